@@ -1,0 +1,105 @@
+// Conversion between limb naturals and digit strings of any base from 2 to 36 (and the
+// digit-value lists of any base): divide and conquer on powers of the base, so long
+// numbers convert in about M(n) log n instead of n^2.
+#include <algorithm>
+
+#include "nat.h"
+
+namespace nat {
+namespace {
+
+constexpr size_t BASE_CASE_DIGITS = 400;  // below this, one limb-sized chunk at a time
+
+struct Chunk {
+    Limb value;   // base^digits
+    size_t digits;
+};
+
+// The largest power of the base that fits a limb.
+Chunk chunkOf(Limb base) {
+    Chunk c{base, 1};
+    while (uint64_t(c.value) * base < BASE) {
+        c.value *= base;
+        c.digits++;
+    }
+    return c;
+}
+
+const char *const kDigitChars = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// Writes n in the base, exactly `width` digits (zero-padded), schoolbook.
+void smallToBase(Nat n, Limb base, const Chunk &chunk, size_t width, std::string &out) {
+    std::string digits;
+    while (!is_zero(n)) {
+        Nat q;
+        Limb r = divmod_small(n, chunk.value, q);
+        for (size_t i = 0; i < chunk.digits; i++) {
+            digits += kDigitChars[r % base];
+            r /= base;
+        }
+        n.swap(q);
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    digits.resize(std::max(digits.size(), width), '0');
+    if (width) digits.resize(width);
+    std::reverse(digits.begin(), digits.end());
+    out += digits;
+}
+
+// powers[k] = base^(chunkDigits * 2^k)
+void toBase(const Nat &n, Limb base, const Chunk &chunk, const std::vector<Nat> &powers, size_t level,
+            size_t width, std::string &out) {
+    if (level == 0 || width <= BASE_CASE_DIGITS) {
+        smallToBase(n, base, chunk, width, out);
+        return;
+    }
+    size_t lowDigits = chunk.digits << (level - 1);
+    if (width <= lowDigits) {
+        toBase(n, base, chunk, powers, level - 1, width, out);
+        return;
+    }
+    Nat q, r;
+    divmod(n, powers[level - 1], q, r);
+    toBase(q, base, chunk, powers, level - 1, width - lowDigits, out);
+    toBase(r, base, chunk, powers, level - 1, lowDigits, out);
+}
+
+}  // namespace
+
+std::string to_base(const Nat &n, Limb base) {
+    if (is_zero(n)) return "0";
+    Chunk chunk = chunkOf(base);
+    std::vector<Nat> powers{Nat{chunk.value}};
+    size_t digitsCovered = chunk.digits;
+    while (compare(powers.back(), n) <= 0) {
+        powers.push_back(sqr(powers.back()));
+        digitsCovered *= 2;
+    }
+    // n < powers.back() = base^digitsCovered
+    std::string out;
+    toBase(n, base, chunk, powers, powers.size() - 1, digitsCovered, out);
+    size_t first = out.find_first_not_of('0');
+    return out.substr(first == std::string::npos ? out.size() - 1 : first);
+}
+
+Nat from_digit_values(const std::vector<uint32_t> &values, const Nat &base) {
+    // Horner on chunks of the base's powers, then pairwise combination.
+    if (values.empty()) return Nat{};
+    std::vector<Nat> level;
+    level.reserve(values.size());
+    for (uint32_t v : values) level.push_back(from_u64(v));
+    Nat power = base;  // base^(2^k), the weight of the right neighbour at this level
+    while (level.size() > 1) {
+        std::vector<Nat> next;
+        next.reserve((level.size() + 1) / 2);
+        // Combine from the right end so that the least significant group is full.
+        size_t odd = level.size() % 2;
+        if (odd) next.push_back(level[0]);
+        for (size_t i = odd; i + 1 < level.size(); i += 2) next.push_back(add(mul(level[i], power), level[i + 1]));
+        level.swap(next);
+        if (level.size() > 1) power = sqr(power);
+    }
+    return level[0];
+}
+
+}  // namespace nat
