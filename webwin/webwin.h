@@ -25,6 +25,9 @@ enum webwin_config {
 /* Browser ids of the shows. */
 enum webwin_browser { WEBWIN_NO_BROWSER = 0, WEBWIN_ANY_BROWSER = 1, WEBWIN_WEBVIEW = 13 };
 
+/* JavaScript runtimes that run a window's served ".js" and ".ts" files (webwin_set_runtime). */
+enum webwin_runtime { RUNTIME_NONE = 0, RUNTIME_DENO = 1, RUNTIME_NODE = 2, RUNTIME_BUN = 3 };
+
 /* Kinds of event a handler receives. */
 enum webwin_event_type {
     EVENT_DISCONNECTED = 0, /* a page's connection closed (all-events handler only) */
@@ -139,6 +142,34 @@ void webwin_interface_send_raw_client(size_t window, size_t event_number, const 
                                       size_t size);
 void webwin_interface_navigate_client(size_t window, size_t event_number, const char *url);
 void webwin_interface_close_client(size_t window, size_t event_number);
+
+/* Window settings: stored for the next show; size and position also move a window on screen.
+   Sizes outside 100..3840 x 100..2160 and positions past 3000 x 1800 clear the setting. */
+void webwin_set_size(size_t window, unsigned int width, unsigned int height);
+void webwin_set_minimum_size(size_t window, unsigned int width, unsigned int height);
+void webwin_set_position(size_t window, unsigned int x, unsigned int y);
+void webwin_set_center(size_t window);
+void webwin_set_kiosk(size_t window, bool status);
+void webwin_set_hide(size_t window, bool status);
+void webwin_set_frameless(size_t window, bool status);
+void webwin_set_transparent(size_t window, bool status);
+void webwin_set_resizable(size_t window, bool status);
+void webwin_set_high_contrast(size_t window, bool status);
+void webwin_set_proxy(size_t window, const char *proxy_server);
+void webwin_set_custom_parameters(size_t window, const char *params);
+void webwin_set_runtime(size_t window, size_t runtime);
+
+/* Native window, process and utilities. The texts of webwin_encode and webwin_decode are freed
+   with webwin_free. */
+void webwin_focus(size_t window);
+void *webwin_win32_get_hwnd(size_t window);
+void *webwin_get_hwnd(size_t window);
+size_t webwin_get_child_process_id(size_t window);
+size_t webwin_get_parent_process_id(size_t window);
+bool webwin_is_high_contrast(void);
+void webwin_open_url(const char *url);
+char *webwin_encode(const char *text);
+char *webwin_decode(const char *text);
 
 #ifdef __cplusplus
 }

@@ -186,6 +186,16 @@ class BrowserPage(unittest.TestCase):
             self.assertEqual(browser.evaluate("ask('return document.title.length + 1')"), "1 1")
             self.host.ask(f"run {window} globalThis.ran = 'yes'")
             self.assertEqual(browser.wait_for("globalThis.ran", "yes"), "yes")
+            # the window's size and position reach the page's window (its calls are recorded here:
+            # a headless page has no window to move)
+            browser.evaluate("globalThis.placed = []; window.resizeTo = (w, h) => placed.push(`size ${w}x${h}`);"
+                             "window.moveTo = (x, y) => placed.push(`move ${x},${y}`); 1")
+            self.host.ask(f"size {window} 99 600")
+            self.host.ask(f"size {window} 1024 768")
+            self.host.ask(f"position {window} 40 1801")
+            self.host.ask(f"position {window} 40 50")
+            self.assertEqual(browser.wait_for("placed.join(';')", "size 1024x768;move 40,50"),
+                             "size 1024x768;move 40,50")
             # raw data, small and 10 MB, arrives intact
             self.host.ask(f"raw {window} gotRaw 3")
             self.assertEqual(browser.wait_for("globalThis.raw", "3 ok"), "3 ok")

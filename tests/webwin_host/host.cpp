@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -242,6 +243,25 @@ int main() {
             webwin_close(id);
         } else if (command == "clean") {
             webwin_clean();
+        } else if (command == "size" || command == "position") {
+            unsigned a = 0, b = 0;
+            in >> id >> a >> b;
+            (command == "size" ? webwin_set_size : webwin_set_position)(id, a, b);
+        } else if (command == "runtime") {
+            size_t runtime = 0;
+            in >> id >> runtime;
+            webwin_set_runtime(id, runtime);
+        } else if (command == "path") {
+            // a folder put first on the search path, where the tests' runtime stand-ins lie
+            const std::string folder = rest(in);
+#ifdef _WIN32
+            char old[32767] = "";
+            GetEnvironmentVariableA("PATH", old, sizeof old);
+            SetEnvironmentVariableA("PATH", (folder + ";" + old).c_str());
+#else
+            const char *old = std::getenv("PATH");
+            setenv("PATH", (folder + ":" + (old == nullptr ? "" : old)).c_str(), 1);
+#endif
         } else if (command == "quit") {
             std::cout << "ok" << std::endl;
             break;

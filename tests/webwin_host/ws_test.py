@@ -17,6 +17,7 @@ HOST_COMMAND = sys.argv[1:]
 TIMEOUT = 20
 SIGNATURE = 0xDD
 CHECK_TK, MULTI, NEW_ID, CALL_FUNC, CLOSE, CLICK, JS, DRAG = 0xF5, 0xF6, 0xF7, 0xF9, 0xFA, 0xFC, 0xFE, 0xF4
+JS_QUICK = 0xFD
 PROGRAM = 0xFFFFFFFF
 
 
@@ -227,6 +228,22 @@ class PacketProtocol(unittest.TestCase):
         self.assertEqual(page.receive(), (PROGRAM, 40, CALL_FUNC, b"late:x"))
         self.host.ask(f"close {self.window}")
         self.assertEqual(page.receive(), (PROGRAM, 0, CLOSE, b""))
+        page.close()
+
+    def test_size_position_and_the_window_drag_move_the_page(self):
+        page = Page(self.port, self.jar)
+        page.check_token()
+        self.host.ask(f"size {self.window} 1024 768")
+        self.assertEqual(page.receive(), (PROGRAM, 0, JS_QUICK, b"window.resizeTo(1024, 768);"))
+        # refused values send nothing: the next packet is that of the next accepted value
+        self.host.ask(f"size {self.window} 3841 768")
+        self.host.ask(f"position {self.window} 3001 0")
+        self.host.ask(f"position {self.window} 3000 1800")
+        self.assertEqual(page.receive(), (PROGRAM, 0, JS_QUICK, b"window.moveTo(3000, 1800);"))
+        # the page's own drag moves its window the same way; a negative position is refused
+        page.send(packet(page.token, DRAG, struct.pack("<ii", -5, 10)))
+        page.send(packet(page.token, DRAG, struct.pack("<ii", 20, 30)))
+        self.assertEqual(page.receive(), (PROGRAM, 0, JS_QUICK, b"window.moveTo(20, 30);"))
         page.close()
 
     def test_asynchronous_answers_and_serial_events(self):

@@ -14,5 +14,10 @@ bool browserStart(WebwinWindow &window, const std::string &address, size_t brows
 bool openUrlNative(const std::string &address);
 // The WebView2 host window on the address.
 bool webviewShow(WebwinWindow &window, const std::string &address);
+// The window's WebView2 host takes the stored size (`resize`) or position (`move`); false when
+// the window has no host.
+bool webviewPlace(WebwinWindow &window, bool resize, bool move);
+// The host window of the window's WebView2 host, or null.
+void *webviewHostWindow(WebwinWindow &window);
 
 }  // namespace webwin

@@ -18,4 +18,8 @@ bool openUrlNative(const std::string &) { return false; }
 
 bool webviewShow(WebwinWindow &, const std::string &) { return false; }
 
+bool webviewPlace(WebwinWindow &, bool, bool) { return false; }
+
+void *webviewHostWindow(WebwinWindow &) { return nullptr; }
+
 }  // namespace webwin

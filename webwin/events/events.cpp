@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "protocol/connections.h"
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace webwin {
 namespace {
@@ -179,17 +176,6 @@ void interfaceAllEventsHandler(WebwinEvent *event) {
     }
 }
 
-bool highContrast() {
-#ifdef _WIN32
-    HIGHCONTRASTW contrast{};
-    contrast.cbSize = sizeof contrast;
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
-#else
-    return false;
-#endif
-}
-
 // A fresh bind id for the window, or the id of the bind of that name; false past 65,535 ids.
 bool bindIdFor(WebwinWindow &window, const std::string &name, bool byName, size_t &id) {
     if (byName) {
@@ -299,7 +285,7 @@ void handleCall(WebwinWindow &window, ClientRef client, std::string_view packet)
 
 void coreApiHandler(WebwinEvent *event) {
     const char *what = webwin_get_string(event);
-    if (what != nullptr && std::strcmp(what, "high_contrast") == 0) webwin_return_bool(event, highContrast());
+    if (what != nullptr && std::strcmp(what, "high_contrast") == 0) webwin_return_bool(event, webwin_is_high_contrast());
 }
 
 }  // namespace webwin

@@ -13,6 +13,7 @@
 #include "portable/http_texts.h"
 #include "portable/request_path.h"
 #include "request.h"
+#include "script_runtime.h"
 #include "server/server_thread.h"
 
 namespace webwin {
@@ -109,7 +110,10 @@ int servePath(Request &request) {
     WebwinWindow &window = request.window;
     const auto found = pathInsideRoot(window.root_folder, request.path);
     if (!found) return sendNotFound(request);
-    if (isFile(*found)) return sendLocalFile(request, *found, request.path);
+    if (isFile(*found)) {
+        if (runsAsScript(window, request.path)) return serveScript(request, *found);
+        return sendLocalFile(request, *found, request.path);
+    }
     if (isFolder(*found)) {
         for (const std::string &name : candidates(window, true)) {
             if (rootFile(window, withSlash(request.path) + name)) return sendRedirect(request, withSlash(request.path) + name);

@@ -9,6 +9,7 @@ std::string statusReason(int status) {
     switch (status) {
         case 200: return "OK";
         case 302: return "Found";
+        case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
         default: return "Error";
@@ -71,6 +72,10 @@ std::string accessDeniedPage() {
     return page("Access Denied",
                 "You can't access this content<br>because it's already in use in<br>another window.<br><br>Note: "
                 "Multi-client mode is disabled.");
+}
+
+std::string badRequestPage() {
+    return page("Bad Request", "The request cannot be handed to the script that it names.");
 }
 
 std::string notAvailablePage() { return page("Resource Not Available", "The requested resource is not available."); }

@@ -24,5 +24,7 @@ std::optional<std::string> redirectAnswer(std::string_view location);
 // The "Access Denied" (403) and "Resource Not Available" (404) pages.
 std::string accessDeniedPage();
 std::string notAvailablePage();
+// The page of a script request whose query cannot be handed to the script (400).
+std::string badRequestPage();
 
 }  // namespace webwin

@@ -85,14 +85,8 @@ bool windowConnectedFlag(WebwinWindow &window) {
 }
 
 void moveWindow(WebwinWindow &window, int32_t x, int32_t y) {
-    Guard guard(lockOf(connection_state_lock));
-    if (x < 0 || y < 0 || x > 3000 || y > 1800) {
-        window.position_set = false;
-        return;
-    }
-    window.x = static_cast<uint32_t>(x);
-    window.y = static_cast<uint32_t>(y);
-    window.position_set = true;
+    // a negative coordinate becomes a huge one, which the position setter refuses
+    webwin_set_position(window.id, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
 }
 
 WebwinWindow *windowOf(size_t id) {
@@ -154,6 +148,7 @@ extern "C" size_t webwin_new_window_id(size_t id) {
         state().windows[id] = window;
         state().id_reserved[id] = true;
     }
+    webwin_set_center(id);
     webwin_bind(id, "__webwin_core_api__", coreApiHandler);
     return id;
 }

@@ -11,7 +11,7 @@ namespace webwin {
 void windowDisconnected(WebwinWindow &window);
 // The `connected` flag alone (the last page may just have gone).
 bool windowConnectedFlag(WebwinWindow &window);
-// The page's own window drag: the stored position, within the screen sizes a window may take.
+// The page's own window drag: moves the window as webwin_set_position does.
 void moveWindow(WebwinWindow &window, int32_t x, int32_t y);
 
 }  // namespace webwin

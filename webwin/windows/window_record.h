@@ -59,12 +59,22 @@ struct WebwinWindow {
     std::string icon;
     std::string icon_type;
     size_t current_browser = 0;
-    uint64_t runtime = 0;
+    uint64_t runtime = 0;  // enum webwin_runtime
     bool hide = false;
+    bool kiosk = false;
+    bool frameless = false;
+    bool transparent = false;
+    bool resizable = true;
+    bool disable_high_contrast = false;
     uint32_t width = 800, height = 600;
     bool size_set = false;
+    uint32_t min_width = 0, min_height = 0;
+    bool min_size_set = false;
     uint32_t x = 0, y = 0;
     bool position_set = false;
+    bool has_proxy = false;
+    std::string proxy;
+    std::string custom_parameters;
     FileHandler file_handler = nullptr;
     FileHandlerWindow file_handler_window = nullptr;
     const void *fh_response = nullptr;
