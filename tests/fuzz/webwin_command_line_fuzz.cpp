@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string input(reinterpret_cast<const char *>(data), size);
     if (input.find('\0') == std::string::npos) {
         const std::vector<std::string> arguments = {"C:\\root\\app.js", input, "tail\\"};
-        require(split(commandLine(arguments)) == arguments);
+        require(split(webwin::commandLine(arguments)) == arguments);
     }
     bool special = false;
     for (const char ch : input) {
