@@ -52,7 +52,11 @@ BOOL CALLBACK focusWindowEnum(HWND hwnd, LPARAM data) {
 size_t findBrowserPid(WebwinWindow *window) {
     if (window == nullptr) return 0;
     if (state().webview_used) return ownProcessId();
-    const std::string address = window->url;
+    std::string address;
+    {
+        Guard guard(lockOf(http_lock));  // a show writes the address under it
+        address = window->url;
+    }
     const std::string wmic = wmicSearchCommand(address);
     if (wmic.empty()) return 0;
     std::string output;
