@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "windows/window_record.h"
@@ -14,10 +15,11 @@ bool browserStart(WebwinWindow &window, const std::string &address, size_t brows
 bool openUrlNative(const std::string &address);
 // The WebView2 host window on the address.
 bool webviewShow(WebwinWindow &window, const std::string &address);
-// The window's WebView2 host takes the stored size (`resize`) or position (`move`); false when
-// the window has no host.
-bool webviewPlace(WebwinWindow &window, bool resize, bool move);
-// The host window of the window's WebView2 host, or null.
-void *webviewHostWindow(WebwinWindow &window);
+// The window's WebView2 host takes a new size (keeping its position) or position (keeping its
+// size); false, and nothing done, when the window has no open host.
+bool webviewResize(WebwinWindow &window, uint32_t width, uint32_t height);
+bool webviewMove(WebwinWindow &window, int32_t x, int32_t y);
+// The host window's handle (an HWND), null without an open host.
+void *webviewWindowHandle(WebwinWindow &window);
 
 }  // namespace webwin

@@ -18,8 +18,10 @@ bool openUrlNative(const std::string &) { return false; }
 
 bool webviewShow(WebwinWindow &, const std::string &) { return false; }
 
-bool webviewPlace(WebwinWindow &, bool, bool) { return false; }
+bool webviewResize(WebwinWindow &, uint32_t, uint32_t) { return false; }
 
-void *webviewHostWindow(WebwinWindow &) { return nullptr; }
+bool webviewMove(WebwinWindow &, int32_t, int32_t) { return false; }
+
+void *webviewWindowHandle(WebwinWindow &) { return nullptr; }
 
 }  // namespace webwin

@@ -76,7 +76,7 @@ extern "C" void *webwin_win32_get_hwnd(size_t id) {
     if (!enter()) return nullptr;
     WebwinWindow *window = windowOf(id);
     if (window == nullptr) return nullptr;
-    if (state().webview_used) return webviewHostWindow(*window);
+    if (state().webview_used) return webviewWindowHandle(*window);
 #ifdef _WIN32
     const size_t pid = findBrowserPid(window);
     if (pid == 0) return nullptr;

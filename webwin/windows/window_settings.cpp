@@ -61,7 +61,7 @@ extern "C" void webwin_set_size(size_t id, unsigned int width, unsigned int heig
     window->width = width;
     window->height = height;
     window->size_set = true;
-    if (!webviewPlace(*window, true, false)) runFormatted(id, "window.resizeTo(%u, %u);", width, height);
+    if (!webviewResize(*window, width, height)) runFormatted(id, "window.resizeTo(%u, %u);", width, height);
 }
 
 extern "C" void webwin_set_minimum_size(size_t id, unsigned int width, unsigned int height) {
@@ -88,7 +88,9 @@ extern "C" void webwin_set_position(size_t id, unsigned int x, unsigned int y) {
     window->position_set = true;
     // Before any window was shown there is nothing on screen to move.
     if (!state().servers_started) return;
-    if (!webviewPlace(*window, false, true)) runFormatted(id, "window.moveTo(%u, %u);", x, y);
+    if (!webviewMove(*window, static_cast<int32_t>(x), static_cast<int32_t>(y))) {
+        runFormatted(id, "window.moveTo(%u, %u);", x, y);
+    }
 }
 
 extern "C" void webwin_set_center(size_t id) {
