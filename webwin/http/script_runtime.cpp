@@ -18,6 +18,8 @@ namespace {
 
 // A script may take its time, but never a server worker for good.
 constexpr unsigned kScriptRunMs = 30000;
+// The version check of a runtime on a busy machine: an installed runtime must not count as missing.
+constexpr unsigned kPresenceMs = 10000;
 
 // Set once a runtime's presence test succeeded; never cleared.
 std::array<std::atomic<bool>, 4> g_runtime_found{};
@@ -28,7 +30,7 @@ bool runtimeFound(uint64_t runtime) {
     const auto presence = runtimePresenceCommand(runtime);
     if (!presence) return false;
     const ProcessRun run = runProgram(presence->program, presence->arguments, presence->variables, false,
-                                      kQuickCommandMs);
+                                      kPresenceMs);
     if (!run.succeeded()) return false;
     g_runtime_found[runtime] = true;
     return true;
