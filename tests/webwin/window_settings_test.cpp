@@ -90,8 +90,9 @@ TEST(WindowSettings, CentringAgainstTheScreen) {
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
     screenHeight = GetSystemMetrics(SM_CYSCREEN);
 #endif
+    webwin_set_center(window.id);
     if (screenWidth < 800 || screenHeight < 600) {
-        // no screen to centre on: a new window keeps no position
+        // no screen to centre on: no position
         EXPECT_FALSE(record.position_set);
         return;
     }

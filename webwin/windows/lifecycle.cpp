@@ -148,7 +148,6 @@ extern "C" size_t webwin_new_window_id(size_t id) {
         state().windows[id] = window;
         state().id_reserved[id] = true;
     }
-    webwin_set_center(id);
     webwin_bind(id, "__webwin_core_api__", coreApiHandler);
     return id;
 }
