@@ -89,6 +89,8 @@ const char *webwin_get_mime_type(const char *file);
 /* Showing windows, ports */
 bool webwin_show(size_t window, const char *content);
 bool webwin_show_browser(size_t window, const char *content, size_t browser);
+/* As webwin_show, but a connected window navigates only the page of the event. */
+bool webwin_show_client(WebwinEvent *e, const char *content);
 const char *webwin_start_server(size_t window, const char *content);
 const char *webwin_get_url(size_t window);
 size_t webwin_get_port(size_t window);
@@ -142,6 +144,40 @@ void webwin_interface_send_raw_client(size_t window, size_t event_number, const 
                                       size_t size);
 void webwin_interface_navigate_client(size_t window, size_t event_number, const char *url);
 void webwin_interface_close_client(size_t window, size_t event_number);
+bool webwin_interface_show_client(size_t window, size_t event_number, const char *content);
+
+/* The WebView2 host: a window shown in an embedded WebView2 control (browser id 13) in a native
+   window of its own, when WebView2Loader.dll and its runtime are there. */
+bool webwin_show_wv(size_t window, const char *content);
+/* Called with the window id when the user closes the host window; false keeps it open. */
+void webwin_set_close_handler_wv(size_t window, bool (*handler)(size_t window));
+void webwin_maximize(size_t window);
+void webwin_minimize(size_t window);
+
+/* Browsers and their profiles. A shown window opens in a browser started as a program of its
+   own, in "app" mode on the window's address, with a profile folder of the library's under the
+   user's ".Webwin" folder unless webwin_set_profile names one. */
+enum webwin_browser_id {
+    BROWSER_NONE = 0,            /* only serve the window */
+    BROWSER_ANY = 1,             /* the best browser found */
+    BROWSER_CHROME = 2,
+    BROWSER_FIREFOX = 3,
+    BROWSER_EDGE = 4,
+    BROWSER_CHROMIUM = 6,
+    BROWSER_BRAVE = 8,
+    BROWSER_VIVALDI = 9,
+    BROWSER_EPIC = 10,
+    BROWSER_YANDEX = 11,
+    BROWSER_CHROMIUM_BASED = 12, /* the first Chromium-based browser that starts */
+    BROWSER_WEBVIEW = 13,        /* the embedded WebView2 host */
+    BROWSER_SHELL_DEFAULT = 99   /* the system's default handler was used */
+};
+bool webwin_browser_exist(size_t browser);
+size_t webwin_get_best_browser(size_t window);
+void webwin_set_browser_folder(const char *path);
+void webwin_set_profile(size_t window, const char *name, const char *path);
+void webwin_delete_profile(size_t window);
+void webwin_delete_all_profiles(void);
 
 /* Window settings: stored for the next show; size and position also move a window on screen.
    Sizes outside 100..3840 x 100..2160 and positions past 3000 x 1800 clear the setting. */

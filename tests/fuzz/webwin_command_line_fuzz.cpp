@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "portable/browser_command.h"
 #include "portable/command_line.h"
 #include "portable/native_texts.h"
 
@@ -58,7 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string input(reinterpret_cast<const char *>(data), size);
     if (input.find('\0') == std::string::npos) {
         const std::vector<std::string> arguments = {"C:\\root\\app.js", input, "tail\\"};
-        require(split(webwin::commandLine(arguments)) == arguments);
+        const std::string program = "\"C:\\node.exe\" ";
+        const auto line = webwin::commandLine("C:\\node.exe", arguments);
+        // quoting at most doubles a text: shorter inputs always fit in a line
+        require(line.has_value() || input.size() > webwin::kMaxCommandLine / 2 - 64);
+        if (line) {
+            require(line->compare(0, program.size(), program) == 0);
+            require(split(std::string_view(*line).substr(program.size())) == arguments);
+        }
     }
     bool special = false;
     for (const char ch : input) {

@@ -1,5 +1,5 @@
-// Command lines of started programs: quoting, the refusal of texts that could leave their
-// argument, the runtimes' commands, and (natively) the hidden process runner itself.
+// Command lines of started programs: runtime arguments through the quoting, the refusal of
+// texts that could leave their argument, the runtimes' commands, and the hidden process runner.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <shellapi.h>
 #endif
 
+#include "portable/browser_command.h"
 #include "portable/command_line.h"
 #include "process/hidden_process.h"
 #include "webwin.h"
@@ -25,7 +26,7 @@ std::vector<std::string> splitBySystem(const std::string &line) {
     std::vector<std::string> arguments;
     const std::wstring wide(line.begin(), line.end());  // the probes are ASCII
     int count = 0;
-    wchar_t **parts = CommandLineToArgvW((L"program.exe " + wide).c_str(), &count);
+    wchar_t **parts = CommandLineToArgvW(wide.c_str(), &count);
     for (int i = 1; parts != nullptr && i < count; ++i) arguments.emplace_back(parts[i], parts[i] + wcslen(parts[i]));
     LocalFree(parts);
     return arguments;
@@ -34,31 +35,20 @@ std::vector<std::string> splitBySystem(const std::string &line) {
 }  // namespace
 #endif
 
-TEST(CommandLine, EachArgumentIsQuotedAndComesBackWhole) {
-    const struct {
-        std::string argument, quoted;
-    } cases[] = {
-        {"x=1", "\"x=1\""},
-        {"", "\"\""},
-        {"a b", "\"a b\""},
-        {"C:\\dir\\app.js", "\"C:\\dir\\app.js\""},
-        {"trail\\", "\"trail\\\\\""},
-        {"\\\\server\\share\\\\", "\"\\\\server\\share\\\\\\\\\""},
-        {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"back\\\"quote", "\"back\\\\\\\"quote\""},
-        {"%PATH%&calc|x>y^z", "\"%PATH%&calc|x>y^z\""},
+// A runtime's arguments (a script path and what a request may hand over) come back whole from
+// the line the runtime is started with, whatever the shell characters in them.
+TEST(CommandLine, RuntimeArgumentsComeBackWhole) {
+    const std::vector<std::string> all = {
+        "x=1", "", "a b", "C:\\dir\\app.js", "trail\\", "\\\\server\\share\\\\", "%PATH%&calc|x>y^z", "a'b`c$(d)",
     };
-    std::vector<std::string> all;
-    for (const auto &c : cases) {
-        EXPECT_EQ(quoteArgument(c.argument), c.quoted) << c.argument;
-        all.push_back(c.argument);
-    }
-    const std::string line = commandLine(all);
+    const auto line = commandLine("C:\\Program Files\\node\\node.exe", all);
+    ASSERT_TRUE(line.has_value());
 #ifdef _WIN32
-    EXPECT_EQ(splitBySystem(line), all);
-#else
-    EXPECT_EQ(line.substr(0, 13), "\"x=1\" \"\" \"a b");
+    EXPECT_EQ(splitBySystem(*line), all);
 #endif
+    const std::string program = "\"C:\\Program Files\\node\\node.exe\" ";
+    ASSERT_EQ(line->substr(0, program.size()), program);
+    EXPECT_EQ(splitArguments(line->substr(program.size())), all);
 }
 
 TEST(CommandLine, RequestTextsThatCouldLeaveTheirArgumentAreRefused) {

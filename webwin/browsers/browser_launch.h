@@ -1,8 +1,7 @@
-// Starting a browser or the WebView2 host on a window's address.
+// Starting a browser on a window's address, and ending what was started.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "windows/window_record.h"
@@ -13,13 +12,16 @@ namespace webwin {
 bool browserStart(WebwinWindow &window, const std::string &address, size_t browser);
 // The address with the system's default handler.
 bool openUrlNative(const std::string &address);
-// The WebView2 host window on the address.
-bool webviewShow(WebwinWindow &window, const std::string &address);
-// The window's WebView2 host takes a new size (keeping its position) or position (keeping its
-// size); false, and nothing done, when the window has no open host.
-bool webviewResize(WebwinWindow &window, uint32_t width, uint32_t height);
-bool webviewMove(WebwinWindow &window, int32_t x, int32_t y);
-// The host window's handle (an HWND), null without an open host.
-void *webviewWindowHandle(WebwinWindow &window);
+// Whether the browser is installed; with a window, its executable is remembered there.
+bool browserExist(WebwinWindow *window, size_t browser);
+size_t findBestBrowser(WebwinWindow &window);
+
+// Makes sure the window has a usable profile for the browser (profiles.cpp).
+bool browserProfileFolder(WebwinWindow &window, size_t browser);
+
+// The browser process started for the window: its id while it runs (0 otherwise), and its end
+// when the window's server stops.
+unsigned long browserProcessId(WebwinWindow &window);
+void endBrowser(WebwinWindow &window);
 
 }  // namespace webwin

@@ -1,6 +1,7 @@
 // The native side of a shown window: the browser's process, its top-level window, bringing it
-// to the front. A browser is a process the library did not create itself (it was launched
-// through the system), so it is found by the window's address in the processes' command lines.
+// to the front. The browser is the process the library started for the window while it runs;
+// one that handed the page to an instance already running (and ended) is found by the
+// window's address in the processes' command lines.
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -12,6 +13,7 @@
 #include "native_window.h"
 #include "portable/native_texts.h"
 #include "process/hidden_process.h"
+#include "webview/webview.h"
 #include "webwin.h"
 #include "windows/window_record.h"
 
@@ -51,7 +53,9 @@ BOOL CALLBACK focusWindowEnum(HWND hwnd, LPARAM data) {
 
 size_t findBrowserPid(WebwinWindow *window) {
     if (window == nullptr) return 0;
-    if (state().webview_used) return ownProcessId();
+    if (webviewHosted(*window)) return ownProcessId();
+    if (const unsigned long started = browserProcessId(*window)) return started;
+    if (webviewInUse()) return ownProcessId();
     std::string address;
     {
         Guard guard(lockOf(http_lock));  // a show writes the address under it
@@ -76,7 +80,7 @@ extern "C" void *webwin_win32_get_hwnd(size_t id) {
     if (!enter()) return nullptr;
     WebwinWindow *window = windowOf(id);
     if (window == nullptr) return nullptr;
-    if (state().webview_used) return webviewWindowHandle(*window);
+    if (webviewHosted(*window)) return webviewWindowHandle(*window);
 #ifdef _WIN32
     const size_t pid = findBrowserPid(window);
     if (pid == 0) return nullptr;
@@ -99,7 +103,7 @@ extern "C" void webwin_focus(size_t id) {
     WebwinWindow *window = windowOf(id);
     if (window == nullptr) return;
 #ifdef _WIN32
-    if (state().webview_used) {
+    if (webviewHosted(*window)) {
         HWND hwnd = static_cast<HWND>(webwin_win32_get_hwnd(id));
         if (hwnd == nullptr) return;
         ShowWindow(hwnd, SW_RESTORE);

@@ -46,37 +46,6 @@ std::string_view variableName(std::string_view entry) {
 
 }  // namespace
 
-std::string quoteArgument(std::string_view argument) {
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            quoted.append(backslashes * 2 + 1, '\\');
-        } else {
-            quoted.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    // the closing quote must not be escaped by the argument's own trailing backslashes
-    quoted.append(backslashes * 2, '\\');
-    quoted.push_back('"');
-    return quoted;
-}
-
-std::string commandLine(const std::vector<std::string> &arguments) {
-    std::string line;
-    for (const std::string &argument : arguments) {
-        if (!line.empty()) line.push_back(' ');
-        line += quoteArgument(argument);
-    }
-    return line;
-}
-
 bool plainArgument(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);

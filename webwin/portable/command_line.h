@@ -1,5 +1,5 @@
-// Command lines of the programs the bridge starts. A program is started with an argument vector,
-// never through a command interpreter: each argument is quoted for the C runtime's splitting,
+// What the bridge hands to the programs it starts. A program is started with an argument vector,
+// never through a command interpreter (its line is quoted by commandLine of browser_command.h),
 // and texts that come from a request are refused when they could change that splitting.
 #pragma once
 
@@ -11,12 +11,6 @@
 #include <vector>
 
 namespace webwin {
-
-// One argument as the C runtime (and CommandLineToArgvW) reads it back: always in quotes,
-// backslashes doubled before a quote and at the end, quotes escaped.
-std::string quoteArgument(std::string_view argument);
-// The program and its arguments, each quoted, joined by blanks.
-std::string commandLine(const std::vector<std::string> &arguments);
 
 // A text a request hands to a started program: no quote and no control character (C0 or DEL).
 bool plainArgument(std::string_view text);

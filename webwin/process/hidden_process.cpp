@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 
+#include "portable/browser_command.h"
 #include "portable/command_line.h"
 #include "portable/request_path.h"
 
@@ -141,7 +142,7 @@ bool start(const wchar_t *application, std::wstring line, std::wstring *environm
 
 // Reads the pipe while the process runs, until every writer closed it, the output is full
 // or the time is up; then ends a process still running and takes its exit code.
-ProcessRun collect(Handle &process, Handle &pipe, unsigned milliseconds, bool endWhenLate) {
+ProcessRun collect(Handle &process, Handle &pipe, unsigned milliseconds) {
     ProcessRun run;
     run.started = true;
     const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -163,10 +164,8 @@ ProcessRun collect(Handle &process, Handle &pipe, unsigned milliseconds, bool en
         if (WaitForSingleObject(process.get(), std::min(left, 5)) == WAIT_OBJECT_0) Sleep(1);
     }
     if (WaitForSingleObject(process.get(), static_cast<DWORD>(remainingMs(deadline))) != WAIT_OBJECT_0) {
-        if (endWhenLate) {
-            TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), 1000);
-        }
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), 1000);
         return run;
     }
     DWORD code = 1;
@@ -178,7 +177,7 @@ ProcessRun collect(Handle &process, Handle &pipe, unsigned milliseconds, bool en
 }
 
 ProcessRun runWide(const wchar_t *application, const std::wstring &line, std::wstring *environment, bool capture,
-                   unsigned milliseconds, bool endWhenLate = true) {
+                   unsigned milliseconds) {
     Handle process;
     Handle readEnd;
     if (capture) {
@@ -191,7 +190,7 @@ ProcessRun runWide(const wchar_t *application, const std::wstring &line, std::ws
         Handle sink = nullDevice(GENERIC_WRITE);
         if (!start(application, line, environment, sink.get(), process)) return {};
     }
-    return collect(process, readEnd, milliseconds, endWhenLate);
+    return collect(process, readEnd, milliseconds);
 }
 
 #else
@@ -250,12 +249,11 @@ ProcessRun runProgram(const std::string &program, const std::vector<std::string>
 #ifdef _WIN32
     const auto path = findProgram(program);
     if (!path) return {};
-    std::vector<std::string> all{narrow(*path)};
-    all.insert(all.end(), arguments.begin(), arguments.end());
+    const auto line = commandLine(narrow(*path), arguments);
+    if (!line) return {};
     std::wstring environment;
     if (!variables.empty()) environment = environmentBlock(variables);
-    return runWide(path->c_str(), wide(commandLine(all)), variables.empty() ? nullptr : &environment, capture,
-                   milliseconds);
+    return runWide(path->c_str(), wide(*line), variables.empty() ? nullptr : &environment, capture, milliseconds);
 #else
     std::vector<std::string> entries;
     for (char **entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
@@ -300,18 +298,6 @@ int runCommandLineCapture(const std::string &line, std::string &output, unsigned
     ProcessRun run = runWide(nullptr, wide(line), nullptr, true, milliseconds);
     output = std::move(run.output);
     return run.succeeded() ? 0 : -1;
-#else
-    (void)line;
-    (void)milliseconds;
-    return -1;
-#endif
-}
-
-int runCommandLine(const std::string &line, unsigned milliseconds) {
-#ifdef _WIN32
-    if (line.empty()) return -1;
-    // a command that outlives the wait (a program it launched) is left running
-    return runWide(nullptr, wide(line), nullptr, false, milliseconds, false).succeeded() ? 0 : -1;
 #else
     (void)line;
     (void)milliseconds;

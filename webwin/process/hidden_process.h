@@ -28,12 +28,9 @@ ProcessRun runProgram(const std::string &program, const std::vector<std::string>
                       const std::vector<std::pair<std::string, std::string>> &variables, bool capture,
                       unsigned milliseconds);
 
-// A whole Windows command line, for the commands of the system (its interpreter, START, wmic):
-// only texts of the bridge itself may go into it. 0 when it ended with exit code 0 within the
-// time, else -1; `output` gets what it wrote either way. Without capture a command still running
-// after the time is left running (it may have become the launched program). Elsewhere than
-// Windows: -1.
-int runCommandLine(const std::string &line, unsigned milliseconds);
+// A whole Windows command line, for the commands of the system (wmic, PowerShell): only texts of
+// the bridge itself may go into it. 0 when it ended with exit code 0 within the time, else -1;
+// `output` gets what it wrote either way. Elsewhere than Windows: -1.
 int runCommandLineCapture(const std::string &line, std::string &output, unsigned milliseconds);
 
 }  // namespace webwin

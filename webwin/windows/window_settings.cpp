@@ -6,8 +6,8 @@
 #include <windows.h>
 #endif
 
-#include "browsers/browser_launch.h"
 #include "frame/library_state.h"
+#include "webview/webview.h"
 #include "webwin.h"
 #include "window_record.h"
 
