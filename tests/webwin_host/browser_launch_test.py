@@ -259,6 +259,42 @@ class Show(BrowserCase):
         self.host.ask(f"profile {window} name|")
         self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "0")
 
+    def test_window_settings_reach_the_command_line(self):
+        self.host.ask("config 0 0")
+        width, height = (int(n) for n in self.host.ask("screen").split())
+        centred = f"--window-position={(width - 800) // 2},{(height - 600) // 2}"
+        app = "--app=http://localhost:{port}"
+        cases = [
+            # (settings, the arguments after the profile folder)
+            ([], DEFAULT_FLAGS + ["--no-proxy-server", app]),
+            (["size {w} 1024 768", "position {w} 40 50"],
+             DEFAULT_FLAGS + ["--window-size=1024,768", "--window-position=40,50", "--no-proxy-server", app]),
+            # a refused size or position clears the one set before: no argument at all
+            (["size {w} 1024 768", "size {w} 99 600", "position {w} 3000 1800"],
+             DEFAULT_FLAGS + ["--window-position=3000,1800", "--no-proxy-server", app]),
+            (["size {w} 3840 2160", "position {w} 40 50", "position {w} 3001 0"],
+             DEFAULT_FLAGS + ["--window-size=3840,2160", "--no-proxy-server", app]),
+            (["center {w}"], DEFAULT_FLAGS + [centred, "--no-proxy-server", app]),
+            # wider than the screen: centring gives no position
+            (["position {w} 40 50", "size {w} 3840 2160", "center {w}"],
+             DEFAULT_FLAGS + ["--window-size=3840,2160", "--no-proxy-server", app]),
+            (["flag {w} kiosk 1", "flag {w} highcontrast 0", "proxy {w} http://127.0.0.1:9"],
+             DEFAULT_FLAGS + ["--chrome-frame", "--kiosk", "--disable-features=ForcedColors",
+                              "--proxy-server=http://127.0.0.1:9", app]),
+            # the program's own parameters take the place of the default flags
+            (['params {w} --one "two three" --x=&calc'], ["--one", "two three", "--x=&calc", app]),
+        ]
+        for count, (settings, expected) in enumerate(cases, start=1):
+            window = self.host.ask("new")
+            for setting in settings:
+                self.host.ask(setting.format(w=window))
+            self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "1", settings)
+            port = self.host.ask(f"port {window}")
+            args = self.records(self.browser, count)[-1]["args"]
+            self.assertTrue(args[0].startswith("--user-data-dir="), settings)
+            self.assertEqual(args[1:], [a.format(port=port) for a in expected], settings)
+            self.host.ask(f"destroy {window}")
+
     def test_profile_folders_are_removed_only_inside_the_librarys_folder(self):
         self.host.ask("config 0 0")
         outside = os.path.join(self.tmp, "own profile")

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -425,6 +426,31 @@ int main() {
             unsigned a = 0, b = 0;
             in >> id >> a >> b;
             (command == "size" ? webwin_set_size : webwin_set_position)(id, a, b);
+        } else if (command == "minsize") {
+            unsigned width = 0, height = 0;
+            in >> id >> width >> height;
+            webwin_set_minimum_size(id, width, height);
+        } else if (command == "center") {
+            in >> id;
+            webwin_set_center(id);
+        } else if (command == "flag") {
+            // "flag ID NAME 0|1" for the window's yes/no settings
+            std::string name;
+            int on = 0;
+            in >> id >> name >> on;
+            static const std::map<std::string, void (*)(size_t, bool)> flags = {
+                {"kiosk", webwin_set_kiosk},           {"hide", webwin_set_hide},
+                {"frameless", webwin_set_frameless},   {"transparent", webwin_set_transparent},
+                {"resizable", webwin_set_resizable},   {"highcontrast", webwin_set_high_contrast},
+            };
+            const auto flag = flags.find(name);
+            if (flag != flags.end()) flag->second(id, on != 0);
+        } else if (command == "proxy") {
+            in >> id;
+            webwin_set_proxy(id, rest(in).c_str());
+        } else if (command == "params") {
+            in >> id;
+            webwin_set_custom_parameters(id, rest(in).c_str());
         } else if (command == "runtime") {
             size_t runtime = 0;
             in >> id >> runtime;
