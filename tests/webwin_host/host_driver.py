@@ -1,4 +1,5 @@
 """Starts the bridge's test host (natively or under wine) and talks to it line by line."""
+import contextlib
 import os
 import queue
 import subprocess
@@ -59,4 +60,6 @@ class Host:
                 self.proc.wait(timeout=10)
             self.log.close()
             if os.environ.get("KEEP_HOST_LOG") is None:
-                os.unlink(self.log.name)
+                # a machine-wide clean-up of the temporary folder may have taken it first
+                with contextlib.suppress(FileNotFoundError):
+                    os.unlink(self.log.name)
