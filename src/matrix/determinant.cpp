@@ -12,6 +12,7 @@
 // - decimal cells beyond that order: the exact value, written as a decimal once (the
 //   expansion's text, rounded at every level, is out of reach there).
 // Symbolic cells beyond their order answer a warning instead of a text of n! terms.
+#include <algorithm>
 #include <bit>
 #include <iostream>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 #include "engine/engine_internal.h"
 #include "matrix.h"
 #include "matrix/exact.h"
+#include "matrix/exact_words.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -218,6 +220,11 @@ void entriesToFractions(std::vector<std::string> &cells) {
 std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cells) {
     if (n > KV_Matrix::kMaxCells || cells.size() != n * n) return "NaN";
     if (n <= 1) return n == 0 ? "0" : cells[0];
+    // Integer cells: the exact value, in machine words while it fits them.
+    std::vector<int64_t> integers;
+    matrix_words::Wide det = 0;
+    if (matrix_words::readIntegers(cells, integers) && matrix_words::determinant(integers, n, det))
+        return matrix_words::integerText(det);
     bool fractions = matrixFractionMode();
     std::vector<Rational> values;
     CellKind kind = classifyAll(cells, fractions, values);
@@ -286,10 +293,53 @@ bool exactInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
 
 }  // namespace
 
+namespace {
+
+// The inverse in fraction mode of a matrix of integer cells, of order 3 or more, computed
+// once: each cell the reduced quotient of the adjugate's entry by the determinant, as the
+// road through the adjugate's texts writes it, in machine words while they hold the values.
+// That road's own rules stay for a determinant 1 and for zero entries (see fractionInverse):
+// `decided` false then. False for a singular matrix.
+bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
+    decided = false;
+    std::vector<int64_t> integers;
+    if (!matrixFractionMode() || m.rows != m.cols || m.rows < 3 || !matrix_words::readIntegers(m.cells, integers))
+        return true;
+    const size_t n = m.rows;
+    matrix_words::Wide det = 0;
+    std::vector<matrix_words::Wide> adj;
+    switch (matrix_words::adjugate(integers, n, det, adj)) {
+    case matrix_words::Inverse::Singular: return false;
+    case matrix_words::Inverse::Found:
+        if (det == 1 || std::find(adj.begin(), adj.end(), 0) != adj.end()) return true;
+        inv = KV_Matrix(n, "0");
+        for (uint64_t c = 0; c < inv.size; c++) inv.cells[c] = matrix_words::quotientText(adj[c], det);
+        decided = true;
+        return true;
+    case matrix_words::Inverse::Unfit: break;
+    }
+    std::vector<Rational> values(integers.size()), exact;
+    for (size_t k = 0; k < integers.size(); k++) {
+        const int64_t v = integers[k];
+        values[k].num = nat::from_u64(v < 0 ? 0 - uint64_t(v) : uint64_t(v));
+        values[k].negative = v < 0;
+    }
+    Rational exactDet;
+    if (!matrix_exact::inverse(values, n, exact, &exactDet)) return false;
+    const bool unit = !exactDet.negative && exactDet.num == nat::Nat{1} && exactDet.den == nat::Nat{1};
+    if (unit || std::any_of(exact.begin(), exact.end(), matrix_exact::isZero)) return true;
+    inv = KV_Matrix(n, "0");
+    for (uint64_t c = 0; c < inv.size; c++) inv.cells[c] = matrix_exact::rationalText(exact[c]);
+    decided = true;
+    return true;
+}
+
+}  // namespace
+
 KV_Matrix KV_Matrix::inverse() {
     KV_Matrix exact;
     bool decided = false;
-    if (!exactInverse(*this, exact, decided)) {
+    if (!integerInverse(*this, exact, decided) || (!decided && !exactInverse(*this, exact, decided))) {
         std::cout << "行列式为0, 矩阵不可逆." << std::endl;
         return emptyMatrix();
     }

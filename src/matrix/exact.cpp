@@ -23,11 +23,6 @@ namespace {
 
 using nat::Nat;
 
-// Primes below 10^9, so that a residue fits a limb and a product of two fits 64 bits.
-constexpr uint32_t kPrimeCeiling = 1000000000u;
-// Slack added to the bound in bits: the logarithms are sums of doubles.
-constexpr double kBoundSlackBits = 8.0;
-
 struct Int {
     Nat mag;
     bool negative = false;
@@ -42,7 +37,8 @@ uint64_t powMod(uint64_t b, uint64_t e, uint64_t p) {
     return r;
 }
 
-// a^-1 mod p for a not divisible by the prime p, by the extended Euclidean algorithm.
+}  // namespace
+
 uint64_t inverseMod(uint64_t a, uint64_t p) {
     int64_t t = 0, newT = 1;
     int64_t r = int64_t(p), newR = int64_t(a % p);
@@ -53,6 +49,8 @@ uint64_t inverseMod(uint64_t a, uint64_t p) {
     }
     return uint64_t(t < 0 ? t + int64_t(p) : t);
 }
+
+namespace {
 
 bool isPrime32(uint32_t n) {
     if (n < 2) return false;
@@ -77,7 +75,8 @@ bool isPrime32(uint32_t n) {
     return true;
 }
 
-// The k-th prime below 10^9, counting down; the list grows on demand.
+}  // namespace
+
 uint32_t primeAt(size_t k) {
     static std::vector<uint32_t> primes;
     uint32_t candidate = primes.empty() ? kPrimeCeiling - 1 : primes.back() - 2;
@@ -88,6 +87,8 @@ uint32_t primeAt(size_t k) {
     }
     return primes[k];
 }
+
+namespace {
 
 uint32_t residue(const Nat &a, uint32_t p) {
     uint64_t r = 0;
@@ -151,17 +152,31 @@ double hadamardLog2(const std::vector<Int> &B, size_t n, double &shortestRow) {
     return total;
 }
 
-using Residues = std::vector<uint64_t>;
-
 Residues reduce(const std::vector<Int> &B, uint32_t p) {
     Residues m(B.size());
     for (size_t k = 0; k < B.size(); k++) m[k] = residue(B[k], p);
     return m;
 }
 
-// Determinant modulo p by elimination; with `inverse` also the inverse of a non-singular
-// matrix (Gauss-Jordan on [m | I]).
+}  // namespace
+
+namespace {
+
+// Products modulo a prime p below 2^30 by Barrett's reduction: a multiplication by
+// m = floor(2^64 / p) in place of a division. Any x below 2^64 is reduced.
+struct Modulus {
+    uint64_t p, m;
+    explicit Modulus(uint64_t p) : p(p), m(~uint64_t(0) / p) {}
+    uint64_t operator()(uint64_t x) const {
+        const uint64_t r = x - uint64_t((unsigned __int128)x * m >> 64) * p;
+        return r >= p ? r - p : r;
+    }
+};
+
+}  // namespace
+
 uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
+    const Modulus mod(p);
     Residues inv;
     if (inverse) {
         inv.assign(n * n, 0);
@@ -180,23 +195,25 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
             det = p - det;
         }
         uint64_t pv = m[c * n + c];
-        det = det * pv % p;
+        det = mod(det * pv);
         uint64_t pinv = inverseMod(pv, p);
-        for (size_t j = 0; j < n; j++) m[c * n + j] = m[c * n + j] * pinv % p;
+        for (size_t j = 0; j < n; j++) m[c * n + j] = mod(m[c * n + j] * pinv);
         if (inverse)
-            for (size_t j = 0; j < n; j++) inv[c * n + j] = inv[c * n + j] * pinv % p;
+            for (size_t j = 0; j < n; j++) inv[c * n + j] = mod(inv[c * n + j] * pinv);
         for (size_t r = inverse ? 0 : c + 1; r < n; r++) {
             uint64_t f = m[r * n + c];
             if (r == c || f == 0) continue;
             uint64_t g = p - f;
-            for (size_t j = c; j < n; j++) m[r * n + j] = (m[r * n + j] + g * m[c * n + j]) % p;
+            for (size_t j = c; j < n; j++) m[r * n + j] = mod(m[r * n + j] + g * m[c * n + j]);
             if (inverse)
-                for (size_t j = 0; j < n; j++) inv[r * n + j] = (inv[r * n + j] + g * inv[c * n + j]) % p;
+                for (size_t j = 0; j < n; j++) inv[r * n + j] = mod(inv[r * n + j] + g * inv[c * n + j]);
         }
     }
     if (inverse) *inverse = std::move(inv);
     return det % p;
 }
+
+namespace {
 
 // Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
 // time (x += M * ((r - x) / M mod p)).
@@ -450,13 +467,15 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
     return true;
 }
 
-bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv) {
+bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *detOut) {
     if (n == 1) {
         if (cells[0].num.empty()) return false;
         inv.assign(1, normalized(quotient(Rational{Nat{1}}, cells[0])));
+        if (detOut) *detOut = normalized(cells[0]);
         return true;
     }
     Rational det = determinant(cells, n);
+    if (detOut) *detOut = normalized(det);
     if (det.num.empty() || !adjugate(cells, n, inv)) return false;
     for (Rational &x : inv) {
         engineStopPoint();
