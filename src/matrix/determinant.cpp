@@ -222,9 +222,7 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     if (n <= 1) return n == 0 ? "0" : cells[0];
     // Integer cells: the exact value, in machine words while it fits them.
     std::vector<int64_t> integers;
-    matrix_words::Wide det = 0;
-    if (matrix_words::readIntegers(cells, integers) && matrix_words::determinant(integers, n, det))
-        return matrix_words::integerText(det);
+    if (matrix_words::readIntegers(cells, integers)) return matrix_words::determinant(integers, n).text();
     bool fractions = matrixFractionMode();
     std::vector<Rational> values;
     CellKind kind = classifyAll(cells, fractions, values);
@@ -296,8 +294,8 @@ bool exactInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
 namespace {
 
 // The inverse in fraction mode of a matrix of integer cells, of order 3 or more, computed
-// once: each cell the reduced quotient of the adjugate's entry by the determinant, as the
-// road through the adjugate's texts writes it, in machine words while they hold the values.
+// once in machine words: each cell the reduced quotient of the adjugate's entry by the
+// determinant, as the road through the adjugate's texts writes it.
 // That road's own rules stay for a determinant 1 and for zero entries (see fractionInverse):
 // `decided` false then. False for a singular matrix.
 bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
@@ -306,30 +304,16 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     if (!matrixFractionMode() || m.rows != m.cols || m.rows < 3 || !matrix_words::readIntegers(m.cells, integers))
         return true;
     const size_t n = m.rows;
-    matrix_words::Wide det = 0;
-    std::vector<matrix_words::Wide> adj;
-    switch (matrix_words::adjugate(integers, n, det, adj)) {
-    case matrix_words::Inverse::Singular: return false;
-    case matrix_words::Inverse::Found:
-        if (det == 1 || std::find(adj.begin(), adj.end(), 0) != adj.end()) return true;
-        inv = KV_Matrix(n, "0");
-        for (uint64_t c = 0; c < inv.size; c++) inv.cells[c] = matrix_words::quotientText(adj[c], det);
-        decided = true;
+    matrix_words::Integer det;
+    std::vector<matrix_words::Integer> adj;
+    if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;
+    if (det.isOne() || std::any_of(adj.begin(), adj.end(), [](const matrix_words::Integer &a) { return a.isZero(); }))
         return true;
-    case matrix_words::Inverse::Unfit: break;
-    }
-    std::vector<Rational> values(integers.size()), exact;
-    for (size_t k = 0; k < integers.size(); k++) {
-        const int64_t v = integers[k];
-        values[k].num = nat::from_u64(v < 0 ? 0 - uint64_t(v) : uint64_t(v));
-        values[k].negative = v < 0;
-    }
-    Rational exactDet;
-    if (!matrix_exact::inverse(values, n, exact, &exactDet)) return false;
-    const bool unit = !exactDet.negative && exactDet.num == nat::Nat{1} && exactDet.den == nat::Nat{1};
-    if (unit || std::any_of(exact.begin(), exact.end(), matrix_exact::isZero)) return true;
     inv = KV_Matrix(n, "0");
-    for (uint64_t c = 0; c < inv.size; c++) inv.cells[c] = matrix_exact::rationalText(exact[c]);
+    for (uint64_t c = 0; c < inv.size; c++) {
+        engineStopPoint();
+        inv.cells[c] = matrix_words::quotientText(adj[c], det);
+    }
     decided = true;
     return true;
 }

@@ -171,6 +171,15 @@ struct Modulus {
         const uint64_t r = x - uint64_t((unsigned __int128)x * m >> 64) * p;
         return r >= p ? r - p : r;
     }
+    // a^-1 = a^(p-2) for a not divisible by p: products only, no division.
+    uint64_t inverse(uint64_t a) const {
+        uint64_t r = 1;
+        for (uint64_t e = p - 2; e; e >>= 1) {
+            if (e & 1) r = (*this)(r * a);
+            a = (*this)(a * a);
+        }
+        return r;
+    }
 };
 
 }  // namespace
@@ -182,7 +191,7 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
         inv.assign(n * n, 0);
         for (size_t i = 0; i < n; i++) inv[i * n + i] = 1;
     }
-    uint64_t det = 1;
+    uint64_t det = 1, scale = 1;
     for (size_t c = 0; c < n; c++) {
         engineStopPoint();
         size_t piv = c;
@@ -196,21 +205,31 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
         }
         uint64_t pv = m[c * n + c];
         det = mod(det * pv);
-        uint64_t pinv = inverseMod(pv, p);
+        if (!inverse) {
+            // Fraction-free: a row below becomes pv * row - f * pivot row, which scales the
+            // determinant by pv; one inverse at the end undoes the scales.
+            for (size_t r = c + 1; r < n; r++) {
+                uint64_t f = m[r * n + c];
+                if (f == 0) continue;
+                uint64_t g = p - f;
+                for (size_t j = c + 1; j < n; j++) m[r * n + j] = mod(pv * m[r * n + j] + g * m[c * n + j]);
+                scale = mod(scale * pv);
+            }
+            continue;
+        }
+        uint64_t pinv = mod.inverse(pv);
         for (size_t j = 0; j < n; j++) m[c * n + j] = mod(m[c * n + j] * pinv);
-        if (inverse)
-            for (size_t j = 0; j < n; j++) inv[c * n + j] = mod(inv[c * n + j] * pinv);
-        for (size_t r = inverse ? 0 : c + 1; r < n; r++) {
+        for (size_t j = 0; j < n; j++) inv[c * n + j] = mod(inv[c * n + j] * pinv);
+        for (size_t r = 0; r < n; r++) {
             uint64_t f = m[r * n + c];
             if (r == c || f == 0) continue;
             uint64_t g = p - f;
             for (size_t j = c; j < n; j++) m[r * n + j] = mod(m[r * n + j] + g * m[c * n + j]);
-            if (inverse)
-                for (size_t j = 0; j < n; j++) inv[r * n + j] = mod(inv[r * n + j] + g * inv[c * n + j]);
+            for (size_t j = 0; j < n; j++) inv[r * n + j] = mod(inv[r * n + j] + g * inv[c * n + j]);
         }
     }
     if (inverse) *inverse = std::move(inv);
-    return det % p;
+    return scale == 1 ? det : mod(det * mod.inverse(scale));
 }
 
 namespace {

@@ -141,8 +141,8 @@ Grid integerMatrix(oracle::Rng &rng, size_t n, long magnitude, Shape shape) {
 }  // namespace
 
 // Integer determinants and inverses are joined in 128-bit words while Hadamard's bound and
-// four primes below 10^9 allow it (and cells have at most 12 digits), and on limbs beyond:
-// both sides give the exact values, in both modes.
+// four primes below 10^9 allow it, in limbs beyond, and cells of more than 12 digits take
+// the road of limbs from the start: every side gives the exact values, in both modes.
 TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
     oracle::Rng rng = oracle::rngFor(4304);
     const struct {
@@ -165,8 +165,7 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
             for (size_t k = 0; k < values.size(); k++) cells[k] = values[k].get_str();
             SCOPED_TRACE(literal(KV_Matrix(cells, c.n, c.n)));
             std::vector<int64_t> integers;
-            matrix_words::Wide unused = 0;
-            EXPECT_EQ(matrix_words::readIntegers(cells, integers) && matrix_words::determinant(integers, c.n, unused),
+            EXPECT_EQ(matrix_words::readIntegers(cells, integers) && matrix_words::determinant(integers, c.n).wide,
                       c.words);
             Grid inverse;
             const mpq_class det = gaussJordan(values, c.n, inverse);
@@ -189,6 +188,24 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
             });
             EXPECT_EQ(shown, det == 0 ? "行列式为0, 矩阵不可逆.\n" : "");
         }
+}
+
+// The residues of the adjugate come through the inverse modulo each prime, which a prime
+// that divides the determinant does not have: such primes are passed over. 999999937 is
+// the first prime of the road and 3a - 2 the determinant of [a,1,1;1,2,1;1,1,2].
+TEST(MatrixOracle, DeterminantThatIsOneOfThePrimes) {
+    ModeScope fractions(1);
+    for (long a : {333333313L, 333333313L * 2 + 1}) {
+        const Grid values = {a, 1, 1, 1, 2, 1, 1, 1, 2};
+        std::vector<std::string> cells;
+        for (const mpq_class &v : values) cells.push_back(v.get_str());
+        Grid inverse;
+        const mpq_class det = gaussJordan(values, 3, inverse);
+        EXPECT_EQ(KV_Matrix(cells, 3, 3).determinant(), text(det));
+        KV_Matrix inv = KV_Matrix(cells, 3, 3).inverse();
+        ASSERT_EQ(inv.size, 9u);
+        for (size_t k = 0; k < 9; k++) EXPECT_EQ(inv.cells[k], text(inverse[k])) << a << " cell " << k;
+    }
 }
 
 namespace {
