@@ -425,6 +425,25 @@ TEST_F(TerminalTest, ExitDuringARunAsks) {
     settle();
 }
 
+// Yes stops the run, then the window closes (nothing unsaved: no second question).
+TEST_F(TerminalTest, ExitDuringARunStopsItAndCloses) {
+    enterLine(L":mode kscript");
+    enterLine(L"while (true) {}");
+    typeText(console(), L":do");
+    pressKey(console(), VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    boxes.forget();
+    boxes.answer({IDYES});
+    HWND window = main();
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(shell->RunBusy());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(pump(*shell)) << "the loop ends";
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"A computation is still running. Stop it and exit?");
+}
+
 } // namespace
 
 namespace {
