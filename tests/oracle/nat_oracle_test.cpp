@@ -235,3 +235,15 @@ TEST(NatOracle, Gcd) {
             ASSERT_EQ(nat_text(nat::gcd(x, y)), R.get_str()) << n;
         }
 }
+
+TEST(NatOracle, Factorials) {
+    // both sides of the step from the product tree to the prime exponents, then random n
+    oracle::Rng rng = oracle::rngFor(13);
+    std::vector<uint64_t> ns = {0, 1, 2, 3, 4, 297, 298, 299, 300, 301, 302, 512, 1024, 1025};
+    for (int i = 0; i < 12; i++) ns.push_back(rng() % 25000);
+    for (uint64_t n : ns) {
+        mpz_class f;
+        mpz_fac_ui(f.get_mpz_t(), n);
+        EXPECT_EQ(nat_text(nat::factorial(n)), f.get_str()) << n;
+    }
+}
