@@ -46,7 +46,8 @@ std::string productText(const std::string &n, std::ostream &echoTo, bool echo) {
 // The smallest divisor d of n with c <= d < r (all of n's divisors are odd here); n when
 // there is none. Mostly the smallest prime factor (`known` when the caller found it by
 // trial division, else 0); only a start beyond it needs all the divisors.
-std::string smallestDivisorBetween(const std::string &n, const nat::Nat &c, const nat::Nat &r, uint64_t known) {
+std::string smallestDivisorBetween(const std::string &n, const nat::Nat &c, const nat::Nat &r,
+                                   uint64_t known) {
     if (nat::compare(c, r) >= 0) return n;
     nat::Nat N = nat::from_decimal(n);
     nat::Nat best = known ? nat::from_u64(known) : ntheory::smallestPrimeFactor(N);

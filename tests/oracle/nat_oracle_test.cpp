@@ -210,13 +210,14 @@ TEST(NatOracle, SquareRoots) {
     oracle::Rng rng = oracle::rngFor(7);
     for (size_t limbs : {size_t(1), size_t(15), size_t(16), size_t(17), size_t(30), size_t(131), size_t(1000),
                          size_t(4321), size_t(20000)})
-        for (int shape = 0; shape < 4; shape++) {
+        for (int shape = 0; shape < 8; shape++) {
             std::string digits = oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS - rng() % 9, false);
             mpz_class N(digits), R;
             if (shape == 1) N = mpz_class(std::string(digits.size(), '9'));
-            if (shape >= 2) {  // an exact square, or one less
+            if (shape >= 2 && shape < 6) {  // a square, its neighbours, the last number below the next one
                 mpz_class r(digits.substr(0, digits.size() / 2 + 1));
-                N = r * r - (shape - 2);
+                const mpz_class near[] = {r * r, r * r - 1, r * r + 1, r * r + 2 * r};
+                N = near[shape - 2];
             }
             mpz_sqrt(R.get_mpz_t(), N.get_mpz_t());
             ASSERT_EQ(nat_text(nat::root(nat::from_decimal(N.get_str()), 2)), R.get_str()) << limbs << " " << shape;
