@@ -172,9 +172,21 @@ struct RecentInteger {
 RecentInteger recentIntegers[RECENT_INTEGERS];
 bool recentIntegersHeld = false; // whether any entry may be set: forgetting none costs nothing
 
-RecentInteger &recent_integer(int64_t value) {
-    recentIntegersHeld = true;
+RecentInteger &recent_slot(int64_t value) {
     return recentIntegers[static_cast<uint64_t>(value) & (RECENT_INTEGERS - 1)];
+}
+
+StringObject *recent_integer(int64_t value) {
+    const RecentInteger &recent = recent_slot(value);
+    return recent.string != nullptr && recent.value == value ? recent.string : nullptr;
+}
+
+// Only once the string exists: making it may collect, and the collection empties the cache and
+// notes it empty. An entry written (or a slot taken) before that would outlive the collections
+// that free its string.
+void remember_integer(int64_t value, StringObject *string) {
+    recent_slot(value) = {value, string};
+    recentIntegersHeld = true;
 }
 
 bool spend_on_text(const Text &a, const Text &b, int length) {
@@ -196,9 +208,8 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
                 integer_text(a, &x) && integer_text(b, &y);
     if (road && integer_short_value(rule.integers, x, y, &answerValue)) {
         vm_noted_answer = {INTEGER_FORM_SHORT, answerValue};
-        RecentInteger &recent = recent_integer(answerValue);
-        if (recent.string != nullptr && recent.value == answerValue)
-            return spend_on_text(a, b, recent.string->length) ? recent.string : nullptr;
+        if (StringObject *recent = recent_integer(answerValue))
+            return spend_on_text(a, b, recent->length) ? recent : nullptr;
         // Written, hashed by its value and noted straight from the machine word.
         char digits[24];
         auto [end, error] = std::to_chars(digits, digits + sizeof digits, answerValue);
@@ -208,7 +219,7 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
             StringObject *result = string_copy_hashed(digits, length, string_integer_hash(answerValue));
             result->integerForm = INTEGER_FORM_SHORT;
             result->integer = answerValue;
-            recent = {answerValue, result};
+            remember_integer(answerValue, result);
             return result;
         }
     }
@@ -229,7 +240,7 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
         result->integerForm = answerForm;
         result->integer = answerValue;
     }
-    if (answerForm == INTEGER_FORM_SHORT) recent_integer(answerValue) = {answerValue, result};
+    if (answerForm == INTEGER_FORM_SHORT) remember_integer(answerValue, result);
     return result;
 }
 
@@ -303,14 +314,13 @@ void vm_forget_recent_integers() {
 }
 
 ScriptValue vm_integer_string(int64_t value) {
-    RecentInteger &recent = recent_integer(value);
-    if (recent.string != nullptr && recent.value == value) return value_from_object(recent.string);
+    if (StringObject *recent = recent_integer(value)) return value_from_object(recent);
     char digits[VALUE_INTEGER_TEXT_MAX];
     int length = value_integer_text(value, digits);
     StringObject *string = string_copy_hashed(digits, length, string_integer_hash(value));
     string->integerForm = INTEGER_FORM_SHORT;
     string->integer = value;
-    recent = {value, string};
+    remember_integer(value, string);
     return value_from_object(string);
 }
 

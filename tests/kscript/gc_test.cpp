@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "natives/natives.h"
 #include "script_test_support.h"
@@ -195,6 +196,32 @@ TEST_F(CollectorTest, ManyCollectionsKeepTheStringsTableBounded) {
     EXPECT_EQ(text->length, 300);
     EXPECT_EQ(text->hash, string_hash(text->chars, text->length));
     EXPECT_TRUE(interned(text->chars));
+}
+
+// The machine remembers the strings of recent small integer answers. Under stress the answer's
+// own string collects before it exists, and every later allocation collects again: the string
+// remembered after the first collection must be forgotten by the next one and by a new machine,
+// or a later run is handed a freed string (the text road's short answers past the machine word,
+// and a native's argument written as its text).
+TEST_F(CollectorTest, RememberedIntegerStringsDieWithTheirCollection) {
+    const std::pair<const char *, const char *> scripts[] = {
+        {"print 100000000000000 * 10;", "1000000000000000"},
+        {"print 100000000000000 * 10 + 7;", "1000000000000007"},
+        {"print length(12 + 0);", "2"},
+        {"var l = [0]; append(l, 1 + 2); print gcd(12 + 0, 18 + 0) + l[1];", "9"},
+    };
+    BigNumber engine;
+    for (int round = 0; round < 3; ++round) {
+        gc_set_stress(true);
+        for (const auto &[source, printed] : scripts)
+            for (int run = 0; run < 3; ++run) {
+                ASSERT_EQ(vm_interpret(&engine, source), VM_OK) << source;
+                EXPECT_STREQ(vm_print_result->chars, printed) << source << " round " << round << " run " << run;
+            }
+        gc_set_stress(false);
+        vm_free();
+        vm_init();
+    }
 }
 
 TEST_F(CollectorTest, InterningUnderStressSurvivesTableGrowth) {
