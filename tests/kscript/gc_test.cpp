@@ -243,6 +243,26 @@ TEST_F(CollectorTest, InterningUnderStressSurvivesTableGrowth) {
     vm_pop();
 }
 
+// Pooled blocks are handed out by class (not under AddressSanitizer, so the sanitizer cannot
+// see a block smaller than asked): every size must land in the smallest class that holds it,
+// wasting under 16 bytes or an eighth, and the classes must grow strictly up to the largest.
+TEST(BlockClasses, EverySizeGetsTheSmallestClassThatHoldsIt) {
+    size_t previous = 0;
+    for (size_t c = 1; c < MEM_BLOCK_CLASSES; ++c) {
+        ASSERT_GT(mem_block_class_size(c), previous) << c;
+        previous = mem_block_class_size(c);
+    }
+    EXPECT_EQ(previous, MEM_POOLED_BLOCK_MAX);
+    for (size_t size = 1; size <= MEM_POOLED_BLOCK_MAX; ++size) {
+        size_t c = mem_block_class(size);
+        ASSERT_TRUE(c >= 1 && c < MEM_BLOCK_CLASSES) << size;
+        size_t block = mem_block_class_size(c);
+        ASSERT_GE(block, size) << size;
+        ASSERT_LT(mem_block_class_size(c - 1), size) << size;
+        ASSERT_LT(block - size, std::max<size_t>(MEM_SMALL_BLOCK_GRAIN, size / 8)) << size;
+    }
+}
+
 TEST(CollectorLifecycle, FreeReleasesEverythingAndInitStartsOver) {
     vm_init();
     StringObject *kept = string_copy("kept", 4);
