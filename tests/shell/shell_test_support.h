@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -97,6 +98,19 @@ inline void writeFile(const std::wstring &path, const std::string &bytes) {
     DWORD written = 0;
     WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+// A file for a script's printed output, removed when it is closed; null when none can be made.
+// It is named in the system's temporary folder: the C library's tmpfile() relies on the TMP
+// variable alone, which a wine prefix whose set-up was cut short lacks.
+inline FILE *scratchFile() {
+    wchar_t folder[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return nullptr;
+    static std::atomic<unsigned> made{0};
+    const std::wstring path = std::wstring(folder) + L"kavlo_scratch_" + std::to_wstring(GetCurrentProcessId()) +
+                              L"_" + std::to_wstring(++made) + L".txt";
+    return _wfopen(path.c_str(), L"w+bD");
 }
 
 // Removes a folder and everything below it.

@@ -65,7 +65,8 @@ TEST_F(TerminalTest, OpeningAgainShowsTheSameTabAndResetsTheScriptMachine) {
     EXPECT_EQ(shell->tabs.size(), 2u);
     EXPECT_EQ(shell->activeTab, 1);
     EXPECT_EQ(editorText(console()), kWelcome) << "no second welcome";
-    FILE *out = std::tmpfile();
+    FILE *out = scratchFile();
+    ASSERT_NE(out, nullptr);
     EXPECT_EQ(kscriptInterpret(shell->calculator, "print kept;", out), 2) << "script globals are gone";
     std::fclose(out);
 }
@@ -263,7 +264,8 @@ TEST_F(TerminalTest, ScriptsRunAfterTheTerminalIsClosed) {
     EXPECT_EQ(processInputLine("1+2", shell->calculator), 0);
     EXPECT_EQ(shell->calculator.output.str(), "3\n>> ");
     shell->calculator.clearAnswerStreams();
-    FILE *out = std::tmpfile();
+    FILE *out = scratchFile();
+    ASSERT_NE(out, nullptr);
     EXPECT_EQ(kscriptInterpret(shell->calculator, "print 2+3;", out), 0);
     std::rewind(out);
     char printed[16] = {};
