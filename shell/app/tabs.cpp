@@ -20,15 +20,25 @@ std::wstring untitledLabel(size_t number) {
     return L"Untitled " + std::to_wstring(number);
 }
 
-void setItemText(HWND tabControl, int index, std::wstring text) {
+} // namespace
+
+// A shorter label moves the tabs after it to the left; some tab controls (wine's) repaint only
+// where the tabs are now, leaving the end of the longer label on the strip: the whole row of
+// tabs is repainted.
+void Tovrel::SetTabLabel(int index, std::wstring text) {
     if (text.size() > kLabelLimit) text.resize(kLabelLimit);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     SendMessageW(tabControl, TCM_SETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    RECT strip{}, last{};
+    const int count = int(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
+    if (count <= 0 || !GetClientRect(tabControl, &strip) ||
+        !SendMessageW(tabControl, TCM_GETITEMRECT, WPARAM(count - 1), reinterpret_cast<LPARAM>(&last)))
+        return;
+    strip.bottom = last.bottom;
+    InvalidateRect(tabControl, &strip, TRUE);
 }
-
-} // namespace
 
 void Tovrel::NewTab() {
     HWND window = CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0,
@@ -228,7 +238,7 @@ void Tovrel::UpdateTabLabel(EditorTab *tab) {
     if (tab->path.empty()) label = tab->isVirtual ? L"Virtual" : untitledLabel(size_t(index) + 1);
     else label = fileNamePart(tab->path);
     if (tab->isModified) label += L" *";
-    setItemText(tabControl, index, label);
+    SetTabLabel(index, label);
 }
 
 bool Tovrel::HasUnsavedTabs() const {
