@@ -92,11 +92,16 @@ inline ScriptValue vm_peek(int distance) {
 // A runtime error reported by a native: message and trace on the standard error stream whatever
 // the error-report switch says, then the stack is reset and the run ends with VM_RUNTIME_ERROR.
 void vm_runtime_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same for what does not fit in the machine's memory; its text is kept for the caller of the
+// run (vm_memory_error_text), which shows it rather than trying the line another way.
+void vm_memory_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Binds a native under the interned name in the globals.
 void vm_define_native(const char *name, NativeFn function);
 
-bool vm_is_falsey(ScriptValue value);
+inline bool vm_is_falsey(ScriptValue value) {
+    return value_is_nil(value) || value == VALUE_FALSE;
+}
 
 // The stored text that fills the print buffer at start: 15000 digits and the terminator.
 extern const char vm_print_result_filler[VM_PRINT_RESULT_LENGTH + 1];

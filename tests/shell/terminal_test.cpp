@@ -1,5 +1,6 @@
 // The terminal tab: opening it, typed lines and the text the console shows (transcripts),
 // the prompts and the script mode, the history, and the guard of the output area.
+#include <algorithm>
 #include <cstdio>
 
 #include "commands.h"
@@ -78,6 +79,12 @@ TEST_F(TerminalTest, LinesAndTheirAnswers) {
         {L"help cls", "help cls\ncls -- 清屏\n\n~# ", L"~# "},
         {L"(1+2", "(1+2\n(1+2\n" + kBracketError, L"~# "},
         {L"(中文∞", "(中文∞\n(中文∞\n" + kBracketError, L"~# "},
+        // a list the script's memory cannot hold is refused at once; the window goes on
+        {L"Primes(10^9)",
+         "Primes(10^9)\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
+         "(2048 MB); Primes(n, false) counts them.\n>> ",
+         L"~# "},
+        {L"1+2", "1+2\n3\n>> ", L"~# "},
     });
 }
 
@@ -417,6 +424,50 @@ TEST_F(TerminalTest, ExitDuringARunAsks) {
     EXPECT_EQ(boxes.seen().back().text, L"A computation is still running. Stop it and exit?");
     shell->StopRun();
     settle();
+}
+
+// While a line runs the terminal's label says so; after it the shorter label leaves nothing
+// of the longer one on the tab strip.
+TEST_F(TerminalTest, TheBusyLabelLeavesNothingBehind) {
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
+    HWND strip = shell->tabControl;
+    RedrawWindow(strip, nullptr, nullptr, RDW_UPDATENOW);
+    RECT item{}, client{};
+    ASSERT_TRUE(TabCtrl_GetItemRect(strip, 1, &item));
+    GetClientRect(strip, &client);
+    HDC dc = GetDC(strip);
+    // Every row from the tabs' middle down to the page's top edge is one colour right of the
+    // last tab, as it is at the strip's far end: the bare strip, then the page's border.
+    RECT page = client;
+    TabCtrl_AdjustRect(strip, FALSE, &page);
+    const int end = std::min<int>(item.right + 160, client.right - 12);
+    int differing = 0;
+    for (int y = (item.top + item.bottom) / 2; y < page.top; ++y) {
+        const COLORREF atFarEnd = GetPixel(dc, client.right - 12, y);
+        for (int x = item.right + 2; x < end; ++x) differing += GetPixel(dc, x, y) != atFarEnd;
+    }
+    ReleaseDC(strip, dc);
+    EXPECT_EQ(differing, 0) << "nothing of the longer label is left beside the last tab";
+}
+
+// Yes stops the run, then the window closes (nothing unsaved: no second question).
+TEST_F(TerminalTest, ExitDuringARunStopsItAndCloses) {
+    enterLine(L":mode kscript");
+    enterLine(L"while (true) {}");
+    typeText(console(), L":do");
+    pressKey(console(), VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    boxes.forget();
+    boxes.answer({IDYES});
+    HWND window = main();
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(shell->RunBusy());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(pump(*shell)) << "the loop ends";
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"A computation is still running. Stop it and exit?");
 }
 
 } // namespace
