@@ -8,7 +8,10 @@
 
 namespace {
 bool stressCollector = false;
-size_t memoryLimit = 0;
+// A machine holds at most this much unless told otherwise: a script that grows without end ends
+// with an error while the system still has room for everything else of the process.
+constexpr size_t DEFAULT_MEMORY_LIMIT = size_t(2) << 30;
+size_t memoryLimit = DEFAULT_MEMORY_LIMIT;
 
 // Small blocks (every string of a short number, most objects) come from free lists by size
 // class, carved out of large slabs: scripts make and drop such blocks at every arithmetic step,
@@ -111,12 +114,23 @@ void mem_out_of_memory() {
 }
 
 void mem_set_limit(size_t bytes) {
-    memoryLimit = bytes;
+    memoryLimit = bytes != 0 ? bytes : DEFAULT_MEMORY_LIMIT;
+}
+
+size_t mem_limit() {
+    return memoryLimit;
+}
+
+bool mem_can_hold(size_t bytes) {
+    auto room = [] { return memoryLimit - std::min(memoryLimit, vm_machine.bytesAllocated); };
+    if (bytes <= room()) return true;
+    // Garbage does not count against the limit: it is collected before anything is refused.
+    gc_collect();
+    return bytes <= room();
 }
 
 void *mem_reallocate(void *pointer, size_t oldSize, size_t newSize) {
-    if (memoryLimit != 0 && newSize > oldSize && newSize - oldSize > memoryLimit - std::min(memoryLimit, vm_machine.bytesAllocated))
-        mem_out_of_memory();
+    if (newSize > oldSize && !mem_can_hold(newSize - oldSize)) mem_out_of_memory();
     vm_machine.bytesAllocated = vm_machine.bytesAllocated + newSize - oldSize;
     // Collect before the memory is touched: the caller's pointer stays valid because objects
     // do not move, and only growth may collect so that frees never re-enter the collector.

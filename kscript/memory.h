@@ -19,9 +19,13 @@ void *mem_reallocate(void *pointer, size_t oldSize, size_t newSize);
 struct ScriptOutOfMemory {};
 [[noreturn]] void mem_out_of_memory();
 
-// Test hook: the bytes the machine may hold at once; 0 (the default) means as many as the
-// system gives.
+// The bytes the machine may hold at once (2 GiB unless set; 0 sets that default again). A
+// growth past it first collects, then is refused as above.
 void mem_set_limit(size_t bytes);
+size_t mem_limit();
+// Whether `bytes` more fit under the limit, after a collection if they do not at first. The
+// caller's objects must be reachable, as for any allocation.
+bool mem_can_hold(size_t bytes);
 
 template <typename T> T *mem_allocate(size_t count) {
     return static_cast<T *>(mem_reallocate(nullptr, 0, sizeof(T) * count));

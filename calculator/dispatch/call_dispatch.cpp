@@ -28,6 +28,10 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
             output << printedValue();
             return LineOutcome::nextLine();
         }
+        if (const std::string error = scriptMemoryError(); !error.empty()) {
+            output << error << "\n" << kPrompt;
+            return LineOutcome::nextLine();
+        }
     }
     // The engine's expression is still the line with its blanks: only inputLine lost them.
     for (const auto &rewrite : kCallRewrites) core.replaceInExpression(rewrite[0], rewrite[1]);

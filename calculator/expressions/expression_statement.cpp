@@ -127,8 +127,13 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     const int status = runPrintStatement(core, text);
     if (clearStreams) clearAnswerStreams();
-    if (status != 0) return false;
-    output << printedValue() << "\n" << kPrompt;
+    if (status == 0) {
+        output << printedValue() << "\n" << kPrompt;
+        return true;
+    }
+    const std::string error = scriptMemoryError();
+    if (error.empty()) return false;
+    output << error << "\n" << kPrompt;
     return true;
 }
 

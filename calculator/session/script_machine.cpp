@@ -24,6 +24,10 @@ int runPrintStatement(BigNumber &engine, const std::string &text) {
     return runScriptSource(&engine, source.c_str());
 }
 
+std::string scriptMemoryError() {
+    return vm_memory_error_text();
+}
+
 std::string printedValue() {
     return wholeOrCut(vm_printed_text(), VM_PRINT_WHOLE_MAX, vm_printed_length());
 }

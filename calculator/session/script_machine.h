@@ -23,3 +23,6 @@ int runPrintStatement(BigNumber &engine, const std::string &text);
 // The value the last successful print statement left, whole (or, past the machine's limit,
 // its start and a line that says how long it was).
 std::string printedValue();
+// The error of the last print statement when what it made did not fit in the machine's memory
+// ("" otherwise): the line is answered with it rather than computed again another way.
+std::string scriptMemoryError();

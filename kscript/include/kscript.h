@@ -39,6 +39,10 @@ void vm_set_run_budget(uint64_t units);
 int vm_interpret(BigNumber *engine, const char *source);
 int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
 
+// The error of the last run when it ended because what it made did not fit in the machine's
+// memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
+const char *vm_memory_error_text();
+
 // The text of the print buffer ("" while the machine is freed), and its reset to the empty text.
 const char *vm_print_result_text();
 void vm_print_result_clear();

@@ -2,6 +2,7 @@
 // primes.
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "bridge/native_bridge.h"
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
+#include "memory.h"
 #include "object.h"
+#include "table.h"
 #include "vm/vm.h"
 
 namespace {
@@ -88,6 +91,14 @@ ScriptValue primality_native(const PrimalityRule &rule, int argCount, const Scri
 
 constexpr PrimalityRule ISPRIME = {"isprime", calc_bridge_isprime, isprime_report};
 constexpr PrimalityRule ISPSEUDOPRIME = {"ispseudoprime", calc_bridge_ispseudoprime, ispseudoprime_report};
+
+// What a list of the primes up to n holds at least: n / ln n of them (true from 17 on), each a
+// string of its own, its slot in the list and its entry in the table of interned strings.
+size_t least_prime_list_bytes(int n) {
+    if (n < 17) return 0;
+    const double primes = double(n) / std::log(double(n));
+    return size_t(primes) * (string_object_size(1) + sizeof(ScriptValue) + sizeof(TableEntry));
+}
 
 // Appends the primes up to n to the list as decimal strings, from the sieve of the run's
 // engine: its prime table then holds them, as after the calculator's Primes command, so
@@ -184,6 +195,14 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
     if (argCount == 2 && listing_off(args[1])) {
         const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
         return native_number(static_cast<double>(count > 0 ? count : 0));
+    }
+    // Refused before the sieve: a list that cannot fit would fill the memory for minutes and fail.
+    if (!mem_can_hold(least_prime_list_bytes(n))) {
+        const std::string limit = std::to_string(mem_limit() >> 20);
+        vm_memory_error("Primes: the list of the primes up to %s does not fit in the script's memory (%s MB); "
+                        "Primes(n, false) counts them.",
+                        chars, limit.c_str());
+        return VALUE_NIL;
     }
     ListObject *list = new_list();
     vm_push(value_from_object(list));

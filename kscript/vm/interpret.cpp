@@ -1,4 +1,6 @@
 // The entry points: compile a script and run it on the machine with the caller's engine.
+#include <new>
+
 #include "BigNumber.h"
 #include "compiler/compiler.h"
 #include "memory.h"
@@ -49,7 +51,9 @@ int interpret(BigNumber *engine, const char *source, FILE *stream) {
     } catch (const EngineStopped &) {
         vm_script_error("%s", kStoppedText);
     } catch (const ScriptOutOfMemory &) {
-        vm_runtime_error("Out of memory.");
+        vm_memory_error("Out of memory.");
+    } catch (const std::bad_alloc &) { // the engine's own texts, inside a native or an operation
+        vm_memory_error("Out of memory.");
     }
     return VM_RUNTIME_ERROR;
 }

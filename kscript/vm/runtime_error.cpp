@@ -2,12 +2,14 @@
 // the stack, so that the next run starts empty whether or not anything was printed.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "vm/vm_internal.h"
 
 namespace {
 
 bool runFailed = false;
+std::string memoryError; // the text of the last run's memory error, "" when it had none
 
 int frame_line(const CallFrame &frame) {
     const Chunk &chunk = frame.closure->function->chunk;
@@ -48,6 +50,23 @@ void vm_runtime_error(const char *format, ...) {
     va_end(args);
 }
 
+void vm_memory_error(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    memoryError = text;
+    report(true, format, args);
+    va_end(args);
+}
+
+const char *vm_memory_error_text() {
+    return memoryError.c_str();
+}
+
 void vm_script_error(const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -65,5 +84,6 @@ bool vm_run_failed() {
 
 void vm_run_begin() {
     runFailed = false;
+    memoryError.clear();
     vm_budget.left = vm_budget.limit;
 }

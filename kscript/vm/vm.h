@@ -92,6 +92,9 @@ inline ScriptValue vm_peek(int distance) {
 // A runtime error reported by a native: message and trace on the standard error stream whatever
 // the error-report switch says, then the stack is reset and the run ends with VM_RUNTIME_ERROR.
 void vm_runtime_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same for what does not fit in the machine's memory; its text is kept for the caller of the
+// run (vm_memory_error_text), which shows it rather than trying the line another way.
+void vm_memory_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Binds a native under the interned name in the globals.
 void vm_define_native(const char *name, NativeFn function);

@@ -29,12 +29,11 @@ std::optional<std::string> capturedOutput(const std::wstring &path) {
 }
 
 // Runs the source printing into the file; the script's result (0 ok, 1 compile, 2 runtime).
+// The file is closed on every road, so that it can be removed afterwards.
 std::optional<int> runInto(Calculator &calculator, const std::string &source, const std::wstring &path) {
-    FILE *out = _wfopen(path.c_str(), L"wb");
+    const std::unique_ptr<FILE, int (*)(FILE *)> out(_wfopen(path.c_str(), L"wb"), std::fclose);
     if (out == nullptr) return std::nullopt;
-    const int result = kscriptInterpret(calculator, source.c_str(), out);
-    std::fclose(out);
-    return result;
+    return kscriptInterpret(calculator, source.c_str(), out.get());
 }
 
 } // namespace

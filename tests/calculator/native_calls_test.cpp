@@ -50,4 +50,22 @@ TEST(NativeCalls, FailedNativeCallsGoOn) {
     runTranscript(calculator, {{"size(5)", texts::notDefined("size")}});
 }
 
+// A list of primes the script's memory cannot hold is refused before the sieve, with the
+// reason, rather than tried again by the interpreter's own Primes; the calculator goes on.
+TEST(NativeCalls, APrimesListTooLargeForTheMemoryIsRefused) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const auto refusal = [](const std::string &bound) {
+        return "Primes: the list of the primes up to " + bound +
+               " does not fit in the script's memory (2048 MB); Primes(n, false) counts them.\n>> ";
+    };
+    runTranscript(calculator, {
+                                  {"Primes(10^9)", refusal("1000000000")},
+                                  {"Primes(2147483647)", refusal("2147483647")},
+                                  {"Primes(10^9, true)", refusal("1000000000")},
+                                  {"size(Primes(10^5))", "9592"},
+                                  {"1+2", texts::scriptAnswer("3")},
+                              });
+}
+
 } // namespace

@@ -201,4 +201,39 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
     }
 }
 
+// The refusal of a list of primes the machine cannot hold comes before the sieve, and says so
+// to the caller of the run as its memory error; an error of another kind leaves that text empty.
+TEST_F(RuntimeErrorTest, APrimesListPastTheLimitIsRefusedBeforeTheSieve) {
+    mem_set_limit(vm_machine.bytesAllocated + (size_t(1) << 20));
+    const ScriptOutcome refused = run("var p = Primes(1000000);");
+    const std::string refusedText = vm_memory_error_text();
+    const ScriptOutcome fits = run("var p = Primes(10000); println size(p);");
+    mem_set_limit(0);
+    EXPECT_EQ(refused, (ScriptOutcome{VM_RUNTIME_ERROR, "",
+                                      "Primes: the list of the primes up to 1000000 does not fit in the script's memory "
+                                      "(1 MB); Primes(n, false) counts them.\n[line 1] in script\n"}));
+    EXPECT_EQ(refusedText, "Primes: the list of the primes up to 1000000 does not fit in the script's memory (1 MB); "
+                           "Primes(n, false) counts them.");
+    EXPECT_EQ(fits, (ScriptOutcome{VM_OK, "1229\n", ""}));
+    EXPECT_EQ(output("println Primes(1000000, false);"), "78498\n") << "counting needs no list";
+    EXPECT_EQ(run("print nothing;").status, VM_RUNTIME_ERROR);
+    EXPECT_STREQ(vm_memory_error_text(), "");
+}
+
+// Garbage does not count against the limit: with the collector's next turn past the limit, a
+// run that holds little at once but makes more garbage than the room left ends well.
+TEST_F(RuntimeErrorTest, GarbageIsCollectedBeforeTheLimitRefusesMemory) {
+    EXPECT_EQ(output("var keep = \"0123456789abcdef\"; for (var k = 0; k < 18; k = k + 1) keep = keep + keep;"), "");
+    gc_collect();
+    const size_t live = vm_machine.bytesAllocated;
+    ASSERT_GT(vm_machine.nextGC, live + (size_t(2) << 20));
+    mem_set_limit(live + (vm_machine.nextGC - live) / 2);
+    // Each round's strings differ from the last round's, so none is found interned.
+    const ScriptOutcome outcome = run("var seed = \"0123456789abcdef\"; for (var i = 0; i < 16; i = i + 1) {"
+                                      "  seed = seed + \"x\"; var s = seed; for (var k = 0; k < 14; k = k + 1) s = s + s;"
+                                      "} println \"done\";");
+    mem_set_limit(0);
+    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "done\n", ""}));
+}
+
 } // namespace

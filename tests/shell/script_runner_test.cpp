@@ -106,6 +106,8 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
         {"load(" + file("empty.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("ff.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("huge.txt") + ")", "错误: 文件超过 67108864 字节, 未运行\n"},
+        // a file that grows while it is read (under wine a device never ends) stops at the limit
+        {"load(Z:\\dev\\zero)", "错误: 文件超过 67108864 字节, 未运行\n"},
         // with a blank before the bracket it is no load form but script source
         {"load (" + file("demo.txt") + ")", "错误: Kscript 执行失败 (返回码: 1)\n"},
     };

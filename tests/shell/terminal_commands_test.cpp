@@ -1,5 +1,6 @@
 // The terminal's own commands and its path completion, run in a folder of their own: each
 // typed line with the text the console gains (transcripts).
+#include <algorithm>
 #include <optional>
 
 #include "commands.h"
@@ -106,6 +107,14 @@ TEST_F(TerminalCommandsTest, DirFlatAndRecursiveWithPatterns) {
     EXPECT_EQ(enterLine(L"dir empty"), "dir empty\n\n目录: empty\r\n--------------------\n~# ");
     EXPECT_EQ(enterLine(L"dir -r"), "dir -r\n\n目录: -r\r\n无法打开目录: -r\r\n--------------------\n~# ")
         << "a flag alone is the folder's name";
+}
+
+// A link that leads back to its own folder is listed but not followed: the listing ends.
+TEST_F(TerminalCommandsTest, DirRecursiveSkipsALinkCycle) {
+    std::wstring cycle = L"Z:" KAVLO_LINK_CYCLE_W;
+    std::replace(cycle.begin(), cycle.end(), L'/', L'\\');
+    EXPECT_EQ(enterLine(L"dir -r " + cycle),
+              "dir -r " + at(cycle) + "\n\n目录: " + at(cycle) + "\r\n[inner]\r\n  [back]\r\n--------------------\n~# ");
 }
 
 TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {

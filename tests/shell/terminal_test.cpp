@@ -78,6 +78,12 @@ TEST_F(TerminalTest, LinesAndTheirAnswers) {
         {L"help cls", "help cls\ncls -- 清屏\n\n~# ", L"~# "},
         {L"(1+2", "(1+2\n(1+2\n" + kBracketError, L"~# "},
         {L"(中文∞", "(中文∞\n(中文∞\n" + kBracketError, L"~# "},
+        // a list the script's memory cannot hold is refused at once; the window goes on
+        {L"Primes(10^9)",
+         "Primes(10^9)\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
+         "(2048 MB); Primes(n, false) counts them.\n>> ",
+         L"~# "},
+        {L"1+2", "1+2\n3\n>> ", L"~# "},
     });
 }
 
@@ -417,6 +423,25 @@ TEST_F(TerminalTest, ExitDuringARunAsks) {
     EXPECT_EQ(boxes.seen().back().text, L"A computation is still running. Stop it and exit?");
     shell->StopRun();
     settle();
+}
+
+// Yes stops the run, then the window closes (nothing unsaved: no second question).
+TEST_F(TerminalTest, ExitDuringARunStopsItAndCloses) {
+    enterLine(L":mode kscript");
+    enterLine(L"while (true) {}");
+    typeText(console(), L":do");
+    pressKey(console(), VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    boxes.forget();
+    boxes.answer({IDYES});
+    HWND window = main();
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(shell->RunBusy());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(pump(*shell)) << "the loop ends";
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"A computation is still running. Stop it and exit?");
 }
 
 } // namespace
