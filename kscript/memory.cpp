@@ -1,6 +1,7 @@
 #include "memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,41 +14,41 @@ bool stressCollector = false;
 constexpr size_t DEFAULT_MEMORY_LIMIT = size_t(2) << 30;
 size_t memoryLimit = DEFAULT_MEMORY_LIMIT;
 
-// Small blocks (every string of a short number, most objects) come from free lists by size
-// class, carved out of large slabs: scripts make and drop such blocks at every arithmetic step,
-// and the system allocator costs several times more per block. Slabs stay with the process and
-// serve the next machine after vm_free. Under AddressSanitizer every block goes to the system
-// allocator instead, so that a use after release is still caught.
+// Blocks up to 64 KiB (every string of a number, most objects, the arrays of small lists and
+// tables) come from free lists by size class: scripts make and drop such blocks at every
+// arithmetic step, and the system allocator costs several times more per block, the more so
+// for the growing texts of a long number, none of which fits the block its predecessor freed.
+// Blocks up to 128 bytes are carved out of large slabs; larger ones come from the system in
+// their class's size and return to their free list, up to a bound on the bytes so held. Slabs
+// and held blocks stay with the process and serve the next machine after vm_free. Under
+// AddressSanitizer every block goes to the system allocator instead, so that a use after
+// release is still caught.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool SMALL_BLOCKS_POOLED = false;
+constexpr bool BLOCKS_POOLED = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool SMALL_BLOCKS_POOLED = false;
+constexpr bool BLOCKS_POOLED = false;
 #else
-constexpr bool SMALL_BLOCKS_POOLED = true;
+constexpr bool BLOCKS_POOLED = true;
 #endif
 #else
-constexpr bool SMALL_BLOCKS_POOLED = true;
+constexpr bool BLOCKS_POOLED = true;
 #endif
 
-constexpr size_t SMALL_BLOCK_GRAIN = 16; // class i holds blocks of i * 16 bytes
-constexpr size_t SMALL_BLOCK_MAX = 128;
 constexpr size_t SMALL_BLOCK_SLAB = 65536;
+constexpr size_t HELD_BYTES_MAX = size_t(16) << 20;
 
 struct FreeBlock {
     FreeBlock *next;
 };
 
-FreeBlock *freeLists[SMALL_BLOCK_MAX / SMALL_BLOCK_GRAIN + 1];
+FreeBlock *freeLists[MEM_BLOCK_CLASSES];
 char *slabCursor = nullptr;
 size_t slabLeft = 0;
+size_t heldBytes = 0; // in the free lists of the classes above the small ones
 
 bool pooled(size_t size) {
-    return SMALL_BLOCKS_POOLED && size > 0 && size <= SMALL_BLOCK_MAX;
-}
-
-size_t size_class(size_t size) {
-    return (size + SMALL_BLOCK_GRAIN - 1) / SMALL_BLOCK_GRAIN;
+    return BLOCKS_POOLED && size > 0 && size <= MEM_POOLED_BLOCK_MAX;
 }
 
 void *system_allocate(void *pointer, size_t size) {
@@ -56,13 +57,15 @@ void *system_allocate(void *pointer, size_t size) {
     return result;
 }
 
-void *small_block_allocate(size_t size) {
-    size_t sizeClass = size_class(size);
+void *pooled_allocate(size_t size) {
+    size_t sizeClass = mem_block_class(size);
+    size_t blockSize = mem_block_class_size(sizeClass);
     if (FreeBlock *block = freeLists[sizeClass]) {
         freeLists[sizeClass] = block->next;
+        if (sizeClass > MEM_SMALL_BLOCK_CLASSES) heldBytes -= blockSize;
         return block;
     }
-    size_t blockSize = sizeClass * SMALL_BLOCK_GRAIN;
+    if (sizeClass > MEM_SMALL_BLOCK_CLASSES) return system_allocate(nullptr, blockSize);
     if (slabLeft < blockSize) {
         // The rest of the old slab is too small for this class; it stays unused.
         slabCursor = static_cast<char *>(system_allocate(nullptr, SMALL_BLOCK_SLAB));
@@ -80,8 +83,16 @@ void block_release(void *pointer, size_t size) {
         std::free(pointer);
         return;
     }
+    size_t sizeClass = mem_block_class(size);
+    if (sizeClass > MEM_SMALL_BLOCK_CLASSES) {
+        size_t blockSize = mem_block_class_size(sizeClass);
+        if (heldBytes + blockSize > HELD_BYTES_MAX) {
+            std::free(pointer);
+            return;
+        }
+        heldBytes += blockSize;
+    }
     auto *block = static_cast<FreeBlock *>(pointer);
-    size_t sizeClass = size_class(size);
     block->next = freeLists[sizeClass];
     freeLists[sizeClass] = block;
 }
@@ -91,8 +102,8 @@ void *block_resize(void *pointer, size_t oldSize, size_t newSize) {
     bool wasPooled = pooled(oldSize);
     bool isPooled = pooled(newSize);
     if (!wasPooled && !isPooled) return system_allocate(pointer, newSize);
-    if (wasPooled && isPooled && size_class(oldSize) == size_class(newSize)) return pointer;
-    void *result = isPooled ? small_block_allocate(newSize) : system_allocate(nullptr, newSize);
+    if (wasPooled && isPooled && mem_block_class(oldSize) == mem_block_class(newSize)) return pointer;
+    void *result = isPooled ? pooled_allocate(newSize) : system_allocate(nullptr, newSize);
     if (pointer != nullptr) {
         std::memcpy(result, pointer, oldSize < newSize ? oldSize : newSize);
         block_release(pointer, oldSize);
@@ -101,6 +112,21 @@ void *block_resize(void *pointer, size_t oldSize, size_t newSize) {
 }
 
 } // namespace
+
+size_t mem_block_class(size_t size) {
+    if (size <= MEM_SMALL_BLOCK_MAX) return (size + MEM_SMALL_BLOCK_GRAIN - 1) / MEM_SMALL_BLOCK_GRAIN;
+    size_t last = size - 1;
+    auto power = static_cast<size_t>(std::bit_width(last)) - 1; // 2^power <= last, power >= 7
+    size_t eighth = (last >> (power - 3)) & 7;
+    return MEM_SMALL_BLOCK_CLASSES + 1 + (power - 7) * 8 + eighth;
+}
+
+size_t mem_block_class_size(size_t sizeClass) {
+    if (sizeClass <= MEM_SMALL_BLOCK_CLASSES) return sizeClass * MEM_SMALL_BLOCK_GRAIN;
+    size_t step = sizeClass - MEM_SMALL_BLOCK_CLASSES - 1;
+    size_t power = 7 + step / 8;
+    return (9 + step % 8) << (power - 3);
+}
 
 void gc_set_stress(bool on) {
     stressCollector = on;

@@ -19,6 +19,19 @@ void *mem_reallocate(void *pointer, size_t oldSize, size_t newSize);
 struct ScriptOutOfMemory {};
 [[noreturn]] void mem_out_of_memory();
 
+// The size classes of the blocks the allocator keeps in free lists: multiples of 16 bytes up to
+// 128, then eight classes per doubling, each an eighth of its power of two larger than the one
+// before (a block is at most an eighth larger than asked), up to 64 KiB. mem_block_class maps a
+// size from 1 to MEM_POOLED_BLOCK_MAX to its class (1 to MEM_BLOCK_CLASSES - 1), the smallest
+// whose blocks hold it.
+constexpr size_t MEM_SMALL_BLOCK_GRAIN = 16;
+constexpr size_t MEM_SMALL_BLOCK_MAX = 128;
+constexpr size_t MEM_SMALL_BLOCK_CLASSES = MEM_SMALL_BLOCK_MAX / MEM_SMALL_BLOCK_GRAIN;
+constexpr size_t MEM_POOLED_BLOCK_MAX = 65536;
+constexpr size_t MEM_BLOCK_CLASSES = MEM_SMALL_BLOCK_CLASSES + 1 + 9 * 8;
+size_t mem_block_class(size_t size);
+size_t mem_block_class_size(size_t sizeClass);
+
 // The bytes the machine may hold at once (2 GiB unless set; 0 sets that default again). A
 // growth past it first collects, then is refused as above.
 void mem_set_limit(size_t bytes);

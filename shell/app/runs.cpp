@@ -23,11 +23,7 @@ void Tovrel::ShowRunBusy(bool busy) {
             UpdateTabLabel(&tabs[i]);
             continue;
         }
-        std::wstring label = kBusyLabel;
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = label.data();
-        SendMessageW(tabControl, TCM_SETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+        SetTabLabel(int(i), kBusyLabel);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "entry/line_entry.h"
 #include "script_files.h"
+#include "session/script_machine.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "tools.h"
@@ -34,6 +35,13 @@ std::optional<int> runInto(Calculator &calculator, const std::string &source, co
     const std::unique_ptr<FILE, int (*)(FILE *)> out(_wfopen(path.c_str(), L"wb"), std::fclose);
     if (out == nullptr) return std::nullopt;
     return kscriptInterpret(calculator, source.c_str(), out.get());
+}
+
+// A run that ended because what it made did not fit in the script's memory says so on a line
+// of its own (other script errors show only their result number).
+std::wstring failureText(const std::wstring &failure, const std::wstring &end) {
+    const std::string reason = scriptMemoryError();
+    return reason.empty() ? failure + end : failure + L"\n" + utf8ToWide(reason) + end;
 }
 
 } // namespace
@@ -86,8 +94,9 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
                 } else if (runStopped) {
                     AppendTerminalOutput(terminal, L"Stopped.\n");
                 } else if (**result != 0) {
-                    AppendTerminalOutput(terminal,
-                                         L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")\n");
+                    AppendTerminalOutput(
+                        terminal,
+                        failureText(L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")", L"\n"));
                 } else if (const std::optional<std::string> output = capturedOutput(capture->path())) {
                     return then(*output);
                 } else {
@@ -123,8 +132,9 @@ void Tovrel::RunByKscript() {
                      return;
                  }
                  if (**result != 0) {
-                     MessageBoxW(main, runStopped ? L"Stopped." : L"Kscript execution failed!", L"Error",
-                                 MB_OK | MB_ICONERROR);
+                     const std::wstring text =
+                         runStopped ? L"Stopped." : failureText(L"Kscript execution failed!", std::wstring());
+                     MessageBoxW(main, text.c_str(), L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
                  const std::optional<std::string> output = capturedOutput(capture->path());

@@ -20,15 +20,25 @@ std::wstring untitledLabel(size_t number) {
     return L"Untitled " + std::to_wstring(number);
 }
 
-void setItemText(HWND tabControl, int index, std::wstring text) {
+} // namespace
+
+// A shorter label moves the tabs after it to the left; some tab controls (wine's) repaint only
+// where the tabs are now, leaving the end of the longer label on the strip: the whole strip
+// is repainted.
+void Tovrel::SetTabLabel(int index, std::wstring text) {
     if (text.size() > kLabelLimit) text.resize(kLabelLimit);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     SendMessageW(tabControl, TCM_SETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    // From the top down to the page's edge, which the documents' windows do not cover.
+    RECT strip{};
+    if (!GetClientRect(tabControl, &strip)) return;
+    RECT page = strip;
+    SendMessageW(tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    strip.bottom = page.top;
+    InvalidateRect(tabControl, &strip, TRUE);
 }
-
-} // namespace
 
 void Tovrel::NewTab() {
     HWND window = CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0,
@@ -228,7 +238,7 @@ void Tovrel::UpdateTabLabel(EditorTab *tab) {
     if (tab->path.empty()) label = tab->isVirtual ? L"Virtual" : untitledLabel(size_t(index) + 1);
     else label = fileNamePart(tab->path);
     if (tab->isModified) label += L" *";
-    setItemText(tabControl, index, label);
+    SetTabLabel(index, label);
 }
 
 bool Tovrel::HasUnsavedTabs() const {

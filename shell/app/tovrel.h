@@ -81,6 +81,7 @@ class Tovrel {
     EditorTab &GetActiveTab();
     HWND GetActiveEditor();
     void UpdateTabLabel(EditorTab *tab);
+    void SetTabLabel(int index, std::wstring text);
     void ResizeActiveTab();
     bool HasUnsavedTabs() const;
     bool SaveAllTabs();

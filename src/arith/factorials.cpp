@@ -112,7 +112,7 @@ std::string &BigNumber::falling_factorial(const std::string &x, const std::strin
         }
         // The walk ends on y as the subtraction writes it (without leading zeros).
         bool lastFactor = y == stripLeadingZeros(y) && !y.empty();
-        nat::Nat p = nat::product_range(lo + 1, hi);
+        nat::Nat p = lo <= 1 ? nat::factorial(hi) : nat::product_range(lo + 1, hi);
         if (lastFactor) p = nat::mul(p, Y);
         result.clear();
         nat::append_decimal(p, result, 1);
@@ -291,7 +291,7 @@ std::string &BigNumber::binom_value(const std::string &n, const std::string &k) 
                      std::lgamma(double(n64 - k64) + 1)) / std::log(10.0);
     if (digits > kMaxProductDigits) return result = kTooBig;
     nat::Nat q, r;
-    nat::divmod(nat::product_range(n64 - k64 + 1, n64), nat::product_range(1, k64), q, r);
+    nat::divmod(nat::product_range(n64 - k64 + 1, n64), nat::factorial(k64), q, r);
     result.clear();
     nat::append_decimal(q, result, 1);
     return result;

@@ -421,4 +421,60 @@ Nat atanhSum(std::initializer_list<AtanhTerm> terms, size_t scale) {
 
 Nat atanhOfInverse(uint64_t q, size_t scale) { return atanhSum({{1, q}}, scale); }
 
+namespace {
+
+// The sum S(a, b) of a! / k! over a < k <= b as T / Q, Q = (a+1)(a+2)...b. From the top,
+// S(j-1, b) = (1 + S(j, b)) / j:  T(j-1) = Q(j) + T(j),  Q(j-1) = j Q(j); two steps at once,
+// T(j-2) = (j+1) Q(j) + T(j) and Q(j-2) = (j-1) j Q(j), while (j-1) j is one limb. Ranges
+// merge as T = T1 Q2 + T2, Q = Q1 Q2: no P, whose terms are all 1.
+struct ESum {
+    Nat T, Q;
+};
+
+constexpr uint64_t kELeafTerms = 64;
+
+// x += y * v in place, v below BASE
+void addTimes(Nat &x, const Nat &y, uint64_t v) {
+    if (x.size() < y.size()) x.resize(y.size(), 0);
+    uint64_t carry = 0;  // y[j] v + x[j] + carry stays below BASE^2 + BASE
+    for (size_t j = 0; j < x.size(); j++) {
+        uint64_t t = (j < y.size() ? uint64_t(y[j]) * v : 0) + x[j] + carry;
+        carry = t / nat::BASE;
+        x[j] = nat::Limb(t - carry * nat::BASE);
+        if (j >= y.size() && carry == 0) break;
+    }
+    if (carry) x.push_back(nat::Limb(carry));
+}
+
+ESum eRange(uint64_t a, uint64_t b) {
+    if (b - a <= kELeafTerms) {
+        ESum s{Nat{}, Nat{1}};
+        uint64_t j = b;
+        while (j > a) {
+            if (j >= a + 2 && (j - 1) * j < nat::BASE) {
+                addTimes(s.T, s.Q, j + 1);
+                nat::mul_small(s.Q, nat::Limb((j - 1) * j));
+                j -= 2;
+            } else {
+                addTimes(s.T, s.Q, 1);
+                timesWord(s.Q, j);
+                j -= 1;
+            }
+        }
+        return s;
+    }
+    uint64_t mid = a + (b - a) / 2;
+    ESum left = eRange(a, mid), right = eRange(mid, b);
+    ESum s{nat::add(nat::mul(left.T, right.Q), right.T), nat::mul(left.Q, right.Q)};
+    return s;
+}
+
+}  // namespace
+
+Nat eSeries(size_t scale) {
+    uint64_t n = termsFor(scale, [](uint64_t k) { return -std::log10(double(k)); });
+    ESum s = eRange(0, n);
+    return onePlusRatio(std::move(s.Q), Signed{std::move(s.T), false}, scale);
+}
+
 }  // namespace realfn

@@ -165,7 +165,7 @@ bool piAt(size_t scale, Nat &pi) {
     return true;
 }
 
-Nat eAt(size_t scale) { return expOfRatio(Nat{1}, 0, scale); }
+Nat eAt(size_t scale) { return eSeries(scale); }
 
 Nat expAt(const Scaled &x, size_t scale) {
     // x = k ln 2 + r with |r| <= ln 2 / 2, e^x = 2^k e^r

@@ -27,6 +27,8 @@ constexpr uint64_t kKernelError = 1000;
 // ---- sums of series by binary splitting (binary_splitting.cpp) ----
 // e^(a / 10^d) for 0 <= a / 10^d <= 1, at the scale (d <= scale); e itself is one sum of 1/k!.
 nat::Nat expOfRatio(const nat::Nat &a, size_t d, size_t scale);
+// e at the scale from its own sum of 1/k!, whose terms need no numerators.
+nat::Nat eSeries(size_t scale);
 // sin and cos of a / 10^d for 0 <= a / 10^d <= 1.5, at the scale (d <= scale).
 void sinCosOfRatio(const nat::Nat &a, size_t d, size_t scale, nat::Nat &sine, nat::Nat &cosine);
 // atanh(1/q) for an integer q from 2 to 10^4, at the scale.

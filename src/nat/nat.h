@@ -74,6 +74,8 @@ Nat pow(const Nat &base, uint64_t e);
 Nat gcd(Nat a, Nat b);
 // lo * (lo+1) * ... * hi (1 when lo > hi), by a product tree
 Nat product_range(uint64_t lo, uint64_t hi);
+// n! (1 for 0 and 1)
+Nat factorial(uint64_t n);
 // n written in a base from 2 to 36 (digits 0-9a-z), no leading zeros
 std::string to_base(const Nat &n, Limb base);
 // The same for a base 2^bits, bits from 1 to 5, through the binary value; false (out

@@ -63,12 +63,12 @@ Nat inverse_sqrt(const Nat &X, size_t t) {
     return compare(correction, y) < 0 ? sub(y, correction) : Nat{1};
 }
 
-// floor(sqrt(N)) for N of 2t-1 or 2t limbs. With the inverse square root y to about half the
-// limbs (h), S0 = N y is the root to h limbs, and one step of Heron's rule with y in place of
-// the division,
+// sqrt(N) within a few units, for N of 2t-1 or 2t limbs. With the inverse square root y to
+// about half the limbs (h), S0 = N y is the root to h limbs, and one step of Heron's rule
+// with y in place of the division,
 //   S = S0 B^(t-h) + (N - S0^2 B^(2(t-h))) y / (2 B^(t+h)),
-// doubles that; the remainder N - S^2 then corrects the last unit or two exactly.
-Nat sqrt_floor(const Nat &n) {
+// doubles that.
+Nat sqrt_near(const Nat &n) {
     size_t t = (n.size() + 1) / 2, h = t / 2 + 2, low = 2 * (t - h);
     Nat y = inverse_sqrt(drop_limbs(n, low), h);  // near B^(t+h) / sqrt(N)
     // S0 = N y / B^(2t), from N's upper h+3 limbs (the rest moves it by less than a unit)
@@ -80,8 +80,12 @@ Nat sqrt_floor(const Nat &n) {
     Nat delta = drop_limbs(mul(r, y), 3 * h - t);
     divmod_small(delta, 2, delta);
     Nat s = shift_limbs(s0, t - h);
-    s = below ? (compare(delta, s) < 0 ? sub(s, delta) : Nat{}) : add(s, delta);
-    // exactly: S^2 <= N < (S+1)^2, stepping by (S -+ 1)^2 = S^2 -+ 2S + 1
+    return below ? (compare(delta, s) < 0 ? sub(s, delta) : Nat{}) : add(s, delta);
+}
+
+// floor(sqrt(N)) from an estimate s a few units off, exactly by the remainder N - s^2:
+// S^2 <= N < (S+1)^2, stepping by (S -+ 1)^2 = S^2 -+ 2S + 1.
+Nat sqrt_corrected(const Nat &n, Nat s) {
     Nat sq = sqr(s);
     int steps = 0;
     while (compare(sq, n) > 0 && steps++ < 32) {
@@ -98,6 +102,19 @@ Nat sqrt_floor(const Nat &n) {
     }
     if (compare(sq, n) > 0 || compare(add(add(sq, s), add(s, Nat{1})), n) <= 0) return root_by_newton(n, 2);
     return s;
+}
+
+// Units of the estimate's last limb kept clear of a multiple of BASE: far more than its error.
+constexpr Limb kRootGuard = 1u << 20;
+
+// floor(sqrt(N)). The estimate for N B^2 is within a few units of B sqrt(N): where its last
+// limb lies well inside (0, BASE), the limbs above it are floor(sqrt(N)), and the square that
+// checks an estimate is not needed. Otherwise (squares and their neighbours among them) the
+// estimate for N itself is corrected exactly.
+Nat sqrt_floor(const Nat &n) {
+    Nat wide = sqrt_near(shift_limbs(n, 2));
+    if (!wide.empty() && wide[0] >= kRootGuard && wide[0] < BASE - kRootGuard) return drop_limbs(wide, 1);
+    return sqrt_corrected(n, sqrt_near(n));
 }
 
 }  // namespace

@@ -44,12 +44,13 @@ std::string productText(const std::string &n, std::ostream &echoTo, bool echo) {
 }
 
 // The smallest divisor d of n with c <= d < r (all of n's divisors are odd here); n when
-// there is none. Mostly the smallest prime factor; only a start beyond it needs all the
-// divisors.
-std::string smallestDivisorBetween(const std::string &n, const nat::Nat &c, const nat::Nat &r) {
+// there is none. Mostly the smallest prime factor (`known` when the caller found it by
+// trial division, else 0); only a start beyond it needs all the divisors.
+std::string smallestDivisorBetween(const std::string &n, const nat::Nat &c, const nat::Nat &r,
+                                   uint64_t known) {
     if (nat::compare(c, r) >= 0) return n;
     nat::Nat N = nat::from_decimal(n);
-    nat::Nat best = ntheory::smallestPrimeFactor(N);
+    nat::Nat best = known ? nat::from_u64(known) : ntheory::smallestPrimeFactor(N);
     if (nat::is_zero(best)) return ntheory::gaveUpText(N);
     if (nat::compare(best, c) < 0) {
         std::vector<std::string> factors;
@@ -78,7 +79,7 @@ std::string smallestDivisorBetween(const std::string &n, const nat::Nat &c, cons
 
 // Steps 4 to 7 of the trial search: candidates from c = max(23, start) (odd) below the
 // odd bound r just above the square root; with `fallBack`, c = 3 when r is below c.
-std::string divisorSearch(const std::string &n, const std::string &start, bool fallBack) {
+std::string divisorSearch(const std::string &n, const std::string &start, bool fallBack, uint64_t known = 0) {
     nat::Nat N = nat::from_decimal(n);
     nat::Nat r = nat::root(N, 2);
     nat::add_small(r, 1);
@@ -92,7 +93,7 @@ std::string divisorSearch(const std::string &n, const std::string &start, bool f
     }
     if (nat::compare(r, S) < 0) c = r;
     if (fallBack && nat::compare(r, nat::Nat{100}) < 0 && nat::compare(r, c) < 0) c = nat::Nat{3};
-    return smallestDivisorBetween(n, c, r);
+    return smallestDivisorBetween(n, c, r, known);
 }
 
 }  // namespace
@@ -114,8 +115,10 @@ std::string &BigNumber::firstFactorMR(const std::string &n, const std::string &s
     if (!ntheory::naturalDigits(n, d)) return result = ntheory::notNaturalText(n);
     int code = smallestSmallDivisor(d);
     if (code >= 2) return result = std::to_string(code);
-    if (isPrime(d)) return result = d;
-    return result = divisorSearch(d, start, false);
+    // trial division first: a composite with a small factor needs no primality test
+    uint64_t known = ntheory::trialFactor(nat::from_decimal(d));
+    if (!known && isPrime(d)) return result = d;
+    return result = divisorSearch(d, start, false, known);
 }
 
 std::string &BigNumber::factoriseToList(const std::string &n, std::set<std::string> &primes, size_t) {

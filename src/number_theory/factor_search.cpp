@@ -304,8 +304,8 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
     return f;
 }
 
-nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort) {
-    if (uint64_t p = smallFactor(n, kSmallPrimeBound)) return nat::from_u64(p);
+uint64_t trialFactor(const nat::Nat &n) {
+    if (uint64_t p = smallFactor(n, kSmallPrimeBound)) return p;
     // Trial division further up, while it costs little beside the search that follows:
     // to 2^16 .. 2^20 by the size of n.
     size_t bits = bitLength(toWords(n));
@@ -334,7 +334,11 @@ nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort) {
         if (size == kModSmallMany && !test()) break;
     }
     if (!found && size) test();
-    if (found) return nat::from_u64(found);
+    return found;
+}
+
+nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort) {
+    if (uint64_t p = trialFactor(n)) return nat::from_u64(p);
     Factorisation f = factorise(n, effort);
     if (!f.complete()) return {};
     return f.primes.front();

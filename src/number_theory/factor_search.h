@@ -36,6 +36,10 @@ struct Factorisation {
 // n >= 2 gives its prime factors; 0 and 1 give none.
 Factorisation factorise(const nat::Nat &n, const SearchEffort &effort = kFullEffort);
 
+// The smallest prime factor of n >= 2 found by trial division up to a bound that grows
+// with n (2^16 to 2^20), or 0: a cheap look before a primality test or a search.
+uint64_t trialFactor(const nat::Nat &n);
+
 // The smallest prime factor of n >= 2 without the whole factorisation when it is small
 // (trial division finds it); zero when it lies beyond the search.
 nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort = kFullEffort);

@@ -2,6 +2,7 @@
 // which must answer exactly what the engine answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -155,6 +156,7 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
     std::uniform_int_distribution<size_t> pick(0, texts.size() - 1);
     std::string out;
     std::map<IntegerOp, int> answered;
+    int sharing = 0;
     for (int i = 0; i < 6000; ++i) {
         const std::string &ta = texts[pick(random)];
         const std::string &tb = texts[pick(random)];
@@ -166,7 +168,8 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
             int64_t value = 0;
             int64_t shortValue = 0;
             bool isShort = integer_short_value(op, a, b, &shortValue);
-            if (!integer_answer(op, a, b, out, &form, &value)) {
+            IntegerShared shared;
+            if (!integer_answer(op, a, b, out, &form, &value, &shared)) {
                 ASSERT_FALSE(isShort); // the engine's to answer
                 continue;
             }
@@ -177,6 +180,15 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
                 ASSERT_EQ(shortValue, value) << out;
             }
             ASSERT_EQ(out, expected) << ta << " op" << op << " " << tb;
+            // What the answer is said to share with an operand, it shares.
+            if (shared.text != nullptr) {
+                ASSERT_TRUE(shared.text == a.chars || shared.text == b.chars);
+                const std::string &from = shared.text == a.chars ? ta : tb;
+                ASSERT_LE(static_cast<size_t>(shared.length), std::min(out.size(), from.size()));
+                ASSERT_EQ(out.compare(0, static_cast<size_t>(shared.length), from, 0, static_cast<size_t>(shared.length)), 0)
+                    << ta << " op" << op << " " << tb;
+                sharing++;
+            }
             int64_t read = 0;
             ASSERT_EQ(form, integer_form(out.c_str(), static_cast<int>(out.size()), &read)) << out;
             if (form == INTEGER_FORM_SHORT) {
@@ -186,6 +198,7 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
     }
     // Not a vacuous agreement: every operation took the road, short and long texts alike.
     for (auto &[op, member] : operations) EXPECT_GT(answered[op], 500) << op;
+    EXPECT_GT(sharing, 500);
 }
 
 TEST(IntegerRoad, LeavesTheRestToTheEngine) {

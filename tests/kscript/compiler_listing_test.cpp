@@ -382,16 +382,25 @@ INSTANTIATE_TEST_SUITE_P(CollectorQuietOrAtEveryAllocation, CompilerListing, ::t
 
 using CompilerOutput = ScriptVmTest;
 
+// A short integer literal is kept as the word of its value; every other text literal (one past
+// the word's range, one with a leading zero) stays its string.
 TEST_F(CompilerOutput, DoubleLiteralIsANumberConstantAndTextLiteralsAreStrings) {
-    FunctionObject *function = compiler_compile("print 1.5d, 1.50, 2;");
+    FunctionObject *function = compiler_compile("print 1.5d, 1.50, 2, 281474976710655, 281474976710656, 007;");
     ASSERT_NE(function, nullptr);
     const ValueArray &constants = function->chunk.constants;
-    ASSERT_EQ(constants.count, 3);
+    ASSERT_EQ(constants.count, 6);
     EXPECT_TRUE(value_is_number(constants.values[0]));
     EXPECT_EQ(value_as_number(constants.values[0]), 1.5);
     EXPECT_TRUE(is_object_kind(constants.values[1], OBJ_STRING));
     EXPECT_STREQ(value_as_string(constants.values[1])->chars, "1.50");
-    EXPECT_TRUE(is_object_kind(constants.values[2], OBJ_STRING));
+    EXPECT_TRUE(value_is_integer(constants.values[2]));
+    EXPECT_EQ(value_as_integer(constants.values[2]), 2);
+    EXPECT_TRUE(value_is_integer(constants.values[3]));
+    EXPECT_EQ(value_as_integer(constants.values[3]), 281474976710655);
+    EXPECT_TRUE(is_object_kind(constants.values[4], OBJ_STRING));
+    EXPECT_STREQ(value_as_string(constants.values[4])->chars, "281474976710656");
+    EXPECT_TRUE(is_object_kind(constants.values[5], OBJ_STRING));
+    EXPECT_STREQ(value_as_string(constants.values[5])->chars, "007");
 }
 
 TEST_F(CompilerOutput, ModeWordsAnnounceThemselvesWhileCompiling) {

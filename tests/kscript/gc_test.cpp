@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "natives/natives.h"
 #include "script_test_support.h"
@@ -175,6 +177,53 @@ TEST_F(CollectorTest, CompilingUnderStressKeepsEverythingItNeeds) {
               "[line 1] Error at '{': Expect parameter name.\n");
 }
 
+// A script that makes long texts collects often, each time dropping a few strings: their
+// tombstones may stay in the strings table for a while, but the table neither fills up nor
+// keeps growing, and every survivor is still found by its text and hash.
+TEST_F(CollectorTest, ManyCollectionsKeepTheStringsTableBounded) {
+    BigNumber engine;
+    int capacityMax = 0;
+    for (int run = 0; run < 30; ++run) {
+        ASSERT_EQ(vm_interpret(&engine, "var s = 1; for (var i = 1; i < 300; i = i + 1) s = s * 10 + 7;"), VM_OK);
+        const ScriptTable &strings = vm_machine.strings;
+        capacityMax = std::max(capacityMax, strings.capacity);
+        EXPECT_LE(strings.count, strings.capacity * 3 / 4);
+    }
+    EXPECT_LE(capacityMax, 4096);
+    ScriptValue s = VALUE_NIL;
+    ASSERT_TRUE(table_get(&vm_machine.globals, str("s"), &s));
+    StringObject *text = value_as_string(s);
+    EXPECT_EQ(text->length, 300);
+    EXPECT_EQ(text->hash, string_hash(text->chars, text->length));
+    EXPECT_TRUE(interned(text->chars));
+}
+
+// The machine remembers the strings of recent small integer answers. Under stress the answer's
+// own string collects before it exists, and every later allocation collects again: the string
+// remembered after the first collection must be forgotten by the next one and by a new machine,
+// or a later run is handed a freed string (the text road's short answers past the machine word,
+// and a native's argument written as its text).
+TEST_F(CollectorTest, RememberedIntegerStringsDieWithTheirCollection) {
+    const std::pair<const char *, const char *> scripts[] = {
+        {"print 100000000000000 * 10;", "1000000000000000"},
+        {"print 100000000000000 * 10 + 7;", "1000000000000007"},
+        {"print length(12 + 0);", "2"},
+        {"var l = [0]; append(l, 1 + 2); print gcd(12 + 0, 18 + 0) + l[1];", "9"},
+    };
+    BigNumber engine;
+    for (int round = 0; round < 3; ++round) {
+        gc_set_stress(true);
+        for (const auto &[source, printed] : scripts)
+            for (int run = 0; run < 3; ++run) {
+                ASSERT_EQ(vm_interpret(&engine, source), VM_OK) << source;
+                EXPECT_STREQ(vm_print_result->chars, printed) << source << " round " << round << " run " << run;
+            }
+        gc_set_stress(false);
+        vm_free();
+        vm_init();
+    }
+}
+
 TEST_F(CollectorTest, InterningUnderStressSurvivesTableGrowth) {
     gc_set_stress(true);
     ListObject *list = new_list();
@@ -192,6 +241,26 @@ TEST_F(CollectorTest, InterningUnderStressSurvivesTableGrowth) {
         EXPECT_EQ(value_as_string(list->items[i]), string_copy(text.c_str(), static_cast<int>(text.size())));
     }
     vm_pop();
+}
+
+// Pooled blocks are handed out by class (not under AddressSanitizer, so the sanitizer cannot
+// see a block smaller than asked): every size must land in the smallest class that holds it,
+// wasting under 16 bytes or an eighth, and the classes must grow strictly up to the largest.
+TEST(BlockClasses, EverySizeGetsTheSmallestClassThatHoldsIt) {
+    size_t previous = 0;
+    for (size_t c = 1; c < MEM_BLOCK_CLASSES; ++c) {
+        ASSERT_GT(mem_block_class_size(c), previous) << c;
+        previous = mem_block_class_size(c);
+    }
+    EXPECT_EQ(previous, MEM_POOLED_BLOCK_MAX);
+    for (size_t size = 1; size <= MEM_POOLED_BLOCK_MAX; ++size) {
+        size_t c = mem_block_class(size);
+        ASSERT_TRUE(c >= 1 && c < MEM_BLOCK_CLASSES) << size;
+        size_t block = mem_block_class_size(c);
+        ASSERT_GE(block, size) << size;
+        ASSERT_LT(mem_block_class_size(c - 1), size) << size;
+        ASSERT_LT(block - size, std::max<size_t>(MEM_SMALL_BLOCK_GRAIN, size / 8)) << size;
+    }
 }
 
 TEST(CollectorLifecycle, FreeReleasesEverythingAndInitStartsOver) {

@@ -144,6 +144,27 @@ TEST(ElementaryOracle, LongConstantsAgreeWithTheStoredDigits) {
     EXPECT_EQ(sinPi.substr(0, 9990), "0." + std::string(9988, '0'));
 }
 
+// e's own sum of 1/k! at scales on both sides of one leaf of its splitting (64 terms,
+// about 89 digits) and far past it, against the same sum in GMP with guard digits.
+TEST(ElementaryOracle, ESeriesAgainstGmp) {
+    for (size_t scale : {1, 2, 9, 40, 87, 88, 89, 90, 91, 92, 150, 1000, 4321, 20000}) {
+        const size_t guard = 30;
+        mpz_class unit, term, sum = 0;
+        mpz_ui_pow_ui(unit.get_mpz_t(), 10, (unsigned long)(scale + guard));
+        term = unit;  // floor(10^(scale+guard) / k!), each floor below the true term by under 1
+        for (unsigned long k = 1; term != 0; k++) {
+            sum += term;
+            term /= k;
+        }
+        mpz_class shift;
+        mpz_ui_pow_ui(shift.get_mpz_t(), 10, (unsigned long)guard);
+        mpz_class want = sum / shift;  // floor(e 10^scale): the floors of the terms are far below a unit
+        mpz_class got(nat::to_decimal(realfn::eSeries(scale)));
+        mpz_class gap = abs(got - want);
+        EXPECT_LE(gap, 3) << "e at scale " << scale;  // the series cut and one floor
+    }
+}
+
 // ln 2 past its stored digits, cut, against sum 1/(k 2^k) in GMP: first calls, cuts of the
 // value kept by a longer call, growth past it, and ln 2 taken from the series kept for ln 10.
 TEST(ElementaryOracle, Ln2PastTheStoredDigits) {

@@ -210,13 +210,14 @@ TEST(NatOracle, SquareRoots) {
     oracle::Rng rng = oracle::rngFor(7);
     for (size_t limbs : {size_t(1), size_t(15), size_t(16), size_t(17), size_t(30), size_t(131), size_t(1000),
                          size_t(4321), size_t(20000)})
-        for (int shape = 0; shape < 4; shape++) {
+        for (int shape = 0; shape < 8; shape++) {
             std::string digits = oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS - rng() % 9, false);
             mpz_class N(digits), R;
             if (shape == 1) N = mpz_class(std::string(digits.size(), '9'));
-            if (shape >= 2) {  // an exact square, or one less
+            if (shape >= 2 && shape < 6) {  // a square, its neighbours, the last number below the next one
                 mpz_class r(digits.substr(0, digits.size() / 2 + 1));
-                N = r * r - (shape - 2);
+                const mpz_class near[] = {r * r, r * r - 1, r * r + 1, r * r + 2 * r};
+                N = near[shape - 2];
             }
             mpz_sqrt(R.get_mpz_t(), N.get_mpz_t());
             ASSERT_EQ(nat_text(nat::root(nat::from_decimal(N.get_str()), 2)), R.get_str()) << limbs << " " << shape;
@@ -234,4 +235,16 @@ TEST(NatOracle, Gcd) {
             nat::Nat x = nat::from_decimal(A.get_str()), y = nat::from_decimal(B.get_str());
             ASSERT_EQ(nat_text(nat::gcd(x, y)), R.get_str()) << n;
         }
+}
+
+TEST(NatOracle, Factorials) {
+    // both sides of the step from the product tree to the prime exponents, then random n
+    oracle::Rng rng = oracle::rngFor(13);
+    std::vector<uint64_t> ns = {0, 1, 2, 3, 4, 297, 298, 299, 300, 301, 302, 512, 1024, 1025};
+    for (int i = 0; i < 12; i++) ns.push_back(rng() % 25000);
+    for (uint64_t n : ns) {
+        mpz_class f;
+        mpz_fac_ui(f.get_mpz_t(), n);
+        EXPECT_EQ(nat_text(nat::factorial(n)), f.get_str()) << n;
+    }
 }

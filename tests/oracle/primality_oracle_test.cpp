@@ -158,6 +158,14 @@ TEST(PrimalityOracle, RemaindersBySmallModuli) {
         mpz_class n = p * nextPrimeAbove(mpz_class(randomNumber(rng, 20 + rng() % 60)));
         EXPECT_EQ(bn.firstFactor(n.get_str(), "2", 14), p.get_str()) << n;
     }
+    // past the trial-division bounds the primality test decides first: long primes, and
+    // factors of 8 to 12 digits that the search finds
+    for (int i = 0; i < 30; i++) {
+        mpz_class p = i % 3 ? randomPrime(rng, 8 + rng() % 5) : mpz_class(1);
+        mpz_class n = p * nextPrimeAbove(mpz_class(randomNumber(rng, 15 + rng() % 25)));
+        std::string expected = p == 1 ? n.get_str() : p.get_str();
+        EXPECT_EQ(bn.firstFactor(n.get_str(), "2", 14), expected) << n;
+    }
 }
 
 TEST(PrimalityOracle, PrimeStepping) {

@@ -83,6 +83,23 @@ TEST_F(ScriptRunnerTest, ErrorsShowOnlyTheirNumber) {
     EXPECT_TRUE(newCaptureFiles().empty()) << "failures remove the capture files too";
 }
 
+// A run that made more than the script's memory holds says why, in the console and in the box.
+TEST_F(ScriptRunnerTest, AScriptPastTheMemoryLimitSaysWhy) {
+    const std::string why = "Primes: the list of the primes up to 1000000000 does not fit in the script's memory "
+                            "(2048 MB); Primes(n, false) counts them.";
+    scriptMode();
+    enterLine(L"var p = Primes(1000000000);");
+    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\n" + why + "\n\n> \n> ");
+    EXPECT_EQ(enterLine(L"print size(Primes(100));"), "print size(Primes(100));\n\n> ");
+    EXPECT_EQ(enterLine(L":do"), ":do\n25\n> \n> ") << "the next run goes on";
+    command(CmdNew);
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("var p = Primes(1000000000);"));
+    command(CmdRunCode);
+    ASSERT_FALSE(boxes.seen().empty());
+    EXPECT_EQ(boxes.seen().back().text, L"Kscript execution failed!\n" + utf8ToWide(why));
+    EXPECT_TRUE(newCaptureFiles().empty());
+}
+
 TEST_F(ScriptRunnerTest, LoadRunsAFile) {
     writeFile(folder_ + L"\\demo.txt", "var s = 0;\nfor (var i = 1; i <= 4; i = i + 1) { s = s + i; }\nprint s;\n");
     writeFile(folder_ + L"\\empty.txt", "");

@@ -1,5 +1,6 @@
 // The terminal tab: opening it, typed lines and the text the console shows (transcripts),
 // the prompts and the script mode, the history, and the guard of the output area.
+#include <algorithm>
 #include <cstdio>
 
 #include "commands.h"
@@ -423,6 +424,31 @@ TEST_F(TerminalTest, ExitDuringARunAsks) {
     EXPECT_EQ(boxes.seen().back().text, L"A computation is still running. Stop it and exit?");
     shell->StopRun();
     settle();
+}
+
+// While a line runs the terminal's label says so; after it the shorter label leaves nothing
+// of the longer one on the tab strip.
+TEST_F(TerminalTest, TheBusyLabelLeavesNothingBehind) {
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
+    HWND strip = shell->tabControl;
+    RedrawWindow(strip, nullptr, nullptr, RDW_UPDATENOW);
+    RECT item{}, client{};
+    ASSERT_TRUE(TabCtrl_GetItemRect(strip, 1, &item));
+    GetClientRect(strip, &client);
+    HDC dc = GetDC(strip);
+    // Every row from the tabs' middle down to the page's top edge is one colour right of the
+    // last tab, as it is at the strip's far end: the bare strip, then the page's border.
+    RECT page = client;
+    TabCtrl_AdjustRect(strip, FALSE, &page);
+    const int end = std::min<int>(item.right + 160, client.right - 12);
+    int differing = 0;
+    for (int y = (item.top + item.bottom) / 2; y < page.top; ++y) {
+        const COLORREF atFarEnd = GetPixel(dc, client.right - 12, y);
+        for (int x = item.right + 2; x < end; ++x) differing += GetPixel(dc, x, y) != atFarEnd;
+    }
+    ReleaseDC(strip, dc);
+    EXPECT_EQ(differing, 0) << "nothing of the longer label is left beside the last tab";
 }
 
 // Yes stops the run, then the window closes (nothing unsaved: no second question).
