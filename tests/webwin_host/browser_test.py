@@ -205,6 +205,19 @@ class BrowserPage(unittest.TestCase):
         self.assertEqual(browser.evaluate("sessionStorage.loads"), "1")
         return browser
 
+    def settled_loads(self, browser):
+        """The page's count of loads once no reload is on its way (a busy machine may deliver
+        the last one late) and the page is connected again."""
+        loads = None
+        for _ in range(10):
+            self.assertTrue(browser.wait_for(CONNECTED, True))
+            time.sleep(1.5)
+            now = browser.evaluate("sessionStorage.loads")
+            if now == loads:
+                break
+            loads = now
+        return int(loads)
+
     def test_changes_in_the_served_folder_reload_the_page_once_they_settle(self):
         os.mkdir(os.path.join(self.tmp, "sub"))
         self.host.ask("config 2 1")
@@ -221,9 +234,7 @@ class BrowserPage(unittest.TestCase):
                         self.write("first.txt", "first")
                         if browser.wait_for("sessionStorage.loads !== '1'", True, seconds=1):
                             break
-                    self.assertTrue(browser.wait_for(CONNECTED, True))
-                    time.sleep(1)
-                    loads = int(browser.evaluate("sessionStorage.loads"))
+                    loads = self.settled_loads(browser)
                     # an editor's save: several writes, and a file in a folder below
                     self.write("notes.txt", "draft", times=5)
                     self.write("sub/part.txt", "part")

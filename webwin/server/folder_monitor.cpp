@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -70,10 +71,15 @@ public:
 
     ~ChangeWatch() {
         if (armed_) {
-            // the system writes into the buffer until the cancelled read has completed
-            CancelIoEx(folder_, &overlapped_);
-            DWORD ignored = 0;
-            GetOverlappedResult(folder_, &overlapped_, &ignored, TRUE);
+            // The system writes into the buffer until the cancelled read has completed. A read
+            // that does not complete keeps its buffer and event (left to the process) rather
+            // than have the window's end wait for it.
+            CancelIoEx(folder_, &read_->overlapped);
+            if (WaitForSingleObject(changed_, kCancelWaitMs) != WAIT_OBJECT_0) {
+                logError("the folder monitor's read was not cancelled");
+                static_cast<void>(read_.release());
+                changed_ = nullptr;
+            }
         }
         if (folder_ != INVALID_HANDLE_VALUE) CloseHandle(folder_);
         if (changed_ != nullptr) CloseHandle(changed_);
@@ -91,30 +97,38 @@ public:
         if (waited != WAIT_OBJECT_0 + 1) return Waited::failed;
         armed_ = false;
         DWORD bytes = 0;
-        return GetOverlappedResult(folder_, &overlapped_, &bytes, FALSE) ? Waited::changed : Waited::failed;
+        return GetOverlappedResult(folder_, &read_->overlapped, &bytes, FALSE) ? Waited::changed : Waited::failed;
     }
 
 private:
+    static constexpr DWORD kCancelWaitMs = 5000;
+
+    // What the system writes into while a read is pending.
+    struct Read {
+        OVERLAPPED overlapped{};
+        std::array<DWORD, 256> buffer{};  // 1,024 bytes, aligned as the records need
+    };
+
     ChangeWatch() = default;
 
     bool arm() {
         ResetEvent(changed_);
-        overlapped_ = OVERLAPPED{};
-        overlapped_.hEvent = changed_;
+        read_->overlapped = OVERLAPPED{};
+        read_->overlapped.hEvent = changed_;
         constexpr DWORD filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                  FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |
                                  FILE_NOTIFY_CHANGE_LAST_WRITE;
-        armed_ = ReadDirectoryChangesW(folder_, buffer_.data(), static_cast<DWORD>(buffer_.size() * sizeof(DWORD)),
-                                       TRUE, filter, nullptr, &overlapped_, nullptr) != 0;
+        armed_ = ReadDirectoryChangesW(folder_, read_->buffer.data(),
+                                       static_cast<DWORD>(read_->buffer.size() * sizeof(DWORD)), TRUE, filter, nullptr,
+                                       &read_->overlapped, nullptr) != 0;
         return armed_;
     }
 
     HANDLE folder_ = INVALID_HANDLE_VALUE;
     HANDLE changed_ = nullptr;
     HANDLE stop_ = nullptr;
-    OVERLAPPED overlapped_{};
+    std::unique_ptr<Read> read_ = std::make_unique<Read>();
     bool armed_ = false;
-    std::array<DWORD, 256> buffer_{};  // 1,024 bytes, aligned as the records need
 };
 
 #else
@@ -128,7 +142,7 @@ public:
         auto watch = std::unique_ptr<ChangeWatch>(new ChangeWatch());
         watch->inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (watch->inotify_ < 0 || pipe2(watch->stop_, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
-        if (!watch->watchTree(utf8Path(root))) return nullptr;
+        if (!watch->watchTree(utf8Path(root), true)) return nullptr;
         return watch;
     }
 
@@ -163,22 +177,23 @@ private:
 
     ChangeWatch() = default;
 
-    bool watchFolder(const std::filesystem::path &folder) {
+    // A folder below the root is never reached through a symbolic link, even one put in its place.
+    bool watchFolder(const std::filesystem::path &folder, bool root) {
         if (folders_.size() >= kMaxWatchedFolders) return false;
-        const int wd = inotify_add_watch(inotify_, folder.c_str(), kEvents | IN_ONLYDIR);
+        const int wd = inotify_add_watch(inotify_, folder.c_str(), kEvents | IN_ONLYDIR | (root ? 0 : IN_DONT_FOLLOW));
         if (wd < 0) return false;
         folders_[wd] = folder;
         return true;
     }
 
     // The folder and the folders below it; false when the folder itself cannot be watched.
-    bool watchTree(const std::filesystem::path &folder) {
-        if (!watchFolder(folder)) return false;
+    bool watchTree(const std::filesystem::path &folder, bool root) {
+        if (!watchFolder(folder, root)) return false;
         std::error_code error;
         auto it = std::filesystem::recursive_directory_iterator(
             folder, std::filesystem::directory_options::skip_permission_denied, error);
         for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_directory(error) && !it->is_symlink(error) && !watchFolder(it->path())) break;
+            if (it->is_directory(error) && !it->is_symlink(error) && !watchFolder(it->path(), false)) break;
         }
         return true;
     }
@@ -197,7 +212,7 @@ private:
                 if (event->len > size - at - sizeof(inotify_event)) break;
                 if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len > 0) {
                     const auto folder = folders_.find(event->wd);
-                    if (folder != folders_.end()) watchTree(folder->second / event->name);
+                    if (folder != folders_.end()) watchTree(folder->second / event->name, false);
                 }
                 if (event->mask & IN_IGNORED) folders_.erase(event->wd);
                 at += sizeof(inotify_event) + event->len;
