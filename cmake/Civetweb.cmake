@@ -5,7 +5,20 @@ if(WIN32)
   if(NOT EXISTS "${CIVETWEB_SRC_DIR}/src/civetweb.c")
     message(FATAL_ERROR "civetweb sources missing in ${CIVETWEB_SRC_DIR}: run scripts/setup")
   endif()
-  add_library(civetweb STATIC ${CIVETWEB_SRC_DIR}/src/civetweb.c)
+  # Compiled from a patched copy in the build folder (the source tree stays as unpacked):
+  # cmake/civetweb-poll.patch makes its select-based poll wait on each socket in one set only.
+  # A patch that no longer applies exactly fails the build.
+  find_program(PATCH_EXECUTABLE patch REQUIRED)
+  set(_civetweb_patch ${CMAKE_CURRENT_LIST_DIR}/civetweb-poll.patch)
+  set(_civetweb_c ${CMAKE_BINARY_DIR}/civetweb/civetweb.c)
+  add_custom_command(OUTPUT ${_civetweb_c}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/civetweb
+    COMMAND ${PATCH_EXECUTABLE} --quiet --fuzz=0 --no-backup-if-mismatch --reject-file=-
+            -o ${_civetweb_c} ${CIVETWEB_SRC_DIR}/src/civetweb.c -i ${_civetweb_patch}
+    DEPENDS ${CIVETWEB_SRC_DIR}/src/civetweb.c ${_civetweb_patch}
+    COMMENT "Patching civetweb.c"
+    VERBATIM)
+  add_library(civetweb STATIC ${_civetweb_c})
   target_include_directories(civetweb SYSTEM PUBLIC ${CIVETWEB_SRC_DIR}/include PRIVATE ${CIVETWEB_SRC_DIR}/src)
   # Its polls look at the stop flag every SOCKET_TIMEOUT_QUANTUM ms (2000 by default): a window's
   # server then stops in a tenth of a second.

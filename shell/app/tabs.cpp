@@ -23,20 +23,20 @@ std::wstring untitledLabel(size_t number) {
 } // namespace
 
 // A shorter label moves the tabs after it to the left; some tab controls (wine's) repaint only
-// where the tabs are now, leaving the end of the longer label on the strip: the whole row of
-// tabs is repainted.
+// where the tabs are now, leaving the end of the longer label on the strip: the whole strip
+// is repainted.
 void Tovrel::SetTabLabel(int index, std::wstring text) {
     if (text.size() > kLabelLimit) text.resize(kLabelLimit);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     SendMessageW(tabControl, TCM_SETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    RECT strip{}, last{};
-    const int count = int(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
-    if (count <= 0 || !GetClientRect(tabControl, &strip) ||
-        !SendMessageW(tabControl, TCM_GETITEMRECT, WPARAM(count - 1), reinterpret_cast<LPARAM>(&last)))
-        return;
-    strip.bottom = last.bottom;
+    // From the top down to the page's edge, which the documents' windows do not cover.
+    RECT strip{};
+    if (!GetClientRect(tabControl, &strip)) return;
+    RECT page = strip;
+    SendMessageW(tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    strip.bottom = page.top;
     InvalidateRect(tabControl, &strip, TRUE);
 }
 

@@ -12,6 +12,7 @@
 // - decimal cells beyond that order: the exact value, written as a decimal once (the
 //   expansion's text, rounded at every level, is out of reach there).
 // Symbolic cells beyond their order answer a warning instead of a text of n! terms.
+#include <algorithm>
 #include <bit>
 #include <iostream>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 #include "engine/engine_internal.h"
 #include "matrix.h"
 #include "matrix/exact.h"
+#include "matrix/exact_words.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -218,6 +220,9 @@ void entriesToFractions(std::vector<std::string> &cells) {
 std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cells) {
     if (n > KV_Matrix::kMaxCells || cells.size() != n * n) return "NaN";
     if (n <= 1) return n == 0 ? "0" : cells[0];
+    // Integer cells: the exact value, in machine words while it fits them.
+    std::vector<int64_t> integers;
+    if (matrix_words::readIntegers(cells, integers)) return matrix_words::determinant(integers, n).text();
     bool fractions = matrixFractionMode();
     std::vector<Rational> values;
     CellKind kind = classifyAll(cells, fractions, values);
@@ -286,10 +291,39 @@ bool exactInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
 
 }  // namespace
 
+namespace {
+
+// The inverse in fraction mode of a matrix of integer cells, of order 3 or more, computed
+// once in machine words: each cell the reduced quotient of the adjugate's entry by the
+// determinant, as the road through the adjugate's texts writes it.
+// That road's own rules stay for a determinant 1 and for zero entries (see fractionInverse):
+// `decided` false then. False for a singular matrix.
+bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
+    decided = false;
+    std::vector<int64_t> integers;
+    if (!matrixFractionMode() || m.rows != m.cols || m.rows < 3 || !matrix_words::readIntegers(m.cells, integers))
+        return true;
+    const size_t n = m.rows;
+    matrix_words::Integer det;
+    std::vector<matrix_words::Integer> adj;
+    if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;
+    if (det.isOne() || std::any_of(adj.begin(), adj.end(), [](const matrix_words::Integer &a) { return a.isZero(); }))
+        return true;
+    inv = KV_Matrix(n, "0");
+    for (uint64_t c = 0; c < inv.size; c++) {
+        engineStopPoint();
+        inv.cells[c] = matrix_words::quotientText(adj[c], det);
+    }
+    decided = true;
+    return true;
+}
+
+}  // namespace
+
 KV_Matrix KV_Matrix::inverse() {
     KV_Matrix exact;
     bool decided = false;
-    if (!exactInverse(*this, exact, decided)) {
+    if (!integerInverse(*this, exact, decided) || (!decided && !exactInverse(*this, exact, decided))) {
         std::cout << "行列式为0, 矩阵不可逆." << std::endl;
         return emptyMatrix();
     }

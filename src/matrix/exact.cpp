@@ -23,11 +23,6 @@ namespace {
 
 using nat::Nat;
 
-// Primes below 10^9, so that a residue fits a limb and a product of two fits 64 bits.
-constexpr uint32_t kPrimeCeiling = 1000000000u;
-// Slack added to the bound in bits: the logarithms are sums of doubles.
-constexpr double kBoundSlackBits = 8.0;
-
 struct Int {
     Nat mag;
     bool negative = false;
@@ -42,7 +37,8 @@ uint64_t powMod(uint64_t b, uint64_t e, uint64_t p) {
     return r;
 }
 
-// a^-1 mod p for a not divisible by the prime p, by the extended Euclidean algorithm.
+}  // namespace
+
 uint64_t inverseMod(uint64_t a, uint64_t p) {
     int64_t t = 0, newT = 1;
     int64_t r = int64_t(p), newR = int64_t(a % p);
@@ -53,6 +49,8 @@ uint64_t inverseMod(uint64_t a, uint64_t p) {
     }
     return uint64_t(t < 0 ? t + int64_t(p) : t);
 }
+
+namespace {
 
 bool isPrime32(uint32_t n) {
     if (n < 2) return false;
@@ -77,7 +75,8 @@ bool isPrime32(uint32_t n) {
     return true;
 }
 
-// The k-th prime below 10^9, counting down; the list grows on demand.
+}  // namespace
+
 uint32_t primeAt(size_t k) {
     static std::vector<uint32_t> primes;
     uint32_t candidate = primes.empty() ? kPrimeCeiling - 1 : primes.back() - 2;
@@ -88,6 +87,8 @@ uint32_t primeAt(size_t k) {
     }
     return primes[k];
 }
+
+namespace {
 
 uint32_t residue(const Nat &a, uint32_t p) {
     uint64_t r = 0;
@@ -151,23 +152,46 @@ double hadamardLog2(const std::vector<Int> &B, size_t n, double &shortestRow) {
     return total;
 }
 
-using Residues = std::vector<uint64_t>;
-
 Residues reduce(const std::vector<Int> &B, uint32_t p) {
     Residues m(B.size());
     for (size_t k = 0; k < B.size(); k++) m[k] = residue(B[k], p);
     return m;
 }
 
-// Determinant modulo p by elimination; with `inverse` also the inverse of a non-singular
-// matrix (Gauss-Jordan on [m | I]).
+}  // namespace
+
+namespace {
+
+// Products modulo a prime p below 2^30 by Barrett's reduction: a multiplication by
+// m = floor(2^64 / p) in place of a division. Any x below 2^64 is reduced.
+struct Modulus {
+    uint64_t p, m;
+    explicit Modulus(uint64_t p) : p(p), m(~uint64_t(0) / p) {}
+    uint64_t operator()(uint64_t x) const {
+        const uint64_t r = x - uint64_t((unsigned __int128)x * m >> 64) * p;
+        return r >= p ? r - p : r;
+    }
+    // a^-1 = a^(p-2) for a not divisible by p: products only, no division.
+    uint64_t inverse(uint64_t a) const {
+        uint64_t r = 1;
+        for (uint64_t e = p - 2; e; e >>= 1) {
+            if (e & 1) r = (*this)(r * a);
+            a = (*this)(a * a);
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
 uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
+    const Modulus mod(p);
     Residues inv;
     if (inverse) {
         inv.assign(n * n, 0);
         for (size_t i = 0; i < n; i++) inv[i * n + i] = 1;
     }
-    uint64_t det = 1;
+    uint64_t det = 1, scale = 1;
     for (size_t c = 0; c < n; c++) {
         engineStopPoint();
         size_t piv = c;
@@ -180,23 +204,35 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
             det = p - det;
         }
         uint64_t pv = m[c * n + c];
-        det = det * pv % p;
-        uint64_t pinv = inverseMod(pv, p);
-        for (size_t j = 0; j < n; j++) m[c * n + j] = m[c * n + j] * pinv % p;
-        if (inverse)
-            for (size_t j = 0; j < n; j++) inv[c * n + j] = inv[c * n + j] * pinv % p;
-        for (size_t r = inverse ? 0 : c + 1; r < n; r++) {
+        det = mod(det * pv);
+        if (!inverse) {
+            // Fraction-free: a row below becomes pv * row - f * pivot row, which scales the
+            // determinant by pv; one inverse at the end undoes the scales.
+            for (size_t r = c + 1; r < n; r++) {
+                uint64_t f = m[r * n + c];
+                if (f == 0) continue;
+                uint64_t g = p - f;
+                for (size_t j = c + 1; j < n; j++) m[r * n + j] = mod(pv * m[r * n + j] + g * m[c * n + j]);
+                scale = mod(scale * pv);
+            }
+            continue;
+        }
+        uint64_t pinv = mod.inverse(pv);
+        for (size_t j = 0; j < n; j++) m[c * n + j] = mod(m[c * n + j] * pinv);
+        for (size_t j = 0; j < n; j++) inv[c * n + j] = mod(inv[c * n + j] * pinv);
+        for (size_t r = 0; r < n; r++) {
             uint64_t f = m[r * n + c];
             if (r == c || f == 0) continue;
             uint64_t g = p - f;
-            for (size_t j = c; j < n; j++) m[r * n + j] = (m[r * n + j] + g * m[c * n + j]) % p;
-            if (inverse)
-                for (size_t j = 0; j < n; j++) inv[r * n + j] = (inv[r * n + j] + g * inv[c * n + j]) % p;
+            for (size_t j = c; j < n; j++) m[r * n + j] = mod(m[r * n + j] + g * m[c * n + j]);
+            for (size_t j = 0; j < n; j++) inv[r * n + j] = mod(inv[r * n + j] + g * inv[c * n + j]);
         }
     }
     if (inverse) *inverse = std::move(inv);
-    return det % p;
+    return scale == 1 ? det : mod(det * mod.inverse(scale));
 }
+
+namespace {
 
 // Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
 // time (x += M * ((r - x) / M mod p)).
@@ -450,13 +486,15 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
     return true;
 }
 
-bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv) {
+bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *detOut) {
     if (n == 1) {
         if (cells[0].num.empty()) return false;
         inv.assign(1, normalized(quotient(Rational{Nat{1}}, cells[0])));
+        if (detOut) *detOut = normalized(cells[0]);
         return true;
     }
     Rational det = determinant(cells, n);
+    if (detOut) *detOut = normalized(det);
     if (det.num.empty() || !adjugate(cells, n, inv)) return false;
     for (Rational &x : inv) {
         engineStopPoint();

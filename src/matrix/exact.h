@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,9 @@ std::string modeText(const Rational &r, bool fractions);
 Rational negated(Rational r);
 // The same value with numerator and denominator in lowest terms.
 Rational normalized(const Rational &r);
-// The inverse of a non-singular n x n matrix, in row order; false when it is singular.
-bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv);
+// The inverse of a non-singular n x n matrix, in row order (and its determinant when `det`
+// is given); false when it is singular.
+bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *det = nullptr);
 bool isZero(const Rational &r);
 
 // Determinant of the n x n matrix of rationals in row order.
@@ -67,5 +69,19 @@ Rational determinant(const std::vector<Rational> &cells, size_t n);
 // Adjugate (the transposed cofactor matrix) of a non-singular n x n matrix, in row order;
 // false when the matrix is singular (the adjugate is then not computed).
 bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &adj);
+
+// ---- residues modulo word-sized primes (the road of both the limbs and the words) ----
+// Primes below 10^9, so that a residue fits a limb and a product of two fits 64 bits.
+constexpr uint32_t kPrimeCeiling = 1000000000u;
+// Slack added to a bound in bits: the logarithms are sums of doubles.
+constexpr double kBoundSlackBits = 8.0;
+using Residues = std::vector<uint64_t>;
+// The k-th prime below kPrimeCeiling, counting down; the list grows on demand.
+uint32_t primeAt(size_t k);
+// a^-1 mod p for a not divisible by the prime p.
+uint64_t inverseMod(uint64_t a, uint64_t p);
+// Determinant modulo p of the n x n residues by elimination; with `inverse` also the
+// inverse of a non-singular matrix (Gauss-Jordan on [m | I]).
+uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse);
 
 }  // namespace matrix_exact

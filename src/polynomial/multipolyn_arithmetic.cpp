@@ -14,6 +14,7 @@
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "polynomial/multipolyn_internal.h"
+#include "polynomial/multipolyn_packed.h"
 #include "stop_request.h"
 
 namespace {
@@ -431,6 +432,12 @@ poly_pt *multipolyn_power(poly_pt *list, int32_t n) {
     // pairs of terms would pass the bound of one product.
     const double half = powerTermsBound(list, n >> 1);
     if (half * half > multipolyn::kMaxProductPairs) return multipolyn_message_list(kPolynTooBig);
+    poly_pt *packed = nullptr;
+    if (multipolyn::packedPower(list, n, packed)) return packed;
+    return multipolyn::powerByProducts(list, n);
+}
+
+poly_pt *multipolyn::powerByProducts(poly_pt *list, int32_t n) {
     int top = 31;
     while (!(n >> top & 1)) top--;
     MultiPolyn owned;

@@ -60,6 +60,9 @@ bool readVariableIndex(const char *&p, int64_t &index, std::string_view &used);
 // The answer to an index that readVariableIndex refused.
 std::string indexRangeMessage(std::string_view used);
 
+// Appends the name of variable `index` as poly_variable_name writes it.
+void appendVariableName(std::string &out, int64_t index, bool internal);
+
 NumberText product(const NumberText &a, const NumberText &b);
 NumberText sum(const NumberText &a, const NumberText &b);
 std::string productText(const std::string &a, const std::string &b);

@@ -3,6 +3,7 @@
 // into internal names.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iostream>
 
 #include "text_helpers.h"
@@ -41,11 +42,26 @@ int64_t poly_registry_add(const std::string &name) {
     return index;
 }
 
-std::string poly_variable_name(int64_t index, bool internal) {
-    if (index == 0) return internal ? std::string(1, main_var) : polyn_variable_text();
+void multipolyn::appendVariableName(std::string &out, int64_t index, bool internal) {
+    if (index == 0) {
+        if (internal) out += main_var;
+        else out += polyn_variable_text();
+        return;
+    }
     // An internal name is made from its index, so that it reads back as the same variable.
-    if (internal || index < 0 || uint64_t(index) >= poly_varnames.size()) return "x_" + std::to_string(index);
-    return poly_varnames[size_t(index)].name;
+    if (internal || index < 0 || uint64_t(index) >= poly_varnames.size()) {
+        char digits[24];
+        out += "x_";
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
+        return;
+    }
+    out += poly_varnames[size_t(index)].name;
+}
+
+std::string poly_variable_name(int64_t index, bool internal) {
+    std::string name;
+    multipolyn::appendVariableName(name, index, internal);
+    return name;
 }
 
 int multipolyn_add_var(const std::string &text) {

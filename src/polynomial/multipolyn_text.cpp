@@ -154,32 +154,48 @@ poly_pt *readFactors(const std::string &text, bool eachOwnTerm, bool &ok) {
     return handle;
 }
 
-std::string termText(poly_pt *first, bool internal) {
-    std::string accumulator = "1", names;
+// Appends the text of the term whose first factor is given, gathering its coefficient into
+// that factor.
+void appendTermText(poly_pt *first, bool internal, std::string &out) {
+    std::string accumulator = "1";
     for (poly_pt *f = first; f; f = f->next) {
         if (f->coefficient != "1") {
             accumulator = multipolyn::productText(accumulator, f->coefficient);
             f->coefficient = "1";
         }
-        if (f->exponent == "0") continue;
-        names += poly_variable_name(f->index, internal);
-        if (f->exponent != "1") names += "^" + f->exponent;
     }
     if (first) first->coefficient = accumulator;
-    if (accumulator == "1" || accumulator == "+1") return names.empty() ? "1" : names;
-    if (accumulator == "-1") return names.empty() ? "-1" : "-" + names;
-    return accumulator + names;
+    const bool one = accumulator == "1" || accumulator == "+1", minusOne = accumulator == "-1";
+    if (minusOne) out += '-';
+    else if (!one) out += accumulator;
+    const size_t names = out.size();
+    for (const poly_pt *f = first; f; f = f->next) {
+        if (f->exponent == "0") continue;
+        multipolyn::appendVariableName(out, f->index, internal);
+        if (f->exponent != "1") {
+            out += '^';
+            out += f->exponent;
+        }
+    }
+    if (out.size() == names && (one || minusOne)) out += '1';
+}
+
+std::string termText(poly_pt *first, bool internal) {
+    std::string text;
+    appendTermText(first, internal, text);
+    return text;
 }
 
 std::string polynomialText(poly_pt *list, bool internal) {
     if (const std::string *m = multipolyn_message(list)) return *m;
-    std::string out;
+    std::string out, t;
     for (poly_pt *first = list; first; first = multipolyn_next_term(first)) {
         engineStopPoint();
-        std::string t = termText(first, internal);
-        if (first == list) out += t[0] == '+' ? t.substr(1) : t;
+        t.clear();
+        appendTermText(first, internal, t);
+        if (first == list) out.append(t, t[0] == '+' ? 1 : 0);
         else if (t[0] == '+' || t[0] == '-') out += t;
-        else out += "+" + t;
+        else (out += '+') += t;
     }
     return out;
 }

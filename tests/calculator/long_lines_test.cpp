@@ -61,11 +61,12 @@ TEST_F(LongLinesTest, AStoppedLineAnswersStoppedAndTheNextLineComputes) {
 // the request too: each line ends "Stopped." with no terms left behind (the sanitizer's leak
 // check sees those of a stopped product), and the calculator answers the next line.
 TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
-    // a 60 by 60 matrix of small numbers: its exact inverse takes seconds
+    // a 60 by 60 matrix of 12-digit numbers: its exact inverse takes seconds
     std::string matrix = "[";
     for (int i = 0; i < 60; i++)
         for (int j = 0; j < 60; j++)
-            matrix += std::to_string((i * 37 + j * j * 11 + i * j) % 201 - 100) + (j < 59 ? "," : i < 59 ? ";" : "]");
+            matrix += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * 9876543211LL + i - j) +
+                      (j < 59 ? "," : i < 59 ? ";" : "]");
     struct Family {
         const char *what;
         std::vector<std::string> before, after; // lines that enter and leave its mode
@@ -75,8 +76,9 @@ TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
         {"polynomial", {":mode polyn"}, {":mode polyn"}, "(x+1)^3000*(x+2)^3000"},
         {"calculus", {}, {}, "lim(((x+1)^3000-1)/((x+2)^2999),x,0)"},
         {"matrix", {}, {}, "inv(" + matrix + ")"},
-        // last: the declared variables stay for the rest of the calculator's run
-        {"several variables", {"symbol(y,z)", ":mode polyn"}, {":mode polyn"}, "(x+y+z+1)^30"},
+        // last: the declared variables stay for the rest of the calculator's run; exponents
+        // too large to pack keep the power on the road of term-list products, which takes seconds
+        {"several variables", {"symbol(y,z)", ":mode polyn"}, {":mode polyn"}, "(x^1000000000+y+z+1)^30"},
     };
     for (const Family &family : families) {
         for (const std::string &line : family.before) enter(line);

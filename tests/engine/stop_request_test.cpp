@@ -11,6 +11,9 @@
 #include <thread>
 
 #include "BigNumber.h"
+#include "engine/matrix_test_support.h"
+#include "matrix.h"
+#include "multipolyn.h"
 #include "stop_request.h"
 
 namespace {
@@ -46,6 +49,13 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
          }},
         {"long product", [](BigNumber &e) { e.multiplication(kLongDigits, kLongDigits); }},
         {"long division", [](BigNumber &e) { e.int_division(kLongDigits + kLongDigits, kLongDigits); }},
+        {"several-variable power", [](BigNumber &) { multipolyn_apply_op_text({"^", "30", "x_1+x_2+x_3+1"}); }},
+        {"integer matrix inverse", [](BigNumber &) {
+             ModeScope fractions(1);
+             std::vector<std::string> cells;
+             for (int k = 0; k < 400; k++) cells.push_back(std::to_string(k * k % 201 - 100));
+             KV_Matrix(cells, 20, 20).inverse();
+         }},
     };
     requestEngineStop();
     for (const LongComputation &c : computations) EXPECT_THROW(c.run(bn), EngineStopped) << c.name;

@@ -8,6 +8,7 @@
 
 #include "engine/matrix_test_support.h"
 #include "matrix.h"
+#include "matrix/exact_words.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -101,6 +102,109 @@ TEST(MatrixOracle, DecimalModeIntegerDeterminant) {
         }
         Grid unused;
         EXPECT_EQ(KV_Matrix(cells, n, n).determinant(), text(gaussJordan(values, n, unused))) << n;
+    }
+}
+
+namespace {
+
+enum class Shape { Signs, Unimodular, Blocks, Singular };
+
+// An n x n integer matrix of the given shape: every cell +-magnitude (Hadamard's bound is
+// then exact), a product of unit triangular matrices (determinant 1), two diagonal blocks
+// (cofactors 0 outside them), or a last row that repeats the first.
+Grid integerMatrix(oracle::Rng &rng, size_t n, long magnitude, Shape shape) {
+    Grid a(n * n);
+    auto small = [&rng] { return long(rng() % 7) - 3; };
+    if (shape == Shape::Unimodular) {
+        Grid l(n * n, 0), u(n * n, 0);
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++) {
+                l[i * n + j] = i == j ? 1 : i > j ? small() : 0;
+                u[i * n + j] = i == j ? 1 : i < j ? small() : 0;
+            }
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++)
+                for (size_t k = 0; k < n; k++) a[i * n + j] += l[i * n + k] * u[k * n + j];
+        return a;
+    }
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            const bool outside = shape == Shape::Blocks && (i < n / 2) != (j < n / 2);
+            a[i * n + j] = outside ? 0 : rng() % 2 ? magnitude : -magnitude;
+            if (!outside && shape != Shape::Signs) a[i * n + j] = long(rng() % uint64_t(2 * magnitude + 1)) - magnitude;
+        }
+    if (shape == Shape::Singular)
+        for (size_t j = 0; j < n; j++) a[(n - 1) * n + j] = a[j];
+    return a;
+}
+
+}  // namespace
+
+// Integer determinants and inverses are joined in 128-bit words while Hadamard's bound and
+// four primes below 10^9 allow it, in limbs beyond, and cells of more than 12 digits take
+// the road of limbs from the start: every side gives the exact values, in both modes.
+TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
+    oracle::Rng rng = oracle::rngFor(4304);
+    const struct {
+        size_t n;
+        long magnitude;
+        Shape shape;
+        bool words;
+    } cases[] = {
+        {12, 100, Shape::Signs, true},        {13, 100, Shape::Signs, true},
+        {13, 110, Shape::Signs, false},       {2, 999999999999L, Shape::Signs, true},
+        {2, 1000000000000L, Shape::Signs, false}, {3, 999999999999L, Shape::Signs, false},
+        {6, 1000, Shape::Unimodular, true},   {6, 1000, Shape::Blocks, true},
+        {7, 1000, Shape::Singular, true},     {25, 1000, Shape::Blocks, false},
+        {25, 1000, Shape::Singular, false},   {20, 100, Shape::Signs, false},
+    };
+    for (const auto &c : cases)
+        for (int round = 0; round < 3; round++) {
+            const Grid values = integerMatrix(rng, c.n, c.magnitude, c.shape);
+            std::vector<std::string> cells(values.size());
+            for (size_t k = 0; k < values.size(); k++) cells[k] = values[k].get_str();
+            SCOPED_TRACE(literal(KV_Matrix(cells, c.n, c.n)));
+            std::vector<int64_t> integers;
+            EXPECT_EQ(matrix_words::readIntegers(cells, integers) && matrix_words::determinant(integers, c.n).wide,
+                      c.words);
+            Grid inverse;
+            const mpq_class det = gaussJordan(values, c.n, inverse);
+            for (int mode : {0, 1}) {
+                ModeScope scope(mode);
+                EXPECT_EQ(KV_Matrix(cells, c.n, c.n).determinant(), text(det)) << "mode " << mode;
+            }
+            ModeScope fractions(1);
+            const std::string shown = captureStandardOutput([&] {
+                KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse();
+                if (det == 0) {
+                    EXPECT_EQ(inv.size, 0u);
+                    return;
+                }
+                ASSERT_EQ(inv.size, c.n * c.n);
+                // A determinant 1 passes a zero cofactor through as it is written, "-0" in
+                // the odd places.
+                for (size_t k = 0; k < c.n * c.n; k++)
+                    EXPECT_EQ(det == 1 && inv.cells[k] == "-0" ? "0" : inv.cells[k], text(inverse[k])) << "cell " << k;
+            });
+            EXPECT_EQ(shown, det == 0 ? "行列式为0, 矩阵不可逆.\n" : "");
+        }
+}
+
+// The residues of the adjugate come through the inverse modulo each prime, which a prime
+// that divides the determinant does not have: such primes are passed over. 999999937 is
+// the first prime of the road and 3a - 2 the determinant of [a,1,1;1,2,1;1,1,2].
+TEST(MatrixOracle, DeterminantThatIsOneOfThePrimes) {
+    ModeScope fractions(1);
+    for (long a : {333333313L, 333333313L * 2 + 1}) {
+        const Grid values = {a, 1, 1, 1, 2, 1, 1, 1, 2};
+        std::vector<std::string> cells;
+        for (const mpq_class &v : values) cells.push_back(v.get_str());
+        Grid inverse;
+        const mpq_class det = gaussJordan(values, 3, inverse);
+        EXPECT_EQ(KV_Matrix(cells, 3, 3).determinant(), text(det));
+        KV_Matrix inv = KV_Matrix(cells, 3, 3).inverse();
+        ASSERT_EQ(inv.size, 9u);
+        for (size_t k = 0; k < 9; k++) EXPECT_EQ(inv.cells[k], text(inverse[k])) << a << " cell " << k;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "globals.h"
 #include "multipolyn.h"
 #include "oracle/oracle_support.h"
+#include "polynomial/multipolyn_packed.h"
 
 namespace {
 
@@ -217,5 +218,117 @@ TEST_F(MultiPolynOracle, ListsWithFractionCoefficients) {
             multipolyn_to_internal_string(MultiPolyn(multipolyn_subtract(listOf(a).release(), listOf(b).release())).get());
         ASSERT_TRUE(readAnswer(difference, value)) << difference;
         ASSERT_EQ(value, plus(a, b, -1)) << difference;
+    }
+}
+
+namespace {
+
+// A list as the evaluator's operands are: the typed text read and normalised.
+MultiPolyn operandOf(const std::string &text) {
+    uint8_t ok = 0;
+    return MultiPolyn(multipolyn_normalize(multipolyn_parse(text, ok), 0));
+}
+
+std::string internalText(poly_pt *list) { return multipolyn_to_internal_string(list); }
+
+// list^n by the packed road, which must be taken exactly when `packs`, and by products:
+// the same texts, and the value of the GMP power of `value`.
+void expectSamePower(const std::string &typedText, const Q &value, int n, bool packs) {
+    SCOPED_TRACE(typedText + " ^ " + std::to_string(n));
+    MultiPolyn list = operandOf(typedText);
+    poly_pt *packed = nullptr;
+    ASSERT_EQ(multipolyn::packedPower(list.get(), n, packed), packs);
+    MultiPolyn byPackedRoad(packed);
+    MultiPolyn byProducts(multipolyn::powerByProducts(list.get(), n));
+    const std::string expected = internalText(byProducts.get());
+    if (packs) {
+        EXPECT_EQ(internalText(byPackedRoad.get()), expected);
+        EXPECT_EQ(multipolyn_to_string(byPackedRoad.get()), multipolyn_to_string(byProducts.get()));
+    }
+    Q power{{Monomial{}, mpq_class(1)}}, read;
+    for (int k = 0; k < n; k++) power = times(power, value);
+    ASSERT_TRUE(readAnswer(expected, read)) << expected;
+    EXPECT_EQ(read, power);
+}
+
+// Typed text whose terms take every form the reader gives a term: a coefficient on the
+// variable ("3x_1"), a constant factor before it ("3*x_1", a factor of index -1 in the
+// list), a bare constant, the main variable (x, index 0), signs written as '+' and '-'.
+struct TypedPolynomial {
+    std::string text;
+    Q value;
+};
+
+TypedPolynomial randomTyped(Random &r, int variables, int64_t largestExponent, int coefficientDigits, int terms) {
+    TypedPolynomial p;
+    for (int t = 0; t < terms; t++) {
+        mpz_class c(oracle::randomDigits(r.rng, size_t(1 + r.below(coefficientDigits)), false), 10);
+        if (r.below(2)) c = -c;
+        Monomial m;
+        std::string factors;
+        for (int v = 0; v < variables; v++) {
+            if (r.below(2)) continue;
+            const int64_t e = 1 + r.below(largestExponent);
+            m[v] += e;
+            factors += (v == 0 ? std::string("x") : "x_" + std::to_string(v)) + "^" + std::to_string(e);
+        }
+        const std::string digits = mpz_class(abs(c)).get_str();
+        p.text += c < 0 ? "-" : (t > 0 ? "+" : "");
+        if (factors.empty()) p.text += digits;
+        else p.text += (r.below(2) ? digits + "*" : digits) + factors;
+        addTerm(p.value, m, c);
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST_F(MultiPolynOracle, PackedPowersAreThePowersByProducts) {
+    Random r(4301);
+    for (int round = 0; round < 400; round++) {
+        TypedPolynomial p = randomTyped(r, 1 + int(r.below(5)), 1 + r.below(3), 1 + int(r.below(6)), 1 + int(r.below(5)));
+        expectSamePower(p.text, p.value, 2 + int(r.below(6)), true);
+    }
+}
+
+// The word holds a field of bit_width(n * largest exponent) bits and a presence bit for each
+// variable of the list; the variables here are x_1..x_7, the constant and the main variable
+// x it stands for: 9 slots, so fields of 6 bits fit and fields of 7 do not.
+TEST_F(MultiPolynOracle, PackedPowersOnBothSidesOfTheWord) {
+    Random r(4302);
+    const struct {
+        int n;
+        int64_t largest;
+        bool packs;
+    } cases[] = {{3, 21, true}, {3, 22, false}, {7, 9, true}, {7, 10, false}, {2, 31, true}, {2, 32, false}};
+    for (const auto &c : cases)
+        for (int round = 0; round < 2; round++) {
+            std::string text = "x_1^" + std::to_string(c.largest) + "+5";
+            Q value{{Monomial{{1, c.largest}}, mpq_class(1)}, {Monomial{}, mpq_class(5)}};
+            for (int v = 2; v <= 7; v++) {
+                const int64_t e = 1 + r.below(c.largest);
+                const int64_t k = 1 + r.below(9);
+                text += "-" + std::to_string(k) + "x_" + std::to_string(v) + "^" + std::to_string(e);
+                addTerm(value, Monomial{{v, e}}, -k);
+            }
+            expectSamePower(text, value, c.n, c.packs);
+        }
+}
+
+// Coefficients are machine words until a product or a sum leaves 64 bits; from there the
+// power starts again on limbs. Values around the square root of 2^63 put the squares on
+// either side, and sums of two such squares cross it too.
+TEST_F(MultiPolynOracle, PackedPowersOnBothSidesOfTheWordCoefficients) {
+    Random r(4303);
+    const mpz_class root("3037000499");  // floor(sqrt(2^63 - 1))
+    for (int round = 0; round < 60; round++) {
+        const mpz_class a = root + r.below(5) - 2, b = root / (1 + r.below(3)) + r.below(5) - 2;
+        const int signs = int(r.below(4));
+        const std::string x = (signs & 1 ? "-" : "") + a.get_str(), y = (signs & 2 ? "-" : "+") + b.get_str();
+        Q value;
+        addTerm(value, Monomial{{1, 1}}, signs & 1 ? mpq_class(-a) : mpq_class(a));
+        addTerm(value, Monomial{{2, 1}}, signs & 2 ? mpq_class(-b) : mpq_class(b));
+        addTerm(value, Monomial{}, mpq_class(1));
+        expectSamePower(x + "x_1" + y + "x_2+1", value, 2 + int(r.below(2)), true);
     }
 }

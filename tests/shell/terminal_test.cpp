@@ -437,13 +437,18 @@ TEST_F(TerminalTest, TheBusyLabelLeavesNothingBehind) {
     ASSERT_TRUE(TabCtrl_GetItemRect(strip, 1, &item));
     GetClientRect(strip, &client);
     HDC dc = GetDC(strip);
-    const int y = (item.top + item.bottom) / 2;
-    const COLORREF background = GetPixel(dc, client.right - 2, y);
+    // Every row from the tabs' middle down to the page's top edge is one colour right of the
+    // last tab, as it is at the strip's far end: the bare strip, then the page's border.
+    RECT page = client;
+    TabCtrl_AdjustRect(strip, FALSE, &page);
+    const int end = std::min<int>(item.right + 160, client.right - 12);
     int differing = 0;
-    for (int x = item.right + 2; x < std::min<int>(item.right + 160, client.right - 2); ++x)
-        differing += GetPixel(dc, x, y) != background;
+    for (int y = (item.top + item.bottom) / 2; y < page.top; ++y) {
+        const COLORREF atFarEnd = GetPixel(dc, client.right - 12, y);
+        for (int x = item.right + 2; x < end; ++x) differing += GetPixel(dc, x, y) != atFarEnd;
+    }
     ReleaseDC(strip, dc);
-    EXPECT_EQ(differing, 0) << "the strip right of the last tab is bare";
+    EXPECT_EQ(differing, 0) << "nothing of the longer label is left beside the last tab";
 }
 
 // Yes stops the run, then the window closes (nothing unsaved: no second question).

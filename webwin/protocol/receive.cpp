@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "connections.h"
+#include "message_workers.h"
 #include "events/events.h"
 #include "portable/auth_texts.h"
 #include "portable/packets.h"
@@ -61,7 +62,7 @@ void processPacket(WebwinWindow &window, ClientRef client, const std::string &pa
     }
 }
 
-void messageThread(WebwinWindow *window, ClientRef client, Kind kind, std::string packet) {
+void runMessage(WebwinWindow *window, ClientRef client, Kind kind, const std::string &packet) {
     t_message_window = window;
     if (!exiting()) {
         if (kind == Kind::packet) {
@@ -71,15 +72,17 @@ void messageThread(WebwinWindow *window, ClientRef client, Kind kind, std::strin
             if (hasAllEvents(*window)) dispatchEvent(*window, client, EVENT_DISCONNECTED, "", nullptr);
         }
     }
+    t_message_window = nullptr;
     --window->message_threads;
 }
 
-// Every message runs on its own thread, so the server's worker goes back to its socket at once.
+// Every message runs on a message thread of its own, so the server's worker goes back to its
+// socket at once.
 void startMessage(WebwinWindow &window, ClientRef client, Kind kind, std::string packet) {
     ++window.message_threads;
-    try {
-        std::thread(messageThread, &window, client, kind, std::move(packet)).detach();
-    } catch (const std::system_error &) {
+    WebwinWindow *record = &window;
+    auto job = [record, client, kind, packet = std::move(packet)] { runMessage(record, client, kind, packet); };
+    if (!runOnMessageThread(std::move(job))) {
         --window.message_threads;
         logError("a message thread could not start");
     }

@@ -1,0 +1,239 @@
+// Exact determinants and adjugates in machine words. The values are found modulo primes
+// below 10^9 until their product M passes twice Hadamard's bound (with slack), as on the
+// road of limbs, and joined by Garner's mixed radix: digits t_k below p_k with
+// x = t_0 + t_1 p_0 + t_2 p_0 p_1 + ..., found with word operations only. Four primes make
+// at most 120 bits, so up to four the value is built in 128 bits, beyond in limbs.
+#include "matrix/exact_words.h"
+
+#include <cmath>
+#include <limits>
+
+#include "matrix/exact.h"
+#include "stop_request.h"
+#include "text_helpers.h"
+
+namespace matrix_words {
+namespace {
+
+using Unsigned = unsigned __int128;
+
+constexpr size_t kWidePrimes = 4;
+
+// log2 of each row's length; -infinity for a zero row.
+std::vector<double> rowLengthsLog2(const std::vector<int64_t> &cells, size_t n) {
+    std::vector<double> rows(n);
+    for (size_t i = 0; i < n; i++) {
+        double sum = 0;
+        for (size_t j = 0; j < n; j++) sum += double(cells[i * n + j]) * double(cells[i * n + j]);
+        rows[i] = sum == 0 ? -std::numeric_limits<double>::infinity() : std::log2(sum) / 2;
+    }
+    return rows;
+}
+
+uint64_t residueOf(const Integer &x, uint64_t p) {
+    uint64_t r = 0;
+    if (x.wide) {
+        const Unsigned m = x.value < 0 ? Unsigned(0) - Unsigned(x.value) : Unsigned(x.value);
+        r = uint64_t(m % p);
+        return x.value < 0 && r ? p - r : r;
+    }
+    for (size_t k = x.magnitude.size(); k-- > 0;) r = (r * nat::BASE + x.magnitude[k]) % p;
+    return x.negative && r ? p - r : r;
+}
+
+// The first primes, skipping those that divide `skipDividing` (when not zero), whose product
+// passes 2^bits.
+std::vector<uint64_t> primesFor(double bits, const Integer &skipDividing) {
+    std::vector<uint64_t> primes;
+    double have = 0;
+    for (size_t k = 0; have < bits; k++) {
+        const uint64_t p = matrix_exact::primeAt(k);
+        if (!skipDividing.isZero() && residueOf(skipDividing, p) == 0) continue;
+        primes.push_back(p);
+        have += std::log2(double(p));
+    }
+    return primes;
+}
+
+matrix_exact::Residues residues(const std::vector<int64_t> &cells, uint64_t p) {
+    matrix_exact::Residues r(cells.size());
+    const int64_t q = int64_t(p);
+    for (size_t k = 0; k < cells.size(); k++) {
+        const int64_t v = cells[k];
+        r[k] = uint64_t(v >= 0 ? (v < q ? v : v % q) : (v > -q ? v + q : (v % q + q) % q));
+    }
+    return r;
+}
+
+// Values in (-M/2, M/2] from their residues modulo the primes.
+class Garner {
+  public:
+    explicit Garner(const std::vector<uint64_t> &primes) : primes_(primes) {
+        for (size_t k = 0; k < primes.size(); k++) {
+            uint64_t product = 1;
+            for (size_t j = 0; j < k; j++) product = product * (primes[j] % primes[k]) % primes[k];
+            inverses_.push_back(k == 0 ? 1 : matrix_exact::inverseMod(product, primes[k]));
+        }
+    }
+    Integer value(std::vector<uint64_t> r) const {
+        std::vector<uint64_t> t = digits(r);
+        // M - 1 = sum (p_k - 1) p_0 ... p_(k-1): x > M/2 when its digits, from the top, pass
+        // the halves (p_k - 1) / 2.
+        bool negative = false;
+        for (size_t k = t.size(); k-- > 0;) {
+            if (t[k] == (primes_[k] - 1) / 2) continue;
+            negative = t[k] > (primes_[k] - 1) / 2;
+            break;
+        }
+        if (negative) {
+            for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes_[k] - r[k] : 0;
+            t = digits(r);
+        }
+        Integer x;
+        x.wide = primes_.size() <= kWidePrimes;
+        if (x.wide) {
+            Unsigned m = 0;
+            for (size_t k = t.size(); k-- > 0;) m = m * primes_[k] + t[k];
+            x.value = negative ? -Wide(m) : Wide(m);
+            return x;
+        }
+        for (size_t k = t.size(); k-- > 0;) {
+            nat::mul_small(x.magnitude, nat::Limb(primes_[k]));
+            nat::add_small(x.magnitude, nat::Limb(t[k]));
+        }
+        x.negative = negative && !x.magnitude.empty();
+        return x;
+    }
+
+  private:
+    std::vector<uint64_t> digits(const std::vector<uint64_t> &r) const {
+        std::vector<uint64_t> t(r.size());
+        for (size_t k = 0; k < r.size(); k++) {
+            const uint64_t p = primes_[k];
+            uint64_t x = 0;  // t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2), modulo p
+            for (size_t j = k; j-- > 0;) x = (x * (primes_[j] % p) + t[j]) % p;
+            t[k] = (r[k] + p - x) % p * inverses_[k] % p;
+        }
+        return t;
+    }
+    std::vector<uint64_t> primes_, inverses_;
+};
+
+Unsigned magnitudeOf(Wide v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
+
+void appendDigits(Unsigned v, std::string &out) {
+    char digits[40];
+    size_t k = sizeof digits;
+    do {
+        digits[--k] = char('0' + int(v % 10));
+        v /= 10;
+    } while (v != 0);
+    out.append(digits + k, sizeof digits - k);
+}
+
+Unsigned gcd(Unsigned a, Unsigned b) {
+    while (b != 0) {
+        Unsigned t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+matrix_exact::Rational rationalOf(const Integer &x) {
+    matrix_exact::Rational r;
+    if (!x.wide) {
+        r.num = x.magnitude;
+        r.negative = x.negative;
+        return r;
+    }
+    for (Unsigned m = magnitudeOf(x.value); m != 0; m /= nat::BASE) r.num.push_back(nat::Limb(m % nat::BASE));
+    r.negative = x.value < 0;
+    return r;
+}
+
+double boundLog2(const std::vector<double> &rows) {
+    double bound = 0;
+    for (double row : rows) bound += row;
+    return bound;
+}
+
+}  // namespace
+
+bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values) {
+    values.resize(cells.size());
+    for (size_t k = 0; k < cells.size(); k++) {
+        std::string_view digits = cells[k];
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (negative) digits.remove_prefix(1);
+        if (digits.empty() || digits.size() > kMaxCellDigits || !engine::allDigits(digits)) return false;
+        int64_t v = 0;
+        for (char c : digits) v = v * 10 + (c - '0');
+        values[k] = negative ? -v : v;
+    }
+    return true;
+}
+
+std::string Integer::text() const {
+    if (!wide) {
+        if (magnitude.empty()) return "0";
+        std::string t = negative ? "-" : "";
+        nat::append_decimal(magnitude, t);
+        return t;
+    }
+    std::string t = value < 0 ? "-" : "";
+    appendDigits(magnitudeOf(value), t);
+    return t;
+}
+
+Integer determinant(const std::vector<int64_t> &cells, size_t n) {
+    const double bound = boundLog2(rowLengthsLog2(cells, n));
+    if (std::isinf(bound)) return Integer{};  // a zero row
+    const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, Integer{});
+    std::vector<uint64_t> r;
+    for (uint64_t p : primes) r.push_back(matrix_exact::eliminate(residues(cells, p), n, p, nullptr));
+    return Garner(primes).value(std::move(r));
+}
+
+Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std::vector<Integer> &adj) {
+    det = determinant(cells, n);
+    if (det.isZero()) return Inverse::Singular;
+    // The entries of the adjugate are minors of order n - 1: bounded by the product of all
+    // row lengths but the shortest. A prime that divides the determinant tells nothing of
+    // the adjugate through the inverse.
+    const std::vector<double> rows = rowLengthsLog2(cells, n);
+    double shortest = std::numeric_limits<double>::infinity();
+    for (double row : rows) shortest = std::min(shortest, row);
+    const std::vector<uint64_t> primes = primesFor(boundLog2(rows) - shortest + 1 + matrix_exact::kBoundSlackBits, det);
+    std::vector<matrix_exact::Residues> byPrime;
+    for (uint64_t p : primes) {
+        matrix_exact::Residues inv;
+        const uint64_t d = matrix_exact::eliminate(residues(cells, p), n, p, &inv);
+        for (uint64_t &x : inv) x = x * d % p;  // adj = det * inverse
+        byPrime.push_back(std::move(inv));
+    }
+    const Garner join(primes);
+    adj.assign(n * n, Integer{});
+    std::vector<uint64_t> r(primes.size());
+    for (size_t c = 0; c < n * n; c++) {
+        engineStopPoint();
+        for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k][c];
+        adj[c] = join.value(r);
+    }
+    return Inverse::Found;
+}
+
+std::string quotientText(const Integer &a, const Integer &d) {
+    if (!a.wide || !d.wide) return matrix_exact::rationalText(matrix_exact::quotient(rationalOf(a), rationalOf(d)));
+    if (a.value == 0) return "0";
+    const Unsigned x = magnitudeOf(a.value), y = magnitudeOf(d.value), g = gcd(x, y);
+    std::string text = (a.value < 0) != (d.value < 0) ? "-" : "";
+    appendDigits(x / g, text);
+    if (y / g != 1) {
+        text += '|';
+        appendDigits(y / g, text);
+    }
+    return text;
+}
+
+}  // namespace matrix_words

@@ -1,0 +1,45 @@
+// Exact determinants and adjugates of integer matrices in machine words: cells read straight
+// from their texts into words, residues modulo word-sized primes, and each value joined from
+// its residues in 128 bits while Hadamard's bound leaves it room there, in limbs beyond.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nat/nat.h"
+
+namespace matrix_words {
+
+using Wide = __int128;
+
+// Cells written as integers of at most kMaxCellDigits digits after an optional '-' (leading
+// zeros allowed, as the exact road reads them); false for any other cell.
+constexpr size_t kMaxCellDigits = 12;
+bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values);
+
+// An exact integer: in 128 bits when it was joined there, else in limbs.
+struct Integer {
+    bool wide = true;
+    Wide value = 0;
+    bool negative = false;
+    nat::Nat magnitude;
+
+    bool isZero() const { return wide ? value == 0 : magnitude.empty(); }
+    bool isOne() const { return wide ? value == 1 : !negative && magnitude == nat::Nat{1}; }
+    // "0", or the digits with '-' when negative.
+    std::string text() const;
+};
+
+// The determinant of the n x n matrix in row order.
+Integer determinant(const std::vector<int64_t> &cells, size_t n);
+
+enum class Inverse { Singular, Found };
+// The determinant and the adjugate (row order) of the n x n matrix, or Singular.
+Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std::vector<Integer> &adj);
+
+// a / d in lowest terms for d not zero: an integer, or "p|q" / "-p|q".
+std::string quotientText(const Integer &a, const Integer &d);
+
+}  // namespace matrix_words
