@@ -5,6 +5,8 @@
 // at most 120 bits, so up to four the value is built in 128 bits, beyond in limbs.
 #include "matrix/exact_words.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -75,8 +77,9 @@ class Garner {
             inverses_.push_back(k == 0 ? 1 : matrix_exact::inverseMod(product, primes[k]));
         }
     }
-    Integer value(std::vector<uint64_t> r) const {
-        std::vector<uint64_t> t = digits(r);
+    // `r` holds the residues (it is left changed); `t` is scratch.
+    Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
+        digits(r, t);
         // M - 1 = sum (p_k - 1) p_0 ... p_(k-1): x > M/2 when its digits, from the top, pass
         // the halves (p_k - 1) / 2.
         bool negative = false;
@@ -87,7 +90,7 @@ class Garner {
         }
         if (negative) {
             for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes_[k] - r[k] : 0;
-            t = digits(r);
+            digits(r, t);
         }
         Integer x;
         x.wide = primes_.size() <= kWidePrimes;
@@ -97,6 +100,7 @@ class Garner {
             x.value = negative ? -Wide(m) : Wide(m);
             return x;
         }
+        x.magnitude.reserve(t.size() + 1);
         for (size_t k = t.size(); k-- > 0;) {
             nat::mul_small(x.magnitude, nat::Limb(primes_[k]));
             nat::add_small(x.magnitude, nat::Limb(t[k]));
@@ -106,15 +110,14 @@ class Garner {
     }
 
   private:
-    std::vector<uint64_t> digits(const std::vector<uint64_t> &r) const {
-        std::vector<uint64_t> t(r.size());
+    void digits(const std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
+        t.resize(r.size());
         for (size_t k = 0; k < r.size(); k++) {
             const uint64_t p = primes_[k];
             uint64_t x = 0;  // t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2), modulo p
             for (size_t j = k; j-- > 0;) x = (x * (primes_[j] % p) + t[j]) % p;
             t[k] = (r[k] + p - x) % p * inverses_[k] % p;
         }
-        return t;
     }
     std::vector<uint64_t> primes_, inverses_;
 };
@@ -158,6 +161,97 @@ double boundLog2(const std::vector<double> &rows) {
     return bound;
 }
 
+// Numbers of up to 256 bits in four words, least significant first, for the greatest common
+// divisor of an adjugate's entry and the determinant (Stein's binary algorithm: shifts and
+// subtractions, no division).
+using Words = std::array<uint64_t, 4>;
+
+// False when the value needs more than 256 bits.
+bool toWords(const nat::Nat &a, Words &w) {
+    w = {};
+    for (size_t k = a.size(); k-- > 0;) {
+        Unsigned carry = a[k];
+        for (uint64_t &word : w) {
+            const Unsigned v = Unsigned(word) * nat::BASE + carry;
+            word = uint64_t(v);
+            carry = v >> 64;
+        }
+        if (carry != 0) return false;
+    }
+    return true;
+}
+
+bool isZeroWords(const Words &w) { return (w[0] | w[1] | w[2] | w[3]) == 0; }
+
+int lowZeroBits(const Words &w) {
+    for (int k = 0; k < 4; k++)
+        if (w[size_t(k)] != 0) return 64 * k + std::countr_zero(w[size_t(k)]);
+    return 256;
+}
+
+void shiftRight(Words &w, int bits) {
+    const int words = bits / 64, rest = bits % 64;
+    for (int k = 0; k < 4; k++) {
+        const int from = k + words;
+        uint64_t lo = from < 4 ? w[size_t(from)] : 0, hi = from + 1 < 4 ? w[size_t(from + 1)] : 0;
+        w[size_t(k)] = rest == 0 ? lo : (lo >> rest) | (hi << (64 - rest));
+    }
+}
+
+bool lessWords(const Words &a, const Words &b) {
+    for (size_t k = 4; k-- > 0;)
+        if (a[k] != b[k]) return a[k] < b[k];
+    return false;
+}
+
+void subtractWords(Words &a, const Words &b) {  // a >= b
+    uint64_t borrow = 0;
+    for (size_t k = 0; k < 4; k++) {
+        const uint64_t d = a[k] - b[k];
+        const uint64_t next = (a[k] < b[k]) | (d < borrow);
+        a[k] = d - borrow;
+        borrow = next;
+    }
+}
+
+// gcd(a, b) of two non-zero numbers, or nothing (false) when either passes 256 bits.
+bool binaryGcd(const nat::Nat &a, const nat::Nat &b, Words &g) {
+    Words u, v;
+    if (!toWords(a, u) || !toWords(b, v)) return false;
+    const int shift = std::min(lowZeroBits(u), lowZeroBits(v));
+    shiftRight(u, lowZeroBits(u));
+    for (;;) {
+        shiftRight(v, lowZeroBits(v));
+        if (lessWords(v, u)) std::swap(u, v);
+        subtractWords(v, u);
+        if (isZeroWords(v)) break;
+    }
+    // u << shift: the common factor of two is at most that of the smaller number.
+    g = {};
+    for (int k = 3; k >= 0; k--) {
+        const int from = k - shift / 64, rest = shift % 64;
+        uint64_t hi = from >= 0 ? u[size_t(from)] : 0, lo = from - 1 >= 0 ? u[size_t(from - 1)] : 0;
+        g[size_t(k)] = rest == 0 ? hi : (hi << rest) | (lo >> (64 - rest));
+    }
+    return true;
+}
+
+// The common divisor as limbs.
+nat::Nat natOf(const Words &w) {
+    nat::Nat r;
+    Words x = w;
+    while (!isZeroWords(x)) {
+        Unsigned rest = 0;
+        for (size_t k = 4; k-- > 0;) {
+            const Unsigned v = (rest << 64) | x[k];
+            x[k] = uint64_t(v / nat::BASE);
+            rest = v % nat::BASE;
+        }
+        r.push_back(nat::Limb(rest));
+    }
+    return r;
+}
+
 }  // namespace
 
 bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values) {
@@ -190,9 +284,9 @@ Integer determinant(const std::vector<int64_t> &cells, size_t n) {
     const double bound = boundLog2(rowLengthsLog2(cells, n));
     if (std::isinf(bound)) return Integer{};  // a zero row
     const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, Integer{});
-    std::vector<uint64_t> r;
+    std::vector<uint64_t> r, t;
     for (uint64_t p : primes) r.push_back(matrix_exact::eliminate(residues(cells, p), n, p, nullptr));
-    return Garner(primes).value(std::move(r));
+    return Garner(primes).value(r, t);
 }
 
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std::vector<Integer> &adj) {
@@ -214,17 +308,40 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std:
     }
     const Garner join(primes);
     adj.assign(n * n, Integer{});
-    std::vector<uint64_t> r(primes.size());
+    std::vector<uint64_t> r(primes.size()), t;
     for (size_t c = 0; c < n * n; c++) {
         engineStopPoint();
         for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k][c];
-        adj[c] = join.value(r);
+        adj[c] = join.value(r, t);
     }
     return Inverse::Found;
 }
 
 std::string quotientText(const Integer &a, const Integer &d) {
-    if (!a.wide || !d.wide) return matrix_exact::rationalText(matrix_exact::quotient(rationalOf(a), rationalOf(d)));
+    if (!a.wide || !d.wide) {
+        const matrix_exact::Rational x = a.wide ? rationalOf(a) : matrix_exact::Rational{},
+                                     y = d.wide ? rationalOf(d) : matrix_exact::Rational{};
+        const nat::Nat &num = a.wide ? x.num : a.magnitude, &den = d.wide ? y.num : d.magnitude;
+        const bool negative = a.wide ? x.negative : a.negative, denNegative = d.wide ? y.negative : d.negative;
+        if (num.empty()) return "0";
+        // Mostly coprime: the divisions only when they share a factor.
+        Words w;
+        const nat::Nat g = binaryGcd(num, den, w) ? natOf(w) : nat::gcd(num, den);
+        nat::Nat p, q, rest;
+        const bool one = g == nat::Nat{1};
+        if (!one) {
+            nat::divmod(num, g, p, rest);
+            nat::divmod(den, g, q, rest);
+        }
+        const nat::Nat &top = one ? num : p, &bottom = one ? den : q;
+        std::string text = negative != denNegative ? "-" : "";
+        nat::append_decimal(top, text);
+        if (bottom != nat::Nat{1}) {
+            text += '|';
+            nat::append_decimal(bottom, text);
+        }
+        return text;
+    }
     if (a.value == 0) return "0";
     const Unsigned x = magnitudeOf(a.value), y = magnitudeOf(d.value), g = gcd(x, y);
     std::string text = (a.value < 0) != (d.value < 0) ? "-" : "";

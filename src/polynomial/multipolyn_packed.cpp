@@ -265,9 +265,9 @@ class TermTable {
 // is a diagonal product, which the coefficient rules write without a '+'.
 template <class C>
 Terms<C> square(const std::vector<uint64_t> &keys, const std::vector<typename C::Value> &coefficients,
-                const Layout &layout, C &arithmetic) {
+                const Layout &layout, C &arithmetic, size_t expected) {
     const uint64_t exponents = layout.exponentMask;
-    TermTable<C> table(keys.size());
+    TermTable<C> table(expected);
     for (size_t i = 0; i < keys.size(); i++) {
         engineStopPoint();
         const uint64_t x = keys[i];
@@ -282,11 +282,11 @@ Terms<C> square(const std::vector<uint64_t> &keys, const std::vector<typename C:
 }
 
 template <class C>
-Terms<C> multiply(const Terms<C> &a, const Terms<C> &b, const Layout &layout, C &arithmetic) {
+Terms<C> multiply(const Terms<C> &a, const Terms<C> &b, const Layout &layout, C &arithmetic, size_t expected) {
     const std::vector<uint64_t> left = viewKeys(a.keys, layout, true), right = viewKeys(b.keys, layout, false);
-    if (&a == &b && left == right && C::allNonNegative(a.coefficients)) return square(left, a.coefficients, layout, arithmetic);
+    if (&a == &b && left == right && C::allNonNegative(a.coefficients)) return square(left, a.coefficients, layout, arithmetic, expected);
     const uint64_t exponents = layout.exponentMask;
-    TermTable<C> table(std::max(a.size(), b.size()));
+    TermTable<C> table(expected);
     for (size_t i = 0; i < left.size(); i++) {
         engineStopPoint();
         const uint64_t x = left[i];
@@ -387,6 +387,15 @@ poly_pt *listOf(const Terms<C> &terms, const Layout &layout) {
     return handle;
 }
 
+// The size the table of list^e is made for: the monomials of degree e in the list's t terms,
+// C(e + t - 1, t - 1), and no more than the pairs of the product. Factors x^0 may make more
+// keys than that; the table grows then.
+size_t expectedTerms(size_t t, int64_t e, size_t pairs) {
+    double bound = 1;
+    for (double k = 1; k < double(t) && bound < double(pairs); k++) bound = bound * (double(e) + k) / k;
+    return size_t(std::min(bound, double(pairs)));
+}
+
 enum class Outcome { Unfit, Overflow, Done };
 
 template <class C>
@@ -395,19 +404,22 @@ Outcome power(const poly_pt *list, int32_t n, const Layout &layout, poly_pt *&re
     if (!readTerms(list, layout, base)) return Outcome::Unfit;
     C arithmetic;
     Terms<C> current = base;
+    int64_t exponent = 1;
     for (int bit = std::bit_width(uint32_t(n)) - 2; bit >= 0; bit--) {
         if (productTooBig(current, current, layout)) {
             result = multipolyn_message_list(kPolynTooBig);
             return Outcome::Done;
         }
-        current = multiply(current, current, layout, arithmetic);
+        exponent *= 2;
+        current = multiply(current, current, layout, arithmetic, expectedTerms(base.size(), exponent, current.size() * current.size()));
         if (!arithmetic.fits) return Outcome::Overflow;
         if (!(n >> bit & 1)) continue;
         if (productTooBig(current, base, layout)) {
             result = multipolyn_message_list(kPolynTooBig);
             return Outcome::Done;
         }
-        current = multiply(current, base, layout, arithmetic);
+        exponent++;
+        current = multiply(current, base, layout, arithmetic, expectedTerms(base.size(), exponent, current.size() * base.size()));
         if (!arithmetic.fits) return Outcome::Overflow;
     }
     result = listOf(current, layout);

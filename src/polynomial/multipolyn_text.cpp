@@ -154,18 +154,25 @@ poly_pt *readFactors(const std::string &text, bool eachOwnTerm, bool &ok) {
     return handle;
 }
 
+// The texts that the product of coefficients answers with "0": a zero factor.
+bool isZeroText(const std::string &c) { return c == "0" || c == "0|1" || c == "0/1" || c.empty(); }
+
 // Appends the text of the term whose first factor is given, gathering its coefficient into
 // that factor.
 void appendTermText(poly_pt *first, bool internal, std::string &out) {
     std::string accumulator = "1";
+    bool one = true;
     for (poly_pt *f = first; f; f = f->next) {
-        if (f->coefficient != "1") {
-            accumulator = multipolyn::productText(accumulator, f->coefficient);
-            f->coefficient = "1";
-        }
+        if (f->coefficient == "1") continue;
+        // 1 times c is c itself, but for the texts the arithmetic takes as zero.
+        if (one) accumulator = isZeroText(f->coefficient) ? "0" : std::move(f->coefficient);
+        else accumulator = multipolyn::productText(accumulator, f->coefficient);
+        one = false;
+        f->coefficient = "1";
     }
     if (first) first->coefficient = accumulator;
-    const bool one = accumulator == "1" || accumulator == "+1", minusOne = accumulator == "-1";
+    one = accumulator == "1" || accumulator == "+1";
+    const bool minusOne = accumulator == "-1";
     if (minusOne) out += '-';
     else if (!one) out += accumulator;
     const size_t names = out.size();

@@ -107,10 +107,10 @@ TEST(MatrixOracle, DecimalModeIntegerDeterminant) {
 
 namespace {
 
-enum class Shape { Signs, Unimodular, Blocks, Singular };
+enum class Shape { Signs, Random, Unimodular, Blocks, Singular };
 
 // An n x n integer matrix of the given shape: every cell +-magnitude (Hadamard's bound is
-// then exact), a product of unit triangular matrices (determinant 1), two diagonal blocks
+// then exact), cells up to the magnitude, a product of unit triangular matrices (determinant 1), two diagonal blocks
 // (cofactors 0 outside them), or a last row that repeats the first.
 Grid integerMatrix(oracle::Rng &rng, size_t n, long magnitude, Shape shape) {
     Grid a(n * n);
@@ -157,6 +157,9 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
         {6, 1000, Shape::Unimodular, true},   {6, 1000, Shape::Blocks, true},
         {7, 1000, Shape::Singular, true},     {25, 1000, Shape::Blocks, false},
         {25, 1000, Shape::Singular, false},   {20, 100, Shape::Signs, false},
+        // adjugate entries below and above 256 bits: the common factors of the written
+        // quotients found in four words or in limbs
+        {6, 999999999999L, Shape::Signs, false}, {8, 999999999999L, Shape::Random, false},
     };
     for (const auto &c : cases)
         for (int round = 0; round < 3; round++) {

@@ -32,6 +32,11 @@ globalThis.gotRaw = (bytes) => {
 };
 </script></head><body><button id="b">press</button><a id="l" href="other.html">other</a></body></html>"""
 OTHER = """<!DOCTYPE html><html><head><script src="webwin.js"></script></head><body>other page</body></html>"""
+# A page that counts its loads in the tab's session storage, which a reload keeps.
+COUNTING = """<!DOCTYPE html><html><head><meta charset="UTF-8"><script src="webwin.js"></script>
+<script>sessionStorage.loads = String(Number(sessionStorage.loads || 0) + 1);</script></head>
+<body>counting</body></html>"""
+CONNECTED = "globalThis.webwin !== undefined && webwin.isConnected()"
 
 
 def free_port():
@@ -68,7 +73,8 @@ class DevTools(DevToolsPage):
 class BrowserPage(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="webwin-browser-")
-        for name, text in (("index.html", PAGE), ("talk.html", TALK), ("other.html", OTHER)):
+        for name, text in (("index.html", PAGE), ("talk.html", TALK), ("other.html", OTHER),
+                           ("counting.html", COUNTING)):
             with open(os.path.join(self.tmp, name), "w") as f:
                 f.write(text)
         self.host = Host(HOST_COMMAND)
@@ -177,6 +183,105 @@ class BrowserPage(unittest.TestCase):
         finally:
             browser.close()
         self.host.ask(f"destroy {window}")
+
+    def write(self, name, text, times=1):
+        """Writes a file of the served folder as an editor saves it: several writes in a row."""
+        for i in range(times):
+            with open(os.path.join(self.tmp, name), "w") as f:
+                f.write(f"{text} {i}")
+            time.sleep(0.02)
+
+    def counting_page(self, window, how):
+        """Serves the counting page: "start" serves without waiting for a page, "show" waits for
+        the page's connection first; the page is connected when this returns."""
+        self.assertEqual(self.host.ask(f"root {window} {self.host.path(self.tmp)}"), "1")
+        if how == "start":
+            url = self.host.ask(f"start {window} counting.html")
+        else:
+            self.assertEqual(self.host.ask(f"showb {window} 0 counting.html"), "1")
+            url = "http://localhost:" + self.host.ask(f"port {window}") + "/counting.html"
+        browser = DevTools(url)
+        self.assertTrue(browser.wait_for(CONNECTED, True))
+        self.assertEqual(browser.evaluate("sessionStorage.loads"), "1")
+        return browser
+
+    def settled_loads(self, browser):
+        """The page's count of loads once no reload is on its way (a busy machine may deliver
+        the last one late) and the page is connected again."""
+        loads = None
+        for _ in range(10):
+            self.assertTrue(browser.wait_for(CONNECTED, True))
+            time.sleep(1.5)
+            now = browser.evaluate("sessionStorage.loads")
+            if now == loads:
+                break
+            loads = now
+        return int(loads)
+
+    def test_changes_in_the_served_folder_reload_the_page_once_they_settle(self):
+        os.mkdir(os.path.join(self.tmp, "sub"))
+        self.host.ask("config 2 1")
+        # a show waits for the page before it watches; a started server watches at once (and
+        # turns the library's timeout off, so it comes second)
+        for how in ("show", "start"):
+            with self.subTest(how=how):
+                window = self.host.ask("new")
+                browser = self.counting_page(window, how)
+                try:
+                    # the monitor starts once the server has seen the page: single writes a
+                    # second apart until one reloads it
+                    for _ in range(20):
+                        self.write("first.txt", "first")
+                        if browser.wait_for("sessionStorage.loads !== '1'", True, seconds=1):
+                            break
+                    loads = self.settled_loads(browser)
+                    # an editor's save: several writes, and a file in a folder below
+                    self.write("notes.txt", "draft", times=5)
+                    self.write("sub/part.txt", "part")
+                    self.assertEqual(browser.wait_for("sessionStorage.loads", str(loads + 1)), str(loads + 1))
+                    self.assertTrue(browser.wait_for(CONNECTED, True))
+                    time.sleep(1.5)
+                    self.assertEqual(browser.evaluate("sessionStorage.loads"), str(loads + 1))
+                    # a later change reloads again: natively one deep in a folder made since
+                    # the watch began; wine 8 reports no change below the watched folder itself
+                    os.mkdir(os.path.join(self.tmp, "sub", "new"))
+                    time.sleep(0.5)
+                    self.write("late.txt" if self.host.emulated else "sub/new/late.txt", "late")
+                    self.assertEqual(browser.wait_for("sessionStorage.loads", str(loads + 2)), str(loads + 2))
+                finally:
+                    browser.close()
+                    # the next case's window is the first again
+                    self.host.ask(f"destroy {window}")
+                    shutil.rmtree(os.path.join(self.tmp, "sub", "new"), ignore_errors=True)
+
+    def test_no_reload_without_the_option_or_from_a_window_that_is_not_the_first(self):
+        for watch, lower_window in ((0, False), (1, True)):
+            with self.subTest(watch=watch, lower_window=lower_window):
+                self.host.ask(f"config 2 {watch}")
+                lower = self.host.ask("new") if lower_window else None
+                window = self.host.ask("new")
+                browser = self.counting_page(window, "start")
+                try:
+                    self.write("notes.txt", "draft", times=3)
+                    time.sleep(2)
+                    self.assertEqual(browser.evaluate("sessionStorage.loads"), "1")
+                finally:
+                    browser.close()
+                    for gone in (window, lower):
+                        if gone is not None:
+                            self.host.ask(f"destroy {gone}")
+
+    def test_a_watching_window_ends_with_its_monitor(self):
+        self.host.ask("config 2 1")
+        before = int(self.host.ask("threads"))
+        window = self.host.ask("new")
+        self.assertEqual(self.host.ask(f"root {window} {self.host.path(self.tmp)}"), "1")
+        self.assertTrue(self.host.ask(f"start {window}").startswith("http://localhost:"))
+        self.write("notes.txt", "draft")
+        self.host.ask(f"destroy {window}", seconds=10)
+        self.write("notes.txt", "after")
+        self.assertLessEqual(int(self.host.ask("threads")), before)
+        self.assertEqual(self.host.ask("new"), window)  # the library still answers
 
 
 if __name__ == "__main__":

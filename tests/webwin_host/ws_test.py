@@ -6,6 +6,7 @@ import http.client
 import re
 import struct
 import sys
+import threading
 import time
 import unittest
 
@@ -140,6 +141,25 @@ class PacketProtocol(unittest.TestCase):
         right.send(call(right.token, b"counter", []))
         self.assertEqual(right.receive()[3], b"1")  # the wrong pages never called it
         right.close()
+
+    def test_a_reloading_page_gets_its_token_and_a_second_page_does_not(self):
+        old = Page(self.port, self.jar)
+        self.assertEqual(old.check_token()[2], CHECK_TK)
+        # a reload: the new page asks for the script while the old page's socket is still
+        # open, and the old page goes a moment later
+        closing = threading.Timer(0.3, old.close)
+        closing.start()
+        new = Page(self.port, self.jar)
+        closing.join()
+        self.assertNotEqual(new.token, 0)
+        self.assertEqual(new.check_token()[2], CHECK_TK)
+        # a second page while the first stays gets no script, so no token
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=TIMEOUT)
+        connection.request("GET", "/webwin.js", headers={"Cookie": self.jar["cookie"]})
+        response = connection.getresponse()
+        self.assertEqual((response.status, response.read()), (200, b""))
+        connection.close()
+        new.close()
 
     def test_a_foreign_origin_is_refused(self):
         with self.assertRaises((websocket.WebSocketBadStatusException, websocket.WebSocketConnectionClosedException)):

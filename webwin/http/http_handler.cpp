@@ -68,11 +68,23 @@ bool sameOriginScriptRequest(Request &request) {
     return site == nullptr || std::strcmp(site, "same-origin") == 0 || std::strcmp(site, "none") == 0;
 }
 
+// A reloading page asks for the script before its old page's connection has gone (the server
+// sees that close on another thread), and would get no token and never connect: the old
+// connection has the time a reloading page has to come back in the server thread.
+void awaitReloadingPage(WebwinWindow &window) {
+    if (state().multi_client || !windowConnected(window)) return;
+    HttpLockReleased released;
+    for (int polls = 0; polls < 150 && windowConnected(window) && !exiting() && !stopRequested(window); ++polls) {
+        sleepMs(10);
+    }
+}
+
 int serveBridgeScript(Request &request) {
     if (!sameOriginScriptRequest(request)) {
         writeText(request, errorAnswer(403, accessDeniedPage()));
         return 403;
     }
+    awaitReloadingPage(request.window);
     const std::string script = bridgeScript(request.window);
     sendHeader(request, "application/javascript", script.size());
     writeText(request, script);

@@ -21,6 +21,17 @@ struct Request {
     bool known = false;
 };
 
+// The request lock, which the request handler holds, let go for a long wait, so that the
+// requests of other pages and windows are answered meanwhile; taken again before the answer
+// (which may hand out a cookie).
+class HttpLockReleased {
+public:
+    HttpLockReleased() { lockOf(http_lock).unlock(); }
+    HttpLockReleased(const HttpLockReleased &) = delete;
+    HttpLockReleased &operator=(const HttpLockReleased &) = delete;
+    ~HttpLockReleased() { lockOf(http_lock).lock(); }
+};
+
 // Writes the whole text to the connection.
 void writeText(Request &request, std::string_view text);
 // The 200 head, with a new "webwin_auth" cookie when one is due.

@@ -41,16 +41,6 @@ std::string utf8Of(const std::filesystem::path &path) {
     return std::string(text.begin(), text.end());
 }
 
-// The request lock let go while a runtime runs, so that the requests of other pages and windows
-// are answered meanwhile; taken again before the answer (which may hand out a cookie).
-class HttpLockReleased {
-public:
-    HttpLockReleased() { lockOf(http_lock).unlock(); }
-    HttpLockReleased(const HttpLockReleased &) = delete;
-    HttpLockReleased &operator=(const HttpLockReleased &) = delete;
-    ~HttpLockReleased() { lockOf(http_lock).lock(); }
-};
-
 int sendText(Request &request, std::string_view text) {
     sendHeader(request, "text/plain", text.size());
     writeText(request, text);
@@ -79,7 +69,7 @@ int serveScript(Request &request, const std::filesystem::path &file) {
     ProcessRun run;
     bool found = false;
     {
-        HttpLockReleased released;  // the request handler holds it
+        HttpLockReleased released;  // other pages and windows are answered while the runtime runs
         found = runtimeFound(runtime);
         if (found) run = runProgram(command->program, command->arguments, command->variables, true, kScriptRunMs);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browsers/browser_launch.h"
+#include "folder_monitor.h"
 #include "http/http_serving.h"
 #include "port_search.h"
 #include "protocol/connections.h"
@@ -55,7 +56,7 @@ bool waitWithGraces(WebwinWindow &window, uint64_t grace) {
     }
 }
 
-void serveWhileAttached(WebwinWindow &window, uint64_t timeout) {
+void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &monitor) {
     clearPageRequested(window);
     bool connected = waitForConnection(window, timeout * 1000);
     if (!connected && !stopping(window) && pageRequested(window)) connected = waitWithGraces(window, 5000);
@@ -65,6 +66,7 @@ void serveWhileAttached(WebwinWindow &window, uint64_t timeout) {
         window.server_reuse = false;
     }
     window.host_closed = false;
+    if (state().watch_folder) monitor.start(window);
     while (!stopping(window)) {
         if (windowConnected(window)) {
             sleepMs(1);
@@ -121,7 +123,9 @@ void stopServer(mg_context *context, size_t port) {
 }
 #endif
 
-void shutDown(WebwinWindow &window, mg_context *context) {
+void shutDown(WebwinWindow &window, mg_context *context, FolderMonitor &monitor) {
+    // No reload goes to pages that are being closed.
+    monitor.stop();
     {
         Guard guard(lockOf(connection_state_lock));
         window.connected = false;
@@ -163,11 +167,13 @@ void serverThread(WebwinWindow *window, std::promise<void> listening_now) {
         context = startServer(*window, listening);
     }
     listening_now.set_value();
+    FolderMonitor monitor;
     while (context != nullptr) {
         const uint64_t timeout = state().timeout;
         if (timeout > 0) {
-            serveWhileAttached(*window, timeout);
+            serveWhileAttached(*window, timeout, monitor);
         } else {
+            if (state().watch_folder) monitor.start(*window);
             while (!stopping(*window)) sleepMs(1);
         }
         // A show that took this server over while it had no page gets its own wait for a page.
@@ -179,7 +185,7 @@ void serverThread(WebwinWindow *window, std::promise<void> listening_now) {
         Guard guard(window->server_lock);
         window->server_stopping = true;
     }
-    shutDown(*window, context);
+    shutDown(*window, context, monitor);
     bool release = false;
     {
         std::lock_guard<std::recursive_mutex> guard(g_release_mutex);
