@@ -145,11 +145,20 @@ void gc_mark_array(ValueArray *array) {
     for (int i = 0; i < array->count; ++i) gc_mark_value(array->values[i]);
 }
 
+namespace {
+size_t collectionCount = 0;
+} // namespace
+
+size_t gc_collections() {
+    return collectionCount;
+}
+
 void gc_collect() {
     // Compacting the strings table allocates; that allocation must not start another collection.
     static bool collecting = false;
     if (collecting) return;
     collecting = true;
+    ++collectionCount;
     try {
         mark_roots();
         trace_references();

@@ -13,6 +13,11 @@ bool stressCollector = false;
 // with an error while the system still has room for everything else of the process.
 constexpr size_t DEFAULT_MEMORY_LIMIT = size_t(2) << 30;
 size_t memoryLimit = DEFAULT_MEMORY_LIMIT;
+// Bytes the machines have grown by since the process began, and that count when the limit last
+// asked for a collection (the count only grows, so a new machine needs no reset).
+size_t grownTotal = 0;
+size_t grownAtLimitCollection = 0;
+bool limitCollected = false;
 
 // Blocks up to 64 KiB (every string of a number, most objects, the arrays of small lists and
 // tables) come from free lists by size class: scripts make and drop such blocks at every
@@ -151,12 +156,19 @@ bool mem_can_hold(size_t bytes) {
     auto room = [] { return memoryLimit - std::min(memoryLimit, vm_machine.bytesAllocated); };
     if (bytes <= room()) return true;
     // Garbage does not count against the limit: it is collected before anything is refused.
+    // A run that holds nearly the limit would otherwise walk all it holds at every step: after
+    // a collection the limit asked for, the next one waits until a sixteenth of the limit has
+    // been made since, and until then the limit refuses.
+    if (limitCollected && grownTotal - grownAtLimitCollection < memoryLimit / 16) return false;
     gc_collect();
+    limitCollected = true;
+    grownAtLimitCollection = grownTotal;
     return bytes <= room();
 }
 
 void *mem_reallocate(void *pointer, size_t oldSize, size_t newSize) {
     if (newSize > oldSize && !mem_can_hold(newSize - oldSize)) mem_out_of_memory();
+    if (newSize > oldSize) grownTotal += newSize - oldSize;
     vm_machine.bytesAllocated = vm_machine.bytesAllocated + newSize - oldSize;
     // Collect before the memory is touched: the caller's pointer stays valid because objects
     // do not move, and only growth may collect so that frees never re-enter the collector.

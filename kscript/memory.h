@@ -33,7 +33,8 @@ size_t mem_block_class(size_t size);
 size_t mem_block_class_size(size_t sizeClass);
 
 // The bytes the machine may hold at once (2 GiB unless set; 0 sets that default again). A
-// growth past it first collects, then is refused as above.
+// growth past it first collects (at most once for every sixteenth of the limit made), then is
+// refused as above.
 void mem_set_limit(size_t bytes);
 size_t mem_limit();
 // Whether `bytes` more fit under the limit, after a collection if they do not at first. The
@@ -76,3 +77,5 @@ void gc_free_objects();
 // reachable while something allocates is freed at once and the sanitizers see its next use.
 void gc_set_stress(bool on);
 bool gc_stress();
+// Test aid: the collections since the process began.
+size_t gc_collections();

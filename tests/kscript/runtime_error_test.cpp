@@ -236,4 +236,22 @@ TEST_F(RuntimeErrorTest, GarbageIsCollectedBeforeTheLimitRefusesMemory) {
     EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "done\n", ""}));
 }
 
+// A run that holds nearly the limit and makes a little garbage at every step is not collected
+// at every step (each collection walks all it holds): it ends with "Out of memory." after a
+// few collections, and the machine goes on.
+TEST_F(RuntimeErrorTest, NearTheLimitCollectionsAreSpaced) {
+    EXPECT_EQ(output("var keep = \"0123456789abcdef\"; for (var k = 0; k < 18; k = k + 1) keep = keep + keep;"), "");
+    gc_collect();
+    mem_set_limit(vm_machine.bytesAllocated + (size_t(64) << 10));
+    const size_t before = gc_collections();
+    const ScriptOutcome outcome = run("var seed = \"x\"; for (var i = 0; i < 4000; i = i + 1) {"
+                                      "  seed = seed + \"y\"; if (i % 100 == 0) seed = \"x\"; }");
+    const size_t collections = gc_collections() - before;
+    mem_set_limit(0);
+    EXPECT_EQ(outcome.status, VM_RUNTIME_ERROR);
+    EXPECT_EQ(outcome.err.substr(0, 15), "Out of memory.\n");
+    EXPECT_LE(collections, 3u);
+    EXPECT_EQ(output("println 1 + 2;"), "3\n");
+}
+
 } // namespace

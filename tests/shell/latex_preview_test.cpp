@@ -13,15 +13,19 @@ class LatexPreviewTest : public ShellTest {
         SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendMessageW(shell->GetActiveEditor(), SCI_SETSEL, 0, 0);
     }
-    // The command, and then the browser start waited for; how long the command itself took.
+    // The command, and then the browser start waited for (a start that cannot succeed ends
+    // well within the deadline: only a wait for a page that never comes takes longer); how
+    // long the command itself took.
     long long pressTex() {
         const auto start = std::chrono::steady_clock::now();
         SendMessageW(main(), WM_COMMAND, CmdToolLatex, 0);
         const auto took = std::chrono::steady_clock::now() - start;
-        for (int round = 0; round < 6000 && shell->LatexPreviewStarting(); ++round) {
+        const auto deadline = start + std::chrono::seconds(10);
+        while (shell->LatexPreviewStarting() && std::chrono::steady_clock::now() < deadline) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             pump(*shell);
         }
+        EXPECT_FALSE(shell->LatexPreviewStarting()) << "the browser start still runs";
         for (int round = 0; round < 20; ++round) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             pump(*shell);

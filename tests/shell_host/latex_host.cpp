@@ -172,6 +172,16 @@ std::string answer(Tovrel &shell, BoxAnswerer &boxes, const std::string &line) {
         pumpFor(shell, 100);
         return std::to_string(shell.latexWindow) + " " + portOf(shell) + " " + boxesSeen(boxes);
     }
+    if (command == "alive") {
+        // Whether a process (a browser the preview started) still runs.
+        unsigned long pid = 0;
+        words >> pid;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+        if (process == nullptr) return "0";
+        const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+        CloseHandle(process);
+        return alive ? "1" : "0";
+    }
     if (command == "terminal") {
         shell.OpenTerminal();
         pump(shell);

@@ -2,23 +2,41 @@
 """The LaTeX preview in a real browser: a host program holds a started Tovrel (under wine), text
 goes into its editor, the preview's page is loaded by Debian's headless chromium and read over
 the DevTools protocol. MathJax comes from a network this machine cannot reach: what is checked is
-the text that reaches the page. Usage: latex_test.py [emulator] host-program."""
+the text that reaches the page. Usage: latex_test.py [emulator] host-program (environment:
+WEBWIN_STANDIN, the bridge tests' browser stand-in, for the previews shown in a started browser).
+
+The first tests serve the preview to a chromium of the test's own; the launched ones go the whole
+way of the TeX command: the stand-in, registered as the only browser of the wine prefix for the
+test's length, is started by the bridge on the preview's address and starts chromium there."""
 import os
-import socket
+import shutil
+import subprocess
 import sys
+import socket
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "webwin_host"))
+import standin  # noqa: E402
+from browser_launch_test import DEFAULT_FLAGS  # noqa: E402
 from browser_test import DevTools  # noqa: E402
 from host_driver import Host  # noqa: E402
 
 HOST_COMMAND = sys.argv[1:]
+STANDIN = os.environ.get("WEBWIN_STANDIN", "")
+PREFIX = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+APP_PATHS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\chrome.exe"
 # ASCII, Chinese, and what would be markup if the page took the text as HTML.
 TEXT = ("Euler: $e^{i\\pi} + 1 = 0$\n"
         "\u52fe\u80a1\u5b9a\u7406\uff1a\\(a^2 + b^2 = c^2\\)\n"
         "<script>window.hacked = 1</script> & <img src=x onerror=\"window.hacked = 2\"> &amp; &lt;b&gt;\n")
 PAGE_PATHS = ("/", "/latex.html", "/index.html")
+# Paths beside the preview's own: other spellings, other files, and ways out of the served folder.
+PROBES = ["/LATEX.HTML", "/Index.html", "/latex.html/", "/nothing.txt", "/../../../../etc/passwd",
+          "/..%2f..%2f..%2fetc%2fpasswd", "/%2e%2e/%2e%2e/windows/win.ini", "/Z:/etc/passwd",
+          "/Z:%5cetc%5cpasswd", "/C:/windows/win.ini", "/..%5c..%5c..%5cwindows%5cwin.ini", "//etc/passwd",
+          "/%25TEMP%25/", "/%", "/con"]
 
 
 def request(port, path, cookie=None):
@@ -126,11 +144,7 @@ class LatexPreview(unittest.TestCase):
         self.assertEqual(len(cookie), 1, cookies)
         self.assertEqual(request(port, "/get_latex_content")[0], 403)
         self.assertEqual(request(port, "/get_latex_content", cookie[0])[2], TEXT.encode())
-        probes = ["/LATEX.HTML", "/Index.html", "/latex.html/", "/nothing.txt", "/../../../../etc/passwd",
-                  "/..%2f..%2f..%2fetc%2fpasswd", "/%2e%2e/%2e%2e/windows/win.ini", "/Z:/etc/passwd",
-                  "/Z:%5cetc%5cpasswd", "/C:/windows/win.ini", "/..%5c..%5c..%5cwindows%5cwin.ini", "//etc/passwd",
-                  "/%25TEMP%25/", "/%", "/con"]
-        for probe in probes:
+        for probe in PROBES:
             with self.subTest(probe=probe):
                 status, _, body = request(port, probe, cookie[0])
                 self.assertIn(status, (400, 404))
@@ -158,6 +172,161 @@ class LatexPreview(unittest.TestCase):
                 break
         self.assertEqual(state, ["0", "0"])
         self.assertTrue(port_closes(second))
+
+
+def wine_reg(*arguments):
+    """wine's "reg" in the test's prefix; whether it succeeded."""
+    return subprocess.run([HOST_COMMAND[0], "reg", *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=120, check=False).returncode == 0
+
+
+class StandInBrowser:
+    """A copy of the stand-in registered as Chromium in the prefix (HKCU "App Paths"), while the
+    object lives: the tests of the same prefix that count on finding no browser run at other
+    times (the test runs alone), and a registration left behind by a killed run names a file
+    that is gone with its folder, which the bridge does not take for a browser."""
+
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix="kavlo-latex-browser-")
+        self.chromium = os.path.join(self.tmp, "chromium")
+        # read by the stand-in, which the host's bridge starts: set before the host starts
+        os.environ["WEBWIN_STANDIN_CHROMIUM"] = self.chromium
+        folder = os.path.join(self.tmp, "chromium-install")
+        os.makedirs(folder)
+        self.executable = os.path.join(folder, "chrome.exe")
+        shutil.copy(STANDIN, self.executable)
+        if not wine_reg("add", APP_PATHS, "/v", "Path", "/d", standin.windows_path(folder), "/f"):
+            self.close()
+            raise RuntimeError("the stand-in could not be registered")
+
+    def starts(self, count):
+        """The stand-in's starts, once there are `count` of them."""
+        lines = standin.records(self.executable, count)
+        if lines is None:
+            raise AssertionError(f"the browser was started fewer than {count} times")
+        return lines
+
+    def close(self):
+        wine_reg("delete", APP_PATHS, "/f")
+        standin.end_chromiums(self.chromium)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class LaunchedPreview(unittest.TestCase):
+    """The TeX command as the toolbar gives it, shown in the browser the bridge starts."""
+
+    @classmethod
+    def setUpClass(cls):
+        if len(HOST_COMMAND) < 2 or not STANDIN:
+            raise unittest.SkipTest("runs the windows host under wine, with the browser stand-in")
+
+    def setUp(self):
+        self.browser = StandInBrowser()
+        self.addCleanup(self.browser.close)
+        self.host = Host(HOST_COMMAND)
+        self.addCleanup(self.host.close)
+        self.assertEqual(self.host.answer(60), "ready")
+        self.pages = []
+        self.addCleanup(lambda: [page.close() for page in self.pages])
+
+    def put_text(self, text):
+        self.assertEqual(self.host.ask("text " + text.encode().hex()), "ok")
+
+    def press_tex(self, starts):
+        """The command, which starts the browser for the `starts`-th time: the preview's port and
+        the stand-in's record of that start."""
+        answer = self.host.ask("tex", seconds=120)
+        self.assertRegex(answer, r"^\d+ \d+ \d+ \d+ [0-9a-f]*$")
+        _, _, window, port, boxes = answer.split(" ")
+        self.assertEqual(bytes.fromhex(boxes).decode(), "", "no message")
+        self.assertNotEqual(window, "0")
+        self.assertNotEqual(port, "0")
+        record = self.browser.starts(starts)[starts - 1]
+        # the best browser, with the bridge's own profile and flags, as an application window
+        self.assertRegex(record["args"][0], r"^--user-data-dir=C:\\users\\[^\\]+\\\.Webwin\\WebwinChromiumProfile$")
+        self.assertEqual(record["args"][1:], DEFAULT_FLAGS + ["--no-proxy-server", f"--app=http://localhost:{port}"])
+        return int(port), record
+
+    def page(self, port, record):
+        """The preview's page in the stand-in's chromium, once its text has arrived."""
+        page = standin.page_of(record, f"http://localhost:{port}")
+        self.pages.append(page)
+        self.assertEqual(page.wait_for("document.getElementById('status').className", "success", seconds=60),
+                         "success", str(page.evaluate("location.href + ' ' + document.body.innerText")))
+        return page
+
+    def alive(self, record):
+        return self.host.ask(f"alive {record['pid']}") == "1"
+
+    def wait_ended(self, record, seconds=20):
+        deadline = time.monotonic() + seconds
+        while self.alive(record) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return not self.alive(record)
+
+    def test_the_browser_shows_the_text_and_the_window_serves_only_its_paths(self):
+        self.put_text(TEXT)
+        port, record = self.press_tex(1)
+        page = self.page(port, record)
+        self.assertEqual(page.evaluate("document.getElementById('inputText').value"), TEXT)
+        # The output box holds the text as text: no element made from it, no script of it ran
+        # (an image's error handler runs once its load has failed: given time to).
+        self.assertEqual(page.evaluate("new Promise(r => setTimeout(() => r(typeof window.hacked), 500))"),
+                         "undefined")
+        self.assertEqual(page.evaluate("document.querySelectorAll('#output img, #output script').length"), 0)
+        if page.evaluate("typeof (window.MathJax || {}).typesetPromise") != "function":
+            self.assertEqual(page.evaluate("document.getElementById('output').textContent"), TEXT)
+            self.assertEqual(page.evaluate("document.getElementById('output').childElementCount"), 0)
+
+        # The window's answers to a client holding the browser's cookie; one without is refused.
+        cookies = page.call("Network.getAllCookies").get("cookies", [])
+        cookie = [f"{c['name']}={c['value']}" for c in cookies if c["name"] == "webwin_auth"]
+        self.assertEqual(len(cookie), 1, cookies)
+        self.assertEqual(request(port, "/get_latex_content")[0], 403)
+        status, headers, body = request(port, "/get_latex_content", cookie[0])
+        self.assertEqual((status, headers.get("content-type")), (200, "text/plain; charset=utf-8"))
+        self.assertEqual(body, TEXT.encode())
+        self.assertEqual(int(headers["content-length"]), len(TEXT.encode()))
+        self.assertGreater(len(TEXT.encode()), len(TEXT), "the text counts more bytes than characters")
+        pages = [request(port, path, cookie[0]) for path in PAGE_PATHS]
+        for path, (status, headers, body) in zip(PAGE_PATHS, pages):
+            with self.subTest(path=path):
+                self.assertEqual((status, headers.get("content-type")), (200, "text/html; charset=utf-8"))
+                self.assertEqual(int(headers["content-length"]), len(body))
+                self.assertEqual(body, pages[0][2])
+        for probe in PROBES:
+            with self.subTest(probe=probe):
+                status, _, body = request(port, probe, cookie[0])
+                self.assertEqual(status, 404)
+                self.assertNotIn(b"root:", body)
+                self.assertNotIn(b"[fonts]", body)
+
+    def test_selection_second_preview_and_close_button(self):
+        text = "abc\n\u4e2d\u6587 $x$\nzzz"
+        self.put_text(text)
+        first, first_start = self.press_tex(1)
+        self.assertEqual(self.page(first, first_start).evaluate("document.getElementById('inputText').value"), text)
+        # Positions count bytes: the second line is bytes 4 to 14.
+        self.assertEqual(self.host.ask("select 4 14"), "ok")
+        second, second_start = self.press_tex(2)
+        # the first preview's window went before the second was made: its server, its browser
+        self.assertTrue(port_closes(first), "the first preview's server still answers")
+        self.assertTrue(self.wait_ended(first_start), "the first preview's browser still runs")
+        page = self.page(second, second_start)
+        self.assertEqual(page.evaluate("document.getElementById('inputText').value"), "\u4e2d\u6587 $x$")
+        self.assertTrue(self.alive(second_start))
+
+        # The close button's request closes the preview's window: its server and its browser end.
+        page.evaluate("document.getElementById('close').click()")
+        deadline = time.monotonic() + 20
+        state = None
+        while time.monotonic() < deadline:
+            state = self.host.ask("state").split(" ")[:2]
+            if state == ["0", "0"]:
+                break
+        self.assertEqual(state, ["0", "0"])
+        self.assertTrue(port_closes(second))
+        self.assertTrue(self.wait_ended(second_start), "the closed preview's browser still runs")
 
 
 if __name__ == "__main__":

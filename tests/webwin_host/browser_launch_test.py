@@ -6,19 +6,18 @@ or the browser folder). It logs its command line and starts Debian's headless ch
 window's address, so discovery, flags, profile folders, the launch, the page's connection and the
 shutdown all run. Usage: browser_launch_test.py wine host-program (environment: WEBWIN_STANDIN,
 the stand-in's path; WEBWIN_TEST_PREFIX, the wine prefix of this test)."""
-import json
 import ntpath
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from devtools import DevToolsPage
+import standin
 from host_driver import Host
+from standin import windows_path
 
 HOST_COMMAND = sys.argv[1:]
 STANDIN = os.environ.get("WEBWIN_STANDIN", "")
@@ -52,17 +51,8 @@ def tearDownModule():
     subprocess.run(["wineserver", "-k"], **QUIET, check=False)
 
 
-def windows_path(linux_path):
-    return "Z:" + linux_path.replace("/", "\\")
-
-
 def linux_path(windows):
-    """A path of the wine prefix's drives as this machine sees it."""
-    if windows[:3].upper() == "C:\\":
-        return os.path.join(PREFIX, "drive_c", *windows[3:].split("\\"))
-    if windows[:3].upper() == "Z:\\":
-        return "/" + windows[3:].replace("\\", "/")
-    raise ValueError(windows)
+    return standin.linux_path(PREFIX, windows)
 
 
 class BrowserCase(unittest.TestCase):
@@ -82,16 +72,7 @@ class BrowserCase(unittest.TestCase):
 
     def end_chromiums(self):
         """The Linux chromiums the stand-ins started (each in a folder of this test)."""
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    line = f.read().decode(errors="replace")
-                if f"--user-data-dir={self.chromium}/" in line:
-                    os.kill(int(pid), signal.SIGKILL)
-            except OSError:
-                pass
+        standin.end_chromiums(self.chromium)
 
     def user_folder(self):
         users = os.path.join(PREFIX, "drive_c", "users")
@@ -107,26 +88,14 @@ class BrowserCase(unittest.TestCase):
 
     def records(self, windows, count=1, seconds=30):
         """The stand-in's log lines, once it has written `count`."""
-        log = linux_path(windows) + ".log"
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if os.path.exists(log):
-                with open(log, encoding="utf-8") as f:
-                    lines = [json.loads(line) for line in f if line.strip()]
-                if len(lines) >= count:
-                    return lines
-            time.sleep(0.1)
-        self.fail(f"the stand-in {windows} logged fewer than {count} starts")
+        lines = standin.records(linux_path(windows), count, seconds)
+        if lines is None:
+            self.fail(f"the stand-in {windows} logged fewer than {count} starts")
+        return lines
 
     def page_of(self, record, address):
         """The page of the chromium a stand-in started."""
-        active = os.path.join(record["chromium"], "DevToolsActivePort")
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and not os.path.exists(active):
-            time.sleep(0.1)
-        with open(active) as f:
-            port = int(f.read().split()[0])
-        return DevToolsPage(port, address, seconds=60)
+        return standin.page_of(record, address)
 
     def wait_host(self, line, expected, seconds=20):
         deadline = time.monotonic() + seconds
