@@ -151,8 +151,13 @@ int vm_run(FILE *stream) {
         ScriptValue a = sp[-2];                                                                              \
         ScriptValue b = sp[-1];                                                                              \
         if (value_is_integer(a) && value_is_integer(b)) {                                                    \
+            bool answer = value_as_integer(a) op value_as_integer(b);                                        \
+            if (*ip == OP_NOT) { /* "<=" and ">=": the negation is taken here */                            \
+                ip++;                                                                                        \
+                answer = !answer;                                                                            \
+            }                                                                                                \
             sp--;                                                                                            \
-            sp[-1] = value_from_bool(value_as_integer(a) op value_as_integer(b));                            \
+            sp[-1] = value_from_bool(answer);                                                                \
             NEXT();                                                                                          \
         }                                                                                                    \
         STEP(vm_compare(ip[-1]));                                                                            \
@@ -188,6 +193,11 @@ op_get_local:
 op_set_local:
     assert(HOLDS(1));
     slots[READ_BYTE()] = sp[-1];
+    // An assignment statement pops its value at once: that step is taken here.
+    if (*ip == OP_POP) {
+        ip++;
+        sp--;
+    }
     NEXT();
 op_get_global: {
     StringObject *name = READ_STRING();

@@ -465,7 +465,9 @@ ESum eRange(uint64_t a, uint64_t b) {
     }
     uint64_t mid = a + (b - a) / 2;
     ESum left = eRange(a, mid), right = eRange(mid, b);
-    ESum s{nat::add(nat::mul(left.T, right.Q), right.T), nat::mul(left.Q, right.Q)};
+    nat::detail::Spectrum q2;  // both products take Q2: its transform once
+    ESum s{Nat{}, nat::mul(left.Q, right.Q, q2)};
+    s.T = nat::add(nat::mul(left.T, right.Q, q2), right.T);
     return s;
 }
 

@@ -91,22 +91,33 @@ Nat root(const Nat &n, uint64_t k);
 namespace detail {
 void mul_school(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 void mul_karatsuba(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
+// The transform of one operand, kept for more products by the same number.
+struct Spectrum {
+    size_t length = 0;  // 0: nothing kept yet
+    int pieces = 0;
+    size_t count = 0;
+    std::vector<double> data;
+};
 // Product through a complex floating-point transform; false (out untouched or garbage) when
-// the operands are too long for its proven error bound.
-bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
+// the operands are too long for its proven error bound. With `kept` (made for this b only),
+// b's transform is taken from it where it fits the product, and kept in it otherwise.
+bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept = nullptr);
 // The work of mul_fft in butterflies, roughly (for choosing between roads); 0 when the
 // operands are too long for it.
 double fft_cost(size_t na, size_t nb, bool square);
 // Product through three-prime number-theoretic transforms, na + nb <= NTT_MAX_LENGTH.
 void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two
-// bases); false when the operands are too long for it.
-bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
+// bases); false when the operands are too long for it. `kept` as for mul_fft.
+bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept = nullptr);
 // The fastest transform that covers the length; false when none does.
 bool mul_transform(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 constexpr size_t KARATSUBA_THRESHOLD = 80;   // limbs of the shorter operand
 constexpr size_t FFT_THRESHOLD = 180;        // limbs of the shorter operand
 constexpr size_t NTT_MAX_LENGTH = size_t(1) << 23;
 }  // namespace detail
+
+// a b, where b's transform is kept in `kept` (for this b only) for the next product by b.
+Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept);
 
 }  // namespace nat

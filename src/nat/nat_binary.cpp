@@ -31,14 +31,15 @@ void school(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
     }
 }
 
-bool multiply(const Binary &a, const Binary &b, Binary &out) {
+// out = a b; b's transform kept in `kept` where given (for b alone)
+bool multiply(const Binary &a, const Binary &b, Binary &out, detail::Spectrum *kept = nullptr) {
     if (a.empty() || b.empty()) {
         out.clear();
         return true;
     }
     out.assign(a.size() + b.size(), 0);
     if (std::min(a.size(), b.size()) < kSchoolLimbs) school(a.data(), a.size(), b.data(), b.size(), out.data());
-    else if (!detail::mul_fft_binary(a.data(), a.size(), b.data(), b.size(), out.data())) return false;
+    else if (!detail::mul_fft_binary(a.data(), a.size(), b.data(), b.size(), out.data(), kept)) return false;
     trim(out);
     return true;
 }
@@ -55,8 +56,14 @@ void add_into(Binary &a, const Binary &b) {
     if (carry) a.push_back(Limb(carry));
 }
 
-// The value of decimal limbs d[0..m); powers[j] = 10^(9 * 2^j) in binary.
-bool from_decimal_limbs(const Limb *d, size_t m, std::vector<Binary> &powers, Binary &out) {
+// 10^(9 * 2^j) in binary, with its transform: the blocks of one level all multiply by it.
+struct Power {
+    Binary value;
+    detail::Spectrum spectrum;
+};
+
+// The value of decimal limbs d[0..m).
+bool from_decimal_limbs(const Limb *d, size_t m, std::vector<Power> &powers, Binary &out) {
     if (m <= kLeafLimbs) {
         out.clear();
         for (size_t i = m; i-- > 0;) {
@@ -73,14 +80,14 @@ bool from_decimal_limbs(const Limb *d, size_t m, std::vector<Binary> &powers, Bi
     size_t j = 0;  // the low part: 2^j limbs, the largest power of two below m
     while ((size_t(2) << j) < m) j++;
     while (powers.size() <= j) {
-        Binary square;
-        if (!multiply(powers.back(), powers.back(), square)) return false;
+        Power square;
+        if (!multiply(powers.back().value, powers.back().value, square.value)) return false;
         powers.push_back(std::move(square));
     }
     size_t low = size_t(1) << j;
     Binary high, lowValue;
     if (!from_decimal_limbs(d + low, m - low, powers, high) || !from_decimal_limbs(d, low, powers, lowValue) ||
-        !multiply(high, powers[j], out))
+        !multiply(high, powers[j].value, out, &powers[j].spectrum))
         return false;
     add_into(out, lowValue);
     return true;
@@ -93,7 +100,8 @@ bool to_power_of_two_base(const Nat &n, int bits, std::string &out) {
         out = "0";
         return true;
     }
-    std::vector<Binary> powers{Binary{BASE}};
+    std::vector<Power> powers(1);
+    powers[0].value = Binary{BASE};
     Binary value;
     if (!from_decimal_limbs(n.data(), n.size(), powers, value)) return false;
     size_t bitLength = 32 * value.size() - size_t(__builtin_clz(value.back()));

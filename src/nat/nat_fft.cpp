@@ -359,6 +359,7 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
 
 // Decimal limbs as pieces of D digits.
 template <int D> struct DecimalPieces {
+    static int tag() { return -D; }
     static size_t space(size_t limbs) { return piece_space(limbs, D); }
     static size_t cut(const Limb *a, size_t na, double *out) { return cut_pieces<D>(a, na, out); }
     static bool join(const double *x, size_t count, Limb *out, size_t nout) {
@@ -369,6 +370,8 @@ template <int D> struct DecimalPieces {
 // Binary limbs (base 2^32) as a stream of pieces of `bits` bits, balanced like the decimal ones.
 struct BinaryPieces {
     int bits;
+
+    int tag() const { return bits; }
 
     size_t space(size_t limbs) const { return (32 * limbs + size_t(bits) - 1) / size_t(bits) + 1; }
 
@@ -429,8 +432,11 @@ struct BinaryPieces {
     }
 };
 
+// With `kept`, b's transform comes from it when it was made for the same length and pieces
+// (the caller keeps one Spectrum per b), and is left in it otherwise.
 template <typename Pieces>
-bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Limb *out) {
+bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Limb *out,
+             Spectrum *kept = nullptr) {
     Tables &t = tables();
     t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
     const double *rr = t.re.data(), *ri = t.im.data();
@@ -451,8 +457,19 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
     double *x = transformed(s.x, a, na, ca);
     engineStopPoint();
     double *y = x;
-    if (a == b && na == nb) cb = ca;
-    else y = transformed(s.y, b, nb, cb);
+    if (kept && kept->length == n && kept->pieces == pieces.tag()) {
+        y = kept->data.data();
+        cb = kept->count;
+    } else if (kept) {
+        y = transformed(kept->data, b, nb, cb);
+        kept->length = n;
+        kept->pieces = pieces.tag();
+        kept->count = cb;
+    } else if (a == b && na == nb) {
+        cb = ca;
+    } else {
+        y = transformed(s.y, b, nb, cb);
+    }
     engineStopPoint();
     if (ca == 0 || cb == 0) {  // a zero operand (all its limbs zero)
         std::fill(out, out + na + nb, Limb(0));
@@ -494,22 +511,22 @@ double fft_cost(size_t na, size_t nb, bool square) {
     return double(n) * (double(logN) + 6) * (square ? 2 : 3);
 }
 
-bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
+bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept) {
     int digits;
     size_t n, logN;
     if (!plan(na, nb, digits, n, logN)) return false;
-    if (digits == 5) return product(DecimalPieces<5>{}, a, na, b, nb, n, out);
-    if (digits == 4) return product(DecimalPieces<4>{}, a, na, b, nb, n, out);
-    return product(DecimalPieces<3>{}, a, na, b, nb, n, out);
+    if (digits == 5) return product(DecimalPieces<5>{}, a, na, b, nb, n, out, kept);
+    if (digits == 4) return product(DecimalPieces<4>{}, a, na, b, nb, n, out, kept);
+    return product(DecimalPieces<3>{}, a, na, b, nb, n, out, kept);
 }
 
-bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
+bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept) {
     for (int bits = 16; bits >= 10; bits--) {
         BinaryPieces pieces{bits};
         size_t pa = pieces.space(na), pb = pieces.space(nb), n = 1, logN = 0;
         for (; 2 * n < pa + pb; n <<= 1) logN++;
         if (logN <= kMaxLogLength && error_bound(logN, std::ldexp(1.0, bits - 1), pa, pb) < kMaxError)
-            return product(pieces, a, na, b, nb, n, out);
+            return product(pieces, a, na, b, nb, n, out, kept);
     }
     return false;
 }

@@ -294,6 +294,15 @@ static Nat mul_dispatch(const Nat &a, const Nat &b) {
 }
 
 Nat mul(const Nat &a, const Nat &b) { return mul_dispatch(a, b); }
+
+Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept) {
+    if (std::min(a.size(), b.size()) < detail::FFT_THRESHOLD) return mul_dispatch(a, b);
+    engineStopPoint();
+    Nat r(a.size() + b.size());
+    if (!detail::mul_fft(a.data(), a.size(), b.data(), b.size(), r.data(), &kept)) return mul_dispatch(a, b);
+    normalize(r);
+    return r;
+}
 Nat sqr(const Nat &a) { return mul_dispatch(a, a); }
 
 }  // namespace nat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 
 #include "number_theory/prime_kernels.h"
@@ -54,6 +55,60 @@ bool strongWords(const WordModulus &m, const uint64_t *b, size_t count, uint64_t
         if (j == s || y != minusOne) return false;
     }
     return true;
+}
+
+bool isSquareWord(uint64_t n) {
+    uint64_t r = uint64_t(std::sqrt(double(n)));
+    while (r > 0 && (r > UINT32_MAX || r * r > n)) r--;
+    while (r < UINT32_MAX && (r + 1) * (r + 1) <= n) r++;
+    return r * r == n;
+}
+
+// The strong Lucas test with Selfridge's parameters (D the first of 5, -7, 9, -11, ... with
+// (D/n) = -1, P = 1, Q = (1 - D)/4) for the odd n, not a square, without factors below 53.
+// With the strong test to base 2 it is Baillie-PSW, which no composite below 2^64 passes.
+bool strongLucasWord(const WordModulus &m) {
+    uint64_t n = m.modulus();
+    if (n == UINT64_MAX) return false;  // n + 1 would wrap (and 3 divides it)
+    int64_t D = 5;
+    for (;; D = D > 0 ? -(D + 2) : -D + 2) {
+        uint64_t a = uint64_t(D < 0 ? -D : D) % n;
+        int j = jacobi(D < 0 ? (n - a) % n : a, n);
+        if (j == -1) break;
+        if (j == 0) return false;  // |D| < n shares a factor with n
+    }
+    auto add = [n](uint64_t x, uint64_t y) {
+        uint64_t t = x + y;
+        return t < x || t >= n ? t - n : t;
+    };
+    auto sub = [n](uint64_t x, uint64_t y) { return x >= y ? x - y : x + (n - y); };
+    auto half = [n](uint64_t x) { return (x >> 1) + (x & 1 ? (n >> 1) + 1 : 0); };
+    auto fromSigned = [&](int64_t v) {
+        uint64_t r = m.from(uint64_t(v < 0 ? -v : v));
+        return v < 0 && r ? n - r : r;
+    };
+    uint64_t q = fromSigned((1 - D) / 4), d = fromSigned(D);
+    int s = __builtin_ctzll(n + 1);
+    uint64_t k = (n + 1) >> s;
+    uint64_t U = m.one(), V = m.one(), Qk = q;  // U_1, V_1 and Q^1 for P = 1
+    for (int i = 62 - __builtin_clzll(k); i >= 0; i--) {
+        U = m.mul(U, V);
+        V = sub(m.mul(V, V), add(Qk, Qk));
+        Qk = m.mul(Qk, Qk);
+        if (k >> i & 1) {
+            uint64_t u = half(add(U, V));
+            V = half(add(m.mul(d, U), V));
+            U = u;
+            Qk = m.mul(Qk, q);
+        }
+    }
+    if (U == 0 || V == 0) return true;
+    for (int r = 1; r < s; r++) {
+        V = sub(m.mul(V, V), add(Qk, Qk));
+        if (V == 0) return true;
+        Qk = m.mul(Qk, Qk);
+    }
+    return false;
 }
 
 // A proper factor of the odd composite n without factors below kTrialBound, by Brent's
@@ -154,18 +209,18 @@ bool isPrimeWord(uint64_t n) {
         if (n % p == 0) return n == p;
     if (n < 53 * 53) return true;
     // The smallest strong pseudoprimes to the first k prime bases, k = 1..7; below the
-    // seventh the first seven primes decide, above it the seven bases found for 2^64.
+    // seventh the first seven primes decide, above it Baillie-PSW.
     static const uint64_t bounds[] = {2047, 1373653, 25326001, 3215031751, 2152302898747, 3474749660383,
                                       341550071728321};
     static const uint64_t primeBases[] = {2, 3, 5, 7, 11, 13, 17};
-    static const uint64_t wideBases[] = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
     WordModulus m(n);
     int s = __builtin_ctzll(n - 1);
     uint64_t d = (n - 1) >> s;
     size_t k = 0;
     while (k < std::size(bounds) && n >= bounds[k]) k++;
     if (k < std::size(bounds)) return strongWords(m, primeBases, k + 1, d, s);
-    return strongWords(m, wideBases, std::size(wideBases), d, s);
+    // about three strong tests' work where seven bases would be needed
+    return strongWords(m, primeBases, 1, d, s) && !isSquareWord(n) && strongLucasWord(m);
 }
 
 std::vector<uint64_t> wordPrimeFactors(uint64_t n) {

@@ -1,5 +1,6 @@
 // Machine-word number theory without limb numbers: Montgomery products modulo an odd word,
-// primality by strong tests to as few bases as prove it for the size, factorisation by
+// primality by strong tests to as few bases as prove it for the size (Baillie-PSW above
+// them, proven for words), factorisation by
 // trial division and Pollard-Brent rho, and the multiplicative order from the factored
 // group order. 128-bit products throughout; no division in the inner loops.
 #pragma once
@@ -36,8 +37,8 @@ private:
     uint64_t n, ninv, r1, r2;
 };
 
-// The strong tests below the known bounds of the first prime bases, the seven bases that
-// decide every word above them.
+// The strong tests below the known bounds of the first prime bases; above them Baillie-PSW,
+// which no composite below 2^64 passes.
 bool isPrimeWord(uint64_t n);
 
 // Prime factors of n, ascending with repetition (none for 0 and 1).

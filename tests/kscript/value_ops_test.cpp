@@ -45,6 +45,11 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "- s, s @ 10;",
      "17777777777777777777777777\n0\ntrue\ntrue\n7\n"},
     {"var l = [[1, 2], []]; l[1d] = l[0]; println l[1][1], l;", "2\n[[1, 2], [1, 2]]\n"},
+    // Words compared and negated ("<=", ">=", "!="), and locals assigned alone, in a chain and as a
+    // value, on either side of equality.
+    {"fun f(a, b) { var c; var d; c = d = a - b; println a <= b, a >= b, a != b, c <= 0, d; return c = b; } "
+     "println f(2, 3), f(3, 3), f(4, 3);",
+     "true\nfalse\ntrue\ntrue\n-1\n3\ntrue\ntrue\nfalse\ntrue\n0\n3\nfalse\ntrue\ntrue\nfalse\n1\n3\n"},
 };
 
 const Transcript MODE_TRANSCRIPTS[] = {

@@ -248,3 +248,20 @@ TEST(NatOracle, Factorials) {
         EXPECT_EQ(nat_text(nat::factorial(n)), f.get_str()) << n;
     }
 }
+
+TEST(NatOracle, ProductsByAKeptTransform) {
+    // one b, its transform kept across products whose lengths keep the plan, change it (the
+    // transform is made again) or fall below the transforms
+    oracle::Rng rng = oracle::rngFor(14);
+    for (size_t nb : {size_t(180), size_t(700), size_t(5000)}) {
+        std::string bd = oracle::randomDigits(rng, nb * nat::LIMB_DIGITS, false);
+        mpz_class B(bd);
+        nat::Nat b = nat::from_decimal(bd);
+        nat::detail::Spectrum kept;
+        for (size_t na : {nb, nb, nb - 7, 3 * nb, nb, size_t(179), size_t(40), nb / 2 + 180, nb}) {
+            std::string ad = oracle::randomDigits(rng, na * nat::LIMB_DIGITS - rng() % 9, false);
+            EXPECT_EQ(nat_text(nat::mul(nat::from_decimal(ad), b, kept)), mpz_class(mpz_class(ad) * B).get_str())
+                << na << " x " << nb;
+        }
+    }
+}

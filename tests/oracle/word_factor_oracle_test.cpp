@@ -38,6 +38,36 @@ TEST(WordFactorOracle, PrimalityAcrossTheBaseBounds) {
         EXPECT_EQ(ntheory::isPrimeWord(n), gmpPrime(n)) << n;
 }
 
+TEST(WordFactorOracle, BailliePswAboveTheBaseBounds) {
+    // Above the last bound of the prime bases: squares of primes (no Selfridge parameter
+    // exists for them), products of two close primes, Chernick's Carmichael numbers (which
+    // often pass the strong test to base 2) and random words
+    oracle::Rng rng = oracle::rngFor(50);
+    auto nextPrime = [](uint64_t n) {
+        mpz_class p(std::to_string(n));
+        mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+        return std::stoull(p.get_str());
+    };
+    for (int i = 0; i < 400; i++) {
+        uint64_t p = nextPrime(18500000 + rng() % 4200000000u), q = nextPrime(p);
+        uint64_t square = p * p, pair = p * q;
+        ASSERT_EQ(ntheory::isPrimeWord(square), false) << square;
+        ASSERT_EQ(ntheory::isPrimeWord(pair), false) << pair;
+        uint64_t n = 341550071728321ull + rng() % (UINT64_MAX - 341550071728321ull);
+        ASSERT_EQ(ntheory::isPrimeWord(n), gmpPrime(n)) << n;
+        uint64_t prime = nextPrime(n / 2);
+        ASSERT_TRUE(ntheory::isPrimeWord(prime)) << prime;
+    }
+    int carmichaels = 0;  // (6k+1)(12k+1)(18k+1) above the bound: k from 6500 to 240000
+    for (uint64_t k = 6500 + rng() % 200000; carmichaels < 12 && k < 240000; k++) {
+        uint64_t a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
+        if (!gmpPrime(a) || !gmpPrime(b) || !gmpPrime(c)) continue;
+        carmichaels++;
+        ASSERT_FALSE(ntheory::isPrimeWord(a * b * c)) << a * b * c;
+    }
+    EXPECT_GT(carmichaels, 0);
+}
+
 TEST(WordFactorOracle, Factorisations) {
     oracle::Rng rng = oracle::rngFor(46);
     auto randomPrime = [&](int bits) {

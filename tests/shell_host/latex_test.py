@@ -11,8 +11,8 @@ test's length, is started by the bridge on the preview's address and starts chro
 import os
 import shutil
 import subprocess
-import sys
 import socket
+import sys
 import tempfile
 import time
 import unittest
@@ -25,7 +25,6 @@ from host_driver import Host  # noqa: E402
 
 HOST_COMMAND = sys.argv[1:]
 STANDIN = os.environ.get("WEBWIN_STANDIN", "")
-PREFIX = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
 APP_PATHS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\chrome.exe"
 # ASCII, Chinese, and what would be markup if the page took the text as HTML.
 TEXT = ("Euler: $e^{i\\pi} + 1 = 0$\n"
@@ -183,8 +182,8 @@ def wine_reg(*arguments):
 class StandInBrowser:
     """A copy of the stand-in registered as Chromium in the prefix (HKCU "App Paths"), while the
     object lives: the tests of the same prefix that count on finding no browser run at other
-    times (the test runs alone), and a registration left behind by a killed run names a file
-    that is gone with its folder, which the bridge does not take for a browser."""
+    times (this test runs alone), and scripts/wine-ctest removes a registration that a killed
+    run left behind."""
 
     def __init__(self):
         self.tmp = tempfile.mkdtemp(prefix="kavlo-latex-browser-")
