@@ -75,7 +75,7 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     setText("first \xE4\xB8\xAD $x^2$ last");
     SendMessageW(shell->GetActiveEditor(), SCI_SETSEL, 6, 15);
     std::atomic<long long> longest{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, stopped{false};
     std::thread pinger([&] {
         while (!stop) {
             const auto start = std::chrono::steady_clock::now();
@@ -87,9 +87,16 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
             if (took > longest) longest = took;
             Sleep(5);
         }
+        stopped = true;
     });
     const long long took = pressTex();
     stop = true;
+    // A ping may be on its way to the window, which is this thread's: it is answered, or the
+    // ping would wait out its whole timeout while this thread waited for the pinger.
+    while (!stopped) {
+        pump(*shell);
+        Sleep(1);
+    }
     pinger.join();
     EXPECT_LT(took, 1000);
     EXPECT_LT(longest.load(), 1000);
