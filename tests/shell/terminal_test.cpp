@@ -35,6 +35,15 @@ class TerminalTest : public ShellTest {
             EXPECT_EQ(shell->prompt, row.prompt) << "typed: " << wideToUtf8(row.typed);
         }
     }
+
+    // Sends ":do" for the script collected so far and leaves it running; false when no run
+    // is going afterwards.
+    bool startCollectedRun() {
+        typeText(console(), L":do");
+        pressKey(console(), VK_RETURN);
+        pump(*shell);
+        return shell->RunBusy();
+    }
 };
 
 TEST_F(TerminalTest, OpensWithItsWelcome) {
@@ -353,10 +362,7 @@ TEST_F(TerminalTest, AnEndlessRunIsStoppedByCtrlC) {
 TEST_F(TerminalTest, CtrlBreakAndClosingStopARun) {
     enterLine(L":mode kscript");
     enterLine(L"var n = 0; while (true) { n = n + 1; }");
-    typeText(console(), L":do");
-    pressKey(console(), VK_RETURN);
-    pump(*shell);
-    ASSERT_TRUE(shell->RunBusy());
+    ASSERT_TRUE(startCollectedRun());
     pressKey(console(), VK_CANCEL);
     settle();
     EXPECT_FALSE(shell->RunBusy());
@@ -364,10 +370,7 @@ TEST_F(TerminalTest, CtrlBreakAndClosingStopARun) {
     EXPECT_NE(text.find(":do\nStopped.\n"), std::string::npos);
 
     enterLine(L"while (true) {}");
-    typeText(console(), L":do");
-    pressKey(console(), VK_RETURN);
-    pump(*shell);
-    ASSERT_TRUE(shell->RunBusy());
+    ASSERT_TRUE(startCollectedRun());
     command(CmdClose);
     EXPECT_FALSE(shell->RunBusy());
     EXPECT_EQ(shell->tabs.size(), 1u);
@@ -413,10 +416,7 @@ TEST_F(TerminalTest, ALongAnswerIsShownWhole) {
 TEST_F(TerminalTest, ExitDuringARunAsks) {
     enterLine(L":mode kscript");
     enterLine(L"while (true) {}");
-    typeText(console(), L":do");
-    pressKey(console(), VK_RETURN);
-    pump(*shell);
-    ASSERT_TRUE(shell->RunBusy());
+    ASSERT_TRUE(startCollectedRun());
     boxes.answer({IDNO});
     SendMessageW(main(), WM_CLOSE, 0, 0);
     pump(*shell);
@@ -457,10 +457,7 @@ TEST_F(TerminalTest, TheBusyLabelLeavesNothingBehind) {
 TEST_F(TerminalTest, ExitDuringARunStopsItAndCloses) {
     enterLine(L":mode kscript");
     enterLine(L"while (true) {}");
-    typeText(console(), L":do");
-    pressKey(console(), VK_RETURN);
-    pump(*shell);
-    ASSERT_TRUE(shell->RunBusy());
+    ASSERT_TRUE(startCollectedRun());
     boxes.forget();
     boxes.answer({IDYES});
     HWND window = main();

@@ -66,6 +66,26 @@ def port_open(port):
         return s.connect_ex(("127.0.0.1", port)) == 0
 
 
+def assert_output_is_text(test, page):
+    """The output box holds the text as text: no element made from it, no script of it ran
+    (an image's error handler runs once its load has failed: given time to)."""
+    test.assertEqual(page.evaluate("new Promise(r => setTimeout(() => r(typeof window.hacked), 500))"),
+                     "undefined")
+    test.assertEqual(page.evaluate("document.querySelectorAll('#output img, #output script').length"), 0)
+    if page.evaluate("typeof (window.MathJax || {}).typesetPromise") != "function":
+        test.assertEqual(page.evaluate("document.getElementById('output').textContent"), TEXT)
+        test.assertEqual(page.evaluate("document.getElementById('output').childElementCount"), 0)
+
+
+def browser_cookie(test, page, port):
+    """The window's cookie the browser holds; a client without it is refused."""
+    cookies = page.call("Network.getAllCookies").get("cookies", [])
+    cookie = [f"{c['name']}={c['value']}" for c in cookies if c["name"] == "webwin_auth"]
+    test.assertEqual(len(cookie), 1, cookies)
+    test.assertEqual(request(port, "/get_latex_content")[0], 403)
+    return cookie[0]
+
+
 def port_closes(port, seconds=10):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -126,26 +146,18 @@ class LatexPreview(unittest.TestCase):
         self.assertEqual(browser.evaluate("document.getElementById('inputText').value"), TEXT)
         self.assertEqual(browser.evaluate("document.getElementById('status').textContent"),
                          f"?\u52a0\u8f7d\u6210\u529f\uff08{len(TEXT)} \u5b57\u7b26\uff09")
-        # The output box holds the text as text: no element of the document, no script ran.
-        self.assertEqual(browser.evaluate("typeof window.hacked"), "undefined")
-        self.assertEqual(browser.evaluate("document.querySelectorAll('#output img, #output script').length"), 0)
+        assert_output_is_text(self, browser)
         # The bridge's binding answers the same text.
         self.assertTrue(browser.wait_for("globalThis.webwin !== undefined && webwin.isConnected()", True))
         self.assertEqual(browser.evaluate("webwin.call('get_latex_content')"), TEXT)
-        if browser.evaluate("typeof (window.MathJax || {}).typesetPromise") != "function":
-            self.assertEqual(browser.evaluate("document.getElementById('output').textContent"), TEXT)
-            self.assertEqual(browser.evaluate("document.getElementById('output').childElementCount"), 0)
 
-        # Authentication stays on: the browser holds the window's cookie, a client without it
-        # is refused, and with it nothing beyond the preview's own paths is served.
-        cookies = browser.call("Network.getAllCookies").get("cookies", [])
-        cookie = [f"{c['name']}={c['value']}" for c in cookies if c["name"] == "webwin_auth"]
-        self.assertEqual(len(cookie), 1, cookies)
-        self.assertEqual(request(port, "/get_latex_content")[0], 403)
-        self.assertEqual(request(port, "/get_latex_content", cookie[0])[2], TEXT.encode())
+        # Authentication stays on, and with the cookie nothing beyond the preview's own paths
+        # is served.
+        cookie = browser_cookie(self, browser, port)
+        self.assertEqual(request(port, "/get_latex_content", cookie)[2], TEXT.encode())
         for probe in PROBES:
             with self.subTest(probe=probe):
-                status, _, body = request(port, probe, cookie[0])
+                status, _, body = request(port, probe, cookie)
                 self.assertIn(status, (400, 404))
                 self.assertNotIn(b"root:", body)
                 self.assertNotIn(b"[fonts]", body)
@@ -268,26 +280,16 @@ class LaunchedPreview(unittest.TestCase):
         port, record = self.press_tex(1)
         page = self.page(port, record)
         self.assertEqual(page.evaluate("document.getElementById('inputText').value"), TEXT)
-        # The output box holds the text as text: no element made from it, no script of it ran
-        # (an image's error handler runs once its load has failed: given time to).
-        self.assertEqual(page.evaluate("new Promise(r => setTimeout(() => r(typeof window.hacked), 500))"),
-                         "undefined")
-        self.assertEqual(page.evaluate("document.querySelectorAll('#output img, #output script').length"), 0)
-        if page.evaluate("typeof (window.MathJax || {}).typesetPromise") != "function":
-            self.assertEqual(page.evaluate("document.getElementById('output').textContent"), TEXT)
-            self.assertEqual(page.evaluate("document.getElementById('output').childElementCount"), 0)
+        assert_output_is_text(self, page)
 
-        # The window's answers to a client holding the browser's cookie; one without is refused.
-        cookies = page.call("Network.getAllCookies").get("cookies", [])
-        cookie = [f"{c['name']}={c['value']}" for c in cookies if c["name"] == "webwin_auth"]
-        self.assertEqual(len(cookie), 1, cookies)
-        self.assertEqual(request(port, "/get_latex_content")[0], 403)
-        status, headers, body = request(port, "/get_latex_content", cookie[0])
+        # The window's answers to a client holding the browser's cookie.
+        cookie = browser_cookie(self, page, port)
+        status, headers, body = request(port, "/get_latex_content", cookie)
         self.assertEqual((status, headers.get("content-type")), (200, "text/plain; charset=utf-8"))
         self.assertEqual(body, TEXT.encode())
         self.assertEqual(int(headers["content-length"]), len(TEXT.encode()))
         self.assertGreater(len(TEXT.encode()), len(TEXT), "the text counts more bytes than characters")
-        pages = [request(port, path, cookie[0]) for path in PAGE_PATHS]
+        pages = [request(port, path, cookie) for path in PAGE_PATHS]
         for path, (status, headers, body) in zip(PAGE_PATHS, pages):
             with self.subTest(path=path):
                 self.assertEqual((status, headers.get("content-type")), (200, "text/html; charset=utf-8"))
@@ -295,7 +297,7 @@ class LaunchedPreview(unittest.TestCase):
                 self.assertEqual(body, pages[0][2])
         for probe in PROBES:
             with self.subTest(probe=probe):
-                status, _, body = request(port, probe, cookie[0])
+                status, _, body = request(port, probe, cookie)
                 self.assertEqual(status, 404)
                 self.assertNotIn(b"root:", body)
                 self.assertNotIn(b"[fonts]", body)
