@@ -267,13 +267,7 @@ poly_pt *chainOf(const ProductTerm &t) {
             return nullptr;
         }
         f->index = factor.index;
-        if (last) {
-            last->next = f;
-            f->prev = last;
-        } else {
-            first = f;
-        }
-        last = f;
+        multipolyn::appendFactor(first, last, f);
     }
     return first;
 }

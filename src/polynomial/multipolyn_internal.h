@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "multipolyn.h"
 #include "polynomial/exact_kernel.h"
 
 namespace multipolyn {
@@ -67,5 +68,16 @@ NumberText product(const NumberText &a, const NumberText &b);
 NumberText sum(const NumberText &a, const NumberText &b);
 std::string productText(const std::string &a, const std::string &b);
 std::string sumText(const std::string &a, const std::string &b);
+
+// Puts factor f after `last` in one term's chain; `first` is set by the chain's first factor.
+inline void appendFactor(poly_pt *&first, poly_pt *&last, poly_pt *f) {
+    if (last) {
+        last->next = f;
+        f->prev = last;
+    } else {
+        first = f;
+    }
+    last = f;
+}
 
 }  // namespace multipolyn

@@ -371,13 +371,7 @@ poly_pt *listOf(const Terms<C> &terms, const Layout &layout) {
                 return nullptr;
             }
             f->index = layout.indices[slot];
-            if (last) {
-                last->next = f;
-                f->prev = last;
-            } else {
-                first = f;
-            }
-            last = f;
+            appendFactor(first, last, f);
         }
         first->prev_term = lastOfPrevious;
         if (lastOfPrevious) lastOfPrevious->next_term = first;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "multipolyn.h"
+#include "polynomial/multipolyn_internal.h"
 #include "tools.h"
 
 poly_pt *new_term_pt(std::string coefficient, std::string exponent, int32_t index, int32_t) {
@@ -61,13 +62,7 @@ poly_pt *multipolyn_copy_term(const poly_pt *factor) {
         c->fraction_flag = f->fraction_flag;
         c->starts_term = f->starts_term;
         c->spare = f->spare;
-        if (last) {
-            last->next = c;
-            c->prev = last;
-        } else {
-            first = c;
-        }
-        last = c;
+        multipolyn::appendFactor(first, last, c);
     }
     return first;
 }

@@ -66,6 +66,17 @@ def port_open(port):
         return s.connect_ex(("127.0.0.1", port)) == 0
 
 
+def window_and_port_left(host, seconds):
+    """The preview window and port the host reports once both are 0, or as they stand at the end."""
+    deadline = time.monotonic() + seconds
+    state = None
+    while time.monotonic() < deadline:
+        state = host.ask("state").split(" ")[:2]
+        if state == ["0", "0"]:
+            break
+    return state
+
+
 def assert_output_is_text(test, page):
     """The output box holds the text as text: no element made from it, no script of it ran
     (an image's error handler runs once its load has failed: given time to)."""
@@ -175,13 +186,7 @@ class LatexPreview(unittest.TestCase):
         self.assertEqual(browser.evaluate("document.getElementById('inputText').value"), "\u4e2d\u6587 $x$")
         # The close button's request closes the preview's window and ends its server.
         browser.evaluate("document.getElementById('close').click()")
-        deadline = time.monotonic() + 10
-        state = None
-        while time.monotonic() < deadline:
-            state = self.host.ask("state").split(" ")[:2]
-            if state == ["0", "0"]:
-                break
-        self.assertEqual(state, ["0", "0"])
+        self.assertEqual(window_and_port_left(self.host, 10), ["0", "0"])
         self.assertTrue(port_closes(second))
 
 
@@ -319,13 +324,7 @@ class LaunchedPreview(unittest.TestCase):
 
         # The close button's request closes the preview's window: its server and its browser end.
         page.evaluate("document.getElementById('close').click()")
-        deadline = time.monotonic() + 20
-        state = None
-        while time.monotonic() < deadline:
-            state = self.host.ask("state").split(" ")[:2]
-            if state == ["0", "0"]:
-                break
-        self.assertEqual(state, ["0", "0"])
+        self.assertEqual(window_and_port_left(self.host, 20), ["0", "0"])
         self.assertTrue(port_closes(second))
         self.assertTrue(self.wait_ended(second_start), "the closed preview's browser still runs")
 
