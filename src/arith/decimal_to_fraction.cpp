@@ -2,6 +2,7 @@
 // power of ten, reduced to lowest terms (no detection of repeating decimals).
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "nat/nat.h"
 #include "tools.h"
 
 using namespace engine;
@@ -14,17 +15,23 @@ struct DecimalFraction {
 
 }  // namespace
 
-// w: a real-number text with a point, without sign.
+// w: a real-number text with a point, without sign. The gcd of the digits after the point
+// with 10^k is a power of two times a power of five: only those factors are divided out,
+// which stays fast for the long fractions of decimal powers (0.6^666666 has 666666 decimals).
 static DecimalFraction reduceDecimal(BigNumber &bn, const std::string &w) {
     DecimalFraction r;
     size_t p = w.find('.');
     r.I = w.substr(0, p);
-    r.F = w.substr(p + 1);
-    r.D = "1" + std::string(r.F.size(), '0');
-    r.F = BigNumber::trimZeros(r.F);
-    std::string g = bn.gcd(r.F, r.D);
-    r.F = bn.int_division(r.F, g);
-    r.D = bn.int_division(r.D, g);
+    const std::string digits = w.substr(p + 1);
+    const uint64_t k = digits.size();
+    nat::Nat f = nat::from_decimal(digits), d{1};
+    if (!nat::is_zero(f)) {
+        uint64_t twos = nat::remove_factor(f, nat::from_u64(2), k);
+        uint64_t fives = nat::remove_factor(f, nat::from_u64(5), k);
+        d = nat::mul(nat::pow(nat::from_u64(2), k - twos), nat::pow(nat::from_u64(5), k - fives));
+    }
+    r.F = nat::is_zero(f) ? "0" : nat::to_decimal(f);
+    r.D = nat::to_decimal(d);
     std::string scaledInteger = bn.multiplication(r.I, r.D);
     r.N = bn.addition(scaledInteger, r.F);
     return r;

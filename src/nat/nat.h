@@ -72,6 +72,9 @@ void divmod(const Nat &a, const Divisor &d, Nat &q, Nat &r);
 
 Nat pow(const Nat &base, uint64_t e);
 Nat gcd(Nat a, Nat b);
+// Divides m by p (p >= 2) as often as it divides, at most `cap` times; returns how often.
+// Zero m and p below 2 return 0 with m untouched.
+uint64_t remove_factor(Nat &m, const Nat &p, uint64_t cap = UINT64_MAX);
 // lo * (lo+1) * ... * hi (1 when lo > hi), by a product tree
 Nat product_range(uint64_t lo, uint64_t hi);
 // n! (1 for 0 and 1)

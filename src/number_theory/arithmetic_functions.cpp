@@ -20,14 +20,7 @@ int BigNumber::count_exact_divisions(const std::string &n, int64_t p) {
     nat::Nat m;
     bool negative;
     if (!routines::readInteger(n, m, negative) || nat::is_zero(m)) return 0;
-    nat::Nat P = nat::from_u64(uint64_t(p));
-    int count = 0;
-    for (nat::Nat q, r;; count++) {
-        nat::divmod(m, P, q, r);
-        if (!nat::is_zero(r)) break;
-        m.swap(q);
-    }
-    return count;
+    return int(nat::remove_factor(m, nat::from_u64(uint64_t(p)), uint64_t(INT32_MAX)));
 }
 
 // phi(n) = n times (1 - 1/p) over the distinct primes p; phi(1) = 1, the empty product (1 is

@@ -67,6 +67,10 @@ TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
         for (int j = 0; j < 60; j++)
             matrix += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * 9876543211LL + i - j) +
                       (j < 59 ? "," : i < 59 ? ";" : "]");
+    std::string severalVariableProducts;
+    for (int k = 1; k <= 40; k++)
+        severalVariableProducts += (k > 1 ? "+" : "") + std::string("(x^1000000000+y+z+1)^29*(x^1000000000+y+z+") +
+                                   std::to_string(k) + ")";
     struct Family {
         const char *what;
         std::vector<std::string> before, after; // lines that enter and leave its mode
@@ -74,11 +78,11 @@ TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
     };
     const Family families[] = {
         {"polynomial", {":mode polyn"}, {":mode polyn"}, "(x+1)^3000*(x+2)^3000"},
-        {"calculus", {}, {}, "lim(((x+1)^3000-1)/((x+2)^2999),x,0)"},
+        {"calculus", {}, {}, "lim(((x+1)^2000*(x+3)^2000*(x+5)^1000*(x+7)^500-1)/((x+2)^5499),x,0)"},
         {"matrix", {}, {}, "inv(" + matrix + ")"},
-        // last: the declared variables stay for the rest of the calculator's run; exponents
-        // too large to pack keep the power on the road of term-list products, which takes seconds
-        {"several variables", {"symbol(y,z)", ":mode polyn"}, {":mode polyn"}, "(x^1000000000+y+z+1)^30"},
+        // last: the declared variables stay for the rest of the calculator's run; forty
+        // products of a power by a sum take seconds (one is bounded to a fraction of a second)
+        {"several variables", {"symbol(y,z)", ":mode polyn"}, {":mode polyn"}, severalVariableProducts},
     };
     for (const Family &family : families) {
         for (const std::string &line : family.before) enter(line);

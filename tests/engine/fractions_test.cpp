@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "nat/nat.h"
 #include "tools.h"
 
 namespace {
@@ -29,6 +30,19 @@ TEST(DecimalToFraction, Table) {
         {"2.25", "2+1|4==9|4"}, {"-2.25", "-(2+1|4)==-(9|4)"}, {"0.5", "0+1|2==1|2"},
         {"5.0", "5+0|1==5|1"},  {"-0.5", "-(0+1|2)==-(1|2)"},  {"7", "7|1"}, {"6/8", "3|4"}};
     for (auto [in, want] : mixed) EXPECT_EQ(bn.decimal_to_fraction2(in), want) << in;
+}
+
+// Long fractions of decimal powers: 0.6^k is 6^k / 10^k, which reduces to 3^k / 5^k, and
+// 0.5^k to 1 / 2^k; the reduction stays quick for a hundred thousand decimals.
+TEST(DecimalToFraction, LongDecimalsOfPowers) {
+    BigNumber bn;
+    auto power = [](uint64_t b, uint64_t k) { return nat::to_decimal(nat::pow(nat::from_u64(b), k)); };
+    for (uint64_t k : {1u, 30u, 1000u, 100000u}) {
+        EXPECT_EQ(bn.decimal_to_fraction("0." + nat::to_decimal(nat::pow(nat::from_u64(6), k), k)),
+                  power(3, k) + "|" + power(5, k)) << k;
+        EXPECT_EQ(bn.decimal_to_fraction("2." + nat::to_decimal(nat::pow(nat::from_u64(5), k), k)),
+                  nat::to_decimal(nat::add(nat::pow(nat::from_u64(2), k + 1), nat::from_u64(1))) + "|" + power(2, k)) << k;
+    }
 }
 
 TEST(FractionArithmetic, FourOperations) {

@@ -1,6 +1,7 @@
 // The limb arithmetic against GMP on random operands of every size class
 // (schoolbook, Karatsuba, number-theoretic transform).
 #include <gmpxx.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "nat/nat.h"
@@ -235,6 +236,26 @@ TEST(NatOracle, Gcd) {
             nat::Nat x = nat::from_decimal(A.get_str()), y = nat::from_decimal(B.get_str());
             ASSERT_EQ(nat_text(nat::gcd(x, y)), R.get_str()) << n;
         }
+}
+
+// A valuation climbs by squares of p and comes down by the same powers: valuations on
+// both sides of each power of two, with and without a cap, against GMP's removal.
+TEST(NatOracle, RemoveFactor) {
+    oracle::Rng rng = oracle::rngFor(17);
+    for (unsigned long p : {2ul, 5ul, 10ul, 999999937ul, 1000000007ul})
+        for (uint64_t v : {0ull, 1ull, 2ull, 3ull, 7ull, 8ull, 9ull, 63ull, 64ull, 65ull, 1000ull})
+            for (uint64_t cap : {uint64_t(UINT64_MAX), v / 2, v, v + 1}) {
+                mpz_class c(oracle::randomDigits(rng, 1 + rng() % 60, false)), P(p), M, Q;
+                mpz_pow_ui(M.get_mpz_t(), P.get_mpz_t(), v);
+                M *= c;
+                uint64_t want = mpz_remove(Q.get_mpz_t(), M.get_mpz_t(), P.get_mpz_t());
+                want = std::min(want, cap);
+                mpz_class rest = M;
+                for (uint64_t k = 0; k < want; k++) rest /= P;
+                nat::Nat m = nat::from_decimal(M.get_str());
+                ASSERT_EQ(nat::remove_factor(m, nat::from_u64(p), cap), want) << p << "^" << v << " cap " << cap;
+                ASSERT_EQ(nat_text(m), rest.get_str()) << p << "^" << v << " cap " << cap;
+            }
 }
 
 TEST(NatOracle, Factorials) {
