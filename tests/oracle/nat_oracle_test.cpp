@@ -238,6 +238,40 @@ TEST(NatOracle, Gcd) {
         }
 }
 
+// The half gcd takes over from Lehmer's method at 400 limbs and finds its own quotients by it
+// below 120: pairs on both sides of both bounds and far above them, of equal and of nearly equal
+// length, with a long common factor, consecutive Fibonacci numbers (every quotient 1), a pair
+// with one huge quotient, a multiple, and powers sharing only small primes.
+TEST(NatOracle, HalfGcd) {
+    oracle::Rng rng = oracle::rngFor(19);
+    auto check = [](const mpz_class &A, const mpz_class &B, const std::string &what) {
+        mpz_class R;
+        mpz_gcd(R.get_mpz_t(), A.get_mpz_t(), B.get_mpz_t());
+        ASSERT_EQ(nat_text(nat::gcd(nat::from_decimal(A.get_str()), nat::from_decimal(B.get_str()))), R.get_str())
+            << what;
+    };
+    for (size_t limbs : {119, 120, 121, 239, 240, 241, 399, 400, 401, 1000, 5000}) {
+        const size_t n = limbs * 9;
+        for (int rep = 0; rep < 4; rep++) {
+            const std::string what = std::to_string(limbs) + " limbs, case " + std::to_string(rep);
+            mpz_class A(oracle::randomDigits(rng, n, false)), B(oracle::randomDigits(rng, n - rng() % 12, false));
+            check(A, B, what + " random");
+            mpz_class G(oracle::randomDigits(rng, n / 3, false));
+            check(A * G, B * G, what + " common factor");
+            check(A * B, B, what + " multiple");
+        }
+        mpz_class F0, F1;
+        mpz_fib2_ui(F1.get_mpz_t(), F0.get_mpz_t(), (unsigned long)(double(n) * 4.785));
+        check(F1, F0, std::to_string(limbs) + " limbs, Fibonacci");
+        mpz_class big(oracle::randomDigits(rng, n, false)), small(oracle::randomDigits(rng, n / 2, false));
+        check(big * small + 1, small, std::to_string(limbs) + " limbs, one huge quotient");
+        mpz_class P, Q;
+        mpz_ui_pow_ui(P.get_mpz_t(), 6, (unsigned long)(double(n) * 1.28));
+        mpz_ui_pow_ui(Q.get_mpz_t(), 10, n);
+        check(Q, P, std::to_string(limbs) + " limbs, 10^n and 6^k");
+    }
+}
+
 // A valuation climbs by squares of p and comes down by the same powers: valuations on
 // both sides of each power of two, with and without a cap, against GMP's removal.
 TEST(NatOracle, RemoveFactor) {
