@@ -12,7 +12,13 @@ inline bool engineStopRequested() {
     return engine_stop_flag.load(std::memory_order_relaxed);
 }
 void requestEngineStop();
+// Clears the request and the note that one was taken.
 void clearEngineStop();
+
+// Whether a stop request ended a computation: noted where a look acts on the request, so that
+// a request made after the computation had ended (no look saw it) is told apart.
+bool engineStopTaken();
+void noteEngineStopTaken();
 
 // The answer of a computation ended by a stop request.
 inline constexpr char kStoppedText[] = "Stopped.";
@@ -22,6 +28,7 @@ inline constexpr char kStoppedText[] = "Stopped.";
 // line entry, a script run) catch it, answer kStoppedText and stay ready for the next line.
 struct EngineStopped {};
 
+// Notes the stop as taken, then throws.
 [[noreturn]] void throwEngineStopped();
 
 // A look at the request in a long loop; the throw stays out of line, the look is one load.

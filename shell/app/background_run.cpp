@@ -45,6 +45,7 @@ bool BackgroundRun::start(HWND window, std::function<void()> job, std::function<
 void BackgroundRun::finished() {
     if (!thread_.joinable() || WaitForSingleObject(ended_, 0) != WAIT_OBJECT_0) return;
     thread_.join();
+    endedByStop_ = engineStopTaken();
     clearEngineStop();
     std::function<void()> finish = std::move(finish_);
     finish_ = nullptr;

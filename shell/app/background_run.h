@@ -26,9 +26,13 @@ class BackgroundRun {
     // Waits at most `milliseconds` for the run to end, then runs its finish step; false when
     // it is still going.
     bool wait(DWORD milliseconds);
+    // Whether the last ended run was ended by a stop (a loop took the request), not merely
+    // asked to stop after it had ended; valid from its finish step on.
+    bool endedByStop() const { return endedByStop_; }
 
   private:
     std::thread thread_;
     std::function<void()> finish_;
     HANDLE ended_ = nullptr; // set by the thread when its job is done
+    bool endedByStop_ = false;
 };

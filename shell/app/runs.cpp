@@ -28,7 +28,6 @@ void Tovrel::ShowRunBusy(bool busy) {
 }
 
 bool Tovrel::StartRun(std::function<void()> job, std::function<void()> finish) {
-    runStopped = false;
     const bool started = run.start(mainWindow.GetHandle(), std::move(job), [this, finish = std::move(finish)] {
         ShowRunBusy(false);
         if (finish) finish();
@@ -39,7 +38,6 @@ bool Tovrel::StartRun(std::function<void()> job, std::function<void()> finish) {
 
 void Tovrel::StopRun() {
     if (!run.busy()) return;
-    runStopped = true;
     requestEngineStop();
 }
 

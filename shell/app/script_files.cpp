@@ -1,5 +1,6 @@
 #include "script_files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <windows.h>
@@ -33,27 +34,29 @@ SourceRead readSourceFile(const std::wstring &path, std::string &text) {
     return result;
 }
 
-std::optional<std::string> readCapped(const std::wstring &path, uint64_t limit, uint64_t &total) {
+CaptureRead readCapped(const std::wstring &path, uint64_t limit, std::string &bytes, uint64_t &total) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (file == INVALID_HANDLE_VALUE) return CaptureRead::NotOpened;
     LARGE_INTEGER size{};
-    std::optional<std::string> bytes;
-    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0) {
-        total = uint64_t(size.QuadPart);
-        const uint64_t wanted = total < limit ? total : limit;
-        std::string buffer(size_t(wanted), '\0');
-        size_t at = 0;
-        while (at < buffer.size()) {
-            DWORD got = 0;
-            const DWORD ask = DWORD(std::min<size_t>(buffer.size() - at, kChunk));
-            if (!ReadFile(file, buffer.data() + at, ask, &got, nullptr) || got == 0) break;
-            at += got;
-        }
-        if (at == buffer.size()) bytes = std::move(buffer);
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        CloseHandle(file);
+        return CaptureRead::NoSize;
+    }
+    total = uint64_t(size.QuadPart);
+    const uint64_t wanted = total < limit ? total : limit;
+    bytes.assign(size_t(wanted), '\0');
+    size_t at = 0;
+    while (at < bytes.size()) {
+        DWORD got = 0;
+        const DWORD ask = DWORD(std::min<size_t>(bytes.size() - at, kChunk));
+        if (!ReadFile(file, bytes.data() + at, ask, &got, nullptr) || got == 0) break;
+        at += got;
     }
     CloseHandle(file);
-    return bytes;
+    if (at == bytes.size()) return CaptureRead::Ok;
+    bytes.clear();
+    return CaptureRead::Incomplete;
 }
 
 CaptureFile::~CaptureFile() {

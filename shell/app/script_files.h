@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 // Script files and captured output past this size are not read whole.
@@ -15,8 +14,11 @@ enum class SourceRead { Ok, Missing, TooLarge, Unreadable };
 // The whole file (read until its end, so a file that changes meanwhile is still bounded).
 SourceRead readSourceFile(const std::wstring &path, std::string &text);
 
-// The file's bytes up to `limit`; `total` is its whole length. None when it cannot be read.
-std::optional<std::string> readCapped(const std::wstring &path, uint64_t limit, uint64_t &total);
+// Which step of reading a captured output failed, if any.
+enum class CaptureRead { Ok, NotOpened, NoSize, Incomplete };
+
+// The file's bytes up to `limit` into `bytes`; `total` is its whole length.
+CaptureRead readCapped(const std::wstring &path, uint64_t limit, std::string &bytes, uint64_t &total);
 
 class CaptureFile {
   public:

@@ -2,6 +2,7 @@
 // command. A run's printed output is caught in a temporary file and shown: in the console, or
 // as a read-only document in a new tab. Script errors show only their result number.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "entry/line_entry.h"
@@ -22,11 +23,36 @@ std::optional<std::string> loadPath(const std::string &source) {
 }
 
 // What a run printed; past the size limit its start and a line that says how long it was.
-std::optional<std::string> capturedOutput(const std::wstring &path) {
+struct CapturedOutput {
+    CaptureRead read;
+    std::string text;
+};
+
+CapturedOutput capturedOutput(const std::wstring &path) {
     uint64_t total = 0;
-    std::optional<std::string> output = readCapped(path, kScriptFileLimit, total);
-    if (output && total > output->size()) *output += cutNote(output->size(), total);
+    CapturedOutput output{CaptureRead::Ok, std::string()};
+    output.read = readCapped(path, kScriptFileLimit, output.text, total);
+    if (output.read == CaptureRead::Ok && total > output.text.size())
+        output.text += cutNote(output.text.size(), total);
     return output;
+}
+
+// What a failed step of reading the output back says: in the console, and in the run-code
+// command's box.
+struct ReadFailure {
+    CaptureRead read;
+    const wchar_t *console, *box;
+};
+constexpr ReadFailure kReadFailures[] = {
+    {CaptureRead::NotOpened, L"错误: 无法打开结果文件\n", L"无法读取结果文件内容!"},
+    {CaptureRead::NoSize, L"错误: 无法获取结果文件大小\n", L"Failed to read complete result file content!"},
+    {CaptureRead::Incomplete, L"错误: 读取结果文件失败\n", L"Failed to read complete result file content!"},
+};
+
+const ReadFailure &readFailure(CaptureRead read) {
+    for (const ReadFailure &failure : kReadFailures)
+        if (failure.read == read) return failure;
+    return kReadFailures[std::size(kReadFailures) - 1];
 }
 
 // Runs the source printing into the file; the script's result (0 ok, 1 compile, 2 runtime).
@@ -46,13 +72,14 @@ std::wstring failureText(const std::wstring &failure, const std::wstring &end) {
 
 } // namespace
 
-void Tovrel::RunKscriptBuffer(const std::string &source, std::function<void()> after) {
-    if (activeTab < 0 || activeTab >= int(tabs.size()) || !GetActiveTab().isTerminal) return;
-    EditorTab *tab = &GetActiveTab();
+void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::function<void()> after) {
+    if (tab == nullptr || !tab->isTerminal || tab->consoleWindow == nullptr) return;
     HWND console = tab->consoleWindow;
+    // The output goes to the terminal's own console, whichever tab is active by then.
     auto show = [this, console, after](const std::string &output) {
-        if (!output.empty()) AppendTerminalOutput(FindTabByConsole(console), utf8ToWide(output));
-        ShowTerminalPrompt();
+        EditorTab *terminal = FindTabByConsole(console);
+        if (!output.empty()) AppendTerminalOutput(terminal, utf8ToWide(output));
+        ShowTerminalPrompt(terminal);
         if (after) after();
     };
     std::string text = source;
@@ -91,16 +118,17 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
             AppendKeepingTypedInput(console, [this, &capture, &result, &then](EditorTab *terminal) {
                 if (!*result) {
                     AppendTerminalOutput(terminal, L"错误: 无法打开临时文件进行写入\n");
-                } else if (runStopped) {
+                } else if (run.endedByStop()) {
                     AppendTerminalOutput(terminal, L"Stopped.\n");
                 } else if (**result != 0) {
                     AppendTerminalOutput(
                         terminal,
                         failureText(L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")", L"\n"));
-                } else if (const std::optional<std::string> output = capturedOutput(capture->path())) {
-                    return then(*output);
+                } else if (const CapturedOutput output = capturedOutput(capture->path());
+                           output.read == CaptureRead::Ok) {
+                    return then(output.text);
                 } else {
-                    AppendTerminalOutput(terminal, L"错误: 读取结果文件失败\n");
+                    AppendTerminalOutput(terminal, readFailure(output.read).console);
                 }
                 then(std::string());
             });
@@ -132,20 +160,21 @@ void Tovrel::RunByKscript() {
                      return;
                  }
                  if (**result != 0) {
-                     const std::wstring text =
-                         runStopped ? L"Stopped." : failureText(L"Kscript execution failed!", std::wstring());
+                     const std::wstring text = run.endedByStop()
+                                                   ? L"Stopped."
+                                                   : failureText(L"Kscript execution failed!", std::wstring());
                      MessageBoxW(main, text.c_str(), L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
-                 const std::optional<std::string> output = capturedOutput(capture->path());
-                 if (!output) {
-                     MessageBoxW(main, L"无法读取结果文件内容!", L"Error", MB_OK | MB_ICONERROR);
+                 const CapturedOutput output = capturedOutput(capture->path());
+                 if (output.read != CaptureRead::Ok) {
+                     MessageBoxW(main, readFailure(output.read).box, L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
                  // The file is the new tab's document and stays on disk.
                  const std::wstring path = capture->path();
                  capture->keep();
-                 ShowResultTab(*output, path, false);
+                 ShowResultTab(output.text, path, false);
                  if (activeTab >= 0 && GetActiveTab().path == path) UpdateTabLabel(&GetActiveTab());
              });
 }

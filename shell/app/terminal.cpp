@@ -191,9 +191,9 @@ std::wstring Tovrel::GetTerminalPrompt() const {
     return prompt;
 }
 
-void Tovrel::ShowTerminalPrompt() {
-    if (activeTab < 0 || activeTab >= int(tabs.size()) || !tabs[size_t(activeTab)].isTerminal) return;
-    AppendTerminalOutput(&tabs[size_t(activeTab)], L"\n" + prompt);
+void Tovrel::ShowTerminalPrompt(EditorTab *tab) {
+    if (tab == nullptr || !tab->isTerminal) return;
+    AppendTerminalOutput(tab, L"\n" + prompt);
 }
 
 EditorTab *Tovrel::FindTabByConsole(HWND console) {

@@ -171,5 +171,9 @@ void Tovrel::TerminalKavlo(const std::vector<std::wstring> &arguments, EditorTab
         line = L":home";
         for (const std::wstring &word : arguments) line += L" " + word;
     }
-    AnswerCalculatorLine(wstringToUtf8(line), tab);
+    // Off the window's thread like every calculator line; the prompt follows the answer.
+    StartCalculatorLine(wstringToUtf8(line), tab, [this](EditorTab *terminal, const std::wstring &answer) {
+        if (!answer.empty()) AppendTerminalOutput(terminal, answer);
+        ShowTerminalPrompt(terminal);
+    });
 }

@@ -47,10 +47,13 @@ void Tovrel::ExecuteTerminalLine(const std::wstring &line, EditorTab *tab) {
     const std::wstring promptAtEntry = prompt;
     const auto found = terminalCommands.find(command);
     if (promptAtEntry == kShellPrompt && found != terminalCommands.end()) {
-        // A command may open or close tabs: `tab` is not used after it.
-        const TerminalCommand run = found->second;
-        run(arguments, tab);
-        ShowTerminalPrompt();
+        // A command may open or close tabs: `tab` is not used after it, and the prompt goes to
+        // the terminal's own console, whichever tab is active. A command that started a run
+        // (kavlo) shows it after its answer.
+        HWND console = tab->consoleWindow;
+        const TerminalCommand body = found->second;
+        body(arguments, tab);
+        if (!RunBusy()) ShowTerminalPrompt(FindTabByConsole(console));
         return;
     }
     ProcessTerminalInput(line, command, rest, arguments, tab, promptAtEntry);
@@ -63,7 +66,7 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
         if (utf8 != ":q" && utf8 != ":do") {
             scriptBuffer += utf8 + "\n";
             prompt = scriptPrompt;
-            ShowTerminalPrompt();
+            ShowTerminalPrompt(tab);
             return;
         }
         const bool leave = utf8 == ":q";
@@ -73,7 +76,7 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
         const std::string source = scriptBuffer;
         scriptBuffer.clear();
         // The run may change the tabs meanwhile: the terminal's tab is found again.
-        RunKscriptBuffer(source, [this, console, leave] {
+        RunKscriptBuffer(tab, source, [this, console, leave] {
             if (leave) prompt = kCalculatorPrompt;
             AppendTerminalOutput(FindTabByConsole(console), leave ? L"\n>> " : L"\n> ");
         });
@@ -85,18 +88,15 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
         scriptPrompt = kScriptModePrompt;
         prompt = scriptPrompt;
         AppendTerminalOutput(tab, kScriptBanner);
-        ShowTerminalPrompt();
+        ShowTerminalPrompt(tab);
         return;
     }
     prompt = kCalculatorPrompt;
-    HWND console = tab->consoleWindow;
-    const bool started = StartRun([this, utf8] { processInputLine(utf8, calculator); },
-                                  [this, console, promptAtEntry] {
-                                      AppendKeepingTypedInput(console, [this, promptAtEntry](EditorTab *terminal) {
-                                          ShowCalculatorAnswer(terminal, TakeCalculatorAnswer());
-                                          if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
-                                      });
-                                  });
+    const bool started =
+        StartCalculatorLine(utf8, tab, [this, promptAtEntry](EditorTab *terminal, const std::wstring &answer) {
+            ShowCalculatorAnswer(terminal, answer);
+            if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
+        });
     if (!started) AppendTerminalOutput(tab, L"\n" + std::wstring(kCalculatorPrompt));
 }
 
@@ -104,8 +104,9 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
 // typed right after them, so a line end and the prompt follow them.
 void Tovrel::ShowCalculatorAnswer(EditorTab *tab, const std::wstring &answer) {
     std::wstring text = answer;
-    // A computation of the engine that was stopped answers the stop itself.
-    if (runStopped && !endsWith(text, std::wstring(kStopped) + L"\n" + kCalculatorPrompt))
+    // A computation of the engine that was stopped answers the stop itself. A stop asked for
+    // after the line had ended stopped nothing: the answer is complete.
+    if (run.endedByStop() && !endsWith(text, std::wstring(kStopped) + L"\n" + kCalculatorPrompt))
         text += lineEndUnlessClosed(text) + kStopped;
     if (!endsWith(text, kCalculatorPrompt)) text += lineEndUnlessClosed(text) + kCalculatorPrompt;
     AppendTerminalOutput(tab, text);
@@ -122,9 +123,12 @@ std::wstring Tovrel::TakeCalculatorAnswer() {
     return answer;
 }
 
-std::wstring Tovrel::AnswerCalculatorLine(const std::string &line, EditorTab *tab) {
-    processInputLine(line, calculator);
-    const std::wstring answer = TakeCalculatorAnswer();
-    if (!answer.empty()) AppendTerminalOutput(tab, answer);
-    return answer;
+bool Tovrel::StartCalculatorLine(const std::string &line, EditorTab *tab,
+                                 std::function<void(EditorTab *, const std::wstring &)> show) {
+    HWND console = tab->consoleWindow;
+    return StartRun([this, line] { processInputLine(line, calculator); },
+                    [this, console, show = std::move(show)] {
+                        AppendKeepingTypedInput(
+                            console, [this, &show](EditorTab *terminal) { show(terminal, TakeCalculatorAnswer()); });
+                    });
 }

@@ -155,7 +155,8 @@ class Tovrel {
     void ReplaceTerminalInput(EditorTab *tab, const std::wstring &text);
     void SetTerminalPrompt(const std::wstring &newPrompt);
     std::wstring GetTerminalPrompt() const;
-    void ShowTerminalPrompt();
+    // A line end and the current prompt in the terminal's console (nothing for another tab).
+    void ShowTerminalPrompt(EditorTab *tab);
     EditorTab *FindTabByConsole(HWND console);
     HWND GetActiveTextWindow();
 
@@ -164,8 +165,10 @@ class Tovrel {
     void ProcessTerminalInput(const std::wstring &line, const std::wstring &command, const std::wstring &rest,
                               const std::vector<std::wstring> &arguments, EditorTab *tab,
                               const std::wstring &promptAtEntry);
-    // Hands one UTF-8 line to the calculator and appends its answer to the tab; returns it.
-    std::wstring AnswerCalculatorLine(const std::string &line, EditorTab *tab);
+    // Hands one UTF-8 line to the calculator off the window's thread; `show` then gets the
+    // terminal's tab (found again by its console) and the answer. False while another run goes.
+    bool StartCalculatorLine(const std::string &line, EditorTab *tab,
+                             std::function<void(EditorTab *, const std::wstring &)> show);
     // The answer the calculator left in its streams (the first that is not empty); all three
     // are emptied.
     std::wstring TakeCalculatorAnswer();
@@ -220,8 +223,9 @@ class Tovrel {
     void OnTreeCommand(int id);
 
     // ---- the script runner (script_runner.cpp) ----
-    // `after` runs once the output and the prompt are shown.
-    void RunKscriptBuffer(const std::string &source, std::function<void()> after = nullptr);
+    // Runs the terminal's collected script; its output and the prompt go to that terminal's
+    // console, and `after` runs once they are shown.
+    void RunKscriptBuffer(EditorTab *tab, const std::string &source, std::function<void()> after = nullptr);
     // The run's printed output; empty after a failure, which it reports in the tab's console.
     // Runs the source off the window's thread; `then` gets the printed output (empty after a
     // failure, which is reported in the console).
@@ -359,6 +363,5 @@ class Tovrel {
 
     // The computation running off the window's thread; declared last, so that it ends before
     // the calculator it uses goes.
-    bool runStopped = false;
     BackgroundRun run;
 };

@@ -63,6 +63,7 @@ Graph::Graph(int vertexCount, bool directed)
     : vertexCount_(std::max(vertexCount, 0)), adjacency_(size_t(vertexCount_)), directed_(directed) {}
 
 void Graph::addEdge(int u, int v) {
+    edges_.emplace_back(u, v);
     adjacency_[size_t(u)].push_back(v);
     if (!directed_) adjacency_[size_t(v)].push_back(u);
 }
@@ -110,30 +111,45 @@ bool Graph::isConnected() const {
     return true;
 }
 
+// Each vertex's entries are its edges in the order they were added, the order of its neighbour
+// list. Taking an edge marks it used, which removes it from the other end at once: the entry it
+// leaves there is always that end's first remaining one towards this vertex (parallel edges
+// are used in the order they were added on both ends, and a loop's two entries are
+// neighbours), so the walk is the one that removes the first occurrence from the list, without
+// searching the list.
 std::vector<int> Graph::findEulerCircuit() {
     std::vector<int> circuit;
     if (!hasEulerCircuit()) return circuit;
     circuit.reserve(kCircuitReserve);
-    std::vector<std::list<int>> lists = adjacency_;
-    const int start = firstVertexWithEdges(lists);
+    const int start = firstVertexWithEdges(adjacency_);
     if (start < 0) return {0};
+    struct Entry {
+        int neighbour;
+        size_t edge;
+    };
+    std::vector<size_t> first(adjacency_.size() + 1, 0);
+    for (size_t v = 0; v < adjacency_.size(); ++v) first[v + 1] = first[v] + adjacency_[v].size();
+    std::vector<Entry> entries(first.back());
+    std::vector<size_t> next(first.begin(), first.end() - 1); // each vertex's next entry to look at
+    std::vector<size_t> filled = next;
+    for (size_t edge = 0; edge < edges_.size(); ++edge) {
+        const auto [u, v] = edges_[edge];
+        entries[filled[size_t(u)]++] = Entry{v, edge};
+        if (!directed_) entries[filled[size_t(v)]++] = Entry{u, edge};
+    }
+    std::vector<bool> used(edges_.size(), false);
     std::vector<int> stack{start};
     while (!stack.empty()) {
-        const int v = stack.back();
-        std::list<int> &neighbours = lists[size_t(v)];
-        if (neighbours.empty()) {
-            circuit.push_back(v);
+        const size_t v = size_t(stack.back());
+        size_t &at = next[v];
+        while (at < first[v + 1] && used[entries[at].edge]) ++at;
+        if (at == first[v + 1]) {
+            circuit.push_back(int(v));
             stack.pop_back();
             continue;
         }
-        const int u = neighbours.front();
-        neighbours.pop_front();
-        if (!directed_) {
-            std::list<int> &back = lists[size_t(u)];
-            const auto reverse = std::find(back.begin(), back.end(), v);
-            if (reverse != back.end()) back.erase(reverse);
-        }
-        stack.push_back(u);
+        used[entries[at].edge] = true;
+        stack.push_back(entries[at].neighbour);
     }
     std::reverse(circuit.begin(), circuit.end());
     return circuit;

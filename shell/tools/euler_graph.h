@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Graph {
@@ -23,6 +24,8 @@ class Graph {
     std::vector<std::list<int>> adjacency_;
     bool directed_;
     std::vector<int> inDegrees_, outDegrees_;
+    // The edges in the order they were added: the walk marks an edge used from either end.
+    std::vector<std::pair<int, int>> edges_;
 };
 
 // Vertex counts past this are refused like a count below 1: each vertex costs a list.

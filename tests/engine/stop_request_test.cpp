@@ -58,7 +58,11 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
          }},
     };
     requestEngineStop();
+    EXPECT_FALSE(engineStopTaken()) << "a request no loop has looked at ended nothing yet";
     for (const LongComputation &c : computations) EXPECT_THROW(c.run(bn), EngineStopped) << c.name;
+    EXPECT_TRUE(engineStopTaken());
+    clearEngineStop();
+    EXPECT_FALSE(engineStopTaken());
 }
 
 // The sieve fills its table only once complete: a stopped one leaves the table it found.

@@ -161,8 +161,10 @@ TEST_F(RuntimeErrorTest, AStopRequestEndsTheRun) {
     });
     EXPECT_EQ(run("while (true) {}"), (ScriptOutcome{VM_RUNTIME_ERROR, "", "Stopped.\n[line 1] in script\n"}));
     stopper.join();
+    EXPECT_TRUE(engineStopTaken()) << "the run notes that it ended by the stop";
     EXPECT_EQ(run("for (;;) {}").status, VM_RUNTIME_ERROR) << "the request holds until it is cleared";
     clearEngineStop();
+    EXPECT_FALSE(engineStopTaken());
     EXPECT_EQ(output("var n = 0; while (n < 3) n = n + 1; println n;"), "3\n");
 }
 

@@ -1,9 +1,39 @@
 // The command bar: its commands typed into the field, the answers in the field and in message
 // boxes, the history, and the Euler-circuit tool it runs.
+#include <functional>
+
 #include "commands.h"
 #include "shell_test_support.h"
 
 namespace {
+
+// A fresh folder in the temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        wchar_t temp[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temp);
+        path_ = std::wstring(temp) + L"kavlo-bar-" + std::to_wstring(GetCurrentProcessId());
+        removeTree(path_);
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() { removeTree(path_); }
+    std::wstring operator/(const std::wstring &name) const { return path_ + L"\\" + name; }
+
+  private:
+    std::wstring path_;
+};
+
+std::string fileBytes(const std::wstring &path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
 
 class CommandBarTest : public ShellTest {
   protected:
@@ -182,6 +212,163 @@ TEST_F(CommandBarTest, EulerErrorsOpenNoTab) {
         EXPECT_EQ(shell->tabs.size(), 1u);
         EXPECT_EQ(lastBox().caption, L"Error");
         EXPECT_EQ(lastBox().text, c.message);
+    }
+}
+
+// open and o take the rest of the line as one path, blanks and all.
+TEST_F(CommandBarTest, OpenTakesAPathWithBlanks) {
+    ScratchFolder folder;
+    const struct {
+        const wchar_t *command, *name;
+        const char *text;
+    } cases[] = {{L"open ", L"a b.txt", "first"}, {L"o ", L"c  d e.txt", "second"}};
+    for (const auto &c : cases) {
+        writeFile(folder / c.name, c.text);
+        run(c.command + (folder / c.name) + L"  ");
+        EXPECT_EQ(shell->GetActiveTab().path, folder / c.name);
+        EXPECT_EQ(editorText(shell->GetActiveEditor()), c.text);
+        EXPECT_EQ(field(), L"");
+    }
+    EXPECT_EQ(shell->tabs.size(), 2u) << "the empty first tab took the first file";
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
+// quit and exit are the Exit command: its question about unsaved tabs, then the window closes.
+TEST_F(CommandBarTest, QuitAndExitCloseTheWindowAfterTheQuestion) {
+    typeText(shell->GetActiveEditor(), L"unsaved");
+    pump(*shell);
+    ASSERT_TRUE(shell->tabs[0].isModified);
+    for (const wchar_t *word : {L"quit", L"exit"}) {
+        boxes.answer({IDCANCEL});
+        run(word);
+        EXPECT_TRUE(IsWindow(main())) << wideToUtf8(word);
+        ASSERT_FALSE(boxes.seen().empty());
+        EXPECT_EQ(boxes.seen().back().text, L"There are unsaved changes. Save all before exiting?");
+    }
+    boxes.answer({IDNO});
+    HWND window = main();
+    SetWindowTextW(shell->commandEdit, L"exit");
+    pressKey(shell->commandEdit, VK_RETURN);
+    EXPECT_TRUE(pump(*shell)) << "the loop ends";
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// find with a text searches forward from the selection, wrapping round; a missing text says so.
+TEST_F(CommandBarTest, FindSearchesForTheRestOfTheLine) {
+    setDocument("one two one");
+    HWND editor = shell->GetActiveEditor();
+    shell->searchUp = true;
+    const struct {
+        const wchar_t *line;
+        LRESULT start, end;
+    } cases[] = {{L"find two", 4, 7}, {L"f one", 8, 11}, {L"f one two", 0, 7}};
+    for (const auto &c : cases) {
+        run(c.line);
+        EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0), c.start) << wideToUtf8(c.line);
+        EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONEND, 0, 0), c.end) << wideToUtf8(c.line);
+        EXPECT_FALSE(shell->searchUp);
+    }
+    EXPECT_EQ(shell->findText, L"one two");
+    EXPECT_TRUE(boxes.seen().empty());
+    run(L"find three");
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(lastBox().text, L"找不到 \"three\"");
+}
+
+TEST_F(CommandBarTest, HistoryShowsTheDevelopmentHistory) {
+    run(L"history");
+    EXPECT_EQ(shell->GetActiveTab().path, L"History");
+    EXPECT_TRUE(shell->GetActiveTab().isVirtual);
+    EXPECT_EQ(editorText(shell->GetActiveEditor()).rfind("Tovrel Development History\n", 0), 0u);
+    EXPECT_EQ(field(), L"");
+}
+
+// Escape hides the bar and hands the keys to the active editor.
+TEST_F(CommandBarTest, EscapeHidesTheBar) {
+    SetWindowTextW(shell->commandEdit, L"half typed");
+    pressKey(shell->commandEdit, VK_ESCAPE);
+    SendMessageW(shell->commandEdit, WM_CHAR, 27, 1);
+    pump(*shell);
+    EXPECT_FALSE(shell->commandBarVisible);
+    EXPECT_FALSE(IsWindowVisible(shell->commandEdit));
+    EXPECT_FALSE(IsWindowVisible(shell->commandLabel));
+    EXPECT_EQ(GetFocus(), shell->GetActiveEditor());
+    EXPECT_TRUE(shell->commandHistory.empty()) << "nothing was run";
+}
+
+// A bar made anew holds the placeholder, selected, while hidden; shown, its field is empty.
+TEST_F(CommandBarTest, ANewBarHoldsThePlaceholderUntilShown) {
+    EXPECT_EQ(field(), L"") << "the start-up shows the bar at once";
+    DestroyWindow(shell->commandEdit);
+    DestroyWindow(shell->commandLabel);
+    shell->CreateCommandBar(main());
+    EXPECT_EQ(field(), L"Type command ...");
+    EXPECT_EQ(SendMessageW(shell->commandEdit, EM_GETSEL, 0, 0), MAKELRESULT(0, 16));
+    EXPECT_FALSE(IsWindowVisible(shell->commandEdit));
+    shell->ShowCommandBar(true);
+    EXPECT_EQ(field(), L"");
+    EXPECT_TRUE(IsWindowVisible(shell->commandEdit));
+}
+
+// The two tools that run the active document ask first when its file has unsaved changes:
+// Cancel runs nothing, No runs the text as it stands, Yes saves and runs, and a Yes whose save
+// fails runs nothing.
+TEST_F(CommandBarTest, ToolsOnTheDocumentAskAboutUnsavedChanges) {
+    ScratchFolder folder;
+    const struct {
+        const char *tool;
+        std::wstring question;
+        std::function<void()> start;
+        std::string document, result;
+    } tools[] = {
+        {"euler", L"Current file has unsaved changes. Run Euler circuit?", [this] { run(L"euler"); },
+         "3 3 1 2 2 3 3 1", "欧拉回路 (共 4 个顶点):\n1 -> 2 -> 3 -> 1\n"},
+        {"run code", L"Current file has unsaved changes. Run by Kscript?", [this] { command(CmdRunCode); },
+         "print 6*7;", "42"},
+    };
+    const struct {
+        std::vector<int> buttons;
+        bool readOnly, runs, saved;
+        std::vector<std::wstring> texts; // the boxes shown
+    } answers[] = {
+        {{IDCANCEL}, false, false, false, {}},
+        {{IDNO}, false, true, false, {}},
+        {{IDYES}, false, true, true, {}},
+        {{IDYES, IDOK}, true, false, false, {L"Failed to save file!"}},
+    };
+    int made = 0;
+    for (const auto &tool : tools) {
+        for (const auto &answer : answers) {
+            const std::wstring path = folder / (L"doc" + std::to_wstring(++made) + L".txt");
+            writeFile(path, "old");
+            shell->OpenFileByPath(path);
+            pump(*shell);
+            ASSERT_EQ(shell->GetActiveTab().path, path);
+            setDocument(tool.document);
+            pump(*shell);
+            ASSERT_TRUE(shell->GetActiveTab().isModified);
+            if (answer.readOnly) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+            const size_t tabs = shell->tabs.size();
+            boxes.forget();
+            boxes.answer(answer.buttons);
+            tool.start();
+            const std::string what = std::string(tool.tool) + ", answer " + std::to_string(answer.buttons[0]);
+            std::vector<std::wstring> texts{tool.question};
+            texts.insert(texts.end(), answer.texts.begin(), answer.texts.end());
+            std::vector<std::wstring> seen;
+            for (const SeenBox &box : boxes.seen()) seen.push_back(box.text);
+            EXPECT_EQ(seen, texts) << what;
+            EXPECT_EQ(boxes.seen().front().caption, L"Save Changes?") << what;
+            EXPECT_EQ(shell->tabs.size(), tabs + (answer.runs ? 1 : 0)) << what;
+            if (answer.runs) {
+                EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), tool.result) << what;
+                // The run-code's result file stays on disk as the tab's document: removed here.
+                const std::wstring result = shell->GetActiveTab().path;
+                if (result.find(L"\\Ksc") != std::wstring::npos) DeleteFileW(result.c_str());
+            }
+            EXPECT_EQ(fileBytes(path), answer.saved ? tool.document : "old") << what;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
     }
 }
 

@@ -179,4 +179,32 @@ TEST_F(ScriptRunnerTest, RunCodeAfterTheTerminalIsClosed) {
     EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), "5");
 }
 
+// The capture file is gone when the output is to be read back: the console and the run-code
+// command say that it could not be opened, and the window goes on.
+TEST_F(ScriptRunnerTest, ACaptureFileThatCannotBeOpened) {
+    auto removeCaptureFilesOnceTheJobEnded = [this] {
+        ASSERT_TRUE(runEndedAndFinishWaits());
+        for (const std::wstring &name : newCaptureFiles()) DeleteFileW(name.c_str());
+        settle();
+    };
+    scriptMode();
+    enterLine(L"print 1;");
+    const std::string before = editorText(console());
+    typeText(console(), L":do");
+    pressKey(console(), VK_RETURN);
+    removeCaptureFilesOnceTheJobEnded();
+    EXPECT_EQ(editorText(console()).substr(before.size()), ":do\n错误: 无法打开结果文件\n\n> \n> ");
+    EXPECT_EQ(enterLine(L":do"), ":do\n\n> \n> ") << "the next run goes on";
+
+    command(CmdNew);
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("print 2;"));
+    const size_t tabs = shell->tabs.size();
+    SendMessageW(main(), WM_COMMAND, CmdRunCode, 0);
+    removeCaptureFilesOnceTheJobEnded();
+    EXPECT_EQ(shell->tabs.size(), tabs);
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"无法读取结果文件内容!");
+    EXPECT_EQ(boxes.seen()[0].caption, L"Error");
+}
+
 } // namespace

@@ -159,6 +159,16 @@ class ShellTest : public ::testing::Test {
             pump(*shell);
         }
     }
+    // Waits until the running job has ended while its finish step still waits in the queue
+    // (bounded like settle); false when it did not end.
+    bool runEndedAndFinishWaits() {
+        MSG message;
+        for (int round = 0; round < 18000; ++round) {
+            if (PeekMessageW(&message, main(), kRunFinishedMessage, kRunFinishedMessage, PM_NOREMOVE)) return true;
+            Sleep(5);
+        }
+        return false;
+    }
     EditorTab &terminal() {
         for (EditorTab &tab : shell->tabs)
             if (tab.isTerminal) return tab;

@@ -135,12 +135,25 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
     EXPECT_EQ(enterLine(L"help kavlo"), "help kavlo\nkavlo -- \n\n~# ");
 
     // kavlo hands ":kavlo" (or ":home" with its words) to the calculator; the prompt stays.
-    Calculator reference;
-    processInputLine(":kavlo", reference);
-    std::wstring expected = reference.core.wideStream.str();
-    if (expected.empty()) expected = utf8ToWide(reference.output.str());
-    EXPECT_EQ(enterLine(L"kavlo"), "kavlo\n" + wideToUtf8(expected) + "\n~# ");
-    EXPECT_EQ(shell->prompt, L"~# ");
+    const struct {
+        const wchar_t *typed;
+        const char *line;
+    } kavlo[] = {{L"kavlo", ":kavlo"}, {L"kavlo  some   words", ":home some words"}};
+    for (const auto &row : kavlo) {
+        Calculator reference;
+        processInputLine(row.line, reference);
+        std::wstring expected = reference.core.wideStream.str();
+        if (expected.empty()) expected = utf8ToWide(reference.output.str());
+        ASSERT_FALSE(expected.empty()) << row.line;
+        const std::string before = editorText(console());
+        typeText(console(), row.typed);
+        pressKey(console(), VK_RETURN);
+        EXPECT_TRUE(shell->RunBusy()) << "the calculator answers off the window's thread";
+        settle();
+        EXPECT_EQ(editorText(console()).substr(before.size()),
+                  wideToUtf8(row.typed) + "\n" + wideToUtf8(expected) + "\n~# ");
+        EXPECT_EQ(shell->prompt, L"~# ");
+    }
 
     enterLine(L"cls");
     EXPECT_EQ(editorText(console()), "欢迎使用终端\n输入命令，按 Enter 执行，Shift+Enter 换行\n~# ");
@@ -158,7 +171,8 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
 TEST_F(TerminalCommandsTest, OpenHandsEveryPathOnAndTheTerminalGoesOn) {
     writeFile(root_ + L"\\main.c", "int main;");
     const size_t tabsBefore = shell->tabs.size();
-    enterLine(L"open notes.txt main.c");
+    // The prompt goes to the terminal's console, though an opened file is the active tab now.
+    EXPECT_EQ(enterLine(L"open notes.txt main.c"), "open notes.txt main.c\n\n~# ");
     pump(*shell);
     ASSERT_EQ(shell->tabs.size(), tabsBefore + 2);
     const EditorTab &notes = shell->tabs[tabsBefore], &code = shell->tabs[tabsBefore + 1];
@@ -172,7 +186,7 @@ TEST_F(TerminalCommandsTest, OpenHandsEveryPathOnAndTheTerminalGoesOn) {
     enterLine(L"cd sub");
     EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
     const size_t tabsNow = shell->tabs.size();
-    enterLine(L"open nothing-here.txt");
+    EXPECT_EQ(enterLine(L"open nothing-here.txt"), "open nothing-here.txt\n\n~# ");
     pump(*shell);
     EXPECT_EQ(shell->tabs.size(), tabsNow);
     ASSERT_FALSE(boxes.seen().empty());
@@ -217,6 +231,20 @@ TEST_F(CompletionTest, NothingForWildcardsMissingFoldersOrAnEmptyToken) {
     EXPECT_EQ(complete(L" nowhere\\x"), "dir *.t nowhere\\x");
     EXPECT_EQ(complete(L" "), "dir *.t nowhere\\x ");
     EXPECT_EQ(complete(L"\"ab"), "dir *.t nowhere\\x \"ab") << "a quote without its partner finds nothing";
+}
+
+// After a calculator answer the caret's line begins with the calculator's ">> " while the
+// terminal's prompt is still "~# ": the whole line is repeated and becomes the input again.
+TEST_F(CompletionTest, ALineWithoutThePromptIsRepeatedWhole) {
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    ASSERT_EQ(shell->prompt, L"~# ");
+    const size_t before = editorText(console()).size();
+    typeText(console(), L"ab");
+    pressKey(console(), VK_TAB);
+    pressKey(console(), VK_TAB);
+    pump(*shell);
+    EXPECT_EQ(editorText(console()).substr(before), "abc\r\nabc1  abc2  \r\n\r\n~# >> abc");
+    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), ">> abc");
 }
 
 TEST_F(CompletionTest, TheProfileFolder) {

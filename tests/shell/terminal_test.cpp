@@ -2,6 +2,7 @@
 // the prompts and the script mode, the history, and the guard of the output area.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "commands.h"
 #include "entry/line_entry.h"
@@ -299,21 +300,28 @@ TEST_F(TerminalTest, EveryAnswerEndsWithALineEndAndThePrompt) {
     }
 }
 
-// The console draws with a fixed-pitch face: columns line up.
+// The console draws with a fixed-pitch face: columns line up. The face is the one the console
+// itself holds for its text, asked of any pitch, as the component asks for it.
 TEST_F(TerminalTest, TheConsoleFaceIsFixedPitch) {
-    const std::wstring face = shell->FixedPitchFace(L"Consolas");
-    HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE narrow{}, wide{};
-    GetTextExtentPoint32W(dc, L"iiii", 4, &narrow);
-    GetTextExtentPoint32W(dc, L"WWWW", 4, &wide);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-    EXPECT_EQ(narrow.cx, wide.cx) << wideToUtf8(face);
-    EXPECT_EQ(shell->FixedPitchFace(L"No Such Face 123"), face) << "the first installed fixed face stands in";
+    for (int style : {STYLE_DEFAULT, 0}) {
+        char name[256] = "";
+        SendMessageW(console(), SCI_STYLEGETFONT, WPARAM(style), reinterpret_cast<LPARAM>(name));
+        const std::wstring face = utf8ToWide(name);
+        ASSERT_FALSE(face.empty()) << "style " << style;
+        HDC dc = GetDC(nullptr);
+        HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE narrow{}, wide{};
+        GetTextExtentPoint32W(dc, L"iiii", 4, &narrow);
+        GetTextExtentPoint32W(dc, L"WWWW", 4, &wide);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(nullptr, dc);
+        EXPECT_EQ(narrow.cx, wide.cx) << name << " (style " << style << ")";
+    }
+    EXPECT_EQ(shell->FixedPitchFace(L"No Such Face 123"), shell->FixedPitchFace(L"Consolas"))
+        << "the first installed fixed face stands in";
 }
 
 } // namespace
@@ -485,6 +493,118 @@ TEST_F(TerminalTest, FocusComesBackToWhereTheUserTypes) {
     SetFocus(main());
     EXPECT_EQ(GetFocus(), shell->GetActiveEditor());
     boxes.forget();
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+C that lands after the run ended, before its answer is shown, stopped nothing: the
+// answer is shown complete, without "Stopped.".
+TEST_F(TerminalTest, ACtrlCAfterTheRunEndedStopsNothing) {
+    const struct {
+        std::vector<std::wstring> before; // lines entered first
+        const wchar_t *typed;
+        std::string shown;
+    } rows[] = {
+        {{}, L"1+2", "1+2\n3\n>> "},
+        {{L":mode kscript", L"print 5;"}, L":do", ":do\n5\n> \n> "},
+    };
+    for (const auto &row : rows) {
+        for (const std::wstring &line : row.before) enterLine(line);
+        const std::string before = editorText(console());
+        typeText(console(), row.typed);
+        pressKey(console(), VK_RETURN);
+        ASSERT_TRUE(runEndedAndFinishWaits());
+        {
+            HeldKey control(VK_CONTROL);
+            pressKey(console(), 'C');
+        }
+        settle();
+        EXPECT_EQ(editorText(console()).substr(before.size()), row.shown) << wideToUtf8(row.typed);
+    }
+
+    // The run-code command's failure is its own, not a stop.
+    command(CmdNew);
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("print nothing;"));
+    boxes.forget();
+    SendMessageW(main(), WM_COMMAND, CmdRunCode, 0);
+    ASSERT_TRUE(runEndedAndFinishWaits());
+    shell->StopRun();
+    settle();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"Kscript execution failed!");
+}
+
+// A run's output and the prompt after it go to the terminal's console even when another tab is
+// active by the time the run ends.
+TEST_F(TerminalTest, ARunAnswersInTheTerminalWhicheverTabIsActive) {
+    enterLine(L":mode kscript");
+    enterLine(L"while (true) {}");
+    ASSERT_TRUE(startCollectedRun());
+    const std::string before = editorText(console());
+    SendMessageW(main(), WM_COMMAND, CmdNew, 0);
+    pump(*shell);
+    ASSERT_FALSE(shell->GetActiveTab().isTerminal);
+    shell->StopRun();
+    settle();
+    EXPECT_EQ(editorText(shell->GetActiveEditor()), "") << "nothing lands in the active document";
+    EXPECT_EQ(editorText(console()).substr(before.size()), "Stopped.\n\n> \n> ");
+    for (size_t i = 0; i < shell->tabs.size(); ++i)
+        if (shell->tabs[i].isTerminal) shell->SwitchToTab(int(i));
+    EXPECT_EQ(enterLine(L":q"), ":q\n\n> \n>> ");
+}
+
+} // namespace
+
+namespace {
+
+std::wstring clipboardText() {
+    std::wstring text;
+    for (int attempt = 0; attempt < 100 && !OpenClipboard(nullptr); ++attempt) Sleep(5);
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *units = static_cast<const wchar_t *>(GlobalLock(data))) text = units;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void emptyClipboard() {
+    for (int attempt = 0; attempt < 100 && !OpenClipboard(nullptr); ++attempt) Sleep(5);
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// Ctrl+C with a selection copies it, in the console and from the Edit menu; the run goes on.
+TEST_F(TerminalTest, CtrlCWithASelectionCopiesAndTheRunGoesOn) {
+    enterLine(L":mode kscript");
+    enterLine(L"while (true) {}");
+    ASSERT_TRUE(startCollectedRun());
+    const struct {
+        const char *road;
+        std::function<void()> copy;
+    } roads[] = {
+        {"Ctrl+C in the console",
+         [this] {
+             HeldKey control(VK_CONTROL);
+             pressKey(console(), 'C');
+         }},
+        {"Edit > Copy", [this] { SendMessageW(main(), WM_COMMAND, CmdCopy, 0); }},
+    };
+    const std::string welcome = "欢迎使用内置终端";
+    for (const auto &road : roads) {
+        emptyClipboard();
+        SendMessageW(console(), SCI_SETSEL, 0, WPARAM(welcome.size()));
+        road.copy();
+        pump(*shell);
+        EXPECT_TRUE(shell->RunBusy()) << road.road;
+        EXPECT_EQ(wideToUtf8(clipboardText()), welcome) << road.road;
+    }
+    SendMessageW(console(), SCI_SETSEL, WPARAM(-1), WPARAM(-1));
+    shell->StopRun();
+    settle();
+    EXPECT_FALSE(shell->RunBusy());
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The Euler-circuit tool: a graph text and the answer the tool shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <random>
+
 #include "euler_graph.h"
 
 namespace {
@@ -88,6 +92,84 @@ TEST(Euler, ALongCircuitNeedsNoRecursion) {
     const EulerAnswer answer = eulerCircuitAnswer(text);
     ASSERT_FALSE(answer.error);
     EXPECT_EQ(answer.text.rfind(L" -> 200000 -> 1\n"), answer.text.size() - 16);
+}
+
+// A hub linked twice to each of many leaves, the edges of the second round after all of the
+// first: a walk that searched the hub's list for each edge it used from a leaf would take
+// minutes here.
+TEST(Euler, AHubWithManyLeaves) {
+    const int leaves = 300000;
+    std::string text = std::to_string(leaves + 1) + " " + std::to_string(2 * leaves);
+    for (int round = 0; round < 2; ++round)
+        for (int leaf = 2; leaf <= leaves + 1; ++leaf) text += " 1 " + std::to_string(leaf);
+    std::wstring walk = L"1";
+    for (int leaf = 2; leaf <= leaves + 1; ++leaf) walk += L" -> " + std::to_wstring(leaf) + L" -> 1";
+    const EulerAnswer answer = eulerCircuitAnswer(text);
+    ASSERT_FALSE(answer.error);
+    EXPECT_TRUE(answer.text == circuit(size_t(2 * leaves + 1), walk))
+        << "the walk goes out and back to each leaf in turn";
+}
+
+// The walk as the lists describe it: take the first neighbour, then remove the first
+// occurrence of the vertex from that neighbour's list.
+std::vector<int> walkOnLists(int n, const std::vector<std::pair<int, int>> &edges) {
+    std::vector<std::list<int>> lists(static_cast<size_t>(n));
+    for (const auto &[u, v] : edges) {
+        lists[size_t(u)].push_back(v);
+        lists[size_t(v)].push_back(u);
+    }
+    int start = 0;
+    while (start < n && lists[size_t(start)].empty()) ++start;
+    if (start == n) return {0};
+    std::vector<int> circuit, stack{start};
+    while (!stack.empty()) {
+        const int v = stack.back();
+        if (lists[size_t(v)].empty()) {
+            circuit.push_back(v);
+            stack.pop_back();
+            continue;
+        }
+        const int u = lists[size_t(v)].front();
+        lists[size_t(v)].pop_front();
+        std::list<int> &back = lists[size_t(u)];
+        back.erase(std::find(back.begin(), back.end(), v));
+        stack.push_back(u);
+    }
+    std::reverse(circuit.begin(), circuit.end());
+    return circuit;
+}
+
+// Small multigraphs with loops and parallel edges in every order: the circuit is the one the
+// lists give, edge by edge.
+TEST(Euler, TheCircuitIsTheOneTheListsGive) {
+    std::mt19937 random(38);
+    int withCircuit = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + int(random() % 5);
+        // Every vertex of even degree: pairs of edges along random walks of the same ends.
+        std::vector<std::pair<int, int>> edges;
+        const int walks = int(random() % 4);
+        for (int w = 0; w < walks; ++w) {
+            int at = int(random() % unsigned(n));
+            const int from = at, length = 1 + int(random() % 4);
+            for (int step = 0; step < length; ++step) {
+                const int to = int(random() % unsigned(n));
+                edges.emplace_back(at, to);
+                at = to;
+            }
+            edges.emplace_back(at, from);
+        }
+        std::shuffle(edges.begin(), edges.end(), random);
+        for (auto &edge : edges)
+            if (random() % 2 != 0) std::swap(edge.first, edge.second);
+        Graph graph(n, false);
+        for (const auto &[u, v] : edges) graph.addEdge(u, v);
+        const std::vector<int> found = graph.findEulerCircuit();
+        if (found.empty()) continue; // the walks left two parts apart
+        ++withCircuit;
+        ASSERT_EQ(found, walkOnLists(n, edges)) << "round " << round;
+    }
+    EXPECT_GT(withCircuit, 1000) << "most graphs have a circuit";
 }
 
 } // namespace
