@@ -92,6 +92,8 @@ void Tovrel::ShowLatexPreview() {
     const uintptr_t generation = latexGeneration;
     const std::string folder = wstringToUtf8(latexFolder);
     HWND owner = mainWindow.GetHandle();
+    // The shows wait for the page on this thread (the library's timeout bounds them); the
+    // library's settings stay as they are for any other window of the program.
     latexLauncher = std::thread([window, generation, folder, owner] {
         bool shown = webwin_show_browser(window, folder.c_str(), WEBWIN_ANY_BROWSER);
         if (!shown) shown = webwin_show(window, folder.c_str());
@@ -134,9 +136,6 @@ bool Tovrel::OpenLatexWindow() {
     webwin_bind(latexWindow, "close_latex_window", latexCloseWindow);
     webwin_set_file_handler(latexWindow, latexFileHandler);
     webwin_set_event_blocking(latexWindow, true);
-    // A show returns once the browser is started: waiting for its page would tell a slow
-    // browser from a missing one only by a timeout, and the page needs nothing from the show.
-    webwin_set_config(CONFIG_WAIT_FOR_CONNECTION, false);
     return true;
 }
 

@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // unlisting takes out all of the profile at once: a second time changes nothing
     if (parts.size() > 1) {
-        const std::string kept = webwin::firefoxUnlistProfile(parts[1], parts[0]);
-        require(webwin::firefoxUnlistProfile(kept, parts[0]) == kept);
+        const std::string folder = parts.size() > 2 ? parts[2] : "C:\\Users\\Ann\\.Webwin\\p";
+        const std::string kept = webwin::firefoxUnlistProfile(parts[1], parts[0], folder);
+        require(webwin::firefoxUnlistProfile(kept, parts[0], folder) == kept);
     }
     return 0;
 }

@@ -168,6 +168,17 @@ std::string answer(Tovrel &shell, BoxAnswerer &boxes, const std::string &line) {
         webwin_show_browser(shell.latexWindow, wstringToUtf8(shell.latexFolder).c_str(), WEBWIN_NO_BROWSER);
         return std::to_string(shell.latexWindow) + " " + portOf(shell) + " " + boxesSeen(boxes);
     }
+    if (command == "othershow") {
+        // Another window of the bridge shown in the best browser: whether the show succeeded,
+        // and whether its page was connected when it returned.
+        const size_t other = webwin_new_window();
+        const bool shown = webwin_show_browser(
+            other, "<html><head><script src=\"/webwin.js\"></script></head><body>other</body></html>",
+            WEBWIN_ANY_BROWSER);
+        const bool connected = webwin_is_shown(other);
+        webwin_destroy(other);
+        return std::string(shown ? "1" : "0") + " " + (connected ? "1" : "0");
+    }
     if (command == "state") {
         pumpFor(shell, 100);
         return std::to_string(shell.latexWindow) + " " + portOf(shell) + " " + boxesSeen(boxes);

@@ -38,6 +38,10 @@ PROBES = ["/LATEX.HTML", "/Index.html", "/latex.html/", "/nothing.txt", "/../../
           "/%25TEMP%25/", "/%", "/con"]
 
 
+# The library's own answers beside the preview's: its icon.
+ICON_SVG = b'<svg xmlns="http://www.w3.org/2000/svg"'
+
+
 def request(port, path, cookie=None):
     """One GET with the path sent as it stands; (status, headers, body read to the end)."""
     with socket.create_connection(("127.0.0.1", port), timeout=10) as s:
@@ -95,6 +99,21 @@ def browser_cookie(test, page, port):
     test.assertEqual(len(cookie), 1, cookies)
     test.assertEqual(request(port, "/get_latex_content")[0], 403)
     return cookie[0]
+
+
+def assert_only_the_previews_paths(test, port, cookie):
+    """Beside the preview's own paths only the library's icon is served; every probe answers 404."""
+    status, headers, body = request(port, "/favicon.ico", cookie)
+    test.assertEqual((status, headers.get("location"), body), (302, "favicon.svg", b""))
+    status, headers, body = request(port, "/favicon.svg", cookie)
+    test.assertEqual((status, headers.get("content-type")), (200, "image/svg+xml"))
+    test.assertTrue(body.startswith(ICON_SVG), body)
+    for probe in PROBES:
+        with test.subTest(probe=probe):
+            status, _, body = request(port, probe, cookie)
+            test.assertEqual(status, 404)
+            test.assertNotIn(b"root:", body)
+            test.assertNotIn(b"[fonts]", body)
 
 
 def port_closes(port, seconds=10):
@@ -166,12 +185,37 @@ class LatexPreview(unittest.TestCase):
         # is served.
         cookie = browser_cookie(self, browser, port)
         self.assertEqual(request(port, "/get_latex_content", cookie)[2], TEXT.encode())
-        for probe in PROBES:
-            with self.subTest(probe=probe):
-                status, _, body = request(port, probe, cookie)
-                self.assertIn(status, (400, 404))
-                self.assertNotIn(b"root:", body)
-                self.assertNotIn(b"[fonts]", body)
+        assert_only_the_previews_paths(self, port, cookie)
+
+    def test_the_page_reports_what_it_could_not_load(self):
+        cases = [
+            # (editor text, what the page's request for the text meets, text area, status line)
+            (" \n\t \n", None, "\uff08\u7f16\u8f91\u5668\u4e2d\u6ca1\u6709 LaTeX \u5185\u5bb9\uff09",
+             "?? \u672a\u627e\u5230 LaTeX \u5185\u5bb9"),
+            (TEXT, ("Fetch.fulfillRequest", {"responseCode": 500}),
+             "\u52a0\u8f7d\u5931\u8d25: HTTP error: 500", "? \u52a0\u8f7d\u5931\u8d25"),
+            (TEXT, ("Fetch.failRequest", {"errorReason": "Failed"}),
+             "\u52a0\u8f7d\u5931\u8d25: Network error", "? \u52a0\u8f7d\u5931\u8d25"),
+        ]
+        status = "document.getElementById('status')"
+        for text, answer, input_text, status_text in cases:
+            with self.subTest(answer=answer):
+                self.put_text(text)
+                port = self.preview()
+                browser = DevTools(f"http://localhost:{port}/")
+                self.browsers.append(browser)
+                if answer is not None:
+                    # the page asks again once reloaded; its request is answered here
+                    self.assertEqual(browser.wait_for(status + ".className", "success", seconds=60), "success")
+                    browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*/get_latex_content*"}]})
+                    browser.call("Page.reload")
+                    paused = browser.wait_event("Fetch.requestPaused", seconds=60)
+                    self.assertIsNotNone(paused)
+                    method, params = answer
+                    browser.call(method, dict(params, requestId=paused["requestId"]))
+                self.assertEqual(browser.wait_for(status + ".className", "error", seconds=60), "error")
+                self.assertEqual(browser.evaluate(status + ".textContent"), status_text)
+                self.assertEqual(browser.evaluate("document.getElementById('inputText').value"), input_text)
 
     def test_selection_second_preview_and_close_button(self):
         text = "abc\n\u4e2d\u6587 $x$\nzzz"
@@ -300,12 +344,12 @@ class LaunchedPreview(unittest.TestCase):
                 self.assertEqual((status, headers.get("content-type")), (200, "text/html; charset=utf-8"))
                 self.assertEqual(int(headers["content-length"]), len(body))
                 self.assertEqual(body, pages[0][2])
-        for probe in PROBES:
-            with self.subTest(probe=probe):
-                status, _, body = request(port, probe, cookie)
-                self.assertEqual(status, 404)
-                self.assertNotIn(b"root:", body)
-                self.assertNotIn(b"[fonts]", body)
+        assert_only_the_previews_paths(self, port, cookie)
+
+        # The preview leaves the library's settings to the program's other windows: a show of
+        # another window still returns once its page has connected.
+        self.assertEqual(self.host.ask("othershow", seconds=120), "1 1")
+        self.browser.starts(2)
 
     def test_selection_second_preview_and_close_button(self):
         text = "abc\n\u4e2d\u6587 $x$\nzzz"

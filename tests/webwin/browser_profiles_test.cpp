@@ -114,7 +114,8 @@ TEST(BrowserProfiles, FirefoxProfilesIni) {
     EXPECT_FALSE(firefoxProfileListed("", "Webwin"));
 
     // the section goes with its header, and the sections after it are renumbered
-    const std::string unlisted = firefoxUnlistProfile(kIni, "Webwin-NoHC");
+    const std::string unlisted =
+        firefoxUnlistProfile(kIni, "Webwin-NoHC", "C:\\Users\\Ann\\.Webwin\\WebwinFirefoxProfile-NoHC");
     EXPECT_EQ(unlisted,
               "[General]\r\n"
               "StartWithLastProfile=1\r\n"
@@ -138,20 +139,47 @@ TEST(BrowserProfiles, FirefoxProfilesIni) {
     EXPECT_FALSE(firefoxProfileListed(unlisted, "Webwin-NoHC"));
     EXPECT_TRUE(firefoxProfileListed(unlisted, "Webwin"));
     // "Webwin" leaves "Webwin-NoHC" alone
-    const std::string other = firefoxUnlistProfile(kIni, "Webwin");
+    const std::string other = firefoxUnlistProfile(kIni, "Webwin", "C:\\Users\\Ann\\.Webwin\\WebwinFirefoxProfile");
     EXPECT_TRUE(firefoxProfileListed(other, "Webwin-NoHC"));
     EXPECT_FALSE(firefoxProfileListed(other, "Webwin"));
     // nothing to remove: the text stays as it was, long or not
-    EXPECT_EQ(firefoxUnlistProfile(kIni, "absent"), kIni);
+    EXPECT_EQ(firefoxUnlistProfile(kIni, "absent", "C:\\Users\\Ann\\.Webwin\\absent"), kIni);
     std::string long_ini = "[General]\n";
     for (int i = 0; i < 400; ++i) {
-        long_ini += "[Profile" + std::to_string(i) + "]\nName=p" + std::to_string(i) + "\nPath=Profiles/p\n";
+        long_ini += "[Profile" + std::to_string(i) + "]\nName=p" + std::to_string(i) + "\nPath=C:\\p\n";
     }
-    const std::string shorter = firefoxUnlistProfile(long_ini, "p0");
+    const std::string shorter = firefoxUnlistProfile(long_ini, "p0", "C:\\p");
     EXPECT_GT(shorter.size(), 4095u);
     EXPECT_TRUE(firefoxProfileListed(shorter, "p399"));
     EXPECT_NE(shorter.find("[Profile398]\nName=p399\n"), std::string::npos);
     EXPECT_EQ(shorter.find("[Profile399]"), std::string::npos);
+}
+
+TEST(BrowserProfiles, FirefoxUnlistsOnlyTheSectionOfItsOwnFolder) {
+    // The user's own "default" (a folder of Firefox's, relative), the program's "default" in its
+    // own folder, and a "Webwin" elsewhere.
+    const std::string ini =
+        "[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/abc.default\n\n"
+        "[Profile1]\nName=default\nIsRelative=0\nPath=C:\\Users\\Ann\\.Webwin\\Mine\n\n"
+        "[Profile2]\nName=Webwin\nIsRelative=0\nPath=D:\\Other\\Webwin\n";
+    const std::string without_mine =
+        "[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/abc.default\n\n"
+        "[Profile1]\nName=Webwin\nIsRelative=0\nPath=D:\\Other\\Webwin\n";
+    const struct {
+        const char *name;
+        const char *folder;
+        const std::string &expected;
+    } cases[] = {
+        {"default", "C:\\Users\\Ann\\.Webwin\\Mine", without_mine},
+        {"default", "c:/users/ann/.webwin/mine/", without_mine},  // the same folder written otherwise
+        {"default", "Profiles/abc.default", ini},                 // Firefox's own folders are never ours
+        {"default", "C:\\Users\\Ann\\.Webwin\\Mine2", ini},
+        {"default", "", ini},
+        {"Webwin", "C:\\Users\\Ann\\.Webwin\\Mine", ini},  // the folder under another name
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(firefoxUnlistProfile(ini, c.name, c.folder), c.expected) << c.name << " " << c.folder;
+    }
 }
 
 TEST(BrowserProfiles, FirefoxPreferencesAndStyle) {

@@ -9,6 +9,7 @@ the stand-in's path; WEBWIN_TEST_PREFIX, the wine prefix of this test)."""
 import ntpath
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -21,12 +22,15 @@ from standin import windows_path
 
 HOST_COMMAND = sys.argv[1:]
 STANDIN = os.environ.get("WEBWIN_STANDIN", "")
+WEBVIEW_STANDIN = os.environ.get("WEBVIEW_STANDIN_DIR", "")
 PREFIX = os.environ.get("WEBWIN_TEST_PREFIX", "")
 QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
 BROWSERS = [2, 3, 4, 6, 8, 9, 10, 11]
 NOT_BROWSERS = [0, 1, 5, 7, 12, 13, 14, 99]
 PAGE = ('<!DOCTYPE html><html><head><script src="webwin.js"></script></head>'
         '<body><p id="s">bridge page</p></body></html>')
+STANDIN_WINDOW = "KavloBrowserStandIn"
+WINE_ADDRESS_HANDLER = r'"C:\windows\system32\winebrowser.exe" "%1"'
 DEFAULT_FLAGS = ["--no-first-run", "--safe-mode", "--disable-extensions", "--disable-background-mode",
                  "--disable-plugins", "--disable-plugins-discovery", "--disable-translate",
                  "--disable-features=Translate", "--bwsi", "--disable-sync", "--disable-sync-preferences",
@@ -42,9 +46,22 @@ def setUpModule():
     os.makedirs(PREFIX, exist_ok=True)
     subprocess.run(["wineserver", "-p"], **QUIET, check=False)
     subprocess.run(["wineboot", "-i"], **QUIET, check=False, timeout=600)
-    # wine's default handler for addresses opens nothing here (it would start a Linux browser)
+    # wine's default handler for addresses opens nothing here (it would start a Linux browser);
+    # it is wine's own again, whatever a test cut short left
     subprocess.run([HOST_COMMAND[0], "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", "",
                     "/f"], **QUIET, check=False, timeout=120)
+    set_address_handler(WINE_ADDRESS_HANDLER)
+
+
+def wine_reg(*arguments):
+    """wine's "reg" in this test's prefix; whether it succeeded."""
+    return subprocess.run([HOST_COMMAND[0], "reg", *arguments], **QUIET, check=False, timeout=120).returncode == 0
+
+
+def set_address_handler(command):
+    """The system's handler for http and https addresses; whether it was set."""
+    keys = [rf"HKLM\Software\Classes\{scheme}\shell\open\command" for scheme in ("http", "https")]
+    return all([wine_reg("add", key, "/ve", "/d", command, "/f") for key in keys])
 
 
 def tearDownModule():
@@ -107,6 +124,13 @@ class BrowserCase(unittest.TestCase):
 
     def register(self, root, executable, value, data):
         self.assertEqual(self.host.ask(f"regset {root} {executable} {value} {data}"), "1")
+
+    def port_answers(self, window):
+        try:
+            socket.create_connection(("127.0.0.1", int(self.host.ask(f"port {window}"))), timeout=2).close()
+            return True
+        except OSError:
+            return False
 
 
 class Discovery(BrowserCase):
@@ -291,6 +315,166 @@ class Show(BrowserCase):
         self.assertTrue(os.path.isdir(outside))
 
 
+class NativeSide(BrowserCase):
+    """What the program reaches of a window shown in a browser: its process, its window, the front."""
+
+    def setUp(self):
+        super().setUp()
+        self.browser = self.standin("chrome.exe", "chromium-install")
+        self.register("HKCU", "chrome.exe", "Path", ntpath.dirname(self.browser))
+        self.host.ask("timeout 60")
+
+    def show(self, count, *settings):
+        """A new window shown in a new browser: the window and the browser's process id."""
+        window = self.host.ask("new")
+        for setting in settings:
+            self.host.ask(setting.format(w=window))
+        self.assertEqual(self.host.ask(f"show {window} {PAGE}", seconds=90), "1")
+        return window, self.records(self.browser, count)[-1]["pid"]
+
+    def front(self, pid):
+        """The browser's window in front (the browser takes it once it has seen the request)."""
+        self.assertEqual(self.wait_host("foreground", f"{pid} {STANDIN_WINDOW}"), f"{pid} {STANDIN_WINDOW}")
+
+    def stays_in_front(self, pid):
+        time.sleep(1)
+        self.assertEqual(self.host.ask("foreground"), f"{pid} {STANDIN_WINDOW}")
+
+    def test_a_show_brings_the_browser_to_the_front(self):
+        first, first_pid = self.show(1)
+        # the stand-in opens its window behind the others: the show brought it to the front
+        self.front(first_pid)
+        second, second_pid = self.show(2)
+        self.front(second_pid)
+        # a hidden window stays behind
+        _, hidden_pid = self.show(3, "flag {w} hide 1")
+        self.assertNotEqual(hidden_pid, second_pid)
+        self.stays_in_front(second_pid)
+
+        own = self.host.ask(f"pids {first}").split()[2]
+        for window, pid in ((first, first_pid), (second, second_pid)):
+            self.assertEqual(self.host.ask(f"pids {window}"), f"{pid} {own} {own}")
+            self.assertEqual(self.host.ask(f"hwnd {window}"), f"{pid} {STANDIN_WINDOW}")
+        self.host.ask(f"focus {first}")
+        self.front(first_pid)
+
+        # once its browser has ended, the window has no process or native window, and focus
+        # leaves the front as it is
+        self.host.ask(f"focus {second}")
+        self.front(second_pid)
+        self.assertEqual(self.host.ask(f"endpid {first_pid}"), "1")
+        self.host.ask(f"focus {first}")
+        self.stays_in_front(second_pid)
+        self.assertEqual(self.host.ask(f"pids {first}"), f"0 {own} {own}")
+        self.assertEqual(self.host.ask(f"hwnd {first}"), "-")
+
+
+class WithoutPage(BrowserCase):
+    """A browser that shows no page: the stand-in starts no chromium for it."""
+
+    def setUp(self):
+        super().setUp()
+        self.browser = self.standin("chrome.exe", "chromium-install")
+        self.register("HKCU", "chrome.exe", "Path", ntpath.dirname(self.browser))
+        self.host.ask("setenv WEBWIN_STANDIN_CHROMIUM")
+
+    def test_the_server_gives_up_and_ends_the_browser(self):
+        self.host.ask("timeout 2")
+        window = self.host.ask("new")
+        started = time.monotonic()
+        self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "0")
+        self.assertLess(time.monotonic() - started, 15)
+        pid = self.records(self.browser)[-1]["pid"]
+        self.assertEqual(self.wait_host(f"alive {pid}", "0"), "0")
+        self.assertEqual(self.host.ask(f"shown {window}"), "0")
+        deadline = time.monotonic() + 20
+        while self.port_answers(window) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertFalse(self.port_answers(window))
+
+    def test_a_browser_of_an_earlier_show_ends_with_the_window(self):
+        self.host.ask("config 0 0")
+        self.host.ask("timeout 60")
+        window = self.host.ask("new")
+        self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "1")
+        self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "1")
+        pids = [record["pid"] for record in self.records(self.browser, 2)]
+        self.assertNotEqual(pids[0], pids[1])
+        self.assertEqual([self.host.ask(f"alive {pid}") for pid in pids], ["1", "1"])
+        self.host.ask(f"destroy {window}")
+        self.assertEqual([self.wait_host(f"alive {pid}", "0") for pid in pids], ["0", "0"])
+
+
+class SystemHandler(BrowserCase):
+    """The system's handler for addresses, here the stand-in registered for "http" in this
+    test's own prefix: what webwin_open_url uses, and a show for any browser when none is
+    installed."""
+
+    def setUp(self):
+        super().setUp()
+        self.handler = self.standin("handler.exe", "handler")
+        self.addCleanup(set_address_handler, WINE_ADDRESS_HANDLER)
+        self.assertTrue(set_address_handler(f'"{self.handler}" "%1"'))
+
+    def handler_starts(self, count):
+        return self.records(self.handler, count)
+
+    def test_addresses_open_in_the_systems_browser(self):
+        address = "https://example.invalid/a?c=1&d=%22e%22"
+        self.host.ask(f"openurl {address}")
+        record = self.handler_starts(1)[-1]
+        self.assertEqual(record["args"], [address])
+        self.assertEqual(self.host.ask(f"endpid {record['pid']}"), "1")
+
+        # no browser is installed: a show for any browser goes to the handler; one for a
+        # named browser does not
+        self.host.ask("timeout 60")
+        window = self.host.ask("new")
+        self.assertEqual(self.host.ask(f"showb {window} 2 {PAGE}"), "0")
+        self.assertEqual(self.host.ask(f"show {window} {PAGE}", seconds=90), "1")
+        port = self.host.ask(f"port {window}")
+        record = self.handler_starts(2)[-1]
+        self.assertEqual(record["args"], [f"http://localhost:{port}"])
+        page = self.page_of(record, f"http://localhost:{port}")
+        try:
+            self.assertTrue(page.wait_for("globalThis.webwin !== undefined && webwin.isConnected()", True))
+        finally:
+            page.close()
+        # the user's own browser is not the library's to end
+        self.host.ask(f"destroy {window}")
+        self.assertEqual(self.host.ask(f"alive {record['pid']}"), "1")
+        self.assertEqual(self.host.ask(f"endpid {record['pid']}"), "1")
+
+
+@unittest.skipUnless(WEBVIEW_STANDIN, "needs the WebView2 loader's stand-in")
+class WebViewRefused(BrowserCase):
+    def test_a_window_the_webview_runtime_failed_shows_in_a_browser(self):
+        browser = self.standin("chrome.exe", "chromium-install")
+        self.register("HKCU", "chrome.exe", "Path", ntpath.dirname(browser))
+        self.assertEqual(self.host.ask(f"loaderdir {windows_path(WEBVIEW_STANDIN)}"), "1")
+        self.assertEqual(self.host.ask("exist 13"), "1")
+        self.host.ask("timeout 60")
+        # the runtime refuses at once, or fails the host after the show has taken it (the next
+        # show for any browser then looks for a browser again)
+        for count, mode in enumerate(("refuse", "no-controller"), start=1):
+            self.host.ask(f"setenv KAVLO_WEBVIEW_MODE {mode}")
+            window = self.host.ask("new")
+            self.assertEqual(self.host.ask(f"wv {window} {PAGE}"), "0", mode)
+            self.assertEqual(self.host.ask("hostwindows"), "-", mode)
+            self.assertEqual(self.host.ask(f"show {window} {PAGE}", seconds=90), "1", mode)
+            port = self.host.ask(f"port {window}")
+            record = self.records(browser, count)[-1]
+            self.assertEqual(record["args"][-1], f"--app=http://localhost:{port}", mode)
+            page = self.page_of(record, f"http://localhost:{port}")
+            try:
+                self.assertTrue(page.wait_for("globalThis.webwin !== undefined && webwin.isConnected()", True))
+            finally:
+                page.close()
+            self.assertEqual(self.host.ask("hostwindows"), "-", mode)
+            self.host.ask(f"destroy {window}")
+            self.assertEqual(self.wait_host(f"alive {record['pid']}", "0"), "0", mode)
+
+
 class Firefox(BrowserCase):
     """Firefox's profile is made with its own "-CreateProfile" (the stand-in makes the folder and
     the profiles.ini section as Firefox does), prepared once, reused, and made anew when
@@ -348,13 +532,18 @@ class Firefox(BrowserCase):
         with open(os.path.join(folder, "prefs.js")) as f:
             self.assertEqual(f.read(), prefs)
 
-        # deleting the profile of a window in Firefox takes it out of profiles.ini too
+        # deleting the profile of a window in Firefox takes it out of profiles.ini too, and only
+        # it: the user's own profile of the same name, in Firefox's folder, stays
+        users = "[Profile9]\r\nName=Webwin\r\nIsRelative=1\r\nPath=Profiles/users.default\r\n"
+        with open(ini, "a", newline="") as f:
+            f.write(users)
         self.host.ask(f"deleteprofile {window}")
         self.assertFalse(os.path.exists(folder))
         with open(ini, newline="") as f:
             text = f.read()
-        self.assertNotIn("Name=Webwin\r\n", text)
+        self.assertNotIn("Name=Webwin\r\nIsRelative=0", text)
         self.assertIn("[Profile0]\r\nName=Webwin-NoHC\r\n", text)
+        self.assertTrue(text.endswith(users.replace("[Profile9]", "[Profile1]")), text)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // A browser stand-in for the tests under wine, registered where the bridge looks for browsers.
 // It appends one JSON line to "<its own path>.log": its process id, its command line and the
-// arguments as a Windows program reads them. Given "--app=ADDRESS", it starts Debian's headless
-// chromium on that address (a folder of its own under $WEBWIN_STANDIN_CHROMIUM, whose
+// arguments as a Windows program reads them. Given "--app=ADDRESS" (a browser started by the
+// bridge), or the address as its only argument (the system's handler for addresses), it shows
+// a window of its own, as a browser would, without taking the foreground, and starts Debian's
+// headless chromium on that address (a folder of its own under $WEBWIN_STANDIN_CHROMIUM, whose
 // DevToolsActivePort file tells the test the debugging port); then it runs until it is ended.
 // A copy named after any browser's executable stands in for that browser; as Firefox it also
 // makes profiles.
@@ -95,6 +97,23 @@ void createProfile(const std::wstring &both) {
     }
 }
 
+// The browser's window, visible but left behind the foreground window: only a request to
+// bring it to the front does that.
+void showWindow(const std::wstring &address) {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"KavloBrowserStandIn";
+    RegisterClassW(&window_class);
+    HWND window = CreateWindowExW(0, window_class.lpszClassName, address.c_str(), WS_OVERLAPPEDWINDOW, 10, 10, 320,
+                                  240, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (window != nullptr) ShowWindow(window, SW_SHOWNOACTIVATE);
+}
+
+bool bridgeAddress(const std::wstring &text) {
+    return text.rfind(L"http://localhost:", 0) == 0 && text.find_first_of(L" \t\"") == std::wstring::npos;
+}
+
 }  // namespace
 
 int main() {
@@ -109,11 +128,9 @@ int main() {
         const std::wstring argument = arguments[i];
         record += (i > 1 ? ", " : "") + json(utf8(argument));
         // only the bridge's own addresses: a probe's address goes no further than this log
-        if (argument.rfind(L"--app=http://localhost:", 0) == 0 &&
-            argument.find_first_of(L" \t\"") == std::wstring::npos) {
-            app = argument.substr(6);
-        }
+        if (argument.rfind(L"--app=", 0) == 0 && bridgeAddress(argument.substr(6))) app = argument.substr(6);
     }
+    if (count == 2 && bridgeAddress(arguments[1])) app = arguments[1];
     record += "]";
     const std::wstring chromium_root = environment(L"WEBWIN_STANDIN_CHROMIUM");
     std::wstring folder;
@@ -131,7 +148,10 @@ int main() {
         createProfile(arguments[2]);
         return 0;
     }
+    if (!app.empty()) showWindow(app);
     if (!folder.empty()) startChromium(app, folder);
     // A browser runs until it is closed; the tests' decoys and the bridge's shutdown end this one.
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     for (;;) Sleep(1000);
 }

@@ -11,6 +11,7 @@ class DevToolsPage:
         self.port = port
         self.socket = websocket.create_connection(self._page_socket(url, seconds), timeout=10, suppress_origin=True)
         self.next_id = 0
+        self.events = []  # events of the domains switched on, kept until waited for
 
     def _page_socket(self, url, seconds):
         deadline = time.monotonic() + seconds
@@ -36,6 +37,29 @@ class DevToolsPage:
             message = json.loads(self.socket.recv())
             if message.get("id") == self.next_id:
                 return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def wait_event(self, method, seconds=20):
+        """The parameters of the next event `method` (None when none comes in time)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            for event in self.events:
+                if event["method"] == method:
+                    self.events.remove(event)
+                    return event.get("params", {})
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            self.socket.settimeout(left)
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                return None
+            finally:
+                self.socket.settimeout(10)
+            if "method" in message:
+                self.events.append(message)
 
     def evaluate(self, expression):
         # a page that is unloading answers with an error instead of a result

@@ -19,6 +19,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <tlhelp32.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -256,6 +258,24 @@ std::string describeHostWindows() {
     return all.empty() ? "-" : all;
 }
 
+// "PID CLASS" of a top-level window, "-" for none.
+std::string describeWindow(HWND hwnd) {
+    if (hwnd == nullptr) return "-";
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return std::to_string(process) + " " + narrow(name);
+}
+
+bool endProcess(unsigned long pid) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (process == nullptr) return false;
+    const bool ended = TerminateProcess(process, 1) && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
 // What the user's close handler answers: 1 lets the window close.
 std::atomic<int> g_close_answer{1};
 
@@ -419,7 +439,33 @@ int main() {
             answer = processAlive(pid) ? "1" : "0";
         } else if (command == "endprograms") {
             endStarted();
+        } else if (command == "endpid") {
+            unsigned long pid = 0;
+            in >> pid;
+            answer = endProcess(pid) ? "1" : "0";
+        } else if (command == "foreground") {
+            answer = describeWindow(GetForegroundWindow());
+        } else if (command == "hwnd") {
+            // the window's native handle as both exports give it
+            in >> id;
+            void *handle = webwin_win32_get_hwnd(id);
+            answer = handle == webwin_get_hwnd(id) ? describeWindow(static_cast<HWND>(handle)) : "differ";
 #endif
+        } else if (command == "focus") {
+            in >> id;
+            webwin_focus(id);
+        } else if (command == "pids") {
+            // "CHILD PARENT OWN": the window's browser process, its parent, this program
+            in >> id;
+            answer = std::to_string(webwin_get_child_process_id(id)) + " " +
+                     std::to_string(webwin_get_parent_process_id(id)) + " " +
+#ifdef _WIN32
+                     std::to_string(GetCurrentProcessId());
+#else
+                     std::to_string(getpid());
+#endif
+        } else if (command == "openurl") {
+            webwin_open_url(rest(in).c_str());
         } else if (command == "clean") {
             webwin_clean();
         } else if (command == "size" || command == "position") {

@@ -216,6 +216,96 @@ class StandIn(unittest.TestCase):
         self.assertEqual(len(self.windows()), 1)
         page.close()
 
+    def rect(self):
+        return [int(n) for n in self.windows()[0][1].split(",")]
+
+    def wait_rect(self, expected):
+        deadline = time.monotonic() + SECONDS
+        while self.rect() != expected and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return self.rect()
+
+    def test_the_window_style_follows_the_settings(self):
+        self.host.ask("config 0 0")  # each host is looked at as it opens
+        cases = [
+            # (settings, the window's flags, the runtime's background colour)
+            ([], "visible thickframe caption", "-"),
+            (["resizable 0"], "visible caption", "-"),
+            (["frameless 1"], "visible popup thickframe", "-"),
+            (["frameless 1", "resizable 0"], "visible popup", "-"),
+            (["transparent 1"], "visible thickframe caption layered", "0"),
+            # the variable was the last window's only
+            ([], "visible thickframe caption", "-"),
+        ]
+        for settings, flags, background in cases:
+            window = self.host.ask("new")
+            for setting in settings:
+                self.host.ask(f"flag {window} {setting}")
+            since = len(self.log(0))
+            self.assertEqual(self.host.ask(f"wv {window} {PAGE}"), "1", settings)
+            environment = self.wait_log(r"environment .* \| background (.*) \| arguments .*", since)
+            self.assertEqual(environment.group(1), background, settings)
+            self.assertEqual(self.windows()[0][2].split(), flags.split(), settings)
+            self.host.ask(f"destroy {window}")
+            self.assertEqual(self.windows(), [], settings)
+
+    def test_size_position_and_minimum_size_of_a_live_host(self):
+        page, _ = self.show()
+        # the program's setters act on the window on screen; refused values leave it alone
+        self.host.ask(f"size {self.window} 640 480")
+        self.assertEqual(self.wait_rect(self.rect()[:2] + [640, 480])[2:], [640, 480])
+        self.host.ask(f"position {self.window} 50 60")
+        self.assertEqual(self.wait_rect([50, 60, 640, 480]), [50, 60, 640, 480])
+        self.host.ask(f"size {self.window} 99 600")
+        self.host.ask(f"position {self.window} 3001 0")
+        time.sleep(0.3)
+        self.assertEqual(self.rect(), [50, 60, 640, 480])
+        # the smallest size the user can give the window by hand, read whenever it is sized
+        cases = [
+            # (the minimum set before, the size the window takes when made 150 x 150)
+            (None, [150, 150]),
+            ("400 300", [400, 300]),
+            ("99 300", [150, 150]),  # refused: no minimum any more
+        ]
+        for minimum, size in cases:
+            if minimum is not None:
+                self.host.ask(f"minsize {self.window} {minimum}")
+            self.host.ask("hostmove 40 30 150 150")
+            page.receive()  # the report of the move
+            self.assertEqual(self.rect(), [40, 30] + size, minimum)
+        page.close()
+
+    def test_native_exports_of_a_hosted_window(self):
+        page, _ = self.show()
+        child, parent, own = self.host.ask(f"pids {self.window}").split()
+        # the window is this program's own: both ids are its process
+        self.assertEqual((child, parent), (own, own))
+        self.assertEqual(self.host.ask(f"hwnd {self.window}"), f"{own} WebViewWindow")
+        # brought back and to the front (wine leaves a minimized window in front: what shows
+        # the call is the window restored)
+        self.host.ask(f"minimize {self.window}")
+        self.assertIn("iconic", self.windows()[0][2])
+        self.host.ask(f"focus {self.window}")
+        self.assertNotIn("iconic", self.windows()[0][2])
+        self.assertEqual(self.host.ask("foreground"), f"{own} WebViewWindow")
+        # with its host closed the window has no native window, and focus finds nothing to show
+        self.host.ask(f"close {self.window}")
+        deadline = time.monotonic() + SECONDS
+        while self.windows() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.windows(), [])
+        self.assertEqual(self.host.ask(f"hwnd {self.window}"), "-")
+        foreground = self.host.ask("foreground")
+        self.host.ask(f"focus {self.window}")
+        self.assertEqual(self.host.ask("foreground"), foreground)
+        self.assertEqual(self.windows(), [])
+        page.close()
+
+    def test_the_runtime_is_found_through_the_loader(self):
+        for mode, found in (("", "1"), ("no-runtime", "0")):
+            self.host.ask(f"setenv KAVLO_WEBVIEW_MODE {mode}")
+            self.assertEqual(self.host.ask("exist 13"), found, mode)
+
     def test_failures_of_the_runtime(self):
         for mode in ("refuse", "no-environment", "no-controller"):
             self.host.ask(f"setenv KAVLO_WEBVIEW_MODE {mode}")

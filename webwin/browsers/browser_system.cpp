@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "frame/library_state.h"
+#include "portable/browser_profiles.h"
 #include "portable/request_path.h"
 
 #ifdef _WIN32
@@ -220,6 +221,10 @@ bool removeFolderTree(const std::string &folder) {
     return false;
 }
 #endif
+
+bool removeLibraryFolder(const std::string &base, const std::string &folder) {
+    return insideLibraryFolder(base, folder) && removeFolderTree(folder);
+}
 
 bool fileExists(const std::string &path) {
     if (path.empty()) return false;

@@ -35,6 +35,9 @@ unsigned long runningProgramId(void *process);
 // Removes a folder tree without following links out of it (a link inside is removed, not what
 // it points to); a few tries, since a browser may still hold its files. True when it is gone.
 bool removeFolderTree(const std::string &folder);
+// The same, only for a folder strictly inside "<base>\.Webwin" (the library's own folders);
+// false for any other.
+bool removeLibraryFolder(const std::string &base, const std::string &folder);
 bool makeFolder(const std::string &folder);  // with its parents; true when it exists afterwards
 
 // Appends a text to a file, creating it; false when it cannot be written.

@@ -5,6 +5,7 @@
 #include "browser_system.h"
 #include "frame/library_state.h"
 #include "portable/browser_command.h"
+#include "webview/webview.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -44,9 +45,18 @@ bool startBrowser(WebwinWindow &window, const std::string &address, size_t id) {
     if (process == nullptr) return false;
     {
         Guard guard(window.browser_lock);
-        // A browser of an earlier show that still runs is left to the user.
-        closeProgram(window.browser_process);
-        window.browser_process = process;
+        // Browsers of earlier shows that have ended are forgotten; one that still runs stays
+        // tracked, to end with the window.
+        auto &started = window.browser_processes;
+        for (auto it = started.begin(); it != started.end();) {
+            if (runningProgramId(*it) == 0) {
+                closeProgram(*it);
+                it = started.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        started.push_back(process);
         window.current_browser = id;
     }
     state().current_browser = id;
@@ -68,7 +78,8 @@ bool browserStart(WebwinWindow &window, const std::string &address, size_t brows
     if (browser > BROWSER_WEBVIEW) return false;
     if (browser == BROWSER_NONE) return true;
     if (browser == BROWSER_ANY) {
-        const size_t current = state().current_browser;
+        size_t current = state().current_browser;
+        if (current == BROWSER_WEBVIEW && webviewRuntimeFailed()) current = 0;
         browser = current != 0 ? current : findBestBrowser(window);
         if (browser == BROWSER_ANY && current <= BROWSER_ANY) {
             if (window.current_browser == 0) {
@@ -114,17 +125,20 @@ bool openUrlNative(const std::string &) { return false; }
 
 unsigned long browserProcessId(WebwinWindow &window) {
     Guard guard(window.browser_lock);
-    return runningProgramId(window.browser_process);
+    const auto &started = window.browser_processes;
+    for (auto it = started.rbegin(); it != started.rend(); ++it) {
+        if (const unsigned long id = runningProgramId(*it)) return id;
+    }
+    return 0;
 }
 
 void endBrowser(WebwinWindow &window) {
-    void *process = nullptr;
+    std::vector<void *> started;
     {
         Guard guard(window.browser_lock);
-        process = window.browser_process;
-        window.browser_process = nullptr;
+        started.swap(window.browser_processes);
     }
-    endProgram(process);
+    for (void *process : started) endProgram(process);
 }
 
 }  // namespace webwin

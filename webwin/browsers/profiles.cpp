@@ -28,20 +28,18 @@ bool firefoxListed(const std::string &name) {
     return text && firefoxProfileListed(*text, name);
 }
 
-void firefoxUnlist(const std::string &name) {
+// Only the section of this profile's own folder: the user may have a profile of the same name.
+void firefoxUnlist(const std::string &name, const std::string &folder) {
     const std::string ini = profilesIni();
     if (ini.empty()) return;
     const auto text = readWholeFile(ini);
     if (!text) return;
-    const std::string kept = firefoxUnlistProfile(*text, name);
+    const std::string kept = firefoxUnlistProfile(*text, name, folder);
     if (kept != *text) replaceFile(ini, kept);
 }
 
 // Only folders inside the library's own ".Webwin" folder are ever removed.
-bool removeProfileFolder(const std::string &folder) {
-    if (!insideLibraryFolder(userProfile(), folder)) return false;
-    return removeFolderTree(folder);
-}
+bool removeProfileFolder(const std::string &folder) { return removeLibraryFolder(userProfile(), folder); }
 
 bool firefoxProfile(WebwinWindow &window) {
     if (!window.profile_set) {
@@ -53,7 +51,7 @@ bool firefoxProfile(WebwinWindow &window) {
     const std::string &name = window.profile_name;
     if (folderExists(folder) && firefoxListed(name)) return true;
     // Made anew: an unlisted folder is not a profile Firefox would open with "-P".
-    firefoxUnlist(name);
+    firefoxUnlist(name, folder);
     removeProfileFolder(folder);
     const auto line = commandLine(window.browser_path, {"-CreateProfile", name + " " + folder});
     if (!line) return false;
@@ -70,7 +68,7 @@ bool firefoxProfile(WebwinWindow &window) {
 
 void deleteProfile(WebwinWindow &window) {
     if (!folderExists(window.profile_path)) return;
-    if (window.current_browser == BROWSER_FIREFOX) firefoxUnlist(window.profile_name);
+    if (window.current_browser == BROWSER_FIREFOX) firefoxUnlist(window.profile_name, window.profile_path);
     removeProfileFolder(window.profile_path);
 }
 

@@ -81,6 +81,18 @@ bool isHeader(std::string_view line) {
     return !text.empty() && text.front() == '[';
 }
 
+// Two absolute Windows paths naming the same folder (either separator, letters without case); a
+// relative path (a profile inside Firefox's own folder) is never the same.
+bool samePath(std::string_view a, std::string_view b) {
+    const auto first = absoluteParts(a);
+    const auto second = absoluteParts(b);
+    if (!first || !second || first->size() != second->size()) return false;
+    for (size_t i = 0; i < first->size(); ++i) {
+        if (!sameLetters((*first)[i], (*second)[i])) return false;
+    }
+    return true;
+}
+
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t at = 0;
@@ -136,8 +148,9 @@ bool firefoxProfileListed(std::string_view ini, std::string_view name) {
     return false;
 }
 
-std::string firefoxUnlistProfile(std::string_view ini, std::string_view name) {
+std::string firefoxUnlistProfile(std::string_view ini, std::string_view name, std::string_view folder) {
     const std::string wanted = "Name=" + std::string(name);
+    constexpr std::string_view kPath = "Path=";
     const std::vector<std::string_view> lines = linesOf(ini);
     // Sections as ranges of lines; the lines before the first header belong to none.
     std::vector<size_t> starts;
@@ -148,9 +161,13 @@ std::string firefoxUnlistProfile(std::string_view ini, std::string_view name) {
     bool any = false;
     for (size_t s = 0; s < starts.size(); ++s) {
         const size_t end = s + 1 < starts.size() ? starts[s + 1] : lines.size();
-        bool named = false;
-        for (size_t i = starts[s] + 1; i < end && !named; ++i) named = trimmed(lines[i]) == wanted;
-        if (!named) continue;
+        bool named = false, ours = false;
+        for (size_t i = starts[s] + 1; i < end; ++i) {
+            const std::string_view line = trimmed(lines[i]);
+            named = named || line == wanted;
+            if (line.substr(0, kPath.size()) == kPath) ours = samePath(line.substr(kPath.size()), folder);
+        }
+        if (!named || !ours) continue;
         any = true;
         for (size_t i = starts[s]; i < end; ++i) dropped[i] = true;
     }

@@ -29,10 +29,11 @@ bool insideLibraryFolder(std::string_view user_profile, std::string_view path);
 // profiles.ini: whether a profile section has the line "Name=<name>" (the whole line).
 bool firefoxProfileListed(std::string_view ini, std::string_view name);
 
-// profiles.ini without the section of the profile named `name` (its header and its lines); the
-// profile sections after it are renumbered, since Firefox reads "Profile0", "Profile1", ... up to
-// the first missing number. Every other line stays as it was.
-std::string firefoxUnlistProfile(std::string_view ini, std::string_view name);
+// profiles.ini without the section of the profile named `name` whose "Path=" is `folder` (its
+// header and its lines): a section of the same name for another folder is the user's own profile
+// and stays. The profile sections after it are renumbered, since Firefox reads "Profile0",
+// "Profile1", ... up to the first missing number. Every other line stays as it was.
+std::string firefoxUnlistProfile(std::string_view ini, std::string_view name, std::string_view folder);
 
 // The preferences appended to a new Firefox profile's prefs.js.
 std::string firefoxPreferences(bool disable_high_contrast);

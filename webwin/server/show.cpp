@@ -50,6 +50,12 @@ void forgetContent(WebwinWindow &window) {
 bool showWindow(WebwinWindow &window, const std::optional<ClientRef> &client, const std::string &content,
                 Content kind, size_t browser) {
     setStopServer(window, false);
+    if (window.current_browser == WEBWIN_WEBVIEW && !webviewHosted(window)) {
+        // Its WebView2 host has gone (its runtime failed, or it was closed): the window shows
+        // in nothing, and may go to a browser now.
+        Guard guard(window.browser_lock);
+        window.current_browser = 0;
+    }
     bool connected = windowConnected(window);
     bool running = serverRunning(window);
     if (running && !connected && window.current_browser != 0) {
@@ -167,6 +173,8 @@ bool show(WebwinWindow &window, const std::string &content, size_t browser,
         }
     }
     window.showing = false;
+    // A shown window comes to the front, unless it is only served or asked to stay hidden.
+    if (shown && browser != WEBWIN_NO_BROWSER && !window.hide) webwin_focus(window.id);
     return shown;
 }
 

@@ -19,9 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
-
+#include "browsers/browser_system.h"
 #include "frame/secure_random.h"
 #include "portable/auth_texts.h"
 #include "portable/host_geometry.h"
@@ -34,10 +32,13 @@ namespace webwin {
 namespace {
 
 std::atomic<bool> g_webview_used{false};
+std::atomic<bool> g_runtime_failed{false};
 
 }  // namespace
 
 bool webviewInUse() { return g_webview_used.load(); }
+
+bool webviewRuntimeFailed() { return g_runtime_failed.load(); }
 
 }  // namespace webwin
 
@@ -152,6 +153,12 @@ void stopHost(WebviewHost &host) {
     SetEvent(host.wake);
 }
 
+// The runtime did not complete a host it had taken on: the host closes.
+void runtimeFailed(WebviewHost &host) {
+    g_runtime_failed = true;
+    stopHost(host);
+}
+
 // Asks a host to close and waits for its thread, unless this is that thread (a close handler
 // that replaces or destroys its own window): it then ends on its own after this message.
 void endHost(const std::shared_ptr<WebviewHost> &host) {
@@ -192,6 +199,7 @@ bool loaderInit() {
 // ---- the data folder -----------------------------------------------------------------------
 
 std::mutex g_folder_mutex;
+std::wstring g_cache_base;    // the folder that holds ".Webwin"
 std::wstring g_cache_folder;  // made once a process
 
 std::wstring environmentText(const wchar_t *name) {
@@ -216,16 +224,27 @@ std::wstring cacheFolder() {
         }
         while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
         if (base.empty()) return {};
+        g_cache_base = base;
         g_cache_folder = base + L"\\.Webwin\\WebwinWebViewCache_" + std::to_wstring(makeToken(secureRandom));
     }
     return g_cache_folder;
 }
 
+std::string utf8Of(const std::wstring &text) {
+    if (text.empty()) return {};
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return {};
+    std::string out(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+// Links inside are removed, never followed; nothing outside the library's own folder goes.
 void removeCacheFolder() {
     std::lock_guard<std::mutex> guard(g_folder_mutex);
     if (g_cache_folder.empty()) return;
-    std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(g_cache_folder), error);
+    removeLibraryFolder(utf8Of(g_cache_base), utf8Of(g_cache_folder));
 }
 
 // ---- the callbacks ---------------------------------------------------------------------------
@@ -318,16 +337,17 @@ public:
         if (record == nullptr) return S_OK;
         // Without a controller the window would stay empty for good: the host closes.
         if (FAILED(result) || controller == nullptr) {
-            stopHost(*record);
+            runtimeFailed(*record);
             return S_OK;
         }
         keep(record->controller, controller);
         release(record->core);
         if (FAILED(controller->get_CoreWebView2(&record->core)) || record->core == nullptr) {
             record->core = nullptr;
-            stopHost(*record);
+            runtimeFailed(*record);
             return S_OK;
         }
+        g_runtime_failed = false;
         ICoreWebView2Settings *settings = nullptr;
         if (SUCCEEDED(record->core->get_Settings(&settings)) && settings != nullptr) {
             settings->put_IsScriptEnabled(TRUE);
@@ -365,7 +385,7 @@ public:
         const auto record = host();
         if (record == nullptr) return S_OK;
         if (FAILED(result) || environment == nullptr) {
-            stopHost(*record);
+            runtimeFailed(*record);
             return S_OK;
         }
         keep(record->environment, environment);

@@ -17,6 +17,9 @@ bool webviewShow(WebwinWindow &window, const std::string &address);
 bool webviewAvailable();
 // A WebView2 host has started in this process.
 bool webviewInUse();
+// The runtime failed the last host it completed or refused (after the show had taken it): it is
+// not the browser for later shows to reuse.
+bool webviewRuntimeFailed();
 
 // The requests below answer false, and do nothing, when the window has no open host.
 bool webviewHosted(WebwinWindow &window);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "frame/library_state.h"
@@ -112,7 +113,10 @@ struct WebwinWindow {
     bool disable_high_contrast = false;
     bool has_proxy = false;
     std::string proxy;
-    void *browser_process = nullptr;  // the started process's handle, under browser_lock
+    // Handles of the browsers started for the window, the newest last, under browser_lock: a
+    // show that starts another while an earlier one still runs keeps both, and both end with
+    // the window's server.
+    std::vector<void *> browser_processes;
     std::recursive_mutex webview_lock;
     std::shared_ptr<WebviewHost> webview;  // the WebView2 host, under webview_lock
 };
