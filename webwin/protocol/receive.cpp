@@ -57,7 +57,7 @@ void processPacket(WebwinWindow &window, ClientRef client, const std::string &pa
             }
             break;
         case CMD_CALL_FUNC: handleCall(window, client, packet); break;
-        case CMD_JS: scriptAnswer(head->id, packet); break;
+        case CMD_JS: scriptAnswer(window, client, head->id, packet); break;
         default: break;
     }
 }
