@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "portable/packets.h"
+#include "server/server_thread.h"
 #include "webwin.h"
 
 namespace {
@@ -149,10 +150,11 @@ void BM_WebwinCallBesideBareEcho(benchmark::State &state) {
     const int bridgePort = std::stoi(std::string(url).substr(std::string(url).rfind(':') + 1));
     const uint32_t token = windowToken(bridgePort);
 
-    // the bare server takes the bridge's socket options
-    const char *options[] = {"listening_ports", "127.0.0.1:0", "num_threads", "4", "tcp_nodelay", "1", nullptr};
+    // the bare server starts with the bridge's own options (threads, socket, ping and timeouts)
+    const std::string listening = "127.0.0.1:0";
+    std::vector<const char *> options = webwin::serverOptions(listening);
     mg_callbacks callbacks{};
-    mg_context *bare = mg_start(&callbacks, nullptr, options);
+    mg_context *bare = mg_start(&callbacks, nullptr, options.data());
     mg_set_websocket_handler(bare, "/_webwin_ws_connect", nullptr, nullptr, bareEcho, nullptr, nullptr);
     mg_server_port ports[1]{};
     mg_get_server_ports(bare, 1, ports);
