@@ -284,8 +284,9 @@ void handleCall(WebwinWindow &window, ClientRef client, std::string_view packet)
         Guard guard(lockOf(memory_lock));
         answer = slot->response;
     }
-    sendToClient(window, client, head->id, CMD_CALL_FUNC, answer, false);
+    // The event ends before its answer goes: a page that has its answer finds the event gone.
     freeEventSlot(window, number);
+    sendToClient(window, client, head->id, CMD_CALL_FUNC, answer, false);
 }
 
 void coreApiHandler(WebwinEvent *event) {
