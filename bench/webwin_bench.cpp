@@ -69,6 +69,8 @@ struct Client {
         return true;
     }
 
+    std::string answer;  // the payload of the last binary frame
+
     // Sends one masked binary frame (mask 0) and reads frames until a binary one arrives.
     bool roundTrip(const std::string &packet) {
         std::string frame("\x82", 1);
@@ -97,6 +99,7 @@ struct Client {
                 if (!fill()) return false;
             }
             const int opcode = pending[0] & 0x0F;
+            if (opcode == MG_WEBSOCKET_OPCODE_BINARY) answer.assign(pending, head, length);
             pending.erase(0, head + length);
             if (opcode == MG_WEBSOCKET_OPCODE_BINARY) return true;
         }
@@ -164,7 +167,11 @@ void BM_WebwinCallBesideBareEcho(benchmark::State &state) {
         !bridgeClient.roundTrip(pagePacket(token, 0, webwin::CMD_CHECK_TK, ""))) {
         state.SkipWithError("the bridge or the bare server did not answer");
     }
-    const std::string call = pagePacket(token, 1, webwin::CMD_CALL_FUNC, std::string("echo\0" "5\0" "hello\0", 14));
+    const std::string call = pagePacket(token, 1, webwin::CMD_CALL_FUNC, std::string("echo\0" "5\0" "hello\0", 13));
+    // the bound echo answers the call's argument (a malformed call would get an empty answer)
+    if (!bridgeClient.roundTrip(call) || bridgeClient.answer.find("hello") == std::string::npos) {
+        state.SkipWithError("the bound echo did not answer its argument");
+    }
     std::vector<double> bridgeTimes, bareTimes;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
