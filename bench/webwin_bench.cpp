@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "portable/packets.h"
+#include "server/server_thread.h"
 #include "webwin.h"
 
 namespace {
@@ -68,6 +69,8 @@ struct Client {
         return true;
     }
 
+    std::string answer;  // the payload of the last binary frame
+
     // Sends one masked binary frame (mask 0) and reads frames until a binary one arrives.
     bool roundTrip(const std::string &packet) {
         std::string frame("\x82", 1);
@@ -96,6 +99,7 @@ struct Client {
                 if (!fill()) return false;
             }
             const int opcode = pending[0] & 0x0F;
+            if (opcode == MG_WEBSOCKET_OPCODE_BINARY) answer.assign(pending, head, length);
             pending.erase(0, head + length);
             if (opcode == MG_WEBSOCKET_OPCODE_BINARY) return true;
         }
@@ -149,10 +153,11 @@ void BM_WebwinCallBesideBareEcho(benchmark::State &state) {
     const int bridgePort = std::stoi(std::string(url).substr(std::string(url).rfind(':') + 1));
     const uint32_t token = windowToken(bridgePort);
 
-    // the bare server takes the bridge's socket options
-    const char *options[] = {"listening_ports", "127.0.0.1:0", "num_threads", "4", "tcp_nodelay", "1", nullptr};
+    // the bare server starts with the bridge's own options (threads, socket, ping and timeouts)
+    const std::string listening = "127.0.0.1:0";
+    std::vector<const char *> options = webwin::serverOptions(listening);
     mg_callbacks callbacks{};
-    mg_context *bare = mg_start(&callbacks, nullptr, options);
+    mg_context *bare = mg_start(&callbacks, nullptr, options.data());
     mg_set_websocket_handler(bare, "/_webwin_ws_connect", nullptr, nullptr, bareEcho, nullptr, nullptr);
     mg_server_port ports[1]{};
     mg_get_server_ports(bare, 1, ports);
@@ -162,7 +167,11 @@ void BM_WebwinCallBesideBareEcho(benchmark::State &state) {
         !bridgeClient.roundTrip(pagePacket(token, 0, webwin::CMD_CHECK_TK, ""))) {
         state.SkipWithError("the bridge or the bare server did not answer");
     }
-    const std::string call = pagePacket(token, 1, webwin::CMD_CALL_FUNC, std::string("echo\0" "5\0" "hello\0", 14));
+    const std::string call = pagePacket(token, 1, webwin::CMD_CALL_FUNC, std::string("echo\0" "5\0" "hello\0", 13));
+    // the bound echo answers the call's argument (a malformed call would get an empty answer)
+    if (!bridgeClient.roundTrip(call) || bridgeClient.answer.find("hello") == std::string::npos) {
+        state.SkipWithError("the bound echo did not answer its argument");
+    }
     std::vector<double> bridgeTimes, bareTimes;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {

@@ -47,11 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // the receive path of a connection with a token: what it hands on carries that token, and a
     // refusal answers with the program's empty packet
     const uint32_t token = 0x78563412;
-    webwin::PacketReceiver receiver;
-    at = 0;
-    while (at < size) {
-        const size_t length = 1 + data[at] % 128;
-        const auto result = receiver.frame(packet.substr(at, length), token);
+    const auto check = [&](const webwin::PacketReceiver::Result &result) {
         if (result.kind == webwin::PacketReceiver::Kind::packet) {
             require(webwin::tokenMatches(result.bytes, token) && webwin::readHead(result.bytes).has_value());
         } else if (result.kind == webwin::PacketReceiver::Kind::refuse) {
@@ -59,6 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } else {
             require(result.bytes.empty());
         }
+    };
+    webwin::PacketReceiver receiver;
+    at = 0;
+    while (at < size) {
+        const size_t length = 1 + data[at] % 128;
+        check(receiver.message(packet.substr(at, length), token));
+        at += length;
+    }
+    // the same as WebSocket frames whose flags (fragments, opcodes) the input gives too
+    webwin::PacketReceiver fragments;
+    at = 0;
+    while (at < size) {
+        const int bits = data[at] & 0x8F;
+        const size_t length = 1 + data[at] % 128;
+        check(fragments.websocketFrame(bits, packet.substr(at, length), token));
         at += length;
     }
     char buffer[5];

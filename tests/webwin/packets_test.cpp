@@ -198,7 +198,55 @@ TEST(Packets, TheReceivePathChecksTheTokenBeforeKeepingAnything) {
     for (const auto &c : cases) {
         PacketReceiver receiver;
         PacketReceiver::Result result;
-        for (const std::string &frame : c.frames) result = receiver.frame(frame, token);
+        for (const std::string &frame : c.frames) result = receiver.message(frame, token);
+        EXPECT_EQ(result.kind, c.last) << c.what;
+        EXPECT_EQ(result.bytes, c.bytes) << c.what;
+    }
+}
+
+TEST(Packets, FragmentedMessagesAreJoinedWithinTheLimit) {
+    using Kind = PacketReceiver::Kind;
+    constexpr uint32_t token = 0x12345678;
+    constexpr int binary = kOpcodeBinary, more = kOpcodeContinuation, last = kOpcodeContinuation | kFinalFragment;
+    constexpr int text = 0x1, ping = 0x9 | kFinalFragment, whole = kOpcodeBinary | kFinalFragment;
+    const std::string call = pagePacket(token, 9, CMD_CALL_FUNC, std::string("echo\0" "1\0" "a\0", 9));
+    const std::string wrong = pagePacket(token + 1, 7, CMD_CALL_FUNC, "x");
+    const std::string refusal = bytes({0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 7, 0, 0xF9, 0});
+    const std::string multiHead = pagePacket(token, 0, CMD_MULTI, std::string("11\0", 3));
+    const std::string big = pagePacket(token, 1, CMD_CLICK, std::string(kMultiLimit - kHeadSize - 2, 'z'));
+    struct Frame {
+        int bits;
+        std::string bytes;
+    };
+    const struct {
+        const char *what;
+        std::vector<Frame> frames;
+        Kind last;
+        std::string bytes;
+    } cases[] = {
+        {"a whole frame", {{whole, call}}, Kind::packet, call},
+        {"three fragments", {{binary, call.substr(0, 3)}, {more, call.substr(3, 9)}, {last, call.substr(12)}},
+         Kind::packet, call},
+        {"a ping between fragments", {{binary, call.substr(0, 10)}, {ping, "p"}, {last, call.substr(10)}}, Kind::packet,
+         call},
+        {"an unfinished message", {{binary, call.substr(0, 10)}, {more, call.substr(10)}}, Kind::none, ""},
+        {"a continuation of nothing", {{last, call}}, Kind::none, ""},
+        {"the continuation of a text message", {{text, "abc"}, {last, call}}, Kind::none, ""},
+        {"a message left unfinished by a new one", {{binary, "\xDD\x01"}, {whole, call}}, Kind::packet, call},
+        {"a wrong token, refused before the rest", {{binary, wrong.substr(0, 8)}}, Kind::refuse, refusal},
+        {"a wrong token across fragments", {{binary, wrong.substr(0, 3)}, {more, wrong.substr(3)}}, Kind::refuse,
+         refusal},
+        {"a long packet's chunk in fragments",
+         {{whole, multiHead}, {binary, call.substr(0, 4)}, {last, call.substr(4, 7)}}, Kind::packet, call.substr(0, 11)},
+        // past the limit the message is dropped whole, and the next one is read as usual
+        {"a message at the limit", {{binary, big}, {last, "ab"}}, Kind::packet, big + "ab"},
+        {"a message past the limit", {{binary, big}, {more, "abc"}, {last, call}}, Kind::none, ""},
+        {"the message after one past the limit", {{binary, big}, {last, "abc"}, {whole, call}}, Kind::packet, call},
+    };
+    for (const auto &c : cases) {
+        PacketReceiver receiver;
+        PacketReceiver::Result result;
+        for (const Frame &frame : c.frames) result = receiver.websocketFrame(frame.bits, frame.bytes, token);
         EXPECT_EQ(result.kind, c.last) << c.what;
         EXPECT_EQ(result.bytes, c.bytes) << c.what;
     }

@@ -143,6 +143,19 @@ class BrowserPage(unittest.TestCase):
             # a click on an element reaches the all-events handler
             browser.evaluate("document.getElementById('b').click()")
             self.assertIn("click:b", self.events_until("click:b"))
+            # an element with a binding of its own: both handlers get its click
+            self.assertNotEqual(self.host.ask(f"bindnote {window} b"), "0")
+            browser.evaluate("document.getElementById('b').click()")
+            seen = self.events_until("own:b:2")
+            self.assertIn("own:b:2", seen)
+            self.assertIn("click:b", seen)
+            # the page's navigations are events, and the page stays: a link, and the page's own script
+            for how, address in (("document.getElementById('l').click()", f"{url}/other.html"),
+                                 ("location.assign('other.html?by=script')", f"{url}/other.html?by=script")):
+                browser.evaluate(how)
+                self.assertIn(f"navigation::{address}", self.events_until(f"navigation::{address}"), how)
+                self.assertEqual(browser.evaluate("location.pathname"), "/talk.html", how)
+                self.assertTrue(browser.evaluate(CONNECTED), how)
             # scripts: a value, a thrown error, a page that never answers within a second
             self.assertEqual(self.host.ask(f"script {window} 0 return 6 * 7"), "1 42")
             self.assertEqual(self.host.ask(f"script {window} 0 throw new Error('boom')"), "0 boom")

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,6 +78,9 @@ std::string takeEvents() {
     return all.empty() ? "-" : all;
 }
 
+// A getter's text, empty for the null of an event whose window has gone.
+std::string text(const char *value) { return value == nullptr ? std::string() : value; }
+
 // Answers the count of arguments, then each argument and its size: "2:abc(3)|(0)".
 void echo(WebwinEvent *e) {
     std::string answer = std::to_string(webwin_get_count(e)) + ":";
@@ -112,7 +117,7 @@ void slow(WebwinEvent *e) {
     }).detach();
 }
 
-void late(WebwinEvent *e) { webwin_return_string(e, (std::string("late:") + webwin_get_string(e)).c_str()); }
+void late(WebwinEvent *e) { webwin_return_string(e, ("late:" + text(webwin_get_string(e))).c_str()); }
 
 // A bound handler that runs a script in its own page and answers with what it gave.
 void askPage(WebwinEvent *e) {
@@ -134,6 +139,115 @@ std::vector<char> pattern(size_t size) {
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
 }
+
+// The one-client members, each reached by its plain form (bound as "<name>_client") and by its
+// interface form ("i<name>_client"); the call's argument is the script, address or raw size.
+struct ClientAction {
+    const char *name;
+    void (*plain)(WebwinEvent *e, const char *argument);
+    void (*by_number)(size_t window, size_t number, const char *argument);
+};
+
+std::string scriptAnswer(bool done, const char *buffer) { return std::string(done ? "1 " : "0 ") + buffer; }
+
+const ClientAction kClientActions[] = {
+    {"run", [](WebwinEvent *e, const char *a) { webwin_run_client(e, a); },
+     [](size_t w, size_t n, const char *a) { webwin_interface_run_client(w, n, a); }},
+    {"raw",
+     [](WebwinEvent *e, const char *a) {
+         const std::vector<char> bytes = pattern(std::strtoul(a, nullptr, 10));
+         webwin_send_raw_client(e, "gotRaw", bytes.data(), bytes.size());
+     },
+     [](size_t w, size_t n, const char *a) {
+         const std::vector<char> bytes = pattern(std::strtoul(a, nullptr, 10));
+         webwin_interface_send_raw_client(w, n, "gotRaw", bytes.data(), bytes.size());
+     }},
+    {"navigate", [](WebwinEvent *e, const char *a) { webwin_navigate_client(e, a); },
+     [](size_t w, size_t n, const char *a) { webwin_interface_navigate_client(w, n, a); }},
+    {"close", [](WebwinEvent *e, const char *) { webwin_close_client(e); },
+     [](size_t w, size_t n, const char *) { webwin_interface_close_client(w, n); }},
+    // a script with an answer (2 seconds at most) answers the call itself
+    {"script",
+     [](WebwinEvent *e, const char *a) {
+         char buffer[64];
+         webwin_return_string(e, scriptAnswer(webwin_script_client(e, a, 2, buffer, sizeof buffer), buffer).c_str());
+     },
+     [](size_t w, size_t n, const char *a) {
+         char buffer[64];
+         const bool done = webwin_interface_script_client(w, n, a, 2, buffer, sizeof buffer);
+         webwin_interface_set_response(w, n, scriptAnswer(done, buffer).c_str());
+     }},
+};
+
+const ClientAction *clientAction(std::string_view bound) {
+    if (!bound.empty() && bound.front() == 'i') bound.remove_prefix(1);
+    for (const ClientAction &action : kClientActions) {
+        if (bound == std::string(action.name) + "_client") return &action;
+    }
+    return nullptr;
+}
+
+void plainClientAction(WebwinEvent *e) {
+    if (const ClientAction *action = clientAction(e->element)) {
+        action->plain(e, text(webwin_get_string(e)).c_str());
+    }
+}
+
+// The last event an interface handler saw, for a call after it returned.
+std::atomic<size_t> g_interface_window{0}, g_interface_number{0};
+
+// An interface handler: notes what it receives; "iprobe" answers what the getters read of its
+// four arguments, the one-client names act.
+void interfaceHandler(size_t window, size_t type, char *element, size_t number, size_t bind) {
+    g_interface_window = window;
+    g_interface_number = number;
+    const std::string name = element;
+    note("i:" + std::to_string(window) + ":" + std::to_string(type) + ":" + name + ":" + std::to_string(number) + ":" +
+         std::to_string(bind));
+    if (name == "iprobe") {
+        char real[32];
+        std::snprintf(real, sizeof real, "%g", webwin_interface_get_float_at(window, number, 1));
+        const std::string answer = std::to_string(webwin_interface_get_int_at(window, number, 0)) + "|" + real + "|" +
+                                   (webwin_interface_get_bool_at(window, number, 2) ? "1" : "0") + "|" +
+                                   std::to_string(webwin_interface_get_size_at(window, number, 3)) + "|" +
+                                   text(webwin_interface_get_string_at(window, number, 3));
+        webwin_interface_set_response(window, number, answer.c_str());
+        return;
+    }
+    if (const ClientAction *action = clientAction(name)) {
+        action->by_number(window, number, text(webwin_interface_get_string_at(window, number, 0)).c_str());
+        return;
+    }
+    webwin_interface_set_response(window, number, "seen");  // in asynchronous mode the event waits for an answer
+}
+
+// The getter and answer rules: the first argument names the pair, the second is read.
+void rules(WebwinEvent *e) {
+    static const std::map<std::string, void (*)(WebwinEvent *)> table = {
+        {"bool", [](WebwinEvent *x) { webwin_return_bool(x, webwin_get_bool_at(x, 1)); }},
+        {"int", [](WebwinEvent *x) { webwin_return_int(x, webwin_get_int_at(x, 1)); }},
+        {"float", [](WebwinEvent *x) { webwin_return_float(x, webwin_get_float_at(x, 1)); }},
+        {"string", [](WebwinEvent *x) { webwin_return_string(x, webwin_get_string_at(x, 1)); }},
+    };
+    const auto rule = table.find(text(webwin_get_string_at(e, 0)));
+    if (rule != table.end()) rule->second(e);
+}
+
+// A handler that holds its event until the test releases it.
+std::mutex g_gate_mutex;
+std::condition_variable g_gate;
+int g_permits = 0;
+
+void hold(WebwinEvent *e) {
+    note("held");
+    std::unique_lock<std::mutex> lock(g_gate_mutex);
+    g_gate.wait(lock, [] { return g_permits > 0; });
+    --g_permits;
+    webwin_return_string(e, "held");
+}
+
+// An element's own handler, beside the all-events one.
+void noteOwn(WebwinEvent *e) { note("own:" + std::string(e->element) + ":" + std::to_string(e->event_type)); }
 
 #ifdef _WIN32
 std::wstring wide(const std::string &text) {
@@ -380,6 +494,40 @@ int main() {
         } else if (command == "bindslow") {
             in >> id;
             answer = std::to_string(webwin_bind(id, "slow", slow));
+        } else if (command == "bindclient") {
+            // the one-client members, plain and by event number
+            in >> id;
+            for (const ClientAction &action : kClientActions) {
+                const std::string name = std::string(action.name) + "_client";
+                webwin_bind(id, name.c_str(), plainClientAction);
+                webwin_interface_bind(id, ("i" + name).c_str(), interfaceHandler);
+            }
+        } else if (command == "ibind") {
+            // "ibind ID NAME": an interface handler; "-" binds it for every event
+            std::string name;
+            in >> id >> name;
+            answer = std::to_string(webwin_interface_bind(id, name == "-" ? "" : name.c_str(), interfaceHandler));
+        } else if (command == "irunlate") {
+            // the last interface event, after its handler returned
+            webwin_interface_run_client(g_interface_window, g_interface_number, "globalThis.late = 1");
+        } else if (command == "bindrules") {
+            in >> id;
+            answer = std::to_string(webwin_bind(id, "rules", rules));
+        } else if (command == "bindhold") {
+            in >> id;
+            answer = std::to_string(webwin_bind(id, "hold", hold));
+        } else if (command == "release") {
+            std::lock_guard<std::mutex> guard(g_gate_mutex);
+            ++g_permits;
+            g_gate.notify_all();
+        } else if (command == "blocking") {
+            int on = 0;
+            in >> id >> on;
+            webwin_set_event_blocking(id, on != 0);
+        } else if (command == "bindnote") {
+            std::string name;
+            in >> id >> name;
+            answer = std::to_string(webwin_bind(id, name.c_str(), noteOwn));
         } else if (command == "events") {
             answer = takeEvents();
         } else if (command == "shown") {

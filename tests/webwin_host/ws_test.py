@@ -20,6 +20,7 @@ SIGNATURE = 0xDD
 CHECK_TK, MULTI, NEW_ID, CALL_FUNC, CLOSE, CLICK, JS, DRAG = 0xF5, 0xF6, 0xF7, 0xF9, 0xFA, 0xFC, 0xFE, 0xF4
 JS_QUICK = 0xFD
 NAVIGATION = 0xFB
+SEND_RAW = 0xF8
 PROGRAM = 0xFFFFFFFF
 
 
@@ -31,6 +32,11 @@ def call(token, name, args, call_id=1, sizes=None):
     sizes = sizes if sizes is not None else ";".join(str(len(a)) for a in args)
     body = name + b"\0" + sizes.encode() + b"\0" + b"".join(a + b"\0" for a in args)
     return packet(token, CALL_FUNC, body, call_id)
+
+
+def pattern(size):
+    """The host's raw bytes of a known pattern."""
+    return bytes((i * 7 + i // 251) & 0xFF for i in range(size))
 
 
 def head(data):
@@ -76,6 +82,17 @@ class Page:
                 data = self.socket.recv()
                 if not data:
                     return True
+        except (websocket.WebSocketConnectionClosedException, ConnectionError):
+            return True
+        except websocket.WebSocketTimeoutException:
+            return False
+
+    def ended(self):
+        """True when the server ends the connection and the page got nothing but its close."""
+        try:
+            while True:
+                if self.socket.recv():
+                    return False
         except (websocket.WebSocketConnectionClosedException, ConnectionError):
             return True
         except websocket.WebSocketTimeoutException:
@@ -205,6 +222,17 @@ class PacketProtocol(unittest.TestCase):
         page.send(whole[:30])
         page.send(call(page.token, b"echo", [b"after"], 22))
         self.assertEqual(page.receive(), (PROGRAM, 22, CALL_FUNC, b"1:after(5)"))
+        # a packet sent in WebSocket fragments, with a ping between them, is joined first
+        pieces = call(page.token, b"echo", [b"in pieces"], 23)
+        for data, opcode, fin in ((pieces[:5], websocket.ABNF.OPCODE_BINARY, 0),
+                                  (pieces[5:12], websocket.ABNF.OPCODE_CONT, 0),
+                                  (b"", websocket.ABNF.OPCODE_PING, 1),
+                                  (pieces[12:], websocket.ABNF.OPCODE_CONT, 1)):
+            page.socket.send_frame(websocket.ABNF.create_frame(data, opcode, fin=fin))
+        reply = page.receive()
+        while reply[2] != CALL_FUNC:  # a pong may come first
+            reply = page.receive()
+        self.assertEqual(reply, (PROGRAM, 23, CALL_FUNC, b"1:in pieces(9)"))
         page.close()
 
     def test_short_packets_change_nothing(self):
@@ -242,7 +270,9 @@ class PacketProtocol(unittest.TestCase):
         _, fourth, _, _ = page.receive()
         page.send(packet(page.token, JS, b"\x00", fourth))  # 9 bytes: an empty answer
         self.assertEqual(self.host.answer(), "1 ")
-        # a bind after the connection reaches the page
+        # a name with "," is refused (the page's list of names is split at ","); a bind after the
+        # connection reaches the page
+        self.assertEqual(self.host.ask(f"bind {self.window} a,b"), "0")
         self.host.ask(f"bind {self.window} later")
         self.assertEqual(page.receive(), (PROGRAM, 0, NEW_ID, b"later"))
         page.send(call(page.token, b"later", [b"x"], 40))
@@ -307,6 +337,184 @@ class PacketProtocol(unittest.TestCase):
             with self.assertRaises(websocket.WebSocketTimeoutException):
                 other.receive()
             asking.close()
+            other.close()
+        finally:
+            self.host.ask("config 3 0")
+
+    def test_an_event_nobody_handles_leaves_its_thread(self):
+        # a window with no all-events handler: a click on an element without binding runs nothing
+        window = self.host.ask("new")
+        self.host.ask(f"bind {window} later")
+        port = int(self.host.ask(f"start {window} <html></html>").rsplit(":", 1)[1])
+        self.host.ask("config 5 1")  # asynchronous answers
+        self.host.ask("config 1 1")  # one packet at a time, library-wide
+        try:
+            page = Page(port, {})
+            page.check_token()
+            page.send(packet(page.token, CLICK, b"nobody"))
+            page.send(packet(page.token, CLICK, b""))
+            time.sleep(0.5)  # the clicks are handled first
+            page.send(call(page.token, b"later", [b"x"], 130))
+            self.assertEqual(page.receive(), (PROGRAM, 130, CALL_FUNC, b"late:x"))
+            page.close()
+        finally:
+            self.host.ask("config 5 0")
+            self.host.ask("config 1 0")
+            self.host.ask(f"destroy {window}")
+
+    def test_event_blocking_of_one_window(self):
+        self.host.ask(f"bindhold {self.window}")
+        for blocking in (0, 1):
+            with self.subTest(blocking=blocking):
+                self.host.ask(f"blocking {self.window} {blocking}")
+                page = Page(self.port, self.jar)
+                page.check_token()
+                page.send(call(page.token, b"hold", [], 120))
+                self.assertIn("held", self.wait_events(["held"]))
+                page.send(call(page.token, b"echo", [b"e"], 121))
+                if blocking:
+                    # the echo waits behind the held call
+                    page.socket.settimeout(1)
+                    with self.assertRaises(websocket.WebSocketTimeoutException):
+                        page.receive()
+                    page.socket.settimeout(TIMEOUT)
+                    self.host.ask("release")
+                    self.assertEqual(page.receive(), (PROGRAM, 120, CALL_FUNC, b"held"))
+                    self.assertEqual(page.receive(), (PROGRAM, 121, CALL_FUNC, b"1:e(1)"))
+                else:
+                    self.assertEqual(page.receive(), (PROGRAM, 121, CALL_FUNC, b"1:e(1)"))
+                    self.host.ask("release")
+                    self.assertEqual(page.receive(), (PROGRAM, 120, CALL_FUNC, b"held"))
+                page.close()
+                self.assertIn("disconnected:", self.wait_events(["disconnected:"]))
+
+    def test_getter_and_answer_rules(self):
+        self.host.ask(f"bindrules {self.window}")
+        page = Page(self.port, self.jar)
+        page.check_token()
+        cases = [
+            (b"bool", b"false", b"0"), (b"bool", b"False", b"0"), (b"bool", b"0", b"0"),
+            (b"bool", b"", b"1"), (b"bool", b"true", b"1"),
+            (b"int", b"-42", b"-42"), (b"int", b"-9223372036854775808", b"-9223372036854775808"),
+            (b"int", b"1" * 21, b"0"), (b"int", b"", b"0"),
+            (b"float", b"2.5", b"2.500000"), (b"float", b"-1e19", b"-1000000000000000000"),  # cut at 20
+            (b"string", b"abc", b"abc"), (b"string", b"", b""),
+        ]
+        for call_id, (kind, value, answer) in enumerate(cases, start=200):
+            page.send(call(page.token, b"rules", [kind, value], call_id))
+            self.assertEqual(page.receive(), (PROGRAM, call_id, CALL_FUNC, answer), (kind, value))
+        # raw data of size 0 sends nothing; of size 3, exactly those bytes
+        self.host.ask(f"raw {self.window} gotRaw 0")
+        self.host.ask(f"raw {self.window} gotRaw 3")
+        self.assertEqual(page.receive(), (PROGRAM, 0, SEND_RAW, b"gotRaw\0" + pattern(3)))
+        page.close()
+
+    def test_interface_handlers_and_their_getters(self):
+        probe = self.host.ask(f"ibind {self.window} iprobe")
+        every = self.host.ask(f"ibind {self.window} -")
+        self.assertNotIn("0", (probe, every))
+        page = Page(self.port, self.jar)
+        page.check_token()
+        page.send(call(page.token, b"iprobe", [b"7", b"2.5", b"false", b"abc"], 140))
+        self.assertEqual(page.receive(), (PROGRAM, 140, CALL_FUNC, b"7|2.5|0|3|abc"))
+        # a click on the element reaches both interface handlers, with one event number
+        page.send(packet(page.token, CLICK, b"iprobe"))
+        seen = self.interface_notes(4)
+        self.assertEqual({e[0] for e in seen}, {self.window})
+        self.assertEqual(sorted((e[1], e[2], e[4]) for e in seen),
+                         sorted([("1", "", every), ("4", "iprobe", probe), ("2", "iprobe", every),
+                                 ("2", "iprobe", probe)]))
+        self.assertEqual(len({e[3] for e in seen if e[1] == "2"}), 1, seen)
+        page.close()
+
+    def interface_notes(self, count):
+        """The first `count` notes of the interface handler: window, type, element, number, bind."""
+        deadline = time.monotonic() + TIMEOUT
+        seen = []
+        while len(seen) < count and time.monotonic() < deadline:
+            answer = self.host.ask("events")
+            seen += [e.split(":")[1:] for e in ([] if answer == "-" else answer.split(";")) if e.startswith("i:")]
+            time.sleep(0.05)
+        return seen
+
+    def test_one_client_members_reach_only_the_calling_page(self):
+        self.host.ask(f"bindclient {self.window}")
+        self.host.ask("config 3 1")  # several pages
+        try:
+            asking, other = Page(self.port, self.jar), Page(self.port, self.jar)
+            asking.check_token()
+            other.check_token()
+            cases = [
+                (b"run_client", b"globalThis.a = 1", JS_QUICK, b"globalThis.a = 1"),
+                (b"irun_client", b"globalThis.b = 1", JS_QUICK, b"globalThis.b = 1"),
+                (b"raw_client", b"3", SEND_RAW, b"gotRaw\0" + pattern(3)),
+                (b"iraw_client", b"70000", SEND_RAW, b"gotRaw\0" + pattern(70000)),
+                (b"navigate_client", b"http://localhost:1/a", NAVIGATION, b"http://localhost:1/a"),
+                (b"inavigate_client", b"http://localhost:1/b", NAVIGATION, b"http://localhost:1/b"),
+            ]
+            for call_id, (name, argument, command, payload) in enumerate(cases, start=100):
+                asking.send(call(asking.token, name, [argument], call_id))
+                self.assertEqual(asking.receive(), (PROGRAM, 0, command, payload), name)
+                self.assertEqual(asking.receive(), (PROGRAM, call_id, CALL_FUNC, b""), name)
+            for call_id, name in ((110, b"script_client"), (111, b"iscript_client")):
+                asking.send(call(asking.token, name, [b"return 5"], call_id))
+                _, script, command, text = asking.receive()
+                self.assertEqual((command, text), (JS, b"return 5"), name)
+                asking.send(packet(asking.token, JS, b"\x005\0", script))
+                self.assertEqual(asking.receive(), (PROGRAM, call_id, CALL_FUNC, b"1 5"), name)
+            # by event number after the handler returned: nothing is sent
+            self.host.ask("irunlate")
+            # the other page got none of them: the next packet of each is one sent to every page
+            self.host.ask(f"run {self.window} globalThis.all = 1")
+            for page in (asking, other):
+                self.assertEqual(page.receive(), (PROGRAM, 0, JS_QUICK, b"globalThis.all = 1"))
+            asking.close()
+            other.close()
+        finally:
+            self.host.ask("config 3 0")
+
+    def test_a_script_answer_comes_only_from_the_page_asked(self):
+        self.host.ask(f"bindclient {self.window}")
+        self.host.ask("config 3 1")
+        try:
+            asked, other = Page(self.port, self.jar), Page(self.port, self.jar)
+            asked.check_token()
+            other.check_token()
+            # another page of the window answers the script sent to the asked page: the caller's
+            # two seconds pass without an answer
+            asked.send(call(asked.token, b"script_client", [b"return 1"], 90))
+            _, script, command, _ = asked.receive()
+            self.assertEqual(command, JS)
+            other.send(packet(other.token, JS, b"\x00forged\0", script))
+            self.assertEqual(asked.receive(), (PROGRAM, 90, CALL_FUNC, b"0 "))
+            # the asked page's own answer is taken whatever the other page sends
+            asked.send(call(asked.token, b"script_client", [b"return 2"], 91))
+            _, script, _, _ = asked.receive()
+            other.send(packet(other.token, JS, b"\x00forged\0", script))
+            asked.send(packet(asked.token, JS, b"\x002\0", script))
+            self.assertEqual(asked.receive(), (PROGRAM, 91, CALL_FUNC, b"1 2"))
+            asked.close()
+            other.close()
+        finally:
+            self.host.ask("config 3 0")
+
+    def test_closing_one_page_from_its_handler(self):
+        self.host.ask(f"bindclient {self.window}")
+        self.host.ask("config 3 1")
+        try:
+            other = Page(self.port, self.jar)
+            other.check_token()
+            for call_id, name in enumerate((b"close_client", b"iclose_client"), start=150):
+                page = Page(self.port, self.jar)
+                page.check_token()
+                page.send(call(page.token, name, [], call_id))
+                self.assertEqual(page.receive(), (PROGRAM, 0, CLOSE, b""), name)
+                # out of the table at once: a packet sent before the page answers the close frame
+                # gets no answer, and the connection ends
+                page.send(call(page.token, b"echo", [b"after"], 160))
+                self.assertTrue(page.ended(), name)
+            other.send(call(other.token, b"echo", [b"still"], 161))
+            self.assertEqual(other.receive(), (PROGRAM, 161, CALL_FUNC, b"1:still(5)"))
             other.close()
         finally:
             self.host.ask("config 3 0")

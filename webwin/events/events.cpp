@@ -140,15 +140,20 @@ bool toBool(const char *text) {
 void runHandlers(WebwinWindow &window, WebwinEvent &event, std::string_view element) {
     size_t id = 0;
     Bind bind;
+    bool ran = false;
     if (!exiting() && hasAllEvents(window) && findBind(window, "", id, bind) && bind.handler != nullptr) {
         event.bind_id = id;
         bind.handler(&event);
+        ran = true;
     }
     if (!exiting() && !element.empty() && findBind(window, element, id, bind) && bind.handler != nullptr) {
         event.bind_id = id;
         bind.handler(&event);
+        ran = true;
     }
-    awaitResponse(window, event.event_number);
+    // Only a handler that ran can answer: an event nobody handles must not hold its thread
+    // (nor, with event blocking, every window's events).
+    if (ran) awaitResponse(window, event.event_number);
 }
 
 void interfaceBindHandler(WebwinEvent *event) {
@@ -279,8 +284,9 @@ void handleCall(WebwinWindow &window, ClientRef client, std::string_view packet)
         Guard guard(lockOf(memory_lock));
         answer = slot->response;
     }
-    sendToClient(window, client, head->id, CMD_CALL_FUNC, answer, false);
+    // The event ends before its answer goes: a page that has its answer finds the event gone.
     freeEventSlot(window, number);
+    sendToClient(window, client, head->id, CMD_CALL_FUNC, answer, false);
 }
 
 void coreApiHandler(WebwinEvent *event) {
@@ -297,6 +303,11 @@ extern "C" size_t webwin_bind(size_t windowId, const char *element, void (*handl
     WebwinWindow *window = windowOf(windowId);
     if (window == nullptr) return 0;
     const std::string name = textArgument(element);
+    // The page learns the names as one list separated by ",": such a name would reach it as others.
+    if (name.find(',') != std::string::npos) {
+        logError("webwin_bind() refused: a name with \",\"");
+        return 0;
+    }
     size_t id = 0;
     bool announce = false;
     {

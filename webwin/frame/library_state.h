@@ -18,7 +18,7 @@ inline constexpr size_t kTableSize = 65535;  // window ids 1 ... 65534; slot 0 h
 inline constexpr size_t kLastWindowId = kTableSize - 1;
 
 // The library locks, recursive, each with one role. Nestings: server start then active;
-// wait then the condition; script then script id; client table then token.
+// wait then the condition; client table then token.
 enum Lock : size_t {
     server_start_lock,
     ws_write_lock,
@@ -34,7 +34,6 @@ enum Lock : size_t {
     response_lock,
     memory_lock,
     token_lock,
-    script_id_lock,
     kLockCount
 };
 
@@ -59,7 +58,6 @@ struct WebwinState {
     std::string default_root_folder;
     bool webview_refused = false;  // under wait_lock: waiting began without a WebView2 host
     size_t next_bind_id = 0;      // one counter for every window's binds, under bind_lock
-    uint16_t next_script_id = 0;  // under script_id_lock
     std::string browser_folder;   // looked in first for every browser; empty: none
 };
 

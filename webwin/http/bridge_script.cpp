@@ -58,6 +58,9 @@ if (typeof globalThis.WebwinBridge === 'undefined') {
         if (!(t instanceof HTMLInputElement || t instanceof HTMLTextAreaElement)) e.preventDefault();
       });
       document.addEventListener('click', (e) => this.#interceptNavigation(e), true);
+      if (globalThis.navigation && typeof globalThis.navigation.addEventListener === 'function') {
+        globalThis.navigation.addEventListener('navigate', (e) => this.#interceptNavigate(e));
+      }
       if (settings.customWindowDrag) this.#windowDrag();
       if (typeof WebSocket === 'undefined') {
         this.#showBanner('WebSocket is not supported by your web browser');
@@ -223,6 +226,15 @@ if (typeof globalThis.WebwinBridge === 'undefined') {
       if (!link) return;
       e.preventDefault();
       this.#send(CMD.NAVIGATION, 0, encoder.encode(link.href));
+    }
+    // The page's other ways of leaving (forms, scripts) go to the program as link clicks do;
+    // reloads, history steps, in-page anchors, downloads and the bridge's own navigations pass.
+    #interceptNavigate(e) {
+      if (!this.#allEvents || this.#allowNavigation || !this.#tokenAccepted || this.#closing) return;
+      if (!e.cancelable || e.hashChange || (e.downloadRequest !== null && e.downloadRequest !== undefined)) return;
+      if (e.navigationType !== 'push' && e.navigationType !== 'replace') return;
+      e.preventDefault();
+      this.#send(CMD.NAVIGATION, 0, encoder.encode(e.destination.url));
     }
     #windowDrag() {
       let start = null;

@@ -170,22 +170,79 @@ PacketReceiver::Result PacketReceiver::checked(std::string_view packet, uint32_t
     return result;
 }
 
-PacketReceiver::Result PacketReceiver::frame(std::string_view frame, uint32_t token) {
+PacketReceiver::Result PacketReceiver::message(std::string_view message, uint32_t token) {
     if (multi_.open()) {
-        if (multi_.add(frame) != MultiAssembly::Step::complete) return {};
+        if (multi_.add(message) != MultiAssembly::Step::complete) return {};
         const std::string whole = multi_.take();
         if (whole.size() < kHeadSize) return {};
         return checked(whole, token);
     }
-    if (frame.size() < kHeadSize) return {};
-    Result result = checked(frame.substr(0, kHeadSize), token);
+    if (message.size() < kHeadSize) return {};
+    Result result = refusedHead(message, token);
     if (result.kind == Kind::refuse) return result;
-    if (static_cast<unsigned char>(frame[7]) == CMD_MULTI) {
-        multi_.add(frame);  // an announced length outside 1 ... 64,000,000 drops the frame
+    if (static_cast<unsigned char>(message[7]) == CMD_MULTI) {
+        multi_.add(message);  // an announced length outside 1 ... 64,000,000 drops the frame
         return {};
     }
-    result.bytes = std::string(frame);
+    result.kind = Kind::packet;
+    result.bytes = std::string(message);
     return result;
+}
+
+// A refusal when the head at the start of a packet is unsigned or carries another token.
+PacketReceiver::Result PacketReceiver::refusedHead(std::string_view start, uint32_t token) {
+    Result result = checked(start.substr(0, kHeadSize), token);
+    if (result.kind != Kind::refuse) return {};
+    return result;
+}
+
+PacketReceiver::Result PacketReceiver::websocketFrame(int bits, std::string_view bytes, uint32_t token) {
+    const int opcode = bits & 0x0F;
+    const bool final = (bits & kFinalFragment) != 0;
+    // Control frames may come between the fragments of a message.
+    if (opcode >= kOpcodeFirstControl) return {};
+    if (opcode != kOpcodeContinuation) {
+        // A new message: one still being joined was never finished and goes.
+        joining_ = Joining::none;
+        fragments_.clear();
+        head_checked_ = false;
+        if (opcode != kOpcodeBinary || bytes.size() > kMultiLimit) {
+            if (!final) joining_ = Joining::skipping;
+            return {};
+        }
+        if (final) return message(bytes, token);
+        joining_ = Joining::binary;
+    } else if (joining_ == Joining::none) {
+        return {};  // nothing to continue
+    }
+    if (joining_ == Joining::binary) {
+        if (bytes.size() > kMultiLimit - fragments_.size()) {
+            joining_ = Joining::skipping;
+            fragments_.clear();
+            fragments_.shrink_to_fit();
+        } else {
+            fragments_.append(bytes);
+        }
+    }
+    // A packet's head is checked as soon as it is there, as for a whole message (chunks of a
+    // long packet have none).
+    if (joining_ == Joining::binary && !head_checked_ && !multi_.open() && fragments_.size() >= kHeadSize) {
+        head_checked_ = true;
+        Result refused = refusedHead(fragments_, token);
+        if (refused.kind == Kind::refuse) {
+            joining_ = Joining::skipping;
+            fragments_.clear();
+            return refused;
+        }
+    }
+    if (!final) return {};
+    const bool whole = joining_ == Joining::binary;
+    joining_ = Joining::none;
+    head_checked_ = false;
+    if (!whole) return {};
+    const std::string joined = std::move(fragments_);
+    fragments_.clear();
+    return message(joined, token);
 }
 
 }  // namespace webwin

@@ -104,10 +104,18 @@ private:
     std::string bytes_;
 };
 
-// The receive path of one connection: every binary frame of the page goes through `frame`.
-// Frames shorter than a head (the page's ping) change nothing; an unsigned frame or one with
-// a wrong token is refused before anything is kept; a CMD_MULTI head opens an assembly whose
-// chunks follow, and the assembled packet is checked like a frame.
+// WebSocket frame bits: FIN and the opcodes of the frames a page sends.
+inline constexpr int kFinalFragment = 0x80;
+inline constexpr int kOpcodeContinuation = 0x0;
+inline constexpr int kOpcodeBinary = 0x2;
+inline constexpr int kOpcodeFirstControl = 0x8;
+
+// The receive path of one connection. Every WebSocket frame of the page goes through
+// `websocketFrame`, which joins a binary message sent in fragments (past 64,000,000 bytes it
+// is dropped whole) and ignores control and text messages; each whole binary message goes
+// through `message`. Messages shorter than a head (the page's ping) change nothing; an
+// unsigned message or one with a wrong token is refused before anything is kept; a CMD_MULTI
+// head opens an assembly whose chunks follow, and the assembled packet is checked like a message.
 class PacketReceiver {
 public:
     enum class Kind { none, refuse, packet };
@@ -115,11 +123,17 @@ public:
         Kind kind = Kind::none;
         std::string bytes;  // the packet, or the refusal answer
     };
-    Result frame(std::string_view frame, uint32_t token);
+    Result websocketFrame(int bits, std::string_view bytes, uint32_t token);
+    Result message(std::string_view message, uint32_t token);
 
 private:
     Result checked(std::string_view packet, uint32_t token);
+    Result refusedHead(std::string_view start, uint32_t token);
     MultiAssembly multi_;
+    enum class Joining { none, binary, skipping };
+    Joining joining_ = Joining::none;
+    bool head_checked_ = false;
+    std::string fragments_;
 };
 
 }  // namespace webwin

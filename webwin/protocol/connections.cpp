@@ -136,14 +136,14 @@ void closeAllClients(WebwinWindow &window) {
     }
 }
 
-std::optional<PacketReceiver::Result> receiveFrame(mg_connection *connection, std::string_view frame, uint32_t token,
-                                                   ClientRef &ref) {
+std::optional<PacketReceiver::Result> receiveFrame(mg_connection *connection, int bits, std::string_view frame,
+                                                   uint32_t token, ClientRef &ref) {
     Guard guard(lockOf(client_table_lock));
     const auto found = table().index.find(connection);
     if (found == table().index.end()) return std::nullopt;
     ClientSlot &slot = table().slots[found->second];
     ref = {found->second, slot.serial};
-    return slot.receiver.frame(frame, token);
+    return slot.receiver.websocketFrame(bits, frame, token);
 }
 
 ClientInfo clientInfo(ClientRef ref) {

@@ -23,10 +23,10 @@ std::optional<ClientRef> forgetClient(WebwinWindow &window, mg_connection *conne
 void closeClient(WebwinWindow &window, ClientRef ref);
 void closeAllClients(WebwinWindow &window);
 
-// A frame of a registered connection through its receive path; nothing for a connection
-// that is not in the table (the caller closes it).
-std::optional<PacketReceiver::Result> receiveFrame(mg_connection *connection, std::string_view frame, uint32_t token,
-                                                   ClientRef &ref);
+// A WebSocket frame (its flag bits and bytes) of a registered connection through its receive
+// path; nothing for a connection that is not in the table (the caller closes it).
+std::optional<PacketReceiver::Result> receiveFrame(mg_connection *connection, int bits, std::string_view frame,
+                                                   uint32_t token, ClientRef &ref);
 
 // What the page's connection request told: its cookie slot (0 when unknown) and "Cookie" header.
 struct ClientInfo {

@@ -20,6 +20,8 @@ public:
         jobs_.push_back(std::move(job));
         // every queued job has an idle thread of its own, or gets a new one
         if (jobs_.size() <= idle_) {
+            // woken after the lock is free, the thread does not wait for it at once
+            lock.unlock();
             wake_.notify_one();
             return true;
         }

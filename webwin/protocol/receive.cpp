@@ -57,7 +57,7 @@ void processPacket(WebwinWindow &window, ClientRef client, const std::string &pa
             }
             break;
         case CMD_CALL_FUNC: handleCall(window, client, packet); break;
-        case CMD_JS: scriptAnswer(head->id, packet); break;
+        case CMD_JS: scriptAnswer(window, client, head->id, packet); break;
         default: break;
     }
 }
@@ -110,12 +110,14 @@ void readyHandler(mg_connection *connection, void *data) {
     registerClient(*window, connection, ref);  // a refused connection is sent a close frame
 }
 
+static_assert(kOpcodeBinary == MG_WEBSOCKET_OPCODE_BINARY && kOpcodeContinuation == MG_WEBSOCKET_OPCODE_CONTINUATION &&
+              kOpcodeFirstControl == MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE);
+
 int dataHandler(mg_connection *connection, int bits, char *bytes, size_t length, void *data) {
     WebwinWindow *window = liveWindow(data);
     if (window == nullptr) return 0;
-    if ((bits & 0x0F) != MG_WEBSOCKET_OPCODE_BINARY) return 1;
     ClientRef ref;
-    auto result = receiveFrame(connection, std::string_view(bytes, length), window->token, ref);
+    auto result = receiveFrame(connection, bits, std::string_view(bytes, length), window->token, ref);
     // Not in the table: refused or removed; returning 0 closes it from its own thread.
     if (!result) return 0;
     switch (result->kind) {

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstring>
-#include <vector>
 
 #include "events/events.h"
 #include "portable/packets.h"
+#include "portable/script_waits.h"
 #include "protocol/connections.h"
 #include "webview/webview.h"
 #include "webwin.h"
@@ -14,25 +14,15 @@
 namespace webwin {
 namespace {
 
-// The caller waiting for a script id; under script_lock. A caller that stops waiting
+// The callers waiting for script answers, under script_lock. A caller that stops waiting
 // withdraws its buffer, so a late answer finds none.
-struct ScriptWait {
-    bool done = false;
-    bool error = false;
-    char *buffer = nullptr;
-    size_t size = 0;
-};
-
-std::vector<ScriptWait> &scripts() {
-    static auto *table = new std::vector<ScriptWait>(kTableSize);
+ScriptWaits &scripts() {
+    static auto *table = new ScriptWaits(kTableSize);
     return *table;
 }
 
-uint16_t nextScriptId() {
-    Guard guard(lockOf(script_id_lock));
-    uint16_t &counter = state().next_script_id;
-    if (counter >= kTableSize) counter = 0;
-    return counter++;
+ScriptTarget targetOf(const WebwinWindow &window, ClientRef client) {
+    return ScriptTarget{window.id, client.index, client.serial};
 }
 
 // The page of an event: the slot's own connection while the event lives, else the
@@ -77,16 +67,13 @@ bool interfaceEvent(size_t windowId, size_t number, WebwinEvent &event) {
     return true;
 }
 
-void scriptAnswer(uint16_t id, std::string_view packet) {
-    if (id >= kTableSize) return;
+void scriptAnswer(WebwinWindow &window, ClientRef from, uint16_t id, std::string_view packet) {
     const auto answer = readScriptAnswer(packet);
     Guard guard(lockOf(script_lock));
-    ScriptWait &wait = scripts()[id];
-    // Nobody waits (timed out, or never asked): the answer is dropped. A short answer is an empty one.
-    if (wait.buffer == nullptr) return;
-    wait.error = answer && answer->error;
-    copyCut(wait.buffer, wait.size, answer ? std::string_view(answer->result) : std::string_view());
-    wait.done = true;
+    // Nobody waits (timed out, never asked, or asked another page): the answer is dropped. A
+    // short answer is an empty one.
+    scripts().answer(id, targetOf(window, from), answer && answer->error,
+                     answer ? std::string_view(answer->result) : std::string_view());
 }
 
 }  // namespace webwin
@@ -125,8 +112,12 @@ extern "C" bool webwin_script_client(WebwinEvent *e, const char *script, size_t 
     uint16_t id = 0;
     {
         Guard guard(lockOf(script_lock));
-        id = nextScriptId();
-        scripts()[id] = ScriptWait{false, false, buffer, buffer_length};
+        const auto taken = scripts().wait(targetOf(*window, client), buffer, buffer_length);
+        if (!taken) {
+            logError("webwin_script_client() refused: every script id is awaited");
+            return false;
+        }
+        id = *taken;
     }
     sendToClient(*window, client, id, CMD_JS, textArgument(script), false);
     const bool limited = timeout > 0 && timeout <= 86400;
@@ -134,14 +125,13 @@ extern "C" bool webwin_script_client(WebwinEvent *e, const char *script, size_t 
     while (true) {
         {
             Guard guard(lockOf(script_lock));
-            ScriptWait &wait = scripts()[id];
+            const ScriptWaits::Outcome outcome = scripts().outcome(id);
             const bool gone = exiting() || (limited && std::chrono::steady_clock::now() > end) ||
                               windowOf(e->window) != window;
-            if (wait.done || gone) {
-                const bool answered = wait.done && !wait.error;
+            if (outcome.done || gone) {
                 // Withdrawn under the lock: a late answer never writes into a buffer nobody waits on.
-                wait = ScriptWait();
-                return answered;
+                scripts().release(id);
+                return outcome.done && !outcome.error;
             }
         }
         sleepMs(1);

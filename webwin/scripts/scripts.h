@@ -14,7 +14,8 @@ WebwinWindow *eventWindow(const WebwinEvent *event, ClientRef &client);
 // prologue included: false while the library exits).
 bool interfaceEvent(size_t windowId, size_t number, WebwinEvent &event);
 
-// A CMD_JS answer of a page: copied into the buffer of the caller still waiting for it.
-void scriptAnswer(uint16_t id, std::string_view packet);
+// A CMD_JS answer of a page: copied into the buffer of the caller still waiting for it, when
+// the script went to that page.
+void scriptAnswer(WebwinWindow &window, ClientRef from, uint16_t id, std::string_view packet);
 
 }  // namespace webwin

@@ -79,23 +79,9 @@ void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &m
 
 mg_context *startServer(WebwinWindow &window, std::string &listening) {
     listening = (window.is_public ? "" : "127.0.0.1:") + std::to_string(window.port);
-    // No cross-origin answers, no URL decoding by the server (the handler decodes once), no
-    // listing: the handler answers every path itself.
-    const char *options[] = {"listening_ports", listening.c_str(),
-                             "access_control_allow_origin", "",
-                             "access_control_allow_methods", "",
-                             "access_control_allow_headers", "",
-                             "decode_url", "no",
-                             "enable_directory_listing", "no",
-                             "num_threads", kWorkerThreads,
-                             "websocket_timeout_ms", "3600000",
-                             "enable_websocket_ping_pong", "yes",
-                             // a frame is written as head and payload: without this the payload
-                             // waits for the page's delayed acknowledgement of the head
-                             "tcp_nodelay", "1",
-                             nullptr};
+    std::vector<const char *> options = serverOptions(listening);
     mg_callbacks callbacks{};
-    mg_context *context = mg_start(&callbacks, nullptr, options);
+    mg_context *context = mg_start(&callbacks, nullptr, options.data());
     if (context != nullptr) {
         mg_set_request_handler(context, "/", httpHandler, &window);
         installSocketHandlers(context, window);
@@ -195,6 +181,24 @@ void serverThread(WebwinWindow *window, std::promise<void> listening_now) {
 }
 
 }  // namespace
+
+std::vector<const char *> serverOptions(const std::string &listening) {
+    // No cross-origin answers, no URL decoding by the server (the handler decodes once), no
+    // listing: the handler answers every path itself.
+    return {"listening_ports", listening.c_str(),
+            "access_control_allow_origin", "",
+            "access_control_allow_methods", "",
+            "access_control_allow_headers", "",
+            "decode_url", "no",
+            "enable_directory_listing", "no",
+            "num_threads", kWorkerThreads,
+            "websocket_timeout_ms", "3600000",
+            "enable_websocket_ping_pong", "yes",
+            // a frame is written as head and payload: without this the payload waits for the
+            // page's delayed acknowledgement of the head
+            "tcp_nodelay", "1",
+            nullptr};
+}
 
 void startServerThread(WebwinWindow &window) {
     bool winding_down = false;

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "windows/window_record.h"
 
 namespace webwin {
+
+// The options a window's server starts with, listening on `listening` (kept alive by the
+// caller): name and value pairs, then a null.
+std::vector<const char *> serverOptions(const std::string &listening);
 
 // Starts the window's server thread unless one is running already.
 void startServerThread(WebwinWindow &window);
