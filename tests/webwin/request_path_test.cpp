@@ -17,6 +17,8 @@ TEST(RequestPath, RefusesEveryWayOut) {
         "/file.txt:stream", "/%00", "/a%00.html", "/a%0d%0aSet-Cookie:x", "/a%1f", "/a%7f", "/\\..\\x",
         "/con", "/CON.txt", "/sub/nul", "/Aux.html", "/com1", "/LPT9.log", "/com%C2%B9", "/conin$", "/%",
         "/%4", "/%zz", "/%%32%65", "", "relative", "%2f..%2fx",
+        // bytes that are no UTF-8 (Windows could not even make a path of them)
+        "/%FF", "/a%C3", "/%C0%AF", "/%ED%A0%80", "/%F4%90%80%80",
     };
     for (const char *probe : probes) EXPECT_FALSE(decodeRequestPath(probe).has_value()) << probe;
 }
@@ -44,6 +46,33 @@ TEST(RequestPath, DecodesOnceAndKeepsOrdinaryNames) {
         ASSERT_TRUE(decoded.has_value()) << c.raw;
         EXPECT_EQ(*decoded, c.decoded);
     }
+}
+
+TEST(RequestPath, Utf8IsWellFormedOrRefused) {
+    const struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC2\xA9", true},                  // U+00A9
+        {"\xE4\xBD\xA0", true},             // U+4F60
+        {"\xEF\xBF\xBF", true},             // U+FFFF
+        {"\xF0\x90\x80\x80", true},        // U+10000
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF
+        {"\x80", false},                      // a continuation byte alone
+        {"\xC1\xBF", false},                 // overlong
+        {"\xE0\x9F\xBF", false},            // overlong
+        {"\xF0\x8F\xBF\xBF", false},       // overlong
+        {"\xED\xA0\x80", false},            // a surrogate
+        {"\xF4\x90\x80\x80", false},       // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xE4\xBD", false},                 // cut short
+        {"a\xE4\xBD" "b", false},
+        {"\xFF", false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(validUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+    EXPECT_TRUE(utf8Path("\xFF").empty());
 }
 
 TEST(RequestPath, StaysInsideTheRoot) {

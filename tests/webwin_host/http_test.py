@@ -172,7 +172,9 @@ class HttpServing(unittest.TestCase):
                   "/%252e%252e/secret.txt", "/.../secret.txt", "/..%20/secret.txt", "/C:/windows/win.ini",
                   "/Z:/etc/passwd", "/Z:%5cetc%5cpasswd", "/%25USERPROFILE%25/", "/%25TEMP%25/../secret.txt",
                   "/secret.txt%00.css", "/style.css%00", "/con", "/NUL.txt", "/sub/com1", "/%", "/%zz",
-                  "//etc/passwd", "/\\..\\secret.txt"]
+                  "//etc/passwd", "/\\..\\secret.txt",
+                  # bytes that are no UTF-8, and a name that is (missing)
+                  "/%FF", "/a%C3", "/sub/%ED%A0%80.txt", "/%E4%B8%AD.txt"]
         if not self.host.emulated:
             # wine shows a link of the Linux file system to a Windows program as a plain file
             probes.append("/link.txt")

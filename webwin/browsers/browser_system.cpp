@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "frame/library_state.h"
+#include "frame/wide_text.h"
 #include "portable/browser_profiles.h"
 #include "portable/request_path.h"
 
@@ -25,34 +26,15 @@ constexpr int kRemovalTries = 6;
 constexpr unsigned kRemovalPauseMs = 500;
 
 #ifdef _WIN32
-std::wstring wide(const std::string &text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring out(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
-
-std::string narrow(const std::wstring &text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
 std::string expanded(const std::string &path) {
-    const std::wstring text = wide(path);
+    const std::wstring text = wideText(path);
     if (text.empty()) return path;
     const DWORD length = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
     if (length == 0 || length > 32768) return path;
     std::wstring out(length, L'\0');
     if (ExpandEnvironmentStringsW(text.c_str(), out.data(), length) == 0) return path;
     out.resize(length - 1);
-    return narrow(out);
+    return utf8Text(out);
 }
 
 bool sameNameNoCase(const wchar_t *a, const std::wstring &b) {
@@ -88,11 +70,11 @@ std::string expanded(const std::string &path) { return path; }
 #ifdef _WIN32
 std::optional<std::string> readRegistryText(RegistryRoot root, const std::string &key, const std::string &value) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root == RegistryRoot::local_machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, wide(key).c_str(),
+    if (RegOpenKeyExW(root == RegistryRoot::local_machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, wideText(key).c_str(),
                       0, KEY_READ, &opened) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    const std::wstring name = wide(value);
+    const std::wstring name = wideText(value);
     DWORD type = 0;
     DWORD size = 0;
     std::optional<std::string> text;
@@ -104,7 +86,7 @@ std::optional<std::string> readRegistryText(RegistryRoot root, const std::string
             if (type == REG_SZ) {
                 buffer.resize(got / sizeof(wchar_t));
                 while (!buffer.empty() && buffer.back() == L'\0') buffer.pop_back();
-                text = narrow(buffer);
+                text = utf8Text(buffer);
             } else if (type == REG_DWORD && got == sizeof(DWORD)) {
                 DWORD number = 0;
                 std::memcpy(&number, buffer.data(), sizeof number);
@@ -121,7 +103,7 @@ std::optional<std::string> readRegistryText(RegistryRoot root, const std::string
 bool processRunning(const std::string &executable) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return false;
-    const std::wstring wanted = wide(executable);
+    const std::wstring wanted = wideText(executable);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     bool found = false;
@@ -133,19 +115,19 @@ bool processRunning(const std::string &executable) {
 }
 
 std::string environmentText(const char *name) {
-    const std::wstring key = wide(name);
+    const std::wstring key = wideText(name);
     const DWORD length = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
     if (length == 0 || length > 32768) return {};
     std::wstring value(length, L'\0');
     const DWORD got = GetEnvironmentVariableW(key.c_str(), value.data(), length);
     if (got == 0 || got >= length) return {};
     value.resize(got);
-    return narrow(value);
+    return utf8Text(value);
 }
 
 void *startProgram(const std::string &program, const std::string &command_line) {
-    const std::wstring application = wide(program);
-    std::wstring line = wide(command_line);
+    const std::wstring application = wideText(program);
+    std::wstring line = wideText(command_line);
     if (application.empty() || line.empty()) return nullptr;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -181,7 +163,7 @@ void closeProgram(void *process) {
 }
 
 bool removeFolderTree(const std::string &folder) {
-    const std::wstring path = wide(folder);
+    const std::wstring path = wideText(folder);
     if (path.empty()) return false;
     for (int attempt = 0; attempt < kRemovalTries; ++attempt) {
         const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -4,6 +4,7 @@
 #include "browser_launch.h"
 #include "browser_system.h"
 #include "frame/library_state.h"
+#include "frame/wide_text.h"
 #include "portable/browser_command.h"
 #include "webview/webview.h"
 
@@ -97,10 +98,8 @@ bool browserStart(WebwinWindow &window, const std::string &address, size_t brows
 
 #ifdef _WIN32
 bool openUrlNative(const std::string &address) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, address.c_str(), -1, nullptr, 0);
-    if (length <= 0) return false;
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, address.c_str(), -1, wide.data(), length);
+    const std::wstring wide = wideText(address);
+    if (wide.empty()) return false;
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;

@@ -42,11 +42,44 @@ bool segmentAllowed(std::string_view segment) { return !dotsAndBlanks(segment) &
 
 }  // namespace
 
+bool validUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // no overlong forms
+            if (lead == 0xED) high = 0x9F;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 std::optional<std::string> decodeRequestPath(std::string_view raw) {
     const size_t cut = raw.find_first_of("?#");
     if (cut != std::string_view::npos) raw = raw.substr(0, cut);
     auto decoded = percentDecode(raw);
-    if (!decoded || decoded->empty() || (*decoded)[0] != '/') return std::nullopt;
+    if (!decoded || decoded->empty() || (*decoded)[0] != '/' || !validUtf8(*decoded)) return std::nullopt;
     for (const char ch : *decoded) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F || c == '\\' || c == ':') return std::nullopt;
@@ -62,6 +95,7 @@ std::optional<std::string> decodeRequestPath(std::string_view raw) {
 }
 
 std::filesystem::path utf8Path(std::string_view text) {
+    if (!validUtf8(text)) return {};  // the wide conversion on Windows would throw
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 

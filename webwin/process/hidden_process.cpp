@@ -5,9 +5,9 @@
 #include <chrono>
 #include <optional>
 
+#include "frame/wide_text.h"
 #include "portable/browser_command.h"
 #include "portable/command_line.h"
-#include "portable/request_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,13 +40,6 @@ void appendBounded(std::string &output, const char *bytes, size_t count, bool &f
 
 #ifdef _WIN32
 
-std::wstring wide(std::string_view text) { return utf8Path(text).wstring(); }
-
-std::string narrow(const std::wstring &text) {
-    const std::u8string bytes = std::filesystem::path(text).u8string();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 class Handle {
 public:
     Handle() = default;
@@ -68,7 +61,7 @@ private:
 // The program's full path: a path as given, a name through the directories of PATH only
 // (not the program's or the current folder), ".exe" added when it has no extension.
 std::optional<std::wstring> findProgram(const std::string &program) {
-    const std::wstring name = wide(program);
+    const std::wstring name = wideText(program);
     if (name.empty()) return std::nullopt;
     const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (needed == 0) return std::nullopt;
@@ -88,12 +81,12 @@ std::optional<std::wstring> findProgram(const std::string &program) {
 std::wstring environmentBlock(const std::vector<std::pair<std::string, std::string>> &variables) {
     std::vector<std::string> entries;
     if (wchar_t *block = GetEnvironmentStringsW()) {
-        for (const wchar_t *entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) entries.push_back(narrow(entry));
+        for (const wchar_t *entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) entries.push_back(utf8Text(entry));
         FreeEnvironmentStringsW(block);
     }
     std::wstring result;
     for (const std::string &entry : withVariables(entries, variables)) {
-        result += wide(entry);
+        result += wideText(entry);
         result.push_back(L'\0');
     }
     result.push_back(L'\0');
@@ -249,11 +242,11 @@ ProcessRun runProgram(const std::string &program, const std::vector<std::string>
 #ifdef _WIN32
     const auto path = findProgram(program);
     if (!path) return {};
-    const auto line = commandLine(narrow(*path), arguments);
+    const auto line = commandLine(utf8Text(*path), arguments);
     if (!line) return {};
     std::wstring environment;
     if (!variables.empty()) environment = environmentBlock(variables);
-    return runWide(path->c_str(), wide(*line), variables.empty() ? nullptr : &environment, capture, milliseconds);
+    return runWide(path->c_str(), wideText(*line), variables.empty() ? nullptr : &environment, capture, milliseconds);
 #else
     std::vector<std::string> entries;
     for (char **entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
@@ -295,7 +288,7 @@ int runCommandLineCapture(const std::string &line, std::string &output, unsigned
     output.clear();
 #ifdef _WIN32
     if (line.empty()) return -1;
-    ProcessRun run = runWide(nullptr, wide(line), nullptr, true, milliseconds);
+    ProcessRun run = runWide(nullptr, wideText(line), nullptr, true, milliseconds);
     output = std::move(run.output);
     return run.succeeded() ? 0 : -1;
 #else

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "frame/library_state.h"
+#include "frame/wide_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -105,15 +106,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartWait = std::chrono::seconds(10);
 constexpr wchar_t kClassName[] = L"WebViewWindow";
 constexpr int kIconResource = 101;
-
-std::wstring widen(const std::string &text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 std::shared_ptr<WebviewHost> hostOf(WebwinWindow &window) {
     Guard guard(window.webview_lock);
@@ -230,21 +222,11 @@ std::wstring cacheFolder() {
     return g_cache_folder;
 }
 
-std::string utf8Of(const std::wstring &text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
 // Links inside are removed, never followed; nothing outside the library's own folder goes.
 void removeCacheFolder() {
     std::lock_guard<std::mutex> guard(g_folder_mutex);
     if (g_cache_folder.empty()) return;
-    removeLibraryFolder(utf8Of(g_cache_base), utf8Of(g_cache_folder));
+    removeLibraryFolder(utf8Text(g_cache_base), utf8Text(g_cache_folder));
 }
 
 // ---- the callbacks ---------------------------------------------------------------------------
@@ -637,7 +619,7 @@ bool webviewShow(WebwinWindow &window, const std::string &address) {
     host->transparent = window.transparent;
     host->frameless = window.frameless;
     host->resizable = window.resizable;
-    host->url = widen(address);
+    host->url = wideText(address);
     host->has_url = !host->url.empty();
     const HostGeometry geometry = hostGeometry(window.x, window.y, window.width, window.height,
                                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -685,7 +667,7 @@ bool webviewHosted(WebwinWindow &window) {
 }
 
 bool webviewNavigate(WebwinWindow &window, const std::string &address) {
-    const std::wstring url = widen(address);
+    const std::wstring url = wideText(address);
     return request(window, [&](WebviewHost &host) {
         host.url = url;
         host.has_url = !url.empty();
