@@ -21,16 +21,6 @@ namespace {
 
 constexpr u64 kSearchSeed = 0x4b61766c6f;  // fixed: the same factors in the same order on every run
 
-// gcd of a residue's words with n; the Montgomery factor R is prime to n, so the form of
-// the residue does not change the gcd.
-template <class Res> nat::Nat gcdWith(const Res &x, const nat::Nat &n) {
-    Words w(x.begin(), x.end());
-    while (!w.empty() && w.back() == 0) w.pop_back();
-    uint64_t n64;
-    if (w.size() <= 1 && nat::to_u64(n, n64)) return nat::from_u64(std::gcd(w.empty() ? 0 : w[0], n64));
-    return nat::gcd(fromWords(w), n);
-}
-
 bool isOne(const nat::Nat &a) { return a.size() == 1 && a[0] == 1; }
 
 // A proper factor of the odd composite n by Brent's cycle search on x -> x^2 + c, or zero
@@ -57,13 +47,13 @@ template <class M> nat::Nat rho(const M &m, const nat::Nat &n, uint64_t iteratio
                     q = m.mul(q, m.sub(x, y));
                 }
                 iterations -= std::min(iterations, r + steps);
-                g = gcdWith(q, n);
+                g = gcdWith(m, q, n);
             }
         }
         if (g == n)  // the batch overshot: step through it one difference at a time
             for (uint64_t i = 0; i < kBatch && (isOne(g) || g == n); i++) {
                 ys = f(ys);
-                g = gcdWith(m.sub(x, ys), n);
+                g = gcdWith(m, m.sub(x, ys), n);
             }
         if (!isOne(g) && g != n) return g;
     }
@@ -143,7 +133,7 @@ template <class M> nat::Nat ecmCurve(const M &m, const nat::Nat &n, uint64_t sig
         while (power <= b1 / q) power *= q;
         p = curve.times(p, power);
     }
-    nat::Nat g = gcdWith(p.z, n);
+    nat::Nat g = gcdWith(m, p.z, n);
     if (!isOne(g)) return g == n ? nat::Nat{} : g;
 
     // Stage two: for every prime b1 < mD +- j <= b2 with j prime to D, accumulate
@@ -186,7 +176,7 @@ template <class M> nat::Nat ecmCurve(const M &m, const nat::Nat &n, uint64_t sig
         gPrev = gCur;
         gCur = next;
     }
-    g = gcdWith(acc, n);
+    g = gcdWith(m, acc, n);
     return isOne(g) || g == n ? nat::Nat{} : g;
 }
 

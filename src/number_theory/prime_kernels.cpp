@@ -111,7 +111,52 @@ nat::Nat natMod(const nat::Nat &a, const nat::Nat &n) {
     return r;
 }
 
+namespace {
+
+// For every odd prime of the table: p^-1 mod 2^64 and floor((2^64 - 1) / p). A word w is a
+// multiple of p exactly when w p^-1 (mod 2^64) is at most that bound.
+struct PrimeInverse {
+    u64 inverse, limit;
+};
+
+const std::vector<PrimeInverse> &primeInverses() {
+    static const std::vector<PrimeInverse> table = [] {
+        std::vector<PrimeInverse> t;
+        for (uint32_t p : smallPrimes()) {
+            u64 inverse = p;  // Newton's iteration: each step doubles the correct low bits
+            for (int i = 0; i < 5; i++) inverse *= 2 - p * inverse;
+            t.push_back({inverse, p == 2 ? 0 : UINT64_MAX / p});
+        }
+        return t;
+    }();
+    return table;
+}
+
+// smallFactor for a value below 2^128 held in two words. With v = h 2^64 + l and
+// q = l p^-1 (mod 2^64), v = q p + (h - floor(q p / 2^64)) 2^64, so p divides v exactly when
+// it divides h - floor(q p / 2^64), a number below p when negative: three products a prime
+// and no division.
+uint32_t smallFactorOfWords(u128 v, uint32_t bound) {
+    const auto &primes = smallPrimes();
+    const auto &inverses = primeInverses();
+    if (bound > 2 && v % 2 == 0 && v != 2) return 2;
+    const u64 l = u64(v), h = u64(v >> 64);
+    for (size_t i = 1; i < primes.size() && primes[i] < bound; i++) {
+        const u64 p = primes[i], q = l * inverses[i].inverse, below = u64(u128(q) * p >> 64);
+        if (h >= below && (h - below) * inverses[i].inverse <= inverses[i].limit && v != p) return primes[i];
+    }
+    return 0;
+}
+
+}  // namespace
+
 uint32_t smallFactor(const nat::Nat &n, uint32_t bound) {
+    // Up to four limbs (below 10^36 < 2^120) the value fits two words.
+    if (n.size() <= 4) {
+        u128 v = 0;
+        for (size_t i = n.size(); i-- > 0;) v = v * nat::BASE + n[i];
+        return smallFactorOfWords(v, bound);
+    }
     // One pass over the limbs for up to kModSmallMany groups of primes, each group's product
     // below the bound of the fast remainders.
     const auto &primes = smallPrimes();

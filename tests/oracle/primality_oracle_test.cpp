@@ -132,6 +132,18 @@ TEST(PrimalityOracle, QuadraticSieveAcrossItsSizes) {
         }
 }
 
+// A factor of 6 to 8 digits that the cycle search finds, beside a prime that makes the
+// number one word, two or three long: the search's gcds on words and on limbs.
+TEST(PrimalityOracle, SmallFactorsAcrossWordSizes) {
+    oracle::Rng rng = oracle::rngFor(51);
+    BigNumber bn;
+    for (size_t digits : {18, 19, 20, 21, 37, 38, 39, 40, 41})
+        for (int i = 0; i < 3; i++) {
+            size_t small = 6 + rng() % 3;
+            expectFactorisation(bn, randomPrime(rng, small) * randomPrime(rng, digits - small));
+        }
+}
+
 TEST(PrimalityOracle, RemaindersBySmallModuli) {
     oracle::Rng rng = oracle::rngFor(49);
     BigNumber bn;
@@ -166,6 +178,38 @@ TEST(PrimalityOracle, RemaindersBySmallModuli) {
         std::string expected = p == 1 ? n.get_str() : p.get_str();
         EXPECT_EQ(bn.firstFactor(n.get_str(), "2", 14), expected) << n;
     }
+}
+
+// The smallest prime factor below a bound, on both sides of four limbs (where the value
+// leaves two words for the limb remainders) and of 2^64: numbers of 1 to 45 digits times a
+// prime of the table, its square, or nothing, and the primes themselves.
+TEST(PrimalityOracle, SmallestFactorBelowBounds) {
+    oracle::Rng rng = oracle::rngFor(50);
+    std::vector<uint32_t> primes;  // below the table's bound, by a sieve of our own
+    std::vector<bool> composite(ntheory::kSmallPrimeBound, false);
+    for (uint32_t i = 2; i < ntheory::kSmallPrimeBound; i++) {
+        if (composite[i]) continue;
+        primes.push_back(i);
+        for (uint64_t j = uint64_t(i) * i; j < ntheory::kSmallPrimeBound; j += i) composite[j] = true;
+    }
+    auto smallest = [&](const mpz_class &n) -> uint32_t {
+        for (uint32_t p : primes)
+            if (mpz_divisible_ui_p(n.get_mpz_t(), p) && n != p) return p;
+        return 0;
+    };
+    for (size_t digits = 1; digits <= 45; digits++)
+        for (int i = 0; i < 12; i++) {
+            mpz_class n(randomNumber(rng, digits));
+            const uint32_t p = primes[rng() % primes.size()];
+            if (i % 4 == 1) n = n * 2 + 1;
+            if (i % 4 == 2) n *= p;
+            if (i % 4 == 3) n *= mpz_class(p) * p;
+            if (i == 0) n = p;
+            const uint32_t first = smallest(n);
+            for (uint32_t bound : {3u, 1000u, ntheory::kSmallPrimeBound})
+                ASSERT_EQ(ntheory::smallFactor(nat::from_decimal(n.get_str()), bound), first < bound ? first : 0)
+                    << n << " below " << bound;
+        }
 }
 
 TEST(PrimalityOracle, PrimeStepping) {
