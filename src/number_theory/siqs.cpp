@@ -207,11 +207,12 @@ struct Sieve {
     nat::Nat n, kn;
     std::vector<uint32_t> prime, root;  // factor base: p and a square root of kN mod p
     std::vector<uint8_t> logp;
-    std::vector<uint64_t> reciprocal;  // ceil(2^40 / p): j / p = j * this >> 40 for j < 2^17
-    // for odd p: p^-1 mod 2^64 and floor((2^64 - 1) / p); a word w is a multiple of p exactly
-    // when w * inverse (mod 2^64), which is then w / p, is at most the limit
-    std::vector<uint64_t> inverse, limit;
-    std::vector<uint32_t> hits;  // room for the factor-base indices one candidate meets
+    // floor(2^32 / p): for j < 2^17, j - p floor(j * this / 2^32) is j mod p or j mod p + p
+    std::vector<uint32_t> reciprocal;
+    // for odd p: p^-1 mod 2^128 and floor((2^128 - 1) / p); a value v is a multiple of p
+    // exactly when v * inverse (mod 2^128), which is then v / p, is at most the limit
+    std::vector<u128> inverse, limit;
+    std::vector<uint32_t> meets;  // room for a flag for every prime
     uint32_t halfWidth = 0;
     uint64_t largeBound = 0;  // a cofactor below this is a prime beyond the factor base
     std::vector<Relation> relations;
@@ -225,35 +226,40 @@ struct Polynomial {
     u128 A;
     i128 B, C;
     const std::vector<uint32_t> *r1, *r2, *aFactors;
-    const std::vector<uint8_t> *always;  // tried on every candidate: the primes of A and those not sieved
+    const std::vector<uint32_t> *always;  // 1 for the primes tried on every candidate: those of A and those not sieved
 };
 
 // Removes every factor prime[i] from u, appending i to the factors for each.
 void divideOut(const Sieve &s, u128 &u, uint32_t i, uint32_t *factors, size_t &count) {
-    const uint32_t p = s.prime[i];
-    while (u >> 64) {
-        if (mod128(u, p)) return;
-        u /= p;
-        factors[count++] = i;
-    }
-    uint64_t w = uint64_t(u);
     if (i == 0) {
-        int zeros = __builtin_ctzll(w);
-        w >>= zeros;
+        int zeros = uint64_t(u) ? __builtin_ctzll(uint64_t(u)) : 64 + __builtin_ctzll(uint64_t(u >> 64));
+        u >>= zeros;
         for (int z = 0; z < zeros; z++) factors[count++] = 0;
-    } else {
-        for (uint64_t q = w * s.inverse[i]; q <= s.limit[i]; q = w * s.inverse[i]) {
-            w = q;
+        return;
+    }
+    const u128 inverse = s.inverse[i], limit = s.limit[i];
+    if (u >> 64) {
+        for (u128 q = u * inverse; q <= limit; q = u * inverse) {
+            u = q;
             factors[count++] = i;
         }
+        return;
+    }
+    // below 2^64 the low word of the inverse and the high word of the limit, which is
+    // floor((2^64 - 1) / p), do the same
+    const uint64_t inverse64 = uint64_t(inverse), limit64 = uint64_t(limit >> 64);
+    uint64_t w = uint64_t(u);
+    for (uint64_t q = w * inverse64; q <= limit64; q = w * inverse64) {
+        w = q;
+        factors[count++] = i;
     }
     u = w;
 }
 
 // Trial division of the sieve candidate at offset x of the polynomial: a full relation, or a
 // partial one whose cofactor is a prime below the large-prime bound. The primes that divide
-// the value are those whose roots meet the offset (and those always tried): they are picked
-// out first without a branch, and nothing is stored for a candidate that fails.
+// the value are those whose roots meet the offset (and those always tried): a pass without
+// branches on 32-bit lanes flags them, and nothing is stored for a candidate that fails.
 void tryCandidate(Sieve &s, int64_t x, const Polynomial &poly) {
     i128 v = i128(poly.A) * x * x + 2 * poly.B * x + poly.C;
     u128 u = v < 0 ? u128(-v) : u128(v);
@@ -262,18 +268,25 @@ void tryCandidate(Sieve &s, int64_t x, const Polynomial &poly) {
     uint32_t factors[128];
     size_t count = 0;
     divideOut(s, u, 0, factors, count);
+    const size_t fb = s.prime.size();
     const uint32_t j = uint32_t(x + s.halfWidth);
-    const uint32_t *r1 = poly.r1->data(), *r2 = poly.r2->data(), *prime = s.prime.data();
-    const uint64_t *reciprocal = s.reciprocal.data();
-    const uint8_t *always = poly.always->data();
-    uint32_t *hits = s.hits.data();
-    size_t hitCount = 0;
-    for (size_t i = 1; i < s.prime.size(); i++) {
-        uint32_t jp = j - prime[i] * uint32_t(uint64_t(j) * reciprocal[i] >> 40);
-        hits[hitCount] = uint32_t(i);
-        hitCount += (jp == r1[i]) | (jp == r2[i]) | always[i];
+    const uint32_t *__restrict r1 = poly.r1->data(), *__restrict r2 = poly.r2->data();
+    const uint32_t *__restrict prime = s.prime.data(), *__restrict reciprocal = s.reciprocal.data();
+    const uint32_t *__restrict always = poly.always->data();
+    uint32_t *__restrict meets = s.meets.data();
+    for (size_t i = 1; i < fb; i++) {
+        uint32_t r = j - prime[i] * uint32_t(uint64_t(j) * reciprocal[i] >> 32);
+        r = r >= prime[i] ? r - prime[i] : r;
+        meets[i] = (r == r1[i]) | (r == r2[i]) | always[i];
     }
-    for (size_t h = 0; h < hitCount; h++) divideOut(s, u, hits[h], factors, count);
+    meets[0] = 0;
+    for (size_t i = 0; i < fb; i += 4) {  // few meet: four flags at a time are mostly all zero
+        uint32_t any = meets[i] | (i + 1 < fb ? meets[i + 1] : 0) | (i + 2 < fb ? meets[i + 2] : 0) |
+                       (i + 3 < fb ? meets[i + 3] : 0);
+        if (!any) continue;
+        for (size_t k = i; k < i + 4 && k < fb; k++)
+            if (meets[k]) divideOut(s, u, uint32_t(k), factors, count);
+    }
     if (u >= s.largeBound) return;
     // different polynomials can meet the same z, which would only repeat a relation
     i128 z = i128(poly.A) * x + poly.B;
@@ -466,13 +479,13 @@ nat::Nat siqs(const nat::Nat &n) {
     }
     const size_t fb = s.prime.size();
     for (uint32_t p : s.prime) {
-        s.reciprocal.push_back(((uint64_t(1) << 40) + p - 1) / p);
-        uint64_t inverse = p;  // Newton's iteration for p^-1 mod 2^64 (odd p; 2 is never used)
-        for (int i = 0; i < 5; i++) inverse *= 2 - p * inverse;
+        s.reciprocal.push_back(uint32_t((uint64_t(1) << 32) / p));
+        u128 inverse = p;  // Newton's iteration for p^-1 mod 2^128 (odd p; 2 is never used)
+        for (int i = 0; i < 6; i++) inverse *= 2 - p * inverse;
         s.inverse.push_back(inverse);
-        s.limit.push_back(UINT64_MAX / p);
+        s.limit.push_back(~u128(0) / p);
     }
-    s.hits.resize(fb);
+    s.meets.resize(fb);
     if (fb < 20 || s.prime.back() < 200) return {};
 
     // A near sqrt(2 kN)/M as a product of primes from the upper part of the factor base
@@ -551,7 +564,8 @@ nat::Nat siqs(const nat::Nat &n) {
             if (g > q / 2) g = q - g;
             Bl.push_back(rest * g);
         }
-        std::vector<uint8_t> inA(fb, 0), always(fb, 0);
+        std::vector<uint8_t> inA(fb, 0);
+        std::vector<uint32_t> always(fb, 0);
         for (uint32_t i : aIdx) inA[i] = 1;
         for (size_t i = 1; i < fb; i++) always[i] = inA[i] || s.prime[i] < kSmallSieveCut;
         // The first polynomial takes every B_l positive; each next one changes the sign of
