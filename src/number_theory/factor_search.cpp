@@ -298,33 +298,42 @@ uint64_t trialFactor(const nat::Nat &n) {
     if (uint64_t p = smallFactor(n, kSmallPrimeBound)) return p;
     // Trial division further up, while it costs little beside the search that follows:
     // to 2^16 .. 2^20 by the size of n.
-    size_t bits = bitLength(toWords(n));
+    const Words w = toWords(n);
+    size_t bits = bitLength(w);
     constexpr uint64_t kTrialBound = uint64_t(1) << 20;
     uint64_t bound = uint64_t(1) << std::clamp<size_t>(bits / 6, 16, 20);
-    uint64_t found = 0, word = 0;
+    uint64_t word = 0;
     bool short_ = nat::to_u64(n, word);
-    uint32_t batch[kModSmallMany], rest[kModSmallMany];
-    size_t size = 0;
-    auto test = [&] {  // the batch's primes in turn: the first that divides n
-        modSmallMany(n, batch, size, rest);
-        for (size_t i = 0; i < size && !found; i++)
-            if (rest[i] == 0) found = batch[i];
-        size = 0;
-        return found == 0;
+    // the primes above the small-prime table, sieved once, with their inverses: a search
+    // often ends early
+    struct Further {
+        std::vector<uint32_t> primes;
+        std::vector<u64> inverses;
     };
-    // the primes above the small-prime table, sieved once: a search often ends early
-    static const std::vector<uint32_t> further = [] {
-        std::vector<uint32_t> v;
-        forEachPrime(kSmallPrimeBound, kTrialBound, [&](uint64_t p) { v.push_back(uint32_t(p)); });
-        return v;
+    static const Further further = [] {
+        Further f;
+        forEachPrime(kSmallPrimeBound, kTrialBound, [&](uint64_t p) {
+            f.primes.push_back(uint32_t(p));
+            f.inverses.push_back(inverseModWord(p));
+        });
+        return f;
     }();
-    for (uint32_t p : further) {
-        if (p > bound || (short_ && p >= word)) break;
-        batch[size++] = p;
-        if (size == kModSmallMany && !test()) break;
+    size_t count = 0;  // the primes to try: up to the bound, and below n when n is a word
+    while (count < further.primes.size() && further.primes[count] <= bound && !(short_ && further.primes[count] >= word))
+        count++;
+    if (count == 0) return 0;
+    if (n.size() <= kWordTrialLimbs) {
+        size_t i = firstDividing(w, further.primes.data(), further.inverses.data(), count);
+        return i < count ? further.primes[i] : 0;
     }
-    if (!found && size) test();
-    return found;
+    uint32_t rest[kModSmallMany];
+    for (size_t at = 0; at < count; at += kModSmallMany) {  // the batch's primes in turn
+        size_t size = std::min(kModSmallMany, count - at);
+        modSmallMany(n, further.primes.data() + at, size, rest);
+        for (size_t i = 0; i < size; i++)
+            if (rest[i] == 0) return further.primes[at + i];
+    }
+    return 0;
 }
 
 nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort) {

@@ -7,6 +7,7 @@
 
 #include "BigNumber.h"
 #include "nat/nat.h"
+#include "number_theory/factor_search.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/siqs.h"
 #include "oracle/oracle_support.h"
@@ -209,6 +210,29 @@ TEST(PrimalityOracle, SmallestFactorBelowBounds) {
             for (uint32_t bound : {3u, 1000u, ntheory::kSmallPrimeBound})
                 ASSERT_EQ(ntheory::smallFactor(nat::from_decimal(n.get_str()), bound), first < bound ? first : 0)
                     << n << " below " << bound;
+        }
+}
+
+// Trial division of long numbers on both sides of the limbs tried on binary words (1024):
+// powers of a 20-digit prime of at most 9200 digits and of more than 9216, times a prime of
+// the table, one above 2^16 (past the table, where the search goes on up to 2^20 for numbers
+// this long), both or neither.
+TEST(PrimalityOracle, TrialDivisionOfLongNumbers) {
+    oracle::Rng rng = oracle::rngFor(52);
+    const mpz_class P = randomPrime(rng, 20);
+    unsigned long below = 1;  // the last power of at most 9200 digits: times the primes, 1024 limbs at most
+    for (mpz_class x = P * P; x.get_str().size() <= 9200; x *= P) below++;
+    for (unsigned long k : {below, below + 2})  // P^(below + 2) has more than 9216 digits
+        for (int pick = 0; pick < 4; pick++) {
+            const uint32_t small = pick & 1 ? uint32_t(nextPrimeAbove(mpz_class(uint32_t(rng() % 65000))).get_ui()) : 0;
+            const uint32_t further = pick & 2 ? uint32_t(nextPrimeAbove(mpz_class(65536 + uint32_t(rng() % 100000))).get_ui()) : 0;
+            mpz_class n;
+            mpz_pow_ui(n.get_mpz_t(), P.get_mpz_t(), k);
+            if (small) n *= small;
+            if (further) n *= further;
+            const nat::Nat N = nat::from_decimal(n.get_str());
+            ASSERT_EQ(ntheory::smallFactor(N, ntheory::kSmallPrimeBound), small) << k << " " << small;
+            ASSERT_EQ(ntheory::trialFactor(N), small ? small : further) << k << " " << small << " " << further;
         }
 }
 
