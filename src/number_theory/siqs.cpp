@@ -24,10 +24,14 @@ struct SiqsSize {
     size_t digits;        // up to this many digits of kN
     uint32_t primes;      // size of the factor base
     uint32_t halfWidth;   // the sieve runs over -M .. M-1
+    // how far below the logarithm of the largest values a sieve sum may stay, in logarithms
+    // of the largest prime: looser for longer numbers, where more partial relations pay
+    double slack;
 };
-constexpr SiqsSize kSiqsSizes[] = {{22, 60, 8192},     {27, 100, 8192},   {33, 150, 8192},
-                                   {37, 300, 16384},   {42, 600, 32768},  {45, 700, 49152},
-                                   {50, 1100, 65536},  {55, 1600, 65536}, {kSiqsMaxDigits + 1, 2200, 65536}};
+constexpr SiqsSize kSiqsSizes[] = {{22, 60, 8192, 1.9},      {27, 100, 8192, 1.9},   {33, 150, 8192, 1.9},
+                                   {37, 300, 16384, 1.9},    {42, 600, 32768, 2.2},  {45, 700, 49152, 2.2},
+                                   {50, 1100, 65536, 2.2},   {55, 1600, 65536, 2.2},
+                                   {kSiqsMaxDigits + 1, 2200, 65536, 2.2}};
 constexpr uint32_t kSmallSieveCut = 40;  // primes below are left out of the sieve
 constexpr size_t kExtraRelations = 24;
 constexpr double kAPrimeSize = 2000;
@@ -207,12 +211,14 @@ struct Sieve {
     nat::Nat n, kn;
     std::vector<uint32_t> prime, root;  // factor base: p and a square root of kN mod p
     std::vector<uint8_t> logp;
-    // floor(2^32 / p): for j < 2^17, j - p floor(j * this / 2^32) is j mod p or j mod p + p
+    // floor(2^32 / p): for j < 2^17, j - p floor(j * this / 2^32) is j mod p or j mod p + p;
+    // the same on 16 bits (every prime is below 2^16) with floor(2^16 / p) for j < 2^16
     std::vector<uint32_t> reciprocal;
+    std::vector<uint16_t> prime16, reciprocal16;
     // for odd p: p^-1 mod 2^128 and floor((2^128 - 1) / p); a value v is a multiple of p
     // exactly when v * inverse (mod 2^128), which is then v / p, is at most the limit
     std::vector<u128> inverse, limit;
-    std::vector<uint32_t> meets;  // room for a flag for every prime
+    std::vector<uint16_t> meets;  // room for a flag for every prime, rounded up to four flags
     uint32_t halfWidth = 0;
     uint64_t largeBound = 0;  // a cofactor below this is a prime beyond the factor base
     std::vector<Relation> relations;
@@ -225,8 +231,9 @@ struct Sieve {
 struct Polynomial {
     u128 A;
     i128 B, C;
-    const std::vector<uint32_t> *r1, *r2, *aFactors;
-    const std::vector<uint32_t> *always;  // 1 for the primes tried on every candidate: those of A and those not sieved
+    const std::vector<uint16_t> *r1, *r2;
+    const std::vector<uint32_t> *aFactors;
+    const std::vector<uint16_t> *always;  // 1 for the primes tried on every candidate: those of A and those not sieved
 };
 
 // Removes every factor prime[i] from u, appending i to the factors for each.
@@ -270,21 +277,31 @@ void tryCandidate(Sieve &s, int64_t x, const Polynomial &poly) {
     divideOut(s, u, 0, factors, count);
     const size_t fb = s.prime.size();
     const uint32_t j = uint32_t(x + s.halfWidth);
-    const uint32_t *__restrict r1 = poly.r1->data(), *__restrict r2 = poly.r2->data();
-    const uint32_t *__restrict prime = s.prime.data(), *__restrict reciprocal = s.reciprocal.data();
-    const uint32_t *__restrict always = poly.always->data();
-    uint32_t *__restrict meets = s.meets.data();
-    for (size_t i = 1; i < fb; i++) {
-        uint32_t r = j - prime[i] * uint32_t(uint64_t(j) * reciprocal[i] >> 32);
-        r = r >= prime[i] ? r - prime[i] : r;
-        meets[i] = (r == r1[i]) | (r == r2[i]) | always[i];
+    const uint16_t *__restrict r1 = poly.r1->data(), *__restrict r2 = poly.r2->data();
+    const uint16_t *__restrict always = poly.always->data();
+    uint16_t *__restrict meets = s.meets.data();
+    if (j < 65536) {  // eight primes a vector
+        const uint16_t *__restrict prime = s.prime16.data(), *__restrict reciprocal = s.reciprocal16.data();
+        const uint32_t low = j;
+        for (size_t i = 1; i < fb; i++) {
+            uint16_t r = uint16_t(low - prime[i] * (low * reciprocal[i] >> 16));  // below 2p and 2^16
+            r = r >= prime[i] ? uint16_t(r - prime[i]) : r;
+            meets[i] = uint16_t((r == r1[i]) | (r == r2[i]) | always[i]);
+        }
+    } else {
+        const uint32_t *__restrict prime = s.prime.data(), *__restrict reciprocal = s.reciprocal.data();
+        for (size_t i = 1; i < fb; i++) {
+            uint32_t r = j - prime[i] * uint32_t(uint64_t(j) * reciprocal[i] >> 32);
+            r = r >= prime[i] ? r - prime[i] : r;
+            meets[i] = uint16_t((r == r1[i]) | (r == r2[i]) | always[i]);
+        }
     }
     meets[0] = 0;
-    for (size_t i = 0; i < fb; i += 4) {  // few meet: four flags at a time are mostly all zero
-        uint32_t any = meets[i] | (i + 1 < fb ? meets[i + 1] : 0) | (i + 2 < fb ? meets[i + 2] : 0) |
-                       (i + 3 < fb ? meets[i + 3] : 0);
-        if (!any) continue;
-        for (size_t k = i; k < i + 4 && k < fb; k++)
+    for (size_t i = 0; i < fb; i += 4) {  // few meet: four flags (the room's zeros past fb) are mostly all zero
+        uint64_t four;
+        std::memcpy(&four, meets + i, sizeof four);
+        if (!four) continue;
+        for (size_t k = i; k < i + 4; k++)
             if (meets[k]) divideOut(s, u, uint32_t(k), factors, count);
     }
     if (u >= s.largeBound) return;
@@ -480,12 +497,14 @@ nat::Nat siqs(const nat::Nat &n) {
     const size_t fb = s.prime.size();
     for (uint32_t p : s.prime) {
         s.reciprocal.push_back(uint32_t((uint64_t(1) << 32) / p));
+        s.prime16.push_back(uint16_t(p));
+        s.reciprocal16.push_back(uint16_t(65536 / p));
         u128 inverse = p;  // Newton's iteration for p^-1 mod 2^128 (odd p; 2 is never used)
         for (int i = 0; i < 6; i++) inverse *= 2 - p * inverse;
         s.inverse.push_back(inverse);
         s.limit.push_back(~u128(0) / p);
     }
-    s.meets.resize(fb);
+    s.meets.assign((fb + 3) / 4 * 4, 0);
     if (fb < 20 || s.prime.back() < 200) return {};
 
     // A near sqrt(2 kN)/M as a product of primes from the upper part of the factor base
@@ -511,10 +530,9 @@ nat::Nat siqs(const nat::Nat &n) {
     // a value passes when its sieved logarithms reach that of the largest values less
     // about two logarithms of the largest factor-base prime (the primes left out of the
     // sieve and the prime powers make up the rest)
-    constexpr double fudge = 1.9;
     uint8_t threshold =
         uint8_t(std::clamp((sqrtKn + std::log(double(s.halfWidth))) / std::log(2.0) - 1 -
-                               fudge * std::log2(double(s.prime.back())), 1.0, 120.0));
+                               size->slack * std::log2(double(s.prime.back())), 1.0, 120.0));
 
     s.largeBound = uint64_t(s.prime.back()) * kLargePrimeFactor;
     Words knWords = toWords(s.kn);
@@ -523,7 +541,8 @@ nat::Nat siqs(const nat::Nat &n) {
 
     SmallRandom rng{0x51455153};
     std::vector<uint8_t> sieve(2 * size_t(s.halfWidth));
-    std::vector<uint32_t> r1(fb), r2(fb), ainv(fb);
+    std::vector<uint16_t> r1(fb), r2(fb);
+    std::vector<uint32_t> ainv(fb);
     const size_t wanted = fb + 1 + kExtraRelations;
     std::vector<u128> usedA;
     for (int attempt = 0; attempt < 2000 && s.relations.size() < wanted; attempt++) {
@@ -565,7 +584,7 @@ nat::Nat siqs(const nat::Nat &n) {
             Bl.push_back(rest * g);
         }
         std::vector<uint8_t> inA(fb, 0);
-        std::vector<uint32_t> always(fb, 0);
+        std::vector<uint16_t> always(fb, 0);
         for (uint32_t i : aIdx) inA[i] = 1;
         for (size_t i = 1; i < fb; i++) always[i] = inA[i] || s.prime[i] < kSmallSieveCut;
         // The first polynomial takes every B_l positive; each next one changes the sign of
@@ -579,8 +598,8 @@ nat::Nat siqs(const nat::Nat &n) {
             ainv[i] = invMod(mod128(A, p), p);
             for (size_t l = 0; l + 1 < count; l++) step[l][i] = uint32_t(mulMod(2 * mod128(Bl[l], p) % p, ainv[i], p));
             uint64_t bm = modSigned(B, p), shift = s.halfWidth % p;
-            r1[i] = uint32_t((mulMod(ainv[i], (s.root[i] + p - bm) % p, p) + shift) % p);
-            r2[i] = uint32_t((mulMod(ainv[i], (2 * uint64_t(p) - s.root[i] - bm) % p, p) + shift) % p);
+            r1[i] = uint16_t((mulMod(ainv[i], (s.root[i] + p - bm) % p, p) + shift) % p);
+            r2[i] = uint16_t((mulMod(ainv[i], (2 * uint64_t(p) - s.root[i] - bm) % p, p) + shift) % p);
         }
         std::vector<bool> minus(count, false);
         for (uint32_t index = 0; index < (1u << (count - 1)) && s.relations.size() < wanted; index++) {
@@ -593,8 +612,8 @@ nat::Nat siqs(const nat::Nat &n) {
                     if (inA[i]) continue;
                     uint32_t p = s.prime[i], d = minus[l] ? step[l][i] : p - step[l][i];
                     // B grew by -d/ainv: the roots grow by d
-                    r1[i] = r1[i] + d >= p ? r1[i] + d - p : r1[i] + d;
-                    r2[i] = r2[i] + d >= p ? r2[i] + d - p : r2[i] + d;
+                    r1[i] = uint16_t(r1[i] + d >= p ? r1[i] + d - p : r1[i] + d);
+                    r2[i] = uint16_t(r2[i] + d >= p ? r2[i] + d - p : r2[i] + d);
                 }
             }
             i128 C;
@@ -614,11 +633,11 @@ nat::Nat siqs(const nat::Nat &n) {
                 if (a < len) at[a] += l;
             }
             Polynomial poly{A, B, C, &r1, &r2, &aIdx, &always};
-            for (size_t w = 0; w < sieve.size(); w += 8) {
-                uint64_t word;
-                std::memcpy(&word, &sieve[w], 8);
-                if (!(word & 0x8080808080808080ull)) continue;
-                for (size_t j = w; j < w + 8; j++)
+            for (size_t w = 0; w < sieve.size(); w += 32) {  // 32 bytes a test (the width is a multiple)
+                uint64_t word[4];
+                std::memcpy(word, &sieve[w], sizeof word);
+                if (!((word[0] | word[1] | word[2] | word[3]) & 0x8080808080808080ull)) continue;
+                for (size_t j = w; j < w + 32; j++)
                     if (sieve[j] & 0x80) tryCandidate(s, int64_t(j) - int64_t(s.halfWidth), poly);
             }
         }

@@ -113,7 +113,8 @@ TEST(PrimalityOracle, CompleteFactorisations) {
 TEST(PrimalityOracle, QuadraticSieveAcrossItsSizes) {
     // Balanced semiprimes of every length from 18 to 40 digits and some longer: each row of
     // the sieve's size table, kN on both sides of 2^126 (where C leaves the words), small
-    // factor bases that hold few primes for A.
+    // factor bases that hold few primes for A, sieves shorter and longer than 2^16 (whose
+    // candidates past 2^16 are tried on 32-bit lanes, the others on 16-bit ones).
     oracle::Rng rng = oracle::rngFor(48);
     for (size_t digits = 18; digits <= 50; digits += digits < 40 ? 1 : 3)
         for (int i = 0; i < (digits <= 40 ? 3 : 1); i++) {
