@@ -318,9 +318,10 @@ uint64_t trialFactor(const nat::Nat &n) {
         });
         return f;
     }();
-    size_t count = 0;  // the primes to try: up to the bound, and below n when n is a word
-    while (count < further.primes.size() && further.primes[count] <= bound && !(short_ && further.primes[count] >= word))
-        count++;
+    // the primes to try: up to the bound, and below n when n is a word
+    const auto &primes = further.primes;
+    size_t count = size_t(std::upper_bound(primes.begin(), primes.end(), bound) - primes.begin());
+    if (short_) count = std::min(count, size_t(std::lower_bound(primes.begin(), primes.end(), word) - primes.begin()));
     if (count == 0) return 0;
     if (n.size() <= kWordTrialLimbs) {
         size_t i = firstDividing(w, further.primes.data(), further.inverses.data(), count);

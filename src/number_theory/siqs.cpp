@@ -266,7 +266,8 @@ void divideOut(const Sieve &s, u128 &u, uint32_t i, uint32_t *factors, size_t &c
 // Trial division of the sieve candidate at offset x of the polynomial: a full relation, or a
 // partial one whose cofactor is a prime below the large-prime bound. The primes that divide
 // the value are those whose roots meet the offset (and those always tried): a pass without
-// branches on 32-bit lanes flags them, and nothing is stored for a candidate that fails.
+// branches on 16-bit lanes (32-bit ones past offset 2^16) flags them, and nothing is stored
+// for a candidate that fails.
 void tryCandidate(Sieve &s, int64_t x, const Polynomial &poly) {
     i128 v = i128(poly.A) * x * x + 2 * poly.B * x + poly.C;
     u128 u = v < 0 ? u128(-v) : u128(v);
