@@ -68,6 +68,10 @@ poly *polyn_multiply_normalized(const poly *a, const poly *b);
 poly *polyn_subtract_normalized(const poly *a, const poly *b);
 // The normalised n-th power; n = 0 gives 1; n = 1 and negative n return `list` itself.
 poly *polyn_power(poly *list, int32_t n);
+// The text polyn_to_string writes for polyn_power(list, n), or its message, straight from
+// the exact kernel without the list; false (out untouched) unless n >= 2 and the kernel
+// takes the list.
+bool polyn_power_text(const poly *list, int32_t n, std::string &out);
 // The normalised polynomial of a list of either form.
 poly *polyn_normalize(const poly *list);
 // Removes the zero terms of a backward list and evaluates the other coefficients, in place;

@@ -239,16 +239,25 @@ Nat pow10(size_t k) {
     return r;
 }
 
+// Each limb's quotient comes from the reciprocal floor((2^64 - 1) / d): the product's high
+// word is the true quotient or one less (the dividend is below 2^64), and one comparison
+// tells which, so no limb needs a division instruction.
 Limb divmod_small(const Nat &a, Limb d, Nat &q) {
-    Nat r(a.size(), 0);  // q may be a itself
+    assert(d > 0 && is_normal(a));
+    const uint64_t inverse = UINT64_MAX / d;
+    if (&q != &a) q.resize(a.size());  // q may be a itself: limb k is read before it is written
     uint64_t rem = 0;
     for (size_t k = a.size(); k-- > 0;) {
         uint64_t cur = rem * BASE + a[k];
-        r[k] = Limb(cur / d);
-        rem = cur % d;
+        uint64_t quotient = uint64_t((unsigned __int128)cur * inverse >> 64);
+        rem = cur - quotient * d;
+        if (rem >= d) {
+            quotient++;
+            rem -= d;
+        }
+        q[k] = Limb(quotient);
     }
-    normalize(r);
-    q.swap(r);
+    normalize(q);
     return Limb(rem);
 }
 

@@ -126,6 +126,39 @@ void forward_stage(double *re, double *im, size_t n, size_t len, const double *w
         dif_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
 }
 
+// Levels len and len/2 in one pass over a block of 2 len: the butterflies of both levels on
+// the points j, j + len/2, j + len, j + 3 len/2, with the same roots and the same operations
+// in the same order as two passes of dif_row (so the same values), but each point loaded
+// and stored once instead of twice.
+// (the four quarters and the three rows of roots come as pointers of their own, so that the
+// compiler knows they do not overlap and puts the loop on vectors)
+void dif_row4(double *__restrict ar, double *__restrict ai, double *__restrict br, double *__restrict bi,
+              double *__restrict cr, double *__restrict ci, double *__restrict dr, double *__restrict di,
+              const double *__restrict ur, const double *__restrict ui, const double *__restrict vr,
+              const double *__restrict vi, const double *__restrict tr, const double *__restrict ti, size_t half) {
+    for (size_t j = 0; j < half; j++) {
+        double a0 = ar[j], a1 = ai[j], b0 = br[j], b1 = bi[j], c0 = cr[j], c1 = ci[j], d0 = dr[j], d1 = di[j];
+        // level len: (a, c) by u_j, (b, d) by u_(j + len/2)
+        double e0 = a0 - c0, e1 = a1 - c1, f0 = b0 - d0, f1 = b1 - d1;
+        a0 = a0 + c0, a1 = a1 + c1, b0 = b0 + d0, b1 = b1 + d1;
+        c0 = e0 * ur[j] - e1 * ui[j], c1 = e0 * ui[j] + e1 * ur[j];
+        d0 = f0 * vr[j] - f1 * vi[j], d1 = f0 * vi[j] + f1 * vr[j];
+        // level len/2: (a, b) and (c, d) by t_j
+        e0 = a0 - b0, e1 = a1 - b1, f0 = c0 - d0, f1 = c1 - d1;
+        ar[j] = a0 + b0, ai[j] = a1 + b1, cr[j] = c0 + d0, ci[j] = c1 + d1;
+        br[j] = e0 * tr[j] - e1 * ti[j], bi[j] = e0 * ti[j] + e1 * tr[j];
+        dr[j] = f0 * tr[j] - f1 * ti[j], di[j] = f0 * ti[j] + f1 * tr[j];
+    }
+}
+
+// The roots: u of level len (j and j + len/2), t of level len/2.
+void forward_stage4(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
+    const size_t h = len / 2;
+    for (size_t i = 0; i < n; i += 2 * len)
+        dif_row4(re + i, im + i, re + i + h, im + i + h, re + i + len, im + i + len, re + i + len + h, im + i + len + h,
+                 wr + len, wi + len, wr + len + h, wi + len + h, wr + h, wi + h, h);
+}
+
 // Levels 2 and 1 of every block of four: the roots are 1 and -i.
 void dif_leaves(double *__restrict re, double *__restrict im, size_t n) {
     for (size_t i = 0; i < n; i += 4) {
@@ -155,16 +188,17 @@ void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n =
 
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
     if (n > kBlock) {
-        forward_stage(re, im, n, n / 2, wr, wi);
-        forward(re, im, n / 2, wr, wi);
-        forward(re + n / 2, im + n / 2, n / 2, wr, wi);
+        forward_stage4(re, im, n, n / 2, wr, wi);
+        for (size_t q = 0; q < 4; q++) forward(re + q * n / 4, im + q * n / 4, n / 4, wr, wi);
         return;
     }
     if (n == 2) {
         forward_last(re, im, n);
         return;
     }
-    for (size_t len = n / 2; len >= 4; len >>= 1) forward_stage(re, im, n, len, wr, wi);
+    size_t len = n / 2;
+    for (; len >= 8; len >>= 2) forward_stage4(re, im, n, len, wr, wi);
+    if (len >= 4) forward_stage(re, im, n, len, wr, wi);
     if (n >= 4) dif_leaves(re, im, n);
 }
 
@@ -189,6 +223,33 @@ void inverse_stage(double *re, double *im, size_t n, size_t len, const double *w
         dit_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
 }
 
+// Levels len/2 and len in one pass, as two passes of dit_row would do them (see dif_row4).
+void dit_row4(double *__restrict ar, double *__restrict ai, double *__restrict br, double *__restrict bi,
+              double *__restrict cr, double *__restrict ci, double *__restrict dr, double *__restrict di,
+              const double *__restrict ur, const double *__restrict ui, const double *__restrict vr,
+              const double *__restrict vi, const double *__restrict tr, const double *__restrict ti, size_t half) {
+    for (size_t j = 0; j < half; j++) {
+        double a0 = ar[j], a1 = ai[j], b0 = br[j], b1 = bi[j], c0 = cr[j], c1 = ci[j], d0 = dr[j], d1 = di[j];
+        // level len/2: (a, b) and (c, d) by conj(t_j)
+        double e0 = b0 * tr[j] + b1 * ti[j], e1 = b1 * tr[j] - b0 * ti[j];
+        double f0 = d0 * tr[j] + d1 * ti[j], f1 = d1 * tr[j] - d0 * ti[j];
+        b0 = a0 - e0, b1 = a1 - e1, a0 = a0 + e0, a1 = a1 + e1;
+        d0 = c0 - f0, d1 = c1 - f1, c0 = c0 + f0, c1 = c1 + f1;
+        // level len: (a, c) by conj(u_j), (b, d) by conj(u_(j + len/2))
+        e0 = c0 * ur[j] + c1 * ui[j], e1 = c1 * ur[j] - c0 * ui[j];
+        f0 = d0 * vr[j] + d1 * vi[j], f1 = d1 * vr[j] - d0 * vi[j];
+        ar[j] = a0 + e0, ai[j] = a1 + e1, cr[j] = a0 - e0, ci[j] = a1 - e1;
+        br[j] = b0 + f0, bi[j] = b1 + f1, dr[j] = b0 - f0, di[j] = b1 - f1;
+    }
+}
+
+void inverse_stage4(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
+    const size_t h = len / 2;
+    for (size_t i = 0; i < n; i += 2 * len)
+        dit_row4(re + i, im + i, re + i + h, im + i + h, re + i + len, im + i + len, re + i + len + h, im + i + len + h,
+                 wr + len, wi + len, wr + len + h, wi + len + h, wr + h, wi + h, h);
+}
+
 // Levels 1 and 2 of every block of four: the conjugate roots are 1 and i.
 void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
     for (size_t i = 0; i < n; i += 4) {
@@ -208,9 +269,8 @@ void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
 
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
     if (n > kBlock) {
-        inverse(re, im, n / 2, wr, wi);
-        inverse(re + n / 2, im + n / 2, n / 2, wr, wi);
-        inverse_stage(re, im, n, n / 2, wr, wi);
+        for (size_t q = 0; q < 4; q++) inverse(re + q * n / 4, im + q * n / 4, n / 4, wr, wi);
+        inverse_stage4(re, im, n, n / 2, wr, wi);
         return;
     }
     if (n == 2) {
@@ -218,7 +278,9 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
         return;
     }
     if (n >= 4) dit_leaves(re, im, n);
-    for (size_t len = 4; len < n; len <<= 1) inverse_stage(re, im, n, len, wr, wi);
+    size_t len = 4;
+    for (; 2 * len < n; len <<= 2) inverse_stage4(re, im, n, 2 * len, wr, wi);
+    if (len < n) inverse_stage(re, im, n, len, wr, wi);
 }
 
 // D limbs are 9D digits, exactly nine pieces of D digits. Where each piece lies in its
@@ -376,6 +438,7 @@ struct BinaryPieces {
     size_t space(size_t limbs) const { return (32 * limbs + size_t(bits) - 1) / size_t(bits) + 1; }
 
     size_t cut(const Limb *a, size_t na, double *out) const {
+        if (bits == 16) return cut16(a, na, out);
         const int64_t P = int64_t(1) << bits, half = P / 2;
         uint64_t acc = 0, mask = uint64_t(P - 1);
         int have = 0;
@@ -397,8 +460,61 @@ struct BinaryPieces {
         return count;
     }
 
+    // Two pieces a limb: the same balancing with no bit bookkeeping.
+    static size_t cut16(const Limb *a, size_t na, double *out) {
+        int64_t carry = 0;
+        size_t count = 0;
+        for (size_t k = 0; k < na; k++) {
+            int64_t low = int64_t(a[k] & 0xffff) + carry;
+            carry = low >= 0x8000;
+            int64_t high = int64_t(a[k] >> 16) + carry;
+            out[count++] = double(low - (carry << 16));
+            carry = high >= 0x8000;
+            out[count++] = double(high - (carry << 16));
+        }
+        if (carry) out[count++] = 1;
+        while (count > 0 && out[count - 1] == 0) count--;
+        return count;
+    }
+
+    // join for pieces of 16 bits: the coefficients rounded in one pass (no carry between
+    // them, so it runs on vectors), then carried two pieces, one limb, at a time. Every
+    // coefficient is below 2^45 here, so a limb's sum stays below 2^62.
+    static bool join16(const double *x, size_t count, Limb *out, size_t nout, std::vector<int64_t> &rounded) {
+        // v + 1.5 * 2^52 holds round(v) in its low bits (|v| < 2^51): the integer is the
+        // difference of the bit patterns, a subtraction that runs on vectors like the rest
+        constexpr double kRound = 6755399441055744.0;
+        constexpr int64_t kRoundBits = 0x4338000000000000;
+        rounded.resize(count + 4);
+        // four running maxima of the distance to the integer: four short chains of
+        // comparisons instead of one long one
+        double worst[4] = {0, 0, 0, 0};
+        for (size_t j = 0; j < count; j += 4)
+            for (size_t i = 0; i < 4; i++) {
+                double v = j + i < count ? x[j + i] : 0, shifted = v + kRound;
+                int64_t pattern;
+                std::memcpy(&pattern, &shifted, sizeof pattern);
+                rounded[j + i] = pattern - kRoundBits;
+                worst[i] = std::max(worst[i], std::fabs(v - (shifted - kRound)));
+            }
+        int64_t carry = 0;
+        size_t k = 0;
+        for (size_t j = 0; j < count && k < nout; j += 2) {
+            int64_t t = rounded[j] + rounded[j + 1] * 65536 + carry;
+            out[k++] = Limb(uint64_t(t));
+            carry = t >> 32;  // floor: the carry may be negative until the end
+        }
+        for (; carry > 0 && k < nout; carry >>= 32) out[k++] = Limb(uint64_t(carry));
+        std::fill(out + k, out + nout, Limb(0));
+        return std::max(std::max(worst[0], worst[1]), std::max(worst[2], worst[3])) < kMaxError;
+    }
+
     // Rounds, carries in base 2^bits and packs the bits into out[0..nout).
     bool join(const double *x, size_t count, Limb *out, size_t nout) const {
+        if (bits == 16) {
+            thread_local std::vector<int64_t> rounded;
+            return join16(x, count, out, nout, rounded);
+        }
         constexpr double kRound = 6755399441055744.0;  // as in join_pieces
         const int64_t mask = (int64_t(1) << bits) - 1;
         double worst = 0;

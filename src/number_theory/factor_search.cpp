@@ -21,16 +21,6 @@ namespace {
 
 constexpr u64 kSearchSeed = 0x4b61766c6f;  // fixed: the same factors in the same order on every run
 
-// gcd of a residue's words with n; the Montgomery factor R is prime to n, so the form of
-// the residue does not change the gcd.
-template <class Res> nat::Nat gcdWith(const Res &x, const nat::Nat &n) {
-    Words w(x.begin(), x.end());
-    while (!w.empty() && w.back() == 0) w.pop_back();
-    uint64_t n64;
-    if (w.size() <= 1 && nat::to_u64(n, n64)) return nat::from_u64(std::gcd(w.empty() ? 0 : w[0], n64));
-    return nat::gcd(fromWords(w), n);
-}
-
 bool isOne(const nat::Nat &a) { return a.size() == 1 && a[0] == 1; }
 
 // A proper factor of the odd composite n by Brent's cycle search on x -> x^2 + c, or zero
@@ -57,13 +47,13 @@ template <class M> nat::Nat rho(const M &m, const nat::Nat &n, uint64_t iteratio
                     q = m.mul(q, m.sub(x, y));
                 }
                 iterations -= std::min(iterations, r + steps);
-                g = gcdWith(q, n);
+                g = gcdWith(m, q, n);
             }
         }
         if (g == n)  // the batch overshot: step through it one difference at a time
             for (uint64_t i = 0; i < kBatch && (isOne(g) || g == n); i++) {
                 ys = f(ys);
-                g = gcdWith(m.sub(x, ys), n);
+                g = gcdWith(m, m.sub(x, ys), n);
             }
         if (!isOne(g) && g != n) return g;
     }
@@ -143,7 +133,7 @@ template <class M> nat::Nat ecmCurve(const M &m, const nat::Nat &n, uint64_t sig
         while (power <= b1 / q) power *= q;
         p = curve.times(p, power);
     }
-    nat::Nat g = gcdWith(p.z, n);
+    nat::Nat g = gcdWith(m, p.z, n);
     if (!isOne(g)) return g == n ? nat::Nat{} : g;
 
     // Stage two: for every prime b1 < mD +- j <= b2 with j prime to D, accumulate
@@ -186,7 +176,7 @@ template <class M> nat::Nat ecmCurve(const M &m, const nat::Nat &n, uint64_t sig
         gPrev = gCur;
         gCur = next;
     }
-    g = gcdWith(acc, n);
+    g = gcdWith(m, acc, n);
     return isOne(g) || g == n ? nat::Nat{} : g;
 }
 
@@ -308,33 +298,43 @@ uint64_t trialFactor(const nat::Nat &n) {
     if (uint64_t p = smallFactor(n, kSmallPrimeBound)) return p;
     // Trial division further up, while it costs little beside the search that follows:
     // to 2^16 .. 2^20 by the size of n.
-    size_t bits = bitLength(toWords(n));
+    const Words w = toWords(n);
+    size_t bits = bitLength(w);
     constexpr uint64_t kTrialBound = uint64_t(1) << 20;
     uint64_t bound = uint64_t(1) << std::clamp<size_t>(bits / 6, 16, 20);
-    uint64_t found = 0, word = 0;
+    uint64_t word = 0;
     bool short_ = nat::to_u64(n, word);
-    uint32_t batch[kModSmallMany], rest[kModSmallMany];
-    size_t size = 0;
-    auto test = [&] {  // the batch's primes in turn: the first that divides n
-        modSmallMany(n, batch, size, rest);
-        for (size_t i = 0; i < size && !found; i++)
-            if (rest[i] == 0) found = batch[i];
-        size = 0;
-        return found == 0;
+    // the primes above the small-prime table, sieved once, with their inverses: a search
+    // often ends early
+    struct Further {
+        std::vector<uint32_t> primes;
+        std::vector<u64> inverses;
     };
-    // the primes above the small-prime table, sieved once: a search often ends early
-    static const std::vector<uint32_t> further = [] {
-        std::vector<uint32_t> v;
-        forEachPrime(kSmallPrimeBound, kTrialBound, [&](uint64_t p) { v.push_back(uint32_t(p)); });
-        return v;
+    static const Further further = [] {
+        Further f;
+        forEachPrime(kSmallPrimeBound, kTrialBound, [&](uint64_t p) {
+            f.primes.push_back(uint32_t(p));
+            f.inverses.push_back(inverseModWord(p));
+        });
+        return f;
     }();
-    for (uint32_t p : further) {
-        if (p > bound || (short_ && p >= word)) break;
-        batch[size++] = p;
-        if (size == kModSmallMany && !test()) break;
+    // the primes to try: up to the bound, and below n when n is a word
+    const auto &primes = further.primes;
+    size_t count = size_t(std::upper_bound(primes.begin(), primes.end(), bound) - primes.begin());
+    if (short_) count = std::min(count, size_t(std::lower_bound(primes.begin(), primes.end(), word) - primes.begin()));
+    if (count == 0) return 0;
+    if (n.size() <= kWordTrialLimbs) {
+        size_t i = firstDividing(w, further.primes.data(), further.inverses.data(), count);
+        return i < count ? further.primes[i] : 0;
     }
-    if (!found && size) test();
-    return found;
+    uint32_t rest[kModSmallMany];
+    for (size_t at = 0; at < count; at += kModSmallMany) {  // the batch's primes in turn
+        size_t size = std::min(kModSmallMany, count - at);
+        modSmallMany(n, further.primes.data() + at, size, rest);
+        for (size_t i = 0; i < size; i++)
+            if (rest[i] == 0) return further.primes[at + i];
+    }
+    return 0;
 }
 
 nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "nat/nat.h"
@@ -295,6 +296,39 @@ template <class F> decltype(auto) withMontgomery(const Words &n, F &&f) {
     case 8: { Montgomery<8> m(n); return f(m); }
     default: { Montgomery<0> m(n); return f(m); }
     }
+}
+
+// gcd(a, b) by the binary method.
+inline u128 gcd128(u128 a, u128 b) {
+    if (a == 0 || b == 0) return a | b;
+    auto zeros = [](u128 v) { return uint64_t(v) ? __builtin_ctzll(uint64_t(v)) : 64 + __builtin_ctzll(uint64_t(v >> 64)); };
+    int shift = zeros(a | b);
+    a >>= zeros(a);
+    do {
+        b >>= zeros(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+// gcd of a residue's words with the modulus n of m; the Montgomery factor R is prime to n,
+// so the form of the residue does not change the gcd. A modulus of one or two words stays
+// on words (the factor searches take a gcd every few steps).
+template <class M> nat::Nat gcdWith(const M &m, const typename M::Res &x, const nat::Nat &n) {
+    if (m.size() <= 2) {
+        auto value = [&](const typename M::Res &r) {
+            u128 v = 0;
+            for (size_t i = m.size(); i-- > 0;) v = v << 64 | r[i];
+            return v;
+        };
+        u128 g = gcd128(value(x), value(m.modulus()));
+        if (g >> 64) return fromWords(Words{uint64_t(g), uint64_t(g >> 64)});
+        return nat::from_u64(uint64_t(g));
+    }
+    Words w(x.begin(), x.end());
+    while (!w.empty() && w.back() == 0) w.pop_back();
+    return nat::gcd(fromWords(w), n);
 }
 
 }  // namespace ntheory

@@ -2,6 +2,7 @@
 // probable-prime tests in Montgomery arithmetic, and the strong Lucas test of Baillie-PSW.
 #include "number_theory/prime_kernels.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "number_theory/word_factor.h"
@@ -111,10 +112,95 @@ nat::Nat natMod(const nat::Nat &a, const nat::Nat &n) {
     return r;
 }
 
+u64 inverseModWord(u64 p) {
+    u64 inverse = p;  // Newton's iteration: each step doubles the correct low bits (3 at first)
+    for (int i = 0; i < 5; i++) inverse *= 2 - p * inverse;
+    return inverse;
+}
+
+size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size_t count) {
+    // Exact division from the low word: with b the borrow so far, q = (w_k - b) p^-1 and the
+    // next borrow floor(q p / 2^64) plus the borrow of the subtraction, the number is
+    // p (sum of the q) - b 2^(64 words) at the end, and b <= p: p divides it exactly when b
+    // is 0 or p. The primes go eight at a time, so that their chains of products overlap.
+    constexpr size_t kGroup = 8;
+    for (size_t g = 0; g < count; g += kGroup) {
+        const size_t c = std::min(kGroup, count - g);
+        u64 borrow[kGroup] = {}, prime[kGroup], inv[kGroup];
+        for (size_t j = 0; j < kGroup; j++) {  // a short last group repeats its last prime
+            prime[j] = p[g + std::min(j, c - 1)];
+            inv[j] = inverse[g + std::min(j, c - 1)];
+        }
+        for (u64 word : w)
+            for (size_t j = 0; j < kGroup; j++) {
+                const u64 under = word < borrow[j], q = (word - borrow[j]) * inv[j];
+                borrow[j] = u64(u128(q) * prime[j] >> 64) + under;
+            }
+        for (size_t j = 0; j < c; j++)
+            if (borrow[j] == 0 || borrow[j] == prime[j]) return g + j;
+    }
+    return count;
+}
+
+namespace {
+
+// For every prime of the table: p^-1 mod 2^64 (odd p; 0 for 2).
+const std::vector<u64> &primeInverses() {
+    static const std::vector<u64> table = [] {
+        std::vector<u64> t;
+        for (uint32_t p : smallPrimes()) t.push_back(p == 2 ? 0 : inverseModWord(p));
+        return t;
+    }();
+    return table;
+}
+
+// The number of table primes below the bound.
+size_t primesBelow(uint32_t bound) {
+    const auto &primes = smallPrimes();
+    return size_t(std::lower_bound(primes.begin(), primes.end(), bound) - primes.begin());
+}
+
+// smallFactor for a value below 2^128 held in two words. With v = h 2^64 + l and
+// q = l p^-1 (mod 2^64), v = q p + (h - floor(q p / 2^64)) 2^64, so p divides v exactly when
+// it divides h - floor(q p / 2^64), a number below p when negative: a multiple of p exactly
+// when its product by p^-1 is at most floor((2^64 - 1) / p), which is how a word is tested.
+uint32_t smallFactorOfWords(u128 v, uint32_t bound) {
+    const auto &primes = smallPrimes();
+    const auto &inverses = primeInverses();
+    static const std::vector<u64> limits = [] {
+        std::vector<u64> t;
+        for (uint32_t p : smallPrimes()) t.push_back(UINT64_MAX / p);
+        return t;
+    }();
+    if (bound > 2 && v % 2 == 0 && v != 2) return 2;
+    const u64 l = u64(v), h = u64(v >> 64);
+    for (size_t i = 1; i < primes.size() && primes[i] < bound; i++) {
+        const u64 p = primes[i], q = l * inverses[i], below = u64(u128(q) * p >> 64);
+        if (h >= below && (h - below) * inverses[i] <= limits[i] && v != p) return primes[i];
+    }
+    return 0;
+}
+
+}  // namespace
+
 uint32_t smallFactor(const nat::Nat &n, uint32_t bound) {
+    // Up to four limbs (below 10^36 < 2^120) the value fits two words.
+    if (n.size() <= 4) {
+        u128 v = 0;
+        for (size_t i = n.size(); i-- > 0;) v = v * nat::BASE + n[i];
+        return smallFactorOfWords(v, bound);
+    }
+    const auto &primes = smallPrimes();
+    if (n.size() <= kWordTrialLimbs) {  // above 10^36: n is none of the primes
+        Words w = toWords(n);
+        if (bound > 2 && (w[0] & 1) == 0) return 2;
+        size_t count = primesBelow(bound);
+        if (count <= 1) return 0;
+        size_t i = 1 + firstDividing(w, primes.data() + 1, primeInverses().data() + 1, count - 1);
+        return i < count ? primes[i] : 0;
+    }
     // One pass over the limbs for up to kModSmallMany groups of primes, each group's product
     // below the bound of the fast remainders.
-    const auto &primes = smallPrimes();
     size_t i = 0;
     while (i < primes.size() && primes[i] < bound) {
         uint32_t product[kModSmallMany], rest[kModSmallMany];

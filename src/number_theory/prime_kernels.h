@@ -33,6 +33,14 @@ bool isPerfectSquare(const nat::Nat &n);
 bool strongProbablePrime(const nat::Nat &n, const nat::Nat &a);
 // The smallest prime below `bound` (at most kSmallPrimeBound) that divides n, or 0.
 uint32_t smallFactor(const nat::Nat &n, uint32_t bound);
+// Numbers of up to this many limbs are tried for small factors on binary words: their
+// conversion (quadratic) costs less than the remainders of the limbs by every prime.
+constexpr size_t kWordTrialLimbs = 1024;
+// p^-1 mod 2^64 for an odd p.
+u64 inverseModWord(u64 p);
+// The index of the first of the odd primes p[0..count) (below 2^32, with inverse[j] =
+// p[j]^-1 mod 2^64) that divides the number of words w, or count.
+size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size_t count);
 
 // a^e mod n from the low bits of e up; n itself (never 1 for n > 1) when a square x^2 = 1
 // (mod n) turns up with x neither 1 nor n - 1, the sign of a composite n. n must be > 0.

@@ -260,10 +260,30 @@ Int timesSmall(const Int &x, int64_t v) {
     return r;
 }
 
+// out = x * c * f, in out's own storage when c and f are short (the usual case: the
+// coefficients of a small base and the factors of the recurrence).
+void scaledInto(Int &out, const Int &x, const Int &c, int64_t f) {
+    const uint64_t m = f < 0 ? uint64_t(0) - uint64_t(f) : uint64_t(f);
+    if (c.magnitude.size() != 1 || m >= nat::BASE) {
+        out = timesSmall(mul(x, c), f);
+        return;
+    }
+    out.magnitude = x.magnitude;
+    const uint64_t both = uint64_t(c.magnitude[0]) * m;
+    if (both < nat::BASE) {
+        nat::mul_small(out.magnitude, nat::Limb(both));
+    } else {
+        nat::mul_small(out.magnitude, c.magnitude[0]);
+        nat::mul_small(out.magnitude, nat::Limb(m));
+    }
+    out.negative = !out.magnitude.empty() && (x.negative != c.negative) != (f < 0);
+}
+
 // q = p^n coefficient by coefficient (J. C. P. Miller's recurrence, from p q' = n p' q):
 // with p = sum p_i x^i, p_0 not zero, k p_0 q_k = sum_{i>=1} ((n+1) i - k) p_i q_(k-i),
 // each division exact. A base of few terms costs a few short products per coefficient
-// instead of long products of the whole polynomial.
+// instead of long products of the whole polynomial; with short p_i the products and the
+// division are single-limb passes.
 QPoly powerByRecurrence(const QPoly &a, int32_t n) {
     const int64_t low = a.terms.back().exponent;
     std::vector<std::pair<int64_t, const Int *>> p;  // (exponent above the lowest, coefficient), ascending
@@ -273,15 +293,28 @@ QPoly powerByRecurrence(const QPoly &a, int32_t n) {
     const int64_t top = p.back().first * n;
     std::vector<Int> q(size_t(top) + 1);
     q[0] = powerOf(p0, uint64_t(n));
+    Int sum, term;
     for (int64_t k = 1; k <= top; k++) {
         engineStopPoint();
-        Int sum;
+        sum.magnitude.clear();
+        sum.negative = false;
         for (size_t j = 1; j < p.size() && p[j].first <= k; j++) {
             const int64_t factor = (int64_t(n) + 1) * p[j].first - k;
-            if (factor != 0 && !isZero(q[size_t(k - p[j].first)]))
-                sum = add(sum, timesSmall(mul(*p[j].second, q[size_t(k - p[j].first)]), factor));
+            const Int &previous = q[size_t(k - p[j].first)];
+            if (factor == 0 || isZero(previous)) continue;
+            scaledInto(term, previous, *p[j].second, factor);
+            if (isZero(sum)) std::swap(sum, term);
+            else sum = add(sum, term);
         }
-        if (!isZero(sum)) q[size_t(k)] = divideExactly(sum, timesSmall(p0, k));
+        if (isZero(sum)) continue;
+        const uint64_t divisor = uint64_t(k) * (p0.magnitude.size() == 1 ? p0.magnitude[0] : nat::BASE);
+        if (divisor < nat::BASE) {
+            Int &out = q[size_t(k)];
+            nat::divmod_small(sum.magnitude, nat::Limb(divisor), out.magnitude);
+            out.negative = !out.magnitude.empty() && sum.negative != p0.negative;
+        } else {
+            q[size_t(k)] = divideExactly(sum, timesSmall(p0, k));
+        }
     }
     QPoly r;
     r.denominator = nat::pow(a.denominator, uint64_t(n));
@@ -551,6 +584,32 @@ poly *toList(const QPoly &p) {
         append_term(handle, last, new_term(fractionText(t.value, p.denominator), t.exponent), false);
     }
     return handle;
+}
+
+std::string text(const QPoly &p, const std::string &variable) {
+    if (p.terms.empty()) return "0";
+    const bool integers = isOne(p.denominator);
+    std::string out, exponent;
+    for (const Term &t : p.terms) {
+        engineStopPoint();
+        // a term's sign is its separator; the first term has none
+        if (t.value.negative) out += '-';
+        else if (&t != &p.terms.front()) out += '+';
+        const size_t start = out.size();
+        if (integers) {
+            nat::append_decimal(t.value.magnitude, out);
+        } else {
+            std::string c = fractionText(t.value, p.denominator);
+            out.append(c, t.value.negative ? 1 : 0);
+        }
+        if (t.exponent == 0) continue;
+        if (out.size() == start + 1 && out.back() == '1' && !t.value.negative) out.pop_back();
+        exponent = std::to_string(t.exponent);
+        out += variable;
+        out += '^';
+        out += exponent;
+    }
+    return out;
 }
 
 Status multiply(const QPoly &a, const QPoly &b, QPoly &product) {

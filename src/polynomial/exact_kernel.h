@@ -46,6 +46,8 @@ std::string intText(const Int &x);
 bool fromList(const poly *list, QPoly &out);
 // The normalised backward list; the zero polynomial is the term "0" at exponent 0.
 poly *toList(const QPoly &p);
+// The engine text of that list (what polyn_to_string writes for it), without the list.
+std::string text(const QPoly &p, const std::string &variable);
 
 Status multiply(const QPoly &a, const QPoly &b, QPoly &product);
 // n of at least 2, by the squarings and products of the binary digits of n.

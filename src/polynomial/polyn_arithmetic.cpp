@@ -208,6 +208,14 @@ poly *polyn_power(poly *list, int32_t n) {
     return owned.release();
 }
 
+bool polyn_power_text(const poly *list, int32_t n, std::string &out) {
+    polyn::exact::QPoly x, result;
+    if (n < 2 || !polyn::exact::fromList(list, x)) return false;
+    const polyn::exact::Status s = polyn::exact::power(x, n, result);
+    out = s == polyn::exact::Status::ok ? polyn::exact::text(result, polyn_variable_text()) : statusMessage(s);
+    return true;
+}
+
 poly *polyn_normalize(const poly *list) { return polyn_drop_zero_terms(descendingReadOut(list)); }
 
 poly *polyn_drop_zero_terms(poly *list) {

@@ -132,6 +132,7 @@ std::string raised(const Operand &A, const std::string &a, const std::string &b)
     // A quotient is raised in numerator and denominator alike.
     if (A.hasQuotient())
         return reducedQuotient(power(A.numerator.get(), int32_t(n)), power(A.denominator.get(), int32_t(n)));
+    if (std::string text; polyn_power_text(A.numerator.get(), int32_t(n), text)) return text;
     TermList p = power(A.numerator.get(), int32_t(n));
     if (const std::string *m = messageOf({p.get()})) return *m;
     return polyn_to_string(p.get());

@@ -205,6 +205,30 @@ TEST(NatOracle, Divide) {
     }
 }
 
+// Division by one limb, which takes each limb's quotient from a reciprocal of the divisor:
+// divisors at both ends of the range and around powers of two, the quotient written into
+// another number and into the dividend itself.
+TEST(NatOracle, DivideBySmall) {
+    oracle::Rng rng = oracle::rngFor(21);
+    const nat::Limb divisors[] = {1, 2, 3, 7, 10, 65535, 65537, (1u << 29) + 1, (1u << 29) - 1,
+                                  999999937, nat::BASE - 2, nat::BASE - 1};
+    nat::Nat reused;  // a quotient written over the longer or shorter one before it
+    for (size_t n : kSizes)
+        for (int pick = 0; pick < int(std::size(divisors)) + 4; pick++) {
+            const nat::Limb d = pick < int(std::size(divisors)) ? divisors[pick] : nat::Limb(1 + rng() % (nat::BASE - 1));
+            std::string a = oracle::randomDigits(rng, n, false);
+            const mpz_class A(canon(a));
+            nat::Nat q, inPlace = nat::from_decimal(a);
+            const nat::Limb r = nat::divmod_small(inPlace, d, q);
+            ASSERT_EQ(nat_text(q), mpz_class(A / d).get_str()) << a << " / " << d;
+            ASSERT_EQ(r, mpz_class(A % d).get_ui()) << a << " / " << d;
+            ASSERT_EQ(nat::divmod_small(inPlace, d, inPlace), r) << a << " / " << d;
+            ASSERT_EQ(inPlace, q) << a << " / " << d;
+            nat::divmod_small(nat::from_decimal(a), d, reused);
+            ASSERT_EQ(reused, q) << a << " / " << d;
+        }
+}
+
 // Square roots of every length from below the inverse square root's threshold (16 limbs) to
 // long ones; exact squares and their neighbours test the final correction.
 TEST(NatOracle, SquareRoots) {

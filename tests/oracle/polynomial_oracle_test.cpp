@@ -216,6 +216,59 @@ TEST(PolynomialOracle, PowersAndValues) {
     }
 }
 
+// The power operator's text, written straight from the kernel, against the binomial and
+// multinomial expansion: coefficients on both sides of one limb (the recurrence's products
+// and its division by k p0 are single-limb passes below 10^9), signs, fractions, and
+// powers up to 400.
+TEST(PolynomialOracle, PowerOperatorTexts) {
+    Random random(4242);
+    // magnitudes around the limb: c f and k p0 below and above 10^9
+    const char *magnitudes[] = {"1", "2", "3", "31622", "31623", "999999", "1000001", "20000000", "999999999",
+                                "1000000000", "1000000001", "123456789012345"};
+    auto typedText = [](const Q &p) {
+        std::string typed;
+        for (auto it = p.rbegin(); it != p.rend(); ++it) {
+            std::string c = numberText(it->second);
+            typed += (c[0] == '-' || typed.empty() ? "" : "+") + c + "x^" + std::to_string(it->first);
+        }
+        return typed;
+    };
+    auto check = [&](const Q &p, int32_t n) {
+        Q expected = p;
+        for (int32_t k = 1; k < n; k++) expected = times(expected, p);
+        ASSERT_EQ(polyn_rational_op({"^", std::to_string(n), typedText(p)}), engineText(expected)) << typedText(p) << " ^ " << n;
+    };
+    for (int iter = 0; iter < 300; iter++) {
+        Q p;
+        const int64_t terms = 2 + random.below(3), span = 1 + random.below(4);
+        for (int64_t t = 0; t < terms; t++) {
+            mpq_class c(magnitudes[random.below(int64_t(std::size(magnitudes)))]);
+            if (iter % 5 == 4) c /= mpz_class(magnitudes[random.below(4)]) + 1;  // fractions now and then
+            p[t * span + (t ? random.below(span) : 0)] = random.below(2) ? mpq_class(-c) : c;
+        }
+        if (iter % 3 == 0) {  // a constant term at exponent 0 or a power of x below the base
+            const int64_t shift = random.below(3);
+            Q shifted;
+            for (auto &[e, c] : p) shifted[e + shift] = c;
+            p = shifted;
+        }
+        check(p, int32_t(2 + random.below(iter % 10 == 0 ? 60 : 12)));
+    }
+    // long rows of binomials: (x + b)^n has C(n, k) b^(n-k) at x^k
+    for (const char *base : {"1", "-1", "2", "-999999999", "1000000000"})
+        for (uint32_t n : {97u, 256u, 400u}) {
+            const Q p{{0, mpq_class(base)}, {1, 1}};
+            Q expected;
+            for (uint32_t k = 0; k <= n; k++) {
+                mpz_class binomial, power;
+                mpz_bin_uiui(binomial.get_mpz_t(), n, k);
+                mpz_pow_ui(power.get_mpz_t(), mpz_class(base).get_mpz_t(), n - k);
+                expected[k] = mpq_class(binomial * power);
+            }
+            ASSERT_EQ(polyn_rational_op({"^", std::to_string(n), typedText(p)}), engineText(expected)) << base << " ^ " << n;
+        }
+}
+
 namespace {
 
 struct LongGcdCase {

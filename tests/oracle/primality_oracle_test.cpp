@@ -7,6 +7,7 @@
 
 #include "BigNumber.h"
 #include "nat/nat.h"
+#include "number_theory/factor_search.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/siqs.h"
 #include "oracle/oracle_support.h"
@@ -112,7 +113,8 @@ TEST(PrimalityOracle, CompleteFactorisations) {
 TEST(PrimalityOracle, QuadraticSieveAcrossItsSizes) {
     // Balanced semiprimes of every length from 18 to 40 digits and some longer: each row of
     // the sieve's size table, kN on both sides of 2^126 (where C leaves the words), small
-    // factor bases that hold few primes for A.
+    // factor bases that hold few primes for A, sieves shorter and longer than 2^16 (whose
+    // candidates past 2^16 are tried on 32-bit lanes, the others on 16-bit ones).
     oracle::Rng rng = oracle::rngFor(48);
     for (size_t digits = 18; digits <= 50; digits += digits < 40 ? 1 : 3)
         for (int i = 0; i < (digits <= 40 ? 3 : 1); i++) {
@@ -129,6 +131,18 @@ TEST(PrimalityOracle, QuadraticSieveAcrossItsSizes) {
             mpz_class n = randomPrime(rng, small) * randomPrime(rng, digits - small);
             if (i == 2) n *= randomPrime(rng, 1 + rng() % 6);
             expectFactorisation(bn, n);
+        }
+}
+
+// A factor of 6 to 8 digits that the cycle search finds, beside a prime that makes the
+// number one word, two or three long: the search's gcds on words and on limbs.
+TEST(PrimalityOracle, SmallFactorsAcrossWordSizes) {
+    oracle::Rng rng = oracle::rngFor(51);
+    BigNumber bn;
+    for (size_t digits : {18, 19, 20, 21, 37, 38, 39, 40, 41})
+        for (int i = 0; i < 3; i++) {
+            size_t small = 6 + rng() % 3;
+            expectFactorisation(bn, randomPrime(rng, small) * randomPrime(rng, digits - small));
         }
 }
 
@@ -166,6 +180,61 @@ TEST(PrimalityOracle, RemaindersBySmallModuli) {
         std::string expected = p == 1 ? n.get_str() : p.get_str();
         EXPECT_EQ(bn.firstFactor(n.get_str(), "2", 14), expected) << n;
     }
+}
+
+// The smallest prime factor below a bound, on both sides of four limbs (where the value
+// leaves two words for the limb remainders) and of 2^64: numbers of 1 to 45 digits times a
+// prime of the table, its square, or nothing, and the primes themselves.
+TEST(PrimalityOracle, SmallestFactorBelowBounds) {
+    oracle::Rng rng = oracle::rngFor(50);
+    std::vector<uint32_t> primes;  // below the table's bound, by a sieve of our own
+    std::vector<bool> composite(ntheory::kSmallPrimeBound, false);
+    for (uint32_t i = 2; i < ntheory::kSmallPrimeBound; i++) {
+        if (composite[i]) continue;
+        primes.push_back(i);
+        for (uint64_t j = uint64_t(i) * i; j < ntheory::kSmallPrimeBound; j += i) composite[j] = true;
+    }
+    auto smallest = [&](const mpz_class &n) -> uint32_t {
+        for (uint32_t p : primes)
+            if (mpz_divisible_ui_p(n.get_mpz_t(), p) && n != p) return p;
+        return 0;
+    };
+    for (size_t digits = 1; digits <= 45; digits++)
+        for (int i = 0; i < 12; i++) {
+            mpz_class n(randomNumber(rng, digits));
+            const uint32_t p = primes[rng() % primes.size()];
+            if (i % 4 == 1) n = n * 2 + 1;
+            if (i % 4 == 2) n *= p;
+            if (i % 4 == 3) n *= mpz_class(p) * p;
+            if (i == 0) n = p;
+            const uint32_t first = smallest(n);
+            for (uint32_t bound : {3u, 1000u, ntheory::kSmallPrimeBound})
+                ASSERT_EQ(ntheory::smallFactor(nat::from_decimal(n.get_str()), bound), first < bound ? first : 0)
+                    << n << " below " << bound;
+        }
+}
+
+// Trial division of long numbers on both sides of the limbs tried on binary words (1024):
+// powers of a 20-digit prime of at most 9200 digits and of more than 9216, times a prime of
+// the table, one above 2^16 (past the table, where the search goes on up to 2^20 for numbers
+// this long), both or neither.
+TEST(PrimalityOracle, TrialDivisionOfLongNumbers) {
+    oracle::Rng rng = oracle::rngFor(52);
+    const mpz_class P = randomPrime(rng, 20);
+    unsigned long below = 1;  // the last power of at most 9200 digits: times the primes, 1024 limbs at most
+    for (mpz_class x = P * P; x.get_str().size() <= 9200; x *= P) below++;
+    for (unsigned long k : {below, below + 2})  // P^(below + 2) has more than 9216 digits
+        for (int pick = 0; pick < 4; pick++) {
+            const uint32_t small = pick & 1 ? uint32_t(nextPrimeAbove(mpz_class(uint32_t(rng() % 65000))).get_ui()) : 0;
+            const uint32_t further = pick & 2 ? uint32_t(nextPrimeAbove(mpz_class(65536 + uint32_t(rng() % 100000))).get_ui()) : 0;
+            mpz_class n;
+            mpz_pow_ui(n.get_mpz_t(), P.get_mpz_t(), k);
+            if (small) n *= small;
+            if (further) n *= further;
+            const nat::Nat N = nat::from_decimal(n.get_str());
+            ASSERT_EQ(ntheory::smallFactor(N, ntheory::kSmallPrimeBound), small) << k << " " << small;
+            ASSERT_EQ(ntheory::trialFactor(N), small ? small : further) << k << " " << small << " " << further;
+        }
 }
 
 TEST(PrimalityOracle, PrimeStepping) {

@@ -210,6 +210,23 @@ TEST(RootsBasesOracle, LongIntegers) {
         }
 }
 
+// The binary value on both sides of its leaves (64 limbs read by Horner's rule), of the
+// row products (a factor below 64 binary limbs), of the powers kept from one conversion to
+// the next (up to 10^(9 * 2^15)), in an order that makes the kept transforms meet products
+// of other lengths.
+TEST(RootsBasesOracle, PowerOfTwoBasesAcrossTheBinaryConversion) {
+    oracle::Rng rng = oracle::rngFor(0x6b657074);
+    BigNumber bn;
+    const size_t sizes[] = {575, 576, 577, 1151, 1152, 1153, 1700, 1773, 1850, 2400, 10000, 700000, 3000, 700001, 150000, 577};
+    for (size_t n : sizes)
+        for (int base : {16, 2, 8}) {
+            if (n >= 100000 && base != 16) continue;  // the long ones in hexadecimal only
+            mpz_class X(randomDigits(rng, n, false), 10);
+            std::string b = std::to_string(base), prefix = base == 16 ? "0x" : base == 8 ? "0" : "";
+            ASSERT_EQ(bn.decimal_to_base(X.get_str(), b), prefix + X.get_str(base)) << n << " digits in base " << base;
+        }
+}
+
 // Powers of the base and their neighbours: long runs of zero digits and of the largest
 // digit, where the divide-and-conquer conversion pads its halves.
 TEST(RootsBasesOracle, PowersOfTheBase) {
