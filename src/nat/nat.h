@@ -115,8 +115,11 @@ void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept = nullptr);
 // The fastest transform that covers the length; false when none does.
 bool mul_transform(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
-constexpr size_t KARATSUBA_THRESHOLD = 80;   // limbs of the shorter operand
-constexpr size_t FFT_THRESHOLD = 180;        // limbs of the shorter operand
+// Below this many limbs of the shorter operand the schoolbook takes every product; from it on
+// the roads' estimated times choose (nat_mul.cpp).
+constexpr size_t KARATSUBA_THRESHOLD = 96;
+// Whether a product goes through the transform (by the same estimates).
+bool by_transform(size_t na, size_t nb);
 constexpr size_t NTT_MAX_LENGTH = size_t(1) << 23;
 }  // namespace detail
 

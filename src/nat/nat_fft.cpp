@@ -16,6 +16,7 @@
 // coefficient exactly. A coefficient found farther than that from an integer, which the bound
 // excludes, sends the product to the number-theoretic transform all the same.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -40,12 +41,19 @@ constexpr uint32_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000
 
 // For operands of pa and pb pieces of magnitude at most B at length N = 2^logN.
 double error_bound(size_t logN, double B, size_t pa, size_t pb) {
-    double n = double(logN);
-    const double s5 = std::sqrt(5.0);
-    // ln of the bracket's product, with ln(1+x) <= x; the weights' two multiplications too
-    double lnGrowth = (3 * n * (1 + s5) + s5) * kUnit + 3 * n * kRootError + 2 * (s5 * kUnit + kRootError);
+    // the bracket's growth, ln(1+x) <= x taken for each factor, depends on the length only
+    static const auto growth = [] {
+        std::array<double, kMaxLogLength + 1> g{};
+        const double s5 = std::sqrt(5.0);
+        for (size_t k = 0; k <= kMaxLogLength; k++) {
+            double n = double(k);
+            // the weights' two multiplications too
+            g[k] = std::expm1((3 * n * (1 + s5) + s5) * kUnit + 3 * n * kRootError + 2 * (s5 * kUnit + kRootError));
+        }
+        return g;
+    }();
     double norms = std::sqrt(double(pa) * double(pb)) * B * B;
-    return norms * std::expm1(lnGrowth);
+    return norms * growth[logN];
 }
 
 // roots[len + j] = e^(-i pi j / len) for every power of two len < size. No entry depends on
@@ -105,7 +113,7 @@ Scratch &scratch() {
 
 // Decimation in frequency: natural order in, bit-reversed order out. Halves that fit the
 // cache are finished before the next one starts; the last two levels, whose roots are 1 and
-// -i, need no multiplication. (Two levels fused in one pass ran slower: too few registers.)
+// -i, need no multiplication.
 constexpr size_t kBlock = 1 << 11;
 
 // One row of butterflies: (x, y) -> (x + y, (x - y) w).
@@ -153,8 +161,47 @@ void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n =
     }
 }
 
+// Two levels in one pass over a block of 4L: the rows of level 2L, then those of level L,
+// with the same operations in the same order as two passes of dif_row (the same roundings, so
+// the error bound holds as it is), but each value loaded and stored once instead of twice.
+void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
+    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    const double *cr = wr + L, *ci = wi + L;  // level L
+    for (size_t j = 0; j < L; j++) {
+        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
+        double s0r = x0r + x2r, s0i = x0i + x2i, d0r = x0r - x2r, d0i = x0i - x2i;
+        double t0r = d0r * ar[j] - d0i * ai[j], t0i = d0r * ai[j] + d0i * ar[j];
+        double s1r = x1r + x3r, s1i = x1i + x3i, d1r = x1r - x3r, d1i = x1i - x3i;
+        double t1r = d1r * br[j] - d1i * bi[j], t1i = d1r * bi[j] + d1i * br[j];
+        r0[j] = s0r + s1r;
+        i0[j] = s0i + s1i;
+        double er = s0r - s1r, ei = s0i - s1i;
+        r1[j] = er * cr[j] - ei * ci[j];
+        i1[j] = er * ci[j] + ei * cr[j];
+        r2[j] = t0r + t1r;
+        i2[j] = t0i + t1i;
+        double fr = t0r - t1r, fi = t0i - t1i;
+        r3[j] = fr * cr[j] - fi * ci[j];
+        i3[j] = fr * ci[j] + fi * cr[j];
+    }
+}
+
+void forward_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 4 * L)
+        dif_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
+                     im + i + 3 * L, wr, wi, L);
+}
+
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
     if (n > kBlock) {
+        if (n / 4 >= kBlock) {  // two levels, then the quarters
+            forward_pair(re, im, n, n / 4, wr, wi);
+            for (size_t q = 0; q < 4; q++) forward(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+            return;
+        }
         forward_stage(re, im, n, n / 2, wr, wi);
         forward(re, im, n / 2, wr, wi);
         forward(re + n / 2, im + n / 2, n / 2, wr, wi);
@@ -164,7 +211,12 @@ void forward(double *re, double *im, size_t n, const double *wr, const double *w
         forward_last(re, im, n);
         return;
     }
-    for (size_t len = n / 2; len >= 4; len >>= 1) forward_stage(re, im, n, len, wr, wi);
+    size_t len = n / 2;
+    if (n >= 8 && __builtin_ctzll(n) % 2 == 1) {  // an odd count of levels above the leaves: one alone
+        forward_stage(re, im, n, len, wr, wi);
+        len >>= 1;
+    }
+    for (; len >= 8; len >>= 2) forward_pair(re, im, n, len / 2, wr, wi);
     if (n >= 4) dif_leaves(re, im, n);
 }
 
@@ -206,8 +258,45 @@ void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
     }
 }
 
+// Levels L and 2L in one pass, as two passes of dit_row would compute them.
+void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+    const double *cr = wr + L, *ci = wi + L;  // level L
+    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
+    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    for (size_t j = 0; j < L; j++) {
+        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
+        double vr = x1r * cr[j] + x1i * ci[j], vi = x1i * cr[j] - x1r * ci[j];
+        double s0r = x0r + vr, s0i = x0i + vi, s1r = x0r - vr, s1i = x0i - vi;
+        double ur = x3r * cr[j] + x3i * ci[j], ui = x3i * cr[j] - x3r * ci[j];
+        double s2r = x2r + ur, s2i = x2i + ui, s3r = x2r - ur, s3i = x2i - ui;
+        double pr = s2r * ar[j] + s2i * ai[j], pi = s2i * ar[j] - s2r * ai[j];
+        r0[j] = s0r + pr;
+        i0[j] = s0i + pi;
+        r2[j] = s0r - pr;
+        i2[j] = s0i - pi;
+        double qr = s3r * br[j] + s3i * bi[j], qi = s3i * br[j] - s3r * bi[j];
+        r1[j] = s1r + qr;
+        i1[j] = s1i + qi;
+        r3[j] = s1r - qr;
+        i3[j] = s1i - qi;
+    }
+}
+
+void inverse_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 4 * L)
+        dit_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
+                     im + i + 3 * L, wr, wi, L);
+}
+
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
     if (n > kBlock) {
+        if (n / 4 >= kBlock) {
+            for (size_t q = 0; q < 4; q++) inverse(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+            inverse_pair(re, im, n, n / 4, wr, wi);
+            return;
+        }
         inverse(re, im, n / 2, wr, wi);
         inverse(re + n / 2, im + n / 2, n / 2, wr, wi);
         inverse_stage(re, im, n, n / 2, wr, wi);
@@ -218,7 +307,9 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
         return;
     }
     if (n >= 4) dit_leaves(re, im, n);
-    for (size_t len = 4; len < n; len <<= 1) inverse_stage(re, im, n, len, wr, wi);
+    size_t len = 4;
+    for (; 4 * len <= n; len <<= 2) inverse_pair(re, im, n, len, wr, wi);
+    if (len < n) inverse_stage(re, im, n, len, wr, wi);
 }
 
 // D limbs are 9D digits, exactly nine pieces of D digits. Where each piece lies in its
@@ -241,7 +332,7 @@ template <int D, size_t... K> inline void cut_group(const Limb *g, uint64_t *p, 
 }
 
 // The digits of piece K that fall into limb I of a group, in their place in the limb.
-template <int D, int I, int K> inline uint64_t limb_part(const uint64_t *p) {
+template <int D, int I, int K> inline uint32_t limb_part(const uint32_t *p) {
     constexpr int pieceLo = K * D, limbLo = I * LIMB_DIGITS;
     constexpr int lo = pieceLo > limbLo ? pieceLo : limbLo;
     constexpr int hi = pieceLo + D < limbLo + LIMB_DIGITS ? pieceLo + D : limbLo + LIMB_DIGITS;
@@ -252,11 +343,11 @@ template <int D, int I, int K> inline uint64_t limb_part(const uint64_t *p) {
     }
 }
 
-template <int D, int I, size_t... K> inline Limb limb_of(const uint64_t *p, std::index_sequence<K...>) {
+template <int D, int I, size_t... K> inline Limb limb_of(const uint32_t *p, std::index_sequence<K...>) {
     return Limb((limb_part<D, I, int(K)>(p) + ...));
 }
 
-template <int D, size_t... I> inline void join_group(const uint64_t *p, Limb *g, std::index_sequence<I...>) {
+template <int D, size_t... I> inline void join_group(const uint32_t *p, Limb *g, std::index_sequence<I...>) {
     ((g[I] = limb_of<D, int(I)>(p, std::make_index_sequence<kGroupPieces>{})), ...);
 }
 
@@ -320,40 +411,57 @@ void unweigh(double *x, size_t n, const double *__restrict cr, const double *__r
 
 // Rounds the coefficients x[0..count) to integers, carries them in base 10^D and packs the
 // digits into out[0..nout); false when a coefficient lies too far from an integer.
+//
+// A carry waits for a division, so one chain of carries runs at the division's latency. Four
+// stretches of the coefficients carry at once instead, each from zero, and the carry that
+// leaves a stretch then runs into the next one, which stops after a digit or two.
+constexpr size_t kCarryChains = 4;
+
 template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size_t nout) {
     constexpr int64_t P = kPow10[D];
     // adding and taking off 1.5 * 2^52 rounds to the nearest integer (|v| < 2^51)
     constexpr double kRound = 6755399441055744.0;
     constexpr int64_t kBias = P << 42;  // above any coefficient with its carry (below 2^51)
-    double worst = 0;
-    int64_t carry = 0;
-    uint64_t p[kGroupPieces];
-    size_t k = 0;
-    auto put = [&] {
-        Limb g[D];
-        join_group<D>(p, g, std::make_index_sequence<D>{});
-        for (int i = 0; i < D && k < nout; i++) out[k++] = g[i];
+    size_t groups = (nout + D - 1) / D, room = groups * kGroupPieces;
+    thread_local std::vector<uint32_t> digits;
+    if (digits.size() < room) digits.resize(room);
+    uint32_t *d = digits.data();
+    count = std::min(count, room);  // pieces past the output are zero in a product that fits
+    // the coefficient with its carry, made positive by a multiple of P: an unsigned division
+    // by a constant, no branch
+    auto step = [&](int64_t c, size_t j, int64_t &carry) {
+        uint64_t u = uint64_t(c + carry + kBias), q = u / P;
+        d[j] = uint32_t(u - q * P);
+        carry = int64_t(q) - kBias / P;
     };
-    for (size_t j = 0; j < count; j += kGroupPieces) {
-        for (int i = 0; i < kGroupPieces; i++) {
-            double v = j + size_t(i) < count ? x[j + size_t(i)] : 0, r = (v + kRound) - kRound;
+    size_t len = (count + kCarryChains - 1) / kCarryChains;
+    int64_t carry[kCarryChains] = {};
+    double worst = 0;
+    for (size_t i = 0; i < len; i++)
+        for (size_t c = 0; c < kCarryChains; c++) {
+            size_t j = c * len + i;
+            if (j >= count) break;
+            double v = x[j], r = (v + kRound) - kRound;
             worst = std::max(worst, std::fabs(v - r));
-            // the coefficient with its carry, made positive by a multiple of P: an unsigned
-            // division by a constant, no branch
-            uint64_t c = uint64_t(int64_t(r) + carry + kBias), q = c / P;
-            p[i] = c - q * P;
-            carry = int64_t(q) - kBias / P;
+            step(int64_t(r), j, carry[c]);
         }
-        put();
+    int64_t rest = 0;  // the carry into position `at`
+    size_t at = 0;
+    for (size_t c = 0; c < kCarryChains; c++) {
+        size_t end = std::min(count, (c + 1) * len);
+        for (; rest != 0 && at < end; at++) step(int64_t(d[at]), at, rest);
+        rest += carry[c];
+        at = std::max(at, end);
     }
-    while (carry > 0 && k < nout) {  // the sum is the product: the last carry is not negative
-        for (int i = 0; i < kGroupPieces; i++) {
-            p[i] = uint64_t(carry % P);
-            carry /= P;
-        }
-        put();
+    for (; at < room; at++) {  // the sum is the product: the last carry is not negative
+        d[at] = uint32_t(rest % P);
+        rest /= P;
     }
-    std::fill(out + k, out + nout, Limb(0));
+    for (size_t g = 0; g < groups; g++) {
+        Limb limbs[D];
+        join_group<D>(d + g * kGroupPieces, limbs, std::make_index_sequence<D>{});
+        for (size_t i = 0; i < size_t(D) && g * D + i < nout; i++) out[g * D + i] = limbs[i];
+    }
     return worst < kMaxError;
 }
 

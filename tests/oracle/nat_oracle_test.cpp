@@ -80,6 +80,40 @@ void expectProduct(const nat::Nat &x, const nat::Nat &y, const nat::Nat &p, cons
     ASSERT_EQ(nat_text(q), mpz_class(X * Y).get_str()) << what;
 }
 
+// The schoolbook takes the rows of the shorter operand eight at a time (then four, two, one)
+// and folds its column sums every sixteen rows; a square takes blocks of eight rows against the
+// limbs after them. Every count of rows up to past three folds, squares of every length to the
+// threshold (96 limbs) from which the roads are chosen by their estimated times, and both
+// sides of it; all-nines operands give the largest column sums.
+TEST(NatOracle, SchoolbookRowBlocks) {
+    oracle::Rng rng = oracle::rngFor(18);
+    auto limbs = [&](size_t n, bool nines) {
+        return nines ? std::string(n * nat::LIMB_DIGITS, '9') : oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false);
+    };
+    for (bool nines : {false, true}) {
+        for (size_t nb = 1; nb <= 50; nb++)
+            for (size_t na : {nb, nb + 1, nb + 9, size_t(95)}) {
+                if (na < nb) continue;
+                std::string a = limbs(na, nines), b = limbs(nb, nines);
+                nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b), p(na + nb);
+                nat::detail::mul_school(x.data(), na, y.data(), nb, p.data());
+                expectProduct(x, y, p, "school " + std::to_string(na) + "x" + std::to_string(nb));
+            }
+        for (size_t n = 1; n <= 100; n++) {
+            std::string a = limbs(n, nines);
+            mpz_class A(a);
+            ASSERT_EQ(nat_text(nat::sqr(nat::from_decimal(a))), mpz_class(A * A).get_str()) << "square " << n;
+        }
+        for (size_t n : {size_t(95), size_t(96), size_t(97), size_t(250), size_t(290)})
+            for (size_t m : {n, n - 1, 3 * n + 1}) {
+                std::string a = limbs(m, nines), b = limbs(n, nines);
+                mpz_class A(a), B(b);
+                ASSERT_EQ(nat_text(nat::mul(nat::from_decimal(a), nat::from_decimal(b))), mpz_class(A * B).get_str())
+                    << m << "x" << n;
+            }
+    }
+}
+
 // Each road of the product on its own. The floating-point transform takes pieces of 5, 4 or 3
 // digits, the largest that its error bound allows at the length: 2527 limbs are the longest
 // balanced operands of 5-digit pieces and 140572 those of 4-digit ones; both limits are met
