@@ -7,7 +7,7 @@
 
 namespace nat {
 
-static const uint32_t POW10[10] = {1,      10,      100,      1000,      10000,
+static constexpr uint32_t POW10[10] = {1,      10,      100,      1000,      10000,
                                    100000, 1000000, 10000000, 100000000, 1000000000};
 
 void normalize(Nat &a) {
@@ -227,9 +227,23 @@ Nat shift_decimal(const Nat &a, size_t k) {
     return r;
 }
 
+// floor(a / 10^S) in place for S from 1 to 8: each limb takes its upper digits and the lower
+// ones of the limb above, by divisions by a constant.
+template <int S> static void shift_digits_down(Nat &a) {
+    constexpr Limb unit = Limb(POW10[S]), up = Limb(POW10[LIMB_DIGITS - S]);
+    for (size_t k = 0; k + 1 < a.size(); k++) a[k] = a[k] / unit + a[k + 1] % unit * up;
+    a.back() /= unit;
+    normalize(a);
+}
+
 Nat shift_decimal_down(const Nat &a, size_t k) {
     Nat r = drop_limbs(a, k / LIMB_DIGITS);
-    if (!r.empty() && k % LIMB_DIGITS) divmod_small(r, POW10[k % LIMB_DIGITS], r);
+    if (r.empty()) return r;
+    using Shift = void (*)(Nat &);
+    static constexpr Shift kBy[] = {nullptr, shift_digits_down<1>, shift_digits_down<2>, shift_digits_down<3>,
+                                    shift_digits_down<4>, shift_digits_down<5>, shift_digits_down<6>,
+                                    shift_digits_down<7>, shift_digits_down<8>};
+    if (k % LIMB_DIGITS) kBy[k % LIMB_DIGITS](r);
     return r;
 }
 
@@ -241,11 +255,19 @@ Nat pow10(size_t k) {
 
 Limb divmod_small(const Nat &a, Limb d, Nat &q) {
     Nat r(a.size(), 0);  // q may be a itself
+    // A hardware division waits long for its result, and each limb waits for the remainder
+    // before it: a product by floor(2^64 / d) instead, a quotient at most one short.
+    const uint64_t inverse = d == 1 ? 0 : ~uint64_t(0) / d;
     uint64_t rem = 0;
     for (size_t k = a.size(); k-- > 0;) {
-        uint64_t cur = rem * BASE + a[k];
-        r[k] = Limb(cur / d);
-        rem = cur % d;
+        uint64_t cur = rem * BASE + a[k];  // below d BASE < 2^62
+        uint64_t est = d == 1 ? cur : uint64_t((unsigned __int128)cur * inverse >> 64);
+        rem = cur - est * d;
+        if (rem >= d) {
+            est++;
+            rem -= d;
+        }
+        r[k] = Limb(est);
     }
     normalize(r);
     q.swap(r);

@@ -21,6 +21,9 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -412,48 +415,84 @@ void unweigh(double *x, size_t n, const double *__restrict cr, const double *__r
 // Rounds the coefficients x[0..count) to integers, carries them in base 10^D and packs the
 // digits into out[0..nout); false when a coefficient lies too far from an integer.
 //
-// A carry waits for a division, so one chain of carries runs at the division's latency. Four
-// stretches of the coefficients carry at once instead, each from zero, and the carry that
-// leaves a stretch then runs into the next one, which stops after a digit or two.
-constexpr size_t kCarryChains = 4;
-
-template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size_t nout) {
+// The rounding is one pass that the compiler vectorises: adding 1.5 * 2^52 leaves the nearest
+// integer in the low bits of the double. A carry then waits for a division, so one chain of
+// carries would run at the division's latency: four stretches of the coefficients carry at
+// once instead, each from zero, and the carry that leaves a stretch runs into the next one,
+// which stops after a digit or two.
+//
+// With `wrapped`, the digits stop at `count` and the carry out of the last one is left there
+// instead (a product modulo 10^(D count) + 1 takes it back negated).
+template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size_t nout, int64_t *wrapped = nullptr) {
     constexpr int64_t P = kPow10[D];
-    // adding and taking off 1.5 * 2^52 rounds to the nearest integer (|v| < 2^51)
-    constexpr double kRound = 6755399441055744.0;
-    constexpr int64_t kBias = P << 42;  // above any coefficient with its carry (below 2^51)
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: |v| < 2^51 rounds to nearest
+    constexpr int64_t kBias = P << 42;             // above any coefficient with its carry (below 2^51)
     size_t groups = (nout + D - 1) / D, room = groups * kGroupPieces;
-    thread_local std::vector<uint32_t> digits;
-    if (digits.size() < room) digits.resize(room);
-    uint32_t *d = digits.data();
     count = std::min(count, room);  // pieces past the output are zero in a product that fits
+    size_t len = (count + 3) / 4;
+    thread_local std::vector<int64_t> ints;
+    thread_local std::vector<uint32_t> digits;
+    if (ints.size() < 4 * len) ints.resize(4 * len);
+    if (digits.size() < std::max(room, 4 * len)) digits.resize(std::max(room, 4 * len));
+    int64_t *c = ints.data();
+    uint32_t *d = digits.data();
+    int64_t kRoundBits;
+    std::memcpy(&kRoundBits, &kRound, sizeof kRound);
+    double worst = 0;
+    size_t j = 0;
+#if defined(__SSE2__)
+    const __m128d round = _mm_set1_pd(kRound), sign = _mm_set1_pd(-0.0);
+    const __m128i roundBits = _mm_set1_epi64x(kRoundBits);
+    __m128d far = _mm_setzero_pd();
+    for (; j + 2 <= count; j += 2) {
+        __m128d v = _mm_loadu_pd(x + j), r = _mm_add_pd(v, round);
+        far = _mm_max_pd(far, _mm_andnot_pd(sign, _mm_sub_pd(v, _mm_sub_pd(r, round))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(c + j), _mm_sub_epi64(_mm_castpd_si128(r), roundBits));
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, far);
+    worst = std::max(lanes[0], lanes[1]);
+#endif
+    for (; j < count; j++) {
+        double v = x[j], r = v + kRound;
+        worst = std::max(worst, std::fabs(v - (r - kRound)));
+        int64_t bits;
+        std::memcpy(&bits, &r, sizeof r);
+        c[j] = bits - kRoundBits;
+    }
+    std::fill(c + count, c + 4 * len, int64_t(0));
     // the coefficient with its carry, made positive by a multiple of P: an unsigned division
     // by a constant, no branch
-    auto step = [&](int64_t c, size_t j, int64_t &carry) {
-        uint64_t u = uint64_t(c + carry + kBias), q = u / P;
+    auto step = [&](int64_t v, size_t j, int64_t &carry) {
+        uint64_t u = uint64_t(v + carry + kBias), q = u / P;
         d[j] = uint32_t(u - q * P);
         carry = int64_t(q) - kBias / P;
     };
-    size_t len = (count + kCarryChains - 1) / kCarryChains;
-    int64_t carry[kCarryChains] = {};
-    double worst = 0;
-    for (size_t i = 0; i < len; i++)
-        for (size_t c = 0; c < kCarryChains; c++) {
-            size_t j = c * len + i;
-            if (j >= count) break;
-            double v = x[j], r = (v + kRound) - kRound;
-            worst = std::max(worst, std::fabs(v - r));
-            step(int64_t(r), j, carry[c]);
-        }
-    int64_t rest = 0;  // the carry into position `at`
+    int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+    for (size_t i = 0; i < len; i++) {
+        step(c[i], i, c0);
+        step(c[len + i], len + i, c1);
+        step(c[2 * len + i], 2 * len + i, c2);
+        step(c[3 * len + i], 3 * len + i, c3);
+    }
+    int64_t carries[4] = {c0, c1, c2, c3}, rest = 0;  // rest: the carry into position `at`
     size_t at = 0;
-    for (size_t c = 0; c < kCarryChains; c++) {
-        size_t end = std::min(count, (c + 1) * len);
+    for (size_t k = 0; k < 4; k++) {
+        size_t end = (k + 1) * len;
         for (; rest != 0 && at < end; at++) step(int64_t(d[at]), at, rest);
-        rest += carry[c];
+        rest += carries[k];
         at = std::max(at, end);
     }
-    for (; at < room; at++) {  // the sum is the product: the last carry is not negative
+    // the stretches reach 4 len >= count; rest is the carry into 4 len
+    if (wrapped) {  // the digits from count on and the carry, as one carry out of count
+        for (size_t j = 4 * len; j-- > count;) {
+            rest = rest * P + int64_t(d[j]);
+            d[j] = 0;
+        }
+        *wrapped = rest;
+        rest = 0;
+    }
+    for (at = 4 * len; at < room; at++) {  // the sum is the product: the last carry is not negative
         d[at] = uint32_t(rest % P);
         rest /= P;
     }
@@ -609,6 +648,55 @@ bool plan(size_t na, size_t nb, int &digits, size_t &n, size_t &logN) {
     return false;
 }
 
+// The plan of a product modulo 10^(2 n D) + 1 with 2 n D >= `digits`: pieces of D digits, the
+// operands folded onto 2n of them (a piece k places further counts negated), so that a folded
+// piece is a sum of at most `folds` pieces of its operand.
+bool plan_wrapped(size_t na, size_t nb, size_t digits, int &d, size_t &n, size_t &logN) {
+    for (d = kMaxDigits; d >= kMinDigits; d--) {
+        n = 1;
+        logN = 0;
+        for (; 2 * n * size_t(d) < digits; n <<= 1) logN++;
+        size_t pa = piece_count(na, d), pb = piece_count(nb, d);
+        double fa = double((pa + 2 * n - 1) / (2 * n)), fb = double((pb + 2 * n - 1) / (2 * n));
+        double B = double(kPow10[d]) / 2;
+        if (logN <= kMaxLogLength &&
+            error_bound(logN, B, std::min(pa, 2 * n), std::min(pb, 2 * n)) * fa * fb < kMaxError)
+            return true;
+    }
+    return false;
+}
+
+template <int D>
+bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Nat &out, int64_t &carry) {
+    Tables &t = tables();
+    t.grow(4 * n);
+    const double *rr = t.re.data(), *ri = t.im.data();
+    const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;
+    Scratch &s = scratch();
+    auto transformed = [&](std::vector<double> &buffer, const Limb *v, size_t nv) {
+        buffer.resize(std::max(2 * n, piece_space(nv, D)));
+        double *x = buffer.data();
+        size_t count = cut_pieces<D>(v, nv, x);
+        for (size_t j = 2 * n; j < count; j++) x[j % (2 * n)] += (j / (2 * n)) % 2 ? -x[j] : x[j];
+        if (count < 2 * n) std::memset(x + count, 0, (2 * n - count) * sizeof(double));
+        weigh(x, n, wr, wi);
+        forward(x, x + n, n, rr, ri);
+        return x;
+    };
+    double *x = transformed(s.x, a, na);
+    double *y = a == b && na == nb ? x : transformed(s.y, b, nb);
+    for (size_t j = 0; j < n; j++) {
+        double ar = x[j], ai = x[n + j], br = y[j], bi = y[n + j];
+        x[j] = ar * br - ai * bi;
+        x[n + j] = ar * bi + ai * br;
+    }
+    inverse(x, x + n, n, rr, ri);
+    unweigh(x, n, wr, wi);
+    size_t digits = 2 * n * D;
+    out.assign((digits + LIMB_DIGITS - 1) / LIMB_DIGITS, 0);
+    return join_pieces<D>(x, 2 * n, out.data(), out.size(), &carry);
+}
+
 }  // namespace
 
 double fft_cost(size_t na, size_t nb, bool square) {
@@ -626,6 +714,42 @@ bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spec
     if (digits == 5) return product(DecimalPieces<5>{}, a, na, b, nb, n, out, kept);
     if (digits == 4) return product(DecimalPieces<4>{}, a, na, b, nb, n, out, kept);
     return product(DecimalPieces<3>{}, a, na, b, nb, n, out, kept);
+}
+
+double fft_wrapped_cost(size_t na, size_t nb, size_t digits, bool square) {
+    int d;
+    size_t n, logN;
+    if (!plan_wrapped(na, nb, digits, d, n, logN)) return 0;
+    return double(n) * (double(logN) + 6) * (square ? 2 : 3);
+}
+
+bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W) {
+    int d;
+    size_t n, logN;
+    if (!plan_wrapped(na, nb, digits, d, n, logN)) return false;
+    W = 2 * n * size_t(d);
+    int64_t carry = 0;  // at 10^W, which is -1
+    bool ok = d == 5   ? product_wrapped<5>(a, na, b, nb, n, out, carry)
+              : d == 4 ? product_wrapped<4>(a, na, b, nb, n, out, carry)
+                       : product_wrapped<3>(a, na, b, nb, n, out, carry);
+    if (!ok) return false;
+    normalize(out);
+    Nat c = from_u64(uint64_t(carry < 0 ? -carry : carry));
+    if (carry > 0) {  // out - c, modulo 10^W + 1
+        if (compare(out, c) < 0) {
+            Nat m = pow10(W);
+            add_small(m, 1);
+            out = sub(add(out, m), c);
+        } else {
+            out = sub(out, c);
+        }
+    } else if (carry < 0) {
+        out = add(out, c);
+        Nat m = pow10(W);
+        add_small(m, 1);
+        if (compare(out, m) >= 0) out = sub(out, m);
+    }
+    return true;
 }
 
 bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept) {

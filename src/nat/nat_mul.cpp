@@ -285,6 +285,11 @@ bool by_transform(size_t na, size_t nb) {
     return nb >= KARATSUBA_THRESHOLD && choose(na, nb, false).road == Road::Transform;
 }
 
+double choose_ns(size_t na, size_t nb, bool square) {
+    if (na < nb) std::swap(na, nb);
+    return nb == 0 ? 0 : choose(na, nb, square).ns;
+}
+
 namespace {
 
 // Any product of two operands (na, nb > 0) into out[0..na+nb); ws is Karatsuba scratch.
@@ -386,5 +391,58 @@ Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept) {
     return r;
 }
 Nat sqr(const Nat &a) { return mul_dispatch(a, a); }
+
+namespace {
+
+// x mod 10^W
+Nat low_decimal(const Nat &x, size_t W) {
+    size_t whole = W / LIMB_DIGITS;
+    if (x.size() <= whole) return x;
+    Nat r(x.begin(), x.begin() + std::ptrdiff_t(whole));
+    if (W % LIMB_DIGITS) {
+        Limb unit = 1;
+        for (size_t i = 0; i < W % LIMB_DIGITS; i++) unit *= 10;
+        r.push_back(x[whole] % unit);
+    }
+    normalize(r);
+    return r;
+}
+
+Nat fermat_modulus(size_t W) {
+    Nat m = pow10(W);
+    add_small(m, 1);
+    return m;
+}
+
+// x mod 10^W + 1, from the alternating sum of its W-digit parts (10^W is -1).
+Nat fermat_mod(const Nat &x, size_t W, const Nat &m) {
+    if (decimal_digits(x) <= W) return x;
+    Nat hi = fermat_mod(shift_decimal_down(x, W), W, m), lo = low_decimal(x, W);
+    return compare(lo, hi) >= 0 ? sub(lo, hi) : sub(add(lo, m), hi);
+}
+
+}  // namespace
+
+Nat mul_sub_near(const Nat &a, const Nat &b, const Nat &c, size_t digits, bool &negative) {
+    size_t na = a.size(), nb = b.size();
+    if (na < nb) std::swap(na, nb);
+    double wrapped = nb >= detail::KARATSUBA_THRESHOLD ? detail::fft_wrapped_cost(na, nb, digits + 1, &a == &b) : 0;
+    Nat v;
+    size_t W = 0;
+    if (wrapped > 0 && 0.39 * wrapped + 150 + 2.0 * double(na + nb + c.size()) < detail::choose_ns(na, nb, &a == &b) &&
+        detail::mul_fft_wrapped(a.data(), a.size(), b.data(), b.size(), digits + 1, v, W)) {
+        // a b - c modulo 10^W + 1, which is more than twice its magnitude
+        Nat m = fermat_modulus(W), cm = fermat_mod(c, W, m);
+        Nat t = compare(v, cm) >= 0 ? sub(v, cm) : sub(add(v, m), cm);
+        Nat half = pow10(W - 1);
+        mul_small(half, 5);
+        negative = compare(t, half) > 0;
+        return negative ? sub(m, t) : t;
+    }
+    Nat p = a.empty() || b.empty() ? Nat{} : (&a == &b ? sqr(a) : mul(a, b));
+    negative = compare(p, c) < 0;
+    return negative ? sub(c, p) : sub(p, c);
+}
+
 
 }  // namespace nat

@@ -153,6 +153,103 @@ TEST(NatOracle, ProductRoads) {
         }
 }
 
+// The product modulo 10^W + 1 that Newton's steps use where the top of a product cancels: W
+// from the transform's plan, operands shorter and longer than W (folded onto it, their pieces
+// negated past it), all nines, and a product that is a multiple of the modulus.
+TEST(NatOracle, ProductsModuloTenPowerPlusOne) {
+    oracle::Rng rng = oracle::rngFor(19);
+    struct Case {
+        size_t na, nb, digits;
+    };
+    const Case cases[] = {{1, 1, 10},       {100, 100, 200},   {100, 100, 5000},  {1115, 560, 10046},
+                          {1115, 1116, 10037}, {2230, 1115, 10037}, {5000, 3000, 9000}, {20000, 20000, 100000}};
+    for (const Case &c : cases)
+        for (bool nines : {false, true}) {
+            auto digits = [&](size_t n) {
+                return nines ? std::string(n * nat::LIMB_DIGITS, '9') : oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false);
+            };
+            std::string a = digits(c.na), b = digits(c.nb);
+            nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b), v;
+            size_t W = 0;
+            ASSERT_TRUE(nat::detail::mul_fft_wrapped(x.data(), x.size(), y.data(), y.size(), c.digits, v, W)) << c.na;
+            ASSERT_GE(W, c.digits);
+            mpz_class M, A(a), B(b);
+            mpz_ui_pow_ui(M.get_mpz_t(), 10, (unsigned long)W);
+            M += 1;
+            mpz_class want = A * B % M;
+            EXPECT_EQ(nat_text(v), want.get_str()) << c.na << "x" << c.nb << " mod 10^" << W << "+1";
+        }
+    // (10^W + 1) 10^W for the W of a first plan: the residue 0, unless the longer operands
+    // change the plan, and the carries that wrap around
+    nat::Nat v;
+    size_t W = 0, W2 = 0;
+    nat::Nat probe = nat::from_decimal("1");
+    ASSERT_TRUE(nat::detail::mul_fft_wrapped(probe.data(), 1, probe.data(), 1, 3000, v, W));
+    mpz_class X, Y, M;
+    mpz_ui_pow_ui(Y.get_mpz_t(), 10, (unsigned long)W);
+    X = Y + 1;
+    nat::Nat x = nat::from_decimal(X.get_str()), y = nat::from_decimal(Y.get_str());
+    ASSERT_TRUE(nat::detail::mul_fft_wrapped(x.data(), x.size(), y.data(), y.size(), 3000, v, W2));
+    mpz_ui_pow_ui(M.get_mpz_t(), 10, (unsigned long)W2);
+    M += 1;
+    EXPECT_EQ(nat_text(v), mpz_class(X * Y % M).get_str());
+    if (W2 == W) {
+        EXPECT_EQ(nat_text(v), "0");
+    }
+}
+
+// a b - c for a c known to lie near a b: through the product modulo 10^W + 1 where that is
+// shorter than the whole product (long operands, a small difference), the whole product where
+// not (short operands, or a difference as long as the product); both signs, a zero
+// difference, and differences just inside the bound.
+TEST(NatOracle, ProductMinusANearNumber) {
+    oracle::Rng rng = oracle::rngFor(20);
+    struct Case {
+        size_t na, nb, diffLimbs;
+    };
+    const Case cases[] = {{10, 10, 5}, {150, 150, 100}, {300, 300, 300}, {1115, 560, 560},
+                          {1115, 1115, 1115}, {2230, 2230, 1200}, {5000, 2500, 2600}};
+    for (const Case &c : cases)
+        for (int shape = 0; shape < 4; shape++) {
+            std::string a = oracle::randomDigits(rng, c.na * nat::LIMB_DIGITS, false);
+            std::string b = oracle::randomDigits(rng, c.nb * nat::LIMB_DIGITS, false);
+            size_t digits = c.diffLimbs * nat::LIMB_DIGITS;
+            mpz_class A(a), B(b), D, bound;
+            mpz_ui_pow_ui(bound.get_mpz_t(), 10, (unsigned long)digits);
+            bound /= 2;
+            if (shape == 0) D = 0;
+            if (shape == 1) D = bound - 1;
+            if (shape == 2) D = -(bound - 1);
+            if (shape == 3) D = mpz_class(oracle::randomDigits(rng, digits - 2, false)) * (rng() % 2 ? 1 : -1);
+            mpz_class C = A * B - D;
+            bool negative = false;
+            nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b);
+            nat::Nat got = nat::mul_sub_near(x, y, nat::from_decimal(C.get_str()), digits, negative);
+            EXPECT_EQ(nat_text(got), mpz_class(abs(D)).get_str()) << c.na << "x" << c.nb << " shape " << shape;
+            EXPECT_EQ(negative, D < 0) << c.na << "x" << c.nb << " shape " << shape;
+            // the square road
+            mpz_class S = A * A - D;
+            got = nat::mul_sub_near(x, x, nat::from_decimal(S.get_str()), digits, negative);
+            EXPECT_EQ(nat_text(got), mpz_class(abs(D)).get_str()) << "square " << c.na << " shape " << shape;
+        }
+}
+
+// Division by one limb: the divisor's reciprocal replaces the hardware division; 1, 2, the
+// largest limb and random ones, on long dividends of nines and of random digits.
+TEST(NatOracle, DivideByOneLimb) {
+    oracle::Rng rng = oracle::rngFor(21);
+    const nat::Limb divisors[] = {1, 2, 3, 7, 10, 999999999, 999999937, 1u << 29};
+    for (nat::Limb d : divisors)
+        for (size_t n : {size_t(1), size_t(9), size_t(10), size_t(100), size_t(5000)}) {
+            std::string a = rng() % 3 ? oracle::randomDigits(rng, n, false) : std::string(n, '9');
+            mpz_class A(a);
+            nat::Nat q;
+            nat::Limb r = nat::divmod_small(nat::from_decimal(a), d, q);
+            EXPECT_EQ(nat_text(q), mpz_class(A / d).get_str()) << a.size() << " / " << d;
+            EXPECT_EQ(r, mpz_class(A % d).get_ui()) << a.size() << " / " << d;
+        }
+}
+
 // Binary limbs (base 2^32) and an mpz.
 std::vector<nat::Limb> binary_limbs(const mpz_class &v, size_t limbs) {
     std::vector<nat::Limb> out(limbs, 0);
