@@ -70,6 +70,10 @@ Limb divmod_small(const Nat &a, Limb d, Nat &q);
 void divmod(const Nat &a, const Nat &b, Nat &q, Nat &r);
 void divmod(const Nat &a, const Divisor &d, Nat &q, Nat &r);
 
+// floor(a / b) within a few units (b non-zero): for long operands by two estimates of half
+// the quotient's length, with no product of the whole quotient by b to check it.
+Nat divide_near(const Nat &a, const Nat &b);
+
 Nat pow(const Nat &base, uint64_t e);
 Nat gcd(Nat a, Nat b);
 // Divides m by p (p >= 2) as often as it divides, at most `cap` times; returns how often.

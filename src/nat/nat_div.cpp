@@ -184,6 +184,13 @@ void divmod_newton(const Nat &a, const Nat &b, Nat &q, Nat &r) {
     if (!correct_quotient(a, b, q, r)) divmod_knuth(a, b, q, r);
 }
 
+// The estimate of divide_by_reciprocal alone: a / d within a few units from a's upper limbs
+// and the reciprocal x of d (k limbs), for a < d BASE^k.
+Nat estimate_quotient(const Nat &a, const Nat &d, const Nat &x) {
+    size_t k = d.size();
+    return drop_limbs(mul(drop_limbs(a, k - 1), x), k + 1);
+}
+
 // q and r of normal a and non-zero b, by the road their lengths choose.
 void divide(const Nat &a, const Nat &b, Nat &q, Nat &r) {
     if (compare(a, b) < 0) {
@@ -203,6 +210,34 @@ void divide(const Nat &a, const Nat &b, Nat &q, Nat &r) {
 }
 
 }  // namespace
+
+Nat divide_near(const Nat &a, const Nat &b) {
+    assert(is_normal(a) && is_normal(b) && !b.empty());
+    size_t n = b.size();
+    if (a.size() < n + 2 * NEWTON_THRESHOLD || n < 2 * NEWTON_THRESHOLD || a.size() > 3 * n) {
+        Nat q, r;
+        divmod(a, b, q, r);
+        return q;
+    }
+    // The quotient's upper part from a without its lower l limbs, by b cut to k limbs; the
+    // remainder of that part, exact and signed, from a product of about b's length; then its
+    // lower part from the remainder by the same cut divisor.
+    size_t m = a.size() - n, l = m / 2, k = std::min(n, m - l + 2);
+    Nat bt = drop_limbs(b, n - k), x = reciprocal(bt);
+    Nat aHigh = drop_limbs(a, l);
+    Nat high = estimate_quotient(drop_limbs(aHigh, n - k), bt, x);
+    bool below;  // high b below aHigh
+    Nat rest = mul_sub_near(high, b, aHigh, LIMB_DIGITS * n + 2, below);
+    // rest B^l +- a's lower l limbs, over b: a quotient of about l limbs
+    Nat low = Nat(a.begin(), a.begin() + std::ptrdiff_t(std::min(l, a.size())));
+    normalize(low);
+    Nat wide = shift_limbs(rest, l);
+    wide = below ? add(wide, low) : (compare(wide, low) >= 0 ? sub(wide, low) : Nat{});
+    Nat part = wide.size() > n - k ? estimate_quotient(drop_limbs(wide, n - k), bt, x) : Nat{};
+    Nat q = shift_limbs(high, l);
+    if (below) return add(q, part);
+    return compare(q, part) > 0 ? sub(q, part) : Nat{};
+}
 
 Divisor make_divisor(const Nat &d) {
     Divisor v{d, d.size() >= NEWTON_THRESHOLD ? reciprocal(d) : Nat{}};

@@ -250,6 +250,27 @@ TEST(NatOracle, DivideByOneLimb) {
         }
 }
 
+// The quotient within a few units that the series end with: from two estimates of half the
+// quotient each, for divisors of at least 80 limbs and dividends from 80 limbs longer to three
+// times as long, and the exact quotient on either side of that (shorter operands, a longer
+// dividend); random digits, nines, and divisors just above a power of the base.
+TEST(NatOracle, DivideNear) {
+    oracle::Rng rng = oracle::rngFor(22);
+    for (size_t n : {size_t(40), size_t(79), size_t(80), size_t(81), size_t(300), size_t(1115)})
+        for (size_t extra : {size_t(1), size_t(79), size_t(80), size_t(81), n / 2, n - 1, n, 2 * n, 2 * n + 1})
+            for (int shape = 0; shape < 3; shape++) {
+                auto digits = [&](size_t limbs) {
+                    if (shape == 1) return std::string(limbs * nat::LIMB_DIGITS, '9');
+                    return oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS, false);
+                };
+                std::string a = digits(n + extra), b = shape == 2 ? "1" + std::string(n * nat::LIMB_DIGITS - 2, '0') + "7" : digits(n);
+                mpz_class A(a), B(b), Q = A / B;
+                mpz_class got(nat_text(nat::divide_near(nat::from_decimal(a), nat::from_decimal(b))));
+                mpz_class gap = abs(got - Q);
+                EXPECT_LE(gap, 4) << n << "+" << extra << " shape " << shape;
+            }
+}
+
 // Binary limbs (base 2^32) and an mpz.
 std::vector<nat::Limb> binary_limbs(const mpz_class &v, size_t limbs) {
     std::vector<nat::Limb> out(limbs, 0);
