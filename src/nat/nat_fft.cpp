@@ -392,13 +392,22 @@ template <int D> size_t cut_pieces(const Limb *a, size_t na, double *out) {
 
 // (x_j + i x_(j+n)) w^j in place: the real parts in x[0..n), the imaginary ones in x[n..2n).
 // (cr, ci) holds the conjugates of w^j.
-void weigh(double *x, size_t n, const double *__restrict cr, const double *__restrict ci) {
+// Only x[0..count) is read (count <= 2n): the pieces past it are zero, and so is their part,
+// so the zeros are written here rather than by a pass of their own.
+void weigh(double *x, size_t n, size_t count, const double *__restrict cr, const double *__restrict ci) {
     double *__restrict re = x, *__restrict im = x + n;
-    for (size_t j = 0; j < n; j++) {
+    size_t both = count > n ? count - n : 0, real = std::min(count, n), j = 0;
+    for (; j < both; j++) {
         double a = re[j], b = im[j];
         re[j] = a * cr[j] + b * ci[j];
         im[j] = b * cr[j] - a * ci[j];
     }
+    for (; j < real; j++) {
+        double a = re[j];
+        re[j] = a * cr[j];
+        im[j] = -a * ci[j];
+    }
+    for (; j < n; j++) re[j] = im[j] = 0;
 }
 
 // Undoes the weights and the factor n in place: coefficient j then lies in x[j], j < 2n.
@@ -593,8 +602,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
         buffer.resize(std::max({buffer.size(), 2 * n, pieces.space(nv)}));
         double *x = buffer.data();
         count = pieces.cut(v, nv, x);
-        std::memset(x + count, 0, (2 * n - count) * sizeof(double));
-        weigh(x, n, wr, wi);
+        weigh(x, n, count, wr, wi);
         forward(x, x + n, n, rr, ri);
         return x;
     };
@@ -678,8 +686,7 @@ bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
         double *x = buffer.data();
         size_t count = cut_pieces<D>(v, nv, x);
         for (size_t j = 2 * n; j < count; j++) x[j % (2 * n)] += (j / (2 * n)) % 2 ? -x[j] : x[j];
-        if (count < 2 * n) std::memset(x + count, 0, (2 * n - count) * sizeof(double));
-        weigh(x, n, wr, wi);
+        weigh(x, n, std::min(count, 2 * n), wr, wi);
         forward(x, x + n, n, rr, ri);
         return x;
     };

@@ -33,14 +33,52 @@ void fold_columns(uint64_t *acc, size_t from, size_t to) {
     acc[to] += below;
 }
 
+// A fold between rows needs only room for the next ones: moving floor(v / 2^30) BASEs up, a
+// shift instead of a division, leaves a column below 0.07 v + 2^31 (2^30 - BASE is 0.07 of
+// 2^30), and 1.2e18 + 16 (BASE-1)^2 < 2^64.
+void quick_fold(uint64_t *acc, size_t from, size_t to) {
+    uint64_t below = 0;
+    for (size_t k = from; k < to; k++) {
+        uint64_t v = acc[k], q = v >> 30;
+        acc[k] = v - q * BASE + below;
+        below = q;
+    }
+    acc[to] += below;
+}
+
 // The columns acc[0..n), each below 2^64 - BASE, carried into out[0..n); the sum must fit
-// (acc[n] is scratch). Two folds leave every column below BASE + 19, so the last carry is 0
-// or 1 and needs no division.
+// (acc[n] is scratch). A fold leaves them below BASE + 2^35, a second below BASE + 19, so the
+// last carry is 0 or 1 and needs no division. For the second fold a column below 2^35 divides by
+// BASE = 2^9 5^9 as floor((v >> 9) M / 2^47), exact below 3.4e10 with M = ceil(2^47 / 5^9),
+// which the vector multiply of 32-bit halves takes two columns at a time.
 void carry_columns(uint64_t *acc, size_t n, Limb *out) {
     fold_columns(acc, 0, n);
-    fold_columns(acc, 0, n);
+    constexpr uint64_t M = 72057595;  // ceil(2^47 / 1953125)
+    size_t k = 0;
+    uint64_t below = 0;
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi64x(int64_t(M)), base = _mm_set1_epi64x(int64_t(BASE));
+    __m128i prev = _mm_setzero_si128();
+    for (; k + 2 <= n; k += 2) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(acc + k));
+        __m128i q = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 9), m), 47);
+        __m128i r = _mm_sub_epi64(v, _mm_mul_epu32(q, base));
+        __m128i from = _mm_unpacklo_epi64(_mm_srli_si128(prev, 8), q);  // the quotients of k-1, k
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(acc + k), _mm_add_epi64(r, from));
+        prev = q;
+    }
+    uint64_t lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), prev);
+    below = k > 0 ? lanes[1] : 0;
+#endif
+    for (; k < n; k++) {
+        uint64_t v = acc[k], q = (v >> 9) * M >> 47;
+        acc[k] = v - q * BASE + below;
+        below = q;
+    }
+    acc[n] += below;
     uint64_t carry = 0;
-    for (size_t k = 0; k < n; k++) {
+    for (k = 0; k < n; k++) {
         uint64_t v = acc[k] + carry;
         carry = v >= BASE;
         out[k] = Limb(v - (carry ? BASE : 0));
@@ -117,7 +155,7 @@ void sqr_school(const Limb *a, size_t n, Limb *out) {
     for (size_t i = 0; i < n; i += 8) {
         size_t r = std::min<size_t>(8, n - i);
         if (pending + r > kRowsPerFold) {  // the columns that rows from i on still reach
-            fold_columns(acc, 2 * i, total);
+            quick_fold(acc, 2 * i, total);
             pending = 0;
         }
         for (size_t t = 0; t < r; t++)
@@ -334,7 +372,7 @@ void mul_school(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
     for (size_t i = 0; i < nb; i += 8) {
         size_t r = std::min<size_t>(8, nb - i);
         if (pending + r > kRowsPerFold) {  // rows up to i reach the columns below i + na
-            fold_columns(acc, folded, i + na);
+            quick_fold(acc, folded, i + na);
             folded = i;
             pending = 0;
         }

@@ -44,6 +44,26 @@ TEST(NatOracle, AddSubCompare) {
         }
 }
 
+// Sums and differences carry within blocks of 64 limbs all at once and from block to block in
+// turn: carries and borrows that run through whole blocks (nines plus one, a power of the base
+// minus one), operands on both sides of a block's length, and random ones.
+TEST(NatOracle, AddSubAcrossCarryBlocks) {
+    oracle::Rng rng = oracle::rngFor(23);
+    for (size_t limbs : {size_t(1), size_t(3), size_t(4), size_t(5), size_t(63), size_t(64), size_t(65), size_t(128), size_t(200)})
+        for (size_t other : {size_t(1), limbs / 2 + 1, limbs}) {
+            std::string nines(limbs * nat::LIMB_DIGITS, '9'), one = "1" + std::string(other * nat::LIMB_DIGITS - 1, '0');
+            std::string random = oracle::randomDigits(rng, other * nat::LIMB_DIGITS, false);
+            for (const std::string &b : {one, random, std::string("1")}) {
+                mpz_class A(nines), B(b);
+                nat::Nat x = nat::from_decimal(nines), y = nat::from_decimal(b);
+                EXPECT_EQ(nat_text(nat::add(x, y)), mpz_class(A + B).get_str()) << limbs << " + " << b.size();
+                EXPECT_EQ(nat_text(nat::sub(x, y)), mpz_class(A - B).get_str()) << limbs << " - " << b.size();
+                mpz_class P = A + 1;  // the power of the base, minus a number with borrows to its top
+                EXPECT_EQ(nat_text(nat::sub(nat::from_decimal(P.get_str()), y)), mpz_class(P - B).get_str()) << limbs;
+            }
+        }
+}
+
 TEST(NatOracle, Multiply) {
     oracle::Rng rng = oracle::rngFor(3);
     // digits around the roads' thresholds (80 and 180 limbs) as well as far from them
