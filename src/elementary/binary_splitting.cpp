@@ -204,22 +204,27 @@ void timesWord(Nat &x, uint64_t v) {
     else x = nat::mul(x, nat::from_u64(v));
 }
 
-// The two updates of a term of a leaf in one pass over the limbs, m and v below BASE:
-//   T = T m + B  and  B = B v   (tPlusB)   or   T = T + B m  and  B = B v   (!tPlusB).
-// Each is a chain of carries through divisions; side by side, one waits while the other runs.
+// The two updates of a term of a leaf in one pass over the limbs, v below BASE:
+//   T = T m + B  and  B = B v   (tPlusB, m below BASE^2)   or   T = T + B m  and  B = B v   (!tPlusB, m
+//   below BASE). Each is a chain of carries through divisions; side by side, one waits while the
+// other runs. A multiplier of two limbs m = mh BASE + ml takes T's limb below times mh.
 void leafStep(Nat &T, uint64_t m, Nat &B, uint64_t v, bool tPlusB) {
-    size_t n = std::max(T.size(), B.size());
+    uint64_t mh = m / nat::BASE, ml = m % nat::BASE;
+    size_t n = std::max(T.size(), B.size()) + (mh ? 1 : 0);
     T.resize(n, 0);
     B.resize(n, 0);
-    uint64_t ct = 0, cb = 0;
+    uint64_t ct = 0, cb = 0, below = 0;
     for (size_t j = 0; j < n; j++) {
-        uint64_t t = tPlusB ? uint64_t(T[j]) * m + B[j] + ct : uint64_t(B[j]) * m + T[j] + ct;
+        uint64_t tj = T[j];
+        uint64_t t = tPlusB ? tj * ml + below * mh + B[j] + ct : uint64_t(B[j]) * m + tj + ct;
         uint64_t b = uint64_t(B[j]) * v + cb;
+        below = tj;
         ct = t / nat::BASE;
         cb = b / nat::BASE;
         T[j] = nat::Limb(t - ct * nat::BASE);
         B[j] = nat::Limb(b - cb * nat::BASE);
     }
+    if (tPlusB) ct += below * mh;  // the top limb's share of the upper multiplier
     for (; ct; ct /= nat::BASE) T.push_back(nat::Limb(ct % nat::BASE));
     for (; cb; cb /= nat::BASE) B.push_back(nat::Limb(cb % nat::BASE));
     nat::normalize(T);
@@ -256,6 +261,7 @@ public:
     // whole sum, as long as the answer, is never made, nor the top merge's products, and the
     // right half, which reaches only the lower half of the digits, divides at half the length.
     Nat value(uint64_t n, size_t scale) {
+        if (n >= 4 * kLeafTerms) n = (n + 3) / 4 * 4;  // even halves: their powers from one square
         prepare(n);
         if (n < 4 * kLeafTerms) {
             Node r = range(0, n);
@@ -265,16 +271,25 @@ public:
         }
         uint64_t mid = n / 2;
         Node left = range(0, mid), right = range(mid, n);
+        // The halves' own top merges keep Q^(mid/2): its square is Q^mid, a division by the one
+        // limb Q gives Q^(mid-1), and the square of Q^mid over Q is Q^(n-1).
+        Nat power = nat::sqr(this->power(mid / 2)), below;
+        nat::divmod_small(power, nat::Limb(q2_), below);
         // T_L / (q D_L Q^(mid-1))
-        Nat den = nat::mul(denominator(left), power(mid - 1));
+        Nat den = nat::mul(denominator(left), below);
         timesWord(den, q_);
         Nat v = divScaledNear(left.T, den, scale);
-        // T_R / (q D_R Q^(n-mid-1) Q^mid), of which only the upper limbs reach a unit
-        den = nat::mul(nat::mul(denominator(right), power(n - mid - 1)), power(mid));
+        // T_R / (q D_R Q^(n-1)), of which only the upper limbs reach a unit: Q^(n-1) cut first
+        Nat num = nat::shift_decimal(right.T, scale), whole = nat::sqr(power);
+        nat::divmod_small(whole, nat::Limb(q2_), whole);
+        size_t quotient = num.size() + 2 > whole.size() ? num.size() + 2 - whole.size() : 0;
+        size_t cut = whole.size() > quotient + 6 ? whole.size() - (quotient + 6) : 0;
+        den = nat::mul(denominator(right), nat::drop_limbs(whole, cut));
         timesWord(den, q_);
-        Nat num = nat::shift_decimal(right.T, scale);
+        num = nat::drop_limbs(num, cut);
         if (num.size() < den.size()) return v;
-        size_t keep = num.size() - den.size() + 4, cut = den.size() > keep ? den.size() - keep : 0;
+        size_t keep = num.size() - den.size() + 4;
+        cut = den.size() > keep ? den.size() - keep : 0;
         return nat::add(v, nat::divide_near(nat::drop_limbs(num, cut), nat::drop_limbs(den, cut)));
     }
 
@@ -369,12 +384,8 @@ private:
     Node leaf(uint64_t a, uint64_t b) {
         Node r{Nat{1}, nat::from_u64(2 * a + 1), {}};
         for (uint64_t k = a + 1; k < b; k++) {
-            uint64_t odd = 2 * k + 1, m = odd * q2_;
-            if (m >= nat::BASE) {  // in two passes, each by one limb
-                timesWord(r.T, q2_);
-                m = odd;
-            }
-            leafStep(r.T, m, r.rough, odd, true);
+            uint64_t odd = 2 * k + 1;
+            leafStep(r.T, odd * q2_, r.rough, odd, true);
         }
         return r;
     }
