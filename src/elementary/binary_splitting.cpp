@@ -204,27 +204,27 @@ void timesWord(Nat &x, uint64_t v) {
     else x = nat::mul(x, nat::from_u64(v));
 }
 
-// The two updates of a term of a leaf in one pass over the limbs, v below BASE:
-//   T = T m + B  and  B = B v   (tPlusB, m below BASE^2)   or   T = T + B m  and  B = B v   (!tPlusB, m
-//   below BASE). Each is a chain of carries through divisions; side by side, one waits while the
-// other runs. A multiplier of two limbs m = mh BASE + ml takes T's limb below times mh.
-void leafStep(Nat &T, uint64_t m, Nat &B, uint64_t v, bool tPlusB) {
-    uint64_t mh = m / nat::BASE, ml = m % nat::BASE;
+// The updates of a leaf's terms in one pass over the limbs: T = T M + B C and B = B V, for M
+// below BASE^2 and C, V below BASE (one term of atanh: M = (2k+1) q^2, C = 1; two terms at once
+// where the factors allow; a term of e: M = 1). Each is a chain of carries through divisions;
+// side by side, one waits while the other runs. A multiplier of two limbs M = Mh BASE + Ml takes
+// T's limb below times Mh.
+void leafStep(Nat &T, uint64_t M, uint64_t C, Nat &B, uint64_t V) {
+    uint64_t mh = M / nat::BASE, ml = M % nat::BASE;
     size_t n = std::max(T.size(), B.size()) + (mh ? 1 : 0);
     T.resize(n, 0);
     B.resize(n, 0);
-    uint64_t ct = 0, cb = 0, below = 0;
+    uint64_t ct = 0, cb = 0, below = 0;  // each sum below 3 BASE^2 + a carry: fits
     for (size_t j = 0; j < n; j++) {
-        uint64_t tj = T[j];
-        uint64_t t = tPlusB ? tj * ml + below * mh + B[j] + ct : uint64_t(B[j]) * m + tj + ct;
-        uint64_t b = uint64_t(B[j]) * v + cb;
+        uint64_t tj = T[j], bj = B[j];
+        uint64_t t = tj * ml + below * mh + bj * C + ct, b = bj * V + cb;
         below = tj;
         ct = t / nat::BASE;
         cb = b / nat::BASE;
         T[j] = nat::Limb(t - ct * nat::BASE);
         B[j] = nat::Limb(b - cb * nat::BASE);
     }
-    if (tPlusB) ct += below * mh;  // the top limb's share of the upper multiplier
+    ct += below * mh;  // the top limb's share of the upper multiplier
     for (; ct; ct /= nat::BASE) T.push_back(nat::Limb(ct % nat::BASE));
     for (; cb; cb /= nat::BASE) B.push_back(nat::Limb(cb % nat::BASE));
     nat::normalize(T);
@@ -384,8 +384,14 @@ private:
     Node leaf(uint64_t a, uint64_t b) {
         Node r{Nat{1}, nat::from_u64(2 * a + 1), {}};
         for (uint64_t k = a + 1; k < b; k++) {
-            uint64_t odd = 2 * k + 1;
-            leafStep(r.T, odd * q2_, r.rough, odd, true);
+            // two terms: T (m1 m2) + B (m2 + v1), B v1 v2, with m = (2k+1) Q, v = 2k+1
+            uint64_t v1 = 2 * k + 1, m1 = v1 * q2_, v2 = v1 + 2, m2 = v2 * q2_;
+            if (k + 1 < b && m2 + v1 < nat::BASE && v1 * v2 < nat::BASE) {
+                leafStep(r.T, m1 * m2, m2 + v1, r.rough, v1 * v2);
+                k++;
+            } else {
+                leafStep(r.T, m1, 1, r.rough, v1);
+            }
         }
         return r;
     }
@@ -493,7 +499,7 @@ ESum eRange(uint64_t a, uint64_t b) {
         uint64_t j = b;
         while (j > a) {
             if (j >= a + 2 && (j - 1) * j < nat::BASE) {
-                leafStep(s.T, j + 1, s.Q, (j - 1) * j, false);
+                leafStep(s.T, 1, j + 1, s.Q, (j - 1) * j);
                 j -= 2;
             } else {
                 addTimes(s.T, s.Q, 1);

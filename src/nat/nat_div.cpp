@@ -76,7 +76,7 @@ void divmod_knuth(const Nat &u0, const Nat &v0, Nat &q, Nat &r) {
 }
 
 constexpr size_t NEWTON_THRESHOLD = 40;    // limbs of divisor and of quotient
-constexpr size_t RECIP_BASE_CASE = 60;     // reciprocals this short by Knuth D
+constexpr size_t RECIP_BASE_CASE = 16;     // reciprocals this short by Knuth D
 // Steps of the final correction before the sure way takes over: an estimate from a sound
 // reciprocal is off by a few units at most, so more means a fault.
 constexpr int kMaxCorrections = 32;
