@@ -320,9 +320,14 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
 constexpr int kGroupPieces = LIMB_DIGITS;
 
 // Piece K (D digits) of the group of D limbs at g.
+// A limb is below 10^9: its upper digits need no remainder, its lower ones no quotient.
 template <int D, int K> inline uint64_t piece_of(const Limb *g) {
     constexpr int start = K * D, limb = start / LIMB_DIGITS, offset = start % LIMB_DIGITS;
-    if constexpr (offset + D <= LIMB_DIGITS) {
+    if constexpr (offset + D == LIMB_DIGITS) {
+        return g[limb] / kPow10[offset];
+    } else if constexpr (offset == 0) {
+        return g[limb] % kPow10[D];
+    } else if constexpr (offset + D < LIMB_DIGITS) {
         return (g[limb] / kPow10[offset]) % kPow10[D];
     } else {
         return g[limb] / kPow10[offset] +
@@ -334,13 +339,18 @@ template <int D, size_t... K> inline void cut_group(const Limb *g, uint64_t *p, 
     ((p[K] = piece_of<D, int(K)>(g)), ...);
 }
 
-// The digits of piece K that fall into limb I of a group, in their place in the limb.
+// The digits of piece K that fall into limb I of a group, in their place in the limb. A piece is
+// below 10^D: its upper digits need no remainder, its lower ones no quotient.
 template <int D, int I, int K> inline uint32_t limb_part(const uint32_t *p) {
     constexpr int pieceLo = K * D, limbLo = I * LIMB_DIGITS;
     constexpr int lo = pieceLo > limbLo ? pieceLo : limbLo;
     constexpr int hi = pieceLo + D < limbLo + LIMB_DIGITS ? pieceLo + D : limbLo + LIMB_DIGITS;
     if constexpr (lo >= hi) {
         return 0;
+    } else if constexpr (lo == pieceLo && hi == pieceLo + D) {
+        return p[K] * kPow10[lo - limbLo];
+    } else if constexpr (hi == pieceLo + D) {
+        return p[K] / kPow10[lo - pieceLo] * kPow10[lo - limbLo];
     } else {
         return (p[K] / kPow10[lo - pieceLo]) % kPow10[hi - lo] * kPow10[lo - limbLo];
     }
