@@ -383,6 +383,10 @@ private:
     // A leaf term by term, D the plain product B of its 2k+1: T' = T (2k+1) Q + B, B' = B (2k+1).
     Node leaf(uint64_t a, uint64_t b) {
         Node r{Nat{1}, nat::from_u64(2 * a + 1), {}};
+        // room for the whole leaf at once: a limb per 9 digits of each term's factors
+        double digits = double(b - a) * (std::log10(double(q2_)) + std::log10(double(2 * b + 1)));
+        r.T.reserve(size_t(digits / nat::LIMB_DIGITS) + 3);
+        r.rough.reserve(r.T.capacity());
         for (uint64_t k = a + 1; k < b; k++) {
             // two terms: T (m1 m2) + B (m2 + v1), B v1 v2, with m = (2k+1) Q, v = 2k+1
             uint64_t v1 = 2 * k + 1, m1 = v1 * q2_, v2 = v1 + 2, m2 = v2 * q2_;

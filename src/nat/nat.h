@@ -132,6 +132,9 @@ constexpr size_t KARATSUBA_THRESHOLD = 96;
 bool by_transform(size_t na, size_t nb);
 double choose_ns(size_t na, size_t nb, bool square);
 constexpr size_t NTT_MAX_LENGTH = size_t(1) << 23;
+// r[0..n), each limb below 2 BASE - 1, with the carries of the limbs at or above BASE passed
+// up (by blocks, without a chain of comparisons); the carry out of r[n-1].
+Limb settle_carries(Limb *r, size_t n);
 }  // namespace detail
 
 // |a b - c| and its sign, when |a b - c| < 10^digits / 2 is known beforehand (the top of the

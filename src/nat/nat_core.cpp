@@ -142,6 +142,28 @@ alignas(16) constexpr int32_t kBitLanes[16][4] = {
 inline __m128i bit_lanes(uint64_t bits) { return _mm_load_si128(reinterpret_cast<const __m128i *>(kBitLanes[bits & 15])); }
 #endif
 
+// The carries into r[0..n) (n <= kBlock, each r[k] below 2 BASE - 1) from the masks of the limbs
+// that generate one (r[k] >= BASE) and pass one on (r[k] == BASE - 1); the carry out.
+inline Limb carry_block(Limb *r, size_t n, uint64_t gen, uint64_t pass, Limb carry) {
+    uint64_t X = gen | pass, sum = X + gen, carries = (sum + carry) ^ X ^ gen;
+    Limb out = Limb((sum < X) | (sum + carry < sum));  // the carry out of bit 63
+    if (n < kBlock) out = Limb((carries >> n) & 1);
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i base = _mm_set1_epi32(int32_t(BASE));
+    for (; k + 4 <= n; k += 4) {
+        __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r + k)), bit_lanes(carries >> k));
+        v = _mm_sub_epi32(v, _mm_andnot_si128(_mm_cmpgt_epi32(base, v), base));  // v >= BASE: v - BASE
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), v);
+    }
+#endif
+    for (; k < n; k++) {
+        Limb v = r[k] + Limb((carries >> k) & 1);
+        r[k] = v - (v >= BASE ? BASE : 0);
+    }
+    return out;
+}
+
 // r[0..n) = x + y + carry (n <= kBlock, x and y limbs below BASE); the carry out.
 inline Limb add_block(const Limb *x, const Limb *y, Limb *r, size_t n, Limb carry) {
     uint64_t gen = 0, pass = 0;
@@ -162,23 +184,7 @@ inline Limb add_block(const Limb *x, const Limb *y, Limb *r, size_t n, Limb carr
         gen |= uint64_t(s >= BASE) << k;
         pass |= uint64_t(s == BASE - 1) << k;
     }
-    uint64_t X = gen | pass, sum = X + gen, carries = (sum + carry) ^ X ^ gen;
-    Limb out = Limb((sum < X) | (sum + carry < sum));  // the carry out of bit 63
-    if (n < kBlock) out = Limb((carries >> n) & 1);
-    k = 0;
-#if defined(__SSE2__)
-    const __m128i base = _mm_set1_epi32(int32_t(BASE));
-    for (; k + 4 <= n; k += 4) {
-        __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r + k)), bit_lanes(carries >> k));
-        v = _mm_sub_epi32(v, _mm_andnot_si128(_mm_cmpgt_epi32(base, v), base));  // v >= BASE: v - BASE
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), v);
-    }
-#endif
-    for (; k < n; k++) {
-        Limb v = r[k] + Limb((carries >> k) & 1);
-        r[k] = v - (v >= BASE ? BASE : 0);
-    }
-    return out;
+    return carry_block(r, n, gen, pass, carry);
 }
 
 // r[0..n) = x - y - borrow (n <= kBlock); the borrow out.
@@ -221,6 +227,33 @@ inline Limb sub_block(const Limb *x, const Limb *y, Limb *r, size_t n, Limb borr
 }
 
 }  // namespace
+
+namespace detail {
+
+Limb settle_carries(Limb *r, size_t n) {
+    Limb carry = 0;
+    for (size_t k = 0; k < n; k += kBlock) {
+        size_t m = std::min(kBlock, n - k);
+        uint64_t gen = 0, pass = 0;
+        size_t j = 0;
+#if defined(__SSE2__)
+        const __m128i top = _mm_set1_epi32(int32_t(BASE - 1));
+        for (; j + 4 <= m; j += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r + k + j));
+            gen |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, top)))) << j;
+            pass |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, top)))) << j;
+        }
+#endif
+        for (; j < m; j++) {
+            gen |= uint64_t(r[k + j] >= BASE) << j;
+            pass |= uint64_t(r[k + j] == BASE - 1) << j;
+        }
+        carry = carry_block(r + k, m, gen, pass, carry);
+    }
+    return carry;
+}
+
+}  // namespace detail
 
 Nat add(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b));
@@ -292,6 +325,20 @@ void sub_small(Nat &a, Limb v) {
 
 void mul_small(Nat &a, Limb m) {
     assert(m < BASE && is_normal(a));
+    if (a.size() >= 16) {
+        // Each limb's product splits on its own, its high part (below m) going to the limb
+        // above; the sums stay below 2 BASE - 1, and settle_carries passes on what is left.
+        uint64_t below = 0;
+        for (Limb &x : a) {
+            uint64_t t = uint64_t(x) * m, q = t / BASE;
+            x = Limb(t - q * BASE + below);
+            below = q;
+        }
+        below += detail::settle_carries(a.data(), a.size());
+        if (below) a.push_back(Limb(below));
+        normalize(a);
+        return;
+    }
     uint64_t carry = 0;
     for (Limb &x : a) {
         uint64_t t = uint64_t(x) * m + carry;

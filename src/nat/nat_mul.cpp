@@ -48,9 +48,9 @@ void quick_fold(uint64_t *acc, size_t from, size_t to) {
 
 // The columns acc[0..n), each below 2^64 - BASE, carried into out[0..n); the sum must fit
 // (acc[n] is scratch). A fold leaves them below BASE + 2^35, a second below BASE + 19, so the
-// last carry is 0 or 1 and needs no division. For the second fold a column below 2^35 divides by
-// BASE = 2^9 5^9 as floor((v >> 9) M / 2^47), exact below 3.4e10 with M = ceil(2^47 / 5^9),
-// which the vector multiply of 32-bit halves takes two columns at a time.
+// last carries are 0 or 1: settle_carries passes them up by blocks. For the second fold a column
+// below 2^35 divides by BASE = 2^9 5^9 as floor((v >> 9) M / 2^47), exact below 3.4e10 with
+// M = ceil(2^47 / 5^9), which the vector multiply of 32-bit halves takes two columns at a time.
 void carry_columns(uint64_t *acc, size_t n, Limb *out) {
     fold_columns(acc, 0, n);
     constexpr uint64_t M = 72057595;  // ceil(2^47 / 1953125)
@@ -64,7 +64,8 @@ void carry_columns(uint64_t *acc, size_t n, Limb *out) {
         __m128i q = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 9), m), 47);
         __m128i r = _mm_sub_epi64(v, _mm_mul_epu32(q, base));
         __m128i from = _mm_unpacklo_epi64(_mm_srli_si128(prev, 8), q);  // the quotients of k-1, k
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(acc + k), _mm_add_epi64(r, from));
+        __m128i limbs = _mm_shuffle_epi32(_mm_add_epi64(r, from), 0x08);  // the low halves, in lanes 0, 1
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + k), limbs);
         prev = q;
     }
     uint64_t lanes[2];
@@ -73,16 +74,11 @@ void carry_columns(uint64_t *acc, size_t n, Limb *out) {
 #endif
     for (; k < n; k++) {
         uint64_t v = acc[k], q = (v >> 9) * M >> 47;
-        acc[k] = v - q * BASE + below;
+        out[k] = Limb(v - q * BASE + below);
         below = q;
     }
     acc[n] += below;
-    uint64_t carry = 0;
-    for (k = 0; k < n; k++) {
-        uint64_t v = acc[k] + carry;
-        carry = v >= BASE;
-        out[k] = Limb(v - (carry ? BASE : 0));
-    }
+    settle_carries(out, n);
 }
 
 // Scratch of up to this many 64-bit words lives on the stack.

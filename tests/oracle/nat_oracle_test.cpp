@@ -134,6 +134,31 @@ TEST(NatOracle, SchoolbookRowBlocks) {
     }
 }
 
+// The last carries of a schoolbook product and of a product by one limb pass through blocks of
+// 64 limbs at once: products whose limbs before those carries are BASE - 1 over whole blocks (a
+// third of a power of the base, plus one, times three), lengths on both sides of a block and of
+// the one-limb product's change of method (16 limbs), and random and all-nines operands.
+TEST(NatOracle, CarriesThroughBlocksOfProducts) {
+    oracle::Rng rng = oracle::rngFor(24);
+    for (size_t n : {size_t(2), size_t(15), size_t(16), size_t(17), size_t(63), size_t(64), size_t(65), size_t(130)}) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, n * nat::LIMB_DIGITS);
+        mpz_class third = (power - 1) / 3 + 1;
+        for (const mpz_class &A : {third, mpz_class(power - 1), mpz_class(oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false))}) {
+            nat::Nat x = nat::from_decimal(A.get_str());
+            for (nat::Limb m : {nat::Limb(3), nat::Limb(2), nat::BASE - 1}) {
+                nat::Nat y = x;
+                nat::mul_small(y, m);
+                ASSERT_EQ(nat_text(y), mpz_class(A * m).get_str()) << n << " limbs times " << m;
+            }
+            for (const char *b : {"3000000003", "999999999999999999", "3000000000000000003"}) {
+                mpz_class B(b);
+                ASSERT_EQ(nat_text(nat::mul(x, nat::from_decimal(b))), mpz_class(A * B).get_str()) << n << " limbs times " << b;
+            }
+        }
+    }
+}
+
 // Each road of the product on its own. The floating-point transform takes pieces of 5, 4 or 3
 // digits, the largest that its error bound allows at the length: 2527 limbs are the longest
 // balanced operands of 5-digit pieces and 140572 those of 4-digit ones; both limits are met
