@@ -108,6 +108,20 @@ template <typename Log10Ratio> uint64_t termsFor(size_t scale, const Log10Ratio 
     return k;
 }
 
+// The same count where log10 |t_k| has a closed form, decreasing in k: by doubling, then
+// bisection, instead of a logarithm a term.
+template <typename Log10Term> uint64_t termsForClosed(size_t scale, const Log10Term &log10Term) {
+    double floor = -(double(scale) + 3);
+    uint64_t hi = 1;
+    while (log10Term(hi) > floor) hi *= 2;
+    uint64_t lo = hi / 2;  // log10Term(lo) > floor, or lo = 0
+    while (hi - lo > 1) {
+        uint64_t mid = lo + (hi - lo) / 2;
+        (log10Term(mid) > floor ? lo : hi) = mid;
+    }
+    return hi;
+}
+
 // a / 10^d with the common factors of ten taken out: the terms' numbers shrink with them.
 void lowestTerms(Nat &a, size_t &d) {
     while (d >= size_t(nat::LIMB_DIGITS) && !a.empty() && a[0] == 0) {
@@ -136,7 +150,7 @@ void trimPair(Nat &Q, Signed &T, size_t scale) {
 Nat onePlusRatio(Nat Q, Signed T, size_t scale) {
     trimPair(Q, T, scale);
     Nat numerator = T.negative ? nat::sub(Q, T.m) : nat::add(Q, T.m);
-    return divScaled(numerator, Q, scale);
+    return divScaledNear(numerator, Q, scale);
 }
 
 }  // namespace
@@ -190,22 +204,31 @@ void timesWord(Nat &x, uint64_t v) {
     else x = nat::mul(x, nat::from_u64(v));
 }
 
-// x * v + y in place: one pass and no new vector where v is one limb
-void timesPlus(Nat &x, uint64_t v, const Nat &y) {
-    if (v >= nat::BASE) {
-        timesWord(x, v);
-        x = nat::add(x, y);
-        return;
+// The updates of a leaf's terms in one pass over the limbs: T = T M + B C and B = B V, for M
+// below BASE^2 and C, V below BASE (one term of atanh: M = (2k+1) q^2, C = 1; two terms at once
+// where the factors allow; a term of e: M = 1). Each is a chain of carries through divisions;
+// side by side, one waits while the other runs. A multiplier of two limbs M = Mh BASE + Ml takes
+// T's limb below times Mh.
+void leafStep(Nat &T, uint64_t M, uint64_t C, Nat &B, uint64_t V) {
+    uint64_t mh = M / nat::BASE, ml = M % nat::BASE;
+    size_t n = std::max(T.size(), B.size()) + (mh ? 1 : 0);
+    T.resize(n, 0);
+    B.resize(n, 0);
+    uint64_t ct = 0, cb = 0, below = 0;  // each sum below 3 BASE^2 + a carry: fits
+    for (size_t j = 0; j < n; j++) {
+        uint64_t tj = T[j], bj = B[j];
+        uint64_t t = tj * ml + below * mh + bj * C + ct, b = bj * V + cb;
+        below = tj;
+        ct = t / nat::BASE;
+        cb = b / nat::BASE;
+        T[j] = nat::Limb(t - ct * nat::BASE);
+        B[j] = nat::Limb(b - cb * nat::BASE);
     }
-    if (x.size() < y.size()) x.resize(y.size(), 0);
-    uint64_t carry = 0;  // x[j] v + y[j] + carry stays below BASE^2 + BASE
-    for (size_t j = 0; j < x.size(); j++) {
-        uint64_t t = uint64_t(x[j]) * v + (j < y.size() ? y[j] : 0) + carry;
-        carry = t / nat::BASE;
-        x[j] = nat::Limb(t - carry * nat::BASE);
-    }
-    for (; carry; carry /= nat::BASE) x.push_back(nat::Limb(carry % nat::BASE));
-    nat::normalize(x);
+    ct += below * mh;  // the top limb's share of the upper multiplier
+    for (; ct; ct /= nat::BASE) T.push_back(nat::Limb(ct % nat::BASE));
+    for (; cb; cb /= nat::BASE) B.push_back(nat::Limb(cb % nat::BASE));
+    nat::normalize(T);
+    nat::normalize(B);
 }
 
 // A product of one-limb factors, balanced so that the long products meet at the top.
@@ -219,170 +242,213 @@ Nat productOf(const std::vector<nat::Limb> &factors, size_t lo, size_t hi) {
     return nat::mul(productOf(factors, lo, mid), productOf(factors, mid, hi));
 }
 
-// The sum of 1 / ((2k+1) q^(2k)). Over a range [lo, hi) of m terms the part
-//   S = sum 1 / ((2k+1) q^(2(k-lo)))  is  T / (D q^(2(m-1))),  D a multiple of every 2k+1,
-//   merge: T = T1 (D / D1) q^(2 m2) + T2 (D / D2).
-// Short ranges take D = B, the product of the 2k+1 (D / D1 = B2, D / D2 = B1, D = B1 B2);
-// long ones a least common multiple kept as prime exponents: the larger of the halves'
-// exponents, so that D / D1 and D / D2 are short products of primes, and D at the top is
-// about e^(2n) instead of the far longer product of the n odd factors. Neither form carries
-// the common factor of ratios (2k-1) / ((2k+1) q^2), whose P and Q would share all their odd
-// factors. A balanced split has at most two lengths a level, so the powers of q are few and kept.
-class OddPowerSum {
+// The sum of 1 / ((2k+1) Q^k), Q = q^2, over k < n. Over a range [a, b) of m terms the part
+//   V = sum 1 / ((2k+1) Q^(k-a))  is  T / (D Q^(m-1)),
+// D a common multiple of the 2k+1, and two ranges merge as
+//   T = T1 (D / D1) Q^m2 + T2 (D / D2),   D = lcm(D1, D2).
+// D is kept as the product of the parts of the 2k+1 made of primes above kSmallPrimes (a prime
+// that large meets few of them, so little is lost by multiplying) times the small primes to the
+// largest power among them, kept as exponents: D / D1 is then the other range's large part times
+// a few small prime powers, and the small primes' repeats, the bulk of a product of odd numbers
+// over its least common multiple, never enter the numbers.
+class AtanhSeries {
 public:
-    explicit OddPowerSum(uint64_t q) : q2_(q * q) {}
+    explicit AtanhSeries(uint64_t q) : q_(q), q2_(q * q) {}
 
-    // T / Q over [0, n)
-    void sum(uint64_t n, Nat &T, Nat &Q) {
-        factored_ = n >= kFactoredTerms && 2 * n < nat::BASE;  // every prime power one limb
-        if (factored_) sieve(n);
-        Range r = range(0, n, true);
-        T = std::move(r.T);
-        Q = nat::mul(r.factored ? powerProduct(r.E, nullptr) : r.B, power(n - 1));
+    // T / den = sum of 1 / ((2k+1) q^(2k+1)) over k < n
+    // 10^scale times the sum of 1 / ((2k+1) q^(2k+1)) over k < n, within a few units. The two
+    // halves of the range become fixed-point numbers by a division each: the denominator of the
+    // whole sum, as long as the answer, is never made, nor the top merge's products, and the
+    // right half, which reaches only the lower half of the digits, divides at half the length.
+    Nat value(uint64_t n, size_t scale) {
+        if (n >= 4 * kLeafTerms) n = (n + 3) / 4 * 4;  // even halves: their powers from one square
+        prepare(n);
+        if (n < 4 * kLeafTerms) {
+            Node r = range(0, n);
+            Nat den = nat::mul(denominator(r), power(n - 1));
+            timesWord(den, q_);
+            return divScaledNear(r.T, den, scale);
+        }
+        uint64_t mid = n / 2;
+        Node left = range(0, mid), right = range(mid, n);
+        // The halves' own top merges keep Q^(mid/2): its square is Q^mid, a division by the one
+        // limb Q gives Q^(mid-1), and the square of Q^mid over Q is Q^(n-1).
+        Nat power = nat::sqr(this->power(mid / 2)), below;
+        nat::divmod_small(power, nat::Limb(q2_), below);
+        // T_L / (q D_L Q^(mid-1))
+        Nat den = nat::mul(denominator(left), below);
+        timesWord(den, q_);
+        Nat v = divScaledNear(left.T, den, scale);
+        // T_R / (q D_R Q^(n-1)), of which only the upper limbs reach a unit: Q^(n-1) cut first
+        Nat num = nat::shift_decimal(right.T, scale), whole = nat::sqr(power);
+        nat::divmod_small(whole, nat::Limb(q2_), whole);
+        size_t quotient = num.size() + 2 > whole.size() ? num.size() + 2 - whole.size() : 0;
+        size_t cut = whole.size() > quotient + 6 ? whole.size() - (quotient + 6) : 0;
+        den = nat::mul(denominator(right), nat::drop_limbs(whole, cut));
+        timesWord(den, q_);
+        num = nat::drop_limbs(num, cut);
+        if (num.size() < den.size()) return v;
+        size_t keep = num.size() - den.size() + 4;
+        cut = den.size() > keep ? den.size() - keep : 0;
+        return nat::add(v, nat::divide_near(nat::drop_limbs(num, cut), nat::drop_limbs(den, cut)));
     }
 
 private:
-    // Ranges of at least this many terms keep D as prime exponents.
-    static constexpr uint64_t kFactoredTerms = 128;
+    static constexpr uint32_t kSmallPrimes = 1000;
 
-    struct PrimePower {
-        uint32_t p, e;
+    struct Node {
+        Nat T, rough;            // rough: D itself where e is empty
+        std::vector<uint8_t> e;  // exponents of the small odd primes in D
     };
-    using Exponents = std::vector<PrimePower>;
 
-    struct Range {
-        Nat B, T;  // B where not factored (and asked for)
-        Exponents E;
-        bool factored = false;
-    };
-    uint64_t q2_;
-    bool factored_ = false;
+    uint64_t q_, q2_;
+    std::vector<uint32_t> primes_;  // the odd primes up to kSmallPrimes (and below 2n)
+    std::vector<uint16_t> slot_;    // at (p-1)/2 for a small prime p: its place in primes_
+    // at (u-1)/2 for the odd u < 2n: u = p^e r with p its least prime factor
+    std::vector<uint32_t> spf_, rest_;
+    std::vector<uint8_t> exp_;
     std::map<uint64_t, Nat> powers_;
-    // 2k+1 = p^e r with p its least prime factor: p, e and r at k
-    std::vector<uint32_t> spf_, power_, rest_;
-    std::vector<uint32_t> slot_;  // at (p-1)/2: the place of p in the exponents being merged, plus one
 
-    const Nat &power(uint64_t m) {  // q^(2m)
+    // Q^m from the kept powers: the square of Q^(m/2), Q^(m-1) times Q, or else the largest
+    // kept power below m times the power for the rest
+    const Nat &power(uint64_t m) {
         auto it = powers_.find(m);
-        if (it == powers_.end()) it = powers_.emplace(m, nat::pow(nat::from_u64(q2_), m)).first;
-        return it->second;
+        if (it != powers_.end()) return it->second;
+        Nat r;
+        auto half = powers_.find(m / 2), before = powers_.find(m - 1);
+        auto below = powers_.lower_bound(m);
+        if (m >= 2 && half != powers_.end()) {
+            r = nat::sqr(half->second);
+            if (m % 2) timesWord(r, q2_);
+        } else if (m >= 1 && before != powers_.end()) {
+            r = before->second;
+            timesWord(r, q2_);
+        } else if (below != powers_.begin() && std::prev(below)->first >= m / 4) {
+            uint64_t k = std::prev(below)->first;
+            Nat part = std::prev(below)->second;  // before the map grows
+            r = nat::mul(part, power(m - k));
+        } else {
+            r = nat::pow(nat::from_u64(q2_), m);
+        }
+        return powers_.emplace(m, std::move(r)).first->second;
     }
 
-    void sieve(uint64_t n) {
+    void prepare(uint64_t n) {
         spf_.assign(n, 0);
-        slot_.assign(n, 0);
-        for (uint64_t p = 3; p * p <= 2 * n - 1; p += 2) {
+        for (uint64_t p = 3; p * p < 2 * n; p += 2) {
             if (spf_[(p - 1) / 2] != 0) continue;
-            for (uint64_t u = p * p; u <= 2 * n - 1; u += 2 * p)
+            for (uint64_t u = p * p; u < 2 * n; u += 2 * p)
                 if (spf_[(u - 1) / 2] == 0) spf_[(u - 1) / 2] = uint32_t(p);
         }
-        power_.assign(n, 1);
+        slot_.assign(kSmallPrimes / 2 + 1, 0);
+        for (uint64_t u = 3; u < 2 * n && u <= kSmallPrimes; u += 2)
+            if (spf_[(u - 1) / 2] == 0) {
+                slot_[(u - 1) / 2] = uint16_t(primes_.size());
+                primes_.push_back(uint32_t(u));
+            }
         rest_.assign(n, 1);
-        for (uint64_t k = 0; k < n; k++) {
+        exp_.assign(n, 0);
+        for (uint64_t k = 1; k < n; k++) {  // from the entries of u / p, made before u's
             uint64_t u = 2 * k + 1;
             if (spf_[k] == 0) spf_[k] = uint32_t(u);
-            uint64_t v = u / spf_[k], j = (v - 1) / 2;  // v < u: its entries are made
-            if (v > 1 && spf_[j] == spf_[k]) {
-                power_[k] = power_[j] + 1;
-                rest_[k] = rest_[j];
-            } else {
-                rest_[k] = uint32_t(v);
-            }
+            uint64_t v = u / spf_[k], j = (v - 1) / 2;
+            bool same = v > 1 && spf_[j] == spf_[k];
+            exp_[k] = uint8_t(same ? exp_[j] + 1 : 1);
+            rest_[k] = same ? rest_[j] : uint32_t(v);
         }
     }
 
-    // The exponents of the product of the 2k+1 over [lo, hi).
-    Exponents exponentsOf(uint64_t lo, uint64_t hi) {
-        Exponents E;
-        for (uint64_t k = lo; k < hi; k++) {
-            for (uint64_t u = 2 * k + 1; u > 1;) {
-                uint64_t j = (u - 1) / 2;
-                uint32_t p = spf_[j], e = power_[j];
-                u = rest_[j];
-                uint32_t &slot = slot_[(p - 1) / 2];
-                if (slot == 0) {
-                    E.push_back({p, 0});
-                    slot = uint32_t(E.size());
-                }
-                E[slot - 1].e += e;
-            }
-        }
-        for (const PrimePower &f : E) slot_[(f.p - 1) / 2] = 0;
-        return E;
-    }
+    Nat denominator(const Node &x) { return x.e.empty() ? x.rough : nat::mul(x.rough, smallPart(x.e, nullptr)); }
 
-    // prod p^(e - below(p)) over E, below() from `less` (none: 0)
-    Nat powerProduct(const Exponents &E, const Exponents *less) {
-        std::vector<nat::Limb> factors;
+    // prod p^(e - below) over the small primes (below none: 0), gathered in one-limb factors
+    Nat smallPart(const std::vector<uint8_t> &e, const std::vector<uint8_t> *below) {
+        Nat r{1};
         uint64_t acc = 1;
-        auto take = [&](uint32_t p, uint32_t times) {
-            for (; times > 0; times--) {
+        for (size_t i = 0; i < e.size(); i++) {
+            uint32_t t = e[i] - (below ? (*below)[i] : 0);
+            if (t == 0) continue;
+            uint64_t p = primes_[i];
+            for (; t > 0; t--) {
                 if (acc * p >= nat::BASE) {
-                    factors.push_back(nat::Limb(acc));
+                    nat::mul_small(r, nat::Limb(acc));
                     acc = 1;
                 }
                 acc *= p;
             }
-        };
-        if (less)
-            for (size_t i = 0; i < less->size(); i++) slot_[((*less)[i].p - 1) / 2] = uint32_t(i + 1);
-        for (const PrimePower &f : E) {
-            uint32_t slot = less ? slot_[(f.p - 1) / 2] : 0;
-            take(f.p, f.e - (slot ? (*less)[slot - 1].e : 0));
         }
-        if (less)
-            for (const PrimePower &f : *less) slot_[(f.p - 1) / 2] = 0;
-        if (acc > 1) factors.push_back(nat::Limb(acc));
-        return factors.empty() ? Nat{1} : productOf(factors, 0, factors.size());
+        if (acc > 1) nat::mul_small(r, nat::Limb(acc));
+        return r;
     }
 
-    // The larger exponent of each prime.
-    Exponents larger(const Exponents &a, const Exponents &b) {
-        Exponents E = a;
-        for (size_t i = 0; i < E.size(); i++) slot_[(E[i].p - 1) / 2] = uint32_t(i + 1);
-        for (const PrimePower &f : b) {
-            uint32_t &slot = slot_[(f.p - 1) / 2];
-            if (slot == 0) {
-                E.push_back(f);
-                slot = uint32_t(E.size());
+    // A leaf term by term, D the plain product B of its 2k+1: T' = T (2k+1) Q + B, B' = B (2k+1).
+    Node leaf(uint64_t a, uint64_t b) {
+        Node r{Nat{1}, nat::from_u64(2 * a + 1), {}};
+        // room for the whole leaf at once: a limb per 9 digits of each term's factors
+        double digits = double(b - a) * (std::log10(double(q2_)) + std::log10(double(2 * b + 1)));
+        r.T.reserve(size_t(digits / nat::LIMB_DIGITS) + 3);
+        r.rough.reserve(r.T.capacity());
+        for (uint64_t k = a + 1; k < b; k++) {
+            // two terms: T (m1 m2) + B (m2 + v1), B v1 v2, with m = (2k+1) Q, v = 2k+1
+            uint64_t v1 = 2 * k + 1, m1 = v1 * q2_, v2 = v1 + 2, m2 = v2 * q2_;
+            if (k + 1 < b && m2 + v1 < nat::BASE && v1 * v2 < nat::BASE) {
+                leafStep(r.T, m1 * m2, m2 + v1, r.rough, v1 * v2);
+                k++;
             } else {
-                E[slot - 1].e = std::max(E[slot - 1].e, f.e);
+                leafStep(r.T, m1, 1, r.rough, v1);
             }
         }
-        for (const PrimePower &f : E) slot_[(f.p - 1) / 2] = 0;
-        return E;
+        return r;
     }
 
-    Range range(uint64_t lo, uint64_t hi, bool needB) {
-        if (hi - lo <= kLeafTerms) {  // term by term: T' = T (2k+1) q^2 + B, B' = B (2k+1)
-            Range r{nat::from_u64(2 * lo + 1), Nat{1}, {}, false};
-            for (uint64_t k = lo + 1; k < hi; k++) {
-                uint64_t odd = 2 * k + 1, m = odd * q2_;
-                if (m >= nat::BASE) {  // in two passes, each by one limb
-                    timesWord(r.T, q2_);
-                    m = odd;
+    // A node with D the plain product B (in `rough`) as one with D split: the small primes'
+    // exponents summed over its terms, the product of the rest of each 2k+1.
+    void split(Node &x, uint64_t a, uint64_t b) {
+        x.e.assign(primes_.size(), 0);
+        std::vector<nat::Limb> factors;
+        uint64_t acc = 1;
+        for (uint64_t k = a; k < b; k++)
+            for (uint64_t u = 2 * k + 1; u > 1;) {  // by least prime factors
+                uint64_t j = (u - 1) / 2, p = spf_[j];
+                uint8_t v = exp_[j];
+                u = rest_[j];
+                if (p <= kSmallPrimes) {
+                    x.e[slot_[(p - 1) / 2]] += v;
+                    continue;
                 }
-                timesPlus(r.T, m, r.B);
-                timesWord(r.B, odd);
+                for (; v > 0; v--) {
+                    if (acc * p >= nat::BASE) {
+                        factors.push_back(nat::Limb(acc));
+                        acc = 1;
+                    }
+                    acc *= p;
+                }
             }
+        if (acc > 1) factors.push_back(nat::Limb(acc));
+        x.rough = factors.empty() ? Nat{1} : productOf(factors, 0, factors.size());
+    }
+
+    // Ranges below kSplitTerms keep D as the plain product (their 2k+1 share few factors, and
+    // the exponents would cost more than they save); longer ones split it.
+    static constexpr uint64_t kSplitTerms = 128;
+
+    Node range(uint64_t a, uint64_t b) {
+        if (b - a <= kLeafTerms) return leaf(a, b);
+        uint64_t mid = a + (b - a) / 2;
+        Node left = range(a, mid), right = range(mid, b);
+        Node r;
+        if (b - a < kSplitTerms) {  // T = T1 B2 Q^m2 + T2 B1, B = B1 B2
+            r.T = nat::add(nat::mul(left.T, nat::mul(right.rough, power(b - mid))), nat::mul(right.T, left.rough));
+            r.rough = nat::mul(left.rough, right.rough);
             return r;
         }
-        uint64_t mid = lo + (hi - lo) / 2;
-        if (!factored_ || hi - lo < kFactoredTerms) {
-            Range left = range(lo, mid, true), right = range(mid, hi, true);
-            Range r;
-            r.T = nat::add(nat::mul(left.T, nat::mul(right.B, power(hi - mid))), nat::mul(right.T, left.B));
-            if (needB) r.B = nat::mul(left.B, right.B);
-            return r;
-        }
-        Range left = range(lo, mid, false), right = range(mid, hi, false);
-        if (!left.factored) left.E = exponentsOf(lo, mid);  // its D is B, all of whose primes these are
-        if (!right.factored) right.E = exponentsOf(mid, hi);
-        Range r;
-        r.factored = true;
-        r.E = larger(left.E, right.E);
-        Nat toLeft = powerProduct(r.E, &left.E), toRight = powerProduct(r.E, &right.E);
-        r.T = nat::add(nat::mul(left.T, nat::mul(toLeft, power(hi - mid))), nat::mul(right.T, toRight));
+        if (left.e.empty()) split(left, a, mid);
+        if (right.e.empty()) split(right, mid, b);
+        r.e.resize(primes_.size());
+        for (size_t i = 0; i < r.e.size(); i++) r.e[i] = std::max(left.e[i], right.e[i]);
+        Nat toLeft = nat::mul(right.rough, smallPart(r.e, &left.e));
+        Nat toRight = nat::mul(left.rough, smallPart(r.e, &right.e));
+        r.T = nat::add(nat::mul(left.T, nat::mul(toLeft, power(b - mid))), nat::mul(right.T, toRight));
+        r.rough = nat::mul(left.rough, right.rough);
         return r;
     }
 };
@@ -390,33 +456,18 @@ private:
 }  // namespace
 
 Nat atanhSum(std::initializer_list<AtanhTerm> terms, size_t scale) {
-    // Each term is w T / (q Q) with T / Q the sum of 1 / ((2k+1) q^(2k)); the fractions are
-    // added as fractions, each cut to the scale's length, so that one division ends it all.
-    Signed num;
-    Nat den;
+    // Each term w atanh(1/q) as a fixed-point number within a few units; their sum.
+    Signed total;
     for (const AtanhTerm &term : terms) {
         uint64_t q = term.q;
-        // terms while (2k-1) / ((2k+1) q^2) shrinks them
+        // terms until 1 / ((2k+1) q^(2k)) falls below the scale
         double lq2 = 2 * std::log10(double(q));
-        uint64_t n =
-            termsFor(scale, [&](uint64_t k) { return std::log10(double(2 * k - 1) / double(2 * k + 1)) - lq2; });
-        Nat T, Q;
-        OddPowerSum(q).sum(n + 1, T, Q);
-        Signed t{std::move(T), term.weight < 0};
+        uint64_t n = termsForClosed(scale, [&](uint64_t k) { return -std::log10(double(2 * k + 1)) - double(k) * lq2; });
+        Signed t{AtanhSeries(q).value(n + 1, scale), term.weight < 0};
         timesWord(t.m, uint64_t(term.weight < 0 ? -term.weight : term.weight));
-        timesWord(Q, q);
-        trimPair(Q, t, scale);
-        if (den.empty()) {
-            num = std::move(t);
-            den = std::move(Q);
-            continue;
-        }
-        num = sum(product(num, Q), product(t, den));
-        den = nat::mul(den, Q);
-        trimPair(den, num, scale);
+        total = sum(std::move(total), t);
     }
-    if (den.empty() || num.negative) return Nat{};
-    return divScaled(num.m, den, scale);
+    return total.negative ? Nat{} : total.m;
 }
 
 Nat atanhOfInverse(uint64_t q, size_t scale) { return atanhSum({{1, q}}, scale); }
@@ -452,8 +503,7 @@ ESum eRange(uint64_t a, uint64_t b) {
         uint64_t j = b;
         while (j > a) {
             if (j >= a + 2 && (j - 1) * j < nat::BASE) {
-                addTimes(s.T, s.Q, j + 1);
-                nat::mul_small(s.Q, nat::Limb((j - 1) * j));
+                leafStep(s.T, 1, j + 1, s.Q, (j - 1) * j);
                 j -= 2;
             } else {
                 addTimes(s.T, s.Q, 1);
@@ -474,7 +524,7 @@ ESum eRange(uint64_t a, uint64_t b) {
 }  // namespace
 
 Nat eSeries(size_t scale) {
-    uint64_t n = termsFor(scale, [](uint64_t k) { return -std::log10(double(k)); });
+    uint64_t n = termsForClosed(scale, [](uint64_t k) { return -std::lgamma(double(k) + 1) / std::log(10.0); });  // 1/k!
     ESum s = eRange(0, n);
     return onePlusRatio(std::move(s.Q), Signed{std::move(s.T), false}, scale);
 }

@@ -31,6 +31,8 @@ Nat divScaled(const Nat &a, const Nat &b, size_t scale) {
     return q;
 }
 
+Nat divScaledNear(const Nat &a, const Nat &b, size_t scale) { return nat::divide_near(nat::shift_decimal(a, scale), b); }
+
 Scaled addSigned(const Scaled &a, const Scaled &b) {
     Scaled r{{}, a.scale, a.negative};
     if (a.negative == b.negative) {

@@ -45,6 +45,8 @@ nat::Nat atanhSum(std::initializer_list<AtanhTerm> terms, size_t scale);
 nat::Nat shiftDown(const nat::Nat &x, size_t digits);  // floor(x / 10^digits)
 nat::Nat mulScaled(const nat::Nat &a, const nat::Nat &b, size_t scale);
 nat::Nat divScaled(const nat::Nat &a, const nat::Nat &b, size_t scale);
+// The same within a few units, cheaper for long operands (the series' last division).
+nat::Nat divScaledNear(const nat::Nat &a, const nat::Nat &b, size_t scale);
 Scaled addSigned(const Scaled &a, const Scaled &b);  // same scale
 double leadingLog10(const nat::Nat &x);               // log10 of the value, roughly; -inf for zero
 

@@ -70,6 +70,10 @@ Limb divmod_small(const Nat &a, Limb d, Nat &q);
 void divmod(const Nat &a, const Nat &b, Nat &q, Nat &r);
 void divmod(const Nat &a, const Divisor &d, Nat &q, Nat &r);
 
+// floor(a / b) within a few units (b non-zero): for long operands by two estimates of half
+// the quotient's length, with no product of the whole quotient by b to check it.
+Nat divide_near(const Nat &a, const Nat &b);
+
 Nat pow(const Nat &base, uint64_t e);
 Nat gcd(Nat a, Nat b);
 // Divides m by p (p >= 2) as often as it divides, at most `cap` times; returns how often.
@@ -113,12 +117,30 @@ void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two
 // bases); false when the operands are too long for it. `kept` as for mul_fft.
 bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept = nullptr);
+// a b modulo 10^W + 1, through the same transform at the length of W >= `digits` digits rather
+// than of the whole product: `out` in [0, 10^W]. False when no plan of the transform fits.
+bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W);
+// Its work as fft_cost counts it; 0 when no plan fits.
+double fft_wrapped_cost(size_t na, size_t nb, size_t digits, bool square);
 // The fastest transform that covers the length; false when none does.
 bool mul_transform(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
-constexpr size_t KARATSUBA_THRESHOLD = 80;   // limbs of the shorter operand
-constexpr size_t FFT_THRESHOLD = 180;        // limbs of the shorter operand
+// Below this many limbs of the shorter operand the schoolbook takes every product; from it on
+// the roads' estimated times choose (nat_mul.cpp).
+constexpr size_t KARATSUBA_THRESHOLD = 96;
+// Whether a product goes through the transform (by the same estimates), and the estimate of
+// the fastest road.
+bool by_transform(size_t na, size_t nb);
+double choose_ns(size_t na, size_t nb, bool square);
 constexpr size_t NTT_MAX_LENGTH = size_t(1) << 23;
+// r[0..n), each limb below 2 BASE - 1, with the carries of the limbs at or above BASE passed
+// up (by blocks, without a chain of comparisons); the carry out of r[n-1].
+Limb settle_carries(Limb *r, size_t n);
 }  // namespace detail
+
+// |a b - c| and its sign, when |a b - c| < 10^digits / 2 is known beforehand (the top of the
+// product cancels against c): modulo 10^W + 1 (W > digits) through a transform of about
+// `digits` digits where that costs less than the whole product. a and b the same object: a square.
+Nat mul_sub_near(const Nat &a, const Nat &b, const Nat &c, size_t digits, bool &negative);
 
 // a b, where b's transform is kept in `kept` (for this b only) for the next product by b.
 Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept);

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nat {
 
-static const uint32_t POW10[10] = {1,      10,      100,      1000,      10000,
+static constexpr uint32_t POW10[10] = {1,      10,      100,      1000,      10000,
                                    100000, 1000000, 10000000, 100000000, 1000000000};
 
 void normalize(Nat &a) {
@@ -121,6 +124,137 @@ int compare(const Nat &a, const Nat &b) {
     return 0;
 }
 
+// Additions and subtractions carry from limb to limb, and a chain of carries waits on each
+// comparison. Within a block of 64 limbs the carries come at once instead, as those of a
+// binary addition: a limb generates a carry (its sum is at least BASE, its difference below 0)
+// or passes one on (BASE - 1, or 0), and with X = generate | pass and Y = generate, the carry
+// into limb k is bit k of (X + Y + carry in) ^ X ^ Y. The sums and the masks are one pass the
+// vector unit takes four limbs at a time; the carries go in by a second.
+namespace {
+
+constexpr size_t kBlock = 64;
+
+#if defined(__SSE2__)
+// Four carry bits as four lanes of 0 or 1 (a constant table: no initialisation at start-up).
+alignas(16) constexpr int32_t kBitLanes[16][4] = {
+    {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0},
+    {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+inline __m128i bit_lanes(uint64_t bits) { return _mm_load_si128(reinterpret_cast<const __m128i *>(kBitLanes[bits & 15])); }
+#endif
+
+// The carries into r[0..n) (n <= kBlock, each r[k] below 2 BASE - 1) from the masks of the limbs
+// that generate one (r[k] >= BASE) and pass one on (r[k] == BASE - 1); the carry out.
+inline Limb carry_block(Limb *r, size_t n, uint64_t gen, uint64_t pass, Limb carry) {
+    uint64_t X = gen | pass, sum = X + gen, carries = (sum + carry) ^ X ^ gen;
+    Limb out = Limb((sum < X) | (sum + carry < sum));  // the carry out of bit 63
+    if (n < kBlock) out = Limb((carries >> n) & 1);
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i base = _mm_set1_epi32(int32_t(BASE));
+    for (; k + 4 <= n; k += 4) {
+        __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r + k)), bit_lanes(carries >> k));
+        v = _mm_sub_epi32(v, _mm_andnot_si128(_mm_cmpgt_epi32(base, v), base));  // v >= BASE: v - BASE
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), v);
+    }
+#endif
+    for (; k < n; k++) {
+        Limb v = r[k] + Limb((carries >> k) & 1);
+        r[k] = v - (v >= BASE ? BASE : 0);
+    }
+    return out;
+}
+
+// r[0..n) = x + y + carry (n <= kBlock, x and y limbs below BASE); the carry out.
+inline Limb add_block(const Limb *x, const Limb *y, Limb *r, size_t n, Limb carry) {
+    uint64_t gen = 0, pass = 0;
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi32(int32_t(BASE - 1));
+    for (; k + 4 <= n; k += 4) {
+        __m128i s = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(x + k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i *>(y + k)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), s);
+        gen |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(s, top)))) << k;
+        pass |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(s, top)))) << k;
+    }
+#endif
+    for (; k < n; k++) {
+        Limb s = x[k] + y[k];
+        r[k] = s;
+        gen |= uint64_t(s >= BASE) << k;
+        pass |= uint64_t(s == BASE - 1) << k;
+    }
+    return carry_block(r, n, gen, pass, carry);
+}
+
+// r[0..n) = x - y - borrow (n <= kBlock); the borrow out.
+inline Limb sub_block(const Limb *x, const Limb *y, Limb *r, size_t n, Limb borrow) {
+    uint64_t gen = 0, pass = 0;
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 4 <= n; k += 4) {
+        __m128i d = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(x + k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i *>(y + k)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), d);
+        gen |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(d, zero)))) << k;
+        pass |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(d, zero)))) << k;
+    }
+#endif
+    for (; k < n; k++) {
+        int32_t d = int32_t(x[k]) - int32_t(y[k]);
+        r[k] = Limb(d);
+        gen |= uint64_t(d < 0) << k;
+        pass |= uint64_t(d == 0) << k;
+    }
+    uint64_t X = gen | pass, sum = X + gen, borrows = (sum + borrow) ^ X ^ gen;
+    Limb out = Limb((sum < X) | (sum + borrow < sum));
+    if (n < kBlock) out = Limb((borrows >> n) & 1);
+    k = 0;
+#if defined(__SSE2__)
+    const __m128i base = _mm_set1_epi32(int32_t(BASE));
+    for (; k + 4 <= n; k += 4) {
+        __m128i v = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(r + k)), bit_lanes(borrows >> k));
+        v = _mm_add_epi32(v, _mm_and_si128(_mm_cmplt_epi32(v, zero), base));  // v < 0: v + BASE
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), v);
+    }
+#endif
+    for (; k < n; k++) {
+        int32_t v = int32_t(r[k]) - int32_t((borrows >> k) & 1);
+        r[k] = Limb(v + (v < 0 ? int32_t(BASE) : 0));
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace detail {
+
+Limb settle_carries(Limb *r, size_t n) {
+    Limb carry = 0;
+    for (size_t k = 0; k < n; k += kBlock) {
+        size_t m = std::min(kBlock, n - k);
+        uint64_t gen = 0, pass = 0;
+        size_t j = 0;
+#if defined(__SSE2__)
+        const __m128i top = _mm_set1_epi32(int32_t(BASE - 1));
+        for (; j + 4 <= m; j += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r + k + j));
+            gen |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, top)))) << j;
+            pass |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, top)))) << j;
+        }
+#endif
+        for (; j < m; j++) {
+            gen |= uint64_t(r[k + j] >= BASE) << j;
+            pass |= uint64_t(r[k + j] == BASE - 1) << j;
+        }
+        carry = carry_block(r + k, m, gen, pass, carry);
+    }
+    return carry;
+}
+
+}  // namespace detail
+
 Nat add(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b));
     const Nat &x = a.size() >= b.size() ? a : b;
@@ -128,17 +262,18 @@ Nat add(const Nat &a, const Nat &b) {
     Nat r(x.size() + 1);
     Limb carry = 0;
     size_t k = 0;
-    for (; k < y.size(); k++) {
-        Limb s = x[k] + y[k] + carry;  // < 2*BASE fits in 32 bits
-        carry = s >= BASE;
-        r[k] = carry ? s - BASE : s;
+    for (; k < y.size(); k += kBlock) {
+        size_t n = std::min(kBlock, y.size() - k);
+        carry = add_block(x.data() + k, y.data() + k, r.data() + k, n, carry);
     }
-    for (; k < x.size(); k++) {
-        Limb s = x[k] + carry;
+    k = y.size();
+    for (; carry && k < x.size(); k++) {
+        Limb s = x[k] + 1;
         carry = s >= BASE;
-        r[k] = carry ? s - BASE : s;
+        r[k] = carry ? 0 : s;
     }
-    r[k] = carry;
+    if (k < x.size()) std::memcpy(r.data() + k, x.data() + k, (x.size() - k) * sizeof(Limb));
+    r[x.size()] = carry;
     normalize(r);
     assert(is_normal(r));
     return r;
@@ -149,16 +284,16 @@ Nat sub(const Nat &a, const Nat &b) {
     Nat r(a.size());
     Limb borrow = 0;
     size_t k = 0;
-    for (; k < b.size(); k++) {
-        int64_t d = int64_t(a[k]) - b[k] - borrow;
-        borrow = d < 0;
-        r[k] = Limb(borrow ? d + BASE : d);
+    for (; k < b.size(); k += kBlock) {
+        size_t n = std::min(kBlock, b.size() - k);
+        borrow = sub_block(a.data() + k, b.data() + k, r.data() + k, n, borrow);
     }
-    for (; k < a.size(); k++) {
-        int64_t d = int64_t(a[k]) - borrow;
-        borrow = d < 0;
-        r[k] = Limb(borrow ? d + BASE : d);
+    k = b.size();
+    for (; borrow && k < a.size(); k++) {
+        borrow = a[k] == 0;
+        r[k] = borrow ? BASE - 1 : a[k] - 1;
     }
+    if (k < a.size()) std::memcpy(r.data() + k, a.data() + k, (a.size() - k) * sizeof(Limb));
     normalize(r);
     assert(borrow == 0 && is_normal(r));
     return r;
@@ -190,6 +325,20 @@ void sub_small(Nat &a, Limb v) {
 
 void mul_small(Nat &a, Limb m) {
     assert(m < BASE && is_normal(a));
+    if (a.size() >= 16) {
+        // Each limb's product splits on its own, its high part (below m) going to the limb
+        // above; the sums stay below 2 BASE - 1, and settle_carries passes on what is left.
+        uint64_t below = 0;
+        for (Limb &x : a) {
+            uint64_t t = uint64_t(x) * m, q = t / BASE;
+            x = Limb(t - q * BASE + below);
+            below = q;
+        }
+        below += detail::settle_carries(a.data(), a.size());
+        if (below) a.push_back(Limb(below));
+        normalize(a);
+        return;
+    }
     uint64_t carry = 0;
     for (Limb &x : a) {
         uint64_t t = uint64_t(x) * m + carry;
@@ -227,9 +376,23 @@ Nat shift_decimal(const Nat &a, size_t k) {
     return r;
 }
 
+// floor(a / 10^S) in place for S from 1 to 8: each limb takes its upper digits and the lower
+// ones of the limb above, by divisions by a constant.
+template <int S> static void shift_digits_down(Nat &a) {
+    constexpr Limb unit = Limb(POW10[S]), up = Limb(POW10[LIMB_DIGITS - S]);
+    for (size_t k = 0; k + 1 < a.size(); k++) a[k] = a[k] / unit + a[k + 1] % unit * up;
+    a.back() /= unit;
+    normalize(a);
+}
+
 Nat shift_decimal_down(const Nat &a, size_t k) {
     Nat r = drop_limbs(a, k / LIMB_DIGITS);
-    if (!r.empty() && k % LIMB_DIGITS) divmod_small(r, POW10[k % LIMB_DIGITS], r);
+    if (r.empty()) return r;
+    using Shift = void (*)(Nat &);
+    static constexpr Shift kBy[] = {nullptr, shift_digits_down<1>, shift_digits_down<2>, shift_digits_down<3>,
+                                    shift_digits_down<4>, shift_digits_down<5>, shift_digits_down<6>,
+                                    shift_digits_down<7>, shift_digits_down<8>};
+    if (k % LIMB_DIGITS) kBy[k % LIMB_DIGITS](r);
     return r;
 }
 

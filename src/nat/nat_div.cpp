@@ -76,30 +76,18 @@ void divmod_knuth(const Nat &u0, const Nat &v0, Nat &q, Nat &r) {
 }
 
 constexpr size_t NEWTON_THRESHOLD = 40;    // limbs of divisor and of quotient
-constexpr size_t RECIP_BASE_CASE = 60;     // reciprocals this short by Knuth D
+constexpr size_t RECIP_BASE_CASE = 16;     // reciprocals this short by Knuth D
 // Steps of the final correction before the sure way takes over: an estimate from a sound
 // reciprocal is off by a few units at most, so more means a fault.
 constexpr int kMaxCorrections = 32;
-
-// A signed natural: the error terms of Newton's step change sign.
-struct Signed {
-    Nat m;
-    bool negative = false;
-};
-
-// BASE^k - x for x near BASE^k
-Signed from_power(size_t k, const Nat &x) {
-    Nat one = power_of_base(k);
-    if (compare(x, one) <= 0) return {sub(one, x), false};
-    return {sub(x, one), true};
-}
 
 // Newton's iteration for 1/d at doubling precision. The reciprocal x_h of d's upper h
 // limbs, scaled up, is good to about h limbs; one step
 //   x = x_h B^(k-h) + x_h (B^(k+h) - d x_h) / B^(2h)
 // squares its relative error. The error term B^(k+h) - d x_h has its upper h limbs
-// cancelled, and of it only the limbs that reach one unit of x are used, so the step costs a
-// product of k by h limbs and one of h by about k-h limbs.
+// cancelled (it lies below 5 B^(k+1) for an x_h a few units off), so only its lower k+1 limbs
+// are computed, by a product modulo 10^W + 1 of about that length; of it only the limbs that
+// reach one unit of x are used.
 Nat reciprocal(const Nat &d) {
     size_t k = d.size();
     if (k <= RECIP_BASE_CASE) {  // by Knuth D itself: divmod would come back here
@@ -110,14 +98,42 @@ Nat reciprocal(const Nat &d) {
     }
     size_t h = (k + 1) / 2 + 2;  // x_h's error, squared, stays below one unit of x
     Nat xh = reciprocal(drop_limbs(d, k - h));
-    Signed e = from_power(k + h, mul(d, xh));
-    // e is below BASE^(k+1) or so; limbs under BASE^(h-1) move the correction by less than
-    // one unit
-    Nat correction = drop_limbs(mul(xh, drop_limbs(e.m, h - 1)), h + 1);
+    bool below;  // d x_h below B^(k+h)
+    Nat e = mul_sub_near(d, xh, power_of_base(k + h), LIMB_DIGITS * (k + 1) + 2, below);
+    // e is below 5 B^(k+1); limbs under BASE^(h-1) move the correction by less than one unit
+    Nat correction = drop_limbs(mul(xh, drop_limbs(e, h - 1)), h + 1);
     Nat x = shift_limbs(xh, k - h);
-    if (!e.negative) return add(x, correction);
+    if (below) return add(x, correction);
     add_small(correction, 1);  // stay below the true value rather than above
     return compare(correction, x) < 0 ? sub(x, correction) : Nat{1};
+}
+
+// q and r of a = q d + r from an estimate q at most kMaxCorrections units off: the difference
+// q d - a is below 33 d and so found from a product of about d's length; false (q and r
+// garbage) when the estimate is farther off.
+bool correct_quotient(const Nat &a, const Nat &d, Nat &q, Nat &r) {
+    bool below;  // q d below a
+    Nat diff = mul_sub_near(q, d, a, LIMB_DIGITS * d.size() + 2, below);
+    int steps = 0;
+    if (!below) {  // q d - a = diff: step q down until the remainder is not negative
+        while (!diff.empty() && steps++ < kMaxCorrections) {
+            sub_small(q, 1);
+            if (compare(diff, d) <= 0) {
+                r = sub(d, diff);
+                return true;
+            }
+            diff = sub(diff, d);
+        }
+        if (!diff.empty()) return false;
+        r.clear();
+        return true;
+    }
+    r = std::move(diff);
+    while (compare(r, d) >= 0 && steps++ < kMaxCorrections) {
+        add_small(q, 1);
+        r = sub(r, d);
+    }
+    return compare(r, d) < 0;
 }
 
 // q = a / d, r = a mod d from the reciprocal x of d (k limbs) for a < d BASE^k: the estimate
@@ -130,22 +146,7 @@ void divide_by_reciprocal(const Nat &a, const Nat &d, const Nat &x, Nat &q, Nat 
         return;
     }
     q = drop_limbs(mul(drop_limbs(a, k - 1), x), k + 1);
-    Nat p = mul(q, d);
-    int steps = 0;
-    while (compare(p, a) > 0 && steps++ < kMaxCorrections) {
-        sub_small(q, 1);
-        p = sub(p, d);
-    }
-    if (compare(p, a) > 0) {
-        divmod_knuth(a, d, q, r);
-        return;
-    }
-    r = sub(a, p);
-    while (compare(r, d) >= 0 && steps++ < kMaxCorrections) {
-        add_small(q, 1);
-        r = sub(r, d);
-    }
-    if (compare(r, d) >= 0) divmod_knuth(a, d, q, r);
+    if (!correct_quotient(a, d, q, r)) divmod_knuth(a, d, q, r);
 }
 
 // Long quotients (more limbs than the divisor) in blocks of the divisor's length, all with one
@@ -180,22 +181,14 @@ void divmod_newton(const Nat &a, const Nat &b, Nat &q, Nat &r) {
     Nat qt, rt;
     divide_by_reciprocal(drop_limbs(a, cut), bt, reciprocal(bt), qt, rt);
     q = qt;
-    Nat p = mul(q, b);
-    int steps = 0;
-    while (compare(p, a) > 0 && steps++ < kMaxCorrections) {
-        sub_small(q, 1);
-        p = sub(p, b);
-    }
-    if (compare(p, a) > 0) {
-        divmod_knuth(a, b, q, r);
-        return;
-    }
-    r = sub(a, p);
-    while (compare(r, b) >= 0 && steps++ < kMaxCorrections) {
-        add_small(q, 1);
-        r = sub(r, b);
-    }
-    if (compare(r, b) >= 0) divmod_knuth(a, b, q, r);
+    if (!correct_quotient(a, b, q, r)) divmod_knuth(a, b, q, r);
+}
+
+// The estimate of divide_by_reciprocal alone: a / d within a few units from a's upper limbs
+// and the reciprocal x of d (k limbs), for a < d BASE^k.
+Nat estimate_quotient(const Nat &a, const Nat &d, const Nat &x) {
+    size_t k = d.size();
+    return drop_limbs(mul(drop_limbs(a, k - 1), x), k + 1);
 }
 
 // q and r of normal a and non-zero b, by the road their lengths choose.
@@ -217,6 +210,34 @@ void divide(const Nat &a, const Nat &b, Nat &q, Nat &r) {
 }
 
 }  // namespace
+
+Nat divide_near(const Nat &a, const Nat &b) {
+    assert(is_normal(a) && is_normal(b) && !b.empty());
+    size_t n = b.size();
+    if (a.size() < n + 2 * NEWTON_THRESHOLD || n < 2 * NEWTON_THRESHOLD || a.size() > 3 * n) {
+        Nat q, r;
+        divmod(a, b, q, r);
+        return q;
+    }
+    // The quotient's upper part from a without its lower l limbs, by b cut to k limbs; the
+    // remainder of that part, exact and signed, from a product of about b's length; then its
+    // lower part from the remainder by the same cut divisor.
+    size_t m = a.size() - n, l = m / 2, k = std::min(n, m - l + 2);
+    Nat bt = drop_limbs(b, n - k), x = reciprocal(bt);
+    Nat aHigh = drop_limbs(a, l);
+    Nat high = estimate_quotient(drop_limbs(aHigh, n - k), bt, x);
+    bool below;  // high b below aHigh
+    Nat rest = mul_sub_near(high, b, aHigh, LIMB_DIGITS * n + 2, below);
+    // rest B^l +- a's lower l limbs, over b: a quotient of about l limbs
+    Nat low = Nat(a.begin(), a.begin() + std::ptrdiff_t(std::min(l, a.size())));
+    normalize(low);
+    Nat wide = shift_limbs(rest, l);
+    wide = below ? add(wide, low) : (compare(wide, low) >= 0 ? sub(wide, low) : Nat{});
+    Nat part = wide.size() > n - k ? estimate_quotient(drop_limbs(wide, n - k), bt, x) : Nat{};
+    Nat q = shift_limbs(high, l);
+    if (below) return add(q, part);
+    return compare(q, part) > 0 ? sub(q, part) : Nat{};
+}
 
 Divisor make_divisor(const Nat &d) {
     Divisor v{d, d.size() >= NEWTON_THRESHOLD ? reciprocal(d) : Nat{}};

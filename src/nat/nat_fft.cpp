@@ -16,10 +16,14 @@
 // coefficient exactly. A coefficient found farther than that from an integer, which the bound
 // excludes, sends the product to the number-theoretic transform all the same.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -40,12 +44,19 @@ constexpr uint32_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000
 
 // For operands of pa and pb pieces of magnitude at most B at length N = 2^logN.
 double error_bound(size_t logN, double B, size_t pa, size_t pb) {
-    double n = double(logN);
-    const double s5 = std::sqrt(5.0);
-    // ln of the bracket's product, with ln(1+x) <= x; the weights' two multiplications too
-    double lnGrowth = (3 * n * (1 + s5) + s5) * kUnit + 3 * n * kRootError + 2 * (s5 * kUnit + kRootError);
+    // the bracket's growth, ln(1+x) <= x taken for each factor, depends on the length only
+    static const auto growth = [] {
+        std::array<double, kMaxLogLength + 1> g{};
+        const double s5 = std::sqrt(5.0);
+        for (size_t k = 0; k <= kMaxLogLength; k++) {
+            double n = double(k);
+            // the weights' two multiplications too
+            g[k] = std::expm1((3 * n * (1 + s5) + s5) * kUnit + 3 * n * kRootError + 2 * (s5 * kUnit + kRootError));
+        }
+        return g;
+    }();
     double norms = std::sqrt(double(pa) * double(pb)) * B * B;
-    return norms * std::expm1(lnGrowth);
+    return norms * growth[logN];
 }
 
 // roots[len + j] = e^(-i pi j / len) for every power of two len < size. No entry depends on
@@ -105,7 +116,7 @@ Scratch &scratch() {
 
 // Decimation in frequency: natural order in, bit-reversed order out. Halves that fit the
 // cache are finished before the next one starts; the last two levels, whose roots are 1 and
-// -i, need no multiplication. (Two levels fused in one pass ran slower: too few registers.)
+// -i, need no multiplication.
 constexpr size_t kBlock = 1 << 11;
 
 // One row of butterflies: (x, y) -> (x + y, (x - y) w).
@@ -124,39 +135,6 @@ void dif_row(double *__restrict xr, double *__restrict xi, double *__restrict yr
 void forward_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
     for (size_t i = 0; i < n; i += 2 * len)
         dif_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
-}
-
-// Levels len and len/2 in one pass over a block of 2 len: the butterflies of both levels on
-// the points j, j + len/2, j + len, j + 3 len/2, with the same roots and the same operations
-// in the same order as two passes of dif_row (so the same values), but each point loaded
-// and stored once instead of twice.
-// (the four quarters and the three rows of roots come as pointers of their own, so that the
-// compiler knows they do not overlap and puts the loop on vectors)
-void dif_row4(double *__restrict ar, double *__restrict ai, double *__restrict br, double *__restrict bi,
-              double *__restrict cr, double *__restrict ci, double *__restrict dr, double *__restrict di,
-              const double *__restrict ur, const double *__restrict ui, const double *__restrict vr,
-              const double *__restrict vi, const double *__restrict tr, const double *__restrict ti, size_t half) {
-    for (size_t j = 0; j < half; j++) {
-        double a0 = ar[j], a1 = ai[j], b0 = br[j], b1 = bi[j], c0 = cr[j], c1 = ci[j], d0 = dr[j], d1 = di[j];
-        // level len: (a, c) by u_j, (b, d) by u_(j + len/2)
-        double e0 = a0 - c0, e1 = a1 - c1, f0 = b0 - d0, f1 = b1 - d1;
-        a0 = a0 + c0, a1 = a1 + c1, b0 = b0 + d0, b1 = b1 + d1;
-        c0 = e0 * ur[j] - e1 * ui[j], c1 = e0 * ui[j] + e1 * ur[j];
-        d0 = f0 * vr[j] - f1 * vi[j], d1 = f0 * vi[j] + f1 * vr[j];
-        // level len/2: (a, b) and (c, d) by t_j
-        e0 = a0 - b0, e1 = a1 - b1, f0 = c0 - d0, f1 = c1 - d1;
-        ar[j] = a0 + b0, ai[j] = a1 + b1, cr[j] = c0 + d0, ci[j] = c1 + d1;
-        br[j] = e0 * tr[j] - e1 * ti[j], bi[j] = e0 * ti[j] + e1 * tr[j];
-        dr[j] = f0 * tr[j] - f1 * ti[j], di[j] = f0 * ti[j] + f1 * tr[j];
-    }
-}
-
-// The roots: u of level len (j and j + len/2), t of level len/2.
-void forward_stage4(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
-    const size_t h = len / 2;
-    for (size_t i = 0; i < n; i += 2 * len)
-        dif_row4(re + i, im + i, re + i + h, im + i + h, re + i + len, im + i + len, re + i + len + h, im + i + len + h,
-                 wr + len, wi + len, wr + len + h, wi + len + h, wr + h, wi + h, h);
 }
 
 // Levels 2 and 1 of every block of four: the roots are 1 and -i.
@@ -186,10 +164,50 @@ void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n =
     }
 }
 
+// Two levels in one pass over a block of 4L: the rows of level 2L, then those of level L,
+// with the same operations in the same order as two passes of dif_row (the same roundings, so
+// the error bound holds as it is), but each value loaded and stored once instead of twice.
+void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
+    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    const double *cr = wr + L, *ci = wi + L;  // level L
+    for (size_t j = 0; j < L; j++) {
+        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
+        double s0r = x0r + x2r, s0i = x0i + x2i, d0r = x0r - x2r, d0i = x0i - x2i;
+        double t0r = d0r * ar[j] - d0i * ai[j], t0i = d0r * ai[j] + d0i * ar[j];
+        double s1r = x1r + x3r, s1i = x1i + x3i, d1r = x1r - x3r, d1i = x1i - x3i;
+        double t1r = d1r * br[j] - d1i * bi[j], t1i = d1r * bi[j] + d1i * br[j];
+        r0[j] = s0r + s1r;
+        i0[j] = s0i + s1i;
+        double er = s0r - s1r, ei = s0i - s1i;
+        r1[j] = er * cr[j] - ei * ci[j];
+        i1[j] = er * ci[j] + ei * cr[j];
+        r2[j] = t0r + t1r;
+        i2[j] = t0i + t1i;
+        double fr = t0r - t1r, fi = t0i - t1i;
+        r3[j] = fr * cr[j] - fi * ci[j];
+        i3[j] = fr * ci[j] + fi * cr[j];
+    }
+}
+
+void forward_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 4 * L)
+        dif_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
+                     im + i + 3 * L, wr, wi, L);
+}
+
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
     if (n > kBlock) {
-        forward_stage4(re, im, n, n / 2, wr, wi);
-        for (size_t q = 0; q < 4; q++) forward(re + q * n / 4, im + q * n / 4, n / 4, wr, wi);
+        if (n / 4 >= kBlock) {  // two levels, then the quarters
+            forward_pair(re, im, n, n / 4, wr, wi);
+            for (size_t q = 0; q < 4; q++) forward(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+            return;
+        }
+        forward_stage(re, im, n, n / 2, wr, wi);
+        forward(re, im, n / 2, wr, wi);
+        forward(re + n / 2, im + n / 2, n / 2, wr, wi);
         return;
     }
     if (n == 2) {
@@ -197,8 +215,11 @@ void forward(double *re, double *im, size_t n, const double *wr, const double *w
         return;
     }
     size_t len = n / 2;
-    for (; len >= 8; len >>= 2) forward_stage4(re, im, n, len, wr, wi);
-    if (len >= 4) forward_stage(re, im, n, len, wr, wi);
+    if (n >= 8 && __builtin_ctzll(n) % 2 == 1) {  // an odd count of levels above the leaves: one alone
+        forward_stage(re, im, n, len, wr, wi);
+        len >>= 1;
+    }
+    for (; len >= 8; len >>= 2) forward_pair(re, im, n, len / 2, wr, wi);
     if (n >= 4) dif_leaves(re, im, n);
 }
 
@@ -223,33 +244,6 @@ void inverse_stage(double *re, double *im, size_t n, size_t len, const double *w
         dit_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
 }
 
-// Levels len/2 and len in one pass, as two passes of dit_row would do them (see dif_row4).
-void dit_row4(double *__restrict ar, double *__restrict ai, double *__restrict br, double *__restrict bi,
-              double *__restrict cr, double *__restrict ci, double *__restrict dr, double *__restrict di,
-              const double *__restrict ur, const double *__restrict ui, const double *__restrict vr,
-              const double *__restrict vi, const double *__restrict tr, const double *__restrict ti, size_t half) {
-    for (size_t j = 0; j < half; j++) {
-        double a0 = ar[j], a1 = ai[j], b0 = br[j], b1 = bi[j], c0 = cr[j], c1 = ci[j], d0 = dr[j], d1 = di[j];
-        // level len/2: (a, b) and (c, d) by conj(t_j)
-        double e0 = b0 * tr[j] + b1 * ti[j], e1 = b1 * tr[j] - b0 * ti[j];
-        double f0 = d0 * tr[j] + d1 * ti[j], f1 = d1 * tr[j] - d0 * ti[j];
-        b0 = a0 - e0, b1 = a1 - e1, a0 = a0 + e0, a1 = a1 + e1;
-        d0 = c0 - f0, d1 = c1 - f1, c0 = c0 + f0, c1 = c1 + f1;
-        // level len: (a, c) by conj(u_j), (b, d) by conj(u_(j + len/2))
-        e0 = c0 * ur[j] + c1 * ui[j], e1 = c1 * ur[j] - c0 * ui[j];
-        f0 = d0 * vr[j] + d1 * vi[j], f1 = d1 * vr[j] - d0 * vi[j];
-        ar[j] = a0 + e0, ai[j] = a1 + e1, cr[j] = a0 - e0, ci[j] = a1 - e1;
-        br[j] = b0 + f0, bi[j] = b1 + f1, dr[j] = b0 - f0, di[j] = b1 - f1;
-    }
-}
-
-void inverse_stage4(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
-    const size_t h = len / 2;
-    for (size_t i = 0; i < n; i += 2 * len)
-        dit_row4(re + i, im + i, re + i + h, im + i + h, re + i + len, im + i + len, re + i + len + h, im + i + len + h,
-                 wr + len, wi + len, wr + len + h, wi + len + h, wr + h, wi + h, h);
-}
-
 // Levels 1 and 2 of every block of four: the conjugate roots are 1 and i.
 void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
     for (size_t i = 0; i < n; i += 4) {
@@ -267,10 +261,48 @@ void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
     }
 }
 
+// Levels L and 2L in one pass, as two passes of dit_row would compute them.
+void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+    const double *cr = wr + L, *ci = wi + L;  // level L
+    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
+    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    for (size_t j = 0; j < L; j++) {
+        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
+        double vr = x1r * cr[j] + x1i * ci[j], vi = x1i * cr[j] - x1r * ci[j];
+        double s0r = x0r + vr, s0i = x0i + vi, s1r = x0r - vr, s1i = x0i - vi;
+        double ur = x3r * cr[j] + x3i * ci[j], ui = x3i * cr[j] - x3r * ci[j];
+        double s2r = x2r + ur, s2i = x2i + ui, s3r = x2r - ur, s3i = x2i - ui;
+        double pr = s2r * ar[j] + s2i * ai[j], pi = s2i * ar[j] - s2r * ai[j];
+        r0[j] = s0r + pr;
+        i0[j] = s0i + pi;
+        r2[j] = s0r - pr;
+        i2[j] = s0i - pi;
+        double qr = s3r * br[j] + s3i * bi[j], qi = s3i * br[j] - s3r * bi[j];
+        r1[j] = s1r + qr;
+        i1[j] = s1i + qi;
+        r3[j] = s1r - qr;
+        i3[j] = s1i - qi;
+    }
+}
+
+void inverse_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 4 * L)
+        dit_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
+                     im + i + 3 * L, wr, wi, L);
+}
+
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
     if (n > kBlock) {
-        for (size_t q = 0; q < 4; q++) inverse(re + q * n / 4, im + q * n / 4, n / 4, wr, wi);
-        inverse_stage4(re, im, n, n / 2, wr, wi);
+        if (n / 4 >= kBlock) {
+            for (size_t q = 0; q < 4; q++) inverse(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+            inverse_pair(re, im, n, n / 4, wr, wi);
+            return;
+        }
+        inverse(re, im, n / 2, wr, wi);
+        inverse(re + n / 2, im + n / 2, n / 2, wr, wi);
+        inverse_stage(re, im, n, n / 2, wr, wi);
         return;
     }
     if (n == 2) {
@@ -279,7 +311,7 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
     }
     if (n >= 4) dit_leaves(re, im, n);
     size_t len = 4;
-    for (; 2 * len < n; len <<= 2) inverse_stage4(re, im, n, 2 * len, wr, wi);
+    for (; 4 * len <= n; len <<= 2) inverse_pair(re, im, n, len, wr, wi);
     if (len < n) inverse_stage(re, im, n, len, wr, wi);
 }
 
@@ -288,9 +320,14 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
 constexpr int kGroupPieces = LIMB_DIGITS;
 
 // Piece K (D digits) of the group of D limbs at g.
+// A limb is below 10^9: its upper digits need no remainder, its lower ones no quotient.
 template <int D, int K> inline uint64_t piece_of(const Limb *g) {
     constexpr int start = K * D, limb = start / LIMB_DIGITS, offset = start % LIMB_DIGITS;
-    if constexpr (offset + D <= LIMB_DIGITS) {
+    if constexpr (offset + D == LIMB_DIGITS) {
+        return g[limb] / kPow10[offset];
+    } else if constexpr (offset == 0) {
+        return g[limb] % kPow10[D];
+    } else if constexpr (offset + D < LIMB_DIGITS) {
         return (g[limb] / kPow10[offset]) % kPow10[D];
     } else {
         return g[limb] / kPow10[offset] +
@@ -302,23 +339,28 @@ template <int D, size_t... K> inline void cut_group(const Limb *g, uint64_t *p, 
     ((p[K] = piece_of<D, int(K)>(g)), ...);
 }
 
-// The digits of piece K that fall into limb I of a group, in their place in the limb.
-template <int D, int I, int K> inline uint64_t limb_part(const uint64_t *p) {
+// The digits of piece K that fall into limb I of a group, in their place in the limb. A piece is
+// below 10^D: its upper digits need no remainder, its lower ones no quotient.
+template <int D, int I, int K> inline uint32_t limb_part(const uint32_t *p) {
     constexpr int pieceLo = K * D, limbLo = I * LIMB_DIGITS;
     constexpr int lo = pieceLo > limbLo ? pieceLo : limbLo;
     constexpr int hi = pieceLo + D < limbLo + LIMB_DIGITS ? pieceLo + D : limbLo + LIMB_DIGITS;
     if constexpr (lo >= hi) {
         return 0;
+    } else if constexpr (lo == pieceLo && hi == pieceLo + D) {
+        return p[K] * kPow10[lo - limbLo];
+    } else if constexpr (hi == pieceLo + D) {
+        return p[K] / kPow10[lo - pieceLo] * kPow10[lo - limbLo];
     } else {
         return (p[K] / kPow10[lo - pieceLo]) % kPow10[hi - lo] * kPow10[lo - limbLo];
     }
 }
 
-template <int D, int I, size_t... K> inline Limb limb_of(const uint64_t *p, std::index_sequence<K...>) {
+template <int D, int I, size_t... K> inline Limb limb_of(const uint32_t *p, std::index_sequence<K...>) {
     return Limb((limb_part<D, I, int(K)>(p) + ...));
 }
 
-template <int D, size_t... I> inline void join_group(const uint64_t *p, Limb *g, std::index_sequence<I...>) {
+template <int D, size_t... I> inline void join_group(const uint32_t *p, Limb *g, std::index_sequence<I...>) {
     ((g[I] = limb_of<D, int(I)>(p, std::make_index_sequence<kGroupPieces>{})), ...);
 }
 
@@ -360,13 +402,22 @@ template <int D> size_t cut_pieces(const Limb *a, size_t na, double *out) {
 
 // (x_j + i x_(j+n)) w^j in place: the real parts in x[0..n), the imaginary ones in x[n..2n).
 // (cr, ci) holds the conjugates of w^j.
-void weigh(double *x, size_t n, const double *__restrict cr, const double *__restrict ci) {
+// Only x[0..count) is read (count <= 2n): the pieces past it are zero, and so is their part,
+// so the zeros are written here rather than by a pass of their own.
+void weigh(double *x, size_t n, size_t count, const double *__restrict cr, const double *__restrict ci) {
     double *__restrict re = x, *__restrict im = x + n;
-    for (size_t j = 0; j < n; j++) {
+    size_t both = count > n ? count - n : 0, real = std::min(count, n), j = 0;
+    for (; j < both; j++) {
         double a = re[j], b = im[j];
         re[j] = a * cr[j] + b * ci[j];
         im[j] = b * cr[j] - a * ci[j];
     }
+    for (; j < real; j++) {
+        double a = re[j];
+        re[j] = a * cr[j];
+        im[j] = -a * ci[j];
+    }
+    for (; j < n; j++) re[j] = im[j] = 0;
 }
 
 // Undoes the weights and the factor n in place: coefficient j then lies in x[j], j < 2n.
@@ -382,40 +433,93 @@ void unweigh(double *x, size_t n, const double *__restrict cr, const double *__r
 
 // Rounds the coefficients x[0..count) to integers, carries them in base 10^D and packs the
 // digits into out[0..nout); false when a coefficient lies too far from an integer.
-template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size_t nout) {
+//
+// The rounding is one pass that the compiler vectorises: adding 1.5 * 2^52 leaves the nearest
+// integer in the low bits of the double. A carry then waits for a division, so one chain of
+// carries would run at the division's latency: four stretches of the coefficients carry at
+// once instead, each from zero, and the carry that leaves a stretch runs into the next one,
+// which stops after a digit or two.
+//
+// With `wrapped`, the digits stop at `count` and the carry out of the last one is left there
+// instead (a product modulo 10^(D count) + 1 takes it back negated).
+template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size_t nout, int64_t *wrapped = nullptr) {
     constexpr int64_t P = kPow10[D];
-    // adding and taking off 1.5 * 2^52 rounds to the nearest integer (|v| < 2^51)
-    constexpr double kRound = 6755399441055744.0;
-    constexpr int64_t kBias = P << 42;  // above any coefficient with its carry (below 2^51)
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: |v| < 2^51 rounds to nearest
+    constexpr int64_t kBias = P << 42;             // above any coefficient with its carry (below 2^51)
+    size_t groups = (nout + D - 1) / D, room = groups * kGroupPieces;
+    count = std::min(count, room);  // pieces past the output are zero in a product that fits
+    size_t len = (count + 3) / 4;
+    thread_local std::vector<int64_t> ints;
+    thread_local std::vector<uint32_t> digits;
+    if (ints.size() < 4 * len) ints.resize(4 * len);
+    if (digits.size() < std::max(room, 4 * len)) digits.resize(std::max(room, 4 * len));
+    int64_t *c = ints.data();
+    uint32_t *d = digits.data();
+    int64_t kRoundBits;
+    std::memcpy(&kRoundBits, &kRound, sizeof kRound);
     double worst = 0;
-    int64_t carry = 0;
-    uint64_t p[kGroupPieces];
-    size_t k = 0;
-    auto put = [&] {
-        Limb g[D];
-        join_group<D>(p, g, std::make_index_sequence<D>{});
-        for (int i = 0; i < D && k < nout; i++) out[k++] = g[i];
+    size_t j = 0;
+#if defined(__SSE2__)
+    const __m128d round = _mm_set1_pd(kRound), sign = _mm_set1_pd(-0.0);
+    const __m128i roundBits = _mm_set1_epi64x(kRoundBits);
+    __m128d far = _mm_setzero_pd();
+    for (; j + 2 <= count; j += 2) {
+        __m128d v = _mm_loadu_pd(x + j), r = _mm_add_pd(v, round);
+        far = _mm_max_pd(far, _mm_andnot_pd(sign, _mm_sub_pd(v, _mm_sub_pd(r, round))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(c + j), _mm_sub_epi64(_mm_castpd_si128(r), roundBits));
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, far);
+    worst = std::max(lanes[0], lanes[1]);
+#endif
+    for (; j < count; j++) {
+        double v = x[j], r = v + kRound;
+        worst = std::max(worst, std::fabs(v - (r - kRound)));
+        int64_t bits;
+        std::memcpy(&bits, &r, sizeof r);
+        c[j] = bits - kRoundBits;
+    }
+    std::fill(c + count, c + 4 * len, int64_t(0));
+    // the coefficient with its carry, made positive by a multiple of P: an unsigned division
+    // by a constant, no branch
+    auto step = [&](int64_t v, size_t j, int64_t &carry) {
+        uint64_t u = uint64_t(v + carry + kBias), q = u / P;
+        d[j] = uint32_t(u - q * P);
+        carry = int64_t(q) - kBias / P;
     };
-    for (size_t j = 0; j < count; j += kGroupPieces) {
-        for (int i = 0; i < kGroupPieces; i++) {
-            double v = j + size_t(i) < count ? x[j + size_t(i)] : 0, r = (v + kRound) - kRound;
-            worst = std::max(worst, std::fabs(v - r));
-            // the coefficient with its carry, made positive by a multiple of P: an unsigned
-            // division by a constant, no branch
-            uint64_t c = uint64_t(int64_t(r) + carry + kBias), q = c / P;
-            p[i] = c - q * P;
-            carry = int64_t(q) - kBias / P;
-        }
-        put();
+    int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+    for (size_t i = 0; i < len; i++) {
+        step(c[i], i, c0);
+        step(c[len + i], len + i, c1);
+        step(c[2 * len + i], 2 * len + i, c2);
+        step(c[3 * len + i], 3 * len + i, c3);
     }
-    while (carry > 0 && k < nout) {  // the sum is the product: the last carry is not negative
-        for (int i = 0; i < kGroupPieces; i++) {
-            p[i] = uint64_t(carry % P);
-            carry /= P;
-        }
-        put();
+    int64_t carries[4] = {c0, c1, c2, c3}, rest = 0;  // rest: the carry into position `at`
+    size_t at = 0;
+    for (size_t k = 0; k < 4; k++) {
+        size_t end = (k + 1) * len;
+        for (; rest != 0 && at < end; at++) step(int64_t(d[at]), at, rest);
+        rest += carries[k];
+        at = std::max(at, end);
     }
-    std::fill(out + k, out + nout, Limb(0));
+    // the stretches reach 4 len >= count; rest is the carry into 4 len
+    if (wrapped) {  // the digits from count on and the carry, as one carry out of count
+        for (size_t j = 4 * len; j-- > count;) {
+            rest = rest * P + int64_t(d[j]);
+            d[j] = 0;
+        }
+        *wrapped = rest;
+        rest = 0;
+    }
+    for (at = 4 * len; at < room; at++) {  // the sum is the product: the last carry is not negative
+        d[at] = uint32_t(rest % P);
+        rest /= P;
+    }
+    for (size_t g = 0; g < groups; g++) {
+        Limb limbs[D];
+        join_group<D>(d + g * kGroupPieces, limbs, std::make_index_sequence<D>{});
+        for (size_t i = 0; i < size_t(D) && g * D + i < nout; i++) out[g * D + i] = limbs[i];
+    }
     return worst < kMaxError;
 }
 
@@ -562,8 +666,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
         buffer.resize(std::max({buffer.size(), 2 * n, pieces.space(nv)}));
         double *x = buffer.data();
         count = pieces.cut(v, nv, x);
-        std::memset(x + count, 0, (2 * n - count) * sizeof(double));
-        weigh(x, n, wr, wi);
+        weigh(x, n, count, wr, wi);
         forward(x, x + n, n, rr, ri);
         return x;
     };
@@ -617,6 +720,54 @@ bool plan(size_t na, size_t nb, int &digits, size_t &n, size_t &logN) {
     return false;
 }
 
+// The plan of a product modulo 10^(2 n D) + 1 with 2 n D >= `digits`: pieces of D digits, the
+// operands folded onto 2n of them (a piece k places further counts negated), so that a folded
+// piece is a sum of at most `folds` pieces of its operand.
+bool plan_wrapped(size_t na, size_t nb, size_t digits, int &d, size_t &n, size_t &logN) {
+    for (d = kMaxDigits; d >= kMinDigits; d--) {
+        n = 1;
+        logN = 0;
+        for (; 2 * n * size_t(d) < digits; n <<= 1) logN++;
+        size_t pa = piece_count(na, d), pb = piece_count(nb, d);
+        double fa = double((pa + 2 * n - 1) / (2 * n)), fb = double((pb + 2 * n - 1) / (2 * n));
+        double B = double(kPow10[d]) / 2;
+        if (logN <= kMaxLogLength &&
+            error_bound(logN, B, std::min(pa, 2 * n), std::min(pb, 2 * n)) * fa * fb < kMaxError)
+            return true;
+    }
+    return false;
+}
+
+template <int D>
+bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Nat &out, int64_t &carry) {
+    Tables &t = tables();
+    t.grow(4 * n);
+    const double *rr = t.re.data(), *ri = t.im.data();
+    const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;
+    Scratch &s = scratch();
+    auto transformed = [&](std::vector<double> &buffer, const Limb *v, size_t nv) {
+        buffer.resize(std::max(2 * n, piece_space(nv, D)));
+        double *x = buffer.data();
+        size_t count = cut_pieces<D>(v, nv, x);
+        for (size_t j = 2 * n; j < count; j++) x[j % (2 * n)] += (j / (2 * n)) % 2 ? -x[j] : x[j];
+        weigh(x, n, std::min(count, 2 * n), wr, wi);
+        forward(x, x + n, n, rr, ri);
+        return x;
+    };
+    double *x = transformed(s.x, a, na);
+    double *y = a == b && na == nb ? x : transformed(s.y, b, nb);
+    for (size_t j = 0; j < n; j++) {
+        double ar = x[j], ai = x[n + j], br = y[j], bi = y[n + j];
+        x[j] = ar * br - ai * bi;
+        x[n + j] = ar * bi + ai * br;
+    }
+    inverse(x, x + n, n, rr, ri);
+    unweigh(x, n, wr, wi);
+    size_t digits = 2 * n * D;
+    out.assign((digits + LIMB_DIGITS - 1) / LIMB_DIGITS, 0);
+    return join_pieces<D>(x, 2 * n, out.data(), out.size(), &carry);
+}
+
 }  // namespace
 
 double fft_cost(size_t na, size_t nb, bool square) {
@@ -634,6 +785,42 @@ bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spec
     if (digits == 5) return product(DecimalPieces<5>{}, a, na, b, nb, n, out, kept);
     if (digits == 4) return product(DecimalPieces<4>{}, a, na, b, nb, n, out, kept);
     return product(DecimalPieces<3>{}, a, na, b, nb, n, out, kept);
+}
+
+double fft_wrapped_cost(size_t na, size_t nb, size_t digits, bool square) {
+    int d;
+    size_t n, logN;
+    if (!plan_wrapped(na, nb, digits, d, n, logN)) return 0;
+    return double(n) * (double(logN) + 6) * (square ? 2 : 3);
+}
+
+bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W) {
+    int d;
+    size_t n, logN;
+    if (!plan_wrapped(na, nb, digits, d, n, logN)) return false;
+    W = 2 * n * size_t(d);
+    int64_t carry = 0;  // at 10^W, which is -1
+    bool ok = d == 5   ? product_wrapped<5>(a, na, b, nb, n, out, carry)
+              : d == 4 ? product_wrapped<4>(a, na, b, nb, n, out, carry)
+                       : product_wrapped<3>(a, na, b, nb, n, out, carry);
+    if (!ok) return false;
+    normalize(out);
+    Nat c = from_u64(uint64_t(carry < 0 ? -carry : carry));
+    if (carry > 0) {  // out - c, modulo 10^W + 1
+        if (compare(out, c) < 0) {
+            Nat m = pow10(W);
+            add_small(m, 1);
+            out = sub(add(out, m), c);
+        } else {
+            out = sub(out, c);
+        }
+    } else if (carry < 0) {
+        out = add(out, c);
+        Nat m = pow10(W);
+        add_small(m, 1);
+        if (compare(out, m) >= 0) out = sub(out, m);
+    }
+    return true;
 }
 
 bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept) {

@@ -51,10 +51,12 @@ Nat inverse_sqrt(const Nat &X, size_t t) {
     size_t h = (t + 1) / 2 + 2;  // the error of Y_h, squared, stays below a unit of Y
     Nat yh = inverse_sqrt(drop_limbs(X, 2 * (t - h)), h);
     size_t j = t - 3;  // X's limbs below BASE^j move E by less than BASE^(2h+2)
-    Nat p = mul(drop_limbs(X, j), sqr(yh));
-    Nat one = power_of_base(2 * t + 2 * h - j);
-    bool negative = compare(p, one) > 0;
-    Nat e = negative ? sub(p, one) : sub(one, p);
+    // Y_h a few units off leaves E below a few BASE^(2t+h-j) = BASE^(t+h+3): its lower limbs
+    // only, from a product modulo 10^W + 1 (a limb of margin)
+    bool productBelow;
+    Nat e = mul_sub_near(drop_limbs(X, j), sqr(yh), power_of_base(2 * t + 2 * h - j), LIMB_DIGITS * (t + h + 4),
+                         productBelow);
+    bool negative = !productBelow && !e.empty();
     Nat correction = drop_limbs(mul(yh, drop_limbs(e, 2 * h + 2)), h + 1);
     divmod_small(correction, 2, correction);
     Nat y = shift_limbs(yh, t - h);
@@ -73,10 +75,12 @@ Nat sqrt_near(const Nat &n) {
     Nat y = inverse_sqrt(drop_limbs(n, low), h);  // near B^(t+h) / sqrt(N)
     // S0 = N y / B^(2t), from N's upper h+3 limbs (the rest moves it by less than a unit)
     Nat s0 = drop_limbs(mul(drop_limbs(n, 2 * t - h - 3), y), h + 3);
-    // N - S0^2 B^low from N's limbs above B^low: the ones below move S by far less than a unit
-    Nat upper = drop_limbs(n, low), s0sq = sqr(s0);
-    bool below = compare(upper, s0sq) < 0;
-    Nat r = below ? sub(s0sq, upper) : sub(upper, s0sq);
+    // N - S0^2 B^low from N's limbs above B^low: the ones below move S by far less than a unit.
+    // S0 a few units off at its h limbs leaves it below a few BASE^h: from the square modulo
+    // 10^W + 1 (a limb of margin)
+    bool squareBelow;
+    Nat r = mul_sub_near(s0, s0, drop_limbs(n, low), LIMB_DIGITS * (h + 2), squareBelow);
+    bool below = !squareBelow && !r.empty();  // N's upper limbs below S0^2
     Nat delta = drop_limbs(mul(r, y), 3 * h - t);
     divmod_small(delta, 2, delta);
     Nat s = shift_limbs(s0, t - h);

@@ -191,12 +191,15 @@ TEST(ElementaryOracle, Ln2PastTheStoredDigits) {
 }
 
 // The arctangent series behind every logarithm's constants, against the series summed term by
-// term in GMP (each term cut, so within a unit a term): short and long scales (1020 puts about
-// 128 terms under 9999, where the sum starts to keep its denominators as prime exponents), the
-// formulas' own q and the ends of the range, where one term's factor takes one limb or two.
+// term in GMP (each term cut, so within a unit a term): short and long scales, the formulas' own
+// q and the ends of the range, where one term's factor takes one limb or two. For q = 26 the
+// scales 354 and 356 give 127 and 128 terms, where the sum is split into two halves of its own
+// division each, and 716 and 719 give 255 and 256, where the first half has the 128 terms from
+// which the denominators keep their small primes as exponents (1020 does the same for 9999).
 TEST(ElementaryOracle, InverseHyperbolicArctangentSeries) {
     for (unsigned long q : {2ul, 3ul, 26ul, 31ul, 49ul, 161ul, 4801ul, 8749ul, 9999ul})
-        for (size_t scale : {size_t(1), size_t(40), size_t(1020), size_t(3000), size_t(12000)}) {
+        for (size_t scale : {size_t(1), size_t(40), size_t(354), size_t(356), size_t(716), size_t(719), size_t(1020),
+                             size_t(3000), size_t(12000)}) {
             mpz_class one;
             mpz_ui_pow_ui(one.get_mpz_t(), 10, (unsigned long)scale);
             mpz_class sum = 0, power = one / q;  // 10^scale / q^(2k+1)

@@ -44,6 +44,26 @@ TEST(NatOracle, AddSubCompare) {
         }
 }
 
+// Sums and differences carry within blocks of 64 limbs all at once and from block to block in
+// turn: carries and borrows that run through whole blocks (nines plus one, a power of the base
+// minus one), operands on both sides of a block's length, and random ones.
+TEST(NatOracle, AddSubAcrossCarryBlocks) {
+    oracle::Rng rng = oracle::rngFor(23);
+    for (size_t limbs : {size_t(1), size_t(3), size_t(4), size_t(5), size_t(63), size_t(64), size_t(65), size_t(128), size_t(200)})
+        for (size_t other : {size_t(1), limbs / 2 + 1, limbs}) {
+            std::string nines(limbs * nat::LIMB_DIGITS, '9'), one = "1" + std::string(other * nat::LIMB_DIGITS - 1, '0');
+            std::string random = oracle::randomDigits(rng, other * nat::LIMB_DIGITS, false);
+            for (const std::string &b : {one, random, std::string("1")}) {
+                mpz_class A(nines), B(b);
+                nat::Nat x = nat::from_decimal(nines), y = nat::from_decimal(b);
+                EXPECT_EQ(nat_text(nat::add(x, y)), mpz_class(A + B).get_str()) << limbs << " + " << b.size();
+                EXPECT_EQ(nat_text(nat::sub(x, y)), mpz_class(A - B).get_str()) << limbs << " - " << b.size();
+                mpz_class P = A + 1;  // the power of the base, minus a number with borrows to its top
+                EXPECT_EQ(nat_text(nat::sub(nat::from_decimal(P.get_str()), y)), mpz_class(P - B).get_str()) << limbs;
+            }
+        }
+}
+
 TEST(NatOracle, Multiply) {
     oracle::Rng rng = oracle::rngFor(3);
     // digits around the roads' thresholds (80 and 180 limbs) as well as far from them
@@ -78,6 +98,65 @@ void expectProduct(const nat::Nat &x, const nat::Nat &y, const nat::Nat &p, cons
     nat::Nat q = p;
     nat::normalize(q);
     ASSERT_EQ(nat_text(q), mpz_class(X * Y).get_str()) << what;
+}
+
+// The schoolbook takes the rows of the shorter operand eight at a time (then four, two, one)
+// and folds its column sums every sixteen rows; a square takes blocks of eight rows against the
+// limbs after them. Every count of rows up to past three folds, squares of every length to the
+// threshold (96 limbs) from which the roads are chosen by their estimated times, and both
+// sides of it; all-nines operands give the largest column sums.
+TEST(NatOracle, SchoolbookRowBlocks) {
+    oracle::Rng rng = oracle::rngFor(18);
+    auto limbs = [&](size_t n, bool nines) {
+        return nines ? std::string(n * nat::LIMB_DIGITS, '9') : oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false);
+    };
+    for (bool nines : {false, true}) {
+        for (size_t nb = 1; nb <= 50; nb++)
+            for (size_t na : {nb, nb + 1, nb + 9, size_t(95)}) {
+                if (na < nb) continue;
+                std::string a = limbs(na, nines), b = limbs(nb, nines);
+                nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b), p(na + nb);
+                nat::detail::mul_school(x.data(), na, y.data(), nb, p.data());
+                expectProduct(x, y, p, "school " + std::to_string(na) + "x" + std::to_string(nb));
+            }
+        for (size_t n = 1; n <= 100; n++) {
+            std::string a = limbs(n, nines);
+            mpz_class A(a);
+            ASSERT_EQ(nat_text(nat::sqr(nat::from_decimal(a))), mpz_class(A * A).get_str()) << "square " << n;
+        }
+        for (size_t n : {size_t(95), size_t(96), size_t(97), size_t(250), size_t(290)})
+            for (size_t m : {n, n - 1, 3 * n + 1}) {
+                std::string a = limbs(m, nines), b = limbs(n, nines);
+                mpz_class A(a), B(b);
+                ASSERT_EQ(nat_text(nat::mul(nat::from_decimal(a), nat::from_decimal(b))), mpz_class(A * B).get_str())
+                    << m << "x" << n;
+            }
+    }
+}
+
+// The last carries of a schoolbook product and of a product by one limb pass through blocks of
+// 64 limbs at once: products whose limbs before those carries are BASE - 1 over whole blocks (a
+// third of a power of the base, plus one, times three), lengths on both sides of a block and of
+// the one-limb product's change of method (16 limbs), and random and all-nines operands.
+TEST(NatOracle, CarriesThroughBlocksOfProducts) {
+    oracle::Rng rng = oracle::rngFor(24);
+    for (size_t n : {size_t(2), size_t(15), size_t(16), size_t(17), size_t(63), size_t(64), size_t(65), size_t(130)}) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, n * nat::LIMB_DIGITS);
+        mpz_class third = (power - 1) / 3 + 1;
+        for (const mpz_class &A : {third, mpz_class(power - 1), mpz_class(oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false))}) {
+            nat::Nat x = nat::from_decimal(A.get_str());
+            for (nat::Limb m : {nat::Limb(3), nat::Limb(2), nat::BASE - 1}) {
+                nat::Nat y = x;
+                nat::mul_small(y, m);
+                ASSERT_EQ(nat_text(y), mpz_class(A * m).get_str()) << n << " limbs times " << m;
+            }
+            for (const char *b : {"3000000003", "999999999999999999", "3000000000000000003"}) {
+                mpz_class B(b);
+                ASSERT_EQ(nat_text(nat::mul(x, nat::from_decimal(b))), mpz_class(A * B).get_str()) << n << " limbs times " << b;
+            }
+        }
+    }
 }
 
 // Each road of the product on its own. The floating-point transform takes pieces of 5, 4 or 3
@@ -117,6 +196,124 @@ TEST(NatOracle, ProductRoads) {
             nat::detail::mul_ntt(x.data(), na, y.data(), nb, p.data());
             expectProduct(x, y, p, "ntt " + what);
         }
+}
+
+// The product modulo 10^W + 1 that Newton's steps use where the top of a product cancels: W
+// from the transform's plan, operands shorter and longer than W (folded onto it, their pieces
+// negated past it), all nines, and a product that is a multiple of the modulus.
+TEST(NatOracle, ProductsModuloTenPowerPlusOne) {
+    oracle::Rng rng = oracle::rngFor(19);
+    struct Case {
+        size_t na, nb, digits;
+    };
+    const Case cases[] = {{1, 1, 10},       {100, 100, 200},   {100, 100, 5000},  {1115, 560, 10046},
+                          {1115, 1116, 10037}, {2230, 1115, 10037}, {5000, 3000, 9000}, {20000, 20000, 100000}};
+    for (const Case &c : cases)
+        for (bool nines : {false, true}) {
+            auto digits = [&](size_t n) {
+                return nines ? std::string(n * nat::LIMB_DIGITS, '9') : oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false);
+            };
+            std::string a = digits(c.na), b = digits(c.nb);
+            nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b), v;
+            size_t W = 0;
+            ASSERT_TRUE(nat::detail::mul_fft_wrapped(x.data(), x.size(), y.data(), y.size(), c.digits, v, W)) << c.na;
+            ASSERT_GE(W, c.digits);
+            mpz_class M, A(a), B(b);
+            mpz_ui_pow_ui(M.get_mpz_t(), 10, (unsigned long)W);
+            M += 1;
+            mpz_class want = A * B % M;
+            EXPECT_EQ(nat_text(v), want.get_str()) << c.na << "x" << c.nb << " mod 10^" << W << "+1";
+        }
+    // (10^W + 1) 10^W for the W of a first plan: the residue 0, unless the longer operands
+    // change the plan, and the carries that wrap around
+    nat::Nat v;
+    size_t W = 0, W2 = 0;
+    nat::Nat probe = nat::from_decimal("1");
+    ASSERT_TRUE(nat::detail::mul_fft_wrapped(probe.data(), 1, probe.data(), 1, 3000, v, W));
+    mpz_class X, Y, M;
+    mpz_ui_pow_ui(Y.get_mpz_t(), 10, (unsigned long)W);
+    X = Y + 1;
+    nat::Nat x = nat::from_decimal(X.get_str()), y = nat::from_decimal(Y.get_str());
+    ASSERT_TRUE(nat::detail::mul_fft_wrapped(x.data(), x.size(), y.data(), y.size(), 3000, v, W2));
+    mpz_ui_pow_ui(M.get_mpz_t(), 10, (unsigned long)W2);
+    M += 1;
+    EXPECT_EQ(nat_text(v), mpz_class(X * Y % M).get_str());
+    if (W2 == W) {
+        EXPECT_EQ(nat_text(v), "0");
+    }
+}
+
+// a b - c for a c known to lie near a b: through the product modulo 10^W + 1 where that is
+// shorter than the whole product (long operands, a small difference), the whole product where
+// not (short operands, or a difference as long as the product); both signs, a zero
+// difference, and differences just inside the bound.
+TEST(NatOracle, ProductMinusANearNumber) {
+    oracle::Rng rng = oracle::rngFor(20);
+    struct Case {
+        size_t na, nb, diffLimbs;
+    };
+    const Case cases[] = {{10, 10, 5}, {150, 150, 100}, {300, 300, 300}, {1115, 560, 560},
+                          {1115, 1115, 1115}, {2230, 2230, 1200}, {5000, 2500, 2600}};
+    for (const Case &c : cases)
+        for (int shape = 0; shape < 4; shape++) {
+            std::string a = oracle::randomDigits(rng, c.na * nat::LIMB_DIGITS, false);
+            std::string b = oracle::randomDigits(rng, c.nb * nat::LIMB_DIGITS, false);
+            size_t digits = c.diffLimbs * nat::LIMB_DIGITS;
+            mpz_class A(a), B(b), D, bound;
+            mpz_ui_pow_ui(bound.get_mpz_t(), 10, (unsigned long)digits);
+            bound /= 2;
+            if (shape == 0) D = 0;
+            if (shape == 1) D = bound - 1;
+            if (shape == 2) D = -(bound - 1);
+            if (shape == 3) D = mpz_class(oracle::randomDigits(rng, digits - 2, false)) * (rng() % 2 ? 1 : -1);
+            mpz_class C = A * B - D;
+            bool negative = false;
+            nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b);
+            nat::Nat got = nat::mul_sub_near(x, y, nat::from_decimal(C.get_str()), digits, negative);
+            EXPECT_EQ(nat_text(got), mpz_class(abs(D)).get_str()) << c.na << "x" << c.nb << " shape " << shape;
+            EXPECT_EQ(negative, D < 0) << c.na << "x" << c.nb << " shape " << shape;
+            // the square road
+            mpz_class S = A * A - D;
+            got = nat::mul_sub_near(x, x, nat::from_decimal(S.get_str()), digits, negative);
+            EXPECT_EQ(nat_text(got), mpz_class(abs(D)).get_str()) << "square " << c.na << " shape " << shape;
+        }
+}
+
+// Division by one limb: the divisor's reciprocal replaces the hardware division; 1, 2, the
+// largest limb and random ones, on long dividends of nines and of random digits.
+TEST(NatOracle, DivideByOneLimb) {
+    oracle::Rng rng = oracle::rngFor(21);
+    const nat::Limb divisors[] = {1, 2, 3, 7, 10, 999999999, 999999937, 1u << 29};
+    for (nat::Limb d : divisors)
+        for (size_t n : {size_t(1), size_t(9), size_t(10), size_t(100), size_t(5000)}) {
+            std::string a = rng() % 3 ? oracle::randomDigits(rng, n, false) : std::string(n, '9');
+            mpz_class A(a);
+            nat::Nat q;
+            nat::Limb r = nat::divmod_small(nat::from_decimal(a), d, q);
+            EXPECT_EQ(nat_text(q), mpz_class(A / d).get_str()) << a.size() << " / " << d;
+            EXPECT_EQ(r, mpz_class(A % d).get_ui()) << a.size() << " / " << d;
+        }
+}
+
+// The quotient within a few units that the series end with: from two estimates of half the
+// quotient each, for divisors of at least 80 limbs and dividends from 80 limbs longer to three
+// times as long, and the exact quotient on either side of that (shorter operands, a longer
+// dividend); random digits, nines, and divisors just above a power of the base.
+TEST(NatOracle, DivideNear) {
+    oracle::Rng rng = oracle::rngFor(22);
+    for (size_t n : {size_t(40), size_t(79), size_t(80), size_t(81), size_t(300), size_t(1115)})
+        for (size_t extra : {size_t(1), size_t(79), size_t(80), size_t(81), n / 2, n - 1, n, 2 * n, 2 * n + 1})
+            for (int shape = 0; shape < 3; shape++) {
+                auto digits = [&](size_t limbs) {
+                    if (shape == 1) return std::string(limbs * nat::LIMB_DIGITS, '9');
+                    return oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS, false);
+                };
+                std::string a = digits(n + extra), b = shape == 2 ? "1" + std::string(n * nat::LIMB_DIGITS - 2, '0') + "7" : digits(n);
+                mpz_class A(a), B(b), Q = A / B;
+                mpz_class got(nat_text(nat::divide_near(nat::from_decimal(a), nat::from_decimal(b))));
+                mpz_class gap = abs(got - Q);
+                EXPECT_LE(gap, 4) << n << "+" << extra << " shape " << shape;
+            }
 }
 
 // Binary limbs (base 2^32) and an mpz.
@@ -175,8 +372,9 @@ TEST(NatOracle, Divide) {
         }
     // Quotients around the divisor's own length, where the long division leaves the cut
     // divisor for one reciprocal of the whole divisor, and far longer ones (in blocks); from
-    // the reciprocal's threshold (40 limbs) and past its base case (60 limbs).
-    for (size_t n : {size_t(39), size_t(40), size_t(61), size_t(150), size_t(700)})
+    // the reciprocal's threshold (40 limbs) on, and on both sides of its base case: divisors of
+    // 53 and 57 limbs halve down to reciprocals of 16 and 17 limbs.
+    for (size_t n : {size_t(39), size_t(40), size_t(53), size_t(57), size_t(61), size_t(150), size_t(700)})
         for (size_t m : {n - 3, n - 2, n - 1, n, n + 1, 3 * n + 5}) {
             std::string a = oracle::randomDigits(rng, (n + m) * nat::LIMB_DIGITS, false), b = oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false);
             mpz_class A(a), B(b);
