@@ -21,8 +21,8 @@ using i128 = __int128;
 
 // Below this many limbs a half gcd finds its quotients by Lehmer's method on the whole pair,
 // and below GCD_HGCD_THRESHOLD the gcd itself does.
-constexpr size_t HGCD_THRESHOLD = 120;
-constexpr size_t GCD_HGCD_THRESHOLD = 400;
+constexpr size_t HGCD_THRESHOLD = 60;
+constexpr size_t GCD_HGCD_THRESHOLD = 200;
 
 // x*u - y*v for non-negative u, v with x*u >= y*v
 Nat combine(const Nat &x, uint64_t u, const Nat &y, uint64_t v) {
@@ -44,29 +44,71 @@ struct Cofactors {
     i128 A = 1, B = 0, C = 0, D = 1;
 };
 
-Cofactors leadingQuotients(const Nat &a, const Nat &b) {
+// With a floor (in units of the leading limbs' lowest place), only steps whose new remainder
+// surely stays at or above it: its leading value, less the cofactors' error, not below it.
+Cofactors leadingQuotients(const Nat &a, const Nat &b, i128 floor = 0) {
     size_t n = a.size();
     i128 ah = i128(leading(a, n)), bh = i128(leading(b, n));
     Cofactors t;
+    auto size = [](i128 v) { return v < 0 ? -v : v; };
     for (;;) {
         if (bh + t.C == 0 || bh + t.D == 0) break;
         i128 q = (ah + t.A) / (bh + t.C);
         if (q != (ah + t.B) / (bh + t.D)) break;
-        i128 x = t.A - q * t.C;
+        i128 c = t.A - q * t.C, d = t.B - q * t.D, rest = ah - q * bh;
+        if (floor > 0 && rest - size(c) - size(d) - 2 < floor) break;
         t.A = t.C;
-        t.C = x;
-        x = t.B - q * t.D;
+        t.C = c;
         t.B = t.D;
-        t.D = x;
-        x = ah - q * bh;
+        t.D = d;
         ah = bh;
-        bh = x;
+        bh = rest;
     }
     return t;
 }
 
-// The pair (A a + B b, C a + D b); in each row exactly one cofactor is negative.
+// Cofactors below 2^31 keep a limb's whole row, A a_k + B b_k plus the carry, in one signed
+// word; they are the common case, as the leading two limbs hold about 60 bits.
+constexpr i128 kWordCofactor = i128(1) << 31;
+
+bool wordCofactors(const Cofactors &t) {
+    for (i128 v : {t.A, t.B, t.C, t.D})
+        if (v >= kWordCofactor || v <= -kWordCofactor) return false;
+    return true;
+}
+
+// (x, y) <- (p x + q y, r x + s y) in place, in one pass over the limbs, for word coefficients
+// (below 2^31 in size) whose results are natural: a limb's row and its carry fit a signed word.
+void combineInPlace(Nat &x, Nat &y, int64_t p, int64_t q, int64_t r, int64_t s) {
+    const size_t n = std::max(x.size(), y.size());
+    x.resize(n, 0);
+    y.resize(n, 0);
+    const int64_t base = int64_t(BASE);
+    int64_t carryX = 0, carryY = 0;  // floor carries, of either sign until the end
+    for (size_t k = 0; k < n; k++) {
+        const int64_t u0 = int64_t(x[k]), v0 = int64_t(y[k]);
+        int64_t u = p * u0 + q * v0 + carryX, v = r * u0 + s * v0 + carryY;
+        int64_t qu = u / base, qv = v / base;
+        int64_t ru = u - qu * base, rv = v - qv * base;
+        if (ru < 0) ru += base, qu--;
+        if (rv < 0) rv += base, qv--;
+        x[k] = Limb(ru);
+        y[k] = Limb(rv);
+        carryX = qu;
+        carryY = qv;
+    }
+    for (; carryX > 0; carryX /= base) x.push_back(Limb(carryX % base));
+    for (; carryY > 0; carryY /= base) y.push_back(Limb(carryY % base));
+    normalize(x);
+    normalize(y);
+}
+
+// The pair (A a + B b, C a + D b), both natural; in each row exactly one cofactor is negative.
 void applyCofactors(const Cofactors &t, Nat &a, Nat &b) {
+    if (wordCofactors(t)) {
+        combineInPlace(a, b, int64_t(t.A), int64_t(t.B), int64_t(t.C), int64_t(t.D));
+        return;
+    }
     Nat na = t.B <= 0 ? combine(a, uint64_t(t.A), b, uint64_t(-t.B)) : combine(b, uint64_t(t.B), a, uint64_t(-t.A));
     Nat nb = t.D <= 0 ? combine(a, uint64_t(t.C), b, uint64_t(-t.D)) : combine(b, uint64_t(t.D), a, uint64_t(-t.C));
     a.swap(na);
@@ -133,6 +175,26 @@ Matrix product(const Matrix &m, const Matrix &n) {
     return r;
 }
 
+// m T^-1 for the cofactors T = (A B; C D) of Euclid's steps: T^-1 = (|D| |B|; |C| |A|), natural
+// and of the same determinant.
+void appendInverse(Matrix &m, const Cofactors &t) {
+    auto magnitude = [](i128 v) { return v < 0 ? -v : v; };
+    const i128 p = magnitude(t.D), q = magnitude(t.B), r = magnitude(t.C), s = magnitude(t.A);
+    if (wordCofactors(t)) {
+        // each row (x, y) of m becomes (p x + r y, q x + s y)
+        combineInPlace(m.A, m.B, int64_t(p), int64_t(r), int64_t(q), int64_t(s));
+        combineInPlace(m.C, m.D, int64_t(p), int64_t(r), int64_t(q), int64_t(s));
+    } else {
+        Matrix inverse;
+        inverse.A = from_u64(uint64_t(p));
+        inverse.B = from_u64(uint64_t(q));
+        inverse.C = from_u64(uint64_t(r));
+        inverse.D = from_u64(uint64_t(s));
+        m = product(m, inverse);
+    }
+    if (t.A * t.D - t.B * t.C < 0) m.negative = !m.negative;
+}
+
 struct Reduction {
     Matrix m;
     Nat a, b;
@@ -162,26 +224,16 @@ bool stepAbove(Reduction &r, size_t s) {
 // the leading limbs while the pair is well above that bound, single divisions near it.
 void reduceShort(Reduction &r, size_t s) {
     while (atLeastPower(r.b, s)) {
-        if (r.b.size() > s + 2 && r.a.size() >= 3 && r.a.size() - r.b.size() <= 1) {
-            Cofactors t = leadingQuotients(r.a, r.b);
+        const size_t n = r.a.size();
+        if (n >= 3 && n - r.b.size() <= 1) {
+            // B^s in units of the leading limbs' lowest place B^(n-2) (one unit where that is more)
+            i128 floor = n - 2 >= s ? 1 : n - 2 + 1 == s ? i128(BASE) : i128(BASE) * BASE;
+            Cofactors t = leadingQuotients(r.a, r.b, floor);
             if (t.B != 0) {
-                Nat a = r.a, b = r.b;
-                applyCofactors(t, a, b);
-                if (atLeastPower(b, s)) {
-                    // the inverse of (A B; C D) is (|D| |B|; |C| |A|), of the same determinant
-                    Matrix inverse;
-                    auto magnitude = [](i128 v) { return from_u64(uint64_t(v < 0 ? -v : v)); };
-                    inverse.A = magnitude(t.D);
-                    inverse.B = magnitude(t.B);
-                    inverse.C = magnitude(t.C);
-                    inverse.D = magnitude(t.A);
-                    inverse.negative = t.A * t.D - t.B * t.C < 0;
-                    r.m = product(r.m, inverse);
-                    r.a.swap(a);
-                    r.b.swap(b);
-                    putInOrder(r);
-                    continue;
-                }
+                applyCofactors(t, r.a, r.b);
+                appendInverse(r.m, t);
+                putInOrder(r);
+                continue;
             }
         }
         if (!stepAbove(r, s)) break;

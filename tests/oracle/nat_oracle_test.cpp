@@ -460,8 +460,8 @@ TEST(NatOracle, Gcd) {
         }
 }
 
-// The half gcd takes over from Lehmer's method at 400 limbs and finds its own quotients by it
-// below 120: pairs on both sides of both bounds and far above them, of equal and of nearly equal
+// The half gcd takes over from Lehmer's method at 200 limbs and finds its own quotients by it
+// below 60 (near its bound with a floor under the remainders): pairs on both sides of both bounds and far above them, of equal and of nearly equal
 // length, with a long common factor, consecutive Fibonacci numbers (every quotient 1), a pair
 // with one huge quotient, a multiple, and powers sharing only small primes.
 TEST(NatOracle, HalfGcd) {
@@ -472,7 +472,7 @@ TEST(NatOracle, HalfGcd) {
         ASSERT_EQ(nat_text(nat::gcd(nat::from_decimal(A.get_str()), nat::from_decimal(B.get_str()))), R.get_str())
             << what;
     };
-    for (size_t limbs : {119, 120, 121, 239, 240, 241, 399, 400, 401, 1000, 5000}) {
+    for (size_t limbs : {59, 60, 61, 119, 120, 121, 199, 200, 201, 1000, 5000}) {
         const size_t n = limbs * 9;
         for (int rep = 0; rep < 4; rep++) {
             const std::string what = std::to_string(limbs) + " limbs, case " + std::to_string(rep);
