@@ -180,7 +180,8 @@ TEST_F(ScriptRunnerTest, RunCodeAfterTheTerminalIsClosed) {
 }
 
 // The capture file is gone when the output is to be read back: the console and the run-code
-// command say that it could not be opened, and the window goes on.
+// command say that it could not be opened (the latter leaving its result tab empty), and the
+// window goes on.
 TEST_F(ScriptRunnerTest, ACaptureFileThatCannotBeOpened) {
     auto removeCaptureFilesOnceTheJobEnded = [this] {
         ASSERT_TRUE(runEndedAndFinishWaits());
@@ -201,10 +202,13 @@ TEST_F(ScriptRunnerTest, ACaptureFileThatCannotBeOpened) {
     const size_t tabs = shell->tabs.size();
     SendMessageW(main(), WM_COMMAND, CmdRunCode, 0);
     removeCaptureFilesOnceTheJobEnded();
-    EXPECT_EQ(shell->tabs.size(), tabs);
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].text, L"无法读取结果文件内容!");
     EXPECT_EQ(boxes.seen()[0].caption, L"Error");
+    // The result's tab was made before the read and stays, empty and not named after the file.
+    ASSERT_EQ(shell->tabs.size(), tabs + 1);
+    EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), "");
+    EXPECT_TRUE(shell->GetActiveTab().path.empty());
 }
 
 } // namespace
