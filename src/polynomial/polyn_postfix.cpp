@@ -96,8 +96,11 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
         if (!s.E.empty()) {
             h[2] = s.pop();
             s.dropRecords(1);
-        } else if (g == "-" || g == "+") {
-            h[2] = "0";  // a sign without a left operand applies to 0
+        } else {
+            // A sign without a left operand applies to 0; any other operator finds an empty
+            // operand, never the one of an earlier step (which, taken again and again, would
+            // double the text at every step).
+            h[2] = g == "-" || g == "+" ? "0" : "";
         }
         std::string answer;
         if (!accepted(h[1]) || !accepted(h[2])) answer = "(" + h[2] + ")" + h[0] + "(" + h[1] + ")";

@@ -58,3 +58,15 @@ TEST(PolynomialPostfix, ThroughTheEvaluator) {
         EXPECT_EQ(answer, c.answer) << c.text;
     }
 }
+
+// Operators that find no left operand on the stack take an empty one, never an operand of an
+// earlier step: taken again at every step it doubled the text, and this line of 80 characters
+// grew a text of a megabyte whose terms took minutes to merge.
+TEST(PolynomialPostfix, AMissingLeftOperandIsNotAnEarlierOne) {
+    BigNumber bn;
+    std::string answer;
+    bn.EvalInfixExprNoOutput("m+~(|~~(|~~(|~~)~~~-1+~~(|~~(|~~(|~~)m~~~-1+~~~)m~~~-1+~+~(|~~(|~>(|~~)~~~-i0",
+                             answer, 2);
+    EXPECT_LT(answer.size(), 2000u);
+    EXPECT_EQ(polyn_eval_postfix("x,1,-,*", true), "0") << "the product of nothing and x-1, not of x and x-1";
+}
