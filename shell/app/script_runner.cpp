@@ -168,7 +168,7 @@ void Tovrel::RunByKscript() {
                  }
                  const CapturedOutput output = capturedOutput(capture->path());
                  if (output.read != CaptureRead::Ok) {
-                     // The result's tab is made before its file is read; a failed read leaves it empty.
+                     // A failed read still leaves the result's tab, empty.
                      NewTab();
                      MessageBoxW(main, readFailure(output.read).box, L"Error", MB_OK | MB_ICONERROR);
                      return;

@@ -6,6 +6,7 @@
 //   merge: P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2
 // so n terms cost a few products of numbers of the answer's size instead of n divisions
 // at full precision. p(k) may be negative (sine and cosine alternate).
+#include <cassert>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -253,9 +254,9 @@ Nat productOf(const std::vector<nat::Limb> &factors, size_t lo, size_t hi) {
 // over its least common multiple, never enter the numbers.
 class AtanhSeries {
 public:
-    explicit AtanhSeries(uint64_t q) : q_(q), q2_(q * q) {}
+    // q^2 is one limb: the leaves multiply by (2k+1) q^2 in a word and divide by q^2 as a limb.
+    explicit AtanhSeries(uint64_t q) : q_(q), q2_(q * q) { assert(q >= 2 && q2_ < nat::BASE); }
 
-    // T / den = sum of 1 / ((2k+1) q^(2k+1)) over k < n
     // 10^scale times the sum of 1 / ((2k+1) q^(2k+1)) over k < n, within a few units. The two
     // halves of the range become fixed-point numbers by a division each: the denominator of the
     // whole sum, as long as the answer, is never made, nor the top merge's products, and the

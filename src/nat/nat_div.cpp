@@ -110,10 +110,11 @@ Nat reciprocal(const Nat &d) {
 
 // q and r of a = q d + r from an estimate q at most kMaxCorrections units off: the difference
 // q d - a is below 33 d and so found from a product of about d's length; false (q and r
-// garbage) when the estimate is farther off.
+// garbage) when the estimate is farther off. The product is taken a limb wider than that
+// difference needs, so that an estimate up to 10^9 units off is still told apart, not wrapped.
 bool correct_quotient(const Nat &a, const Nat &d, Nat &q, Nat &r) {
     bool below;  // q d below a
-    Nat diff = mul_sub_near(q, d, a, LIMB_DIGITS * d.size() + 2, below);
+    Nat diff = mul_sub_near(q, d, a, LIMB_DIGITS * (d.size() + 1) + 2, below);
     int steps = 0;
     if (!below) {  // q d - a = diff: step q down until the remainder is not negative
         while (!diff.empty() && steps++ < kMaxCorrections) {

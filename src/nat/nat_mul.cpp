@@ -326,7 +326,8 @@ double choose_ns(size_t na, size_t nb, bool square) {
 
 namespace {
 
-// Any product of two operands (na, nb > 0) into out[0..na+nb); ws is Karatsuba scratch.
+// Any product of two operands (na, nb > 0) into out[0..na+nb); ws is Karatsuba scratch, made
+// here when null and the road needs it (a product by a transform does not).
 void product(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Limb *ws) {
     if (na < nb) {
         std::swap(a, b);
@@ -334,8 +335,16 @@ void product(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Limb
     }
     bool square = a == b && na == nb;
     Road road = choose(na, nb, square).road;
-    if (road == Road::Transform && mul_transform(a, na, b, nb, out)) return;
+    if (road == Road::Transform) {
+        if (mul_transform(a, na, b, nb, out)) return;
+        road = Road::Split;  // past both transforms' lengths: Karatsuba's halves come within them
+    }
     if (road == Road::Split) {
+        std::vector<Limb> own;
+        if (ws == nullptr) {
+            own.resize(karatsuba_scratch(nb));
+            ws = own.data();
+        }
         karatsuba(a, na, b, nb, out, ws);
     } else if (square) {
         sqr_school(a, na, out);
@@ -406,9 +415,7 @@ static Nat mul_dispatch(const Nat &a, const Nat &b) {
     // Every long computation is made of long products: a look at a stop request here costs
     // nothing beside them.
     if (shorter >= detail::KARATSUBA_THRESHOLD) engineStopPoint();
-    std::vector<Limb> ws;
-    if (shorter >= detail::KARATSUBA_THRESHOLD) ws.resize(detail::karatsuba_scratch(shorter));
-    detail::product(a.data(), a.size(), b.data(), b.size(), r.data(), ws.data());
+    detail::product(a.data(), a.size(), b.data(), b.size(), r.data(), nullptr);
     normalize(r);
     assert(is_normal(r));
     return r;

@@ -92,6 +92,7 @@ TEST(RequestPath, StaysInsideTheRoot) {
     EXPECT_FALSE(pathInsideRoot(root, "/../secret.txt").has_value());
     EXPECT_FALSE(pathInsideRoot(root, "/../rootx/y").has_value());
     EXPECT_FALSE(pathInsideRoot((base / "missing").string(), "/x").has_value());
+    EXPECT_FALSE(pathInsideRoot(root, "/\xFF").has_value()) << "an ill-formed path is not the root";
 #ifndef _WIN32
     fs::create_symlink(base / "secret.txt", base / "root" / "link.txt");
     fs::create_directory_symlink(base, base / "root" / "up");

@@ -8,9 +8,9 @@
 #endif
 
 #include "frame/library_state.h"
+#include "frame/wide_text.h"
 #include "portable/base64_coding.h"
 #include "portable/native_texts.h"
-#include "portable/request_path.h"
 #include "webwin.h"
 
 namespace webwin {
@@ -74,7 +74,7 @@ extern "C" void webwin_open_url(const char *url) {
     const std::string address = textArgument(url);
     if (address.empty()) return;
 #ifdef _WIN32
-    ShellExecuteW(nullptr, L"open", utf8Path(address).wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", wideText(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 #endif
 }
 

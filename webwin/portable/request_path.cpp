@@ -106,6 +106,8 @@ std::optional<std::filesystem::path> pathInsideRoot(const std::string &root, std
     if (error) return std::nullopt;
     std::string_view relative = decodedPath;
     while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+    // Not the root itself, which an ill-formed path would become as an empty one.
+    if (!validUtf8(relative)) return std::nullopt;
     fs::path candidate = base;
     if (!relative.empty()) candidate /= utf8Path(relative);
     candidate = fs::weakly_canonical(candidate, error);
