@@ -23,11 +23,6 @@ namespace {
 
 using nat::Nat;
 
-struct Int {
-    Nat mag;
-    bool negative = false;
-};
-
 uint64_t powMod(uint64_t b, uint64_t e, uint64_t p) {
     uint64_t r = 1;
     for (b %= p; e; e >>= 1) {
@@ -88,23 +83,23 @@ uint32_t primeAt(size_t k) {
     return primes[k];
 }
 
-namespace {
-
 uint32_t residue(const Nat &a, uint32_t p) {
     uint64_t r = 0;
     for (size_t k = a.size(); k-- > 0;) r = (r * nat::BASE + a[k]) % p;
     return uint32_t(r);
 }
 
-uint32_t residue(const Int &a, uint32_t p) {
-    uint32_t r = residue(a.mag, p);
-    return a.negative && r ? p - r : r;
-}
-
 double log2Of(const Nat &a) {
     if (a.empty()) return -std::numeric_limits<double>::infinity();
     double top = a.back() + (a.size() > 1 ? a[a.size() - 2] / double(nat::BASE) : 0.0);
     return std::log2(top) + double(a.size() - 1) * std::log2(double(nat::BASE));
+}
+
+namespace {
+
+uint32_t residue(const Int &a, uint32_t p) {
+    uint32_t r = matrix_exact::residue(a.mag, p);
+    return a.negative && r ? p - r : r;
 }
 
 // Integer rows B and the row scales s with A = diag(s)^-1 B.
@@ -160,30 +155,6 @@ Residues reduce(const std::vector<Int> &B, uint32_t p) {
 
 }  // namespace
 
-namespace {
-
-// Products modulo a prime p below 2^30 by Barrett's reduction: a multiplication by
-// m = floor(2^64 / p) in place of a division. Any x below 2^64 is reduced.
-struct Modulus {
-    uint64_t p, m;
-    explicit Modulus(uint64_t p) : p(p), m(~uint64_t(0) / p) {}
-    uint64_t operator()(uint64_t x) const {
-        const uint64_t r = x - uint64_t((unsigned __int128)x * m >> 64) * p;
-        return r >= p ? r - p : r;
-    }
-    // a^-1 = a^(p-2) for a not divisible by p: products only, no division.
-    uint64_t inverse(uint64_t a) const {
-        uint64_t r = 1;
-        for (uint64_t e = p - 2; e; e >>= 1) {
-            if (e & 1) r = (*this)(r * a);
-            a = (*this)(a * a);
-        }
-        return r;
-    }
-};
-
-}  // namespace
-
 uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
     const Modulus mod(p);
     Residues inv;
@@ -232,37 +203,29 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
     return scale == 1 ? det : mod(det * mod.inverse(scale));
 }
 
+void Crt::add(uint32_t p, const Residues &r) {
+    const Modulus mod(p);
+    const uint64_t mInv = inverseMod(residue(M, p), p);
+    for (size_t k = 0; k < values.size(); k++) {
+        uint64_t x = 0;
+        for (size_t l = values[k].size(); l-- > 0;) x = mod(x * nat::BASE + values[k][l]);
+        const uint64_t t = mod((r[k] + p - x) * mInv);
+        if (t == 0) continue;
+        Nat step = M;
+        nat::mul_small(step, nat::Limb(t));
+        values[k] = nat::add(values[k], step);
+    }
+    nat::mul_small(M, p);
+    bits += std::log2(double(p));
+}
+
+Int Crt::value(size_t k) const {
+    const Nat &x = values[k];
+    if (nat::compare(nat::add(x, x), M) > 0) return Int{nat::sub(M, x), true};
+    return Int{x, false};
+}
+
 namespace {
-
-// Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
-// time (x += M * ((r - x) / M mod p)).
-class Crt {
-public:
-    explicit Crt(size_t count) : values(count) {}
-    void add(uint32_t p, const Residues &r) {
-        uint64_t mInv = inverseMod(residue(M, p), p);
-        for (size_t k = 0; k < values.size(); k++) {
-            uint64_t t = (r[k] + p - residue(values[k], p)) % p * mInv % p;
-            if (t == 0) continue;
-            Nat step = M;
-            nat::mul_small(step, nat::Limb(t));
-            values[k] = nat::add(values[k], step);
-        }
-        nat::mul_small(M, p);
-        bits += std::log2(double(p));
-    }
-    double bits = 0;
-    // The signed value in (-M/2, M/2].
-    Int value(size_t k) const {
-        const Nat &x = values[k];
-        if (nat::compare(nat::add(x, x), M) > 0) return Int{nat::sub(M, x), true};
-        return Int{x, false};
-    }
-
-private:
-    Nat M{1};
-    std::vector<Nat> values;
-};
 
 Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2) {
     Crt crt(1);
