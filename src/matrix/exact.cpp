@@ -203,29 +203,83 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
     return scale == 1 ? det : mod(det * mod.inverse(scale));
 }
 
-void Crt::add(uint32_t p, const Residues &r) {
-    const Modulus mod(p);
-    const uint64_t mInv = inverseMod(residue(M, p), p);
-    for (size_t k = 0; k < values.size(); k++) {
-        uint64_t x = 0;
-        for (size_t l = values[k].size(); l-- > 0;) x = mod(x * nat::BASE + values[k][l]);
-        const uint64_t t = mod((r[k] + p - x) * mInv);
-        if (t == 0) continue;
-        Nat step = M;
-        nat::mul_small(step, nat::Limb(t));
-        values[k] = nat::add(values[k], step);
+MixedRadix::MixedRadix(const std::vector<uint64_t> &primes) : primes_(primes) {
+    for (size_t k = 0; k < primes.size(); k++) {
+        uint64_t product = 1;
+        for (size_t j = 0; j < k; j++) product = product * (primes[j] % primes[k]) % primes[k];
+        inverses_.push_back(k == 0 ? 1 : inverseMod(product, primes[k]));
     }
-    nat::mul_small(M, p);
-    bits += std::log2(double(p));
 }
 
-Int Crt::value(size_t k) const {
-    const Nat &x = values[k];
-    if (nat::compare(nat::add(x, x), M) > 0) return Int{nat::sub(M, x), true};
-    return Int{x, false};
+void MixedRadix::digits(const uint64_t *r, std::vector<uint64_t> &t) const {
+    t.resize(primes_.size());
+    for (size_t k = 0; k < primes_.size(); k++) {
+        const Modulus mod(primes_[k]);
+        uint64_t x = 0;  // t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2), modulo p_k
+        for (size_t j = k; j-- > 0;) x = mod(x * primes_[j] + t[j]);
+        t[k] = mod((r[k] + mod.p - x) * inverses_[k]);
+    }
+}
+
+bool MixedRadix::pastHalf(const std::vector<uint64_t> &t) const {
+    // M - 1 = sum (p_k - 1) p_0 ... p_(k-1): x > M/2 when its digits, from the top, pass the
+    // halves (p_k - 1) / 2.
+    for (size_t k = t.size(); k-- > 0;)
+        if (t[k] != (primes_[k] - 1) / 2) return t[k] > (primes_[k] - 1) / 2;
+    return false;
+}
+
+Int MixedRadix::value(uint64_t *r, std::vector<uint64_t> &t) const {
+    digits(r, t);
+    const bool negative = pastHalf(t);
+    if (negative) {
+        for (size_t k = 0; k < primes_.size(); k++) r[k] = r[k] ? primes_[k] - r[k] : 0;
+        digits(r, t);
+    }
+    Int x;
+    x.mag.reserve(t.size() + 1);
+    for (size_t k = t.size(); k-- > 0;) {
+        nat::mul_small(x.mag, nat::Limb(primes_[k]));
+        nat::add_small(x.mag, nat::Limb(t[k]));
+    }
+    x.negative = negative && !x.mag.empty();
+    return x;
 }
 
 namespace {
+
+// Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
+// time (x += M * ((r - x) / M mod p)).
+class Crt {
+public:
+    explicit Crt(size_t count) : values(count) {}
+    void add(uint32_t p, const Residues &r) {
+        const Modulus mod(p);
+        const uint64_t mInv = inverseMod(matrix_exact::residue(M, p), p);
+        for (size_t k = 0; k < values.size(); k++) {
+            uint64_t x = 0;
+            for (size_t l = values[k].size(); l-- > 0;) x = mod(x * nat::BASE + values[k][l]);
+            const uint64_t t = mod((r[k] + p - x) * mInv);
+            if (t == 0) continue;
+            Nat step = M;
+            nat::mul_small(step, nat::Limb(t));
+            values[k] = nat::add(values[k], step);
+        }
+        nat::mul_small(M, p);
+        bits += std::log2(double(p));
+    }
+    double bits = 0;
+    // The signed value in (-M/2, M/2].
+    Int value(size_t k) const {
+        const Nat &x = values[k];
+        if (nat::compare(nat::add(x, x), M) > 0) return Int{nat::sub(M, x), true};
+        return Int{x, false};
+    }
+
+private:
+    Nat M{1};
+    std::vector<Nat> values;
+};
 
 Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2) {
     Crt crt(1);

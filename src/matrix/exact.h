@@ -124,22 +124,24 @@ struct Modulus {
     }
 };
 
-// Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
-// time (x += M * ((r - x) / M mod p)).
-class Crt {
+// Garner's mixed radix for values known modulo distinct primes p_0 .. p_(K-1) below 2^30:
+// the digits t_k < p_k of x = t_0 + t_1 p_0 + t_2 p_0 p_1 + ... in [0, M), M the product of
+// the primes, found with word operations only.
+class MixedRadix {
 public:
-    explicit Crt(size_t count) : values(count) {}
-    // The residues of every value modulo the next prime p.
-    void add(uint32_t p, const Residues &r);
-    // log2 of M.
-    double bits = 0;
-    // The signed value in (-M/2, M/2].
-    Int value(size_t k) const;
+    explicit MixedRadix(const std::vector<uint64_t> &primes);
+    const std::vector<uint64_t> &primes() const { return primes_; }
+    // The digits of x from its residues r[k] modulo primes[k].
+    void digits(const uint64_t *r, std::vector<uint64_t> &t) const;
+    // Whether x, of digits t, passes M/2: the signed value it stands for is x - M.
+    bool pastHalf(const std::vector<uint64_t> &t) const;
+    // The signed value in (-M/2, M/2], in limbs; `r` is left changed, `t` is scratch.
+    Int value(uint64_t *r, std::vector<uint64_t> &t) const;
 
 private:
-    nat::Nat M{1};
-    std::vector<nat::Nat> values;
+    std::vector<uint64_t> primes_, inverses_;
 };
+
 // Determinant modulo p of the n x n residues by elimination; with `inverse` also the
 // inverse of a non-singular matrix (Gauss-Jordan on [m | I]).
 uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse);

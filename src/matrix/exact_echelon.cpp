@@ -73,9 +73,35 @@ void toWords(Cell &c) {
 // The value of a cell as the elimination reads it, and whether its text is the one the steps
 // write for that value. A cell with '/' or '.' is reduced before the first step; integers and
 // fractions n|d are taken as they stand.
+// The common typed forms in words: -n/d and -i.f with at most 18 digits a part.
+bool readTypedWords(std::string_view s, Cell &c) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.remove_prefix(1);
+    uint64_t n, d = 1;
+    const size_t mark = s.find_first_of("/.");
+    const std::string_view before = s.substr(0, mark), after = s.substr(mark + 1);
+    if (s[mark] == '/') {
+        if (!wordDigits(before, n) || !wordDigits(after, d) || d == 0) return false;
+    } else {  // a decimal: its digits over a power of ten
+        if (before.size() + after.size() > 18 || before.size() + after.size() == 0) return false;
+        n = 0;
+        for (std::string_view part : {before, after})
+            for (char ch : part) {
+                if (ch < '0' || ch > '9') return false;
+                n = n * 10 + uint64_t(ch - '0');
+            }
+        for (size_t k = 0; k < after.size(); k++) d *= 10;
+    }
+    c.num = negative ? -int64_t(n) : int64_t(n);
+    c.den = d;
+    c.word = true;
+    return true;
+}
+
 bool readCell(std::string_view t, Cell &c, bool &asWritten) {
     if (t.find_first_of("/.") != std::string_view::npos) {
         asWritten = true;
+        if (readTypedWords(t, c)) return true;
         c.word = false;
         if (!parseCell(t, c.big)) return false;
         toWords(c);
@@ -430,25 +456,31 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     double limbs = 0;
     for (const Int &b : B) limbs += double(b.mag.size());
     const size_t full = std::min(rows, cols);
-    const double primes = primesFor(bound), values = double(full) * double(cols - full / 2);
-    const double work = primes * (eliminationWork(rows, cols) + limbs + double(full) * double(full) * double(cols)) +
-                        values * primes * primes;
-    if (work > kMaxResidueWork || values * bound > kMaxResidueBits) return ResidueRoad::TooMuchWork;
+    // The work of the primes' eliminations and of joining the values, and the bits of the
+    // residues kept and the values joined.
+    const double primeCount = primesFor(bound), values = double(full) * double(cols - full / 2);
+    const double work =
+        primeCount * (eliminationWork(rows, cols) + limbs + double(full) * double(full) * double(cols)) +
+        values * primeCount * primeCount;
+    if (work > kMaxResidueWork || values * (bound + 64 * primeCount) > kMaxResidueBits) return ResidueRoad::TooMuchWork;
 
-    // The magnitudes of B in two binary words where they fit (three limbs or fewer), which
-    // take two reductions a prime rather than one a limb in a chain.
+    // The magnitudes of B in two binary words where they fit (four limbs or fewer, below
+    // 10^36), which take two reductions a prime rather than one a limb in a chain.
     std::vector<unsigned __int128> words(B.size());
-    std::vector<bool> inWords(B.size());
+    std::vector<char> inWords(B.size());
     for (size_t k = 0; k < B.size(); k++) {
-        inWords[k] = B[k].mag.size() <= 3;
+        inWords[k] = B[k].mag.size() <= 4;
         for (size_t l = B[k].mag.size(); inWords[k] && l-- > 0;) words[k] = words[k] * nat::BASE + B[k].mag[l];
     }
     std::vector<uint32_t> order(rows), best, chosen, free;
     std::iota(order.begin(), order.end(), 0u);
-    std::unique_ptr<Crt> crt;
+    // The residues of D and D R modulo each prime kept, and log2 of the primes' product.
+    std::vector<uint64_t> primes;
+    std::vector<Residues> byPrime;
+    double bits = 0;
+    bool haveBest = false;
     Words m(rows * cols);
-    Residues found;
-    for (size_t k = 0; !crt || crt->bits <= bound; k++) {
+    for (size_t k = 0; primes.empty() || bits <= bound; k++) {
         const uint32_t p = primeAt(k);
         const Modulus mod(p);
         const LimbResidues residue(mod);
@@ -463,13 +495,14 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
             }
         ModularEchelon e;
         forward(m, rows, cols, mod, e);
-        const int profile = crt ? compareProfiles(e.columns, best) : 1;
+        const int profile = haveBest ? compareProfiles(e.columns, best) : 1;
         if (profile < 0) continue;  // this prime divides a minor that the pivots kept do not
         std::vector<uint32_t> given(e.places.size());
         for (size_t t = 0; t < given.size(); t++) given[t] = order[e.places[t]];
         std::vector<uint32_t> sortedRows = given;
         std::sort(sortedRows.begin(), sortedRows.end());
         if (profile > 0) {
+            haveBest = true;
             best = e.columns;
             chosen = sortedRows;
             free.clear();
@@ -482,27 +515,37 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
             order = chosen;
             for (uint32_t i = 0; i < rows; i++)
                 if (!inChosen[i]) order.push_back(i);
-            crt = std::make_unique<Crt>(1 + best.size() * free.size());
+            primes.clear();
+            byPrime.clear();
+            bits = 0;
         } else if (sortedRows != chosen) {
             continue;  // p divides det B[I,J]: these rows are not the ones kept
         }
         backward(m, cols, mod, best, free);
         const uint64_t det = sortingSign(given, rows) < 0 ? (p - e.det) % p : e.det;
-        found.assign(1 + best.size() * free.size(), 0);
+        Residues found(1 + best.size() * free.size());
         found[0] = det;
         for (size_t r = 0; r < best.size(); r++)
             for (size_t t = 0; t < free.size(); t++) found[1 + r * free.size() + t] = mod(det * m[r * cols + free[t]]);
-        crt->add(p, found);
+        primes.push_back(p);
+        byPrime.push_back(std::move(found));
+        bits += std::log2(double(p));
     }
 
-    const Int D = crt->value(0);
+    const MixedRadix radix(primes);
+    std::vector<uint64_t> residues(primes.size()), digits;
+    auto join = [&](size_t v) {
+        for (size_t k = 0; k < primes.size(); k++) residues[k] = byPrime[k][v];
+        return radix.value(residues.data(), digits);
+    };
+    const Int D = join(0);
     for (size_t r = 0; r < best.size(); r++) {
         engineStopPoint();
         pivots.push_back(best[r]);
         reduced[r * cols + best[r]] = "1";
         for (size_t t = 0; t < free.size(); t++) {
             if (free[t] < best[r]) continue;
-            Int N = crt->value(1 + r * free.size() + t);
+            Int N = join(1 + r * free.size() + t);
             Rational q;
             q.negative = (N.negative != D.negative) && !N.mag.empty();
             q.num = std::move(N.mag);
