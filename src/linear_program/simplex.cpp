@@ -15,7 +15,9 @@
 
 using matrix_exact::Value;
 
-void LpExactTableauDeleter::operator()(LpExactTableau *tableau) const { delete tableau; }
+void LpExactTableauDeleter::operator()(LpExactTableau *tableau) const {
+    delete tableau;
+}
 
 namespace {
 
@@ -190,8 +192,9 @@ uint64_t lp_leaving_row(LpProblem &p, uint64_t c) {
         if (!entry.isPositive()) continue;
         const Value ratio = p.exact->at(i, lastColumn(p)) / entry;
         if (ratio.isNegative()) continue;
-        bool better = best == 0 || ratio < bestRatio ||
-                      (!(bestRatio < ratio) && columnOf(p, p.tableau.get(i, 0)) < columnOf(p, p.tableau.get(best, 0)));
+        bool better =
+            best == 0 || ratio < bestRatio ||
+            (!(bestRatio < ratio) && columnOf(p, p.tableau.get(i, 0)) < columnOf(p, p.tableau.get(best, 0)));
         if (better) best = i, bestRatio = ratio;
     }
     // A step that gains nothing can lead back to a basis seen before: from here on the
@@ -233,7 +236,8 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
             Value &cell = e.at(i, j);
             cell = Value::minusProduct(cell, g, e.at(r, j));
             p.tableau.set(i, j,
-                          fromValues ? cell.text() : arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
+                          fromValues ? cell.text()
+                                     : arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
         }
     }
     printTableauBlock(p, out);

@@ -82,7 +82,7 @@ bool readTypedWords(std::string_view s, Cell &c) {
     const std::string_view before = s.substr(0, mark), after = s.substr(mark + 1);
     if (s[mark] == '/') {
         if (!wordDigits(before, n) || !wordDigits(after, d) || d == 0) return false;
-    } else {  // a decimal: its digits over a power of ten
+    } else { // a decimal: its digits over a power of ten
         if (before.size() + after.size() > 18 || before.size() + after.size() == 0) return false;
         n = 0;
         for (std::string_view part : {before, after})
@@ -128,21 +128,29 @@ bool readCell(std::string_view t, Cell &c, bool &asWritten) {
     return true;
 }
 
-// Every cell read; false when one is no number (or, with `asWritten`, not written as the
-// steps write it).
-bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, bool asWritten) {
+// Every cell read, and whether each is written as the steps write its value; false when one
+// is no number.
+bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, std::vector<char> &written) {
     cells.resize(texts.size());
+    written.resize(texts.size());
     for (size_t k = 0; k < texts.size(); k++) {
-        bool written = false;
-        if (!readCell(texts[k], cells[k], written) || (asWritten && !written)) return false;
+        bool asWritten = false;
+        if (!readCell(texts[k], cells[k], asWritten)) return false;
+        written[k] = asWritten;
     }
     return true;
 }
 
-bool isZeroCell(const Cell &c) { return c.word ? c.num == 0 : c.big.num.empty(); }
-bool integral(const Cell &c) { return c.word ? c.den == 1 : c.big.den == Nat{1}; }
+bool isZeroCell(const Cell &c) {
+    return c.word ? c.num == 0 : c.big.num.empty();
+}
+bool integral(const Cell &c) {
+    return c.word ? c.den == 1 : c.big.den == Nat{1};
+}
 
-uint64_t magnitude(int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); }
+uint64_t magnitude(int64_t v) {
+    return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+}
 
 // a mod p, a limb at a time: r BASE + limb with BASE mod p prepared for its products.
 struct LimbResidues {
@@ -152,7 +160,7 @@ struct LimbResidues {
     uint64_t operator()(const Nat &a) const {
         uint64_t r = 0;
         for (size_t k = a.size(); k-- > 0;) {
-            r = mod.times(r, base, baseShoup) + a[k];  // below p + BASE < 3p
+            r = mod.times(r, base, baseShoup) + a[k]; // below p + BASE < 3p
             r = r >= mod.p ? r - mod.p : r;
             r = r >= mod.p ? r - mod.p : r;
         }
@@ -160,16 +168,22 @@ struct LimbResidues {
     }
 };
 
-uint64_t residueOf(const Nat &a, const Modulus &mod) { return LimbResidues(mod)(a); }
+uint64_t residueOf(const Nat &a, const Modulus &mod) {
+    return LimbResidues(mod)(a);
+}
 
-uint64_t signedResidue(uint64_t r, bool negative, uint64_t p) { return negative && r ? p - r : r; }
+uint64_t signedResidue(uint64_t r, bool negative, uint64_t p) {
+    return negative && r ? p - r : r;
+}
 
 uint64_t numeratorResidue(const Cell &c, const Modulus &mod) {
     if (c.word) return signedResidue(mod(magnitude(c.num)), c.num < 0, mod.p);
     return signedResidue(residueOf(c.big.num, mod), c.big.negative, mod.p);
 }
 
-uint64_t denominatorResidue(const Cell &c, const Modulus &mod) { return c.word ? mod(c.den) : residueOf(c.big.den, mod); }
+uint64_t denominatorResidue(const Cell &c, const Modulus &mod) {
+    return c.word ? mod(c.den) : residueOf(c.big.den, mod);
+}
 
 // log2 |value|; -infinity for zero.
 double log2Value(const Cell &c) {
@@ -178,7 +192,9 @@ double log2Value(const Cell &c) {
     return log2Of(c.big.num) - log2Of(c.big.den);
 }
 
-double log2Denominator(const Cell &c) { return c.word ? std::log2(double(c.den)) : log2Of(c.big.den); }
+double log2Denominator(const Cell &c) {
+    return c.word ? std::log2(double(c.den)) : log2Of(c.big.den);
+}
 
 // log2 of the length of a row from log2 of its entries' magnitudes.
 double log2Length(const std::vector<double> &entries) {
@@ -193,9 +209,9 @@ double log2Length(const std::vector<double> &entries) {
 // ---- echelon forms modulo one prime ----
 
 struct ModularEchelon {
-    std::vector<uint32_t> columns;  // the pivot columns, in order
-    std::vector<uint32_t> places;   // the place (in the matrix as given) of each pivot's row
-    uint64_t det = 1;               // the product of the pivots
+    std::vector<uint32_t> columns; // the pivot columns, in order
+    std::vector<uint32_t> places;  // the place (in the matrix as given) of each pivot's row
+    uint64_t det = 1;              // the product of the pivots
 };
 
 // Residues of a matrix modulo one prime in row order, each below 2^64 and reduced when read.
@@ -225,7 +241,7 @@ void forward(Words &m, size_t rows, size_t cols, const Modulus &mod, ModularEche
         size_t r = k;
         while (r < rows && m[r * cols + j] == 0) r++;
         if (r == rows) continue;
-        if (r != k) {  // both rows are zero before column j
+        if (r != k) { // both rows are zero before column j
             std::swap_ranges(&m[r * cols + j], &m[r * cols] + cols, &m[k * cols + j]);
             std::swap(at[r], at[k]);
         }
@@ -236,7 +252,8 @@ void forward(Words &m, size_t rows, size_t cols, const Modulus &mod, ModularEche
         e.places.push_back(at[k]);
         pivotRow[j] = 1;
         const size_t rest = cols - j - 1;
-        for (size_t c = 0; c < rest; c++) source[c] = uint32_t(pivotRow[j + 1 + c] = mod(mod(pivotRow[j + 1 + c]) * inverse));
+        for (size_t c = 0; c < rest; c++)
+            source[c] = uint32_t(pivotRow[j + 1 + c] = mod(mod(pivotRow[j + 1 + c]) * inverse));
         for (size_t i = k + 1; i < rows; i++) {
             uint64_t *row = &m[i * cols];
             if (row[j] == 0) continue;
@@ -354,7 +371,8 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
 
 // log2 of the product of the lengths of the rows (at least 1 each), the rows' own lengths
 // scaled by 2^scaleBits[i].
-double hadamardBits(const std::vector<Cell> &cells, size_t rows, size_t cols, const std::vector<double> &scaleBits) {
+double hadamardBits(const std::vector<Cell> &cells, size_t rows, size_t cols,
+                    const std::vector<double> &scaleBits) {
     double total = 0;
     std::vector<double> entries(cols);
     for (size_t i = 0; i < rows; i++) {
@@ -400,13 +418,16 @@ double eliminationWork(size_t rows, size_t cols) {
     return double(rows) * double(cols) * double(std::min(rows, cols)) + double(rows) * double(cols);
 }
 
-double primesFor(double bits) { return bits / kPrimeBits + 1; }
+double primesFor(double bits) {
+    return bits / kPrimeBits + 1;
+}
 
-}  // namespace
+} // namespace
 
 ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, size_t cols, uint64_t &rank) {
     std::vector<Cell> cells;
-    if (!readCells(texts, cells, false)) return ResidueRoad::NotNumbers;
+    std::vector<char> written;
+    if (!readCells(texts, cells, written)) return ResidueRoad::NotNumbers;
     const size_t full = std::min(rows, cols);
     rank = 0;
     if (full == 0) return ResidueRoad::Done;
@@ -415,7 +436,7 @@ ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, s
     // The bound for the rows scaled by the products of their denominators (the scale of the
     // residues below).
     double bound = -1;
-    double agreeing = 0;  // log2 of the product of the primes that gave the rank found
+    double agreeing = 0; // log2 of the product of the primes that gave the rank found
     Words m;
     std::vector<uint64_t> scratch;
     for (size_t k = 0;; k++) {
@@ -441,10 +462,35 @@ ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, s
     }
 }
 
+namespace {
+
+// Whether the steps rewrite every cell that is not written as they write its value. A row
+// that is not zero in value receives a step: a multiple of a pivot row where it holds a
+// non-zero entry in a pivot's column, its scaling where it holds the pivot, unless that pivot
+// is written "1" (a row that escaped both would be zero). A row with no cell written "1" is
+// thus rewritten whole; a zero row keeps its texts.
+bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vector<Cell> &cells,
+                           const std::vector<char> &written, size_t rows, size_t cols) {
+    for (size_t i = 0; i < rows; i++) {
+        bool allWritten = true, zero = true, one = false;
+        for (size_t j = 0; j < cols; j++) {
+            allWritten = allWritten && written[i * cols + j];
+            zero = zero && isZeroCell(cells[i * cols + j]);
+            one = one || texts[i * cols + j] == "1";
+        }
+        if (!allWritten && (zero || one)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size_t rows, size_t cols,
                                      std::vector<size_t> &pivots, std::vector<std::string> &reduced) {
     std::vector<Cell> cells;
-    if (!readCells(texts, cells, true)) return ResidueRoad::NotNumbers;
+    std::vector<char> written;
+    if (!readCells(texts, cells, written) || !stepsRewriteTheOthers(texts, cells, written, rows, cols))
+        return ResidueRoad::NotNumbers;
     pivots.clear();
     reduced.assign(rows * cols, "0");
     if (rows == 0 || cols == 0) return ResidueRoad::Done;
@@ -462,7 +508,8 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     const double work =
         primeCount * (eliminationWork(rows, cols) + limbs + double(full) * double(full) * double(cols)) +
         values * primeCount * primeCount;
-    if (work > kMaxResidueWork || values * (bound + 64 * primeCount) > kMaxResidueBits) return ResidueRoad::TooMuchWork;
+    if (work > kMaxResidueWork || values * (bound + 64 * primeCount) > kMaxResidueBits)
+        return ResidueRoad::TooMuchWork;
 
     // The magnitudes of B in two binary words where they fit (four limbs or fewer, below
     // 10^36), which take two reductions a prime rather than one a limb in a chain.
@@ -470,7 +517,8 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     std::vector<char> inWords(B.size());
     for (size_t k = 0; k < B.size(); k++) {
         inWords[k] = B[k].mag.size() <= 4;
-        for (size_t l = B[k].mag.size(); inWords[k] && l-- > 0;) words[k] = words[k] * nat::BASE + B[k].mag[l];
+        for (size_t l = B[k].mag.size(); inWords[k] && l-- > 0;)
+            words[k] = words[k] * nat::BASE + B[k].mag[l];
     }
     std::vector<uint32_t> order(rows), best, chosen, free;
     std::iota(order.begin(), order.end(), 0u);
@@ -484,19 +532,20 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
         const uint32_t p = primeAt(k);
         const Modulus mod(p);
         const LimbResidues residue(mod);
-        const uint64_t high = mod((uint64_t(1) << 63) % p * 2), highShoup = mod.prepare(high);  // 2^64 mod p
+        const uint64_t high = mod((uint64_t(1) << 63) % p * 2), highShoup = mod.prepare(high); // 2^64 mod p
         for (size_t t = 0; t < rows; t++)
             for (size_t j = 0; j < cols; j++) {
                 const size_t at = order[t] * cols + j;
-                const uint64_t r = inWords[at] ? mod.plusTimes(mod(uint64_t(words[at])), mod(uint64_t(words[at] >> 64)),
-                                                               high, highShoup)
-                                               : residue(B[at].mag);
+                const uint64_t r = inWords[at]
+                                       ? mod.plusTimes(mod(uint64_t(words[at])),
+                                                       mod(uint64_t(words[at] >> 64)), high, highShoup)
+                                       : residue(B[at].mag);
                 m[t * cols + j] = signedResidue(r, B[at].negative, p);
             }
         ModularEchelon e;
         forward(m, rows, cols, mod, e);
         const int profile = haveBest ? compareProfiles(e.columns, best) : 1;
-        if (profile < 0) continue;  // this prime divides a minor that the pivots kept do not
+        if (profile < 0) continue; // this prime divides a minor that the pivots kept do not
         std::vector<uint32_t> given(e.places.size());
         for (size_t t = 0; t < given.size(); t++) given[t] = order[e.places[t]];
         std::vector<uint32_t> sortedRows = given;
@@ -507,8 +556,10 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
             chosen = sortedRows;
             free.clear();
             for (uint32_t j = 0, t = 0; j < cols; j++) {
-                if (t < best.size() && best[t] == j) t++;
-                else free.push_back(j);
+                if (t < best.size() && best[t] == j)
+                    t++;
+                else
+                    free.push_back(j);
             }
             std::vector<bool> inChosen(rows, false);
             for (uint32_t i : chosen) inChosen[i] = true;
@@ -519,14 +570,15 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
             byPrime.clear();
             bits = 0;
         } else if (sortedRows != chosen) {
-            continue;  // p divides det B[I,J]: these rows are not the ones kept
+            continue; // p divides det B[I,J]: these rows are not the ones kept
         }
         backward(m, cols, mod, best, free);
         const uint64_t det = sortingSign(given, rows) < 0 ? (p - e.det) % p : e.det;
         Residues found(1 + best.size() * free.size());
         found[0] = det;
         for (size_t r = 0; r < best.size(); r++)
-            for (size_t t = 0; t < free.size(); t++) found[1 + r * free.size() + t] = mod(det * m[r * cols + free[t]]);
+            for (size_t t = 0; t < free.size(); t++)
+                found[1 + r * free.size() + t] = mod(det * m[r * cols + free[t]]);
         primes.push_back(p);
         byPrime.push_back(std::move(found));
         bits += std::log2(double(p));
@@ -556,4 +608,4 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     return ResidueRoad::Done;
 }
 
-}  // namespace matrix_exact
+} // namespace matrix_exact

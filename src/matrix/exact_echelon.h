@@ -14,12 +14,12 @@ namespace matrix_exact {
 // Word products (eliminations, reductions and joins of residues) that one road may spend,
 // about ten seconds of arithmetic, and the bits of exact values it may hold at once (128 MB).
 // A matrix beyond either is refused before the work starts.
-constexpr double kMaxResidueWork = 4294967296.0;  // 2^32
-constexpr double kMaxResidueBits = 1073741824.0;  // 2^30
+constexpr double kMaxResidueWork = 4294967296.0; // 2^32
+constexpr double kMaxResidueBits = 1073741824.0; // 2^30
 
 enum class ResidueRoad {
     Done,
-    NotNumbers,  // a cell is not a number in a form the road reads: the steps must take it
+    NotNumbers, // a cell is not a number in a form the road reads: the steps must take it
     TooMuchWork,
 };
 
@@ -29,10 +29,12 @@ ResidueRoad rankByResidues(const std::vector<std::string> &cells, size_t rows, s
 
 // The reduced row echelon form, as Gauss-Jordan steps on exact fractions leave it: `pivots`
 // the 0-based columns that received a pivot, `reduced` every cell's reduced fraction text.
-// The cells must be written as the steps write their values (reduced fraction texts, or a/b
-// and decimals, which the steps reduce before their first operation), so that a cell no
-// step touches already reads as the steps would write it; NotNumbers for any other cell.
+// A cell no step touches keeps its text, so the road takes a cell not written as the steps
+// write its value (they write reduced fraction texts, and reduce a/b and decimals before
+// their first operation) only in a row that the steps surely rewrite: a row not zero in
+// value with no cell written "1" (such as the n|1 of the fraction forms). NotNumbers for any
+// other matrix.
 ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &cells, size_t rows, size_t cols,
                                      std::vector<size_t> &pivots, std::vector<std::string> &reduced);
 
-}  // namespace matrix_exact
+} // namespace matrix_exact

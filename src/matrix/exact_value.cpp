@@ -28,15 +28,23 @@ void appendWord(uint64_t v, std::string &out) {
 }
 
 // v mod d and v / d, in one word where v fits one.
-uint64_t remainder(UWide v, uint64_t d) { return v <= kWordMax ? uint64_t(v) % d : uint64_t(v % d); }
-UWide quotient(UWide v, uint64_t d) { return v <= kWordMax ? UWide(uint64_t(v) / d) : v / d; }
+uint64_t remainder(UWide v, uint64_t d) {
+    return v <= kWordMax ? uint64_t(v) % d : uint64_t(v % d);
+}
+UWide quotient(UWide v, uint64_t d) {
+    return v <= kWordMax ? UWide(uint64_t(v) / d) : v / d;
+}
 
 // Numbers below 2^256 in four words, least significant first: the sums of Knuth's reduced
 // form for a word value and a product of two.
 using Quad = std::array<uint64_t, 4>;
 
-uint64_t low(UWide v) { return uint64_t(v); }
-uint64_t high(UWide v) { return uint64_t(v >> 64); }
+uint64_t low(UWide v) {
+    return uint64_t(v);
+}
+uint64_t high(UWide v) {
+    return uint64_t(v >> 64);
+}
 
 Quad times(uint64_t a, UWide b) {
     const UWide p0 = UWide(a) * low(b), p1 = UWide(a) * high(b), middle = UWide(high(p0)) + low(p1);
@@ -60,7 +68,7 @@ Quad plus(const Quad &a, const Quad &b) {
     return r;
 }
 
-Quad minus(const Quad &a, const Quad &b) {  // a >= b
+Quad minus(const Quad &a, const Quad &b) { // a >= b
     Quad r;
     uint64_t borrow = 0;
     for (size_t k = 0; k < 4; k++) {
@@ -71,7 +79,9 @@ Quad minus(const Quad &a, const Quad &b) {  // a >= b
     return r;
 }
 
-bool isZeroQuad(const Quad &a) { return (a[0] | a[1] | a[2] | a[3]) == 0; }
+bool isZeroQuad(const Quad &a) {
+    return (a[0] | a[1] | a[2] | a[3]) == 0;
+}
 
 uint64_t remainder(const Quad &a, uint64_t d) {
     UWide r = 0;
@@ -99,15 +109,16 @@ nat::Nat natOf(Quad a) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 Value Value::minusProduct(const Value &a, const Value &g, const Value &b) {
     if (g.isZero() || b.isZero()) return a;
-    if (a.big_ || g.big_ || b.big_) return fromRational(sum(a.rational(), negated(product(g.rational(), b.rational()))));
+    if (a.big_ || g.big_ || b.big_)
+        return fromRational(sum(a.rational(), negated(product(g.rational(), b.rational()))));
     // p = g b reduced, in 128 bits; the sum a - p by Knuth's form in 256.
     const uint64_t g1 = std::gcd(g.num_, b.den_), g2 = std::gcd(b.num_, g.den_);
     const UWide pn = UWide(g.num_ / g1) * (b.num_ / g2), pd = UWide(g.den_ / g2) * (b.den_ / g1);
-    const bool pNegative = g.negative_ == b.negative_;  // the sign of -p
+    const bool pNegative = g.negative_ == b.negative_; // the sign of -p
     if (a.isZero()) return words(pNegative, pn, pd);
     const uint64_t d1 = std::gcd(a.den_, remainder(pd, a.den_));
     const uint64_t aScale = a.den_ / d1;
@@ -228,7 +239,7 @@ Value operator+(const Value &a, const Value &b) {
     if (a.negative_ == b.negative_) {
         t = x + y;
         negative = a.negative_;
-        if (t < x) return Value::fromRational(sum(a.rational(), b.rational()));  // past 128 bits
+        if (t < x) return Value::fromRational(sum(a.rational(), b.rational())); // past 128 bits
     } else {
         t = x >= y ? x - y : y - x;
         negative = x >= y ? a.negative_ : b.negative_;
@@ -239,7 +250,9 @@ Value operator+(const Value &a, const Value &b) {
     return Value::words(negative, quotient(t, d2), UWide(a.den_ / d1) * (b.den_ / d2));
 }
 
-Value operator-(const Value &a, const Value &b) { return a + (-b); }
+Value operator-(const Value &a, const Value &b) {
+    return a + (-b);
+}
 
 Value operator*(const Value &a, const Value &b) {
     if (a.isZero() || b.isZero()) return Value{};
@@ -252,7 +265,7 @@ Value operator*(const Value &a, const Value &b) {
 Value operator/(const Value &a, const Value &b) {
     if (a.isZero()) return Value{};
     if (a.big_ || b.big_) return Value::fromRational(quotient(a.rational(), b.rational()));
-    Value inverse;  // b^-1, reduced as b is
+    Value inverse; // b^-1, reduced as b is
     inverse.num_ = b.den_;
     inverse.den_ = b.num_;
     inverse.negative_ = b.negative_;
@@ -266,4 +279,4 @@ bool operator<(const Value &a, const Value &b) {
     return a.negative_ ? y < x : x < y;
 }
 
-}  // namespace matrix_exact
+} // namespace matrix_exact

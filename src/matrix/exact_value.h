@@ -15,7 +15,7 @@ namespace matrix_exact {
 
 class Value {
   public:
-    Value() = default;  // 0
+    Value() = default; // 0
     explicit Value(int64_t integer)
         : num_(integer < 0 ? uint64_t(0) - uint64_t(integer) : uint64_t(integer)), negative_(integer < 0) {}
     // A number as a matrix cell holds it (parseCell); false, with `out` untouched, for any
@@ -42,7 +42,7 @@ class Value {
     static Value minusProduct(const Value &a, const Value &g, const Value &b);
 
   private:
-    static Value fromRational(const Rational &r);  // r need not be reduced
+    static Value fromRational(const Rational &r); // r need not be reduced
     Rational rational() const;
     // The reduced num / den (den > 0), negated when `negative`.
     static Value words(bool negative, unsigned __int128 num, unsigned __int128 den);
@@ -50,7 +50,7 @@ class Value {
     // In words: |value| = num_ / den_ in lowest terms, zero never negative.
     uint64_t num_ = 0, den_ = 1;
     bool negative_ = false;
-    std::shared_ptr<const Rational> big_;  // reduced; set only when the value does not fit the words
+    std::shared_ptr<const Rational> big_; // reduced; set only when the value does not fit the words
 };
 
-}  // namespace matrix_exact
+} // namespace matrix_exact

@@ -27,10 +27,14 @@ std::string digits(std::mt19937_64 &rng, size_t n) {
 std::string writtenCell(std::mt19937_64 &rng) {
     const std::string sign = rng() % 2 ? "-" : "";
     switch (rng() % 9) {
-    case 0: return "0";
-    case 1: return sign + std::to_string(1 + rng() % 9);
-    case 2: return sign + digits(rng, 10 + rng() % 9);    // a word
-    case 3: return sign + digits(rng, 19 + rng() % 22);   // limbs
+    case 0:
+        return "0";
+    case 1:
+        return sign + std::to_string(1 + rng() % 9);
+    case 2:
+        return sign + digits(rng, 10 + rng() % 9); // a word
+    case 3:
+        return sign + digits(rng, 19 + rng() % 22); // limbs
     case 4: {
         Value v = Value(int64_t(rng() % 40) - 20) / Value(int64_t(1 + rng() % 30));
         return v.text();
@@ -40,9 +44,12 @@ std::string writtenCell(std::mt19937_64 &rng) {
         Value::read(sign + digits(rng, 1 + rng() % 25) + "/" + digits(rng, 1 + rng() % 25), v);
         return v.text();
     }
-    case 6: return sign + std::to_string(rng() % 50) + "/" + std::to_string(1 + rng() % 12);
-    case 7: return sign + std::to_string(rng() % 20) + "." + std::to_string(rng() % 100);
-    default: return sign + "." + std::to_string(1 + rng() % 9);
+    case 6:
+        return sign + std::to_string(rng() % 50) + "/" + std::to_string(1 + rng() % 12);
+    case 7:
+        return sign + std::to_string(rng() % 20) + "." + std::to_string(rng() % 100);
+    default:
+        return sign + "." + std::to_string(1 + rng() % 9);
     }
 }
 
@@ -136,12 +143,13 @@ TEST(MatrixEliminationRoads, ReducedFormByResiduesIsTheFormOfTheSteps) {
     }
 }
 
-// Cells the steps would not write as they stand take the steps: a cell no step touches keeps
-// its text ("+3" stays "+3").
+// Cells the steps would not write as they stand take the steps where no step may touch them:
+// such a cell keeps its text ("+3" and "3|1" in a row whose pivot is 1, "0|1" in a zero row).
 TEST(MatrixEliminationRoads, CellsWrittenOtherwiseTakeTheSteps) {
-    for (const std::vector<std::string> &cells :
-         {std::vector<std::string>{"1", "0", "+3", "0", "2", "4"}, {"1", "0", "3|1", "0", "2", "-0"},
-          {"007", "1", "2", "0", "0", "0"}}) {
+    for (const std::vector<std::string> &cells : {std::vector<std::string>{"1", "0", "+3", "0", "2", "4"},
+                                                  {"1", "0", "3|1", "0", "2", "-0"},
+                                                  {"007", "1", "2", "0", "0", "0"},
+                                                  {"2", "3", "5", "0|1", "0", "-0"}}) {
         const KV_Matrix ab(cells, 2, 3);
         std::vector<size_t> pivots;
         std::vector<std::string> reduced;
@@ -151,12 +159,32 @@ TEST(MatrixEliminationRoads, CellsWrittenOtherwiseTakeTheSteps) {
     }
 }
 
+// In fraction mode solve hands over the fraction forms of the cells ("3|1", "0|1"): not
+// written as the steps write them, but the steps rewrite every row that is not zero, and a
+// row without a cell written "1" whole. Those take the road of residues.
+TEST(MatrixEliminationRoads, FractionFormsTakeTheRoadWhereTheStepsRewriteThem) {
+    std::mt19937_64 rng(2718);
+    int byResidues = 0;
+    for (int round = 0; round < 80; round++) {
+        const size_t rows = 1 + rng() % 6, cols = 2 + rng() % 6;
+        KV_Matrix ab(randomCells(rng, rows, cols, true), rows, cols);
+        entriesToFractions(ab.cells);
+        std::vector<size_t> pivots;
+        std::vector<std::string> reduced;
+        byResidues += matrix_exact::reducedEchelonByResidues(ab.cells, rows, cols, pivots, reduced) ==
+                      matrix_exact::ResidueRoad::Done;
+        expectSameAnswers(ab);
+    }
+    EXPECT_GT(byResidues, 40);
+}
+
 // The thresholds of the road: numerators and denominators past a word, row scales (the lcm
 // of a row's denominators) past 64 bits, a first prime that divides the minor of the pivots
 // (its pivots fall behind and the next prime's replace them), and one that divides the
 // determinant of the pivot rows kept (its pivot rows differ and it is passed over).
 TEST(MatrixEliminationRoads, Thresholds) {
-    const std::string p0 = std::to_string(matrix_exact::primeAt(0)), p1 = std::to_string(matrix_exact::primeAt(1)),
+    const std::string p0 = std::to_string(matrix_exact::primeAt(0)),
+                      p1 = std::to_string(matrix_exact::primeAt(1)),
                       twoP1 = std::to_string(2 * uint64_t(matrix_exact::primeAt(1)));
     const std::vector<std::pair<std::vector<std::string>, size_t>> cases = {
         {{"123456789012345678", "1", "2", "1234567890123456789", "3", "5"}, 2},
@@ -185,7 +213,8 @@ TEST(MatrixEliminationRoads, LargeSystemsAreSolved) {
     for (size_t i = 0; i < n; i++) {
         ab.set(i, i, "2");
         if (i + 1 < n) ab.set(i, i + 1, "1");
-        const Value x = Value(1) / Value(int64_t(i + 1)), next = i + 1 < n ? Value(1) / Value(int64_t(i + 2)) : Value();
+        const Value x = Value(1) / Value(int64_t(i + 1)),
+                    next = i + 1 < n ? Value(1) / Value(int64_t(i + 2)) : Value();
         ab.set(i, n, (Value(2) * x + next).text());
     }
     const Solved s = solve(ab, 0);
@@ -218,7 +247,8 @@ TEST(MatrixEliminationRoads, TooMuchWorkIsRefused) {
     EXPECT_EQ(s.solution, std::vector<std::string>{"untouched"});
     EXPECT_EQ(s.text, std::string(kExactWorkRefused) + "\n");
     EXPECT_EQ(s.reduced, literal(before));
-    EXPECT_EQ(std::string(kExactWorkRefused), "error> The exact elimination of this matrix would take too long.");
+    EXPECT_EQ(std::string(kExactWorkRefused),
+              "error> The exact elimination of this matrix would take too long.");
 }
 
-}  // namespace
+} // namespace
