@@ -46,7 +46,7 @@ struct Cell {
     int64_t num = 0;
     uint64_t den = 1;
     bool word = true;
-    Rational big;
+    std::unique_ptr<Rational> big; // set when not in words
 };
 
 // 1 to 18 digits: a value below 10^18.
@@ -62,11 +62,11 @@ bool wordDigits(std::string_view s, uint64_t &v) {
 
 void toWords(Cell &c) {
     uint64_t n, d;
-    if (nat::to_u64(c.big.num, n) && nat::to_u64(c.big.den, d) && n < (uint64_t(1) << 63)) {
-        c.num = c.big.negative ? -int64_t(n) : int64_t(n);
+    if (nat::to_u64(c.big->num, n) && nat::to_u64(c.big->den, d) && n < (uint64_t(1) << 63)) {
+        c.num = c.big->negative ? -int64_t(n) : int64_t(n);
         c.den = d;
         c.word = true;
-        c.big = Rational{};
+        c.big.reset();
     }
 }
 
@@ -103,7 +103,8 @@ bool readCell(std::string_view t, Cell &c, bool &asWritten) {
         asWritten = true;
         if (readTypedWords(t, c)) return true;
         c.word = false;
-        if (!parseCell(t, c.big)) return false;
+        c.big = std::make_unique<Rational>();
+        if (!parseCell(t, *c.big)) return false;
         toWords(c);
         return true;
     }
@@ -123,8 +124,9 @@ bool readCell(std::string_view t, Cell &c, bool &asWritten) {
         return true;
     }
     c.word = false;
-    if (!parseRational(t, true, c.big)) return false;
-    asWritten = rationalText(c.big) == t;
+    c.big = std::make_unique<Rational>();
+    if (!parseRational(t, true, *c.big)) return false;
+    asWritten = rationalText(*c.big) == t;
     return true;
 }
 
@@ -142,10 +144,10 @@ bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, 
 }
 
 bool isZeroCell(const Cell &c) {
-    return c.word ? c.num == 0 : c.big.num.empty();
+    return c.word ? c.num == 0 : c.big->num.empty();
 }
 bool integral(const Cell &c) {
-    return c.word ? c.den == 1 : c.big.den == Nat{1};
+    return c.word ? c.den == 1 : c.big->den.size() == 1 && c.big->den[0] == 1;
 }
 
 uint64_t magnitude(int64_t v) {
@@ -178,22 +180,22 @@ uint64_t signedResidue(uint64_t r, bool negative, uint64_t p) {
 
 uint64_t numeratorResidue(const Cell &c, const Modulus &mod) {
     if (c.word) return signedResidue(mod(magnitude(c.num)), c.num < 0, mod.p);
-    return signedResidue(residueOf(c.big.num, mod), c.big.negative, mod.p);
+    return signedResidue(residueOf(c.big->num, mod), c.big->negative, mod.p);
 }
 
 uint64_t denominatorResidue(const Cell &c, const Modulus &mod) {
-    return c.word ? mod(c.den) : residueOf(c.big.den, mod);
+    return c.word ? mod(c.den) : residueOf(c.big->den, mod);
 }
 
 // log2 |value|; -infinity for zero.
 double log2Value(const Cell &c) {
     if (isZeroCell(c)) return -std::numeric_limits<double>::infinity();
     if (c.word) return std::log2(double(magnitude(c.num))) - std::log2(double(c.den));
-    return log2Of(c.big.num) - log2Of(c.big.den);
+    return log2Of(c.big->num) - log2Of(c.big->den);
 }
 
 double log2Denominator(const Cell &c) {
-    return c.word ? std::log2(double(c.den)) : log2Of(c.big.den);
+    return c.word ? std::log2(double(c.den)) : log2Of(c.big->den);
 }
 
 // log2 of the length of a row from log2 of its entries' magnitudes.
@@ -346,7 +348,7 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
         }
         if (!wide) S = nat::from_u64(s);
         wide = true;
-        const Nat d = c.word ? nat::from_u64(c.den) : c.big.den;
+        const Nat d = c.word ? nat::from_u64(c.den) : c.big->den;
         Nat q, r;
         nat::divmod(d, nat::gcd(S, d), q, r);
         S = nat::mul(S, q);
@@ -360,12 +362,12 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
             b.negative = c.num < 0;
             continue;
         }
-        const Nat num = c.word ? nat::from_u64(magnitude(c.num)) : c.big.num;
-        const Nat den = c.word ? nat::from_u64(c.den) : c.big.den;
+        const Nat num = c.word ? nat::from_u64(magnitude(c.num)) : c.big->num;
+        const Nat den = c.word ? nat::from_u64(c.den) : c.big->den;
         Nat q, r;
         nat::divmod(wide ? S : nat::from_u64(s), den, q, r);
         b.mag = nat::mul(num, q);
-        b.negative = (c.word ? c.num < 0 : c.big.negative) && !b.mag.empty();
+        b.negative = (c.word ? c.num < 0 : c.big->negative) && !b.mag.empty();
     }
 }
 
@@ -413,6 +415,15 @@ bool productScaledResidues(const std::vector<Cell> &cells, size_t rows, size_t c
     return true;
 }
 
+// A matrix too large for one elimination, refused before its cells are read into values:
+// TooMuchWork when every cell may be a number, NotNumbers (the steps' refusal) otherwise.
+ResidueRoad tooLarge(const std::vector<std::string> &texts) {
+    for (const std::string &t : texts)
+        if (t.empty() || t.find_first_not_of("0123456789-|/.") != std::string::npos)
+            return ResidueRoad::NotNumbers;
+    return ResidueRoad::TooMuchWork;
+}
+
 // Word products of one elimination modulo a prime and of reading the residues.
 double eliminationWork(size_t rows, size_t cols) {
     return double(rows) * double(cols) * double(std::min(rows, cols)) + double(rows) * double(cols);
@@ -425,14 +436,14 @@ double primesFor(double bits) {
 } // namespace
 
 ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, size_t cols, uint64_t &rank) {
+    const double perPrime = eliminationWork(rows, cols);
+    if (perPrime > kMaxResidueWork) return tooLarge(texts);
     std::vector<Cell> cells;
     std::vector<char> written;
     if (!readCells(texts, cells, written)) return ResidueRoad::NotNumbers;
     const size_t full = std::min(rows, cols);
     rank = 0;
     if (full == 0) return ResidueRoad::Done;
-    const double perPrime = eliminationWork(rows, cols);
-    if (perPrime > kMaxResidueWork) return ResidueRoad::TooMuchWork;
     // The bound for the rows scaled by the products of their denominators (the scale of the
     // residues below).
     double bound = -1;
@@ -487,6 +498,7 @@ bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vec
 
 ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size_t rows, size_t cols,
                                      std::vector<size_t> &pivots, std::vector<std::string> &reduced) {
+    if (eliminationWork(rows, cols) > kMaxResidueWork) return tooLarge(texts);
     std::vector<Cell> cells;
     std::vector<char> written;
     if (!readCells(texts, cells, written) || !stepsRewriteTheOthers(texts, cells, written, rows, cols))
