@@ -214,8 +214,8 @@ uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out) {
 namespace {
 
 // The Gauss-Jordan reduction of [A|b] in place, with the 1-based pivot columns; false after
-// the message of a refusal or a stop. Without printed steps, cells written as the steps
-// write numbers take the road of residues, which leaves the same reduced form.
+// the message of a refusal or a stop. Without printed steps, number cells take the road of
+// residues wherever it leaves the texts the steps would (exact_echelon.h says where).
 bool gaussJordan(KV_Matrix &ab, std::ostream &out, int32_t mode, std::vector<uint64_t> &pivots) {
     const bool printSteps = mode % 2 != 0;
     if (!printSteps) {
