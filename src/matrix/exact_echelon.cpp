@@ -479,15 +479,21 @@ namespace {
 // that is not zero in value receives a step: a multiple of a pivot row where it holds a
 // non-zero entry in a pivot's column, its scaling where it holds the pivot, unless that pivot
 // is written "1" (a row that escaped both would be zero). A row with no cell written "1" is
-// thus rewritten whole; a zero row keeps its texts.
+// thus rewritten whole; a zero row keeps its texts. A cell with '/' or '.' is written "1"
+// once the steps have reduced it when its value is 1.
 bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vector<Cell> &cells,
                            const std::vector<char> &written, size_t rows, size_t cols) {
+    auto isOne = [](const Cell &c) {
+        return c.word ? c.num > 0 && uint64_t(c.num) == c.den : !c.big->negative && c.big->num == c.big->den;
+    };
     for (size_t i = 0; i < rows; i++) {
         bool allWritten = true, zero = true, one = false;
         for (size_t j = 0; j < cols; j++) {
+            const std::string &text = texts[i * cols + j];
             allWritten = allWritten && written[i * cols + j];
             zero = zero && isZeroCell(cells[i * cols + j]);
-            one = one || texts[i * cols + j] == "1";
+            one = one || text == "1" ||
+                  (text.find_first_of("/.") != std::string::npos && isOne(cells[i * cols + j]));
         }
         if (!allWritten && (zero || one)) return false;
     }

@@ -55,7 +55,8 @@ std::string writtenCell(std::mt19937_64 &rng) {
 
 // Forms the steps read by value but do not write: their rank is still the value's.
 std::string unwrittenCell(std::mt19937_64 &rng) {
-    static const char *const kForms[] = {"007", "-0", "2|4", "0|5", "-3|1", "00", "+3", "12|8"};
+    static const char *const kForms[] = {"007", "-0",   "2|4", "0|5", "-3|1",  "00",   "+3",   "12|8",
+                                         "1|1", "-0|5", "3/3", "1.0", "01|1.", "-1|1", "05|10"};
     return kForms[rng() % (sizeof kForms / sizeof *kForms)];
 }
 
@@ -135,7 +136,7 @@ TEST(MatrixEliminationRoads, ReducedFormByResiduesIsTheFormOfTheSteps) {
     std::mt19937_64 rng(1729);
     for (int round = 0; round < 120; round++) {
         const size_t rows = 1 + rng() % 6, cols = 1 + rng() % 7;
-        KV_Matrix ab(randomCells(rng, rows, cols, true), rows, cols);
+        KV_Matrix ab(randomCells(rng, rows, cols, round % 4 != 0), rows, cols);
         // b in the column space now and then, so that both verdicts occur
         if (rng() % 2 && cols > 1)
             for (size_t i = 0; i < rows; i++) ab.set(i, cols - 1, ab.get(i, 0));
@@ -144,12 +145,14 @@ TEST(MatrixEliminationRoads, ReducedFormByResiduesIsTheFormOfTheSteps) {
 }
 
 // Cells the steps would not write as they stand take the steps where no step may touch them:
-// such a cell keeps its text ("+3" and "3|1" in a row whose pivot is 1, "0|1" in a zero row).
+// such a cell keeps its text ("+3" and "3|1" in a row whose pivot is 1, also once reduced from
+// 3/3, "0|1" in a zero row).
 TEST(MatrixEliminationRoads, CellsWrittenOtherwiseTakeTheSteps) {
     for (const std::vector<std::string> &cells : {std::vector<std::string>{"1", "0", "+3", "0", "2", "4"},
                                                   {"1", "0", "3|1", "0", "2", "-0"},
                                                   {"007", "1", "2", "0", "0", "0"},
-                                                  {"2", "3", "5", "0|1", "0", "-0"}}) {
+                                                  {"2", "3", "5", "0|1", "0", "-0"},
+                                                  {"00", "3/3", "5", "1", "2", "3"}}) {
         const KV_Matrix ab(cells, 2, 3);
         std::vector<size_t> pivots;
         std::vector<std::string> reduced;
