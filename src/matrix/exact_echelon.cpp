@@ -98,9 +98,16 @@ bool readTypedWords(std::string_view s, Cell &c) {
     return true;
 }
 
-bool readCell(std::string_view t, Cell &c, bool &asWritten) {
+// How a cell is written, against the text the steps write for its value: as they write it
+// (a/b and decimals count so, the steps reduce them before their first operation), as an
+// integer over 1 ("3|1", "0|1": the fraction forms that solve hands over in fraction mode,
+// which the steps rewrite as the integer wherever they touch them), or otherwise.
+enum class Form : char { Other, Written, OverOne };
+
+// The value of a cell as the elimination reads it, and how its text is written.
+bool readCell(std::string_view t, Cell &c, Form &form) {
     if (t.find_first_of("/.") != std::string_view::npos) {
-        asWritten = true;
+        form = Form::Written;
         if (readTypedWords(t, c)) return true;
         c.word = false;
         c.big = std::make_unique<Rational>();
@@ -119,27 +126,29 @@ bool readCell(std::string_view t, Cell &c, bool &asWritten) {
         c.num = negative ? -int64_t(nv) : int64_t(nv);
         c.den = dv;
         c.word = true;
-        asWritten = (n.size() == 1 || n[0] != '0') && !(negative && nv == 0) &&
-                    (bar == std::string_view::npos || (dv > 1 && d[0] != '0' && std::gcd(nv, dv) == 1));
+        const bool integer = (n.size() == 1 || n[0] != '0') && !(negative && nv == 0);
+        if (bar == std::string_view::npos)
+            form = integer ? Form::Written : Form::Other;
+        else if (d == "1")
+            form = integer ? Form::OverOne : Form::Other;
+        else
+            form = integer && dv > 1 && d[0] != '0' && std::gcd(nv, dv) == 1 ? Form::Written : Form::Other;
         return true;
     }
     c.word = false;
     c.big = std::make_unique<Rational>();
     if (!parseRational(t, true, *c.big)) return false;
-    asWritten = rationalText(*c.big) == t;
+    const std::string written = rationalText(*c.big);
+    form = written == t ? Form::Written : written + "|1" == t ? Form::OverOne : Form::Other;
     return true;
 }
 
-// Every cell read, and whether each is written as the steps write its value; false when one
-// is no number.
-bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, std::vector<char> &written) {
+// Every cell read, with its form; false when one is no number.
+bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, std::vector<Form> &forms) {
     cells.resize(texts.size());
-    written.resize(texts.size());
-    for (size_t k = 0; k < texts.size(); k++) {
-        bool asWritten = false;
-        if (!readCell(texts[k], cells[k], asWritten)) return false;
-        written[k] = asWritten;
-    }
+    forms.resize(texts.size());
+    for (size_t k = 0; k < texts.size(); k++)
+        if (!readCell(texts[k], cells[k], forms[k])) return false;
     return true;
 }
 
@@ -439,8 +448,8 @@ ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, s
     const double perPrime = eliminationWork(rows, cols);
     if (perPrime > kMaxResidueWork) return tooLarge(texts);
     std::vector<Cell> cells;
-    std::vector<char> written;
-    if (!readCells(texts, cells, written)) return ResidueRoad::NotNumbers;
+    std::vector<Form> forms;
+    if (!readCells(texts, cells, forms)) return ResidueRoad::NotNumbers;
     const size_t full = std::min(rows, cols);
     rank = 0;
     if (full == 0) return ResidueRoad::Done;
@@ -475,27 +484,28 @@ ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, s
 
 namespace {
 
-// Whether the steps rewrite every cell that is not written as they write its value. A row
-// that is not zero in value receives a step: a multiple of a pivot row where it holds a
-// non-zero entry in a pivot's column, its scaling where it holds the pivot, unless that pivot
-// is written "1" (a row that escaped both would be zero). A row with no cell written "1" is
-// thus rewritten whole; a zero row keeps its texts. A cell with '/' or '.' is written "1"
-// once the steps have reduced it when its value is 1.
+// Whether the steps rewrite every cell written as an integer over 1, and no cell is written
+// otherwise. A row that is not zero in value receives a step: a multiple of a pivot row where
+// it holds a non-zero entry in a pivot's column, its scaling where it holds the pivot, unless
+// that pivot is written "1" (a row that escaped both would be zero). A row with no cell
+// written "1" is thus rewritten whole; a zero row keeps its texts. A cell with '/' or '.' is
+// written "1" once the steps have reduced it when its value is 1.
 bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vector<Cell> &cells,
-                           const std::vector<char> &written, size_t rows, size_t cols) {
+                           const std::vector<Form> &forms, size_t rows, size_t cols) {
     auto isOne = [](const Cell &c) {
         return c.word ? c.num > 0 && uint64_t(c.num) == c.den : !c.big->negative && c.big->num == c.big->den;
     };
     for (size_t i = 0; i < rows; i++) {
-        bool allWritten = true, zero = true, one = false;
+        bool overOne = false, zero = true, one = false;
         for (size_t j = 0; j < cols; j++) {
             const std::string &text = texts[i * cols + j];
-            allWritten = allWritten && written[i * cols + j];
+            if (forms[i * cols + j] == Form::Other) return false;
+            overOne = overOne || forms[i * cols + j] == Form::OverOne;
             zero = zero && isZeroCell(cells[i * cols + j]);
             one = one || text == "1" ||
                   (text.find_first_of("/.") != std::string::npos && isOne(cells[i * cols + j]));
         }
-        if (!allWritten && (zero || one)) return false;
+        if (overOne && (zero || one)) return false;
     }
     return true;
 }
@@ -506,8 +516,8 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
                                      std::vector<size_t> &pivots, std::vector<std::string> &reduced) {
     if (eliminationWork(rows, cols) > kMaxResidueWork) return tooLarge(texts);
     std::vector<Cell> cells;
-    std::vector<char> written;
-    if (!readCells(texts, cells, written) || !stepsRewriteTheOthers(texts, cells, written, rows, cols))
+    std::vector<Form> forms;
+    if (!readCells(texts, cells, forms) || !stepsRewriteTheOthers(texts, cells, forms, rows, cols))
         return ResidueRoad::NotNumbers;
     pivots.clear();
     reduced.assign(rows * cols, "0");

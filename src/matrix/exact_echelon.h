@@ -29,11 +29,11 @@ ResidueRoad rankByResidues(const std::vector<std::string> &cells, size_t rows, s
 
 // The reduced row echelon form, as Gauss-Jordan steps on exact fractions leave it: `pivots`
 // the 0-based columns that received a pivot, `reduced` every cell's reduced fraction text.
-// A cell no step touches keeps its text, so the road takes a cell not written as the steps
-// write its value (they write reduced fraction texts, and reduce a/b and decimals before
-// their first operation) only in a row that the steps surely rewrite: a row not zero in
-// value with no cell written "1" (such as the n|1 of the fraction forms). NotNumbers for any
-// other matrix.
+// A cell no step touches keeps its text, so the road takes cells written as the steps write
+// their values (reduced fraction texts; a/b and decimals, which the steps reduce before
+// their first operation), and integers over 1 ("3|1", "0|1": the fraction forms of solve in
+// fraction mode) only in a row that the steps surely rewrite: a row not zero in value with no
+// cell written "1". NotNumbers for any other matrix.
 ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &cells, size_t rows, size_t cols,
                                      std::vector<size_t> &pivots, std::vector<std::string> &reduced);
 

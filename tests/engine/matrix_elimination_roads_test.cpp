@@ -144,15 +144,16 @@ TEST(MatrixEliminationRoads, ReducedFormByResiduesIsTheFormOfTheSteps) {
     }
 }
 
-// Cells the steps would not write as they stand take the steps where no step may touch them:
-// such a cell keeps its text ("+3" and "3|1" in a row whose pivot is 1, also once reduced from
-// 3/3, "0|1" in a zero row).
+// Cells the steps would not write as they stand take the steps where no step may touch them,
+// or where a step may leave them as they are: such a cell keeps its text ("+3" and "3|1" in a
+// row whose pivot is 1, also once reduced from 3/3, "0|1" in a zero row, "01|1" scaled by 1).
 TEST(MatrixEliminationRoads, CellsWrittenOtherwiseTakeTheSteps) {
     for (const std::vector<std::string> &cells : {std::vector<std::string>{"1", "0", "+3", "0", "2", "4"},
                                                   {"1", "0", "3|1", "0", "2", "-0"},
                                                   {"007", "1", "2", "0", "0", "0"},
                                                   {"2", "3", "5", "0|1", "0", "-0"},
-                                                  {"00", "3/3", "5", "1", "2", "3"}}) {
+                                                  {"00", "3/3", "5", "1", "2", "3"},
+                                                  {"0", "0", "01|1", "2", "3", "5"}}) {
         const KV_Matrix ab(cells, 2, 3);
         std::vector<size_t> pivots;
         std::vector<std::string> reduced;
