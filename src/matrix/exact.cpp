@@ -248,37 +248,35 @@ Int MixedRadix::value(uint64_t *r, std::vector<uint64_t> &t) const {
 
 namespace {
 
-// Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
-// time (x += M * ((r - x) / M mod p)).
+// Values known modulo primes below 2^30, gathered a prime at a time until the primes
+// multiply past a bound and joined once by the mixed radix: word operations only, where a
+// join a prime at a time would rewrite every value in limbs at each prime.
 class Crt {
 public:
-    explicit Crt(size_t count) : values(count) {}
+    explicit Crt(size_t count) : count(count) {}
     void add(uint32_t p, const Residues &r) {
-        const Modulus mod(p);
-        const uint64_t mInv = inverseMod(matrix_exact::residue(M, p), p);
-        for (size_t k = 0; k < values.size(); k++) {
-            uint64_t x = 0;
-            for (size_t l = values[k].size(); l-- > 0;) x = mod(x * nat::BASE + values[k][l]);
-            const uint64_t t = mod((r[k] + p - x) * mInv);
-            if (t == 0) continue;
-            Nat step = M;
-            nat::mul_small(step, nat::Limb(t));
-            values[k] = nat::add(values[k], step);
-        }
-        nat::mul_small(M, p);
+        primes.push_back(p);
+        residues.insert(residues.end(), r.begin(), r.end());
         bits += std::log2(double(p));
     }
     double bits = 0;
-    // The signed value in (-M/2, M/2].
-    Int value(size_t k) const {
-        const Nat &x = values[k];
-        if (nat::compare(nat::add(x, x), M) > 0) return Int{nat::sub(M, x), true};
-        return Int{x, false};
+    // The signed values in (-M/2, M/2], M the product of the primes, in the order of the residues.
+    std::vector<Int> values() const {
+        const MixedRadix radix(primes);
+        std::vector<uint64_t> r(primes.size()), t;
+        std::vector<Int> out(count);
+        for (size_t v = 0; v < count; v++) {
+            engineStopPoint();
+            for (size_t k = 0; k < primes.size(); k++) r[k] = residues[k * count + v];
+            out[v] = radix.value(r.data(), t);
+        }
+        return out;
     }
 
 private:
-    Nat M{1};
-    std::vector<Nat> values;
+    size_t count;
+    std::vector<uint64_t> primes;
+    Residues residues; // prime by prime, `count` a prime
 };
 
 Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2) {
@@ -287,7 +285,7 @@ Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2)
         uint32_t p = primeAt(k);
         crt.add(p, Residues{eliminate(reduce(B, p), n, p, nullptr)});
     }
-    return crt.value(0);
+    return std::move(crt.values()[0]);
 }
 
 Nat product(const std::vector<Nat> &v) {
@@ -492,11 +490,12 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
         crt.add(p, inv);
     }
     Nat total = product(scale);
+    std::vector<Int> values = crt.values();
     adj.assign(n * n, Rational{});
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
-            Int v = crt.value(i * n + j);
+            Int v = std::move(values[i * n + j]);
             v.mag = nat::mul(v.mag, scale[j]);
             adj[i * n + j] = overDenominator(std::move(v), total);
         }
