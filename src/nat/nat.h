@@ -145,4 +145,8 @@ Nat mul_sub_near(const Nat &a, const Nat &b, const Nat &c, size_t digits, bool &
 // a b, where b's transform is kept in `kept` (for this b only) for the next product by b.
 Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept);
 
+// a mod d for a below d^2 (a product of two remainders by d), one estimate of the quotient by
+// d's reciprocal, whose transform is kept in `kept` (made for this d only) for the next one.
+Nat reduce_product(const Nat &a, const Divisor &d, detail::Spectrum &kept);
+
 }  // namespace nat
