@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nat/work_buffer.h"
+
 namespace nat {
 
 using Limb = uint32_t;
@@ -103,7 +105,7 @@ struct Spectrum {
     size_t length = 0;  // 0: nothing kept yet
     int pieces = 0;
     size_t count = 0;
-    std::vector<double> data;
+    WorkBuffer<double> data;
 };
 // Product through a complex floating-point transform; false (out untouched or garbage) when
 // the operands are too long for its proven error bound. With `kept` (made for this b only),
