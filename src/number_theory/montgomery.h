@@ -45,11 +45,16 @@ public:
         u64 inv = n[0];
         for (int i = 0; i < 6; i++) inv *= 2 - n[0] * inv;
         ninv = ~inv + 1;
-        // R mod n and R^2 mod n by doubling 1 modulo n.
+        // R mod n by doubling 1 modulo n; R^2 mod n, the form of R, by doubling on, or for long
+        // moduli as the power 2^(64k) of the form of 2 (a few products instead of 64k passes).
         Res x = blank();
         x[0] = 1;
         for (size_t i = 0; i < 64 * k; i++) x = add(x, x);
         r1 = x;
+        if (size() >= kStopCheckedWords) {
+            r2 = pow(add(r1, r1), Words{64 * k});
+            return;
+        }
         for (size_t i = 0; i < 64 * k; i++) x = add(x, x);
         r2 = x;
     }
