@@ -28,6 +28,9 @@ bool isPrimeU64(u64 n);
 // Exact below kProvenMillerRabinBound; above it the Baillie-PSW test (a strong test to
 // base 2 and a strong Lucas test), which no composite is known to pass.
 bool isProbablePrime(const nat::Nat &n);
+// The same test on the arithmetic of long moduli whatever the length of n (which takes it
+// from kLongModulusWords on), so that the two roads can be checked against each other.
+bool isProbablePrimeOnLimbs(const nat::Nat &n);
 bool isPerfectSquare(const nat::Nat &n);
 // The strong probable-prime test of the odd n > 3 to the base a (1 < a < n - 1).
 bool strongProbablePrime(const nat::Nat &n, const nat::Nat &a);
