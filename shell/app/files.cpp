@@ -87,6 +87,8 @@ void setEditorBytes(HWND window, const std::string &text) {
     view.Send(SCI_SETREADONLY, 0);
     view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     if (!text.empty()) view.Send(SCI_APPENDTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(text.data()));
+    // What is typed or pasted later ends its lines as the file's lines end.
+    GUI::KeepLineEndsOf(view, text);
     // An undo would otherwise take the loaded text back to what the tab held before.
     view.Send(SCI_EMPTYUNDOBUFFER);
     view.Send(SCI_GOTOPOS, 0);
