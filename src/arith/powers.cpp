@@ -110,7 +110,10 @@ std::string &BigNumber::int_power(const std::string &x, int64_t n) {
     // characters squared by the schoolbook takes minutes.
     if (double(digits.size()) * double(n) > kMaxPowerDigits) return result = kTooBig;
     if (!allDigits(digits)) {
-        // Not a number: the digit products have no value to work on. Multiply as text.
+        // Not a number: the digit products have no value to work on. Multiply as text, each
+        // product costing the lengths of both texts: only texts of a modest length.
+        if (double(b.size()) * double(std::min<int64_t>(n, 64)) > double(kMaxSymbolicPowerText))
+            return result = kTooBig;
         std::string r = b;
         for (int64_t k = 1; k < n && k < 64; k++) r = int_multiplication(r, b);
         return result = r;

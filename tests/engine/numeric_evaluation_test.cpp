@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "tools.h"
 
 namespace {
 const std::string kStackEmpty = "Error(EvalPostfixExprNoOutput)> The stack is empty.";
@@ -151,6 +152,10 @@ TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
         EXPECT_EQ(v, "Warning> n is too big.") << flags;
     }
     EXPECT_EQ(bn.int_power("x" + std::string(100000, 'y'), 21), "Warning> n is too big.");
+    EXPECT_EQ(bn.int_power("x" + std::string(1000, 'y'), 40), "Warning> n is too big.");  // 63 products of text
+    bn.setMode(0);
+    bn.EvalInfixExprNoOutput("463~!)^266", v, 0);
+    EXPECT_TRUE(isMessageText(v)) << v;
     EXPECT_EQ(bn.int_power("xy", 3), bn.int_multiplication(bn.int_multiplication("xy", "xy"), "xy"));
     const std::string longName = "a+" + std::string(30000, 'b');
     EXPECT_EQ(bn.power(longName, "2"), "(" + longName + ")^2");
