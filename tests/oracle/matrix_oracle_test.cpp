@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "matrix/exact_value.h"
 #include "matrix/exact_words.h"
