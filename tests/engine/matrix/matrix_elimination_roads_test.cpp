@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
