@@ -243,6 +243,44 @@ class HttpServing(unittest.TestCase):
         connection.close()
         self.assertFalse(port_open(port))
 
+    def test_a_request_sent_to_a_foreign_name_gets_nothing(self):
+        # a page of another site whose name a rebinding name server points at this machine
+        # sends its own name in Host (and is same-origin with itself); so may any program
+        machine = socket.gethostname()
+        for public in (False, True):
+            with self.subTest(public=public):
+                window = self.host.ask("new")
+                self.assertEqual(self.host.ask(f"root {window} {self.host.path(self.root)}"), "1")
+                self.host.ask(f"public {window} {int(public)}")
+                port = int(self.host.ask(f"start {window}").rsplit(":", 1)[1])
+                address = re.fullmatch(r"http://(.+):\d+", self.host.ask(f"url {window}")).group(1)
+                foreign = [f"evil.example:{port}", f"localhost.evil.example:{port}", f"[2001:db8::1]:{port}",
+                           f"127.0.0.1.evil.example:{port}", f"localhost:{port + 1}", f"localhost:{port}.evil.example",
+                           f"{machine}.evil.example:{port}", "localhost", ""]
+                own = [f"localhost:{port}", f"127.0.0.1:{port}", f"[::1]:{port}", f"LocalHost:{port}"]
+                for name in (machine, address):
+                    if name in ("localhost", "127.0.0.1"):
+                        continue
+                    (own if public else foreign).append(f"{name}:{port}")
+                client = Client(port)
+                for host in foreign:
+                    for path in ("/webwin.js", "/", "/index.html", "/style.css"):
+                        response, body = client.get(path, headers={"Host": host})
+                        self.assertEqual((response.status, body), (421, b""), (host, path))
+                        self.assertIsNone(client.cookie, (host, path))
+                # nothing was handed out: the window's own page is served and gets the first cookie
+                for host in own:
+                    response, body = client.get("/style.css", headers={"Host": host})
+                    self.assertEqual((response.status, body), (200, b"h1 { color: red }"), host)
+                self.assertIsNotNone(client.cookie)
+                if public and address != "127.0.0.1":
+                    # a public window answers at the machine's address itself
+                    connection = http.client.HTTPConnection(address, port, timeout=TIMEOUT)
+                    connection.request("GET", "/style.css", headers={"Cookie": client.cookie})
+                    self.assertEqual(connection.getresponse().status, 200)
+                    connection.close()
+                self.host.ask(f"destroy {window}")
+
     def test_hundred_windows_leave_nothing_behind(self):
         before = int(self.host.ask("threads"))
         windows = []

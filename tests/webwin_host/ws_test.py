@@ -50,7 +50,7 @@ class Page:
     """A page's socket: the window's token and cookie come from its "/webwin.js". The pages of
     one test share their cookie, as the pages of one browser do."""
 
-    def __init__(self, port, jar, origin=None, token=None):
+    def __init__(self, port, jar, origin=None, token=None, host=None):
         connection = http.client.HTTPConnection("127.0.0.1", port, timeout=TIMEOUT)
         connection.request("GET", "/webwin.js", headers={"Cookie": jar["cookie"]} if jar.get("cookie") else {})
         response = connection.getresponse()
@@ -64,7 +64,7 @@ class Page:
         if token is not None:
             self.token = token
         self.socket = websocket.create_connection(
-            f"ws://127.0.0.1:{port}/_webwin_ws_connect", timeout=TIMEOUT,
+            f"ws://127.0.0.1:{port}/_webwin_ws_connect", timeout=TIMEOUT, host=host,
             header=[f"Cookie: {cookie}"] if cookie else [], origin=origin or f"http://127.0.0.1:{port}")
 
     def send(self, data):
@@ -184,6 +184,27 @@ class PacketProtocol(unittest.TestCase):
         page = Page(self.port, self.jar)
         self.assertEqual(page.check_token()[3][:1], b"\x01")
         page.close()
+
+    def test_an_upgrade_sent_to_a_foreign_name_is_refused(self):
+        for public in (False, True):
+            with self.subTest(public=public):
+                window = self.host.ask("new")
+                self.host.ask(f"bind {window} later")
+                self.host.ask(f"public {window} {int(public)}")
+                port = int(self.host.ask(f"start {window} <html></html>").rsplit(":", 1)[1])
+                jar = {}
+                # a rebinding page: its own name in Host and, same-origin with itself, in Origin
+                for name in ("evil.example", "localhost.evil.example", "[2001:db8::1]"):
+                    with self.assertRaises(websocket.WebSocketBadStatusException) as refused:
+                        Page(port, jar, host=f"{name}:{port}", origin=f"http://{name}:{port}")
+                    self.assertEqual(refused.exception.status_code, 421, name)
+                # the window's own page: a call answers
+                page = Page(port, jar, host=f"localhost:{port}", origin=f"http://localhost:{port}")
+                self.assertEqual(page.check_token()[3][:1], b"\x01")
+                page.send(call(page.token, b"later", [b"x"], 3))
+                self.assertEqual(page.receive(), (PROGRAM, 3, CALL_FUNC, b"late:x"))
+                page.close()
+                self.host.ask(f"destroy {window}")
 
     def test_calls_and_their_sizes(self):
         page = Page(self.port, self.jar)

@@ -11,8 +11,10 @@
 #include "message_workers.h"
 #include "events/events.h"
 #include "portable/auth_texts.h"
+#include "portable/http_texts.h"
 #include "portable/packets.h"
 #include "scripts/scripts.h"
+#include "server/own_names.h"
 #include "windows/lifecycle.h"
 
 namespace webwin {
@@ -91,8 +93,14 @@ void startMessage(WebwinWindow &window, ClientRef client, Kind kind, std::string
 int connectHandler(const mg_connection *connection, void *data) {
     WebwinWindow *window = liveWindow(data);
     if (window == nullptr) return 1;
+    // An upgrade sent to another name: the handshake is answered with a refusal, not a socket.
+    if (!hostOfWindow(*window, textArgument(mg_get_header(connection, "Host")))) {
+        const std::string refusal = refusalAnswer(421);
+        mg_write(const_cast<mg_connection *>(connection), refusal.data(), refusal.size());
+        return 1;
+    }
     if (!originAllowed(textArgument(mg_get_header(connection, "Origin")),
-                       textArgument(mg_get_header(connection, "Host")), window->port, window->is_public)) {
+                       textArgument(mg_get_header(connection, "Host")), window->port, window->serving_public)) {
         return 1;
     }
     if (!state().multi_client && windowConnected(*window)) return 1;

@@ -78,7 +78,8 @@ void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &m
 }
 
 mg_context *startServer(WebwinWindow &window, std::string &listening) {
-    listening = (window.is_public ? "" : "127.0.0.1:") + std::to_string(window.port);
+    window.serving_public = window.is_public;
+    listening = (window.serving_public ? "" : "127.0.0.1:") + std::to_string(window.port);
     std::vector<const char *> options = serverOptions(listening);
     mg_callbacks callbacks{};
     mg_context *context = mg_start(&callbacks, nullptr, options.data());

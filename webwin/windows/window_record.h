@@ -85,6 +85,9 @@ struct WebwinWindow {
     int fh_response_length = 0;
     bool fh_response_done = false;
     bool is_public = false;
+    // The running server listens on every interface (set before it starts): it answers to
+    // this machine's names too.
+    bool serving_public = false;
     std::recursive_mutex stop_lock;
     std::recursive_mutex browser_lock;
     std::recursive_mutex server_lock;
