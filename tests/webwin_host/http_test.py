@@ -281,6 +281,38 @@ class HttpServing(unittest.TestCase):
                     connection.close()
                 self.host.ask(f"destroy {window}")
 
+    def test_stalled_clients_do_not_hold_the_server(self):
+        window, port = self.serve_folder()
+        stalled = []
+        try:
+            # clients that send the start of a request head and nothing more
+            for _ in range(50):
+                connection = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+                connection.sendall(b"GET /index.html HT")
+                stalled.append(connection)
+            time.sleep(0.5)
+            started = time.monotonic()
+            response, body = Client(port).get("/style.css")
+            elapsed = time.monotonic() - started
+            self.assertEqual((response.status, body), (200, b"h1 { color: red }"))
+            # a tenth of a second when the machine is quiet; a stalled client holds its server
+            # thread for five seconds, which a request queued behind it would have waited
+            self.assertLess(elapsed, 2)
+            # each stalled client loses its connection after a few seconds
+            deadline = time.monotonic() + 30
+            for connection in stalled:
+                connection.settimeout(max(0.1, deadline - time.monotonic()))
+                try:
+                    while connection.recv(4096):
+                        pass
+                except ConnectionError:
+                    pass
+        finally:
+            for connection in stalled:
+                connection.close()
+        self.assertLess(time.monotonic(), deadline)
+        self.host.ask(f"destroy {window}")
+
     def test_hundred_windows_leave_nothing_behind(self):
         before = int(self.host.ask("threads"))
         windows = []

@@ -23,8 +23,13 @@ std::atomic<uint64_t> g_server_threads{0};
 std::recursive_mutex g_release_mutex;
 std::set<WebwinWindow *> g_release_pending;
 
-// Worker threads of one window's server: a page holds one for its WebSocket, the rest serve files.
-constexpr const char *kWorkerThreads = "16";
+// Worker threads of one window's server: a page holds one for its WebSocket, the rest serve
+// files. A client holds one from its connection until its request head is read: the threads
+// outnumber what a crowd of stalled clients holds (each for kRequestHeadMs at most), so the
+// window's own requests still find one free. (The windows build starts them as connections
+// wait for one, so that idle windows cost few threads.)
+constexpr const char *kWorkerThreads = "64";
+constexpr const char *kRequestHeadMs = "5000";
 
 using Clock = std::chrono::steady_clock;
 
@@ -193,6 +198,8 @@ std::vector<const char *> serverOptions(const std::string &listening) {
             "decode_url", "no",
             "enable_directory_listing", "no",
             "num_threads", kWorkerThreads,
+            // the time a request head may take (and a read or write of the answer may stall)
+            "request_timeout_ms", kRequestHeadMs,
             "websocket_timeout_ms", "3600000",
             "enable_websocket_ping_pong", "yes",
             // a frame is written as head and payload: without this the payload waits for the
