@@ -56,6 +56,7 @@ class Page:
         response = connection.getresponse()
         script = response.read().decode()
         connection.close()
+        self.script_status = response.status
         if response.getheader("Set-Cookie"):
             jar["cookie"] = response.getheader("Set-Cookie").split(";")[0]
         cookie = jar.get("cookie")
@@ -205,6 +206,33 @@ class PacketProtocol(unittest.TestCase):
                 self.assertEqual(page.receive(), (PROGRAM, 3, CALL_FUNC, b"late:x"))
                 page.close()
                 self.host.ask(f"destroy {window}")
+
+    def test_a_page_refused_for_its_token_leaves_the_window_to_the_real_one(self):
+        # a window whose server waits for its first page (a show without a browser)
+        window = self.host.ask("new")
+        self.host.ask(f"bind {window} later")
+        self.host.ask("timeout 15")
+        try:
+            self.assertEqual(self.host.ask(f"showb {window} 0 <html></html>"), "1")
+            port = int(self.host.ask(f"port {window}"))
+            # another client of the machine takes a cookie, connects and sends a wrong token
+            bad = Page(port, {}, token=1)
+            time.sleep(0.5)  # the server has seen a page connect
+            bad.send(call(1, b"later", [b"x"], 9))
+            self.assertEqual(bad.receive(), (PROGRAM, 9, CALL_FUNC, b""))
+            self.assertTrue(bad.closed())
+            # longer than a reloading page's grace: the server still waits for the first page
+            time.sleep(2.5)
+            real = Page(port, {})
+            self.assertEqual(real.script_status, 200)
+            self.assertNotEqual(real.token, 0)
+            self.assertEqual(real.check_token()[3][:1], b"\x01")
+            real.send(call(real.token, b"later", [b"y"], 10))
+            self.assertEqual(real.receive(), (PROGRAM, 10, CALL_FUNC, b"late:y"))
+            real.close()
+        finally:
+            self.host.ask("timeout 0")
+            self.host.ask(f"destroy {window}")
 
     def test_calls_and_their_sizes(self):
         page = Page(self.port, self.jar)

@@ -170,6 +170,7 @@ bool acceptToken(WebwinWindow &window, ClientRef ref) {
     if (slot == nullptr) return false;
     Guard tokens(lockOf(token_lock));
     slot->token_ok = true;
+    window.page_accepted = true;
     if (window.has_single_client && window.single_client.index == ref.index &&
         window.single_client.serial == ref.serial) {
         window.single_client_token_ok = true;

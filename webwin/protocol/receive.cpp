@@ -90,6 +90,15 @@ void startMessage(WebwinWindow &window, ClientRef client, Kind kind, std::string
     }
 }
 
+// A page refused after it connected (a wrong token, a packet that is none of ours, no room
+// left) leaves as a closing page does: with no page of the window left, the single-client lock
+// its cookie took is released, so one bad packet cannot shut the window's own page out.
+void releaseLockOfRefused(WebwinWindow &window) {
+    if (state().multi_client || windowConnected(window)) return;
+    Guard guard(lockOf(http_lock));
+    state().cookie_issued[window.id] = false;
+}
+
 int connectHandler(const mg_connection *connection, void *data) {
     WebwinWindow *window = liveWindow(data);
     if (window == nullptr) return 1;
@@ -115,7 +124,8 @@ void readyHandler(mg_connection *connection, void *data) {
     WebwinWindow *window = liveWindow(data);
     if (window == nullptr) return;
     ClientRef ref;
-    registerClient(*window, connection, ref);  // a refused connection is sent a close frame
+    // a refused connection is sent a close frame
+    if (!registerClient(*window, connection, ref)) releaseLockOfRefused(*window);
 }
 
 static_assert(kOpcodeBinary == MG_WEBSOCKET_OPCODE_BINARY && kOpcodeContinuation == MG_WEBSOCKET_OPCODE_CONTINUATION &&
@@ -133,6 +143,7 @@ int dataHandler(mg_connection *connection, int bits, char *bytes, size_t length,
         case PacketReceiver::Kind::refuse:
             writeFrame(connection, result->bytes);
             forgetClient(*window, connection);
+            releaseLockOfRefused(*window);
             return 0;
         case PacketReceiver::Kind::packet: break;
     }

@@ -2,6 +2,7 @@
 
 #include <civetweb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -63,6 +64,7 @@ bool waitWithGraces(WebwinWindow &window, uint64_t grace) {
 
 void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &monitor) {
     clearPageRequested(window);
+    const auto first_page_due = Clock::now() + std::chrono::seconds(timeout);
     bool connected = waitForConnection(window, timeout * 1000);
     if (!connected && !stopping(window) && pageRequested(window)) connected = waitWithGraces(window, 5000);
     if (!connected) return;
@@ -78,12 +80,21 @@ void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &m
             continue;
         }
         if (window.host_closed) return;
-        if (!waitWithGraces(window, 1500)) return;
+        // A connection refused before any page passed the token check (a wrong token, a packet
+        // that is none of ours) was no page: the first page still has the time it had.
+        uint64_t grace = 1500;
+        const auto now = Clock::now();
+        if (!window.page_accepted && now < first_page_due) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(first_page_due - now).count();
+            grace = std::max<uint64_t>(grace, static_cast<uint64_t>(left));
+        }
+        if (!waitWithGraces(window, grace)) return;
     }
 }
 
 mg_context *startServer(WebwinWindow &window, std::string &listening) {
     window.serving_public = window.is_public;
+    window.page_accepted = false;
     listening = (window.serving_public ? "" : "127.0.0.1:") + std::to_string(window.port);
     std::vector<const char *> options = serverOptions(listening);
     mg_callbacks callbacks{};

@@ -102,6 +102,8 @@ struct WebwinWindow {
     bool has_single_client = false;  // the first page's connection, under client_table_lock
     ClientRef single_client;
     std::atomic<int> message_threads{0};  // message threads still using the record
+    // A page has passed the token check since the window's server started.
+    std::atomic<bool> page_accepted{false};
 
     // The browser started for the window (browsers/): what its command line is built from,
     // and the process the library started, ended with the window's server.
