@@ -202,7 +202,9 @@ class Show(BrowserCase):
         record = self.records(self.browser)[-1]
         profile = record["args"][0]
         self.assertRegex(profile, r"^--user-data-dir=C:\\users\\[^\\]+\\\.Webwin\\WebwinChromiumProfile$")
-        self.assertEqual(record["args"][1:], DEFAULT_FLAGS + ["--no-proxy-server", "--app=" + address])
+        width, height = (int(n) for n in self.host.ask("screen").split())
+        centred = f"--window-position={(width - 800) // 2},{(height - 600) // 2}"
+        self.assertEqual(record["args"][1:], DEFAULT_FLAGS + [centred, "--no-proxy-server", "--app=" + address])
         self.assertEqual(self.host.ask(f"best {window}"), "6")
 
         page = self.page_of(record, address)
@@ -259,7 +261,11 @@ class Show(BrowserCase):
         app = "--app=http://localhost:{port}"
         cases = [
             # (settings, the arguments after the profile folder)
-            ([], DEFAULT_FLAGS + ["--no-proxy-server", app]),
+            # a new window opens centred on the screen, for the size it has when it is shown
+            ([], DEFAULT_FLAGS + [centred, "--no-proxy-server", app]),
+            (["size {w} 1000 700"], DEFAULT_FLAGS + ["--window-size=1000,700",
+                                                     f"--window-position={(width - 1000) // 2},{(height - 700) // 2}",
+                                                     "--no-proxy-server", app]),
             (["size {w} 1024 768", "position {w} 40 50"],
              DEFAULT_FLAGS + ["--window-size=1024,768", "--window-position=40,50", "--no-proxy-server", app]),
             # a refused size or position clears the one set before: no argument at all
@@ -272,10 +278,10 @@ class Show(BrowserCase):
             (["position {w} 40 50", "size {w} 3840 2160", "center {w}"],
              DEFAULT_FLAGS + ["--window-size=3840,2160", "--no-proxy-server", app]),
             (["flag {w} kiosk 1", "flag {w} highcontrast 0", "proxy {w} http://127.0.0.1:9"],
-             DEFAULT_FLAGS + ["--chrome-frame", "--kiosk", "--disable-features=ForcedColors",
+             DEFAULT_FLAGS + ["--chrome-frame", "--kiosk", "--disable-features=ForcedColors", centred,
                               "--proxy-server=http://127.0.0.1:9", app]),
             # the program's own parameters take the place of the default flags
-            (['params {w} --one "two three" --x=&calc'], ["--one", "two three", "--x=&calc", app]),
+            (['params {w} --one "two three" --x=&calc'], [centred, "--one", "two three", "--x=&calc", app]),
         ]
         for count, (settings, expected) in enumerate(cases, start=1):
             window = self.host.ask("new")
@@ -313,7 +319,6 @@ class Show(BrowserCase):
             self.assertTrue(os.path.isdir(library))
         self.assertFalse(os.path.exists(mine))
         self.assertTrue(os.path.isdir(outside))
-
 
 class NativeSide(BrowserCase):
     """What the program reaches of a window shown in a browser: its process, its window, the front."""

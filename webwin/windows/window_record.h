@@ -78,6 +78,10 @@ struct WebwinWindow {
     bool min_size_set = false;
     uint32_t x = 0, y = 0;
     bool position_set = false;
+    // A new window opens centred: the position is worked out by the first show that opens a
+    // browser or WebView2 host on it, unless a position was given before (a program that only
+    // serves never asks the screen's size).
+    bool centre_due = false;
     CloseHandlerWv close_handler_wv = nullptr;
     FileHandler file_handler = nullptr;
     FileHandlerWindow file_handler_window = nullptr;
