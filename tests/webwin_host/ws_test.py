@@ -234,6 +234,63 @@ class PacketProtocol(unittest.TestCase):
             self.host.ask("timeout 0")
             self.host.ask(f"destroy {window}")
 
+    def test_a_page_that_never_proves_the_token_is_dropped(self):
+        # a program of the machine connects first and stays silent
+        silent = websocket.create_connection(f"ws://127.0.0.1:{self.port}/_webwin_ws_connect", timeout=TIMEOUT,
+                                             origin=f"http://127.0.0.1:{self.port}")
+        started = time.monotonic()
+        while self.host.ask(f"shown {self.window}") != "1" and time.monotonic() - started < TIMEOUT:
+            time.sleep(0.05)
+        page = None
+        while page is None and time.monotonic() - started < 40:
+            try:
+                candidate = Page(self.port, self.jar)
+                if candidate.token != 0:
+                    page = candidate
+                else:
+                    candidate.close()
+            except (websocket.WebSocketBadStatusException, websocket.WebSocketConnectionClosedException):
+                time.sleep(0.5)
+        self.assertIsNotNone(page, "the window's own page never got in")
+        # it waited for the silent connection's ten seconds
+        self.assertGreater(time.monotonic() - started, 8)
+        self.assertEqual(page.check_token()[3][:1], b"\x01")
+        page.send(call(page.token, b"echo", [b"in"], 4))
+        self.assertEqual(page.receive(), (PROGRAM, 4, CALL_FUNC, b"1:in(2)"))
+        page.close()
+        # the silent connection was asked to close
+        try:
+            while silent.recv():
+                pass
+        except (websocket.WebSocketConnectionClosedException, ConnectionError):
+            pass
+        silent.close()
+
+    def test_a_token_check_waiting_behind_an_event_keeps_its_page(self):
+        # with serial events a page's token check waits behind a handler that runs long: the
+        # page sent its token in time, and stays
+        self.host.ask(f"bindhold {self.window}")
+        self.host.ask(f"blocking {self.window} 1")
+        self.host.ask("config 3 1")  # several pages
+        try:
+            holder = Page(self.port, self.jar)
+            holder.check_token()
+            holder.send(call(holder.token, b"hold", [], 170))
+            self.assertIn("held", self.wait_events(["held"]))
+            late = Page(self.port, self.jar)
+            late.send(packet(late.token, CHECK_TK, b"", 171))
+            time.sleep(11)  # longer than a page that sends nothing is given
+            self.host.ask("release")
+            self.assertEqual(holder.receive(), (PROGRAM, 170, CALL_FUNC, b"held"))
+            self.assertEqual(late.receive()[1:3], (171, CHECK_TK))
+            late.send(call(late.token, b"echo", [b"kept"], 172))
+            self.assertEqual(late.receive(), (PROGRAM, 172, CALL_FUNC, b"1:kept(4)"))
+            holder.close()
+            late.close()
+        finally:
+            self.host.ask("config 3 0")
+            self.host.ask(f"blocking {self.window} 0")
+
     def test_calls_and_their_sizes(self):
         page = Page(self.port, self.jar)
         page.check_token()

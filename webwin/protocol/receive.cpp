@@ -160,6 +160,15 @@ void closeHandler(const mg_connection *connection, void *data) {
 
 }  // namespace
 
+void dropSilentPages(WebwinWindow &window) {
+    // The bridge script proves the token as soon as its socket opens.
+    constexpr std::chrono::seconds kTokenDue{10};
+    const std::vector<ClientRef> silent = pagesWithoutToken(window, kTokenDue);
+    if (silent.empty()) return;
+    for (const ClientRef &page : silent) closeClient(window, page);
+    releaseLockOfRefused(window);
+}
+
 void installSocketHandlers(mg_context *context, WebwinWindow &window) {
     mg_set_websocket_handler(context, kSocketPath, connectHandler, readyHandler, dataHandler, closeHandler, &window);
 }

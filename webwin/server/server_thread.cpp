@@ -36,6 +36,17 @@ using Clock = std::chrono::steady_clock;
 
 bool stopping(WebwinWindow &window) { return exiting() || stopRequested(window); }
 
+// One pause of the server thread's polls; a tenth of a second apart it also closes the
+// connections whose pages never proved the window's token.
+void pollPause(WebwinWindow &window) {
+    thread_local Clock::time_point next_check{};
+    sleepMs(1);
+    const auto now = Clock::now();
+    if (now < next_check) return;
+    next_check = now + std::chrono::milliseconds(100);
+    dropSilentPages(window);
+}
+
 bool pageRequested(WebwinWindow &window) {
     Guard guard(lockOf(http_lock));
     return window.page_requested;
@@ -49,7 +60,7 @@ void clearPageRequested(WebwinWindow &window) {
 // Polls (1 ms) until stop, connected, or `milliseconds` have passed; true when connected and not stopping.
 bool waitForConnection(WebwinWindow &window, uint64_t milliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!stopping(window) && !windowConnected(window) && Clock::now() <= end) sleepMs(1);
+    while (!stopping(window) && !windowConnected(window) && Clock::now() <= end) pollPause(window);
     return !stopping(window) && windowConnected(window);
 }
 
@@ -76,7 +87,7 @@ void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &m
     if (state().watch_folder) monitor.start(window);
     while (!stopping(window)) {
         if (windowConnected(window)) {
-            sleepMs(1);
+            pollPause(window);
             continue;
         }
         if (window.host_closed) return;
@@ -177,7 +188,7 @@ void serverThread(WebwinWindow *window, std::promise<void> listening_now) {
             serveWhileAttached(*window, timeout, monitor);
         } else {
             if (state().watch_folder) monitor.start(*window);
-            while (!stopping(*window)) sleepMs(1);
+            while (!stopping(*window)) pollPause(*window);
         }
         // A show that took this server over while it had no page gets its own wait for a page.
         Guard guard(window->server_lock);
