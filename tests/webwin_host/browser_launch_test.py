@@ -320,6 +320,33 @@ class Show(BrowserCase):
         self.assertFalse(os.path.exists(mine))
         self.assertTrue(os.path.isdir(outside))
 
+    def test_all_profile_folders_of_the_windows_are_removed(self):
+        self.host.ask("config 0 0")
+        edge = self.standin("msedge.exe", "edge-install")
+        self.register("HKCU", "msedge.exe", "-", edge)
+        own = os.path.join(self.tmp, "own profile")
+        shows = [  # (browser id, its stand-in, profile)
+            (6, self.browser, None), (4, edge, None), (6, self.browser, f"n|{windows_path(own)}")]
+        folders = []
+        for browser, executable, profile in shows:
+            window = self.host.ask("new")
+            if profile is not None:
+                self.host.ask(f"profile {window} {profile}")
+            self.assertEqual(self.host.ask(f"showb {window} {browser} {PAGE}"), "1", browser)
+            starts = sum(1 for _, other, _ in shows[:len(folders) + 1] if other == executable)
+            folder = linux_path(self.records(executable, starts)[-1]["args"][0][len("--user-data-dir="):])
+            os.makedirs(os.path.join(folder, "Default"), exist_ok=True)
+            folders.append(folder)
+        self.host.ask("new")  # never shown: no profile to remove
+        self.host.ask("deleteall")
+        self.assertEqual([os.path.basename(folder) for folder in folders[:2]],
+                         ["WebwinChromiumProfile", "WebwinEdgeProfile"])
+        self.assertEqual([os.path.exists(folder) for folder in folders], [False, False, True])
+        # the program's own folder lies outside the library's and stays, however often asked
+        self.host.ask("deleteall")
+        self.assertTrue(os.path.isdir(own))
+
+
 class NativeSide(BrowserCase):
     """What the program reaches of a window shown in a browser: its process, its window, the front."""
 

@@ -121,6 +121,21 @@ class HttpServing(unittest.TestCase):
             self.host.ask("config 3 0")
         self.host.ask(f"destroy {window}")
 
+    def test_a_page_of_another_site_takes_no_cookie(self):
+        # a file a page of another site asks for (an image, a script) would otherwise take the
+        # single-client lock before the window's own page came
+        window, port = self.serve_folder()
+        foreign = Client(port)
+        for site in ("cross-site", "same-site"):
+            response, _ = foreign.get("/style.css", headers={"Sec-Fetch-Site": site})
+            self.assertEqual(response.status, 200, site)
+            self.assertIsNone(foreign.cookie, site)
+        own = Client(port)
+        self.assertEqual(own.get("/webwin.js", headers={"Sec-Fetch-Site": "none"})[0].status, 200)
+        self.assertIsNotNone(own.cookie)
+        self.assertEqual(foreign.get("/style.css", headers={"Sec-Fetch-Site": "cross-site"})[0].status, 403)
+        self.host.ask(f"destroy {window}")
+
     def test_files_folders_and_types(self):
         window, port = self.serve_folder()
         client = Client(port)
@@ -313,6 +328,47 @@ class HttpServing(unittest.TestCase):
         self.assertLess(time.monotonic(), deadline)
         self.host.ask(f"destroy {window}")
 
+    def test_an_asynchronous_file_handler_answers_later(self):
+        window, port = self.serve_folder()
+        client = Client(port)
+        self.host.ask("config 5 1")  # the handler's answer comes later, from any thread
+        try:
+            # the server serves until the window goes (timeout 0): a handler's answer is
+            # still waited for, as a show waits
+            for mode, answer in (("http", b"later by http"), ("block", b"later in a block")):
+                self.host.ask(f"laterhandler {window} {mode}")
+                response, body = client.get("/later.txt")
+                self.assertEqual((response.status, body), (200, answer), mode)
+            # an empty answer leaves the request to the root folder
+            self.assertEqual(client.get("/style.css")[1], b"h1 { color: red }")
+            # an answer to another window, or none, within the time: the root folder has no such file
+            self.host.ask("timeout 2")
+            for mode in ("wrongid", "never"):
+                self.host.ask(f"laterhandler {window} {mode}")
+                started = time.monotonic()
+                self.assertEqual(client.get("/later.txt")[0].status, 404, mode)
+                self.assertGreater(time.monotonic() - started, 1.5, mode)
+        finally:
+            self.host.ask("config 5 0")
+            self.host.ask("timeout 0")
+        self.host.ask(f"destroy {window}")
+
+    def test_new_windows_serve_the_default_root_folder(self):
+        try:
+            self.assertEqual(self.host.ask(f"defaultroot {self.host.path(self.root)}"), "1")
+            window = self.host.ask("new")
+            port = int(self.host.ask(f"start {window}").rsplit(":", 1)[1])
+            self.assertEqual(Client(port).get("/style.css")[1], b"h1 { color: red }")
+            self.host.ask(f"destroy {window}")
+            # a folder that is not there clears the default: new windows serve their working folder
+            self.assertEqual(self.host.ask(f"defaultroot {self.host.path(os.path.join(self.tmp, 'missing'))}"), "0")
+            window = self.host.ask("new")
+            port = int(self.host.ask(f"start {window}").rsplit(":", 1)[1])
+            self.assertEqual(Client(port).get("/style.css")[0].status, 404)
+            self.host.ask(f"destroy {window}")
+        finally:
+            self.host.ask("defaultroot")
+
     def test_hundred_windows_leave_nothing_behind(self):
         before = int(self.host.ask("threads"))
         windows = []
@@ -328,6 +384,42 @@ class HttpServing(unittest.TestCase):
             self.assertFalse(port_open(port))
         after = int(self.host.ask("threads"))
         self.assertLessEqual(after, before)
+
+
+class LibraryLife(unittest.TestCase):
+    """The exports about the library's own life, each test with a host program of its own."""
+
+    def setUp(self):
+        self.host = Host(HOST_COMMAND)
+
+    def tearDown(self):
+        self.host.close()
+
+    def test_waiting_and_running_follow_the_served_windows(self):
+        window = self.host.ask("new")
+        self.host.ask(f"start {window} <html>w</html>")  # served until the window goes
+        self.assertEqual(self.host.ask("apprunning"), "1")
+        self.assertEqual(self.host.ask("waitasync"), "1")
+        self.host.ask("timeout 5")
+        self.assertEqual(self.host.ask("apprunning"), "1")  # its server still runs
+        self.host.ask(f"destroy {window}")
+        self.assertEqual(self.host.ask("waitasync"), "0")
+        self.assertEqual(self.host.ask("apprunning"), "0")
+        # once the application has stopped running, it stays so
+        self.host.ask("timeout 0")
+        self.assertEqual(self.host.ask("apprunning"), "0")
+        self.host.ask("exit")
+        self.assertEqual(self.host.ask("waitasync"), "0")
+        self.assertEqual(self.host.ask("new"), "0")
+
+    def test_a_certificate_ends_the_library_without_tls(self):
+        self.assertEqual(self.host.ask("errors"), "0 Unknown error.")
+        self.assertNotEqual(self.host.ask("new"), "0")
+        self.assertEqual(self.host.ask("tls"), "0")
+        self.assertIn("log 2 Webwin Error: SSL/TLS is not available in this library. Please use the secure "
+                      "version of Webwin library.\n", self.host.log_text())
+        self.assertEqual(self.host.ask("new"), "0")
+        self.assertEqual(self.host.ask("errors"), "0 Unknown error.")
 
 
 if __name__ == "__main__":
