@@ -15,7 +15,6 @@
 #include "webview/webview.h"
 #include "webwin.h"
 #include "windows/window_record.h"
-#include "windows/window_settings.h"
 
 namespace webwin {
 namespace {
@@ -121,8 +120,6 @@ bool showWindow(WebwinWindow &window, const std::optional<ClientRef> &client, co
         return browser == 0 || !state().wait_for_connection || waitForToken(window);
     }
     if (state().servers_started) startServerThread(window);
-    // A browser or host window is about to open: now is when it is placed.
-    if ((window.allow_browser && browser != WEBWIN_NO_BROWSER) || window.allow_webview) placeCentredWhenDue(window);
     bool launched = false;
     if (window.allow_browser) {
         if (browser == 0) {

@@ -5,8 +5,8 @@
 
 namespace webwin {
 
-// Centres a new window on the screen when that is still due: before the first show that opens
-// a browser or WebView2 host on it. Nothing on screen moves (there is nothing yet).
+// Centres a new window on the screen when that is still due: called as a browser or a
+// WebView2 host is about to open on it. Nothing on screen moves (there is nothing yet).
 void placeCentredWhenDue(WebwinWindow &window);
 
 }  // namespace webwin
