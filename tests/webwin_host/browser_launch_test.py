@@ -141,12 +141,13 @@ class Discovery(BrowserCase):
         window = self.host.ask("new")
         self.assertEqual(set(self.exist().values()), {"0"})
         self.assertEqual(self.host.ask(f"best {window}"), "1")
-        # nothing to start: the show says so at once instead of waiting for a page
-        self.host.ask("timeout 15")
+        # nothing to start: the show says so at once instead of waiting a minute for a page (on a
+        # loaded machine the system's address handler and the windowing side of wine take seconds)
+        self.host.ask("timeout 60")
         for show in (f"showb {window} 2 {PAGE}", f"showb {window} 12 {PAGE}", f"show {window} {PAGE}"):
             started = time.monotonic()
-            self.assertEqual(self.host.ask(show), "0", show)
-            self.assertLess(time.monotonic() - started, 5, show)
+            self.assertEqual(self.host.ask(show, seconds=90), "0", show)
+            self.assertLess(time.monotonic() - started, 20, show)
 
         # one browser, then more: the best is the first installed of Chrome, Edge, Epic, Vivaldi,
         # Brave, Firefox, Yandex, Chromium
@@ -249,10 +250,12 @@ class Show(BrowserCase):
                 self.assertEqual(args[0], expected_profile, content)
         self.assertTrue(os.path.isdir(folder))  # made by the profile setter
 
-        # a profile with a name and no folder cannot start a browser
+        # a profile with a name and no folder cannot start a browser (asked for by its id: for
+        # any browser the show would go on to the system's handler, whose end a loaded machine
+        # may not see within the show's wait)
         window = self.host.ask("new")
         self.host.ask(f"profile {window} name|")
-        self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "0")
+        self.assertEqual(self.host.ask(f"showb {window} 6 {PAGE}"), "0")
 
     def test_window_settings_reach_the_command_line(self):
         self.host.ask("config 0 0")

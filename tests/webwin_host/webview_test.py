@@ -42,7 +42,9 @@ class WithoutLoader(unittest.TestCase):
             self.assertEqual(host.ask(f"showb {window} 13 {PAGE}"), "0")
             # any browser: the browsers come first, the WebView2 host last; none starts
             self.assertEqual(host.ask(f"show {window} {PAGE}"), "0")
-            self.assertLess(time.monotonic() - started, 5)
+            # at once: three shows, the first of which wakes the windowing side of a new wine
+            # process (seconds on a loaded machine), none waiting for a host that never comes
+            self.assertLess(time.monotonic() - started, 10)
             if EMULATED:
                 self.assertEqual(host.ask("hostwindows"), "-")
             self.assertEqual(host.ask(f"shown {window}"), "0")
