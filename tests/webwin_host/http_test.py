@@ -239,10 +239,15 @@ class HttpServing(unittest.TestCase):
     def test_show_without_a_browser_fails_cleanly(self):
         window = self.host.ask("new")
         self.host.ask(f"root {window} {self.host.path(self.root)}")
-        # no browser is registered here: the show says so at once, not after waiting for a page
-        started = time.monotonic()
-        self.assertEqual(self.host.ask(f"show {window}"), "0")
-        self.assertLess(time.monotonic() - started, 5)
+        # no browser is registered here: the show says so at once, not after waiting a minute
+        # for a page (seconds on a loaded machine, where the system's address handler is slow)
+        self.host.ask("timeout 60")
+        try:
+            started = time.monotonic()
+            self.assertEqual(self.host.ask(f"show {window}", seconds=90), "0")
+            self.assertLess(time.monotonic() - started, 20)
+        finally:
+            self.host.ask("timeout 0")
         self.host.ask(f"destroy {window}")
 
     def test_destroy_while_serving(self):
