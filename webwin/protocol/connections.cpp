@@ -148,6 +148,12 @@ void closeClient(WebwinWindow &window, ClientRef ref) {
     clearSlot(window, ref.index);
 }
 
+void closePage(WebwinWindow &window, ClientRef ref) {
+    Guard guard(lockOf(client_table_lock));
+    sendToClient(window, ref, 0, CMD_CLOSE, "", false);
+    closeClient(window, ref);
+}
+
 void closeAllClients(WebwinWindow &window) {
     Guard guard(lockOf(client_table_lock));
     for (size_t i = 0; i < kTableSize; ++i) {

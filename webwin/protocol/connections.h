@@ -23,6 +23,9 @@ std::optional<ClientRef> forgetClient(WebwinWindow &window, mg_connection *conne
 // Takes a connection out of the table and asks the page to close it: a close frame, since
 // civetweb closes a server connection only from the connection's own thread.
 void closeClient(WebwinWindow &window, ClientRef ref);
+// Tells the page to close and takes it out of the table in one step: a packet it sends once it
+// has read that gets no answer.
+void closePage(WebwinWindow &window, ClientRef ref);
 void closeAllClients(WebwinWindow &window);
 
 // A WebSocket frame (its flag bits and bytes) of a registered connection through its receive
