@@ -121,8 +121,8 @@ std::string pagePacket(uint32_t token, uint16_t id, unsigned char command, const
 
 uint32_t windowToken(int port) {
     char error[256] = "";
-    mg_connection *connection =
-        mg_download("127.0.0.1", port, 0, error, sizeof error, "GET /webwin.js HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    mg_connection *connection = mg_download("127.0.0.1", port, 0, error, sizeof error,
+                                            "GET /webwin.js HTTP/1.0\r\nHost: 127.0.0.1:%d\r\n\r\n", port);
     if (connection == nullptr) return 0;
     std::string body;
     char buffer[4096];

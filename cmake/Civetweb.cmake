@@ -6,16 +6,22 @@ if(WIN32)
     message(FATAL_ERROR "civetweb sources missing in ${CIVETWEB_SRC_DIR}: run scripts/setup")
   endif()
   # Compiled from a patched copy in the build folder (the source tree stays as unpacked):
-  # cmake/civetweb-poll.patch makes its select-based poll wait on each socket in one set only.
+  # cmake/civetweb-poll.patch makes its select-based poll wait on each socket in one set only;
+  # cmake/civetweb-workers.patch starts worker threads as connections wait for one, up to
+  # num_threads (a thread costs wine's server much more than Linux: a hundred windows with all
+  # their workers started at once ran the process out of file handles).
   # A patch that no longer applies exactly fails the build.
   find_program(PATCH_EXECUTABLE patch REQUIRED)
   set(_civetweb_patch ${CMAKE_CURRENT_LIST_DIR}/civetweb-poll.patch)
+  set(_civetweb_workers_patch ${CMAKE_CURRENT_LIST_DIR}/civetweb-workers.patch)
   set(_civetweb_c ${CMAKE_BINARY_DIR}/civetweb/civetweb.c)
+  set(_patch_options --quiet --fuzz=0 --no-backup-if-mismatch --reject-file=-)
   add_custom_command(OUTPUT ${_civetweb_c}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/civetweb
-    COMMAND ${PATCH_EXECUTABLE} --quiet --fuzz=0 --no-backup-if-mismatch --reject-file=-
+    COMMAND ${PATCH_EXECUTABLE} ${_patch_options}
             -o ${_civetweb_c} ${CIVETWEB_SRC_DIR}/src/civetweb.c -i ${_civetweb_patch}
-    DEPENDS ${CIVETWEB_SRC_DIR}/src/civetweb.c ${_civetweb_patch}
+    COMMAND ${PATCH_EXECUTABLE} ${_patch_options} ${_civetweb_c} -i ${_civetweb_workers_patch}
+    DEPENDS ${CIVETWEB_SRC_DIR}/src/civetweb.c ${_civetweb_patch} ${_civetweb_workers_patch}
     COMMENT "Patching civetweb.c"
     VERBATIM)
   add_library(civetweb STATIC ${_civetweb_c})

@@ -1,14 +1,18 @@
 // fuzz-links: webwin_portable
-// Request paths of the bridge's HTTP server: whatever a client sends, a path that is accepted
-// names nothing outside the root folder; percent coding and Base64 round-trip.
+// Request paths and Host headers of the bridge's HTTP server: whatever a client sends, a path
+// that is accepted names nothing outside the root folder, and a Host header that is accepted
+// is exactly one of the window's own names with its port; percent coding and Base64 round-trip.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "portable/base64_coding.h"
+#include "portable/host_names.h"
 #include "portable/percent_coding.h"
 #include "portable/request_path.h"
 
@@ -33,10 +37,30 @@ void checkAccepted(const std::string &path) {
     for (const auto &part : std::filesystem::path(relative)) require(part != "..");
 }
 
+// Accepted only as "name:8080", the name being a loopback name or, for a public window, one of
+// the machine's (in any case, with blanks around).
+void checkHost(const std::string &input) {
+    static const std::vector<std::string> machine = {"kavlo-pc", "192.168.1.5", "fe80::1"};
+    static const std::vector<std::string> machineForms = {"kavlo-pc", "192.168.1.5", "[fe80::1]"};
+    size_t begin = 0, end = input.size();
+    while (begin < end && (input[begin] == ' ' || input[begin] == '\t')) ++begin;
+    while (end > begin && (input[end - 1] == ' ' || input[end - 1] == '\t')) --end;
+    std::string header = input.substr(begin, end - begin);
+    for (char &c : header) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const bool isPublic : {false, true}) {
+        if (!webwin::hostAllowed(input, 8080, isPublic ? machine : std::vector<std::string>{})) continue;
+        bool named = false;
+        for (const std::string_view own : webwin::kLoopbackNames) named = named || header == std::string(own) + ":8080";
+        for (const std::string &own : machineForms) named = named || (isPublic && header == own + ":8080");
+        require(named);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string input(reinterpret_cast<const char *>(data), size);
+    checkHost(input);
     if (const auto path = webwin::decodeRequestPath(input)) checkAccepted(*path);
     if (const auto path = webwin::decodeRequestPath("/" + input)) checkAccepted(*path);
     require(webwin::percentDecode(webwin::percentEncode(input, false)) == input);

@@ -304,7 +304,11 @@ class LaunchedPreview(unittest.TestCase):
         record = self.browser.starts(starts)[starts - 1]
         # the best browser, with the bridge's own profile and flags, as an application window
         self.assertRegex(record["args"][0], r"^--user-data-dir=C:\\users\\[^\\]+\\\.Webwin\\WebwinChromiumProfile$")
-        self.assertEqual(record["args"][1:], DEFAULT_FLAGS + ["--no-proxy-server", f"--app=http://localhost:{port}"])
+        # placed by the bridge (centred on the screen)
+        args = record["args"][1:]
+        self.assertRegex(args[len(DEFAULT_FLAGS)], r"^--window-position=\d+,\d+$")
+        del args[len(DEFAULT_FLAGS)]
+        self.assertEqual(args, DEFAULT_FLAGS + ["--no-proxy-server", f"--app=http://localhost:{port}"])
         return int(port), record
 
     def page(self, port, record):

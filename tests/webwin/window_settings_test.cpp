@@ -12,6 +12,7 @@
 #include "webwin.h"
 #include "windows/lifecycle.h"
 #include "windows/window_record.h"
+#include "windows/window_settings.h"
 
 using webwin::WebwinWindow;
 using webwin::windowOf;
@@ -109,6 +110,47 @@ TEST(WindowSettings, CentringAgainstTheScreen) {
     record.width = static_cast<uint32_t>(screenWidth) + 2;
     webwin_set_center(window.id);
     EXPECT_FALSE(record.position_set);
+}
+
+TEST(WindowSettings, ANewWindowIsCentredByTheShowThatOpensIt) {
+    int screenWidth = 0, screenHeight = 0;
+#ifdef _WIN32
+    screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    screenHeight = GetSystemMetrics(SM_CYSCREEN);
+#endif
+    const bool screen = screenWidth >= 1000 && screenHeight >= 700;
+    const struct {
+        const char *what;
+        void (*settings)(size_t id);
+        bool placed;
+        unsigned x, y;  // with a screen; none without
+    } cases[] = {
+        {"nothing set", [](size_t) {}, screen, (screenWidth - 800u) / 2, (screenHeight - 600u) / 2},
+        // the size the window has when it is shown
+        {"a size", [](size_t id) { webwin_set_size(id, 1000, 700); }, screen, (screenWidth - 1000u) / 2,
+         (screenHeight - 700u) / 2},
+        {"a position", [](size_t id) { webwin_set_position(id, 40, 50); }, true, 40, 50},
+        // a refused position leaves none, as it would leave a centred one
+        {"a refused position", [](size_t id) { webwin_set_position(id, 3001, 0); }, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        Window window;
+        WebwinWindow &record = window.record();
+        // made without asking the screen: no position until a show opens the window
+        EXPECT_FALSE(record.position_set) << c.what;
+        c.settings(window.id);
+        webwin::placeCentredWhenDue(record);
+        EXPECT_EQ(record.position_set, c.placed) << c.what;
+        if (c.placed) {
+            EXPECT_EQ(record.x, c.x) << c.what;
+            EXPECT_EQ(record.y, c.y) << c.what;
+        }
+        // placed once: a later show keeps what the window has
+        webwin_set_size(window.id, 500, 400);
+        const uint32_t x = record.x;
+        webwin::placeCentredWhenDue(record);
+        EXPECT_EQ(record.x, x) << c.what;
+    }
 }
 
 TEST(WindowSettings, ModesTextsAndRuntime) {

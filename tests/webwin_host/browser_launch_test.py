@@ -141,12 +141,13 @@ class Discovery(BrowserCase):
         window = self.host.ask("new")
         self.assertEqual(set(self.exist().values()), {"0"})
         self.assertEqual(self.host.ask(f"best {window}"), "1")
-        # nothing to start: the show says so at once instead of waiting for a page
-        self.host.ask("timeout 15")
+        # nothing to start: the show says so at once instead of waiting a minute for a page (on a
+        # loaded machine the system's address handler and the windowing side of wine take seconds)
+        self.host.ask("timeout 60")
         for show in (f"showb {window} 2 {PAGE}", f"showb {window} 12 {PAGE}", f"show {window} {PAGE}"):
             started = time.monotonic()
-            self.assertEqual(self.host.ask(show), "0", show)
-            self.assertLess(time.monotonic() - started, 5, show)
+            self.assertEqual(self.host.ask(show, seconds=90), "0", show)
+            self.assertLess(time.monotonic() - started, 20, show)
 
         # one browser, then more: the best is the first installed of Chrome, Edge, Epic, Vivaldi,
         # Brave, Firefox, Yandex, Chromium
@@ -202,7 +203,9 @@ class Show(BrowserCase):
         record = self.records(self.browser)[-1]
         profile = record["args"][0]
         self.assertRegex(profile, r"^--user-data-dir=C:\\users\\[^\\]+\\\.Webwin\\WebwinChromiumProfile$")
-        self.assertEqual(record["args"][1:], DEFAULT_FLAGS + ["--no-proxy-server", "--app=" + address])
+        width, height = (int(n) for n in self.host.ask("screen").split())
+        centred = f"--window-position={(width - 800) // 2},{(height - 600) // 2}"
+        self.assertEqual(record["args"][1:], DEFAULT_FLAGS + [centred, "--no-proxy-server", "--app=" + address])
         self.assertEqual(self.host.ask(f"best {window}"), "6")
 
         page = self.page_of(record, address)
@@ -247,10 +250,12 @@ class Show(BrowserCase):
                 self.assertEqual(args[0], expected_profile, content)
         self.assertTrue(os.path.isdir(folder))  # made by the profile setter
 
-        # a profile with a name and no folder cannot start a browser
+        # a profile with a name and no folder cannot start a browser (asked for by its id: for
+        # any browser the show would go on to the system's handler, whose end a loaded machine
+        # may not see within the show's wait)
         window = self.host.ask("new")
         self.host.ask(f"profile {window} name|")
-        self.assertEqual(self.host.ask(f"show {window} {PAGE}"), "0")
+        self.assertEqual(self.host.ask(f"showb {window} 6 {PAGE}"), "0")
 
     def test_window_settings_reach_the_command_line(self):
         self.host.ask("config 0 0")
@@ -259,7 +264,11 @@ class Show(BrowserCase):
         app = "--app=http://localhost:{port}"
         cases = [
             # (settings, the arguments after the profile folder)
-            ([], DEFAULT_FLAGS + ["--no-proxy-server", app]),
+            # a new window opens centred on the screen, for the size it has when it is shown
+            ([], DEFAULT_FLAGS + [centred, "--no-proxy-server", app]),
+            (["size {w} 1000 700"], DEFAULT_FLAGS + ["--window-size=1000,700",
+                                                     f"--window-position={(width - 1000) // 2},{(height - 700) // 2}",
+                                                     "--no-proxy-server", app]),
             (["size {w} 1024 768", "position {w} 40 50"],
              DEFAULT_FLAGS + ["--window-size=1024,768", "--window-position=40,50", "--no-proxy-server", app]),
             # a refused size or position clears the one set before: no argument at all
@@ -272,10 +281,10 @@ class Show(BrowserCase):
             (["position {w} 40 50", "size {w} 3840 2160", "center {w}"],
              DEFAULT_FLAGS + ["--window-size=3840,2160", "--no-proxy-server", app]),
             (["flag {w} kiosk 1", "flag {w} highcontrast 0", "proxy {w} http://127.0.0.1:9"],
-             DEFAULT_FLAGS + ["--chrome-frame", "--kiosk", "--disable-features=ForcedColors",
+             DEFAULT_FLAGS + ["--chrome-frame", "--kiosk", "--disable-features=ForcedColors", centred,
                               "--proxy-server=http://127.0.0.1:9", app]),
             # the program's own parameters take the place of the default flags
-            (['params {w} --one "two three" --x=&calc'], ["--one", "two three", "--x=&calc", app]),
+            (['params {w} --one "two three" --x=&calc'], [centred, "--one", "two three", "--x=&calc", app]),
         ]
         for count, (settings, expected) in enumerate(cases, start=1):
             window = self.host.ask("new")
@@ -313,6 +322,32 @@ class Show(BrowserCase):
             self.assertTrue(os.path.isdir(library))
         self.assertFalse(os.path.exists(mine))
         self.assertTrue(os.path.isdir(outside))
+
+    def test_all_profile_folders_of_the_windows_are_removed(self):
+        self.host.ask("config 0 0")
+        edge = self.standin("msedge.exe", "edge-install")
+        self.register("HKCU", "msedge.exe", "-", edge)
+        own = os.path.join(self.tmp, "own profile")
+        shows = [  # (browser id, its stand-in, profile)
+            (6, self.browser, None), (4, edge, None), (6, self.browser, f"n|{windows_path(own)}")]
+        folders = []
+        for browser, executable, profile in shows:
+            window = self.host.ask("new")
+            if profile is not None:
+                self.host.ask(f"profile {window} {profile}")
+            self.assertEqual(self.host.ask(f"showb {window} {browser} {PAGE}"), "1", browser)
+            starts = sum(1 for _, other, _ in shows[:len(folders) + 1] if other == executable)
+            folder = linux_path(self.records(executable, starts)[-1]["args"][0][len("--user-data-dir="):])
+            os.makedirs(os.path.join(folder, "Default"), exist_ok=True)
+            folders.append(folder)
+        self.host.ask("new")  # never shown: no profile to remove
+        self.host.ask("deleteall")
+        self.assertEqual([os.path.basename(folder) for folder in folders[:2]],
+                         ["WebwinChromiumProfile", "WebwinEdgeProfile"])
+        self.assertEqual([os.path.exists(folder) for folder in folders], [False, False, True])
+        # the program's own folder lies outside the library's and stays, however often asked
+        self.host.ask("deleteall")
+        self.assertTrue(os.path.isdir(own))
 
 
 class NativeSide(BrowserCase):

@@ -61,6 +61,41 @@ const void *fileHandler(const char *path, int *length) {
     return block;
 }
 
+// A file handler of asynchronous mode: "/later.txt" is answered from another thread a moment
+// after the handler returned, by the road the mode names ("http": webwin_return_http with a
+// text; "block": webwin_interface_set_response_file_handler with a block of the library;
+// "wrongid": an answer to a window that does not exist; "never": none). Every other path is
+// answered at once with no answer, so the root folder serves it.
+std::atomic<int> g_later_mode{0};
+const char *const kLaterModes[] = {"http", "block", "wrongid", "never"};
+
+std::string answerText(const std::string &body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+const void *laterHandler(size_t window, const char *path, int *) {
+    if (std::strcmp(path, "/later.txt") != 0) {
+        webwin_return_http(window, nullptr, 0);
+        return nullptr;
+    }
+    const int mode = g_later_mode.load();
+    std::thread([window, mode] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (mode == 0) {
+            webwin_return_http(window, answerText("later by http").c_str(), 0);
+        } else if (mode == 1) {
+            const std::string text = answerText("later in a block");
+            void *block = webwin_malloc(text.size());
+            std::memcpy(block, text.data(), text.size());
+            webwin_interface_set_response_file_handler(window, block, static_cast<int>(text.size()));
+        } else if (mode == 2) {
+            webwin_return_http(window + 1000, answerText("lost").c_str(), 0);
+        }
+    }).detach();
+    return nullptr;
+}
+
 // What the handlers saw, one line an event, until the tests read it.
 std::mutex g_events_mutex;
 std::vector<std::string> g_events;
@@ -465,6 +500,25 @@ int main() {
         } else if (command == "handler") {
             in >> id;
             webwin_set_file_handler(id, fileHandler);
+        } else if (command == "laterhandler") {
+            std::string mode;
+            in >> id >> mode;
+            for (int i = 0; i < 4; ++i) {
+                if (mode == kLaterModes[i]) g_later_mode = i;
+            }
+            webwin_set_file_handler_window(id, laterHandler);
+        } else if (command == "errors") {
+            answer = std::to_string(webwin_get_last_error_number()) + " " + webwin_get_last_error_message();
+        } else if (command == "tls") {
+            answer = webwin_set_tls_certificate("-----BEGIN CERTIFICATE-----", "-----BEGIN PRIVATE KEY-----") ? "1" : "0";
+        } else if (command == "waitasync") {
+            answer = webwin_wait_async() ? "1" : "0";
+        } else if (command == "apprunning") {
+            answer = webwin_interface_is_app_running() ? "1" : "0";
+        } else if (command == "defaultroot") {
+            answer = webwin_set_default_root_folder(rest(in).c_str()) ? "1" : "0";
+        } else if (command == "deleteall") {
+            webwin_delete_all_profiles();
         } else if (command == "timeout") {
             size_t seconds = 0;
             in >> seconds;

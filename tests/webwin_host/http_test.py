@@ -121,6 +121,21 @@ class HttpServing(unittest.TestCase):
             self.host.ask("config 3 0")
         self.host.ask(f"destroy {window}")
 
+    def test_a_page_of_another_site_takes_no_cookie(self):
+        # a file a page of another site asks for (an image, a script) would otherwise take the
+        # single-client lock before the window's own page came
+        window, port = self.serve_folder()
+        foreign = Client(port)
+        for site in ("cross-site", "same-site"):
+            response, _ = foreign.get("/style.css", headers={"Sec-Fetch-Site": site})
+            self.assertEqual(response.status, 200, site)
+            self.assertIsNone(foreign.cookie, site)
+        own = Client(port)
+        self.assertEqual(own.get("/webwin.js", headers={"Sec-Fetch-Site": "none"})[0].status, 200)
+        self.assertIsNotNone(own.cookie)
+        self.assertEqual(foreign.get("/style.css", headers={"Sec-Fetch-Site": "cross-site"})[0].status, 403)
+        self.host.ask(f"destroy {window}")
+
     def test_files_folders_and_types(self):
         window, port = self.serve_folder()
         client = Client(port)
@@ -224,10 +239,15 @@ class HttpServing(unittest.TestCase):
     def test_show_without_a_browser_fails_cleanly(self):
         window = self.host.ask("new")
         self.host.ask(f"root {window} {self.host.path(self.root)}")
-        # no browser is registered here: the show says so at once, not after waiting for a page
-        started = time.monotonic()
-        self.assertEqual(self.host.ask(f"show {window}"), "0")
-        self.assertLess(time.monotonic() - started, 5)
+        # no browser is registered here: the show says so at once, not after waiting a minute
+        # for a page (seconds on a loaded machine, where the system's address handler is slow)
+        self.host.ask("timeout 60")
+        try:
+            started = time.monotonic()
+            self.assertEqual(self.host.ask(f"show {window}", seconds=90), "0")
+            self.assertLess(time.monotonic() - started, 20)
+        finally:
+            self.host.ask("timeout 0")
         self.host.ask(f"destroy {window}")
 
     def test_destroy_while_serving(self):
@@ -242,6 +262,117 @@ class HttpServing(unittest.TestCase):
         self.assertLess(time.monotonic() - started, 30)
         connection.close()
         self.assertFalse(port_open(port))
+
+    def test_a_request_sent_to_a_foreign_name_gets_nothing(self):
+        # a page of another site whose name a rebinding name server points at this machine
+        # sends its own name in Host (and is same-origin with itself); so may any program
+        machine = socket.gethostname()
+        for public in (False, True):
+            with self.subTest(public=public):
+                window = self.host.ask("new")
+                self.assertEqual(self.host.ask(f"root {window} {self.host.path(self.root)}"), "1")
+                self.host.ask(f"public {window} {int(public)}")
+                port = int(self.host.ask(f"start {window}").rsplit(":", 1)[1])
+                address = re.fullmatch(r"http://(.+):\d+", self.host.ask(f"url {window}")).group(1)
+                foreign = [f"evil.example:{port}", f"localhost.evil.example:{port}", f"[2001:db8::1]:{port}",
+                           f"127.0.0.1.evil.example:{port}", f"localhost:{port + 1}", f"localhost:{port}.evil.example",
+                           f"{machine}.evil.example:{port}", "localhost", ""]
+                own = [f"localhost:{port}", f"127.0.0.1:{port}", f"[::1]:{port}", f"LocalHost:{port}"]
+                for name in (machine, address):
+                    if name in ("localhost", "127.0.0.1"):
+                        continue
+                    (own if public else foreign).append(f"{name}:{port}")
+                client = Client(port)
+                for host in foreign:
+                    for path in ("/webwin.js", "/", "/index.html", "/style.css"):
+                        response, body = client.get(path, headers={"Host": host})
+                        self.assertEqual((response.status, body), (421, b""), (host, path))
+                        self.assertIsNone(client.cookie, (host, path))
+                # nothing was handed out: the window's own page is served and gets the first cookie
+                for host in own:
+                    response, body = client.get("/style.css", headers={"Host": host})
+                    self.assertEqual((response.status, body), (200, b"h1 { color: red }"), host)
+                self.assertIsNotNone(client.cookie)
+                if public and address != "127.0.0.1":
+                    # a public window answers at the machine's address itself
+                    connection = http.client.HTTPConnection(address, port, timeout=TIMEOUT)
+                    connection.request("GET", "/style.css", headers={"Cookie": client.cookie})
+                    self.assertEqual(connection.getresponse().status, 200)
+                    connection.close()
+                self.host.ask(f"destroy {window}")
+
+    def test_stalled_clients_do_not_hold_the_server(self):
+        window, port = self.serve_folder()
+        stalled = []
+        try:
+            # clients that send the start of a request head and nothing more
+            for _ in range(50):
+                connection = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+                connection.sendall(b"GET /index.html HT")
+                stalled.append(connection)
+            time.sleep(0.5)
+            started = time.monotonic()
+            response, body = Client(port).get("/style.css")
+            elapsed = time.monotonic() - started
+            self.assertEqual((response.status, body), (200, b"h1 { color: red }"))
+            # a tenth of a second when the machine is quiet; a stalled client holds its server
+            # thread for five seconds, which a request queued behind it would have waited
+            self.assertLess(elapsed, 2)
+            # each stalled client loses its connection after a few seconds
+            deadline = time.monotonic() + 30
+            for connection in stalled:
+                connection.settimeout(max(0.1, deadline - time.monotonic()))
+                try:
+                    while connection.recv(4096):
+                        pass
+                except ConnectionError:
+                    pass
+        finally:
+            for connection in stalled:
+                connection.close()
+        self.assertLess(time.monotonic(), deadline)
+        self.host.ask(f"destroy {window}")
+
+    def test_an_asynchronous_file_handler_answers_later(self):
+        window, port = self.serve_folder()
+        client = Client(port)
+        self.host.ask("config 5 1")  # the handler's answer comes later, from any thread
+        try:
+            # the server serves until the window goes (timeout 0): a handler's answer is
+            # still waited for, as a show waits
+            for mode, answer in (("http", b"later by http"), ("block", b"later in a block")):
+                self.host.ask(f"laterhandler {window} {mode}")
+                response, body = client.get("/later.txt")
+                self.assertEqual((response.status, body), (200, answer), mode)
+            # an empty answer leaves the request to the root folder
+            self.assertEqual(client.get("/style.css")[1], b"h1 { color: red }")
+            # an answer to another window, or none, within the time: the root folder has no such file
+            self.host.ask("timeout 2")
+            for mode in ("wrongid", "never"):
+                self.host.ask(f"laterhandler {window} {mode}")
+                started = time.monotonic()
+                self.assertEqual(client.get("/later.txt")[0].status, 404, mode)
+                self.assertGreater(time.monotonic() - started, 1.5, mode)
+        finally:
+            self.host.ask("config 5 0")
+            self.host.ask("timeout 0")
+        self.host.ask(f"destroy {window}")
+
+    def test_new_windows_serve_the_default_root_folder(self):
+        try:
+            self.assertEqual(self.host.ask(f"defaultroot {self.host.path(self.root)}"), "1")
+            window = self.host.ask("new")
+            port = int(self.host.ask(f"start {window}").rsplit(":", 1)[1])
+            self.assertEqual(Client(port).get("/style.css")[1], b"h1 { color: red }")
+            self.host.ask(f"destroy {window}")
+            # a folder that is not there clears the default: new windows serve their working folder
+            self.assertEqual(self.host.ask(f"defaultroot {self.host.path(os.path.join(self.tmp, 'missing'))}"), "0")
+            window = self.host.ask("new")
+            port = int(self.host.ask(f"start {window}").rsplit(":", 1)[1])
+            self.assertEqual(Client(port).get("/style.css")[0].status, 404)
+            self.host.ask(f"destroy {window}")
+        finally:
+            self.host.ask("defaultroot")
 
     def test_hundred_windows_leave_nothing_behind(self):
         before = int(self.host.ask("threads"))
@@ -258,6 +389,42 @@ class HttpServing(unittest.TestCase):
             self.assertFalse(port_open(port))
         after = int(self.host.ask("threads"))
         self.assertLessEqual(after, before)
+
+
+class LibraryLife(unittest.TestCase):
+    """The exports about the library's own life, each test with a host program of its own."""
+
+    def setUp(self):
+        self.host = Host(HOST_COMMAND)
+
+    def tearDown(self):
+        self.host.close()
+
+    def test_waiting_and_running_follow_the_served_windows(self):
+        window = self.host.ask("new")
+        self.host.ask(f"start {window} <html>w</html>")  # served until the window goes
+        self.assertEqual(self.host.ask("apprunning"), "1")
+        self.assertEqual(self.host.ask("waitasync"), "1")
+        self.host.ask("timeout 5")
+        self.assertEqual(self.host.ask("apprunning"), "1")  # its server still runs
+        self.host.ask(f"destroy {window}")
+        self.assertEqual(self.host.ask("waitasync"), "0")
+        self.assertEqual(self.host.ask("apprunning"), "0")
+        # once the application has stopped running, it stays so
+        self.host.ask("timeout 0")
+        self.assertEqual(self.host.ask("apprunning"), "0")
+        self.host.ask("exit")
+        self.assertEqual(self.host.ask("waitasync"), "0")
+        self.assertEqual(self.host.ask("new"), "0")
+
+    def test_a_certificate_ends_the_library_without_tls(self):
+        self.assertEqual(self.host.ask("errors"), "0 Unknown error.")
+        self.assertNotEqual(self.host.ask("new"), "0")
+        self.assertEqual(self.host.ask("tls"), "0")
+        self.assertIn("log 2 Webwin Error: SSL/TLS is not available in this library. Please use the secure "
+                      "version of Webwin library.\n", self.host.log_text())
+        self.assertEqual(self.host.ask("new"), "0")
+        self.assertEqual(self.host.ask("errors"), "0 Unknown error.")
 
 
 if __name__ == "__main__":

@@ -33,7 +33,8 @@ poll();
 def raw_get(port, target, seconds=30):
     """A request sent byte for byte as given, as any local program may send it."""
     with socket.create_connection(("127.0.0.1", port), timeout=seconds) as s:
-        s.sendall(b"GET " + target + b" HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n")
+        s.sendall(b"GET " + target + b" HTTP/1.1\r\nHost: localhost:" + str(port).encode() +
+                  b"\r\nConnection: close\r\n\r\n")
         data = b""
         while True:
             piece = s.recv(65536)

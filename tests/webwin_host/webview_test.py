@@ -37,12 +37,16 @@ class WithoutLoader(unittest.TestCase):
         try:
             window = host.ask("new")
             host.ask("config 0 0")
+            # a show that waited for a page would wait the whole minute
+            host.ask("timeout 60")
             started = time.monotonic()
-            self.assertEqual(host.ask(f"wv {window} {PAGE}"), "0")
-            self.assertEqual(host.ask(f"showb {window} 13 {PAGE}"), "0")
+            self.assertEqual(host.ask(f"wv {window} {PAGE}", seconds=90), "0")
+            self.assertEqual(host.ask(f"showb {window} 13 {PAGE}", seconds=90), "0")
             # any browser: the browsers come first, the WebView2 host last; none starts
-            self.assertEqual(host.ask(f"show {window} {PAGE}"), "0")
-            self.assertLess(time.monotonic() - started, 5)
+            self.assertEqual(host.ask(f"show {window} {PAGE}", seconds=90), "0")
+            # at once: three shows, the first of which wakes the windowing side of a new wine
+            # process (seconds on a loaded machine), none waiting for a host that never comes
+            self.assertLess(time.monotonic() - started, 20)
             if EMULATED:
                 self.assertEqual(host.ask("hostwindows"), "-")
             self.assertEqual(host.ask(f"shown {window}"), "0")
@@ -307,13 +311,18 @@ class StandIn(unittest.TestCase):
             self.assertEqual(self.host.ask("exist 13"), found, mode)
 
     def test_failures_of_the_runtime(self):
-        for mode in ("refuse", "no-environment", "no-controller"):
-            self.host.ask(f"setenv KAVLO_WEBVIEW_MODE {mode}")
-            started = time.monotonic()
-            self.assertEqual(self.host.ask(f"wv {self.window} {PAGE}"), "0", mode)
-            # over as soon as the runtime says no, not after the page's 15 seconds
-            self.assertLess(time.monotonic() - started, 5, mode)
-            self.assertEqual(self.windows(), [], mode)
+        # a show that waited for a page would take the whole minute; one that ends when the
+        # runtime says no takes a moment, or seconds on a loaded machine
+        self.host.ask("timeout 60")
+        try:
+            for mode in ("refuse", "no-environment", "no-controller"):
+                self.host.ask(f"setenv KAVLO_WEBVIEW_MODE {mode}")
+                started = time.monotonic()
+                self.assertEqual(self.host.ask(f"wv {self.window} {PAGE}", seconds=90), "0", mode)
+                self.assertLess(time.monotonic() - started, 20, mode)
+                self.assertEqual(self.windows(), [], mode)
+        finally:
+            self.host.ask("timeout 15")
         self.host.ask("setenv KAVLO_WEBVIEW_MODE")
         page, _ = self.show()
         page.close()

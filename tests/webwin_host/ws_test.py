@@ -50,12 +50,13 @@ class Page:
     """A page's socket: the window's token and cookie come from its "/webwin.js". The pages of
     one test share their cookie, as the pages of one browser do."""
 
-    def __init__(self, port, jar, origin=None, token=None):
+    def __init__(self, port, jar, origin=None, token=None, host=None):
         connection = http.client.HTTPConnection("127.0.0.1", port, timeout=TIMEOUT)
         connection.request("GET", "/webwin.js", headers={"Cookie": jar["cookie"]} if jar.get("cookie") else {})
         response = connection.getresponse()
         script = response.read().decode()
         connection.close()
+        self.script_status = response.status
         if response.getheader("Set-Cookie"):
             jar["cookie"] = response.getheader("Set-Cookie").split(";")[0]
         cookie = jar.get("cookie")
@@ -64,7 +65,7 @@ class Page:
         if token is not None:
             self.token = token
         self.socket = websocket.create_connection(
-            f"ws://127.0.0.1:{port}/_webwin_ws_connect", timeout=TIMEOUT,
+            f"ws://127.0.0.1:{port}/_webwin_ws_connect", timeout=TIMEOUT, host=host,
             header=[f"Cookie: {cookie}"] if cookie else [], origin=origin or f"http://127.0.0.1:{port}")
 
     def send(self, data):
@@ -184,6 +185,111 @@ class PacketProtocol(unittest.TestCase):
         page = Page(self.port, self.jar)
         self.assertEqual(page.check_token()[3][:1], b"\x01")
         page.close()
+
+    def test_an_upgrade_sent_to_a_foreign_name_is_refused(self):
+        for public in (False, True):
+            with self.subTest(public=public):
+                window = self.host.ask("new")
+                self.host.ask(f"bind {window} later")
+                self.host.ask(f"public {window} {int(public)}")
+                port = int(self.host.ask(f"start {window} <html></html>").rsplit(":", 1)[1])
+                jar = {}
+                # a rebinding page: its own name in Host and, same-origin with itself, in Origin
+                for name in ("evil.example", "localhost.evil.example", "[2001:db8::1]"):
+                    with self.assertRaises(websocket.WebSocketBadStatusException) as refused:
+                        Page(port, jar, host=f"{name}:{port}", origin=f"http://{name}:{port}")
+                    self.assertEqual(refused.exception.status_code, 421, name)
+                # the window's own page: a call answers
+                page = Page(port, jar, host=f"localhost:{port}", origin=f"http://localhost:{port}")
+                self.assertEqual(page.check_token()[3][:1], b"\x01")
+                page.send(call(page.token, b"later", [b"x"], 3))
+                self.assertEqual(page.receive(), (PROGRAM, 3, CALL_FUNC, b"late:x"))
+                page.close()
+                self.host.ask(f"destroy {window}")
+
+    def test_a_page_refused_for_its_token_leaves_the_window_to_the_real_one(self):
+        # a window whose server waits for its first page (a show without a browser)
+        window = self.host.ask("new")
+        self.host.ask(f"bind {window} later")
+        self.host.ask("timeout 15")
+        try:
+            self.assertEqual(self.host.ask(f"showb {window} 0 <html></html>"), "1")
+            port = int(self.host.ask(f"port {window}"))
+            # another client of the machine takes a cookie, connects and sends a wrong token
+            bad = Page(port, {}, token=1)
+            time.sleep(0.5)  # the server has seen a page connect
+            bad.send(call(1, b"later", [b"x"], 9))
+            self.assertEqual(bad.receive(), (PROGRAM, 9, CALL_FUNC, b""))
+            self.assertTrue(bad.closed())
+            # longer than a reloading page's grace: the server still waits for the first page
+            time.sleep(2.5)
+            real = Page(port, {})
+            self.assertEqual(real.script_status, 200)
+            self.assertNotEqual(real.token, 0)
+            self.assertEqual(real.check_token()[3][:1], b"\x01")
+            real.send(call(real.token, b"later", [b"y"], 10))
+            self.assertEqual(real.receive(), (PROGRAM, 10, CALL_FUNC, b"late:y"))
+            real.close()
+        finally:
+            self.host.ask("timeout 0")
+            self.host.ask(f"destroy {window}")
+
+    def test_a_page_that_never_proves_the_token_is_dropped(self):
+        # a program of the machine connects first and stays silent
+        silent = websocket.create_connection(f"ws://127.0.0.1:{self.port}/_webwin_ws_connect", timeout=TIMEOUT,
+                                             origin=f"http://127.0.0.1:{self.port}")
+        started = time.monotonic()
+        while self.host.ask(f"shown {self.window}") != "1" and time.monotonic() - started < TIMEOUT:
+            time.sleep(0.05)
+        page = None
+        while page is None and time.monotonic() - started < 40:
+            try:
+                candidate = Page(self.port, self.jar)
+                if candidate.token != 0:
+                    page = candidate
+                else:
+                    candidate.close()
+            except (websocket.WebSocketBadStatusException, websocket.WebSocketConnectionClosedException):
+                time.sleep(0.5)
+        self.assertIsNotNone(page, "the window's own page never got in")
+        # it waited for the silent connection's ten seconds
+        self.assertGreater(time.monotonic() - started, 8)
+        self.assertEqual(page.check_token()[3][:1], b"\x01")
+        page.send(call(page.token, b"echo", [b"in"], 4))
+        self.assertEqual(page.receive(), (PROGRAM, 4, CALL_FUNC, b"1:in(2)"))
+        page.close()
+        # the silent connection was asked to close
+        try:
+            while silent.recv():
+                pass
+        except (websocket.WebSocketConnectionClosedException, ConnectionError):
+            pass
+        silent.close()
+
+    def test_a_token_check_waiting_behind_an_event_keeps_its_page(self):
+        # with serial events a page's token check waits behind a handler that runs long: the
+        # page sent its token in time, and stays
+        self.host.ask(f"bindhold {self.window}")
+        self.host.ask(f"blocking {self.window} 1")
+        self.host.ask("config 3 1")  # several pages
+        try:
+            holder = Page(self.port, self.jar)
+            holder.check_token()
+            holder.send(call(holder.token, b"hold", [], 170))
+            self.assertIn("held", self.wait_events(["held"]))
+            late = Page(self.port, self.jar)
+            late.send(packet(late.token, CHECK_TK, b"", 171))
+            time.sleep(11)  # longer than a page that sends nothing is given
+            self.host.ask("release")
+            self.assertEqual(holder.receive(), (PROGRAM, 170, CALL_FUNC, b"held"))
+            self.assertEqual(late.receive()[1:3], (171, CHECK_TK))
+            late.send(call(late.token, b"echo", [b"kept"], 172))
+            self.assertEqual(late.receive(), (PROGRAM, 172, CALL_FUNC, b"1:kept(4)"))
+            holder.close()
+            late.close()
+        finally:
+            self.host.ask("config 3 0")
+            self.host.ask(f"blocking {self.window} 0")
 
     def test_calls_and_their_sizes(self):
         page = Page(self.port, self.jar)

@@ -7,6 +7,7 @@
 #include "frame/wide_text.h"
 #include "portable/browser_command.h"
 #include "webview/webview.h"
+#include "windows/window_settings.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,6 +41,8 @@ bool startBrowser(WebwinWindow &window, const std::string &address, size_t id) {
     // A window keeps the browser it was first shown in.
     if (window.current_browser != 0 && window.current_browser != id) return false;
     if (!browserExist(&window, id) || !browserProfileFolder(window, id)) return false;
+    // The browser's window opens now: now is when a new window is placed.
+    placeCentredWhenDue(window);
     const auto line = commandLine(window.browser_path, browserArguments(id, settingsOf(window), address));
     if (!line) return false;
     void *process = startProgram(window.browser_path, *line);

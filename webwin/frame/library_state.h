@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,23 @@ enum Lock : size_t {
     kLockCount
 };
 
+// A flag for each window id, each its own atomic: the threads of two windows set and clear
+// their flags at once (bits of one word would lose a write). Assigning clears every flag in
+// place, so a thread still reading during a new initialisation reads a live table.
+class WindowFlags {
+public:
+    WindowFlags() = default;
+    WindowFlags(const WindowFlags &) : WindowFlags() {}
+    WindowFlags &operator=(const WindowFlags &) {
+        for (std::atomic<bool> &flag : flags_) flag = false;
+        return *this;
+    }
+    std::atomic<bool> &operator[](size_t id) { return flags_[id]; }
+
+private:
+    std::vector<std::atomic<bool>> flags_ = std::vector<std::atomic<bool>>(kTableSize);
+};
+
 struct WebwinState {
     bool wait_for_connection = true;
     bool serial_events = false;
@@ -45,7 +63,7 @@ struct WebwinState {
     bool cookie_auth = true;
     bool async_response = false;
     std::vector<std::string> auth_cookies = std::vector<std::string>(kTableSize);  // slot 0 stays empty
-    std::vector<bool> cookie_issued = std::vector<bool>(kTableSize);               // by window id
+    WindowFlags cookie_issued;  // set under the request lock, cleared as a window disconnects
     uint64_t server_threads = 0;
     std::set<size_t> used_ports;
     uint64_t timeout = 15;

@@ -32,7 +32,10 @@ Answer callHandler(WebwinWindow &window, const std::string &path) {
         answer.bytes = window.file_handler(path.c_str(), &answer.length);
     }
     if (!async) return answer;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(state().timeout);
+    // A timeout of 0 (a window only served, say) waits as a show does, 15 seconds: the
+    // answer of an asynchronous handler always comes after it returned.
+    const uint64_t seconds = state().timeout == 0 ? 15 : state().timeout;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!exiting()) {
         {
             Guard guard(lockOf(response_lock));

@@ -14,6 +14,7 @@
 #include "portable/request_path.h"
 #include "request.h"
 #include "script_runtime.h"
+#include "server/own_names.h"
 #include "server/server_thread.h"
 
 namespace webwin {
@@ -61,11 +62,11 @@ void identifyClient(Request &request) {
     }
 }
 
-// A page of another site may include the script, and would read the window's token from it:
-// browsers say where a request comes from, and only the window's own pages get it.
-bool sameOriginScriptRequest(Request &request) {
-    const char *site = mg_get_header(request.connection, "Sec-Fetch-Site");
-    return site == nullptr || std::strcmp(site, "same-origin") == 0 || std::strcmp(site, "none") == 0;
+// Browsers say where a request comes from: from the window's own page, from none (typed or
+// opened by the program), or from a page of another site.
+bool fromForeignSite(mg_connection *connection) {
+    const char *site = mg_get_header(connection, "Sec-Fetch-Site");
+    return site != nullptr && std::strcmp(site, "same-origin") != 0 && std::strcmp(site, "none") != 0;
 }
 
 // A reloading page asks for the script before its old page's connection has gone (the server
@@ -80,7 +81,8 @@ void awaitReloadingPage(WebwinWindow &window) {
 }
 
 int serveBridgeScript(Request &request) {
-    if (!sameOriginScriptRequest(request)) {
+    // A page of another site may include the script, and would read the window's token from it.
+    if (request.foreign_site) {
         writeText(request, errorAnswer(403, accessDeniedPage()));
         return 403;
     }
@@ -165,11 +167,20 @@ std::string withSlash(std::string path) {
 
 int httpHandler(mg_connection *connection, void *data) {
     auto *window = static_cast<WebwinWindow *>(data);
+    if (connection == nullptr) return 500;
+    // A request sent to a name that is not the window's (a page of another site whose name a
+    // rebinding name server points here) gets nothing: no page, no cookie, no token. Checked
+    // before the request lock, as reading the machine's names may take a moment.
+    if (!hostOfWindow(*window, textArgument(mg_get_header(connection, "Host")))) {
+        const std::string refusal = refusalAnswer(421);
+        mg_write(connection, refusal.data(), refusal.size());
+        return 421;
+    }
     Guard guard(lockOf(http_lock));
-    if (connection == nullptr || exiting() || !serverRunning(*window)) return 500;
+    if (exiting() || !serverRunning(*window)) return 500;
     HandlingScope scope(window);
     const mg_request_info *info = mg_get_request_info(connection);
-    Request request{*window, connection, {}, 0, false};
+    Request request{*window, connection, {}, 0, false, fromForeignSite(connection)};
     if (info == nullptr || info->request_method == nullptr || std::strcmp(info->request_method, "GET") != 0) {
         writeText(request, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         return 200;

@@ -19,6 +19,8 @@ struct Request {
     std::string path;     // decoded once and checked (portable/request_path.h)
     size_t client = 0;    // slot of the request's known cookie, 0 when none
     bool known = false;
+    // The browser says the request comes from a page of another site: it is given no cookie.
+    bool foreign_site = false;
 };
 
 // The request lock, which the request handler holds, let go for a long wait, so that the

@@ -17,7 +17,9 @@ namespace {
 // A new cookie for the request, stored in the first free slot (1 and up: 0 means "no client").
 std::string newCookie(Request &request) {
     WebwinState &s = state();
-    if (!s.cookie_auth || request.known) return {};
+    // A page of another site that requests a file (an image, a script) would take the
+    // single-client lock, and the window's own page would be refused.
+    if (!s.cookie_auth || request.known || request.foreign_site) return {};
     for (size_t slot = 1; slot < kTableSize; ++slot) {
         if (s.auth_cookies[slot].empty()) {
             s.auth_cookies[slot] = makeCookieValue(request.window.id, secureRandom);

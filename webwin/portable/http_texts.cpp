@@ -12,6 +12,7 @@ std::string statusReason(int status) {
         case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 421: return "Misdirected Request";
         default: return "Error";
     }
 }
@@ -58,6 +59,11 @@ std::string errorAnswer(int status, std::string_view body) {
               "\r\nConnection: close\r\n\r\n";
     answer += body;
     return answer;
+}
+
+std::string refusalAnswer(int status) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + statusReason(status) +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
 std::optional<std::string> redirectAnswer(std::string_view location) {

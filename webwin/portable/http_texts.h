@@ -17,6 +17,10 @@ std::string okHeader(std::string_view cookie, std::string_view mimeType, size_t 
 // A whole HTML answer with the given status and page.
 std::string errorAnswer(int status, std::string_view page);
 
+// An answer with the status and no body: a request refused before anything of the window is
+// shown (421: sent to a name that is not the window's).
+std::string refusalAnswer(int status);
+
 // A 302 answer to `location` (encoded for an address; "/" kept); nothing when it could not be
 // written safely (a CR or LF would split the head).
 std::optional<std::string> redirectAnswer(std::string_view location);

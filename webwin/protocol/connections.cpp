@@ -2,6 +2,7 @@
 
 #include <civetweb.h>
 
+#include <chrono>
 #include <unordered_map>
 #include <vector>
 
@@ -19,12 +20,20 @@ struct ClientSlot {
     ClientInfo info;
 };
 
+// A connection registered whose page has not yet proved the window's token.
+struct Unproven {
+    ClientRef ref;
+    size_t window = 0;
+    std::chrono::steady_clock::time_point since;
+};
+
 // Under client_table_lock. Writes hold it too, so a connection written to stays in the table
 // (its close handler waits for the lock) and so stays alive.
 struct ClientTable {
     std::vector<ClientSlot> slots = std::vector<ClientSlot>(kTableSize);
     std::unordered_map<mg_connection *, size_t> index;
     uint64_t serials = 0;
+    std::vector<Unproven> unproven;
 };
 
 ClientTable &table() {
@@ -50,8 +59,20 @@ void write(mg_connection *connection, int opcode, std::string_view bytes) {
 }
 
 // Under client_table_lock.
+void forgetUnproven(ClientRef ref) {
+    auto &unproven = table().unproven;
+    for (auto it = unproven.begin(); it != unproven.end(); ++it) {
+        if (it->ref.index == ref.index && it->ref.serial == ref.serial) {
+            unproven.erase(it);
+            return;
+        }
+    }
+}
+
+// Under client_table_lock.
 void clearSlot(WebwinWindow &window, size_t index) {
     ClientSlot &slot = table().slots[index];
+    forgetUnproven({index, slot.serial});
     {
         Guard guard(lockOf(token_lock));
         if (window.has_single_client && window.single_client.index == index &&
@@ -94,6 +115,7 @@ bool registerClient(WebwinWindow &window, mg_connection *connection, ClientRef &
     clients.index[connection] = free;
     ref = {free, slot.serial};
     slot.info = std::move(info);
+    clients.unproven.push_back({ref, window.id, std::chrono::steady_clock::now()});
     {
         Guard tokens(lockOf(token_lock));
         slot.token_ok = false;
@@ -126,6 +148,12 @@ void closeClient(WebwinWindow &window, ClientRef ref) {
     clearSlot(window, ref.index);
 }
 
+void closePage(WebwinWindow &window, ClientRef ref) {
+    Guard guard(lockOf(client_table_lock));
+    sendToClient(window, ref, 0, CMD_CLOSE, "", false);
+    closeClient(window, ref);
+}
+
 void closeAllClients(WebwinWindow &window) {
     Guard guard(lockOf(client_table_lock));
     for (size_t i = 0; i < kTableSize; ++i) {
@@ -143,7 +171,11 @@ std::optional<PacketReceiver::Result> receiveFrame(mg_connection *connection, in
     if (found == table().index.end()) return std::nullopt;
     ClientSlot &slot = table().slots[found->second];
     ref = {found->second, slot.serial};
-    return slot.receiver.websocketFrame(bits, frame, token);
+    auto result = slot.receiver.websocketFrame(bits, frame, token);
+    // A packet kept has the window's token: the page has proved it, whenever its message
+    // thread gets to the token check (one may wait behind another page's events).
+    if (result.kind == PacketReceiver::Kind::packet) forgetUnproven(ref);
+    return result;
 }
 
 ClientInfo clientInfo(ClientRef ref) {
@@ -168,13 +200,25 @@ bool acceptToken(WebwinWindow &window, ClientRef ref) {
     Guard guard(lockOf(client_table_lock));
     ClientSlot *slot = slotOf(window, ref);
     if (slot == nullptr) return false;
+    forgetUnproven(ref);
     Guard tokens(lockOf(token_lock));
     slot->token_ok = true;
+    window.page_accepted = true;
     if (window.has_single_client && window.single_client.index == ref.index &&
         window.single_client.serial == ref.serial) {
         window.single_client_token_ok = true;
     }
     return true;
+}
+
+std::vector<ClientRef> pagesWithoutToken(WebwinWindow &window, std::chrono::milliseconds after) {
+    std::vector<ClientRef> silent;
+    const auto now = std::chrono::steady_clock::now();
+    Guard guard(lockOf(client_table_lock));
+    for (const Unproven &page : table().unproven) {
+        if (page.window == window.id && now - page.since > after) silent.push_back(page.ref);
+    }
+    return silent;
 }
 
 std::optional<ClientRef> singleClient(WebwinWindow &window) {

@@ -11,8 +11,10 @@
 #include "message_workers.h"
 #include "events/events.h"
 #include "portable/auth_texts.h"
+#include "portable/http_texts.h"
 #include "portable/packets.h"
 #include "scripts/scripts.h"
+#include "server/own_names.h"
 #include "windows/lifecycle.h"
 
 namespace webwin {
@@ -88,11 +90,26 @@ void startMessage(WebwinWindow &window, ClientRef client, Kind kind, std::string
     }
 }
 
+// A page refused after it connected (a wrong token, a packet that is none of ours, no room
+// left) leaves as a closing page does: with no page of the window left, the single-client lock
+// its cookie took is released, so one bad packet cannot shut the window's own page out.
+void releaseLockOfRefused(WebwinWindow &window) {
+    if (state().multi_client || windowConnected(window)) return;
+    Guard guard(lockOf(http_lock));
+    state().cookie_issued[window.id] = false;
+}
+
 int connectHandler(const mg_connection *connection, void *data) {
     WebwinWindow *window = liveWindow(data);
     if (window == nullptr) return 1;
+    // An upgrade sent to another name: the handshake is answered with a refusal, not a socket.
+    if (!hostOfWindow(*window, textArgument(mg_get_header(connection, "Host")))) {
+        const std::string refusal = refusalAnswer(421);
+        mg_write(const_cast<mg_connection *>(connection), refusal.data(), refusal.size());
+        return 1;
+    }
     if (!originAllowed(textArgument(mg_get_header(connection, "Origin")),
-                       textArgument(mg_get_header(connection, "Host")), window->port, window->is_public)) {
+                       textArgument(mg_get_header(connection, "Host")), window->port, window->serving_public)) {
         return 1;
     }
     if (!state().multi_client && windowConnected(*window)) return 1;
@@ -107,7 +124,8 @@ void readyHandler(mg_connection *connection, void *data) {
     WebwinWindow *window = liveWindow(data);
     if (window == nullptr) return;
     ClientRef ref;
-    registerClient(*window, connection, ref);  // a refused connection is sent a close frame
+    // a refused connection is sent a close frame
+    if (!registerClient(*window, connection, ref)) releaseLockOfRefused(*window);
 }
 
 static_assert(kOpcodeBinary == MG_WEBSOCKET_OPCODE_BINARY && kOpcodeContinuation == MG_WEBSOCKET_OPCODE_CONTINUATION &&
@@ -125,6 +143,7 @@ int dataHandler(mg_connection *connection, int bits, char *bytes, size_t length,
         case PacketReceiver::Kind::refuse:
             writeFrame(connection, result->bytes);
             forgetClient(*window, connection);
+            releaseLockOfRefused(*window);
             return 0;
         case PacketReceiver::Kind::packet: break;
     }
@@ -140,6 +159,15 @@ void closeHandler(const mg_connection *connection, void *data) {
 }
 
 }  // namespace
+
+void dropSilentPages(WebwinWindow &window) {
+    // The bridge script proves the token as soon as its socket opens.
+    constexpr std::chrono::seconds kTokenDue{10};
+    const std::vector<ClientRef> silent = pagesWithoutToken(window, kTokenDue);
+    if (silent.empty()) return;
+    for (const ClientRef &page : silent) closeClient(window, page);
+    releaseLockOfRefused(window);
+}
 
 void installSocketHandlers(mg_context *context, WebwinWindow &window) {
     mg_set_websocket_handler(context, kSocketPath, connectHandler, readyHandler, dataHandler, closeHandler, &window);

@@ -197,8 +197,7 @@ extern "C" void webwin_close_client(WebwinEvent *e) {
     ClientRef client;
     WebwinWindow *window = eventWindow(e, client);
     if (window == nullptr) return;
-    sendToClient(*window, client, 0, CMD_CLOSE, "", false);
-    closeClient(*window, client);
+    closePage(*window, client);
 }
 
 extern "C" void webwin_interface_run_client(size_t window, size_t number, const char *script) {

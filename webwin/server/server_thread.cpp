@@ -2,6 +2,7 @@
 
 #include <civetweb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -23,12 +24,28 @@ std::atomic<uint64_t> g_server_threads{0};
 std::recursive_mutex g_release_mutex;
 std::set<WebwinWindow *> g_release_pending;
 
-// Worker threads of one window's server: a page holds one for its WebSocket, the rest serve files.
-constexpr const char *kWorkerThreads = "16";
+// Worker threads of one window's server: a page holds one for its WebSocket, the rest serve
+// files. A client holds one from its connection until its request head is read: the threads
+// outnumber what a crowd of stalled clients holds (each for kRequestHeadMs at most), so the
+// window's own requests still find one free. (The windows build starts them as connections
+// wait for one, so that idle windows cost few threads.)
+constexpr const char *kWorkerThreads = "64";
+constexpr const char *kRequestHeadMs = "5000";
 
 using Clock = std::chrono::steady_clock;
 
 bool stopping(WebwinWindow &window) { return exiting() || stopRequested(window); }
+
+// One pause of the server thread's polls; a tenth of a second apart it also closes the
+// connections whose pages never proved the window's token.
+void pollPause(WebwinWindow &window) {
+    thread_local Clock::time_point next_check{};
+    sleepMs(1);
+    const auto now = Clock::now();
+    if (now < next_check) return;
+    next_check = now + std::chrono::milliseconds(100);
+    dropSilentPages(window);
+}
 
 bool pageRequested(WebwinWindow &window) {
     Guard guard(lockOf(http_lock));
@@ -43,7 +60,7 @@ void clearPageRequested(WebwinWindow &window) {
 // Polls (1 ms) until stop, connected, or `milliseconds` have passed; true when connected and not stopping.
 bool waitForConnection(WebwinWindow &window, uint64_t milliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!stopping(window) && !windowConnected(window) && Clock::now() <= end) sleepMs(1);
+    while (!stopping(window) && !windowConnected(window) && Clock::now() <= end) pollPause(window);
     return !stopping(window) && windowConnected(window);
 }
 
@@ -58,6 +75,7 @@ bool waitWithGraces(WebwinWindow &window, uint64_t grace) {
 
 void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &monitor) {
     clearPageRequested(window);
+    const auto first_page_due = Clock::now() + std::chrono::seconds(timeout);
     bool connected = waitForConnection(window, timeout * 1000);
     if (!connected && !stopping(window) && pageRequested(window)) connected = waitWithGraces(window, 5000);
     if (!connected) return;
@@ -69,16 +87,26 @@ void serveWhileAttached(WebwinWindow &window, uint64_t timeout, FolderMonitor &m
     if (state().watch_folder) monitor.start(window);
     while (!stopping(window)) {
         if (windowConnected(window)) {
-            sleepMs(1);
+            pollPause(window);
             continue;
         }
         if (window.host_closed) return;
-        if (!waitWithGraces(window, 1500)) return;
+        // A connection refused before any page passed the token check (a wrong token, a packet
+        // that is none of ours) was no page: the first page still has the time it had.
+        uint64_t grace = 1500;
+        const auto now = Clock::now();
+        if (!window.page_accepted && now < first_page_due) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(first_page_due - now).count();
+            grace = std::max<uint64_t>(grace, static_cast<uint64_t>(left));
+        }
+        if (!waitWithGraces(window, grace)) return;
     }
 }
 
 mg_context *startServer(WebwinWindow &window, std::string &listening) {
-    listening = (window.is_public ? "" : "127.0.0.1:") + std::to_string(window.port);
+    window.serving_public = window.is_public;
+    window.page_accepted = false;
+    listening = (window.serving_public ? "" : "127.0.0.1:") + std::to_string(window.port);
     std::vector<const char *> options = serverOptions(listening);
     mg_callbacks callbacks{};
     mg_context *context = mg_start(&callbacks, nullptr, options.data());
@@ -160,7 +188,7 @@ void serverThread(WebwinWindow *window, std::promise<void> listening_now) {
             serveWhileAttached(*window, timeout, monitor);
         } else {
             if (state().watch_folder) monitor.start(*window);
-            while (!stopping(*window)) sleepMs(1);
+            while (!stopping(*window)) pollPause(*window);
         }
         // A show that took this server over while it had no page gets its own wait for a page.
         Guard guard(window->server_lock);
@@ -192,6 +220,8 @@ std::vector<const char *> serverOptions(const std::string &listening) {
             "decode_url", "no",
             "enable_directory_listing", "no",
             "num_threads", kWorkerThreads,
+            // the time a request head may take (and a read or write of the answer may stall)
+            "request_timeout_ms", kRequestHeadMs,
             "websocket_timeout_ms", "3600000",
             "enable_websocket_ping_pong", "yes",
             // a frame is written as head and payload: without this the payload waits for the

@@ -27,6 +27,7 @@
 #include "portable/packets.h"
 #include "protocol/connections.h"
 #include "webview2_interfaces.h"
+#include "windows/window_settings.h"
 #endif
 
 namespace webwin {
@@ -621,6 +622,7 @@ bool webviewShow(WebwinWindow &window, const std::string &address) {
     host->resizable = window.resizable;
     host->url = wideText(address);
     host->has_url = !host->url.empty();
+    placeCentredWhenDue(window);
     const HostGeometry geometry = hostGeometry(window.x, window.y, window.width, window.height,
                                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     host->x = geometry.x;

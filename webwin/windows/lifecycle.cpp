@@ -150,6 +150,7 @@ extern "C" size_t webwin_new_window_id(size_t id) {
     window->event_blocking = state().serial_events;
     window->root_folder = state().default_root_folder.empty() ? "." : state().default_root_folder;
     window->token = makeToken(secureRandom);
+    window->centre_due = true;
     {
         std::lock_guard<std::mutex> guard(g_table_mutex);
         state().windows[id] = window;

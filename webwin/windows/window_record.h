@@ -78,6 +78,10 @@ struct WebwinWindow {
     bool min_size_set = false;
     uint32_t x = 0, y = 0;
     bool position_set = false;
+    // A new window opens centred: the position is worked out by the first show that opens a
+    // browser or WebView2 host on it, unless a position was given before (a program that only
+    // serves never asks the screen's size).
+    bool centre_due = false;
     CloseHandlerWv close_handler_wv = nullptr;
     FileHandler file_handler = nullptr;
     FileHandlerWindow file_handler_window = nullptr;
@@ -85,6 +89,9 @@ struct WebwinWindow {
     int fh_response_length = 0;
     bool fh_response_done = false;
     bool is_public = false;
+    // The running server listens on every interface (set before it starts): it answers to
+    // this machine's names too.
+    bool serving_public = false;
     std::recursive_mutex stop_lock;
     std::recursive_mutex browser_lock;
     std::recursive_mutex server_lock;
@@ -99,6 +106,8 @@ struct WebwinWindow {
     bool has_single_client = false;  // the first page's connection, under client_table_lock
     ClientRef single_client;
     std::atomic<int> message_threads{0};  // message threads still using the record
+    // A page has passed the token check since the window's server started.
+    std::atomic<bool> page_accepted{false};
 
     // The browser started for the window (browsers/): what its command line is built from,
     // and the process the library started, ended with the window's server.

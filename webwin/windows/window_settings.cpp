@@ -1,6 +1,7 @@
 // How a window is to appear: size, minimum size, position, the browser's modes, proxy, extra
 // parameters and the script runtime. Size and position also act on a window already on screen.
 #include <cstdio>
+#include <optional>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include "webview/webview.h"
 #include "webwin.h"
 #include "window_record.h"
+#include "window_settings.h"
 
 namespace webwin {
 namespace {
@@ -46,7 +48,35 @@ ScreenSize screenSize() {
 #endif
 }
 
+struct Position {
+    unsigned x = 0;
+    unsigned y = 0;
+};
+
+// The centred position of the window on the screen (a size never set counts as 800 x 600 and
+// is stored so); none without a screen.
+std::optional<Position> centred(WebwinWindow &window) {
+    const ScreenSize screen = screenSize();
+    if (window.width == 0) window.width = 800;
+    if (window.height == 0) window.height = 600;
+    if (screen.width < 100 || screen.height < 100 || window.width < 100 || window.height < 100) return std::nullopt;
+    // Unsigned on purpose: a window larger than the screen gives a position that is refused.
+    return Position{(static_cast<unsigned>(screen.width) - window.width) / 2,
+                    (static_cast<unsigned>(screen.height) - window.height) / 2};
+}
+
 }  // namespace
+
+void placeCentredWhenDue(WebwinWindow &window) {
+    if (!window.centre_due) return;
+    window.centre_due = false;
+    const auto position = centred(window);
+    if (!position || !positionAccepted(position->x, position->y)) return;
+    window.x = position->x;
+    window.y = position->y;
+    window.position_set = true;
+}
+
 }  // namespace webwin
 
 using namespace webwin;
@@ -79,6 +109,8 @@ extern "C" void webwin_set_minimum_size(size_t id, unsigned int width, unsigned 
 extern "C" void webwin_set_position(size_t id, unsigned int x, unsigned int y) {
     WebwinWindow *window = settable(id);
     if (window == nullptr) return;
+    // The program's own position, or its refusal, takes the place of the centring still due.
+    window->centre_due = false;
     if (!positionAccepted(x, y)) {
         window->position_set = false;
         return;
@@ -96,14 +128,7 @@ extern "C" void webwin_set_position(size_t id, unsigned int x, unsigned int y) {
 extern "C" void webwin_set_center(size_t id) {
     WebwinWindow *window = settable(id);
     if (window == nullptr) return;
-    const ScreenSize screen = screenSize();
-    if (window->width == 0) window->width = 800;
-    if (window->height == 0) window->height = 600;
-    if (screen.width < 100 || screen.height < 100 || window->width < 100 || window->height < 100) return;
-    // Unsigned on purpose: a window larger than the screen gives a position that is refused.
-    const unsigned x = (static_cast<unsigned>(screen.width) - window->width) / 2;
-    const unsigned y = (static_cast<unsigned>(screen.height) - window->height) / 2;
-    webwin_set_position(id, x, y);
+    if (const auto position = centred(*window)) webwin_set_position(id, position->x, position->y);
 }
 
 extern "C" void webwin_set_kiosk(size_t id, bool status) {
