@@ -17,14 +17,6 @@ constexpr int SHORT_INTEGER_TEXT_MAX = SHORT_INTEGER_DIGITS_MAX + 1;
 constexpr uint32_t FNV_PRIME_INVERSE = 899433627u;
 static_assert(FNV_PRIME * FNV_PRIME_INVERSE == 1u);
 
-uint32_t hash_steps(uint32_t hash, const char *chars, int length) {
-    for (int i = 0; i < length; ++i) {
-        hash ^= static_cast<uint8_t>(chars[i]);
-        hash *= FNV_PRIME;
-    }
-    return hash;
-}
-
 // The hash before the last `length` characters were taken.
 uint32_t undo_hash_steps(uint32_t hash, const char *chars, int length) {
     for (int i = length - 1; i >= 0; --i) hash = (hash * FNV_PRIME_INVERSE) ^ static_cast<uint8_t>(chars[i]);
@@ -65,7 +57,7 @@ uint32_t string_hash(const char *chars, int length) {
         int64_t value = 0;
         if (integer_form(chars, length, &value) == INTEGER_FORM_SHORT) return string_integer_hash(value);
     }
-    return hash_steps(FNV_OFFSET_BASIS, chars, length);
+    return string_hash_continue(FNV_OFFSET_BASIS, chars, static_cast<size_t>(length));
 }
 
 uint32_t string_hash_near(const StringObject *near, const char *chars, int length) {
@@ -83,10 +75,16 @@ uint32_t string_hash_sharing(const StringObject *near, int shared, const char *c
         (near->length - shared) + (length - shared) >= length)
         return string_hash(chars, length);
     uint32_t prefix = undo_hash_steps(near->hash, near->chars + shared, near->length - shared);
-    return hash_steps(prefix, chars + shared, length - shared);
+    return string_hash_continue(prefix, chars + shared, static_cast<size_t>(length - shared));
 }
 
-namespace {
+uint32_t string_hash_continue(uint32_t hash, const char *chars, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint8_t>(chars[i]);
+        hash *= FNV_PRIME;
+    }
+    return hash;
+}
 
 // Keeps the new string on the stack while the strings table may grow: it is reachable from
 // nowhere else yet.
@@ -97,8 +95,6 @@ StringObject *string_intern(StringObject *string) {
     return string;
 }
 
-} // namespace
-
 StringObject *string_allocate(char *chars, int length, uint32_t hash) {
     auto *string = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
     string->length = length;
@@ -106,7 +102,10 @@ StringObject *string_allocate(char *chars, int length, uint32_t hash) {
     string->hash = hash;
     string->inlineChars = false;
     string->integerForm = INTEGER_FORM_UNKNOWN;
+    string->sumForm = 0;
+    string->sumSymbolic = 0;
     string->integer = 0;
+    string->buffer = nullptr;
     return string_intern(string);
 }
 
@@ -125,7 +124,10 @@ StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash) {
     string->hash = hash;
     string->inlineChars = true;
     string->integerForm = INTEGER_FORM_UNKNOWN;
+    string->sumForm = 0;
+    string->sumSymbolic = 0;
     string->integer = 0;
+    string->buffer = nullptr;
     if (length > 0) std::memcpy(string->chars, chars, static_cast<size_t>(length));
     string->chars[length] = '\0';
     return string_intern(string);

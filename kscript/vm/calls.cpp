@@ -1,4 +1,5 @@
 // Calls of closures, classes, bound methods and natives; methods; upvalues.
+#include "text_buffer.h"
 #include "vm/vm_internal.h"
 
 bool vm_call(ClosureObject *closure, int argCount) {
@@ -28,8 +29,12 @@ bool call_native(NativeFn native, int argCount) {
     vm_settle_last_answer(); // the native may read or replace the engine's answer
     // Natives read texts: short integers become the strings they stand for, in place, so each
     // one is reachable while the next is interned.
-    for (ScriptValue *arg = callee + 1; arg < vm_machine.stackTop; ++arg)
+    // A string whose characters go on in their buffer is ended again, so that natives may read
+    // every string as a terminated text.
+    for (ScriptValue *arg = callee + 1; arg < vm_machine.stackTop; ++arg) {
         if (value_is_integer(*arg)) *arg = vm_integer_string(value_as_integer(*arg));
+        else if (is_object_kind(*arg, OBJ_STRING)) string_terminate(value_as_string(*arg));
+    }
     ScriptValue result = native(argCount, callee + 1);
     if (vm_run_failed()) return false;
     vm_machine.stackTop = callee;

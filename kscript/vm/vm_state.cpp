@@ -40,6 +40,10 @@ StringObject *new_print_buffer() {
     buffer->hash = string_hash(chars, VM_PRINT_RESULT_LENGTH);
     buffer->inlineChars = false;
     buffer->integerForm = INTEGER_FORM_NONE; // its characters change: never noted as a number
+    buffer->sumForm = -1;                    // nor as a sum of terms
+    buffer->sumSymbolic = 0;
+    buffer->integer = 0;
+    buffer->buffer = nullptr;
     return buffer;
 }
 
@@ -67,6 +71,7 @@ void vm_init() {
 
 void vm_free() {
     vm_forget_recent_integers();
+    vm_forget_noted_answer();
     table_free(&vm_machine.globals);
     table_free(&vm_machine.strings);
     vm_machine.initString = nullptr;
