@@ -96,6 +96,10 @@ void vm_runtime_error(const char *format, ...) __attribute__((format(printf, 1, 
 // run (vm_memory_error_text), which shows it rather than trying the line another way.
 void vm_memory_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// Keeps a line of the current run's error report (vm_error_text), printing it on the standard
+// error stream too when `print` is set.
+void vm_report_error_text(const std::string &text, bool print);
+
 // Binds a native under the interned name in the globals.
 void vm_define_native(const char *name, NativeFn function);
 

@@ -203,6 +203,30 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
     }
 }
 
+// The caller of a run reads its errors as the machine reports them, lines and trace included,
+// whether or not they were printed: with reports on, exactly what the standard error stream got.
+TEST_F(RuntimeErrorTest, TheErrorReportIsKeptForTheCaller) {
+    const Transcript rows[] = {
+        {"print 1;\nprint (;", "[line 2] Error at ';': Expect expression.\n"},
+        {"print 1 +", "[line 1] Error at end: Expect expression.\n"},
+        {"var a = \"x;", "[line 1] Error: Unterminated string.\n"},
+        {"print 1;\nprint nothing;", "Undefined variable 'nothing'.\n[line 2] in script\n"},
+        {"fun f() {\n  return g;\n}\nf();", "Undefined variable 'g'.\n[line 2] in f()\n[line 4] in script\n"},
+        {"print size(5d);", "cannot get length of a non-list variable.\n[line 1] in script\n"},
+        {"print 1 + 2;", ""},
+    };
+    for (const Transcript &row : rows) {
+        vm_set_error_report(1);
+        const ScriptOutcome printed = run(row.source);
+        EXPECT_EQ(printed.err, row.printed) << row.source;
+        EXPECT_EQ(vm_error_text(), printed.err) << row.source;
+        vm_set_error_report(0);
+        const ScriptOutcome quiet = run(row.source);
+        EXPECT_EQ(vm_error_text(), std::string(row.printed)) << "reports off: " << row.source;
+        EXPECT_EQ(quiet.status, printed.status) << row.source;
+    }
+}
+
 // The refusal of a list of primes the machine cannot hold comes before the sieve, and says so
 // to the caller of the run as its memory error; an error of another kind leaves that text empty.
 TEST_F(RuntimeErrorTest, APrimesListPastTheLimitIsRefusedBeforeTheSieve) {
