@@ -175,6 +175,7 @@ void gc_collect() {
     }
     sweep();
     vm_forget_recent_integers();
+    string_forget_recent();
     // A collection usually drops most strings: once the tombstones they leave (with the live
     // strings) fill half the strings table, the table shrinks to what is left, so interning
     // probes a small array, and the threshold follows the live data. Below that the tombstones

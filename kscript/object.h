@@ -70,6 +70,9 @@ using NativeFn = ScriptValue (*)(int argCount, ScriptValue *args);
 
 struct NativeObject : ScriptObject {
     NativeFn function;
+    // It reads only texts and counts, short integer words among them, and leaves the engine
+    // alone: its call neither writes the words out as strings nor settles the engine's answer.
+    bool textual;
 };
 
 struct TextBuffer;
@@ -154,6 +157,10 @@ uint32_t string_hash_sharing(const StringObject *near, int shared, const char *c
 // its integer value excepted).
 uint32_t string_hash_continue(uint32_t hash, const char *chars, size_t length);
 StringObject *string_copy(const char *chars, int length);
+// The strings of one character are kept at hand by string_copy (a script that reads a text
+// character by character makes one at every step); a collection may free them, so it forgets
+// them.
+void string_forget_recent();
 // string_copy with the hash of chars already known.
 StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash);
 StringObject *string_take(char *chars, int length);

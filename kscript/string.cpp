@@ -109,10 +109,28 @@ StringObject *string_allocate(char *chars, int length, uint32_t hash) {
     return string_intern(string);
 }
 
+namespace {
+StringObject *singleCharacters[256];
+bool singleCharactersHeld = false; // whether any entry may be set: forgetting none costs nothing
+} // namespace
+
+void string_forget_recent() {
+    if (!singleCharactersHeld) return;
+    for (StringObject *&string : singleCharacters) string = nullptr;
+    singleCharactersHeld = false;
+}
+
 // A copied string keeps its characters in the same allocation as the object: one allocation
 // and one release per string.
 StringObject *string_copy(const char *chars, int length) {
-    return string_copy_hashed(chars, length, string_hash(chars, length));
+    if (length != 1) return string_copy_hashed(chars, length, string_hash(chars, length));
+    StringObject *&single = singleCharacters[static_cast<uint8_t>(chars[0])];
+    if (single != nullptr) return single;
+    // Noted only once it exists: making it may collect, which forgets every note.
+    StringObject *string = string_copy_hashed(chars, length, string_hash(chars, length));
+    single = string;
+    singleCharactersHeld = true;
+    return string;
 }
 
 StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash) {

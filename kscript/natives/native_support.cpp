@@ -37,6 +37,12 @@ bool native_text_view(const char *native, const ScriptValue *args, int index, st
         text = std::string_view(string->chars, static_cast<size_t>(string->length));
         return true;
     }
+    if (value_is_integer(arg)) { // a textual native's argument: the text the word stands for
+        char digits[VALUE_INTEGER_TEXT_MAX];
+        scratch.assign(digits, static_cast<size_t>(value_integer_text(value_as_integer(arg), digits)));
+        text = scratch;
+        return true;
+    }
     if (value_is_number(arg)) {
         scratch = native_number_text("%g", value_as_number(arg));
         text = scratch;
@@ -103,6 +109,10 @@ const char *native_chars(ScriptValue arg) {
 }
 
 bool native_short_integer(ScriptValue arg, int64_t &value) {
+    if (value_is_integer(arg)) {
+        value = value_as_integer(arg);
+        return true;
+    }
     if (!is_object_kind(arg, OBJ_STRING)) return false;
     StringObject *s = value_as_string(arg);
     if (s->integerForm == INTEGER_FORM_UNKNOWN) s->integerForm = integer_form(s->chars, s->length, &s->integer);
@@ -117,9 +127,16 @@ int native_int_argument(ScriptValue arg, int fallback) {
 }
 
 bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t &value, std::string &text) {
-    if (const char *chars = native_chars(arg)) {
-        text = chars;
+    if (is_object_kind(arg, OBJ_STRING)) {
+        const StringObject *string = value_as_string(arg);
+        text.assign(string->chars, static_cast<size_t>(string->length));
         return checkedInt64(text, low, high, value);
+    }
+    if (value_is_integer(arg)) {
+        char digits[VALUE_INTEGER_TEXT_MAX];
+        text.assign(digits, static_cast<size_t>(value_integer_text(value_as_integer(arg), digits)));
+        value = value_as_integer(arg);
+        return value >= low && value <= high;
     }
     if (!value_is_number(arg)) {
         text.clear();

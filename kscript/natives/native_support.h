@@ -42,8 +42,9 @@ const char *native_chars(ScriptValue arg);
 // atol reads it), fallback for anything else; held to the int range.
 int native_int_argument(ScriptValue arg, int fallback);
 
-// A string argument whose text is a short integer of the engine's form, with its value (noted
-// in the string, so a loop's counters are read once).
+// A short integer word (an argument of a textual native), or a string argument whose text is a
+// short integer of the engine's form (noted in the string, so a loop's counters are read once),
+// with its value.
 bool native_short_integer(ScriptValue arg, int64_t &value);
 
 // An integer argument from low to high: a number truncated toward zero, or a text read by the

@@ -101,7 +101,7 @@ void vm_memory_error(const char *format, ...) __attribute__((format(printf, 1, 2
 void vm_report_error_text(const std::string &text, bool print);
 
 // Binds a native under the interned name in the globals.
-void vm_define_native(const char *name, NativeFn function);
+void vm_define_native(const char *name, NativeFn function, bool textual = false);
 
 inline bool vm_is_falsey(ScriptValue value) {
     return value_is_nil(value) || value == VALUE_FALSE;
