@@ -13,6 +13,7 @@
 #include "natives/native_support.h"
 #include "memory.h"
 #include "object.h"
+#include "stop_request.h"
 #include "table.h"
 #include "vm/vm.h"
 
@@ -105,7 +106,9 @@ size_t least_prime_list_bytes(int n) {
 // that p(n) and index_of_prime find them whichever road answered the line.
 void append_primes(ListObject *list, int n) {
     if (vm_engine == nullptr || vm_engine->Primes(n, false) <= 0) return;
+    uint64_t made = 0;
     for (uint64_t prime : vm_engine->primeTable) {
+        engineStopPoint(++made); // millions of strings: a stop asked meanwhile ends the list
         char digits[24];
         auto written = std::to_chars(digits, digits + sizeof digits, prime);
         auto length = static_cast<int>(written.ptr - digits);
