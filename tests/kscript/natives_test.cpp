@@ -108,6 +108,7 @@ const Transcript NATIVE_CALLS[] = {
     // with the listing off, as the command's flag: the number of primes
     {"println Primes(100, false), Primes(100, \"no\"), Primes(10, true), Primes(10, \"YES\");",
      "25\n25\n[2, 3, 5, 7]\n[2, 3, 5, 7]\n"},
+    {"println Primes(10, \"truest\"), Primes(10, \"Tru\");", "4\n4\n"}, // only the whole word lists
     {"var l = [1, 2, 3]; println size(l); append(l, 4d); println l; delete(l, 0d); println l; delete(l, 2.5d); "
      "println l, size([]);",
      "3\n[1, 2, 3, 4]\n[2, 3, 4]\n[2, 3]\n0\n"},
