@@ -25,6 +25,39 @@ static_assert(QUICK_FIRST >= OPCODE_COUNT && QUICK_FIRST + QUICK_FORMS <= 256);
 // then a loop's jump back.
 enum QuickTail { QUICK_PUSH = 0, QUICK_STORE = 1, QUICK_STORE_LOOP = 2 };
 
+// Whether both values are short integer words, in one test.
+inline bool both_words(ScriptValue x, ScriptValue y) {
+    return (((x ^ VALUE_INTEGER_TAG) | (y ^ VALUE_INTEGER_TAG)) & VALUE_INTEGER_TAG_MASK) == 0;
+}
+
+// A word's value moved to the top of 64 bits: two such add or subtract to the top of their
+// answer, overflowing exactly when the answer leaves the words' range, and compare as their
+// values do.
+constexpr int WORD_SHIFT = 64 - VALUE_INTEGER_BITS;
+inline int64_t raised(ScriptValue word) {
+    return static_cast<int64_t>(word << WORD_SHIFT);
+}
+inline ScriptValue word_of_raised(int64_t value) {
+    return VALUE_INTEGER_TAG | (static_cast<uint64_t>(value) >> WORD_SHIFT);
+}
+
+// The product of two words raised as above; false when it leaves the words' range.
+inline bool raised_product(ScriptValue x, ScriptValue y, int64_t *product) {
+    int64_t r = 0;
+    if (__builtin_mul_overflow(value_as_integer(x), value_as_integer(y), &r) || !value_integer_fits(r))
+        return false;
+    *product = static_cast<int64_t>(static_cast<uint64_t>(r) << WORD_SHIFT);
+    return true;
+}
+
+// Whether the code at body is a quick form that stores a local's arithmetic and jumps back to
+// site: a for loop's body of one such step, whose turns the for step takes without a dispatch.
+bool quick_loop_body(const uint8_t *body, const uint8_t *site) {
+    const int kind = body[0] - QUICK_FIRST;
+    if (kind < 0 || kind >= 18 || kind % 3 != QUICK_STORE_LOOP) return false;
+    return body + 11 - static_cast<uint16_t>((body[9] << 8) | body[10]) == site;
+}
+
 int index_of(uint8_t op, std::initializer_list<uint8_t> ops) {
     int i = 0;
     for (uint8_t candidate : ops) {
@@ -252,7 +285,7 @@ int vm_run(FILE *stream) {
 // One unit of the run budget; the call is made only when a budget is set or a stop was asked.
 #define SPEND()                                                                                              \
     do {                                                                                                     \
-        if (vm_budget.limit != 0 || engineStopRequested()) [[unlikely]]                                      \
+        if (budgeted || engineStopRequested()) [[unlikely]]                                                  \
             STEP(vm_spend_slow(1));                                                                          \
     } while (false)
 // Two short integer words on top (x below y) whose sum, difference or product r, computed by
@@ -294,9 +327,10 @@ int vm_run(FILE *stream) {
     } while (false)
 
     ScriptValue *sp = vm_machine.stackTop;
-    const BigNumber *const engine = vm_engine; // the same for the whole run; its mode may change
-    bool answer = false;                       // a word comparison's, for take_answer
-    int64_t wordAnswer = 0;                    // a word arithmetic's that fits a word, for take_word
+    const BigNumber *const engine = vm_engine;  // the same for the whole run; its mode may change
+    const bool budgeted = vm_budget.limit != 0; // the test hook's budget is set between runs
+    bool answer = false;                        // a word comparison's, for take_answer
+    int64_t wordAnswer = 0;                     // a word arithmetic's that fits a word, for take_word
     LOAD_FRAME();
     NEXT();
 
@@ -643,28 +677,25 @@ quick_plain:
     NEXT();
 #define QUICK_ARITHMETIC(label, compute, source, tail)                                                       \
     label : {                                                                                                \
-        ScriptValue x = slots[ip[0]];                                                                        \
-        ScriptValue y = source[ip[2]];                                                                       \
-        int64_t a = value_as_integer(x);                                                                     \
-        int64_t b = value_as_integer(y);                                                                     \
-        int64_t r = 0;                                                                                       \
-        if (!value_is_integer(x) || !value_is_integer(y) || !(compute) || !value_integer_fits(r) ||          \
-            FRACTION_MODE())                                                                              \
-            goto quick_plain;                                                                                \
-        ip += 4;                                                                                             \
-        vm_noted_answer = {INTEGER_FORM_SHORT, r};                                                           \
+        /* The code's bytes are read before the store, which the compiler must assume changes them. */       \
+        uint8_t *const at = ip;                                                                              \
+        ScriptValue x = slots[at[0]];                                                                        \
+        ScriptValue y = source[at[2]];                                                                       \
+        const uint8_t slot = (tail) == QUICK_PUSH ? 0 : at[5];                                               \
+        uint8_t *const back =                                                                                \
+            (tail) == QUICK_STORE_LOOP ? at + 10 - static_cast<uint16_t>((at[8] << 8) | at[9]) : at + 7;     \
+        int64_t r = 0; /* raised */                                                                          \
+        if (!both_words(x, y) || !(compute) || FRACTION_MODE()) goto quick_plain;                            \
+        ip = at + 4;                                                                                         \
+        vm_noted_answer = {INTEGER_FORM_SHORT, r >> WORD_SHIFT};                                             \
         SPEND();                                                                                             \
         if ((tail) == QUICK_PUSH) {                                                                          \
-            PUSH(value_from_integer(r));                                                                     \
+            PUSH(word_of_raised(r));                                                                         \
             NEXT();                                                                                          \
         }                                                                                                    \
-        slots[ip[1]] = value_from_integer(r);                                                                \
-        ip += 3;                                                                                             \
-        if ((tail) == QUICK_STORE_LOOP) {                                                                    \
-            ip += 3;                                                                                         \
-            ip -= static_cast<uint16_t>((ip[-2] << 8) | ip[-1]);                                             \
-            SPEND();                                                                                         \
-        }                                                                                                    \
+        slots[slot] = word_of_raised(r);                                                                     \
+        ip = back;                                                                                           \
+        if ((tail) == QUICK_STORE_LOOP) SPEND();                                                             \
         NEXT();                                                                                              \
     }
 #define QUICK_ARITHMETIC_SOURCES(name, compute)                                                              \
@@ -674,16 +705,16 @@ quick_plain:
     QUICK_ARITHMETIC(quick_##name##_constant_push, compute, constants, QUICK_PUSH)                           \
     QUICK_ARITHMETIC(quick_##name##_constant_store, compute, constants, QUICK_STORE)                         \
     QUICK_ARITHMETIC(quick_##name##_constant_loop, compute, constants, QUICK_STORE_LOOP)
-    QUICK_ARITHMETIC_SOURCES(add, (r = a + b, true)) // words are far inside int64
-    QUICK_ARITHMETIC_SOURCES(subtract, (r = a - b, true))
-    QUICK_ARITHMETIC_SOURCES(multiply, !__builtin_mul_overflow(a, b, &r))
+    QUICK_ARITHMETIC_SOURCES(add, !__builtin_add_overflow(raised(x), raised(y), &r))
+    QUICK_ARITHMETIC_SOURCES(subtract, !__builtin_sub_overflow(raised(x), raised(y), &r))
+    QUICK_ARITHMETIC_SOURCES(multiply, raised_product(x, y, &r))
 #define QUICK_COMPARISON(label, op, source, negated)                                                         \
     label : {                                                                                                \
         ScriptValue x = slots[ip[0]];                                                                        \
         ScriptValue y = source[ip[2]];                                                                       \
-        if (!value_is_integer(x) || !value_is_integer(y)) goto quick_plain;                                  \
+        if (!both_words(x, y)) goto quick_plain;                                                             \
         ip += 4 + (negated); /* at the branch, which quick_form found */                                     \
-        if ((value_as_integer(x) op value_as_integer(y)) != (negated)) {                                     \
+        if ((raised(x) op raised(y)) != (negated)) {                                                         \
             ip += 4;                                                                                         \
             if (*ip == OP_JUMP) ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);                       \
             NEXT();                                                                                          \
@@ -705,29 +736,78 @@ quick_plain:
     // own steps.
 #define QUICK_FOR(label, step, op, source, negated)                                                          \
     label : {                                                                                                \
-        ScriptValue x = slots[ip[0]];                                                                        \
-        ScriptValue y = constants[ip[2]];                                                                    \
-        int64_t r = value_as_integer(x) step value_as_integer(y);                                            \
-        if (!value_is_integer(x) || !value_is_integer(y) || !value_integer_fits(r) || FRACTION_MODE())       \
-            goto quick_plain;                                                                                \
-        ip += 4;                                                                                             \
-        vm_noted_answer = {INTEGER_FORM_SHORT, r};                                                           \
+        /* The code's bytes are read before the store, which the compiler must assume changes them. */       \
+        uint8_t *const at = ip;                                                                              \
+        ScriptValue x = slots[at[0]];                                                                        \
+        ScriptValue y = constants[at[2]];                                                                    \
+        const uint8_t slot = at[5];                                                                          \
+        uint8_t *const test = at + 10 - static_cast<uint16_t>((at[8] << 8) | at[9]);                         \
+        const uint8_t first = test[1];                                                                       \
+        const uint8_t second = test[3];                                                                      \
+        uint8_t *const branch = test + 5 + (negated); /* past the test's steps */                            \
+        const bool toBody = branch[4] == OP_JUMP;           /* a for loop's jump to its body */              \
+        int64_t r = 0;                                      /* raised */                                     \
+        if (!both_words(x, y) || step(raised(x), raised(y), &r) || FRACTION_MODE()) goto quick_plain;        \
+        ip = at + 4;                                                                                         \
+        vm_noted_answer = {INTEGER_FORM_SHORT, r >> WORD_SHIFT};                                             \
         SPEND();                                                                                             \
-        slots[ip[1]] = value_from_integer(r);                                                                \
-        ip += 6;                                                                                             \
-        ip -= static_cast<uint16_t>((ip[-2] << 8) | ip[-1]);                                                 \
+        slots[slot] = word_of_raised(r);                                                                     \
+        ip = test;                                                                                           \
         SPEND();                                                                                             \
-        ScriptValue u = slots[ip[1]];                                                                        \
-        ScriptValue v = source[ip[3]];                                                                       \
-        if (!value_is_integer(u) || !value_is_integer(v)) NEXT();                                            \
-        ip += 5 + (negated); /* past the test's steps, at the branch */                                      \
-        if ((value_as_integer(u) op value_as_integer(v)) != (negated)) {                                     \
-            ip += 4;                                                                                         \
-            if (*ip == OP_JUMP) ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);                       \
+        ScriptValue u = slots[first];                                                                        \
+        ScriptValue v = source[second];                                                                      \
+        if (!both_words(u, v)) NEXT();                                                                       \
+        ip = branch;                                                                                         \
+        if ((raised(u) op raised(v)) != (negated)) {                                                         \
+            ip = branch + 4;                                                                                 \
+            if (toBody) {                                                                                    \
+                ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);                                       \
+                if (quick_loop_body(ip, at - 1)) goto label##_turns;                                         \
+            }                                                                                                \
             NEXT();                                                                                          \
         }                                                                                                    \
         answer = false;                                                                                      \
         goto take_answer;                                                                                    \
+    label##_turns : {                                                                                        \
+        /* The loop's turns, body, step and test, without a dispatch: whatever turns out otherwise (an       \
+           operand that is no short integer, an answer past the words, the fraction mode, a stop or a        \
+           budget to spend) leaves for the step where it happens, which takes it as before. */               \
+        uint8_t *const body = ip;                                                                            \
+        const int kind = body[0] - QUICK_FIRST; /* its arithmetic * 6 + source * 3 + tail */                 \
+        const ScriptValue *const terms = kind % 6 >= 3 ? constants : slots;                                  \
+        const uint8_t sum = body[1];                                                                         \
+        const uint8_t term = body[3];                                                                        \
+        const uint8_t into = body[6];                                                                        \
+        const uint8_t counter = at[0];                                                                       \
+        for (;;) {                                                                                           \
+            if (budgeted || engineStopRequested() || FRACTION_MODE()) NEXT();                                \
+            ScriptValue p = slots[sum];                                                                      \
+            ScriptValue q = terms[term];                                                                     \
+            int64_t t = 0; /* raised */                                                                      \
+            if (!both_words(p, q)) NEXT();                                                                   \
+            if (kind < 6 ? __builtin_add_overflow(raised(p), raised(q), &t)                                  \
+                         : kind < 12 ? __builtin_sub_overflow(raised(p), raised(q), &t)                      \
+                                     : !raised_product(p, q, &t))                                            \
+                NEXT();                                                                                      \
+            vm_noted_answer = {INTEGER_FORM_SHORT, t >> WORD_SHIFT};                                         \
+            slots[into] = word_of_raised(t);                                                                 \
+            ip = at - 1;                                                                                     \
+            x = slots[counter];                                                                              \
+            if (!both_words(x, y) || step(raised(x), raised(y), &t)) NEXT();                                 \
+            vm_noted_answer = {INTEGER_FORM_SHORT, t >> WORD_SHIFT};                                         \
+            slots[slot] = word_of_raised(t);                                                                 \
+            ip = test;                                                                                       \
+            u = slots[first];                                                                                \
+            v = source[second];                                                                              \
+            if (!both_words(u, v)) NEXT();                                                                   \
+            if ((raised(u) op raised(v)) == (negated)) {                                                     \
+                ip = branch;                                                                                 \
+                answer = false;                                                                              \
+                goto take_answer;                                                                            \
+            }                                                                                                \
+            ip = body;                                                                                       \
+        }                                                                                                    \
+    }                                                                                                        \
     }
 #define QUICK_FOR_TESTS(name, step)                                                                          \
     QUICK_FOR(quick_for_##name##_less_local, step, <, slots, false)                                          \
@@ -738,8 +818,8 @@ quick_plain:
     QUICK_FOR(quick_for_##name##_greater_local_not, step, >, slots, true)                                    \
     QUICK_FOR(quick_for_##name##_greater_constant, step, >, constants, false)                                \
     QUICK_FOR(quick_for_##name##_greater_constant_not, step, >, constants, true)
-    QUICK_FOR_TESTS(add, +)
-    QUICK_FOR_TESTS(subtract, -)
+    QUICK_FOR_TESTS(add, __builtin_add_overflow)
+    QUICK_FOR_TESTS(subtract, __builtin_sub_overflow)
     // clang-format on
 
 #undef LOAD_FRAME
