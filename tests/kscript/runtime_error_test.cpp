@@ -189,6 +189,7 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
         "var l = []; while (true) append(l, 1);",
         "var x = 2; while (true) x = x * x;",
         "var l = []; while (true) { var m = []; append(m, l); l = m; append(l, \"1234567890\"); }",
+        "var s = \"a\"; while (true) s = s + s;",
     };
     for (const char *source : growers) {
         vm_init();
