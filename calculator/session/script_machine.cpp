@@ -28,6 +28,10 @@ std::string scriptMemoryError() {
     return vm_memory_error_text();
 }
 
+std::string scriptErrorReport() {
+    return vm_error_text();
+}
+
 std::string printedValue() {
     return wholeOrCut(vm_printed_text(), VM_PRINT_WHOLE_MAX, vm_printed_length());
 }

@@ -26,3 +26,7 @@ std::string printedValue();
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();
+// The errors of the last script run as the machine reports them, with their lines ("" when it
+// had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
+// message and the "[line 2] in script" lines of its trace; each line ends with a line feed.
+std::string scriptErrorReport();

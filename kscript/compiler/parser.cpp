@@ -1,5 +1,6 @@
 // Token flow, error reporting and recovery state of the compiler.
 #include <cstdio>
+#include <string>
 
 #include "compiler/compiler_internal.h"
 #include "scanner/scanner.h"
@@ -28,15 +29,14 @@ void parser_reset() {
 void parser_error_at(const Token *token, const char *message) {
     if (compiler_parser.panicMode) return;
     compiler_parser.panicMode = true;
-    if (vm_error_report_switch == 1) {
-        std::fprintf(stderr, "[line %d] Error", token->line);
-        if (token->kind == TOKEN_EOF) {
-            std::fprintf(stderr, " at end");
-        } else if (token->kind != TOKEN_ERROR) {
-            std::fprintf(stderr, " at '%.*s'", token->length, token->start);
-        }
-        std::fprintf(stderr, ": %s\n", message);
+    std::string text = "[line " + std::to_string(token->line) + "] Error";
+    if (token->kind == TOKEN_EOF) {
+        text += " at end";
+    } else if (token->kind != TOKEN_ERROR) {
+        text += " at '" + std::string(token->start, static_cast<size_t>(token->length)) + "'";
     }
+    text += std::string(": ") + message + "\n";
+    vm_report_error_text(text, vm_error_report_switch == 1);
     compiler_parser.hadError = true;
 }
 

@@ -42,6 +42,11 @@ int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
+// The errors of the last run as the machine reports them on the standard error stream while
+// reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
+// and its "[line 2] in script" trace), whether or not they were printed; "" after a run
+// without errors.
+const char *vm_error_text();
 
 // The text of the print buffer ("" while the machine is freed), and its reset to the empty text.
 const char *vm_print_result_text();

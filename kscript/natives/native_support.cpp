@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bridge/integer_road.h"
 #include "object.h"
 #include "tools.h"
 #include "vm/vm_internal.h"
@@ -28,19 +29,34 @@ uint64_t leading_digits(const char *&text, uint64_t limit) {
 
 } // namespace
 
-bool native_text(const char *native, const ScriptValue *args, int index, std::string &text) {
+bool native_text_view(const char *native, const ScriptValue *args, int index, std::string &scratch,
+                      std::string_view &text) {
     ScriptValue arg = args[index];
     if (is_object_kind(arg, OBJ_STRING)) {
         StringObject *string = value_as_string(arg);
-        text.assign(string->chars, static_cast<size_t>(string->length));
+        text = std::string_view(string->chars, static_cast<size_t>(string->length));
+        return true;
+    }
+    if (value_is_integer(arg)) { // a textual native's argument: the text the word stands for
+        char digits[VALUE_INTEGER_TEXT_MAX];
+        scratch.assign(digits, static_cast<size_t>(value_integer_text(value_as_integer(arg), digits)));
+        text = scratch;
         return true;
     }
     if (value_is_number(arg)) {
-        text = native_number_text("%g", value_as_number(arg));
+        scratch = native_number_text("%g", value_as_number(arg));
+        text = scratch;
         return true;
     }
     vm_runtime_error("%s: argument %d is neither a string nor a number.", native, index + 1);
     return false;
+}
+
+bool native_text(const char *native, const ScriptValue *args, int index, std::string &text) {
+    std::string_view view;
+    if (!native_text_view(native, args, index, text, view)) return false;
+    if (view.data() != text.data()) text.assign(view);
+    return true;
 }
 
 bool native_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts) {
@@ -80,7 +96,7 @@ bool native_spend(size_t characters) {
     return vm_spend(1 + characters / BUDGET_CHARACTERS_PER_UNIT);
 }
 
-ScriptValue native_string(const std::string &text) {
+ScriptValue native_string(std::string_view text) {
     return value_from_object(string_copy(text.data(), static_cast<int>(text.size())));
 }
 
@@ -92,6 +108,18 @@ const char *native_chars(ScriptValue arg) {
     return is_object_kind(arg, OBJ_STRING) ? value_as_string(arg)->chars : nullptr;
 }
 
+bool native_short_integer(ScriptValue arg, int64_t &value) {
+    if (value_is_integer(arg)) {
+        value = value_as_integer(arg);
+        return true;
+    }
+    if (!is_object_kind(arg, OBJ_STRING)) return false;
+    StringObject *s = value_as_string(arg);
+    if (s->integerForm == INTEGER_FORM_UNKNOWN) s->integerForm = integer_form(s->chars, s->length, &s->integer);
+    value = s->integer;
+    return s->integerForm == INTEGER_FORM_SHORT;
+}
+
 int native_int_argument(ScriptValue arg, int fallback) {
     if (value_is_number(arg)) return static_cast<int>(native_truncate(value_as_number(arg), INT_MAX));
     if (const char *chars = native_chars(arg)) return static_cast<int>(native_leading_integer(chars, INT_MAX));
@@ -99,9 +127,16 @@ int native_int_argument(ScriptValue arg, int fallback) {
 }
 
 bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t &value, std::string &text) {
-    if (const char *chars = native_chars(arg)) {
-        text = chars;
+    if (is_object_kind(arg, OBJ_STRING)) {
+        const StringObject *string = value_as_string(arg);
+        text.assign(string->chars, static_cast<size_t>(string->length));
         return checkedInt64(text, low, high, value);
+    }
+    if (value_is_integer(arg)) {
+        char digits[VALUE_INTEGER_TEXT_MAX];
+        text.assign(digits, static_cast<size_t>(value_integer_text(value_as_integer(arg), digits)));
+        value = value_as_integer(arg);
+        return value >= low && value <= high;
     }
     if (!value_is_number(arg)) {
         text.clear();

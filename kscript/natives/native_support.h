@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "value.h"
@@ -15,6 +16,10 @@ class BigNumber;
 
 // The text of args[index] into text; false after the runtime error of a wrong argument type.
 bool native_text(const char *native, const ScriptValue *args, int index, std::string &text);
+// The same without a copy of a string's characters: the view shows them (a number's text is
+// written into scratch). The view lasts while the string is reachable.
+bool native_text_view(const char *native, const ScriptValue *args, int index, std::string &scratch,
+                      std::string_view &text);
 // The texts of all argCount arguments, read before any of them is used.
 bool native_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts);
 
@@ -37,12 +42,17 @@ const char *native_chars(ScriptValue arg);
 // atol reads it), fallback for anything else; held to the int range.
 int native_int_argument(ScriptValue arg, int fallback);
 
+// A short integer word (an argument of a textual native), or a string argument whose text is a
+// short integer of the engine's form (noted in the string, so a loop's counters are read once),
+// with its value.
+bool native_short_integer(ScriptValue arg, int64_t &value);
+
 // An integer argument from low to high: a number truncated toward zero, or a text read by the
 // engine's checked conversion. False when it is neither or out of range; `text` is then what
 // the refusal names.
 bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t &value, std::string &text);
 
-ScriptValue native_string(const std::string &text);
+ScriptValue native_string(std::string_view text);
 ScriptValue native_string(const char *text);
 inline ScriptValue native_number(double value) {
     return value_from_number(value);

@@ -9,8 +9,8 @@ namespace {
 // In the order in which they are bound.
 constexpr std::array<NativeDefinition, 34> NATIVES = {{
     {"clock", native_clock},
-    {"length", native_length},
-    {"ith_char", native_ith_char},
+    {"length", native_length, true},
+    {"ith_char", native_ith_char, true},
     {"avg", native_avg},
     {"setprecision", native_setprecision},
     {"setmode", native_setmode},
@@ -32,8 +32,8 @@ constexpr std::array<NativeDefinition, 34> NATIVES = {{
     {"tan", native_tan},
     {"cot", native_cot},
     {"EulerVarphi", native_EulerVarphi},
-    {"Shorten", native_Shorten},
-    {"truncate", native_truncate},
+    {"Shorten", native_Shorten, true},
+    {"truncate", native_truncate, true},
     {"ln", native_ln},
     {"exp", native_exp},
     {"pi", native_pi},

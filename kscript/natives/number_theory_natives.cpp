@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,8 @@ bool listing_off(ScriptValue flag) {
     if (value_is_bool(flag)) return !value_as_bool(flag);
     const char *chars = native_chars(flag);
     if (chars == nullptr) return false;
-    std::string word(chars);
+    std::string word(chars, strnlen(chars, 4)); // no longer word is "true" or "yes"
+    if (chars[word.size()] != '\0') return true;
     for (char &c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
     return word != "true" && word != "yes";
 }

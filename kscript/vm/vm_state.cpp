@@ -40,6 +40,10 @@ StringObject *new_print_buffer() {
     buffer->hash = string_hash(chars, VM_PRINT_RESULT_LENGTH);
     buffer->inlineChars = false;
     buffer->integerForm = INTEGER_FORM_NONE; // its characters change: never noted as a number
+    buffer->sumForm = -1;                    // nor as a sum of terms
+    buffer->sumSymbolic = 0;
+    buffer->integer = 0;
+    buffer->buffer = nullptr;
     return buffer;
 }
 
@@ -62,11 +66,14 @@ void vm_init() {
     vm_machine.initString = string_copy("init", 4);
     vm_print_result = new_print_buffer();
     vm_machine.ready = true;
-    for (const NativeDefinition &native : script_natives()) vm_define_native(native.name, native.function);
+    for (const NativeDefinition &native : script_natives())
+        vm_define_native(native.name, native.function, native.textual);
 }
 
 void vm_free() {
     vm_forget_recent_integers();
+    string_forget_recent();
+    vm_forget_noted_answer();
     table_free(&vm_machine.globals);
     table_free(&vm_machine.strings);
     vm_machine.initString = nullptr;
@@ -96,10 +103,12 @@ size_t vm_printed_length() {
     return vm_print_whole_length;
 }
 
-void vm_define_native(const char *name, NativeFn function) {
+void vm_define_native(const char *name, NativeFn function, bool textual) {
     // Both on the stack while the globals may grow and collect.
     vm_push(value_from_object(string_copy(name, static_cast<int>(std::strlen(name)))));
-    vm_push(value_from_object(new_native(function)));
+    NativeObject *native = new_native(function);
+    native->textual = textual;
+    vm_push(value_from_object(native));
     table_set(&vm_machine.globals, value_as_string(vm_peek(1)), vm_peek(0));
     vm_pop();
     vm_pop();

@@ -43,6 +43,10 @@ const Transcript NATIVE_CALLS[] = {
     {"println ith_char(\"abc\", 5d), ith_char(\"abc\", -1d), ith_char(\"abc\", nil), ith_char(\"abc\", \"-1\");",
      " \n \na\n \n"}, // a text "-1" is -1 too, not 0
     {"println ith_char(), ith_char(\"a\", 1d, 2d);", "0\n0\n"},
+    // Counts and texts that a loop keeps as short integers read as the texts they stand for.
+    {"var n = 12340 + 5; var i = n - 12344; println ith_char(n, i), ith_char(\"abc\", i), length(n), Shorten(n, i + 1), "
+     "truncate(n, i), Shorten(\"abcdef\", n), ith_char(\"abc\", -i), truncate(\"2.718\", i + 1), ith_char(n, n);",
+     "2\nb\n5\n12\n12\nabcdef\n \n2.71\n \n"},
     {"println avg(1, 2), avg(1, 2, 3, 4), avg(0.5, 1d), avg();", "1.5\n2.5\n0.75\n-NaN\n"},
     {"println setprecision(20d); println 1/3; println setprecision(); println 1/3;",
      "20\n0.33333333333333333333\n8\n0.33333333\n"},
@@ -110,6 +114,7 @@ const Transcript NATIVE_CALLS[] = {
     // with the listing off, as the command's flag: the number of primes
     {"println Primes(100, false), Primes(100, \"no\"), Primes(10, true), Primes(10, \"YES\");",
      "25\n25\n[2, 3, 5, 7]\n[2, 3, 5, 7]\n"},
+    {"println Primes(10, \"truest\"), Primes(10, \"Tru\");", "4\n4\n"}, // only the whole word lists
     {"var l = [1, 2, 3]; println size(l); append(l, 4d); println l; delete(l, 0d); println l; delete(l, 2.5d); "
      "println l, size([]);",
      "3\n[1, 2, 3, 4]\n[2, 3, 4]\n[2, 3]\n0\n"},

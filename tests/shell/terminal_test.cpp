@@ -16,7 +16,8 @@ const std::string kBracketError =
     "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n------------------------\n\n>> ";
 const std::string kScriptBanner = "\n进入 Kscript 多行输入模式（输入 load(path/filename) 加载文件; 输入 :q 执行并退出 "
                                   "kscript 模式; 输入 :do 执行但不退出 kscript.）\n";
-const std::string kCompileError = "错误: Kscript 执行失败 (返回码: 1)\n";
+const std::string kCompileError =
+    "错误: Kscript 执行失败 (返回码: 1)\n[line 2] Error at 'cls': Expect ';' after expression.\n";
 
 class TerminalTest : public ShellTest {
   protected:
@@ -622,7 +623,7 @@ TEST_F(TerminalTest, ACtrlCAfterTheRunEndedStopsNothing) {
     shell->StopRun();
     settle();
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, L"Kscript execution failed!");
+    EXPECT_EQ(boxes.seen()[0].text, L"Kscript execution failed!\nUndefined variable 'nothing'.\n[line 1] in script");
 }
 
 // A run's output and the prompt after it go to the terminal's console even when another tab is
