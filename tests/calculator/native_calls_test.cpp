@@ -30,7 +30,10 @@ TEST(NativeCalls, Transcript) {
                                   {"gcd(12, 18)", "6"},
                                   {"gcd(12,18,5)", "1"},
                                   {"isprime(7)", "true"},
-                                  {"isprime(2,3,4)", "2"},
+                                  // isprime of several numbers counts the primes in a script; the
+                                  // command takes one number, and answers the typed call.
+                                  {"isprime(2,3,4)", "This is function isprime\nhint> 2,3,4 contains non digit "
+                                                     "char.\n\n" + texts::rule + "\n\n" + texts::prompt},
                                   {"avg(1,2)", "1.5"},
                                   {"pi()", "3.14159265"},
                                   {"pi(10)", "4"},
