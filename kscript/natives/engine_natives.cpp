@@ -53,6 +53,12 @@ bool isPiArgument(const std::string &x) {
     return x.empty() || isUnsignedReal(x);
 }
 
+// The command's engine twin writes one decimal more than the script's for an argument of
+// digits: a typed exp of digits is the command's.
+bool isExpArgument(const std::string &x) {
+    return isRealArgument(x) && !isDigitsArgument(x);
+}
+
 // The radicand of sqrt and sqrtn: a number or a fraction behind at most one minus sign.
 bool isRadicand(const std::string &x) {
     return isRealOrFraction(isNegative(x) ? x.substr(1) : x);
@@ -80,7 +86,10 @@ ScriptValue root_native(const char *native, int commandCount, int argCount, Scri
         if (!native_as_command(native, false)) return VALUE_NIL;
         return native_string(integerRangeMessage(text, INT_MIN, INT_MAX));
     }
-    const bool degreeTaken = argCount < 2 || (isDigitsArgument(text) && degree >= 1);
+    // The command sqrtn takes the root of degree 2 by the general rule, which writes some roots
+    // otherwise than the square root here does (sqrtn(1,2) is 1 there): that call is the command's.
+    const bool degreeTaken =
+        argCount < 2 || (isDigitsArgument(text) && degree >= 1 && degree != SQUARE_ROOT);
     if (!native_as_command(native, isRadicand(x) && degreeTaken)) return VALUE_NIL;
     return native_command_answer(native, calc_bridge_sqrtn(vm_engine, x.c_str(), static_cast<int>(degree)), x.size());
 }
@@ -191,7 +200,7 @@ ScriptValue native_ln(int argCount, ScriptValue *args) {
 
 // The command answers e^0 for nothing between the brackets and reads a minus back.
 ScriptValue native_exp(int argCount, ScriptValue *args) {
-    return native_unary("exp", argCount, args, calc_bridge_exp, "error", isRealArgument);
+    return native_unary("exp", argCount, args, calc_bridge_exp, "error", isExpArgument);
 }
 
 // pi() is the constant to the engine's precision, pi(x) the number of primes up to x.

@@ -264,13 +264,16 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
     while (std::isspace(static_cast<unsigned char>(*chars)) != 0) ++chars; // as strtoll reads it
     int64_t n = 0;
     bool sieved = checkedInt64(chars, INT64_MIN, kLargestSievedBound, n);
+    // The command refuses a list past its longest before anything is sieved or measured.
+    const bool listing = argCount == 1 || !listing_off(args[1]);
+    if (!native_as_command("Primes", !(sieved && listing && n > kLargestListedBound))) return VALUE_NIL;
     // The sieve's work is paid for by the numbers it looks at.
     if (sieved && n > 1 && !native_spend(static_cast<size_t>(n))) return VALUE_NIL;
     if (!sieved) {
         vm_runtime_error("Primes: %s is not a bound the sieve takes.", chars);
         return VALUE_NIL;
     }
-    if (argCount == 2 && listing_off(args[1])) {
+    if (!listing) {
         const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
         return native_integer(count > 0 ? count : 0);
     }
@@ -282,7 +285,6 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
                         chars, limit.c_str());
         return VALUE_NIL;
     }
-    if (!native_as_command("Primes", n <= kLargestListedBound)) return VALUE_NIL;
     ListObject *list = new_list();
     vm_push(value_from_object(list));
     append_primes(list, n);

@@ -157,9 +157,14 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"pi(10000000000)", hint(piTooLarge)},
                           {"Factorise_analysis(50)", answer(analysis)},
                           {"factorise(360)", answer("2*2*2*3*3*5")},
-                          {"Primes(10^9)", scriptList("1000000000")},
-                          {"Primes(2147483648)", scriptList("2147483648")},
-                          {"Primes(4294967295)", scriptList("4294967295")},
+                          // the script's reading of 10^9 is its own: the command refuses the text
+                          {"Primes(10^9)", "hint> `10^9` may contain non digit char, it is regarded as a "
+                                           "std::string.\nusage> Primes(num) or Primes(num,true) or "
+                                           "Primes(num,false).\n" + closing.substr(1)},
+                          {"Primes(1000000000)", commandList("1000000000")},
+                          {"Primes(2147483648)", commandList("2147483648")},
+                          {"Primes(4294967295)", commandList("4294967295")},
+                          {"size(Primes(4294967295))", scriptList("4294967295")},
                           {"Primes(100,false)", "25"},
                           {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
                       });

@@ -223,6 +223,8 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"pi(-12)", "-12 is NOT a positive number."},
         {"pi(10000000000)", "hint> The bound 10000000000 is too large: primes are sieved below 4294967296."},
         {"exp()", "error"},
+        {"exp(7)", "1096.6331584"},
+        {"sqrtn(1, 2)", "1.00000000"},
         {"sqrt(12, 18)", "1.14803337"},
         {"sqrtn(12)", "3.46410162"},
         {"factorial(5, 2)", "120"},
