@@ -22,7 +22,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     core.setExpression(inputLine);
     if (scriptAttemptAllowed(core)) {
         if (getConfig("deleteblank") == "y") deleteBlanks(inputLine);
-        const int status = runPrintStatement(core, inputLine);
+        const int status = runCallStatement(core, statement.name, inputLine);
         clearAnswerStreams();
         if (status == 0) {
             output << printedValue();

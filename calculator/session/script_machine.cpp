@@ -17,11 +17,21 @@ bool scriptAttemptAllowed(const BigNumber &engine) {
     return static_cast<unsigned>(engine.getPrecision()) <= kScriptPrecisionLimit;
 }
 
+namespace {
+
+// The machine reads a zero-terminated text: a line holding a NUL byte would be run cut.
+bool printable(const std::string &text) { return text.find('\0') == std::string::npos; }
+
+} // namespace
+
 int runPrintStatement(BigNumber &engine, const std::string &text) {
-    // The machine reads a zero-terminated text: a line holding a NUL byte would be run cut.
-    if (text.find('\0') != std::string::npos) return VM_COMPILE_ERROR;
-    const std::string source = "print " + text + ";";
-    return runScriptSource(&engine, source.c_str());
+    if (!printable(text)) return VM_COMPILE_ERROR;
+    return runScriptSource(&engine, ("print " + text + ";").c_str());
+}
+
+int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text) {
+    if (!printable(text) || !printable(name)) return VM_COMPILE_ERROR;
+    return runTypedCall(&engine, name.c_str(), ("print " + text + ";").c_str());
 }
 
 std::string scriptMemoryError() {

@@ -20,6 +20,10 @@ bool scriptAttemptAllowed(const BigNumber &engine);
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
 // in the print buffer), 1 compile error, 2 runtime error.
 int runPrintStatement(BigNumber &engine, const std::string &text);
+// The same for a typed call of `name`: the script's function of that name answers it only as
+// the command of the name would (runTypedCall), so that a failed attempt leaves the call to the
+// command, whose answer the line then shows.
+int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text);
 // The value the last successful print statement left, whole (or, past the machine's limit,
 // its start and a line that says how long it was).
 std::string printedValue();

@@ -69,6 +69,13 @@ enum ScriptFileStatus {
 // run to run): 0 ok, 1 compile error, 2 runtime error. After 0 the print buffer
 // (vm_print_result_text) holds the last printed value.
 int runScriptSource(BigNumber *engine, const char *source);
+// Runs the source of a call of `name` typed at the calculator's prompt, as runScriptSource does,
+// except that the native of that name, when it is named as a calculator command, answers only
+// what the command answers alike: a count of arguments the command does not take, an argument
+// it refuses, or an answer that refuses the input ends the run with a runtime error, and the
+// calculator then hands the call to the command. Scripts, and the natives called to compute the
+// call's arguments, keep the natives' own answers.
+int runTypedCall(BigNumber *engine, const char *name, const char *source);
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
 // Afterwards the machine is initialised again, with the error reports as they were before the

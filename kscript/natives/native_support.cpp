@@ -27,7 +27,30 @@ uint64_t leading_digits(const char *&text, uint64_t limit) {
     return value;
 }
 
+// The name of the typed call whose native answers as its command; none outside a typed call.
+const char *typed_call_name = nullptr;
+
 } // namespace
+
+NativeCommandChecks::NativeCommandChecks(const char *name) : outer_(typed_call_name) {
+    typed_call_name = name;
+}
+
+NativeCommandChecks::~NativeCommandChecks() {
+    typed_call_name = outer_;
+}
+
+bool native_as_command(const char *native, bool alike) {
+    if (alike || typed_call_name == nullptr || std::strcmp(native, typed_call_name) != 0) return true;
+    // Not the script's error: shown only while error reports are on, as the machine's own.
+    vm_script_error("%s: the calculator's command answers this call.", native);
+    return false;
+}
+
+ScriptValue native_command_answer(const char *native, const char *answer, size_t inputCharacters) {
+    if (!native_as_command(native, !isRefusalText(answer))) return VALUE_NIL;
+    return native_engine_answer(answer, inputCharacters);
+}
 
 bool native_text_view(const char *native, const ScriptValue *args, int index, std::string &scratch,
                       std::string_view &text) {
@@ -159,18 +182,21 @@ ScriptValue native_engine_answer(const char *answer, size_t inputCharacters) {
 }
 
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,
-                         const char *fallback) {
+                         const char *fallback, TextCheck takes) {
+    if (!native_as_command(native, argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_string(fallback);
     std::string x;
-    if (!native_text(native, args, 0, x)) return VALUE_NIL;
-    return native_engine_answer(bridge(vm_engine, x.c_str()), x.size());
+    if (!native_text(native, args, 0, x) || !native_as_command(native, takes(x))) return VALUE_NIL;
+    return native_command_answer(native, bridge(vm_engine, x.c_str()), x.size());
 }
 
 ScriptValue native_binary(const char *native, int argCount, const ScriptValue *args, BinaryTextBridge bridge,
-                          const char *fallback) {
+                          const char *fallback, TextCheck takes) {
+    if (!native_as_command(native, argCount == 2)) return VALUE_NIL;
     if (argCount != 2) return native_string(fallback);
     std::vector<std::string> texts;
     if (!native_texts(native, argCount, args, texts)) return VALUE_NIL;
-    return native_engine_answer(bridge(vm_engine, texts[0].c_str(), texts[1].c_str()),
-                                texts[0].size() + texts[1].size());
+    if (!native_as_command(native, takes(texts[0]) && takes(texts[1]))) return VALUE_NIL;
+    return native_command_answer(native, bridge(vm_engine, texts[0].c_str(), texts[1].c_str()),
+                                 texts[0].size() + texts[1].size());
 }

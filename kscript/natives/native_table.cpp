@@ -15,7 +15,7 @@ constexpr std::array<NativeDefinition, 34> NATIVES = {{
     {"setprecision", native_setprecision},
     {"setmode", native_setmode},
     {"sqrt", native_sqrt},
-    {"sqrtn", native_sqrt},
+    {"sqrtn", native_sqrtn},
     {"floor", native_floor},
     {"ceil", native_ceil},
     {"round", native_round},

@@ -118,14 +118,6 @@ bool checkedInt64(std::string_view text, int64_t low, int64_t high, int64_t &val
     return true;
 }
 
-bool positiveIntegerDigits(std::string_view text, std::string &digits) {
-    std::string_view rest = !text.empty() && text[0] == '+' ? text.substr(1) : text;
-    size_t first = rest.find_first_not_of('0');
-    if (rest.empty() || !engine::allDigits(rest) || first == std::string_view::npos) return false;
-    digits.assign(rest.substr(first));
-    return true;
-}
-
 std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high) {
     constexpr size_t kShown = 40;
     std::string shown(text.substr(0, kShown));

@@ -154,15 +154,47 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"binom(100000000000000000000,2)", binomial},
                           {"sqrt(1|4)", "1|2"},
                           {"goldbach(4294967298)", hint(tooLarge)},
-                          {"pi(10000000000)", "hint> " + piTooLarge},
+                          {"pi(10000000000)", hint(piTooLarge)},
                           {"Factorise_analysis(50)", answer(analysis)},
                           {"factorise(360)", answer("2*2*2*3*3*5")},
-                          {"Primes(10^9)", scriptList("1000000000")},
-                          {"Primes(2147483648)", scriptList("2147483648")},
-                          {"Primes(4294967295)", scriptList("4294967295")},
+                          // the script's reading of 10^9 is its own: the command refuses the text
+                          {"Primes(10^9)", "hint> `10^9` may contain non digit char, it is regarded as a "
+                                           "std::string.\nusage> Primes(num) or Primes(num,true) or "
+                                           "Primes(num,false).\n" + closing.substr(1)},
+                          {"Primes(1000000000)", commandList("1000000000")},
+                          {"Primes(2147483648)", commandList("2147483648")},
+                          {"Primes(4294967295)", commandList("4294967295")},
+                          {"size(Primes(4294967295))", scriptList("4294967295")},
                           {"Primes(100,false)", "25"},
                           {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
                       });
+    // The script's functions answer a typed call only as the commands do: arguments, and counts of
+    // them, that the command refuses or writes otherwise go to the command on both roads.
+    const std::vector<Row> commandAnswers = {
+        {"gcd(1.5,2)", hint("1.5 is not a decimal integer.")},
+        {"gcd(12)", "syntax> gcd(num1,num2,num3,...,numK)" + closing},
+        {"gcd2(-12,18)", hint("0-12 or 18 contains non digit char.")},
+        {"binom(-12,18)", answer("(-12)!/((18)!*(-30)!)")},
+        {"ispseudoprime(2.5)", hint("2.5 contains non digit char.")},
+        {"isprime(5,7)", "This is function isprime\n" + hint("5,7 contains non digit char.")},
+        {"isprime(-7)", "in> 0-7\n\nout> -7\nThis is function isprime\n" + hint("-7 is not a positive integer.")},
+        {"ln(-1)", hint("0-1 contains non digit char.")},
+        {"pi(-1)", hint("0-1 contains non digit char.")},
+        {"exp()", answer("1")},
+        {"exp(100000000000000000000)", "Error> exp(100000000000000000000) would have more than 120000 digits." + closing},
+        {"sqrt(27,3)", hint("27,3 is not a valid infix expression.")},
+        {"sqrtn(27)", hint("the input is wrong.")},
+        {"factorial(5,2)", hint("5,2 contains non digit char.")},
+        {"ceil(1|2)", hint("1|2 contains non digit char, it is regarded as a std::string.")},
+        {"tau()", hint(" contains non digit char, it is regarded as a std::string.")},
+        {"multiplicativeOrder(2)", hint("the input is wrong.")},
+        {"Primes(-12)", "hint> `0-12` may contain non digit char, it is regarded as a std::string.\n"
+                        "usage> Primes(num) or Primes(num,true) or Primes(num,false).\n" + closing.substr(1)},
+        {"sin()", "pos1=3, pos2=4\n" + hint("the input is wrong.")},
+    };
+    runTranscript({}, commandAnswers);
+    runTranscript({"setprecision(1001)"}, commandAnswers);
+    runTranscript({"setprecision(20)"}, {{"setprecision(0)", "Now the precision is: 8" + closing}});
     runTranscript({"setprecision(1001)"},
                   {
                       {"tan(1/4pi)", answer("1")},

@@ -92,8 +92,8 @@ TEST_F(TerminalTest, LinesAndTheirAnswers) {
         {L"(1+2", "(1+2\n(1+2\n" + kBracketError, L"~# "},
         {L"(中文∞", "(中文∞\n(中文∞\n" + kBracketError, L"~# "},
         // a list the script's memory cannot hold is refused at once; the window goes on
-        {L"Primes(10^9)",
-         "Primes(10^9)\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
+        {L"size(Primes(10^9))",
+         "size(Primes(10^9))\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
          "(2048 MB); Primes(n, false) counts them.\n>> ",
          L"~# "},
         {L"1+2", "1+2\n3\n>> ", L"~# "},
