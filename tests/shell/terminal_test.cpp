@@ -473,12 +473,12 @@ TEST_F(TerminalTest, CtrlBreakAndClosingStopARun) {
     EXPECT_EQ(shell->tabs.size(), 1u);
 }
 
-// A calculator line that computes long (the sieve up to four thousand million) is stopped the
+// A calculator line that computes long (counting the primes up to four thousand million) is stopped the
 // same way: the engine's loop sees the request, the answer is "Stopped." and the next line
 // computes.
 TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     HWND window = console();
-    typeText(window, L"Primes(4000000000)");
+    typeText(window, L"Primes(4000000000,false)");
     pressKey(window, VK_RETURN);
     pump(*shell);
     ASSERT_TRUE(shell->RunBusy());
@@ -493,7 +493,7 @@ TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     settle();
     EXPECT_FALSE(shell->RunBusy());
     const std::string text = editorText(window);
-    const std::string end = "Primes(4000000000)\nStopped.\n>> ";
+    const std::string end = "Primes(4000000000,false)\nStopped.\n>> ";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
     EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
