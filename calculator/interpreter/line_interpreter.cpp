@@ -33,6 +33,7 @@ void Calculator::clearAnswerStreams() {
 }
 
 void Calculator::joinEngineLines() {
+    // the engine's own wide texts: well formed, nothing replaced
     std::string joined = wide_to_utf8(core.wideStream.str()) + core.outStream.str();
     if (joined.empty()) return;
     joined += output.str();

@@ -110,6 +110,3 @@ void vm_define_native(const char *name, NativeFn function, bool textual = false)
 inline bool vm_is_falsey(ScriptValue value) {
     return value_is_nil(value) || value == VALUE_FALSE;
 }
-
-// The stored text that fills the print buffer at start: 15000 digits and the terminator.
-extern const char vm_print_result_filler[VM_PRINT_RESULT_LENGTH + 1];

@@ -3,6 +3,7 @@
 #include "bridge/integer_road.h"
 #include "memory.h"
 #include "natives/natives.h"
+#include "pi_digits.h"
 #include "vm/vm_internal.h"
 
 ScriptVM vm_machine;
@@ -28,12 +29,15 @@ bool vm_ready() { return vm_machine.ready; }
 
 namespace {
 
+// The buffer starts out holding the engine's stored digits of pi and their terminator.
+static_assert(static_cast<size_t>(VM_PRINT_RESULT_LENGTH) == kPiDigitCount);
+
 // A string object that is never entered in the strings table: its characters may change
 // without the table ever holding a key that no longer matches them.
 StringObject *new_print_buffer() {
     auto size = static_cast<size_t>(VM_PRINT_RESULT_LENGTH) + 1;
     char *chars = mem_allocate<char>(size);
-    std::memcpy(chars, vm_print_result_filler, size);
+    std::memcpy(chars, kPiDigits, size);
     auto *buffer = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
     buffer->length = VM_PRINT_RESULT_LENGTH;
     buffer->chars = chars;

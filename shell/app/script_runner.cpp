@@ -81,6 +81,7 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::fu
     // The output goes to the terminal's own console, whichever tab is active by then.
     auto show = [this, console, after](const std::string &output) {
         EditorTab *terminal = FindTabByConsole(console);
+        // a script may print any bytes: the codec's lenient reading shows ill-formed ones too
         if (!output.empty()) AppendTerminalOutput(terminal, utf8ToWide(output));
         ShowTerminalPrompt(terminal);
         if (after) after();

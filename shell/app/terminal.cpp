@@ -108,6 +108,7 @@ void Tovrel::OpenTerminal() {
 void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
     if (!hasConsole(tab)) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
+    // the console holds well-formed UTF-8 only: an unpaired surrogate is written as U+FFFD
     const std::string bytes = wideToUtf8(text);
     console.Send(SCI_APPENDTEXT, WPARAM(bytes.size()), reinterpret_cast<LPARAM>(bytes.data()));
     tab->inputStart = console.Send(SCI_GETTEXTLENGTH);
@@ -125,7 +126,7 @@ std::wstring Tovrel::GetTerminalInput(EditorTab *tab) {
     SciTextRange range{{int32_t(tab->inputStart), int32_t(length)}, buffer.data()};
     console.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
     buffer.back() = '\0';
-    return utf8ToWide(buffer.data());
+    return utf8ToWide(buffer.data()); // well formed as the console was written
 }
 
 void Tovrel::OnTerminalEnter(EditorTab *tab) {
@@ -184,7 +185,7 @@ void Tovrel::ReplaceTerminalInput(EditorTab *tab, const std::wstring &text) {
     console.Send(SCI_SETTARGETSTART, WPARAM(tab->inputStart));
     console.Send(SCI_SETTARGETEND, WPARAM(console.Send(SCI_GETTEXTLENGTH)));
     console.Send(SCI_REPLACETARGET, 0, reinterpret_cast<LPARAM>(""));
-    const std::string bytes = wideToUtf8(text);
+    const std::string bytes = wideToUtf8(text); // as AppendTerminalOutput writes it
     console.Send(SCI_INSERTTEXT, WPARAM(tab->inputStart), reinterpret_cast<LPARAM>(bytes.c_str()));
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart + int64_t(bytes.size())));
 }

@@ -33,6 +33,7 @@ std::wstring lineEndUnlessClosed(const std::wstring &text) {
 constexpr size_t kLongestAnswer = size_t(32) << 20;
 
 std::wstring shownWhole(const std::string &answer) {
+    // an answer may hold any bytes (a script's strings): the lenient reading shows each of them
     return utf8ToWide(wholeOrCut(answer, kLongestAnswer, answer.size()));
 }
 
@@ -61,6 +62,7 @@ void Tovrel::ExecuteTerminalLine(const std::wstring &line, EditorTab *tab) {
 
 void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &command, const std::wstring &rest,
                                   const std::vector<std::wstring> &, EditorTab *tab, const std::wstring &promptAtEntry) {
+    // a typed line: an unpaired surrogate in it reaches the calculator as U+FFFD
     const std::string utf8 = wstringToUtf8(line);
     if (scriptMode) {
         if (utf8 != ":q" && utf8 != ":do") {
@@ -116,6 +118,7 @@ void Tovrel::ShowCalculatorAnswer(EditorTab *tab, const std::wstring &answer) {
 // the answers, then what engine members printed; all three are emptied.
 std::wstring Tovrel::TakeCalculatorAnswer() {
     std::wstring answer = calculator.core.wideStream.str();
+    // the wide stream holds the engine's own texts: well formed, nothing replaced
     if (answer.size() > kLongestAnswer) answer = shownWhole(wstringToUtf8(answer));
     if (answer.empty()) answer = shownWhole(calculator.output.str());
     if (answer.empty()) answer = shownWhole(calculator.core.outStream.str());
