@@ -3,6 +3,7 @@
 // base: 10^(9 2^j) in binary for decimal limbs, 2^(64 2^j) in decimal for words. The powers are
 // squares of each other, kept on the thread for the next conversion; no division is needed.
 #include <algorithm>
+#include <cstring>
 
 #include "nat/words.h"
 
@@ -43,21 +44,49 @@ Words leafToWords(const Limb *d, size_t m) {
     return w;
 }
 
-std::vector<Words> &decimalPowers() {  // 10^(9 2^j) in binary
-    thread_local std::vector<Words> powers(1, Words{BASE});
+struct BinaryPower {
+    Words value;
+    detail::Spectrum spectrum;  // its transform, for the products of a level by it
+};
+
+std::vector<BinaryPower> &decimalPowers() {  // 10^(9 2^j) in binary
+    thread_local std::vector<BinaryPower> powers(1, BinaryPower{Words{BASE}, {}});
     return powers;
 }
 
-Words toWords(const Limb *d, size_t m, std::vector<Words> &powers) {
+// From this many words of the high part a level's product goes through the transform with the
+// power's spectrum kept, a third less work than a product of two new operands.
+constexpr size_t kKeptTransformWords = 64;
+
+// high times a kept power: through the transform on the words' 32-bit halves (the words' bytes
+// on a little-endian machine), the power's transform made once; on words where that is out of
+// its range.
+Words timesPower(const Words &high, BinaryPower &power) {
+    const Words &p = power.value;
+    if (high.size() >= kKeptTransformWords && p.size() >= kKeptTransformWords) {
+        std::vector<Limb> x(2 * high.size()), y(2 * p.size()), out(2 * (high.size() + p.size()));
+        std::memcpy(x.data(), high.data(), high.size() * sizeof(Word));
+        std::memcpy(y.data(), p.data(), p.size() * sizeof(Word));
+        if (detail::mul_fft_binary(x.data(), x.size(), y.data(), y.size(), out.data(), &power.spectrum)) {
+            Words r(high.size() + p.size());
+            std::memcpy(r.data(), out.data(), r.size() * sizeof(Word));
+            binary::trim(r);
+            return r;
+        }
+    }
+    return binary::mul(high, p);
+}
+
+Words toWords(const Limb *d, size_t m, std::vector<BinaryPower> &powers) {
     while (m > 0 && d[m - 1] == 0) m--;
     if (m <= kLeafLimbs) return leafToWords(d, m);
     size_t j = 0;  // the low part: 2^j limbs, the largest power of two below m
     while ((size_t(2) << j) < m) j++;
-    while (powers.size() <= j) powers.push_back(binary::sqr(powers.back()));
+    while (powers.size() <= j) powers.push_back(BinaryPower{binary::sqr(powers.back().value), {}});
     const size_t low = size_t(1) << j;
     Words high = toWords(d + low, m - low, powers), lowValue = toWords(d, low, powers);
     if (high.empty()) return lowValue;
-    Words r = binary::mul(high, powers[j]);
+    Words r = timesPower(high, powers[j]);
     if (r.size() < lowValue.size()) r.resize(lowValue.size(), 0);
     Word carry = binary::add_n(r.data(), r.data(), lowValue.data(), lowValue.size());
     for (size_t k = lowValue.size(); carry; k++) {
@@ -125,7 +154,7 @@ Nat toDecimal(const Word *w, size_t m, std::vector<DecimalPower> &powers) {
 }  // namespace
 
 Words to_words(const Nat &a) {
-    std::vector<Words> &powers = decimalPowers();
+    std::vector<BinaryPower> &powers = decimalPowers();
     Words w = toWords(a.data(), a.size(), powers);
     if (powers.size() > kKeptLevels) powers.resize(kKeptLevels);
     return w;
