@@ -1,11 +1,16 @@
-// Determinant and inverse of integer matrices: the exact road by residues. The cells come
-// from a fixed formula that bench/compare-gp gives PARI/GP as well.
+// Determinant and inverse of integer matrices, rank and solve of fraction matrices (the
+// exact roads by residues), and the simplex method with its printed tableaux. The cells come
+// from fixed formulas that bench/compare-gp gives PARI/GP as well, the program from
+// operands.h, which glpsol reads too.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "linear_program.h"
 #include "matrix.h"
+#include "operands.h"
 
 namespace {
 
@@ -39,5 +44,66 @@ void BM_MatrixDeterminant(benchmark::State &state) { timeOperation(state, false)
 void BM_MatrixInverse(benchmark::State &state) { timeOperation(state, true); }
 BENCHMARK(BM_MatrixDeterminant)->Arg(8)->Arg(12)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixInverse)->Arg(8)->Arg(12)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// rows x cols cells "a/b" as typed, in row order: a from -100 to 100 and b from 1 to 100,
+// drawn in turn from the sequence of benchCells ((x >> 16) mod 201 - 100, then
+// (x >> 16) mod 100 + 1). With `repeat`, the rows from rows/2 on repeat the first half.
+std::vector<std::string> fractionCells(int64_t rows, int64_t cols, bool repeat = false) {
+    std::vector<std::string> cells;
+    uint64_t x = 1;
+    auto next = [&x](uint64_t modulus) {
+        x = (x * 1103515245u + 12345u) % 2147483648u;
+        return int64_t((x >> 16) % modulus);
+    };
+    for (int64_t k = 0; k < rows * cols; k++) {
+        const int64_t a = next(201) - 100, b = next(100) + 1;
+        cells.push_back(std::to_string(a) + "/" + std::to_string(b));
+    }
+    if (repeat)
+        for (int64_t k = rows / 2 * cols; k < rows * cols; k++) cells[size_t(k)] = cells[size_t(k - rows / 2 * cols)];
+    return cells;
+}
+
+// rank(A): the rank alone, as the command answers it.
+void timeRank(benchmark::State &state, bool repeat) {
+    const int64_t n = state.range(0);
+    const KV_Matrix m(fractionCells(n, n, repeat), uint64_t(n), uint64_t(n));
+    std::ostringstream out;
+    for (auto _ : state) benchmark::DoNotOptimize(matrix_rank(m, out));
+}
+void BM_MatrixRank(benchmark::State &state) { timeRank(state, false); }
+void BM_MatrixRankHalf(benchmark::State &state) { timeRank(state, true); }
+BENCHMARK(BM_MatrixRank)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixRankHalf)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// solve(A*x==b): the reduction of [A|b] (n x n+1) and the answer's text.
+void BM_MatrixSolve(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    const KV_Matrix ab(fractionCells(n, n + 1), uint64_t(n), uint64_t(n + 1));
+    for (auto _ : state) {
+        KV_Matrix copy = ab;
+        std::ostringstream out;
+        uint64_t rankA = 0, rankAb = 0;
+        std::vector<std::string> solution;
+        gauss_eliminate_steps(copy, "A", "x", "b", rankA, rankAb, solution, out, 0);
+        benchmark::DoNotOptimize(out.str().size());
+    }
+}
+BENCHMARK(BM_MatrixSolve)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The program of operands.h typed as "max z=...", in numerical (0) or fraction mode (1):
+// every tableau printed, as the interpreter runs it.
+void BM_LinearProgram(benchmark::State &state) {
+    const std::string text = BenchProgram().engineText();
+    for (auto _ : state) {
+        LpProblem problem(1, "z");
+        problem.setArithmeticMode(int32_t(state.range(0)));
+        lp_parse_problem(problem, "z", text, "max z=");
+        std::ostringstream out;
+        lp_run(problem, out);
+        benchmark::DoNotOptimize(out.str().size());
+    }
+}
+BENCHMARK(BM_LinearProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

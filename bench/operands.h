@@ -2,6 +2,7 @@
 // time the very same numbers.
 #pragma once
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -12,3 +13,50 @@ inline std::string randomDigits(size_t n, unsigned seed) {
     if (n) s[0] = '7';
     return s;
 }
+
+// The linear program of the simplex benchmarks: 30 variables and 30 constraints a x <= b with
+// a heavy diagonal, so that most variables enter the basis (19 pivots). Its numbers come from
+// the sequence x = (1103515245 x + 12345) mod 2^31 from x = 1, each (x >> 16) reduced: the
+// objective's coefficients 1..9, then row by row the coefficients (10..19 on the diagonal,
+// 0..3 elsewhere) and the bound 50..99.
+struct BenchProgram {
+    static constexpr int kSize = 30;
+    int c[kSize], a[kSize][kSize], b[kSize];
+    BenchProgram() {
+        uint64_t x = 1;
+        auto next = [&x](int modulus) {
+            x = (x * 1103515245u + 12345u) % 2147483648u;
+            return int((x >> 16) % uint64_t(modulus));
+        };
+        for (int &cj : c) cj = 1 + next(9);
+        for (int i = 0; i < kSize; i++) {
+            for (int j = 0; j < kSize; j++) a[i][j] = i == j ? 10 + next(10) : next(4);
+            b[i] = 50 + next(50);
+        }
+    }
+    // "3x_1+...+5x_30,14x_1+...<=81,...;" as typed after "max z=" (zero terms left out).
+    std::string engineText() const {
+        std::string t;
+        for (int j = 0; j < kSize; j++) t += (j ? "+" : "") + std::to_string(c[j]) + "x_" + std::to_string(j + 1);
+        for (int i = 0; i < kSize; i++) {
+            std::string row;
+            for (int j = 0; j < kSize; j++)
+                if (a[i][j]) row += (row.empty() ? "" : "+") + std::to_string(a[i][j]) + "x_" + std::to_string(j + 1);
+            t += "," + row + "<=" + std::to_string(b[i]);
+        }
+        return t + ";";
+    }
+    // The same program in the CPLEX LP format that glpsol reads.
+    std::string cplexText() const {
+        std::string t = "Maximize\n obj:";
+        for (int j = 0; j < kSize; j++) t += " + " + std::to_string(c[j]) + " x" + std::to_string(j + 1);
+        t += "\nSubject To\n";
+        for (int i = 0; i < kSize; i++) {
+            t += " c" + std::to_string(i + 1) + ":";
+            for (int j = 0; j < kSize; j++)
+                if (a[i][j]) t += " + " + std::to_string(a[i][j]) + " x" + std::to_string(j + 1);
+            t += " <= " + std::to_string(b[i]) + "\n";
+        }
+        return t + "End\n";
+    }
+};

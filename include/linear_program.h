@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ struct LpConstraint {
     std::string rhs = "0";
 };
 
+// The exact values of a tableau (src/linear_program/lp_exact.h), deleted where its type is
+// complete.
+struct LpExactTableau;
+struct LpExactTableauDeleter {
+    void operator()(LpExactTableau *tableau) const;
+};
+
 // How a run ended.
 // Ready: the tableau is built and the iterations may start.
 enum class LpOutcome { Ready, Optimal, Unbounded, NotLinear, Refused, InfeasibleStart, IterationCap };
@@ -58,6 +66,12 @@ class LpProblem {
     static constexpr uint64_t kMaxTableauCells = 4096;
 
     LpProblem(int32_t isMax, const std::string &objectiveName);
+    // One problem holds one run's tableaux: it moves, and is not copied.
+    LpProblem(const LpProblem &) = delete;
+    LpProblem &operator=(const LpProblem &) = delete;
+    LpProblem(LpProblem &&) noexcept = default;
+    LpProblem &operator=(LpProblem &&) noexcept = default;
+    ~LpProblem() = default;
 
     void setArithmeticMode(int32_t word) { mode = word; }
     int32_t getArithmeticMode() const { return mode; }
@@ -89,9 +103,9 @@ class LpProblem {
     std::vector<LpConstraint> constraints;
     LinearForm objectiveTerms;
     KV_Matrix tableau;
-    // The same cells as exact values (reduced fraction texts) in every mode: signs and ratios
-    // are decided on these, so a rounding leftover of the printed decimals is never a pivot.
-    KV_Matrix exactTableau;
+    // The same cells as exact values in every mode: signs and ratios are decided on these, so
+    // a rounding leftover of the printed decimals is never a pivot. Made by lp_analysis.
+    std::unique_ptr<LpExactTableau, LpExactTableauDeleter> exact;
     // Set by the first pivot whose ratio is 0: from then on the smallest index decides.
     bool smallestIndexRule = false;
 };

@@ -170,18 +170,24 @@ bool colAddMultipleSymbolic(KV_Matrix &m, uint64_t i, uint64_t j, const std::str
 // The answer of a procedure that did not finish: a matrix of more than kMaxStepCells
 // cells, or a cell that is no number text and grows past kMaxStepCellText characters
 // (such texts are not simplified: each step nests them in the next), writes kStepsRefused
-// or kStepsStopped into `out`, whatever the mode, and returns kNoRank.
+// or kStepsStopped into `out`, whatever the mode, and returns kNoRank. Where no step is
+// printed and every cell is a number, the answer is found by residues for any size whose
+// exact work stays within about ten seconds (2^32 word products); beyond, kExactWorkRefused.
 constexpr uint64_t kNoRank = UINT64_MAX;
 constexpr size_t kMaxStepCellText = 1024;
 // True for the texts that the step limits leave alone: integers, decimals and fractions.
 bool isNumberText(const std::string &text);
 extern const char *const kStepsRefused;
 extern const char *const kStepsStopped;
+extern const char *const kExactWorkRefused;
 // The rank of the matrix. Modes: 0 rows reduced, nothing written; 1 rows reduced with
 // the steps; 2 columns reduced with the steps; 3 rows when the matrix has no more rows
 // than columns, columns otherwise, with the steps. A mode that writes ends with the list
 // of the independent columns (or rows): "c1,c2,c4.".
 uint64_t row_echelon_steps(KV_Matrix &m, std::ostream &out, int32_t mode);
+// The rank that row_echelon_steps finds in mode 0, without a reduced matrix to leave: the
+// matrix is not changed, and number cells take the road of residues.
+uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out);
 // Gauss-Jordan on the augmented matrix [A|b] of A x = b (the last column is b). Returns
 // the number of pivots of [A|b] and both ranks through the out values; when the system is
 // solvable `solution` receives, in row order, the cells of X: one row per unknown, column

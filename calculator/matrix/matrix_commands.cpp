@@ -37,8 +37,14 @@ int32_t rankMethod(const std::string &method) {
 
 // The rank with its steps, and the rank's line unless the elimination refused or stopped
 // (it has then written why).
-bool writeRank(std::ostream &out, KV_Matrix m, int32_t method) {
-    uint64_t rank = row_echelon_steps(m, out, method);
+bool writeRank(std::ostream &out, const KV_Matrix &m, int32_t method) {
+    uint64_t rank = 0;
+    if (method == 0) {
+        rank = matrix_rank(m, out);
+    } else {
+        KV_Matrix steps = m; // the steps reduce the matrix they are given
+        rank = row_echelon_steps(steps, out, method);
+    }
     if (rank == kNoRank) return false;
     out << rank << "\n";
     return true;

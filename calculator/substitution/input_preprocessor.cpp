@@ -185,8 +185,7 @@ class Preprocessor {
             answer << KV_Matrix(matrix).determinant(); // a copy: fraction mode rewrites the cells it reads
             code = kMethodAnsweredCode;
         } else if (methodName == "rank") {
-            KV_Matrix reduced = matrix; // elimination reduces the matrix it is given
-            const uint64_t rank = row_echelon_steps(reduced, answer, 0);
+            const uint64_t rank = matrix_rank(matrix, answer);
             if (rank != kNoRank) answer << rank; // a refusal has written its reason
             code = kMethodAnsweredCode;
         }

@@ -1,32 +1,24 @@
-// The arithmetic of the exact tableau: its cells hold exact values (reduced fraction texts)
-// whatever the mode, so signs and ratios are decided on exact values and a rounding
-// leftover of the printed tableau is never taken for a pivot. A cell that is no number goes
-// through the fraction arithmetic.
+// The exact tableau: the cells of the printed tableau as exact values, in every mode. Signs
+// and ratios are decided on these, so a rounding leftover of the printed decimals is never
+// taken for a pivot, and in fraction mode the printed cells are these values' texts.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
-#include "BigNumber.h"
+#include "linear_program.h"
+#include "matrix/exact_value.h"
 
-namespace lp {
+struct LpExactTableau {
+    LpExactTableau(uint64_t rows, uint64_t cols) : rows(rows), cols(cols), cells(rows * cols) {}
+    matrix_exact::Value &at(uint64_t i, uint64_t j) { return cells[i * cols + j]; }
+    const matrix_exact::Value &at(uint64_t i, uint64_t j) const { return cells[i * cols + j]; }
 
-class Exact {
-  public:
-    std::string add(const std::string &a, const std::string &b);
-    std::string sub(const std::string &a, const std::string &b);
-    std::string mul(const std::string &a, const std::string &b);
-    std::string div(const std::string &a, const std::string &b);
-    bool less(const std::string &a, const std::string &b);
-    bool negative(const std::string &a) { return less(a, "0"); }
-    bool positive(const std::string &a) { return less("0", a); }
-    bool zero(const std::string &a) { return !less(a, "0") && !less("0", a); }
-    // -a, with a zero written "0" rather than "-0".
-    std::string negated(const std::string &a) { return zero(a) ? std::string("0") : mul(a, "-1"); }
-    // A typed coefficient as the exact tableau holds it.
-    std::string exact(const std::string &typed);
-
-  private:
-    BigNumber bn;
+    uint64_t rows, cols;
+    std::vector<matrix_exact::Value> cells;
+    // Whether every printed number is the reduced fraction text of its value. In fraction mode
+    // the printed tableau's own arithmetic keeps it so at every step (its sums, products and
+    // quotients of reduced fractions are the reduced fractions of the results), so the texts
+    // are then written from the values rather than computed as text.
+    bool textsFollowValues = false;
 };
-
-} // namespace lp

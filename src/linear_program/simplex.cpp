@@ -5,11 +5,19 @@
 // decision variables, n+1..n+m the slacks, the last column the right-hand side. Row 0 is
 // the objective (coefficients negated), row k the k-th accepted constraint.
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "linear_program.h"
 #include "linear_program/lp_arith.h"
 #include "linear_program/lp_exact.h"
+
+using matrix_exact::Value;
+
+void LpExactTableauDeleter::operator()(LpExactTableau *tableau) const {
+    delete tableau;
+}
 
 namespace {
 
@@ -25,10 +33,23 @@ int64_t columnOf(const LpProblem &p, const std::string &name) {
     return it == p.columnNames.end() ? -1 : it - p.columnNames.begin();
 }
 
-// Sets cell (i, j) of the printed tableau to `text` and of the exact one to its value.
-void setCell(LpProblem &p, uint64_t i, uint64_t j, const std::string &text, lp::Exact &exact) {
+// Sets cell (i, j) of the printed tableau to `text` and of the exact one to its value. The
+// reader writes numbers only; anything else would stand as 0.
+void setCell(LpProblem &p, uint64_t i, uint64_t j, const std::string &text) {
     p.tableau.set(i, j, text);
-    p.exactTableau.set(i, j, exact.exact(text));
+    Value value;
+    Value::read(text, value);
+    p.exact->at(i, j) = value;
+}
+
+// Whether every number of the printed tableau is its exact value's text, in fraction mode:
+// then the steps write the values' texts, which their text arithmetic would reach too.
+bool textsFollowValues(const LpProblem &p) {
+    if (!p.fractionArithmetic()) return false;
+    for (uint64_t i = 0; i < p.tableau.rows; i++)
+        for (uint64_t j = 1; j < p.tableau.cols; j++)
+            if (p.tableau.get(i, j) != p.exact->at(i, j).text()) return false;
+    return true;
 }
 
 // Appends a decision variable once; the objective's name at position 0 is not one of them.
@@ -106,21 +127,19 @@ LpOutcome lp_analysis(LpProblem &p, std::ostream &out) {
     lp::Arith arith(p.fractionArithmetic());
     if (!p.isMax) out << "min " << p.objectiveName << " is found as max -" << p.objectiveName << ".\n";
     p.tableau.resizeFill(m + 1, n + m + 2, "0");
-    p.exactTableau.resizeFill(m + 1, n + m + 2, "0");
-    lp::Exact exact;
+    p.exact.reset(new LpExactTableau(m + 1, n + m + 2));
     for (size_t i = 0; i < p.objectiveTerms.names.size(); i++) {
         const std::string &c = p.objectiveTerms.coefficients[i];
-        setCell(p, 0, columnOf(p, p.objectiveTerms.names[i]) + 1, p.isMax ? arith.negated(c) : c, exact);
+        setCell(p, 0, columnOf(p, p.objectiveTerms.names[i]) + 1, p.isMax ? arith.negated(c) : c);
     }
     p.tableau.set(0, 0, p.objectiveName);
-    setCell(p, 0, 1, "1", exact);
+    setCell(p, 0, 1, "1");
     return LpOutcome::Ready;
 }
 
 uint64_t lp_build_constraints(LpProblem &p, std::ostream &out) {
     const uint64_t n = p.columnNames.size();
     uint64_t k = 0, notLinear = 0, position = 0;
-    lp::Exact exact;
     for (const auto &c : p.constraints) {
         position++;
         if (c.kind == -1) {
@@ -133,34 +152,32 @@ uint64_t lp_build_constraints(LpProblem &p, std::ostream &out) {
             const std::string slack = kSlackPrefix + std::to_string(k);
             out << "[" << k << "] " << lp_linear_text(c.form) << "\n";
             for (size_t i = 0; i < c.form.names.size(); i++)
-                setCell(p, k, columnOf(p, c.form.names[i]) + 1, c.form.coefficients[i], exact);
+                setCell(p, k, columnOf(p, c.form.names[i]) + 1, c.form.coefficients[i]);
             p.tableau.set(k, 0, slack);
-            setCell(p, k, 1, "0", exact);
-            setCell(p, k, n + k, "1", exact);
-            setCell(p, k, lastColumn(p), c.rhs, exact);
+            setCell(p, k, 1, "0");
+            setCell(p, k, n + k, "1");
+            setCell(p, k, lastColumn(p), c.rhs);
             p.slackNames.push_back(slack);
             p.columnNames.push_back(slack);
         }
     }
     printTableauBlock(p, out);
+    p.exact->textsFollowValues = textsFollowValues(p);
     return notLinear;
 }
 
 bool lp_is_optimal(LpProblem &p) {
-    lp::Exact exact;
     for (uint64_t j = 1; j < lastColumn(p); j++)
-        if (exact.negative(p.exactTableau.get(0, j))) return false;
+        if (p.exact->at(0, j).isNegative()) return false;
     return true;
 }
 
 uint64_t lp_entering_column(LpProblem &p, uint64_t row, std::string &value) {
-    lp::Exact exact;
     uint64_t best = 0;
-    std::string bestValue;
     for (uint64_t j = 1; j < lastColumn(p); j++) {
-        std::string cell = p.exactTableau.get(row, j);
-        if (!exact.negative(cell)) continue;
-        if (best == 0 || exact.less(cell, bestValue)) best = j, bestValue = cell;
+        const Value &cell = p.exact->at(row, j);
+        if (!cell.isNegative()) continue;
+        if (best == 0 || cell < p.exact->at(row, best)) best = j;
         if (p.smallestIndexRule) break;
     }
     if (best != 0) value = p.tableau.get(row, best);
@@ -168,49 +185,59 @@ uint64_t lp_entering_column(LpProblem &p, uint64_t row, std::string &value) {
 }
 
 uint64_t lp_leaving_row(LpProblem &p, uint64_t c) {
-    lp::Exact exact;
     uint64_t best = 0;
-    std::string bestRatio;
+    Value bestRatio;
     for (uint64_t i = 1; i <= p.constraintCount && i < p.tableau.rows; i++) {
-        std::string entry = p.exactTableau.get(i, c + 1);
-        if (!exact.positive(entry)) continue;
-        std::string ratio = exact.div(p.exactTableau.get(i, lastColumn(p)), entry);
-        if (exact.negative(ratio)) continue;
-        bool better = best == 0 || exact.less(ratio, bestRatio) ||
-                      (!exact.less(bestRatio, ratio) &&
-                       columnOf(p, p.tableau.get(i, 0)) < columnOf(p, p.tableau.get(best, 0)));
+        const Value &entry = p.exact->at(i, c + 1);
+        if (!entry.isPositive()) continue;
+        const Value ratio = p.exact->at(i, lastColumn(p)) / entry;
+        if (ratio.isNegative()) continue;
+        bool better =
+            best == 0 || ratio < bestRatio ||
+            (!(bestRatio < ratio) && columnOf(p, p.tableau.get(i, 0)) < columnOf(p, p.tableau.get(best, 0)));
         if (better) best = i, bestRatio = ratio;
     }
     // A step that gains nothing can lead back to a basis seen before: from here on the
     // smallest index decides, which never repeats one.
-    if (best != 0 && exact.zero(bestRatio)) p.smallestIndexRule = true;
+    if (best != 0 && bestRatio.isZero()) p.smallestIndexRule = true;
     return best;
 }
 
 void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     lp::Arith arith(p.fractionArithmetic());
-    lp::Exact exact;
-    KV_Matrix &e = p.exactTableau;
+    LpExactTableau &e = *p.exact;
+    const bool fromValues = e.textsFollowValues;
     const uint64_t col = c + 1, last = lastColumn(p);
     const std::string t = p.tableau.get(r, col);
     out << "pivot_element = A(" << r << "," << col << ") = " << t << "\n";
     printTableauBlock(p, out);
     out << "r_" << r << "/" << t << " ==>\n";
     p.tableau.set(r, 0, p.columnNames[c]);
-    const std::string exactPivot = e.get(r, col);
+    const Value pivot = e.at(r, col);
     for (uint64_t j = 1; j <= last; j++) {
-        p.tableau.set(r, j, arith.div(p.tableau.get(r, j), t));
-        e.set(r, j, exact.div(e.get(r, j), exactPivot));
+        Value &cell = e.at(r, j);
+        if (cell.isZero() && fromValues) continue;
+        cell = cell / pivot;
+        p.tableau.set(r, j, fromValues ? cell.text() : arith.div(p.tableau.get(r, j), t));
     }
     printTableauBlock(p, out);
     out << "Perform elementary row transformations: r_i-A(i," << col << ")* r_" << r << "\n";
+    // Where the pivot row holds 0 a cell keeps its value; its text then too, where the texts
+    // are the values' (the decimal arithmetic may still write it anew: 5 - 0.00 is 5.00).
+    std::vector<uint64_t> nonZero;
+    for (uint64_t j = 1; j <= last; j++)
+        if (!e.at(r, j).isZero() || !fromValues) nonZero.push_back(j);
     for (uint64_t i = 0; i < p.tableau.rows; i++) {
         if (i == r) continue;
-        const std::string g = p.tableau.get(i, col), exactG = e.get(i, col);
-        if (exact.zero(exactG)) continue;
-        for (uint64_t j = 1; j <= last; j++) {
-            p.tableau.set(i, j, arith.sub(p.tableau.get(i, j), arith.mul(g, p.tableau.get(r, j))));
-            e.set(i, j, exact.sub(e.get(i, j), exact.mul(exactG, e.get(r, j))));
+        const Value g = e.at(i, col);
+        if (g.isZero()) continue;
+        const std::string shown = p.tableau.get(i, col);
+        for (uint64_t j : nonZero) {
+            Value &cell = e.at(i, j);
+            cell = Value::minusProduct(cell, g, e.at(r, j));
+            p.tableau.set(i, j,
+                          fromValues ? cell.text()
+                                     : arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
         }
     }
     printTableauBlock(p, out);
@@ -253,9 +280,8 @@ void printProblem(const LpProblem &p, std::ostream &out) {
 // The method starts from the point where every variable is 0: a constraint that does not
 // hold there would give an infeasible answer.
 bool startIsFeasible(LpProblem &p, std::ostream &out) {
-    lp::Exact exact;
     for (uint64_t k = 1; k < p.tableau.rows; k++) {
-        if (!exact.negative(p.exactTableau.get(k, lastColumn(p)))) continue;
+        if (!p.exact->at(k, lastColumn(p)).isNegative()) continue;
         out << "hint> The constraint [" << k
             << "] does not hold when every variable is 0; the simplex method "
             << "here starts from that point and cannot solve this problem.\n";

@@ -1,16 +1,23 @@
 // Elimination with every step printed: the rank by row or column reduction, and the
 // Gauss-Jordan reduction of an augmented matrix [A|b] with the general solution of A x = b.
 // All arithmetic is exact: the steps run in fraction mode whatever the matrix mode says.
+//
+// Where no step is printed and every cell is a number, the rank and the reduced form are
+// found by residues instead (exact_echelon.h), with the values the steps would reach: the
+// steps print the whole matrix each, which bounds them to small matrices, while the
+// residues take any matrix whose work stays within a few seconds.
 #include <functional>
 #include <ostream>
 
 #include "BigNumber.h"
 #include "matrix.h"
 #include "matrix/exact.h"
+#include "matrix/exact_echelon.h"
 #include "stop_request.h"
 
 const char *const kStepsRefused = "error> Elimination takes matrices of at most 1024 cells.";
 const char *const kStepsStopped = "error> A cell grows past 1024 characters: the elimination stops.";
+const char *const kExactWorkRefused = "error> The exact elimination of this matrix would take too long.";
 
 namespace {
 
@@ -193,23 +200,68 @@ uint64_t row_echelon_steps(KV_Matrix &m, std::ostream &out, int32_t mode) {
     return reduction.p;
 }
 
+uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out) {
+    uint64_t rank = 0;
+    switch (matrix_exact::rankByResidues(m.cells, m.rows, m.cols, rank)) {
+    case matrix_exact::ResidueRoad::Done: return rank;
+    case matrix_exact::ResidueRoad::TooMuchWork: return refused(out, kExactWorkRefused);
+    case matrix_exact::ResidueRoad::NotNumbers: break;
+    }
+    KV_Matrix steps = m;
+    return row_echelon_steps(steps, out, 0);
+}
+
+namespace {
+
+// The Gauss-Jordan reduction of [A|b] in place, with the 1-based pivot columns; false after
+// the message of a refusal or a stop. Without printed steps, number cells take the road of
+// residues wherever it leaves the texts the steps would (exact_echelon.h says where).
+bool gaussJordan(KV_Matrix &ab, std::ostream &out, int32_t mode, std::vector<uint64_t> &pivots) {
+    const bool printSteps = mode % 2 != 0;
+    if (!printSteps) {
+        std::vector<size_t> columns;
+        std::vector<std::string> reduced;
+        switch (matrix_exact::reducedEchelonByResidues(ab.cells, ab.rows, ab.cols, columns, reduced)) {
+        case matrix_exact::ResidueRoad::Done:
+            ab.cells = std::move(reduced);
+            pivots.clear();
+            for (size_t c : columns) pivots.push_back(c + 1);
+            return true;
+        case matrix_exact::ResidueRoad::TooMuchWork: refused(out, kExactWorkRefused); return false;
+        case matrix_exact::ResidueRoad::NotNumbers: break;
+        }
+    }
+    if (ab.size > KV_Matrix::kMaxStepCells) {
+        refused(out, kStepsRefused);
+        return false;
+    }
+    exactQuotients(ab);
+    Reduction reduction(ab, out, kRows, printSteps);
+    if (!reduction.run(true)) {
+        refused(out, kStepsStopped);
+        return false;
+    }
+    pivots = std::move(reduction.pivots);
+    return true;
+}
+
+}  // namespace
+
 uint64_t gauss_eliminate_steps(KV_Matrix &ab, const std::string &nameA, const std::string &nameX,
                                const std::string &nameB, uint64_t &rankA, uint64_t &rankAb,
                                std::vector<std::string> &solution, std::ostream &out, int32_t mode) {
     rankA = rankAb = kNoRank;
-    if (ab.size > KV_Matrix::kMaxStepCells) return refused(out, kStepsRefused);
-    exactQuotients(ab);
-    Reduction reduction(ab, out, kRows, mode % 2 != 0);
-    if (!reduction.run(true)) return refused(out, kStepsStopped);
-    const uint64_t p = reduction.p;
-    if (mode > 0) writeIndependent(out, "column", 'c', reduction.pivots);
+    std::vector<uint64_t> pivots;
+    if (!gaussJordan(ab, out, mode, pivots)) return kNoRank;
+    const uint64_t p = pivots.size();
+    if (mode > 0) writeIndependent(out, "column", 'c', pivots);
     if (ab.cols == 0) { // no unknowns and no b: nothing to solve
         rankA = rankAb = 0;
         solution.clear();
         return p;
     }
     const uint64_t n = ab.cols - 1;
-    if (p > 0 && reduction.pivots.back() == n + 1) {
+    if (p > 0 && pivots.back() == n + 1) {
         rankA = p - 1;
         rankAb = p;
         out << "rank(" << nameA << ") < rank([" << nameA << "|" << nameB << "])\n";
@@ -222,7 +274,7 @@ uint64_t gauss_eliminate_steps(KV_Matrix &ab, const std::string &nameA, const st
     // Modes 1 and 2 write a zero entry of a basis vector negated as it stands ("-0").
     const bool keepZero = mode == 0 || mode == 3;
     auto negate = [&bn, keepZero](const std::string &t) { return keepZero && t == "0" ? t : bn.negate(t); };
-    KV_Matrix x = solutionMatrix(ab, unknownsOf(reduction.pivots, n), n, negate);
+    KV_Matrix x = solutionMatrix(ab, unknownsOf(pivots, n), n, negate);
     solution.assign(x.cells.begin(), x.cells.end());
     writeSolution(out, nameX, x);
     return p;

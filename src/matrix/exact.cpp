@@ -23,11 +23,6 @@ namespace {
 
 using nat::Nat;
 
-struct Int {
-    Nat mag;
-    bool negative = false;
-};
-
 uint64_t powMod(uint64_t b, uint64_t e, uint64_t p) {
     uint64_t r = 1;
     for (b %= p; e; e >>= 1) {
@@ -88,23 +83,23 @@ uint32_t primeAt(size_t k) {
     return primes[k];
 }
 
-namespace {
-
 uint32_t residue(const Nat &a, uint32_t p) {
     uint64_t r = 0;
     for (size_t k = a.size(); k-- > 0;) r = (r * nat::BASE + a[k]) % p;
     return uint32_t(r);
 }
 
-uint32_t residue(const Int &a, uint32_t p) {
-    uint32_t r = residue(a.mag, p);
-    return a.negative && r ? p - r : r;
-}
-
 double log2Of(const Nat &a) {
     if (a.empty()) return -std::numeric_limits<double>::infinity();
     double top = a.back() + (a.size() > 1 ? a[a.size() - 2] / double(nat::BASE) : 0.0);
     return std::log2(top) + double(a.size() - 1) * std::log2(double(nat::BASE));
+}
+
+namespace {
+
+uint32_t residue(const Int &a, uint32_t p) {
+    uint32_t r = matrix_exact::residue(a.mag, p);
+    return a.negative && r ? p - r : r;
 }
 
 // Integer rows B and the row scales s with A = diag(s)^-1 B.
@@ -160,30 +155,6 @@ Residues reduce(const std::vector<Int> &B, uint32_t p) {
 
 }  // namespace
 
-namespace {
-
-// Products modulo a prime p below 2^30 by Barrett's reduction: a multiplication by
-// m = floor(2^64 / p) in place of a division. Any x below 2^64 is reduced.
-struct Modulus {
-    uint64_t p, m;
-    explicit Modulus(uint64_t p) : p(p), m(~uint64_t(0) / p) {}
-    uint64_t operator()(uint64_t x) const {
-        const uint64_t r = x - uint64_t((unsigned __int128)x * m >> 64) * p;
-        return r >= p ? r - p : r;
-    }
-    // a^-1 = a^(p-2) for a not divisible by p: products only, no division.
-    uint64_t inverse(uint64_t a) const {
-        uint64_t r = 1;
-        for (uint64_t e = p - 2; e; e >>= 1) {
-            if (e & 1) r = (*this)(r * a);
-            a = (*this)(a * a);
-        }
-        return r;
-    }
-};
-
-}  // namespace
-
 uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
     const Modulus mod(p);
     Residues inv;
@@ -232,36 +203,80 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
     return scale == 1 ? det : mod(det * mod.inverse(scale));
 }
 
+MixedRadix::MixedRadix(const std::vector<uint64_t> &primes) : primes_(primes) {
+    for (size_t k = 0; k < primes.size(); k++) {
+        uint64_t product = 1;
+        for (size_t j = 0; j < k; j++) product = product * (primes[j] % primes[k]) % primes[k];
+        inverses_.push_back(k == 0 ? 1 : inverseMod(product, primes[k]));
+    }
+}
+
+void MixedRadix::digits(const uint64_t *r, std::vector<uint64_t> &t) const {
+    t.resize(primes_.size());
+    for (size_t k = 0; k < primes_.size(); k++) {
+        const Modulus mod(primes_[k]);
+        uint64_t x = 0;  // t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2), modulo p_k
+        for (size_t j = k; j-- > 0;) x = mod(x * primes_[j] + t[j]);
+        t[k] = mod((r[k] + mod.p - x) * inverses_[k]);
+    }
+}
+
+bool MixedRadix::pastHalf(const std::vector<uint64_t> &t) const {
+    // M - 1 = sum (p_k - 1) p_0 ... p_(k-1): x > M/2 when its digits, from the top, pass the
+    // halves (p_k - 1) / 2.
+    for (size_t k = t.size(); k-- > 0;)
+        if (t[k] != (primes_[k] - 1) / 2) return t[k] > (primes_[k] - 1) / 2;
+    return false;
+}
+
+Int MixedRadix::value(uint64_t *r, std::vector<uint64_t> &t) const {
+    digits(r, t);
+    const bool negative = pastHalf(t);
+    if (negative) {
+        for (size_t k = 0; k < primes_.size(); k++) r[k] = r[k] ? primes_[k] - r[k] : 0;
+        digits(r, t);
+    }
+    Int x;
+    x.mag.reserve(t.size() + 1);
+    for (size_t k = t.size(); k-- > 0;) {
+        nat::mul_small(x.mag, nat::Limb(primes_[k]));
+        nat::add_small(x.mag, nat::Limb(t[k]));
+    }
+    x.negative = negative && !x.mag.empty();
+    return x;
+}
+
 namespace {
 
-// Values known modulo a growing product M of primes: x in [0, M), joined one prime at a
-// time (x += M * ((r - x) / M mod p)).
+// Values known modulo primes below 2^30, gathered a prime at a time until the primes
+// multiply past a bound and joined once by the mixed radix: word operations only, where a
+// join a prime at a time would rewrite every value in limbs at each prime.
 class Crt {
 public:
-    explicit Crt(size_t count) : values(count) {}
+    explicit Crt(size_t count) : count(count) {}
     void add(uint32_t p, const Residues &r) {
-        uint64_t mInv = inverseMod(residue(M, p), p);
-        for (size_t k = 0; k < values.size(); k++) {
-            uint64_t t = (r[k] + p - residue(values[k], p)) % p * mInv % p;
-            if (t == 0) continue;
-            Nat step = M;
-            nat::mul_small(step, nat::Limb(t));
-            values[k] = nat::add(values[k], step);
-        }
-        nat::mul_small(M, p);
+        primes.push_back(p);
+        residues.insert(residues.end(), r.begin(), r.end());
         bits += std::log2(double(p));
     }
     double bits = 0;
-    // The signed value in (-M/2, M/2].
-    Int value(size_t k) const {
-        const Nat &x = values[k];
-        if (nat::compare(nat::add(x, x), M) > 0) return Int{nat::sub(M, x), true};
-        return Int{x, false};
+    // The signed values in (-M/2, M/2], M the product of the primes, in the order of the residues.
+    std::vector<Int> values() const {
+        const MixedRadix radix(primes);
+        std::vector<uint64_t> r(primes.size()), t;
+        std::vector<Int> out(count);
+        for (size_t v = 0; v < count; v++) {
+            engineStopPoint();
+            for (size_t k = 0; k < primes.size(); k++) r[k] = residues[k * count + v];
+            out[v] = radix.value(r.data(), t);
+        }
+        return out;
     }
 
 private:
-    Nat M{1};
-    std::vector<Nat> values;
+    size_t count;
+    std::vector<uint64_t> primes;
+    Residues residues; // prime by prime, `count` a prime
 };
 
 Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2) {
@@ -270,7 +285,7 @@ Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2)
         uint32_t p = primeAt(k);
         crt.add(p, Residues{eliminate(reduce(B, p), n, p, nullptr)});
     }
-    return crt.value(0);
+    return std::move(crt.values()[0]);
 }
 
 Nat product(const std::vector<Nat> &v) {
@@ -475,11 +490,12 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
         crt.add(p, inv);
     }
     Nat total = product(scale);
+    std::vector<Int> values = crt.values();
     adj.assign(n * n, Rational{});
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
-            Int v = crt.value(i * n + j);
+            Int v = std::move(values[i * n + j]);
             v.mag = nat::mul(v.mag, scale[j]);
             adj[i * n + j] = overDenominator(std::move(v), total);
         }

@@ -1,8 +1,7 @@
 // Exact determinants and adjugates in machine words. The values are found modulo primes
 // below 10^9 until their product M passes twice Hadamard's bound (with slack), as on the
-// road of limbs, and joined by Garner's mixed radix: digits t_k below p_k with
-// x = t_0 + t_1 p_0 + t_2 p_0 p_1 + ..., found with word operations only. Four primes make
-// at most 120 bits, so up to four the value is built in 128 bits, beyond in limbs.
+// road of limbs, and joined by Garner's mixed radix (exact.h). Four primes make at most
+// 120 bits, so up to four the value is built in 128 bits, beyond in limbs.
 #include "matrix/exact_words.h"
 
 #include <array>
@@ -67,59 +66,36 @@ matrix_exact::Residues residues(const std::vector<int64_t> &cells, uint64_t p) {
     return r;
 }
 
-// Values in (-M/2, M/2] from their residues modulo the primes.
+// Values in (-M/2, M/2] from their residues modulo the primes: in 128 bits up to four
+// primes, in limbs beyond.
 class Garner {
   public:
-    explicit Garner(const std::vector<uint64_t> &primes) : primes_(primes) {
-        for (size_t k = 0; k < primes.size(); k++) {
-            uint64_t product = 1;
-            for (size_t j = 0; j < k; j++) product = product * (primes[j] % primes[k]) % primes[k];
-            inverses_.push_back(k == 0 ? 1 : matrix_exact::inverseMod(product, primes[k]));
-        }
-    }
+    explicit Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
     // `r` holds the residues (it is left changed); `t` is scratch.
     Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
-        digits(r, t);
-        // M - 1 = sum (p_k - 1) p_0 ... p_(k-1): x > M/2 when its digits, from the top, pass
-        // the halves (p_k - 1) / 2.
-        bool negative = false;
-        for (size_t k = t.size(); k-- > 0;) {
-            if (t[k] == (primes_[k] - 1) / 2) continue;
-            negative = t[k] > (primes_[k] - 1) / 2;
-            break;
-        }
-        if (negative) {
-            for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes_[k] - r[k] : 0;
-            digits(r, t);
-        }
+        const std::vector<uint64_t> &primes = radix_.primes();
         Integer x;
-        x.wide = primes_.size() <= kWidePrimes;
-        if (x.wide) {
-            Unsigned m = 0;
-            for (size_t k = t.size(); k-- > 0;) m = m * primes_[k] + t[k];
-            x.value = negative ? -Wide(m) : Wide(m);
+        if (primes.size() > kWidePrimes) {
+            matrix_exact::Int v = radix_.value(r.data(), t);
+            x.wide = false;
+            x.magnitude = std::move(v.mag);
+            x.negative = v.negative;
             return x;
         }
-        x.magnitude.reserve(t.size() + 1);
-        for (size_t k = t.size(); k-- > 0;) {
-            nat::mul_small(x.magnitude, nat::Limb(primes_[k]));
-            nat::add_small(x.magnitude, nat::Limb(t[k]));
+        radix_.digits(r.data(), t);
+        const bool negative = radix_.pastHalf(t);
+        if (negative) {
+            for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes[k] - r[k] : 0;
+            radix_.digits(r.data(), t);
         }
-        x.negative = negative && !x.magnitude.empty();
+        Unsigned m = 0;
+        for (size_t k = t.size(); k-- > 0;) m = m * primes[k] + t[k];
+        x.value = negative ? -Wide(m) : Wide(m);
         return x;
     }
 
   private:
-    void digits(const std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
-        t.resize(r.size());
-        for (size_t k = 0; k < r.size(); k++) {
-            const uint64_t p = primes_[k];
-            uint64_t x = 0;  // t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2), modulo p
-            for (size_t j = k; j-- > 0;) x = (x * (primes_[j] % p) + t[j]) % p;
-            t[k] = (r[k] + p - x) % p * inverses_[k] % p;
-        }
-    }
-    std::vector<uint64_t> primes_, inverses_;
+    matrix_exact::MixedRadix radix_;
 };
 
 Unsigned magnitudeOf(Wide v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }

@@ -1,6 +1,7 @@
 // The printed forms of a matrix: the literal that a matrix variable keeps as its value
 // text, and the tabbed rows of the answers. Cell texts are written as they stand.
 #include <iostream>
+#include <string>
 
 #include "matrix.h"
 
@@ -19,8 +20,14 @@ void KV_Matrix::printLiteral(std::ostream &out) const {
 
 std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m) {
     if (m.isEmpty()) return out;
+    std::string row;  // one write a row: a tableau prints thousands of cells a step
     for (uint64_t i = 0; i < m.rows; i++) {
-        for (uint64_t j = 0; j < m.cols; j++) out << m.cells[i * m.cols + j] << '\t';
+        row.clear();
+        for (uint64_t j = 0; j < m.cols; j++) {
+            row += m.cells[i * m.cols + j];
+            row += '\t';
+        }
+        out.write(row.data(), std::streamsize(row.size()));
         out << std::endl;
     }
     return out;

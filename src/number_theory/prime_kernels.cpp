@@ -377,9 +377,12 @@ bool strongProbablePrime(const nat::Nat &n, const nat::Nat &a) {
     });
 }
 
-// ---- the power with the square-root witness ----
+// ---- modular powers, plain and with the square-root witness ----
 
-nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) {
+namespace {
+
+// a^e mod n; with `witness`, n itself once a square x^2 = 1 turns up with x neither 1 nor -1.
+nat::Nat powmodFrom(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n, bool witness) {
     Words ew = toWords(e);
     size_t bits = bitLength(ew);
     if (!n.empty() && (n[0] & 1) && !(n.size() == 1 && n[0] == 1)) {
@@ -390,22 +393,43 @@ nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) 
             auto minusOne = m.sub(m.zero(), m.one());
             for (size_t i = 0; i < bits; i++) {
                 if (testBit(ew, i)) c = m.mul(c, x);
+                if (!witness && i + 1 == bits) break;  // a square no bit uses
                 auto y = x;
                 x = m.sqr(y);
-                if (M::equal(x, m.one()) && !M::equal(y, m.one()) && !M::equal(y, minusOne)) return n;
+                if (witness && M::equal(x, m.one()) && !M::equal(y, m.one()) && !M::equal(y, minusOne)) return n;
             }
             return m.valueNat(c);
         });
     }
     // even moduli and 1: plain products and divisions
     nat::Nat c{1}, x = natMod(a, n), nm1 = nat::sub(n, nat::Nat{1}), one{1};
+    if (!witness) c = natMod(c, n);  // everything is 0 modulo 1
     for (size_t i = 0; i < bits; i++) {
         if (testBit(ew, i)) c = natMod(nat::mul(c, x), n);
+        if (!witness && i + 1 == bits) break;
         nat::Nat y = x;
         x = natMod(nat::sqr(y), n);
-        if (x == one && y != one && y != nm1) return n;
+        if (witness && x == one && y != one && y != nm1) return n;
     }
     return c;
+}
+
+}  // namespace
+
+nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) {
+    return powmodFrom(a, e, n, true);
+}
+
+nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) { return powmodFrom(a, e, n, false); }
+
+u64 powmodWord(u64 a, u64 e, u64 m) {
+    using u128 = unsigned __int128;
+    u64 r = 1 % m, x = a % m;
+    for (; e; e >>= 1) {
+        if (e & 1) r = u64(u128(r) * x % m);
+        x = u64(u128(x) * x % m);
+    }
+    return r;
 }
 
 }  // namespace ntheory

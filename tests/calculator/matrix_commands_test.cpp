@@ -123,9 +123,11 @@ TEST_F(MatrixCommands, Rank) {
 }
 
 // Elimination prints a whole matrix per step: a larger matrix is refused with the reason.
+// The rank alone prints no step and is answered.
 TEST_F(MatrixCommands, RankOfALargeMatrix) {
     storeMatrixVariable(calculator, "Big", KV_Matrix(33, 32, "1"));
-    run(cmd_rank, {{"rank(Big,row)", "error> Elimination takes matrices of at most 1024 cells.\n>> ", ""}});
+    run(cmd_rank, {{"rank(Big,row)", "error> Elimination takes matrices of at most 1024 cells.\n>> ", ""},
+                   {"rank(Big)", "1\n>> ", ""}});
 }
 
 TEST_F(MatrixCommands, Inverse) {

@@ -2,6 +2,7 @@
 // range, and matrix equations A*x==b with the variables they leave.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <sstream>
 
 #include "calculator_test_support.h"
@@ -118,6 +119,48 @@ TEST(SolveCommand, MatrixEquations) {
     const KV_Matrix *ab = matrixValueOf(calculator, "Ab");
     ASSERT_NE(ab, nullptr);
     EXPECT_EQ(ab->cells, (std::vector<std::string>{"1", "2", "5", "3", "4", "6"}));
+}
+
+// A system past a thousand cells, typed at the prompt, is solved exactly in both modes (in
+// fraction mode from the fraction forms "2|1" of its cells): 2 x_i + x_(i+1) = b_i with the
+// solution x_i = 1/i, and the rank of A is answered.
+TEST(SolveCommand, MatrixEquationsPastAThousandCells) {
+    for (const char *mode : {":mode numerical", ":mode fraction"}) {
+        SCOPED_TRACE(mode);
+        Calculator calculator;
+        calculator.setOperatorChars();
+        captureStdout([&] { processInputLine(mode, calculator); });
+        shownText(calculator);
+        const size_t n = 40;
+        std::string a = "A=[", b = "b=[", column;
+        for (size_t i = 1; i <= n; i++) {
+            for (size_t j = 1; j <= n; j++)
+                a += std::string(j == i ? "2" : j == i + 1 ? "1" : "0") + (j < n ? "," : "");
+            a += i < n ? ";" : "]";
+            // b_i = 2/i + 1/(i+1), written reduced
+            const uint64_t num = i < n ? 3 * i + 2 : 2, den = i < n ? i * (i + 1) : i;
+            const uint64_t g = std::gcd(num, den);
+            const std::string bi =
+                std::to_string(num / g) + (den / g == 1 ? "" : "|" + std::to_string(den / g));
+            b += bi + (i < n ? ";" : "]");
+            column += (i == 1 ? "1" : "1|" + std::to_string(i)) + "\t\n";
+        }
+        captureStdout([&] {
+            processInputLine(a, calculator);
+            shownText(calculator);
+            processInputLine(b, calculator);
+            shownText(calculator);
+            processInputLine("solve(A*x==b)", calculator);
+        });
+        const std::string shown = shownText(calculator);
+        EXPECT_TRUE(shown.ends_with("E_0\t\n------------------------\n" + column + kClosing)) << shown;
+        const KV_Matrix *x = matrixValueOf(calculator, "x_solution");
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->rows, n);
+        EXPECT_EQ(x->cells[n - 1], "1|" + std::to_string(n));
+        captureStdout([&] { processInputLine("rank(A)", calculator); });
+        EXPECT_EQ(shownText(calculator), "40\n>> ");
+    }
 }
 
 } // namespace

@@ -1,17 +1,44 @@
 // fuzz-links: kavlo_engine
 // Arbitrary text as a matrix literal through both readers (the text split at line ends
 // gives the continuation lines), and the matrices built from what they read through the
-// determinant and the inverse in both modes: every input must end without a crash, a hang
-// or a sanitizer report.
+// determinant and the inverse in both modes, and through the rank and the general solution
+// on both roads of elimination: every input must end without a crash, a hang or a sanitizer
+// report, and the road of residues must answer what the printed steps answer.
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "matrix.h"
 
 namespace {
+
+// The rank alone and the solution without steps (modes 0 and 2) against the steps (modes 3
+// and 1, whose answers end with theirs), wherever neither refuses.
+void compareRoads(const KV_Matrix &m) {
+    std::ostringstream quiet, steps;
+    KV_Matrix reduced = m;
+    const uint64_t rank = matrix_rank(m, quiet), stepRank = row_echelon_steps(reduced, steps, 0);
+    if (rank != kNoRank && stepRank != kNoRank) fuzz::require(rank == stepRank, "rank of the roads");
+    for (auto [fast, slow] : {std::pair{0, 3}, std::pair{2, 1}}) {
+        KV_Matrix a = m, b = m;
+        std::ostringstream outA, outB;
+        uint64_t rankA = 0, rankAb = 0, stepRankA = 0, stepRankAb = 0;
+        std::vector<std::string> x, y;
+        const uint64_t p = gauss_eliminate_steps(a, "A", "x", "b", rankA, rankAb, x, outA, fast);
+        const uint64_t q = gauss_eliminate_steps(b, "A", "x", "b", stepRankA, stepRankAb, y, outB, slow);
+        if (p == kNoRank || q == kNoRank) continue;
+        const std::string shown = outA.str(), printed = outB.str();
+        fuzz::require(p == q && rankA == stepRankA && rankAb == stepRankAb && x == y && a == b,
+                      "solution of the roads");
+        fuzz::require(printed.size() >= shown.size() && printed.compare(printed.size() - shown.size(), shown.size(),
+                                                                        shown) == 0,
+                      "answer of the roads");
+    }
+}
 
 void exercise(KV_Matrix m) {
     if (m.rows > 6 || m.cols > 6) return;  // bounded work a case
@@ -22,6 +49,7 @@ void exercise(KV_Matrix m) {
         copy.inverse();
         (void)(m * m.transposeMatrix());
     }
+    compareRoads(m);
 }
 
 }  // namespace

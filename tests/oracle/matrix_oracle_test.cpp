@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
+#include "matrix/exact_value.h"
 #include "matrix/exact_words.h"
 #include "oracle/oracle_support.h"
 
@@ -390,4 +391,142 @@ TEST(MatrixOracle, FractionQRIsExact) {
             }
     }
     EXPECT_GT(done, 40);
+}
+
+namespace {
+
+// A cell of the exact road: a reduced fraction with parts of up to two or up to thirty
+// digits, an integer, or a/b as typed.
+std::string roadCell(oracle::Rng &rng, bool longParts) {
+    const std::string num = oracle::randomInteger(rng, longParts ? 30 : 2, true),
+                      den = oracle::randomInteger(rng, longParts ? 30 : 2, false);
+    if (rng() % 4 == 0) return num + "/" + den;
+    mpq_class value(mpz_class(num, 10), mpz_class(den, 10));
+    value.canonicalize();
+    return text(value);
+}
+
+std::string gpMatrix(const std::vector<std::string> &cells, size_t rows, size_t cols) {
+    std::string m = "[";
+    for (size_t i = 0; i < rows; i++)
+        for (size_t j = 0; j < cols; j++) {
+            std::string c = cells[i * cols + j];
+            std::replace(c.begin(), c.end(), '|', '/');
+            m += c + (j + 1 < cols ? "," : i + 1 < rows ? ";" : "]");
+        }
+    return m;
+}
+
+}  // namespace
+
+// Rank and solve of random fraction matrices against gp's matrank and matsolve, on both sides
+// of the sizes where the steps stop (1024 cells), with cells in words and past them, ranks
+// full and below: the rank is gp's; a square system of full rank has gp's solution; any
+// other solvable system has E_0 and E_1.. that gp finds to satisfy it, as many as gp's rank
+// leaves free.
+TEST(MatrixOracle, RankAndSolveAgainstGp) {
+    oracle::Rng rng = oracle::rngFor(6061);
+    const struct {
+        size_t rows, cols;
+        bool longParts, deficient;
+    } shapes[] = {{4, 4, false, false},  {6, 9, false, true},  {9, 5, true, false},   {12, 12, false, true},
+                  {33, 33, false, false}, {20, 50, false, true}, {40, 40, false, false}, {20, 20, true, false},
+                  {60, 60, false, false}, {60, 60, false, true}};
+    oracle::GpCases gp;
+    for (const auto &shape : shapes) {
+        const size_t rows = shape.rows, cols = shape.cols, n = cols;
+        std::vector<std::string> cells(rows * (cols + 1));
+        for (std::string &cell : cells) cell = roadCell(rng, shape.longParts);
+        if (shape.deficient)  // the second half of the rows repeats the first
+            for (size_t i = rows / 2; i < rows; i++)
+                for (size_t j = 0; j <= cols; j++) cells[i * (cols + 1) + j] = cells[(i - rows / 2) * (cols + 1) + j];
+        std::vector<std::string> a;
+        for (size_t i = 0; i < rows; i++)
+            for (size_t j = 0; j < cols; j++) a.push_back(cells[i * (cols + 1) + j]);
+        const std::string shown = std::to_string(rows) + "x" + std::to_string(cols);
+        const std::string A = gpMatrix(a, rows, cols), Ab = gpMatrix(cells, rows, cols + 1);
+
+        std::ostringstream out;
+        const uint64_t rank = matrix_rank(KV_Matrix(a, rows, cols), out);
+        gp.add("rank " + shown, std::to_string(rank), "matrank(" + A + ")");
+
+        KV_Matrix ab(cells, rows, cols + 1);
+        uint64_t rankA = 0, rankAb = 0;
+        std::vector<std::string> solution;
+        std::ostringstream answer;
+        gauss_eliminate_steps(ab, "A", "x", "b", rankA, rankAb, solution, answer, 0);
+        EXPECT_EQ(rankA, rank) << shown;
+        gp.add("rank [A|b] " + shown, std::to_string(rankAb), "matrank(" + Ab + ")");
+        if (rankA != rankAb) continue;
+        const size_t width = n - rankA + 1;
+        ASSERT_EQ(solution.size(), n * width) << shown;
+        if (rows == cols && rankA == n) {
+            std::string x = "(";
+            for (size_t j = 0; j < n; j++) {
+                std::string c = solution[j];
+                std::replace(c.begin(), c.end(), '|', '/');
+                x += c + (j + 1 < n ? "," : ")");
+            }
+            gp.add("solve " + shown, x, "matsolve(" + A + ",(" + Ab + ")[," + std::to_string(n + 1) + "])~");
+            continue;
+        }
+        // A X = [b | 0 ...], and n - rank vectors E_1.. as gp's rank leaves free
+        const std::string X = gpMatrix(solution, n, width), zeros = "matrix(" + std::to_string(rows) + "," +
+                                                                       std::to_string(width - 1) + ")";
+        gp.add("general solution " + shown, "1",
+               A + "*" + X + "==matconcat([(" + Ab + ")[," + std::to_string(n + 1) + "]," + zeros + "])");
+        gp.add("free unknowns " + shown, std::to_string(width - 1), std::to_string(n) + "-matrank(" + A + ")");
+    }
+    gp.check();
+}
+
+namespace {
+
+// A rational whose numerator and denominator sit near the edges of the word form (2^63,
+// 2^64) or well inside or past it, with its exact value.
+std::string edgeRational(oracle::Rng &rng, mpq_class &value) {
+    auto part = [&rng](bool sign) {
+        mpz_class x;
+        switch (rng() % 4) {
+        case 0: x = mpz_class(1) << 64; break;
+        case 1: x = mpz_class(1) << 63; break;
+        case 2: x = mpz_class(oracle::randomDigits(rng, 1 + rng() % 12, false), 10); break;
+        default: x = mpz_class(oracle::randomDigits(rng, 19 + rng() % 25, false), 10); break;
+        }
+        if (rng() % 3 == 0) x -= int(rng() % 5);
+        if (rng() % 3 == 0) x += int(rng() % 5);
+        if (x <= 0) x = 1 + rng() % 7;
+        return sign && rng() % 2 ? mpz_class(-x) : x;
+    };
+    value = mpq_class(part(true), part(false));
+    if (rng() % 8 == 0) value = 0;
+    value.canonicalize();
+    return text(value);
+}
+
+}  // namespace
+
+// The exact values of the simplex tableau: sums, differences, products, quotients, the step
+// a - g b and comparisons in words, past 64 bits and across, against GMP; each result is
+// written as the reduced fraction.
+TEST(MatrixOracle, ExactValuesAcrossTheWordsEdge) {
+    using matrix_exact::Value;
+    oracle::Rng rng = oracle::rngFor(6402);
+    for (int round = 0; round < 3000; round++) {
+        mpq_class qa, qb, qg;
+        const std::string ta = edgeRational(rng, qa), tb = edgeRational(rng, qb), tg = edgeRational(rng, qg);
+        Value a, b, g;
+        ASSERT_TRUE(Value::read(ta, a) && Value::read(tb, b) && Value::read(tg, g));
+        const std::string shown = ta + " " + tb + " " + tg;
+        EXPECT_EQ(a.text(), ta);
+        EXPECT_EQ((a + b).text(), text(mpq_class(qa + qb))) << shown;
+        EXPECT_EQ((a - b).text(), text(mpq_class(qa - qb))) << shown;
+        EXPECT_EQ((a * b).text(), text(mpq_class(qa * qb))) << shown;
+        if (qb != 0) {
+            EXPECT_EQ((a / b).text(), text(mpq_class(qa / qb))) << shown;
+        }
+        EXPECT_EQ(Value::minusProduct(a, g, b).text(), text(mpq_class(qa - qg * qb))) << shown;
+        EXPECT_EQ(a < b, qa < qb) << shown;
+        EXPECT_EQ((-a).text(), text(mpq_class(-qa))) << shown;
+    }
 }

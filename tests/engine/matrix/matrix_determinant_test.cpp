@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "tools.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 
 namespace {

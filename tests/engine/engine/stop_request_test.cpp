@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "BigNumber.h"
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "multipolyn.h"
 #include "stop_request.h"

@@ -10,7 +10,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 
-#include "engine/root_values.h"
+#include "engine/solvers/root_values.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "tools.h"
 

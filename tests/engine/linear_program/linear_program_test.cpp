@@ -2,9 +2,11 @@
 // the cases where no optimum can be reported.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "linear_program.h"
+#include "linear_program/lp_exact.h"
 
 namespace {
 
@@ -170,6 +172,70 @@ TEST(LinearProgram, DegenerateProgramDoesNotCycle) {
     EXPECT_EQ(lp_objective_value(run.problem), "5|4");
     EXPECT_EQ(lp_variable_value(run.problem, "x_4"), "1");
     EXPECT_EQ(lp_variable_value(run.problem, "x_6"), "1");
+}
+
+// The pivots of a parsed program driven step by step, with the printed cells written from
+// the exact values or computed by the text arithmetic of the mode.
+std::string pivotSteps(const std::string &text, bool fromValues, bool &textsFollowValues) {
+    LpProblem problem(1, "z");
+    problem.setArithmeticMode(1);
+    std::ostringstream out;
+    EXPECT_TRUE(lp_parse_problem(problem, "z", text, "max z="));
+    if (lp_analysis(problem, out) != LpOutcome::Ready) return out.str();
+    lp_build_constraints(problem, out);
+    textsFollowValues = problem.exact->textsFollowValues;
+    problem.exact->textsFollowValues = fromValues;
+    for (int n = 0; n < 60 && !lp_is_optimal(problem); n++) {
+        std::string value;
+        const uint64_t c = lp_entering_column(problem, 0, value);
+        const uint64_t r = c == 0 ? 0 : lp_leaving_row(problem, c);
+        if (r == 0) break;
+        lp_pivot_step(problem, r, c, out);
+    }
+    lp_print_solution(problem, out);
+    return out.str();
+}
+
+// In fraction mode the text arithmetic of the tableau keeps every cell the reduced text of
+// its value: the cells written from the exact values are the same texts, step by step, on
+// programs with integer and fraction coefficients of either sign, zero bounds (degenerate
+// pivots) and values past 64 bits.
+TEST(LinearProgram, FractionTableauxFromValuesAreTheTextArithmetics) {
+    std::mt19937_64 rng(88);
+    auto coefficient = [&rng]() -> std::string {
+        const int64_t a = int64_t(rng() % 19) - 6, b = 1 + int64_t(rng() % 9);
+        switch (rng() % 4) {
+        case 0: return std::to_string(a) + "/" + std::to_string(b);
+        case 1: return std::to_string(a) + "|" + std::to_string(b);
+        case 2: return std::to_string(rng() % 1000000007) + "/" + std::to_string(1 + rng() % 999999937);
+        default: return std::to_string(a);
+        }
+    };
+    auto term = [&](const std::string &k, size_t j) {
+        return (k[0] == '-' ? "" : "+") + k + "x_" + std::to_string(j + 1);
+    };
+    int written = 0;
+    for (int round = 0; round < 60; round++) {
+        const size_t n = 2 + rng() % 5, m = 1 + rng() % 5;
+        std::string text;
+        for (size_t j = 0; j < n; j++) text += term(coefficient(), j);
+        for (size_t i = 0; i < m; i++) {
+            text += ",";
+            for (size_t j = 0; j < n; j++) text += term(coefficient(), j);
+            text += "<=" + std::to_string(rng() % 3 == 0 ? 0 : rng() % 40);
+        }
+        text += ";";
+        bool follow = false, unused = false;
+        const std::string fromValues = pivotSteps(text, true, follow), fromTexts = pivotSteps(text, false, unused);
+        EXPECT_EQ(fromValues, fromTexts) << text;
+        written += follow;
+    }
+    EXPECT_GT(written, 40);
+    // A coefficient typed as a decimal stays as typed in fraction mode: the texts are then
+    // computed as text.
+    bool follow = true;
+    pivotSteps("x_1+x_2,0.5x_1+x_2<=3,x_1+2x_2<=3;", true, follow);
+    EXPECT_FALSE(follow);
 }
 
 struct FailedCase {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/matrix_test_support.h"
+#include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 
 namespace {
