@@ -111,10 +111,14 @@ void cmd_deg(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
-    const int64_t degree = polyn_deg(text);
-    if (degree == -1) return writeAnswer(out, text + std::string(hintMessage(Hint::NotPolynomial)));
-    if (degree == -2) return writeAnswer(out, "the input " + text + " is empty.");
-    writeAnswer(out, std::to_string(degree));
+    const PolynDegree degree = polyn_deg(text);
+    switch (degree.kind) {
+    case PolynDegree::Kind::Refused:
+        return writeAnswer(out, text + std::string(hintMessage(Hint::NotPolynomial)));
+    case PolynDegree::Kind::Empty: return writeAnswer(out, "the input " + text + " is empty.");
+    case PolynDegree::Kind::Zero: return writeZeroPolynomialHint(out, text, "which has no degree.");
+    case PolynDegree::Kind::Degree: return writeAnswer(out, std::to_string(degree.degree));
+    }
 }
 
 void cmd_monic_polyn(Calculator &calculator) {
