@@ -96,6 +96,26 @@ TEST(PolynomialVariableCommands, SymbolAndItems) {
         });
 }
 
+// A name declared for polynomials in several variables is a constant to diff like any other
+// name: calls beside it stay calls, and it keeps the name typed.
+TEST(CalculusCommands, DerivativesWithDeclaredNames) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::vector<TranscriptRow> rows = {
+        {"diff(sin(x))", "input> sin[x]\ndiff> cos[x]" + kClosing},
+        {"diff(x^2*y)", "out> 2*yx^1" + kClosing},
+        {"diff(x^2*y/3)", "out> 2*y|3x^1" + kClosing},
+        {"diff(x^2/3)", "out> 2|3x^1" + kClosing},
+    };
+    expectTranscript(calculator, rows);
+    expectTranscript(calculator, {{"symbol(y)", "out> y is a variable for polynomial.\n" + kClosingBlock}});
+    expectTranscript(calculator, rows);
+    expectTranscript(calculator, {
+                                     {"diff(ln(x)*y)", "input> ln[x]*y\ndiff> 1/x*y" + kClosing},
+                                     {"diff(x*y^2+y)", "out> y*y" + kClosing},
+                                 });
+}
+
 // ---- diff typed for random expressions ----
 
 // A small evaluator of the expressions drawn below and of the derivatives the command
