@@ -12,6 +12,7 @@
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
+#include "matrix_lines/matrix_lines.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
@@ -55,6 +56,15 @@ bool combinesLiterals(const std::string &text) {
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
                                                             const std::string &statementText) {
+    for (size_t i = 0; i < statementText.size(); i++) {
+        const size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
+        if (end == std::string::npos) continue;
+        if (const std::string hint = matrixLiteralHint(statementText.substr(i, end - i)); !hint.empty()) {
+            output << hint;
+            return LineOutcome::nextLine();
+        }
+        i = end - 1;
+    }
     std::string rewritten;
     std::vector<std::string> names;
     size_t number = 0;

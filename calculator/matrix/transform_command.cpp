@@ -309,7 +309,8 @@ void cmd_transform(Calculator &calculator) {
             writeMatrixCells(out, w);
         });
     case ArgumentKind::Literal: {
-        KV_Matrix u = literalMatrix(calculator, argument, Columns::FromReader);
+        KV_Matrix u;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, u)) return;
         u.print();
         std::cout << "after transformation ... " << std::endl;
         t.applyTo(u);

@@ -96,12 +96,19 @@ TEST_F(MatrixExpressions, DecimalMode) {
          "The number of columns of first matrix is NOT equal to the number of rows of the second matrix.\n"
          "第一个矩阵的列数不等于第二个矩阵的行数, 无法相乘\n",
          nullptr, nullptr},
-        {"C/D", -3, "", nullptr, nullptr},
-        {"2^A", -5, "", nullptr, nullptr},
-        {"A^B", -5, "", nullptr, nullptr},
-        // A singular divisor: the inverse reports it and the product meets an empty matrix.
-        {"A/S", 1, "行列式为0, 矩阵不可逆.\noperator+(): check the sizes of matrices.\nsize: (2,2),  (0, 0)\n\n",
-         "__tmpMatrixA_div_S_1", "[]\n"},
+        // Each refusal says why: no operation answers with nothing.
+        {"C/D", -3,
+         "The number of columns of first matrix is NOT equal to the number of rows of the second matrix.\n"
+         "第一个矩阵的列数不等于第二个矩阵的行数, 无法相除\n",
+         nullptr, nullptr},
+        {"2^A", -5, "A power is a matrix to an integer power, such as A^2.\n", nullptr, nullptr},
+        {"A^B", -5, "A power is a matrix to an integer power, such as A^2.\n", nullptr, nullptr},
+        {"C^2", -5, "The matrix is not square: it has no powers but the 0th.\n", nullptr, nullptr},
+        // A divisor without an inverse: the inverse's own reason, and no product is made.
+        {"A/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", "__tmpMatrixA_div_S_1", "(none)"},
+        {"2/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
+        {"S^n", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
+        {"A/C", kMatrixSingular, "The matrix is not square: it has no inverse.\n", nullptr, nullptr},
         // Earlier steps of a failing expression stay.
         {"A+B+C", -1, "\n6\t8\t\n10\t12\t\nThe two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n",
          "__tmpMatrixA_plus_B_2", "[6,8;10,12]"},
