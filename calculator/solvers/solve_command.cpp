@@ -164,20 +164,22 @@ void splitQuotient(const std::string &text, std::string &n, std::string &d) {
 
 bool solvePolynomialEquation(Calculator &calculator, std::string &left, std::string &right, std::ostream &out);
 
-// A side that is a quotient of polynomials: N_L D_R == N_R D_L on the reduced quotients the
-// polynomial mode writes. With one side a polynomial no root of that is a pole; a constant
+// A side that is a quotient of polynomials in the main variable: N_L D_R == N_R D_L on the
+// reduced quotients the polynomial mode writes. With one side a polynomial no root of that is a pole; a constant
 // other than 0 there has no root at all (1/x == 0). Quotients on both sides are left to the
 // search.
 bool solveQuotientEquation(Calculator &calculator, const std::string &left, const std::string &right,
                            std::ostream &out) {
     const int32_t flags = (calculator.core.getMode() & kFractionBit) | kPolynBit;
     std::string l, r, nl, dl, nr, dr, cross;
-    calculator.core.EvalInfixExprNoOutput(left, l, flags);
-    calculator.core.EvalInfixExprNoOutput(right, r, flags);
+    const BigNumber::PolynRoad mainVariable = BigNumber::PolynRoad::MainVariable;
+    calculator.core.EvalInfixExprNoOutput(left, l, flags, mainVariable);
+    calculator.core.EvalInfixExprNoOutput(right, r, flags, mainVariable);
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;
-    calculator.core.EvalInfixExprNoOutput("(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross, flags);
+    calculator.core.EvalInfixExprNoOutput("(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross, flags,
+                                          mainVariable);
     bool ok = false;
     TermList parsed(polyn_parse(cross, ok));
     if (!ok || !parsed || hasTextCoefficient(parsed.get())) return false;

@@ -21,35 +21,17 @@ void onePolynomialChain(BigNumber &bn) {
     bn.ConvertPolynInfixToPostfix();
 }
 
-// The text expanded as a polynomial in the main variable. Names declared for polynomials in
-// several variables are coefficients here, as they are constants to the derivative: the
-// evaluator's road in several variables would write their powers behind those of the main
-// variable.
-std::string expandedInMainVariable(const std::string &argument) {
-    BigNumber bn;
-    std::string expanded;
-    if (poly_vars.empty() || isInfixValid(argument)) {
-        bn.EvalInfixExprNoOutput(argument, expanded, kPolynomialMode);
-        return expanded;
-    }
-    bn.setExpression(argument);
-    bn.replaceInExpression("mod", "@");
-    bn.replaceInExpression("==", "~");
-    bn.prepareExpression();
-    if (!bn.checkInfixSyntax(argument)) return argument;
-    if (isMessageText(bn.getExpression())) return bn.getExpression();
-    onePolynomialChain(bn);
-    if (isMessageText(bn.getExpression())) return bn.getExpression();
-    return polyn_eval_postfix(bn.InsertCommaInPolynPostfix(), true);
-}
-
 // The derivative polynomial, when the text expands to a polynomial. A text the polynomial
 // reader takes but whose expansion is none (1/x expands to a quotient) is left to the tree.
 std::optional<std::string> polynomialDerivative(const std::string &argument) {
     bool ok = false;
     TermList typed(polyn_parse(argument, ok));
     if (!ok) return std::nullopt;
-    const std::string expanded = expandedInMainVariable(argument);
+    // Names declared for several variables are coefficients here, as they are constants to
+    // the derivative.
+    BigNumber bn;
+    std::string expanded;
+    bn.EvalInfixExprNoOutput(argument, expanded, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
     if (isMessageText(expanded)) return std::nullopt;
     TermList list(polyn_parse(expanded, ok));
     if (!ok) return std::nullopt;
