@@ -18,6 +18,9 @@ TEST(PolynomialLines, Transcripts) {
         {2, "(x^3+1) mod x", texts::engineAnswer("1")},
         {2, "(x+1)^100000", texts::engineAnswer("Error> The polynomial is too big.")},
         {3, "(x/2+1)^2", texts::engineAnswer("1|4x^2+x^1+1")},
+        // the zero polynomial divides nothing (x/0 was (Infx^1)/(NaN))
+        {2, "x/0", texts::engineAnswer("Error> / divides by the zero polynomial.")},
+        {2, "(x^3+1) mod (x-x)", texts::engineAnswer("Error> mod divides by the zero polynomial.")},
         {0, "(x-1)*(x+1)", texts::engineAnswer("x^2-1")},
     };
     Calculator calculator;
