@@ -33,7 +33,10 @@ void writeHint(std::ostream &out) {
 }
 
 void writeScalar(std::ostream &out, const std::string &argument) {
-    out << withoutBlanks(argument) << "\n" << kPrompt;
+    const std::string scalar = withoutBlanks(argument);
+    // no argument at all is a call of the wrong shape, not an empty answer
+    if (scalar.empty()) return writeHint(out);
+    out << scalar << "\n" << kPrompt;
 }
 
 void answerName(Calculator &calculator, const std::string &name, const std::function<void(const KV_Matrix &)> &answer) {

@@ -38,7 +38,8 @@ bool between(const std::string &text, size_t open, size_t close, std::string &ou
 // The interpreter writes a leading minus as "0-": it reads "-" again.
 void restoreMinus(std::string &argument);
 
-// A number expression answered as itself: its text without blanks and the prompt.
+// A number expression answered as itself: its text without blanks and the prompt; the
+// shape hint when there is no text.
 void writeScalar(std::ostream &out, const std::string &argument);
 
 // The answer of transpose, transform and QR to a name: `answer` computes and writes it for a

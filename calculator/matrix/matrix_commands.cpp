@@ -128,6 +128,7 @@ void cmd_rank(Calculator &calculator) {
     BigNumber &bn = calculator.core;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
+        if (withoutBlanks(argument).empty()) return writeHint(out);
         out << (bn.isEqualTo(argument, "0") ? "0" : "1") << "\n" << kPrompt;
         return;
     case ArgumentKind::Name: {
@@ -161,6 +162,7 @@ void cmd_inv(Calculator &calculator) {
     BigNumber &bn = calculator.core;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
+        if (withoutBlanks(argument).empty()) return writeHint(out);
         out << bn.reciprocal(withoutBlanks(argument), 0) << "\n" << kPrompt;
         return;
     case ArgumentKind::Name: {

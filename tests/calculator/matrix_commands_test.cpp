@@ -129,8 +129,10 @@ TEST_F(MatrixCommands, Rank) {
                       {"rank([[1,2]])", literalHint("[[1,2]]").c_str(), ""},
                       {"rank(A", hint.c_str(), ""},
                       {"rank)A(", hint.c_str(), ""},
-                      // a comma outside the brackets leaves an empty argument
-                      {"rank(A),1", "0\n>> ", ""},
+                      // a comma outside the brackets leaves no argument: the shape hint (it was
+                      // the rank 0 of an empty text)
+                      {"rank(A),1", hint.c_str(), ""},
+                      {"rank()", hint.c_str(), ""},
                   });
 }
 
@@ -155,6 +157,7 @@ TEST_F(MatrixCommands, Inverse) {
                       "The matrix is not square: it has no inverse.\n\n\n------------------------\n\n",
                       "1\t2\t3\t\n"},
                      {"inv([[1,2]])", literalHint("[[1,2]]").c_str(), ""},
+                     {"inv()", hint.c_str(), ""},  // it was the reciprocal of nothing, ∞
                      {"inv([1,2;3,4])", "out> \n-2.0\t1.0\t\n1.5\t-0.5\t\n\n\n------------------------\n\n",
                       "1\t2\t\n3\t4\t\n"},
                      {"inv(1,2;3,4)", "out> \n-2.0\t1.0\t\n1.5\t-0.5\t\n\n\n------------------------\n\n",
@@ -178,6 +181,7 @@ TEST_F(MatrixCommands, Determinant) {
                      {"det( 1 + 2 )", "1+2\n>> ", ""},
                      {"det(B)", "B\n", ""},
                      {"det(A)x", hint.c_str(), ""},
+                     {"det()", hint.c_str(), ""},
                      {"det)A(", hint.c_str(), ""},
                      // a literal with text behind it is refused, not read without that text
                      {"det([1,2]x)",
