@@ -205,6 +205,10 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         stack.resize(stack.size() - 2);
         KV_Matrix result;
         int code = matrixBinaryOp(*this, operation, result);
+        // an operation without a value says so, rather than leaving the answer empty
+        if (code == kMatrixNoResult)
+            out << "The operation " << operation[2] << " " << token << " " << operation[1]
+                << " has no matrix value.\n";
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, result);

@@ -55,6 +55,7 @@ TEST(MatrixCommandTranscripts, TypedLines) {
         // a singular matrix and a divisor without an inverse say so
         {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
         {"P/S", "\nout> 行列式为0, 矩阵不可逆.\n\nerror> \n------------------------\n\n\n>> "},
+        {"P+2", "\nout> The operation P + 2 has no matrix value.\n\n------------------------\n\n\n>> "},
     };
     for (const Line &line : lines) {
         captureStdout([&] { calculator.dealWithInputCommand({line.typed}); }); // the assignments' echo
