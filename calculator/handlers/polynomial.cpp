@@ -92,7 +92,7 @@ void cmd_integrate(Calculator &calculator) {
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
     TermList p = readPolynomial(text);
-    if (!p) return writeAnswer(out, text + std::string(hintMessage(Hint::NotPolynomial)));
+    if (!p) return writeHint(out, text, Hint::NotPolynomial);
     // The power rule divides by the exponent plus one: x^-1 would be divided by 0.
     for (const poly *t = p.get(); t; t = walk_next(p.get(), t)) {
         if (t->exponent == -1) {
@@ -113,9 +113,11 @@ void cmd_deg(Calculator &calculator) {
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
     const PolynDegree degree = polyn_deg(text);
     switch (degree.kind) {
-    case PolynDegree::Kind::Refused:
-        return writeAnswer(out, text + std::string(hintMessage(Hint::NotPolynomial)));
-    case PolynDegree::Kind::Empty: return writeAnswer(out, "the input " + text + " is empty.");
+    // a refusal is a hint, never shown as the degree's answer
+    case PolynDegree::Kind::Refused: return writeHint(out, text, Hint::NotPolynomial);
+    case PolynDegree::Kind::Empty:
+        out << "hint> the input " << text << " is empty.";
+        return writeClosing(out);
     case PolynDegree::Kind::Zero: return writeZeroPolynomialHint(out, text, "which has no degree.");
     case PolynDegree::Kind::Degree: return writeAnswer(out, std::to_string(degree.degree));
     }

@@ -185,7 +185,11 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     }
 }
 
-int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out) {
+int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd) {
+    auto markSteps = [&] {
+        if (stepsEnd) *stepsEnd = size_t(out.tellp());
+    };
+    markSteps();
     std::vector<std::string> tokens;
     for (const std::string &t : split_by_char(postfix, ','))
         if (!t.empty()) tokens.push_back(t);
@@ -214,6 +218,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         storeMatrixVariable(*this, name, result);
         out << "\n";
         writeMatrixCells(out, result);
+        markSteps();
         stack.push_back(name);
     }
     return 1;

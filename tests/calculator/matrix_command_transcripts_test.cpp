@@ -52,10 +52,13 @@ TEST(MatrixCommandTranscripts, TypedLines) {
                       "one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
         {"det([[1,2]])", "hint> [[1,2]] is not a matrix literal: a bracket inside it is not a cell. Write the "
                          "rows in one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
-        // a singular matrix and a divisor without an inverse say so
+        // a singular matrix and a divisor without an inverse say so, on the error line and
+        // never as a value; the steps before a failed one are answers
         {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
-        {"P/S", "\nout> 行列式为0, 矩阵不可逆.\n\nerror> \n------------------------\n\n\n>> "},
-        {"P+2", "\nout> The operation P + 2 has no matrix value.\n\n------------------------\n\n\n>> "},
+        {"P/S", "\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
+        {"P+2", "\nerror> The operation P + 2 has no matrix value.\n\n------------------------\n\n\n>> "},
+        {"P*P/S", "\nout> \n9\t0\t\n32\t25\t\n\n\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
+        {"P*P", "\nout> \n9\t0\t\n32\t25\t\n\n------------------------\n\n\n>> "},
     };
     for (const Line &line : lines) {
         captureStdout([&] { calculator.dealWithInputCommand({line.typed}); }); // the assignments' echo

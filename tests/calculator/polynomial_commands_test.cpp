@@ -32,8 +32,8 @@ TEST(PolynomialCommandTranscripts, NormalFormDegreeAndIntegral) {
                                      {"ispolyn(sin(x))", "\nNo\n>> "},
                                      {"ispolyn()", "\nNo\n>> "},
                                      {"deg(x^3+1)", out("3")},
-                                     {"deg()", out("the input  is empty.")},
-                                     {"deg(sin(x))", out("sin(x) is NOT a polynomial.")},
+                                     {"deg()", hint("the input  is empty.")},
+                                     {"deg(sin(x))", hint("sin(x) is NOT a polynomial.")},
                                      // the degree of the normal form: terms that cancel are gone
                                      {"deg(x^3-x^3+x)", out("1")},
                                      {"deg(x^2-x^2)", hint("x^2-x^2 is the zero polynomial, which has no degree.")},
@@ -50,7 +50,7 @@ TEST(PolynomialCommandTranscripts, NormalFormDegreeAndIntegral) {
                                      {"integrate(x^2/3)", out("1|9x^3")},
                                      {"integrate(3x^2+2x+1)", out("x^3+x^2+x^1")},
                                      {"integrate(x^-2)", out("-1x^-1")},
-                                     {"integrate(sin(x))", out("sin(x) is NOT a polynomial.")},
+                                     {"integrate(sin(x))", hint("sin(x) is NOT a polynomial.")},
                                      // x^-1 has no polynomial integral: no division by 0
                                      {"integrate(x^-1+1)",
                                       hint("x^-1+1 has a term in x^-1, whose integral ln(x) is no polynomial.")},
