@@ -285,8 +285,9 @@ void cmd_CofactorMatrix(Calculator &calculator) {
     size_t second = first == std::string::npos ? first : line.find(',', first + 1);
     size_t close = second == std::string::npos ? second : line.find(')', second);
     const std::string a1 = cut(line, open, first), a2 = cut(line, first, second), a3 = cut(line, second, close);
-    out << "cofactor matrix at (" << a2 << "," << a3 << ") :\n" << std::endl;
+    // a call of the wrong shape has no position to name: the hint is the whole answer
     if (close == std::string::npos) return writeHint(out);
+    out << "cofactor matrix at (" << a2 << "," << a3 << ") :\n" << std::endl;
     const int64_t i = leadingInteger(a2), j = leadingInteger(a3);
     MatrixArgument arg;
     if (!resolveMatrixArgument(calculator, a1, arg)) return;
