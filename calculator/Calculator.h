@@ -62,7 +62,9 @@ class Calculator {
     // Runs the postfix text of an expression over matrix variables, writing each step's
     // matrix into `out`: 1 when every operation succeeded or nothing was evaluated, else the
     // first failing code (0 or negative, see matrix/matrix_expressions.h).
-    int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out);
+    // `stepsEnd`, when given, receives the position in `out` where the results of the
+    // operations that succeeded end: what follows is the reason of a failure.
+    int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd = nullptr);
 
     // ---- the line interpreter (interpreter/line_interpreter.cpp) ----
     // What the caller knows of the brackets of the lines: line entry checks a typed line once

@@ -5,6 +5,7 @@
 // the limit) and a symbolic one outside the polynomial and complex modes are first run as
 // a script print statement, whose printed value answers them. A line that no evaluator
 // accepts may still be a plugin call module->command(...).
+#include <algorithm>
 #include <cstring>
 
 #include "Calculator.h"
@@ -12,6 +13,7 @@
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
+#include "matrix_lines/matrix_lines.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
@@ -55,6 +57,15 @@ bool combinesLiterals(const std::string &text) {
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
                                                             const std::string &statementText) {
+    for (size_t i = 0; i < statementText.size(); i++) {
+        const size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
+        if (end == std::string::npos) continue;
+        if (const std::string hint = matrixLiteralHint(statementText.substr(i, end - i)); !hint.empty()) {
+            output << hint;
+            return LineOutcome::nextLine();
+        }
+        i = end - 1;
+    }
     std::string rewritten;
     std::vector<std::string> names;
     size_t number = 0;
@@ -186,29 +197,39 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             core.setExpression(core.tokenizeSymbolicInfix());
             core.ConvertFractionInfixToPostfix();
             const std::string postfix = core.InsertCommaInPostfix();
-            output << "\nout> ";
             if (matrixExpression) {
                 writeMatrixExpression(postfix);
             } else {
                 const std::string value = core.EvalFractionPostfixExpression(postfix);
-                output << value;
+                output << "\nout> " << value;
                 if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
             }
         } else {
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();
             const std::string postfix = core.InsertCommaInPolynPostfix();
-            output << "\nout> ";
             if (matrixExpression) writeMatrixExpression(postfix);
-            else output << polyn_eval_postfix(postfix, true);
+            else output << "\nout> " << polyn_eval_postfix(postfix, true);
         }
     }
     output << kSeparator << "\n";
     return false;
 }
 
+// The results of the operations are the answer; the reason a failed one gives is an error
+// line of its own, never shown as a value.
 void Calculator::writeMatrixExpression(const std::string &postfix) {
-    if (EvalMatrixPostfixExpression(postfix, output) < 0) output << "\nerror> ";
+    const size_t start = size_t(output.tellp());
+    size_t stepsEnd = start;
+    const int code = EvalMatrixPostfixExpression(postfix, output, &stepsEnd);
+    const std::string all = output.str();
+    stepsEnd = std::clamp(stepsEnd, start, all.size());
+    const std::string steps = all.substr(start, stepsEnd - start), reason = all.substr(stepsEnd);
+    std::string shown = all.substr(0, start);
+    if (code > 0) shown += "\nout> " + steps + reason;
+    else shown += (steps.empty() ? "" : "\nout> " + steps + "\n") + "\nerror> " + reason;
+    output.str(shown);
+    output.seekp(0, std::ios::end);
 }
 
 // A fraction n|d shown with its numerator and denominator evaluated apart.

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "Calculator.h"
+#include "interpreter/texts.h"
+#include "matrix.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
@@ -95,6 +97,13 @@ unsigned normalizeMatrixContinuation(const char *text, char separator, std::stri
     return normalizeMatrix(text, separator, out, true);
 }
 
+std::string matrixLiteralHint(const std::string &literal, const std::string &shown) {
+    const std::string fault = matrixLiteralFault(literal);
+    if (fault.empty()) return "";
+    return "hint> " + (shown.empty() ? literal : shown) + " is not a matrix literal: " + fault + "\n\n" + kRule +
+           "\n\n" + kPrompt;
+}
+
 int Calculator::parseInputLine(const std::string &line, std::string &name, std::string &value,
                                size_t &rowCount, size_t &columnCount) {
     pendingLines.clear();
@@ -137,6 +146,12 @@ int Calculator::parseInputLine(const std::string &line, std::string &name, std::
         return kLineNotNamed;
     }
     name = before;
+    // A literal that cannot be read is left as typed, for the assignment to refuse.
+    if (!matrixLiteralFault(text.substr(literal + 1)).empty()) {
+        pendingLines.push_back(text);
+        value = text.substr(literal + 1);
+        return kLineNamedValue;
+    }
 
     const bool commaMode = text.find(',') != std::string::npos;
     replaceOrDropAfterSeparator(text, "#", ",");

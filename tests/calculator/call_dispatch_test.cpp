@@ -70,9 +70,7 @@ TEST(CallDispatch, EveryNameReachesItsCase) {
     Calculator calculator;
     calculator.setOperatorChars();
     calculator.core.setPrecision(2000);
-    // E answers a call of no form with nothing, DetExpansion with its heading alone.
-    const std::map<std::string, std::string> withoutPrompt = {{"E", ""}, {"DetExpansion", "expansion>\n\n"},
-                                                             {"sort", "\n"}};
+    const std::map<std::string, std::string> withoutPrompt = {{"sort", "\n"}};
     for (const HandlerCase &c : builtin_handler_cases()) {
         calculator.core.setPrecision(2000); // setprecision() sets the default
         calculator.dealWithInputCommand({std::string(c.name) + "()"});

@@ -245,6 +245,32 @@ TEST(InterpreterTranscript, VariablesClaimsAndMatrices) {
                   });
 }
 
+// Polynomial, derivative, matrix and program lines whose answers were wrong or empty.
+TEST(InterpreterTranscript, AlgebraLines) {
+    const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+    const std::string nested = " is not a matrix literal: a bracket inside it is not a cell. Write the rows in one "
+                               "pair of brackets, such as [1,2;3,4]." + closing;
+    runTranscript({}, {
+                          {"deg(x^3-x^3+x)", "out> 1" + closing},
+                          {"deg(x^2-x^2)", "hint> x^2-x^2 is the zero polynomial, which has no degree." + closing},
+                          {"E(3,a,2)", "hint> the input is wrong.\n\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"integrate(x^2/3)", "out> 1|9x^3" + closing},
+                          {"simplify(x^2/3)", "out> 1|3x^2" + closing},
+                          {"div(x^2/3,x)", "\n1|3x^1\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"Gcd(x^2/3,x)", "x\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"simplify(x/2)", "out> 1|2x^1" + closing},
+                          {"symbol(y)", "out> y is a variable for polynomial.\n\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"diff(sin(x))", "input> sin[x]\ndiff> cos[x]" + closing},
+                          {"diff(x^2*y)", "out> 2*yx^1" + closing},
+                          {"max z=3x_1+2x_2; x_1+x_2<=4; x_1+3x_2<=6",
+                           texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
+                          {"[[2,3]]", "hint> [[2,3]]" + nested},
+                          {"[[1]]", "hint> [[1]]" + nested},
+                          {"S=[1,2;2,4]", "--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
+                          {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n" + texts::rule + "\n\n\n" + texts::prompt},
+                      });
+}
+
 // Lines the script cannot compile fall through to the engine, which reads them as
 // polynomials in the main variable.
 TEST(InterpreterTranscript, ScriptFailuresReachTheEngine) {
