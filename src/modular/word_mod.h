@@ -70,7 +70,7 @@ inline u64 inverse(u64 a, u64 m) {
         t0Negative = !t0Negative;
     }
     if (r0 != 1) return 0;
-    return (t0Negative ? m - t0 : t0) % m;
+    return t0Negative && t0 ? m - t0 : t0;  // |t0| < m, and t0 = 0 only for m = 1
 }
 
 // m^-1 modulo 2^bits of U (32, 64 or 128) for an odd m by Newton's iteration: each step

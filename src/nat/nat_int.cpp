@@ -20,12 +20,25 @@ Int mul(const Int &a, const Int &b) { return make_int(mul(a.magnitude, b.magnitu
 
 Int mul(const Int &a, const Nat &b) { return make_int(mul(a.magnitude, b), a.negative); }
 
+Nat add_signed(const Nat &a, bool aNegative, const Nat &b, bool bNegative, bool &negative) {
+    Nat sum;
+    negative = aNegative;
+    if (aNegative == bNegative) {
+        sum = add(a, b);
+    } else if (compare(a, b) >= 0) {
+        sum = sub(a, b);
+    } else {
+        sum = sub(b, a);
+        negative = bNegative;
+    }
+    negative = negative && !sum.empty();
+    return sum;
+}
+
 Int add(const Int &a, const Int &b) {
-    if (a.negative == b.negative) return make_int(add(a.magnitude, b.magnitude), a.negative);
-    const int c = compare(a.magnitude, b.magnitude);
-    if (c == 0) return Int{};
-    return c > 0 ? make_int(sub(a.magnitude, b.magnitude), a.negative)
-                 : make_int(sub(b.magnitude, a.magnitude), b.negative);
+    Int r;
+    r.magnitude = add_signed(a.magnitude, a.negative, b.magnitude, b.negative, r.negative);
+    return r;
 }
 
 std::string to_decimal(const Int &x) {

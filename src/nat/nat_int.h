@@ -20,6 +20,9 @@ Int negated(Int x);
 Int mul(const Int &a, const Int &b);
 Int mul(const Int &a, const Nat &b);
 Int add(const Int &a, const Int &b);
+// The same on a magnitude and sign held apart (a fixed-point value's): the magnitude of the
+// sum, its sign in `negative`.
+Nat add_signed(const Nat &a, bool aNegative, const Nat &b, bool bNegative, bool &negative);
 // "0", or the digits with '-' in front of a negative value.
 std::string to_decimal(const Int &x);
 
