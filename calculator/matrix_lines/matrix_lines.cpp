@@ -32,19 +32,22 @@ void addCell(std::vector<std::string> &row, std::string &cell) {
 
 } // namespace
 
+// One pass that writes a new text: a long line with many patterns costs no repeated shifts of
+// its rest. "After a separator" looks at the text as rewritten so far, so a run of patterns
+// after a separator goes whole.
 void replaceOrDropAfterSeparator(std::string &text, const std::string &pattern,
                                  const std::string &replacement) {
-    if (pattern.empty()) return;
-    size_t at = text.find(pattern);
-    while (at != std::string::npos) {
-        if (at > 0 && (text[at - 1] == ';' || text[at - 1] == ',')) {
-            text.erase(at, pattern.size());
-        } else {
-            text.replace(at, pattern.size(), replacement);
-            at += replacement.size();
-        }
-        at = text.find(pattern, at);
+    if (pattern.empty() || text.find(pattern) == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (size_t hit; (hit = text.find(pattern, at)) != std::string::npos; at = hit + pattern.size()) {
+        out.append(text, at, hit - at);
+        const bool afterSeparator = !out.empty() && (out.back() == ';' || out.back() == ',');
+        if (!afterSeparator) out += replacement;
     }
+    out.append(text, at, std::string::npos);
+    text = std::move(out);
 }
 
 namespace {
