@@ -100,9 +100,12 @@ void Tovrel::OpenTerminal() {
 }
 
 void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
+    if (hasConsole(tab)) AppendTerminalUtf8(tab, wideToUtf8(text));
+}
+
+void Tovrel::AppendTerminalUtf8(EditorTab *tab, const std::string &bytes) {
     if (!hasConsole(tab)) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
-    const std::string bytes = wideToUtf8(text);
     console.Send(SCI_APPENDTEXT, WPARAM(bytes.size()), reinterpret_cast<LPARAM>(bytes.data()));
     tab->inputStart = console.Send(SCI_GETTEXTLENGTH);
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart));

@@ -92,6 +92,22 @@ TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
     }
 }
 
+// A typed line of hundreds of thousands of terms passes the script attempt (more numbers than a
+// script holds), the postfix conversion and the evaluation: it is answered, and a stop asked
+// for while it runs ends it, leaving the calculator as the line found it.
+TEST_F(LongLinesTest, ALongSumIsAnsweredAndStopped) {
+    std::string line = "1";
+    for (int k = 1; k < 300000; k++) line += "+1";
+    EXPECT_EQ(enter(line), texts::engineAnswer("300000"));
+    ASSERT_EQ(enter("1+2"), texts::scriptAnswer("3"));
+    EXPECT_EQ(enterStopped(line), "Stopped.\n>> ");
+    EXPECT_EQ(enter("_"), texts::lastAnswer("3"));
+    EXPECT_EQ(enter("1+2"), texts::scriptAnswer("3"));
+    EXPECT_EQ(enter(":mode fraction"),
+              "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> ");
+    EXPECT_EQ(enterStopped(line), "Stopped.\n>> ");
+}
+
 // 2^100000 has 30103 digits: all of them are shown, not the script print buffer's 15000.
 TEST_F(LongLinesTest, ALongAnswerIsShownWhole) {
     const std::string digits = nat::to_decimal(nat::pow(nat::from_u64(2), 100000));
