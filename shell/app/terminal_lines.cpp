@@ -62,7 +62,7 @@ void Tovrel::ExecuteTerminalLine(const std::wstring &line, EditorTab *tab) {
 
 void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &command, const std::wstring &rest,
                                   const std::vector<std::wstring> &, EditorTab *tab, const std::wstring &promptAtEntry) {
-    const std::string utf8 = wstringToUtf8(line);
+    std::string utf8 = wstringToUtf8(line);
     if (scriptMode) {
         if (utf8 != ":q" && utf8 != ":do") {
             scriptBuffer += utf8 + "\n";
@@ -94,7 +94,7 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
     }
     prompt = kCalculatorPrompt;
     const bool started =
-        StartCalculatorLine(utf8, tab, [this, promptAtEntry](EditorTab *terminal, std::string answer) {
+        StartCalculatorLine(std::move(utf8), tab, [this, promptAtEntry](EditorTab *terminal, std::string answer) {
             ShowCalculatorAnswer(terminal, std::move(answer));
             if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
         });
@@ -115,12 +115,13 @@ void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer) {
     AppendTerminalUtf8(tab, answer);
 }
 
-bool Tovrel::StartCalculatorLine(const std::string &line, EditorTab *tab,
+bool Tovrel::StartCalculatorLine(std::string line, EditorTab *tab,
                                  std::function<void(EditorTab *, std::string)> show) {
     HWND console = tab->consoleWindow;
     // The worker leaves the line's answer here; the window's thread takes it once the run ended.
     auto answer = std::make_shared<std::string>();
-    return StartRun([this, line, answer] { *answer = answerInputLine(line, calculator); },
+    // The line moves to the worker: a long one is not copied again.
+    return StartRun([this, line = std::move(line), answer] { *answer = answerInputLine(line, calculator); },
                     [this, console, answer, show = std::move(show)] {
                         // A failure past the line entry's own handlers left the answer in the streams.
                         if (answer->empty()) *answer = calculator.takeAnswer();

@@ -170,7 +170,7 @@ class Tovrel {
     // Hands one UTF-8 line to the calculator off the window's thread; `show` then gets the
     // terminal's tab (found again by its console) and the line's one answer, in UTF-8. False
     // while another run goes.
-    bool StartCalculatorLine(const std::string &line, EditorTab *tab,
+    bool StartCalculatorLine(std::string line, EditorTab *tab,
                              std::function<void(EditorTab *, std::string)> show);
     // The answer (cut past a length the console cannot take in), then "Stopped." after a stop,
     // and a line end and the prompt when the interpreter's own prompt does not close it.

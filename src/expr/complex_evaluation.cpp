@@ -104,7 +104,7 @@ std::string BigNumber::complexPostfixEval(std::string postfixText) {
     std::string answer, first;
     std::string_view view;
     for (uint64_t step = 1; fields.next(view); step++) {
-        engineStopPoint(step);
+        engineStopPoint();
         const std::string field(view);
         if (step == 1) first = field;
         stack.push_back(field);

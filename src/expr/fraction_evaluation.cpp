@@ -213,7 +213,7 @@ std::string BigNumber::fractionRemainder(const std::string &a, const std::string
 // it is pushed, operators take one or two values. The answer is the one value the walk leaves
 // (the lone field itself when there is one); a postfix that leaves none or several is malformed
 // and answers an error text. The traced evaluator reads a lone sign as a number in its first
-// field. Fields are read one at a time, with a look at the stop request every few thousand.
+// field. Fields are read one at a time, with a look at the stop request at each.
 std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool traced) {
     const size_t fieldCount = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
     expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
@@ -221,7 +221,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
     const std::string who = traced ? "EvalFractionPostfixExpression" : "EvalFractionPostfixExprNoOutput";
     std::string_view view;
     for (uint64_t step = 1; fields.next(view); step++) {
-        engineStopPoint(step);
+        engineStopPoint();
         std::string field(view);
         const bool signIsNumber = traced && step == 1;
         if (isRealNumber(field) && (signIsNumber || (field != "+" && field != "-")))

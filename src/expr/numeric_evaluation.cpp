@@ -94,14 +94,14 @@ std::string singleOperandStep(BigNumber &bn, const std::string &op, const std::s
     return op + "(" + x + ")";
 }
 
-// The stack walk shared by both evaluators; `who` names the evaluator in its messages. A long
-// text's walk looks at the stop request every few thousand fields.
+// The stack walk shared by both evaluators; `who` names the evaluator in its messages. The walk
+// looks at the stop request at every field: a step costs far more than the look.
 std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
     std::vector<std::string> stack;
     BigNumber::OperandSlots slots;
     std::string_view field;
     for (uint64_t step = 1; fields.next(field); step++) {
-        engineStopPoint(step);
+        engineStopPoint();
         if (!isOperatorField(field)) {
             stack.emplace_back(field);
             continue;

@@ -61,11 +61,11 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         return top;
     };
     // The tokens between commas, read one at a time (empty ones skipped), with a look at the
-    // stop request every few thousand.
+    // stop request at each.
     expr::PostfixFields tokens(postfix, expr::PostfixFields::Cut::NonEmptyFields);
     std::string_view token;
     for (uint64_t step = 1; tokens.next(token); step++) {
-        engineStopPoint(step);
+        engineStopPoint();
         const std::string g(token);
         if (!isOperatorToken(g)) {
             stack.push_back(g);

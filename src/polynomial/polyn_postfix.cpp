@@ -24,12 +24,13 @@ bool accepted(const std::string &text) {
 }
 
 // The fields between commas, read one at a time (empty ones skipped); a call's field "f[" is
-// the two tokens "f" and "[". The walk looks at the stop request every few thousand fields.
+// the two tokens "f" and "[". The walk looks at the stop request at every field: a step's texts
+// may grow with the walk.
 template <class Step> void forEachToken(const std::string &postfix, Step step) {
     expr::PostfixFields fields(postfix, expr::PostfixFields::Cut::NonEmptyFields);
     std::string_view field;
     for (uint64_t n = 1; fields.next(field); n++) {
-        engineStopPoint(n);
+        engineStopPoint();
         if (field.size() > 1 && field.back() == '[') {
             if (!step(std::string(field.substr(0, field.size() - 1)))) return;
             if (!step(std::string("["))) return;
