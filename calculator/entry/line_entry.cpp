@@ -147,7 +147,7 @@ std::string answerInputLine(const std::string &line, Calculator &calculator) {
     return calculator.takeAnswer();
 }
 
-int runParsedLine(Calculator &calculator, const std::string &line, int /*unused*/) {
+int runParsedLine(Calculator &calculator, const std::string &line) {
     return runBalanced(calculator, line, Echo::StandardOutput);
 }
 

@@ -19,8 +19,8 @@ int processInputLine(const std::string &line, Calculator &calculator);
 // is copied to the standard output stream; the line's one answer is handed back
 // (Calculator::takeAnswer) and the answer streams are left empty.
 std::string answerInputLine(const std::string &line, Calculator &calculator);
-// Runs a line with balanced brackets; returns the interpreter's code. The int has no effect.
-int runParsedLine(Calculator &calculator, const std::string &line, int unused);
+// Runs a line with balanced brackets; returns the interpreter's code.
+int runParsedLine(Calculator &calculator, const std::string &line);
 // Runs a line whose brackets do not balance but which holds a "["; returns the interpreter's code.
 int runLine(Calculator &calculator, const std::string &line);
 
