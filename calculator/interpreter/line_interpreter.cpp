@@ -52,8 +52,8 @@ void Calculator::joinEngineLines() {
 }
 
 int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets brackets) {
-    for (const std::string &line : lines) {
-        inputLine = line;
+    for (std::string &line : lines) {
+        inputLine = std::move(line);
         trim(inputLine);
         if (inputLine.empty()) {
             output << kPrompt;
@@ -83,6 +83,7 @@ int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets br
             engineStopPoint();
             std::string statementText = inputLine;
             forgetOlderStatements();
+            engineStopPoint();
             if (!classify_input_line(inputLine, input_statements, variables, used_variable_names,
                                      operatorChars)) {
                 output << kClassificationError << kLongRule << "\n" << kPrompt;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Calculator.h"
+#include "stop_request.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
@@ -110,13 +111,17 @@ int Calculator::parseInputLine(const std::string &line, std::string &name, std::
         pendingLines.push_back(line);
         return kLineTooShort;
     }
+    // Each copy of a line of many megabytes takes a while: the stop request is looked at
+    // between them.
     std::string text = line;
     trim(text);
     if (text.size() > 1 && text.back() == '#') text.pop_back();
+    engineStopPoint();
 
     const size_t literal = text.find("=[");
     if (literal == std::string::npos) {
         pendingLines.push_back(text);
+        engineStopPoint();
         const size_t eq = text.find('=');
         if (eq == std::string::npos) {
             value = text;

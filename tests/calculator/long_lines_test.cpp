@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "matrix_lines/matrix_lines.h"
 #include "nat/nat.h"
 #include "stop_request.h"
 
@@ -106,6 +107,20 @@ TEST_F(LongLinesTest, ALongSumIsAnsweredAndStopped) {
     EXPECT_EQ(enter(":mode fraction"),
               "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> ");
     EXPECT_EQ(enterStopped(line), "Stopped.\n>> ");
+}
+
+// A line of many megabytes is copied a few times before its first stage: a copy takes a while,
+// so the preparation of the batch looks at the request between them, not only the stages after.
+TEST_F(LongLinesTest, ThePreparationOfALongLineEndsAtAStopRequest) {
+    std::string line = "1";
+    for (int k = 1; k < 1000; k++) line += "+1";
+    std::string name, value;
+    size_t rows = 0, columns = 0;
+    requestEngineStop();
+    EXPECT_THROW(calculator.parseInputLine(line, name, value, rows, columns), EngineStopped);
+    clearEngineStop();
+    EXPECT_EQ(calculator.parseInputLine(line, name, value, rows, columns), kLinePlain);
+    EXPECT_EQ(value, line);
 }
 
 // 2^100000 has 30103 digits: all of them are shown, not the script print buffer's 15000.
