@@ -19,6 +19,15 @@ static void BM_IntMultiplication(benchmark::State &state) {
 }
 BENCHMARK(BM_IntMultiplication)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The first product of a process: one call, so that a run of this case alone in a fresh process
+// (bench/compare-gp's cold row) times the work arrays' first pages and tables with it.
+static void BM_IntMultiplicationFirstCall(benchmark::State &state) {
+    std::string a = randomDigits(size_t(state.range(0)), 3), b = randomDigits(size_t(state.range(0)), 4);
+    BigNumber bn;
+    for (auto _ : state) benchmark::DoNotOptimize(bn.int_multiplication(a, b));
+}
+BENCHMARK(BM_IntMultiplicationFirstCall)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A 2N-digit dividend over an N-digit divisor at the default precision: an N-digit quotient.
 static void BM_IntDivision(benchmark::State &state) {
     size_t n = size_t(state.range(0));

@@ -70,6 +70,16 @@ static void BM_ContinuedFraction(benchmark::State &state) {
 }
 BENCHMARK(BM_ContinuedFraction)->Unit(benchmark::kMillisecond);
 
+// a^e mod m for a = 7^1180, e = 5^1430 and m = 3^2096 + 2 (odd) or 3^2096 + 1 (even): a thousand
+// digits each
+static void BM_ExpMod(benchmark::State &state) {
+    BigNumber bn;
+    std::string a = thousandDigitA(), e = bn.int_power("5", 1430);
+    std::string m = bn.int_addition(bn.int_power("3", 2096), state.range(0) ? "1" : "2");
+    for (auto _ : state) benchmark::DoNotOptimize(bn.int_expmod(a, e, m));
+}
+BENCHMARK(BM_ExpMod)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 static void BM_MultiplicativeOrder(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) benchmark::DoNotOptimize(bn.orderModulo("2", "1000000000000037"));

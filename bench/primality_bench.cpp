@@ -6,8 +6,9 @@
 
 namespace {
 
+// 10^zeros + tail, for a tail of at most `zeros` digits
 std::string powerOfTenPlus(int zeros, const std::string &tail) {
-    return "1" + std::string(size_t(zeros) - tail.size() + 1, '0') + tail;
+    return "1" + std::string(size_t(zeros) - tail.size(), '0') + tail;
 }
 
 }  // namespace
@@ -19,6 +20,15 @@ static void BM_IsPrime(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(n));
 }
 BENCHMARK(BM_IsPrime)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// 10^N + 1 for N = 4000 and 20000: composite, without a factor below the trial bound (the least
+// one divides 10^32 + 1, above 19000), so that the strong test to base 2 decides
+static void BM_IsPrimeTenPowerPlusOne(benchmark::State &state) {
+    std::string n = powerOfTenPlus(int(state.range(0)), "1");
+    BigNumber bn;
+    for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(n));
+}
+BENCHMARK(BM_IsPrimeTenPowerPlusOne)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 static void BM_NextPrimeAfter10To50(benchmark::State &state) {
     const std::string n = powerOfTenPlus(50, "0");

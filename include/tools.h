@@ -28,6 +28,10 @@ int64_t str2int64(const std::string &text);  // digits by place value, wrapping,
 bool checkedInt64(std::string_view text, int64_t low, int64_t high, int64_t &value);
 // The answer to a text that checkedInt64 refused (a long text is shortened in it).
 std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high);
+// The check that the commands and the script functions of a number's factorisation share: a
+// positive integer, an optional "+" and then digits not all zero; true with its digits
+// without leading zeros.
+bool positiveIntegerDigits(std::string_view text, std::string &digits);
 // The most decimals any engine member computes, whatever the precision asks.
 int64_t precisionCap();
 
@@ -35,6 +39,9 @@ int64_t precisionCap();
 // or syntax text, an unfinished case, "... not available yet"). Computing on with it would
 // turn the message into a name inside ever longer term texts.
 bool isMessageText(std::string_view text);
+// A message that refuses the input (an error, warning, hint or syntax text) rather than an
+// open case: the whole answer of a command, never shown as its value.
+bool isRefusalText(std::string_view text);
 std::wstring string2wstring(const std::string &text, const std::string &encodingName);
 bool isInfixValid(const std::string &text);  // plain numerical infix expression
 // Removes every blank, then true when only digits and + - * / | % ^ @ ! ( ) . < > ~ = remain.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "object.h"
+#include "stop_request.h"
 #include "text_format.h"
 #include "value.h"
 
@@ -116,6 +117,7 @@ void print_list(Printer &printer, const ListObject *list) {
     printer.open[printer.depth++] = list;
     printer.text("[");
     for (int i = 0; i < list->count && !printer.full(); ++i) {
+        engineStopPoint(static_cast<uint64_t>(i)); // a list of millions of items takes seconds
         if (i > 0) printer.text(", ");
         print_value(printer, list->items[i]);
     }

@@ -1,7 +1,7 @@
 // How long a typed line takes to be answered in the terminal: the keys of the line, Enter,
 // the calculator's answer appended to the console and the console painted. The aim is well
 // under 100 ms for a simple line. And how long a key takes, on an empty console and on a full
-// one, at the end of an empty input line and of a long one.
+// one, at the end of a short input line and of a long one.
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -144,8 +144,9 @@ int main(int argc, char **argv) {
             answerLine(state, L"1+2");
         })->Arg(held)->Unit(benchmark::kMillisecond);
     }
-    // The same key at the end of an input line of a thousand characters and of an empty one.
-    for (const int64_t units : {int64_t(0), int64_t(1000)}) {
+    // The same key at the end of an input line of a hundred characters and of ten thousand: a
+    // key's cost should not grow with the line.
+    for (const int64_t units : {int64_t(100), int64_t(10000)}) {
         benchmark::RegisterBenchmark("TerminalTypingOnInputLine", [units](benchmark::State &state) {
             freshTerminal();
             fillInputLine(size_t(units));

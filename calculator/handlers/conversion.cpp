@@ -15,14 +15,9 @@ using Rewrite = std::string (*)(BigNumber &core, const std::string &argument);
 constexpr int64_t kLowestBase = 2;
 constexpr int64_t kHighestBase = 36;
 
-// The answer to a rounding argument that is no number: its length, after saying so.
-void answerLength(std::ostream &out, const std::string &argument) {
-    out << "hint> " << argument << hintMessage(Hint::TakenAsString) << "\n";
-    writeAnswer(out, std::to_string(argument.size()));
-}
-
 void answerRounding(std::ostream &out, BigNumber &core, const std::string &argument, Rewrite rewrite) {
-    if (!isRealArgument(argument)) return answerLength(out, argument);
+    // A text that is no number is refused: its hint is the whole answer.
+    if (!isRealArgument(argument)) return writeHint(out, argument, Hint::TakenAsString);
     writeAnswer(out, rewrite(core, argument));
 }
 

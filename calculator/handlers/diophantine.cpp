@@ -1,4 +1,5 @@
 // The linear Diophantine equation command IndefiniteEquation(a1,...,aK;b).
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,14 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "solvers.h"
+#include "tools.h"
 
 namespace {
+
+void refuse(std::ostream &out, const std::string &message) {
+    out << message;
+    writeClosingBlock(out);
+}
 
 void cmd_IndefiniteEquation(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
@@ -26,14 +33,19 @@ void cmd_IndefiniteEquation(Calculator &calculator) {
     }
     // The solvers say when the texts are no integers, when there is no solution, and when
     // every value solves the equation.
+    // A refusal of the solver (texts that are no integers) is the whole answer.
+    std::ostringstream steps;
     if (coefficients.size() == 2) {
+        const int solved = solve_linear_diophantine2(coefficients[0], coefficients[1], steps, b);
+        if (isRefusalText(steps.str())) return refuse(out, steps.str());
         if (!rightSide) out << "out> ";
-        const int solved = solve_linear_diophantine2(coefficients[0], coefficients[1], out, b);
+        out << steps.str();
         if (!rightSide) out << solved << "\n";
     } else {
         std::vector<std::string> lines;
-        solve_indefinite_equation(coefficients, b, lines, out);
-        out << "---------------\n";
+        solve_indefinite_equation(coefficients, b, lines, steps);
+        if (isRefusalText(steps.str())) return refuse(out, steps.str());
+        out << steps.str() << "---------------\n";
         for (const std::string &line : lines) out << line << "\n";
     }
     writeClosingBlock(out);

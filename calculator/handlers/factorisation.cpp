@@ -32,7 +32,7 @@ void cmd_factorise(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string v;
     if (!firstCloseValue(calculator, v, out)) return;
-    writeAnswer(out, calculator.core.factoriseText(v, 12, true));
+    writeAnswer(out, calculator.core.factoriseText(v, 12, false)); // the product once, as the answer
 }
 
 void cmd_mobius(Calculator &calculator) {
@@ -99,8 +99,7 @@ void cmd_tau(Calculator &calculator) {
 // A number text that must be a positive integer; its plain digits on success.
 bool positiveDigits(std::string &n, std::ostream &out) {
     std::string digits;
-    bool negative = false;
-    if (!integerParts(n, digits, negative) || negative || digits == "0") {
+    if (!positiveIntegerDigits(n, digits)) {
         writeHint(out, n, Hint::NotPositiveInteger);
         return false;
     }

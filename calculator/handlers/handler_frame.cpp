@@ -56,7 +56,8 @@ void writeClosing(std::ostream &out) {
 void writeClosingBlock(std::ostream &out) { out << "\n" << kRule << "\n" << "\n" << kPrompt; }
 
 void writeAnswer(std::ostream &out, std::string_view value) {
-    out << "out> " << value;
+    if (!isRefusalText(value)) out << "out> "; // a refusal is the whole answer, not a value
+    out << value;
     writeClosing(out);
 }
 

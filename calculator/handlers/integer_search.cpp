@@ -83,8 +83,13 @@ void answerCubeSearch(Calculator &calculator, CubeSearch search, bool ordered) {
     std::vector<std::string> arguments;
     if (!searchDigits(calculator, 2, arguments, Hint::NonDigit, out)) return;
     if (ordered && calculator.core.isGreaterThan(arguments[0], arguments[1])) std::swap(arguments[0], arguments[1]);
-    out << "out> ";
-    const int64_t count = search(calculator.core, arguments[0], arguments[1], out);
+    std::ostringstream found;
+    const int64_t count = search(calculator.core, arguments[0], arguments[1], found);
+    if (count < 0) { // a refused range: its message alone, without a count
+        out << found.str();
+        return writeClosingBlock(out);
+    }
+    out << "out> " << found.str();
     out << "\n---------\nTotal: " << count << " solutions.\n\n";
     writeClosingBlock(out);
 }

@@ -41,8 +41,7 @@ bool positiveIntegerValue(Calculator &calculator, const std::string &argument, s
     value = argument;
     if (!isAllDigits(argument)) calculator.core.EvalInfixExpression(argument, value);
     std::string digits;
-    bool negative = false;
-    if (integerParts(value, digits, negative) && !negative && digits != "0") {
+    if (positiveIntegerDigits(value, digits)) {  // the check the script's functions make too
         value = digits;
         return true;
     }

@@ -18,6 +18,9 @@ constexpr int64_t kLargestSieved = 4294967295;
 constexpr int64_t kTablePrimes = 203280221;
 // Listings longer than this are cut: their length grows with the argument.
 constexpr size_t kMaxListedLines = 10000;
+// A list of the primes up to a bound past this is refused before the sieve: 26 million primes
+// already make a text of 260 MB. Their count, Primes(n,false), is given up to the last bound.
+constexpr int64_t kMaxListedBound = 500000000;
 // The pseudoprime search tries every odd composite up to its bound.
 constexpr int64_t kMaxPseudoprimeBound = 100000000;
 
@@ -66,9 +69,16 @@ void cmd_Primes(Calculator &calculator) {
     int64_t n = 0;
     if (negative) digits = "0";
     if (!boundedInteger(out, digits, 0, INT64_MAX, n)) return;
+    const bool listing = isYes(flag);
+    if (listing && n > kMaxListedBound && n <= kLargestSieved) {
+        out << "hint> The list of the primes up to " << digits << " is too long to show: Primes(" << digits
+            << ",false) counts them.";
+        writeClosing(out);
+        return;
+    }
     calculator.core.primeTable.clear();
     int64_t count = 0;
-    const std::string printed = capturedConsole([&] { count = calculator.core.Primes(n, isYes(flag)); });
+    const std::string printed = capturedConsole([&] { count = calculator.core.Primes(n, listing); });
     if (count == BigNumber::kRefusedBound) {
         out << calculator.core.getErrorMessage();
         writeClosing(out);
@@ -174,6 +184,7 @@ void cmd_goldbach(Calculator &calculator) {
     const int64_t count = small ? calculator.core.goldbach_decompose(v, listing)
                                 : calculator.core.goldbach_decompose_big(n, false, "3", listing);
     listing.flush();
+    if (count == BigNumber::kRefusedBound) return writeClosingBlock(out);  // the refusal is the answer
     if (capped.dropped()) writeCappedNote(out, kMaxListedLines);
     out << "\nTotal: " << count;
     if (!small) out << "\n";

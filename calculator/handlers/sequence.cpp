@@ -55,6 +55,7 @@ void cmd_continued_fraction(Calculator &calculator) {
     std::string expression, tex;
     if (argument.find(',') != std::string::npos && itemList(calculator, argument, items)) {
         const std::string value = calculator.core.continuedFractionValue(items, expression, tex);
+        if (isRefusalText(value)) return writeAnswer(out, value);
         out << "out> " << value << "\n\nExpression:\n" << expression << "\n\nTeX Code:\n" << tex << "\n";
         writeClosingBlock(out);
         return;
@@ -68,6 +69,7 @@ void cmd_continued_fraction(Calculator &calculator) {
     const bool showExpression = isOption(values[1], "expression"), showDetail = isOption(values[2], "detail"),
                showTex = isOption(values[3], "tex");
     const std::string expansion = calculator.core.continuedFraction(values[0], expression, detail, tex);
+    if (isRefusalText(expansion)) return writeAnswer(out, expansion);
     out << "\nout> " << expansion << "\n";
     if (showExpression) out << "\nExpression:\n" << expression;
     if (showDetail) out << "\n\nDetail:\n" << detail;
@@ -117,7 +119,9 @@ void cmd_fibonacci(Calculator &calculator) {
     std::vector<std::string> terms;
     if (isRealArgument(number)) {
         if (!fibonacciIndex(calculator, text, index, out)) return;
-        out << "\nF(" << index << ") = " << fibonacci_iterative(index, calculator.core, terms, false) << "\n";
+        const std::string value = fibonacci_iterative(index, calculator.core, terms, false);
+        if (isRefusalText(value)) return writeAnswer(out, value); // an index past the limit
+        out << "\nF(" << index << ") = " << value << "\n";
         writeClosingBlock(out);
         return;
     }
@@ -131,6 +135,7 @@ void cmd_fibonacci(Calculator &calculator) {
     std::string value;
     if (isListOption(option)) {
         value = fibonacci_iterative(index, calculator.core, terms, true);
+        if (isRefusalText(value)) return writeAnswer(out, value);
         out << "\n";
         for (const std::string &term : terms) out << term << ",";
         out << "\n";
@@ -141,6 +146,7 @@ void cmd_fibonacci(Calculator &calculator) {
         value = fibonacci_iterative(index, calculator.core, terms, false);
         out << "Usage:\nFibonacci(n) or Fibonacci(n,true) or Fibonacci(n,formula) \n";
     }
+    if (isRefusalText(value)) return writeAnswer(out, value);
     out << "\n------------------------\n\nF(" << index << ") = " << value << "\n";
     writeClosingBlock(out);
 }
@@ -154,7 +160,9 @@ void cmd_Fibonacci(Calculator &calculator) {
     }
     int32_t index = 0;
     if (!fibonacciIndex(calculator, text, index, out)) return;
-    out << "\nF(" << index << ")=" << fibonacci_recursive(index, calculator.core) << "\n";
+    const std::string value = fibonacci_recursive(index, calculator.core);
+    if (isRefusalText(value)) return writeAnswer(out, value);
+    out << "\nF(" << index << ")=" << value << "\n";
     writeClosingBlock(out);
 }
 

@@ -112,8 +112,10 @@ const char *calc_bridge_floor(BigNumber *engine, const char *x) {
 
 const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
     std::string radicand = text_or_zero(x);
-    if (n == 2) return engine->sqrt_signed(radicand, false).c_str();
-    return engine->complexRootsText(radicand, n, false).c_str();
+    // A fraction has its exact root, as with the calculator's sqrt and sqrtn (1|4 gives 1|2).
+    const bool exact = BigNumber::isFraction(radicand);
+    if (n == 2) return engine->sqrt_signed(radicand, exact).c_str();
+    return engine->complexRootsText(radicand, n, exact).c_str();
 }
 
 int calc_bridge_setprecision(BigNumber *engine, int digits) {

@@ -29,7 +29,8 @@ int calc_bridge_tau(BigNumber *engine, const char *n); // the number of divisors
 const char *calc_bridge_round(BigNumber *engine, const char *x);
 const char *calc_bridge_ceil(BigNumber *engine, const char *x);
 const char *calc_bridge_floor(BigNumber *engine, const char *x);
-// The signed square root for n = 2, the engine's n-th root (its error text for n < 1) otherwise.
+// The signed square root for n = 2, the engine's n-th root (its error text for n < 1) otherwise;
+// exact for a fraction.
 const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n);
 // Sets the precision when digits > 0 and there is an engine; answers digits either way.
 int calc_bridge_setprecision(BigNumber *engine, int digits);

@@ -47,6 +47,10 @@ ScriptValue native_string(const char *text);
 inline ScriptValue native_number(double value) {
     return value_from_number(value);
 }
+// A count, printed with all its digits (a number prints as "%g" does: 203280221 as 2.0328e+08).
+inline ScriptValue native_integer(int64_t value) {
+    return value_integer_fits(value) ? value_from_integer(value) : native_string(std::to_string(value));
+}
 // The interned copy of a bridge's answer, after spending the budget of the inputs' and the
 // answer's characters; nil when the budget is spent.
 ScriptValue native_engine_answer(const char *answer, size_t inputCharacters);

@@ -11,12 +11,17 @@
 #include "bridge/native_bridge.h"
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
+#include "stop_request.h"
 #include "memory.h"
 #include "object.h"
 #include "table.h"
+#include "tools.h"
 #include "vm/vm.h"
 
 namespace {
+
+// The sieve takes the bounds below 2^32; the calculator's command refuses the others.
+constexpr int64_t LARGEST_SIEVED = 4294967295;
 
 // The last argument that asks isprime and ispseudoprime to report on the others.
 constexpr const char *HINT_WORD = "hint";
@@ -94,7 +99,7 @@ constexpr PrimalityRule ISPSEUDOPRIME = {"ispseudoprime", calc_bridge_ispseudopr
 
 // What a list of the primes up to n holds at least: n / ln n of them (true from 17 on), each a
 // string of its own, its slot in the list and its entry in the table of interned strings.
-size_t least_prime_list_bytes(int n) {
+size_t least_prime_list_bytes(int64_t n) {
     if (n < 17) return 0;
     const double primes = double(n) / std::log(double(n));
     return size_t(primes) * (string_object_size(1) + sizeof(ScriptValue) + sizeof(TableEntry));
@@ -103,9 +108,11 @@ size_t least_prime_list_bytes(int n) {
 // Appends the primes up to n to the list as decimal strings, from the sieve of the run's
 // engine: its prime table then holds them, as after the calculator's Primes command, so
 // that p(n) and index_of_prime find them whichever road answered the line.
-void append_primes(ListObject *list, int n) {
+void append_primes(ListObject *list, int64_t n) {
     if (vm_engine == nullptr || vm_engine->Primes(n, false) <= 0) return;
+    uint64_t step = 0;
     for (uint64_t prime : vm_engine->primeTable) {
+        engineStopPoint(++step); // millions of strings for a bound of 10^8
         char digits[24];
         auto written = std::to_chars(digits, digits + sizeof digits, prime);
         auto length = static_cast<int>(written.ptr - digits);
@@ -115,18 +122,32 @@ void append_primes(ListObject *list, int n) {
     }
 }
 
+// The one argument of a function of a number's factorisation, checked as the calculator's
+// commands check it: a positive integer, or an error of the call (whose line the calculator
+// then hands to its command, which names the argument in its hint).
+bool positive_integer_argument(const char *native, const ScriptValue *args, std::string &digits) {
+    std::string text;
+    if (!native_text(native, args, 0, text)) return false;
+    if (positiveIntegerDigits(text, digits)) return true;
+    vm_runtime_error("%s: %s is not a positive integer.", native, text.c_str());
+    return false;
+}
+
 } // namespace
 
 ScriptValue native_tau(int argCount, ScriptValue *args) {
     if (argCount != 1) return native_number(0);
     std::string n;
-    if (!native_text("tau", args, 0, n)) return VALUE_NIL;
+    if (!positive_integer_argument("tau", args, n)) return VALUE_NIL;
     if (!native_spend(n.size())) return VALUE_NIL;
-    return native_number(calc_bridge_tau(vm_engine, n.c_str()));
+    return native_integer(calc_bridge_tau(vm_engine, n.c_str()));
 }
 
 ScriptValue native_biggest_factor(int argCount, ScriptValue *args) {
-    return native_unary("biggest_factor", argCount, args, calc_bridge_biggest_factor, "1");
+    if (argCount != 1) return native_string("1");
+    std::string n;
+    if (!positive_integer_argument("biggest_factor", args, n)) return VALUE_NIL;
+    return native_engine_answer(calc_bridge_biggest_factor(vm_engine, n.c_str()), n.size());
 }
 
 // No order (a modulus of 0, or a and m not coprime) is an error of the call.
@@ -159,7 +180,10 @@ ScriptValue native_ispseudoprime(int argCount, ScriptValue *args) {
 }
 
 ScriptValue native_EulerVarphi(int argCount, ScriptValue *args) {
-    return native_unary("EulerVarphi", argCount, args, calc_bridge_EulerVarphi, "error");
+    if (argCount != 1) return native_string("error");
+    std::string n;
+    if (!positive_integer_argument("EulerVarphi", args, n)) return VALUE_NIL;
+    return native_engine_answer(calc_bridge_EulerVarphi(vm_engine, n.c_str()), n.size());
 }
 
 namespace {
@@ -184,17 +208,18 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
     if (argCount != 1 && argCount != 2) return value_from_object(new_list());
     const char *chars = native_chars(args[0]);
     if (chars == nullptr) return native_number(0);
-    int n = 0;
-    bool decimalInt = value_parse_int(chars, &n) == PARSE_INT_OK;
+    while (std::isspace(static_cast<unsigned char>(*chars)) != 0) ++chars; // as strtoll reads it
+    int64_t n = 0;
+    bool sieved = checkedInt64(chars, INT64_MIN, LARGEST_SIEVED, n);
     // The sieve's work is paid for by the numbers it looks at.
-    if (decimalInt && n > 1 && !native_spend(static_cast<size_t>(n))) return VALUE_NIL;
-    if (!decimalInt) {
+    if (sieved && n > 1 && !native_spend(static_cast<size_t>(n))) return VALUE_NIL;
+    if (!sieved) {
         vm_runtime_error("Primes: %s is not a bound the sieve takes.", chars);
         return VALUE_NIL;
     }
     if (argCount == 2 && listing_off(args[1])) {
         const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
-        return native_number(static_cast<double>(count > 0 ? count : 0));
+        return native_integer(count > 0 ? count : 0);
     }
     // Refused before the sieve: a list that cannot fit would fill the memory for minutes and fail.
     if (!mem_can_hold(least_prime_list_bytes(n))) {

@@ -83,6 +83,9 @@ const Button kButtons[] = {
     {CmdToolAbout, L"\u2753"},
 };
 
+constexpr wchar_t kRunningStatus[] = L"Running: Ctrl+Break (or Ctrl+C in the terminal) stops it";
+constexpr wchar_t kNoteSeparator[] = L"  \u2014  ";
+
 void setPart(HWND bar, int part, const std::wstring &text) {
     SendMessageW(bar, SB_SETTEXTW, WPARAM(part), reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -152,10 +155,14 @@ void Tovrel::LayoutStatusParts() {
 
 void Tovrel::UpdateStatusBar() {
     if (statusBar == nullptr) return;
+    // What goes on meanwhile follows the document's name: a run, the LaTeX preview's start.
+    std::wstring notes;
+    for (const std::wstring &note : {std::wstring(RunBusy() ? kRunningStatus : L""), latexStatus})
+        if (!note.empty()) notes += kNoteSeparator + note;
     if (activeTab < 0 || activeTab >= int(tabs.size())) {
         setPart(statusBar, 0, L"Line 1, Col 1");
         setPart(statusBar, 1, L"Ready");
-        setPart(statusBar, 2, L"No Document");
+        setPart(statusBar, 2, L"No Document" + notes);
         return;
     }
     const EditorTab &tab = tabs[size_t(activeTab)];
@@ -172,7 +179,7 @@ void Tovrel::UpdateStatusBar() {
         name = fileNamePart(tab.path);
         tip = tab.path;
     }
-    setPart(statusBar, 2, name);
+    setPart(statusBar, 2, name + notes);
     SendMessageW(statusBar, SB_SETTIPTEXTW, 2, reinterpret_cast<LPARAM>(tip.c_str()));
 }
 

@@ -118,6 +118,13 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
         break;
     case WM_CHAR:
         if (wParam == L'\t') return 0;
+        // Typing over a selection that reaches into the output (Select All): the selection is
+        // left and the key goes to the end of the input, never lost to the guard.
+        if (wParam >= L' ' && wParam != 0x7F) {
+            const int64_t start = console.Send(SCI_GETSELECTIONSTART);
+            if (start < inputStart && start < console.Send(SCI_GETSELECTIONEND))
+                console.Send(SCI_GOTOPOS, WPARAM(console.Send(SCI_GETTEXTLENGTH)));
+        }
         break;
     default:
         break;

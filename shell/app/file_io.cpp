@@ -53,7 +53,7 @@ bool writeAll(HANDLE file, const PieceSource &pieces) {
 }
 
 // Creates a new temporary file beside the target (never one that exists) and writes into it.
-std::wstring writeTemporary(const std::wstring &path, const PieceSource &pieces) {
+std::wstring writeTemporary(const std::wstring &path, const PieceSource &pieces, const std::function<bool()> &keep) {
     for (unsigned attempt = 0; attempt < kSaveNameAttempts; ++attempt) {
         const std::wstring temporary = temporarySavePath(path, attempt);
         if (temporary.empty()) return std::wstring();
@@ -63,7 +63,7 @@ std::wstring writeTemporary(const std::wstring &path, const PieceSource &pieces)
             return std::wstring();
         }
         const bool written = writeAll(file.get(), pieces);
-        if (file.close() && written) return temporary;
+        if (file.close() && written && (!keep || keep())) return temporary;
         DeleteFileW(temporary.c_str());
         return std::wstring();
     }
@@ -111,13 +111,13 @@ bool writeFileReplacing(const std::wstring &path, const std::string &bytes) {
     });
 }
 
-bool writeFileReplacing(const std::wstring &path, const PieceSource &pieces) {
+bool writeFileReplacing(const std::wstring &path, const PieceSource &pieces, const std::function<bool()> &keep) {
     if (!isUsablePath(path)) return false;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
-    const std::wstring temporary = writeTemporary(path, pieces);
+    const std::wstring temporary = writeTemporary(path, pieces, keep);
     if (temporary.empty()) return false;
     // The rename replaces the target in one step; the target's own attributes (hidden,
     // archive) carry over to the new file.

@@ -15,6 +15,8 @@ ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes);
 // the end. A piece stays valid until the next call.
 using PieceSource = std::function<std::string_view()>;
 // True when the target now holds exactly the pieces' bytes; on false the target is as it was
-// and no temporary file is left behind.
-bool writeFileReplacing(const std::wstring &path, const PieceSource &pieces);
+// and no temporary file is left behind. `keep`, asked once every piece is written, may still
+// refuse the bytes (say, a conversion that lost characters on the way).
+bool writeFileReplacing(const std::wstring &path, const PieceSource &pieces,
+                        const std::function<bool()> &keep = nullptr);
 bool writeFileReplacing(const std::wstring &path, const std::string &bytes);

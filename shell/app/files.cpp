@@ -45,40 +45,45 @@ bool askFileName(HWND owner, bool save, std::wstring &chosen) {
     return !chosen.empty();
 }
 
-// The whole text of an editor, NUL bytes included.
-std::string editorBytes(HWND window) { return GUI::DocumentText(GUI::Scintilla(window)); }
-
-// An editor's text piece by piece as a save writes it, after a mark: a long document is never
-// copied whole (under wine, filling that much new memory cost a save more than the write).
-// Nothing that could change the text runs between the pieces.
+// An editor's text piece by piece as a save writes it, after the encoding's mark, each piece in
+// the file's encoding: a long document is never copied or converted whole (under wine, filling
+// that much new memory cost a save more than the write). Nothing that could change the text
+// runs between the pieces.
 class EditorPieces {
   public:
-    EditorPieces(HWND window, std::string mark)
-        : view_(GUI::Scintilla(window)), length_(view_.Send(SCI_GETTEXTLENGTH)), mark_(std::move(mark)) {}
+    EditorPieces(HWND window, const std::wstring &encoding, bool withMark)
+        : view_(GUI::Scintilla(window)), length_(view_.Send(SCI_GETTEXTLENGTH)), encoder_(encoding),
+          markGiven_(!withMark) {}
 
     std::string_view operator()() {
         if (!markGiven_) {
             markGiven_ = true;
+            mark_ = encoder_.mark();
             if (!mark_.empty()) return mark_;
         }
-        if (at_ >= length_) return {};
-        const int64_t end = std::min(length_, at_ + kEditorPiece);
-        buffer_.resize(size_t(end - at_) + 1); // the range message ends the piece with a NUL
-        SciTextRange range{{int32_t(at_), int32_t(end)}, buffer_.data()};
-        view_.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-        const std::string_view piece(buffer_.data(), size_t(end - at_));
-        at_ = end;
-        return piece;
+        // A piece of text may end inside a character: its bytes come with the next piece.
+        while (at_ < length_) {
+            const int64_t end = std::min(length_, at_ + kEditorPiece);
+            buffer_.resize(size_t(end - at_) + 1); // the range message ends the piece with a NUL
+            SciTextRange range{{int32_t(at_), int32_t(end)}, buffer_.data()};
+            view_.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+            at_ = end;
+            const std::string_view piece =
+                encoder_.encode(std::string_view(buffer_.data(), buffer_.size() - 1), at_ >= length_);
+            if (!piece.empty()) return piece;
+        }
+        return {};
     }
+    const FileTextEncoder &encoder() const { return encoder_; }
 
   private:
-    static constexpr int64_t kEditorPiece = int64_t(1) << 16;
+    static constexpr int64_t kEditorPiece = int64_t(1) << 20;
     GUI::ScintillaPrimitive view_;
     int64_t length_;
     int64_t at_ = 0;
-    std::string mark_;
-    bool markGiven_ = false;
-    std::string buffer_;
+    FileTextEncoder encoder_;
+    bool markGiven_;
+    std::string mark_, buffer_;
 };
 
 // Replaces an editor's text with counted bytes, so a NUL byte does not end the document.
@@ -87,6 +92,8 @@ void setEditorBytes(HWND window, const std::string &text) {
     view.Send(SCI_SETREADONLY, 0);
     view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     if (!text.empty()) view.Send(SCI_APPENDTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(text.data()));
+    // What is typed or pasted later ends its lines as the file's lines end.
+    GUI::KeepLineEndsOf(view, text);
     // An undo would otherwise take the loaded text back to what the tab held before.
     view.Send(SCI_EMPTYUNDOBUFFER);
     view.Send(SCI_GOTOPOS, 0);
@@ -173,31 +180,26 @@ bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
     HWND main = mainWindow.GetHandle();
     HWND editorWindow = tab->editorWindow;
     const int64_t length = GUI::Scintilla(editorWindow).Send(SCI_GETTEXTLENGTH);
-    bool written = false;
-    if ((tab->encoding == kUtf8 || tab->encoding == kUtf8Mark) && length <= INT32_MAX) {
-        // The editor's UTF-8 is the file's: written as it is, after the mark (an empty text
-        // gets none).
-        const std::optional<std::string> mark = encodeFileText(std::string(), tab->encoding);
-        EditorPieces pieces(editorWindow, length > 0 && mark ? *mark : std::string());
-        written = writeFileReplacing(path, std::ref(pieces));
-    } else {
-        const std::string text = editorBytes(editorWindow);
-        std::optional<std::string> bytes = std::string();
-        if (!text.empty()) {
-            bytes = encodeFileText(text, tab->encoding);
-            if (!bytes || !encodingHoldsText(text, tab->encoding)) {
-                // Characters are never dropped silently: the file is written as UTF-8 or not at all.
-                const std::wstring question = L"Some characters of this file cannot be written in " + tab->encoding +
-                                              L". Save it as UTF-8 instead?";
-                if (MessageBoxW(main, question.c_str(), L"Save Changes?", MB_YESNO | MB_ICONWARNING) != IDYES)
-                    return false;
-                tab = FindTabByEditor(editorWindow);
-                if (tab == nullptr) return false;
-                tab->encoding = kUtf8;
-                bytes = text;
-            }
-        }
-        written = writeFileReplacing(path, *bytes);
+    // The component's ranges are 32-bit: a longer text cannot be read out to be saved.
+    if (length > INT32_MAX) {
+        showError(main, L"Failed to save file!", L"Error");
+        return false;
+    }
+    // An empty text is an empty file, without a mark. The text is converted as it is written;
+    // a file whose code page lacks some of its characters is not kept.
+    EditorPieces pieces(editorWindow, tab->encoding, length > 0);
+    const auto wholeText = [&pieces] { return pieces.encoder().converted() && pieces.encoder().heldAll(); };
+    bool written = writeFileReplacing(path, std::ref(pieces), wholeText);
+    if (!written && !wholeText()) {
+        // Characters are never dropped silently: the file is written as UTF-8 or not at all.
+        const std::wstring question = L"Some characters of this file cannot be written in " + tab->encoding +
+                                      L". Save it as UTF-8 instead?";
+        if (MessageBoxW(main, question.c_str(), L"Save Changes?", MB_YESNO | MB_ICONWARNING) != IDYES) return false;
+        tab = FindTabByEditor(editorWindow);
+        if (tab == nullptr) return false;
+        tab->encoding = kUtf8;
+        EditorPieces asUtf8(editorWindow, kUtf8, true);
+        written = writeFileReplacing(path, std::ref(asUtf8));
     }
     if (!written) {
         showError(main, L"Failed to save file!", L"Error");

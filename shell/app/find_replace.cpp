@@ -258,28 +258,20 @@ void Tovrel::ReplaceOne() {
 
 // Every match from the document's start, as one undo step; returns the count. Each search
 // starts after the text just put in, so a replacement that holds the find text is not searched
-// again and the loop ends with the document. A page (Help, History) is never changed.
+// again. The component does it in one pass, one change and one repaint, however many matches
+// there are. A page (Help, History) is never changed.
 int64_t Tovrel::ReplaceEveryMatch(EditorTab &tab) {
     if (tab.isVirtual || tab.editorWindow == nullptr || findText.empty()) return 0;
     const GUI::ScintillaPrimitive view = GUI::Scintilla(tab.editorWindow);
     const std::string needle = wideToUtf8(findText), replacement = wideToUtf8(replaceText);
     if (needle.empty()) return 0;
-    const int flags = searchFlags(*this);
-    int64_t count = 0, start = 0;
-    SciCharRange match{};
-    view.Send(SCI_BEGINUNDOACTION);
-    for (;;) {
-        const int64_t length = view.Send(SCI_GETLENGTH);
-        // The component's search ranges are 32-bit.
-        if (start > length || length > INT32_MAX || !findIn(view, flags, start, length, needle, match)) break;
-        view.Send(SCI_SETSEL, WPARAM(match.cpMin), LPARAM(match.cpMax));
-        view.Send(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(replacement.c_str()));
-        ++count;
-        start = int64_t(match.cpMin) + int64_t(replacement.size());
-    }
-    view.Send(SCI_ENDUNDOACTION);
-    if (count > 0) {
-        tab.isModified = true;
+    HWND editorWindow = tab.editorWindow;
+    SciReplaceAll replace{needle.c_str(), replacement.c_str()};
+    const int64_t count = view.Send(SCI_REPLACEALL, WPARAM(searchFlags(*this)), reinterpret_cast<LPARAM>(&replace));
+    // The change's notices may have moved the tab list meanwhile.
+    EditorTab *changed = FindTabByEditor(editorWindow);
+    if (count > 0 && changed != nullptr) {
+        changed->isModified = true;
         UpdateWindowTitle();
         UpdateStatusBar();
     }

@@ -1,6 +1,7 @@
 #include "gui_window.h"
 
 #include "editor_messages.h"
+#include "line_ends.h"
 
 namespace GUI {
 
@@ -36,6 +37,10 @@ std::string DocumentText(const ScintillaPrimitive &view) {
     view.Send(SCI_GETTEXT, WPARAM(length + 1), reinterpret_cast<LPARAM>(text.data()));
     text.resize(size_t(length));
     return text;
+}
+
+void KeepLineEndsOf(const ScintillaPrimitive &view, std::string_view text) {
+    view.Send(SCI_SETEOLMODE, WPARAM(editor::DetectLineEnds(text, editor::LineEnd::CrLf)));
 }
 
 } // namespace GUI

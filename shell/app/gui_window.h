@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
@@ -54,5 +55,8 @@ inline ScintillaPrimitive Scintilla(HWND window) {
 std::string SelectedText(const ScintillaPrimitive &view);
 // The editor's whole text as UTF-8.
 std::string DocumentText(const ScintillaPrimitive &view);
+// What Enter inserts and pasted line ends become: the kind most lines of the text end with,
+// CR LF (a new document's) when it has none. For a text that an editor has just been given.
+void KeepLineEndsOf(const ScintillaPrimitive &view, std::string_view text);
 
 } // namespace GUI

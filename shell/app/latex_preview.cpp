@@ -4,6 +4,7 @@
 // other file of the machine is reachable through its port. The browser is started off the
 // window's thread: the window keeps answering while it starts, or while none is found.
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -17,6 +18,12 @@
 namespace {
 
 constexpr char kNoContent[] = "// No LaTeX content found in editor.";
+constexpr wchar_t kStartingStatus[] = L"LaTeX preview: starting a browser\u2026";
+constexpr wchar_t kHandlerStatus[] = L"LaTeX preview: no browser found; asking the system to open the page\u2026";
+// How long a show waits for its page: the library's own wait for a browser it started, a few
+// seconds for whatever the system's handler for addresses opens (often nothing).
+constexpr size_t kLibraryWaitSeconds = 15;
+constexpr size_t kHandlerWaitSeconds = 5;
 constexpr unsigned kFolderAttempts = 100;
 
 // What the bridge's threads read: the text of the preview (written only while no server of a
@@ -92,13 +99,34 @@ void Tovrel::ShowLatexPreview() {
     const uintptr_t generation = latexGeneration;
     const std::string folder = wstringToUtf8(latexFolder);
     HWND owner = mainWindow.GetHandle();
-    // The shows wait for the page on this thread (the library's timeout bounds them); the
-    // library's settings stay as they are for any other window of the program.
+    SetLatexStatus(kStartingStatus);
+    // The shows wait for the page on this thread. A browser the bridge knows gets the library's
+    // wait; without one the page goes to the system's handler for addresses, which may open
+    // nothing at all: that is given a few seconds only. The second show (which may also try the
+    // WebView2 host) follows only a first one that started nothing, so nothing is started twice.
     latexLauncher = std::thread([window, generation, folder, owner] {
+        const bool browserFound = webwin_get_best_browser(window) != WEBWIN_ANY_BROWSER;
+        if (!browserFound) PostMessageW(owner, kLatexProgressMessage, WPARAM(generation), 0);
+        const size_t wait = browserFound ? kLibraryWaitSeconds : kHandlerWaitSeconds;
+        webwin_set_timeout(wait);
+        const auto start = std::chrono::steady_clock::now();
         bool shown = webwin_show_browser(window, folder.c_str(), WEBWIN_ANY_BROWSER);
-        if (!shown) shown = webwin_show(window, folder.c_str());
+        if (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(wait)) {
+            webwin_set_timeout(kHandlerWaitSeconds);
+            shown = webwin_show(window, folder.c_str());
+        }
+        webwin_set_timeout(kLibraryWaitSeconds);
         PostMessageW(owner, kLatexShownMessage, WPARAM(generation), LPARAM(shown ? 1 : 0));
     });
+}
+
+void Tovrel::SetLatexStatus(const std::wstring &text) {
+    latexStatus = text;
+    UpdateStatusBar();
+}
+
+void Tovrel::OnLatexProgress(WPARAM generation) {
+    if (uintptr_t(generation) == latexGeneration && LatexPreviewStarting()) SetLatexStatus(kHandlerStatus);
 }
 
 bool Tovrel::OpenLatexWindow() {
@@ -149,6 +177,7 @@ void Tovrel::CloseLatexWindow() {
 
 void Tovrel::OnLatexShown(WPARAM generation, LPARAM shown) {
     if (latexLauncher.joinable()) latexLauncher.join();
+    SetLatexStatus(std::wstring());
     if (uintptr_t(generation) == latexGeneration && latexWindow != 0 && (shown == 0 || latexCloseWanted)) {
         CloseLatexWindow();
         if (shown == 0)

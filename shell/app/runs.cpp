@@ -25,14 +25,16 @@ void Tovrel::ShowRunBusy(bool busy) {
         }
         SetTabLabel(int(i), kBusyLabel);
     }
+    UpdateStatusBar();
 }
 
 bool Tovrel::StartRun(std::function<void()> job, std::function<void()> finish) {
     const bool started = run.start(mainWindow.GetHandle(), std::move(job), [this, finish = std::move(finish)] {
-        ShowRunBusy(false);
+        OnRunEnding();
         if (finish) finish();
+        OnRunEnded();
     });
-    if (started) ShowRunBusy(true);
+    if (started) OnRunStarted();
     return started;
 }
 

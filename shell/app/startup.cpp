@@ -1,6 +1,7 @@
 // The application object's life: construction, the order in which the user interface is
 // created, the libraries loaded at run time, the message loop and destruction.
 #include <iterator>
+#include <string_view>
 
 #include "commands.h"
 #include "editor_messages.h"
@@ -184,10 +185,35 @@ void Tovrel::RunMessageLoop() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) ProcessLoopMessage(message);
 }
 
+// A text field of the window's own (the command bar, a field of the Find or Replace dialog).
+bool Tovrel::IsOwnTextField(HWND window) const {
+    if (window == nullptr) return false;
+    if (window == commandEdit) return true;
+    wchar_t name[8] = L"";
+    if (GetClassNameW(window, name, 8) == 0 || lstrcmpiW(name, L"Edit") != 0) return false;
+    return (findDialog != nullptr && IsChild(findDialog, window)) ||
+           (replaceDialog != nullptr && IsChild(replaceDialog, window));
+}
+
 // Accelerators come before the dialogs, so their keys keep the main window's meaning while a
-// Find or Replace dialog has the focus.
+// Find or Replace dialog has the focus; but the edit keys (select all, copy, paste, cut, undo,
+// redo) of a text field edit that field, never the document behind it. Ctrl+Break stops a
+// run from wherever the focus is.
 void Tovrel::ProcessLoopMessage(MSG &message) {
-    if (accelerators != nullptr && TranslateAcceleratorW(mainWindow.GetHandle(), accelerators, &message)) return;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_CANCEL && RunBusy()) {
+        StopRun();
+        return;
+    }
+    const bool fieldEditKey = message.message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+                              (GetKeyState(VK_MENU) & 0x8000) == 0 && IsOwnTextField(message.hwnd) &&
+                              std::wstring_view(L"ACVXYZ").find(wchar_t(message.wParam)) != std::wstring_view::npos;
+    if (fieldEditKey && message.wParam == 'A') {
+        SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
+        return;
+    }
+    if (!fieldEditKey && accelerators != nullptr &&
+        TranslateAcceleratorW(mainWindow.GetHandle(), accelerators, &message))
+        return;
     HWND dialog = nullptr;
     if (findDialog != nullptr && IsChild(findDialog, message.hwnd)) dialog = findDialog;
     else if (replaceDialog != nullptr && IsChild(replaceDialog, message.hwnd)) dialog = replaceDialog;

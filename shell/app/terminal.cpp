@@ -81,6 +81,8 @@ void Tovrel::OpenTerminal() {
     view.Send(SCI_STYLESETBACK, STYLE_DEFAULT, terminalColor);
     view.Send(SCI_STYLECLEARALL);
     view.Send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    // The answers end their lines with "\n": so do the line breaks typed or pasted into the input.
+    view.Send(SCI_SETEOLMODE, SC_EOL_LF);
 
     const std::string welcome = wideToUtf8(kWelcome);
     view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(welcome.c_str()));
@@ -97,6 +99,10 @@ void Tovrel::OpenTerminal() {
     UpdateWindowTitle();
     UpdateStatusBar();
     ResizeActiveTab();
+    if (RunBusy()) { // a run of the run-code command goes on: the new terminal says so
+        ShowRunBusy(true);
+        ShowRunNote(&GetActiveTab());
+    }
 }
 
 void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
@@ -127,8 +133,8 @@ std::wstring Tovrel::GetTerminalInput(EditorTab *tab) {
 
 void Tovrel::OnTerminalEnter(EditorTab *tab) {
     if (!hasConsole(tab)) return;
-    if (RunBusy()) { // the typed text waits, as input, for the run's end
-        MessageBeep(MB_OK);
+    if (RunBusy()) { // the line waits for the run's end
+        WaitWithLine(tab);
         return;
     }
     const std::wstring line = trimWhitespace(GetTerminalInput(tab));

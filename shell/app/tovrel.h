@@ -31,6 +31,11 @@ class Tovrel;
 // the browser start ended (lParam: started), and the page asked to close.
 constexpr UINT kLatexShownMessage = WM_APP + 0x39;
 constexpr UINT kLatexCloseMessage = WM_APP + 0x3A;
+constexpr UINT kLatexProgressMessage = WM_APP + 0x3C;
+// Posted when a run ended with lines waiting in the terminal: the next one runs.
+constexpr UINT kRunWaitingMessage = WM_APP + 0x3B;
+// The main window's timer that shows the terminal's note of a run that takes a while.
+constexpr UINT_PTR kRunNoteTimer = 0x52;
 // A built-in terminal command: the words after the command word and the terminal's tab.
 using TerminalCommand = std::function<void(const std::vector<std::wstring> &, EditorTab *)>;
 
@@ -47,6 +52,7 @@ class Tovrel {
     // One message of the loop: accelerators first, then the Find and Replace dialogs, then
     // translation and dispatch.
     void ProcessLoopMessage(MSG &message);
+    bool IsOwnTextField(HWND window) const;
     bool LoadLexilla();
     bool LoadScintilla();
 
@@ -243,6 +249,17 @@ class Tovrel {
     void ShowRunBusy(bool busy);
     void AppendKeepingTypedInput(HWND console, const std::function<void(EditorTab *)> &show);
 
+    // ---- what the window shows while a run goes (run_notes.cpp) ----
+    EditorTab *TerminalTab(); // the terminal's tab, or none
+    void OnRunStarted();
+    void OnRunNoteTimer();
+    void OnRunEnding(); // before a run's finish step
+    void OnRunEnded();  // after it
+    void ShowRunNote(EditorTab *tab);
+    void HideRunNote(EditorTab *tab);
+    void WaitWithLine(EditorTab *tab);
+    void RunWaitingLine();
+
     // ---- opening and saving files (files.cpp; the question and New in tabs.cpp) ----
     void NewFile();
     void OpenFileDialog();
@@ -289,6 +306,8 @@ class Tovrel {
     void CloseLatexWindow();
     bool LatexPreviewStarting() const { return latexLauncher.joinable(); }
     void OnLatexShown(WPARAM generation, LPARAM shown);
+    void OnLatexProgress(WPARAM generation); // no browser was found: the system's handler is asked
+    void SetLatexStatus(const std::wstring &text);
     void OnLatexCloseRequest(WPARAM generation);
 
     // ---- members, in declaration order ----
@@ -321,6 +340,7 @@ class Tovrel {
     std::thread latexLauncher;     // starts the browser off the window's thread
     bool latexAgain = false;       // TeX was pressed while a browser was being started
     bool latexCloseWanted = false; // the page asked to close while its browser was being started
+    std::wstring latexStatus;      // what the preview's start is doing, for the status bar
     int commandBarHeight = 30;
     HWND commandEdit = nullptr, commandLabel = nullptr;
     bool commandBarVisible = true;

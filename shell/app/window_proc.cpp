@@ -82,8 +82,17 @@ LRESULT Tovrel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case kRunFinishedMessage:
         OnRunFinished();
         return 0;
+    case kRunWaitingMessage:
+        RunWaitingLine();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kRunNoteTimer) OnRunNoteTimer();
+        return 0;
     case kLatexShownMessage:
         OnLatexShown(wParam, lParam);
+        return 0;
+    case kLatexProgressMessage:
+        OnLatexProgress(wParam);
         return 0;
     case kLatexCloseMessage:
         OnLatexCloseRequest(wParam);

@@ -16,3 +16,6 @@ enum class CodePage : unsigned {
 // An empty result stands for the platform's failure (a length of 0 or less).
 std::wstring bytesToWide(CodePage page, std::string_view bytes);
 std::string wideToBytes(CodePage page, std::wstring_view units);
+// For an ANSI code page of one byte a character: the unit of each byte, and 0xFFFF for a byte
+// whose character does not come back to it. False for a page of more bytes a character.
+bool ansiByteTable(wchar_t (&units)[256]);

@@ -38,4 +38,8 @@ std::string wideToBytes(CodePage page, std::wstring_view units) {
     for (wchar_t u : units) out += uint32_t(u) <= kLatin1Last ? char(u) : kLatin1Default;
     return out;
 }
+bool ansiByteTable(wchar_t (&units)[256]) {
+    for (int byte = 0; byte < 256; ++byte) units[byte] = wchar_t(byte);
+    return true;
+}
 #endif

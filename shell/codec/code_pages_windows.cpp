@@ -34,4 +34,20 @@ std::string wideToBytes(CodePage page, std::wstring_view units) {
         return std::string();
     return bytes;
 }
+bool ansiByteTable(wchar_t (&units)[256]) {
+    CPINFO info{};
+    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize != 1) return false;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char in = char(byte);
+        wchar_t unit = 0;
+        char back = 0;
+        BOOL defaulted = FALSE;
+        const bool roundTrip = MultiByteToWideChar(CP_ACP, 0, &in, 1, &unit, 1) == 1 &&
+                               WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &unit, 1, &back, 1, nullptr,
+                                                   &defaulted) == 1 &&
+                               !defaulted && back == in;
+        units[byte] = roundTrip ? unit : wchar_t(0xFFFF);
+    }
+    return true;
+}
 #endif

@@ -1,10 +1,14 @@
 #include "file_encoding.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "code_pages.h"
+#include "utf8.h"
 
 namespace {
+
+constexpr char kAnsiDefault = '?';
 
 struct Mark {
     const wchar_t *name;
@@ -62,14 +66,102 @@ std::wstring unitsOf(const unsigned char *bytes, size_t n, bool bigEndian) {
     return units;
 }
 
-std::string bytesOf(const std::wstring &units, bool bigEndian) {
-    std::string bytes(units.size() * 2, '\0');
-    for (size_t i = 0; i < units.size(); ++i) {
-        const unsigned u = unsigned(units[i]) & 0xFFFF;
-        bytes[2 * i + (bigEndian ? 0 : 1)] = char(u >> 8);
-        bytes[2 * i + (bigEndian ? 1 : 0)] = char(u & 0xFF);
+// The byte of each unit in the system's ANSI page, -1 for a unit it lacks; empty for a page of
+// more bytes a character. Made once: the page does not change while the program runs.
+const std::vector<short> &ansiBytesOfUnits() {
+    static const std::vector<short> table = [] {
+        std::vector<short> bytes;
+        wchar_t units[256];
+        if (!ansiByteTable(units)) return bytes;
+        bytes.assign(0x10000, -1);
+        for (int byte = 255; byte >= 0; --byte)
+            if (units[byte] != 0xFFFF) bytes[size_t(units[byte]) & 0xFFFF] = short(byte);
+        return bytes;
+    }();
+    return table;
+}
+
+// UTF-8 to UTF-16 as the platform reads it: each malformed part one U+FFFD.
+std::wstring utf16Of(std::string_view text) {
+    std::wstring units;
+    units.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const utf8::Sequence sequence = utf8::decode(text.substr(at));
+        if (sequence.value > 0xFFFF) {
+            units += wchar_t(0xD800 + ((sequence.value - 0x10000) >> 10));
+            units += wchar_t(0xDC00 + ((sequence.value - 0x10000) & 0x3FF));
+        } else {
+            units += wchar_t(sequence.value);
+        }
+        at += sequence.length;
     }
-    return bytes;
+    return units;
+}
+
+enum class Output { Utf16Le, Utf16Be, Ansi };
+
+// UTF-8 to UTF-16 units as the platform reads it (each malformed part one U+FFFD), each unit
+// written at once in the output's form; `ansi` is the page's table for Output::Ansi. Runs of
+// ASCII go eight bytes at a time: they are most of a text. Returns the output's end.
+template <Output kind>
+char *encodeUnits(const unsigned char *bytes, size_t length, char *out, const short *ansi, bool &held) {
+    auto put = [&](char32_t unit) {
+        if constexpr (kind == Output::Ansi) {
+            const short byte = ansi[size_t(unit) & 0xFFFF];
+            if (byte < 0) held = false;
+            *out++ = byte < 0 ? kAnsiDefault : char(byte);
+        } else if constexpr (kind == Output::Utf16Be) {
+            *out++ = char(unit >> 8);
+            *out++ = char(unit & 0xFF);
+        } else {
+            *out++ = char(unit & 0xFF);
+            *out++ = char(unit >> 8);
+        }
+    };
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    for (size_t at = 0; at < length;) {
+        uint64_t word = 0;
+        if (at + 8 <= length && (std::memcpy(&word, bytes + at, 8), (word & kHighBits) == 0)) {
+            if constexpr (kind == Output::Ansi) {
+                std::memcpy(out, bytes + at, 8); // ASCII is the same in every ANSI page
+                out += 8;
+            } else {
+                // each byte spread into a 16-bit lane of its own, in the file's byte order
+                for (const uint64_t half : {word & 0xFFFFFFFFu, word >> 32}) {
+                    uint64_t lanes = (half | (half << 16)) & 0x0000FFFF0000FFFFu;
+                    lanes = (lanes | (lanes << 8)) & 0x00FF00FF00FF00FFu;
+                    if constexpr (kind == Output::Utf16Be) lanes <<= 8;
+                    std::memcpy(out, &lanes, 8);
+                    out += 8;
+                }
+            }
+            at += 8;
+            continue;
+        }
+        const unsigned lead = bytes[at];
+        if (lead < 0x80) {
+            put(lead);
+            ++at;
+            continue;
+        }
+        // The two-byte characters (Latin, Greek, Cyrillic ...) of a text are read here; the
+        // rest, and every malformed sequence, by the coder.
+        if (lead >= 0xC2 && lead < 0xE0 && at + 1 < length && (bytes[at + 1] & 0xC0) == 0x80) {
+            put(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+            at += 2;
+            continue;
+        }
+        const utf8::Sequence sequence =
+            utf8::decode(std::string_view(reinterpret_cast<const char *>(bytes) + at, length - at));
+        if (sequence.value > 0xFFFF) {
+            put(0xD800 + ((sequence.value - 0x10000) >> 10));
+            put(0xDC00 + ((sequence.value - 0x10000) & 0x3FF));
+        } else {
+            put(sequence.value);
+        }
+        at += sequence.length;
+    }
+    return out;
 }
 
 } // namespace
@@ -97,27 +189,76 @@ std::optional<std::string> decodeFileText(const unsigned char *bytes, size_t n, 
     return std::string(body);
 }
 
+FileTextEncoder::FileTextEncoder(const std::wstring &encoding) : encoding_(encoding) {
+    if (encoding == L"UTF-8" || encoding == L"UTF-8-BOM") kind_ = Kind::Utf8;
+    else if (encoding == L"UTF-16-LE") kind_ = Kind::Utf16Le;
+    else if (encoding == L"UTF-16-BE") kind_ = Kind::Utf16Be;
+    else kind_ = Kind::Ansi; // any other name is the system's code page
+    if (kind_ == Kind::Ansi) ansiBytes_ = &ansiBytesOfUnits();
+}
+
+std::string FileTextEncoder::mark() const {
+    const Mark *found = markNamed(encoding_);
+    return found != nullptr ? std::string(reinterpret_cast<const char *>(found->bytes), found->length) : std::string();
+}
+
+std::string_view FileTextEncoder::encode(std::string_view piece, bool last) {
+    if (kind_ == Kind::Utf8) return piece;
+    std::string_view text = piece;
+    if (!carried_.empty()) {
+        joined_.assign(carried_).append(piece);
+        carried_.clear();
+        text = joined_;
+    }
+    if (!last) {
+        // A lead byte near the end whose sequence the piece cuts short: it and its continuation
+        // bytes wait for the next piece.
+        for (size_t back = 1; back <= utf8::kMaxSequence - 1 && back <= text.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;
+            const int more = continuationsAfter(byte);
+            if (more > 0 && size_t(more) >= back) {
+                carried_.assign(text.substr(text.size() - back));
+                text.remove_suffix(back);
+            }
+            break;
+        }
+    }
+    const bool table = kind_ == Kind::Ansi && !ansiBytes_->empty();
+    if (kind_ == Kind::Ansi && !table) {
+        // A page of more bytes a character: the platform converts the piece.
+        units_ = utf16Of(text);
+        out_ = units_.empty() ? std::string() : wideToBytes(CodePage::Ansi, units_);
+        if (out_.empty() && !units_.empty()) converted_ = false;
+        else if (!units_.empty() && bytesToWide(CodePage::Ansi, out_) != units_) heldAll_ = false;
+        return out_;
+    }
+    // Straight into the output: a UTF-16 unit in its byte order, or the ANSI page's byte from
+    // its table. A unit the page lacks becomes '?': a text that has one is not written in ANSI
+    // (the save asks first).
+    out_.resize(text.size() * (table ? 1 : 2)); // a unit for a byte at most
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    char *end = nullptr;
+    if (table) end = encodeUnits<Output::Ansi>(bytes, text.size(), out_.data(), ansiBytes_->data(), heldAll_);
+    else if (kind_ == Kind::Utf16Be) end = encodeUnits<Output::Utf16Be>(bytes, text.size(), out_.data(), nullptr, heldAll_);
+    else end = encodeUnits<Output::Utf16Le>(bytes, text.size(), out_.data(), nullptr, heldAll_);
+    out_.resize(size_t(end - out_.data()));
+    return out_;
+}
+
 std::optional<std::string> encodeFileText(const std::string &text, const std::wstring &encoding) {
-    if (encoding == L"UTF-8") return text;
-    const Mark *mark = markNamed(encoding);
-    const std::string markBytes = mark != nullptr ? std::string(reinterpret_cast<const char *>(mark->bytes), mark->length)
-                                                  : std::string();
-    if (encoding == L"UTF-8-BOM") return markBytes + text;
-    const std::wstring wide = bytesToWide(CodePage::Utf8, text);
-    if (wide.empty()) return std::nullopt;
-    // A file opened as UTF-16 is written back as it was read, mark and byte order included:
-    // the ANSI page would lose every character it lacks.
-    if (encoding == L"UTF-16-LE" || encoding == L"UTF-16-BE")
-        return markBytes + bytesOf(wide, encoding == L"UTF-16-BE");
-    std::string bytes = wideToBytes(CodePage::Ansi, wide);
-    if (bytes.empty()) return std::nullopt;
+    FileTextEncoder encoder(encoding);
+    // Only UTF-8 gives bytes for no text: the other conversions give nothing.
+    if (text.empty() && encoding != L"UTF-8" && encoding != L"UTF-8-BOM") return std::nullopt;
+    std::string bytes = encoder.mark();
+    bytes += encoder.encode(text, true);
+    if (!encoder.converted()) return std::nullopt;
     return bytes;
 }
 
 bool encodingHoldsText(const std::string &text, const std::wstring &encoding) {
     if (encoding != L"ANSI" || text.empty()) return true;
-    const std::wstring wide = bytesToWide(CodePage::Utf8, text);
-    if (wide.empty()) return false;
-    const std::string bytes = wideToBytes(CodePage::Ansi, wide);
-    return !bytes.empty() && bytesToWide(CodePage::Ansi, bytes) == wide;
+    FileTextEncoder encoder(encoding);
+    encoder.encode(text, true);
+    return encoder.converted() && encoder.heldAll();
 }

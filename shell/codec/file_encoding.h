@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct FileEncoding {
     std::wstring name;
@@ -25,3 +27,32 @@ std::optional<std::string> encodeFileText(const std::string &text, const std::ws
 // and UTF-16 names; for "ANSI" only when the code page has each character (its bytes read
 // back give the same text).
 bool encodingHoldsText(const std::string &text, const std::wstring &encoding);
+
+// The editor's UTF-8 text turned into a file's bytes piece by piece, as a save reads it, so that
+// no copy of a whole long text is ever made. A character that a piece's end cuts waits for the
+// rest of it in the next piece. The mark and the pieces together are the bytes encodeFileText
+// gives for the whole text.
+class FileTextEncoder {
+  public:
+    explicit FileTextEncoder(const std::wstring &encoding);
+    // The byte order mark written first: for "UTF-8-BOM" and the UTF-16 names.
+    std::string mark() const;
+    // The bytes of the next piece of text; `last` for the final piece. Valid until the next call.
+    std::string_view encode(std::string_view piece, bool last);
+    // False once a piece could not be converted (the platform's conversion gave nothing).
+    bool converted() const { return converted_; }
+    // False once a character went by that the encoding cannot hold ("ANSI" only).
+    bool heldAll() const { return heldAll_; }
+
+  private:
+    enum class Kind { Utf8, Utf16Le, Utf16Be, Ansi };
+    Kind kind_;
+    std::wstring encoding_;
+    std::string carried_; // the start of a character cut by the last piece's end
+    std::string joined_, out_;
+    std::wstring units_;
+    // An ANSI page of one byte a character is written through its table: the byte of each
+    // unit, -1 for a unit the page lacks. Empty for a page of more bytes a character.
+    const std::vector<short> *ansiBytes_ = nullptr;
+    bool converted_ = true, heldAll_ = true;
+};

@@ -285,13 +285,28 @@ std::string &BigNumber::binom_value(const std::string &n, const std::string &k) 
     nat::Nat rest = nat::sub(N, K);
     if (nat::compare(rest, K) < 0) K.swap(rest);  // C(n, k) = C(n, n - k): the shorter product
     uint64_t n64, k64;
-    if (!nat::to_u64(N, n64) || !nat::to_u64(K, k64)) return result = kTooBig;
+    if (!nat::to_u64(K, k64)) return result = kTooBig;
     if (k64 == 0) return result = "1";
-    double digits = (std::lgamma(double(n64) + 1) - std::lgamma(double(k64) + 1) -
-                     std::lgamma(double(n64 - k64) + 1)) / std::log(10.0);
-    if (digits > kMaxProductDigits) return result = kTooBig;
     nat::Nat q, r;
-    nat::divmod(nat::product_range(n64 - k64 + 1, n64), nat::factorial(k64), q, r);
+    if (!nat::to_u64(N, n64)) {
+        // n past the machine words: the k factors n, n-1, ..., n-k+1 as limb numbers, whose
+        // product has at most k times the digits of n.
+        double digits = double(k64) * double(nat::decimal_digits(N));
+        if (digits > kMaxProductDigits) return result = kTooBig;
+        std::vector<nat::Nat> factors;
+        factors.reserve(size_t(k64));
+        nat::Nat f = N;
+        for (uint64_t i = 0; i < k64; i++) {
+            factors.push_back(f);
+            nat::sub_small(f, 1);
+        }
+        nat::divmod(productTree(factors, 0, factors.size()), nat::factorial(k64), q, r);
+    } else {
+        double digits = (std::lgamma(double(n64) + 1) - std::lgamma(double(k64) + 1) -
+                         std::lgamma(double(n64 - k64) + 1)) / std::log(10.0);
+        if (digits > kMaxProductDigits) return result = kTooBig;
+        nat::divmod(nat::product_range(n64 - k64 + 1, n64), nat::factorial(k64), q, r);
+    }
     result.clear();
     nat::append_decimal(q, result, 1);
     return result;

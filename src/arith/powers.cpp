@@ -106,14 +106,19 @@ std::string &BigNumber::int_power(const std::string &x, int64_t n) {
     }
     bool negative = isNegative(b);
     std::string digits = negative ? b.substr(1) : b;
+    // The size guard comes before any product, of digits or of text: a text of a million
+    // characters squared by the schoolbook takes minutes.
+    if (double(digits.size()) * double(n) > kMaxPowerDigits) return result = kTooBig;
     if (!allDigits(digits)) {
-        // Not a number: the digit products have no value to work on. Multiply as text.
+        // Not a number: the digit products have no value to work on. Multiply as text, each
+        // product costing the lengths of both texts: only texts of a modest length.
+        if (double(b.size()) * double(std::min<int64_t>(n, 64)) > double(kMaxSymbolicPowerText))
+            return result = kTooBig;
         std::string r = b;
         for (int64_t k = 1; k < n && k < 64; k++) r = int_multiplication(r, b);
         return result = r;
     }
     if (digits.empty()) return result = "0";  // "." or "-.": no digit, the value zero
-    if (double(digits.size()) * double(n) > kMaxPowerDigits) return result = kTooBig;
     DigitText base{nat::from_decimal(digits), digits.size(), negative, b == "0"};
     DigitText r = base;
     int top = 62;
@@ -184,6 +189,7 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
             return int_power(v, n);
         }
         if (n > 64) return result = kTooBig;  // a symbolic product of that many factors
+        if (base.size() > kMaxSymbolicPowerText) return result = "(" + base + ")^" + exponent;
         // Like terms are not collected, so (a+b)^n can reach 2^n terms: past a modest
         // length the power stays written.
         std::string r = "1";

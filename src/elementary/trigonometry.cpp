@@ -1,10 +1,12 @@
 // Cosine, sine, tangent and cotangent of an angle text: exact texts at rational multiples
-// of pi with denominators up to 6 (and the degrees that reduce to them), values to the
-// precision for numbers in radians, and symbolic answers for everything else.
+// of pi with denominators up to 6, 8, 10 and 12 (and the degrees that reduce to them), values
+// to the precision for numbers in radians, and symbolic answers for everything else. A
+// quotient of texts is written so that it reads as the quotient of their values.
 //
 // In radians the value is computed with guard digits and rounded half up to the
 // precision: the angle is reduced by whole turns with as many stored digits of pi as its
 // size needs, folded into the first eighth of a turn, and summed by binary splitting.
+#include <cctype>
 #include <numeric>
 
 #include "BigNumber.h"
@@ -54,6 +56,56 @@ constexpr ExactRow kExactTable[] = {
     {6, 5, "-sqrt(3)/2", "(1/2)"},
     {6, 7, "-sqrt(3)/2", "(-1/2)"},
     {6, 11, "sqrt(3)/2", "(-1/2)"},
+    // pi/8 and 3pi/8: sqrt(2+sqrt(2))/2 and sqrt(2-sqrt(2))/2
+    {8, 1, "sqrt(2+sqrt(2))/2", "sqrt(2-sqrt(2))/2"},
+    {8, 3, "sqrt(2-sqrt(2))/2", "sqrt(2+sqrt(2))/2"},
+    {8, 5, "-sqrt(2-sqrt(2))/2", "sqrt(2+sqrt(2))/2"},
+    {8, 7, "-sqrt(2+sqrt(2))/2", "sqrt(2-sqrt(2))/2"},
+    {8, 9, "-sqrt(2+sqrt(2))/2", "-sqrt(2-sqrt(2))/2"},
+    {8, 11, "-sqrt(2-sqrt(2))/2", "-sqrt(2+sqrt(2))/2"},
+    {8, 13, "sqrt(2-sqrt(2))/2", "-sqrt(2+sqrt(2))/2"},
+    {8, 15, "sqrt(2+sqrt(2))/2", "-sqrt(2-sqrt(2))/2"},
+    // pi/10 and 3pi/10, written as the values of pi/5 and 2pi/5 they share
+    {10, 1, "1/2*sqrt((5+sqrt(5))/2)", "(sqrt(5)-1)/4"},
+    {10, 3, "1/2*sqrt((5-sqrt(5))/2)", "(sqrt(5)+1)/4"},
+    {10, 7, "-1/2*sqrt((5-sqrt(5))/2)", "(sqrt(5)+1)/4"},
+    {10, 9, "-1/2*sqrt((5+sqrt(5))/2)", "(sqrt(5)-1)/4"},
+    {10, 11, "-1/2*sqrt((5+sqrt(5))/2)", "(1-sqrt(5))/4"},
+    {10, 13, "-1/2*sqrt((5-sqrt(5))/2)", "-(sqrt(5)+1)/4"},
+    {10, 17, "1/2*sqrt((5-sqrt(5))/2)", "-(sqrt(5)+1)/4"},
+    {10, 19, "1/2*sqrt((5+sqrt(5))/2)", "(1-sqrt(5))/4"},
+    // pi/12 and 5pi/12: (sqrt(6)+sqrt(2))/4 and (sqrt(6)-sqrt(2))/4
+    {12, 1, "(sqrt(6)+sqrt(2))/4", "(sqrt(6)-sqrt(2))/4"},
+    {12, 5, "(sqrt(6)-sqrt(2))/4", "(sqrt(6)+sqrt(2))/4"},
+    {12, 7, "(sqrt(2)-sqrt(6))/4", "(sqrt(6)+sqrt(2))/4"},
+    {12, 11, "-(sqrt(6)+sqrt(2))/4", "(sqrt(6)-sqrt(2))/4"},
+    {12, 13, "-(sqrt(6)+sqrt(2))/4", "(sqrt(2)-sqrt(6))/4"},
+    {12, 17, "(sqrt(2)-sqrt(6))/4", "-(sqrt(6)+sqrt(2))/4"},
+    {12, 19, "(sqrt(6)-sqrt(2))/4", "-(sqrt(6)+sqrt(2))/4"},
+    {12, 23, "(sqrt(6)+sqrt(2))/4", "(sqrt(2)-sqrt(6))/4"},
+};
+
+// The tangent at t units of pi/120 (0 <= t < 60), and its negation, the tangent at 120 - t
+// units. 60 units (pi/2) is a pole; denominators past 12 have no row.
+struct TangentRow {
+    unsigned units;
+    const char *value;
+    const char *negated;
+};
+
+constexpr TangentRow kTangentTable[] = {
+    {0, "0", "0"},
+    {10, "2-sqrt(3)", "sqrt(3)-2"},
+    {12, "sqrt(25-10*sqrt(5))/5", "-sqrt(25-10*sqrt(5))/5"},
+    {15, "sqrt(2)-1", "1-sqrt(2)"},
+    {20, "sqrt(3)/3", "-sqrt(3)/3"},
+    {24, "sqrt(5-2*sqrt(5))", "-sqrt(5-2*sqrt(5))"},
+    {30, "1", "-1"},
+    {36, "sqrt(25+10*sqrt(5))/5", "-sqrt(25+10*sqrt(5))/5"},
+    {40, "sqrt(3)", "-sqrt(3)"},
+    {45, "sqrt(2)+1", "-sqrt(2)-1"},
+    {48, "sqrt(5+2*sqrt(5))", "-sqrt(5+2*sqrt(5))"},
+    {50, "2+sqrt(3)", "-2-sqrt(3)"},
 };
 
 struct Shortcut {
@@ -79,23 +131,67 @@ template <size_t N> const char *shortcut(const Shortcut (&table)[N], const std::
     return nullptr;
 }
 
-// The exact text of a/b pi (zero tested by value, so leading zeros do not matter). The
-// fraction reduces to a denominator of at most 6 exactly when m = 60a/b is a whole number;
-// then a/b = m/60, and m modulo 120 picks the row. One product and one division: no
-// greatest common divisor of long numbers is needed.
-std::string piFraction(const Nat &a, const Nat &b, Trig f) {
-    if (a.empty()) return b.empty() ? kZeroOverZero : (f == Trig::Cos ? "1" : "0");
+// The angle a/b pi as a whole number of units of pi/120 modulo two turns (zero tested by
+// value, so leading zeros do not matter); otherwise the message that answers for it. The
+// fraction reduces to a denominator dividing 120 exactly when 120a/b is a whole number: one
+// product and one division, no greatest common divisor of long numbers.
+const char *piUnits(const Nat &a, const Nat &b, unsigned &units) {
+    units = 0;
+    if (a.empty()) return b.empty() ? kZeroOverZero : nullptr;
     if (b.empty()) return kUndetermined;
-    Nat a60 = a, m, rest, ignored;
-    nat::mul_small(a60, 60);
-    nat::divmod(a60, b, m, rest);
+    Nat a120 = a, m, rest, ignored;
+    nat::mul_small(a120, 120);
+    nat::divmod(a120, b, m, rest);
     if (!rest.empty()) return kTodo;
-    unsigned m120 = nat::divmod_small(m, 120, ignored);
-    unsigned g = std::gcd(m120 % 60, 60u);  // gcd(m, 60)
-    unsigned denominator = 60 / g, residue = m120 / g;
+    units = nat::divmod_small(m, 240, ignored);
+    return nullptr;
+}
+
+// The exact text of the sine or cosine at a number of units of pi/120.
+const char *exactTrig(unsigned units, Trig f) {
+    unsigned g = std::gcd(units % 120, 120u);
+    unsigned denominator = 120 / g, residue = units / g;
     for (const ExactRow &row : kExactTable)
         if (row.denominator == denominator && row.residue == residue) return f == Trig::Cos ? row.cosine : row.sine;
-    return kTodo;  // denominators 10, 12, 15, 20, 30 and 60
+    return kTodo;  // denominators 15, 20, 24, 30, 40, 60 and 120
+}
+
+// The exact tangent at a number of units of pi/120, or null at a pole or where no row is.
+const char *exactTangent(unsigned units) {
+    unsigned t = units % 120;
+    bool negated = t > 60;
+    if (negated) t = 120 - t;
+    for (const TangentRow &row : kTangentTable)
+        if (row.units == t) return negated ? row.negated : row.value;
+    return nullptr;
+}
+
+// The units of a pi or degree text (without a leading "-"); false for any other text, and
+// the message for a pi text that answers one.
+bool angleUnits(const std::string &x, unsigned &units, const char *&message) {
+    angles::PiAngle pi;
+    angles::DegreeAngle degrees;
+    if (angles::matchPiAngle(x, pi)) {
+        switch (pi.form) {
+        case angles::PiAngle::Whole:
+            message = piUnits(nat::from_decimal(pi.numerator), Nat{1}, units);
+            break;
+        case angles::PiAngle::Decimal:
+            message = piUnits(nat::from_decimal(pi.numerator + pi.denominator), nat::pow10(pi.denominator.size()),
+                              units);
+            break;
+        case angles::PiAngle::Fraction:
+            message = piUnits(nat::from_decimal(pi.numerator), nat::from_decimal(pi.denominator), units);
+            break;
+        }
+        return true;
+    }
+    if (angles::matchDegreeAngle(x, degrees)) {  // d degrees are d/180 pi
+        Nat numerator = nat::from_decimal(degrees.whole + degrees.decimals);
+        message = piUnits(numerator, nat::shift_decimal(nat::from_u64(180), degrees.decimals.size()), units);
+        return true;
+    }
+    return false;
 }
 
 // ---- radians ----
@@ -191,21 +287,6 @@ std::string negateText(const std::string &s) {
     return "-" + s;
 }
 
-std::string piTrig(const angles::PiAngle &a, Trig f) {
-    switch (a.form) {
-    case angles::PiAngle::Whole:
-        if (f == Trig::Sin) return "0";
-        return (a.numerator.back() - '0') % 2 == 0 ? "1" : "-1";
-    case angles::PiAngle::Decimal: {
-        Nat numerator = nat::from_decimal(a.numerator + a.denominator);
-        return piFraction(numerator, nat::pow10(a.denominator.size()), f);
-    }
-    case angles::PiAngle::Fraction:
-        break;
-    }
-    return piFraction(nat::from_decimal(a.numerator), nat::from_decimal(a.denominator), f);
-}
-
 std::string symbolic(BigNumber &bn, const std::string &x, Trig f) {
     const char *key = f == Trig::Cos ? "cos(2x)" : "sin(2x)";
     const char *identity = f == Trig::Cos ? "cos^2(x)-sin^2(x)" : "2sin(x)*cos(x)";
@@ -238,19 +319,52 @@ std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f) {
 std::string trig(BigNumber &bn, const std::string &x, Trig f) {
     if (const char *s = f == Trig::Cos ? shortcut(kCosineShortcuts, x) : shortcut(kSineShortcuts, x)) return s;
     if (isNegative(x)) return negativeAngle(bn, x, f);
-    angles::PiAngle pi;
-    if (angles::matchPiAngle(x, pi)) return piTrig(pi, f);
-    angles::DegreeAngle degrees;
-    if (angles::matchDegreeAngle(x, degrees)) {  // d degrees are d/180 pi
-        Nat numerator = nat::from_decimal(degrees.whole + degrees.decimals);
-        return piFraction(numerator, nat::shift_decimal(nat::from_u64(180), degrees.decimals.size()), f);
-    }
+    unsigned units = 0;
+    const char *message = nullptr;
+    if (angleUnits(x, units, message)) return message ? message : exactTrig(units, f);
     if (BigNumber::isRealNumber(x)) {
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
         return radians(x, f, decimals);
     }
     return symbolic(bn, x, f);
+}
+
+// Whether the text is one operand as it stands: a number, a name, a call or a bracket
+// that encloses all of it. Anything else is put in brackets before it stands beside a "/".
+bool isOneOperand(const std::string &t) {
+    if (BigNumber::isRealNumber(t)) return true;
+    size_t i = 0;
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_')) i++;
+    if (i == t.size()) return i > 0;
+    if (t[i] != '(' || t.back() != ')') return false;
+    int depth = 0;
+    for (size_t j = i; j < t.size(); j++) {
+        if (t[j] == '(') depth++;
+        else if (t[j] == ')' && --depth == 0) return j + 1 == t.size();
+    }
+    return false;
+}
+
+// Whether a "+" or "-" joins terms of the text outside brackets (a leading sign does not).
+bool hasOuterSum(const std::string &t) {
+    int depth = 0;
+    for (size_t j = 0; j < t.size(); j++) {
+        if (t[j] == '(') depth++;
+        else if (t[j] == ')') depth--;
+        else if (depth == 0 && j > 0 && (t[j] == '+' || t[j] == '-')) return true;
+    }
+    return false;
+}
+
+// The quotient of two texts that are not both numbers, written so that it reads as their
+// quotient: a sum as the dividend and anything but one operand as the divisor in brackets.
+std::string quotientText(std::string dividend, std::string divisor) {
+    for (std::string *t : {&dividend, &divisor})  // a double-angle text ends its line
+        while (!t->empty() && t->back() == '\n') t->pop_back();
+    std::string left = hasOuterSum(dividend) ? "(" + dividend + ")" : dividend;
+    std::string right = isOneOperand(divisor) ? divisor : "(" + divisor + ")";
+    return left + "/" + right;
 }
 
 // tan (or cot) of a number in radians: the quotient of sine and cosine carried with as
@@ -306,11 +420,24 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
         if (bn.getMode() == kNumericalMode) return out;
         return bn.decimal_to_fraction(out);
     }
+    // A pi or degree angle with a tabled tangent: its text.
+    size_t signs = x.find_first_not_of('-');
+    if (signs != std::string::npos) {
+        unsigned units = 0;
+        const char *message = nullptr;
+        if (angleUnits(x.substr(signs), units, message) && !message) {
+            if (signs % 2 == 1) units = (240 - units) % 240;  // each "-" turns the angle round
+            if (cot) units = (60 + 240 - units % 120) % 240;  // cot a = tan(pi/2 - a)
+            if (const char *t = exactTangent(units)) return t;
+        }
+    }
     std::string s = trig(bn, x, Trig::Sin);
     std::string c = trig(bn, x, Trig::Cos);
     if (isMessageText(s)) return s;
     if (isMessageText(c)) return c;
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
+    if (!BigNumber::isRealNumber(dividend) || !BigNumber::isRealNumber(divisor))
+        return quotientText(dividend, divisor);
     if (bn.getMode() == kNumericalMode) return bn.real_division(dividend, divisor);
     std::string a = bn.decimal_to_fraction(dividend);
     std::string b = bn.decimal_to_fraction(divisor);

@@ -119,6 +119,14 @@ bool checkedInt64(std::string_view text, int64_t low, int64_t high, int64_t &val
     return true;
 }
 
+bool positiveIntegerDigits(std::string_view text, std::string &digits) {
+    std::string_view rest = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+    size_t first = rest.find_first_not_of('0');
+    if (rest.empty() || !engine::allDigits(rest) || first == std::string_view::npos) return false;
+    digits.assign(rest.substr(first));
+    return true;
+}
+
 std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high) {
     constexpr size_t kShown = 40;
     std::string shown(text.substr(0, kShown));
@@ -136,9 +144,14 @@ constexpr std::string_view kPendingEnd = "not available yet";
 
 }  // namespace
 
-bool isMessageText(std::string_view text) {
+bool isRefusalText(std::string_view text) {
     for (std::string_view start : kMessageStarts)
         if (text.starts_with(start)) return true;
+    return false;
+}
+
+bool isMessageText(std::string_view text) {
+    if (isRefusalText(text)) return true;
     for (std::string_view whole : kMessageTexts)
         if (text == whole) return true;
     return text.ends_with(kPendingEnd);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nat/work_buffer.h"
+
 namespace nat {
 
 using Limb = uint32_t;
@@ -103,7 +105,7 @@ struct Spectrum {
     size_t length = 0;  // 0: nothing kept yet
     int pieces = 0;
     size_t count = 0;
-    std::vector<double> data;
+    WorkBuffer<double> data;
 };
 // Product through a complex floating-point transform; false (out untouched or garbage) when
 // the operands are too long for its proven error bound. With `kept` (made for this b only),
@@ -144,5 +146,9 @@ Nat mul_sub_near(const Nat &a, const Nat &b, const Nat &c, size_t digits, bool &
 
 // a b, where b's transform is kept in `kept` (for this b only) for the next product by b.
 Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept);
+
+// a mod d for a below d^2 (a product of two remainders by d), one estimate of the quotient by
+// d's reciprocal, whose transform is kept in `kept` (made for this d only) for the next one.
+Nat reduce_product(const Nat &a, const Divisor &d, detail::Spectrum &kept);
 
 }  // namespace nat

@@ -155,6 +155,9 @@ void divide_by_reciprocal(const Nat &a, const Nat &d, const Nat &x, Nat &q, Nat 
 void divide_in_blocks(const Nat &a, const Nat &d, const Nat &x, Nat &q, Nat &r) {
     size_t k = d.size();
     size_t blocks = a.size() / k;  // leaves fewer than k limbs above them, below d
+    // k limbs above them below d need no block of their own: a product of two remainders by
+    // d is one block, not two
+    if (blocks >= 2 && a.size() % k == 0 && compare(drop_limbs(a, (blocks - 1) * k), d) < 0) blocks--;
     q.assign(blocks * k, 0);
     r = drop_limbs(a, blocks * k);
     for (size_t b = blocks; b-- > 0;) {
@@ -243,6 +246,22 @@ Nat divide_near(const Nat &a, const Nat &b) {
 Divisor make_divisor(const Nat &d) {
     Divisor v{d, d.size() >= NEWTON_THRESHOLD ? reciprocal(d) : Nat{}};
     return v;
+}
+
+Nat reduce_product(const Nat &a, const Divisor &d, detail::Spectrum &kept) {
+    assert(is_normal(a));
+    const size_t k = d.value.size();
+    if (compare(a, d.value) < 0) return a;
+    Nat q, r;
+    if (d.inverse.empty() || a.size() < k + NEWTON_THRESHOLD || a.size() > 2 * k ||
+        compare(drop_limbs(a, k), d.value) >= 0) {
+        divmod(a, d, q, r);
+        return r;
+    }
+    q = drop_limbs(mul(drop_limbs(a, k - 1), d.inverse, kept), k + 1);
+    if (!correct_quotient(a, d.value, q, r)) divmod_knuth(a, d.value, q, r);
+    assert(is_normal(r) && compare(r, d.value) < 0);
+    return r;
 }
 
 void divmod(const Nat &a, const Divisor &d, Nat &q, Nat &r) {

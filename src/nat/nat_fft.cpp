@@ -69,7 +69,7 @@ double error_bound(size_t logN, double B, size_t pa, size_t pb) {
 constexpr size_t kRun = 64;
 
 struct Tables {
-    std::vector<double> re{0, 1}, im{0, 0};
+    WorkBuffer<double> re{0, 1}, im{0, 0};
     size_t size = 2;
 
     void grow(size_t n) {
@@ -101,7 +101,7 @@ struct Tables {
 
 // Work arrays reused from product to product (no clearing, no fresh pages).
 struct Scratch {
-    std::vector<double> x, y;
+    WorkBuffer<double> x, y;
 };
 
 Tables &tables() {
@@ -449,8 +449,8 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
     size_t groups = (nout + D - 1) / D, room = groups * kGroupPieces;
     count = std::min(count, room);  // pieces past the output are zero in a product that fits
     size_t len = (count + 3) / 4;
-    thread_local std::vector<int64_t> ints;
-    thread_local std::vector<uint32_t> digits;
+    thread_local WorkBuffer<int64_t> ints;
+    thread_local WorkBuffer<uint32_t> digits;
     if (ints.size() < 4 * len) ints.resize(4 * len);
     if (digits.size() < std::max(room, 4 * len)) digits.resize(std::max(room, 4 * len));
     int64_t *c = ints.data();
@@ -584,7 +584,7 @@ struct BinaryPieces {
     // join for pieces of 16 bits: the coefficients rounded in one pass (no carry between
     // them, so it runs on vectors), then carried two pieces, one limb, at a time. Every
     // coefficient is below 2^45 here, so a limb's sum stays below 2^62.
-    static bool join16(const double *x, size_t count, Limb *out, size_t nout, std::vector<int64_t> &rounded) {
+    static bool join16(const double *x, size_t count, Limb *out, size_t nout, WorkBuffer<int64_t> &rounded) {
         // v + 1.5 * 2^52 holds round(v) in its low bits (|v| < 2^51): the integer is the
         // difference of the bit patterns, a subtraction that runs on vectors like the rest
         constexpr double kRound = 6755399441055744.0;
@@ -616,7 +616,7 @@ struct BinaryPieces {
     // Rounds, carries in base 2^bits and packs the bits into out[0..nout).
     bool join(const double *x, size_t count, Limb *out, size_t nout) const {
         if (bits == 16) {
-            thread_local std::vector<int64_t> rounded;
+            thread_local WorkBuffer<int64_t> rounded;
             return join16(x, count, out, nout, rounded);
         }
         constexpr double kRound = 6755399441055744.0;  // as in join_pieces
@@ -662,7 +662,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
     const double *rr = t.re.data(), *ri = t.im.data();
     const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;  // conjugated where used
     Scratch &s = scratch();
-    auto transformed = [&](std::vector<double> &buffer, const Limb *v, size_t nv, size_t &count) {
+    auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv, size_t &count) {
         buffer.resize(std::max({buffer.size(), 2 * n, pieces.space(nv)}));
         double *x = buffer.data();
         count = pieces.cut(v, nv, x);
@@ -745,7 +745,7 @@ bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
     const double *rr = t.re.data(), *ri = t.im.data();
     const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;
     Scratch &s = scratch();
-    auto transformed = [&](std::vector<double> &buffer, const Limb *v, size_t nv) {
+    auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv) {
         buffer.resize(std::max(2 * n, piece_space(nv, D)));
         double *x = buffer.data();
         size_t count = cut_pieces<D>(v, nv, x);

@@ -46,24 +46,39 @@ struct Cofactors {
 
 // With a floor (in units of the leading limbs' lowest place), only steps whose new remainder
 // surely stays at or above it: its leading value, less the cofactors' error, not below it.
+// The leading values lie below BASE^2 < 2^60 and the cofactors below them, so the steps run on
+// signed words (a division of words, not of 128-bit numbers); a step whose words would overflow
+// ends the collection early, which every later step allows.
 Cofactors leadingQuotients(const Nat &a, const Nat &b, i128 floor = 0) {
     size_t n = a.size();
-    i128 ah = i128(leading(a, n)), bh = i128(leading(b, n));
-    Cofactors t;
-    auto size = [](i128 v) { return v < 0 ? -v : v; };
+    int64_t ah = int64_t(leading(a, n)), bh = int64_t(leading(b, n));
+    int64_t A = 1, B = 0, C = 0, D = 1;
+    auto size = [](int64_t v) { return i128(v < 0 ? -v : v); };
     for (;;) {
-        if (bh + t.C == 0 || bh + t.D == 0) break;
-        i128 q = (ah + t.A) / (bh + t.C);
-        if (q != (ah + t.B) / (bh + t.D)) break;
-        i128 c = t.A - q * t.C, d = t.B - q * t.D, rest = ah - q * bh;
-        if (floor > 0 && rest - size(c) - size(d) - 2 < floor) break;
-        t.A = t.C;
-        t.C = c;
-        t.B = t.D;
-        t.D = d;
+        int64_t lowC, lowD, highA, highB;
+        if (__builtin_add_overflow(bh, C, &lowC) || __builtin_add_overflow(bh, D, &lowD) || lowC == 0 || lowD == 0 ||
+            __builtin_add_overflow(ah, A, &highA) || __builtin_add_overflow(ah, B, &highB))
+            break;
+        const int64_t q = highA / lowC;
+        if (q != highB / lowD) break;
+        int64_t qC, qD, qb, c, d;
+        if (__builtin_mul_overflow(q, C, &qC) || __builtin_mul_overflow(q, D, &qD) || __builtin_mul_overflow(q, bh, &qb) ||
+            __builtin_sub_overflow(A, qC, &c) || __builtin_sub_overflow(B, qD, &d))
+            break;
+        const int64_t rest = ah - qb;
+        if (floor > 0 && i128(rest) - size(c) - size(d) - 2 < floor) break;
+        A = C;
+        C = c;
+        B = D;
+        D = d;
         ah = bh;
         bh = rest;
     }
+    Cofactors t;
+    t.A = A;
+    t.B = B;
+    t.C = C;
+    t.D = D;
     return t;
 }
 

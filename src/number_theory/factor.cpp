@@ -212,7 +212,8 @@ std::string &BigNumber::factorise_with_exponents(const std::string &n) {
         text += e > 1 || runs.size() == 1 ? all.back() : p;
         if (i + 1 < runs.size()) text += "*";
     }
-    outStream << (runs.size() > 1 ? join(all, "*") : text) << std::endl;
+    // A single prime's powers are the answer itself, which is not written twice.
+    if (runs.size() > 1) outStream << join(all, "*") << std::endl;
     return result = text;
 }
 
@@ -223,10 +224,8 @@ std::string &BigNumber::factorise_analysis(const std::string &n) {
     auto lines = [&](const std::string &delta, const std::string &epsilon, const std::string &xi) {
         return "\n\n\tdelta(" + n + ") = " + delta + "\n\tepsilon(" + n + ") = " + epsilon + "\n\txi(" + n + ") = " + xi;
     };
-    if (factors[0] == "1") {
-        outStream << n << " == 1";
-        return result = n + " == 1" + lines("1", "1", "-1");
-    }
+    // The answer's first line is the split itself: nothing is echoed.
+    if (factors[0] == "1") return result = n + " == 1" + lines("1", "1", "-1");
     int32_t twos = 0;
     std::vector<std::pair<std::string, int32_t>> ones, threes;  // primes 4k+1 and 4k+3
     for (auto &[p, e] : ntheory::runsOf(factors)) {
@@ -240,17 +239,11 @@ std::string &BigNumber::factorise_analysis(const std::string &n) {
         return join(pieces, "*");
     };
     std::string text = n + " == ";
-    if (twos > 0) {
-        std::string piece = twos == 1 ? "2" : "2^" + std::to_string(twos);
-        text += piece;
-        outStream << n << " == " << piece << std::endl;
-    }
+    if (twos > 0) text += twos == 1 ? "2" : "2^" + std::to_string(twos);
     for (auto *group : {&ones, &threes}) {
         if (group->empty()) continue;
         bool before = twos > 0 || (group == &threes && !ones.empty());
-        std::string piece = (before ? " * " : "") + part(*group);
-        text += piece;
-        outStream << piece;
+        text += (before ? " * " : "") + part(*group);
     }
     bool oddThree = false, oddBeyondTwo = false;  // some exponent of a 4k+3 prime, of any odd prime, is odd
     nat::Nat delta{1};

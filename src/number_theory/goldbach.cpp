@@ -34,7 +34,7 @@ int64_t BigNumber::goldbach_decompose(int64_t n, std::ostream &out) {
     if (smallCase(n, out, " \n", count)) return count;
     if (uint64_t(n) >= ntheory::kSieveLimit) {
         out << ntheory::refusedBoundText(std::to_string(n)) << std::endl;
-        return 0;
+        return kRefusedBound;
     }
     primeTable.clear();
     Primes(n, false);

@@ -2,10 +2,11 @@
 // under the primality tests and the factor searches. A residue x is held as x*R mod n with
 // R = 2^(64k); a product then needs no division, only word products and one reduction.
 // `Montgomery<K>` keeps its residues in fixed arrays of K words (the loops unroll); K = 0
-// is the same arithmetic on vectors for any length.
+// is the same arithmetic on vectors for any length, whose products go by columns.
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -30,6 +31,8 @@ constexpr size_t kStopCheckedWords = 4;
 inline bool testBit(const Words &w, size_t i) { return i / 64 < w.size() && (w[i / 64] >> (i % 64) & 1); }
 size_t bitLength(const Words &w);
 
+template <class M> typename M::Res windowPower(const M &m, const typename M::Res &base, const Words &e);
+
 template <size_t K> class Montgomery {
 public:
     using Res = std::conditional_t<K == 0, Words, std::array<u64, K>>;
@@ -42,11 +45,16 @@ public:
         u64 inv = n[0];
         for (int i = 0; i < 6; i++) inv *= 2 - n[0] * inv;
         ninv = ~inv + 1;
-        // R mod n and R^2 mod n by doubling 1 modulo n.
+        // R mod n by doubling 1 modulo n; R^2 mod n, the form of R, by doubling on, or for long
+        // moduli as the power 2^(64k) of the form of 2 (a few products instead of 64k passes).
         Res x = blank();
         x[0] = 1;
         for (size_t i = 0; i < 64 * k; i++) x = add(x, x);
         r1 = x;
+        if (size() >= kStopCheckedWords) {
+            r2 = pow(add(r1, r1), Words{64 * k});
+            return;
+        }
         for (size_t i = 0; i < 64 * k; i++) x = add(x, x);
         r2 = x;
     }
@@ -103,12 +111,17 @@ public:
             std::array<u64, K + 2> t{};
             reduceProduct(a.data(), b.data(), t.data(), r.data());
         } else {
-            std::vector<u64> t(k + 2, 0);
-            reduceProduct(a.data(), b.data(), t.data(), r.data());
+            Words &m = scratch();
+            columnProduct<false>(a.data(), b.data(), m.data(), r.data());
         }
         return r;
     }
-    Res sqr(const Res &a) const { return mul(a, a); }
+    Res sqr(const Res &a) const {
+        if constexpr (K > 0) return mul(a, a);
+        Res r = blank();
+        columnProduct<true>(a.data(), a.data(), scratch().data(), r.data());
+        return r;
+    }
 
     Res add(const Res &a, const Res &b) const {
         Res r = blank();
@@ -187,41 +200,76 @@ public:
         return true;
     }
 
-    // base^e by a sliding window of four bits over e (left to right).
-    Res pow(const Res &base, const Words &e) const {
-        size_t bits = bitLength(e);
-        if (bits == 0) return one();
-        std::array<Res, 8> odd;  // base^1, base^3, ..., base^15
-        odd[0] = base;
-        Res b2 = sqr(base);
-        for (size_t i = 1; i < odd.size(); i++) odd[i] = mul(odd[i - 1], b2);
-        Res r = one();
-        bool started = false;
-        for (size_t i = bits; i-- > 0;) {
-            // a power of a long modulus (a primality test of thousands of digits) takes seconds
-            if (size() >= kStopCheckedWords) engineStopPoint();
-            if (!testBit(e, i)) {
-                if (started) r = sqr(r);
-                continue;
-            }
-            // the longest window of at most four bits from bit i down that ends in a 1
-            size_t low = i >= 3 ? i - 3 : 0;
-            while (!testBit(e, low)) low++;
-            size_t window = 0;
-            for (size_t j = i + 1; j-- > low;) window = window << 1 | (testBit(e, j) ? 1 : 0);
-            if (started)
-                for (size_t j = low; j <= i; j++) r = sqr(r);
-            r = started ? mul(r, odd[window / 2]) : odd[window / 2];
-            started = true;
-            i = low;
-        }
-        return r;
-    }
+    Res pow(const Res &base, const Words &e) const { return windowPower(*this, base, e); }
+    // Residues from and to plain numbers, as the long-modulus arithmetic takes them too.
+    Res fromNat(const nat::Nat &x) const { return from(toWords(x)); }
+    nat::Nat valueNat(const Res &a) const { return fromWords(value(a)); }
 
 private:
     Res blank() const {
         if constexpr (K > 0) return Res{};
         else return Res(k, 0);
+    }
+
+    // The words m_i of the reduction, for the column product (one buffer a thread).
+    Words &scratch() const {
+        thread_local Words m;
+        if (m.size() < k) m.resize(k);
+        return m;
+    }
+
+    // acc (two words and an overflow word hi) += x y
+    static void accumulate(u128 &acc, u64 &hi, u64 x, u64 y) {
+        hi += u64(__builtin_add_overflow(acc, u128(x) * y, &acc));
+    }
+
+    // r = a b / R mod n by columns (product scanning): column i of a b and of m n summed in
+    // three words, m_i chosen so that the low word of the first k columns cancels. The two
+    // sums of a column run in separate accumulators, whose carry chains overlap; a square
+    // takes each product a_j a_l (j < l) once and doubles it. r < 2n before the last step.
+    template <bool Square> void columnProduct(const u64 *a, const u64 *b, u64 *m, u64 *r) const {
+        const size_t len = size();
+        u128 acc = 0;
+        u64 hi = 0;
+        auto products = [&](size_t i, size_t lo, size_t top) {  // a_j b_(i-j) for j in [lo, top]
+            u128 s = 0;
+            u64 sh = 0;
+            if constexpr (Square) {
+                size_t j = lo, l = i - lo;
+                for (; j < l; j++, l--) accumulate(s, sh, a[j], a[l]);
+                sh = sh << 1 | u64(s >> 127);
+                s <<= 1;
+                if (j == l) accumulate(s, sh, a[j], a[j]);
+            } else {
+                for (size_t j = lo; j <= top; j++) accumulate(s, sh, a[j], b[i - j]);
+            }
+            hi += sh + u64(__builtin_add_overflow(acc, s, &acc));
+        };
+        auto reductions = [&](size_t i, size_t lo, size_t top) {  // m_j n_(i-j) for j in [lo, top)
+            u128 s = 0;
+            u64 sh = 0;
+            for (size_t j = lo; j < top; j++) accumulate(s, sh, m[j], n[i - j]);
+            hi += sh + u64(__builtin_add_overflow(acc, s, &acc));
+        };
+        auto shift = [&] {
+            acc = acc >> 64 | u128(hi) << 64;
+            hi = 0;
+        };
+        for (size_t i = 0; i < len; i++) {
+            products(i, 0, i);
+            reductions(i, 0, i);
+            m[i] = u64(acc) * ninv;
+            accumulate(acc, hi, m[i], n[0]);
+            shift();
+        }
+        for (size_t i = len; i + 1 < 2 * len; i++) {
+            products(i, i - len + 1, len - 1);
+            reductions(i, i - len + 1, len);
+            r[i - len] = u64(acc);
+            shift();
+        }
+        r[len - 1] = u64(acc);
+        if (u64(acc >> 64) || !below(r, n.data())) subtractModulus(r);
     }
 
     static bool belowWords(const u64 *a, const u64 *b, size_t len) {
@@ -282,6 +330,49 @@ private:
     Res n{}, r1{}, r2{};
     u64 ninv = 0;
 };
+
+// The window of the power below: 2^(w-1) odd powers made first against bits/(w+1) products.
+inline size_t powerWindow(size_t bits) {
+    constexpr size_t kLimits[] = {24, 80, 240, 700, 2000, 6000, 18000};
+    size_t w = 1;
+    while (w <= std::size(kLimits) && bits > kLimits[w - 1]) w++;
+    return w;
+}
+
+// base^e by a sliding window over e (left to right), for any arithmetic M of residues (the
+// Montgomery forms and the long moduli alike).
+template <class M> typename M::Res windowPower(const M &m, const typename M::Res &base, const Words &e) {
+    const size_t bits = bitLength(e);
+    if (bits == 0) return m.one();
+    const size_t w = powerWindow(bits);
+    std::vector<typename M::Res> odd(size_t(1) << (w - 1));  // base^1, base^3, ...
+    odd[0] = base;
+    if (odd.size() > 1) {
+        auto b2 = m.sqr(base);
+        for (size_t i = 1; i < odd.size(); i++) odd[i] = m.mul(odd[i - 1], b2);
+    }
+    typename M::Res r = m.one();
+    bool started = false;
+    for (size_t i = bits; i-- > 0;) {
+        // a power of a long modulus (a primality test of thousands of digits) takes seconds
+        if (m.size() >= kStopCheckedWords) engineStopPoint();
+        if (!testBit(e, i)) {
+            if (started) r = m.sqr(r);
+            continue;
+        }
+        // the longest window of at most w bits from bit i down that ends in a 1
+        size_t low = i >= w - 1 ? i - (w - 1) : 0;
+        while (!testBit(e, low)) low++;
+        size_t window = 0;
+        for (size_t j = i + 1; j-- > low;) window = window << 1 | (testBit(e, j) ? 1 : 0);
+        if (started)
+            for (size_t j = low; j <= i; j++) r = m.sqr(r);
+        r = started ? m.mul(r, odd[window / 2]) : odd[window / 2];
+        started = true;
+        i = low;
+    }
+    return r;
+}
 
 // Calls f(Montgomery<K>&) with the smallest arithmetic that holds the odd modulus n > 1.
 template <class F> decltype(auto) withMontgomery(const Words &n, F &&f) {

@@ -112,7 +112,10 @@ bool BigNumber::isPseudoprime(const std::string &n) {
     std::string digits;
     if (!ntheory::naturalDigits(n, digits) || digits == "0" || digits == "1") return false;
     nat::Nat N = nat::from_decimal(digits);
-    if (ntheory::powmodWitness(nat::Nat{2}, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1}) return false;
+    // The plain power: a square root of 1 other than 1 and -1 met on the way proves n
+    // composite, but the Fermat test asks only whether the power is 1 (4369 = 17 * 257 is
+    // a pseudoprime although 256^2 = 1 on the way to 2^4368).
+    if (ntheory::powmod(nat::Nat{2}, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1}) return false;
     return !isPrime(digits);
 }
 

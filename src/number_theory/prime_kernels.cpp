@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "number_theory/long_modulus.h"
 #include "number_theory/word_factor.h"
 
 namespace ntheory {
@@ -248,12 +249,26 @@ bool isPerfectSquare(const nat::Nat &n) {
 namespace {
 
 // The strong probable-prime test to base a (a Montgomery residue) of the odd n.
-template <class M> bool strongTest(const M &m, const typename M::Res &a, const Words &n) {
+// 2^e by squares and doublings (left to right): a doubling is an addition, where a window
+// of the general power costs a product every few bits.
+template <class M> typename M::Res powerOfTwo(const M &m, const Words &e) {
+    auto r = m.one();
+    for (size_t i = bitLength(e); i-- > 0;) {
+        if (m.size() >= kStopCheckedWords) engineStopPoint();
+        r = m.sqr(r);
+        if (testBit(e, i)) r = m.add(r, r);
+    }
+    return r;
+}
+
+// The strong test of the odd n to the base a (its residue), or to the base 2 where `a` is
+// absent.
+template <class M> bool strongTest(const M &m, const typename M::Res *a, const Words &n) {
     size_t s = 1;
     while (!testBit(n, s)) s++;
     Words d = shiftRight(n, s);  // n - 1 = d 2^s (n is odd: bit 0 is the only one cleared)
     auto minusOne = m.sub(m.zero(), m.one());
-    auto x = m.pow(a, d);
+    auto x = a ? m.pow(*a, d) : powerOfTwo(m, d);
     if (M::equal(x, m.one()) || M::equal(x, minusOne)) return true;
     for (size_t i = 1; i < s; i++) {
         x = m.sqr(x);
@@ -266,6 +281,17 @@ template <class M> bool strongTest(const M &m, const typename M::Res &a, const W
 template <class M> typename M::Res smallSigned(const M &m, int64_t v) {
     auto r = m.from(u64(v < 0 ? -v : v));
     return v < 0 ? m.sub(m.zero(), r) : r;
+}
+
+// x v for the small v whose residue is `residue`: by the small number itself where the
+// arithmetic multiplies by one (the long moduli: a pass over the limbs instead of a product).
+template <class M> typename M::Res timesSmall(const M &m, const typename M::Res &x, int64_t v, const typename M::Res &residue) {
+    if constexpr (requires { m.mulSmall(x, u64(1)); }) {
+        auto r = m.mulSmall(x, u64(v < 0 ? -v : v));
+        return v < 0 ? m.sub(m.zero(), r) : r;
+    } else {
+        return m.mul(residue, x);
+    }
 }
 
 // The strong Lucas test with Selfridge's parameters: D the first of 5, -7, 9, -11, ...
@@ -294,9 +320,9 @@ template <class M> bool strongLucasTest(const M &m, const nat::Nat &nNat, const 
         Qk = m.sqr(Qk);
         if (testBit(k, i)) {
             auto u = m.half(m.add(U, V));
-            V = m.half(m.add(m.mul(d, U), V));
+            V = m.half(m.add(timesSmall(m, U, D, d), V));
             U = u;
-            Qk = m.mul(Qk, q);
+            Qk = timesSmall(m, Qk, Q, q);
         }
     }
     if (m.isZero(U) || m.isZero(V)) return true;
@@ -312,59 +338,98 @@ template <class M> bool strongLucasTest(const M &m, const nat::Nat &nNat, const 
 
 bool isPrimeU64(u64 n) { return isPrimeWord(n); }
 
+// Baillie-PSW on the arithmetic m of the odd n without small factors (the proven strong
+// tests below kProvenMillerRabinBound).
+template <class M> bool bailliePsw(const M &m, const nat::Nat &n, const Words &w) {
+    static const nat::Nat provenBound = nat::from_decimal(kProvenMillerRabinBound);
+    if (nat::compare(n, provenBound) < 0) {
+        for (u64 b : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
+            const auto base = m.from(b);
+            if (!strongTest(m, &base, w)) return false;
+        }
+        return true;
+    }
+    if (!strongTest<M>(m, nullptr, w)) return false;
+    if (isPerfectSquare(n)) return false;
+    return strongLucasTest(m, n, w);
+}
+
 bool isProbablePrime(const nat::Nat &n) {
     uint64_t small;
     if (nat::to_u64(n, small)) return isPrimeU64(small);
     if (smallFactor(n, 1000)) return false;
-    static const nat::Nat provenBound = nat::from_decimal(kProvenMillerRabinBound);
     Words w = toWords(n);
-    bool proven = nat::compare(n, provenBound) < 0;
-    return withMontgomery(w, [&](const auto &m) {
-        if (proven) {
-            for (u64 b : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41})
-                if (!strongTest(m, m.from(b), w)) return false;
-            return true;
-        }
-        if (!strongTest(m, m.from(2), w)) return false;
-        if (isPerfectSquare(n)) return false;
-        return strongLucasTest(m, n, w);
-    });
+    return withResidues(n, w, [&](const auto &m) { return bailliePsw(m, n, w); });
+}
+
+bool isProbablePrimeOnLimbs(const nat::Nat &n) {
+    uint64_t small;
+    if (nat::to_u64(n, small)) return isPrimeU64(small);
+    if (smallFactor(n, 1000)) return false;
+    return bailliePsw(LongModulus(n), n, toWords(n));
 }
 
 bool strongProbablePrime(const nat::Nat &n, const nat::Nat &a) {
     Words w = toWords(n);
-    return withMontgomery(w, [&](const auto &m) { return strongTest(m, m.from(toWords(natMod(a, n))), w); });
+    return withResidues(n, w, [&](const auto &m) {
+        const auto base = m.fromNat(natMod(a, n));
+        return strongTest(m, &base, w);
+    });
 }
 
-// ---- the power with the square-root witness ----
+// ---- modular powers, plain and with the square-root witness ----
 
-nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) {
+namespace {
+
+// a^e mod n; with `witness`, n itself once a square x^2 = 1 turns up with x neither 1 nor -1.
+nat::Nat powmodFrom(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n, bool witness) {
     Words ew = toWords(e);
     size_t bits = bitLength(ew);
     if (!n.empty() && (n[0] & 1) && !(n.size() == 1 && n[0] == 1)) {
         Words nw = toWords(n);
-        return withMontgomery(nw, [&](const auto &m) {
+        return withResidues(n, nw, [&](const auto &m) {
             using M = std::remove_cvref_t<decltype(m)>;
-            auto c = m.one(), x = m.from(toWords(natMod(a, n)));
+            auto c = m.one(), x = m.fromNat(natMod(a, n));
             auto minusOne = m.sub(m.zero(), m.one());
             for (size_t i = 0; i < bits; i++) {
                 if (testBit(ew, i)) c = m.mul(c, x);
+                if (!witness && i + 1 == bits) break;  // a square no bit uses
                 auto y = x;
                 x = m.sqr(y);
-                if (M::equal(x, m.one()) && !M::equal(y, m.one()) && !M::equal(y, minusOne)) return n;
+                if (witness && M::equal(x, m.one()) && !M::equal(y, m.one()) && !M::equal(y, minusOne)) return n;
             }
-            return fromWords(m.value(c));
+            return m.valueNat(c);
         });
     }
     // even moduli and 1: plain products and divisions
     nat::Nat c{1}, x = natMod(a, n), nm1 = nat::sub(n, nat::Nat{1}), one{1};
+    if (!witness) c = natMod(c, n);  // everything is 0 modulo 1
     for (size_t i = 0; i < bits; i++) {
         if (testBit(ew, i)) c = natMod(nat::mul(c, x), n);
+        if (!witness && i + 1 == bits) break;
         nat::Nat y = x;
         x = natMod(nat::sqr(y), n);
-        if (x == one && y != one && y != nm1) return n;
+        if (witness && x == one && y != one && y != nm1) return n;
     }
     return c;
+}
+
+}  // namespace
+
+nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) {
+    return powmodFrom(a, e, n, true);
+}
+
+nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) { return powmodFrom(a, e, n, false); }
+
+u64 powmodWord(u64 a, u64 e, u64 m) {
+    using u128 = unsigned __int128;
+    u64 r = 1 % m, x = a % m;
+    for (; e; e >>= 1) {
+        if (e & 1) r = u64(u128(r) * x % m);
+        x = u64(u128(x) * x % m);
+    }
+    return r;
 }
 
 }  // namespace ntheory

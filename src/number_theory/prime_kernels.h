@@ -28,6 +28,9 @@ bool isPrimeU64(u64 n);
 // Exact below kProvenMillerRabinBound; above it the Baillie-PSW test (a strong test to
 // base 2 and a strong Lucas test), which no composite is known to pass.
 bool isProbablePrime(const nat::Nat &n);
+// The same test on the arithmetic of long moduli whatever the length of n (which takes it
+// from kLongModulusWords on), so that the two roads can be checked against each other.
+bool isProbablePrimeOnLimbs(const nat::Nat &n);
 bool isPerfectSquare(const nat::Nat &n);
 // The strong probable-prime test of the odd n > 3 to the base a (1 < a < n - 1).
 bool strongProbablePrime(const nat::Nat &n, const nat::Nat &a);
@@ -45,6 +48,9 @@ size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size
 // a^e mod n from the low bits of e up; n itself (never 1 for n > 1) when a square x^2 = 1
 // (mod n) turns up with x neither 1 nor n - 1, the sign of a composite n. n must be > 0.
 nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n);
+// a^e mod n, n > 0, without the witness: what the Fermat test compares with 1.
+nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n);
+u64 powmodWord(u64 a, u64 e, u64 m);  // the same on machine words, m > 0
 
 // Jacobi symbol (a/m) for an odd m > 0.
 int jacobi(u64 a, u64 m);

@@ -42,7 +42,9 @@ std::string timeField(unsigned long seconds) {
 
 void printPrimes(const std::vector<uint64_t> &primes, std::clock_t start) {
     std::string buffer;
+    uint64_t step = 0;
     for (uint64_t p : primes) {
+        engineStopPoint(++step);  // millions of primes take seconds to write
         buffer += std::to_string(p);
         buffer += ',';
         if (buffer.size() > (1 << 16)) {

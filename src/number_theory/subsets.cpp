@@ -86,7 +86,7 @@ int list_pseudoprimes(int64_t n, std::ostream &out, int64_t limit) {
     uint64_t next = 4;
     auto tryComposites = [&](uint64_t below) {
         for (uint64_t c = next | 1; c < below; c += 2)
-            if (BigNumber::powmod_u64(2, c - 1, c) == 1) {
+            if (ntheory::powmodWord(2, c - 1, c) == 1) {
                 out << c << "\n";
                 count++;
             }

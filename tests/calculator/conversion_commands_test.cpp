@@ -24,15 +24,17 @@ TEST(ConversionCommands, Transcript) {
             {"round(2.49)", answer("2")},
             {"round(-2.5)", answer("-3")},
             {"round(-0.4)", answer("-0")},
-            // Inner brackets belong to the argument.
-            {"round((2.5))", "hint> (2.5) contains non digit char, it is regarded as a std::string.\n" + answer("5")},
-            {"round(abc)", "hint> abc contains non digit char, it is regarded as a std::string.\n" + answer("3")},
-            {"round()", "hint>  contains non digit char, it is regarded as a std::string.\n" + answer("0")},
+            // Inner brackets belong to the argument. A text that is no number is refused: the
+            // hint is the whole answer, never followed by a count.
+            {"round((2.5))", hint("(2.5) contains non digit char, it is regarded as a std::string.")},
+            {"round(abc)", hint("abc contains non digit char, it is regarded as a std::string.")},
+            {"round()", hint(" contains non digit char, it is regarded as a std::string.")},
             {"ceil(-2.5)", answer("-2")},
             {"floor(-2.5)", answer("-3")},
             {"ceil(2.01)", answer("3")},
             {"floor(7)", answer("7")},
-            {"floor(ab)", "hint> ab contains non digit char, it is regarded as a std::string.\n" + answer("2")},
+            {"floor(ab)", hint("ab contains non digit char, it is regarded as a std::string.")},
+            {"ceil(1|2)", hint("1|2 contains non digit char, it is regarded as a std::string.")},
             {"octal2decimal(017)", answer("15")},
             {"octal2decimal(17)", answer("The first character of 17 should be `0`.")},
             {"hex2decimal(0xff)", answer("255")},

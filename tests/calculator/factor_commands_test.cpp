@@ -13,14 +13,16 @@ TEST(FactorisationCommands, Transcript) {
     expectTranscript(
         h.calculator,
         {
-            // the engine's printed forms come first
-            {"factorise(360)", "2*2*2*3*3*5\n" + answer("2*2*2*3*3*5")},
-            {"factorise(2^10-1)", "in> 2^10-1\n\nout> 1023\n3*11*31\n" + answer("3*11*31")},
+            // the engine's printed forms come first; a line that repeats the answer is not shown
+            {"factorise(360)", answer("2*2*2*3*3*5")},
+            {"factorise(2^10-1)", "in> 2^10-1\n\nout> 1023\n" + answer("3*11*31")},
             {"factorise((2+3)*4)", shapeHint},
             {"factorise(0)", hint("0 is not a positive integer.")},
             {"factorise(x)", hint("x is not a valid infix expression.")},
             {"Factorise(360)", "360 == 2*2*2*3*3*5\n2^3*3^2*5^1\n" + answer("360 == 2^3*3^2*5")},
-            {"Factorise(7)", "7 == 7\n7 == 7^1\n" + answer("7 == 7^1")},
+            {"Factorise(7)", "7 == 7\n" + answer("7 == 7^1")},
+            {"Factorise_analysis(50)", answer("50 == 2 * 5^2\n\n\tdelta(50) = 3\n\tepsilon(50) = 0\n\txi(50) = 1")},
+            {"Factorise_analysis(1)", answer("1 == 1\n\n\tdelta(1) = 1\n\tepsilon(1) = 1\n\txi(1) = -1")},
             {"Factorise(5!)", "in> 5!\n\nout> 120\n120 == 2*2*2*3*5\n2^3*3^1*5^1\n" + answer("120 == 2^3*3*5")},
             {"Factorise(x)", hint("x contains non digit char, it is regarded as a std::string.")},
             {"tau(360)", answer("24")},
@@ -59,9 +61,10 @@ TEST(FactorisationCommands, FractionsAreRefused) {
     expectTranscript(h.calculator, {
                                        {"factorise(1/3)", "in> 1/3\n\nout> 0.33333333\n" +
                                                               hint("0.33333333 is not a positive integer.")},
-                                       {"Factorise_analysis(360)", "360 == 2^3\n * 5 * 3^2out> 360 == 2^3 * 5 * 3^2\n\n"
-                                                                   "\tdelta(360) = 2\n\tepsilon(360) = 0\n"
-                                                                   "\txi(360) = 0" + closing},
+                                       {"Factorise_analysis(360)", answer("360 == 2^3 * 5 * 3^2\n\n"
+                                                                          "\tdelta(360) = 2\n\tepsilon(360) = 0\n"
+                                                                          "\txi(360) = 0")},
+                                       {"tau(1|2)", "in> 1|2\n\nout> 0.5\n" + hint("0.5 is not a positive integer.")},
                                    });
 }
 
@@ -80,6 +83,17 @@ TEST(FactorialCommands, Transcript) {
                          {"binom(5,0)", answer("1")},
                          {"binom(5,5)", answer("1")},
                          {"binom(2,5)", answer("0")},
+                         // n around 2^31, 2^32, 2^63 and 2^64 and past the machine words
+                         {"binom(2147483648,2)", answer("2305843008139952128")},
+                         {"binom(4294967296,2)", answer("9223372034707292160")},
+                         {"binom(9223372036854775808,2)", answer("42535295865117307928310139910543638528")},
+                         {"binom(18446744073709551615,2)", answer("170141183460469231704017187605319778305")},
+                         {"binom(18446744073709551616,2)", answer("170141183460469231722463931679029329920")},
+                         {"binom(18446744073709551616,18446744073709551614)",
+                          answer("170141183460469231722463931679029329920")},
+                         {"binom(100000000000000000000,2)", answer("4999999999999999999950000000000000000000")},
+                         // too large an answer is refused, without "out> "
+                         {"binom(100000000000000000000,1000000)", "Warning> n is too big." + closing},
                          {"binom(x,2)", answer("(x)!/((2)!*(x-2)!)")},
                          {"binom(7,-2)", answer("(7)!/((-2)!*(9)!)")},
                          {"binom(,2)", shapeHint},

@@ -118,6 +118,75 @@ TEST(InterpreterTranscript, AbovePrecisionLimit) {
     }
 }
 
+// Number theory and numeric lines on both roads: at the default precision the script's
+// natives answer first (a native that refuses its argument hands the line to the command),
+// past 1000 digits the commands alone. A refusal is the whole answer on either road.
+TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
+    const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+    auto answer = [&](const std::string &value) { return "out> " + value + closing; };
+    auto hint = [&](const std::string &text) { return "hint> " + text + closing; };
+    const std::string tooLarge = "The bound 4294967298 is too large: primes are sieved below 4294967296.";
+    const std::string piTooLarge = "The bound 10000000000 is too large: primes are sieved below 4294967296.";
+    const std::string binomial = "4999999999999999999950000000000000000000";
+    const std::string analysis = "50 == 2 * 5^2\n\n\tdelta(50) = 3\n\tepsilon(50) = 0\n\txi(50) = 1";
+    auto scriptList = [](const std::string &bound) {
+        return "Primes: the list of the primes up to " + bound +
+               " does not fit in the script's memory (2048 MB); Primes(n, false) counts them.\n>> ";
+    };
+    auto commandList = [&](const std::string &bound) {
+        return hint("The list of the primes up to " + bound + " is too long to show: Primes(" + bound +
+                    ",false) counts them.");
+    };
+    runTranscript({}, {
+                          // a multiple of pi is no script text: the command answers
+                          {"tan(1/4pi)", answer("1")},
+                          {"tan(1/3pi)", answer("sqrt(3)")},
+                          {"tan(1/6pi)", answer("sqrt(3)/3")},
+                          {"cot(1/6pi)", answer("sqrt(3)")},
+                          {"tan(\"1/3pi\")", "sqrt(3)"},
+                          {"tau(0)", hint("0 is not a positive integer.")},
+                          {"biggest_factor(0)", hint("0 is not a positive integer.")},
+                          {"EulerVarphi(0)", hint("0 is not a positive integer.")},
+                          {"tau(1|2)", "in> 1|2\n\nout> 0.5\n" + hint("0.5 is not a positive integer.")},
+                          {"tau(12)", "6"},
+                          {"ispseudoprime(4369)", "true"},
+                          {"ispseudoprime(16843009)", "true"},
+                          {"binom(100000000000000000000,2)", binomial},
+                          {"sqrt(1|4)", "1|2"},
+                          {"goldbach(4294967298)", hint(tooLarge)},
+                          {"pi(10000000000)", "hint> " + piTooLarge},
+                          {"Factorise_analysis(50)", answer(analysis)},
+                          {"factorise(360)", answer("2*2*2*3*3*5")},
+                          {"Primes(10^9)", scriptList("1000000000")},
+                          {"Primes(2147483648)", scriptList("2147483648")},
+                          {"Primes(4294967295)", scriptList("4294967295")},
+                          {"Primes(100,false)", "25"},
+                          {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                      });
+    runTranscript({"setprecision(1001)"},
+                  {
+                      {"tan(1/4pi)", answer("1")},
+                      {"tan(1/3pi)", answer("sqrt(3)")},
+                      {"tan(1/6pi)", answer("sqrt(3)/3")},
+                      {"cot(1/6pi)", answer("sqrt(3)")},
+                      {"tau(0)", hint("0 is not a positive integer.")},
+                      {"tau(1|2)", "in> 1|2\n\nout> 0.5\n" + hint("0.5 is not a positive integer.")},
+                      {"ispseudoprime(4369)", "true" + closing},
+                      {"listpseudoprimes(4400)", "341\n561\n645\n1105\n1387\n1729\n1905\n2047\n2465\n2701\n2821\n3277\n"
+                                                 "4033\n4369\n4371\n\n" + texts::rule + "\nTotal: 15 pseudo primes.\n\n>> "},
+                      {"binom(100000000000000000000,2)", answer(binomial)},
+                      {"sqrt(1|4)", answer("1|2")},
+                      {"goldbach(4294967298)", hint(tooLarge)},
+                      {"pi(10000000000)", hint(piTooLarge)},
+                      {"Factorise_analysis(50)", answer(analysis)},
+                      {"factorise(360)", answer("2*2*2*3*3*5")},
+                      {"Primes(1000000000)", commandList("1000000000")},
+                      {"Primes(2147483648)", commandList("2147483648")},
+                      {"Primes(4294967295)", commandList("4294967295")},
+                      {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                  });
+}
+
 TEST(InterpreterTranscript, VariablesClaimsAndMatrices) {
     runTranscript({"a=1", "b=2", "M=[1 2;3 4]", "N=[1 0;0 1]", ":claim c==a", ":claim d==a+b"},
                   {

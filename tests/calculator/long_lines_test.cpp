@@ -43,7 +43,8 @@ TEST_F(LongLinesTest, AStoppedLineAnswersStoppedAndTheNextLineComputes) {
     ASSERT_EQ(enter("b=5"), "5\n--------------------\n>> ");
     calculator.core.setPrecision(20);
     const std::string lines[] = {
-        "Primes(4000000000)",                       // the sieve (tried as a script call first)
+        "Primes(4000000000,false)",                 // the sieve (tried as a script call first)
+        "Primes(100000000)",                        // the list of 5761455 primes the script builds
         "nextprime(1" + std::string(5000, '0') + ")", // prime stepping on a long number
         // the factor searches, on a product of two 30-digit primes
         "factorise(30000000000000000000000003787000000000000000000000010163227)",

@@ -105,6 +105,23 @@ TEST(PrimeTableCommands, Transcript) {
             {"Primes()", "hint> `` may contain non digit char, it is regarded as a std::string.\n" + kPrimesUsage},
             {"Primes(100,0)", "hint> `100` may contain non digit char, it is regarded as a std::string.\n" + kPrimesUsage},
             {"Primes(5000000000,false)", hint("The bound 5000000000 is too large: primes are sieved below 4294967296.")},
+            // bounds around 2^31, 2^32, 2^63 and 2^64: a list that cannot fit is refused before the sieve
+            {"Primes(2147483648)", hint("The list of the primes up to 2147483648 is too long to show: "
+                                        "Primes(2147483648,false) counts them.")},
+            {"Primes(4294967295,yes)", hint("The list of the primes up to 4294967295 is too long to show: "
+                                            "Primes(4294967295,false) counts them.")},
+            {"Primes(4294967296)", hint("The bound 4294967296 is too large: primes are sieved below 4294967296.")},
+            {"Primes(9223372036854775807,false)",
+             hint("The bound 9223372036854775807 is too large: primes are sieved below 4294967296.")},
+            {"Primes(9223372036854775808)",
+             hint("9223372036854775808 is out of range: an integer from 0 to 9223372036854775807 is needed here.")},
+            {"Primes(18446744073709551616,false)",
+             hint("18446744073709551616 is out of range: an integer from 0 to 9223372036854775807 is needed here.")},
+            {"p(2147483648)", hint("The prime table holds only the primes below 4294967296 (the first 203280221).")},
+            {"p(9223372036854775807)",
+             hint("The prime table holds only the primes below 4294967296 (the first 203280221).")},
+            {"p(18446744073709551616)",
+             hint("18446744073709551616 is out of range: an integer from 0 to 9223372036854775807 is needed here.")},
             {"list_pi_x(10,7)", "x\tpi(x)\n----------------\n10\t4\n9\t4\n8\t4\n7\t4\n----------------\n\n\n>> "},
             {"list_pi_x(1,x)", "\n----------error--------------\n\n>> "},
             {"list_pi_x(1,100000000)",
@@ -122,6 +139,13 @@ TEST(PrimeTableCommands, Transcript) {
                                   texts::rule + "\n\n>> "},
             {"p(25)", answer("97")},
             {"goldbach(x)", hint("x contains non digit char.")},
+            // a refused bound is the whole answer: no count follows
+            {"goldbach(4294967298)", hint("The bound 4294967298 is too large: primes are sieved below 4294967296.")},
+            {"goldbach(9223372036854775807)",
+             hint("The bound 9223372036854775807 is too large: primes are sieved below 4294967296.")},
+            {"p(25)", answer("97")}, // the refusals left the table of goldbach(100) as it was
+            {"listpseudoprimes(4400)", "341\n561\n645\n1105\n1387\n1729\n1905\n2047\n2465\n2701\n2821\n3277\n4033\n"
+                                       "4369\n4371\n\n" + texts::rule + "\nTotal: 15 pseudo primes.\n\n>> "},
         });
 }
 

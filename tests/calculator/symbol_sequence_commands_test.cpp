@@ -94,7 +94,8 @@ TEST(SequenceCommands, Transcript) {
             {"continued_fraction(2,1,1,2)", "out> 13|5\n\nExpression:\n2+1/(1+1/(1+1/(2)))\n\nTeX Code:\n"
                                             "2+\\frac{1}{1+\\frac{1}{1+\\frac{1}{2}}}\n" +
                                                 closingBlock},
-            {"continued_fraction(x)", "str=x\n\nout> Error: Invalid number input.\n" + closingBlock},
+            // the engine's refusal is the whole answer
+            {"continued_fraction(x)", "str=x\nError: Invalid number input.\n" + closingBlock},
             {"fibonacci(10)", "\nF(10) = 55\n" + closingBlock},
             {"fibonacci(-5)", "\nF(-5) = 5\n" + closingBlock},
             {"fibonacci(2.6)", "\nF(3) = 2\n" + closingBlock},
@@ -104,6 +105,15 @@ TEST(SequenceCommands, Transcript) {
             {"fibonacci(4294967296)",
              hint("4294967296 is out of range: an integer from -2147483647 to 2147483647 is needed here.")},
             {"fibonacci(x)", hint("x must be a nonnegative integer.")},
+            // indices around 2^31 and past the engine's limit: the refusal alone
+            {"fibonacci(2147483647)",
+             "Error: the index of a Fibonacci number is limited to 20000000." + closing},
+            {"fibonacci(2147483648)",
+             hint("2147483648 is out of range: an integer from -2147483647 to 2147483647 is needed here.")},
+            {"fibonacci(30000,yes)", "Error: the list of Fibonacci numbers is limited to the index 20000." + closing},
+            {"Fibonacci(30000000)", "Error: the index of a Fibonacci number is limited to 20000000." + closing},
+            {"Fibonacci(-2147483648)",
+             hint("-2147483648 is out of range: an integer from -2147483647 to 2147483647 is needed here.")},
             {"Fibonacci(10)", "\nF(10)=55\n" + closingBlock},
             {"Fibonacci(-5)", "\nF(-5)=5\n" + closingBlock},
             {"Collatz(6)", "out> -----------------------------\nCollatz(6)\n6-->3-->10-->5-->16-->8-->4-->2-->1\n\n"

@@ -236,6 +236,13 @@ TEST(FileEncoding, EditorTextToFileBytes) {
         {"ANSI lacks the character", "\xE4\xB8\xAD", L"ANSI", {'?'}},
         {"UTF-16 LE written back with its mark", "A\xE4\xB8\xAD", L"UTF-16-LE", {0xFF, 0xFE, 'A', 0x00, 0x2D, 0x4E}},
         {"UTF-16 BE pair", "\xF0\x9F\x98\x80", L"UTF-16-BE", {0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x00}},
+        {"UTF-16 LE of a long ASCII run", "0123456789",
+         L"UTF-16-LE",
+         {0xFF, 0xFE, '0', 0, '1', 0, '2', 0, '3', 0, '4', 0, '5', 0, '6', 0, '7', 0, '8', 0, '9', 0}},
+        {"UTF-16 BE of a long ASCII run", "abcdefgh\xC3\xA9",
+         L"UTF-16-BE",
+         {0xFE, 0xFF, 0, 'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0, 'f', 0, 'g', 0, 'h', 0x00, 0xE9}},
+        {"ANSI of a long ASCII run", "abcdefghij\xC3\xA9", L"ANSI", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 0xE9}},
     };
     for (const SaveCase &c : cases) {
         const auto bytes = encodeFileText(c.text, c.encoding);
@@ -265,6 +272,33 @@ TEST(FileEncoding, OpenedFilesAreWrittenBackUnchanged) {
 }
 
 } // namespace
+
+// A save converts the text piece by piece: cut anywhere, even inside a character, the pieces
+// give the bytes of the whole text, and a character the code page lacks is noticed in any piece.
+TEST(FileEncoding, PiecesGiveTheBytesOfTheWholeText) {
+    const std::string texts[] = {
+        "caf\xC3\xA9 \xE4\xB8\xAD\xF0\x9F\x98\x80 end\r\n",
+        std::string("a\0b\xC3", 4),              // a NUL, and a sequence the text's end cuts short
+        "x\xE4\xB8y\xF0\x9F\x98\x80\x80z\xFF", // broken sequences: one U+FFFD each
+    };
+    for (const wchar_t *encoding : {L"UTF-8", L"UTF-8-BOM", L"UTF-16-LE", L"UTF-16-BE", L"ANSI"}) {
+        for (const std::string &text : texts) {
+            const auto whole = encodeFileText(text, encoding);
+            ASSERT_TRUE(whole.has_value());
+            for (size_t cut = 0; cut <= text.size(); ++cut) {
+                for (size_t second = cut; second <= text.size(); ++second) {
+                    FileTextEncoder encoder(encoding);
+                    std::string bytes = encoder.mark();
+                    bytes += encoder.encode(std::string_view(text).substr(0, cut), false);
+                    bytes += encoder.encode(std::string_view(text).substr(cut, second - cut), false);
+                    bytes += encoder.encode(std::string_view(text).substr(second), true);
+                    ASSERT_EQ(bytes, *whole) << textOf(bytesOf(text)) << " cut at " << cut << " and " << second;
+                    EXPECT_EQ(encoder.heldAll(), encodingHoldsText(text, encoding));
+                }
+            }
+        }
+    }
+}
 
 TEST(FileEncodingHolds, AnsiHoldsOnlyItsOwnCharacters) {
     EXPECT_TRUE(encodingHoldsText("caf\xC3\xA9", L"ANSI"));

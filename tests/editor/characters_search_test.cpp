@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@ TextDocument Holding(const std::string &text) {
     TextDocument doc;
     doc.Insert(0, text, nullptr);
     return doc;
+}
+
+// Replace All the slow way: replace a match, search on right after the replacement.
+std::pair<std::string, Position> ReplacingLoop(const std::string &text, const std::string &needle,
+                                               const std::string &replacement, editor::SearchOptions options) {
+    TextDocument doc = Holding(text);
+    Position start = 0, end = 0, count = 0;
+    for (Position at; (at = editor::FindInDocument(doc, start, doc.Length(), needle, options, end)) >= 0; ++count) {
+        doc.Replace(at, end, replacement, nullptr);
+        start = at + Position(replacement.size());
+    }
+    return {doc.Text(0, doc.Length()), count};
 }
 
 }  // namespace
@@ -116,4 +129,60 @@ TEST(Search, SearchingOnAfterEachReplacement) {
     }
     EXPECT_EQ(count, 3);
     EXPECT_EQ(doc.Text(0, doc.Length()), "baanaanaa");
+}
+
+// The one pass leaves the text and count of the replacing loop, also where a replacement changes
+// what counts as a whole word for the match right after it.
+TEST(Search, ReplaceAllInOnePassLeavesWhatTheLoopLeaves) {
+    struct Case {
+        std::string text, needle, replacement;
+        bool matchCase, wholeWord;
+        std::string result;
+        Position count;
+    };
+    const Case cases[] = {
+        {"banana", "a", "aa", false, false, "baanaanaa", 3},
+        {"banana", "a", "", false, false, "bnn", 3},
+        {"aaa", "a", "aa", false, false, "aaaaaa", 3},
+        {"Foo foo FOO", "foo", "baz", false, false, "baz baz baz", 3},
+        {"Foo foo FOO", "foo", "baz", true, false, "Foo baz FOO", 1},
+        {"foo foofoo foo", "foo", "x", false, true, "x foofoo x", 2},
+        // the second "a-" is a whole word in the text, but no longer after the first became "x"
+        {"a-a-", "a-", "x", false, true, "xa-", 1},
+        {"a-a-", "a-", "-", false, true, "--", 2},
+        {"a-a", "a", "-", false, true, "---", 2},
+        {"abc", "abcd", "x", false, false, "abc", 0},
+        {"", "a", "b", false, false, "", 0},
+        {"xyz", "", "b", false, false, "xyz", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.needle + " -> " + c.replacement);
+        TextDocument doc = Holding(c.text);
+        const editor::ReplacePlan plan = editor::PlanReplaceAll(doc, c.needle, c.replacement, {c.matchCase, c.wholeWord});
+        EXPECT_EQ(plan.count, c.count);
+        std::string result = c.text;
+        if (plan.count > 0) result.replace(size_t(plan.start), size_t(plan.end - plan.start), plan.text);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(ReplacingLoop(c.text, c.needle, c.replacement, {c.matchCase, c.wholeWord}),
+                  std::make_pair(c.result, c.count));
+    }
+
+    // texts of few letters, so that matches touch, overlap and border on words
+    std::mt19937 random(52);
+    const std::string letters = "aAb -+\n";
+    auto draw = [&](size_t longest) {
+        std::string text(random() % (longest + 1), ' ');
+        for (char &c : text) c = letters[random() % letters.size()];
+        return text;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const std::string text = draw(24), needle = draw(3), replacement = draw(3);
+        const editor::SearchOptions options{random() % 2 == 0, random() % 2 == 0};
+        TextDocument doc = Holding(text);
+        const editor::ReplacePlan plan = editor::PlanReplaceAll(doc, needle, replacement, options);
+        std::string result = text;
+        if (plan.count > 0) result.replace(size_t(plan.start), size_t(plan.end - plan.start), plan.text);
+        ASSERT_EQ(std::make_pair(result, plan.count), ReplacingLoop(text, needle, replacement, options))
+            << "text '" << text << "' needle '" << needle << "' replacement '" << replacement << "'";
+    }
 }

@@ -75,6 +75,29 @@ TEST(Factorials, Binomials) {
                  {"100", "50", "100891344545564193334812497256"}};
     BigNumber bn;
     for (auto &c : cases) EXPECT_EQ(bn.binom_value(c.n, c.k), c.want) << c.n << " " << c.k;
+    // n across the machine words' borders, k small or close to n: n(n-1)/2 and n(n-1)(n-2)/6
+    // in 128-bit arithmetic
+    using u128 = unsigned __int128;
+    auto text = [](u128 v) {
+        std::string t;
+        do t.insert(t.begin(), char('0' + int(v % 10))); while ((v /= 10) != 0);
+        return t;
+    };
+    for (u128 n : {u128(1) << 31, (u128(1) << 32) - 1, u128(1) << 32, (u128(1) << 63) + 1, (u128(1) << 64) - 1,
+                   u128(1) << 64, (u128(1) << 64) + 1}) {
+        const std::string N = text(n);
+        const u128 pairs = n % 2 == 0 ? n / 2 * (n - 1) : (n - 1) / 2 * n;
+        EXPECT_EQ(bn.binom_value(N, "2"), text(pairs)) << N;
+        EXPECT_EQ(bn.binom_value(N, text(n - 2)), text(pairs)) << N;  // the shorter product
+        EXPECT_EQ(bn.binom_value(N, "1"), N);
+        if (n < (u128(1) << 40)) {
+            EXPECT_EQ(bn.binom_value(N, "3"), text(n * (n - 1) * (n - 2) / 6)) << N;
+        }
+    }
+    EXPECT_EQ(bn.binom_value("100000000000000000000", "2"), "4999999999999999999950000000000000000000");
+    EXPECT_EQ(bn.binom_value("100000000000000000000", "3"),
+              "166666666666666666661666666666666666666700000000000000000000");
+    EXPECT_EQ(bn.binom_value("100000000000000000000", "1000000"), "Warning> n is too big.");
     EXPECT_EQ(bn.expand_factorial_expr("7", "2"), "(7)!/((2)!*(5)!)");
     bn.setMode(1);
     EXPECT_EQ(bn.expand_factorial_expr("n", "2"), "(n)!/((2)!*((n-2))!)");

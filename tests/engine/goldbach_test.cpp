@@ -19,7 +19,7 @@ TEST(Goldbach, SumsOfPrimesFromTheTable) {
         {5, 1, "5 = 2 + 3 \n"},
         {3, 0, "The input number should be greater than 4.\n"},
         {-8, 0, "The input number should be greater than 4.\n"},
-        {6000000000, 0, "hint> The bound 6000000000 is too large: primes are sieved below 4294967296.\n"},
+        {6000000000, BigNumber::kRefusedBound, "hint> The bound 6000000000 is too large: primes are sieved below 4294967296.\n"},
     };
     for (auto &c : cases) {
         BigNumber bn;

@@ -119,7 +119,7 @@ TEST(Primality, PowersWithTheSquareRootWitness) {
 
 TEST(Primality, Pseudoprimes) {
     BigNumber bn;
-    const Verdict cases[] = {{"341", true}, {"4369", false}, {"1", false}, {"7", false}, {"561", true},
+    const Verdict cases[] = {{"341", true}, {"4369", true}, {"16843009", true}, {"1", false}, {"7", false}, {"561", true},
                              {"2047", true}, {"0", false}, {"", false}, {"3825123056546413051", true}};
     for (const auto &c : cases) EXPECT_EQ(bn.isPseudoprime(c.n), c.prime) << c.n;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "BigNumber.h"
 #include "number_routines.h"
@@ -199,10 +200,38 @@ TEST(Subsets, FermatPseudoprimes) {
         EXPECT_EQ(list_pseudoprimes(c.n, out, 2), c.count) << c.n;
         EXPECT_EQ(out.str(), c.text) << c.n;
     }
-    // below 10^5: the 78 Fermat pseudoprimes to base 2 but 4369, where the power meets a
-    // square root of 1 other than 1 and -1 on its way
+}
+
+// The Fermat pseudoprimes to base 2 below 10^6, against a list made here by plain modular
+// powers: 245 of them, 4369 = 17 * 257 among them although the power meets 256, a square
+// root of 1 other than 1 and -1, on its way. The test of one number agrees with the list.
+TEST(Searches, FermatPseudoprimesBelowAMillion) {
+    constexpr uint64_t kBound = 1000000;
+    std::vector<bool> composite(kBound + 1, false);
+    for (uint64_t p = 2; p * p <= kBound; p++)
+        if (!composite[p])
+            for (uint64_t m = p * p; m <= kBound; m += p) composite[m] = true;
+    auto power = [](uint64_t a, uint64_t e, uint64_t m) {
+        uint64_t r = 1 % m;
+        for (a %= m; e; e >>= 1, a = a * a % m)
+            if (e & 1) r = r * a % m;
+        return r;
+    };
+    std::string expected;
+    int count = 0;
+    for (uint64_t c = 4; c <= kBound; c++)
+        if (composite[c] && power(2, c - 1, c) == 1) {
+            expected += std::to_string(c) + "\n";
+            count++;
+        }
+    ASSERT_EQ(count, 245);
     std::ostringstream out;
-    EXPECT_EQ(list_pseudoprimes(100000, out, 2), 77);
-    EXPECT_EQ(out.str().find("\n4369\n"), std::string::npos);
-    EXPECT_NE(out.str().find("\n4371\n"), std::string::npos);
+    EXPECT_EQ(list_pseudoprimes(int64_t(kBound), out, 2), count);
+    EXPECT_EQ(out.str(), expected);
+    BigNumber bn;
+    for (uint64_t c = 0; c <= 20000; c++) {
+        const bool pseudoprime = c >= 4 && composite[c] && power(2, c - 1, c) == 1;
+        EXPECT_EQ(bn.isPseudoprime(std::to_string(c)), pseudoprime) << c;
+    }
+    EXPECT_TRUE(bn.isPseudoprime("16843009"));  // 257 * 65537, past the sieve's list here
 }

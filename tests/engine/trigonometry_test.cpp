@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 
 #include "BigNumber.h"
@@ -47,6 +50,14 @@ TEST(Trigonometry, ExactTable) {
         {"5/6pi", "-sqrt(3)/2", "(1/2)"},
         {"7/6pi", "-sqrt(3)/2", "(-1/2)"},
         {"11/6pi", "sqrt(3)/2", "(-1/2)"},
+        {"1/8pi", "sqrt(2+sqrt(2))/2", "sqrt(2-sqrt(2))/2"},
+        {"7/8pi", "-sqrt(2+sqrt(2))/2", "sqrt(2-sqrt(2))/2"},
+        {"11/8pi", "-sqrt(2-sqrt(2))/2", "-sqrt(2+sqrt(2))/2"},
+        {"3/10pi", "1/2*sqrt((5-sqrt(5))/2)", "(sqrt(5)+1)/4"},
+        {"19/10pi", "1/2*sqrt((5+sqrt(5))/2)", "(1-sqrt(5))/4"},
+        {"1/12pi", "(sqrt(6)+sqrt(2))/4", "(sqrt(6)-sqrt(2))/4"},
+        {"7/12pi", "(sqrt(2)-sqrt(6))/4", "(sqrt(6)+sqrt(2))/4"},
+        {"17/12pi", "(sqrt(2)-sqrt(6))/4", "-(sqrt(6)+sqrt(2))/4"},
     };
     BigNumber bn;
     for (const TrigCase &row : rows) {
@@ -76,7 +87,9 @@ TEST(Trigonometry, AngleForms) {
         {"60d", "1/2", "sqrt(3)/2"},
         {"225d", "-sqrt(2)/2", "-sqrt(2)/2"},
         {"+30d", "sqrt(3)/2", "(1/2)"},
-        {"22.5d", "TODO...", "TODO..."},        // pi/8: decimals of degrees count
+        {"22.5d", "sqrt(2+sqrt(2))/2", "sqrt(2-sqrt(2))/2"},  // pi/8: decimals of degrees count
+        {"22d", "TODO...", "TODO..."},
+        {"1/15pi", "TODO...", "TODO..."},
         {"30.0d", "sqrt(3)/2", "(1/2)"},
         {"20d", "TODO...", "TODO..."},
         {"1/7pi", "TODO...", "TODO..."},
@@ -193,4 +206,129 @@ TEST(Trigonometry, TangentAndCotangent) {
     EXPECT_EQ(bn.tangent("1"), "38935193|25000000");
     bn.setMode(8);  // any bit selects fractions
     EXPECT_EQ(bn.tangent("2"), "-109251993|50000000");
+}
+
+namespace {
+
+// The value of an exact text (numbers, sqrt, + - * / and brackets), NaN for anything else:
+// what a reader makes of the text, computed apart from the engine.
+class TextValue {
+  public:
+    explicit TextValue(const std::string &text) : t_(text) {}
+    long double value() {
+        long double v = sum();
+        return pos_ == t_.size() ? v : NAN;
+    }
+
+  private:
+    long double sum() {
+        long double v = product();
+        while (pos_ < t_.size() && (t_[pos_] == '+' || t_[pos_] == '-')) {
+            char op = t_[pos_++];
+            long double w = product();
+            v = op == '+' ? v + w : v - w;
+        }
+        return v;
+    }
+    long double product() {
+        long double v = unary();
+        while (pos_ < t_.size() && (t_[pos_] == '*' || t_[pos_] == '/')) {
+            char op = t_[pos_++];
+            long double w = unary();
+            v = op == '*' ? v * w : v / w;
+        }
+        return v;
+    }
+    long double unary() {
+        if (pos_ < t_.size() && (t_[pos_] == '-' || t_[pos_] == '+')) {
+            char op = t_[pos_++];
+            long double v = unary();
+            return op == '-' ? -v : v;
+        }
+        return primary();
+    }
+    long double primary() {
+        if (t_.compare(pos_, 5, "sqrt(") == 0) {
+            pos_ += 4;
+            return std::sqrt(bracket());
+        }
+        if (pos_ < t_.size() && t_[pos_] == '(') return bracket();
+        size_t start = pos_;
+        while (pos_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[pos_])) || t_[pos_] == '.')) pos_++;
+        return pos_ > start ? std::stold(t_.substr(start, pos_ - start)) : NAN;
+    }
+    long double bracket() {
+        pos_++;  // "("
+        long double v = sum();
+        if (pos_ >= t_.size() || t_[pos_] != ')') return NAN;
+        pos_++;
+        return v;
+    }
+    const std::string &t_;
+    size_t pos_ = 0;
+};
+
+long double valueOf(const std::string &text) { return TextValue(text).value(); }
+
+}  // namespace
+
+// Every exact text read back as a number is the value of the function: the sine and cosine
+// at each multiple of pi/b for the tabled denominators, and the tangent and cotangent too,
+// whose texts are divided only as their values are (a divisor that is no single operand
+// stands in brackets).
+TEST(Trigonometry, ExactTextsDenoteTheirValues) {
+    BigNumber bn;
+    const long double pi = 3.14159265358979323846264338327950288L;
+    for (int b : {1, 2, 3, 4, 5, 6, 8, 10, 12}) {
+        for (int k = -2 * b; k < 4 * b; k++) {
+            const long double angle = pi * k / b;
+            const std::string text = std::to_string(k) + "/" + std::to_string(b) + "pi";
+            const long double s = std::sin(angle), c = std::cos(angle);
+            EXPECT_NEAR(valueOf(bn.sine(text)), s, 1e-15L) << "sin " << text << " = " << bn.sine(text);
+            EXPECT_NEAR(valueOf(bn.cosine(text)), c, 1e-15L) << "cos " << text << " = " << bn.cosine(text);
+            for (bool cot : {false, true}) {
+                const std::string answer = cot ? bn.cotangent(text) : bn.tangent(text);
+                const long double divisor = cot ? s : c;
+                if (std::fabs(divisor) < 1e-12L) {  // a pole: the division by zero answers
+                    EXPECT_TRUE(answer == "+Inf" || answer == "-Inf") << text << " " << answer;
+                    continue;
+                }
+                const long double expected = cot ? c / s : s / c;
+                EXPECT_NEAR(valueOf(answer), expected, 1e-14L * std::max(1.0L, std::fabs(expected)))
+                    << (cot ? "cot " : "tan ") << text << " = " << answer;
+            }
+        }
+    }
+}
+
+TEST(Trigonometry, TangentTexts) {
+    struct {
+        const char *angle, *tangent, *cotangent;
+    } cases[] = {
+        {"1/4pi", "1", "1"},
+        {"1/3pi", "sqrt(3)", "sqrt(3)/3"},
+        {"1/6pi", "sqrt(3)/3", "sqrt(3)"},
+        {"5/12pi", "2+sqrt(3)", "2-sqrt(3)"},
+        {"11/12pi", "sqrt(3)-2", "-2-sqrt(3)"},
+        {"3/8pi", "sqrt(2)+1", "sqrt(2)-1"},
+        {"-1/3pi", "-sqrt(3)", "-sqrt(3)/3"},
+        {"--1/3pi", "sqrt(3)", "sqrt(3)/3"},
+        {"-11/12pi", "2-sqrt(3)", "2+sqrt(3)"},
+        {"60d", "sqrt(3)", "sqrt(3)/3"},
+        {"-45d", "-1", "-1"},
+        {"0.25pi", "1", "1"},
+        {"2pi", "0", "+Inf"},
+        // no exact tangent: the texts of sine and cosine, the divisor bracketed
+        {"1/15pi", "TODO...", "TODO..."},
+        {"x", "sin(x)/cos(x)", "cos(x)/sin(x)"},
+        {"x+1", "sin(x+1)/cos(x+1)", "cos(x+1)/sin(x+1)"},
+    };
+    BigNumber bn;
+    for (auto &c : cases) {
+        EXPECT_EQ(bn.tangent(c.angle), c.tangent) << c.angle;
+        EXPECT_EQ(bn.cotangent(c.angle), c.cotangent) << c.angle;
+    }
+    bn.setMode(1);  // the exact texts do not depend on the mode
+    EXPECT_EQ(bn.tangent("1/3pi"), "sqrt(3)");
+    EXPECT_EQ(bn.cotangent("1/4pi"), "1");
 }

@@ -68,7 +68,13 @@ const Transcript NATIVE_CALLS[] = {
      "2\n3\n3\n-3\n2\nx should be a valid real number.\n"},
     {"println floor(), ceil(1, 2), round(1, 2, 3), round(1.5, 2147483648d);",
      "Usage: floor(x)\nUsage: ceil(x)\nUsage: round(x)\nUsage: round(x)\n"},
-    {"println tau(12), tau(12d), tau(1), tau();", "6\n6\n1\n0\n"},
+    {"println tau(12), tau(12d), tau(1), tau(), tau(\"+012\");", "6\n6\n1\n0\n6\n"},
+    // counts with all their digits, exact roots of fractions, the Fermat test without the
+    // square-root witness, binomials past the machine words
+    {"println Primes(20000000, false), tau(\"963761198400\"), sqrt(\"1|4\"), sqrtn(\"1|8\", 3);",
+     "1270607\n6720\n1|2\n1|2\n"},
+    {"println ispseudoprime(4369), ispseudoprime(\"16843009\"), binom(\"100000000000000000000\", 2);",
+     "true\ntrue\n4999999999999999999950000000000000000000\n"},
     {"println biggest_factor(84), biggest_factor(97), biggest_factor();", "7\n97\n1\n"},
     {"println multiplicativeOrder(2, 7), multiplicativeOrder(10, 7), multiplicativeOrder(2);", "3\n6\n1\n"},
     {"println gcd(12, 18), gcd(12, 18, 5), gcd(-12, 18), gcd(12d, 18), gcd(12), gcd();", "6\n1\n6\n6\n1\n1\n"},
@@ -159,6 +165,12 @@ TEST_F(NativesTest, ArgumentsThatAreNoTextEndTheRun) {
         {"binom(nil, 2);", "binom: argument 1 is neither a string nor a number."},
         {"factorial(5, nil);", "factorial: argument 2 is neither a string nor a number."},
         {"EulerVarphi(nil);", "EulerVarphi: argument 1 is neither a string nor a number."},
+        // the check of the calculator's commands: a positive integer
+        {"tau(0);", "tau: 0 is not a positive integer."},
+        {"tau(\"1|2\");", "tau: 1|2 is not a positive integer."},
+        {"biggest_factor(\"-4\");", "biggest_factor: -4 is not a positive integer."},
+        {"EulerVarphi(2.5);", "EulerVarphi: 2.5 is not a positive integer."},
+        {"EulerVarphi(\"\");", "EulerVarphi:  is not a positive integer."},
         {"class A {} Shorten(A, 1d);", "Shorten: argument 1 is neither a string nor a number."},
         {"fun f() {} truncate(f, 1d);", "truncate: argument 1 is neither a string nor a number."},
         {"class A {} ln(A());", "ln: argument 1 is neither a string nor a number."},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script_test_support.h"
+#include "stop_request.h"
 #include "value.h"
 
 namespace {
@@ -292,6 +293,21 @@ TEST_F(ValueObjects, LongStringsPrintWhole) {
     ScriptValue s = value_from_object(string_copy(digits.c_str(), static_cast<int>(digits.size())));
     EXPECT_EQ(capture_stdout([&] { value_print(s); }), digits);
     EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, s); }), digits);
+}
+
+// A list of millions of items takes seconds to print: the walk looks at the stop request and
+// ends with the engine's stop, which the run's entry answers.
+TEST_F(ValueObjects, PrintingALongListEndsAtAStopRequest) {
+    ListObject *list = new_list();
+    ScriptValue v = value_from_object(list);
+    vm_push(v);
+    for (int i = 0; i < 10000; ++i) list_append(list, value_from_number(i));
+    std::string text;
+    EXPECT_EQ(value_text(text, 100, v), 58890u);  // the whole text is counted, its start kept
+    requestEngineStop();
+    EXPECT_THROW(value_text(text, 100, v), EngineStopped);
+    clearEngineStop();
+    vm_pop();
 }
 
 TEST_F(ValueObjects, ListThatContainsItselfPrintsOnce) {

@@ -43,6 +43,54 @@ TEST(NumberTheoryOracle, GcdLcmAndModularPowers) {
     cases.check();
 }
 
+// Modular powers on each road against GMP: machine words, Montgomery's arithmetic of every
+// width, the long moduli from their threshold on, even moduli (2^s times an odd part, joined by
+// the Chinese remainder theorem, and the decimal road past the binary part's bound), the
+// modulus 1, the exponent 0 and exponents around each window size, bases above the modulus,
+// zero and negative.
+TEST(NumberTheoryOracle, ModularPowersOnEveryRoad) {
+    oracle::Rng rng = oracle::rngFor(30);
+    gmp_randclass gmp(gmp_randinit_default);
+    gmp.seed(static_cast<unsigned long>(rng()));
+    BigNumber bn;
+    auto check = [&](const mpz_class &b, const mpz_class &e, const mpz_class &m) {
+        mpz_class expected = 1;
+        if (e != 0) mpz_powm(expected.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
+        ASSERT_EQ(bn.int_expmod(b.get_str(), e.get_str(), m.get_str()), expected.get_str())
+            << b << "^" << e << " mod " << m;
+    };
+    auto odd = [&](size_t bits) {
+        mpz_class m = gmp.get_z_bits(bits);
+        mpz_setbit(m.get_mpz_t(), bits - 1);
+        mpz_setbit(m.get_mpz_t(), 0);
+        return m;
+    };
+    auto bases = [&](const mpz_class &m) {  // below m, above it, zero, m - 1, negative
+        mpz_class r = gmp.get_z_range(m);
+        return std::vector<mpz_class>{r, r + m * 5, 0, m - 1, -r};
+    };
+    // odd moduli: one word to past the long moduli's threshold (256 words), exponents shorter
+    // as the modulus grows
+    for (size_t words : {1, 2, 3, 4, 6, 8, 9, 17, 52, 255, 256, 257})
+        for (size_t ebits : {0, 1, 2, 24, 25, 80, 81, 240, 241, 700, 2000, 6001, 18001}) {
+            if ((words > 52 && ebits > 81) || (words > 9 && ebits > 2000)) continue;
+            mpz_class m = odd(64 * words - (words % 2 ? 0 : 3)), e = ebits ? mpz_class(odd(ebits) - (ebits % 3 == 0)) : mpz_class(0);
+            for (const mpz_class &b : bases(m)) check(b, e, m);
+        }
+    // even moduli: 2^s o for a few odd parts, s on both sides of the word and of the binary
+    // part's bound (4096 bits)
+    for (size_t s : {1, 63, 64, 65, 200, 4096, 4097})
+        for (size_t obits : {0, 2, 150, 2600}) {
+            mpz_class m = (obits ? odd(obits) : mpz_class(1)) << s;
+            for (size_t ebits : {1, 30, 300}) {
+                mpz_class e = odd(ebits);
+                for (const mpz_class &b : bases(m)) check(b, e, m);
+                check(2, e, m);  // an even base whose power vanishes modulo 2^s
+            }
+        }
+    for (const mpz_class &e : {mpz_class(0), mpz_class(1), odd(100)}) check(7, e, 1);
+}
+
 TEST(NumberTheoryOracle, ContinuedFractions) {
     oracle::Rng rng = oracle::rngFor(19);
     BigNumber bn;

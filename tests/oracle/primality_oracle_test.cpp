@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "nat/nat.h"
 #include "number_theory/factor_search.h"
+#include "number_theory/long_modulus.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/siqs.h"
 #include "oracle/oracle_support.h"
@@ -94,6 +95,58 @@ TEST(PrimalityOracle, CarmichaelAndStrongPseudoprimes) {
     for (const char *n : strong) {
         EXPECT_FALSE(bn.isPrime(n)) << n;
         expectFactorisation(bn, mpz_class(n));
+    }
+}
+
+// The arithmetic of long moduli (decimal limbs, a kept reciprocal) against GMP, on moduli of a
+// word to past the length from which the tests take it.
+TEST(PrimalityOracle, LongModulusArithmetic) {
+    oracle::Rng rng = oracle::rngFor(31);
+    gmp_randclass gmp(gmp_randinit_default);
+    gmp.seed(static_cast<unsigned long>(rng()));
+    auto toNat = [](const mpz_class &z) { return nat::from_decimal(z.get_str()); };
+    auto text = [](const nat::Nat &a) { return a.empty() ? std::string("0") : nat::to_decimal(a); };
+    for (size_t words : {1, 2, 7, 40, 257}) {
+        mpz_class n = gmp.get_z_bits(64 * words);
+        mpz_setbit(n.get_mpz_t(), 64 * words - 1);
+        mpz_setbit(n.get_mpz_t(), 0);
+        const ntheory::LongModulus m(toNat(n));
+        for (int i = 0; i < 6; i++) {
+            mpz_class x = i == 0 ? n - 1 : i == 1 ? mpz_class(0) : gmp.get_z_range(n), y = gmp.get_z_range(n);
+            const nat::Nat a = m.fromNat(toNat(x)), b = m.fromNat(toNat(y + n * 3));
+            const mpz_class v = i % 2 ? mpz_class(999999999) : mpz_class(1000000007);
+            EXPECT_EQ(text(m.mul(a, b)), mpz_class(x * y % n).get_str()) << words;
+            EXPECT_EQ(text(m.sqr(a)), mpz_class(x * x % n).get_str()) << words;
+            EXPECT_EQ(text(m.add(a, b)), mpz_class((x + y) % n).get_str()) << words;
+            EXPECT_EQ(text(m.sub(a, b)), mpz_class(((x - y) % n + n) % n).get_str()) << words;
+            EXPECT_EQ(text(m.mulSmall(a, v.get_ui())), mpz_class(x * v % n).get_str()) << words;
+            mpz_class twice = 2 * mpz_class(text(m.half(a)));
+            EXPECT_EQ(mpz_class(twice % n), x) << words;
+            mpz_class e = gmp.get_z_bits(words > 40 ? 70 : 300), expected;
+            mpz_powm(expected.get_mpz_t(), x.get_mpz_t(), e.get_mpz_t(), n.get_mpz_t());
+            EXPECT_EQ(text(m.valueNat(m.pow(a, ntheory::toWords(toNat(e))))), expected.get_str()) << words;
+        }
+    }
+}
+
+// Baillie-PSW on the long moduli's arithmetic gives the verdicts of the words' (and GMP's) on
+// primes, their products, Carmichael numbers and strong pseudoprimes to base 2.
+TEST(PrimalityOracle, BailliePswOnBothArithmetics) {
+    oracle::Rng rng = oracle::rngFor(32);
+    std::vector<mpz_class> numbers = carmichaelNumbers(rng, 20);
+    for (const char *n : {"3825123056546413051", "318665857834031151167461", "3317044064679887385961981"})
+        numbers.emplace_back(n);
+    for (size_t digits : {20, 26, 40, 90}) {
+        mpz_class p = randomPrime(rng, digits);
+        numbers.push_back(p);
+        numbers.push_back(p * randomPrime(rng, 30));
+        numbers.push_back(p * p);
+        numbers.push_back(mpz_class(randomNumber(rng, digits)) * 2 + 1);
+    }
+    for (const mpz_class &n : numbers) {
+        const nat::Nat value = nat::from_decimal(n.get_str());
+        EXPECT_EQ(ntheory::isProbablePrimeOnLimbs(value), gmpPrime(n)) << n;
+        EXPECT_EQ(ntheory::isProbablePrime(value), gmpPrime(n)) << n;
     }
 }
 

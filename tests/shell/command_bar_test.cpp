@@ -1,6 +1,7 @@
 // The command bar: its commands typed into the field, the answers in the field and in message
 // boxes, the history, and the Euler-circuit tool it runs.
 #include <functional>
+#include <memory>
 
 #include "commands.h"
 #include "shell_test_support.h"
@@ -281,6 +282,80 @@ TEST_F(CommandBarTest, HistoryShowsTheDevelopmentHistory) {
     EXPECT_TRUE(shell->GetActiveTab().isVirtual);
     EXPECT_EQ(editorText(shell->GetActiveEditor()).rfind("Tovrel Development History\n", 0), 0u);
     EXPECT_EQ(field(), L"");
+}
+
+std::wstring clipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *units = static_cast<const wchar_t *>(GlobalLock(memory))) text = units;
+        GlobalUnlock(memory);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// A key as it comes through the message loop (accelerators first), with Ctrl held or not.
+void loopKey(Tovrel &shell, HWND window, WPARAM key, bool ctrl) {
+    std::unique_ptr<HeldKey> held = ctrl ? std::make_unique<HeldKey>(VK_CONTROL) : nullptr;
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, LPARAM(0xC0000001));
+    pump(shell);
+}
+
+std::pair<DWORD, DWORD> fieldSelection(HWND field) {
+    DWORD start = 0, end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// The edit keys act on the text field that has the focus (the bar's, the Find dialog's), never
+// on the document behind it.
+TEST_F(CommandBarTest, EditKeysEditTheFieldThatHasTheFocus) {
+    setDocument("the document");
+    SendMessageW(shell->GetActiveEditor(), SCI_SETSEL, 2, 2);
+    pump(*shell);
+    const std::wstring title = windowText(main());
+    HWND bar = shell->commandEdit;
+    SetFocus(bar);
+    SetWindowTextW(bar, L"abc");
+    SendMessageW(bar, EM_SETSEL, 3, 3);
+    loopKey(*shell, bar, 'A', true);
+    EXPECT_EQ(fieldSelection(bar), std::make_pair(DWORD(0), DWORD(3)));
+    loopKey(*shell, bar, 'C', true);
+    EXPECT_EQ(clipboardText(), L"abc");
+    loopKey(*shell, bar, VK_BACK, false);
+    EXPECT_EQ(field(), L"") << "Backspace takes the selected text";
+    loopKey(*shell, bar, 'V', true);
+    loopKey(*shell, bar, 'V', true);
+    EXPECT_EQ(field(), L"abcabc");
+    loopKey(*shell, bar, 'A', true);
+    loopKey(*shell, bar, 'X', true);
+    EXPECT_EQ(field(), L"");
+    EXPECT_EQ(clipboardText(), L"abcabc");
+    loopKey(*shell, bar, 'Z', true);
+    EXPECT_EQ(field(), L"abcabc") << "undo brings the cut text back";
+    SendMessageW(bar, EM_SETSEL, 0, 0);
+    loopKey(*shell, bar, VK_DELETE, false);
+    EXPECT_EQ(field(), L"bcabc");
+    loopKey(*shell, bar, VK_RETURN, false);
+    EXPECT_EQ(field(), L"Unknown command: bcabc");
+
+    EXPECT_EQ(editorText(shell->GetActiveEditor()), "the document");
+    EXPECT_EQ(SendMessageW(shell->GetActiveEditor(), SCI_GETSELECTIONEND, 0, 0), 2) << "the document's selection stays";
+    EXPECT_EQ(windowText(main()), title);
+
+    command(CmdFind);
+    ASSERT_NE(shell->findDialog, nullptr);
+    HWND findField = GetDlgItem(shell->findDialog, IDC_FIND_TEXT);
+    SetWindowTextW(findField, L"needle");
+    SendMessageW(findField, EM_SETSEL, 0, 0);
+    loopKey(*shell, findField, 'A', true);
+    EXPECT_EQ(fieldSelection(findField), std::make_pair(DWORD(0), DWORD(6)));
+    loopKey(*shell, findField, 'V', true);
+    EXPECT_EQ(windowText(findField), L"abcabc");
+    EXPECT_EQ(editorText(shell->GetActiveEditor()), "the document");
+    EXPECT_TRUE(boxes.seen().empty());
 }
 
 // Escape hides the bar and hands the keys to the active editor.

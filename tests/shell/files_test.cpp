@@ -381,6 +381,59 @@ TEST_F(FilesTest, EditorFontsAndTheLineNumberMargin) {
     EXPECT_EQ(SendMessageW(editor, SCI_GETMARGINWIDTHN, 0, 0), 44);
 }
 
+void putOnClipboard(HWND owner, const std::wstring &text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto *units = static_cast<wchar_t *>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, units);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// A document keeps the line ends of the file it came from: a line typed with Enter and lines
+// pasted (the clipboard's end with CR LF) end as the file's lines end. A new document's end
+// with CR LF.
+TEST_F(FilesTest, TypedAndPastedLinesEndAsTheFilesLinesEnd) {
+    struct Case {
+        const char *what;
+        std::string file;   // empty: a new document, "alpha" typed into it
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"LF", "alpha\n", "alpha\nbeta\none\ntwo\n"},
+        {"CR LF", "alpha\r\n", "alpha\r\nbeta\r\none\r\ntwo\r\n"},
+        {"CR", "alpha\r", "alpha\rbeta\rone\rtwo\r"},
+        {"mostly LF", "alpha\nx\r\ny\n", "alpha\nbeta\none\ntwo\nx\r\ny\n"},
+        {"a new document", "", "alpha\r\nbeta\r\none\r\ntwo"},
+    };
+    putOnClipboard(main(), L"one\r\ntwo");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = folder.file(L"lines.txt"), copy = folder.file(L"lines-saved.txt");
+        if (c.file.empty()) {
+            command(CmdNew);
+            modifyActive(L"alpha");
+        } else {
+            writeBytes(path, c.file);
+            shell->OpenFileByPath(path);
+        }
+        HWND editor = active().editorWindow;
+        pressKey(editor, VK_END);
+        pressKey(editor, VK_RETURN);
+        typeText(editor, L"beta");
+        pressKey(editor, VK_RETURN);
+        SendMessageW(editor, SCI_PASTE, 0, 0);
+        pump(*shell);
+        ASSERT_TRUE(shell->SaveTabToFile(&active(), copy));
+        EXPECT_EQ(readBytes(copy), c.saved);
+        boxes.answer({IDNO});
+        shell->CloseActiveTab();
+        boxes.forget();
+    }
+}
+
 // New asks about the active tab's changes; Cancel opens nothing, No opens a tab and keeps the
 // modified one as it was. Opening a file into a modified tab opens a new tab instead.
 TEST_F(FilesTest, TheUnsavedChangesQuestion) {

@@ -80,6 +80,55 @@ TEST_F(DocumentTest, ReplaceAllIsOneUndoStepWithItsCount) {
     }
 }
 
+LRESULT CALLBACK countChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR *>(lParam)->code == SCN_MODIFIED)
+        ++*reinterpret_cast<int *>(count);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK countPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+    if (message == WM_PAINT) ++*reinterpret_cast<int *>(count);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Replace All of many matches, from the dialog and from the command bar, is one change of the
+// text (its removal and its insertion), one undo step and one repaint.
+TEST_F(DocumentTest, ReplaceAllOfManyMatchesIsOneChange) {
+    std::string text;
+    for (int line = 0; line < 2000; ++line) text += "foo bar " + std::to_string(line) + "\n";
+    std::string replaced = text;
+    for (size_t at = 0; (at = replaced.find("foo", at)) != std::string::npos; at += 3) replaced.replace(at, 3, "baz");
+    for (bool fromTheBar : {false, true}) {
+        setText(text.c_str());
+        SetFocus(shell->commandEdit); // no blinking caret paints meanwhile
+        UpdateWindow(editorWindow());
+        int changes = 0, paints = 0;
+        SetWindowSubclass(shell->tabControl, countChanges, 1, reinterpret_cast<DWORD_PTR>(&changes));
+        SetWindowSubclass(editorWindow(), countPaints, 1, reinterpret_cast<DWORD_PTR>(&paints));
+        boxes.forget();
+        if (fromTheBar) {
+            SetWindowTextW(shell->commandEdit, L"replace foo baz");
+            pressKey(shell->commandEdit, VK_RETURN);
+        } else {
+            shell->findText = L"foo";
+            shell->replaceText = L"baz";
+            shell->ReplaceAll();
+        }
+        pump(*shell);
+        UpdateWindow(editorWindow());
+        RemoveWindowSubclass(shell->tabControl, countChanges, 1);
+        RemoveWindowSubclass(editorWindow(), countPaints, 1);
+        EXPECT_EQ(editorText(editorWindow()), replaced);
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(boxes.seen()[0].text, fromTheBar ? L"Replaced 2000 occurrences" : L"替换了 2000 处");
+        EXPECT_EQ(changes, 2) << "the old text out, the new text in";
+        EXPECT_EQ(paints, 1);
+        EXPECT_EQ(caret(), int64_t(replaced.rfind("baz") + 3)) << "after the last replacement";
+        SendMessageW(editorWindow(), SCI_UNDO, 0, 0);
+        EXPECT_EQ(editorText(editorWindow()), text) << "one undo step";
+    }
+}
+
 TEST_F(DocumentTest, ReplaceOneTakesOnlyTheExactSelection) {
     setText("Abc abc");
     shell->findText = L"abc";

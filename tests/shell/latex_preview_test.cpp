@@ -113,4 +113,53 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     SetEnvironmentVariableW(L"WINEDLLOVERRIDES", had > 0 && had < 512 ? overrides : nullptr);
 }
 
+// No browser, and a handler for addresses that takes the page and opens nothing that connects
+// (wine's own, with a browser list that starts nothing): the status bar says at once what goes
+// on, the page goes to the handler (the bridge's road when it finds no browser), and the
+// preview gives up after the few seconds it gives a handler, with one message.
+TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    // The list the test run set (or none) comes back afterwards.
+    wchar_t before[256] = L"";
+    DWORD size = sizeof before, type = 0;
+    const bool had = RegQueryValueExW(key, L"Browsers", nullptr, &type, reinterpret_cast<BYTE *>(before), &size) ==
+                     ERROR_SUCCESS;
+    const wchar_t browsers[] = L"true"; // the Unix program that does nothing, successfully
+    RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE *>(browsers), sizeof browsers);
+    struct Restore {
+        HKEY key;
+        bool had;
+        const wchar_t *before;
+        DWORD size;
+        ~Restore() {
+            if (had) RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE *>(before), size);
+            else RegDeleteValueW(key, L"Browsers");
+            RegCloseKey(key);
+        }
+    } restore{key, had, before, size};
+
+    setText("$x^2$");
+    const auto start = std::chrono::steady_clock::now();
+    SendMessageW(main(), WM_COMMAND, CmdToolLatex, 0);
+    EXPECT_NE(statusPart(shell->statusBar, 2).find(L"LaTeX preview: starting a browser"), std::wstring::npos);
+    bool handlerSaid = false;
+    const auto deadline = start + std::chrono::seconds(40);
+    while (shell->LatexPreviewStarting() && std::chrono::steady_clock::now() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+        handlerSaid = handlerSaid || statusPart(shell->statusBar, 2).find(L"asking the system to open the page") !=
+                                         std::wstring::npos;
+    }
+    pump(*shell);
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_TRUE(handlerSaid);
+    EXPECT_LT(took.count(), 12) << "the handler's few seconds, not a browser's fifteen, nor two waits";
+    EXPECT_EQ(seenBoxes(), (Boxes{{L"错误", L"没有找到可用的浏览器，无法显示 LaTeX 预览！"}}));
+    EXPECT_EQ(shell->latexWindow, 0u);
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled") << "the note went";
+}
+
 } // namespace

@@ -328,8 +328,8 @@ TEST_F(TerminalTest, TheConsoleFaceIsFixedPitch) {
 
 namespace {
 
-// A line that runs without end takes no hostage: the window answers meanwhile, what is typed
-// waits as input, Ctrl+C stops the run with "Stopped." and the calculator answers again.
+// A line that runs without end takes no hostage: the window answers meanwhile, a line entered
+// waits, Ctrl+C stops the run with "Stopped.", and the waiting line goes on after it.
 TEST_F(TerminalTest, AnEndlessRunIsStoppedByCtrlC) {
     enterLine(L":mode kscript");
     enterLine(L"while (true) {}");
@@ -345,8 +345,58 @@ TEST_F(TerminalTest, AnEndlessRunIsStoppedByCtrlC) {
     EXPECT_EQ(shell->tabs.size(), 3u);
     shell->SwitchToTab(1);
     typeText(window, L"1+2");
-    pressKey(window, VK_RETURN); // kept as input while the run goes on
+    pressKey(window, VK_RETURN); // waits while the run goes on
     pump(*shell);
+    EXPECT_TRUE(shell->RunBusy());
+    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "");
+
+    {
+        HeldKey control(VK_CONTROL);
+        pressKey(window, 'C');
+    }
+    settle();
+    EXPECT_FALSE(shell->RunBusy());
+    const std::string text = editorText(window), end = ":do\nStopped.\n\n> \n> 1+2\n\n> ";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << "collected as script source";
+    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
+    enterLine(L":q");
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+}
+
+// Waits, pumping, until the console holds the text; false when it does not within seconds.
+bool consoleShows(Tovrel &shell, HWND console, const std::string &text) {
+    for (int round = 0; round < 2000; ++round) {
+        if (editorText(console).find(text) != std::string::npos) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(shell);
+    }
+    return false;
+}
+
+const std::string kRunningNote = "[running: Ctrl+C or Ctrl+Break stops it]\n";
+const std::wstring kRunningStatus = L"Running: Ctrl+Break (or Ctrl+C in the terminal) stops it";
+
+// While a run goes the status bar says so and how to stop it, and so does the terminal after a
+// moment; a line entered meanwhile is shown waiting and runs once the run has ended, before
+// what was typed after it. The notes go with the run: the console keeps the lines and answers.
+TEST_F(TerminalTest, ARunIsShownAndALineEnteredMeanwhileWaits) {
+    enterLine(L":mode kscript");
+    enterLine(L"while (true) {}");
+    HWND window = console();
+    typeText(window, L":q");
+    pressKey(window, VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    EXPECT_NE(statusPart(shell->statusBar, 2).find(kRunningStatus), std::wstring::npos);
+    ASSERT_TRUE(consoleShows(*shell, window, ":q\n" + kRunningNote));
+
+    typeText(window, L"1+2");
+    pressKey(window, VK_RETURN);
+    pump(*shell);
+    EXPECT_NE(editorText(window).find(kRunningNote + "[waiting] 1+2\n"), std::string::npos);
+    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "");
+    typeText(window, L"4");
     EXPECT_TRUE(shell->RunBusy());
 
     {
@@ -355,15 +405,54 @@ TEST_F(TerminalTest, AnEndlessRunIsStoppedByCtrlC) {
     }
     settle();
     EXPECT_FALSE(shell->RunBusy());
-    const std::string text = editorText(window);
-    EXPECT_EQ(text.substr(text.size() - std::string(":do\nStopped.\n\n> \n> 1+2").size()), ":do\nStopped.\n\n> \n> 1+2");
-    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "1+2");
+    const std::string text = editorText(window), end = ":q\nStopped.\n\n> \n>> 1+2\n3\n>> 4";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    EXPECT_EQ(text.find("[running"), std::string::npos);
+    EXPECT_EQ(text.find("[waiting"), std::string::npos);
+    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "4");
+    EXPECT_EQ(terminal().history.back(), L"1+2");
+    EXPECT_EQ(statusPart(shell->statusBar, 2).find(L"Running"), std::wstring::npos);
+}
+
+// A run of the run-code command is shown too: in the status bar at once, and in a terminal
+// opened meanwhile; Ctrl+Break stops it from whichever window has the keys.
+TEST_F(TerminalTest, ARunOfTheDocumentIsShownAndCtrlBreakStopsItAnywhere) {
+    command(CmdClose); // the terminal
+    ASSERT_EQ(shell->tabs.size(), 1u);
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("while (true) {}"));
+    SendMessageW(main(), WM_COMMAND, CmdRunCode, 0);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    EXPECT_NE(statusPart(shell->statusBar, 2).find(kRunningStatus), std::wstring::npos);
+    shell->OpenTerminal();
+    EXPECT_EQ(editorText(console()), kWelcome.substr(0, kWelcome.size() - 3) + "~# \n" + kRunningNote)
+        << "the new terminal says so at once";
+    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal (running)");
+
+    boxes.forget();
+    shell->SwitchToTab(0);
+    PostMessageW(shell->GetActiveEditor(), WM_KEYDOWN, VK_CANCEL, 1);
+    settle();
+    EXPECT_FALSE(shell->RunBusy());
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"Stopped.");
+    EXPECT_EQ(editorText(console()), kWelcome) << "the note went with the run";
+    EXPECT_EQ(terminal().inputStart, int64_t(kWelcome.size()));
+}
+
+// Typing over Select All in the console: the selection is left and the keys go to the input.
+TEST_F(TerminalTest, TypingOverASelectionOfEverythingGoesToTheInput) {
+    HWND window = console();
+    typeText(window, L"1+");
+    command(CmdSelectAll);
+    typeText(window, L"2");
+    pump(*shell);
+    EXPECT_EQ(editorText(window), kWelcome + "1+2");
+    EXPECT_EQ(SendMessageW(window, SCI_GETSELECTIONSTART, 0, 0), SendMessageW(window, SCI_GETSELECTIONEND, 0, 0));
     pressKey(window, VK_RETURN);
     settle();
-    EXPECT_NE(editorText(window).find("> 1+2\n\n> "), std::string::npos) << "collected as script source";
-    enterLine(L":q");
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(editorText(window), kWelcome + "1+2\n3\n>> ");
 }
 
 // Ctrl+Break stops too; closing the terminal during a run stops the run first.
@@ -384,12 +473,12 @@ TEST_F(TerminalTest, CtrlBreakAndClosingStopARun) {
     EXPECT_EQ(shell->tabs.size(), 1u);
 }
 
-// A calculator line that computes long (the sieve up to four thousand million) is stopped the
+// A calculator line that computes long (counting the primes up to four thousand million) is stopped the
 // same way: the engine's loop sees the request, the answer is "Stopped." and the next line
 // computes.
 TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     HWND window = console();
-    typeText(window, L"Primes(4000000000)");
+    typeText(window, L"Primes(4000000000,false)");
     pressKey(window, VK_RETURN);
     pump(*shell);
     ASSERT_TRUE(shell->RunBusy());
@@ -404,7 +493,7 @@ TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     settle();
     EXPECT_FALSE(shell->RunBusy());
     const std::string text = editorText(window);
-    const std::string end = "Primes(4000000000)\nStopped.\n>> ";
+    const std::string end = "Primes(4000000000,false)\nStopped.\n>> ";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
     EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");

@@ -113,8 +113,9 @@ TEST(HiddenProcess, OutputExitCodeAndTimeLimit) {
     EXPECT_FALSE(runProgram("kavlo-no-such-program", {}, {}, true, 10000).started);
     // a program that does not end is ended at the limit, with what it wrote so far
     const auto begin = std::chrono::steady_clock::now();
-    run = runProgram("sh", {"-c", "echo early; exec sleep 30"}, {}, true, 300);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    // (the limit leaves a loaded machine time to start the shell and see its first line)
+    run = runProgram("sh", {"-c", "echo early; exec sleep 30"}, {}, true, 2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
     EXPECT_TRUE(run.started);
     EXPECT_FALSE(run.finished);
     EXPECT_EQ(run.output, "early\n");

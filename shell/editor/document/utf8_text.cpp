@@ -67,8 +67,18 @@ Position PreviousCharacter(const TextDocument &doc, Position pos) {
 std::u16string Utf8ToUtf16(std::string_view bytes, std::vector<Position> *byteOf) {
     std::u16string out;
     out.reserve(bytes.size());
-    if (byteOf) byteOf->clear();
+    if (byteOf) {
+        byteOf->clear();
+        byteOf->reserve(bytes.size() + 1);
+    }
     for (size_t i = 0; i < bytes.size();) {
+        // ASCII, most of a line, without the decoder: a long line is laid out at every key
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            out += char16_t(bytes[i]);
+            if (byteOf) byteOf->push_back(Position(i));
+            ++i;
+            continue;
+        }
         int length = 0;
         const size_t before = out.size();
         utf8::appendUtf16(out, Decode(bytes.substr(i), length));

@@ -25,8 +25,14 @@ constexpr unsigned SCI_SETTARGETSTART = 2190;
 constexpr unsigned SCI_SETTARGETEND = 2192;
 constexpr unsigned SCI_REPLACETARGET = 2194;   // (length or -1 for a NUL-ended text, text)
 constexpr unsigned SCI_APPENDTEXT = 2282;      // (length, bytes): the caret stays
+// The component's own: every match replaced in one pass, as one undo step and one change, the
+// caret after the last replacement; (SCFIND_* flags, SciReplaceAll *) -> the count. Each search
+// goes on right after the replacement before it, so a replacement is never searched again.
+constexpr unsigned SCI_REPLACEALL = 9001;
 
 // Editing.
+constexpr unsigned SCI_GETEOLMODE = 2030;
+constexpr unsigned SCI_SETEOLMODE = 2031;       // SC_EOL_*: what Enter inserts and pasted line ends become
 constexpr unsigned SCI_REDO = 2011;
 constexpr unsigned SCI_SELECTALL = 2013;
 constexpr unsigned SCI_BEGINUNDOACTION = 2078;  // everything up to the matching end is one undo step
@@ -115,6 +121,9 @@ constexpr int SC_WRAP_WORD = 1;
 constexpr int SC_WRAP_CHAR = 2;
 constexpr int SC_CP_UTF8 = 65001;
 constexpr int SCLEX_CPP = 3;
+constexpr int SC_EOL_CRLF = 0;
+constexpr int SC_EOL_CR = 1;
+constexpr int SC_EOL_LF = 2;
 constexpr int SCFIND_WHOLEWORD = 2;
 constexpr int SCFIND_MATCHCASE = 4;
 
@@ -133,6 +142,11 @@ struct SciTextToFind {
     SciCharRange chrg;    // searched from cpMin towards cpMax (backwards when cpMin > cpMax)
     const char *lpstrText;
     SciCharRange chrgText;  // the match found
+};
+
+struct SciReplaceAll {
+    const char *find;         // NUL-ended
+    const char *replacement;  // NUL-ended
 };
 
 #ifdef _WIN32

@@ -96,7 +96,19 @@ void EditorWindow::DeleteForward(bool word) {
 
 void EditorWindow::SetText(std::string_view bytes) { ReplaceRange(0, doc.Length(), bytes, CaretAfter::AtStart); }
 
-void EditorWindow::InsertNewLine() { ReplaceSelection("\r\n"); }
+void EditorWindow::InsertNewLine() { ReplaceSelection(LineEndBytes(eolMode)); }
+
+Position EditorWindow::ReplaceAll(std::string_view needle, std::string_view replacement, int flags) {
+    if (doc.ReadOnly()) return 0;
+    const SearchOptions options{(flags & SCFIND_MATCHCASE) != 0, (flags & SCFIND_WHOLEWORD) != 0};
+    const ReplacePlan plan = PlanReplaceAll(doc, needle, replacement, options);
+    if (plan.count == 0) return 0;
+    Changes changes;
+    if (!doc.Replace(plan.start, plan.end, plan.text, &changes)) return 0;
+    // the text after the last replacement is the document's own: the caret goes before it
+    Commit(changes, plan.start + Position(plan.text.size()));
+    return plan.count;
+}
 
 void EditorWindow::InsertTab() {
     if (useTabs) {

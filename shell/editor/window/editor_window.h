@@ -4,6 +4,7 @@
 
 #include "editor_lexer.h"
 #include "editor_messages.h"
+#include "line_ends.h"
 #include "text_document.h"
 
 #include <windows.h>
@@ -81,6 +82,8 @@ private:
     void DeleteForward(bool word);
     void SetText(std::string_view bytes);
     void InsertNewLine();
+    // Every match in one change and one undo step; the count.
+    Position ReplaceAll(std::string_view needle, std::string_view replacement, int flags);
     void InsertTab();
 
     // notify.cpp
@@ -170,6 +173,7 @@ private:
     int tabWidth = 8;
     int indent = 0;
     bool useTabs = true;
+    LineEnd eolMode = LineEnd::CrLf;  // what Enter inserts; pasted line ends become it too
     int wrapMode = SC_WRAP_NONE;
     int fontQuality = 0;
     int modEventMask = SC_MODEVENTMASKALL;

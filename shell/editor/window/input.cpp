@@ -229,7 +229,8 @@ void EditorWindow::Paste() {
         }
     }
     CloseClipboard();
-    if (!text.empty()) ReplaceSelection(Utf16ToUtf8(text));
+    // pasted lines end as the document's own do
+    if (!text.empty()) ReplaceSelection(ConvertLineEnds(Utf16ToUtf8(text), eolMode));
 }
 
 void EditorWindow::Clear() {

@@ -125,7 +125,18 @@ bool EditorWindow::ComponentMessage(UINT message, WPARAM wParam, LPARAM lParam, 
              return LRESULT(found);
          }},
 
+        {SCI_REPLACEALL, [](EditorWindow &e, WPARAM w, LPARAM l) -> LRESULT {
+             const auto *replace = reinterpret_cast<const SciReplaceAll *>(l);
+             if (!replace || !replace->find || !replace->replacement) return 0;
+             return LRESULT(e.ReplaceAll(replace->find, replace->replacement, int(w)));
+         }},
+
         // editing
+        {SCI_GETEOLMODE, [](EditorWindow &e, WPARAM, LPARAM) -> LRESULT { return LRESULT(e.eolMode); }},
+        {SCI_SETEOLMODE, [](EditorWindow &e, WPARAM w, LPARAM) -> LRESULT {
+             if (w <= WPARAM(SC_EOL_LF)) e.eolMode = LineEnd(w);
+             return 0;
+         }},
         {SCI_BEGINUNDOACTION, [](EditorWindow &e, WPARAM, LPARAM) -> LRESULT {
              e.doc.BeginUndoGroup();
              return 0;
