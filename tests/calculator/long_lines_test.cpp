@@ -102,6 +102,11 @@ TEST_F(LongLinesTest, ALongSumIsAnsweredAndStopped) {
     for (int k = 1; k < 300000; k++) line += "+1";
     EXPECT_EQ(enter(line), texts::engineAnswer("300000"));
     ASSERT_EQ(enter("1+2"), texts::scriptAnswer("3"));
+    // The line that is stopped is long enough to be still running when the stop comes, however
+    // fast the build: a Release build answers the sum above in well under the stopper's wait.
+    std::string longer = line;
+    for (int k = 0; k < 20; k++) longer += "+" + line;
+    line = longer;
     EXPECT_EQ(enterStopped(line), "Stopped.\n>> ");
     EXPECT_EQ(enter("_"), texts::lastAnswer("3"));
     EXPECT_EQ(enter("1+2"), texts::scriptAnswer("3"));
