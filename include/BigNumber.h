@@ -426,7 +426,7 @@ private:
                                         const std::string &at, bool aNeg, bool bNeg);
     std::string fractionQuotient(const std::string &a, const std::string &b);
     std::string fractionRemainder(const std::string &a, const std::string &b);
-    std::string walkFractionPostfix(const std::vector<std::string> &fields, bool traced);
+    std::string walkFractionPostfix(const std::string &postfixText, bool traced);
     std::string complexPower(const std::string &a, const std::string &b);
 
     // ---- helpers of the falling products (arith/factorials.cpp) ----

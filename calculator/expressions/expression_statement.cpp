@@ -17,6 +17,7 @@
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
+#include "stop_request.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
 
@@ -107,13 +108,15 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     KV_Matrix matrix;
     int code = 0;
     if (has_only_expr_chars(text)) {
-        inputLine = text;
+        inputLine = std::move(text);
     } else {
         code = inputcmd2expr(*this, text, used_variable_names, undefined_names, inputLine, matrix);
     }
     const std::string written = output.str();
     output.str("");
     output << before;
+    // A long line takes a while at every step: the stop request is looked at between them.
+    engineStopPoint();
 
     core.setExpression(inputLine);
     const int32_t mode = core.getMode();
@@ -139,7 +142,8 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     const int status = runPrintStatement(core, text);
     if (clearStreams) clearAnswerStreams();
     if (status == 0) {
-        output << printedValue() << "\n" << kPrompt;
+        writePrintedValue(output);
+        output << "\n" << kPrompt;
         return true;
     }
     const std::string error = scriptMemoryError();
@@ -149,25 +153,29 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
 }
 
 bool Calculator::answerNumerical(int32_t mode) {
+    // The script attempt reads the line itself: the engine's road is prepared only once it is
+    // taken, from the same text.
+    if (!(mode & kFractionBit) && !(mode & kCmdBit) && scriptAttemptAllowed(core)) {
+        if (answeredByScript(inputLine, false)) return true;
+        vm_print_result_clear();
+        core.setExpression(inputLine); // the script's arithmetic may have used the engine
+    }
     commandText = core.prepareExpression();
+    engineStopPoint();
     if (mode & kFractionBit) {
         core.setExpression(core.tokenizeFractionInfix());
+        engineStopPoint();
         core.ConvertFractionInfixToPostfix();
-        const std::string postfix = core.InsertCommaInPostfix();
+        std::string postfix = core.InsertCommaInPostfix();
         output << "\nout> ";
-        const std::string value = core.EvalFractionPostfixExpression(postfix);
+        const std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
         output << value << "\n";
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
-        if (!(mode & kCmdBit) && scriptAttemptAllowed(core)) {
-            if (answeredByScript(inputLine, false)) return true;
-            vm_print_result_clear();
-            core.setExpression(commandText); // the script's arithmetic may have used the engine
-        }
         core.setExpression(core.tokenizeInfix());
+        engineStopPoint();
         core.ConvertInfixToPostfix();
-        const std::string postfix = core.getPostfix();
-        output << "\nout> " << core.EvalPostfixExpression(postfix);
+        output << "\nout> " << core.EvalPostfixExpression(core.getPostfix());
     }
     output << kSeparator << "\n";
     return false;

@@ -4,18 +4,23 @@
 
 #include "compiler/compiler_internal.h"
 #include "scanner/scanner.h"
+#include "stop_request.h"
 #include "vm/vm.h"
 
 Parser compiler_parser;
 
 namespace {
 int nesting = 0;
+uint64_t tokensRead = 0; // for the looks at the stop request
 
 // Skips the rest of the source: every loop of the parser ends at the end token, so the
 // recursion unwinds without reading further.
 void parser_abandon() {
     compiler_parser.abandoned = true;
-    while (compiler_parser.current.kind != TOKEN_EOF) compiler_parser.current = scanner_next_token();
+    while (compiler_parser.current.kind != TOKEN_EOF) {
+        engineStopPoint(++tokensRead);
+        compiler_parser.current = scanner_next_token();
+    }
 }
 } // namespace
 
@@ -48,7 +53,10 @@ void parser_error_at_current(const char *message) {
     parser_error_at(&compiler_parser.current, message);
 }
 
+// A long source (a typed line of millions of terms) takes a while to read: the stop request
+// is looked at every few thousand tokens.
 void parser_advance() {
+    engineStopPoint(++tokensRead);
     compiler_parser.previous = compiler_parser.current;
     for (;;) {
         compiler_parser.current = scanner_next_token();

@@ -23,6 +23,8 @@ void vm_init();
 void vm_free();
 // Between vm_init and vm_free.
 bool vm_ready();
+// Whether the ready machine holds a global of this name (a native, or what a script defined).
+bool vm_has_global(const std::string &name);
 
 // Whether runtime and compile errors are reported on the standard error stream (1) or not (0).
 void vm_set_error_report(int on);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 
 #include "bridge/integer_road.h"
@@ -26,6 +27,16 @@ void vm_set_error_report(int on) {
 int vm_error_report() { return vm_error_report_switch; }
 
 bool vm_ready() { return vm_machine.ready; }
+
+bool vm_has_global(const std::string &name) {
+    if (!vm_machine.ready || name.size() > size_t(INT32_MAX)) return false;
+    const int length = static_cast<int>(name.size());
+    // A name that was never interned names no global; looking it up makes no string.
+    StringObject *key =
+        table_find_string(&vm_machine.strings, name.data(), length, string_hash(name.data(), length));
+    ScriptValue value;
+    return key != nullptr && table_get(&vm_machine.globals, key, &value);
+}
 
 namespace {
 

@@ -106,10 +106,16 @@ void Tovrel::OpenTerminal() {
 }
 
 void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
+    // the console holds well-formed UTF-8 only: an unpaired surrogate is written as U+FFFD
+    if (hasConsole(tab)) AppendTerminalUtf8(tab, wideToUtf8(text));
+}
+
+void Tovrel::AppendTerminalUtf8(EditorTab *tab, std::string text) {
     if (!hasConsole(tab)) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
-    // the console holds well-formed UTF-8 only: an unpaired surrogate is written as U+FFFD
-    const std::string bytes = wideToUtf8(text);
+    // an answer may hold any bytes (a script's strings): ill-formed ones are written as the
+    // lenient reading shows them, and well-formed text goes as it came
+    const std::string bytes = wellFormedUtf8(std::move(text));
     console.Send(SCI_APPENDTEXT, WPARAM(bytes.size()), reinterpret_cast<LPARAM>(bytes.data()));
     tab->inputStart = console.Send(SCI_GETTEXTLENGTH);
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart));

@@ -28,6 +28,16 @@ utf8::Utf16Char characterAt(const wchar_t *u, size_t left) {
     return utf8::readUtf16(unit, next);
 }
 
+// Well-formed UTF-8 holding no NUL byte: the lenient reading and the writing give it back.
+bool writtenAsItIs(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        const utf8::Sequence s = utf8::decode(bytes.substr(at));
+        if (!s.wellFormed || s.value == 0) return false;
+        at += s.length;
+    }
+    return true;
+}
+
 } // namespace
 
 size_t utf16DecodedLength(const unsigned char *bytes, size_t length) {
@@ -94,4 +104,9 @@ std::string wideToUtf8(std::wstring_view text) {
 
 std::string wstringToUtf8(const std::wstring &text) {
     return wideToUtf8(text);
+}
+
+std::string wellFormedUtf8(std::string bytes) {
+    if (writtenAsItIs(bytes)) return bytes;
+    return wideToUtf8(utf8ToWide(bytes));
 }

@@ -37,3 +37,7 @@ std::string wideToUtf8(std::wstring_view text);
 // The form in which terminal lines reach the engine: the same bytes as wideToUtf8, which are
 // the platform's UTF-8 of the text (a lone surrogate U+FFFD there too) up to its first NUL.
 std::string wstringToUtf8(const std::wstring &text);
+// The bytes as wideToUtf8(utf8ToWide(bytes)) writes them (an ill-formed sequence by the lenient
+// reading, the text cut at a NUL byte): always well-formed UTF-8. A text that is so already, the
+// common case, is handed back as it came, without a further copy.
+std::string wellFormedUtf8(std::string bytes);

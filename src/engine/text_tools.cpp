@@ -19,8 +19,9 @@ void trim(std::string &text) {
         text.clear();
         return;
     }
-    size_t e = text.find_last_not_of(' ');
-    text = text.substr(b, e - b + 1);
+    // In place: a long line is not copied to lose its blanks.
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, b);
 }
 
 void deleteBlanks(std::string &text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }

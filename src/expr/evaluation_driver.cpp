@@ -126,13 +126,14 @@ void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
     v = EvalPostfixExpression(std::move(postfixCopy));
 }
 
+// A text without the pattern is left as it is, not written anew.
 void BigNumber::replaceInExpression(const std::string &from, const std::string &to) {
-    if (from.empty() || to.empty()) return;
+    if (from.empty() || to.empty() || expression.find(from) == std::string::npos) return;
     expression = replaced(expression, from, to);
 }
 
 void BigNumber::replaceAll(std::string &subject, const std::string &from, const std::string &to) {
-    if (from.empty()) return;
+    if (from.empty() || subject.find(from) == std::string::npos) return;
     subject = replaced(subject, from, to);
 }
 

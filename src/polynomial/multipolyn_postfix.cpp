@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "expr/postfix_fields.h"
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "stop_request.h"
 #include "tools.h"
 
 namespace {
 
 bool isOperatorToken(const std::string &g) { return g.size() == 1 && std::strchr("+-*/%@^!<>[]~", g[0]); }
 
-std::vector<std::string> tokensOf(const std::string &postfix) {
-    std::vector<char> buffer(postfix.begin(), postfix.end());
-    buffer.push_back('\0');
-    std::vector<std::string> tokens;
-    split_tokens(buffer.data(), ",", tokens);
-    return tokens;
-}
 
 // The operand read (its "power=" lines written) and, for an operator that computes,
 // normalised; a text the reader refuses gives its message list.
@@ -98,7 +93,13 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         stack.pop_back();
         return top;
     };
-    for (const std::string &g : tokensOf(postfix)) {
+    // The tokens between commas, read one at a time (empty ones skipped), with a look at the
+    // stop request at each.
+    expr::PostfixFields tokens(postfix, expr::PostfixFields::Cut::NonEmptyFields);
+    std::string_view token;
+    for (uint64_t step = 1; tokens.next(token); step++) {
+        engineStopPoint();
+        const std::string g(token);
         if (!isOperatorToken(g)) {
             stack.push_back(g);
             continue;

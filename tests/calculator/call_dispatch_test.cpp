@@ -133,6 +133,25 @@ TEST(CallDispatch, ScriptAnswersFirst) {
     EXPECT_EQ(shownText(calculator), "42");
 }
 
+// A built-in that the script machine does not know is answered by its handler, whether its
+// script attempt is made or not: after an attempt that ran out of the machine's memory, the
+// next call shows its own answer, never that refusal again; once a script defines the name,
+// the script answers.
+TEST(CallDispatch, ACallNoScriptKnowsIsAnsweredByItsHandler) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string handlerAnswer = "36\n\n" + texts::rule + "\n\n" + texts::prompt;
+    calculator.dealWithInputCommand({"lcm(12,18)"});
+    EXPECT_EQ(shownText(calculator), handlerAnswer);
+    calculator.dealWithInputCommand({"size(Primes(1000000000))"});
+    EXPECT_NE(shownText(calculator).find("does not fit in the script's memory"), std::string::npos);
+    calculator.dealWithInputCommand({"lcm(12,18)"});
+    EXPECT_EQ(shownText(calculator), handlerAnswer);
+    ASSERT_EQ(runScriptSource(&calculator.core, "fun lcm(a, b) { return 7; }"), 0);
+    calculator.dealWithInputCommand({"lcm(12,18)"});
+    EXPECT_EQ(shownText(calculator), "7");
+}
+
 TEST(CallDispatch, PluginNameCallsNothing) {
     Calculator calculator;
     calculator.functions.registerPluginFunction("myplug");

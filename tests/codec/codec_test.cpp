@@ -185,6 +185,33 @@ TEST(Conversions, RoundTripOfWellFormedText) {
     }
 }
 
+// Bytes of any kind reach the console as the round trip through wide text writes them; a
+// well-formed text keeps its bytes.
+TEST(Conversions, WellFormedUtf8IsTheRoundTrip) {
+    const std::string cases[] = {
+        "", "1+2\n>> ", "\xE4\xB8\xAD\xE6\x96\x87\xE2\x88\x9E", "\xF0\x9F\x98\x80",
+        "a\xFF" "b",          // a byte no sequence begins with
+        "\x80z",              // a stray continuation byte
+        "\xED\xA0\x80x",      // an encoded surrogate
+        "\xC0\xAF",           // an overlong form
+        "ab\xE4\xB8",          // a sequence the end cuts short
+        std::string("a\0b", 3), // a NUL byte ends the text there
+    };
+    for (const std::string &bytes : cases) {
+        const std::string written = wellFormedUtf8(bytes);
+        EXPECT_EQ(written, wideToUtf8(utf8ToWide(bytes))) << bytes;
+        EXPECT_EQ(wellFormedUtf8(written), written) << bytes;
+    }
+    EXPECT_EQ(wellFormedUtf8("\xE4\xB8\xAD\xF0\x9F\x98\x80"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(wellFormedUtf8(std::string("a\0b", 3)), "a");
+    std::mt19937 random(31);
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes(random() % 16, '\0');
+        for (char &byte : bytes) byte = char(random() % 256);
+        EXPECT_EQ(wellFormedUtf8(bytes), wideToUtf8(utf8ToWide(bytes)));
+    }
+}
+
 struct DetectCase {
     const char *what;
     Bytes bytes;

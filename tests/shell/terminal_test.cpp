@@ -500,6 +500,25 @@ TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
 }
 
+// The window takes each line's one answer from the calculator, in UTF-8, and shows it as it came:
+// a help text (the engine's wide stream, Chinese included), a script answer and an engine
+// answer. Nothing of them goes to the process's standard output.
+TEST_F(TerminalTest, AnswersReachTheConsoleAndNothingIsCopiedOut) {
+    for (const char *line : {":help", ":version", "1+2", "factorise(360)", "sqrt(2)"}) {
+        Calculator reference;
+        std::string expected = answerInputLine(line, reference);
+        ASSERT_FALSE(expected.empty()) << line;
+        if (expected.size() < 3 || expected.compare(expected.size() - 3, 3, ">> ") != 0)
+            expected += (expected.back() == '\n' ? ">> " : "\n>> ");
+        std::string shown;
+        ::testing::internal::CaptureStdout();
+        shown = enterLine(utf8ToWide(line));
+        std::fflush(stdout);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << line;
+        EXPECT_EQ(shown, std::string(line) + "\n" + expected) << line;
+    }
+}
+
 // An answer longer than the script print buffer is shown whole: 2^100000 has 30103 digits.
 TEST_F(TerminalTest, ALongAnswerIsShownWhole) {
     const std::string shown = enterLine(L"2^100000");
