@@ -1,6 +1,6 @@
-// lim and limit (one handler), diff, solve and InfixToPostfix: the limit of a quotient of
-// polynomials, the derivative of an expression, an equation solved, and the postfix form
-// the evaluator converts an expression into.
+// lim and limit (one handler), diff and InfixToPostfix: the limit of a quotient of
+// polynomials, the derivative of an expression, and the postfix form the evaluator converts
+// an expression into.
 // The interpreter keeps the blanks of a call in its command text; these commands read none,
 // so each handler drops them first.
 #include <sstream>
@@ -12,7 +12,6 @@
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
-#include "solvers/solve_command.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
@@ -74,7 +73,6 @@ constexpr HandlerCase kCases[] = {
     {"lim", cmd_limit},
     {"limit", cmd_limit},
     {"diff", cmd_diff},
-    {"solve", cmd_solve},
     {"InfixToPostfix", cmd_InfixToPostfix},
 };
 
