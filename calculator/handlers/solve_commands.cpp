@@ -323,8 +323,7 @@ void solveEquation(Calculator &calculator, const std::string &equation, const st
 }
 
 void cmd_solve(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);  // the interpreter keeps the blanks of a call
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string rest;
     if (!closedRest(calculator.commandText, rest, Close::Last)) return writeShapeHintAndUsage(out, solveUsage);
     // Cut at the first three commas; a missing comma hands the text that remains on to
