@@ -58,10 +58,10 @@ class Calculator {
     int parseInputLine(const std::string &line, std::string &name, std::string &value, size_t &rowCount,
                        size_t &columnCount);
 
-    // ---- matrix expressions (matrix/matrix_expressions.cpp) ----
+    // ---- matrix expressions (expressions/matrix_expressions.cpp) ----
     // Runs the postfix text of an expression over matrix variables, writing each step's
     // matrix into `out`: 1 when every operation succeeded or nothing was evaluated, else the
-    // first failing code (0 or negative, see matrix/matrix_expressions.h).
+    // first failing code (0 or negative, see expressions/matrix_expressions.h).
     // `stepsEnd`, when given, receives the position in `out` where the results of the
     // operations that succeeded end: what follows is the reason of a failure.
     int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd = nullptr);

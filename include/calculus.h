@@ -124,7 +124,6 @@ public:
     // A fresh node in this tree's arena.
     ExprNode *make(int32_t kind, const std::string &text, ExprNode *left = nullptr, ExprNode *right = nullptr);
     ExprNode *makeNumber(const std::string &value) { return make(kExprNumber, value); }
-    size_t nodeCount() const { return arena.size(); }
 
 private:
     ExprNode *derive(ExprNode *node, const std::string &var);

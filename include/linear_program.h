@@ -74,10 +74,7 @@ class LpProblem {
     ~LpProblem() = default;
 
     void setArithmeticMode(int32_t word) { mode = word; }
-    int32_t getArithmeticMode() const { return mode; }
     bool fractionArithmetic() const { return mode == kFractionBit; }
-    std::string getObjectiveName() const { return objectiveName; }
-    std::string getObjective() const { return objective; }
     uint64_t getConstraintCount() const { return constraintCount; }
     void setObjective(const std::string &text) { objective = text; }
     void setProblemText(const std::string &text) { problemText = text; }

@@ -136,9 +136,6 @@ size_t mem_block_class_size(size_t sizeClass) {
 void gc_set_stress(bool on) {
     stressCollector = on;
 }
-bool gc_stress() {
-    return stressCollector;
-}
 
 void mem_out_of_memory() {
     throw ScriptOutOfMemory{};

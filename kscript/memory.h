@@ -76,6 +76,5 @@ void gc_free_objects();
 // Test aid: when on, every growing allocation collects first, so an object that is not kept
 // reachable while something allocates is freed at once and the sanitizers see its next use.
 void gc_set_stress(bool on);
-bool gc_stress();
 // Test aid: the collections since the process began.
 size_t gc_collections();

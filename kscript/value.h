@@ -74,9 +74,6 @@ inline ScriptValue value_from_bool(bool b) {
 inline uint64_t value_as_bits(ScriptValue v) {
     return v;
 }
-inline ScriptValue value_from_bits(uint64_t bits) {
-    return bits;
-}
 
 inline ScriptObject *value_as_object(ScriptValue v) {
     return reinterpret_cast<ScriptObject *>(static_cast<uintptr_t>(v & VALUE_ADDRESS_MASK));

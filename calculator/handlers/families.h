@@ -1,5 +1,5 @@
-// The handler tables, one a family of commands. Each family file (handlers/<family>.cpp, the
-// matrix commands in matrix/) defines its table: the names it answers and their handlers.
+// The handler tables, one a family of commands. Each family file (handlers/<family>_commands.cpp)
+// defines its table: the names it answers and their handlers.
 // The dispatch gathers them (dispatch/builtin_handlers.cpp); every built-in name is in one.
 #pragma once
 
@@ -27,13 +27,17 @@ std::span<const HandlerCase> diophantine_handlers();          // linear equation
 std::span<const HandlerCase> polynomial_handlers();           // polynomials in one variable
 std::span<const HandlerCase> polynomial_variable_handlers();  // symbol, several-variable items
 std::span<const HandlerCase> series_handlers();               // series and sums
-std::span<const HandlerCase> calculus_handlers();             // limits, derivatives, solve, postfix
-std::span<const HandlerCase> matrix_handlers();               // matrix commands
+std::span<const HandlerCase> calculus_handlers();             // limits, derivatives, postfix
+std::span<const HandlerCase> solve_handlers();                // solve
+std::span<const HandlerCase> matrix_handlers();               // transpose, rank, inv, det, QR
+std::span<const HandlerCase> transform_handlers();            // transform
+std::span<const HandlerCase> elementary_matrix_handlers();    // E, DetExpansion, CofactorMatrix
 
-constexpr std::array<HandlerFamily, 19> kHandlerFamilies = {
+constexpr std::array<HandlerFamily, 22> kHandlerFamilies = {
     conversion_handlers,   elementary_handlers,    settings_handlers,       plugin_handlers,
     game24_handlers,       divisibility_handlers,  primality_handlers,      prime_table_handlers,
     factorisation_handlers, symbol_handlers,       factorial_handlers,      sequence_handlers,
     integer_search_handlers, diophantine_handlers, polynomial_handlers,     polynomial_variable_handlers,
-    series_handlers,       calculus_handlers,      matrix_handlers,
+    series_handlers,       calculus_handlers,      solve_handlers,          matrix_handlers,
+    transform_handlers,    elementary_matrix_handlers,
 };

@@ -48,6 +48,11 @@ std::ostream &startAnswer(Calculator &calculator) {
     return calculator.output;
 }
 
+std::ostream &startBlankFreeAnswer(Calculator &calculator) {
+    deleteBlanks(calculator.commandText);
+    return startAnswer(calculator);
+}
+
 void writeClosing(std::ostream &out) {
     out << "\n";
     writeClosingBlock(out);

@@ -1,7 +1,8 @@
 // What the command handlers share. A handler is a few lines: start the answer, cut the
 // arguments, check them, call the engine, write one block.
 //
-//   answer start   startAnswer: empties the output and gives the stream to write into
+//   answer start   startAnswer: empties the output and gives the stream to write into;
+//                  startBlankFreeAnswer: the same after the blanks of the command text went
 //   cutting        getParenArgument (matching parenthesis), closedRest (first or last ")"),
 //                  firstBracketArgument, wholeBracketArgument (typed line), twoArguments,
 //                  itemList, boundParameters
@@ -35,6 +36,9 @@ class Calculator;
 
 // Empties the output (text and error state) and gives it: every handler starts here.
 std::ostream &startAnswer(Calculator &calculator);
+// The opening of the commands that read no blanks: the interpreter keeps the blanks of a
+// call in the command text, so they go first; then the answer starts.
+std::ostream &startBlankFreeAnswer(Calculator &calculator);
 
 // A line end, the rule between two line ends, the prompt: the end of every block.
 void writeClosing(std::ostream &out);

@@ -92,10 +92,6 @@ using UnaryTextBridge = const char *(*)(BigNumber *, const char *);
 using BinaryTextBridge = const char *(*)(BigNumber *, const char *, const char *);
 // The check a command makes of one argument text (call_arguments.h).
 using TextCheck = bool (*)(const std::string &text);
-// Any text: the command checks nothing.
-inline bool any_text(const std::string &) {
-    return true;
-}
 // A native of one (two) texts answered by a bridge, named as a command that takes one (two)
 // arguments, each passing `takes`; any other argument count answers fallback.
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,

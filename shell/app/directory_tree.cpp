@@ -111,17 +111,6 @@ void Tovrel::ExpandTreeItem(HTREEITEM item) {
     }
 }
 
-void Tovrel::FreeTreeItemData(HTREEITEM item) {
-    std::wstring *path = itemPath(directoryTree, item);
-    if (path == nullptr) return;
-    delete path;
-    TVITEMW data{};
-    data.mask = TVIF_PARAM;
-    data.hItem = item;
-    data.lParam = 0;
-    TreeView_SetItem(directoryTree, &data);
-}
-
 void Tovrel::OnTreeNotify(const NMHDR *header) {
     const auto *view = reinterpret_cast<const NMTREEVIEWW *>(header);
     switch (header->code) {

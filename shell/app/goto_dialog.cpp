@@ -142,6 +142,3 @@ void Tovrel::GotoLineColumn(HWND window, int line, int column) {
     UpdateStatusBar();
 }
 
-void Tovrel::GotoLine(HWND window, int line) {
-    GotoLineColumn(window, line, 1);
-}

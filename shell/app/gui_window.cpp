@@ -17,10 +17,6 @@ Rect Window::GetWindowRect() const {
     return Rect(r.left, r.top, r.right, r.bottom);
 }
 
-void Window::Move(const Rect &r, UINT flags) const {
-    if (hwnd != nullptr) SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(), flags);
-}
-
 std::string SelectedText(const ScintillaPrimitive &view) {
     const int64_t start = view.Send(SCI_GETSELECTIONSTART), end = view.Send(SCI_GETSELECTIONEND);
     if (end <= start) return std::string();

@@ -29,7 +29,6 @@ class Window {
     }
     Rect GetClientRect() const;
     Rect GetWindowRect() const;
-    void Move(const Rect &r, UINT flags) const;
 
   protected:
     HWND hwnd = nullptr;

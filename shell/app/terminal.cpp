@@ -196,14 +196,6 @@ void Tovrel::ReplaceTerminalInput(EditorTab *tab, const std::wstring &text) {
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart + int64_t(bytes.size())));
 }
 
-void Tovrel::SetTerminalPrompt(const std::wstring &newPrompt) {
-    prompt = newPrompt;
-}
-
-std::wstring Tovrel::GetTerminalPrompt() const {
-    return prompt;
-}
-
 void Tovrel::ShowTerminalPrompt(EditorTab *tab) {
     if (tab == nullptr || !tab->isTerminal) return;
     AppendTerminalOutput(tab, L"\n" + prompt);

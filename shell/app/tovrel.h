@@ -162,8 +162,6 @@ class Tovrel {
     void HistoryPrevious(EditorTab *tab);
     void HistoryNext(EditorTab *tab);
     void ReplaceTerminalInput(EditorTab *tab, const std::wstring &text);
-    void SetTerminalPrompt(const std::wstring &newPrompt);
-    std::wstring GetTerminalPrompt() const;
     // A line end and the current prompt in the terminal's console (nothing for another tab).
     void ShowTerminalPrompt(EditorTab *tab);
     EditorTab *FindTabByConsole(HWND console);
@@ -221,7 +219,6 @@ class Tovrel {
     void RefreshDirectoryTree(const std::wstring &root);
     void ExpandTreeItem(HTREEITEM item);
     bool IsTreeItemLoaded(HTREEITEM item);
-    void FreeTreeItemData(HTREEITEM item);
     std::wstring ParentDirectory(const std::wstring &path);
     bool IsDriveRoot(const std::wstring &path);
     void OnTreeNotify(const NMHDR *header);
@@ -290,7 +287,6 @@ class Tovrel {
     // ---- the Go To dialog (goto_dialog.cpp) and the help and history pages (virtual_pages.cpp) ----
     void ShowGotoDialog();
     void GotoLineColumn(HWND window, int line, int column);
-    void GotoLine(HWND window, int line);
     bool TabHasText(const EditorTab &tab);
     void ShowVirtualDocument(EditorTab *tab, const std::wstring &title, const std::wstring &text);
     void ShowPage(const std::wstring &title, const std::wstring &text, bool help);

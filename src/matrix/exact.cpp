@@ -261,7 +261,6 @@ bool parseDecimal(std::string_view t, Rational &out) {
 
 }  // namespace
 
-bool hasFractionMark(std::string_view text) { return text.find_first_of("|/") != std::string_view::npos; }
 
 bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions) {
     for (const std::string &c : cells)

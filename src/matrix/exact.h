@@ -46,8 +46,6 @@ bool parseReduced(std::string_view text, Rational &out);
 // value on every road, whichever form the mode writes at the end ("1/2" is never taken apart
 // as text).
 bool parseCell(std::string_view text, Rational &out);
-// Whether a cell is written as a quotient ('|' or '/' in it).
-bool hasFractionMark(std::string_view text);
 // Whether a cell is a number that the mode's cell arithmetic would take apart as text:
 // "a/b" in any mode, "a|b" in decimal mode, a decimal in fraction mode (whose fraction
 // products keep the point: "156.2|3").

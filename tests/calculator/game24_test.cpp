@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "calculator_test_support.h"
+#include "handlers/game24_commands.h"
 #include "interpreter/interpreter_state.h"
-#include "solvers/game24.h"
 #include "variables/symbol_table.h"
 
 namespace {

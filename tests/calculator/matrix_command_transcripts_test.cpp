@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calculator_test_support.h"
-#include "matrix/matrix_commands.h"
+#include "handlers/matrix_commands.h"
 #include "matrix_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calculator_test_support.h"
-#include "matrix/matrix_expressions.h"
+#include "expressions/matrix_expressions.h"
 #include "matrix_test_support.h"
 
 namespace {

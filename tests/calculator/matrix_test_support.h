@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Calculator.h"
-#include "matrix/matrix_variables.h"
+#include "variables/matrix_variables.h"
 
 inline void defineMatrix(Calculator &calculator, const std::string &name, const std::vector<std::string> &cells,
                          uint64_t rows, uint64_t cols) {

@@ -7,8 +7,8 @@
 
 #include "calculator_test_support.h"
 #include "engine/solvers/root_values.h"
-#include "matrix/matrix_variables.h"
-#include "solvers/solve_command.h"
+#include "handlers/solve_commands.h"
+#include "variables/matrix_variables.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Calculator.h"
-#include "matrix/matrix_commands.h"
-#include "matrix/matrix_variables.h"
+#include "handlers/matrix_commands.h"
+#include "variables/matrix_variables.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "matrix/matrix_expressions.h"
+#include "expressions/matrix_expressions.h"
 
 #include <vector>
 
-#include "matrix/command_shape.h"
-#include "matrix/matrix_variables.h"
+#include "handlers/matrix_command_shape.h"
 #include "text/string_utils.h"
 #include "tools.h"
+#include "variables/matrix_variables.h"
 
 int32_t tmpMatrixCounter = 0;
 

@@ -2,8 +2,7 @@
 // of its index, and the first terms of a sequence given by a recurrence. The arguments are
 // bound to the registered parameters; a call of the wrong shape is answered by the hint and
 // then the command's usage, too many arguments by the usage alone.
-// The interpreter keeps the blanks of a call in its command text; these commands read none,
-// so each handler drops them first.
+// These commands read no blanks: each opens with startBlankFreeAnswer.
 #include <array>
 #include <climits>
 #include <vector>
@@ -58,8 +57,7 @@ bool integerBounds(const std::string &lower, const std::string &upper, std::ostr
 }
 
 void cmd_sum(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "sum", sumUsage, out, a)) return;
     if (!haveTermAndIndex(a[0], a[1], sumUsage, out) || !integerBounds(a[2], a[3], out)) return;
@@ -68,8 +66,7 @@ void cmd_sum(Calculator &calculator) {
 }
 
 void cmd_printSeries(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "printSeries", printSeriesUsage, out, a)) return;
     if (!haveTermAndIndex(a[0], a[1], printSeriesUsage, out) || !integerBounds(a[2], a[3], out)) return;
@@ -130,8 +127,7 @@ void readRecurrence(const std::vector<std::string> &a, size_t mark, SeriesSettin
 }
 
 void cmd_printRecursiveSeries(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "printRecursiveSeries", recursiveSeriesUsage, out, a)) return;
     const size_t mark = a[0].find('~');

@@ -67,11 +67,9 @@ void cmd_symbol(Calculator &calculator) {
 }
 
 // The user's names of declared variables become their internal names before reading: the
-// reader knows only those and would take any other name into a coefficient. The blanks the
-// interpreter keeps in the command text go first.
+// reader knows only those and would take any other name into a coefficient.
 void cmd_multipolyn_items(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     const std::string typed = uncheckedWholeBracket(calculator.commandText);
     std::string text = typed;
     multipolyn_substitute(typed, text);

@@ -1,8 +1,7 @@
-// lim and limit (one handler), diff, solve and InfixToPostfix: the limit of a quotient of
-// polynomials, the derivative of an expression, an equation solved, and the postfix form
-// the evaluator converts an expression into.
-// The interpreter keeps the blanks of a call in its command text; these commands read none,
-// so each handler drops them first.
+// lim and limit (one handler), diff and InfixToPostfix: the limit of a quotient of
+// polynomials, the derivative of an expression, and the postfix form the evaluator converts
+// an expression into.
+// These commands read no blanks: each opens with startBlankFreeAnswer.
 #include <sstream>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
-#include "solvers/solve_command.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
@@ -26,8 +24,7 @@ void limitUsage(std::ostream &out) {
 // Both names bind to the parameters registered for "limit". The worker answers nothing for
 // a text that is no polynomial; the answer then says so.
 void cmd_limit(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "limit", limitUsage, out, a)) return;
     if (a[0].empty() || a[1].empty() || a[2].empty()) return writeShapeHintAndUsage(out, limitUsage);
@@ -39,8 +36,7 @@ void cmd_limit(Calculator &calculator) {
 // A polynomial's derivative comes back as "out> " and its text; any other expression's as
 // the worker's own lines "input> ... diff> ...", which it prints.
 void cmd_diff(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string expression;
     if (!wholeBracketArgument(calculator.commandText, expression, false) || expression.empty())
         return writeShapeHint(out);
@@ -54,8 +50,7 @@ void cmd_diff(Calculator &calculator) {
 }
 
 void cmd_InfixToPostfix(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string expression;
     if (!wholeBracketArgument(calculator.commandText, expression, false) || expression.empty())
         return writeShapeHint(out);
@@ -74,7 +69,6 @@ constexpr HandlerCase kCases[] = {
     {"lim", cmd_limit},
     {"limit", cmd_limit},
     {"diff", cmd_diff},
-    {"solve", cmd_solve},
     {"InfixToPostfix", cmd_InfixToPostfix},
 };
 

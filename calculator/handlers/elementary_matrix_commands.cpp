@@ -3,12 +3,13 @@
 // minors; CofactorMatrix(A,i,j). Each keeps its results as matrix variables.
 #include <string_view>
 
+#include "handlers/families.h"
+#include "handlers/matrix_command_shape.h"
+#include "handlers/matrix_commands.h"
 #include "interpreter/texts.h"
-#include "matrix/command_shape.h"
-#include "matrix/matrix_commands.h"
-#include "matrix/matrix_variables.h"
 #include "text_helpers.h"
 #include "tools.h"
+#include "variables/matrix_variables.h"
 
 int32_t elementary_matrix_counter = 0;
 
@@ -308,3 +309,15 @@ void cmd_CofactorMatrix(Calculator &calculator) {
     keepAndPrint(calculator, kLiteralName, minor);
     writeClosing(out);
 }
+
+namespace {
+
+constexpr HandlerCase kCases[] = {
+    {"CofactorMatrix", cmd_CofactorMatrix},
+    {"DetExpansion", cmd_DetExpansion},
+    {"E", cmd_E},
+};
+
+} // namespace
+
+std::span<const HandlerCase> elementary_matrix_handlers() { return kCases; }

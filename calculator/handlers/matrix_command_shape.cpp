@@ -1,14 +1,14 @@
-#include "matrix/command_shape.h"
+#include "handlers/matrix_command_shape.h"
 
 #include <vector>
 
 #include "handlers/handler_frame.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
-#include "matrix/matrix_variables.h"
 #include "matrix_lines/matrix_lines.h"
 #include "substitution/substitution.h"
 #include "tools.h"
+#include "variables/matrix_variables.h"
 
 namespace matrix_commands {
 

@@ -8,11 +8,12 @@
 #include <iostream>
 #include <string_view>
 
+#include "handlers/families.h"
+#include "handlers/matrix_command_shape.h"
+#include "handlers/matrix_commands.h"
 #include "interpreter/texts.h"
-#include "matrix/command_shape.h"
-#include "matrix/matrix_commands.h"
-#include "matrix/matrix_variables.h"
 #include "tools.h"
+#include "variables/matrix_variables.h"
 
 int32_t transformKind = 0;
 
@@ -339,3 +340,13 @@ void cmd_transform(Calculator &calculator) {
     }
     }
 }
+
+namespace {
+
+constexpr HandlerCase kCases[] = {
+    {"transform", cmd_transform},
+};
+
+} // namespace
+
+std::span<const HandlerCase> transform_handlers() { return kCases; }

@@ -1,12 +1,13 @@
-#include "matrix/matrix_commands.h"
+#include "handlers/matrix_commands.h"
 
 #include <iostream>
 
+#include "handlers/families.h"
+#include "handlers/matrix_command_shape.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
-#include "matrix/command_shape.h"
-#include "matrix/matrix_variables.h"
 #include "tools.h"
+#include "variables/matrix_variables.h"
 
 using namespace matrix_commands;
 
@@ -279,3 +280,17 @@ void cmd_QR(Calculator &calculator) {
     }
     }
 }
+
+namespace {
+
+constexpr HandlerCase kCases[] = {
+    {"det", cmd_det},
+    {"inv", cmd_inv},
+    {"QR", cmd_QR},
+    {"rank", cmd_rank},
+    {"transpose", cmd_transpose},
+};
+
+} // namespace
+
+std::span<const HandlerCase> matrix_handlers() { return kCases; }

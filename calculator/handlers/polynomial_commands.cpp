@@ -2,8 +2,7 @@
 // division, monic form, terms, greatest common divisors, the primitive and Eisenstein tests
 // and Lagrange interpolation. Texts become term lists through the polynomial reader; a text
 // that it refuses (the empty text too) is answered with a hint and nothing is computed.
-// The interpreter keeps the blanks of a call in its command text; these commands read none,
-// so each handler drops them first.
+// These commands read no blanks: each opens with startBlankFreeAnswer.
 #include <set>
 #include <utility>
 #include <vector>
@@ -61,8 +60,7 @@ bool strictFirstBracket(const std::string &text, std::string &argument) {
 }
 
 void cmd_simplify(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!getParenArgument(calculator, text, out)) return;
     readBackMinus(text);
@@ -73,8 +71,7 @@ void cmd_simplify(Calculator &calculator) {
 
 // Shown in its normal form: the reader's own list keeps products such as 2*1x as typed.
 void cmd_ispolyn(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!getParenArgument(calculator, text, out)) return;
     TermList p = readPolynomial(text);
@@ -87,8 +84,7 @@ void cmd_ispolyn(Calculator &calculator) {
 }
 
 void cmd_integrate(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
     TermList p = readPolynomial(text);
@@ -107,8 +103,7 @@ void cmd_integrate(Calculator &calculator) {
 }
 
 void cmd_deg(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
     const PolynDegree degree = polyn_deg(text);
@@ -124,8 +119,7 @@ void cmd_deg(Calculator &calculator) {
 }
 
 void cmd_monic_polyn(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!closedRest(calculator.commandText, text, Close::First)) return writeShapeHint(out);
     TermList p = readPolynomial(text);
@@ -138,8 +132,7 @@ void cmd_monic_polyn(Calculator &calculator) {
 }
 
 void cmd_polyn_items(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     TermList p = readPolynomial(uncheckedWholeBracket(calculator.commandText));
     if (!p) {
         out << "The input is NOT a polynomial.\n";
@@ -156,8 +149,7 @@ void cmd_polyn_items(Calculator &calculator) {
 }
 
 void cmd_div(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string a, b;
     if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
     TermList dividend = readPolynomial(a), divisor = readPolynomial(b);
@@ -191,8 +183,7 @@ void cmd_div(Calculator &calculator) {
 }
 
 void cmd_Gcd2(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string a, b;
     if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
     TermList f = readPolynomial(a), g = readPolynomial(b);
@@ -210,8 +201,7 @@ void cmd_Gcd2(Calculator &calculator) {
 // The gcd of two or more polynomials; a zero polynomial divides nothing and changes no gcd,
 // so it is passed over.
 void cmd_Gcd(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!closedLastRest(calculator, text, out)) return;
     if (text.find(',') == std::string::npos) {
@@ -234,8 +224,7 @@ void cmd_Gcd(Calculator &calculator) {
 }
 
 void cmd_PrimitivePolyn(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!strictFirstBracket(calculator.commandText, text)) return writeShapeHint(out);
     TermList p = readPolynomial(text);
@@ -245,8 +234,7 @@ void cmd_PrimitivePolyn(Calculator &calculator) {
 }
 
 void cmd_Eisenstein(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!strictFirstBracket(calculator.commandText, text)) return writeShapeHint(out);
     TermList p = readPolynomial(text);
@@ -264,8 +252,7 @@ void cmd_Eisenstein(Calculator &calculator) {
 // Points x,y separated by ";". Each needs its own x and y, and no x may repeat: the basis
 // polynomials divide by the differences of the x.
 void cmd_LagrangePolyn(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!closedLastRest(calculator, text, out)) return;
     std::vector<std::pair<std::string, std::string>> points;

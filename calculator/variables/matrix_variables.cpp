@@ -1,4 +1,4 @@
-#include "matrix/matrix_variables.h"
+#include "variables/matrix_variables.h"
 
 #include <memory>
 #include <sstream>

@@ -1,19 +1,20 @@
 // The command solve. The path is chosen from the equation's form: A*x==b over matrix
 // variables, a polynomial equation in the main variable of degree 1 to 3, else a search.
-#include "solvers/solve_command.h"
+#include "handlers/solve_commands.h"
 
 #include <iostream>
 
 #include "Calculator.h"
 #include "globals.h"
 #include "handlers/bound_usage.h"
+#include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "matrix.h"
-#include "matrix/matrix_variables.h"
 #include "polynomial.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"
 #include "tools.h"
+#include "variables/matrix_variables.h"
 
 namespace {
 
@@ -322,8 +323,7 @@ void solveEquation(Calculator &calculator, const std::string &equation, const st
 }
 
 void cmd_solve(Calculator &calculator) {
-    deleteBlanks(calculator.commandText);  // the interpreter keeps the blanks of a call
-    std::ostream &out = startAnswer(calculator);
+    std::ostream &out = startBlankFreeAnswer(calculator);
     std::string rest;
     if (!closedRest(calculator.commandText, rest, Close::Last)) return writeShapeHintAndUsage(out, solveUsage);
     // Cut at the first three commas; a missing comma hands the text that remains on to
@@ -337,3 +337,13 @@ void cmd_solve(Calculator &calculator) {
     solveEquation(calculator, args[0], args[1], args[2], args[3], out);
     writeClosingBlock(out);
 }
+
+namespace {
+
+constexpr HandlerCase kCases[] = {
+    {"solve", cmd_solve},
+};
+
+} // namespace
+
+std::span<const HandlerCase> solve_handlers() { return kCases; }

@@ -1,5 +1,7 @@
 // The 24-game commands eq24, suo and suo24: four numbers and an optional target (24 when
 // none is given) handed to the solver, which writes every solution; the count closes.
+#include "handlers/game24_commands.h"
+
 #include <array>
 #include <string>
 
@@ -8,8 +10,15 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "interpreter/texts.h"
-#include "solvers/game24.h"
 #include "tools.h"
+
+// The numbers go straight into the templates: the user's variables (a to d among them) are
+// neither read nor changed.
+int solve24(BigNumber &engine, const std::vector<char> &, std::set<std::string> &, std::set<std::string> &,
+            VariableTable &, const std::string &a, const std::string &b, const std::string &c, const std::string &d,
+            const std::string &target, std::ostream &output) {
+    return engine.solve24Templates({a, b, c, d}, target, output);
+}
 
 namespace {
 
