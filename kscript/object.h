@@ -164,6 +164,8 @@ void string_forget_recent();
 // string_copy with the hash of chars already known.
 StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash);
 StringObject *string_take(char *chars, int length);
+// A string object over chars, not yet in the strings table (string_intern enters it).
+StringObject *string_new(char *chars, int length, uint32_t hash);
 StringObject *string_allocate(char *chars, int length, uint32_t hash);
 // Enters a new string in the strings table, keeping it reachable meanwhile.
 StringObject *string_intern(StringObject *string);

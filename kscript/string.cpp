@@ -95,7 +95,7 @@ StringObject *string_intern(StringObject *string) {
     return string;
 }
 
-StringObject *string_allocate(char *chars, int length, uint32_t hash) {
+StringObject *string_new(char *chars, int length, uint32_t hash) {
     auto *string = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
     string->length = length;
     string->chars = chars;
@@ -106,7 +106,11 @@ StringObject *string_allocate(char *chars, int length, uint32_t hash) {
     string->sumSymbolic = 0;
     string->integer = 0;
     string->buffer = nullptr;
-    return string_intern(string);
+    return string;
+}
+
+StringObject *string_allocate(char *chars, int length, uint32_t hash) {
+    return string_intern(string_new(chars, length, hash));
 }
 
 namespace {

@@ -152,15 +152,7 @@ StringObject *string_extend(StringObject *base, int skip, int end, std::span<con
     auto intLength = static_cast<int>(length);
     if (StringObject *interned = table_find_string(&vm_machine.strings, chars, intLength, hash)) return interned;
 
-    auto *string = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
-    string->length = intLength;
-    string->chars = chars;
-    string->hash = hash;
-    string->inlineChars = false;
-    string->integerForm = INTEGER_FORM_UNKNOWN;
-    string->sumForm = 0;
-    string->sumSymbolic = 0;
-    string->integer = 0;
+    StringObject *string = string_new(chars, intLength, hash);
     string->buffer = draft.buffer;
     text_buffer_hold(draft.buffer);
     draft.done = true;
