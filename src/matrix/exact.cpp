@@ -15,45 +15,19 @@
 #include <numeric>
 #include <utility>
 
+#include "number_theory/word_factor.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 
 namespace matrix_exact {
-namespace {
 
 using nat::Nat;
-
-bool isPrime32(uint32_t n) {
-    if (n < 2) return false;
-    for (uint32_t d : {2u, 3u, 5u, 7u})
-        if (n % d == 0) return n == d;
-    uint32_t d = n - 1;
-    int s = 0;
-    while ((d & 1) == 0) {
-        d >>= 1;
-        s++;
-    }
-    for (uint64_t a : {2u, 7u, 61u}) {  // deterministic below 2^32
-        const wordmod::Half mod{n};
-        uint64_t x = wordmod::pow(mod, a % n, d);
-        if (x == 1 || x == n - 1) continue;
-        bool composite = true;
-        for (int r = 1; r < s && composite; r++) {
-            x = mod.mul(x, x);
-            if (x == n - 1) composite = false;
-        }
-        if (composite) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 uint32_t primeAt(size_t k) {
     static std::vector<uint32_t> primes;
     uint32_t candidate = primes.empty() ? kPrimeCeiling - 1 : primes.back() - 2;
     while (primes.size() <= k) {
-        while (!isPrime32(candidate)) candidate -= 2;
+        while (!ntheory::isPrimeWord(candidate)) candidate -= 2;
         primes.push_back(candidate);
         candidate -= 2;
     }
