@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "calculator_test_support.h"
-#include "engine/root_values.h"
+#include "engine/solvers/root_values.h"
 #include "matrix/matrix_variables.h"
 #include "solvers/solve_command.h"
 
