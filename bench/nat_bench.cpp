@@ -56,3 +56,13 @@ static void BM_NatDivideKept(benchmark::State &state) {
     for (auto _ : state) nat::divmod(a, d, q, r);
 }
 BENCHMARK(BM_NatDivideKept)->RangeMultiplier(2)->Range(16, 4096)->Unit(benchmark::kMicrosecond);
+
+// The gcd of two random naturals of the same length (limbs), across the lengths where it moves
+// from decimal limbs to binary words and on to the half gcd.
+static void BM_NatGcd(benchmark::State &state) {
+    size_t n = size_t(state.range(0));
+    nat::Nat a = nat::from_decimal(randomDigits(n * nat::LIMB_DIGITS, 38));
+    nat::Nat b = nat::from_decimal(randomDigits(n * nat::LIMB_DIGITS, 39));
+    for (auto _ : state) benchmark::DoNotOptimize(nat::gcd(a, b));
+}
+BENCHMARK(BM_NatGcd)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);

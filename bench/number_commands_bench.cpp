@@ -3,7 +3,6 @@
 // precision, so the script attempt answers those whose names are natives.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <string>
 
 #include "BigNumber.h"
@@ -17,19 +16,11 @@ const std::string kPrime300 = "1" + std::string(296, '0') + "669";
 // 40000000000000000019 * 60000000000000000007: a semiprime of 40 digits
 const std::string kSemiprime40 = "2400000000000000001420000000000000000133";
 
+// The window's road: the answer is handed back, nothing is copied to standard output.
 void typeLine(benchmark::State &state, const std::string &line) {
     Calculator calculator;
     calculator.setOperatorChars();
-    // The interpreter also copies each answer to std::cout, which the window never shows:
-    // dropped here, so that the table of results stays readable.
-    std::streambuf *console = std::cout.rdbuf(nullptr);
-    for (auto _ : state) {
-        processInputLine(line, calculator);
-        benchmark::DoNotOptimize(calculator.output.str().size());
-        calculator.clearAnswerStreams();
-    }
-    std::cout.rdbuf(console);
-    std::cout.clear();
+    for (auto _ : state) benchmark::DoNotOptimize(answerInputLine(line, calculator).size());
 }
 
 } // namespace

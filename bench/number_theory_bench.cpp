@@ -26,7 +26,7 @@ static void BM_Gcd(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) benchmark::DoNotOptimize(bn.gcd(a, b));
 }
-BENCHMARK(BM_Gcd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_Sqrt2(benchmark::State &state) {
     BigNumber bn;

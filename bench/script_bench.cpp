@@ -1,5 +1,6 @@
-// The script language end to end: compile and run of three programs whose arithmetic goes
-// through the engine. bench/compare-scripts runs the same programs in python3 and bc.
+// The script language end to end: compile and run of programs whose arithmetic goes through
+// the engine, and of programs that build and read texts. bench/compare-scripts runs the same
+// programs in python3, Lua and bc.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,14 +19,28 @@ const char *const LOOP_SUM =
 const char *const STRING_BUILDING = "fun build(n) { var s = 1; for (var i = 1; i < n; i = i + 1) s = s * 10 "
                                     "+ 7; return s; } print build(%N%) @ 1000;";
 
+// A text grown by a short piece at every step, as scripts build their output.
+const char *const TEXT_BUILDING =
+    "fun build(n) { var s = \"\"; for (var i = 0; i < n; i = i + 1) s = s + \"ab\"; return length(s); } "
+    "print build(%N%);";
+// A text of digits read character by character: the sum of its digits.
+const char *const TEXT_WALK = "fun walk(s) { var n = length(s); var t = 0; for (var i = 0; i < n; i = i + 1) "
+                              "t = t + ith_char(s, i); return t; } print walk(\"%D%\");";
+
 std::string with_argument(const char *program, int64_t n) {
     std::string source = program;
     source.replace(source.find("%N%"), 3, std::to_string(n));
     return source;
 }
 
-void run_script(benchmark::State &state, const char *program, const char *expected) {
-    std::string source = with_argument(program, state.range(0));
+// The digits 0 to 9 over and over, n of them.
+std::string digits(int64_t n) {
+    std::string text;
+    for (int64_t i = 0; i < n; ++i) text += static_cast<char>('0' + i % 10);
+    return text;
+}
+
+void run_source(benchmark::State &state, const std::string &source, const std::string &expected) {
     BigNumber engine;
     vm_init();
     for (auto _ : state) {
@@ -33,6 +48,10 @@ void run_script(benchmark::State &state, const char *program, const char *expect
     }
     if (std::string(vm_print_result_text()) != expected) state.SkipWithError("wrong answer");
     vm_free();
+}
+
+void run_script(benchmark::State &state, const char *program, const char *expected) {
+    run_source(state, with_argument(program, state.range(0)), expected);
 }
 
 void BM_ScriptFib(benchmark::State &state) {
@@ -51,3 +70,15 @@ void BM_ScriptStringBuilding(benchmark::State &state) {
 BENCHMARK(BM_ScriptStringBuilding)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void BM_ScriptTextBuilding(benchmark::State &state) {
+    run_source(state, with_argument(TEXT_BUILDING, state.range(0)), std::to_string(3 * state.range(0)));
+}
+BENCHMARK(BM_ScriptTextBuilding)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptTextWalk(benchmark::State &state) {
+    std::string source = TEXT_WALK;
+    source.replace(source.find("%D%"), 3, digits(state.range(0)));
+    run_source(state, source, std::to_string(state.range(0) / 10 * 45));
+}
+BENCHMARK(BM_ScriptTextWalk)->Arg(100000)->Unit(benchmark::kMillisecond);

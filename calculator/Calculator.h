@@ -62,7 +62,9 @@ class Calculator {
     // Runs the postfix text of an expression over matrix variables, writing each step's
     // matrix into `out`: 1 when every operation succeeded or nothing was evaluated, else the
     // first failing code (0 or negative, see matrix/matrix_expressions.h).
-    int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out);
+    // `stepsEnd`, when given, receives the position in `out` where the results of the
+    // operations that succeeded end: what follows is the reason of a failure.
+    int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd = nullptr);
 
     // ---- the line interpreter (interpreter/line_interpreter.cpp) ----
     // What the caller knows of the brackets of the lines: line entry checks a typed line once
@@ -71,6 +73,10 @@ class Calculator {
     int dealWithInputCommand(std::vector<std::string> lines, Brackets brackets = Brackets::Unchecked);
     // Empties `output` and both message streams of `core`.
     void clearAnswerStreams();
+    // The answer of the line just run, as UTF-8, taken once: the first text that is not empty
+    // of the engine's wide stream (help, version and history texts), of `output` and of the
+    // engine's narrow stream. All three are emptied; the texts are moved out, not copied.
+    std::string takeAnswer();
     // Puts what the engine wrote into its own streams (help texts, steps, echoes, listings)
     // in front of `output` and empties those streams, so that a command's answer shows all
     // it wrote for the line, the engine's lines first.

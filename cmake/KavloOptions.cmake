@@ -19,8 +19,9 @@ if(KAVLO_SANITIZE AND NOT WIN32)
 endif()
 
 # libFuzzer build (clang only): every project library is instrumented for coverage and built
-# with AddressSanitizer + UBSan; the targets of tests/fuzz add the fuzzer's own main.
-option(KAVLO_FUZZ "Build the libFuzzer targets of tests/fuzz (needs clang)" OFF)
+# with AddressSanitizer + UBSan; the fuzz targets (tests/fuzz, webwin/tests/fuzz) add the
+# fuzzer's own main.
+option(KAVLO_FUZZ "Build the libFuzzer targets of tests/fuzz and webwin/tests/fuzz (needs clang)" OFF)
 if(KAVLO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "KAVLO_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")

@@ -3,7 +3,9 @@
 
 The layers, lowest first: engine (src/, include/) -> script language (kscript/) ->
 calculator/ -> shell/. The browser bridge (webwin/) stands apart: it uses nothing of ours,
-and the shell uses only its public header and its public library.
+and the shell uses only its public header and its public library. The bridge carries its own
+tests and benchmark (webwin/tests, webwin/bench): they too use nothing of ours, and the bridge's
+library does not include them.
 
 Every include of every file in a layer folder is resolved as the compiler would find it:
 a quoted include first beside the including file, then in the include folders the CMake
@@ -29,6 +31,8 @@ APART_PUBLIC_TARGET = "webwin"
 # Folders that are no layer: they may use every layer (tests, benchmarks) or hold no code of
 # the product (build support, third-party sources, build output).
 OUTSIDE = {"tests", "bench", "cmake", "scripts", "third_party", "build"}
+# Folders of tests and benchmarks: at the top of the tree, and inside the bridge.
+TEST_FOLDERS = ("tests", "bench")
 
 INCLUDE_LINE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
 CMAKE_COMMAND = re.compile(r'\b(add_library|add_executable|target_link_libraries|target_include_directories)\s*\(',
@@ -42,7 +46,8 @@ LEAVES_TREE = -3     # a place outside the tree
 
 
 def skipped_folder(name):
-    return name.startswith(".") or name.startswith("build")
+    """Build output, hidden folders and unpacked third-party sources, wherever they lie."""
+    return name.startswith(".") or name.startswith("build") or name == "third_party"
 
 
 class Tree:
@@ -79,8 +84,7 @@ class Tree:
     # -- the CMake files -----------------------------------------------------------------
     def cmake_files(self):
         for dirpath, dirnames, filenames in os.walk(self.root):
-            dirnames[:] = sorted(d for d in dirnames
-                                 if not skipped_folder(d) and not (dirpath == self.root and d == "third_party"))
+            dirnames[:] = sorted(d for d in dirnames if not skipped_folder(d))
             for f in sorted(filenames):
                 if f == "CMakeLists.txt" or f.endswith(".cmake"):
                     yield os.path.join(dirpath, f)
@@ -119,7 +123,8 @@ class Tree:
                     layer = self.layer(here)
                     if "ALIAS" in words[1:] and words.index("ALIAS") + 1 < len(words):
                         layer = self.targets.get(words[words.index("ALIAS") + 1], layer)
-                    self.targets[words[0]] = layer
+                    if "$" not in words[0]:  # a name made in a loop is judged where it is used
+                        self.targets[words[0]] = layer
                 elif name == "target_link_libraries":
                     self.links.append((path, words[0], [w for w in words[1:] if w not in CMAKE_KEYWORDS]))
                 else:
@@ -189,7 +194,7 @@ class Tree:
     def fallback_roots(self):
         """Every other folder an include could be found in if the build let it."""
         tops = [os.path.join(self.root, d) for d in sorted(os.listdir(self.root))
-                if os.path.isdir(os.path.join(self.root, d)) and not skipped_folder(d) and d != "third_party"]
+                if os.path.isdir(os.path.join(self.root, d)) and not skipped_folder(d)]
         return [folder for folder, _ in self.roots] + tops + [self.root]
 
     @staticmethod
@@ -200,12 +205,14 @@ class Tree:
                 return candidate
         return None
 
-    def may_include(self, here, target):
+    def may_include(self, here, source, target):
         there = self.layer(target)
         if there == LEAVES_TREE:
             return False
         if here == APART_LAYER:
-            return there in (APART_LAYER, OUTSIDE_LAYER) and not self.in_product_outside(target)
+            if there == APART_LAYER:
+                return not self.bridge_test_place(target) or self.bridge_test_place(source)
+            return there == OUTSIDE_LAYER and not self.in_product_outside(target)
         if there == APART_LAYER:
             return here == len(LAYERS) - 1 and os.path.realpath(target) == os.path.realpath(
                 os.path.join(self.root, APART_PUBLIC_HEADER))
@@ -216,7 +223,12 @@ class Tree:
     def in_product_outside(self, target):
         """Tests and benchmarks are no layer, but no layer may include them either."""
         top = self.rel(target).split(os.sep)[0]
-        return top in ("tests", "bench")
+        return top in TEST_FOLDERS
+
+    def bridge_test_place(self, path):
+        """The bridge's own tests and benchmark: only they may include their files."""
+        parts = self.rel(path).split(os.sep)
+        return len(parts) > 2 and parts[0] == APART and parts[1] in TEST_FOLDERS
 
     def source_files(self, top):
         for dirpath, dirnames, filenames in os.walk(os.path.join(self.root, top)):
@@ -251,7 +263,7 @@ class Tree:
                         target = self.find(fallback, name)
                     if target is None:
                         continue  # a system or third-party header
-                    if not self.may_include(here, target):
+                    if not self.may_include(here, path, target):
                         self.fail(path, "%s (%s) includes %s (%s)" % (
                             line.strip(), self.layer_name(here), self.rel(target),
                             self.layer_name(self.layer(target))), number)

@@ -162,7 +162,12 @@ public:
     std::string &binary_xor(const std::string &a, const std::string &b);
 
     // ---- the evaluation driver (expr/evaluation_driver.cpp) ----
-    void EvalInfixExprNoOutput(const std::string &e, std::string &v, int32_t flags);
+    // The road of the flag kPolynBit: polynomials in several variables once names are
+    // declared for them, or always the main variable alone (every other name a coefficient),
+    // as the one-variable operations need.
+    enum class PolynRoad { ByDeclaredNames, MainVariable };
+    void EvalInfixExprNoOutput(const std::string &e, std::string &v, int32_t flags,
+                               PolynRoad road = PolynRoad::ByDeclaredNames);
     void EvalInfixExpression(const std::string &e, std::string &v);
     void replaceInExpression(const std::string &from, const std::string &to);
     static void replaceAll(std::string &subject, const std::string &from, const std::string &to);
@@ -421,7 +426,7 @@ private:
                                         const std::string &at, bool aNeg, bool bNeg);
     std::string fractionQuotient(const std::string &a, const std::string &b);
     std::string fractionRemainder(const std::string &a, const std::string &b);
-    std::string walkFractionPostfix(const std::vector<std::string> &fields, bool traced);
+    std::string walkFractionPostfix(const std::string &postfixText, bool traced);
     std::string complexPower(const std::string &a, const std::string &b);
 
     // ---- helpers of the falling products (arith/factorials.cpp) ----

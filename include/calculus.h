@@ -24,6 +24,8 @@
 inline constexpr const char *kLimitNotPolynomial = "The numerator or denominator is NOT a polynomial.";
 inline constexpr const char *kLimitDoesNotExist = "The limit does not exist.";
 inline constexpr const char *kLimitPointNotNumber = "Error> The point of the limit is not a number.";
+inline constexpr const char *kLimitNamedCoefficients =
+    "Error> At a point the limit of a quotient takes polynomials whose coefficients are numbers.";
 inline constexpr const char *kExprUnreadable =
     "Error> The expression cannot be read: a bracket, an argument or an operator (+ - * / ^) is out of place.";
 inline constexpr const char *kExprTooDeep = "Error> The expression nests too deeply.";

@@ -219,6 +219,11 @@ bool splitMatrixRows(std::vector<std::vector<std::string>> &rows, const std::str
 int parseMatrixAssignment(const std::string &text, std::string &name, std::string &literal, uint64_t &rowCount,
                           uint64_t &colCount, std::vector<std::string> &assignments,
                           std::vector<std::vector<std::string>> &rows);
+// Why a literal cannot be read as one matrix, or the empty text when it can. The literal is
+// the text from its "[" (a text without one is read as the inside of a literal). A cell
+// holds no bracket "[" or "]", and nothing but blanks follows the "]" that closes the
+// literal; a literal the text never closes is closed at its end.
+std::string matrixLiteralFault(const std::string &literal);
 // The separators of one line of a literal normalised (previous: the last character of the
 // line before, or a blank); the FillZeros form also writes "0" between two commas.
 std::string normalizeMatrixLine(const std::string &text, char separator, char previous, std::string &out);

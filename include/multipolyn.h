@@ -130,8 +130,9 @@ int multipolyn_substitute(const std::string &text, std::string &out);
 
 // ---- the evaluator's multi-variable mode (polynomial/multipolyn_postfix.cpp) ----
 // One operator on two operand texts: slots[0] the operator, slots[1] the right operand,
-// slots[2] the left operand. "+", "-", "*" and "^" with a digit exponent compute; any other
-// operator gives the empty polynomial. A trace goes to `diagnostics`.
+// slots[2] the left operand. "+", "-", "*", "/" by a number other than 0 and "^" with a
+// digit exponent compute; any other operation gives a message list saying why. A trace goes
+// to `diagnostics`.
 poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostream &diagnostics);
 // The value of a comma-separated postfix text in internal names. A malformed text (an
 // operator short of operands, operands left over) gives no list and `wellFormed` false.

@@ -48,9 +48,15 @@ std::string polyn_forward_to_string(const poly *list);
 // Display forms (x^2-x+1|2) of a forward or a backward list; no list writes nothing.
 void polyn_print_forward(const poly *list, std::ostream &out);
 void polyn_print_backward(const poly *list, std::ostream &out);
-// Highest exponent of the text's terms (zero terms count); -2 for the empty text, -1 when
-// the text is refused.
-int64_t polyn_deg(const std::string &text);
+// The degree of a text: the highest exponent of its normal form, whose zero terms are gone.
+// The empty text, a text the reader refuses and the zero polynomial (which has no degree)
+// have none; every exponent is a degree, negative ones too.
+struct PolynDegree {
+    enum class Kind { Degree, Empty, Refused, Zero };
+    Kind kind = Kind::Empty;
+    int64_t degree = 0;
+};
+PolynDegree polyn_deg(const std::string &text);
 // Appends the terms of a list of either form to `items` as one-term lists (their links
 // emptied); the terms move into the vector. Returns the vector's size.
 size_t polyn_split_items(poly *list, std::vector<poly *> &items);

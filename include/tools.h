@@ -28,10 +28,6 @@ int64_t str2int64(const std::string &text);  // digits by place value, wrapping,
 bool checkedInt64(std::string_view text, int64_t low, int64_t high, int64_t &value);
 // The answer to a text that checkedInt64 refused (a long text is shortened in it).
 std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high);
-// The check that the commands and the script functions of a number's factorisation share: a
-// positive integer, an optional "+" and then digits not all zero; true with its digits
-// without leading zeros.
-bool positiveIntegerDigits(std::string_view text, std::string &digits);
 // The most decimals any engine member computes, whatever the precision asks.
 int64_t precisionCap();
 

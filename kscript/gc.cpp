@@ -6,6 +6,7 @@
 #include "memory.h"
 #include "object.h"
 #include "table.h"
+#include "text_buffer.h"
 #include "vm/vm_internal.h"
 
 namespace {
@@ -32,6 +33,7 @@ void mark_roots() {
     compiler_mark_roots();
     gc_mark_object(vm_machine.initString);
     gc_mark_object(vm_print_result);
+    if (vm_noted_answer.form == NOTED_TEXT) gc_mark_object(vm_noted_text);
 }
 
 void blacken_closure(ClosureObject *closure) {
@@ -173,6 +175,7 @@ void gc_collect() {
     }
     sweep();
     vm_forget_recent_integers();
+    string_forget_recent();
     // A collection usually drops most strings: once the tombstones they leave (with the live
     // strings) fill half the strings table, the table shrinks to what is left, so interning
     // probes a small array, and the threshold follows the live data. Below that the tombstones
@@ -231,6 +234,11 @@ void gc_free_object(ScriptObject *object) {
         break;
     case OBJ_STRING: {
         auto *string = static_cast<StringObject *>(object);
+        if (string->buffer != nullptr) {
+            text_buffer_release(string->buffer);
+            mem_free(string);
+            break;
+        }
         if (string->inlineChars) {
             mem_reallocate(string, string_object_size(string->length), 0);
             break;

@@ -68,6 +68,7 @@ InstanceObject *new_instance(ClassObject *klass) {
 NativeObject *new_native(NativeFn function) {
     auto *native = allocate_object<NativeObject>(OBJ_NATIVE);
     native->function = function;
+    native->textual = false;
     return native;
 }
 

@@ -70,18 +70,34 @@ using NativeFn = ScriptValue (*)(int argCount, ScriptValue *args);
 
 struct NativeObject : ScriptObject {
     NativeFn function;
+    // It reads only texts and counts, short integer words among them, and leaves the engine
+    // alone: its call neither writes the words out as strings nor settles the engine's answer.
+    bool textual;
 };
 
+struct TextBuffer;
+
 struct StringObject : ScriptObject {
-    int length;  // bytes without the terminator
-    char *chars; // length + 1 bytes, NUL-terminated
+    int length; // bytes without the terminator
+    int sumSymbolic;
+    // length + 1 bytes, NUL-terminated, except in a text buffer (below) once a longer string
+    // was made from this one: its characters then go on with that string's. string_terminate
+    // ends them again; whatever reads them as a terminated text calls it first.
+    char *chars;
     uint32_t hash;
     bool inlineChars; // the characters follow the object in its own allocation (string_copy)
     // The arithmetic's note of whether the text is an integer of the engine's form, with its
     // value when short (an IntegerForm of bridge/integer_road.h; 0 until first looked at). The
     // text never changes, so the note stays true.
     int8_t integerForm;
+    // The same note of how the engine's addition cuts the text into terms (a SumForm of
+    // text_sum.h; 0 until first looked at), with the length of its leading terms that are not
+    // numbers (sumSymbolic, see text_sum.h).
+    int8_t sumForm;
     int64_t integer;
+    // The buffer the characters lie in when the string was made by extending another, shared
+    // with the strings made from it; none otherwise.
+    TextBuffer *buffer;
 };
 
 struct UpvalueObject : ScriptObject {
@@ -137,11 +153,22 @@ uint32_t string_hash_near(const StringObject *near, const char *chars, int lengt
 // The same when the first `shared` characters of chars are known to be near's: nothing is
 // compared.
 uint32_t string_hash_sharing(const StringObject *near, int shared, const char *chars, int length);
+// FNV-1a steps over more characters, from the hash of the text before them (a text hashed by
+// its integer value excepted).
+uint32_t string_hash_continue(uint32_t hash, const char *chars, size_t length);
 StringObject *string_copy(const char *chars, int length);
+// The strings of one character are kept at hand by string_copy (a script that reads a text
+// character by character makes one at every step); a collection may free them, so it forgets
+// them.
+void string_forget_recent();
 // string_copy with the hash of chars already known.
 StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash);
 StringObject *string_take(char *chars, int length);
 StringObject *string_allocate(char *chars, int length, uint32_t hash);
+// Enters a new string in the strings table, keeping it reachable meanwhile.
+StringObject *string_intern(StringObject *string);
+// The longest string a script may make.
+constexpr int STRING_LENGTH_MAX = 0x7ffffffe;
 
 void list_append(ListObject *list, ScriptValue value);
 ScriptValue list_get(ListObject *list, int index);

@@ -17,14 +17,6 @@ constexpr int SHORT_INTEGER_TEXT_MAX = SHORT_INTEGER_DIGITS_MAX + 1;
 constexpr uint32_t FNV_PRIME_INVERSE = 899433627u;
 static_assert(FNV_PRIME * FNV_PRIME_INVERSE == 1u);
 
-uint32_t hash_steps(uint32_t hash, const char *chars, int length) {
-    for (int i = 0; i < length; ++i) {
-        hash ^= static_cast<uint8_t>(chars[i]);
-        hash *= FNV_PRIME;
-    }
-    return hash;
-}
-
 // The hash before the last `length` characters were taken.
 uint32_t undo_hash_steps(uint32_t hash, const char *chars, int length) {
     for (int i = length - 1; i >= 0; --i) hash = (hash * FNV_PRIME_INVERSE) ^ static_cast<uint8_t>(chars[i]);
@@ -65,7 +57,7 @@ uint32_t string_hash(const char *chars, int length) {
         int64_t value = 0;
         if (integer_form(chars, length, &value) == INTEGER_FORM_SHORT) return string_integer_hash(value);
     }
-    return hash_steps(FNV_OFFSET_BASIS, chars, length);
+    return string_hash_continue(FNV_OFFSET_BASIS, chars, static_cast<size_t>(length));
 }
 
 uint32_t string_hash_near(const StringObject *near, const char *chars, int length) {
@@ -83,10 +75,16 @@ uint32_t string_hash_sharing(const StringObject *near, int shared, const char *c
         (near->length - shared) + (length - shared) >= length)
         return string_hash(chars, length);
     uint32_t prefix = undo_hash_steps(near->hash, near->chars + shared, near->length - shared);
-    return hash_steps(prefix, chars + shared, length - shared);
+    return string_hash_continue(prefix, chars + shared, static_cast<size_t>(length - shared));
 }
 
-namespace {
+uint32_t string_hash_continue(uint32_t hash, const char *chars, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint8_t>(chars[i]);
+        hash *= FNV_PRIME;
+    }
+    return hash;
+}
 
 // Keeps the new string on the stack while the strings table may grow: it is reachable from
 // nowhere else yet.
@@ -97,8 +95,6 @@ StringObject *string_intern(StringObject *string) {
     return string;
 }
 
-} // namespace
-
 StringObject *string_allocate(char *chars, int length, uint32_t hash) {
     auto *string = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
     string->length = length;
@@ -106,14 +102,35 @@ StringObject *string_allocate(char *chars, int length, uint32_t hash) {
     string->hash = hash;
     string->inlineChars = false;
     string->integerForm = INTEGER_FORM_UNKNOWN;
+    string->sumForm = 0;
+    string->sumSymbolic = 0;
     string->integer = 0;
+    string->buffer = nullptr;
     return string_intern(string);
+}
+
+namespace {
+StringObject *singleCharacters[256];
+bool singleCharactersHeld = false; // whether any entry may be set: forgetting none costs nothing
+} // namespace
+
+void string_forget_recent() {
+    if (!singleCharactersHeld) return;
+    for (StringObject *&string : singleCharacters) string = nullptr;
+    singleCharactersHeld = false;
 }
 
 // A copied string keeps its characters in the same allocation as the object: one allocation
 // and one release per string.
 StringObject *string_copy(const char *chars, int length) {
-    return string_copy_hashed(chars, length, string_hash(chars, length));
+    if (length != 1) return string_copy_hashed(chars, length, string_hash(chars, length));
+    StringObject *&single = singleCharacters[static_cast<uint8_t>(chars[0])];
+    if (single != nullptr) return single;
+    // Noted only once it exists: making it may collect, which forgets every note.
+    StringObject *string = string_copy_hashed(chars, length, string_hash(chars, length));
+    single = string;
+    singleCharactersHeld = true;
+    return string;
 }
 
 StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash) {
@@ -125,7 +142,10 @@ StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash) {
     string->hash = hash;
     string->inlineChars = true;
     string->integerForm = INTEGER_FORM_UNKNOWN;
+    string->sumForm = 0;
+    string->sumSymbolic = 0;
     string->integer = 0;
+    string->buffer = nullptr;
     if (length > 0) std::memcpy(string->chars, chars, static_cast<size_t>(length));
     string->chars[length] = '\0';
     return string_intern(string);

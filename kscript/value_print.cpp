@@ -40,7 +40,7 @@ class StdoutPrinter final : public Printer {
   public:
     void text(const char *s) override { std::fputs(s, stdout); }
     void number(double d) override { std::printf("%g", d); }
-    void string(const StringObject *s) override { text_printf("%s", s->chars); }
+    void string(const StringObject *s) override { text_printf("%.*s", s->length, s->chars); }
 };
 
 class StreamPrinter final : public Printer {
@@ -48,7 +48,7 @@ class StreamPrinter final : public Printer {
     explicit StreamPrinter(FILE *stream) : stream_(stream) {}
     void text(const char *s) override { std::fputs(s, stream_); }
     void number(double d) override { std::fprintf(stream_, "%g", d); }
-    void string(const StringObject *s) override { text_fprintf(stream_, "%s", s->chars); }
+    void string(const StringObject *s) override { text_fprintf(stream_, "%.*s", s->length, s->chars); }
     const char *unnamed_function() const override { return "<stream_script>"; }
 
   private:

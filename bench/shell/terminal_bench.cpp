@@ -103,7 +103,8 @@ void freshTerminal() {
     pumpAll();
 }
 
-// The calculator also writes each answer to standard output; here that copy is dropped.
+// What a few commands still print on standard output besides their answers is dropped here,
+// so that the table of results stays readable.
 class DiscardBuffer : public std::streambuf {
   protected:
     int overflow(int character) override { return traits_type::not_eof(character); }

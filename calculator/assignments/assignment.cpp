@@ -13,6 +13,7 @@
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
 #include "matrix.h"
+#include "matrix_lines/matrix_lines.h"
 #include "substitution/substitution.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
@@ -239,6 +240,12 @@ Calculator::LineOutcome Calculator::answerAssignment(const std::string &statemen
     if (core.getFixVariables() == 1)
         return refuseFixed(*this, name, target != variables.end() ? &target->second : nullptr);
 
+    if (startsWithBracket(value) && source == variables.end()) {
+        if (const std::string hint = matrixLiteralHint(value); !hint.empty()) {
+            output << hint;
+            return LineOutcome::nextLine();
+        }
+    }
     // The new value is made before the old variable goes: 'a=a' copies a onto itself.
     std::optional<Assigned> assigned;
     if (source != variables.end()) assigned = copyVariable(*this, name, source->second);

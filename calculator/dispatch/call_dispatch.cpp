@@ -20,12 +20,15 @@ const char *const kCallRewrites[][2] = {
 
 Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) {
     core.setExpression(inputLine);
-    if (scriptAttemptAllowed(core)) {
-        if (getConfig("deleteblank") == "y") deleteBlanks(inputLine);
-        const int status = runPrintStatement(core, inputLine);
+    const HandlerCase *handlerCase = find_handler_case(statement.name);
+    const bool attempt = scriptAttemptAllowed(core);
+    // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
+    if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
+    if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
+        const int status = runCallStatement(core, statement.name, inputLine);
         clearAnswerStreams();
         if (status == 0) {
-            output << printedValue();
+            writePrintedValue(output);
             return LineOutcome::nextLine();
         }
         if (const std::string error = scriptMemoryError(); !error.empty()) {
@@ -40,7 +43,6 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         output << ">> function " << statement.name << "() is not defined.\n" << "\n" << kPrompt;
         return LineOutcome::nextLine();
     }
-    const HandlerCase *handlerCase = find_handler_case(statement.name);
     if (handlerCase == nullptr) {
         // A plugin module's name: plugin functions are called as module->command(...).
         std::cout << "input...> " << inputLine << "\n";

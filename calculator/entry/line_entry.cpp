@@ -27,6 +27,18 @@ void writeToStdout(const std::string &text) {
     std::cout << text << std::flush;
 }
 
+// Where an answer goes besides `output` and the output file: the standard output stream of a
+// program that shows its answers there, or nowhere for a window that shows them itself.
+enum class Echo { StandardOutput, None };
+
+// The answer of a line, written where the line entry copies it.
+void echoAnswer(Calculator &calculator, Echo echo, bool alsoToFile) {
+    if (echo == Echo::None && (!alsoToFile || calculator.outputFile == nullptr)) return;
+    const std::string answer = calculator.output.str();
+    if (echo == Echo::StandardOutput) writeToStdout(answer);
+    if (alsoToFile && calculator.outputFile != nullptr) writeTo(calculator.outputFile, answer);
+}
+
 // The engine's settings and last answer as a line found them. A stopped computation may have
 // changed the settings for a while (a member that works at its own precision or mode and puts
 // the caller's back when it ends) and left a step's value as the answer: both are put back, so
@@ -48,14 +60,56 @@ struct EngineSettings {
     }
 };
 
-int enterLine(const std::string &line, Calculator &calculator) {
-    if (BigNumber::isBracketBalanced(line)) return runParsedLine(calculator, line, 0) == kLineQuit ? -1 : 0;
+// Prepares the batch of a balanced line; true when a matrix literal was written anew. What the
+// preparation tells besides is not kept: on a long line it is one more copy of it.
+bool prepareBatch(Calculator &calculator, const std::string &line) {
+    std::string name, value;
+    size_t rows = 0, columns = 0;
+    return calculator.parseInputLine(line, name, value, rows, columns) == kLineMatrixLiteral;
+}
+
+int runBalanced(Calculator &calculator, const std::string &line, Echo echo) {
+    // The typed line is balanced; a matrix literal is written anew, and its new text is
+    // checked where it is read.
+    const bool rewritten = prepareBatch(calculator, line);
+    engineStopPoint();
+    const int code = calculator.dealWithInputCommand(
+        calculator.pendingLines, rewritten ? Calculator::Brackets::Unchecked : Calculator::Brackets::Balanced);
+    if (code == kLineQuit) {
+        calculator.closeSessionFiles();
+        writeToStdout(kFarewell);
+    } else if (code == kLineDone) {
+        echoAnswer(calculator, echo, true);
+    } else if (calculator.outputFile != nullptr) {
+        writeTo(calculator.outputFile, calculator.output.str());
+    } else {
+        echoAnswer(calculator, echo, false);
+    }
+    return code;
+}
+
+int runUnbalanced(Calculator &calculator, const std::string &line, Echo echo) {
+    calculator.clearAnswerStreams();
+    const int code = calculator.dealWithInputCommand({line}, Calculator::Brackets::Unbalanced);
+    if (code == kLineQuit) {
+        calculator.closeSessionFiles();
+        calculator.output << kFarewell;
+    } else if (calculator.outputFile != nullptr) {
+        writeTo(calculator.outputFile, calculator.output.str());
+    } else {
+        echoAnswer(calculator, echo, false);
+    }
+    return code;
+}
+
+int enterLine(const std::string &line, Calculator &calculator, Echo echo) {
+    if (BigNumber::isBracketBalanced(line)) return runBalanced(calculator, line, echo) == kLineQuit ? -1 : 0;
     calculator.output << line << "\n";
     if (line.find('[') == std::string::npos) {
         calculator.output << kEntryBracketError << kRule << "\n\n" << kPrompt;
         return 0;
     }
-    runLine(calculator, line);
+    runUnbalanced(calculator, line, echo);
     return 0;
 }
 
@@ -69,13 +123,11 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
     calculator.output << why << "\n" << kPrompt;
 }
 
-} // namespace
-
-int processInputLine(const std::string &line, Calculator &calculator) {
+int enterGuarded(const std::string &line, Calculator &calculator, Echo echo) {
     session_engine = &calculator.core;
     const EngineSettings settings(calculator.core);
     try {
-        return enterLine(line, calculator);
+        return enterLine(line, calculator, echo);
     } catch (const EngineStopped &) {
         answerUnfinishedLine(calculator, settings, kStoppedText);
     } catch (const std::bad_alloc &) {
@@ -84,53 +136,37 @@ int processInputLine(const std::string &line, Calculator &calculator) {
     return 0;
 }
 
-int runParsedLine(Calculator &calculator, const std::string &line, int /*unused*/) {
-    std::string name, value;
-    size_t rows = 0, columns = 0;
-    // The typed line is balanced; a matrix literal is written anew, and its new text is
-    // checked where it is read.
-    const bool rewritten = calculator.parseInputLine(line, name, value, rows, columns) == kLineMatrixLiteral;
-    const int code = calculator.dealWithInputCommand(
-        calculator.pendingLines, rewritten ? Calculator::Brackets::Unchecked : Calculator::Brackets::Balanced);
-    const std::string answer = calculator.output.str();
-    if (code == kLineQuit) {
-        calculator.closeSessionFiles();
-        writeToStdout(kFarewell);
-    } else if (code == kLineDone) {
-        writeToStdout(answer);
-        if (calculator.outputFile != nullptr) writeTo(calculator.outputFile, answer);
-    } else if (calculator.outputFile != nullptr) {
-        writeTo(calculator.outputFile, answer);
-    } else {
-        writeToStdout(answer);
-    }
-    return code;
+} // namespace
+
+int processInputLine(const std::string &line, Calculator &calculator) {
+    return enterGuarded(line, calculator, Echo::StandardOutput);
+}
+
+std::string answerInputLine(const std::string &line, Calculator &calculator) {
+    enterGuarded(line, calculator, Echo::None);
+    return calculator.takeAnswer();
+}
+
+int runParsedLine(Calculator &calculator, const std::string &line) {
+    return runBalanced(calculator, line, Echo::StandardOutput);
 }
 
 int runLine(Calculator &calculator, const std::string &line) {
-    calculator.clearAnswerStreams();
-    const int code = calculator.dealWithInputCommand({line}, Calculator::Brackets::Unbalanced);
-    if (code == kLineQuit) {
-        calculator.closeSessionFiles();
-        calculator.output << kFarewell;
-    } else if (calculator.outputFile != nullptr) {
-        writeTo(calculator.outputFile, calculator.output.str());
-    } else {
-        writeToStdout(calculator.output.str());
-    }
-    return code;
+    return runUnbalanced(calculator, line, Echo::StandardOutput);
 }
 
 std::string cutNote(uint64_t shown, uint64_t total) {
     return "\n(输出过长, 只显示前 " + std::to_string(shown) + " 字节; 共 " + std::to_string(total) + " 字节)\n";
 }
 
-std::string wholeOrCut(const std::string &text, size_t limit, uint64_t total) {
-    if (total <= limit && text.size() <= limit) return text;
+std::string wholeOrCut(std::string text, size_t limit, uint64_t total) {
+    if (shownWhole(text.size(), limit, total)) return text;
     size_t shown = std::min(limit, text.size());
     // A UTF-8 character is never split: the cut moves back over continuation bytes.
     while (shown > 0 && shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
-    return text.substr(0, shown) + cutNote(shown, total);
+    text.resize(shown);
+    text += cutNote(shown, total);
+    return text;
 }
 
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {

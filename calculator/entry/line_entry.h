@@ -1,5 +1,6 @@
-// The border between the editor and the interpreter: one typed line in, the answer left in
-// the Calculator's `output`; and the three calls with which the editor runs whole scripts.
+// The border between the editor and the interpreter: one typed line in, and its answer left in
+// the Calculator's `output` (copied to the standard output stream) or handed back to a window;
+// and the three calls with which the editor runs whole scripts.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,25 @@ extern BigNumber *session_engine;
 // The editor's entry for one UTF-8 line: -1 after a quit reached with balanced brackets,
 // 0 in every other case.
 int processInputLine(const std::string &line, Calculator &calculator);
-// Runs a line with balanced brackets; returns the interpreter's code. The int has no effect.
-int runParsedLine(Calculator &calculator, const std::string &line, int unused);
+// A window's entry for one UTF-8 line: the line runs as processInputLine runs it, but nothing
+// is copied to the standard output stream; the line's one answer is handed back
+// (Calculator::takeAnswer) and the answer streams are left empty.
+std::string answerInputLine(const std::string &line, Calculator &calculator);
+// Runs a line with balanced brackets; returns the interpreter's code.
+int runParsedLine(Calculator &calculator, const std::string &line);
 // Runs a line whose brackets do not balance but which holds a "["; returns the interpreter's code.
 int runLine(Calculator &calculator, const std::string &line);
 
 // The line that ends an output cut after `shown` of its `total` bytes.
 std::string cutNote(uint64_t shown, uint64_t total);
+// Whether a text of `size` bytes, of a whole `total` bytes long, is shown whole at `limit`.
+inline bool shownWhole(size_t size, size_t limit, uint64_t total) {
+    return total <= limit && size <= limit;
+}
 // The text whole, or, when `total` (its whole length; text may hold only its start) passes
 // `limit` bytes, its first `limit` bytes, cut back to a character's border, and the cut note.
-std::string wholeOrCut(const std::string &text, size_t limit, uint64_t total);
+// A text handed over by moving is cut where it lies, never copied.
+std::string wholeOrCut(std::string text, size_t limit, uint64_t total);
 
 // Compiles and runs a whole script with the Calculator's engine, printing into `out`:
 // 0 ok, 1 compile error, 2 runtime error.

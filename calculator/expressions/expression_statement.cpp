@@ -5,6 +5,7 @@
 // the limit) and a symbolic one outside the polynomial and complex modes are first run as
 // a script print statement, whose printed value answers them. A line that no evaluator
 // accepts may still be a plugin call module->command(...).
+#include <algorithm>
 #include <cstring>
 
 #include "Calculator.h"
@@ -12,9 +13,11 @@
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
+#include "matrix_lines/matrix_lines.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
+#include "stop_request.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
 
@@ -55,6 +58,15 @@ bool combinesLiterals(const std::string &text) {
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
                                                             const std::string &statementText) {
+    for (size_t i = 0; i < statementText.size(); i++) {
+        const size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
+        if (end == std::string::npos) continue;
+        if (const std::string hint = matrixLiteralHint(statementText.substr(i, end - i)); !hint.empty()) {
+            output << hint;
+            return LineOutcome::nextLine();
+        }
+        i = end - 1;
+    }
     std::string rewritten;
     std::vector<std::string> names;
     size_t number = 0;
@@ -96,13 +108,15 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     KV_Matrix matrix;
     int code = 0;
     if (has_only_expr_chars(text)) {
-        inputLine = text;
+        inputLine = std::move(text);
     } else {
         code = inputcmd2expr(*this, text, used_variable_names, undefined_names, inputLine, matrix);
     }
     const std::string written = output.str();
     output.str("");
     output << before;
+    // A long line takes a while at every step: the stop request is looked at between them.
+    engineStopPoint();
 
     core.setExpression(inputLine);
     const int32_t mode = core.getMode();
@@ -128,7 +142,8 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     const int status = runPrintStatement(core, text);
     if (clearStreams) clearAnswerStreams();
     if (status == 0) {
-        output << printedValue() << "\n" << kPrompt;
+        writePrintedValue(output);
+        output << "\n" << kPrompt;
         return true;
     }
     const std::string error = scriptMemoryError();
@@ -138,25 +153,29 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
 }
 
 bool Calculator::answerNumerical(int32_t mode) {
+    // The script attempt reads the line itself: the engine's road is prepared only once it is
+    // taken, from the same text.
+    if (!(mode & kFractionBit) && !(mode & kCmdBit) && scriptAttemptAllowed(core)) {
+        if (answeredByScript(inputLine, false)) return true;
+        vm_print_result_clear();
+        core.setExpression(inputLine); // the script's arithmetic may have used the engine
+    }
     commandText = core.prepareExpression();
+    engineStopPoint();
     if (mode & kFractionBit) {
         core.setExpression(core.tokenizeFractionInfix());
+        engineStopPoint();
         core.ConvertFractionInfixToPostfix();
-        const std::string postfix = core.InsertCommaInPostfix();
+        std::string postfix = core.InsertCommaInPostfix();
         output << "\nout> ";
-        const std::string value = core.EvalFractionPostfixExpression(postfix);
+        const std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
         output << value << "\n";
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
-        if (!(mode & kCmdBit) && scriptAttemptAllowed(core)) {
-            if (answeredByScript(inputLine, false)) return true;
-            vm_print_result_clear();
-            core.setExpression(commandText); // the script's arithmetic may have used the engine
-        }
         core.setExpression(core.tokenizeInfix());
+        engineStopPoint();
         core.ConvertInfixToPostfix();
-        const std::string postfix = core.getPostfix();
-        output << "\nout> " << core.EvalPostfixExpression(postfix);
+        output << "\nout> " << core.EvalPostfixExpression(core.getPostfix());
     }
     output << kSeparator << "\n";
     return false;
@@ -186,29 +205,39 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             core.setExpression(core.tokenizeSymbolicInfix());
             core.ConvertFractionInfixToPostfix();
             const std::string postfix = core.InsertCommaInPostfix();
-            output << "\nout> ";
             if (matrixExpression) {
                 writeMatrixExpression(postfix);
             } else {
                 const std::string value = core.EvalFractionPostfixExpression(postfix);
-                output << value;
+                output << "\nout> " << value;
                 if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
             }
         } else {
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();
             const std::string postfix = core.InsertCommaInPolynPostfix();
-            output << "\nout> ";
             if (matrixExpression) writeMatrixExpression(postfix);
-            else output << polyn_eval_postfix(postfix, true);
+            else output << "\nout> " << polyn_eval_postfix(postfix, true);
         }
     }
     output << kSeparator << "\n";
     return false;
 }
 
+// The results of the operations are the answer; the reason a failed one gives is an error
+// line of its own, never shown as a value.
 void Calculator::writeMatrixExpression(const std::string &postfix) {
-    if (EvalMatrixPostfixExpression(postfix, output) < 0) output << "\nerror> ";
+    const size_t start = size_t(output.tellp());
+    size_t stepsEnd = start;
+    const int code = EvalMatrixPostfixExpression(postfix, output, &stepsEnd);
+    const std::string all = output.str();
+    stepsEnd = std::clamp(stepsEnd, start, all.size());
+    const std::string steps = all.substr(start, stepsEnd - start), reason = all.substr(stepsEnd);
+    std::string shown = all.substr(0, start);
+    if (code > 0) shown += "\nout> " + steps + reason;
+    else shown += (steps.empty() ? "" : "\nout> " + steps + "\n") + "\nerror> " + reason;
+    output.str(shown);
+    output.seekp(0, std::ios::end);
 }
 
 // A fraction n|d shown with its numerator and denominator evaluated apart.

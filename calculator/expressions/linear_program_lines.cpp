@@ -13,9 +13,19 @@
 
 namespace {
 
+constexpr char kProgramExample[] = "max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;";
 constexpr char kUnfinishedProgram[] = "hint> The linear program has no closing \";\". Type the whole problem "
-                                      "on one line and end it with \";\", "
-                                      "such as: max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;";
+                                      "on one line and end it with \";\", such as: ";
+
+// A program ends at its first ";": text after it would be dropped unread (constraints
+// separated by ";" among them), so it is named and nothing is solved.
+std::string unreadTail(const std::string &problemText) {
+    const size_t end = problemText.find(';');
+    if (end == std::string::npos) return "";
+    std::string tail = problemText.substr(end + 1);
+    trim(tail);
+    return tail;
+}
 
 // The names of a program stay registered as polynomial variables: its decision variables,
 // then the objective's name, then the slacks.
@@ -35,8 +45,14 @@ Calculator::LineOutcome Calculator::answerProgram(const InputStatement &statemen
     LpProblem problem(statement.kind == kMaximise ? 1 : 0, objectiveName);
     problem.setArithmeticMode(core.getMode());
     const std::string problemText = statement.name + " " + objectiveName + "=";
+    if (const std::string tail = unreadTail(statement.value); !tail.empty()) {
+        output << "hint> The text after the closing \";\" was not read: " << tail
+               << ". Separate the constraints with \",\" and end the problem with one \";\", such as: "
+               << kProgramExample << "\n" << kPrompt;
+        return LineOutcome::nextLine();
+    }
     if (!lp_parse_problem(problem, objectiveName, statement.value, problemText)) {
-        output << kUnfinishedProgram << "\n" << kPrompt;
+        output << kUnfinishedProgram << kProgramExample << "\n" << kPrompt;
         return LineOutcome::nextLine();
     }
     lp_run(problem, output);

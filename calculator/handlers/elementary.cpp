@@ -62,7 +62,7 @@ void cmd_sqrt(Calculator &calculator) {
     std::string number = a;
     const std::string sign = cutMinus(number, 2) ? "-" : "";
     const bool fraction = BigNumber::isFraction(number);
-    if (isRealArgument(number) || fraction) return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
+    if (isRealOrFraction(number)) return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
     if (!isInfixValid(a)) return writeHint(out, a, Hint::NotInfix);
     std::string expression = a;
     if (!has_only_expr_chars(expression)) {
@@ -89,7 +89,7 @@ void cmd_sqrtn(Calculator &calculator) {
     std::string number = num;
     const std::string sign = cutMinus(number, 2) ? "-" : "";
     const bool fraction = BigNumber::isFraction(number);
-    if (!(isRealArgument(number) || fraction) || !isDigitsArgument(k)) return writeHint(out, num, k, Hint::NonDigit);
+    if (!isRealOrFraction(number) || !isDigitsArgument(k)) return writeHint(out, num, k, Hint::NonDigit);
     int64_t degree = 0;
     if (!boundedInteger(out, k, 1, INT64_MAX, degree)) return;
     writeAnswer(out, calculator.core.complexRootsText(sign + number, degree, fraction));

@@ -203,16 +203,6 @@ bool boundedInteger(std::ostream &out, const std::string &argument, int64_t low,
     return false;
 }
 
-bool hasDigit(const std::string &argument) {
-    return argument.find_first_of("0123456789") != std::string::npos;
-}
-
-bool isRealArgument(const std::string &argument) {
-    return hasDigit(argument) && BigNumber::isRealNumber(argument);
-}
-
-bool isDigitsArgument(const std::string &argument) { return !argument.empty() && isAllDigits(argument); }
-
 std::string capturedConsole(const std::function<void()> &body) {
     std::ostringstream printed;
     std::cout.flush();

@@ -7,7 +7,7 @@
 //                  itemList, boundParameters
 //   minus          readBackMinus ("0-x" back to "-x"), cutMinus (sign kept apart)
 //   numbers        boundedInteger: a text read as a machine integer in a range, checked;
-//                  isRealArgument, isDigitsArgument: the predicates without the empty text
+//                  (the argument predicates are the engine's: call_arguments.h)
 //   blocks         writeAnswer ("out> " + value + the closing), writeClosing,
 //                  writeClosingBlock, writeHint with its message table (one or two
 //                  arguments), writeShapeHint, writeRangeHint, writeComparisonFailure,
@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "call_arguments.h"
 
 class Calculator;
 
@@ -129,11 +131,8 @@ bool cutMinus(std::string &argument, size_t minLength = 3);
 // false, after a range hint and the closing in `out`, when it is not one.
 bool boundedInteger(std::ostream &out, const std::string &argument, int64_t low, int64_t high, int64_t &value);
 
-// The predicates' checks with the empty text refused: the engine's predicates take "", a
-// lone sign or a lone point as numbers, and a command needs at least one digit.
-bool hasDigit(const std::string &argument);
-bool isRealArgument(const std::string &argument);   // isRealNumber, with a digit
-bool isDigitsArgument(const std::string &argument); // isAllDigits, not empty
+// The argument predicates (hasDigit, isRealArgument, isDigitsArgument, integerParts) are the
+// engine's, in call_arguments.h: the script's functions of the same names check with them too.
 
 // ---- printed text ----
 

@@ -4,16 +4,6 @@
 #include "handlers/handler_frame.h"
 #include "tools.h"
 
-bool integerParts(const std::string &text, std::string &digits, bool &negative) {
-    const size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (text.size() == sign || !isAllDigits(text.substr(sign))) return false;
-    negative = sign == 1 && text[0] == '-';
-    const size_t first = text.find_first_not_of('0', sign);
-    digits = first == std::string::npos ? "0" : text.substr(first);
-    if (digits == "0") negative = false;
-    return true;
-}
-
 bool digitRest(Calculator &calculator, std::string &n, std::ostream &out) {
     if (!closedRest(calculator.commandText, n, Close::First)) {
         writeShapeHint(out);

@@ -92,7 +92,7 @@ void cmd_integrate(Calculator &calculator) {
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
     TermList p = readPolynomial(text);
-    if (!p) return writeAnswer(out, text + std::string(hintMessage(Hint::NotPolynomial)));
+    if (!p) return writeHint(out, text, Hint::NotPolynomial);
     // The power rule divides by the exponent plus one: x^-1 would be divided by 0.
     for (const poly *t = p.get(); t; t = walk_next(p.get(), t)) {
         if (t->exponent == -1) {
@@ -111,10 +111,16 @@ void cmd_deg(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
-    const int64_t degree = polyn_deg(text);
-    if (degree == -1) return writeAnswer(out, text + std::string(hintMessage(Hint::NotPolynomial)));
-    if (degree == -2) return writeAnswer(out, "the input " + text + " is empty.");
-    writeAnswer(out, std::to_string(degree));
+    const PolynDegree degree = polyn_deg(text);
+    switch (degree.kind) {
+    // a refusal is a hint, never shown as the degree's answer
+    case PolynDegree::Kind::Refused: return writeHint(out, text, Hint::NotPolynomial);
+    case PolynDegree::Kind::Empty:
+        out << "hint> the input " << text << " is empty.";
+        return writeClosing(out);
+    case PolynDegree::Kind::Zero: return writeZeroPolynomialHint(out, text, "which has no degree.");
+    case PolynDegree::Kind::Degree: return writeAnswer(out, std::to_string(degree.degree));
+    }
 }
 
 void cmd_monic_polyn(Calculator &calculator) {

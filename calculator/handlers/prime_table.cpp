@@ -13,14 +13,10 @@
 
 namespace {
 
-// The sieve keeps the primes below 2^32; there are 203280221 of them.
-constexpr int64_t kLargestSieved = 4294967295;
+// The sieve keeps the primes below 2^32 (kLargestSievedBound); there are 203280221 of them.
 constexpr int64_t kTablePrimes = 203280221;
 // Listings longer than this are cut: their length grows with the argument.
 constexpr size_t kMaxListedLines = 10000;
-// A list of the primes up to a bound past this is refused before the sieve: 26 million primes
-// already make a text of 260 MB. Their count, Primes(n,false), is given up to the last bound.
-constexpr int64_t kMaxListedBound = 500000000;
 // The pseudoprime search tries every odd composite up to its bound.
 constexpr int64_t kMaxPseudoprimeBound = 100000000;
 
@@ -70,7 +66,7 @@ void cmd_Primes(Calculator &calculator) {
     if (negative) digits = "0";
     if (!boundedInteger(out, digits, 0, INT64_MAX, n)) return;
     const bool listing = isYes(flag);
-    if (listing && n > kMaxListedBound && n <= kLargestSieved) {
+    if (listing && n > kLargestListedBound && n <= kLargestSievedBound) {
         out << "hint> The list of the primes up to " << digits << " is too long to show: Primes(" << digits
             << ",false) counts them.";
         writeClosing(out);
@@ -115,7 +111,7 @@ void cmd_p(Calculator &calculator) {
     } else if (uint64_t(index) > table.size()) {
         // About twice n ln n reaches the n-th prime.
         int64_t bound = index <= 25 ? 100 : 2 * int64_t(double(index) * std::log(double(index)));
-        if (bound > kLargestSieved) bound = kLargestSieved;
+        if (bound > kLargestSievedBound) bound = kLargestSievedBound;
         out << "hint> You should call function Primes(" << bound << ") first.";
         writeClosing(out);
     } else {
@@ -132,7 +128,7 @@ void cmd_index_of_prime(Calculator &calculator) {
         return;
     }
     int64_t v = 0;
-    if (!checkedInt64(q, 0, kLargestSieved, v)) {
+    if (!checkedInt64(q, 0, kLargestSievedBound, v)) {
         writeBeyondTable(out);
         return;
     }

@@ -4,6 +4,7 @@
 #include "Calculator.h"
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
+#include "stop_request.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
@@ -23,16 +24,27 @@ void forgetOlderStatements() { input_statements.clear(); }
 
 } // namespace
 
+// A stream that holds nothing is left as it is: this runs several times a line.
 void Calculator::clearAnswerStreams() {
-    output.str("");
+    if (!output.view().empty()) output.str("");
     output.clear();
-    core.wideStream.str(L"");
+    if (!core.wideStream.view().empty()) core.wideStream.str(L"");
     core.wideStream.clear();
-    core.outStream.str("");
+    if (!core.outStream.view().empty()) core.outStream.str("");
     core.outStream.clear();
 }
 
+std::string Calculator::takeAnswer() {
+    std::string answer;
+    if (!core.wideStream.view().empty()) answer = wide_to_utf8(std::move(core.wideStream).str());
+    else if (!output.view().empty()) answer = std::move(output).str();
+    else answer = std::move(core.outStream).str();
+    clearAnswerStreams();
+    return answer;
+}
+
 void Calculator::joinEngineLines() {
+    // the engine's own wide texts: well formed, nothing replaced
     std::string joined = wide_to_utf8(core.wideStream.str()) + core.outStream.str();
     if (joined.empty()) return;
     joined += output.str();
@@ -41,8 +53,8 @@ void Calculator::joinEngineLines() {
 }
 
 int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets brackets) {
-    for (const std::string &line : lines) {
-        inputLine = line;
+    for (std::string &line : lines) {
+        inputLine = std::move(line);
         trim(inputLine);
         if (inputLine.empty()) {
             output << kPrompt;
@@ -68,15 +80,20 @@ int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets br
         }
         bool nextLine = false;
         for (int restarts = 0; !nextLine && restarts <= kMaxRestarts; restarts++) {
+            // A long line takes a while at every step: the stop request is looked at between them.
+            engineStopPoint();
             std::string statementText = inputLine;
             forgetOlderStatements();
+            engineStopPoint();
             if (!classify_input_line(inputLine, input_statements, variables, used_variable_names,
                                      operatorChars)) {
                 output << kClassificationError << kLongRule << "\n" << kPrompt;
                 return kLineRejected;
             }
-            const InputStatement statement = input_statements.back();
+            // Read in place: nothing while the statement is answered classifies another line.
+            const InputStatement &statement = input_statements.back();
             clearAnswerStreams();
+            engineStopPoint();
             LineOutcome outcome = answerStatement(statement, statementText);
             if (outcome.kind == LineOutcome::EndBatch) return outcome.code;
             nextLine = outcome.kind == LineOutcome::NextLine;

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "handlers/handler_frame.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
 #include "matrix/matrix_variables.h"
+#include "matrix_lines/matrix_lines.h"
 #include "substitution/substitution.h"
 #include "tools.h"
 
@@ -31,7 +33,10 @@ void writeHint(std::ostream &out) {
 }
 
 void writeScalar(std::ostream &out, const std::string &argument) {
-    out << withoutBlanks(argument) << "\n" << kPrompt;
+    const std::string scalar = withoutBlanks(argument);
+    // no argument at all is a call of the wrong shape, not an empty answer
+    if (scalar.empty()) return writeHint(out);
+    out << scalar << "\n" << kPrompt;
 }
 
 void answerName(Calculator &calculator, const std::string &name, const std::function<void(const KV_Matrix &)> &answer) {
@@ -44,6 +49,18 @@ void answerName(Calculator &calculator, const std::string &name, const std::func
     calculator.output << "\n" << kPrompt;
 }
 
+bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why) {
+    if (m.rows != m.cols) {
+        why = "The matrix is not square: it has no inverse.\n";
+        return false;
+    }
+    KV_Matrix copy = m;  // the determinant may rewrite the cells it reads
+    why = capturedConsole([&] { inverse = copy.inverse(); });
+    if (!inverse.isEmpty()) return true;
+    if (why.empty()) why = "The matrix has no inverse.\n";
+    return false;
+}
+
 bool between(const std::string &text, size_t open, size_t close, std::string &out) {
     if (open == std::string::npos || close == std::string::npos || open >= close) return false;
     out = text.substr(open + 1, close - open - 1);
@@ -54,11 +71,22 @@ void restoreMinus(std::string &argument) {
     if (argument.size() > 2 && argument.compare(0, 2, "0-") == 0) argument.erase(0, 1);
 }
 
-KV_Matrix literalMatrix(Calculator &calculator, std::string text, Columns columns) {
-    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+bool literalMatrix(Calculator &calculator, std::string text, Columns columns, KV_Matrix &m) {
+    const std::string typed = text;
+    // the brackets off; a literal the text never closes ends with it
+    if (!text.empty() && text.front() == '[') text.erase(0, 1);
+    if (!text.empty() && text.back() == ']' && typed.front() == '[') text.pop_back();
     std::string substituted;
     substitute_variables(text, calculator.operatorChars, used_variable_names, undefined_names,
                          calculator.variables, substituted);
+    // Checked as typed, and once more after the substitution: a variable's value may bring
+    // brackets of its own.
+    for (const std::string &literal : {typed, "[" + substituted + "]"}) {
+        if (const std::string hint = matrixLiteralHint(literal, typed); !hint.empty()) {
+            calculator.output << hint;
+            return false;
+        }
+    }
     std::string name, literal;
     uint64_t rows = 0, cols = 0;
     std::vector<std::string> assignments;
@@ -70,7 +98,8 @@ KV_Matrix literalMatrix(Calculator &calculator, std::string text, Columns column
         rows = cells.size();
         cols = cells.empty() ? 0 : cells[0].size();
     }
-    return KV_Matrix(cells, rows, cols);
+    m = KV_Matrix(cells, rows, cols);
+    return true;
 }
 
 } // namespace matrix_commands

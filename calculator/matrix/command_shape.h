@@ -38,7 +38,8 @@ bool between(const std::string &text, size_t open, size_t close, std::string &ou
 // The interpreter writes a leading minus as "0-": it reads "-" again.
 void restoreMinus(std::string &argument);
 
-// A number expression answered as itself: its text without blanks and the prompt.
+// A number expression answered as itself: its text without blanks and the prompt; the
+// shape hint when there is no text.
 void writeScalar(std::ostream &out, const std::string &argument);
 
 // The answer of transpose, transform and QR to a name: `answer` computes and writes it for a
@@ -46,11 +47,17 @@ void writeScalar(std::ostream &out, const std::string &argument);
 // the answer of any variable.
 void answerName(Calculator &calculator, const std::string &name, const std::function<void(const KV_Matrix &)> &answer);
 
+// The inverse of a matrix, or false with the reason in `why`: a matrix that is not square,
+// or the message of the inverse itself (a singular matrix), which it prints.
+bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why);
+
 // How a literal's columns are counted: by the literal reader, or by its first row.
 enum class Columns { FromReader, FromFirstRow };
 
 // A literal argument as a matrix: brackets taken off, variables substituted, read as the
-// literal of "__Matrix__"; the matrix mode follows the engine's mode word.
-KV_Matrix literalMatrix(Calculator &calculator, std::string text, Columns columns);
+// literal of "__Matrix__"; the matrix mode follows the engine's mode word. False, after the
+// literal's hint in the output, for a text that is no matrix literal (a bracket in a cell,
+// text after the closing bracket), as typed or once its variables are substituted.
+bool literalMatrix(Calculator &calculator, std::string text, Columns columns, KV_Matrix &m);
 
 } // namespace matrix_commands

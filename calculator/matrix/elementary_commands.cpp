@@ -140,7 +140,7 @@ bool resolveMatrixArgument(Calculator &calculator, const std::string &a1, Matrix
         arg.prefix = a1;
         return true;
     }
-    arg.m = literalMatrix(calculator, a1, Columns::FromReader);
+    if (!literalMatrix(calculator, a1, Columns::FromReader, arg.m)) return false;
     arg.prefix = kLiteralName;
     arg.literal = true;
     out << kPrompt << kLiteralName << "\n";
@@ -184,7 +184,7 @@ void cmd_E(Calculator &calculator) {
     std::ostream &out = calculator.output;
     calculator.output.str("");
     const ElementaryCall call = readElementaryCall(calculator.inputLine);
-    if (call.form == ElementaryForm::None) return;
+    if (call.form == ElementaryForm::None) return writeHint(out);
     const uint64_t n = indexValue(call.n);
     if (!indexFits(out, 'i', call.i, n)) return;
     if (call.form != ElementaryForm::Scaling && !indexFits(out, 'j', call.j, n)) return;
@@ -229,11 +229,11 @@ void cmd_DetExpansion(Calculator &calculator) {
     size_t close = comma == std::string::npos ? comma : line.find(')', comma);
     const std::string a1 = comma == std::string::npos ? "" : cut(line, open, comma);
     const std::string a2 = close == std::string::npos ? "" : cut(line, comma, close);
-    out << "expansion>\n\n";
     const bool alongRow = !a2.empty() && a2[0] == 'r';
     const std::string digits = a2.empty() ? "" : a2.substr(1);
     if (a2.size() < 2 || (a2[0] != 'r' && a2[0] != 'c') || digits.find_first_not_of("0123456789") != std::string::npos)
-        return;
+        return writeHint(out);
+    out << "expansion>\n\n";
     MatrixArgument arg;
     if (!resolveMatrixArgument(calculator, a1, arg)) return;
     const char *closing = arg.literal ? "" : "\n>> ";
@@ -285,8 +285,9 @@ void cmd_CofactorMatrix(Calculator &calculator) {
     size_t second = first == std::string::npos ? first : line.find(',', first + 1);
     size_t close = second == std::string::npos ? second : line.find(')', second);
     const std::string a1 = cut(line, open, first), a2 = cut(line, first, second), a3 = cut(line, second, close);
-    out << "cofactor matrix at (" << a2 << "," << a3 << ") :\n" << std::endl;
+    // a call of the wrong shape has no position to name: the hint is the whole answer
     if (close == std::string::npos) return writeHint(out);
+    out << "cofactor matrix at (" << a2 << "," << a3 << ") :\n" << std::endl;
     const int64_t i = leadingInteger(a2), j = leadingInteger(a3);
     MatrixArgument arg;
     if (!resolveMatrixArgument(calculator, a1, arg)) return;

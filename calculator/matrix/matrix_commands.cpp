@@ -60,6 +60,18 @@ bool decompose(Calculator &calculator, const KV_Matrix &a, KV_Matrix &o, KV_Matr
     return reason.empty();
 }
 
+// "out> " and the cells of the inverse, or why there is none (a singular matrix, one that
+// is not square).
+void writeInverse(std::ostream &out, const KV_Matrix &m, KV_Matrix &inverse) {
+    std::string why;
+    if (!inverseOf(m, inverse, why)) {
+        out << why;
+        return;
+    }
+    out << "out> " << std::endl;
+    inverse.printTo(out);
+}
+
 void writeFactor(std::ostream &out, char letter, const KV_Matrix &factor, bool existed) {
     out << "\n---" << letter << "--------------\n";
     if (existed) writeMatrixCells(out, factor);
@@ -85,7 +97,8 @@ void cmd_transpose(Calculator &calculator) {
             writeMatrixCells(out, t);
         });
     case ArgumentKind::Literal: {
-        KV_Matrix m = literalMatrix(calculator, argument, Columns::FromReader);
+        KV_Matrix m;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, m)) return;
         out << kPrompt << kLiteralName << "\n";
         writeMatrixCells(out, m);
         out << "\n" << kThinRule << "\n" << kPrompt << "after transpose, " << kLiteralName << " is:\n";
@@ -103,6 +116,12 @@ void cmd_rank(Calculator &calculator) {
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);
     size_t open = line.find('('), close = line.find(')'), comma = line.rfind(',');
+    // The commas of a literal separate its cells, not the method: rank([1,2;3,4]) is the rank
+    // of the whole literal.
+    if (open != std::string::npos && line.compare(open + 1, 1, "[") == 0) {
+        const size_t end = line.find(']', open);
+        if (end != std::string::npos && comma != std::string::npos && comma < end) comma = std::string::npos;
+    }
     std::string argument, method;
     if (comma == std::string::npos) {
         if (!between(line, open, close, argument)) return writeHint(out);
@@ -115,6 +134,7 @@ void cmd_rank(Calculator &calculator) {
     BigNumber &bn = calculator.core;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
+        if (withoutBlanks(argument).empty()) return writeHint(out);
         out << (bn.isEqualTo(argument, "0") ? "0" : "1") << "\n" << kPrompt;
         return;
     case ArgumentKind::Name: {
@@ -130,7 +150,8 @@ void cmd_rank(Calculator &calculator) {
         return;
     }
     case ArgumentKind::Literal: {
-        KV_Matrix m = literalMatrix(calculator, argument, Columns::FromFirstRow);
+        KV_Matrix m;
+        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
         m.print();
         writeRank(out, m, rankMethod(method));
         writeClosing(out);
@@ -147,6 +168,7 @@ void cmd_inv(Calculator &calculator) {
     BigNumber &bn = calculator.core;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
+        if (withoutBlanks(argument).empty()) return writeHint(out);
         out << bn.reciprocal(withoutBlanks(argument), 0) << "\n" << kPrompt;
         return;
     case ArgumentKind::Name: {
@@ -165,19 +187,18 @@ void cmd_inv(Calculator &calculator) {
         std::vector<std::vector<std::string>> cells;
         parseMatrixAssignment(argument + "=" + it->second.valueText, name, literal, rows, cols, assignments, cells);
         setMatrixMode(bn.getMode());
-        KV_Matrix inverse = KV_Matrix(cells, rows, cols).inverse();
-        out << "out> " << std::endl;
-        inverse.printTo(out);
+        KV_Matrix inverse;
+        writeInverse(out, KV_Matrix(cells, rows, cols), inverse);
         storeMatrixVariable(calculator, "_inv_" + argument, inverse);
         out << "\n\n" << kRule << "\n" << std::endl << "\n" << kPrompt;
         return;
     }
     case ArgumentKind::Literal: {
-        KV_Matrix m = literalMatrix(calculator, argument, Columns::FromReader);
+        KV_Matrix m;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, m)) return;
         m.print();
-        KV_Matrix inverse = m.inverse();
-        out << "out> " << std::endl;
-        inverse.printTo(out);
+        KV_Matrix inverse;
+        writeInverse(out, m, inverse);
         out << "\n\n" << kRule << "\n" << std::endl;
         return;
     }
@@ -221,7 +242,8 @@ void cmd_det(Calculator &calculator) {
         return;
     }
     case ArgumentKind::Literal: {
-        KV_Matrix m = literalMatrix(calculator, argument, Columns::FromFirstRow);
+        KV_Matrix m;
+        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
         m.print();
         out << "out> " << m.determinant() << std::endl;
         writeClosing(out);
@@ -245,7 +267,8 @@ void cmd_QR(Calculator &calculator) {
             writeFactor(out, 'R', r, storeMatrixVariable(calculator, argument + "R", r));
         });
     case ArgumentKind::Literal: {
-        KV_Matrix a = literalMatrix(calculator, argument, Columns::FromFirstRow), o, r;
+        KV_Matrix a, o, r;
+        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, a)) return;
         a.print();
         if (decompose(calculator, a, o, r)) {
             writeFactor(out, 'O', o, false);

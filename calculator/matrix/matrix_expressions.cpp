@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "matrix/command_shape.h"
 #include "matrix/matrix_variables.h"
 #include "text/string_utils.h"
 #include "tools.h"
@@ -56,16 +57,37 @@ int shapeMessage(Calculator &calculator, const char *english, const char *chines
     return code;
 }
 
+// The inverse of a divisor, or false after the reason in the output.
+bool invertible(Calculator &calculator, const KV_Matrix &m, KV_Matrix &inverse) {
+    std::string why;
+    if (matrix_commands::inverseOf(m, inverse, why)) return true;
+    calculator.output << why;
+    return false;
+}
+
+// An exponent as an integer: as written, or as the value of the text a variable holds
+// ("(-1)" for n=-1).
+bool exponentValue(Calculator &calculator, const std::string &exponent, int64_t &n) {
+    if (checkedInt64(exponent, -kMaxMatrixPower, kMaxMatrixPower, n)) return true;
+    std::string value;
+    if (isInfixValid(exponent)) calculator.core.EvalInfixExprNoOutput(exponent, value, 0);
+    return !value.empty() && checkedInt64(value, -kMaxMatrixPower, kMaxMatrixPower, n);
+}
+
 // A ^ n: n products on the right, from the identity pattern of A's shape; a negative n
 // multiplies by the inverse.
 int power(Calculator &calculator, const Operand &a, const std::string &exponent, KV_Matrix &result) {
     int64_t n = 0;
-    if (!checkedInt64(exponent, -kMaxMatrixPower, kMaxMatrixPower, n)) {
+    if (!exponentValue(calculator, exponent, n)) {
         calculator.output << integerRangeMessage(exponent, -kMaxMatrixPower, kMaxMatrixPower) << "\n";
         return kMatrixPowerOperands;
     }
+    if (n != 0 && a.value.rows != a.value.cols) {
+        calculator.output << "The matrix is not square: it has no powers but the 0th.\n";
+        return kMatrixPowerOperands;
+    }
     KV_Matrix factor = a.value;
-    if (n < 0) factor = factor.inverse();
+    if (n < 0 && !invertible(calculator, a.value, factor)) return kMatrixSingular;
     result = KV_Matrix(a.value.rows, a.value.cols, "0");
     result.identity();
     for (int64_t k = 0; k < (n < 0 ? -n : n); k++) result = result * factor;
@@ -101,11 +123,17 @@ int product(Calculator &calculator, const Operand &l, const Operand &r, KV_Matri
     return kMatrixProduct;
 }
 
-int quotient(const Operand &l, const Operand &r, KV_Matrix &result) {
+// A / B is A times the inverse of B, c / B the inverse times c.
+int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
+    KV_Matrix inverse;
     if (l.matrix && r.matrix) {
-        if (l.value.cols != r.value.rows) return kMatrixProductShapes;
-        KV_Matrix divisor = r.value;
-        result = l.value * divisor.inverse();
+        if (l.value.cols != r.value.rows)
+            return shapeMessage(calculator,
+                                "The number of columns of first matrix is NOT equal to the number of rows of the "
+                                "second matrix.",
+                                "第一个矩阵的列数不等于第二个矩阵的行数, 无法相除", kMatrixProductShapes);
+        if (!invertible(calculator, r.value, inverse)) return kMatrixSingular;
+        result = l.value * inverse;
         return kMatrixProduct;
     }
     if (l.matrix) {
@@ -113,8 +141,8 @@ int quotient(const Operand &l, const Operand &r, KV_Matrix &result) {
         return kMatrixByScalar;
     }
     if (r.matrix) {
-        KV_Matrix divisor = r.value;
-        result = matrixTimesScalar(divisor.inverse(), l.text);
+        if (!invertible(calculator, r.value, inverse)) return kMatrixSingular;
+        result = matrixTimesScalar(inverse, l.text);
         return kMatrixByScalar;
     }
     return kMatrixQuotientOperands;
@@ -141,9 +169,12 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     case '+':
     case '-': return sumOrDifference(calculator, op, l, r, result);
     case '*': return product(calculator, l, r, result);
-    case '/': return quotient(l, r, result);
+    case '/': return quotient(calculator, l, r, result);
     case '^':
-        if (!l.matrix || r.matrix) return kMatrixPowerOperands;
+        if (!l.matrix || r.matrix) {
+            calculator.output << "A power is a matrix to an integer power, such as A^2.\n";
+            return kMatrixPowerOperands;
+        }
         return power(calculator, l, r.text, result);
     case '~': {
         // An operand that is no matrix counts as the 1 x 1 matrix "0".
@@ -154,7 +185,11 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     }
 }
 
-int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out) {
+int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd) {
+    auto markSteps = [&] {
+        if (stepsEnd) *stepsEnd = size_t(out.tellp());
+    };
+    markSteps();
     std::vector<std::string> tokens;
     for (const std::string &t : split_by_char(postfix, ','))
         if (!t.empty()) tokens.push_back(t);
@@ -174,11 +209,16 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         stack.resize(stack.size() - 2);
         KV_Matrix result;
         int code = matrixBinaryOp(*this, operation, result);
+        // an operation without a value says so, rather than leaving the answer empty
+        if (code == kMatrixNoResult)
+            out << "The operation " << operation[2] << " " << token << " " << operation[1]
+                << " has no matrix value.\n";
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, result);
         out << "\n";
         writeMatrixCells(out, result);
+        markSteps();
         stack.push_back(name);
     }
     return 1;

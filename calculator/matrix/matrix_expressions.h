@@ -25,6 +25,7 @@ constexpr int kMatrixQuotientOperands = -4;
 constexpr int kMatrixPowerOperands = -5;
 constexpr int kMatricesNotEqual = -6;
 constexpr int kMatrixMissingOperand = -7; // an operator with fewer than two operands
+constexpr int kMatrixSingular = -8;       // a divisor, or the base of a negative power, without an inverse
 
 // Exponents of a matrix power: beyond them the power is refused with a message, since
 // each unit of the exponent is one matrix product.

@@ -257,7 +257,23 @@ struct Transformation {
     std::string k;
     int32_t signCode;
     int32_t mode;
+    Operation op;
     void applyTo(KV_Matrix &m) const { applyKind(m, kind, i, j, k, signCode, mode); }
+    // The lines it names lie in the matrix; else the hint for the first that does not (the
+    // operations pass such a line over, and the matrix came back unchanged as if done).
+    bool fits(const KV_Matrix &m, std::ostream &out) const {
+        const bool rows = op.first.letter == 'r';
+        const uint64_t count = rows ? m.rows : m.cols;
+        const bool twoLines = op.form != Form::ScaleFactorLast && op.form != Form::ScaleFactorFirst;
+        for (const auto &[index, line] : {std::pair{i, &op.first}, std::pair{j, &op.second}}) {
+            if (line == &op.second && !twoLines) break;
+            if (index < count) continue;
+            out << "hint> " << line->letter << line->number << " is not in the matrix, which has " << count
+                << (rows ? " rows." : " columns.") << "\n";
+            return false;
+        }
+        return true;
+    }
 };
 
 } // namespace
@@ -292,7 +308,8 @@ void cmd_transform(Calculator &calculator) {
                            lineIndex(op.second.number),
                            factorText(calculator.core, op, mode),
                            op.sign == '+' ? 1 : op.sign == '-' ? 2 : 0,
-                           mode};
+                           mode,
+                           op};
     // A factor the evaluator could not compute is answered, not written into the cells.
     if (isMessageText(t.k)) {
         out << t.k << "\n" << kPrompt;
@@ -303,13 +320,16 @@ void cmd_transform(Calculator &calculator) {
     case ArgumentKind::Scalar: return writeScalar(out, argument);
     case ArgumentKind::Name:
         return answerName(calculator, argument, [&](const KV_Matrix &a) {
+            if (!t.fits(a, out)) return;
             KV_Matrix w = a;
             t.applyTo(w);
             storeMatrixVariable(calculator, argument, w);
             writeMatrixCells(out, w);
         });
     case ArgumentKind::Literal: {
-        KV_Matrix u = literalMatrix(calculator, argument, Columns::FromReader);
+        KV_Matrix u;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, u)) return;
+        if (!t.fits(u, out)) return writeClosing(out);
         u.print();
         std::cout << "after transformation ... " << std::endl;
         t.applyTo(u);

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "Calculator.h"
+#include "interpreter/texts.h"
+#include "matrix.h"
+#include "stop_request.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
@@ -32,19 +35,22 @@ void addCell(std::vector<std::string> &row, std::string &cell) {
 
 } // namespace
 
+// One pass that writes a new text: a long line with many patterns costs no repeated shifts of
+// its rest. "After a separator" looks at the text as rewritten so far, so a run of patterns
+// after a separator goes whole.
 void replaceOrDropAfterSeparator(std::string &text, const std::string &pattern,
                                  const std::string &replacement) {
-    if (pattern.empty()) return;
-    size_t at = text.find(pattern);
-    while (at != std::string::npos) {
-        if (at > 0 && (text[at - 1] == ';' || text[at - 1] == ',')) {
-            text.erase(at, pattern.size());
-        } else {
-            text.replace(at, pattern.size(), replacement);
-            at += replacement.size();
-        }
-        at = text.find(pattern, at);
+    if (pattern.empty() || text.find(pattern) == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (size_t hit; (hit = text.find(pattern, at)) != std::string::npos; at = hit + pattern.size()) {
+        out.append(text, at, hit - at);
+        const bool afterSeparator = !out.empty() && (out.back() == ';' || out.back() == ',');
+        if (!afterSeparator) out += replacement;
     }
+    out.append(text, at, std::string::npos);
+    text = std::move(out);
 }
 
 namespace {
@@ -95,6 +101,13 @@ unsigned normalizeMatrixContinuation(const char *text, char separator, std::stri
     return normalizeMatrix(text, separator, out, true);
 }
 
+std::string matrixLiteralHint(const std::string &literal, const std::string &shown) {
+    const std::string fault = matrixLiteralFault(literal);
+    if (fault.empty()) return "";
+    return "hint> " + (shown.empty() ? literal : shown) + " is not a matrix literal: " + fault + "\n\n" + kRule +
+           "\n\n" + kPrompt;
+}
+
 int Calculator::parseInputLine(const std::string &line, std::string &name, std::string &value,
                                size_t &rowCount, size_t &columnCount) {
     pendingLines.clear();
@@ -107,13 +120,17 @@ int Calculator::parseInputLine(const std::string &line, std::string &name, std::
         pendingLines.push_back(line);
         return kLineTooShort;
     }
+    // Each copy of a line of many megabytes takes a while: the stop request is looked at
+    // between them.
     std::string text = line;
     trim(text);
     if (text.size() > 1 && text.back() == '#') text.pop_back();
+    engineStopPoint();
 
     const size_t literal = text.find("=[");
     if (literal == std::string::npos) {
         pendingLines.push_back(text);
+        engineStopPoint();
         const size_t eq = text.find('=');
         if (eq == std::string::npos) {
             value = text;
@@ -137,6 +154,12 @@ int Calculator::parseInputLine(const std::string &line, std::string &name, std::
         return kLineNotNamed;
     }
     name = before;
+    // A literal that cannot be read is left as typed, for the assignment to refuse.
+    if (!matrixLiteralFault(text.substr(literal + 1)).empty()) {
+        pendingLines.push_back(text);
+        value = text.substr(literal + 1);
+        return kLineNamedValue;
+    }
 
     const bool commaMode = text.find(',') != std::string::npos;
     replaceOrDropAfterSeparator(text, "#", ",");

@@ -18,6 +18,11 @@ unsigned normalizeMatrixText(const char *text, char separator, std::string &out)
 // number of blank runs that directly followed a cell character or a comma.
 unsigned normalizeMatrixContinuation(const char *text, char separator, std::string &out);
 
+// The answer to a literal that cannot be read as one matrix: "hint> ", the literal as the
+// user wrote it (`shown`, the literal itself when empty), why it cannot, the rule and the
+// prompt; the empty text for a literal that can be read.
+std::string matrixLiteralHint(const std::string &literal, const std::string &shown = "");
+
 // Line-parse results.
 constexpr int kLineTooShort = -2;
 constexpr int kLineNotNamed = -1;

@@ -1,6 +1,7 @@
 // The calculator's hold on the one script machine of the process.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 class BigNumber;
@@ -17,12 +18,27 @@ void stopScriptMachine();
 constexpr unsigned kScriptPrecisionLimit = 1000;
 bool scriptAttemptAllowed(const BigNumber &engine);
 
+// Whether the script attempt of a call 'name(...)' may answer it. It surely fails, changing
+// nothing, when the ready machine knows no global of that name and the name is a built-in's
+// (never a word of the script language): the statement's first step, reading the name, fails
+// before any argument is computed, and a line without ":" holds no mode word, whose compile
+// would print. Such an attempt is skipped: the handler answers as it would after it.
+bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line);
+
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
 // in the print buffer), 1 compile error, 2 runtime error.
 int runPrintStatement(BigNumber &engine, const std::string &text);
-// The value the last successful print statement left, whole (or, past the machine's limit,
-// its start and a line that says how long it was).
-std::string printedValue();
+// The same for a typed call of `name`: the script's function of that name answers it only as
+// the command of the name would (runTypedCall), so that a failed attempt leaves the call to the
+// command, whose answer the line then shows.
+int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text);
+// Writes the value the last successful print statement left, whole (or, past the machine's
+// limit, its start and a line that says how long it was), straight from the machine's text.
+void writePrintedValue(std::ostream &out);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();
+// The errors of the last script run as the machine reports them, with their lines ("" when it
+// had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
+// message and the "[line 2] in script" lines of its trace; each line ends with a line feed.
+std::string scriptErrorReport();

@@ -59,7 +59,16 @@ void solveMatrixEquation(Calculator &calculator, const std::string &nameA, const
                          const std::string &nameB, const std::string &second, const std::string &third,
                          std::ostream &out) {
     const KV_Matrix *a = matrixValueOf(calculator, nameA), *b = matrixValueOf(calculator, nameB);
-    if (!a || !b || a->rows != b->rows || b->cols != 1) return;
+    for (const auto &[m, name] : {std::pair{a, &nameA}, std::pair{b, &nameB}}) {
+        if (m) continue;
+        out << "hint> " << *name << " is no matrix variable.\n";
+        return;
+    }
+    if (a->rows != b->rows || b->cols != 1) {
+        out << "hint> " << nameB << " is no column of " << a->rows << " rows, as " << nameA << "*" << nameX
+            << "==" << nameB << " needs: it has " << b->rows << " rows and " << b->cols << " columns.\n";
+        return;
+    }
     KV_Matrix ab(a->rows, a->cols + 1, "0");
     for (uint64_t i = 0; i < a->rows; i++) {
         for (uint64_t j = 0; j < a->cols; j++) ab.set(i, j, a->get(i, j));
@@ -164,20 +173,22 @@ void splitQuotient(const std::string &text, std::string &n, std::string &d) {
 
 bool solvePolynomialEquation(Calculator &calculator, std::string &left, std::string &right, std::ostream &out);
 
-// A side that is a quotient of polynomials: N_L D_R == N_R D_L on the reduced quotients the
-// polynomial mode writes. With one side a polynomial no root of that is a pole; a constant
+// A side that is a quotient of polynomials in the main variable: N_L D_R == N_R D_L on the
+// reduced quotients the polynomial mode writes. With one side a polynomial no root of that is a pole; a constant
 // other than 0 there has no root at all (1/x == 0). Quotients on both sides are left to the
 // search.
 bool solveQuotientEquation(Calculator &calculator, const std::string &left, const std::string &right,
                            std::ostream &out) {
     const int32_t flags = (calculator.core.getMode() & kFractionBit) | kPolynBit;
     std::string l, r, nl, dl, nr, dr, cross;
-    calculator.core.EvalInfixExprNoOutput(left, l, flags);
-    calculator.core.EvalInfixExprNoOutput(right, r, flags);
+    const BigNumber::PolynRoad mainVariable = BigNumber::PolynRoad::MainVariable;
+    calculator.core.EvalInfixExprNoOutput(left, l, flags, mainVariable);
+    calculator.core.EvalInfixExprNoOutput(right, r, flags, mainVariable);
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;
-    calculator.core.EvalInfixExprNoOutput("(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross, flags);
+    calculator.core.EvalInfixExprNoOutput("(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross, flags,
+                                          mainVariable);
     bool ok = false;
     TermList parsed(polyn_parse(cross, ok));
     if (!ok || !parsed || hasTextCoefficient(parsed.get())) return false;
@@ -243,14 +254,21 @@ void searchRange(Calculator &calculator, const std::string &name, const std::str
         return;
     }
     uint64_t tried = 0;
+    bool found = false;
     for (std::string value = minValue; core.isLessThan(value, maxValue);
          value = std::string(core.addition(value, "1"))) {
         if (tried++ == kMaxSearchValues) {
             out << "hint> The search stops after " << kMaxSearchValues << " values.\n";
             return;
         }
-        if (trial(value)) out << "ans>> " << name << "=" << value << "\n";
+        if (!trial(value)) continue;
+        out << "ans>> " << name << "=" << value << "\n";
+        found = true;
     }
+    // an answer of nothing would read as no answer at all
+    if (!found)
+        out << "hint> No value tried satisfies the equation: the search tries " << minValue << ", " << minValue
+            << "+1, ... below " << maxValue << ".\n";
 }
 
 void searchEquation(Calculator &calculator, const std::string &left, std::string right,

@@ -20,15 +20,14 @@ std::vector<std::string> split_by_char(const std::string &text, char delimiter) 
     return pieces;
 }
 
+// The answers keep every character: a unit that is no character shows as U+FFFD, a 0 unit
+// stays in the text.
 std::string utf8_from_units(std::u16string_view units) {
     return utf8::fromUtf16(units);
 }
 
 std::string utf8_from_units(std::u32string_view units) {
-    std::string out;
-    out.reserve(units.size());
-    for (char32_t u : units) utf8::append(out, u);
-    return out;
+    return utf8::fromUtf32(units);
 }
 
 std::string wide_to_utf8(const std::wstring &text) {

@@ -21,7 +21,8 @@ inline void string_replace_all(std::string &text, const std::string &pattern,
 std::vector<std::string> split_by_char(const std::string &text, char delimiter);
 
 // UTF-8 of a wide text: UTF-16 where wchar_t has 16 bits (Windows), UTF-32 elsewhere.
-// A unit that is no character (a lone surrogate, a value past U+10FFFF) becomes U+FFFD.
+// A unit that is no character (a lone surrogate, a value past U+10FFFF) becomes U+FFFD; a 0
+// unit is kept.
 std::string wide_to_utf8(const std::wstring &text);
 std::string utf8_from_units(std::u16string_view units);
 std::string utf8_from_units(std::u32string_view units);

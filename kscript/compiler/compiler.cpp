@@ -14,6 +14,8 @@ void compiler_begin(Compiler *compiler, FunctionKind kind) {
     compiler->kind = kind;
     compiler->localCount = 0;
     compiler->scopeDepth = 0;
+    compiler->unwrittenBytes = 0;
+    compiler->unwrittenConstants = 0;
     // Linked before anything is allocated, so that the collector reaches the new function
     // while its name is being interned.
     compiler_current = compiler;
@@ -40,15 +42,16 @@ FunctionObject *compiler_compile(const char *source) {
     compiler_current_class = nullptr;
     Compiler compiler;
     parser_reset();
-    // Memory that runs out mid-compile leaves no record of this compile for the collector to
-    // walk: the records live on this stack, which the throw unwinds.
+    // Memory that runs out mid-compile, or a stop asked for while a long source is read,
+    // leaves no record of this compile for the collector to walk: the records live on this
+    // stack, which the throw unwinds.
     FunctionObject *function = nullptr;
     try {
         compiler_begin(&compiler, FUNCTION_KIND_SCRIPT);
         parser_advance();
         while (!parser_match(TOKEN_EOF)) compile_declaration();
         function = compiler_end();
-    } catch (const ScriptOutOfMemory &) {
+    } catch (...) {
         compiler_current = nullptr;
         compiler_current_class = nullptr;
         throw;

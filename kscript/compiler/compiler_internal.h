@@ -53,6 +53,9 @@ struct Compiler {
     int localCount;
     Upvalue upvalues[COMPILER_UPVALUES_MAX];
     int scopeDepth;
+    // What a failed compile counted but did not write (see compile_failed).
+    int unwrittenBytes;
+    int unwrittenConstants;
 };
 
 struct ClassCompiler {
@@ -94,6 +97,10 @@ void parser_reset();
 
 // Emission into the innermost function's chunk.
 Chunk *compiler_current_chunk();
+// Whether the compile has failed; from then on nothing is written, only counted.
+bool compile_failed();
+// The offset of the next code byte, counting what a failed compile did not write.
+int code_offset();
 void emit_byte(uint8_t byte);
 void emit_bytes(uint8_t first, uint8_t second);
 uint8_t make_constant(ScriptValue value);

@@ -120,7 +120,9 @@ void parse_postfix_factorial(bool) {
     emit_byte(OP_SINGLE_FACTORIAL);
 }
 
+// A failed compile counts the constant but makes no string for it.
 void parse_string(bool) {
+    if (compile_failed()) return emit_constant(VALUE_NIL);
     emit_constant(value_from_object(string_copy(compiler_parser.previous.start + 1, compiler_parser.previous.length - 2)));
 }
 
@@ -135,6 +137,7 @@ void parse_number_double(bool) {
 void parse_number_text(bool) {
     const char *chars = compiler_parser.previous.start;
     int length = compiler_parser.previous.length;
+    if (compile_failed()) return emit_constant(VALUE_NIL);
     int64_t value = 0;
     if (integer_form(chars, length, &value) == INTEGER_FORM_SHORT && value_integer_fits(value)) {
         emit_constant(value_from_integer(value));

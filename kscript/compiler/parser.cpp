@@ -1,20 +1,26 @@
 // Token flow, error reporting and recovery state of the compiler.
 #include <cstdio>
+#include <string>
 
 #include "compiler/compiler_internal.h"
 #include "scanner/scanner.h"
+#include "stop_request.h"
 #include "vm/vm.h"
 
 Parser compiler_parser;
 
 namespace {
 int nesting = 0;
+uint64_t tokensRead = 0; // for the looks at the stop request
 
 // Skips the rest of the source: every loop of the parser ends at the end token, so the
 // recursion unwinds without reading further.
 void parser_abandon() {
     compiler_parser.abandoned = true;
-    while (compiler_parser.current.kind != TOKEN_EOF) compiler_parser.current = scanner_next_token();
+    while (compiler_parser.current.kind != TOKEN_EOF) {
+        engineStopPoint(++tokensRead);
+        compiler_parser.current = scanner_next_token();
+    }
 }
 } // namespace
 
@@ -28,15 +34,14 @@ void parser_reset() {
 void parser_error_at(const Token *token, const char *message) {
     if (compiler_parser.panicMode) return;
     compiler_parser.panicMode = true;
-    if (vm_error_report_switch == 1) {
-        std::fprintf(stderr, "[line %d] Error", token->line);
-        if (token->kind == TOKEN_EOF) {
-            std::fprintf(stderr, " at end");
-        } else if (token->kind != TOKEN_ERROR) {
-            std::fprintf(stderr, " at '%.*s'", token->length, token->start);
-        }
-        std::fprintf(stderr, ": %s\n", message);
+    std::string text = "[line " + std::to_string(token->line) + "] Error";
+    if (token->kind == TOKEN_EOF) {
+        text += " at end";
+    } else if (token->kind != TOKEN_ERROR) {
+        text += " at '" + std::string(token->start, static_cast<size_t>(token->length)) + "'";
     }
+    text += std::string(": ") + message + "\n";
+    vm_report_error_text(text, vm_error_report_switch == 1);
     compiler_parser.hadError = true;
 }
 
@@ -48,7 +53,10 @@ void parser_error_at_current(const char *message) {
     parser_error_at(&compiler_parser.current, message);
 }
 
+// A long source (a typed line of millions of terms) takes a while to read: the stop request
+// is looked at every few thousand tokens.
 void parser_advance() {
+    engineStopPoint(++tokensRead);
     compiler_parser.previous = compiler_parser.current;
     for (;;) {
         compiler_parser.current = scanner_next_token();

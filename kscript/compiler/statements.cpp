@@ -32,7 +32,7 @@ void if_statement() {
 }
 
 void while_statement() {
-    int loopStart = compiler_current_chunk()->count;
+    int loopStart = code_offset();
     parser_consume(TOKEN_LEFT_PAREN, "Expect '(' after 'while'.");
     compile_expression();
     parser_consume(TOKEN_RIGHT_PAREN, "Expect ')' after condition.");
@@ -57,7 +57,7 @@ void for_statement() {
     begin_scope();
     parser_consume(TOKEN_LEFT_PAREN, "Expect '(' after 'for'.");
     for_initializer();
-    int loopStart = compiler_current_chunk()->count;
+    int loopStart = code_offset();
     int exitJump = -1;
     if (!parser_match(TOKEN_SEMICOLON)) {
         compile_expression();
@@ -67,7 +67,7 @@ void for_statement() {
     }
     if (!parser_match(TOKEN_RIGHT_PAREN)) {
         int bodyJump = emit_jump(OP_JUMP);
-        int incrementStart = compiler_current_chunk()->count;
+        int incrementStart = code_offset();
         compile_expression();
         emit_byte(OP_POP);
         parser_consume(TOKEN_RIGHT_PAREN, "Expect ')' after for clauses.");

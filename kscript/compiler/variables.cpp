@@ -52,6 +52,7 @@ bool identifiers_equal(const Token *a, const Token *b) {
 }
 
 uint8_t identifier_constant(const Token *name) {
+    if (compile_failed()) return make_constant(VALUE_NIL); // counted, no name made
     return make_constant(value_from_object(string_copy(name->start, name->length)));
 }
 

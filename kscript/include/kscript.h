@@ -23,6 +23,8 @@ void vm_init();
 void vm_free();
 // Between vm_init and vm_free.
 bool vm_ready();
+// Whether the ready machine holds a global of this name (a native, or what a script defined).
+bool vm_has_global(const std::string &name);
 
 // Whether runtime and compile errors are reported on the standard error stream (1) or not (0).
 void vm_set_error_report(int on);
@@ -42,6 +44,11 @@ int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
+// The errors of the last run as the machine reports them on the standard error stream while
+// reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
+// and its "[line 2] in script" trace), whether or not they were printed; "" after a run
+// without errors.
+const char *vm_error_text();
 
 // The text of the print buffer ("" while the machine is freed), and its reset to the empty text.
 const char *vm_print_result_text();
@@ -64,6 +71,13 @@ enum ScriptFileStatus {
 // run to run): 0 ok, 1 compile error, 2 runtime error. After 0 the print buffer
 // (vm_print_result_text) holds the last printed value.
 int runScriptSource(BigNumber *engine, const char *source);
+// Runs the source of a call of `name` typed at the calculator's prompt, as runScriptSource does,
+// except that the native of that name, when it is named as a calculator command, answers only
+// what the command answers alike: a count of arguments the command does not take, an argument
+// it refuses, or an answer that refuses the input ends the run with a runtime error, and the
+// calculator then hands the call to the command. Scripts, and the natives called to compute the
+// call's arguments, keep the natives' own answers.
+int runTypedCall(BigNumber *engine, const char *name, const char *source);
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
 // Afterwards the machine is initialised again, with the error reports as they were before the

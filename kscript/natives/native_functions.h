@@ -10,6 +10,7 @@ ScriptValue native_avg(int argCount, ScriptValue *args);
 ScriptValue native_setprecision(int argCount, ScriptValue *args);
 ScriptValue native_setmode(int argCount, ScriptValue *args);
 ScriptValue native_sqrt(int argCount, ScriptValue *args);
+ScriptValue native_sqrtn(int argCount, ScriptValue *args);
 ScriptValue native_floor(int argCount, ScriptValue *args);
 ScriptValue native_ceil(int argCount, ScriptValue *args);
 ScriptValue native_round(int argCount, ScriptValue *args);

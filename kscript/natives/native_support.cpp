@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bridge/integer_road.h"
 #include "object.h"
 #include "tools.h"
 #include "vm/vm_internal.h"
@@ -26,21 +27,59 @@ uint64_t leading_digits(const char *&text, uint64_t limit) {
     return value;
 }
 
+// The name of the typed call whose native answers as its command; none outside a typed call.
+const char *typed_call_name = nullptr;
+
 } // namespace
 
-bool native_text(const char *native, const ScriptValue *args, int index, std::string &text) {
+NativeCommandChecks::NativeCommandChecks(const char *name) : outer_(typed_call_name) {
+    typed_call_name = name;
+}
+
+NativeCommandChecks::~NativeCommandChecks() {
+    typed_call_name = outer_;
+}
+
+bool native_as_command(const char *native, bool alike) {
+    if (alike || typed_call_name == nullptr || std::strcmp(native, typed_call_name) != 0) return true;
+    // Not the script's error: shown only while error reports are on, as the machine's own.
+    vm_script_error("%s: the calculator's command answers this call.", native);
+    return false;
+}
+
+ScriptValue native_command_answer(const char *native, const char *answer, size_t inputCharacters) {
+    if (!native_as_command(native, !isRefusalText(answer))) return VALUE_NIL;
+    return native_engine_answer(answer, inputCharacters);
+}
+
+bool native_text_view(const char *native, const ScriptValue *args, int index, std::string &scratch,
+                      std::string_view &text) {
     ScriptValue arg = args[index];
     if (is_object_kind(arg, OBJ_STRING)) {
         StringObject *string = value_as_string(arg);
-        text.assign(string->chars, static_cast<size_t>(string->length));
+        text = std::string_view(string->chars, static_cast<size_t>(string->length));
+        return true;
+    }
+    if (value_is_integer(arg)) { // a textual native's argument: the text the word stands for
+        char digits[VALUE_INTEGER_TEXT_MAX];
+        scratch.assign(digits, static_cast<size_t>(value_integer_text(value_as_integer(arg), digits)));
+        text = scratch;
         return true;
     }
     if (value_is_number(arg)) {
-        text = native_number_text("%g", value_as_number(arg));
+        scratch = native_number_text("%g", value_as_number(arg));
+        text = scratch;
         return true;
     }
     vm_runtime_error("%s: argument %d is neither a string nor a number.", native, index + 1);
     return false;
+}
+
+bool native_text(const char *native, const ScriptValue *args, int index, std::string &text) {
+    std::string_view view;
+    if (!native_text_view(native, args, index, text, view)) return false;
+    if (view.data() != text.data()) text.assign(view);
+    return true;
 }
 
 bool native_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts) {
@@ -80,7 +119,7 @@ bool native_spend(size_t characters) {
     return vm_spend(1 + characters / BUDGET_CHARACTERS_PER_UNIT);
 }
 
-ScriptValue native_string(const std::string &text) {
+ScriptValue native_string(std::string_view text) {
     return value_from_object(string_copy(text.data(), static_cast<int>(text.size())));
 }
 
@@ -92,6 +131,18 @@ const char *native_chars(ScriptValue arg) {
     return is_object_kind(arg, OBJ_STRING) ? value_as_string(arg)->chars : nullptr;
 }
 
+bool native_short_integer(ScriptValue arg, int64_t &value) {
+    if (value_is_integer(arg)) {
+        value = value_as_integer(arg);
+        return true;
+    }
+    if (!is_object_kind(arg, OBJ_STRING)) return false;
+    StringObject *s = value_as_string(arg);
+    if (s->integerForm == INTEGER_FORM_UNKNOWN) s->integerForm = integer_form(s->chars, s->length, &s->integer);
+    value = s->integer;
+    return s->integerForm == INTEGER_FORM_SHORT;
+}
+
 int native_int_argument(ScriptValue arg, int fallback) {
     if (value_is_number(arg)) return static_cast<int>(native_truncate(value_as_number(arg), INT_MAX));
     if (const char *chars = native_chars(arg)) return static_cast<int>(native_leading_integer(chars, INT_MAX));
@@ -99,9 +150,16 @@ int native_int_argument(ScriptValue arg, int fallback) {
 }
 
 bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t &value, std::string &text) {
-    if (const char *chars = native_chars(arg)) {
-        text = chars;
+    if (is_object_kind(arg, OBJ_STRING)) {
+        const StringObject *string = value_as_string(arg);
+        text.assign(string->chars, static_cast<size_t>(string->length));
         return checkedInt64(text, low, high, value);
+    }
+    if (value_is_integer(arg)) {
+        char digits[VALUE_INTEGER_TEXT_MAX];
+        text.assign(digits, static_cast<size_t>(value_integer_text(value_as_integer(arg), digits)));
+        value = value_as_integer(arg);
+        return value >= low && value <= high;
     }
     if (!value_is_number(arg)) {
         text.clear();
@@ -124,18 +182,21 @@ ScriptValue native_engine_answer(const char *answer, size_t inputCharacters) {
 }
 
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,
-                         const char *fallback) {
+                         const char *fallback, TextCheck takes) {
+    if (!native_as_command(native, argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_string(fallback);
     std::string x;
-    if (!native_text(native, args, 0, x)) return VALUE_NIL;
-    return native_engine_answer(bridge(vm_engine, x.c_str()), x.size());
+    if (!native_text(native, args, 0, x) || !native_as_command(native, takes(x))) return VALUE_NIL;
+    return native_command_answer(native, bridge(vm_engine, x.c_str()), x.size());
 }
 
 ScriptValue native_binary(const char *native, int argCount, const ScriptValue *args, BinaryTextBridge bridge,
-                          const char *fallback) {
+                          const char *fallback, TextCheck takes) {
+    if (!native_as_command(native, argCount == 2)) return VALUE_NIL;
     if (argCount != 2) return native_string(fallback);
     std::vector<std::string> texts;
     if (!native_texts(native, argCount, args, texts)) return VALUE_NIL;
-    return native_engine_answer(bridge(vm_engine, texts[0].c_str(), texts[1].c_str()),
-                                texts[0].size() + texts[1].size());
+    if (!native_as_command(native, takes(texts[0]) && takes(texts[1]))) return VALUE_NIL;
+    return native_command_answer(native, bridge(vm_engine, texts[0].c_str(), texts[1].c_str()),
+                                 texts[0].size() + texts[1].size());
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "value.h"
@@ -15,6 +16,10 @@ class BigNumber;
 
 // The text of args[index] into text; false after the runtime error of a wrong argument type.
 bool native_text(const char *native, const ScriptValue *args, int index, std::string &text);
+// The same without a copy of a string's characters: the view shows them (a number's text is
+// written into scratch). The view lasts while the string is reachable.
+bool native_text_view(const char *native, const ScriptValue *args, int index, std::string &scratch,
+                      std::string_view &text);
 // The texts of all argCount arguments, read before any of them is used.
 bool native_texts(const char *native, int argCount, const ScriptValue *args, std::vector<std::string> &texts);
 
@@ -37,12 +42,17 @@ const char *native_chars(ScriptValue arg);
 // atol reads it), fallback for anything else; held to the int range.
 int native_int_argument(ScriptValue arg, int fallback);
 
+// A short integer word (an argument of a textual native), or a string argument whose text is a
+// short integer of the engine's form (noted in the string, so a loop's counters are read once),
+// with its value.
+bool native_short_integer(ScriptValue arg, int64_t &value);
+
 // An integer argument from low to high: a number truncated toward zero, or a text read by the
 // engine's checked conversion. False when it is neither or out of range; `text` is then what
 // the refusal names.
 bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t &value, std::string &text);
 
-ScriptValue native_string(const std::string &text);
+ScriptValue native_string(std::string_view text);
 ScriptValue native_string(const char *text);
 inline ScriptValue native_number(double value) {
     return value_from_number(value);
@@ -55,10 +65,40 @@ inline ScriptValue native_integer(int64_t value) {
 // answer's characters; nil when the budget is spent.
 ScriptValue native_engine_answer(const char *answer, size_t inputCharacters);
 
+// A call typed at the calculator's prompt (runTypedCall) is answered by the native of its name
+// only as the calculator's command of that name would answer it; whatever else the native would
+// answer there (its own value for arguments the command refuses, its fallback for a count of
+// arguments the command does not take, a refusal without the command's frame) the command
+// answers instead. The checks hold for the native of `name` while the object lives.
+class NativeCommandChecks {
+  public:
+    explicit NativeCommandChecks(const char *name);
+    ~NativeCommandChecks();
+    NativeCommandChecks(const NativeCommandChecks &) = delete;
+    NativeCommandChecks &operator=(const NativeCommandChecks &) = delete;
+
+  private:
+    const char *outer_; // the checks this object replaced
+};
+// True when the native goes on answering: the checks are off for it, or `alike` says that the
+// command of its name takes these arguments. Otherwise false, after the runtime error that
+// hands the typed call to the command (printed only while error reports are on).
+bool native_as_command(const char *native, bool alike);
+// native_engine_answer for a native named as a command: with the checks on, an answer that
+// refuses its input (an error, warning or hint text) is the command's to show, in its frame.
+ScriptValue native_command_answer(const char *native, const char *answer, size_t inputCharacters);
+
 using UnaryTextBridge = const char *(*)(BigNumber *, const char *);
 using BinaryTextBridge = const char *(*)(BigNumber *, const char *, const char *);
-// A native of one (two) texts answered by a bridge; any other argument count answers fallback.
+// The check a command makes of one argument text (call_arguments.h).
+using TextCheck = bool (*)(const std::string &text);
+// Any text: the command checks nothing.
+inline bool any_text(const std::string &) {
+    return true;
+}
+// A native of one (two) texts answered by a bridge, named as a command that takes one (two)
+// arguments, each passing `takes`; any other argument count answers fallback.
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,
-                         const char *fallback);
+                         const char *fallback, TextCheck takes);
 ScriptValue native_binary(const char *native, int argCount, const ScriptValue *args, BinaryTextBridge bridge,
-                          const char *fallback);
+                          const char *fallback, TextCheck takes);

@@ -9,6 +9,7 @@
 struct NativeDefinition {
     const char *name;
     NativeFn function;
+    bool textual = false; // see NativeObject
 };
 
 std::span<const NativeDefinition> script_natives();

@@ -4,11 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BigNumber.h"
 #include "bridge/native_bridge.h"
+#include "call_arguments.h"
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
 #include "stop_request.h"
@@ -19,9 +22,6 @@
 #include "vm/vm.h"
 
 namespace {
-
-// The sieve takes the bounds below 2^32; the calculator's command refuses the others.
-constexpr int64_t LARGEST_SIEVED = 4294967295;
 
 // The last argument that asks isprime and ispseudoprime to report on the others.
 constexpr const char *HINT_WORD = "hint";
@@ -35,32 +35,68 @@ std::string magnitude(const std::string &text) {
     return start == std::string::npos ? "0" : text.substr(start);
 }
 
+bool isInteger(const std::string &text) {
+    std::string digits;
+    bool negative = false;
+    return integerParts(text, digits, negative);
+}
+
+bool isNaturalNumber(const std::string &text) {
+    std::string digits;
+    bool negative = false;
+    return integerParts(text, digits, negative) && !negative;
+}
+
+// What the commands of gcd and gcd2 take: gcd a list of two or more integers, gcd2 a pair of
+// digit texts.
+struct GcdRule {
+    const char *native;
+    BinaryTextBridge bridge;
+    int mostArguments; // 0: no bound
+    TextCheck takes;
+};
+
+constexpr GcdRule GCD = {"gcd", calc_bridge_gcd, 0, isInteger};
+constexpr GcdRule GCD2 = {"gcd2", calc_bridge_gcd2, 2, isDigitsArgument};
+
+bool all_taken(const std::vector<std::string> &texts, TextCheck takes) {
+    for (const std::string &text : texts)
+        if (!takes(text)) return false;
+    return true;
+}
+
 // The gcd of all arguments, folded from the first; it stops at a gcd of "1", which no further
 // argument can change. The gcd of zeros is 0.
-ScriptValue gcd_fold(const char *native, int argCount, const ScriptValue *args, BinaryTextBridge bridge) {
+ScriptValue gcd_fold(const GcdRule &rule, int argCount, const ScriptValue *args) {
+    const char *native = rule.native;
+    if (!native_as_command(native, argCount >= 2 && (rule.mostArguments == 0 || argCount <= rule.mostArguments)))
+        return VALUE_NIL;
     if (argCount < 2) return native_string("1");
     std::vector<std::string> texts;
-    if (!native_texts(native, argCount, args, texts)) return VALUE_NIL;
+    if (!native_texts(native, argCount, args, texts) || !native_as_command(native, all_taken(texts, rule.takes)))
+        return VALUE_NIL;
     for (std::string &text : texts) text = magnitude(text);
     std::string gcd = texts[0];
     std::string answer;
     size_t characters = 0;
     for (size_t i = 1; i < texts.size(); ++i) {
-        answer = gcd == "0" && texts[i] == "0" ? "0" : bridge(vm_engine, gcd.c_str(), texts[i].c_str());
+        answer = gcd == "0" && texts[i] == "0" ? "0" : rule.bridge(vm_engine, gcd.c_str(), texts[i].c_str());
         characters += gcd.size() + texts[i].size();
         if (answer == "1") break;
         gcd = answer;
     }
-    return native_engine_answer(answer.c_str(), characters);
+    return native_command_answer(native, answer.c_str(), characters);
 }
 
 using FlagBridge = int (*)(BigNumber *, const char *);
 
-// How a primality native tests one text, and how it tests and reports one with "hint".
+// How a primality native tests one text, how it tests and reports one with "hint", and which
+// one text its command takes.
 struct PrimalityRule {
     const char *native;
     FlagBridge test;
     int (*testAndReport)(const std::string &text);
+    TextCheck takes;
 };
 
 int isprime_report(const std::string &text) {
@@ -77,9 +113,11 @@ int ispseudoprime_report(const std::string &text) {
 // One argument: true or false. More: how many pass, or with "hint" last, the sum of the
 // reports on the others.
 ScriptValue primality_native(const PrimalityRule &rule, int argCount, const ScriptValue *args) {
+    if (!native_as_command(rule.native, argCount == 1)) return VALUE_NIL;
     if (argCount == 0) return native_number(0);
     std::vector<std::string> texts;
-    if (!native_texts(rule.native, argCount, args, texts)) return VALUE_NIL;
+    if (!native_texts(rule.native, argCount, args, texts) || !native_as_command(rule.native, rule.takes(texts[0])))
+        return VALUE_NIL;
     size_t characters = 0;
     for (const std::string &text : texts) characters += text.size();
     if (!native_spend(characters)) return VALUE_NIL;
@@ -94,8 +132,11 @@ ScriptValue primality_native(const PrimalityRule &rule, int argCount, const Scri
     return native_number(sum);
 }
 
-constexpr PrimalityRule ISPRIME = {"isprime", calc_bridge_isprime, isprime_report};
-constexpr PrimalityRule ISPSEUDOPRIME = {"ispseudoprime", calc_bridge_ispseudoprime, ispseudoprime_report};
+// isprime's command reads an integer from 0 on (it says which of 0 and 1 are neither prime nor
+// composite), ispseudoprime's digits only.
+constexpr PrimalityRule ISPRIME = {"isprime", calc_bridge_isprime, isprime_report, isNaturalNumber};
+constexpr PrimalityRule ISPSEUDOPRIME = {"ispseudoprime", calc_bridge_ispseudoprime, ispseudoprime_report,
+                                         isDigitsArgument};
 
 // What a list of the primes up to n holds at least: n / ln n of them (true from 17 on), each a
 // string of its own, its slot in the list and its entry in the table of interned strings.
@@ -123,19 +164,21 @@ void append_primes(ListObject *list, int64_t n) {
 }
 
 // The one argument of a function of a number's factorisation, checked as the calculator's
-// commands check it: a positive integer, or an error of the call (whose line the calculator
-// then hands to its command, which names the argument in its hint).
+// commands check it: a positive integer, or an error of the call (a typed call goes to the
+// command, which names the argument in its hint).
 bool positive_integer_argument(const char *native, const ScriptValue *args, std::string &digits) {
     std::string text;
     if (!native_text(native, args, 0, text)) return false;
-    if (positiveIntegerDigits(text, digits)) return true;
-    vm_runtime_error("%s: %s is not a positive integer.", native, text.c_str());
-    return false;
+    const bool positive = positiveIntegerDigits(text, digits);
+    if (!native_as_command(native, positive)) return false;
+    if (!positive) vm_runtime_error("%s: %s is not a positive integer.", native, text.c_str());
+    return positive;
 }
 
 } // namespace
 
 ScriptValue native_tau(int argCount, ScriptValue *args) {
+    if (!native_as_command("tau", argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_number(0);
     std::string n;
     if (!positive_integer_argument("tau", args, n)) return VALUE_NIL;
@@ -144,31 +187,36 @@ ScriptValue native_tau(int argCount, ScriptValue *args) {
 }
 
 ScriptValue native_biggest_factor(int argCount, ScriptValue *args) {
+    if (!native_as_command("biggest_factor", argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_string("1");
     std::string n;
     if (!positive_integer_argument("biggest_factor", args, n)) return VALUE_NIL;
-    return native_engine_answer(calc_bridge_biggest_factor(vm_engine, n.c_str()), n.size());
+    return native_command_answer("biggest_factor", calc_bridge_biggest_factor(vm_engine, n.c_str()), n.size());
 }
 
-// No order (a modulus of 0, or a and m not coprime) is an error of the call.
+// No order (a modulus of 0, or a and m not coprime) is an error of the call. The command takes
+// two digit texts.
 ScriptValue native_multiplicativeOrder(int argCount, ScriptValue *args) {
+    if (!native_as_command("multiplicativeOrder", argCount == 2)) return VALUE_NIL;
     if (argCount != 2) return native_string("1");
     std::vector<std::string> texts;
-    if (!native_texts("multiplicativeOrder", argCount, args, texts)) return VALUE_NIL;
+    if (!native_texts("multiplicativeOrder", argCount, args, texts) ||
+        !native_as_command("multiplicativeOrder", all_taken(texts, isDigitsArgument)))
+        return VALUE_NIL;
     const char *order = calc_bridge_multiplicativeOrder(vm_engine, texts[0].c_str(), texts[1].c_str());
     if (*order == '\0') {
         vm_runtime_error("multiplicativeOrder: %s has no order modulo %s.", texts[0].c_str(), texts[1].c_str());
         return VALUE_NIL;
     }
-    return native_engine_answer(order, texts[0].size() + texts[1].size());
+    return native_command_answer("multiplicativeOrder", order, texts[0].size() + texts[1].size());
 }
 
 ScriptValue native_gcd(int argCount, ScriptValue *args) {
-    return gcd_fold("gcd", argCount, args, calc_bridge_gcd);
+    return gcd_fold(GCD, argCount, args);
 }
 
 ScriptValue native_gcd2(int argCount, ScriptValue *args) {
-    return gcd_fold("gcd2", argCount, args, calc_bridge_gcd2);
+    return gcd_fold(GCD2, argCount, args);
 }
 
 ScriptValue native_isprime(int argCount, ScriptValue *args) {
@@ -180,10 +228,11 @@ ScriptValue native_ispseudoprime(int argCount, ScriptValue *args) {
 }
 
 ScriptValue native_EulerVarphi(int argCount, ScriptValue *args) {
+    if (!native_as_command("EulerVarphi", argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_string("error");
     std::string n;
     if (!positive_integer_argument("EulerVarphi", args, n)) return VALUE_NIL;
-    return native_engine_answer(calc_bridge_EulerVarphi(vm_engine, n.c_str()), n.size());
+    return native_command_answer("EulerVarphi", calc_bridge_EulerVarphi(vm_engine, n.c_str()), n.size());
 }
 
 namespace {
@@ -194,7 +243,8 @@ bool listing_off(ScriptValue flag) {
     if (value_is_bool(flag)) return !value_as_bool(flag);
     const char *chars = native_chars(flag);
     if (chars == nullptr) return false;
-    std::string word(chars);
+    std::string word(chars, strnlen(chars, 4)); // no longer word is "true" or "yes"
+    if (chars[word.size()] != '\0') return true;
     for (char &c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
     return word != "true" && word != "yes";
 }
@@ -203,21 +253,29 @@ bool listing_off(ScriptValue flag) {
 
 // Primes(n): a new list of the primes up to n; Primes(n, flag) with the listing off: their
 // number. Either way the run's engine keeps them in its prime table. An n that is no int is
-// an error of the call.
+// an error of the call. The command takes a bound of digits and a flag other than "0", and
+// refuses to show a list past its longest.
 ScriptValue native_Primes(int argCount, ScriptValue *args) {
+    const char *chars = argCount == 1 || argCount == 2 ? native_chars(args[0]) : nullptr;
+    const char *flag = argCount == 2 ? native_chars(args[1]) : nullptr;
+    if (!native_as_command("Primes", chars != nullptr && isNaturalNumber(chars) &&
+                                         (flag == nullptr || std::string_view(flag) != "0")))
+        return VALUE_NIL;
     if (argCount != 1 && argCount != 2) return value_from_object(new_list());
-    const char *chars = native_chars(args[0]);
     if (chars == nullptr) return native_number(0);
     while (std::isspace(static_cast<unsigned char>(*chars)) != 0) ++chars; // as strtoll reads it
     int64_t n = 0;
-    bool sieved = checkedInt64(chars, INT64_MIN, LARGEST_SIEVED, n);
+    bool sieved = checkedInt64(chars, INT64_MIN, kLargestSievedBound, n);
+    // The command refuses a list past its longest before anything is sieved or measured.
+    const bool listing = argCount == 1 || !listing_off(args[1]);
+    if (!native_as_command("Primes", !(sieved && listing && n > kLargestListedBound))) return VALUE_NIL;
     // The sieve's work is paid for by the numbers it looks at.
     if (sieved && n > 1 && !native_spend(static_cast<size_t>(n))) return VALUE_NIL;
     if (!sieved) {
         vm_runtime_error("Primes: %s is not a bound the sieve takes.", chars);
         return VALUE_NIL;
     }
-    if (argCount == 2 && listing_off(args[1])) {
+    if (!listing) {
         const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
         return native_integer(count > 0 ? count : 0);
     }

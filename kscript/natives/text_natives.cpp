@@ -1,9 +1,11 @@
 // The natives of texts: the length, one character, and texts cut after a count of characters.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
+#include "object.h"
 
 namespace {
 
@@ -16,20 +18,31 @@ constexpr int64_t COUNT_LIMIT = INT64_C(1) << 62;
 int64_t count_argument(ScriptValue arg) {
     if (value_is_number(arg)) return native_truncate(value_as_number(arg), COUNT_LIMIT);
     int64_t count = 0;
+    if (native_short_integer(arg, count)) return count; // a loop's counter, read once
     std::string text;
     return native_bounded_argument(arg, -COUNT_LIMIT, COUNT_LIMIT, count, text) ? count : 0;
 }
 
-bool within(int64_t position, const std::string &text) {
+bool within(int64_t position, std::string_view text) {
     return position >= 0 && static_cast<uint64_t>(position) < text.size();
+}
+
+// The answer that is the whole text: the argument itself when it is a string (strings are
+// interned, so a copy would be that same string).
+ScriptValue whole_text(ScriptValue arg, std::string_view text) {
+    return is_object_kind(arg, OBJ_STRING) ? arg : native_string(text);
 }
 
 } // namespace
 
+// The natives read their text argument where it lies: a character or a start of a long text
+// costs what it takes, not a copy of the whole text.
+
 ScriptValue native_length(int argCount, ScriptValue *args) {
     if (argCount != 1) return native_string("0");
-    std::string s;
-    if (!native_text("length", args, 0, s)) return VALUE_NIL;
+    std::string scratch;
+    std::string_view s;
+    if (!native_text_view("length", args, 0, scratch, s)) return VALUE_NIL;
     return native_string(std::to_string(s.size()));
 }
 
@@ -37,8 +50,9 @@ ScriptValue native_length(int argCount, ScriptValue *args) {
 // digits); a blank when there is no such character.
 ScriptValue native_ith_char(int argCount, ScriptValue *args) {
     if (argCount == 0 || argCount > 2) return native_number(0);
-    std::string s;
-    if (!native_text("ith_char", args, 0, s)) return VALUE_NIL;
+    std::string scratch;
+    std::string_view s;
+    if (!native_text_view("ith_char", args, 0, scratch, s)) return VALUE_NIL;
     int64_t i = 0;
     if (argCount == 2) {
         i = count_argument(args[1]);
@@ -50,24 +64,26 @@ ScriptValue native_ith_char(int argCount, ScriptValue *args) {
 // The first k characters of s; all of s for a negative k or one past its end.
 ScriptValue native_Shorten(int argCount, ScriptValue *args) {
     if (argCount != 2) return native_string("Usage: Shorten(s,5d)\n\twhere s is string, 5d means number 5");
-    std::string s;
-    if (!native_text("Shorten", args, 0, s)) return VALUE_NIL;
+    std::string scratch;
+    std::string_view s;
+    if (!native_text_view("Shorten", args, 0, scratch, s)) return VALUE_NIL;
     int64_t k = count_argument(args[1]);
-    if (k >= 0 && static_cast<uint64_t>(k) < s.size()) s.resize(static_cast<size_t>(k));
-    return native_string(s);
+    if (k >= 0 && static_cast<uint64_t>(k) < s.size()) return native_string(s.substr(0, static_cast<size_t>(k)));
+    return whole_text(args[0], s);
 }
 
 // s with at most k characters behind its first point; a text without a point keeps its first
 // k + 1 characters. A negative k leaves s whole.
 ScriptValue native_truncate(int argCount, ScriptValue *args) {
     if (argCount != 2) return native_string("Usage: truncate(s,5d)\n\twhere s is string, 5d means number 5");
-    std::string s;
-    if (!native_text("truncate", args, 0, s)) return VALUE_NIL;
+    std::string scratch;
+    std::string_view s;
+    if (!native_text_view("truncate", args, 0, scratch, s)) return VALUE_NIL;
     int64_t k = count_argument(args[1]);
-    if (k < 0) return native_string(s);
+    if (k < 0) return whole_text(args[0], s);
     auto keep = static_cast<uint64_t>(k) + 1;
     size_t point = s.find('.');
-    if (point != std::string::npos) keep += point;
-    if (keep < s.size()) s.resize(static_cast<size_t>(keep));
-    return native_string(s);
+    if (point != std::string_view::npos) keep += point;
+    if (keep < s.size()) return native_string(s.substr(0, static_cast<size_t>(keep)));
+    return whole_text(args[0], s);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "natives/native_support.h"
 #include "vm/vm.h"
 
 namespace {
@@ -90,6 +91,11 @@ int status_of_run(int result) {
 } // namespace
 
 int runScriptSource(BigNumber *engine, const char *source) {
+    return vm_interpret(engine, source);
+}
+
+int runTypedCall(BigNumber *engine, const char *name, const char *source) {
+    const NativeCommandChecks checks(name); // off again however the run ends (a stop request throws)
     return vm_interpret(engine, source);
 }
 

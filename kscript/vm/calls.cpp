@@ -1,4 +1,5 @@
 // Calls of closures, classes, bound methods and natives; methods; upvalues.
+#include "text_buffer.h"
 #include "vm/vm_internal.h"
 
 bool vm_call(ClosureObject *closure, int argCount) {
@@ -22,15 +23,21 @@ namespace {
 
 // The native's answer replaces the callee and the arguments, with whatever the native pushed.
 // A native that reported a runtime error has reset the stack already: the run ends.
-bool call_native(NativeFn native, int argCount) {
+bool call_native(const NativeObject *native, int argCount) {
     assert(vm_stack_holds(ptrdiff_t(argCount) + 1));
     ScriptValue *callee = vm_machine.stackTop - argCount - 1;
-    vm_settle_last_answer(); // the native may read or replace the engine's answer
-    // Natives read texts: short integers become the strings they stand for, in place, so each
-    // one is reachable while the next is interned.
-    for (ScriptValue *arg = callee + 1; arg < vm_machine.stackTop; ++arg)
-        if (value_is_integer(*arg)) *arg = vm_integer_string(value_as_integer(*arg));
-    ScriptValue result = native(argCount, callee + 1);
+    if (!native->textual) {
+        vm_settle_last_answer(); // the native may read or replace the engine's answer
+        // Natives read texts: short integers become the strings they stand for, in place, so
+        // each one is reachable while the next is interned. A string whose characters go on in
+        // their buffer is ended again, so that natives may read every string as a terminated
+        // text.
+        for (ScriptValue *arg = callee + 1; arg < vm_machine.stackTop; ++arg) {
+            if (value_is_integer(*arg)) *arg = vm_integer_string(value_as_integer(*arg));
+            else if (is_object_kind(*arg, OBJ_STRING)) string_terminate(value_as_string(*arg));
+        }
+    }
+    ScriptValue result = native->function(argCount, callee + 1);
     if (vm_run_failed()) return false;
     vm_machine.stackTop = callee;
     vm_push(result);
@@ -64,7 +71,7 @@ bool vm_call_value(ScriptValue callee, int argCount) {
         case OBJ_CLOSURE:
             return vm_call(value_as<ClosureObject>(callee), argCount);
         case OBJ_NATIVE:
-            return call_native(value_as<NativeObject>(callee)->function, argCount);
+            return call_native(value_as<NativeObject>(callee), argCount);
         default:
             break;
         }

@@ -9,6 +9,121 @@
 #include "chunk.h"
 #include "vm/vm_internal.h"
 
+namespace {
+
+// Quick forms: a site of the code where a local's short integer meets another local's or a
+// constant's in an arithmetic or a comparison, with what follows it, is rewritten the first time
+// it runs so that its first byte names the whole, and the loop takes it as one step. Only that
+// byte changes: the steps after it stay, and a jump into them, or operands that turn out not to
+// be short integers, take them one by one as before. The quick codes lie above every opcode.
+constexpr int QUICK_FIRST = 64;
+constexpr int QUICK_COMPARISON_FIRST = QUICK_FIRST + 18;
+constexpr int QUICK_FOR_FIRST = QUICK_FIRST + 30;
+constexpr int QUICK_FORMS = 46;
+static_assert(QUICK_FIRST >= OPCODE_COUNT && QUICK_FIRST + QUICK_FORMS <= 256);
+// After an arithmetic: the answer pushed, stored in a local (popped at once), or stored and
+// then a loop's jump back.
+enum QuickTail { QUICK_PUSH = 0, QUICK_STORE = 1, QUICK_STORE_LOOP = 2 };
+
+// Whether both values are short integer words, in one test.
+inline bool both_words(ScriptValue x, ScriptValue y) {
+    return (((x ^ VALUE_INTEGER_TAG) | (y ^ VALUE_INTEGER_TAG)) & VALUE_INTEGER_TAG_MASK) == 0;
+}
+
+// A word's value moved to the top of 64 bits: two such add or subtract to the top of their
+// answer, overflowing exactly when the answer leaves the words' range, and compare as their
+// values do.
+constexpr int WORD_SHIFT = 64 - VALUE_INTEGER_BITS;
+inline int64_t raised(ScriptValue word) {
+    return static_cast<int64_t>(word << WORD_SHIFT);
+}
+inline ScriptValue word_of_raised(int64_t value) {
+    return VALUE_INTEGER_TAG | (static_cast<uint64_t>(value) >> WORD_SHIFT);
+}
+
+// The product of two words raised as above; false when it leaves the words' range.
+inline bool raised_product(ScriptValue x, ScriptValue y, int64_t *product) {
+    int64_t r = 0;
+    if (__builtin_mul_overflow(value_as_integer(x), value_as_integer(y), &r) || !value_integer_fits(r))
+        return false;
+    *product = static_cast<int64_t>(static_cast<uint64_t>(r) << WORD_SHIFT);
+    return true;
+}
+
+// Whether the code at body is a quick form that stores a local's arithmetic and jumps back to
+// site: a for loop's body of one such step, whose turns the for step takes without a dispatch.
+bool quick_loop_body(const uint8_t *body, const uint8_t *site) {
+    const int kind = body[0] - QUICK_FIRST;
+    if (kind < 0 || kind >= 18 || kind % 3 != QUICK_STORE_LOOP) return false;
+    return body + 11 - static_cast<uint16_t>((body[9] << 8) | body[10]) == site;
+}
+
+int index_of(uint8_t op, std::initializer_list<uint8_t> ops) {
+    int i = 0;
+    for (uint8_t candidate : ops) {
+        if (candidate == op) return i;
+        ++i;
+    }
+    return -1;
+}
+
+// The quick form of the steps after a local's step (p is past its operand), or 0. A comparison
+// has one only before a branch that pops its answer on both roads (the test of if, while, for).
+// Every byte read lies in the code: it is read only once the step before it is known, and no
+// step is a chunk's last but the return.
+// The second operand of a quick form: 0 a local's, 1 a constant's short integer; -1 neither.
+int quick_source(const uint8_t *p, const ScriptValue *constants) {
+    if (p[0] == OP_GET_LOCAL) return 0;
+    // a constant stays what it is
+    if (p[0] == OP_CONSTANT && value_is_integer(constants[p[1]])) return 1;
+    return -1;
+}
+
+// The test of a loop (p at its local's step, which may be in its quick form already): a
+// comparison of that local with another or a constant, before a branch that pops its answer on
+// both roads. Its code among the tests (comparison, source, negation), or -1.
+int loop_test(const uint8_t *p, const ScriptValue *constants) {
+    if (p[0] != OP_GET_LOCAL && (p[0] < QUICK_COMPARISON_FIRST || p[0] >= QUICK_FOR_FIRST)) return -1;
+    const int source = quick_source(p + 2, constants);
+    const int comparison = index_of(p[4], {OP_LESS, OP_GREATER});
+    if (source < 0 || comparison < 0) return -1;
+    const int negated = p[5] == OP_NOT ? 1 : 0;
+    const uint8_t *branch = p + 5 + negated;
+    if (branch[0] != OP_JUMP_IF_FALSE || branch[3] != OP_POP) return -1;
+    return comparison * 4 + source * 2 + negated;
+}
+
+uint8_t quick_form(const uint8_t *p, const ScriptValue *constants) {
+    const int source = quick_source(p, constants);
+    if (source < 0) return 0;
+    if (int arithmetic = index_of(p[2], {OP_ADD, OP_SUBTRACT, OP_MULTIPLY}); arithmetic >= 0) {
+        int tail = QUICK_PUSH;
+        if (p[3] == OP_SET_LOCAL && p[5] == OP_POP) tail = p[6] == OP_LOOP ? QUICK_STORE_LOOP : QUICK_STORE;
+        // A for loop's step by a constant, before its jump back to its test: the test is taken
+        // in the same step.
+        if (tail == QUICK_STORE_LOOP && source == 1 && arithmetic < 2) {
+            const uint8_t *test = p + 9 - static_cast<uint16_t>((p[7] << 8) | p[8]);
+            if (int code = loop_test(test, constants); code >= 0)
+                return static_cast<uint8_t>(QUICK_FOR_FIRST + arithmetic * 8 + code);
+        }
+        return static_cast<uint8_t>(QUICK_FIRST + arithmetic * 6 + source * 3 + tail);
+    }
+    const int comparison = index_of(p[2], {OP_LESS, OP_GREATER, OP_EQUAL});
+    if (comparison < 0) return 0;
+    const int negated = p[3] == OP_NOT ? 1 : 0;
+    const uint8_t *branch = p + 3 + negated;
+    if (branch[0] != OP_JUMP_IF_FALSE || branch[3] != OP_POP) return 0;
+    return static_cast<uint8_t>(QUICK_COMPARISON_FIRST + comparison * 4 + source * 2 + negated);
+}
+
+bool quickForms = true;
+
+} // namespace
+
+void vm_set_quick_forms(bool on) {
+    quickForms = on;
+}
+
 int vm_run(FILE *stream) {
     CallFrame *frame = nullptr;
     uint8_t *ip = nullptr;
@@ -65,6 +180,56 @@ int vm_run(FILE *stream) {
         dispatch[OP_INHERIT] = &&op_inherit;
         dispatch[OP_METHOD] = &&op_method;
         dispatch[OP_MODE] = &&op_mode;
+        // In the order of quick_code.
+        const void *const quick[QUICK_FORMS] = {
+            &&quick_add_local_push,
+            &&quick_add_local_store,
+            &&quick_add_local_loop,
+            &&quick_add_constant_push,
+            &&quick_add_constant_store,
+            &&quick_add_constant_loop,
+            &&quick_subtract_local_push,
+            &&quick_subtract_local_store,
+            &&quick_subtract_local_loop,
+            &&quick_subtract_constant_push,
+            &&quick_subtract_constant_store,
+            &&quick_subtract_constant_loop,
+            &&quick_multiply_local_push,
+            &&quick_multiply_local_store,
+            &&quick_multiply_local_loop,
+            &&quick_multiply_constant_push,
+            &&quick_multiply_constant_store,
+            &&quick_multiply_constant_loop,
+            &&quick_less_local,
+            &&quick_less_local_not,
+            &&quick_less_constant,
+            &&quick_less_constant_not,
+            &&quick_greater_local,
+            &&quick_greater_local_not,
+            &&quick_greater_constant,
+            &&quick_greater_constant_not,
+            &&quick_equal_local,
+            &&quick_equal_local_not,
+            &&quick_equal_constant,
+            &&quick_equal_constant_not,
+            &&quick_for_add_less_local,
+            &&quick_for_add_less_local_not,
+            &&quick_for_add_less_constant,
+            &&quick_for_add_less_constant_not,
+            &&quick_for_add_greater_local,
+            &&quick_for_add_greater_local_not,
+            &&quick_for_add_greater_constant,
+            &&quick_for_add_greater_constant_not,
+            &&quick_for_subtract_less_local,
+            &&quick_for_subtract_less_local_not,
+            &&quick_for_subtract_less_constant,
+            &&quick_for_subtract_less_constant_not,
+            &&quick_for_subtract_greater_local,
+            &&quick_for_subtract_greater_local_not,
+            &&quick_for_subtract_greater_constant,
+            &&quick_for_subtract_greater_constant_not,
+        };
+        for (int i = 0; i < QUICK_FORMS; ++i) dispatch[QUICK_FIRST + i] = quick[i];
         tableReady = true;
     }
 
@@ -76,12 +241,14 @@ int vm_run(FILE *stream) {
         constants = frame->closure->function->chunk.constants.values;                                        \
     } while (false)
 #define SAVE_IP() (frame->ip = ip)
+#define FRACTION_MODE() ((engine->getMode() & kFractionBit) != 0)
 // The stack's top lives in sp while the loop runs its own steps; the machine's copy is written
 // before anything else reads the stack (a collection marks up to it, the helpers push and pop
 // on it) and read back afterwards.
 #define SYNC_OUT() (vm_machine.stackTop = sp)
 #define SYNC_IN() (sp = vm_machine.stackTop)
-#define HOLDS(depth) (sp - vm_machine.stack >= (depth) && sp - vm_machine.stack <= VM_STACK_MAX + VM_STACK_RESERVE)
+#define HOLDS(depth)                                                                                         \
+    (sp - vm_machine.stack >= (depth) && sp - vm_machine.stack <= VM_STACK_MAX + VM_STACK_RESERVE)
 #define NEXT() goto *dispatch[*ip++]
 #define READ_BYTE() (*ip++)
 #define READ_SHORT() (ip += 2, static_cast<uint16_t>((ip[-2] << 8) | ip[-1]))
@@ -118,7 +285,7 @@ int vm_run(FILE *stream) {
 // One unit of the run budget; the call is made only when a budget is set or a stop was asked.
 #define SPEND()                                                                                              \
     do {                                                                                                     \
-        if (vm_budget.limit != 0 || engineStopRequested()) [[unlikely]]                                     \
+        if (budgeted || engineStopRequested()) [[unlikely]]                                                  \
             STEP(vm_spend_slow(1));                                                                          \
     } while (false)
 // Two short integer words on top (x below y) whose sum, difference or product r, computed by
@@ -133,12 +300,12 @@ int vm_run(FILE *stream) {
             int64_t x = value_as_integer(a);                                                                 \
             int64_t y = value_as_integer(b);                                                                 \
             int64_t r = 0;                                                                                   \
-            if ((compute) && value_integer_fits(r) && !vm_fraction_mode()) {                                 \
+            if ((compute) && value_integer_fits(r) && !FRACTION_MODE()) {                                    \
                 vm_noted_answer = {INTEGER_FORM_SHORT, r};                                                   \
                 SPEND();                                                                                     \
-                sp--;                                                                                        \
-                sp[-1] = value_from_integer(r);                                                              \
-                NEXT();                                                                                      \
+                sp -= 2;                                                                                     \
+                wordAnswer = r;                                                                              \
+                goto take_word;                                                                              \
             }                                                                                                \
         }                                                                                                    \
         STEP(vm_arithmetic(ip[-1]));                                                                         \
@@ -151,21 +318,60 @@ int vm_run(FILE *stream) {
         ScriptValue a = sp[-2];                                                                              \
         ScriptValue b = sp[-1];                                                                              \
         if (value_is_integer(a) && value_is_integer(b)) {                                                    \
-            bool answer = value_as_integer(a) op value_as_integer(b);                                        \
-            if (*ip == OP_NOT) { /* "<=" and ">=": the negation is taken here */                            \
-                ip++;                                                                                        \
-                answer = !answer;                                                                            \
-            }                                                                                                \
-            sp--;                                                                                            \
-            sp[-1] = value_from_bool(answer);                                                                \
-            NEXT();                                                                                          \
+            answer = value_as_integer(a) op value_as_integer(b);                                             \
+            sp -= 2;                                                                                         \
+            goto take_answer;                                                                                \
         }                                                                                                    \
         STEP(vm_compare(ip[-1]));                                                                            \
         NEXT();                                                                                              \
     } while (false)
 
     ScriptValue *sp = vm_machine.stackTop;
+    const BigNumber *const engine = vm_engine;  // the same for the whole run; its mode may change
+    const bool budgeted = vm_budget.limit != 0; // the test hook's budget is set between runs
+    bool answer = false;                        // a word comparison's, for take_answer
+    int64_t wordAnswer = 0;                     // a word arithmetic's that fits a word, for take_word
     LOAD_FRAME();
+    NEXT();
+
+    // The answers of the word steps, with what commonly follows them taken in the same step.
+    // A comparison: a negation ("<=", ">=", "!="), then a branch that pops the answer on both of
+    // its roads (the tests of if, while and for), which then never needs it pushed.
+take_answer:
+    if (*ip == OP_NOT) {
+        ip++;
+        answer = !answer;
+    }
+    if (*ip == OP_JUMP_IF_FALSE && ip[3] == OP_POP) {
+        if (answer) {
+            ip += 4;
+            if (*ip == OP_JUMP) ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]); // to a for loop's body
+            NEXT();
+        }
+        ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);
+        if (*ip == OP_POP) {
+            ip++;
+            NEXT();
+        }
+        PUSH(VALUE_FALSE);
+        NEXT();
+    }
+    PUSH(value_from_bool(answer));
+    NEXT();
+    // An arithmetic's word: an assignment to a local that pops it at once, and a loop's jump
+    // back after it.
+take_word:
+    if (*ip == OP_SET_LOCAL && ip[2] == OP_POP) {
+        slots[ip[1]] = value_from_integer(wordAnswer);
+        ip += 3;
+        if (*ip == OP_LOOP) {
+            ip += 3;
+            ip -= static_cast<uint16_t>((ip[-2] << 8) | ip[-1]);
+            SPEND();
+        }
+        NEXT();
+    }
+    PUSH(value_from_integer(wordAnswer));
     NEXT();
 
     // The formatter would set the labels of braced steps apart from their colon.
@@ -188,6 +394,14 @@ op_pop:
     sp--;
     NEXT();
 op_get_local:
+    // A short integer that meets another in a step the loops take at every turn: the site
+    // becomes its quick form (see quick_form), which takes the steps as one.
+    if (value_is_integer(slots[ip[0]]) && quickForms) {
+        if (uint8_t quick = quick_form(ip + 1, constants)) {
+            ip[-1] = quick;
+            goto *dispatch[quick];
+        }
+    }
     PUSH(slots[READ_BYTE()]);
     NEXT();
 op_set_local:
@@ -452,10 +666,165 @@ op_mode:
     NEXT();
 op_nothing:
     NEXT();
+
+    // The quick forms: the operands are the first step's slot (ip[0]) and the second's slot or
+    // constant (ip[2]), the operation is ip[3], and what follows it is the form's own. Operands
+    // that are not two short integers, or an answer that is no word, take the first step alone:
+    // the steps after it are still there.
+quick_plain:
+    ip += 1;
+    PUSH(slots[ip[-1]]);
+    NEXT();
+#define QUICK_ARITHMETIC(label, compute, source, tail)                                                       \
+    label : {                                                                                                \
+        /* The code's bytes are read before the store, which the compiler must assume changes them. */       \
+        uint8_t *const at = ip;                                                                              \
+        ScriptValue x = slots[at[0]];                                                                        \
+        ScriptValue y = source[at[2]];                                                                       \
+        const uint8_t slot = (tail) == QUICK_PUSH ? 0 : at[5];                                               \
+        uint8_t *const back =                                                                                \
+            (tail) == QUICK_STORE_LOOP ? at + 10 - static_cast<uint16_t>((at[8] << 8) | at[9]) : at + 7;     \
+        int64_t r = 0; /* raised */                                                                          \
+        if (!both_words(x, y) || !(compute) || FRACTION_MODE()) goto quick_plain;                            \
+        ip = at + 4;                                                                                         \
+        vm_noted_answer = {INTEGER_FORM_SHORT, r >> WORD_SHIFT};                                             \
+        SPEND();                                                                                             \
+        if ((tail) == QUICK_PUSH) {                                                                          \
+            PUSH(word_of_raised(r));                                                                         \
+            NEXT();                                                                                          \
+        }                                                                                                    \
+        slots[slot] = word_of_raised(r);                                                                     \
+        ip = back;                                                                                           \
+        if ((tail) == QUICK_STORE_LOOP) SPEND();                                                             \
+        NEXT();                                                                                              \
+    }
+#define QUICK_ARITHMETIC_SOURCES(name, compute)                                                              \
+    QUICK_ARITHMETIC(quick_##name##_local_push, compute, slots, QUICK_PUSH)                                  \
+    QUICK_ARITHMETIC(quick_##name##_local_store, compute, slots, QUICK_STORE)                                \
+    QUICK_ARITHMETIC(quick_##name##_local_loop, compute, slots, QUICK_STORE_LOOP)                            \
+    QUICK_ARITHMETIC(quick_##name##_constant_push, compute, constants, QUICK_PUSH)                           \
+    QUICK_ARITHMETIC(quick_##name##_constant_store, compute, constants, QUICK_STORE)                         \
+    QUICK_ARITHMETIC(quick_##name##_constant_loop, compute, constants, QUICK_STORE_LOOP)
+    QUICK_ARITHMETIC_SOURCES(add, !__builtin_add_overflow(raised(x), raised(y), &r))
+    QUICK_ARITHMETIC_SOURCES(subtract, !__builtin_sub_overflow(raised(x), raised(y), &r))
+    QUICK_ARITHMETIC_SOURCES(multiply, raised_product(x, y, &r))
+#define QUICK_COMPARISON(label, op, source, negated)                                                         \
+    label : {                                                                                                \
+        ScriptValue x = slots[ip[0]];                                                                        \
+        ScriptValue y = source[ip[2]];                                                                       \
+        if (!both_words(x, y)) goto quick_plain;                                                             \
+        ip += 4 + (negated); /* at the branch, which quick_form found */                                     \
+        if ((raised(x) op raised(y)) != (negated)) {                                                         \
+            ip += 4;                                                                                         \
+            if (*ip == OP_JUMP) ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);                       \
+            NEXT();                                                                                          \
+        }                                                                                                    \
+        answer = false;                                                                                      \
+        goto take_answer;                                                                                    \
+    }
+#define QUICK_COMPARISON_SOURCES(name, op)                                                                   \
+    QUICK_COMPARISON(quick_##name##_local, op, slots, false)                                                 \
+    QUICK_COMPARISON(quick_##name##_local_not, op, slots, true)                                              \
+    QUICK_COMPARISON(quick_##name##_constant, op, constants, false)                                          \
+    QUICK_COMPARISON(quick_##name##_constant_not, op, constants, true)
+    QUICK_COMPARISON_SOURCES(less, <)
+    QUICK_COMPARISON_SOURCES(greater, >)
+    QUICK_COMPARISON_SOURCES(equal, ==)
+    // A for loop's step (a local's short integer and a constant's, added or subtracted, stored in
+    // a local, the jump back), then its test at the jump's end (see loop_test), taken as the
+    // quick comparison takes it; a test whose operands are not two short integers takes its
+    // own steps.
+#define QUICK_FOR(label, step, op, source, negated)                                                          \
+    label : {                                                                                                \
+        /* The code's bytes are read before the store, which the compiler must assume changes them. */       \
+        uint8_t *const at = ip;                                                                              \
+        ScriptValue x = slots[at[0]];                                                                        \
+        ScriptValue y = constants[at[2]];                                                                    \
+        const uint8_t slot = at[5];                                                                          \
+        uint8_t *const test = at + 10 - static_cast<uint16_t>((at[8] << 8) | at[9]);                         \
+        const uint8_t first = test[1];                                                                       \
+        const uint8_t second = test[3];                                                                      \
+        uint8_t *const branch = test + 5 + (negated); /* past the test's steps */                            \
+        const bool toBody = branch[4] == OP_JUMP;           /* a for loop's jump to its body */              \
+        int64_t r = 0;                                      /* raised */                                     \
+        if (!both_words(x, y) || step(raised(x), raised(y), &r) || FRACTION_MODE()) goto quick_plain;        \
+        ip = at + 4;                                                                                         \
+        vm_noted_answer = {INTEGER_FORM_SHORT, r >> WORD_SHIFT};                                             \
+        SPEND();                                                                                             \
+        slots[slot] = word_of_raised(r);                                                                     \
+        ip = test;                                                                                           \
+        SPEND();                                                                                             \
+        ScriptValue u = slots[first];                                                                        \
+        ScriptValue v = source[second];                                                                      \
+        if (!both_words(u, v)) NEXT();                                                                       \
+        ip = branch;                                                                                         \
+        if ((raised(u) op raised(v)) != (negated)) {                                                         \
+            ip = branch + 4;                                                                                 \
+            if (toBody) {                                                                                    \
+                ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);                                       \
+                if (quick_loop_body(ip, at - 1)) goto label##_turns;                                         \
+            }                                                                                                \
+            NEXT();                                                                                          \
+        }                                                                                                    \
+        answer = false;                                                                                      \
+        goto take_answer;                                                                                    \
+    label##_turns : {                                                                                        \
+        /* The loop's turns, body, step and test, without a dispatch: whatever turns out otherwise (an       \
+           operand that is no short integer, an answer past the words, the fraction mode, a stop or a        \
+           budget to spend) leaves for the step where it happens, which takes it as before. */               \
+        uint8_t *const body = ip;                                                                            \
+        const int kind = body[0] - QUICK_FIRST; /* its arithmetic * 6 + source * 3 + tail */                 \
+        const ScriptValue *const terms = kind % 6 >= 3 ? constants : slots;                                  \
+        const uint8_t sum = body[1];                                                                         \
+        const uint8_t term = body[3];                                                                        \
+        const uint8_t into = body[6];                                                                        \
+        const uint8_t counter = at[0];                                                                       \
+        for (;;) {                                                                                           \
+            if (budgeted || engineStopRequested() || FRACTION_MODE()) NEXT();                                \
+            ScriptValue p = slots[sum];                                                                      \
+            ScriptValue q = terms[term];                                                                     \
+            int64_t t = 0; /* raised */                                                                      \
+            if (!both_words(p, q)) NEXT();                                                                   \
+            if (kind < 6 ? __builtin_add_overflow(raised(p), raised(q), &t)                                  \
+                         : kind < 12 ? __builtin_sub_overflow(raised(p), raised(q), &t)                      \
+                                     : !raised_product(p, q, &t))                                            \
+                NEXT();                                                                                      \
+            vm_noted_answer = {INTEGER_FORM_SHORT, t >> WORD_SHIFT};                                         \
+            slots[into] = word_of_raised(t);                                                                 \
+            ip = at - 1;                                                                                     \
+            x = slots[counter];                                                                              \
+            if (!both_words(x, y) || step(raised(x), raised(y), &t)) NEXT();                                 \
+            vm_noted_answer = {INTEGER_FORM_SHORT, t >> WORD_SHIFT};                                         \
+            slots[slot] = word_of_raised(t);                                                                 \
+            ip = test;                                                                                       \
+            u = slots[first];                                                                                \
+            v = source[second];                                                                              \
+            if (!both_words(u, v)) NEXT();                                                                   \
+            if ((raised(u) op raised(v)) == (negated)) {                                                     \
+                ip = branch;                                                                                 \
+                answer = false;                                                                              \
+                goto take_answer;                                                                            \
+            }                                                                                                \
+            ip = body;                                                                                       \
+        }                                                                                                    \
+    }                                                                                                        \
+    }
+#define QUICK_FOR_TESTS(name, step)                                                                          \
+    QUICK_FOR(quick_for_##name##_less_local, step, <, slots, false)                                          \
+    QUICK_FOR(quick_for_##name##_less_local_not, step, <, slots, true)                                       \
+    QUICK_FOR(quick_for_##name##_less_constant, step, <, constants, false)                                   \
+    QUICK_FOR(quick_for_##name##_less_constant_not, step, <, constants, true)                                \
+    QUICK_FOR(quick_for_##name##_greater_local, step, >, slots, false)                                       \
+    QUICK_FOR(quick_for_##name##_greater_local_not, step, >, slots, true)                                    \
+    QUICK_FOR(quick_for_##name##_greater_constant, step, >, constants, false)                                \
+    QUICK_FOR(quick_for_##name##_greater_constant_not, step, >, constants, true)
+    QUICK_FOR_TESTS(add, __builtin_add_overflow)
+    QUICK_FOR_TESTS(subtract, __builtin_sub_overflow)
     // clang-format on
 
 #undef LOAD_FRAME
 #undef SAVE_IP
+#undef FRACTION_MODE
 #undef NEXT
 #undef READ_BYTE
 #undef READ_SHORT
@@ -470,4 +839,10 @@ op_nothing:
 #undef SPEND
 #undef WORD_ARITHMETIC
 #undef WORD_COMPARISON
+#undef QUICK_ARITHMETIC
+#undef QUICK_ARITHMETIC_SOURCES
+#undef QUICK_COMPARISON
+#undef QUICK_COMPARISON_SOURCES
+#undef QUICK_FOR
+#undef QUICK_FOR_TESTS
 }

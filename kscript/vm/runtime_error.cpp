@@ -10,6 +10,7 @@ namespace {
 
 bool runFailed = false;
 std::string memoryError; // the text of the last run's memory error, "" when it had none
+std::string errorReport; // what the run's errors print, printed or not
 
 int frame_line(const CallFrame &frame) {
     const Chunk &chunk = frame.closure->function->chunk;
@@ -18,25 +19,34 @@ int frame_line(const CallFrame &frame) {
     return offset < chunk.count ? chunk.lines[offset] : 0;
 }
 
-void print_trace() {
+std::string trace() {
+    std::string text;
     for (int i = vm_machine.frameCount - 1; i >= 0; --i) {
         const CallFrame &frame = vm_machine.frames[i];
-        std::fprintf(stderr, "[line %d] in ", frame_line(frame));
+        text += "[line " + std::to_string(frame_line(frame)) + "] in ";
         StringObject *name = frame.closure->function->name;
-        if (name == nullptr) {
-            std::fprintf(stderr, "script\n");
-        } else {
-            std::fprintf(stderr, "%s()\n", name->chars);
-        }
+        text += name == nullptr ? std::string("script") : std::string(name->chars) + "()";
+        text += "\n";
     }
+    return text;
+}
+
+// The message as printf writes it.
+std::string formatted(const char *format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+    return text;
 }
 
 void report(bool print, const char *format, va_list args) {
-    if (print) {
-        std::vfprintf(stderr, format, args);
-        std::fputs("\n", stderr);
-        print_trace();
-    }
+    std::string message = formatted(format, args);
+    vm_report_error_text(message + "\n" + trace(), print);
     vm_reset_stack();
     runFailed = true;
 }
@@ -67,6 +77,15 @@ const char *vm_memory_error_text() {
     return memoryError.c_str();
 }
 
+const char *vm_error_text() {
+    return errorReport.c_str();
+}
+
+void vm_report_error_text(const std::string &text, bool print) {
+    if (print) std::fputs(text.c_str(), stderr);
+    errorReport += text;
+}
+
 void vm_script_error(const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -85,5 +104,6 @@ bool vm_run_failed() {
 void vm_run_begin() {
     runFailed = false;
     memoryError.clear();
+    errorReport.clear();
     vm_budget.left = vm_budget.limit;
 }

@@ -15,6 +15,8 @@
 #include "BigNumber.h"
 #include "bridge/engine_bridge.h"
 #include "bridge/integer_road.h"
+#include "text_buffer.h"
+#include "text_sum.h"
 #include "vm/vm_internal.h"
 
 namespace {
@@ -143,6 +145,11 @@ bool integer_text(const Text &text, IntegerText *integer) {
     return form == INTEGER_FORM_SHORT || form == INTEGER_FORM_LONG;
 }
 
+// The characters of an operand as a terminated text.
+const char *terminated(const Text &text, std::string &scratch) {
+    return text.string == nullptr ? text.chars : string_terminated_text(text.string, scratch);
+}
+
 // Answers of the integer road are written here, so that they need no allocation of their own.
 std::string integerAnswer;
 
@@ -229,9 +236,17 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
         length = static_cast<int>(integerAnswer.size());
         vm_noted_answer = {answerForm, answerValue};
     } else {
+        if (rule.integers == INTEGER_ADD && !vm_fraction_mode() && a.string != nullptr && b.string != nullptr) {
+            if (StringObject *sum = string_sum(vm_engine, a.string, b.string)) {
+                vm_note_text_answer(sum);
+                return spend_on_text(a, b, sum->length) ? sum : nullptr;
+            }
+        }
         answerForm = INTEGER_FORM_UNKNOWN;
         vm_noted_answer.form = INTEGER_FORM_UNKNOWN; // the engine writes its own answer
-        answer = rule.bridge(vm_engine, a.chars, b.chars);
+        std::string termA;
+        std::string termB;
+        answer = rule.bridge(vm_engine, terminated(a, termA), terminated(b, termB));
         length = static_cast<int>(std::strlen(answer));
     }
     if (!spend_on_text(a, b, length)) return nullptr;
@@ -247,10 +262,24 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
 } // namespace
 
 NotedAnswer vm_noted_answer = {INTEGER_FORM_UNKNOWN, 0};
+StringObject *vm_noted_text = nullptr;
+
+void vm_note_text_answer(StringObject *text) {
+    vm_noted_answer.form = NOTED_TEXT;
+    vm_noted_text = text;
+}
+
+void vm_forget_noted_answer() {
+    vm_noted_answer.form = INTEGER_FORM_UNKNOWN;
+    vm_noted_text = nullptr;
+}
 
 void vm_settle_last_answer() {
     if (vm_noted_answer.form == INTEGER_FORM_UNKNOWN || vm_engine == nullptr) return;
-    if (vm_noted_answer.form == INTEGER_FORM_SHORT) {
+    if (vm_noted_answer.form == NOTED_TEXT) {
+        vm_engine->setResult(std::string(vm_noted_text->chars, static_cast<size_t>(vm_noted_text->length)));
+        vm_noted_text = nullptr;
+    } else if (vm_noted_answer.form == INTEGER_FORM_SHORT) {
         char digits[24];
         auto [end, error] = std::to_chars(digits, digits + sizeof digits, vm_noted_answer.value);
         if (error == std::errc()) vm_engine->setResult(std::string(digits, end));
@@ -273,7 +302,9 @@ bool text_less(const Text &a, const Text &b) {
     IntegerText x;
     IntegerText y;
     if (integer_text(a, &x) && integer_text(b, &y)) return integer_less(x, y);
-    return calc_bridge_less(vm_engine, a.chars, b.chars) == 1;
+    std::string termA;
+    std::string termB;
+    return calc_bridge_less(vm_engine, terminated(a, termA), terminated(b, termB)) == 1;
 }
 
 // A string beside a number compares as the integer read from its start (0 when none is read
@@ -284,7 +315,8 @@ double leading_integer(ScriptValue v) {
         return whole >= INT_MIN && whole <= INT_MAX ? static_cast<double>(whole) : 0.0;
     }
     int value = 0;
-    int code = value_parse_int(value_as_string(v)->chars, &value);
+    std::string scratch;
+    int code = value_parse_int(string_terminated_text(value_as_string(v), scratch), &value);
     return code == PARSE_INT_OK || code == PARSE_INT_TRAILING ? value : 0;
 }
 
@@ -466,7 +498,9 @@ bool vm_list_get() {
         i = static_cast<int>(whole);
     } else {
         if (!value_is_object(index)) return list_error("List index is not a number.");
-        if (!is_string(index) || value_parse_int(value_as_string(index)->chars, &i) != PARSE_INT_OK)
+        std::string scratch;
+        if (!is_string(index) ||
+            value_parse_int(string_terminated_text(value_as_string(index), scratch), &i) != PARSE_INT_OK)
             return list_error(LIST_INDEX_NOT_DECIMAL);
     }
     ListObject *list = value_as_list(target);

@@ -96,12 +96,17 @@ void vm_runtime_error(const char *format, ...) __attribute__((format(printf, 1, 
 // run (vm_memory_error_text), which shows it rather than trying the line another way.
 void vm_memory_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// Keeps a line of the current run's error report (vm_error_text), printing it on the standard
+// error stream too when `print` is set.
+void vm_report_error_text(const std::string &text, bool print);
+
+// Test aid: with quick forms off, the run loop takes every step of a loop one by one (see
+// vm/run.cpp); sites made quick before stay so.
+void vm_set_quick_forms(bool on);
+
 // Binds a native under the interned name in the globals.
-void vm_define_native(const char *name, NativeFn function);
+void vm_define_native(const char *name, NativeFn function, bool textual = false);
 
 inline bool vm_is_falsey(ScriptValue value) {
     return value_is_nil(value) || value == VALUE_FALSE;
 }
-
-// The stored text that fills the print buffer at start: 15000 digits and the terminator.
-extern const char vm_print_result_filler[VM_PRINT_RESULT_LENGTH + 1];

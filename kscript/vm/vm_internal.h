@@ -50,6 +50,12 @@ struct NotedAnswer {
     int64_t value;
 };
 extern NotedAnswer vm_noted_answer;
+// A form beside the IntegerForms: the answer is the text of vm_noted_text (a string made
+// without the engine, kept by the collector while it is noted).
+constexpr int8_t NOTED_TEXT = 3;
+extern StringObject *vm_noted_text;
+void vm_note_text_answer(StringObject *text);
+void vm_forget_noted_answer(); // when the machine is freed
 
 // Whether the engine computes "+", "-", "*" and "/" as fractions.
 inline bool vm_fraction_mode() {

@@ -1,8 +1,10 @@
+#include <cstdint>
 #include <cstring>
 
 #include "bridge/integer_road.h"
 #include "memory.h"
 #include "natives/natives.h"
+#include "pi_digits.h"
 #include "vm/vm_internal.h"
 
 ScriptVM vm_machine;
@@ -26,20 +28,37 @@ int vm_error_report() { return vm_error_report_switch; }
 
 bool vm_ready() { return vm_machine.ready; }
 
+bool vm_has_global(const std::string &name) {
+    if (!vm_machine.ready || name.size() > size_t(INT32_MAX)) return false;
+    const int length = static_cast<int>(name.size());
+    // A name that was never interned names no global; looking it up makes no string.
+    StringObject *key =
+        table_find_string(&vm_machine.strings, name.data(), length, string_hash(name.data(), length));
+    ScriptValue value;
+    return key != nullptr && table_get(&vm_machine.globals, key, &value);
+}
+
 namespace {
+
+// The buffer starts out holding the engine's stored digits of pi and their terminator.
+static_assert(static_cast<size_t>(VM_PRINT_RESULT_LENGTH) == kPiDigitCount);
 
 // A string object that is never entered in the strings table: its characters may change
 // without the table ever holding a key that no longer matches them.
 StringObject *new_print_buffer() {
     auto size = static_cast<size_t>(VM_PRINT_RESULT_LENGTH) + 1;
     char *chars = mem_allocate<char>(size);
-    std::memcpy(chars, vm_print_result_filler, size);
+    std::memcpy(chars, kPiDigits, size);
     auto *buffer = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
     buffer->length = VM_PRINT_RESULT_LENGTH;
     buffer->chars = chars;
     buffer->hash = string_hash(chars, VM_PRINT_RESULT_LENGTH);
     buffer->inlineChars = false;
     buffer->integerForm = INTEGER_FORM_NONE; // its characters change: never noted as a number
+    buffer->sumForm = -1;                    // nor as a sum of terms
+    buffer->sumSymbolic = 0;
+    buffer->integer = 0;
+    buffer->buffer = nullptr;
     return buffer;
 }
 
@@ -62,11 +81,14 @@ void vm_init() {
     vm_machine.initString = string_copy("init", 4);
     vm_print_result = new_print_buffer();
     vm_machine.ready = true;
-    for (const NativeDefinition &native : script_natives()) vm_define_native(native.name, native.function);
+    for (const NativeDefinition &native : script_natives())
+        vm_define_native(native.name, native.function, native.textual);
 }
 
 void vm_free() {
     vm_forget_recent_integers();
+    string_forget_recent();
+    vm_forget_noted_answer();
     table_free(&vm_machine.globals);
     table_free(&vm_machine.strings);
     vm_machine.initString = nullptr;
@@ -96,10 +118,12 @@ size_t vm_printed_length() {
     return vm_print_whole_length;
 }
 
-void vm_define_native(const char *name, NativeFn function) {
+void vm_define_native(const char *name, NativeFn function, bool textual) {
     // Both on the stack while the globals may grow and collect.
     vm_push(value_from_object(string_copy(name, static_cast<int>(std::strlen(name)))));
-    vm_push(value_from_object(new_native(function)));
+    NativeObject *native = new_native(function);
+    native->textual = textual;
+    vm_push(value_from_object(native));
     table_set(&vm_machine.globals, value_as_string(vm_peek(1)), vm_peek(0));
     vm_pop();
     vm_pop();

@@ -79,6 +79,7 @@ void Tovrel::ConfigureEditor(HWND window) {
     LoadProperties();
     const FontSpec mono = GetFontProperty(L"font.monospace", L"Consolas", 12);
     const FontSpec comment = GetFontProperty(L"font.comment", L"Georgia", 12);
+    // the faces are the file's bytes widened one by one: never a surrogate
     const std::string monoFace = wideToUtf8(mono.face), commentFace = wideToUtf8(comment.face);
 
     setStyleFont(view, STYLE_DEFAULT, monoFace, mono.size);

@@ -14,5 +14,5 @@ void Tovrel::RunEulerCircuit() {
         MessageBoxW(mainWindow.GetHandle(), answer.text.c_str(), L"Error", MB_OK | MB_ICONERROR);
         return;
     }
-    ShowResultTab(wideToUtf8(answer.text), L"Euler Result", true);
+    ShowResultTab(wideToUtf8(answer.text), L"Euler Result", true); // our own text: well formed
 }

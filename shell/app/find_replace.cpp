@@ -155,6 +155,7 @@ void Tovrel::OpenSearchDialog(bool replace) {
     } else {
         if (HasActiveEditor()) {
             const std::string selected = GUI::SelectedText(GUI::Scintilla(GetActiveTab().editorWindow));
+            // the document's bytes by the codec's lenient reading: ill-formed ones are never refused
             if (!selected.empty()) findText = utf8ToWide(selected);
         }
         HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(replace ? IDD_REPLACE_DIALOG : IDD_FIND_DIALOG), main,
@@ -190,6 +191,7 @@ void Tovrel::ShowReplaceDialog() {
 bool Tovrel::SearchText(HWND window, const std::wstring &text, bool up) {
     if (window == nullptr || text.empty()) return false;
     const GUI::ScintillaPrimitive view = GUI::Scintilla(window);
+    // a dialog field: an unpaired surrogate in it is searched for as U+FFFD
     const std::string needle = wideToUtf8(text);
     if (needle.empty()) return false;
     SciCharRange match{};
@@ -246,6 +248,7 @@ void Tovrel::ReplaceOne() {
     }
     const GUI::ScintillaPrimitive view = GUI::Scintilla(tab.editorWindow);
     const std::string selected = GUI::SelectedText(view);
+    // read and written as OpenSearchDialog and SearchText do
     if (!selected.empty() && utf8ToWide(selected) == findText) {
         const std::string replacement = wideToUtf8(replaceText);
         view.Send(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(replacement.c_str()));
@@ -263,6 +266,7 @@ void Tovrel::ReplaceOne() {
 int64_t Tovrel::ReplaceEveryMatch(EditorTab &tab) {
     if (tab.isVirtual || tab.editorWindow == nullptr || findText.empty()) return 0;
     const GUI::ScintillaPrimitive view = GUI::Scintilla(tab.editorWindow);
+    // unpaired surrogates of the dialog fields as U+FFFD, as SearchText writes them
     const std::string needle = wideToUtf8(findText), replacement = wideToUtf8(replaceText);
     if (needle.empty()) return 0;
     HWND editorWindow = tab.editorWindow;

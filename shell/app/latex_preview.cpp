@@ -97,6 +97,7 @@ void Tovrel::ShowLatexPreview() {
     if (!OpenLatexWindow()) return;
     const size_t window = latexWindow;
     const uintptr_t generation = latexGeneration;
+    // an unpaired surrogate, which no UTF-8 path holds, becomes U+FFFD
     const std::string folder = wstringToUtf8(latexFolder);
     HWND owner = mainWindow.GetHandle();
     SetLatexStatus(kStartingStatus);

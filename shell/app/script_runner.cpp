@@ -1,6 +1,7 @@
 // Scripts run from the terminal's script mode (and its load(path) form) and from the run-code
 // command. A run's printed output is caught in a temporary file and shown: in the console, or
-// as a read-only document in a new tab. Script errors show only their result number.
+// as a read-only document in a new tab. A failed run shows its result number and the script's
+// own error report.
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -63,11 +64,13 @@ std::optional<int> runInto(Calculator &calculator, const std::string &source, co
     return kscriptInterpret(calculator, source.c_str(), out.get());
 }
 
-// A run that ended because what it made did not fit in the script's memory says so on a line
-// of its own (other script errors show only their result number).
-std::wstring failureText(const std::wstring &failure, const std::wstring &end) {
-    const std::string reason = scriptMemoryError();
-    return reason.empty() ? failure + end : failure + L"\n" + utf8ToWide(reason) + end;
+// A failed run shows its result number and, below it, the script's own error report: the
+// compile error or the runtime error with the lines where it happened.
+std::wstring failureText(const std::wstring &failure) {
+    std::string report = scriptErrorReport();
+    if (report.empty()) report = scriptMemoryError();
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    return failure + L"\n" + utf8ToWide(report);
 }
 
 } // namespace
@@ -78,6 +81,7 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::fu
     // The output goes to the terminal's own console, whichever tab is active by then.
     auto show = [this, console, after](const std::string &output) {
         EditorTab *terminal = FindTabByConsole(console);
+        // a script may print any bytes: the codec's lenient reading shows ill-formed ones too
         if (!output.empty()) AppendTerminalOutput(terminal, utf8ToWide(output));
         ShowTerminalPrompt(terminal);
         if (after) after();
@@ -121,9 +125,8 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
                 } else if (run.endedByStop()) {
                     AppendTerminalOutput(terminal, L"Stopped.\n");
                 } else if (**result != 0) {
-                    AppendTerminalOutput(
-                        terminal,
-                        failureText(L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")", L"\n"));
+                    AppendTerminalOutput(terminal,
+                                         failureText(L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
                 } else if (const CapturedOutput output = capturedOutput(capture->path());
                            output.read == CaptureRead::Ok) {
                     return then(output.text);
@@ -160,10 +163,15 @@ void Tovrel::RunByKscript() {
                      return;
                  }
                  if (**result != 0) {
-                     const std::wstring text = run.endedByStop()
-                                                   ? L"Stopped."
-                                                   : failureText(L"Kscript execution failed!", std::wstring());
-                     MessageBoxW(main, text.c_str(), L"Error", MB_OK | MB_ICONERROR);
+                     if (run.endedByStop()) {
+                         MessageBoxW(main, L"Stopped.", L"Error", MB_OK | MB_ICONERROR);
+                         return;
+                     }
+                     // The report is the result: in a tab of its own (no file: the capture is
+                     // removed) and in the box.
+                     const std::wstring text = failureText(L"Kscript execution failed!");
+                     ShowResultTab(wideToUtf8(text), L"Kscript Error", true);
+                     MessageBoxW(main, text.substr(0, text.size() - 1).c_str(), L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
                  const CapturedOutput output = capturedOutput(capture->path());

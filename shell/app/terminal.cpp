@@ -106,9 +106,16 @@ void Tovrel::OpenTerminal() {
 }
 
 void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
+    // the console holds well-formed UTF-8 only: an unpaired surrogate is written as U+FFFD
+    if (hasConsole(tab)) AppendTerminalUtf8(tab, wideToUtf8(text));
+}
+
+void Tovrel::AppendTerminalUtf8(EditorTab *tab, std::string text) {
     if (!hasConsole(tab)) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
-    const std::string bytes = wideToUtf8(text);
+    // an answer may hold any bytes (a script's strings): ill-formed ones are written as the
+    // lenient reading shows them, and well-formed text goes as it came
+    const std::string bytes = wellFormedUtf8(std::move(text));
     console.Send(SCI_APPENDTEXT, WPARAM(bytes.size()), reinterpret_cast<LPARAM>(bytes.data()));
     tab->inputStart = console.Send(SCI_GETTEXTLENGTH);
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart));
@@ -125,7 +132,7 @@ std::wstring Tovrel::GetTerminalInput(EditorTab *tab) {
     SciTextRange range{{int32_t(tab->inputStart), int32_t(length)}, buffer.data()};
     console.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
     buffer.back() = '\0';
-    return utf8ToWide(buffer.data());
+    return utf8ToWide(buffer.data()); // well formed as the console was written
 }
 
 void Tovrel::OnTerminalEnter(EditorTab *tab) {
@@ -184,7 +191,7 @@ void Tovrel::ReplaceTerminalInput(EditorTab *tab, const std::wstring &text) {
     console.Send(SCI_SETTARGETSTART, WPARAM(tab->inputStart));
     console.Send(SCI_SETTARGETEND, WPARAM(console.Send(SCI_GETTEXTLENGTH)));
     console.Send(SCI_REPLACETARGET, 0, reinterpret_cast<LPARAM>(""));
-    const std::string bytes = wideToUtf8(text);
+    const std::string bytes = wideToUtf8(text); // as AppendTerminalOutput writes it
     console.Send(SCI_INSERTTEXT, WPARAM(tab->inputStart), reinterpret_cast<LPARAM>(bytes.c_str()));
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart + int64_t(bytes.size())));
 }

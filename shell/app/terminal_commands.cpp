@@ -172,8 +172,8 @@ void Tovrel::TerminalKavlo(const std::vector<std::wstring> &arguments, EditorTab
         for (const std::wstring &word : arguments) line += L" " + word;
     }
     // Off the window's thread like every calculator line; the prompt follows the answer.
-    StartCalculatorLine(wstringToUtf8(line), tab, [this](EditorTab *terminal, const std::wstring &answer) {
-        if (!answer.empty()) AppendTerminalOutput(terminal, answer);
+    StartCalculatorLine(wstringToUtf8(line), tab, [this](EditorTab *terminal, std::string answer) {
+        if (!answer.empty()) AppendTerminalUtf8(terminal, std::move(answer));
         ShowTerminalPrompt(terminal);
     });
 }

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kCandidateColumns = 4;
 
-// The bytes of the first `units` UTF-16 units of the text.
+// The bytes of the first `units` UTF-16 units of the text. The console's text is well formed
+// (every road into it writes by the coder), so these are the bytes it holds.
 int64_t byteLength(const std::wstring &text, size_t units) {
     return int64_t(wideToUtf8(std::wstring_view(text).substr(0, units)).size());
 }

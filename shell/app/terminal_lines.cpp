@@ -1,6 +1,9 @@
 // The road of a typed line: a built-in terminal command at the shell prompt, the script
 // mode, or the calculator's line entry, whose answer comes back into the console.
+#include <memory>
+
 #include "entry/line_entry.h"
+#include "stop_request.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "wide_text.h"
@@ -10,7 +13,6 @@ namespace {
 constexpr wchar_t kShellPrompt[] = L"~# ";
 constexpr wchar_t kCalculatorPrompt[] = L">> ";
 constexpr wchar_t kScriptModePrompt[] = L"> ";
-constexpr wchar_t kStopped[] = L"Stopped.";
 constexpr wchar_t kScriptBanner[] = L"\n进入 Kscript 多行输入模式（输入 load(path/filename) 加载文件; 输入 :q 执行并退出 "
                                     L"kscript 模式; 输入 :do 执行但不退出 kscript.）\n";
 
@@ -19,22 +21,21 @@ void dropFinalLineFeed(std::string &source) {
     if (!source.empty() && source.back() == '\n') source.pop_back();
 }
 
-bool endsWith(const std::wstring &text, const std::wstring &end) {
+// The calculator's prompt, which closes its answers, in the answers' own UTF-8.
+constexpr char kAnswerPrompt[] = ">> ";
+
+bool endsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Nothing for an empty text or one that ends in a line end; a line end otherwise.
-std::wstring lineEndUnlessClosed(const std::wstring &text) {
-    return text.empty() || text.back() == L'\n' ? std::wstring() : std::wstring(L"\n");
+const char *lineEndUnlessClosed(const std::string &text) {
+    return text.empty() || text.back() == '\n' ? "" : "\n";
 }
 
 // Answers are shown whole up to this many bytes; a longer one is cut with a line that says how
-// long it was (the console would take seconds to take it in, and the memory of several copies).
+// long it was (the console would take seconds to take it in).
 constexpr size_t kLongestAnswer = size_t(32) << 20;
-
-std::wstring shownWhole(const std::string &answer) {
-    return utf8ToWide(wholeOrCut(answer, kLongestAnswer, answer.size()));
-}
 
 } // namespace
 
@@ -61,7 +62,8 @@ void Tovrel::ExecuteTerminalLine(const std::wstring &line, EditorTab *tab) {
 
 void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &command, const std::wstring &rest,
                                   const std::vector<std::wstring> &, EditorTab *tab, const std::wstring &promptAtEntry) {
-    const std::string utf8 = wstringToUtf8(line);
+    // a typed line: an unpaired surrogate in it reaches the calculator as U+FFFD
+    std::string utf8 = wstringToUtf8(line);
     if (scriptMode) {
         if (utf8 != ":q" && utf8 != ":do") {
             scriptBuffer += utf8 + "\n";
@@ -93,42 +95,38 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
     }
     prompt = kCalculatorPrompt;
     const bool started =
-        StartCalculatorLine(utf8, tab, [this, promptAtEntry](EditorTab *terminal, const std::wstring &answer) {
-            ShowCalculatorAnswer(terminal, answer);
+        StartCalculatorLine(std::move(utf8), tab, [this, promptAtEntry](EditorTab *terminal, std::string answer) {
+            ShowCalculatorAnswer(terminal, std::move(answer));
             if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
         });
     if (!started) AppendTerminalOutput(tab, L"\n" + std::wstring(kCalculatorPrompt));
 }
 
 // Some answers end without the interpreter's prompt, or are empty: the next line would be
-// typed right after them, so a line end and the prompt follow them.
-void Tovrel::ShowCalculatorAnswer(EditorTab *tab, const std::wstring &answer) {
-    std::wstring text = answer;
+// typed right after them, so a line end and the prompt follow them. The answer stays the
+// calculator's UTF-8 up to the console, whose document holds UTF-8.
+void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer) {
+    const size_t length = answer.size();
+    answer = wholeOrCut(std::move(answer), kLongestAnswer, length);
     // A computation of the engine that was stopped answers the stop itself. A stop asked for
     // after the line had ended stopped nothing: the answer is complete.
-    if (run.endedByStop() && !endsWith(text, std::wstring(kStopped) + L"\n" + kCalculatorPrompt))
-        text += lineEndUnlessClosed(text) + kStopped;
-    if (!endsWith(text, kCalculatorPrompt)) text += lineEndUnlessClosed(text) + kCalculatorPrompt;
-    AppendTerminalOutput(tab, text);
+    if (run.endedByStop() && !endsWith(answer, std::string(kStoppedText) + "\n" + kAnswerPrompt))
+        answer.append(lineEndUnlessClosed(answer)).append(kStoppedText);
+    if (!endsWith(answer, kAnswerPrompt)) answer.append(lineEndUnlessClosed(answer)).append(kAnswerPrompt);
+    AppendTerminalUtf8(tab, std::move(answer));
 }
 
-// Only the first non-empty stream is shown: the wide one (help, version and history texts),
-// the answers, then what engine members printed; all three are emptied.
-std::wstring Tovrel::TakeCalculatorAnswer() {
-    std::wstring answer = calculator.core.wideStream.str();
-    if (answer.size() > kLongestAnswer) answer = shownWhole(wstringToUtf8(answer));
-    if (answer.empty()) answer = shownWhole(calculator.output.str());
-    if (answer.empty()) answer = shownWhole(calculator.core.outStream.str());
-    calculator.clearAnswerStreams();
-    return answer;
-}
-
-bool Tovrel::StartCalculatorLine(const std::string &line, EditorTab *tab,
-                                 std::function<void(EditorTab *, const std::wstring &)> show) {
+bool Tovrel::StartCalculatorLine(std::string line, EditorTab *tab,
+                                 std::function<void(EditorTab *, std::string)> show) {
     HWND console = tab->consoleWindow;
-    return StartRun([this, line] { processInputLine(line, calculator); },
-                    [this, console, show = std::move(show)] {
+    // The worker leaves the line's answer here; the window's thread takes it once the run ended.
+    auto answer = std::make_shared<std::string>();
+    // The line moves to the worker: a long one is not copied again.
+    return StartRun([this, line = std::move(line), answer] { *answer = answerInputLine(line, calculator); },
+                    [this, console, answer, show = std::move(show)] {
+                        // A failure past the line entry's own handlers left the answer in the streams.
+                        if (answer->empty()) *answer = calculator.takeAnswer();
                         AppendKeepingTypedInput(
-                            console, [this, &show](EditorTab *terminal) { show(terminal, TakeCalculatorAnswer()); });
+                            console, [&](EditorTab *terminal) { show(terminal, std::move(*answer)); });
                     });
 }

@@ -154,6 +154,9 @@ class Tovrel {
     // ---- the terminal tab (terminal.cpp) ----
     void OpenTerminal();
     void AppendTerminalOutput(EditorTab *tab, const std::wstring &text);
+    // The same for text that is UTF-8 already, as the console's document is (bytes that are not
+    // well-formed UTF-8 are written as the codec's lenient reading shows them).
+    void AppendTerminalUtf8(EditorTab *tab, std::string text);
     std::wstring GetTerminalInput(EditorTab *tab);
     void OnTerminalEnter(EditorTab *tab);
     void HistoryPrevious(EditorTab *tab);
@@ -172,15 +175,13 @@ class Tovrel {
                               const std::vector<std::wstring> &arguments, EditorTab *tab,
                               const std::wstring &promptAtEntry);
     // Hands one UTF-8 line to the calculator off the window's thread; `show` then gets the
-    // terminal's tab (found again by its console) and the answer. False while another run goes.
-    bool StartCalculatorLine(const std::string &line, EditorTab *tab,
-                             std::function<void(EditorTab *, const std::wstring &)> show);
-    // The answer the calculator left in its streams (the first that is not empty); all three
-    // are emptied.
-    std::wstring TakeCalculatorAnswer();
-    // The answer, then "Stopped." after a stop, and a line end and the prompt when the
-    // interpreter's own prompt does not close it.
-    void ShowCalculatorAnswer(EditorTab *tab, const std::wstring &answer);
+    // terminal's tab (found again by its console) and the line's one answer, in UTF-8. False
+    // while another run goes.
+    bool StartCalculatorLine(std::string line, EditorTab *tab,
+                             std::function<void(EditorTab *, std::string)> show);
+    // The answer (cut past a length the console cannot take in), then "Stopped." after a stop,
+    // and a line end and the prompt when the interpreter's own prompt does not close it.
+    void ShowCalculatorAnswer(EditorTab *tab, std::string answer);
 
     // ---- the terminal's own commands (terminal_commands.cpp) ----
     void RegisterTerminalCommands();

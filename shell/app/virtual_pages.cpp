@@ -87,7 +87,7 @@ bool Tovrel::TabHasText(const EditorTab &tab) {
 void Tovrel::ShowVirtualDocument(EditorTab *tab, const std::wstring &title, const std::wstring &text) {
     if (tab == nullptr || tab->editorWindow == nullptr) return;
     const GUI::ScintillaPrimitive view = GUI::Scintilla(tab->editorWindow);
-    const std::string bytes = wideToUtf8(text);
+    const std::string bytes = wideToUtf8(text); // built-in pages: well formed
     view.Send(SCI_SETREADONLY, 0);
     view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
     GUI::KeepLineEndsOf(view, bytes);

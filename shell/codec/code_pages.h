@@ -1,16 +1,14 @@
-// The platform's code-page conversions, as the file encodings and the terminal use them:
-// no flags, so characters a code page lacks become its default character and malformed
-// UTF-8 becomes U+FFFD. On Windows these are MultiByteToWideChar / WideCharToMultiByte;
-// elsewhere (the native test build) UTF-8 is converted by the same rules and the ANSI code
-// page is taken as Latin-1.
+// The platform's code-page conversions, as the file encodings use them: no flags, so
+// characters the code page lacks become its default character. On Windows these are
+// MultiByteToWideChar / WideCharToMultiByte; elsewhere (the native test build) the ANSI code
+// page is taken as Latin-1. UTF-8 is no code page here: the engine's coder (utf8.h) converts it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 enum class CodePage : unsigned {
-    Ansi = 0,     // the system's active code page
-    Utf8 = 65001,
+    Ansi = 0, // the system's active code page
 };
 
 // An empty result stands for the platform's failure (a length of 0 or less).

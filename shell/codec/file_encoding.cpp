@@ -50,8 +50,13 @@ bool passesUtf8Scan(const unsigned char *bytes, size_t n) {
     return true;
 }
 
+// UTF-16 read from a file, or from the ANSI page, as editor text. A UTF-16 file may hold an
+// unpaired surrogate: it becomes U+FFFD, as the platform's conversion makes it, and the text
+// after it stays.
 std::optional<std::string> wideToEditorText(const std::wstring &wide) {
-    std::string text = wideToBytes(CodePage::Utf8, wide);
+    std::u16string units(wide.size(), u'\0');
+    for (size_t i = 0; i < wide.size(); ++i) units[i] = char16_t(uint32_t(wide[i]) & 0xFFFF);
+    std::string text = utf8::fromUtf16(units);
     if (text.empty()) return std::nullopt;
     return text;
 }
@@ -83,19 +88,8 @@ const std::vector<short> &ansiBytesOfUnits() {
 
 // UTF-8 to UTF-16 as the platform reads it: each malformed part one U+FFFD.
 std::wstring utf16Of(std::string_view text) {
-    std::wstring units;
-    units.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const utf8::Sequence sequence = utf8::decode(text.substr(at));
-        if (sequence.value > 0xFFFF) {
-            units += wchar_t(0xD800 + ((sequence.value - 0x10000) >> 10));
-            units += wchar_t(0xDC00 + ((sequence.value - 0x10000) & 0x3FF));
-        } else {
-            units += wchar_t(sequence.value);
-        }
-        at += sequence.length;
-    }
-    return units;
+    const std::u16string units = utf8::toUtf16(text);
+    return std::wstring(units.begin(), units.end());
 }
 
 enum class Output { Utf16Le, Utf16Be, Ansi };
@@ -153,12 +147,8 @@ char *encodeUnits(const unsigned char *bytes, size_t length, char *out, const sh
         }
         const utf8::Sequence sequence =
             utf8::decode(std::string_view(reinterpret_cast<const char *>(bytes) + at, length - at));
-        if (sequence.value > 0xFFFF) {
-            put(0xD800 + ((sequence.value - 0x10000) >> 10));
-            put(0xDC00 + ((sequence.value - 0x10000) & 0x3FF));
-        } else {
-            put(sequence.value);
-        }
+        const utf8::Utf16Units units = utf8::toUtf16Units(sequence.value);
+        for (size_t i = 0; i < units.count; ++i) put(units.units[i]);
         at += sequence.length;
     }
     return out;

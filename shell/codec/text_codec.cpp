@@ -1,16 +1,12 @@
 #include "text_codec.h"
 
 #include <cstdint>
-#include <cstring>
 
-#include "code_pages.h"
 #include "utf8.h"
 
 namespace {
 
-constexpr uint32_t kUnitMask = 0xFFFF;
-constexpr uint32_t kSurrogateFirst = 0xD800, kSurrogateLast = 0xDFFF;
-constexpr uint32_t kSupplementaryBase = 0x10000;
+constexpr uint32_t kUnitMask = 0xFFFF; // a wide string holds UTF-16 units
 
 struct Decoded {
     wchar_t units[2];
@@ -24,26 +20,22 @@ Decoded decodeAt(const unsigned char *p, size_t left) {
     return {{wchar_t(d.units[0]), wchar_t(d.units[1])}, d.count, d.consumed};
 }
 
-struct Encoded {
-    char bytes[utf8::kMaxSequence];
-    size_t count;    // bytes
-    size_t consumed; // units
-};
+// The character at u (not 0), with `left` >= 1 units remaining: a pair, or one unit (an
+// unpaired surrogate as U+FFFD, the unit after it read on its own).
+utf8::Utf16Char characterAt(const wchar_t *u, size_t left) {
+    const auto unit = char16_t(uint32_t(u[0]) & kUnitMask);
+    const auto next = left > 1 ? char16_t(uint32_t(u[1]) & kUnitMask) : char16_t(0);
+    return utf8::readUtf16(unit, next);
+}
 
-// One unit at u (not 0), with `left` >= 1 units remaining. A surrogate takes the unit after
-// it as its partner whatever that is; a surrogate at the end takes a zero partner.
-Encoded encodeAt(const wchar_t *u, size_t left) {
-    Encoded e{};
-    const uint32_t unit = uint32_t(u[0]) & kUnitMask;
-    if (unit < kSurrogateFirst || unit > kSurrogateLast) {
-        e.count = utf8::encode(unit, e.bytes);
-        e.consumed = 1;
-        return e;
+// Well-formed UTF-8 holding no NUL byte: the lenient reading and the writing give it back.
+bool writtenAsItIs(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        const utf8::Sequence s = utf8::decode(bytes.substr(at));
+        if (!s.wellFormed || s.value == 0) return false;
+        at += s.length;
     }
-    const uint32_t next = left > 1 ? uint32_t(u[1]) & kUnitMask : 0;
-    e.count = utf8::encode(((unit & 0x3FF) << 10) + (next & 0x3FF) + kSupplementaryBase, e.bytes);
-    e.consumed = left > 1 ? 2u : 1u;
-    return e;
+    return true;
 }
 
 } // namespace
@@ -73,19 +65,18 @@ size_t utf8Decode(std::string_view bytes, wchar_t *out, size_t capacity) {
 size_t utf8EncodedLength(const wchar_t *units, size_t count) {
     size_t bytes = 0;
     for (size_t at = 0; at < count && units[at] != 0;) {
-        const Encoded e = encodeAt(units + at, count - at);
-        bytes += e.count;
-        at += e.consumed;
+        const utf8::Utf16Char c = characterAt(units + at, count - at);
+        bytes += utf8::encodedLength(c.value);
+        at += c.units;
     }
     return bytes;
 }
 
 void utf8Encode(const wchar_t *units, size_t count, char *out) {
     for (size_t at = 0; at < count && units[at] != 0;) {
-        const Encoded e = encodeAt(units + at, count - at);
-        std::memcpy(out, e.bytes, e.count);
-        out += e.count;
-        at += e.consumed;
+        const utf8::Utf16Char c = characterAt(units + at, count - at);
+        out += utf8::encode(c.value, out);
+        at += c.units;
     }
 }
 
@@ -112,8 +103,10 @@ std::string wideToUtf8(std::wstring_view text) {
 }
 
 std::string wstringToUtf8(const std::wstring &text) {
-    if (text.empty()) return std::string();
-    std::string bytes = wideToBytes(CodePage::Utf8, text);
-    bytes.resize(std::strlen(bytes.c_str()));
-    return bytes;
+    return wideToUtf8(text);
+}
+
+std::string wellFormedUtf8(std::string bytes) {
+    if (writtenAsItIs(bytes)) return bytes;
+    return wideToUtf8(utf8ToWide(bytes));
 }

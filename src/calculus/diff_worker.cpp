@@ -8,7 +8,6 @@
 #include "BigNumber.h"
 #include "calculus.h"
 #include "globals.h"
-#include "multipolyn.h"
 #include "polynomial.h"
 #include "tools.h"
 
@@ -16,15 +15,23 @@ namespace {
 
 constexpr int32_t kPolynomialMode = 2;  // the evaluation flag of polynomial expansion
 
+void onePolynomialChain(BigNumber &bn) {
+    bn.preparePolynExpression();
+    bn.setExpression(bn.tokenizePolynInfix());
+    bn.ConvertPolynInfixToPostfix();
+}
+
 // The derivative polynomial, when the text expands to a polynomial. A text the polynomial
 // reader takes but whose expansion is none (1/x expands to a quotient) is left to the tree.
 std::optional<std::string> polynomialDerivative(const std::string &argument) {
     bool ok = false;
     TermList typed(polyn_parse(argument, ok));
     if (!ok) return std::nullopt;
+    // Names declared for several variables are coefficients here, as they are constants to
+    // the derivative.
     BigNumber bn;
     std::string expanded;
-    bn.EvalInfixExprNoOutput(argument, expanded, kPolynomialMode);
+    bn.EvalInfixExprNoOutput(argument, expanded, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
     if (isMessageText(expanded)) return std::nullopt;
     TermList list(polyn_parse(expanded, ok));
     if (!ok) return std::nullopt;
@@ -32,15 +39,11 @@ std::optional<std::string> polynomialDerivative(const std::string &argument) {
     return polyn_to_string(derivative.get());
 }
 
-void onePolynomialChain(BigNumber &bn) {
-    bn.preparePolynExpression();
-    bn.setExpression(bn.tokenizePolynInfix());
-    bn.ConvertPolynInfixToPostfix();
-}
-
 // The postfix text of the argument: a numerical expression as its value, otherwise the
-// tokens of the one-variable chain (which marks calls) or, with variables registered, of
-// the several-variable chain.
+// tokens of the one-variable chain. That chain marks calls, and every name but the main
+// variable is a constant of the derivative, so names declared for polynomials in several
+// variables need no other chain (whose tokens hold no calls, and whose names would be shown
+// as the internal x_k).
 std::string postfixOf(const std::string &argument) {
     BigNumber bn;
     bn.setExpression(argument);
@@ -53,17 +56,8 @@ std::string postfixOf(const std::string &argument) {
         bn.ConvertInfixToPostfix();
         return bn.EvalPostfixExprNoOutput(bn.getPostfix());
     }
-    if (!bn.checkInfixSyntax(argument) || poly_vars.empty()) {
-        onePolynomialChain(bn);
-        return bn.InsertCommaInPolynPostfix();
-    }
-    std::string substituted;
-    multipolyn_substitute(bn.getExpression(), substituted);
-    bn.setExpression(substituted);
-    bn.preparePolynExpression();
-    bn.setExpression(bn.tokenizeMultiPolynInfix());
-    bn.ConvertMultiPolynInfixToPostfix();
-    return bn.InsertCommaInMultiPolynPostfix();
+    onePolynomialChain(bn);
+    return bn.InsertCommaInPolynPostfix();
 }
 
 std::string treeDerivative(const std::string &argument, std::ostream &trace) {

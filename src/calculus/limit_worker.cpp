@@ -9,6 +9,7 @@
 #include "calculus.h"
 #include "engine/engine_internal.h"
 #include "polynomial.h"
+#include "polynomial/coefficients.h"
 #include "tools.h"
 
 namespace {
@@ -131,8 +132,17 @@ int64_t roundBound(const poly *num, const poly *den) {
     return span < INT64_MAX ? span + 1 : span;
 }
 
+bool hasNamedCoefficient(const poly *list) {
+    for (const poly *t = list; t; t = t->prev)
+        if (polyn::isSymbolic(t->coefficient)) return true;
+    return false;
+}
+
 // L'Hospital's rule: while both values are zero, both polynomials are differentiated.
+// Whether a value is zero is decided on numbers only: a named coefficient's value such as
+// y-y reads as no zero, and the answer would be Inf or 0 where the quotient has a limit.
 std::string limitAtPoint(TermList num, TermList den, const std::string &point) {
+    if (hasNamedCoefficient(num.get()) || hasNamedCoefficient(den.get())) return kLimitNamedCoefficients;
     std::string a = valueAt(num.get(), point), b = valueAt(den.get(), point);
     if (engine::isZeroValue(a) && engine::isZeroValue(b) && engine::isZeroValue(point)) {
         divideCommonPower(num.get(), den.get());
@@ -160,8 +170,8 @@ std::string limitAtPoint(TermList num, TermList den, const std::string &point) {
 std::string quotientLimit(const std::string &numerator, const std::string &denominator, const std::string &point) {
     BigNumber bn;
     std::string p, q;
-    bn.EvalInfixExprNoOutput(numerator, p, kPolynomialMode);
-    bn.EvalInfixExprNoOutput(denominator, q, kPolynomialMode);
+    bn.EvalInfixExprNoOutput(numerator, p, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
+    bn.EvalInfixExprNoOutput(denominator, q, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
     if (isMessageText(p)) return p;
     if (isMessageText(q)) return q;
     bool okP = false, okQ = false;

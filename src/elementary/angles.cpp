@@ -80,7 +80,7 @@ nat::Nat gcdOf(nat::Nat a, nat::Nat b) {
     return a;
 }
 
-const char *const kPiTooShort = "Error> the angle needs more than the 10120 stored decimals of pi.";
+using elementary::kPiTooShort;
 
 }  // namespace
 

@@ -14,48 +14,19 @@
 #include <vector>
 
 #include "elementary/real_elementary.h"
+#include "nat/nat_int.h"
 
 namespace realfn {
 namespace {
 
 using nat::Nat;
 
-struct Signed {
-    Nat m;
-    bool negative = false;
-};
-
-Signed product(const Signed &a, const Signed &b) {
-    Signed r{nat::mul(a.m, b.m), a.negative != b.negative};
-    if (r.m.empty()) r.negative = false;
-    return r;
-}
-
-Signed product(const Signed &a, const Nat &b) {
-    Signed r{nat::mul(a.m, b), a.negative};
-    if (r.m.empty()) r.negative = false;
-    return r;
-}
-
-Signed sum(Signed a, const Signed &b) {
-    if (a.negative == b.negative) {
-        a.m = nat::add(a.m, b.m);
-        return a;
-    }
-    if (nat::compare(a.m, b.m) >= 0) {
-        a.m = nat::sub(a.m, b.m);
-    } else {
-        a.m = nat::sub(b.m, a.m);
-        a.negative = b.negative;
-    }
-    if (a.m.empty()) a.negative = false;
-    return a;
-}
+using nat::Int;
 
 struct Split {
-    Signed P;
+    Int P;
     Nat Q;
-    Signed T;
+    Int T;
 };
 
 // Ranges this short are summed term by term, from the last: with T/Q the sum over [k, hi),
@@ -69,17 +40,17 @@ template <typename Ratio> Split sumInSequence(uint64_t lo, uint64_t hi, const Ra
         if (m.size() == 1) nat::mul_small(x, m[0]);
         else x = nat::mul(x, m);
     };
-    Split s{Signed{Nat{1}, false}, Nat{1}, Signed{}};
+    Split s{Int{Nat{1}, false}, Nat{1}, Int{}};
     for (uint64_t k = hi; k-- > lo;) {
-        Signed p;
+        Int p;
         Nat q;
         ratio(k, p, q);
-        s.T = sum(Signed{s.Q, false}, s.T);
-        times(s.T.m, p.m);
-        s.T.negative = s.T.negative != p.negative && !s.T.m.empty();
+        s.T = nat::add(Int{s.Q, false}, s.T);
+        times(s.T.magnitude, p.magnitude);
+        s.T.negative = s.T.negative != p.negative && !s.T.magnitude.empty();
         times(s.Q, q);
         if (needP) {
-            times(s.P.m, p.m);
+            times(s.P.magnitude, p.magnitude);
             s.P.negative = s.P.negative != p.negative;
         }
     }
@@ -92,9 +63,9 @@ template <typename Ratio> Split splitRange(uint64_t lo, uint64_t hi, const Ratio
     Split left = splitRange(lo, mid, ratio, true);
     Split right = splitRange(mid, hi, ratio, needP);
     Split s;
-    s.T = sum(product(left.T, right.Q), product(left.P, right.T));
+    s.T = nat::add(nat::mul(left.T, right.Q), nat::mul(left.P, right.T));
     s.Q = nat::mul(left.Q, right.Q);
-    if (needP) s.P = product(left.P, right.P);
+    if (needP) s.P = nat::mul(left.P, right.P);
     return s;
 }
 
@@ -137,20 +108,20 @@ void lowestTerms(Nat &a, size_t &d) {
 
 // Q and T both cut by whole limbs so that Q keeps about scale + 20 digits: the quotient
 // keeps its relative accuracy, and the division works on numbers of the answer's size.
-void trimPair(Nat &Q, Signed &T, size_t scale) {
+void trimPair(Nat &Q, Int &T, size_t scale) {
     size_t keepLimbs = (scale + 20) / nat::LIMB_DIGITS + 2;
     if (Q.size() <= keepLimbs) return;
     size_t drop = Q.size() - keepLimbs;
     Q.erase(Q.begin(), Q.begin() + long(drop));
-    if (T.m.size() <= drop) T.m.clear();
-    else T.m.erase(T.m.begin(), T.m.begin() + long(drop));
-    if (T.m.empty()) T.negative = false;
+    if (T.magnitude.size() <= drop) T.magnitude.clear();
+    else T.magnitude.erase(T.magnitude.begin(), T.magnitude.begin() + long(drop));
+    if (T.magnitude.empty()) T.negative = false;
 }
 
 // (Q + T) / Q as a natural at the scale (T > -Q).
-Nat onePlusRatio(Nat Q, Signed T, size_t scale) {
+Nat onePlusRatio(Nat Q, Int T, size_t scale) {
     trimPair(Q, T, scale);
-    Nat numerator = T.negative ? nat::sub(Q, T.m) : nat::add(Q, T.m);
+    Nat numerator = T.negative ? nat::sub(Q, T.magnitude) : nat::add(Q, T.magnitude);
     return divScaledNear(numerator, Q, scale);
 }
 
@@ -163,8 +134,8 @@ Nat expOfRatio(const Nat &a0, size_t d, size_t scale) {
     Nat den = nat::pow10(d);
     double lx = leadingLog10(a) - double(d);
     uint64_t n = termsFor(scale, [&](uint64_t k) { return lx - std::log10(double(k)); });
-    Split s = sumTerms(n, [&](uint64_t k, Signed &p, Nat &q) {
-        p = Signed{a, false};
+    Split s = sumTerms(n, [&](uint64_t k, Int &p, Nat &q) {
+        p = Int{a, false};
         q = nat::mul(nat::from_u64(k), den);
     });
     return onePlusRatio(s.Q, s.T, scale);
@@ -182,16 +153,16 @@ void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine
     double lx2 = 2 * (leadingLog10(a) - double(d));
     // sin x / x: ratio -x^2 / ((2k)(2k+1)); cos x: ratio -x^2 / ((2k-1)(2k))
     uint64_t ns = termsFor(scale, [&](uint64_t k) { return lx2 - std::log10(double(2 * k) * double(2 * k + 1)); });
-    Split s = sumTerms(ns, [&](uint64_t k, Signed &p, Nat &q) {
-        p = Signed{a2, true};
+    Split s = sumTerms(ns, [&](uint64_t k, Int &p, Nat &q) {
+        p = Int{a2, true};
         q = nat::mul(nat::from_u64((2 * k) * (2 * k + 1)), den2);
     });
     // sin x = (a / 10^d) (Q + T) / Q: divide with d more digits, then take the factor a
     Nat unitSine = onePlusRatio(s.Q, s.T, scale + d);
     sine = shiftDown(nat::mul(unitSine, a), 2 * d);
     uint64_t nc = termsFor(scale, [&](uint64_t k) { return lx2 - std::log10(double(2 * k - 1) * double(2 * k)); });
-    Split c = sumTerms(nc, [&](uint64_t k, Signed &p, Nat &q) {
-        p = Signed{a2, true};
+    Split c = sumTerms(nc, [&](uint64_t k, Int &p, Nat &q) {
+        p = Int{a2, true};
         q = nat::mul(nat::from_u64((2 * k - 1) * (2 * k)), den2);
     });
     cosine = onePlusRatio(c.Q, c.T, scale);
@@ -458,17 +429,17 @@ private:
 
 Nat atanhSum(std::initializer_list<AtanhTerm> terms, size_t scale) {
     // Each term w atanh(1/q) as a fixed-point number within a few units; their sum.
-    Signed total;
+    Int total;
     for (const AtanhTerm &term : terms) {
         uint64_t q = term.q;
         // terms until 1 / ((2k+1) q^(2k)) falls below the scale
         double lq2 = 2 * std::log10(double(q));
         uint64_t n = termsForClosed(scale, [&](uint64_t k) { return -std::log10(double(2 * k + 1)) - double(k) * lq2; });
-        Signed t{AtanhSeries(q).value(n + 1, scale), term.weight < 0};
-        timesWord(t.m, uint64_t(term.weight < 0 ? -term.weight : term.weight));
-        total = sum(std::move(total), t);
+        Int t{AtanhSeries(q).value(n + 1, scale), term.weight < 0};
+        timesWord(t.magnitude, uint64_t(term.weight < 0 ? -term.weight : term.weight));
+        total = nat::add(std::move(total), t);
     }
-    return total.negative ? Nat{} : total.m;
+    return total.negative ? Nat{} : total.magnitude;
 }
 
 Nat atanhOfInverse(uint64_t q, size_t scale) { return atanhSum({{1, q}}, scale); }
@@ -527,7 +498,7 @@ ESum eRange(uint64_t a, uint64_t b) {
 Nat eSeries(size_t scale) {
     uint64_t n = termsForClosed(scale, [](uint64_t k) { return -std::lgamma(double(k) + 1) / std::log(10.0); });  // 1/k!
     ESum s = eRange(0, n);
-    return onePlusRatio(std::move(s.Q), Signed{std::move(s.T), false}, scale);
+    return onePlusRatio(std::move(s.Q), Int{std::move(s.T), false}, scale);
 }
 
 }  // namespace realfn

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "globals.h"
+#include "nat/nat_int.h"
 
 namespace realfn {
 
@@ -34,16 +35,8 @@ Nat divScaled(const Nat &a, const Nat &b, size_t scale) {
 Nat divScaledNear(const Nat &a, const Nat &b, size_t scale) { return nat::divide_near(nat::shift_decimal(a, scale), b); }
 
 Scaled addSigned(const Scaled &a, const Scaled &b) {
-    Scaled r{{}, a.scale, a.negative};
-    if (a.negative == b.negative) {
-        r.magnitude = nat::add(a.magnitude, b.magnitude);
-    } else if (nat::compare(a.magnitude, b.magnitude) >= 0) {
-        r.magnitude = nat::sub(a.magnitude, b.magnitude);
-    } else {
-        r.magnitude = nat::sub(b.magnitude, a.magnitude);
-        r.negative = b.negative;
-    }
-    if (r.magnitude.empty()) r.negative = false;
+    Scaled r{{}, a.scale, false};
+    r.magnitude = nat::add_signed(a.magnitude, a.negative, b.magnitude, b.negative, r.negative);
     return r;
 }
 

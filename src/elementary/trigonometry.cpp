@@ -123,7 +123,7 @@ constexpr Shortcut kSineShortcuts[] = {{"0", "0"}, {"pi", "0"}, {"-pi", "0"}, {"
 const char *const kTodo = "TODO...";
 const char *const kZeroOverZero = "Error> 0/0 is NOT allowed.";
 const char *const kUndetermined = "undetermined";
-const char *const kPiTooShort = "Error> the angle needs more than the 10120 stored decimals of pi.";
+using elementary::kPiTooShort;
 
 template <size_t N> const char *shortcut(const Shortcut (&table)[N], const std::string &x) {
     for (const Shortcut &s : table)

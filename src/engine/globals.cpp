@@ -5,11 +5,12 @@
 
 #include "BigNumber.h"
 #include "engine/constants.h"
+#include "pi_digits.h"
 
 const std::string cst_0 = "0", cst_1 = "1", cst_2 = "2", cst_3 = "3", cst_4 = "4", cst_6 = "6",
                   cst_8 = "8", cst_16 = "16", cst_half = "0.5";
 
-const std::string __pi__ = kPiDigits;
+const std::string __pi__ = "3." + std::string(kPiDigits + 1, kPiDecimals);
 const std::string __e__ = kEDigits;
 const std::string __ln2__ = kLn2Digits;
 

@@ -19,8 +19,9 @@ void trim(std::string &text) {
         text.clear();
         return;
     }
-    size_t e = text.find_last_not_of(' ');
-    text = text.substr(b, e - b + 1);
+    // In place: a long line is not copied to lose its blanks.
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, b);
 }
 
 void deleteBlanks(std::string &text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }
@@ -115,14 +116,6 @@ bool checkedInt64(std::string_view text, int64_t low, int64_t high, int64_t &val
     int64_t v = negative ? int64_t(uint64_t(0) - m) : int64_t(m);
     if (v < low || v > high) return false;
     value = v;
-    return true;
-}
-
-bool positiveIntegerDigits(std::string_view text, std::string &digits) {
-    std::string_view rest = !text.empty() && text[0] == '+' ? text.substr(1) : text;
-    size_t first = rest.find_first_not_of('0');
-    if (rest.empty() || !engine::allDigits(rest) || first == std::string_view::npos) return false;
-    digits.assign(rest.substr(first));
     return true;
 }
 

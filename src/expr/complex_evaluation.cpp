@@ -1,9 +1,12 @@
 // Evaluation of postfix texts over complex numbers, through the term lists in i.
+#include <algorithm>
 #include <iostream>
 
 #include "BigNumber.h"
 #include "complex_terms.h"
 #include "engine/engine_internal.h"
+#include "expr/postfix_fields.h"
+#include "stop_request.h"
 #include "tools.h"
 
 using namespace engine;
@@ -94,14 +97,16 @@ std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
 
 std::string BigNumber::complexPostfixEval(std::string postfixText) {
     std::cout << "str is :" << postfixText << std::endl;
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = postfixText.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(postfixText.substr(start, comma - start));
-    size_t n = fields.size();
+    // The fields before each comma, read one at a time.
+    const size_t n = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
+    expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
     std::vector<std::string> stack;
-    std::string answer;
-    for (const std::string &field : fields) {
+    std::string answer, first;
+    std::string_view view;
+    for (uint64_t step = 1; fields.next(view); step++) {
+        engineStopPoint();
+        const std::string field(view);
+        if (step == 1) first = field;
         stack.push_back(field);
         if (!isComplexOperator(field) || n < 3) continue;
         OperandSlots slots{field, "", ""};
@@ -121,6 +126,6 @@ std::string BigNumber::complexPostfixEval(std::string postfixText) {
         answer = complexBinaryOp(slots);
         stack.push_back(answer);
     }
-    if (n == 1) answer = fields[0];
+    if (n == 1) answer = first;
     return answer;
 }

@@ -56,11 +56,12 @@ std::string polynRoad(BigNumber &bn) {
     return polyn_eval_postfix(bn.InsertCommaInPolynPostfix(), true);
 }
 
-std::string symbolicOrPolynRoad(BigNumber &bn, int32_t flags) {
+std::string symbolicOrPolynRoad(BigNumber &bn, int32_t flags, BigNumber::PolynRoad road) {
     if (!(flags & kPolynBit)) return symbolicRoad(bn, flags & kFractionBit);
+    if (poly_vars.empty() || road == BigNumber::PolynRoad::MainVariable) return polynRoad(bn);
     // The trace lines of the several-variable road go to standard output only, never to the
     // engine's stream.
-    return poly_vars.empty() ? polynRoad(bn) : bn.multiPolynValue(false, true);
+    return bn.multiPolynValue(false, true);
 }
 
 std::string replaced(const std::string &subject, const std::string &from, const std::string &to) {
@@ -77,7 +78,7 @@ std::string replaced(const std::string &subject, const std::string &from, const 
 
 }  // namespace
 
-void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int32_t flags) {
+void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int32_t flags, PolynRoad road) {
     NestingLevel level;
     if (nesting > kMaxNesting) {
         v = "Error(EvalInfixExprNoOutput)> The evaluation nests too deeply.";
@@ -98,7 +99,7 @@ void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int3
         return;
     }
     if (numerical) v = (flags & kFractionBit) ? fractionRoad(*this) : numericalRoad(*this);
-    else v = symbolicOrPolynRoad(*this, flags);
+    else v = symbolicOrPolynRoad(*this, flags, road);
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
@@ -125,13 +126,14 @@ void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
     v = EvalPostfixExpression(std::move(postfixCopy));
 }
 
+// A text without the pattern is left as it is, not written anew.
 void BigNumber::replaceInExpression(const std::string &from, const std::string &to) {
-    if (from.empty() || to.empty()) return;
+    if (from.empty() || to.empty() || expression.find(from) == std::string::npos) return;
     expression = replaced(expression, from, to);
 }
 
 void BigNumber::replaceAll(std::string &subject, const std::string &from, const std::string &to) {
-    if (from.empty()) return;
+    if (from.empty() || subject.find(from) == std::string::npos) return;
     subject = replaced(subject, from, to);
 }
 

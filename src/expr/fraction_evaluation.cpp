@@ -6,7 +6,9 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "expr/postfix_fields.h"
 #include "nat/nat.h"
+#include "stop_request.h"
 #include "tools.h"
 
 using namespace engine;
@@ -207,15 +209,26 @@ std::string BigNumber::fractionRemainder(const std::string &a, const std::string
     return r;
 }
 
-// The shared walk: operands are pushed, operators take one or two values. The answer is
-// the one value the walk leaves; a postfix that leaves none or several is malformed and
-// answers an error text.
-std::string BigNumber::walkFractionPostfix(const std::vector<std::string> &fields, bool traced) {
+// The shared walk over the fields before each comma: a decimal number becomes a fraction before
+// it is pushed, operators take one or two values. The answer is the one value the walk leaves
+// (the lone field itself when there is one); a postfix that leaves none or several is malformed
+// and answers an error text. The traced evaluator reads a lone sign as a number in its first
+// field. Fields are read one at a time, with a look at the stop request at each.
+std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool traced) {
+    const size_t fieldCount = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
+    expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
     std::vector<std::string> stack;
     const std::string who = traced ? "EvalFractionPostfixExpression" : "EvalFractionPostfixExprNoOutput";
-    for (const std::string &field : fields) {
+    std::string_view view;
+    for (uint64_t step = 1; fields.next(view); step++) {
+        engineStopPoint();
+        std::string field(view);
+        const bool signIsNumber = traced && step == 1;
+        if (isRealNumber(field) && (signIsNumber || (field != "+" && field != "-")))
+            field = decimal_to_fraction(field);
+        if (fieldCount == 1) return field;
         if (!isFractionOperator(field, traced)) {
-            stack.push_back(field);
+            stack.push_back(std::move(field));
             continue;
         }
         OperandSlots slots{field, "", ""};
@@ -248,35 +261,12 @@ std::string BigNumber::walkFractionPostfix(const std::vector<std::string> &field
 }
 
 std::string BigNumber::EvalFractionPostfixExprNoOutput(std::string postfixText) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = postfixText.find(',', start)) != std::string::npos; start = comma + 1) {
-        std::string f = postfixText.substr(start, comma - start);
-        if (isRealNumber(f) && f != "+" && f != "-") f = decimal_to_fraction(f);
-        fields.push_back(f);
-    }
-    if (fields.size() == 1) return fields[0];
-    return walkFractionPostfix(fields, false);
+    return walkFractionPostfix(postfixText, false);
 }
 
 std::string BigNumber::EvalFractionPostfixExpression(std::string postfixText) {
-    std::vector<std::string> fields;
-    size_t comma = postfixText.find(',');
-    if (comma != std::string::npos) {
-        std::string first = postfixText.substr(0, comma);
-        fields.push_back(isRealNumber(first) ? decimal_to_fraction(first) : first);
-        size_t n = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
-        size_t start = comma + 1;
-        while (fields.size() < n) {
-            size_t next = postfixText.find(',', start);
-            std::string f = postfixText.substr(start, next == std::string::npos ? std::string::npos : next - start);
-            if (isRealNumber(f) && f != "+" && f != "-") f = decimal_to_fraction(f);
-            fields.push_back(f);
-            if (next == std::string::npos) break;
-            start = next + 1;
-        }
-    }
-    std::string answer = fields.size() == 1 ? fields[0] : fields.empty() ? "" : walkFractionPostfix(fields, true);
+    const bool empty = postfixText.find(',') == std::string::npos;
+    std::string answer = empty ? "" : walkFractionPostfix(postfixText, true);
     outStream << answer << std::endl;
     return answer;
 }

@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "expr/expression_chars.h"
 #include "nat/nat.h"
+#include "stop_request.h"
 #include "tools.h"
 
 using expr::isDigit;
@@ -24,6 +25,7 @@ std::string zeroBeforeUnaryMinus(const std::string &e) {
     out.reserve(e.size() + 8);
     if (e[0] == '-') out += '0';
     for (size_t i = 0; i < e.size(); i++) {
+        engineStopPoint(i);
         out += e[i];
         if (i + 1 < e.size() && (e[i] == '(' || e[i] == '~') && e[i + 1] == '-') out += '0';
     }
@@ -60,6 +62,7 @@ std::string BigNumber::fixDecimalPoints(const std::string &text) {
     std::string out;
     out.reserve(n + 8);
     for (size_t i = 0; i < n; i++) {
+        engineStopPoint(i);
         char c = text[i];
         if (c != '.') {
             out += c;
@@ -92,6 +95,7 @@ std::string BigNumber::expandFactorialSums(const std::string &text) {
     std::string out;
     out.reserve(n + 16);
     for (size_t i = 0; i < n; i++) {
+        engineStopPoint(i);
         char c = text[i];
         bool nextDigit = i + 1 < n && isDigit(text[i + 1]);
         bool isPrefix = c == '!' && nextDigit && (i == 0 || !isDigit(text[i - 1]));

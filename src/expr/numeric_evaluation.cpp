@@ -9,16 +9,20 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "expr/postfix_fields.h"
 #include "globals.h"
+#include "stop_request.h"
 #include "tools.h"
+
+using expr::PostfixFields;
 
 namespace {
 
 const std::string kMinusOne = "-1";
 
-bool isFunction(const std::string &field) { return field == "sin" || field == "cos"; }
+bool isFunction(std::string_view field) { return field == "sin" || field == "cos"; }
 
-bool isOperatorField(const std::string &field) {
+bool isOperatorField(std::string_view field) {
     if (field.size() == 1) return engine::inSet("+-*/%@^!<>[]~", field[0]);
     return isFunction(field);
 }
@@ -90,13 +94,16 @@ std::string singleOperandStep(BigNumber &bn, const std::string &op, const std::s
     return op + "(" + x + ")";
 }
 
-// The stack walk shared by both evaluators; `who` names the evaluator in its messages.
-std::string walk(BigNumber &bn, std::vector<std::string> &fields, const std::string &who) {
+// The stack walk shared by both evaluators; `who` names the evaluator in its messages. The walk
+// looks at the stop request at every field: a step costs far more than the look.
+std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
     std::vector<std::string> stack;
     BigNumber::OperandSlots slots;
-    for (std::string &field : fields) {
+    std::string_view field;
+    for (uint64_t step = 1; fields.next(field); step++) {
+        engineStopPoint();
         if (!isOperatorField(field)) {
-            stack.push_back(std::move(field));
+            stack.emplace_back(field);
             continue;
         }
         slots[0] = field;
@@ -110,7 +117,7 @@ std::string walk(BigNumber &bn, std::vector<std::string> &fields, const std::str
         if (stack.empty()) {
             stack.push_back(singleOperandStep(bn, slots[0], slots[1]));
         } else if (isFunction(field)) {
-            stack.push_back(applyFunction(bn, field, slots[1]));
+            stack.push_back(applyFunction(bn, slots[0], slots[1]));
         } else {
             slots[2] = std::move(stack.back());
             stack.pop_back();
@@ -123,6 +130,14 @@ std::string walk(BigNumber &bn, std::vector<std::string> &fields, const std::str
            " values on the stack instead of one.";
 }
 
+// The postfix of a single number is that number: its first `length` characters, when they are
+// one. A comma among them makes it no number, which a long postfix is not copied to learn.
+bool singleNumber(const std::string &postfix, size_t length, std::string &number) {
+    if (postfix.find(',') < length) return false;
+    number = postfix.substr(0, length);
+    return BigNumber::isRealNumber(number);
+}
+
 }  // namespace
 
 std::string BigNumber::numericBinaryOp(const OperandSlots &slots) {
@@ -133,28 +148,20 @@ std::string BigNumber::numericBinaryOp(const OperandSlots &slots) {
     return "";
 }
 
+
 std::string BigNumber::EvalPostfixExprNoOutput(std::string postfixText) {
     size_t takenLength = postfixText.size();
     if (takenLength > 0 && postfixText.back() == ',') takenLength--;
-    std::string taken = postfixText.substr(0, takenLength);
-    if (isRealNumber(taken)) return taken;
-    // One field before each comma, empty fields included; text after the last comma is none.
-    std::vector<std::string> fields;
-    for (size_t start = 0, comma; (comma = postfixText.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.emplace_back(postfixText, start, comma - start);
-    return walk(*this, fields, "EvalPostfixExprNoOutput");
+    std::string taken;
+    if (singleNumber(postfixText, takenLength, taken)) return taken;
+    return walk(*this, PostfixFields(postfixText, PostfixFields::Cut::EveryComma), "EvalPostfixExprNoOutput");
 }
 
 std::string BigNumber::EvalPostfixExpression(std::string postfixText) {
-    std::string taken = postfixText.empty() ? postfixText : postfixText.substr(0, postfixText.size() - 1);
     std::string answer;
-    if (isRealNumber(taken)) {
-        answer = taken;
-    } else {
-        std::vector<std::string> fields;  // empty fields skipped, the text after the last comma kept
-        split_tokens(postfixText.data(), ",", fields);
-        answer = walk(*this, fields, "EvalPostfixExpression");
-    }
+    if (!singleNumber(postfixText, postfixText.empty() ? 0 : postfixText.size() - 1, answer))
+        answer = walk(*this, PostfixFields(postfixText, PostfixFields::Cut::NonEmptyFields),
+                      "EvalPostfixExpression");
     outStream << answer << "\n";
     return answer;
 }

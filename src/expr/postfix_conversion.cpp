@@ -2,12 +2,14 @@
 // whole runs and writes the comma-separated postfix itself; the character converters copy
 // operand characters through and leave the cutting into fields to the comma inserters.
 // Operator strength, strongest first: "!" and "^" (both right-associative), "*" "/" "%",
-// "+" "-", then every other operator, and last "~", which only ")" or the end emits.
+// "+" "-", then every other operator, and last "~", which only ")" or the end emits. A long
+// text's conversion looks at the stop request every few thousand characters.
 #include <string>
 #include <vector>
 
 #include "BigNumber.h"
 #include "expr/expression_chars.h"
+#include "stop_request.h"
 
 using expr::inSet;
 using expr::isDigit;
@@ -42,7 +44,9 @@ void convertByCharacter(const std::string &e, std::string &postfix, bool (*isOpe
     postfix.clear();
     postfix.reserve(e.size());
     std::string stack;
+    uint64_t step = 0;
     for (char c : e) {
+        engineStopPoint(++step);
         if (isOperand(c)) {
             postfix += c;
             continue;
@@ -64,7 +68,9 @@ void convertByCharacter(const std::string &e, std::string &postfix, bool (*isOpe
 std::string insertCommas(const std::string &raw, bool polynMarkers) {
     std::string out;
     out.reserve(raw.size() * 2);
+    uint64_t step = 0;
     for (char c : raw) {
+        engineStopPoint(++step);
         if (c == kRunEnd) {
             out += ',';
         } else if (inSet("+-*/%@^!<>[]~", c)) {
@@ -156,7 +162,8 @@ void BigNumber::ConvertInfixToPostfix() {
     std::vector<std::string> stack;
     const std::string &e = expression;
     size_t i = 0;
-    while (i < e.size()) {
+    for (uint64_t step = 1; i < e.size(); step++) {
+        engineStopPoint(step);
         if (!isOperandChar(e[i])) {
             pushOperator(std::string(1, e[i]), stack, postfix);
             i++;
@@ -197,7 +204,9 @@ void BigNumber::ConvertPolynInfixToPostfix() {
     postfix.reserve(expression.size() + 8);
     std::string stack;
     bool afterCall = false;  // no character but run ends since the last "["
+    uint64_t step = 0;
     for (char c : expression) {
+        engineStopPoint(++step);
         const bool callBracket = afterCall && c == '(';
         afterCall = afterCall && c == kRunEnd;
         if (isPolynOperandChar(c)) {
@@ -241,6 +250,7 @@ std::string BigNumber::InsertCommaInPolynPostfix() {
     std::string out;
     out.reserve(p.size() * 2);
     for (size_t i = 0; i < p.size(); i++) {
+        engineStopPoint(i + 1);
         char c = p[i];
         bool hasNext = i + 1 < p.size();
         char next = hasNext ? p[i + 1] : '\0';

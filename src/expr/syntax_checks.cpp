@@ -1,12 +1,15 @@
 // Infix syntax checks: one check with three character sets. They test adjacent operators,
 // the admitted characters, the last character and repeated points; they do not evaluate
 // and do not test bracket balance.
+#include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "BigNumber.h"
+#include "stop_request.h"
 #include "text_helpers.h"
 
-using engine::inSet;
 using engine::isDigit;
 using engine::isLetter;
 
@@ -16,6 +19,23 @@ constexpr const char *kOperatorSet = "+-*/|%@()^!.<>~";
 constexpr const char *kPairStart = "+-*/@^<>";
 constexpr const char *kPairEnd = "+-*/%@^<>";
 constexpr const char *kPointSeparators = "+-*/|%@^!<>~";
+
+// The sets above as bits of one table, so that a character is sorted with one look (these
+// checks run on every typed line).
+enum : uint8_t { kOperator = 1, kPairStarts = 2, kPairEnds = 4, kPointSeparator = 8 };
+
+constexpr std::array<uint8_t, 256> kCharClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    const std::pair<const char *, uint8_t> sets[] = {{kOperatorSet, kOperator},
+                                                     {kPairStart, kPairStarts},
+                                                     {kPairEnd, kPairEnds},
+                                                     {kPointSeparators, kPointSeparator}};
+    for (const auto &[set, bit] : sets)
+        for (const char *c = set; *c != '\0'; c++) classes[static_cast<unsigned char>(*c)] |= bit;
+    return classes;
+}();
+
+bool has(char c, uint8_t bit) { return (kCharClasses[static_cast<unsigned char>(c)] & bit) != 0; }
 
 struct Family {
     bool letters;     // letters admitted, also as the last character
@@ -28,17 +48,20 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
     if (t.empty()) return false;
     std::vector<size_t> points;
     for (size_t i = 0; i < t.size(); i++) {
+        engineStopPoint(i);
         if (f.blanks && t[i] == ' ') continue;
         if (t[i] == '.') points.push_back(i);
-        if (i + 1 < t.size() && inSet(kPairStart, t[i]) && inSet(kPairEnd, t[i + 1])) {
+        if (i + 1 < t.size() && has(t[i], kPairStarts) && has(t[i + 1], kPairEnds)) {
             error = "Two operators occur consecutively\n    > at index: " + std::to_string(i) + ", " +
                     std::to_string(i + 1);
             return false;
         }
     }
     bool charsOk = true;
+    uint64_t step = 0;
     for (char c : t) {
-        bool counted = isDigit(c) || inSet(kOperatorSet, c) || (f.letters && isLetter(c)) ||
+        engineStopPoint(++step);
+        bool counted = isDigit(c) || has(c, kOperator) || (f.letters && isLetter(c)) ||
                        (f.underscore && c == '_') || (f.blanks && c == ' ');
         if (!counted) charsOk = false;
     }
@@ -49,7 +72,7 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
         size_t p = points[k], q = points[k + 1];
         bool separated = false;
         for (size_t i = p + 1; i < q; i++)
-            if (inSet(kPointSeparators, t[i])) separated = true;
+            if (has(t[i], kPointSeparator)) separated = true;
         if (!separated) {
             error = "two points '.' should not occur continuously.\n    > at position: " + std::to_string(p) +
                     ", " + std::to_string(q);

@@ -9,6 +9,7 @@
 
 #include "BigNumber.h"
 #include "expr/expression_chars.h"
+#include "stop_request.h"
 
 using expr::inSet;
 using expr::isDigit;
@@ -23,6 +24,7 @@ std::string giveFactorialsOperand(const std::string &e, bool barToSlash) {
     std::string out;
     out.reserve(e.size() + 8);
     for (size_t i = 0; i < e.size(); i++) {
+        engineStopPoint(i);
         char c = e[i];
         bool examined = i + 1 < e.size();  // the last character is never rewritten
         if (examined && barToSlash && c == '|') c = '/';
@@ -38,6 +40,7 @@ std::string markNumericRunEnds(const std::string &e, bool fraction) {
     std::string out;
     out.reserve(e.size() * 2);
     for (size_t i = 0; i < e.size(); i++) {
+        engineStopPoint(i);
         char c = e[i];
         out += c;
         if (i + 1 >= e.size()) break;
@@ -61,6 +64,7 @@ std::string markUnarySigns(const std::string &e) {
     out.reserve(t.size());
     out += t[0];
     for (size_t i = 1; i < t.size(); i++) {
+        engineStopPoint(i);
         char c = t[i];
         bool afterOperand = out.back() == kRunEnd || out.back() == ')';
         if (c == '-' && !afterOperand) {
@@ -80,6 +84,7 @@ std::string markSymbolicRunEnds(std::string e) {
     std::string out;
     out.reserve(e.size() * 2);
     for (size_t i = 0; i < e.size(); i++) {
+        engineStopPoint(i);
         char c = e[i];
         out += c;
         if (i + 1 >= e.size()) break;
@@ -102,7 +107,9 @@ std::string groupTopLevelTerms(const std::string &e) {
     std::string out = "(";
     out.reserve(e.size() * 2);
     long depth = 0;
+    uint64_t step = 0;
     for (char c : e) {
+        engineStopPoint(++step);
         if (c == '(') depth++;
         else if (c == ')') depth--;
         if ((c == '+' || c == '-') && depth == 0) {
@@ -122,6 +129,7 @@ std::string markPolynRunEnds(std::string e) {
     std::string out;
     out.reserve(e.size() * 2);
     for (size_t i = 0; i + 1 < e.size(); i++) {
+        engineStopPoint(i);
         char c = e[i];
         out += c;
         char &next = e[i + 1];
@@ -143,6 +151,7 @@ std::string markMultiPolynRunEnds(std::string e) {
     std::string out;
     out.reserve(e.size() * 2);
     for (size_t i = 0; i + 1 < e.size(); i++) {
+        engineStopPoint(i);
         char c = e[i];
         out += c;
         char &next = e[i + 1];
@@ -166,6 +175,7 @@ bool followsOperand(char left) { return left == kRunEnd || left == ')'; }
 std::string markPolynSigns(const std::string &e) {
     std::string out = e;
     for (size_t i = 1; i < out.size(); i++) {
+        engineStopPoint(i);
         if (followsOperand(out[i - 1])) continue;
         if (out[i] == '-') out[i] = '#';
         else if (out[i] == '+') out[i] = '$';
@@ -180,6 +190,7 @@ std::string markMultiPolynSigns(const std::string &e) {
     out.reserve(e.size() + 16);
     if (!e.empty()) out += e[0];
     for (size_t i = 1; i < e.size(); i++) {
+        engineStopPoint(i);
         char c = e[i];
         char left = out.back();
         if (c == '-' && left == '(') out += "0`-";
@@ -200,6 +211,7 @@ std::string maskQuotients(const std::string &text, std::vector<char> &quotient) 
     quotient.clear();
     quotient.reserve(n + 8);
     for (size_t i = 0; i < n; i++) {
+        engineStopPoint(i);
         char c = text[i];
         bool guarded = c == '%' && i >= 1 && i + 1 < n && isDigit(text[i - 1]);
         bool quotientAfterBracket = c == '%' && i >= 1 && i + 1 < n && text[i - 1] == ')' && isDigit(text[i + 1]);
@@ -265,6 +277,7 @@ int BigNumber::percentToFraction(std::string &text) {
     std::string out;
     out.reserve(t.size() + 16);
     for (size_t i = 0; i < t.size(); i++) {
+        engineStopPoint(i);
         if (t[i] != '%' || i == 0 || quotient[i]) {
             out += t[i];
             continue;
@@ -278,7 +291,9 @@ int BigNumber::percentToFraction(std::string &text) {
 
 bool BigNumber::isBracketBalanced(const std::string &text) {
     std::string open;
+    uint64_t step = 0;
     for (char c : text) {
+        engineStopPoint(++step);
         if (c == '(' || c == '[' || c == '{') {
             open += c;
         } else if (c == ')' || c == ']' || c == '}') {

@@ -334,7 +334,11 @@ KV_Matrix KV_Matrix::inverse() {
         std::cout << "行列式为0, 矩阵不可逆." << std::endl;
         return emptyMatrix();
     }
-    if (isMessageText(d)) return emptyMatrix();
+    if (isMessageText(d)) {
+        // a determinant that was refused: the inverse says why it has none
+        std::cout << d << std::endl;
+        return emptyMatrix();
+    }
     BigNumber bn;
     bool fractions = matrixFractionMode();
     std::string k = bn.reciprocal(d, fractions ? 1 : 0);

@@ -23,30 +23,6 @@ namespace {
 
 using nat::Nat;
 
-uint64_t powMod(uint64_t b, uint64_t e, uint64_t p) {
-    uint64_t r = 1;
-    for (b %= p; e; e >>= 1) {
-        if (e & 1) r = r * b % p;
-        b = b * b % p;
-    }
-    return r;
-}
-
-}  // namespace
-
-uint64_t inverseMod(uint64_t a, uint64_t p) {
-    int64_t t = 0, newT = 1;
-    int64_t r = int64_t(p), newR = int64_t(a % p);
-    while (newR != 0) {
-        int64_t q = r / newR;
-        t = std::exchange(newT, t - q * newT);
-        r = std::exchange(newR, r - q * newR);
-    }
-    return uint64_t(t < 0 ? t + int64_t(p) : t);
-}
-
-namespace {
-
 bool isPrime32(uint32_t n) {
     if (n < 2) return false;
     for (uint32_t d : {2u, 3u, 5u, 7u})
@@ -58,11 +34,12 @@ bool isPrime32(uint32_t n) {
         s++;
     }
     for (uint64_t a : {2u, 7u, 61u}) {  // deterministic below 2^32
-        uint64_t x = powMod(a, d, n);
+        const wordmod::Half mod{n};
+        uint64_t x = wordmod::pow(mod, a % n, d);
         if (x == 1 || x == n - 1) continue;
         bool composite = true;
         for (int r = 1; r < s && composite; r++) {
-            x = x * x % n;
+            x = mod.mul(x, x);
             if (x == n - 1) composite = false;
         }
         if (composite) return false;
@@ -83,12 +60,6 @@ uint32_t primeAt(size_t k) {
     return primes[k];
 }
 
-uint32_t residue(const Nat &a, uint32_t p) {
-    uint64_t r = 0;
-    for (size_t k = a.size(); k-- > 0;) r = (r * nat::BASE + a[k]) % p;
-    return uint32_t(r);
-}
-
 double log2Of(const Nat &a) {
     if (a.empty()) return -std::numeric_limits<double>::infinity();
     double top = a.back() + (a.size() > 1 ? a[a.size() - 2] / double(nat::BASE) : 0.0);
@@ -96,11 +67,6 @@ double log2Of(const Nat &a) {
 }
 
 namespace {
-
-uint32_t residue(const Int &a, uint32_t p) {
-    uint32_t r = matrix_exact::residue(a.mag, p);
-    return a.negative && r ? p - r : r;
-}
 
 // Integer rows B and the row scales s with A = diag(s)^-1 B.
 void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B, std::vector<Nat> &scale) {
@@ -133,7 +99,7 @@ double hadamardLog2(const std::vector<Int> &B, size_t n, double &shortestRow) {
     for (size_t i = 0; i < n; i++) {
         double top = -std::numeric_limits<double>::infinity();
         std::vector<double> l(n);
-        for (size_t j = 0; j < n; j++) top = std::max(top, l[j] = 2 * log2Of(B[i * n + j].mag));
+        for (size_t j = 0; j < n; j++) top = std::max(top, l[j] = 2 * log2Of(B[i * n + j].magnitude));
         if (std::isinf(top)) {
             shortestRow = top;
             return top;
@@ -149,7 +115,7 @@ double hadamardLog2(const std::vector<Int> &B, size_t n, double &shortestRow) {
 
 Residues reduce(const std::vector<Int> &B, uint32_t p) {
     Residues m(B.size());
-    for (size_t k = 0; k < B.size(); k++) m[k] = residue(B[k], p);
+    for (size_t k = 0; k < B.size(); k++) m[k] = wordmod::residue(B[k], p);
     return m;
 }
 
@@ -203,49 +169,6 @@ uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
     return scale == 1 ? det : mod(det * mod.inverse(scale));
 }
 
-MixedRadix::MixedRadix(const std::vector<uint64_t> &primes) : primes_(primes) {
-    for (size_t k = 0; k < primes.size(); k++) {
-        uint64_t product = 1;
-        for (size_t j = 0; j < k; j++) product = product * (primes[j] % primes[k]) % primes[k];
-        inverses_.push_back(k == 0 ? 1 : inverseMod(product, primes[k]));
-    }
-}
-
-void MixedRadix::digits(const uint64_t *r, std::vector<uint64_t> &t) const {
-    t.resize(primes_.size());
-    for (size_t k = 0; k < primes_.size(); k++) {
-        const Modulus mod(primes_[k]);
-        uint64_t x = 0;  // t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2), modulo p_k
-        for (size_t j = k; j-- > 0;) x = mod(x * primes_[j] + t[j]);
-        t[k] = mod((r[k] + mod.p - x) * inverses_[k]);
-    }
-}
-
-bool MixedRadix::pastHalf(const std::vector<uint64_t> &t) const {
-    // M - 1 = sum (p_k - 1) p_0 ... p_(k-1): x > M/2 when its digits, from the top, pass the
-    // halves (p_k - 1) / 2.
-    for (size_t k = t.size(); k-- > 0;)
-        if (t[k] != (primes_[k] - 1) / 2) return t[k] > (primes_[k] - 1) / 2;
-    return false;
-}
-
-Int MixedRadix::value(uint64_t *r, std::vector<uint64_t> &t) const {
-    digits(r, t);
-    const bool negative = pastHalf(t);
-    if (negative) {
-        for (size_t k = 0; k < primes_.size(); k++) r[k] = r[k] ? primes_[k] - r[k] : 0;
-        digits(r, t);
-    }
-    Int x;
-    x.mag.reserve(t.size() + 1);
-    for (size_t k = t.size(); k-- > 0;) {
-        nat::mul_small(x.mag, nat::Limb(primes_[k]));
-        nat::add_small(x.mag, nat::Limb(t[k]));
-    }
-    x.negative = negative && !x.mag.empty();
-    return x;
-}
-
 namespace {
 
 // Values known modulo primes below 2^30, gathered a prime at a time until the primes
@@ -262,7 +185,7 @@ public:
     double bits = 0;
     // The signed values in (-M/2, M/2], M the product of the primes, in the order of the residues.
     std::vector<Int> values() const {
-        const MixedRadix radix(primes);
+        const wordmod::MixedRadix radix(primes);
         std::vector<uint64_t> r(primes.size()), t;
         std::vector<Int> out(count);
         for (size_t v = 0; v < count; v++) {
@@ -296,7 +219,7 @@ Nat product(const std::vector<Nat> &v) {
 
 Rational overDenominator(Int a, Nat den) {
     Rational r;
-    r.num = std::move(a.mag);
+    r.num = std::move(a.magnitude);
     r.den = std::move(den);
     r.negative = a.negative && !r.num.empty();
     return r;
@@ -476,7 +399,7 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
     scaleRows(cells, n, B, scale);
     double shortest;
     double bound = hadamardLog2(B, n, shortest);
-    if (n == 0 || std::isinf(bound) || determinantOfIntegers(B, n, bound).mag.empty()) return false;
+    if (n == 0 || std::isinf(bound) || determinantOfIntegers(B, n, bound).magnitude.empty()) return false;
     // The entries of adj B are minors of order n - 1: bounded by the product of all row
     // lengths but the shortest.
     double adjBound = bound - shortest;
@@ -496,7 +419,7 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
             Int v = std::move(values[i * n + j]);
-            v.mag = nat::mul(v.mag, scale[j]);
+            v.magnitude = nat::mul(v.magnitude, scale[j]);
             adj[i * n + j] = overDenominator(std::move(v), total);
         }
     return true;

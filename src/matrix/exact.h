@@ -10,15 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "modular/residues.h"
+#include "modular/word_mod.h"
 #include "nat/nat.h"
+#include "nat/nat_int.h"
 
 namespace matrix_exact {
 
-// A signed integer in limbs; zero is never negative.
-struct Int {
-    nat::Nat mag;
-    bool negative = false;
-};
+using Int = nat::Int;
 
 // A rational number: sign, numerator and a positive denominator, not necessarily reduced.
 struct Rational {
@@ -84,63 +83,11 @@ constexpr double kBoundSlackBits = 8.0;
 using Residues = std::vector<uint64_t>;
 // The k-th prime below kPrimeCeiling, counting down; the list grows on demand.
 uint32_t primeAt(size_t k);
-// a^-1 mod p for a not divisible by the prime p.
-uint64_t inverseMod(uint64_t a, uint64_t p);
-// a mod p.
-uint32_t residue(const nat::Nat &a, uint32_t p);
 // log2 of a, -infinity for zero.
 double log2Of(const nat::Nat &a);
 
-// Products modulo a prime p below 2^30 by Barrett's reduction: a multiplication by
-// m = floor(2^64 / p) in place of a division. Any x below 2^64 is reduced.
-struct Modulus {
-    uint64_t p, m;
-    explicit Modulus(uint64_t p) : p(p), m(~uint64_t(0) / p) {}
-    uint64_t operator()(uint64_t x) const {
-        const uint64_t r = x - uint64_t((unsigned __int128)x * m >> 64) * p;
-        return r >= p ? r - p : r;
-    }
-    // a^-1 = a^(p-2) for a not divisible by p: products only, no division.
-    uint64_t inverse(uint64_t a) const {
-        uint64_t r = 1;
-        for (uint64_t e = p - 2; e; e >>= 1) {
-            if (e & 1) r = (*this)(r * a);
-            a = (*this)(a * a);
-        }
-        return r;
-    }
-    // For many products by one factor g < p (a row operation): floor(g 2^32 / p), with which
-    // g y mod p takes two 32-bit products and no reduction of a 64-bit product (Shoup's).
-    uint64_t prepare(uint64_t g) const { return (g << 32) / p; }
-    // g y mod p for y < 2^32, with gs = prepare(g): the quotient estimate is short by at most 1.
-    uint64_t times(uint64_t y, uint64_t g, uint64_t gs) const {
-        const uint64_t r = g * y - ((gs * y) >> 32) * p;
-        return r >= p ? r - p : r;
-    }
-    // x + g y mod p for x, y < p.
-    uint64_t plusTimes(uint64_t x, uint64_t y, uint64_t g, uint64_t gs) const {
-        const uint64_t r = x + times(y, g, gs);
-        return r >= p ? r - p : r;
-    }
-};
-
-// Garner's mixed radix for values known modulo distinct primes p_0 .. p_(K-1) below 2^30:
-// the digits t_k < p_k of x = t_0 + t_1 p_0 + t_2 p_0 p_1 + ... in [0, M), M the product of
-// the primes, found with word operations only.
-class MixedRadix {
-public:
-    explicit MixedRadix(const std::vector<uint64_t> &primes);
-    const std::vector<uint64_t> &primes() const { return primes_; }
-    // The digits of x from its residues r[k] modulo primes[k].
-    void digits(const uint64_t *r, std::vector<uint64_t> &t) const;
-    // Whether x, of digits t, passes M/2: the signed value it stands for is x - M.
-    bool pastHalf(const std::vector<uint64_t> &t) const;
-    // The signed value in (-M/2, M/2], in limbs; `r` is left changed, `t` is scratch.
-    Int value(uint64_t *r, std::vector<uint64_t> &t) const;
-
-private:
-    std::vector<uint64_t> primes_, inverses_;
-};
+// Products modulo the primes by Barrett's reduction (see word_mod.h).
+using Modulus = wordmod::Barrett;
 
 // Determinant modulo p of the n x n residues by elimination; with `inverse` also the
 // inverse of a non-singular matrix (Gauss-Jordan on [m | I]).

@@ -166,14 +166,14 @@ uint64_t magnitude(int64_t v) {
 // a mod p, a limb at a time: r BASE + limb with BASE mod p prepared for its products.
 struct LimbResidues {
     const Modulus &mod;
-    uint64_t base = nat::BASE % mod.p, baseShoup = mod.prepare(base);
+    uint64_t base = nat::BASE % mod.m, baseShoup = mod.prepare(base);
     explicit LimbResidues(const Modulus &mod) : mod(mod) {}
     uint64_t operator()(const Nat &a) const {
         uint64_t r = 0;
         for (size_t k = a.size(); k-- > 0;) {
             r = mod.times(r, base, baseShoup) + a[k]; // below p + BASE < 3p
-            r = r >= mod.p ? r - mod.p : r;
-            r = r >= mod.p ? r - mod.p : r;
+            r = r >= mod.m ? r - mod.m : r;
+            r = r >= mod.m ? r - mod.m : r;
         }
         return r;
     }
@@ -188,8 +188,8 @@ uint64_t signedResidue(uint64_t r, bool negative, uint64_t p) {
 }
 
 uint64_t numeratorResidue(const Cell &c, const Modulus &mod) {
-    if (c.word) return signedResidue(mod(magnitude(c.num)), c.num < 0, mod.p);
-    return signedResidue(residueOf(c.big->num, mod), c.big->negative, mod.p);
+    if (c.word) return signedResidue(mod(magnitude(c.num)), c.num < 0, mod.m);
+    return signedResidue(residueOf(c.big->num, mod), c.big->negative, mod.m);
 }
 
 uint64_t denominatorResidue(const Cell &c, const Modulus &mod) {
@@ -268,7 +268,7 @@ void forward(Words &m, size_t rows, size_t cols, const Modulus &mod, ModularEche
         for (size_t i = k + 1; i < rows; i++) {
             uint64_t *row = &m[i * cols];
             if (row[j] == 0) continue;
-            const uint32_t g = uint32_t(mod.p - row[j]);
+            const uint32_t g = uint32_t(mod.m - row[j]);
             row[j] = 0;
             accumulate(row + j + 1, source.data(), rest, g);
         }
@@ -292,7 +292,7 @@ void backward(Words &m, size_t cols, const Modulus &mod, const std::vector<uint3
         for (size_t i = 0; i < k; i++) {
             uint64_t *row = &m[i * cols];
             if (row[pivots[k]] == 0) continue;
-            const uint64_t g = mod.p - row[pivots[k]], gs = mod.prepare(g);
+            const uint64_t g = mod.m - row[pivots[k]], gs = mod.prepare(g);
             row[pivots[k]] = 0;
             for (size_t t = from; t < free.size(); t++)
                 row[free[t]] = mod.plusTimes(row[free[t]], pivotRow[free[t]], g, gs);
@@ -367,7 +367,7 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
         const Cell &c = row[j];
         Int &b = out[j];
         if (!wide && c.word) {
-            b.mag = fromWide((unsigned __int128)magnitude(c.num) * (s / c.den));
+            b.magnitude = fromWide((unsigned __int128)magnitude(c.num) * (s / c.den));
             b.negative = c.num < 0;
             continue;
         }
@@ -375,8 +375,8 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
         const Nat den = c.word ? nat::from_u64(c.den) : c.big->den;
         Nat q, r;
         nat::divmod(wide ? S : nat::from_u64(s), den, q, r);
-        b.mag = nat::mul(num, q);
-        b.negative = (c.word ? c.num < 0 : c.big->negative) && !b.mag.empty();
+        b.magnitude = nat::mul(num, q);
+        b.negative = (c.word ? c.num < 0 : c.big->negative) && !b.magnitude.empty();
     }
 }
 
@@ -528,7 +528,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     for (size_t i = 0; i < rows; i++) scaleRow(&cells[i * cols], cols, &B[i * cols], scales[i]);
     const double bound = hadamardBits(cells, rows, cols, scales) + 1 + kBoundSlackBits;
     double limbs = 0;
-    for (const Int &b : B) limbs += double(b.mag.size());
+    for (const Int &b : B) limbs += double(b.magnitude.size());
     const size_t full = std::min(rows, cols);
     // The work of the primes' eliminations and of joining the values, and the bits of the
     // residues kept and the values joined.
@@ -544,9 +544,9 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     std::vector<unsigned __int128> words(B.size());
     std::vector<char> inWords(B.size());
     for (size_t k = 0; k < B.size(); k++) {
-        inWords[k] = B[k].mag.size() <= 4;
-        for (size_t l = B[k].mag.size(); inWords[k] && l-- > 0;)
-            words[k] = words[k] * nat::BASE + B[k].mag[l];
+        inWords[k] = B[k].magnitude.size() <= 4;
+        for (size_t l = B[k].magnitude.size(); inWords[k] && l-- > 0;)
+            words[k] = words[k] * nat::BASE + B[k].magnitude[l];
     }
     std::vector<uint32_t> order(rows), best, chosen, free;
     std::iota(order.begin(), order.end(), 0u);
@@ -567,7 +567,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
                 const uint64_t r = inWords[at]
                                        ? mod.plusTimes(mod(uint64_t(words[at])),
                                                        mod(uint64_t(words[at] >> 64)), high, highShoup)
-                                       : residue(B[at].mag);
+                                       : residue(B[at].magnitude);
                 m[t * cols + j] = signedResidue(r, B[at].negative, p);
             }
         ModularEchelon e;
@@ -612,7 +612,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
         bits += std::log2(double(p));
     }
 
-    const MixedRadix radix(primes);
+    const wordmod::MixedRadix radix(primes);
     std::vector<uint64_t> residues(primes.size()), digits;
     auto join = [&](size_t v) {
         for (size_t k = 0; k < primes.size(); k++) residues[k] = byPrime[k][v];
@@ -627,9 +627,9 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
             if (free[t] < best[r]) continue;
             Int N = join(1 + r * free.size() + t);
             Rational q;
-            q.negative = (N.negative != D.negative) && !N.mag.empty();
-            q.num = std::move(N.mag);
-            q.den = D.mag;
+            q.negative = (N.negative != D.negative) && !N.magnitude.empty();
+            q.num = std::move(N.magnitude);
+            q.den = D.magnitude;
             reduced[r * cols + free[t]] = rationalText(q);
         }
     }

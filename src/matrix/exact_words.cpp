@@ -38,8 +38,7 @@ uint64_t residueOf(const Integer &x, uint64_t p) {
         r = uint64_t(m % p);
         return x.value < 0 && r ? p - r : r;
     }
-    for (size_t k = x.magnitude.size(); k-- > 0;) r = (r * nat::BASE + x.magnitude[k]) % p;
-    return x.negative && r ? p - r : r;
+    return wordmod::residue(x.big, p);
 }
 
 // The first primes, skipping those that divide `skipDividing` (when not zero), whose product
@@ -76,10 +75,8 @@ class Garner {
         const std::vector<uint64_t> &primes = radix_.primes();
         Integer x;
         if (primes.size() > kWidePrimes) {
-            matrix_exact::Int v = radix_.value(r.data(), t);
             x.wide = false;
-            x.magnitude = std::move(v.mag);
-            x.negative = v.negative;
+            x.big = radix_.value(r.data(), t);
             return x;
         }
         radix_.digits(r.data(), t);
@@ -95,7 +92,7 @@ class Garner {
     }
 
   private:
-    matrix_exact::MixedRadix radix_;
+    wordmod::MixedRadix radix_;
 };
 
 Unsigned magnitudeOf(Wide v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
@@ -122,8 +119,8 @@ Unsigned gcd(Unsigned a, Unsigned b) {
 matrix_exact::Rational rationalOf(const Integer &x) {
     matrix_exact::Rational r;
     if (!x.wide) {
-        r.num = x.magnitude;
-        r.negative = x.negative;
+        r.num = x.big.magnitude;
+        r.negative = x.big.negative;
         return r;
     }
     for (Unsigned m = magnitudeOf(x.value); m != 0; m /= nat::BASE) r.num.push_back(nat::Limb(m % nat::BASE));
@@ -245,12 +242,7 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
 }
 
 std::string Integer::text() const {
-    if (!wide) {
-        if (magnitude.empty()) return "0";
-        std::string t = negative ? "-" : "";
-        nat::append_decimal(magnitude, t);
-        return t;
-    }
+    if (!wide) return nat::to_decimal(big);
     std::string t = value < 0 ? "-" : "";
     appendDigits(magnitudeOf(value), t);
     return t;
@@ -297,8 +289,8 @@ std::string quotientText(const Integer &a, const Integer &d) {
     if (!a.wide || !d.wide) {
         const matrix_exact::Rational x = a.wide ? rationalOf(a) : matrix_exact::Rational{},
                                      y = d.wide ? rationalOf(d) : matrix_exact::Rational{};
-        const nat::Nat &num = a.wide ? x.num : a.magnitude, &den = d.wide ? y.num : d.magnitude;
-        const bool negative = a.wide ? x.negative : a.negative, denNegative = d.wide ? y.negative : d.negative;
+        const nat::Nat &num = a.wide ? x.num : a.big.magnitude, &den = d.wide ? y.num : d.big.magnitude;
+        const bool negative = a.wide ? x.negative : a.big.negative, denNegative = d.wide ? y.negative : d.big.negative;
         if (num.empty()) return "0";
         // Mostly coprime: the divisions only when they share a factor.
         Words w;

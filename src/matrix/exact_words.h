@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nat/nat.h"
+#include "nat/nat_int.h"
 
 namespace matrix_words {
 
@@ -23,11 +24,10 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
 struct Integer {
     bool wide = true;
     Wide value = 0;
-    bool negative = false;
-    nat::Nat magnitude;
+    nat::Int big;  // when not wide
 
-    bool isZero() const { return wide ? value == 0 : magnitude.empty(); }
-    bool isOne() const { return wide ? value == 1 : !negative && magnitude == nat::Nat{1}; }
+    bool isZero() const { return wide ? value == 0 : big.magnitude.empty(); }
+    bool isOne() const { return wide ? value == 1 : !big.negative && big.magnitude == nat::Nat{1}; }
     // "0", or the digits with '-' when negative.
     std::string text() const;
 };

@@ -149,6 +149,20 @@ bool splitMatrixRows(std::vector<std::vector<std::string>> &rows, const std::str
     return true;
 }
 
+std::string matrixLiteralFault(const std::string &literal) {
+    const size_t open = literal.find_first_not_of(' ');
+    if (open == std::string::npos || literal[open] != '[') return matrixLiteralFault("[" + literal + "]");
+    const size_t close = literal.find(']', open);
+    const size_t end = close == std::string::npos ? literal.size() : close;
+    if (literal.find('[', open + 1) < end)
+        return "a bracket inside it is not a cell. Write the rows in one pair of brackets, such as [1,2;3,4].";
+    if (close == std::string::npos) return "";
+    std::string tail = literal.substr(close + 1);
+    trim(tail);
+    if (tail.empty()) return "";
+    return "the text " + tail + " after its closing \"]\" is not read.";
+}
+
 int parseMatrixAssignment(const std::string &text, std::string &name, std::string &literal, uint64_t &rowCount,
                           uint64_t &colCount, std::vector<std::string> &assignments,
                           std::vector<std::vector<std::string>> &rows) {

@@ -87,9 +87,8 @@ Nat product_range(uint64_t lo, uint64_t hi);
 Nat factorial(uint64_t n);
 // n written in a base from 2 to 36 (digits 0-9a-z), no leading zeros
 std::string to_base(const Nat &n, Limb base);
-// The same for a base 2^bits, bits from 1 to 5, through the binary value; false (out
-// untouched) when n is too long for the binary products.
-bool to_power_of_two_base(const Nat &n, int bits, std::string &out);
+// The same for a base 2^bits, bits from 1 to 5, through the binary value.
+std::string to_power_of_two_base(const Nat &n, int bits);
 // The value of digit values (most significant first) in any base
 Nat from_digit_values(const std::vector<uint32_t> &values, const Nat &base);
 // floor(n^(1/k)), k >= 1
@@ -119,6 +118,8 @@ void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two
 // bases); false when the operands are too long for it. `kept` as for mul_fft.
 bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept = nullptr);
+// Its work as fft_cost counts it; 0 when the operands are too long for it.
+double fft_binary_cost(size_t na, size_t nb, bool square);
 // a b modulo 10^W + 1, through the same transform at the length of W >= `digits` digits rather
 // than of the whole product: `out` in [0, 10^W]. False when no plan of the transform fits.
 bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W);

@@ -823,15 +823,35 @@ bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
     return true;
 }
 
-bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept) {
-    for (int bits = 16; bits >= 10; bits--) {
+namespace {
+
+// The largest pieces whose bound holds at the length they need; false when none does.
+bool plan_binary(size_t na, size_t nb, int &bits, size_t &n, size_t &logN) {
+    for (bits = 16; bits >= 10; bits--) {
         BinaryPieces pieces{bits};
-        size_t pa = pieces.space(na), pb = pieces.space(nb), n = 1, logN = 0;
+        size_t pa = pieces.space(na), pb = pieces.space(nb);
+        n = 1;
+        logN = 0;
         for (; 2 * n < pa + pb; n <<= 1) logN++;
-        if (logN <= kMaxLogLength && error_bound(logN, std::ldexp(1.0, bits - 1), pa, pb) < kMaxError)
-            return product(pieces, a, na, b, nb, n, out, kept);
+        if (logN <= kMaxLogLength && error_bound(logN, std::ldexp(1.0, bits - 1), pa, pb) < kMaxError) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept) {
+    int bits;
+    size_t n, logN;
+    if (!plan_binary(na, nb, bits, n, logN)) return false;
+    return product(BinaryPieces{bits}, a, na, b, nb, n, out, kept);
+}
+
+double fft_binary_cost(size_t na, size_t nb, bool square) {
+    int bits;
+    size_t n, logN;
+    if (!plan_binary(na, nb, bits, n, logN)) return 0;
+    return double(n) * (double(logN) + 6) * (square ? 2 : 3);
 }
 
 }  // namespace detail

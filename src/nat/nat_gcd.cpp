@@ -1,28 +1,24 @@
-// Greatest common divisor. Short numbers by Lehmer's method: the quotients of Euclid's
-// algorithm are found on the leading two limbs of both numbers, collected in a 2x2 matrix, and
-// applied to the full numbers at once. Long ones by the half gcd: the quotients that reduce the
-// leading half of both numbers to a quarter are found recursively, collected in a matrix of
-// naturals, and applied to the whole numbers with products of half their length, so the gcd
-// costs a few long products a level instead of a pass over the limbs for every quotient.
+// Greatest common divisor. Short numbers by Lehmer's method on their decimal limbs: the
+// quotients of Euclid's algorithm are found on the leading two limbs of both numbers, collected
+// in a 2x2 matrix, and applied to the full numbers at once. Longer ones on binary words
+// (words_gcd.cpp: Lehmer's method on 128 leading bits, the half gcd for long numbers).
 //
-// Invariant of a reduction: (a0; b0) = M (a; b) for the pair (a0, b0) it started from, where
-// M has natural entries and determinant +-1. Every step keeps it exactly, so the gcd of the
-// reduced pair is the gcd of the original one.
+// The reduction keeps (a0; b0) = M (a; b) for the pair (a0, b0) it started from, where M has
+// integer entries and determinant +-1, so the gcd of the reduced pair is the gcd of the original.
 #include <algorithm>
 #include <utility>
 
-#include "nat/nat.h"
-#include "stop_request.h"
+#include "nat/words.h"
 
 namespace nat {
 namespace {
 
 using i128 = __int128;
 
-// Below this many limbs a half gcd finds its quotients by Lehmer's method on the whole pair,
-// and below GCD_HGCD_THRESHOLD the gcd itself does.
-constexpr size_t HGCD_THRESHOLD = 60;
-constexpr size_t GCD_HGCD_THRESHOLD = 200;
+// From this many limbs of the shorter number the gcd goes to binary words (words_gcd.cpp), where
+// Euclid's quotients collected on the leading bits move the pair twice as far a step, and the
+// conversion both ways costs little beside the gcd.
+constexpr size_t BINARY_GCD_THRESHOLD = 8;
 
 // x*u - y*v for non-negative u, v with x*u >= y*v
 Nat combine(const Nat &x, uint64_t u, const Nat &y, uint64_t v) {
@@ -44,16 +40,13 @@ struct Cofactors {
     i128 A = 1, B = 0, C = 0, D = 1;
 };
 
-// With a floor (in units of the leading limbs' lowest place), only steps whose new remainder
-// surely stays at or above it: its leading value, less the cofactors' error, not below it.
 // The leading values lie below BASE^2 < 2^60 and the cofactors below them, so the steps run on
 // signed words (a division of words, not of 128-bit numbers); a step whose words would overflow
 // ends the collection early, which every later step allows.
-Cofactors leadingQuotients(const Nat &a, const Nat &b, i128 floor = 0) {
+Cofactors leadingQuotients(const Nat &a, const Nat &b) {
     size_t n = a.size();
     int64_t ah = int64_t(leading(a, n)), bh = int64_t(leading(b, n));
     int64_t A = 1, B = 0, C = 0, D = 1;
-    auto size = [](int64_t v) { return i128(v < 0 ? -v : v); };
     for (;;) {
         int64_t lowC, lowD, highA, highB;
         if (__builtin_add_overflow(bh, C, &lowC) || __builtin_add_overflow(bh, D, &lowD) || lowC == 0 || lowD == 0 ||
@@ -66,7 +59,6 @@ Cofactors leadingQuotients(const Nat &a, const Nat &b, i128 floor = 0) {
             __builtin_sub_overflow(A, qC, &c) || __builtin_sub_overflow(B, qD, &d))
             break;
         const int64_t rest = ah - qb;
-        if (floor > 0 && i128(rest) - size(c) - size(d) - 2 < floor) break;
         A = C;
         C = c;
         B = D;
@@ -155,190 +147,18 @@ Nat lehmerGcd(Nat a, Nat b) {
     return a;
 }
 
-// (A B; C D) with natural entries and determinant -1 when `negative`, +1 otherwise.
-struct Matrix {
-    Nat A{1}, B, C, D{1};
-    bool negative = false;
-};
-
-bool isIdentity(const Matrix &m) { return is_zero(m.B) && is_zero(m.C) && m.A == Nat{1} && m.D == Nat{1}; }
-
-// m (q 1; 1 0): one quotient more.
-void appendQuotient(Matrix &m, const Nat &q) {
-    Nat a = add(mul(m.A, q), m.B), c = add(mul(m.C, q), m.D);
-    m.B.swap(m.A);
-    m.A.swap(a);
-    m.D.swap(m.C);
-    m.C.swap(c);
-    m.negative = !m.negative;
-}
-
-// m (0 1; 1 0): the pair's two numbers trade places.
-void appendSwap(Matrix &m) {
-    m.A.swap(m.B);
-    m.C.swap(m.D);
-    m.negative = !m.negative;
-}
-
-Matrix product(const Matrix &m, const Matrix &n) {
-    Matrix r;
-    r.A = add(mul(m.A, n.A), mul(m.B, n.C));
-    r.B = add(mul(m.A, n.B), mul(m.B, n.D));
-    r.C = add(mul(m.C, n.A), mul(m.D, n.C));
-    r.D = add(mul(m.C, n.B), mul(m.D, n.D));
-    r.negative = m.negative != n.negative;
-    return r;
-}
-
-// m T^-1 for the cofactors T = (A B; C D) of Euclid's steps: T^-1 = (|D| |B|; |C| |A|), natural
-// and of the same determinant.
-void appendInverse(Matrix &m, const Cofactors &t) {
-    auto magnitude = [](i128 v) { return v < 0 ? -v : v; };
-    const i128 p = magnitude(t.D), q = magnitude(t.B), r = magnitude(t.C), s = magnitude(t.A);
-    if (wordCofactors(t)) {
-        // each row (x, y) of m becomes (p x + r y, q x + s y)
-        combineInPlace(m.A, m.B, int64_t(p), int64_t(r), int64_t(q), int64_t(s));
-        combineInPlace(m.C, m.D, int64_t(p), int64_t(r), int64_t(q), int64_t(s));
-    } else {
-        Matrix inverse;
-        inverse.A = from_u64(uint64_t(p));
-        inverse.B = from_u64(uint64_t(q));
-        inverse.C = from_u64(uint64_t(r));
-        inverse.D = from_u64(uint64_t(s));
-        m = product(m, inverse);
-    }
-    if (t.A * t.D - t.B * t.C < 0) m.negative = !m.negative;
-}
-
-struct Reduction {
-    Matrix m;
-    Nat a, b;
-};
-
-// a >= B^s
-bool atLeastPower(const Nat &a, size_t s) { return a.size() > s; }
-
-void putInOrder(Reduction &r) {
-    if (compare(r.a, r.b) >= 0) return;
-    r.a.swap(r.b);
-    appendSwap(r.m);
-}
-
-// (a, b) -> (b, a mod b) when the remainder stays at least B^s.
-bool stepAbove(Reduction &r, size_t s) {
-    Nat q, rem;
-    divmod(r.a, r.b, q, rem);
-    if (!atLeastPower(rem, s)) return false;
-    appendQuotient(r.m, q);
-    r.a.swap(r.b);
-    r.b.swap(rem);
-    return true;
-}
-
-// Euclid's steps on a short pair while the remainder stays at least B^s: quotients collected on
-// the leading limbs while the pair is well above that bound, single divisions near it.
-void reduceShort(Reduction &r, size_t s) {
-    while (atLeastPower(r.b, s)) {
-        const size_t n = r.a.size();
-        if (n >= 3 && n - r.b.size() <= 1) {
-            // B^s in units of the leading limbs' lowest place B^(n-2) (one unit where that is more)
-            i128 floor = n - 2 >= s ? 1 : n - 2 + 1 == s ? i128(BASE) : i128(BASE) * BASE;
-            Cofactors t = leadingQuotients(r.a, r.b, floor);
-            if (t.B != 0) {
-                applyCofactors(t, r.a, r.b);
-                appendInverse(r.m, t);
-                putInOrder(r);
-                continue;
-            }
-        }
-        if (!stepAbove(r, s)) break;
-    }
-}
-
-Nat lowLimbs(const Nat &a, size_t k) {
-    Nat r(a.begin(), a.begin() + std::ptrdiff_t(std::min(k, a.size())));
-    normalize(r);
-    return r;
-}
-
-// top B^k + sign (x - y), false when that is negative.
-bool shiftedSum(const Nat &top, size_t k, const Nat &x, const Nat &y, bool negative, Nat &out) {
-    const Nat &plus = negative ? y : x, &minus = negative ? x : y;
-    Nat shifted = shift_limbs(top, k);
-    if (compare(plus, minus) >= 0) {
-        out = add(shifted, sub(plus, minus));
-        return true;
-    }
-    Nat gap = sub(minus, plus);
-    if (compare(shifted, gap) < 0) return false;
-    out = sub(shifted, gap);
-    return true;
-}
-
-// The reduction `top` of the leading limbs of r's pair (all but the lowest k), carried over to
-// the whole pair: with (a; b) = M (alpha; beta) on the leading limbs, the whole pair becomes
-// (alpha B^k + a0', beta B^k + b0') where (a0'; b0') = M^-1 (a0; b0) for the low limbs. The
-// low parts stay below alpha B^k as long as top's pair keeps more than half of its limbs, so
-// the new pair is natural; false (r unchanged) otherwise.
-bool carryOver(Reduction &r, const Reduction &top, size_t k) {
-    if (isIdentity(top.m)) return false;
-    Nat a0 = lowLimbs(r.a, k), b0 = lowLimbs(r.b, k);
-    const Matrix &m = top.m;
-    Nat a, b;
-    // M^-1 = det (D -B; -C A)
-    if (!shiftedSum(top.a, k, mul(m.D, a0), mul(m.B, b0), m.negative, a) ||
-        !shiftedSum(top.b, k, mul(m.A, b0), mul(m.C, a0), m.negative, b))
-        return false;
-    r.m = product(r.m, m);
-    r.a.swap(a);
-    r.b.swap(b);
-    putInOrder(r);
-    return true;
-}
-
-// Reduces (a, b), a >= b, of n limbs towards s = n/2 + 1 limbs: Euclid's steps while both stay
-// at least B^s. The matrix is the identity when b is below that already.
-Reduction halfGcd(const Nat &a, const Nat &b) {
-    Reduction r{Matrix{}, a, b};
-    const size_t n = r.a.size(), s = n / 2 + 1;
-    if (!atLeastPower(r.b, s)) return r;
-    if (n < HGCD_THRESHOLD) {
-        reduceShort(r, s);
-        return r;
-    }
-    engineStopPoint();
-    // the leading half first, reduced to a quarter; then one quotient by division
-    size_t k = n / 2;
-    carryOver(r, halfGcd(drop_limbs(r.a, k), drop_limbs(r.b, k)), k);
-    if (!atLeastPower(r.b, s) || !stepAbove(r, s)) return r;
-    // then the leading limbs of what is left, twice as many as it is above s
-    size_t n2 = r.a.size();
-    if (n2 > s + 1) {
-        size_t k2 = 2 * s > n2 ? 2 * s - n2 : 0;
-        carryOver(r, halfGcd(drop_limbs(r.a, k2), drop_limbs(r.b, k2)), k2);
-    }
-    reduceShort(r, s);
-    return r;
-}
-
 }  // namespace
 
 Nat gcd(Nat a, Nat b) {
     if (compare(a, b) < 0) a.swap(b);
-    while (b.size() >= GCD_HGCD_THRESHOLD) {
-        if (a.size() - b.size() > 1) {
-            divisionStep(a, b);
-            continue;
-        }
-        Reduction r = halfGcd(a, b);
-        if (!isIdentity(r.m)) {
-            a.swap(r.a);
-            b.swap(r.b);
-        }
-        // a reduced pair's next quotient is a true division (and it ends a pair that was not)
-        if (!is_zero(b)) divisionStep(a, b);
+    if (b.size() < BINARY_GCD_THRESHOLD) return lehmerGcd(std::move(a), std::move(b));
+    // A first quotient of many limbs by the long division and its reciprocal, so that both
+    // numbers that go to words are of about the same length.
+    if (a.size() - b.size() > 1) {
+        divisionStep(a, b);
+        if (is_zero(b)) return a;
     }
-    return lehmerGcd(std::move(a), std::move(b));
+    return from_words(binary::gcd(to_words(a), to_words(b)));
 }
 
 }  // namespace nat

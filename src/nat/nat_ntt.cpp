@@ -5,47 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "modular/word_mod.h"
 #include "nat/nat.h"
 
 namespace nat {
 namespace detail {
 namespace {
 
-// Montgomery arithmetic modulo an odd prime P < 2^30 with R = 2^32.
-template <uint32_t P, uint32_t G> struct Field {
-    static constexpr uint32_t inv_neg() {  // -P^-1 mod 2^32 by Newton
-        uint32_t x = P;
-        for (int i = 0; i < 5; i++) x *= 2 - P * x;
-        return uint32_t(0) - x;
-    }
-    static constexpr uint32_t NEG_INV = inv_neg();
-
-    static inline uint32_t reduce(uint64_t t) {
-        uint32_t m = uint32_t(t) * NEG_INV;
-        uint32_t u = uint32_t((t + uint64_t(m) * P) >> 32);
-        return u >= P ? u - P : u;
-    }
-    static inline uint32_t mul(uint32_t a, uint32_t b) { return reduce(uint64_t(a) * b); }
-    static inline uint32_t add(uint32_t a, uint32_t b) {
-        uint32_t s = a + b;
-        return s >= P ? s - P : s;
-    }
-    static inline uint32_t sub(uint32_t a, uint32_t b) { return a >= b ? a - b : a + P - b; }
-    static uint32_t r2() {
-        static const uint32_t v = uint32_t(((unsigned __int128)1 << 64) % P);
-        return v;
-    }
-    static uint32_t to_mont(uint32_t x) { return mul(x % P, r2()); }
-    static uint32_t pow_plain(uint64_t b, uint64_t e) {
-        uint64_t r = 1;
-        b %= P;
-        while (e) {
-            if (e & 1) r = r * b % P;
-            b = b * b % P;
-            e >>= 1;
-        }
-        return uint32_t(r);
-    }
+// The transforms modulo the prime P, in Montgomery form (R = 2^32).
+template <uint32_t P, uint32_t G> struct Field : wordmod::Montgomery32<P> {
+    using M = wordmod::Montgomery32<P>;
+    using M::add, M::mul, M::r2, M::sub, M::to_mont;
+    static uint32_t pow_plain(uint64_t b, uint64_t e) { return uint32_t(wordmod::pow(wordmod::Half{P}, b % P, e)); }
 
     // roots[len + j] = w_len^j (Montgomery form) for every power of two len < n,
     // w_len a primitive (2*len)-th root of unity (or its inverse).
@@ -53,7 +24,7 @@ template <uint32_t P, uint32_t G> struct Field {
         roots.assign(n, 0);
         for (size_t len = 1; len < n; len <<= 1) {
             uint32_t w = pow_plain(G, (P - 1) / (2 * len));
-            if (inverse) w = pow_plain(w, P - 2);
+            if (inverse) w = uint32_t(wordmod::inverse(w, P));
             uint32_t wm = to_mont(w), cur = to_mont(1);
             for (size_t j = 0; j < len; j++) {
                 roots[len + j] = cur;
@@ -113,7 +84,7 @@ template <uint32_t P, uint32_t G> struct Field {
         make_roots(roots, n, true);
         inverse(fa.data(), n, roots);
         // Each value is n*c*R; multiplying by the plain n^-1 leaves the plain c.
-        uint32_t ninv = pow_plain(n, P - 2);
+        uint32_t ninv = uint32_t(wordmod::inverse(n, P));
         for (size_t i = 0; i < n; i++) fa[i] = mul(fa[i], ninv);
         out.swap(fa);
     }
@@ -123,17 +94,6 @@ constexpr uint32_t P1 = 998244353, P2 = 167772161, P3 = 469762049;  // all with 
 using F1 = Field<P1, 3>;
 using F2 = Field<P2, 3>;
 using F3 = Field<P3, 3>;
-
-uint64_t inv_mod(uint64_t a, uint64_t m) {
-    // m is prime: a^(m-2)
-    uint64_t r = 1, b = a % m, e = m - 2;
-    while (e) {
-        if (e & 1) r = r * b % m;
-        b = b * b % m;
-        e >>= 1;
-    }
-    return r;
-}
 
 // x < 2^88: quotient and remainder by 10^9 with 64-bit divisions only.
 inline void divmod_base(unsigned __int128 x, unsigned __int128 &q, Limb &r) {
@@ -154,9 +114,9 @@ void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
     F1::convolve(a, na, b, nb, n, c1);
     F2::convolve(a, na, b, nb, n, c2);
     F3::convolve(a, na, b, nb, n, c3);
-    const uint64_t inv_p1_p2 = inv_mod(P1 % P2, P2);
+    const uint64_t inv_p1_p2 = wordmod::inverse(P1 % P2, P2);
     const uint64_t p1p2_mod_p3 = uint64_t(P1) % P3 * P2 % P3;
-    const uint64_t inv_p1p2_p3 = inv_mod(p1p2_mod_p3, P3);
+    const uint64_t inv_p1p2_p3 = wordmod::inverse(p1p2_mod_p3, P3);
     const uint64_t p1p2 = uint64_t(P1) * P2;
     unsigned __int128 carry = 0;
     for (size_t i = 0; i < na + nb; i++) {

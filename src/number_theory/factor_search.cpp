@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "modular/word_mod.h"
 #include "number_theory/montgomery.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/prime_sieve.h"
@@ -314,7 +315,7 @@ uint64_t trialFactor(const nat::Nat &n) {
         Further f;
         forEachPrime(kSmallPrimeBound, kTrialBound, [&](uint64_t p) {
             f.primes.push_back(uint32_t(p));
-            f.inverses.push_back(inverseModWord(p));
+            f.inverses.push_back(wordmod::inverseTwoPower<uint64_t>(p));
         });
         return f;
     }();

@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "modular/word_mod.h"
 #include "nat/nat.h"
 #include "number_theory/long_modulus.h"
 #include "number_theory/number_theory_internal.h"
@@ -80,7 +81,7 @@ Words powerModuloTwoPower(Words b, const Words &e, size_t bits) {
 // o^-1 modulo 2^bits for an odd o, by Newton's iteration x <- x (2 - o x) from the word's
 // inverse: each step doubles the correct low bits.
 Words inverseModuloTwoPower(const Words &o, size_t bits) {
-    Words x{ntheory::inverseModWord(o[0])};
+    Words x{wordmod::inverseTwoPower<uint64_t>(o[0])};
     for (size_t good = 64; good < bits; good *= 2) {
         const size_t next = std::min(2 * good, bits);
         Words ox = lowProduct(o, x, next);
@@ -113,13 +114,7 @@ nat::Nat powerByDivisions(nat::Nat b, nat::Nat e, const nat::Nat &m) {
 nat::Nat powerModulo(const nat::Nat &b, const nat::Nat &e, const nat::Nat &m) {
     uint64_t m64, e64, b64;
     if (nat::to_u64(m, m64) && nat::to_u64(e, e64) && nat::to_u64(remainderOf(b, m), b64)) {
-        using u128 = unsigned __int128;
-        uint64_t r = 1 % m64;
-        for (; e64; e64 >>= 1) {
-            if (e64 & 1) r = uint64_t(u128(r) * b64 % m64);
-            b64 = uint64_t(u128(b64) * b64 % m64);
-        }
-        return nat::from_u64(r);
+        return nat::from_u64(wordmod::powmod(b64, e64, m64));
     }
     if (m == nat::Nat{1}) return {};
     const Words mw = ntheory::toWords(m), ew = ntheory::toWords(e);

@@ -2,7 +2,8 @@
 // under the primality tests and the factor searches. A residue x is held as x*R mod n with
 // R = 2^(64k); a product then needs no division, only word products and one reduction.
 // `Montgomery<K>` keeps its residues in fixed arrays of K words (the loops unroll); K = 0
-// is the same arithmetic on vectors for any length, whose products go by columns.
+// is the same arithmetic on vectors for any length, whose products and reductions go by the
+// row kernels of the binary naturals (nat/words.h), Karatsuba's from a few dozen words.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "nat/nat.h"
+#include "nat/words.h"
 #include "stop_request.h"
 
 namespace ntheory {
@@ -21,12 +23,14 @@ using u64 = uint64_t;
 using u128 = unsigned __int128;
 
 // A binary natural number: words least significant first, no zero word at the top.
-using Words = std::vector<u64>;
+using Words = nat::Words;
 
 Words toWords(const nat::Nat &a);
 nat::Nat fromWords(const Words &w);
 // Powers of a modulus of at least this many words look at a stop request at each step.
 constexpr size_t kStopCheckedWords = 4;
+// From this many words Montgomery's reduction goes by two products rather than by rows.
+constexpr size_t kProductReductionWords = 96;
 
 inline bool testBit(const Words &w, size_t i) { return i / 64 < w.size() && (w[i / 64] >> (i % 64) & 1); }
 size_t bitLength(const Words &w);
@@ -45,6 +49,19 @@ public:
         u64 inv = n[0];
         for (int i = 0; i < 6; i++) inv *= 2 - n[0] * inv;
         ninv = ~inv + 1;
+        if constexpr (K == 0) {
+            // -n^-1 mod R word by word for the reduction by products: word i of the sum
+            // 1 + n x, cleared by x_i = that word times -n^-1 mod 2^64
+            if (k >= kProductReductionWords) {
+                nInv.assign(k, 0);
+                Words sum(k, 0);
+                sum[0] = 1;
+                for (size_t i = 0; i < k; i++) {
+                    nInv[i] = sum[i] * ninv;
+                    nat::binary::addmul_1(sum.data() + i, n.data(), k - i, nInv[i]);
+                }
+            }
+        }
         // R mod n by doubling 1 modulo n; R^2 mod n, the form of R, by doubling on, or for long
         // moduli as the power 2^(64k) of the form of 2 (a few products instead of 64k passes).
         Res x = blank();
@@ -111,15 +128,18 @@ public:
             std::array<u64, K + 2> t{};
             reduceProduct(a.data(), b.data(), t.data(), r.data());
         } else {
-            Words &m = scratch();
-            columnProduct<false>(a.data(), b.data(), m.data(), r.data());
+            u64 *t = scratch().data();
+            nat::binary::mul(a.data(), k, b.data(), k, t);
+            reduce(t, r.data());
         }
         return r;
     }
     Res sqr(const Res &a) const {
         if constexpr (K > 0) return mul(a, a);
         Res r = blank();
-        columnProduct<true>(a.data(), a.data(), scratch().data(), r.data());
+        u64 *t = scratch().data();
+        nat::binary::sqr(a.data(), k, t);
+        reduce(t, r.data());
         return r;
     }
 
@@ -211,65 +231,40 @@ private:
         else return Res(k, 0);
     }
 
-    // The words m_i of the reduction, for the column product (one buffer a thread).
+    // The double-length product under the reduction and two numbers of the reduction by products
+    // (one buffer a thread).
     Words &scratch() const {
-        thread_local Words m;
-        if (m.size() < k) m.resize(k);
-        return m;
+        thread_local Words t;
+        if (t.size() < 4 * k) t.resize(4 * k);
+        return t;
     }
 
-    // acc (two words and an overflow word hi) += x y
-    static void accumulate(u128 &acc, u64 &hi, u64 x, u64 y) {
-        hi += u64(__builtin_add_overflow(acc, u128(x) * y, &acc));
-    }
-
-    // r = a b / R mod n by columns (product scanning): column i of a b and of m n summed in
-    // three words, m_i chosen so that the low word of the first k columns cancels. The two
-    // sums of a column run in separate accumulators, whose carry chains overlap; a square
-    // takes each product a_j a_l (j < l) once and doubles it. r < 2n before the last step.
-    template <bool Square> void columnProduct(const u64 *a, const u64 *b, u64 *m, u64 *r) const {
+    // r = t / R mod n for t < n R of 2k words: row i adds m n 2^(64 i) with m chosen to clear
+    // word i, by the row kernel (a product of words and a reduction take the same kernel, which
+    // runs near a word product a cycle). Each row's carry waits in the word it cleared, and the
+    // carries join the upper half in one pass at the end; the result is below 2n.
+    //
+    // From kProductReductionWords on, the same by two products of k words, each cheaper than a
+    // whole product: q = t mod R times -n^-1, modulo R, so that t + q n is a multiple of R, and
+    // W = q n modulo R - 1. The low half of q n is R - (t mod R) (0 where t mod R is 0), so with
+    // S = W + t mod R the high half H of q n is S - 1 modulo R - 1, and (t + q n) / R =
+    // t / R + H + 1 comes to floor(t / R) + S + carry of S (t mod R = 0 gives q = W = 0 and the
+    // same sum).
+    void reduce(u64 *t, u64 *r) const {
         const size_t len = size();
-        u128 acc = 0;
-        u64 hi = 0;
-        auto products = [&](size_t i, size_t lo, size_t top) {  // a_j b_(i-j) for j in [lo, top]
-            u128 s = 0;
-            u64 sh = 0;
-            if constexpr (Square) {
-                size_t j = lo, l = i - lo;
-                for (; j < l; j++, l--) accumulate(s, sh, a[j], a[l]);
-                sh = sh << 1 | u64(s >> 127);
-                s <<= 1;
-                if (j == l) accumulate(s, sh, a[j], a[j]);
-            } else {
-                for (size_t j = lo; j <= top; j++) accumulate(s, sh, a[j], b[i - j]);
-            }
-            hi += sh + u64(__builtin_add_overflow(acc, s, &acc));
-        };
-        auto reductions = [&](size_t i, size_t lo, size_t top) {  // m_j n_(i-j) for j in [lo, top)
-            u128 s = 0;
-            u64 sh = 0;
-            for (size_t j = lo; j < top; j++) accumulate(s, sh, m[j], n[i - j]);
-            hi += sh + u64(__builtin_add_overflow(acc, s, &acc));
-        };
-        auto shift = [&] {
-            acc = acc >> 64 | u128(hi) << 64;
-            hi = 0;
-        };
-        for (size_t i = 0; i < len; i++) {
-            products(i, 0, i);
-            reductions(i, 0, i);
-            m[i] = u64(acc) * ninv;
-            accumulate(acc, hi, m[i], n[0]);
-            shift();
+        if (len >= kProductReductionWords) {
+            u64 *q = t + 2 * len, *w = q + len;
+            nat::binary::mullo(t, nInv.data(), len, q);
+            nat::binary::mul_wrapped(q, n.data(), len, w);
+            u64 carry = nat::binary::add_n(w, w, t, len);  // S and its carry
+            u64 top = nat::binary::add_n(r, t + len, w, len);
+            for (size_t i = 0; carry && i < len; i++) carry = ++r[i] == 0;  // S's carry at the bottom
+            if (top + carry || !below(r, n.data())) subtractModulus(r);
+            return;
         }
-        for (size_t i = len; i + 1 < 2 * len; i++) {
-            products(i, i - len + 1, len - 1);
-            reductions(i, i - len + 1, len);
-            r[i - len] = u64(acc);
-            shift();
-        }
-        r[len - 1] = u64(acc);
-        if (u64(acc >> 64) || !below(r, n.data())) subtractModulus(r);
+        for (size_t i = 0; i < len; i++) t[i] = nat::binary::addmul_1(t + i, n.data(), len, t[i] * ninv);
+        const u64 carry = nat::binary::add_n(r, t + len, t, len);
+        if (carry || !below(r, n.data())) subtractModulus(r);
     }
 
     static bool belowWords(const u64 *a, const u64 *b, size_t len) {
@@ -329,6 +324,7 @@ private:
     size_t k;
     Res n{}, r1{}, r2{};
     u64 ninv = 0;
+    Words nInv;  // -n^-1 mod R, for the reduction by products
 };
 
 // The window of the power below: 2^(w-1) odd powers made first against bits/(w+1) products.

@@ -3,13 +3,14 @@
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "number_theory/number_theory_internal.h"
+#include "pi_digits.h"
 
 using namespace engine;
 
 std::string &BigNumber::piFunction(const std::string &x) {
     if (x.empty()) {
         uint32_t p = uint32_t(precision);  // compared as unsigned: a negative precision takes all
-        size_t decimals = std::min<uint64_t>(p, 10120);
+        size_t decimals = std::min<uint64_t>(p, kPiDecimals);
         return result = __pi__.substr(0, decimals + 2);
     }
     if (isNegative(x)) return result = x + " is NOT a positive number.";

@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "modular/word_mod.h"
 #include "number_theory/number_theory_internal.h"
 #include "number_theory/prime_kernels.h"
 
@@ -97,12 +98,12 @@ std::string &BigNumber::mr_powmod(const std::string &a, const std::string &e, co
 
 uint64_t BigNumber::powmod_u64(uint64_t a, uint64_t e, uint64_t m) {
     if (m <= 1) return 0;
-    using u128 = unsigned __int128;
+    const wordmod::Wide mod{m};
     uint64_t r = 1, x = a % m;
     for (; e; e >>= 1) {
-        if (e & 1) r = uint64_t(u128(r) * x % m);
+        if (e & 1) r = mod.mul(r, x);
         uint64_t y = x;
-        x = uint64_t(u128(y) * y % m);
+        x = mod.mul(y, y);
         if (x == 1 && y != 1 && y != m - 1) return m;
     }
     return r;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "modular/residues.h"
+#include "modular/word_mod.h"
 #include "number_theory/long_modulus.h"
 #include "number_theory/word_factor.h"
 
@@ -101,9 +103,7 @@ uint32_t modSmall(const nat::Nat &a, uint32_t d) {
         modSmallMany(a, &d, 1, &r);
         return r;
     }
-    u64 r = 0;
-    for (size_t i = a.size(); i-- > 0;) r = (r * nat::BASE + a[i]) % d;
-    return uint32_t(r);
+    return uint32_t(wordmod::residue(a, d));
 }
 
 nat::Nat natMod(const nat::Nat &a, const nat::Nat &n) {
@@ -111,12 +111,6 @@ nat::Nat natMod(const nat::Nat &a, const nat::Nat &n) {
     nat::Nat q, r;
     nat::divmod(a, n, q, r);
     return r;
-}
-
-u64 inverseModWord(u64 p) {
-    u64 inverse = p;  // Newton's iteration: each step doubles the correct low bits (3 at first)
-    for (int i = 0; i < 5; i++) inverse *= 2 - p * inverse;
-    return inverse;
 }
 
 size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size_t count) {
@@ -149,7 +143,7 @@ namespace {
 const std::vector<u64> &primeInverses() {
     static const std::vector<u64> table = [] {
         std::vector<u64> t;
-        for (uint32_t p : smallPrimes()) t.push_back(p == 2 ? 0 : inverseModWord(p));
+        for (uint32_t p : smallPrimes()) t.push_back(p == 2 ? 0 : wordmod::inverseTwoPower<uint64_t>(p));
         return t;
     }();
     return table;
@@ -421,15 +415,5 @@ nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) 
 }
 
 nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) { return powmodFrom(a, e, n, false); }
-
-u64 powmodWord(u64 a, u64 e, u64 m) {
-    using u128 = unsigned __int128;
-    u64 r = 1 % m, x = a % m;
-    for (; e; e >>= 1) {
-        if (e & 1) r = u64(u128(r) * x % m);
-        x = u64(u128(x) * x % m);
-    }
-    return r;
-}
 
 }  // namespace ntheory

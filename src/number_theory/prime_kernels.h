@@ -39,8 +39,6 @@ uint32_t smallFactor(const nat::Nat &n, uint32_t bound);
 // Numbers of up to this many limbs are tried for small factors on binary words: their
 // conversion (quadratic) costs less than the remainders of the limbs by every prime.
 constexpr size_t kWordTrialLimbs = 1024;
-// p^-1 mod 2^64 for an odd p.
-u64 inverseModWord(u64 p);
 // The index of the first of the odd primes p[0..count) (below 2^32, with inverse[j] =
 // p[j]^-1 mod 2^64) that divides the number of words w, or count.
 size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size_t count);
@@ -50,7 +48,6 @@ size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size
 nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n);
 // a^e mod n, n > 0, without the witness: what the Fermat test compares with 1.
 nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n);
-u64 powmodWord(u64 a, u64 e, u64 m);  // the same on machine words, m > 0
 
 // Jacobi symbol (a/m) for an odd m > 0.
 int jacobi(u64 a, u64 m);

@@ -8,10 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "modular/word_mod.h"
 #include "number_theory/prime_kernels.h"
 #include "stop_request.h"
 
@@ -40,15 +40,7 @@ constexpr double kAPrimeSize = 2000;
 constexpr uint64_t kLargePrimeFactor = 64;
 
 // The moduli here are factor-base primes (below 2^16) and the factors are reduced, so
-// products fit 32 bits (a 32-bit division is the cheaper one).
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) { return uint32_t(a) * uint32_t(b) % uint32_t(m); }
-
-uint64_t powMod(uint64_t a, uint64_t e, uint64_t m) {
-    uint64_t r = 1 % m;
-    for (a %= m; e; e >>= 1, a = mulMod(a, a, m))
-        if (e & 1) r = mulMod(r, a, m);
-    return r;
-}
+// products fit 32 bits (a 32-bit division is the cheaper one): wordmod::Short.
 
 // v mod p by three 64-bit remainders (a 128-bit remainder is a slow library call).
 uint32_t mod128(u128 v, uint32_t p) {
@@ -63,36 +55,29 @@ uint32_t modSigned(i128 v, uint32_t p) {
     return v < 0 && r ? p - r : r;
 }
 
-// a^-1 mod p by the extended Euclidean algorithm; a is prime to p.
-uint32_t invMod(uint64_t a, uint32_t p) {
-    int64_t r0 = int64_t(p), r1 = int64_t(a % p), t0 = 0, t1 = 1;
-    while (r1 != 0) {
-        int64_t q = r0 / r1;
-        std::tie(r0, r1) = std::pair(r1, r0 - q * r1);
-        std::tie(t0, t1) = std::pair(t1, t0 - q * t1);
-    }
-    return uint32_t(t0 < 0 ? t0 + int64_t(p) : t0);
-}
+// a^-1 mod p; a is prime to p.
+uint32_t invMod(uint64_t a, uint32_t p) { return uint32_t(wordmod::inverse(a, p)); }
 
 // A square root of the quadratic residue a modulo the odd prime p (Tonelli-Shanks).
 uint32_t sqrtMod(uint64_t a, uint32_t p) {
+    const wordmod::Short mod{p};
     a %= p;
     if (a == 0) return 0;
-    if (p % 4 == 3) return uint32_t(powMod(a, (p + 1) / 4, p));
+    if (p % 4 == 3) return uint32_t(wordmod::pow(mod, a, (p + 1) / 4));
     uint64_t q = p - 1, s = 0;
     while (q % 2 == 0) q /= 2, s++;
     uint64_t z = 2;
-    while (powMod(z, (p - 1) / 2, p) != p - 1) z++;
-    uint64_t m = s, c = powMod(z, q, p), t = powMod(a, q, p), r = powMod(a, (q + 1) / 2, p);
+    while (wordmod::pow(mod, z, (p - 1) / 2) != p - 1) z++;
+    uint64_t m = s, c = wordmod::pow(mod, z, q), t = wordmod::pow(mod, a, q), r = wordmod::pow(mod, a, (q + 1) / 2);
     while (t != 1) {
         uint64_t i = 0, tt = t;
-        while (tt != 1) tt = mulMod(tt, tt, p), i++;
+        while (tt != 1) tt = mod.mul(tt, tt), i++;
         uint64_t b = c;
-        for (uint64_t j = 0; j + i + 1 < m; j++) b = mulMod(b, b, p);
+        for (uint64_t j = 0; j + i + 1 < m; j++) b = mod.mul(b, b);
         m = i;
-        c = mulMod(b, b, p);
-        t = mulMod(t, c, p);
-        r = mulMod(r, b, p);
+        c = mod.mul(b, b);
+        t = mod.mul(t, c);
+        r = mod.mul(r, b);
     }
     return uint32_t(r);
 }
@@ -500,9 +485,7 @@ nat::Nat siqs(const nat::Nat &n) {
         s.reciprocal.push_back(uint32_t((uint64_t(1) << 32) / p));
         s.prime16.push_back(uint16_t(p));
         s.reciprocal16.push_back(uint16_t(65536 / p));
-        u128 inverse = p;  // Newton's iteration for p^-1 mod 2^128 (odd p; 2 is never used)
-        for (int i = 0; i < 6; i++) inverse *= 2 - p * inverse;
-        s.inverse.push_back(inverse);
+        s.inverse.push_back(wordmod::inverseTwoPower<u128>(p));  // odd p: 2 is never used
         s.limit.push_back(~u128(0) / p);
     }
     s.meets.assign((fb + 3) / 4 * 4, 0);
@@ -580,7 +563,7 @@ nat::Nat siqs(const nat::Nat &n) {
         for (uint32_t i : aIdx) {
             uint32_t q = s.prime[i];
             u128 rest = A / q;
-            uint64_t g = mulMod(s.root[i], invMod(mod128(rest, q), q), q);
+            uint64_t g = wordmod::Short{q}.mul(s.root[i], invMod(mod128(rest, q), q));
             if (g > q / 2) g = q - g;
             Bl.push_back(rest * g);
         }
@@ -596,11 +579,12 @@ nat::Nat siqs(const nat::Nat &n) {
         for (size_t i = 1; i < fb; i++) {
             uint32_t p = s.prime[i];
             if (inA[i]) continue;
+            const wordmod::Short mod{p};
             ainv[i] = invMod(mod128(A, p), p);
-            for (size_t l = 0; l + 1 < count; l++) step[l][i] = uint32_t(mulMod(2 * mod128(Bl[l], p) % p, ainv[i], p));
+            for (size_t l = 0; l + 1 < count; l++) step[l][i] = uint32_t(mod.mul(2 * mod128(Bl[l], p) % p, ainv[i]));
             uint64_t bm = modSigned(B, p), shift = s.halfWidth % p;
-            r1[i] = uint16_t((mulMod(ainv[i], (s.root[i] + p - bm) % p, p) + shift) % p);
-            r2[i] = uint16_t((mulMod(ainv[i], (2 * uint64_t(p) - s.root[i] - bm) % p, p) + shift) % p);
+            r1[i] = uint16_t((mod.mul(ainv[i], (s.root[i] + p - bm) % p) + shift) % p);
+            r2[i] = uint16_t((mod.mul(ainv[i], (2 * uint64_t(p) - s.root[i] - bm) % p) + shift) % p);
         }
         std::vector<bool> minus(count, false);
         for (uint32_t index = 0; index < (1u << (count - 1)) && s.relations.size() < wanted; index++) {

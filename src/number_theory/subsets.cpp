@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "modular/word_mod.h"
 #include "number_routines.h"
 #include "number_theory/number_theory_internal.h"
 #include "number_theory/prime_sieve.h"
@@ -86,7 +87,7 @@ int list_pseudoprimes(int64_t n, std::ostream &out, int64_t limit) {
     uint64_t next = 4;
     auto tryComposites = [&](uint64_t below) {
         for (uint64_t c = next | 1; c < below; c += 2)
-            if (ntheory::powmodWord(2, c - 1, c) == 1) {
+            if (wordmod::powmod(2, c - 1, c) == 1) {
                 out << c << "\n";
                 count++;
             }

@@ -26,9 +26,7 @@ const std::vector<TrialPrime> &trialPrimes() {
         for (uint32_t p : smallPrimes()) {
             if (p >= kTrialBound) break;
             if (p == 2) continue;
-            uint64_t inv = p;
-            for (int i = 0; i < 6; i++) inv *= 2 - p * inv;
-            t.push_back({p, inv, UINT64_MAX / p});
+            t.push_back({p, wordmod::inverseTwoPower<uint64_t>(p), UINT64_MAX / p});
         }
         return t;
     }();
@@ -162,46 +160,7 @@ void split(uint64_t n, std::vector<uint64_t> &out, SmallRandom &rng) {
     split(n / d, out, rng);
 }
 
-// a^e mod m for an even m, by 128-bit products.
-uint64_t powEven(uint64_t a, uint64_t e, uint64_t m) {
-    using u128 = unsigned __int128;
-    uint64_t r = 1 % m;
-    for (a %= m; e; e >>= 1) {
-        if (e & 1) r = uint64_t(u128(r) * a % m);
-        a = uint64_t(u128(a) * a % m);
-    }
-    return r;
-}
-
 }  // namespace
-
-WordModulus::WordModulus(uint64_t odd) : n(odd) {
-    // -n^-1 mod 2^64 by Newton's iteration: each step doubles the correct low bits.
-    uint64_t inv = n;
-    for (int i = 0; i < 6; i++) inv *= 2 - n * inv;
-    ninv = ~inv + 1;
-    r1 = (0 - n) % n;  // 2^64 mod n
-    r2 = uint64_t((unsigned __int128)r1 * r1 % n);
-}
-
-void WordModulus::powMany(const uint64_t *base, uint64_t *out, size_t count, uint64_t e) const {
-    for (size_t i = 0; i < count; i++) out[i] = base[i];
-    for (int bit = 62 - __builtin_clzll(e); bit >= 0; bit--) {
-        for (size_t i = 0; i < count; i++) out[i] = mul(out[i], out[i]);
-        if (e >> bit & 1)
-            for (size_t i = 0; i < count; i++) out[i] = mul(out[i], base[i]);
-    }
-}
-
-uint64_t WordModulus::pow(uint64_t base, uint64_t e) const {
-    if (e == 0) return r1;
-    uint64_t r = base;
-    for (int bit = 62 - __builtin_clzll(e); bit >= 0; bit--) {
-        r = mul(r, r);
-        if (e >> bit & 1) r = mul(r, base);
-    }
-    return r;
-}
 
 bool isPrimeWord(uint64_t n) {
     if (n < 2) return false;
@@ -252,7 +211,7 @@ uint64_t wordOrder(uint64_t a, uint64_t m) {
     bool odd = m % 2 == 1;
     WordModulus mod(odd ? m : 3);
     uint64_t base = odd ? mod.from(a) : a % m, one = odd ? mod.one() : 1 % m;
-    auto power = [&](uint64_t x, uint64_t e) { return odd ? mod.pow(x, e) : powEven(x, e, m); };
+    auto power = [&](uint64_t x, uint64_t e) { return odd ? mod.pow(x, e) : wordmod::pow(wordmod::Wide{m}, x % m, e); };
     std::vector<uint64_t> factors = wordPrimeFactors(phi);
     uint64_t order = 1;
     for (size_t i = 0; i < factors.size();) {

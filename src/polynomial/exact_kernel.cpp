@@ -31,45 +31,17 @@ bool isZero(const Int &x) { return x.magnitude.empty(); }
 bool isOne(const Nat &n) { return n.size() == 1 && n[0] == 1; }
 bool isUnit(const Int &x) { return isOne(x.magnitude); }
 
-Int makeInt(Nat magnitude, bool negative) {
-    Int r;
-    r.negative = negative && !magnitude.empty();
-    r.magnitude = std::move(magnitude);
-    return r;
-}
-
-Int negatedInt(Int x) {
-    x.negative = !x.negative && !x.magnitude.empty();
-    return x;
-}
-
-}  // namespace
-
-Int mul(const Int &a, const Int &b) { return makeInt(nat::mul(a.magnitude, b.magnitude), a.negative != b.negative); }
-
-Int add(const Int &a, const Int &b) {
-    if (a.negative == b.negative) return makeInt(nat::add(a.magnitude, b.magnitude), a.negative);
-    int c = nat::compare(a.magnitude, b.magnitude);
-    if (c == 0) return Int{};
-    return c > 0 ? makeInt(nat::sub(a.magnitude, b.magnitude), a.negative)
-                 : makeInt(nat::sub(b.magnitude, a.magnitude), b.negative);
-}
-
-std::string intText(const Int &x) {
-    if (isZero(x)) return "0";
-    return (x.negative ? "-" : "") + nat::to_decimal(x.magnitude);
-}
-
-namespace {
+using nat::make_int;
+using nat::negated;
 
 // a / d where d divides a.
 Int divideExactly(const Int &a, const Int &d) {
     Nat q, r;
     nat::divmod(a.magnitude, d.magnitude, q, r);
-    return makeInt(std::move(q), a.negative != d.negative);
+    return make_int(std::move(q), a.negative != d.negative);
 }
 
-Int powerOf(const Int &b, uint64_t e) { return makeInt(nat::pow(b.magnitude, e), b.negative && (e & 1)); }
+Int powerOf(const Int &b, uint64_t e) { return make_int(nat::pow(b.magnitude, e), b.negative && (e & 1)); }
 
 // ---- texts ----
 
@@ -103,13 +75,13 @@ Nat gcdWithShort(const Nat &a, const Nat &b) {
 
 // num/den (den positive) in lowest terms, as the fraction arithmetic writes it.
 std::string fractionText(const Int &num, const Nat &den) {
-    if (isZero(num) || isOne(den)) return intText(num);
+    if (isZero(num) || isOne(den)) return nat::to_decimal(num);
     Nat g = gcdWithShort(num.magnitude, den);
-    if (isOne(g)) return intText(num) + "|" + nat::to_decimal(den);
+    if (isOne(g)) return nat::to_decimal(num) + "|" + nat::to_decimal(den);
     Nat n, d, r;
     nat::divmod(num.magnitude, g, n, r);
     nat::divmod(den, g, d, r);
-    std::string t = intText(makeInt(std::move(n), num.negative));
+    std::string t = nat::to_decimal(make_int(std::move(n), num.negative));
     return isOne(d) ? t : t + "|" + nat::to_decimal(d);
 }
 
@@ -169,7 +141,7 @@ Int pack(const std::vector<Term> &terms, int64_t low, size_t width, size_t slots
     }
     nat::normalize(positive);
     nat::normalize(negative);
-    return add(makeInt(std::move(positive), false), makeInt(std::move(negative), true));
+    return add(make_int(std::move(positive), false), make_int(std::move(negative), true));
 }
 
 // The inverse of pack for a product: each slot is a digit of base BASE^width taken in
@@ -200,7 +172,7 @@ void unpack(const Int &packed, int64_t low, size_t width, size_t slots, std::vec
         carry = negative;
         nat::normalize(digit);
         if (digit.empty()) continue;
-        ascending.push_back({low + int64_t(i), makeInt(std::move(digit), negative != packed.negative)});
+        ascending.push_back({low + int64_t(i), make_int(std::move(digit), negative != packed.negative)});
     }
     out.assign(std::make_move_iterator(ascending.rbegin()), std::make_move_iterator(ascending.rend()));
 }
@@ -335,11 +307,11 @@ bool cancelLeading(std::vector<Term> &r, const Int &lc, const Int &t, int64_t sh
     size_t i = 0, j = 0;
     auto scaledR = [&](const Int &v) {
         if (scaled && !budget.spend(lc.magnitude, v.magnitude)) return Int{};
-        return scaled ? mul(lc, v) : lc.negative ? negatedInt(v) : v;
+        return scaled ? mul(lc, v) : lc.negative ? negated(v) : v;
     };
     auto productB = [&](const Int &v) {
         budget.spend(t.magnitude, v.magnitude);
-        return negatedInt(mul(t, v));
+        return negated(mul(t, v));
     };
     while (i < r.size() || j < b.size()) {
         int64_t er = i < r.size() ? r[i].exponent : INT64_MIN;
@@ -382,7 +354,7 @@ void scaleBy(Scaled &s, const Int &a, const Nat &b, Budget &budget) {
     Nat g1 = gcdWithShort(s.num.magnitude, b), g2 = gcdWithShort(a.magnitude, s.den);
     Nat a1 = quotientOf(a.magnitude, g2), b1 = quotientOf(b, g1);
     Nat g3 = nat::gcd(a1, b1);
-    s.num = makeInt(nat::mul(quotientOf(s.num.magnitude, g1), quotientOf(a1, g3)), s.num.negative != a.negative);
+    s.num = make_int(nat::mul(quotientOf(s.num.magnitude, g1), quotientOf(a1, g3)), s.num.negative != a.negative);
     s.den = nat::mul(quotientOf(s.den, g2), quotientOf(b1, g3));
 }
 
@@ -396,9 +368,9 @@ poly *scaledToList(const Scaled &s, Budget &budget) {
     for (const Term &t : s.p) {
         engineStopPoint();
         Nat g = isOne(s.den) ? s.den : gcdWithShort(t.value.magnitude, s.den);
-        Int num = mul(s.num, makeInt(quotientOf(t.value.magnitude, g), t.value.negative));
+        Int num = mul(s.num, make_int(quotientOf(t.value.magnitude, g), t.value.negative));
         Nat den = quotientOf(s.den, g);
-        std::string text = intText(num);
+        std::string text = nat::to_decimal(num);
         if (!isOne(den)) text += "|" + nat::to_decimal(den);
         append_term(handle, last, new_term(text, t.exponent), false);
     }
@@ -409,8 +381,8 @@ poly *scaledToList(const Scaled &s, Budget &budget) {
 // with g and h carried from step to step; the scalars keep each one equal to the
 // Euclidean remainder over the rationals.
 struct Subresultant {
-    Int g = makeInt(Nat{1}, false);
-    Int h = makeInt(Nat{1}, false);
+    Int g = make_int(Nat{1}, false);
+    Int h = make_int(Nat{1}, false);
 };
 
 Status remainder(const Scaled &a, const Scaled &b, Subresultant &st, Scaled &r, Budget &budget) {
@@ -450,7 +422,7 @@ Status remainder(const Scaled &a, const Scaled &b, Subresultant &st, Scaled &r, 
     Int beta = delta == 0 ? st.g : mul(st.g, powerOf(st.h, delta));
     for (Term &t : rest) {
         if (isUnit(beta)) {
-            if (beta.negative) t.value = negatedInt(std::move(t.value));
+            if (beta.negative) t.value = negated(std::move(t.value));
             continue;
         }
         if (!budget.spend(beta.magnitude, t.value.magnitude)) return Status::tooBig;
@@ -460,7 +432,7 @@ Status remainder(const Scaled &a, const Scaled &b, Subresultant &st, Scaled &r, 
     r.p.swap(rest);
     r.num = a.num;
     r.den = a.den;
-    if (lcPower.negative) beta = negatedInt(beta);
+    if (lcPower.negative) beta = negated(beta);
     scaleBy(r, beta, lcPower.magnitude, budget);
     if (budget.left < 0) return Status::tooBig;
     st.g = lc;
@@ -499,7 +471,7 @@ std::optional<Status> gcdByImages(const Scaled &x, const Scaled &y, poly *&resul
     SubresultantSequence sequence;
     if (subresultantSequence(x.p, y.p, sequence) != Status::ok) return std::nullopt;
     const size_t last = sequence.degrees.size() - 1;
-    Int g = makeInt(Nat{1}, false), h = makeInt(Nat{1}, false);
+    Int g = make_int(Nat{1}, false), h = make_int(Nat{1}, false);
     std::vector<Nat> above, below;
     bool negative = false;
     double limbsAbove = 0, limbsBelow = 0;
@@ -534,7 +506,7 @@ std::optional<Status> gcdByImages(const Scaled &x, const Scaled &y, poly *&resul
         num = quotientOf(num, common);
         factor = quotientOf(factor, common);
     }
-    Scaled r{std::move(sequence.last), makeInt(std::move(num), negative != start.num.negative),
+    Scaled r{std::move(sequence.last), make_int(std::move(num), negative != start.num.negative),
              productOf(below, 0, below.size())};
     Budget budget;
     result = scaledToList(r, budget);
@@ -556,7 +528,7 @@ bool fromList(const poly *list, QPoly &out) {
         const bool negative = c[0] == '-';
         size_t start = negative ? 1 : 0, bar = c.find('|');
         size_t end = bar == std::string::npos ? c.size() : bar;
-        out.terms.push_back({t->exponent, makeInt(nat::from_decimal(std::string_view(c).substr(start, end - start)),
+        out.terms.push_back({t->exponent, make_int(nat::from_decimal(std::string_view(c).substr(start, end - start)),
                                                   negative)});
         denominators.push_back(bar == std::string::npos ? Nat{1} : nat::from_decimal(std::string_view(c).substr(bar + 1)));
     }
@@ -631,7 +603,7 @@ Status multiply(const QPoly &a, const QPoly &b, QPoly &product) {
     r.denominator = nat::mul(a.denominator, b.denominator);
     if (slots <= 4 * ta * tb + 64 && slots * double(width) <= double(kMaxKroneckerLimbs)) {
         Int pa = pack(a.terms, a.terms.back().exponent, width, span(a.terms) + 1);
-        Int packed = &a == &b ? makeInt(nat::sqr(pa.magnitude), false)
+        Int packed = &a == &b ? make_int(nat::sqr(pa.magnitude), false)
                               : mul(pa, pack(b.terms, b.terms.back().exponent, width, span(b.terms) + 1));
         unpack(packed, low, width, size_t(slots), r.terms);
     } else if (ta * tb <= kMaxSparsePairs) {
@@ -681,13 +653,13 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
         return Status::ok;
     }
     const Int &lc = b.terms.front().value;
-    const Int db = makeInt(b.denominator, false);
+    const Int db = make_int(b.denominator, false);
     poly *q = nullptr, *last = nullptr;
     TermList owned;
     Budget budget;
     auto quotientTerm = [&](const Int &t, const Nat &lcPower, bool negative, int64_t exponent) {
         Int num = mul(t, db);
-        if (negative) num = negatedInt(num);
+        if (negative) num = negated(num);
         Nat den = nat::mul(lcPower, a.denominator);
         budget.spend(num.magnitude, den);
         append_term(q, last, new_term(fractionText(num, den), exponent), false);
@@ -722,7 +694,7 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
     poly *r = nullptr, *rLast = nullptr;
     TermsFreedOnUnwind unfinished(r);
     for (const Term &t : rest)
-        append_term(r, rLast, new_term(fractionText(negativePower ? negatedInt(t.value) : t.value, den), t.exponent), false);
+        append_term(r, rLast, new_term(fractionText(negativePower ? negated(t.value) : t.value, den), t.exponent), false);
     quotient = owned.release();
     remainder = r ? r : new_term("0", 0);
     return Status::ok;
@@ -730,8 +702,8 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
 
 Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
     result = nullptr;
-    Scaled x{a.terms, makeInt(Nat{1}, false), a.denominator};
-    Scaled y{b.terms, makeInt(Nat{1}, false), b.denominator};
+    Scaled x{a.terms, make_int(Nat{1}, false), a.denominator};
+    Scaled y{b.terms, make_int(Nat{1}, false), b.denominator};
     // The first division of a polynomial by one of higher degree leaves it as it is: the
     // two change places.
     if (x.p.front().exponent < y.p.front().exponent) std::swap(x, y);

@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "nat/nat.h"
+#include "nat/nat_int.h"
 #include "polyn_terms.h"
 
 namespace polyn::exact {
 
-struct Int {
-    nat::Nat magnitude;
-    bool negative = false;  // never set for zero
-};
+using Int = nat::Int;
 
 struct Term {
     int64_t exponent = 0;
@@ -35,11 +33,6 @@ struct QPoly {
 };
 
 enum class Status { ok, tooBig, exponentRange };
-
-Int mul(const Int &a, const Int &b);
-Int add(const Int &a, const Int &b);
-// "0", or the digits with "-" in front of a negative value.
-std::string intText(const Int &x);
 
 // Reads a backward list in strictly descending exponent order whose coefficients are all
 // non-zero plain numbers; false for any other list (the text road takes those).

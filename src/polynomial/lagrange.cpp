@@ -14,7 +14,8 @@ constexpr size_t kMaxPoints = 60;
 
 std::string evaluated(const std::string &text, int32_t flags) {
     std::string value;
-    bignumber_global.EvalInfixExprNoOutput(text, value, flags);
+    // the interpolating polynomial is one in the main variable, whatever names are declared
+    bignumber_global.EvalInfixExprNoOutput(text, value, flags, BigNumber::PolynRoad::MainVariable);
     return value;
 }
 

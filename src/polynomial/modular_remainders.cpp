@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "modular/residues.h"
+#include "modular/word_mod.h"
 #include "stop_request.h"
 
 namespace polyn::exact {
@@ -33,25 +35,6 @@ constexpr double kMaxDenseDegree = 100000;
 // Bits added to the bound against the rounding of its logarithms.
 constexpr double kBoundMarginBits = 16;
 
-u64 mulMod(u64 a, u64 b, u64 p) { return a * b % p; }
-
-u64 powMod(u64 b, u64 e, u64 p) {
-    u64 r = 1;
-    for (b %= p; e; e >>= 1) {
-        if (e & 1) r = mulMod(r, b, p);
-        b = mulMod(b, b, p);
-    }
-    return r;
-}
-
-u64 inverseMod(u64 a, u64 p) { return powMod(a, p - 2, p); }
-
-u64 residue(const Int &x, u64 p) {
-    u64 r = 0;
-    for (size_t k = x.magnitude.size(); k-- > 0;) r = (r * nat::BASE + x.magnitude[k]) % p;
-    return x.negative && r ? p - r : r;
-}
-
 double log2Of(const nat::Nat &n) {
     if (n.empty()) return 0;
     const size_t s = n.size();
@@ -70,7 +53,7 @@ double log2Norm(const std::vector<Term> &p) {
 
 Dense imageOf(const std::vector<Term> &p, u64 prime) {
     Dense d(size_t(p.front().exponent) + 1, 0);
-    for (const Term &t : p) d[size_t(t.exponent)] = residue(t.value, prime);
+    for (const Term &t : p) d[size_t(t.exponent)] = wordmod::residue(t.value, prime);
     return d;
 }
 
@@ -80,13 +63,14 @@ void trim(Dense &d) {
 
 // p becomes its remainder by q over the integers modulo `prime`.
 void reduceBy(Dense &p, const Dense &q, u64 prime) {
+    const wordmod::Half mod{prime};  // the primes are below 2^32: products fit one word
     const size_t dq = q.size() - 1;
-    const u64 inverse = inverseMod(q.back(), prime);
+    const u64 inverse = wordmod::inverse(q.back(), prime);
     for (size_t top = p.size(); top-- > dq;) {
         if (p[top] == 0) continue;
-        const u64 f = mulMod(p[top], inverse, prime);
+        const u64 f = mod.mul(p[top], inverse);
         const size_t shift = top - dq;
-        for (size_t j = 0; j <= dq; j++) p[shift + j] = (p[shift + j] + prime - mulMod(f, q[j], prime)) % prime;
+        for (size_t j = 0; j <= dq; j++) p[shift + j] = (p[shift + j] + prime - mod.mul(f, q[j])) % prime;
     }
     p.resize(std::min(p.size(), dq));
     trim(p);
@@ -103,6 +87,7 @@ Image imageSequence(const std::vector<Term> &a, const std::vector<Term> &b, u64 
     Dense p = imageOf(a, prime), q = imageOf(b, prime);
     im.degrees = {int64_t(p.size()) - 1, int64_t(q.size()) - 1};
     im.leading = {p.back(), q.back()};
+    const wordmod::Half mod{prime};
     u64 g = 1, h = 1;
     while (q.size() > 1) {  // a constant divisor leaves no remainder
         const u64 delta = p.size() - q.size();
@@ -110,64 +95,19 @@ Image imageSequence(const std::vector<Term> &a, const std::vector<Term> &b, u64 
         reduceBy(r, q, prime);
         if (r.empty()) break;
         // prem = lc(q)^(delta+1) * rem, then divided by g h^delta
-        const u64 f = mulMod(powMod(q.back(), delta + 1, prime),
-                             inverseMod(mulMod(g, powMod(h, delta, prime), prime), prime), prime);
-        for (u64 &c : r) c = mulMod(c, f, prime);
+        const u64 f = mod.mul(wordmod::pow(mod, q.back(), delta + 1),
+                              wordmod::inverse(mod.mul(g, wordmod::pow(mod, h, delta)), prime));
+        for (u64 &c : r) c = mod.mul(c, f);
         im.degrees.push_back(int64_t(r.size()) - 1);
         im.leading.push_back(r.back());
         g = q.back();
-        if (delta > 0) h = mulMod(powMod(g, delta, prime), inverseMod(powMod(h, delta - 1, prime), prime), prime);
+        if (delta > 0) h = mod.mul(wordmod::pow(mod, g, delta), wordmod::inverse(wordmod::pow(mod, h, delta - 1), prime));
         p.swap(q);
         q.swap(r);
     }
     im.last = std::move(q);
     return im;
 }
-
-// Garner's mixed-radix reconstruction of the integers in (-M/2, M/2], M the product of the
-// primes, from their residues.
-class Reconstruction {
-  public:
-    explicit Reconstruction(const std::vector<u64> &primes) : primes(primes), inverses(primes.size()) {
-        for (size_t j = 1; j < primes.size(); j++) {
-            u64 product = 1;
-            for (size_t i = 0; i < j; i++) product = mulMod(product, primes[i], primes[j]);
-            inverses[j] = inverseMod(product, primes[j]);
-        }
-        modulus = nat::Nat{1};
-        for (u64 p : primes) nat::mul_small(modulus, nat::Limb(p));
-    }
-
-    Int value(const std::vector<u64> &residues) const {
-        const size_t m = primes.size();
-        std::vector<u64> digit(m);
-        for (size_t j = 0; j < m; j++) {
-            const u64 pj = primes[j];
-            u64 partial = 0;  // the digits so far, as a number modulo pj
-            for (size_t i = j; i-- > 0;) partial = (partial * primes[i] + digit[i]) % pj;
-            digit[j] = mulMod((residues[j] + pj - partial) % pj, j ? inverses[j] : 1, pj);
-        }
-        nat::Nat x;
-        for (size_t i = m; i-- > 0;) {
-            nat::mul_small(x, nat::Limb(primes[i]));
-            nat::add_small(x, nat::Limb(digit[i]));
-        }
-        nat::normalize(x);
-        Int r;
-        if (nat::compare(nat::add(x, x), modulus) > 0) {
-            r.magnitude = nat::sub(modulus, x);
-            r.negative = true;
-        } else {
-            r.magnitude = std::move(x);
-        }
-        return r;
-    }
-
-  private:
-    const std::vector<u64> &primes;
-    std::vector<u64> inverses;  // of the product of the primes before, modulo each prime
-    nat::Nat modulus;
-};
 
 }  // namespace
 
@@ -193,7 +133,7 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
         engineStopPoint();
         do candidate--;
         while (!BigNumber::is_prime_64(candidate));
-        if (residue(a.front().value, candidate) == 0 || residue(b.front().value, candidate) == 0) continue;
+        if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0) continue;
         Image im = imageSequence(a, b, candidate);
         if (!images.empty() && im.degrees < best.degrees) continue;  // a leading coefficient vanished here
         if (images.empty() || best.degrees < im.degrees) {           // those before were the unlucky ones
@@ -207,11 +147,11 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
         images.push_back(std::move(im));
     }
 
-    const Reconstruction crt(primes);
-    std::vector<u64> residues(primes.size());
+    const wordmod::MixedRadix crt(primes);
+    std::vector<u64> residues(primes.size()), digits;
     auto valueAt = [&](auto &&pick) {
         for (size_t k = 0; k < primes.size(); k++) residues[k] = pick(images[k]);
-        return crt.value(residues);
+        return crt.value(residues.data(), digits);
     };
     out.degrees = best.degrees;
     out.leading = {a.front().value, b.front().value};

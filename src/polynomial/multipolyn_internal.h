@@ -39,7 +39,7 @@ struct NumberText {
     bool plus = false;  // a small value written with a leading '+'
     int64_t value = 0;
     bool big = false;  // an integer of more than 18 digits, written as the arithmetic writes it
-    polyn::exact::Int integer;
+    nat::Int integer;
     std::string text;  // when neither small nor big
 
     static NumberText of(const std::string &text);

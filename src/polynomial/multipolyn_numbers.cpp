@@ -37,15 +37,15 @@ constexpr uint64_t kLargestSmall = 999999999999999999ULL;  // 18 digits
 // An integer as the arithmetic writes it: digits, after '-' when negative, without '+'.
 bool isPlainInteger(const NumberText &n) { return n.big || (n.small && !n.plus); }
 
-polyn::exact::Int limbsOf(const NumberText &n) {
+nat::Int limbsOf(const NumberText &n) {
     if (n.big) return n.integer;
-    polyn::exact::Int r;
+    nat::Int r;
     r.magnitude = nat::from_u64(n.value < 0 ? 0 - uint64_t(n.value) : uint64_t(n.value));
     r.negative = n.value < 0;
     return r;
 }
 
-NumberText integerNumber(polyn::exact::Int x) {
+NumberText integerNumber(nat::Int x) {
     uint64_t magnitude = 0;
     if (nat::to_u64(x.magnitude, magnitude) && magnitude <= kLargestSmall)
         return smallNumber(x.negative ? -int64_t(magnitude) : int64_t(magnitude));
@@ -124,7 +124,7 @@ NumberText product(const NumberText &a, const NumberText &b) {
     if (isOneFactor(b)) return a;
     int64_t p = 0;
     if (a.small && b.small && !__builtin_mul_overflow(a.value, b.value, &p)) return smallNumber(p);
-    if (isPlainInteger(a) && isPlainInteger(b)) return integerNumber(polyn::exact::mul(limbsOf(a), limbsOf(b)));
+    if (isPlainInteger(a) && isPlainInteger(b)) return integerNumber(nat::mul(limbsOf(a), limbsOf(b)));
     return NumberText::of(bignumber_global.fr_multiplication(a.written(), b.written()));
 }
 
@@ -134,7 +134,7 @@ NumberText sum(const NumberText &a, const NumberText &b) {
     if (isZero(b)) return a;
     int64_t s = 0;
     if (a.small && b.small && !__builtin_add_overflow(a.value, b.value, &s)) return smallNumber(s);
-    if (isPlainInteger(a) && isPlainInteger(b)) return integerNumber(polyn::exact::add(limbsOf(a), limbsOf(b)));
+    if (isPlainInteger(a) && isPlainInteger(b)) return integerNumber(nat::add(limbsOf(a), limbsOf(b)));
     return NumberText::of(bignumber_global.fr_addition(a.written(), b.written()));
 }
 

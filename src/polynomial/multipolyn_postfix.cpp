@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "expr/postfix_fields.h"
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "stop_request.h"
 #include "tools.h"
 
 namespace {
 
 bool isOperatorToken(const std::string &g) { return g.size() == 1 && std::strchr("+-*/%@^!<>[]~", g[0]); }
 
-std::vector<std::string> tokensOf(const std::string &postfix) {
-    std::vector<char> buffer(postfix.begin(), postfix.end());
-    buffer.push_back('\0');
-    std::vector<std::string> tokens;
-    split_tokens(buffer.data(), ",", tokens);
-    return tokens;
-}
 
 // The operand read (its "power=" lines written) and, for an operator that computes,
 // normalised; a text the reader refuses gives its message list.
@@ -34,16 +29,49 @@ MultiPolyn operand(const std::string &text, bool normalise, std::ostream &diagno
     return MultiPolyn(multipolyn_normalize(list.release(), 0));
 }
 
+// An operand's text with the user's names, as a message shows it.
+std::string userText(const std::string &internal) {
+    uint8_t ok = 0;
+    MultiPolyn list(multipolyn_parse(internal, ok));
+    const std::string text = multipolyn_to_string(list.get());
+    return text.empty() ? internal : text;
+}
+
+// The reciprocal of a divisor that is a number other than 0, as the text of a constant; empty
+// for any other divisor: a polynomial is divided by numbers only.
+std::string reciprocalText(const std::string &divisor) {
+    if (!isInfixValid(divisor)) return "";
+    BigNumber bn;
+    std::string value;
+    bn.EvalInfixExprNoOutput("1/(" + divisor + ")", value, 1);
+    return isMessageText(value) || !(BigNumber::isFraction(value) || BigNumber::isRealNumber(value)) ? "" : value;
+}
+
 }  // namespace
 
 poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostream &diagnostics) {
-    const std::string &op = slots[0], &right = slots[1], &left = slots[2];
+    std::string op = slots[0], right = slots[1];
+    const std::string &left = slots[2];
     diagnostics << "left: " << left << "\nright: " << right << "\n";
-    const bool computes = op == "+" || op == "-" || op == "*" || (op == "^" && isAllDigits(right));
-    MultiPolyn a = operand(left, computes, diagnostics), b = operand(right, computes, diagnostics);
+    // A quotient by a number is the product by its reciprocal; any other quotient, and the
+    // operators without a polynomial meaning, are answered with why (they were the empty
+    // polynomial, which a sum then passed over: x^2/3+y was y).
+    if (op == "/") {
+        const std::string reciprocal = reciprocalText(right);
+        if (reciprocal.empty())
+            return multipolyn_message_list("Error> A polynomial is divided by a number other than 0 only, and " +
+                                           userText(right) + " is none.");
+        op = "*";
+        right = reciprocal;
+    }
+    if (op != "+" && op != "-" && op != "*" && op != "^")
+        return multipolyn_message_list("Error> The operator " + op + " has no meaning for polynomials.");
+    if (op == "^" && !isAllDigits(right))
+        return multipolyn_message_list("Error> A polynomial is raised to a whole number only, and " +
+                                       userText(right) + " is none.");
+    MultiPolyn a = operand(left, true, diagnostics), b = operand(right, true, diagnostics);
     if (multipolyn_message(a.get())) return a.release();
     if (multipolyn_message(b.get())) return b.release();
-    if (!computes) return nullptr;
     if (op == "+") return multipolyn_add(a.release(), b.release());
     if (op == "-") return multipolyn_subtract(a.release(), b.release());
     if (op == "*") return multipolyn_multiply(a.get(), b.get());
@@ -65,7 +93,13 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         stack.pop_back();
         return top;
     };
-    for (const std::string &g : tokensOf(postfix)) {
+    // The tokens between commas, read one at a time (empty ones skipped), with a look at the
+    // stop request at each.
+    expr::PostfixFields tokens(postfix, expr::PostfixFields::Cut::NonEmptyFields);
+    std::string_view token;
+    for (uint64_t step = 1; tokens.next(token); step++) {
+        engineStopPoint();
+        const std::string g(token);
         if (!isOperatorToken(g)) {
             stack.push_back(g);
             continue;

@@ -23,7 +23,7 @@ void skipBlanks(const char *&p) {
 }
 
 // A number text as the reader keeps it: numerical expressions are evaluated on an engine of
-// its own with default settings (so "2/3" becomes a decimal), anything else stays.
+// its own with default settings, anything else stays.
 std::string readerValue(const std::string &text, int32_t flags) {
     if (multipolyn::isCanonicalInteger(text) || !isInfixValid(text)) return text;
     static BigNumber engine;
@@ -106,7 +106,10 @@ FactorText readFactor(const char *&p, char mainLetter) {
         p++;
     }
     if (!variable) f.index = kConstantIndex;
-    f.coefficient = f.coefficient.empty() ? "1" : readerValue(f.coefficient, 0);
+    // In exact fractions: "2/3" is the number 2|3, never the decimal 0.66666667. A text that
+    // begins with "/" divides the term: x_1^2/3 is 1|3 times x_1^2.
+    if (!f.coefficient.empty() && f.coefficient[0] == '/') f.coefficient.insert(0, 1, '1');
+    f.coefficient = f.coefficient.empty() ? "1" : readerValue(f.coefficient, 1);
     if (sign) f.coefficient.insert(f.coefficient.begin(), sign);
     if (*p == '^') {
         p++;

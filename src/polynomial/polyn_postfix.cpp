@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "expr/postfix_fields.h"
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "stop_request.h"
 #include "tools.h"
 
 namespace {
@@ -21,20 +23,30 @@ bool accepted(const std::string &text) {
     return ok;
 }
 
-std::vector<std::string> tokensOf(const std::string &postfix, size_t &count) {
-    std::vector<char> buffer(postfix.begin(), postfix.end());
-    buffer.push_back('\0');
-    std::vector<std::string> raw, tokens;
-    count = size_t(split_tokens(buffer.data(), ",", raw));
-    for (std::string &t : raw) {
-        if (t.size() > 1 && t.back() == '[') {
-            tokens.push_back(t.substr(0, t.size() - 1));
-            tokens.push_back("[");
-        } else {
-            tokens.push_back(std::move(t));
+// The fields between commas, read one at a time (empty ones skipped); a call's field "f[" is
+// the two tokens "f" and "[". The walk looks at the stop request at every field: a step's texts
+// may grow with the walk.
+template <class Step> void forEachToken(const std::string &postfix, Step step) {
+    expr::PostfixFields fields(postfix, expr::PostfixFields::Cut::NonEmptyFields);
+    std::string_view field;
+    for (uint64_t n = 1; fields.next(field); n++) {
+        engineStopPoint();
+        if (field.size() > 1 && field.back() == '[') {
+            if (!step(std::string(field.substr(0, field.size() - 1)))) return;
+            if (!step(std::string("["))) return;
+        } else if (!step(std::string(field))) {
+            return;
         }
     }
-    return tokens;
+}
+
+// The number of fields between commas, empty ones skipped.
+size_t fieldCount(const std::string &postfix) {
+    expr::PostfixFields fields(postfix, expr::PostfixFields::Cut::NonEmptyFields);
+    std::string_view field;
+    size_t count = 0;
+    while (fields.next(field)) count++;
+    return count;
 }
 
 // The working stack E and the record M of what stands outside brackets, whose single
@@ -72,24 +84,24 @@ std::string closeGroup(Stacks &s) {
 }  // namespace
 
 std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
-    size_t count = 0;
-    const std::vector<std::string> tokens = tokensOf(postfix, count);
+    const size_t count = fieldCount(postfix);
     Stacks s;
     int64_t depth = 0;
     std::array<std::string, 3> h;
-    for (const std::string &g : tokens) {
+    std::string message;
+    forEachToken(postfix, [&](const std::string &g) {
         if (!isOperatorToken(g)) {
             if (g == "[" && ++depth > 0) s.dropRecords(1);
             s.push(g, depth == 0);
-            continue;
+            return true;
         }
         if (g == "]") {
             depth--;
             s.push(closeGroup(s), true);
-            continue;
+            return true;
         }
         s.push(g, true);
-        if (count < 2) continue;
+        if (count < 2) return true;
         h[0] = s.pop();
         h[1] = s.pop();
         s.dropRecords(2);
@@ -106,8 +118,13 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
         if (!accepted(h[1]) || !accepted(h[2])) answer = "(" + h[2] + ")" + h[0] + "(" + h[1] + ")";
         else answer = oneVariable ? polyn_rational_op(h) : multipolyn_apply_op_text(h);
         // A message ends the walk: taken as an operand it would become coefficient text.
-        if (isMessageText(answer)) return answer;
+        if (isMessageText(answer)) {
+            message = std::move(answer);
+            return false;
+        }
         s.push(answer, true);
-    }
+        return true;
+    });
+    if (!message.empty()) return message;
     return s.M.size() == 1 ? s.M[0] : "error";
 }

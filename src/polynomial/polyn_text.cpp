@@ -2,6 +2,7 @@
 // forms, the writers and the small text services. The readers work on the zero-terminated
 // form of the text and never look past its end.
 #include <cstdint>
+#include <string_view>
 
 #include "BigNumber.h"
 #include "globals.h"
@@ -32,13 +33,14 @@ int readSign(const char *&p) {
     return sign;
 }
 
-// The coefficient: everything up to the variable, the end, a sign, '^' or ')' outside
-// brackets, or a '(' right after a letter or digit (a product the reader does not take).
-// A '(' as the first character is taken without opening a bracket.
-std::string readCoefficient(const char *&p, char var) {
+// The coefficient as typed: everything up to the variable, the end, a sign, '^' or ')'
+// outside brackets, or a '(' right after a letter or digit (a product the reader does not
+// take). A '(' as the first character is taken without opening a bracket. `atVariable`
+// tells whether the scan stopped at the variable.
+std::string readCoefficientText(const char *&p, char var, bool &atVariable) {
     std::string taken;
     int64_t depth = 0;
-    bool atVariable = false;
+    atVariable = false;
     for (char c; (c = *p) != '\0'; p++) {
         if (c == var) {
             atVariable = true;
@@ -53,7 +55,12 @@ std::string readCoefficient(const char *&p, char var) {
         }
         taken += c;
     }
-    if (taken.empty()) return atVariable ? "1" : "0";
+    return taken;
+}
+
+// A coefficient text made a value: a numerical expression evaluated in fractions and
+// reduced, any other text kept; a product left open ("2*") is closed with 1.
+std::string coefficientValue(std::string taken) {
     if (!polyn::isPlainNumber(taken) && isInfixValid(taken)) {
         std::string value;
         bignumber_global.EvalInfixExprNoOutput(taken, value, 1);
@@ -61,6 +68,13 @@ std::string readCoefficient(const char *&p, char var) {
     }
     if (taken.size() > 1 && taken.back() == '*') taken += '1';
     return taken;
+}
+
+std::string readCoefficient(const char *&p, char var) {
+    bool atVariable = false;
+    std::string taken = readCoefficientText(p, var, atVariable);
+    if (taken.empty()) return atVariable ? "1" : "0";
+    return coefficientValue(taken);
 }
 
 // A signed integer as the C library reads one (no digit after the sign: 1, nothing taken);
@@ -102,23 +116,78 @@ bool readExponentPart(const char *&p, char var, int64_t &exponent) {
     if (*p != var) return *p == '+' || *p == '-' || *p == '\0';
     p++;
     exponent = 1;
-    if (*p == '\0' || *p == '+' || *p == '-') return true;
-    if (*p != '^') return false;
+    if (*p != '^') return true;
     p++;
     return readExponentNumber(p, exponent);
+}
+
+bool endsTerm(char c) { return c == '+' || c == '-' || c == '\0'; }
+
+// One factor after "*" or "/" behind the power of the variable: a bracket with what it
+// holds, or a run of characters that is no operator, bracket or blank and not the variable.
+// Empty when there is none.
+std::string readTrailingFactor(const char *&p, char var) {
+    skipWhite(p);
+    if (*p == '(') {
+        bool closed = false;
+        const char *q = polyn::pastClosingBracket(p, closed);
+        if (!closed) return "";
+        std::string factor(p, q);
+        p = q;
+        return factor;
+    }
+    const char *start = p;
+    while (*p != '\0' && *p != var && !isWhite(*p) && std::string_view("+-*/()[],@").find(*p) == std::string_view::npos)
+        p++;
+    return std::string(start, p);
+}
+
+// The factors and divisors that follow the power of the variable: x^2*3 is 3x^2 and x^2/3
+// is 1|3x^2, as if they stood in front. The term must then end, so that nothing after a
+// power is read as a term of its own (x^2y, x^2 y). False when the term is refused: a
+// missing factor, a divisor that is 0, or anything else after the power.
+bool readTrailingFactors(const char *&p, char var, std::string &trailing) {
+    skipWhite(p);
+    while (*p == '*' || *p == '/') {
+        const char op = *p++;
+        const std::string factor = readTrailingFactor(p, var);
+        if (factor.empty()) return false;
+        if (isInfixValid(factor)) {
+            std::string value;
+            bignumber_global.EvalInfixExprNoOutput(factor, value, 1);
+            if (isMessageText(value) || (op == '/' && polyn::isZeroCoefficient(reduce_fraction(value)))) return false;
+        }
+        trailing += op + factor;
+        skipWhite(p);
+    }
+    return endsTerm(*p);
 }
 
 // One term of typed text, or null when the term (and so the text) is refused.
 poly *parseTerm(const char *&p, char var) {
     if (*p == '@' || *p == ',' || *p == '[') return nullptr;
     int sign = readSign(p);
-    std::string coefficient = readCoefficient(p, var);
-    if (sign < 0) coefficient = "-" + coefficient;
-    if (coefficient.back() == '(') return nullptr;
+    bool atVariable = false;
+    std::string text = readCoefficientText(p, var, atVariable);
+    if (!text.empty() && text.back() == '(') return nullptr;
     if (*p == '*') p++;
     if (*p == '@') return nullptr;
     int64_t exponent = 0;
     if (!readExponentPart(p, var, exponent)) return nullptr;
+    std::string trailing;
+    if (atVariable && !readTrailingFactors(p, var, trailing)) return nullptr;
+    std::string coefficient;
+    if (trailing.empty()) {
+        coefficient = text.empty() ? (atVariable ? "1" : "0") : coefficientValue(text);
+    } else {
+        // "x^2*y" reads as "y*x^2" would, "x/2" as "1/2*x"
+        const bool product = trailing[0] == '*';
+        if (text.empty()) text = product ? trailing.substr(1) : "1" + trailing;
+        else if (text.back() == '*') text += product ? trailing.substr(1) : "1" + trailing;
+        else text += trailing;
+        coefficient = coefficientValue(text);
+    }
+    if (sign < 0) coefficient = "-" + coefficient;
     return new_term(coefficient, exponent);
 }
 
@@ -266,13 +335,17 @@ void polyn_print_forward(const poly *list, std::ostream &out) { out << displayTe
 
 void polyn_print_backward(const poly *list, std::ostream &out) { out << displayText(list, false); }
 
-int64_t polyn_deg(const std::string &text) {
-    if (text.empty()) return -2;
+PolynDegree polyn_deg(const std::string &text) {
+    using Kind = PolynDegree::Kind;
+    if (text.empty()) return {Kind::Empty};
     bool ok = false;
     TermList list(polyn_parse(text, ok));
-    if (!ok) return -1;
-    TermList sorted(polyn_sort_desc(list.get()));
-    return sorted ? sorted->exponent : -2;
+    if (!ok) return {Kind::Refused};
+    // x^3-x^3+x is of degree 1: terms that cancel are no part of the polynomial.
+    TermList normal(polyn_normalize(list.get()));
+    if (!normal) return {Kind::Empty};
+    if (polyn::isZeroCoefficient(normal->coefficient)) return {Kind::Zero};
+    return {Kind::Degree, normal->exponent};
 }
 
 size_t polyn_split_items(poly *list, std::vector<poly *> &items) {

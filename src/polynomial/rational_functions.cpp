@@ -117,6 +117,12 @@ std::string reducedQuotient(const TermList &n, const TermList &d) {
     return "(" + polyn_to_string(n1.get()) + ")/(" + polyn_to_string(d1.get()) + ")";
 }
 
+bool isZeroList(const poly *list) {
+    for (const poly *t = list; t; t = walk_next(list, t))
+        if (!polyn::isZeroCoefficient(t->coefficient)) return false;
+    return true;
+}
+
 std::string quotientOperandMessage(const std::string &op) {
     return "Error> " + op + " takes polynomials, not quotients of polynomials.";
 }
@@ -153,6 +159,9 @@ std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
         TermList d = ad && bd ? product(ad, bd) : copied(ad ? ad : bd);
         return reducedQuotient(product(an, bn), d);
     }
+    // The zero polynomial divides nothing (x/0 was the text (Infx^1)/(NaN)).
+    if ((op == "/" || op == "%" || op == "@") && isZeroList(bn))
+        return std::string("Error> ") + (op == "@" ? "mod" : op.c_str()) + " divides by the zero polynomial.";
     if (op == "/") return reducedQuotient(bd ? product(an, bd) : copied(an), ad ? product(ad, bn) : copied(bn));
     if (op == "^") return raised(A, a, b);
     if (op != "%" && op != "@" && op != "~") return "";

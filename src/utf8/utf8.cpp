@@ -6,8 +6,6 @@ namespace utf8 {
 
 namespace {
 
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The length a lead byte announces and the bounds of the second byte that keep the
@@ -82,7 +80,7 @@ LenientUnits decodeLenient(std::string_view bytes) {
 }
 
 size_t encode(char32_t c, char *out) {
-    if (c > kLastCodePoint || isSurrogate(c)) c = kReplacement;
+    c = character(c);
     if (c < 0x80) {
         out[0] = char(c);
         return 1;
@@ -111,24 +109,25 @@ void append(std::string &out, char32_t c) {
 }
 
 void appendUtf16(std::u16string &out, char32_t c) {
-    if (c > kLastCodePoint || isSurrogate(c)) c = kReplacement;
-    if (c < 0x10000) {
-        out += char16_t(c);
-        return;
-    }
-    c -= 0x10000;
-    out += char16_t(0xD800 + (c >> 10));
-    out += char16_t(0xDC00 + (c & 0x3FF));
+    const Utf16Units u = toUtf16Units(c);
+    out.append(u.units, u.count);
 }
 
 std::string fromUtf16(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (isHighSurrogate(c) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) c = fromPair(c, units[++i]);
-        append(out, c); // an unpaired surrogate is written as U+FFFD
+    for (size_t i = 0; i < units.size();) {
+        const Utf16Char c = readUtf16(units[i], i + 1 < units.size() ? units[i + 1] : char16_t(0));
+        append(out, c.value);
+        i += c.units;
     }
+    return out;
+}
+
+std::string fromUtf32(std::u32string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (char32_t c : units) append(out, c);
     return out;
 }
 

@@ -100,4 +100,9 @@ inline const std::string notAnExpression = syntaxReport("[plugin] It is NOT a va
 inline const std::string unfinishedProgram =
     "hint> The linear program has no closing \";\". Type the whole problem on one line and end it with \";\", "
     "such as: max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;\n" + prompt;
+inline std::string unreadAfterProgram(const std::string &tail) {
+    return "hint> The text after the closing \";\" was not read: " + tail +
+           ". Separate the constraints with \",\" and end the problem with one \";\", such as: "
+           "max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;\n" + prompt;
+}
 } // namespace texts

@@ -33,6 +33,11 @@ TEST(CalculusCommands, Limits) {
                          {"lim((0)/(0),x,1)", result("The limit does not exist.")},
                          // the worker answers nothing for a text that is no polynomial
                          {"lim(sin(x),x,1)", result("The numerator or denominator is NOT a polynomial.")},
+                         // y-y is no zero to the values at a point: the answer was Inf
+                         {"lim((x^2*y-y)/(x-1),x,1)",
+                          result("Error> At a point the limit of a quotient takes polynomials whose coefficients "
+                                 "are numbers.")},
+                         {"lim((a*x^2)/(x^2),x,Inf)", result("a")},
                          {"lim(a,b,c,d)", kLimitUsage},
                          {"lim()", kWrongShape + kLimitUsage},
                          {"lim((x^2-1)/(x-1),x)", kWrongShape + kLimitUsage},
@@ -94,6 +99,36 @@ TEST(PolynomialVariableCommands, SymbolAndItems) {
                  kClosingBlock},
             {"symbol(a:6)", "Error> Failed to define variable a with symbol() function.\n" + kClosingBlock},
         });
+}
+
+// A name declared for polynomials in several variables is a constant to diff like any other
+// name: calls beside it stay calls, and it keeps the name typed.
+TEST(CalculusCommands, DerivativesWithDeclaredNames) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::vector<TranscriptRow> rows = {
+        {"diff(sin(x))", "input> sin[x]\ndiff> cos[x]" + kClosing},
+        {"diff(x^2*y)", "out> 2*yx^1" + kClosing},
+        {"diff(x^2*y/3)", "out> 2*y|3x^1" + kClosing},
+        {"diff(x^2/3)", "out> 2|3x^1" + kClosing},
+    };
+    expectTranscript(calculator, rows);
+    expectTranscript(calculator, {{"symbol(y)", "out> y is a variable for polynomial.\n" + kClosingBlock}});
+    expectTranscript(calculator, rows);
+    // the other one-variable commands that expand polynomials take no other road either
+    const std::string lagrange = "The points are:\n(1,2) (3,4) \n---------------\n"
+                                 "ell_0 = (x-(3))/(1-(3))\n      = -((x-3))|2\n      = -1|2x^1+3|2\n\n"
+                                 "ell_1 = (x-(1))/(3-(1))\n      = (x-1)|2\n      = 1|2x^1-1|2\n\n"
+                                 "Lagrange polyn is: \n\t(2)*(-1|2x^1+3|2)+(4)*(1|2x^1-1|2)\n      = x+1\n\n" +
+                                 kClosingBlock;
+    expectTranscript(calculator, {
+                                     {"LagrangePolyn(1,2;3,4)", lagrange},
+                                     {"lim((x^2-1)/(x-1),x,1)", result("2")},
+                                     {"solve(1/x==2,x,-5,5)", "\n这是一个一元一次方程.\n\n  -2x^1+1 == 0\n\n\n"
+                                                              "solution>\n\tx = 0.5\n\t\n" + kClosingBlock},
+                                     {"diff(ln(x)*y)", "input> ln[x]*y\ndiff> 1/x*y" + kClosing},
+                                     {"diff(x*y^2+y)", "out> y*y" + kClosing},
+                                 });
 }
 
 // ---- diff typed for random expressions ----

@@ -70,9 +70,7 @@ TEST(CallDispatch, EveryNameReachesItsCase) {
     Calculator calculator;
     calculator.setOperatorChars();
     calculator.core.setPrecision(2000);
-    // E answers a call of no form with nothing, DetExpansion with its heading alone.
-    const std::map<std::string, std::string> withoutPrompt = {{"E", ""}, {"DetExpansion", "expansion>\n\n"},
-                                                             {"sort", "\n"}};
+    const std::map<std::string, std::string> withoutPrompt = {{"sort", "\n"}};
     for (const HandlerCase &c : builtin_handler_cases()) {
         calculator.core.setPrecision(2000); // setprecision() sets the default
         calculator.dealWithInputCommand({std::string(c.name) + "()"});
@@ -133,6 +131,25 @@ TEST(CallDispatch, ScriptAnswersFirst) {
     calculator.core.setPrecision(1000);
     calculator.dealWithInputCommand({"twice(21)"});
     EXPECT_EQ(shownText(calculator), "42");
+}
+
+// A built-in that the script machine does not know is answered by its handler, whether its
+// script attempt is made or not: after an attempt that ran out of the machine's memory, the
+// next call shows its own answer, never that refusal again; once a script defines the name,
+// the script answers.
+TEST(CallDispatch, ACallNoScriptKnowsIsAnsweredByItsHandler) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string handlerAnswer = "36\n\n" + texts::rule + "\n\n" + texts::prompt;
+    calculator.dealWithInputCommand({"lcm(12,18)"});
+    EXPECT_EQ(shownText(calculator), handlerAnswer);
+    calculator.dealWithInputCommand({"size(Primes(1000000000))"});
+    EXPECT_NE(shownText(calculator).find("does not fit in the script's memory"), std::string::npos);
+    calculator.dealWithInputCommand({"lcm(12,18)"});
+    EXPECT_EQ(shownText(calculator), handlerAnswer);
+    ASSERT_EQ(runScriptSource(&calculator.core, "fun lcm(a, b) { return 7; }"), 0);
+    calculator.dealWithInputCommand({"lcm(12,18)"});
+    EXPECT_EQ(shownText(calculator), "7");
 }
 
 TEST(CallDispatch, PluginNameCallsNothing) {

@@ -46,6 +46,12 @@ class ElementaryCommands : public ::testing::Test {
 };
 
 const std::string heading = "Elementary matrix>\n\n";
+const std::string shapeHint = "hint> the input is wrong.\n\n------------------------\n\n>> ";
+std::string nestedLiteral(const std::string &literal) {
+    return "hint> " + literal +
+           " is not a matrix literal: a bracket inside it is not a cell. Write the rows in one pair of brackets, such "
+           "as [1,2;3,4].\n\n------------------------\n\n>> ";
+}
 
 TEST_F(ElementaryCommands, ElementaryMatrices) {
     run(cmd_E, {
@@ -78,13 +84,14 @@ TEST_F(ElementaryCommands, ElementaryMatrixRefusals) {
                    // an order whose cells would not be held is refused before anything is built
                    {"E(257,1,2)", "error> E(): the order n is limited to 256.\n"},
                    {"E(99999999999999999999999,1,2(3))", "error> E(): the order n is limited to 256.\n"},
-                   // no form: no answer
-                   {"E(3, 1, 2)", ""},
-                   {"E(3,1,2(x))", ""},
-                   {"E(3,1,2(5)", ""},
-                   {"E(3,1,2)x", ""},
-                   {"E(3,a,2)", ""},
-                   {"E(3,1,2,4)", ""},
+                   // no form: the shape hint
+                   {"E(3, 1, 2)", shapeHint},
+                   {"E(3,1,2(x))", shapeHint},
+                   {"E(3,1,2(5)", shapeHint},
+                   {"E(3,1,2)x", shapeHint},
+                   {"E(3,a,2)", shapeHint},
+                   {"E(3,1,2,4)", shapeHint},
+                   {"E()", shapeHint},
                });
     EXPECT_EQ(elementary_matrix_counter, 0);
     EXPECT_EQ(valueTextOf(calculator, "E257_1_2"), "(none)");
@@ -115,10 +122,11 @@ TEST_F(ElementaryCommands, DetExpansion) {
             {"DetExpansion(M,c9)", expansion + "The index i: 9 is out of range.\n\n>> "},
             {"DetExpansion(M,r99999999999999999999)",
              expansion + "The index i: 99999999999999999999 is out of range.\n\n>> "},
-            {"DetExpansion(M,x1)", expansion},
-            {"DetExpansion(M,r)", expansion},
-            {"DetExpansion(M,r1x)", expansion},
-            {"DetExpansion(M)", expansion},
+            // no row or column: the shape hint alone
+            {"DetExpansion(M,x1)", shapeHint},
+            {"DetExpansion(M,r)", shapeHint},
+            {"DetExpansion(M,r1x)", shapeHint},
+            {"DetExpansion(M)", shapeHint},
             {"DetExpansion(B,r1)", expansion + "B\n"},
             {"DetExpansion(k,r1)", expansion + "\n>> "},
             // a minor of a matrix that is not square would read past its cells
@@ -131,6 +139,7 @@ TEST_F(ElementaryCommands, DetExpansion) {
                                                    "error> DetExpansion(): the matrix is not square.\n"},
             {"DetExpansion([5],r2)",
              expansion + ">> __Matrix__\n5\t\n\n---------------------\n>>The index i: 2 is out of range.\n"},
+            {"DetExpansion([[5]],r1)", expansion + nestedLiteral("[[5]]")},
         });
     EXPECT_EQ(valueTextOf(calculator, "A1_1"), "[4]");
     EXPECT_EQ(valueTextOf(calculator, "Z1_2"), "[-5,0.0;3,1]");
@@ -151,8 +160,8 @@ TEST_F(ElementaryCommands, CofactorMatrix) {
             {"CofactorMatrix(M,x,1)", "cofactor matrix at (x,1) :\n\nThe index i: 0 is out of range.\n\n>> "},
             {"CofactorMatrix(M,99999999999999999999,1)",
              "cofactor matrix at (99999999999999999999,1) :\n\nThe index i: 9223372036854775807 is out of range.\n\n>> "},
-            {"CofactorMatrix(M,2)", "cofactor matrix at (2),) :\n\n" + wrong},
-            {"CofactorMatrix)M,1,2(", "cofactor matrix at (,) :\n\n" + wrong},
+            {"CofactorMatrix(M,2)", wrong},
+            {"CofactorMatrix)M,1,2(", wrong},
             {"CofactorMatrix(B,1,1)", "cofactor matrix at (1,1) :\n\nB\n"},
             {"CofactorMatrix(k,1,1)", "cofactor matrix at (1,1) :\n\n\n>> "},
             {"CofactorMatrix(W,1,1)", "cofactor matrix at (1,1) :\n\nerror> CofactorMatrix(): the matrix is not square.\n\n>> "},
@@ -160,6 +169,7 @@ TEST_F(ElementaryCommands, CofactorMatrix) {
                                         "the cofactor matrix at(1, 1) is:\n\n------------------------\n\n>> "},
             {"CofactorMatrix([5],1,2)", "cofactor matrix at (1,2) :\n\n>> __Matrix__\n5\t\n\n---------------------\n>>"
                                         "The index j: 2 is out of range.\n"},
+            {"CofactorMatrix([[5]],1,1)", "cofactor matrix at (1,1) :\n\n" + nestedLiteral("[[5]]")},
         });
     EXPECT_EQ(valueTextOf(calculator, "M_2_3"), "[1,2;7,8]");
     VariableBase *minor = nullptr;

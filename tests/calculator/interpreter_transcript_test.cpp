@@ -154,15 +154,47 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"binom(100000000000000000000,2)", binomial},
                           {"sqrt(1|4)", "1|2"},
                           {"goldbach(4294967298)", hint(tooLarge)},
-                          {"pi(10000000000)", "hint> " + piTooLarge},
+                          {"pi(10000000000)", hint(piTooLarge)},
                           {"Factorise_analysis(50)", answer(analysis)},
                           {"factorise(360)", answer("2*2*2*3*3*5")},
-                          {"Primes(10^9)", scriptList("1000000000")},
-                          {"Primes(2147483648)", scriptList("2147483648")},
-                          {"Primes(4294967295)", scriptList("4294967295")},
+                          // the script's reading of 10^9 is its own: the command refuses the text
+                          {"Primes(10^9)", "hint> `10^9` may contain non digit char, it is regarded as a "
+                                           "std::string.\nusage> Primes(num) or Primes(num,true) or "
+                                           "Primes(num,false).\n" + closing.substr(1)},
+                          {"Primes(1000000000)", commandList("1000000000")},
+                          {"Primes(2147483648)", commandList("2147483648")},
+                          {"Primes(4294967295)", commandList("4294967295")},
+                          {"size(Primes(4294967295))", scriptList("4294967295")},
                           {"Primes(100,false)", "25"},
                           {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
                       });
+    // The script's functions answer a typed call only as the commands do: arguments, and counts of
+    // them, that the command refuses or writes otherwise go to the command on both roads.
+    const std::vector<Row> commandAnswers = {
+        {"gcd(1.5,2)", hint("1.5 is not a decimal integer.")},
+        {"gcd(12)", "syntax> gcd(num1,num2,num3,...,numK)" + closing},
+        {"gcd2(-12,18)", hint("0-12 or 18 contains non digit char.")},
+        {"binom(-12,18)", answer("(-12)!/((18)!*(-30)!)")},
+        {"ispseudoprime(2.5)", hint("2.5 contains non digit char.")},
+        {"isprime(5,7)", "This is function isprime\n" + hint("5,7 contains non digit char.")},
+        {"isprime(-7)", "in> 0-7\n\nout> -7\nThis is function isprime\n" + hint("-7 is not a positive integer.")},
+        {"ln(-1)", hint("0-1 contains non digit char.")},
+        {"pi(-1)", hint("0-1 contains non digit char.")},
+        {"exp()", answer("1")},
+        {"exp(100000000000000000000)", "Error> exp(100000000000000000000) would have more than 120000 digits." + closing},
+        {"sqrt(27,3)", hint("27,3 is not a valid infix expression.")},
+        {"sqrtn(27)", hint("the input is wrong.")},
+        {"factorial(5,2)", hint("5,2 contains non digit char.")},
+        {"ceil(1|2)", hint("1|2 contains non digit char, it is regarded as a std::string.")},
+        {"tau()", hint(" contains non digit char, it is regarded as a std::string.")},
+        {"multiplicativeOrder(2)", hint("the input is wrong.")},
+        {"Primes(-12)", "hint> `0-12` may contain non digit char, it is regarded as a std::string.\n"
+                        "usage> Primes(num) or Primes(num,true) or Primes(num,false).\n" + closing.substr(1)},
+        {"sin()", "pos1=3, pos2=4\n" + hint("the input is wrong.")},
+    };
+    runTranscript({}, commandAnswers);
+    runTranscript({"setprecision(1001)"}, commandAnswers);
+    runTranscript({"setprecision(20)"}, {{"setprecision(0)", "Now the precision is: 8" + closing}});
     runTranscript({"setprecision(1001)"},
                   {
                       {"tan(1/4pi)", answer("1")},
@@ -211,6 +243,32 @@ TEST(InterpreterTranscript, VariablesClaimsAndMatrices) {
                       // Without names there is nothing to substitute: the script refuses ".5", the engine reads it.
                       {".5*2", texts::engineAnswer("1.0")},
                   });
+}
+
+// Polynomial, derivative, matrix and program lines whose answers were wrong or empty.
+TEST(InterpreterTranscript, AlgebraLines) {
+    const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+    const std::string nested = " is not a matrix literal: a bracket inside it is not a cell. Write the rows in one "
+                               "pair of brackets, such as [1,2;3,4]." + closing;
+    runTranscript({}, {
+                          {"deg(x^3-x^3+x)", "out> 1" + closing},
+                          {"deg(x^2-x^2)", "hint> x^2-x^2 is the zero polynomial, which has no degree." + closing},
+                          {"E(3,a,2)", "hint> the input is wrong.\n\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"integrate(x^2/3)", "out> 1|9x^3" + closing},
+                          {"simplify(x^2/3)", "out> 1|3x^2" + closing},
+                          {"div(x^2/3,x)", "\n1|3x^1\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"Gcd(x^2/3,x)", "x\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"simplify(x/2)", "out> 1|2x^1" + closing},
+                          {"symbol(y)", "out> y is a variable for polynomial.\n\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"diff(sin(x))", "input> sin[x]\ndiff> cos[x]" + closing},
+                          {"diff(x^2*y)", "out> 2*yx^1" + closing},
+                          {"max z=3x_1+2x_2; x_1+x_2<=4; x_1+3x_2<=6",
+                           texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
+                          {"[[2,3]]", "hint> [[2,3]]" + nested},
+                          {"[[1]]", "hint> [[1]]" + nested},
+                          {"S=[1,2;2,4]", "--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
+                          {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n" + texts::rule + "\n\n\n" + texts::prompt},
+                      });
 }
 
 // Lines the script cannot compile fall through to the engine, which reads them as

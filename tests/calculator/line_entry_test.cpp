@@ -162,6 +162,53 @@ TEST(LineEntry, AnswersAreCopiedOut) {
     calculator.outputFile = nullptr;
 }
 
+// The window's road runs a line as the terminal's does and hands back the one answer the
+// terminal shows. Of what the terminal's road writes to the standard output stream only the
+// copy of the answer is missing (a few commands print traces of their own there).
+TEST(LineEntry, AWindowGetsTheAnswerAndNoCopyOfIt) {
+    Calculator window, terminal;
+    const char *const lines[] = {"1+2", "a=5", "gcd(12,18)", ":help", "(1+2", "A=[1 2", ":2a", "_", "foo(1)",
+                                 ":mode fraction", "1/2+1/3", ":mode fraction", "factorise(360)"};
+    for (const char *line : lines) {
+        std::string answer;
+        const std::string windowPrinted = captureStdout([&] { answer = answerInputLine(line, window); });
+        const std::string terminalPrinted = captureStdout([&] { processInputLine(line, terminal); });
+        EXPECT_EQ(answer, shownText(terminal)) << line;
+        EXPECT_TRUE(terminalPrinted == windowPrinted + answer || terminalPrinted == windowPrinted)
+            << line << ": " << windowPrinted;
+        EXPECT_EQ(shownText(window), "") << line << ": the answer streams are left empty";
+    }
+    Calculator fresh;
+    EXPECT_EQ(captureStdout([&] { EXPECT_EQ(answerInputLine("2*21", fresh), "42\n>> "); }), "");
+}
+
+// One answer a line: the engine's wide stream before `output` before the engine's narrow
+// stream, the first that holds text, in UTF-8; all three are emptied.
+TEST(LineEntry, TheAnswerIsTheFirstStreamThatHoldsText) {
+    struct Case {
+        const wchar_t *wide;
+        const char *output, *narrow, *answer;
+    };
+    const Case cases[] = {
+        {L"帮助 ∞\n", "out", "engine", "帮助 ∞\n"},
+        {L"", "out", "engine", "out"},
+        {L"", "", "engine", "engine"},
+        {L"", "", "", ""},
+    };
+    Calculator calculator;
+    for (const Case &c : cases) {
+        calculator.core.wideStream << c.wide;
+        calculator.output << c.output;
+        calculator.core.outStream << c.narrow;
+        EXPECT_EQ(calculator.takeAnswer(), c.answer) << c.answer;
+        EXPECT_EQ(calculator.output.str(), "");
+        EXPECT_EQ(calculator.core.outStream.str(), "");
+        EXPECT_EQ(calculator.core.wideStream.str(), L"");
+        calculator.output << "next"; // the streams take the next line's text from their start
+        EXPECT_EQ(calculator.takeAnswer(), "next");
+    }
+}
+
 TEST(LineEntry, SessionEngineFollowsTheLatestLine) {
     Calculator first, second;
     captureStdout([&] { processInputLine("", first); });

@@ -57,6 +57,10 @@ TEST_F(LinearProgramLines, Transcripts) {
                                          "built.\n") +
                                         kEnd},
             {"max z=3x_1+2x_2, x_1+x_2<=4", texts::unfinishedProgram},
+            // constraints after the ";" would be dropped unread (the objective then looked unbounded)
+            {"max z=3x_1+2x_2; x_1+x_2<=4; x_1+3x_2<=6", texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
+            {"max z=3x_1+2x_2, x_1+x_2<=4; x_1+3x_2<=6;", texts::unreadAfterProgram("x_1+3x_2<=6;")},
+            {"max z=3x_1+2x_2, x_1+x_2<=4;;", texts::unreadAfterProgram(";")},
         });
 }
 
@@ -69,6 +73,8 @@ TEST_F(LinearProgramLines, SolutionsInEachMode) {
     } rows[] = {
         {"max z=3x_1+2x_2,x_1+x_2<=4,x_1+3x_2<=6,x_1>=0,x_2>=0;",
          "When x_1 = 4, x_2 = 0, s_1 = 0, s_2 = 2, \nz = 12\n"},
+        // the comma form of the program typed with ";" between its constraints
+        {"max z=3x_1+2x_2, x_1+x_2<=4, x_1+3x_2<=6;", "When x_1 = 4, x_2 = 0, s_1 = 0, s_2 = 2, \nz = 12\n"},
         {"max z=x_1+x_2,x_1-x_2<=0,x_1+x_2<=4;", "When x_1 = 2, x_2 = 2, s_1 = 0, s_2 = 0, \nz = 4\n"},
         {"min z=x_1-x_2,x_2<=3;", "When x_1 = 0, x_2 = 3, s_1 = 0, \nz = -3\n"},
         {"max z=x_9,x_9<=4;", "When x_9 = 4, s_1 = 0, \nz = 4\n"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "matrix_lines/matrix_lines.h"
 #include "nat/nat.h"
 #include "stop_request.h"
 
@@ -91,6 +92,41 @@ TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
         for (const std::string &line : family.after) enter(line);
         EXPECT_EQ(enter("1+2"), texts::scriptAnswer("3")) << "after " << family.what;
     }
+}
+
+// A typed line of hundreds of thousands of terms passes the script attempt (more numbers than a
+// script holds), the postfix conversion and the evaluation: it is answered, and a stop asked
+// for while it runs ends it, leaving the calculator as the line found it.
+TEST_F(LongLinesTest, ALongSumIsAnsweredAndStopped) {
+    std::string line = "1";
+    for (int k = 1; k < 300000; k++) line += "+1";
+    EXPECT_EQ(enter(line), texts::engineAnswer("300000"));
+    ASSERT_EQ(enter("1+2"), texts::scriptAnswer("3"));
+    // The line that is stopped is long enough to be still running when the stop comes, however
+    // fast the build: a Release build answers the sum above in well under the stopper's wait.
+    std::string longer = line;
+    for (int k = 0; k < 20; k++) longer += "+" + line;
+    line = longer;
+    EXPECT_EQ(enterStopped(line), "Stopped.\n>> ");
+    EXPECT_EQ(enter("_"), texts::lastAnswer("3"));
+    EXPECT_EQ(enter("1+2"), texts::scriptAnswer("3"));
+    EXPECT_EQ(enter(":mode fraction"),
+              "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> ");
+    EXPECT_EQ(enterStopped(line), "Stopped.\n>> ");
+}
+
+// A line of many megabytes is copied a few times before its first stage: a copy takes a while,
+// so the preparation of the batch looks at the request between them, not only the stages after.
+TEST_F(LongLinesTest, ThePreparationOfALongLineEndsAtAStopRequest) {
+    std::string line = "1";
+    for (int k = 1; k < 1000; k++) line += "+1";
+    std::string name, value;
+    size_t rows = 0, columns = 0;
+    requestEngineStop();
+    EXPECT_THROW(calculator.parseInputLine(line, name, value, rows, columns), EngineStopped);
+    clearEngineStop();
+    EXPECT_EQ(calculator.parseInputLine(line, name, value, rows, columns), kLinePlain);
+    EXPECT_EQ(value, line);
 }
 
 // 2^100000 has 30103 digits: all of them are shown, not the script print buffer's 15000.

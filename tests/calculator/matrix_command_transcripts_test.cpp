@@ -38,6 +38,27 @@ TEST(MatrixCommandTranscripts, TypedLines) {
         {"E(3, 1, 2)", "Elementary matrix>\n\n0\t1\t0\t\n1\t0\t0\t\n0\t0\t1\t\n\n\n>> "},
         {"DetExpansion(P, r1)", "expansion>\n\n3*(-1)^(1+1)*|P1_1|\nwhere\n\nP1_1:\n------------\n5\t\n\n\n>> "},
         {"CofactorMatrix(A, 2, 3)", "cofactor matrix at (2,3) :\n\n1\t2\t\n7\t8\t\n\n>> "},
+        // a call of no form of E, and a row or column DetExpansion cannot read: the shape hint
+        {"E(3,a,2)", "hint> the input is wrong.\n\n------------------------\n\n>> "},
+        {"DetExpansion(P, x1)", "hint> the input is wrong.\n\n------------------------\n\n>> "},
+        // a nested bracket is not a cell
+        {"[[2,3]]", "hint> [[2,3]] is not a matrix literal: a bracket inside it is not a cell. Write the rows in "
+                    "one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
+        {"[[1]]", "hint> [[1]] is not a matrix literal: a bracket inside it is not a cell. Write the rows in one "
+                  "pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
+        {"B=[1,2]*2", "hint> [1,2]*2 is not a matrix literal: the text *2 after its closing \"]\" is not "
+                      "read.\n\n------------------------\n\n>> "},
+        {"[1]+[[1]]", "hint> [[1]] is not a matrix literal: a bracket inside it is not a cell. Write the rows in "
+                      "one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
+        {"det([[1,2]])", "hint> [[1,2]] is not a matrix literal: a bracket inside it is not a cell. Write the "
+                         "rows in one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
+        // a singular matrix and a divisor without an inverse say so, on the error line and
+        // never as a value; the steps before a failed one are answers
+        {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
+        {"P/S", "\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
+        {"P+2", "\nerror> The operation P + 2 has no matrix value.\n\n------------------------\n\n\n>> "},
+        {"P*P/S", "\nout> \n9\t0\t\n32\t25\t\n\n\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
+        {"P*P", "\nout> \n9\t0\t\n32\t25\t\n\n------------------------\n\n\n>> "},
     };
     for (const Line &line : lines) {
         captureStdout([&] { calculator.dealWithInputCommand({line.typed}); }); // the assignments' echo
@@ -46,6 +67,30 @@ TEST(MatrixCommandTranscripts, TypedLines) {
     EXPECT_EQ(valueTextOf(calculator, "A"), "[1,2,3;0,-3,-6;7,8,0]");
     EXPECT_EQ(valueTextOf(calculator, "E3_2x0"), "[1,0,0;0,5,0;0,0,1]");
     EXPECT_EQ(valueTextOf(calculator, "PR"), "[5.00000000,4.0;0,3.00000000]");
+}
+
+// The singular matrix's message does not depend on the size of the matrix: a 300 x 300
+// literal typed at the prompt whose first and last rows are equal.
+TEST(MatrixCommandTranscripts, InverseOfALargeSingularMatrix) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const size_t n = 300;
+    std::string literal = "L=[";
+    for (size_t i = 0; i < n; i++) {
+        const size_t row = i + 1 == n ? 0 : i;
+        for (size_t j = 0; j < n; j++) literal += (j ? "," : "") + std::to_string((row * j) % 7 + (row == j));
+        literal += i + 1 < n ? ";" : "]";
+    }
+    captureStdout([&] { processInputLine(literal, calculator); });
+    shownText(calculator);
+    const Line lines[] = {
+        {"inv(L)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
+        {"det(L)", "out> 0\n\n------------------------\n\n>> "},
+    };
+    for (const Line &line : lines) {
+        captureStdout([&] { processInputLine(line.typed, calculator); });
+        EXPECT_EQ(shownText(calculator), line.shown) << line.typed;
+    }
 }
 
 // Cells typed as a/b, a|b or decimals are exact rationals on every matrix road, written in
@@ -78,7 +123,7 @@ TEST(MatrixCommandTranscripts, CellsTypedAsQuotients) {
         {"inv(A)", "out> \n0.08\t0.18\t\n-0.12\t0.48\t\n\n\n------------------------\n\n\n>> "},
         {"S=[-107|15,-35|3,14|3,-4;-51|20,-1,-13|2,-1;971|560,51|28,19|56,7|4;11|20,3,-3|10,-19|5]", "--------------------\n\n-107|15\t-35|3\t14|3\t-4\t\n-51|20\t-1\t-13|2\t-1\t\n971|560\t51|28\t19|56\t7|4\t\n11|20\t3\t-3|10\t-19|5\t\n\n--------------------\n>> "},
         // singular: decided on the exact cells, not on a determinant rounded near 0
-        {"inv(S)", "out> \nerror> This matrix is empty.\n\n\n------------------------\n\n\n>> "},
+        {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
         {"det(S)", "out> 0\n\n------------------------\n\n>> "},
         {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> "},
         {"P=[1/3,1/3]", "--------------------\n\n1/3\t1/3\t\n\n--------------------\n>> "},

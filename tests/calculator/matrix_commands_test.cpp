@@ -55,6 +55,12 @@ class MatrixCommands : public ::testing::Test {
 
 const std::string hint = "hint> the input is wrong.\n\n------------------------\n\n>> ";
 const std::string closing = "\n------------------------\n\n>> ";
+const std::string singular = "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n";
+std::string literalHint(const std::string &literal) {
+    return "hint> " + literal +
+           " is not a matrix literal: a bracket inside it is not a cell. Write the rows in one pair of brackets, such "
+           "as [1,2;3,4].\n\n------------------------\n\n>> ";
+}
 
 TEST_F(MatrixCommands, Transpose) {
     run(cmd_transpose, {
@@ -112,13 +118,21 @@ TEST_F(MatrixCommands, Rank) {
                       // a literal of one column reaches rank whole; the rank's variable is untouched
                       {"rank([2;4])", ("1\n" + closing).c_str(), "2\t\n4\t\n"},
                       {"rank(2;4)", ("1\n" + closing).c_str(), "2\t\n4\t\n"},
-                      // the last comma ends the argument: "[1,2;3", read with its bracket as a
-                      // cell, and the method "4]"
-                      {"rank([1,2;3,4])", ("2\n" + closing).c_str(), "[1\t2\t\n3\t0\t\n"},
+                      // the commas of a literal are its own: the rank of the whole literal,
+                      // with or without a method after it
+                      {"rank([1,2;3,4])", ("2\n" + closing).c_str(), "1\t2\t\n3\t4\t\n"},
+                      {"rank([1,2;2,4])", ("1\n" + closing).c_str(), "1\t2\t\n2\t4\t\n"},
+                      {"rank([1,2;2,4],row)",
+                       ("r2+r1*(-2) ==>\n\n1\t2\t\n0\t0\t\n\n------------\n\nThe linearly independent column "
+                        "vectors are:\nc1.\n1\n" + closing).c_str(),
+                       "1\t2\t\n2\t4\t\n"},
+                      {"rank([[1,2]])", literalHint("[[1,2]]").c_str(), ""},
                       {"rank(A", hint.c_str(), ""},
                       {"rank)A(", hint.c_str(), ""},
-                      // a comma outside the brackets leaves an empty argument
-                      {"rank(A),1", "0\n>> ", ""},
+                      // a comma outside the brackets leaves no argument: the shape hint (it was
+                      // the rank 0 of an empty text)
+                      {"rank(A),1", hint.c_str(), ""},
+                      {"rank()", hint.c_str(), ""},
                   });
 }
 
@@ -138,8 +152,14 @@ TEST_F(MatrixCommands, Inverse) {
                      {"inv(k)", "0.25\n>> ", ""},
                      {"inv(A", hint.c_str(), ""},
                      {"inv(A)", "out> \n-2.0\t1.0\t\n1.5\t-0.5\t\n\n\n------------------------\n\n\n>> ", ""},
-                     {"inv(S)", "out> \nerror> This matrix is empty.\n\n\n------------------------\n\n\n>> ",
-                      "行列式为0, 矩阵不可逆.\n"},
+                     // a singular matrix answers why it has no inverse
+                     {"inv(S)", (singular + "\n>> ").c_str(), ""},
+                     {"inv([1,2;2,4])", singular.c_str(), "1\t2\t\n2\t4\t\n"},
+                     {"inv([1,2,3])",
+                      "The matrix is not square: it has no inverse.\n\n\n------------------------\n\n",
+                      "1\t2\t3\t\n"},
+                     {"inv([[1,2]])", literalHint("[[1,2]]").c_str(), ""},
+                     {"inv()", hint.c_str(), ""},  // it was the reciprocal of nothing, ∞
                      {"inv([1,2;3,4])", "out> \n-2.0\t1.0\t\n1.5\t-0.5\t\n\n\n------------------------\n\n",
                       "1\t2\t\n3\t4\t\n"},
                      {"inv(1,2;3,4)", "out> \n-2.0\t1.0\t\n1.5\t-0.5\t\n\n\n------------------------\n\n",
@@ -163,7 +183,13 @@ TEST_F(MatrixCommands, Determinant) {
                      {"det( 1 + 2 )", "1+2\n>> ", ""},
                      {"det(B)", "B\n", ""},
                      {"det(A)x", hint.c_str(), ""},
+                     {"det()", hint.c_str(), ""},
                      {"det)A(", hint.c_str(), ""},
+                     // a literal with text behind it is refused, not read without that text
+                     {"det([1,2]x)",
+                      "hint> [1,2]x is not a matrix literal: the text x after its closing \"]\" is not read.\n\n"
+                      "------------------------\n\n>> ",
+                      ""},
                  });
     VariableBase *a = nullptr;
     ASSERT_TRUE(getMatrixVariable(calculator, "A", a));

@@ -86,22 +86,30 @@ TEST_F(MatrixExpressions, DecimalMode) {
         {"A/2", 1, "\n0.5\t1\t\n1.5\t2\t\n", "__tmpMatrixA_div_2_1", "[0.5,1;1.5,2]"},
         {"A~A", 1, "\n0\t\n", "__tmpMatrixA_A_1", "[0]"},
         {"A~A1", -6, "", "__tmpMatrixA_A1_1", "(none)"},
-        {"A+2", 0, "", "__tmpMatrixA_plus_2_1", "(none)"},
-        {"A-2", 0, "", nullptr, nullptr},
-        {"A%B", 0, "", nullptr, nullptr},
-        {"k+k", 0, "", nullptr, nullptr},
+        // no value, said (the answer was empty)
+        {"A+2", 0, "The operation A + 2 has no matrix value.\n", "__tmpMatrixA_plus_2_1", "(none)"},
+        {"A-2", 0, "The operation A - 2 has no matrix value.\n", nullptr, nullptr},
+        {"A%B", 0, "The operation A % B has no matrix value.\n", nullptr, nullptr},
+        {"k+k", 0, "The operation k + k has no matrix value.\n", nullptr, nullptr},
         {"A+C", -1, "The two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n", nullptr, nullptr},
         {"A-C", -2, "The two matrices are of inconsistent types.\n不同类型的矩阵无法相减\n", nullptr, nullptr},
         {"C*D", -3,
          "The number of columns of first matrix is NOT equal to the number of rows of the second matrix.\n"
          "第一个矩阵的列数不等于第二个矩阵的行数, 无法相乘\n",
          nullptr, nullptr},
-        {"C/D", -3, "", nullptr, nullptr},
-        {"2^A", -5, "", nullptr, nullptr},
-        {"A^B", -5, "", nullptr, nullptr},
-        // A singular divisor: the inverse reports it and the product meets an empty matrix.
-        {"A/S", 1, "行列式为0, 矩阵不可逆.\noperator+(): check the sizes of matrices.\nsize: (2,2),  (0, 0)\n\n",
-         "__tmpMatrixA_div_S_1", "[]\n"},
+        // Each refusal says why: no operation answers with nothing.
+        {"C/D", -3,
+         "The number of columns of first matrix is NOT equal to the number of rows of the second matrix.\n"
+         "第一个矩阵的列数不等于第二个矩阵的行数, 无法相除\n",
+         nullptr, nullptr},
+        {"2^A", -5, "A power is a matrix to an integer power, such as A^2.\n", nullptr, nullptr},
+        {"A^B", -5, "A power is a matrix to an integer power, such as A^2.\n", nullptr, nullptr},
+        {"C^2", -5, "The matrix is not square: it has no powers but the 0th.\n", nullptr, nullptr},
+        // A divisor without an inverse: the inverse's own reason, and no product is made.
+        {"A/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", "__tmpMatrixA_div_S_1", "(none)"},
+        {"2/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
+        {"S^n", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
+        {"A/C", kMatrixSingular, "The matrix is not square: it has no inverse.\n", nullptr, nullptr},
         // Earlier steps of a failing expression stay.
         {"A+B+C", -1, "\n6\t8\t\n10\t12\t\nThe two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n",
          "__tmpMatrixA_plus_B_2", "[6,8;10,12]"},
@@ -116,7 +124,7 @@ TEST_F(MatrixExpressions, FractionMode) {
         {"A/B", 1, "\n3\t-2\t\n2\t-1\t\n", "__tmpMatrixA_div_B_0", "[3,-2;2,-1]"},
         {"A^-1", kMatrixMissingOperand, "The operator ^ needs two operands.\n", nullptr, nullptr},
         // "A^(0-1)" stops at the "-" of two numbers (code 0); a variable carries the sign.
-        {"A^(0-1)", 0, "", nullptr, nullptr},
+        {"A^(0-1)", 0, "The operation 0 - 1 has no matrix value.\n", nullptr, nullptr},
         {"A^n", 1, "\n-2\t1\t\n3|2\t-1|2\t\n", "__tmpMatrixA_pow_n_0", "[-2,1;3|2,-1|2]"},
         {"2/A", 1, "\n-4\t2\t\n3\t-1\t\n", "__tmpMatrix2_div_A_0", "[-4,2;3,-1]"},
         {"A/3", 1, "\n1|3\t2|3\t\n1\t4|3\t\n", "__tmpMatrixA_div_3_0", "[1|3,2|3;1,4|3]"},

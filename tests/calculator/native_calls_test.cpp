@@ -30,7 +30,10 @@ TEST(NativeCalls, Transcript) {
                                   {"gcd(12, 18)", "6"},
                                   {"gcd(12,18,5)", "1"},
                                   {"isprime(7)", "true"},
-                                  {"isprime(2,3,4)", "2"},
+                                  // isprime of several numbers counts the primes in a script; the
+                                  // command takes one number, and answers the typed call.
+                                  {"isprime(2,3,4)", "This is function isprime\nhint> 2,3,4 contains non digit "
+                                                     "char.\n\n" + texts::rule + "\n\n" + texts::prompt},
                                   {"avg(1,2)", "1.5"},
                                   {"pi()", "3.14159265"},
                                   {"pi(10)", "4"},
@@ -51,7 +54,8 @@ TEST(NativeCalls, FailedNativeCallsGoOn) {
 }
 
 // A list of primes the script's memory cannot hold is refused before the sieve, with the
-// reason, rather than tried again by the interpreter's own Primes; the calculator goes on.
+// reason, rather than tried again by the interpreter's own Primes; the calculator goes on. A
+// typed call of Primes is the command's, which refuses such a list itself.
 TEST(NativeCalls, APrimesListTooLargeForTheMemoryIsRefused) {
     Calculator calculator;
     calculator.setOperatorChars();
@@ -60,9 +64,9 @@ TEST(NativeCalls, APrimesListTooLargeForTheMemoryIsRefused) {
                " does not fit in the script's memory (2048 MB); Primes(n, false) counts them.\n>> ";
     };
     runTranscript(calculator, {
-                                  {"Primes(10^9)", refusal("1000000000")},
-                                  {"Primes(2147483647)", refusal("2147483647")},
-                                  {"Primes(10^9, true)", refusal("1000000000")},
+                                  {"size(Primes(10^9))", refusal("1000000000")},
+                                  {"size(Primes(2147483647))", refusal("2147483647")},
+                                  {"size(Primes(10^9, true))", refusal("1000000000")},
                                   {"size(Primes(10^5))", "9592"},
                                   {"1+2", texts::scriptAnswer("3")},
                               });

@@ -32,11 +32,25 @@ TEST(PolynomialCommandTranscripts, NormalFormDegreeAndIntegral) {
                                      {"ispolyn(sin(x))", "\nNo\n>> "},
                                      {"ispolyn()", "\nNo\n>> "},
                                      {"deg(x^3+1)", out("3")},
-                                     {"deg()", out("the input  is empty.")},
-                                     {"deg(sin(x))", out("sin(x) is NOT a polynomial.")},
+                                     {"deg()", hint("the input  is empty.")},
+                                     {"deg(sin(x))", hint("sin(x) is NOT a polynomial.")},
+                                     // the degree of the normal form: terms that cancel are gone
+                                     {"deg(x^3-x^3+x)", out("1")},
+                                     {"deg(x^2-x^2)", hint("x^2-x^2 is the zero polynomial, which has no degree.")},
+                                     {"deg(0)", hint("0 is the zero polynomial, which has no degree.")},
+                                     {"deg(x^-4+x^-2)", out("-2")},
+                                     {"deg(x^-1)", out("-1")},
+                                     // a coefficient may stand behind the power; nothing else may
+                                     {"deg(x^2/3)", out("2")},
+                                     {"simplify(x^2/3)", out("1|3x^2")},
+                                     {"simplify(x/2)", out("1|2x^1")},
+                                     {"simplify(x^2*3-x/2)", out("3x^2-1|2x^1")},
+                                     {"simplify(x^2y)", hint("x^2y is NOT a polynomial.")},
+                                     {"simplify(x/0)", hint("x/0 is NOT a polynomial.")},
+                                     {"integrate(x^2/3)", out("1|9x^3")},
                                      {"integrate(3x^2+2x+1)", out("x^3+x^2+x^1")},
                                      {"integrate(x^-2)", out("-1x^-1")},
-                                     {"integrate(sin(x))", out("sin(x) is NOT a polynomial.")},
+                                     {"integrate(sin(x))", hint("sin(x) is NOT a polynomial.")},
                                      // x^-1 has no polynomial integral: no division by 0
                                      {"integrate(x^-1+1)",
                                       hint("x^-1+1 has a term in x^-1, whose integral ln(x) is no polynomial.")},
@@ -53,7 +67,10 @@ TEST(PolynomialCommandTranscripts, MonicFormAndTerms) {
                          // the first ")" must end the call
                          {"monic_polyn((x+1)*2)", hint("the input is wrong.")},
                          {"monic_polyn(0)", hint("0 is the zero polynomial, which has no leading coefficient.")},
-                         {"monic_polyn(x/2)", hint("x/2 is NOT a polynomial.")},
+                         {"monic_polyn(x/2)", "out> x" + kClosingBlock},
+                         {"monic_polyn(x^3-x^3+2x)", "out> x" + kClosingBlock},
+                         {"polyn_items(x^2/3-x)", "split> 1|3x^2-1x^1\ninto items> \n\n1|3x^2\n-1x^1\n" +
+                                                      texts::rule + "\nTotal: 2 items.\n\n>> "},
                          {"polyn_items(x^3-2x+1)", "split> x^3-2x^1+1\ninto items> \n\nx^3\n-2x^1\n1\n" + texts::rule +
                                                        "\nTotal: 3 items.\n\n>> "},
                          {"polyn_items(sin(x))", "The input is NOT a polynomial.\n" + kClosingBlock},
@@ -81,6 +98,8 @@ TEST(PolynomialCommandTranscripts, Division) {
             // the zero polynomial divides nothing (it was "Infx^2+Inf")
             {"div(x^2+1,0)", hint("0 is the zero polynomial, which divides nothing.")},
             {"div(x^2+1,x-x)", hint("x-x is the zero polynomial, which divides nothing.")},
+            // x^2/3 is one term (its remainder was the text "|(3)")
+            {"div(x^2/3,x)", "\n1|3x^1" + kClosingBlock},
         });
 }
 
@@ -108,6 +127,7 @@ TEST(PolynomialCommandTranscripts, GreatestCommonDivisors) {
                          {"Gcd(x,sin(x))", hint("sin(x) is NOT a polynomial.")},
                          {"Gcd(x,)", hint(" is NOT a polynomial.")},
                          {"Gcd(x)", "syntax> Gcd(poly1,poly2,poly3,...,polyK)\n" + kClosingBlock},
+                         {"Gcd(x^2/3,x)", "x" + kClosingBlock},  // it was "/(3|1)"
                      });
 }
 
@@ -120,7 +140,8 @@ TEST(PolynomialCommandTranscripts, PrimitiveAndEisenstein) {
     expectTranscript(calculator, {
                                      {"PrimitivePolyn(2x^2+3)", out("true ")},
                                      {"PrimitivePolyn(2x^2+4)", out("false ")},
-                                     {"PrimitivePolyn(x/2)", hint("x/2 contains non digit char.")},
+                                     {"PrimitivePolyn(x/2)", out("false ")},
+                                     {"PrimitivePolyn(x^2y)", hint("x^2y contains non digit char.")},
                                      {"PrimitivePolyn(sin(x))", hint("the input is wrong.")},
                                      {"Eisenstein(x^2+2x+2)", yes + "2.)\n" + kClosingBlock},
                                      // primes past 10 are tried (it was False)
@@ -310,6 +331,47 @@ TEST_F(RandomPolynomials, IntegralAgreesWithExactArithmetic) {
         for (size_t k = 0; k < p.size(); k++) integral[k + 1] = p[k] / Q(Int(k + 1));
         trimZeros(integral);
         EXPECT_EQ(answerValue(typeLine(calculator, "integrate(" + typed(p) + ")")), engineText(integral)) << typed(p);
+    }
+}
+
+// Rational coefficients typed behind the powers ("x^3*5/2", "x/3"), read as the same
+// polynomial written with them in front.
+std::string typedBehind(const Poly &p) {
+    std::string text;
+    for (size_t k = p.size(); k-- > 0;) {
+        const Q &c = p[k];
+        if (c.zero()) continue;
+        text += c.n < 0 ? "-" : (text.empty() ? "" : "+");
+        const std::string n = decimal(c.n < 0 ? -c.n : c.n), d = c.d == 1 ? "" : "/" + decimal(c.d);
+        if (k == 0) text += n + d;
+        else text += "x^" + std::to_string(k) + (n == "1" ? "" : "*" + n) + d;
+    }
+    return text.empty() ? "0" : text;
+}
+
+TEST_F(RandomPolynomials, CoefficientsBehindThePowers) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    for (int round = 0; round < 40; round++) {
+        Poly p = make(6);
+        for (Q &c : p) c = c / Q(Int(1 + std::uniform_int_distribution<int>(0, 3)(random)));
+        EXPECT_EQ(answerValue(typeLine(calculator, "simplify(" + typedBehind(p) + ")")), engineText(p))
+            << typedBehind(p);
+    }
+}
+
+// A polynomial with the terms of another added and taken away again: the degree is that of
+// the first, or none when it is zero.
+TEST_F(RandomPolynomials, DegreeAfterCancellingTerms) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    for (int round = 0; round < 60; round++) {
+        Poly p = round % 5 == 0 ? Poly() : make(5), q = make(8), minusQ = q;
+        for (Q &c : minusQ) c = Q() - c;
+        std::string text = "x^9-x^9+" + typed(q) + "+" + typedBehind(minusQ) + "+" + typed(p);
+        const std::string shown = typeLine(calculator, "deg(" + text + ")");
+        if (p.empty()) EXPECT_EQ(shown, hint(text + " is the zero polynomial, which has no degree.")) << text;
+        else EXPECT_EQ(shown, out(std::to_string(p.size() - 1))) << text;
     }
 }
 

@@ -18,6 +18,9 @@ TEST(PolynomialLines, Transcripts) {
         {2, "(x^3+1) mod x", texts::engineAnswer("1")},
         {2, "(x+1)^100000", texts::engineAnswer("Error> The polynomial is too big.")},
         {3, "(x/2+1)^2", texts::engineAnswer("1|4x^2+x^1+1")},
+        // the zero polynomial divides nothing (x/0 was (Infx^1)/(NaN))
+        {2, "x/0", texts::engineAnswer("Error> / divides by the zero polynomial.")},
+        {2, "(x^3+1) mod (x-x)", texts::engineAnswer("Error> mod divides by the zero polynomial.")},
         {0, "(x-1)*(x+1)", texts::engineAnswer("x^2-1")},
     };
     Calculator calculator;
@@ -56,7 +59,14 @@ TEST_F(SeveralVariableLines, Transcript) {
                         {"(y+1)^3-(y+1)^3", texts::engineAnswer("0y^3+0y^2+0y+0")},
                         {"y*x_3", texts::engineAnswer("yx_3")},
                         {"x_2+x_1", texts::engineAnswer("x_2+x_1")},
-                        {"y^2/3", texts::engineAnswer("")},
+                        // a quotient by a number has rational coefficients (it was the empty answer)
+                        {"y^2/3", texts::engineAnswer("1|3y^2")},
+                        {"x^2/3+y", texts::engineAnswer("1|3x^2+y")},  // it was y
+                        {"y/z", texts::engineAnswer("Error> A polynomial is divided by a number other than 0 only, "
+                                                    "and z is none.")},
+                        {"multipolyn_items(x^2/3+2/3*y)",
+                         "split> 1|3x^2+2|3x_1\ninto items> \n\n1|3x^2\n2|3x_1\n" + texts::rule +
+                             "\nTotal: 2 items.\n\n>> "},
                         // a bare x_ (index 0, the main variable) ends before its operator
                         {"x_-1*y", texts::engineAnswer("x-y")},
                         {"x_*y", texts::engineAnswer("xy")},  // no division of several variables

@@ -143,22 +143,31 @@ TEST(SettingsCommands, ValueFromTheListedAddress) {
     EXPECT_EQ(shownText(calculator), "\n" + texts::prompt);
 }
 
-// At the default precision the script's natives answer these lines first: the same refusals
-// hold on that road, and the precision stays.
+// At the default precision the script's natives answer these lines first; what the commands
+// refuse they hand to the commands, so the same refusals hold on that road, and the precision
+// stays. Functions that are no commands keep the script's answers.
 TEST(SettingsCommands, ScriptRoadRefusesTheSame) {
     Calculator calculator;
     calculator.setOperatorChars();
     const std::string cap = std::to_string(precisionCap());
+    const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
     expectTranscript(calculator,
                      {
                          {"setprecision(1000000000000)",
-                          "Error> 1000000000000 is out of range: an integer from 1 to " + cap + " is needed here."},
-                         {"setprecision(0)", "Error> 0 is out of range: an integer from 1 to " + cap + " is needed here."},
-                         {"round(1.5,2147483648)", "Usage: round(x)"},
-                         {"sqrt(8,18446744073709551617)", "Error> 18446744073709551617 is out of range: an integer "
-                                                           "from -2147483648 to 2147483647 is needed here."},
+                          "hint> 1000000000000 is out of range: an integer from 0 to " + cap + " is needed here." +
+                              closing},
+                         {"round(1.5,2147483648)",
+                          "hint> 1.5,2147483648 contains non digit char, it is regarded as a std::string." + closing},
+                         {"sqrt(8,18446744073709551617)",
+                          "hint> 8,18446744073709551617 is not a valid infix expression." + closing},
+                         {"sqrtn(8,18446744073709551617)",
+                          "num1=8, num2=18446744073709551617\nA.get_precision()=8\nhint> 18446744073709551617 is out "
+                          "of range: an integer from 1 to 9223372036854775807 is needed here." + closing},
                          {"truncate(1.5,-5)", "1.5"},
                          {"ith_char(\"abc\",-1)", " "},
+                         {"setprecision(20)", "20"},
+                         // 0 is the default on both roads
+                         {"setprecision(0)", "Now the precision is: 8" + closing},
                          {"setprecision(20)", "20"},
                      });
     EXPECT_EQ(calculator.core.getPrecision(), 20);

@@ -86,6 +86,10 @@ TEST(SolveCommand, SearchesARange) {
                                      {"solve(x^2+1,x,0,3)", "ans>> x=0\nans>> x=1\nans>> x=2\n" + kClosing},
                                      {"solve(x^(341-1)mod341==1,x,1,9)",
                                       "ans>> x=1\nans>> x=2\nans>> x=4\nans>> x=8\n" + kClosing},
+                                     // a search that finds nothing says so (it answered the closing alone)
+                                     {"solve(sin(x)==0,x,3,4)",
+                                      "hint> No value tried satisfies the equation: the search tries 3, 3+1, ... "
+                                      "below 4.\n" + kClosing},
                                  });
 }
 
@@ -106,13 +110,15 @@ TEST(SolveCommand, MatrixEquations) {
             // the heading only once Ab exists
             {"solve(A*x==b)", "1\t2\t5\t\n3\t4\t6\t\n" + solution},
             {"solve(A*x==b)", heading + solution},
-            // b of two columns: nothing but the closing
-            {"solve(A*x==B)", kClosing},
+            // b of two columns, or a name of no matrix: the reason (it was the closing alone)
+            {"solve(A*x==B)", "hint> B is no column of 2 rows, as A*x==B needs: it has 2 rows and 2 columns.\n" +
+                                  kClosing},
+            {"solve(A*x==c)", "hint> c is no matrix variable.\n" + kClosing},
         });
     // names of any length are read without recursion; an unknown A answers nothing
     std::ostringstream out;
     solveEquation(calculator, std::string(200000, 'a') + "*x~b", "", "", "", out);
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out.str(), "hint> " + std::string(200000, 'a') + " is no matrix variable.\n");
     const KV_Matrix *x = matrixValueOf(calculator, "x_solution");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->cells, (std::vector<std::string>{"-4", "9|2"}));

@@ -125,14 +125,24 @@ TEST_F(Transform, UnrecognisedOperationsLeaveTheMatrix) {
     }
 }
 
+// A line outside the matrix changes nothing and says so (the unchanged matrix was the answer,
+// as if the operation had been done).
 TEST_F(Transform, LinesOutsideTheMatrixChangeNothing) {
-    const std::string unchanged = "1\t2\t3\t\n4\t5\t6\t\n7\t8\t0\t\n\n>> ";
+    auto outside = [](const std::string &line, const char *count) {
+        return "hint> " + line + " is not in the matrix, which has " + count + "\n\n>> ";
+    };
     run({
-        {"transform(A, r4+r1*2)", unchanged.c_str(), start.c_str()},
-        {"transform(A, r0<-->r1)", unchanged.c_str(), start.c_str()},
-        {"transform(A, c1+c99999999999999999999999)", unchanged.c_str(), start.c_str()},
-        {"transform(A, r18446744073709551617*2)", unchanged.c_str(), start.c_str()},
+        {"transform(A, r4+r1*2)", outside("r4", "3 rows.").c_str(), start.c_str()},
+        {"transform(A, r1+r4*2)", outside("r4", "3 rows.").c_str(), start.c_str()},
+        {"transform(A, r0<-->r1)", outside("r0", "3 rows.").c_str(), start.c_str()},
+        {"transform(A, c1+c99999999999999999999999)", outside("c99999999999999999999999", "3 columns.").c_str(),
+         start.c_str()},
+        {"transform(A, r18446744073709551617*2)", outside("r18446744073709551617", "3 rows.").c_str(),
+         start.c_str()},
     });
+    EXPECT_EQ(run("transform([1,2;3,4], r3<-->r2)"), "");
+    EXPECT_EQ(calculator.output.str(),
+              "hint> r3 is not in the matrix, which has 2 rows.\n\n------------------------\n\n>> ");
 }
 
 TEST_F(Transform, ArgumentsAndTheUsage) {

@@ -9,6 +9,10 @@
 #include "file_encoding.h"
 #include "text_codec.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -104,9 +108,12 @@ TEST(Utf8Encode, UnitsToBytes) {
         {"three bytes", {0x20AC}, {0xE2, 0x82, 0xAC}},
         {"a pair", {0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}},
         {"stops at a 0 unit", {'a', 0, 'b'}, {'a'}},
-        {"high surrogate at the end takes a zero partner", {0xD83D}, {0xF0, 0x9F, 0x90, 0x80}},
-        {"low surrogate takes whatever follows", {0xDC00, 'A', 'B'}, {0xF0, 0x90, 0x81, 0x81, 'B'}},
-        {"a surrogate takes a 0 unit as its partner", {0xD800, 0, 'z'}, {0xF0, 0x90, 0x80, 0x80, 'z'}},
+        // an unpaired surrogate is U+FFFD, and what follows it is written as it is
+        {"high surrogate at the end", {0xD83D}, {0xEF, 0xBF, 0xBD}},
+        {"low surrogate before text", {0xDC00, 'A', 'B'}, {0xEF, 0xBF, 0xBD, 'A', 'B'}},
+        {"high surrogate before text", {'x', 0xD800, 'A'}, {'x', 0xEF, 0xBF, 0xBD, 'A'}},
+        {"a pair the wrong way round", {0xDE00, 0xD83D}, {0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD}},
+        {"a surrogate before a 0 unit still stops there", {0xD800, 0, 'z'}, {0xEF, 0xBF, 0xBD}},
         {"empty", {}, {}},
     };
     for (const EncodeCase &c : cases) EXPECT_EQ(encodeUnits(c.units), c.bytes) << c.what;
@@ -136,6 +143,24 @@ TEST(Conversions, ThePlatformFormReplacesALoneSurrogate) {
     EXPECT_EQ(wstringToUtf8(pair), "\xF0\x9F\x98\x80");
 }
 
+#ifdef _WIN32
+// The shell's conversions once went through the platform's UTF-8: the codec writes the same
+// bytes for any units, unpaired surrogates and pairs the wrong way round included.
+TEST(Conversions, TheCodecWritesWhatThePlatformWrites) {
+    std::mt19937 random(53);
+    const wchar_t picks[] = {L'a', 0xE9, 0x4E2D, 0xFFFF, 0xD83D, 0xDE00, 0xDBFF, 0xDC00};
+    for (int round = 0; round < 2000; ++round) {
+        std::wstring text;
+        for (int i = int(random() % 12); i > 0; --i) text += picks[random() % std::size(picks)];
+        const int length = int(text.size());
+        const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+        std::string platform(size_t(n > 0 ? n : 0), '\0');
+        if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), length, platform.data(), n, nullptr, nullptr);
+        ASSERT_EQ(wideToUtf8(text), platform) << "round " << round;
+    }
+}
+#endif
+
 // Well-formed text of every unit class goes there and back unchanged, and the own codec
 // agrees with the platform's conversion on it.
 TEST(Conversions, RoundTripOfWellFormedText) {
@@ -157,6 +182,33 @@ TEST(Conversions, RoundTripOfWellFormedText) {
         const std::string utf8 = wideToUtf8(text);
         EXPECT_EQ(utf8ToWide(utf8), text);
         EXPECT_EQ(utf8, wstringToUtf8(text));
+    }
+}
+
+// Bytes of any kind reach the console as the round trip through wide text writes them; a
+// well-formed text keeps its bytes.
+TEST(Conversions, WellFormedUtf8IsTheRoundTrip) {
+    const std::string cases[] = {
+        "", "1+2\n>> ", "\xE4\xB8\xAD\xE6\x96\x87\xE2\x88\x9E", "\xF0\x9F\x98\x80",
+        "a\xFF" "b",          // a byte no sequence begins with
+        "\x80z",              // a stray continuation byte
+        "\xED\xA0\x80x",      // an encoded surrogate
+        "\xC0\xAF",           // an overlong form
+        "ab\xE4\xB8",          // a sequence the end cuts short
+        std::string("a\0b", 3), // a NUL byte ends the text there
+    };
+    for (const std::string &bytes : cases) {
+        const std::string written = wellFormedUtf8(bytes);
+        EXPECT_EQ(written, wideToUtf8(utf8ToWide(bytes))) << bytes;
+        EXPECT_EQ(wellFormedUtf8(written), written) << bytes;
+    }
+    EXPECT_EQ(wellFormedUtf8("\xE4\xB8\xAD\xF0\x9F\x98\x80"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(wellFormedUtf8(std::string("a\0b", 3)), "a");
+    std::mt19937 random(31);
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes(random() % 16, '\0');
+        for (char &byte : bytes) byte = char(random() % 256);
+        EXPECT_EQ(wellFormedUtf8(bytes), wideToUtf8(utf8ToWide(bytes)));
     }
 }
 
@@ -208,6 +260,7 @@ TEST(FileEncoding, FileBytesToEditorText) {
         {"UTF-16 LE", {0xFF, 0xFE, 'A', 0x00, 0xE9, 0x00}, "A\xC3\xA9"},
         {"UTF-16 BE", {0xFE, 0xFF, 0x4E, 0x2D, 0x00, '1'}, "\xE4\xB8\xAD" "1"},
         {"UTF-16 LE pair", {0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, "\xF0\x9F\x98\x80"},
+        {"UTF-16 LE unpaired surrogate", {0xFF, 0xFE, 0x00, 0xD8, 'b', 0x00}, "\xEF\xBF\xBD" "b"},
         {"UTF-16 odd last byte dropped", {0xFF, 0xFE, 'o', 0x00, 'k'}, "o"},
         {"ANSI byte", {'c', 'a', 'f', 0xE9}, "caf\xC3\xA9"},
     };

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "script_test_support.h"
+#include "stop_request.h"
 
 namespace {
 
@@ -153,6 +155,44 @@ TEST_F(CompilerErrors, LimitsGiveTheirMessageAndNeverWritePastAnArray) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(compile_errors(c.source.c_str()), c.errors) << c.source.substr(0, 60);
+}
+
+// A compile that has failed writes no more code, yet the limits that the rest of the source
+// passes are reported as when everything was written: constants and jumps are still counted.
+TEST_F(CompilerErrors, AfterTheFirstErrorTheLimitsAreStillReported) {
+    std::string constants;
+    for (int i = 0; i < 257; ++i) constants += "print " + std::to_string(i) + ";";
+    const ErrorCase cases[] = {
+        {"print ;" + constants, "[line 1] Error at ';': Expect expression.\n"
+                                "[line 1] Error at '256': Too many constants in one chunk.\n"},
+        {"print ; if (true) {" + repeat("nil;", 32766) + "}",
+         "[line 1] Error at ';': Expect expression.\n[line 1] Error at '}': Too much code to jump over.\n"},
+        {"print ; while (true) {" + repeat("nil;", 32764) + "}",
+         "[line 1] Error at ';': Expect expression.\n[line 1] Error at '}': Loop body too large.\n"},
+        {"print ; while (true) {" + repeat("nil;", 32763) + "} print ;",
+         "[line 1] Error at ';': Expect expression.\n[line 1] Error at ';': Expect expression.\n"},
+        // a typed line of more numbers than a chunk holds fails once, and its reading goes on to the end
+        {"print " + repeat("1+", 300000) + "1; print ;",
+         "[line 1] Error at '1': Too many constants in one chunk.\n"
+         "[line 1] Error at ';': Expect expression.\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(compile_errors(c.source.c_str()), c.errors) << c.source.substr(0, 60);
+}
+
+// A long source is read with a look at the stop request every few thousand tokens: a stop asked
+// for from another thread ends its compile, as the run's error; the compiler is ready again.
+TEST_F(CompilerErrors, AStopEndsALongCompile) {
+    const std::string line = "print " + repeat("1+", 200000) + "1;"; // more numbers than a chunk holds
+    vm_set_error_report(0);
+    BigNumber engine;
+    EXPECT_EQ(vm_interpret(&engine, line.c_str()), VM_COMPILE_ERROR);
+    std::thread([] { requestEngineStop(); }).join();
+    EXPECT_EQ(vm_interpret(&engine, line.c_str()), VM_RUNTIME_ERROR);
+    EXPECT_TRUE(engineStopTaken());
+    clearEngineStop();
+    EXPECT_EQ(vm_interpret(&engine, "print 1+2;"), VM_OK);
+    EXPECT_STREQ(vm_print_result_text(), "3");
 }
 
 // An if over n two-byte statements jumps 2n + 4 bytes; a while loops back 2n + 8.

@@ -43,6 +43,10 @@ const Transcript NATIVE_CALLS[] = {
     {"println ith_char(\"abc\", 5d), ith_char(\"abc\", -1d), ith_char(\"abc\", nil), ith_char(\"abc\", \"-1\");",
      " \n \na\n \n"}, // a text "-1" is -1 too, not 0
     {"println ith_char(), ith_char(\"a\", 1d, 2d);", "0\n0\n"},
+    // Counts and texts that a loop keeps as short integers read as the texts they stand for.
+    {"var n = 12340 + 5; var i = n - 12344; println ith_char(n, i), ith_char(\"abc\", i), length(n), Shorten(n, i + 1), "
+     "truncate(n, i), Shorten(\"abcdef\", n), ith_char(\"abc\", -i), truncate(\"2.718\", i + 1), ith_char(n, n);",
+     "2\nb\n5\n12\n12\nabcdef\n \n2.71\n \n"},
     {"println avg(1, 2), avg(1, 2, 3, 4), avg(0.5, 1d), avg();", "1.5\n2.5\n0.75\n-NaN\n"},
     {"println setprecision(20d); println 1/3; println setprecision(); println 1/3;",
      "20\n0.33333333333333333333\n8\n0.33333333\n"},
@@ -110,6 +114,7 @@ const Transcript NATIVE_CALLS[] = {
     // with the listing off, as the command's flag: the number of primes
     {"println Primes(100, false), Primes(100, \"no\"), Primes(10, true), Primes(10, \"YES\");",
      "25\n25\n[2, 3, 5, 7]\n[2, 3, 5, 7]\n"},
+    {"println Primes(10, \"truest\"), Primes(10, \"Tru\");", "4\n4\n"}, // only the whole word lists
     {"var l = [1, 2, 3]; println size(l); append(l, 4d); println l; delete(l, 0d); println l; delete(l, 2.5d); "
      "println l, size([]);",
      "3\n[1, 2, 3, 4]\n[2, 3, 4]\n[2, 3]\n0\n"},
@@ -199,6 +204,74 @@ TEST_F(NativesTest, ArgumentsThatAreNoTextEndTheRun) {
             << t.source;
         EXPECT_EQ(vm_machine.stackTop, vm_machine.stack);
     }
+}
+
+// A call typed at the calculator's prompt (runTypedCall) is answered by a native only as the
+// calculator's command of its name answers it: arguments, and counts of them, that the command
+// refuses or writes otherwise, and answers that refuse the input, end the run without a report,
+// for the command to answer. Scripts keep the natives' own answers, also after a typed call.
+TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
+    struct Call {
+        const char *call;
+        const char *script; // what the native answers a script
+    };
+    const Call leftToTheCommand[] = {
+        {"gcd(1.5, 2)", "NaN"},
+        {"gcd(12)", "1"},
+        {"gcd2(-12, 18)", "6"},
+        {"binom(-12, 18)", "NaN"},
+        {"binom(12, 18, 5)", "0"},
+        {"isprime(-12)", "false"},
+        {"isprime(5, 7)", "2"},
+        {"ispseudoprime(1.5)", "false"},
+        {"ln(-12)", "Error: -12 is less than zero."},
+        {"pi(-12)", "-12 is NOT a positive number."},
+        {"pi(10000000000)", "hint> The bound 10000000000 is too large: primes are sieved below 4294967296."},
+        {"exp()", "error"},
+        {"exp(7)", "1096.6331584"},
+        {"sqrtn(1, 2)", "1.00000000"},
+        {"sqrt(12, 18)", "1.14803337"},
+        {"sqrtn(12)", "3.46410162"},
+        {"factorial(5, 2)", "120"},
+        {"factorial(2.0)", "2.0"},
+        {"ceil(1|2)", "1|2 should be a valid real number."},
+        {"setprecision(0)", "Error> 0 is out of range: an integer from 1 to 100000 is needed here."},
+        {"multiplicativeOrder(2)", "1"},
+        {"Primes(-12)", "[]"},
+        {"Primes(12, 0)", "5"},
+        {"tau(12, 18)", "0"},
+        {"sin()", "error"},
+    };
+    const Call answered[] = {
+        {"gcd(12, 18)", "6"},       {"gcd(-12, 18, 5)", "1"}, {"binom(5, 2)", "10"}, {"isprime(7)", "true"},
+        {"sqrtn(27, 3)", "3"},      {"sqrt(1|4)", "1|2"},     {"pi()", "3.14159265"}, {"pi(10)", "4"},
+        {"exp(-1)", "0.36787944"},  {"Primes(10)", "[2, 3, 5, 7]"},                     {"Primes(10, false)", "4"},
+        {"setprecision()", "8"},    {"tau(12)", "6"},         {"cos(0)", "1"},
+    };
+    vm_set_error_report(0);
+    int status = VM_OK;
+    auto printed = [&](bool typed, const std::string &call) {
+        const std::string name = call.substr(0, call.find('('));
+        const std::string source = "print " + call + ";";
+        std::string err = capture_stderr([&] {
+            status = typed ? runTypedCall(&engine, name.c_str(), source.c_str()) : runScriptSource(&engine, source.c_str());
+        });
+        EXPECT_EQ(err, "") << call;
+        return status == VM_OK ? std::string(vm_print_result_text()) : std::string();
+    };
+    for (const Call &c : leftToTheCommand) {
+        printed(true, c.call);
+        EXPECT_EQ(status, VM_RUNTIME_ERROR) << c.call;
+        EXPECT_EQ(printed(false, c.call), c.script) << c.call;
+    }
+    for (const Call &c : answered) {
+        EXPECT_EQ(printed(true, c.call), c.script) << c.call;
+        EXPECT_EQ(printed(false, c.call), c.script) << c.call;
+    }
+    // The natives that compute the arguments of a typed call answer as in scripts.
+    EXPECT_EQ(printed(true, "avg(gcd(12), isprime(5, 7))"), "1.5");
+    EXPECT_EQ(printed(true, "tau(gcd(12, 18), 4)"), "");
+    EXPECT_EQ(status, VM_RUNTIME_ERROR);
 }
 
 // Numbers go to the root and angle natives as "%f" texts, the angles in degrees; sin shows its

@@ -189,6 +189,7 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
         "var l = []; while (true) append(l, 1);",
         "var x = 2; while (true) x = x * x;",
         "var l = []; while (true) { var m = []; append(m, l); l = m; append(l, \"1234567890\"); }",
+        "var s = \"a\"; while (true) s = s + s;",
     };
     for (const char *source : growers) {
         vm_init();
@@ -200,6 +201,30 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
         EXPECT_EQ(outcome.err.substr(0, 15), "Out of memory.\n") << source;
         EXPECT_EQ(vm_machine.stackTop, vm_machine.stack) << source;
         EXPECT_EQ(output("println kept; var l = [1, 2]; append(l, 3); println l;"), "7\n[1, 2, 3]\n") << source;
+    }
+}
+
+// The caller of a run reads its errors as the machine reports them, lines and trace included,
+// whether or not they were printed: with reports on, exactly what the standard error stream got.
+TEST_F(RuntimeErrorTest, TheErrorReportIsKeptForTheCaller) {
+    const Transcript rows[] = {
+        {"print 1;\nprint (;", "[line 2] Error at ';': Expect expression.\n"},
+        {"print 1 +", "[line 1] Error at end: Expect expression.\n"},
+        {"var a = \"x;", "[line 1] Error: Unterminated string.\n"},
+        {"print 1;\nprint nothing;", "Undefined variable 'nothing'.\n[line 2] in script\n"},
+        {"fun f() {\n  return g;\n}\nf();", "Undefined variable 'g'.\n[line 2] in f()\n[line 4] in script\n"},
+        {"print size(5d);", "cannot get length of a non-list variable.\n[line 1] in script\n"},
+        {"print 1 + 2;", ""},
+    };
+    for (const Transcript &row : rows) {
+        vm_set_error_report(1);
+        const ScriptOutcome printed = run(row.source);
+        EXPECT_EQ(printed.err, row.printed) << row.source;
+        EXPECT_EQ(vm_error_text(), printed.err) << row.source;
+        vm_set_error_report(0);
+        const ScriptOutcome quiet = run(row.source);
+        EXPECT_EQ(vm_error_text(), std::string(row.printed)) << "reports off: " << row.source;
+        EXPECT_EQ(quiet.status, printed.status) << row.source;
     }
 }
 

@@ -53,10 +53,21 @@ CLEAN = {
     "webwin/http/request.h": "#pragma once\n",
     "webwin/http/request.cpp": '#include "http/request.h"\n#include "webwin.h"\n#include "civetweb.h"\n',
     "webwin/portable/rules.cpp": '#include "http/request.h"\n',
+    # the bridge's own tests, and fuzz targets named in a loop (as the tree's are)
+    "webwin/tests/CMakeLists.txt": "add_executable(webwin_tests unit/request_test.cpp)\n"
+                                   "target_include_directories(webwin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)\n"
+                                   "target_link_libraries(webwin_tests PRIVATE webwin ${WEBWIN_TEST_MAIN})\n",
+    "webwin/tests/unit/request_test.cpp": '#include "http/request.h"\n#include "fixture.h"\n',
+    "webwin/tests/unit/fixture.h": "#pragma once\n",
+    "webwin/tests/fuzz/CMakeLists.txt": "foreach(name rules_fuzz)\n  add_executable(${name} ${name}.cpp)\n"
+                                        "  target_link_libraries(${name} PRIVATE webwin_portable)\nendforeach()\n",
     "tests/CMakeLists.txt": "add_executable(all_tests t.cpp)\n"
                             "target_include_directories(all_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)\n"
                             "target_link_libraries(all_tests PRIVATE kavlo_shell webwin_portable)\n",
     "tests/t.cpp": '#include "nat/limbs.h"\n#include "app.h"\n#include "http/request.h"\n',
+    "tests/fuzz/CMakeLists.txt": "foreach(name limbs_fuzz)\n  add_executable(${name} ${name}.cpp)\n"
+                                 "  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/kscript)\n"
+                                 "endforeach()\n",
     "third_party/civetweb/include/civetweb.h": "#pragma once\n",
 }
 
@@ -86,6 +97,12 @@ PLANTS = [
      "webwin/webwin.h"),
     ("a layer includes a test header", {"calculator/entry/t.cpp": '#include "../../tests/t.cpp"\n'},
      "tests/t.cpp"),
+    ("bridge includes a header of its own tests", {"webwin/http/fix.cpp": '#include "../tests/unit/fixture.h"\n'},
+     "webwin/tests/unit/fixture.h"),
+    ("bridge's test includes the tree's tests", {"webwin/tests/unit/up.cpp": '#include "../../../tests/t.cpp"\n'},
+     "tests/t.cpp"),
+    ("bridge's test includes an engine header", {"webwin/tests/unit/engine_test.cpp": '#include "BigNumber.h"\n'},
+     "include/BigNumber.h"),
     # the CMake lines
     ("upward link", {"calculator/CMakeLists.txt": CLEAN["calculator/CMakeLists.txt"] +
                      "target_link_libraries(kavlo_calculator PRIVATE kavlo_shell)\n"}, "links kavlo_shell"),
@@ -94,6 +111,9 @@ PLANTS = [
      "links kscript"),
     ("bridge links ours", {"webwin/CMakeLists.txt": CLEAN["webwin/CMakeLists.txt"] +
                            "target_link_libraries(webwin_portable PUBLIC kavlo_engine)\n"}, "links kavlo_engine"),
+    ("bridge's tests link ours", {"webwin/tests/CMakeLists.txt": CLEAN["webwin/tests/CMakeLists.txt"] +
+                                  "target_link_libraries(webwin_tests PRIVATE kavlo_calculator)\n"},
+     "links kavlo_calculator"),
     ("shell links the bridge's private library",
      {"shell/CMakeLists.txt": CLEAN["shell/CMakeLists.txt"] +
       "target_link_libraries(kavlo_shell PUBLIC webwin_portable)\n"}, "links webwin_portable"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
+#include "pi_digits.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ TEST(ConstantsOracle, Pi) {
     mpz_class one = pow10(10120 + kGuard);
     mpz_class pi = 16 * atanInverse(5, one) - 4 * atanInverse(239, one);
     EXPECT_EQ(__pi__.substr(2), decimals(pi, 10120));
+}
+
+// Every stored digit, the ones past __pi__ included: the script machine shows them.
+TEST(ConstantsOracle, StoredPiDigits) {
+    mpz_class one = pow10(kPiDigitCount - 1 + kGuard);
+    mpz_class pi = 16 * atanInverse(5, one) - 4 * atanInverse(239, one);
+    EXPECT_EQ(std::string(kPiDigits), "3" + decimals(pi, kPiDigitCount - 1));
 }
 
 TEST(ConstantsOracle, E) {

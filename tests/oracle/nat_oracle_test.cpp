@@ -460,11 +460,13 @@ TEST(NatOracle, Gcd) {
         }
 }
 
-// The half gcd takes over from Lehmer's method at 200 limbs and finds its own quotients by it
-// below 60 (near its bound with a floor under the remainders): pairs on both sides of both bounds and far above them, of equal and of nearly equal
-// length, with a long common factor, consecutive Fibonacci numbers (every quotient 1), a pair
-// with one huge quotient, a multiple, and powers sharing only small primes.
-TEST(NatOracle, HalfGcd) {
+// The gcd runs Lehmer's method on decimal limbs below 8 limbs of the shorter number and goes to
+// binary words from there (Lehmer's steps, the half gcd from 600 words, about 1280 limbs, with
+// its own base below 100 words, about 213 limbs): pairs on both sides of each bound and far
+// above them, of equal and of nearly equal length, with a long common factor, consecutive
+// Fibonacci numbers (every quotient 1), a pair with one huge quotient, a multiple, and powers
+// sharing only small primes.
+TEST(NatOracle, GcdRoads) {
     oracle::Rng rng = oracle::rngFor(19);
     auto check = [](const mpz_class &A, const mpz_class &B, const std::string &what) {
         mpz_class R;
@@ -472,7 +474,7 @@ TEST(NatOracle, HalfGcd) {
         ASSERT_EQ(nat_text(nat::gcd(nat::from_decimal(A.get_str()), nat::from_decimal(B.get_str()))), R.get_str())
             << what;
     };
-    for (size_t limbs : {59, 60, 61, 119, 120, 121, 199, 200, 201, 1000, 5000}) {
+    for (size_t limbs : {7, 8, 9, 212, 213, 214, 215, 1279, 1280, 1281, 5000}) {
         const size_t n = limbs * 9;
         for (int rep = 0; rep < 4; rep++) {
             const std::string what = std::to_string(limbs) + " limbs, case " + std::to_string(rep);

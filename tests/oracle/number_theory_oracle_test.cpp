@@ -69,9 +69,9 @@ TEST(NumberTheoryOracle, ModularPowersOnEveryRoad) {
         mpz_class r = gmp.get_z_range(m);
         return std::vector<mpz_class>{r, r + m * 5, 0, m - 1, -r};
     };
-    // odd moduli: one word to past the long moduli's threshold (256 words), exponents shorter
-    // as the modulus grows
-    for (size_t words : {1, 2, 3, 4, 6, 8, 9, 17, 52, 255, 256, 257})
+    // odd moduli: one word to past the long moduli's threshold (256 words), across the
+    // reduction by products (96 words), exponents shorter as the modulus grows
+    for (size_t words : {1, 2, 3, 4, 6, 8, 9, 17, 52, 95, 96, 97, 208, 255, 256, 257})
         for (size_t ebits : {0, 1, 2, 24, 25, 80, 81, 240, 241, 700, 2000, 6001, 18001}) {
             if ((words > 52 && ebits > 81) || (words > 9 && ebits > 2000)) continue;
             mpz_class m = odd(64 * words - (words % 2 ? 0 : 3)), e = ebits ? mpz_class(odd(ebits) - (ebits % 3 == 0)) : mpz_class(0);

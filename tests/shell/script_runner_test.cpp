@@ -1,6 +1,6 @@
 // Scripts run from the terminal's script mode, its load(path) form, and the run-code command
-// (Tools menu) into a read-only result tab: transcripts of what the console shows, and the
-// temporary files that stay or go.
+// (Tools menu) into a read-only result tab: transcripts of what the console shows, failures with
+// the script's own report, and the temporary files that stay or go.
 #include "commands.h"
 #include "entry/line_entry.h"
 #include "shell_test_support.h"
@@ -71,14 +71,22 @@ TEST_F(ScriptRunnerTest, ScriptModeRunsTheCollectedLines) {
     EXPECT_TRUE(newCaptureFiles().empty()) << "the capture files are removed";
 }
 
-TEST_F(ScriptRunnerTest, ErrorsShowOnlyTheirNumber) {
+// A failed run shows its result number and the script's own report with the line: the compile
+// error, or the runtime error and its trace; none of the run's earlier output.
+TEST_F(ScriptRunnerTest, ErrorsShowTheScriptsOwnReport) {
     scriptMode();
     enterLine(L"print 1;");
     enterLine(L"print (;");
-    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 1)\n\n> \n> ") << "not even the earlier output";
+    EXPECT_EQ(enterLine(L":do"),
+              ":do\n错误: Kscript 执行失败 (返回码: 1)\n[line 2] Error at ';': Expect expression.\n\n> \n> ")
+        << "not even the earlier output";
     enterLine(L"print 1;");
-    enterLine(L"print nothing;");
-    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\n\n> \n> ");
+    enterLine(L"fun f() {");
+    enterLine(L"  return nothing;");
+    enterLine(L"}");
+    enterLine(L"print f();");
+    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\nUndefined variable 'nothing'.\n"
+                                 "[line 3] in f()\n[line 5] in script\n\n> \n> ");
     EXPECT_EQ(enterLine(L":do"), ":do\n\n> \n> ") << "an empty script prints nothing";
     EXPECT_TRUE(newCaptureFiles().empty()) << "failures remove the capture files too";
 }
@@ -86,7 +94,7 @@ TEST_F(ScriptRunnerTest, ErrorsShowOnlyTheirNumber) {
 // A run that made more than the script's memory holds says why, in the console and in the box.
 TEST_F(ScriptRunnerTest, AScriptPastTheMemoryLimitSaysWhy) {
     const std::string why = "Primes: the list of the primes up to 1000000000 does not fit in the script's memory "
-                            "(2048 MB); Primes(n, false) counts them.";
+                            "(2048 MB); Primes(n, false) counts them.\n[line 1] in script";
     scriptMode();
     enterLine(L"var p = Primes(1000000000);");
     EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\n" + why + "\n\n> \n> ");
@@ -97,6 +105,7 @@ TEST_F(ScriptRunnerTest, AScriptPastTheMemoryLimitSaysWhy) {
     command(CmdRunCode);
     ASSERT_FALSE(boxes.seen().empty());
     EXPECT_EQ(boxes.seen().back().text, L"Kscript execution failed!\n" + utf8ToWide(why));
+    EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), "Kscript execution failed!\n" + why + "\n");
     EXPECT_TRUE(newCaptureFiles().empty());
 }
 
@@ -125,13 +134,15 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
         {"load(" + file("huge.txt") + ")", "错误: 文件超过 67108864 字节, 未运行\n"},
         // a file that grows while it is read (under wine a device never ends) stops at the limit
         {"load(Z:\\dev\\zero)", "错误: 文件超过 67108864 字节, 未运行\n"},
-        // with a blank before the bracket it is no load form but script source
-        {"load (" + file("demo.txt") + ")", "错误: Kscript 执行失败 (返回码: 1)\n"},
     };
     for (const auto &row : rows) {
         enterLine(utf8ToWide(row.source));
         EXPECT_EQ(enterLine(L":do"), ":do\n" + row.shown + "\n> \n> ") << row.source;
     }
+    // With a blank before the bracket it is no load form but script source, which fails to
+    // compile where the path begins.
+    enterLine(utf8ToWide("load (" + file("demo.txt") + ")"));
+    EXPECT_EQ(enterLine(L":do").rfind(":do\n错误: Kscript 执行失败 (返回码: 1)\n[line 1] Error at ", 0), 0u);
 }
 
 TEST_F(ScriptRunnerTest, RunCodeShowsTheOutputInAReadOnlyTab) {
@@ -151,16 +162,24 @@ TEST_F(ScriptRunnerTest, RunCodeShowsTheOutputInAReadOnlyTab) {
     EXPECT_EQ(editorText(result.editorWindow), "42\n中") << "read-only";
 }
 
-TEST_F(ScriptRunnerTest, RunCodeFailuresOpenNoTab) {
+// A script that fails shows the script's own report in a read-only tab of its own, which has
+// no file, and in the box.
+TEST_F(ScriptRunnerTest, RunCodeFailuresShowTheReport) {
     command(CmdRunCode);
-    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("print (;"));
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("println 1;\nprint (;"));
     command(CmdRunCode);
-    EXPECT_EQ(shell->tabs.size(), 1u);
     const std::vector<SeenBox> seen = boxes.seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, L"Editor is empty!");
-    EXPECT_EQ(seen[1].text, L"Kscript execution failed!");
+    EXPECT_EQ(seen[1].text, L"Kscript execution failed!\n[line 2] Error at ';': Expect expression.");
     EXPECT_EQ(seen[1].caption, L"Error");
+    ASSERT_EQ(shell->tabs.size(), 2u);
+    const EditorTab &report = shell->GetActiveTab();
+    EXPECT_EQ(editorText(report.editorWindow), "Kscript execution failed!\n[line 2] Error at ';': Expect expression.\n");
+    EXPECT_TRUE(report.isVirtual);
+    EXPECT_FALSE(report.isModified);
+    SendMessageW(report.editorWindow, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("changed"));
+    EXPECT_EQ(editorText(report.editorWindow).substr(0, 25), "Kscript execution failed!") << "read-only";
     EXPECT_TRUE(newCaptureFiles().empty());
     // The terminal's hidden editor is empty too.
     command(CmdTerminal);

@@ -16,7 +16,8 @@ const std::string kBracketError =
     "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n------------------------\n\n>> ";
 const std::string kScriptBanner = "\n进入 Kscript 多行输入模式（输入 load(path/filename) 加载文件; 输入 :q 执行并退出 "
                                   "kscript 模式; 输入 :do 执行但不退出 kscript.）\n";
-const std::string kCompileError = "错误: Kscript 执行失败 (返回码: 1)\n";
+const std::string kCompileError =
+    "错误: Kscript 执行失败 (返回码: 1)\n[line 2] Error at 'cls': Expect ';' after expression.\n";
 
 class TerminalTest : public ShellTest {
   protected:
@@ -91,8 +92,8 @@ TEST_F(TerminalTest, LinesAndTheirAnswers) {
         {L"(1+2", "(1+2\n(1+2\n" + kBracketError, L"~# "},
         {L"(中文∞", "(中文∞\n(中文∞\n" + kBracketError, L"~# "},
         // a list the script's memory cannot hold is refused at once; the window goes on
-        {L"Primes(10^9)",
-         "Primes(10^9)\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
+        {L"size(Primes(10^9))",
+         "size(Primes(10^9))\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
          "(2048 MB); Primes(n, false) counts them.\n>> ",
          L"~# "},
         {L"1+2", "1+2\n3\n>> ", L"~# "},
@@ -499,6 +500,25 @@ TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
 }
 
+// The window takes each line's one answer from the calculator, in UTF-8, and shows it as it came:
+// a help text (the engine's wide stream, Chinese included), a script answer and an engine
+// answer. Nothing of them goes to the process's standard output.
+TEST_F(TerminalTest, AnswersReachTheConsoleAndNothingIsCopiedOut) {
+    for (const char *line : {":help", ":version", "1+2", "factorise(360)", "sqrt(2)"}) {
+        Calculator reference;
+        std::string expected = answerInputLine(line, reference);
+        ASSERT_FALSE(expected.empty()) << line;
+        if (expected.size() < 3 || expected.compare(expected.size() - 3, 3, ">> ") != 0)
+            expected += (expected.back() == '\n' ? ">> " : "\n>> ");
+        std::string shown;
+        ::testing::internal::CaptureStdout();
+        shown = enterLine(utf8ToWide(line));
+        std::fflush(stdout);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << line;
+        EXPECT_EQ(shown, std::string(line) + "\n" + expected) << line;
+    }
+}
+
 // An answer longer than the script print buffer is shown whole: 2^100000 has 30103 digits.
 TEST_F(TerminalTest, ALongAnswerIsShownWhole) {
     const std::string shown = enterLine(L"2^100000");
@@ -622,7 +642,7 @@ TEST_F(TerminalTest, ACtrlCAfterTheRunEndedStopsNothing) {
     shell->StopRun();
     settle();
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, L"Kscript execution failed!");
+    EXPECT_EQ(boxes.seen()[0].text, L"Kscript execution failed!\nUndefined variable 'nothing'.\n[line 1] in script");
 }
 
 // A run's output and the prompt after it go to the terminal's console even when another tab is

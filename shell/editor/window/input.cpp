@@ -1,6 +1,7 @@
 // Keys, typed characters, the mouse, the context menu and the clipboard.
 #include "editor_window.h"
 #include "text_search.h"
+#include "utf8.h"
 #include "utf8_text.h"
 
 #include <algorithm>
@@ -102,11 +103,11 @@ bool EditorWindow::KeyDown(WPARAM key) {
 
 void EditorWindow::Character(wchar_t c) {
     std::u16string typed;
-    if (c >= 0xD800 && c <= 0xDBFF) {
+    if (utf8::isHighSurrogate(c)) {
         pendingHighSurrogate = c;
         return;
     }
-    if (c >= 0xDC00 && c <= 0xDFFF) {
+    if (utf8::isLowSurrogate(c)) {
         if (!pendingHighSurrogate) return;
         typed = {char16_t(pendingHighSurrogate), char16_t(c)};
     } else if (c >= 0x20 && c != 0x7F) {

@@ -1,6 +1,7 @@
 // The view: the font, line layouts (measured, wrapped and styled), scrolling, and the mapping
 // between positions and points.
 #include "editor_window.h"
+#include "utf8.h"
 #include "utf8_text.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ BYTE QualityOf(int fontQuality) {
                                          CLEARTYPE_QUALITY};
     return QUALITIES[std::clamp(fontQuality, 0, 3)];
 }
-
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 int ClampToInt(Position value) { return int(std::clamp<Position>(value, INT_MIN, INT_MAX)); }
 
@@ -92,14 +91,14 @@ void EditorWindow::InvalidateFrom(Position pos) {
 
 int EditorWindow::UnitWidth(HDC dc, const wchar_t *units, size_t at, size_t count) {
     const wchar_t unit = units[at];
-    if (unit >= 0xD800 && unit <= 0xDFFF) {
+    if (utf8::isSurrogate(unit)) {
         // a pair is measured whole, its second unit takes no room; a lone half as itself
-        if (unit <= 0xDBFF && at + 1 < count && IsLowSurrogate(units[at + 1])) {
+        if (utf8::isHighSurrogate(unit) && at + 1 < count && utf8::isLowSurrogate(units[at + 1])) {
             SIZE pair{};
             GetTextExtentPoint32W(dc, units + at, 2, &pair);
             return int(pair.cx);
         }
-        if (IsLowSurrogate(unit) && at > 0 && units[at - 1] >= 0xD800 && units[at - 1] <= 0xDBFF) return 0;
+        if (utf8::isLowSurrogate(unit) && at > 0 && utf8::isHighSurrogate(units[at - 1])) return 0;
     }
     if (unitWidths.empty()) unitWidths.assign(0x10000, short(-1));
     short &width = unitWidths[size_t(unit)];
@@ -154,7 +153,7 @@ const LineLayout &EditorWindow::Layout(Position line) {
         if (unit == L'\t') {
             x = (x / tab + 1) * tab;
         } else {
-            if (dc == nullptr && (unitWidths.empty() || (unit >= 0xD800 && unit <= 0xDFFF) || unitWidths[size_t(unit)] < 0)) {
+            if (dc == nullptr && (unitWidths.empty() || utf8::isSurrogate(unit) || unitWidths[size_t(unit)] < 0)) {
                 dc = GetDC(hwnd);
                 old = SelectObject(dc, font);
             }
@@ -182,7 +181,7 @@ const LineLayout &EditorWindow::Layout(Position line) {
                         break;
                     }
             }
-            if (end < n && IsLowSurrogate(layout.text[end]) && end > start + 1) --end;
+            if (end < n && utf8::isLowSurrogate(layout.text[end]) && end > start + 1) --end;
             layout.rows.push_back(end);
             start = end;
         }
@@ -283,7 +282,7 @@ Position EditorWindow::PositionAt(RowPlace place, int x) {
     size_t unit = std::max(first, size_t(after - layout.x.begin()) - 1);
     // the nearer edge of the unit under the point
     if (unit < last && target - layout.x[unit] > layout.x[unit + 1] - target) ++unit;
-    if (unit < layout.text.size() && IsLowSurrogate(layout.text[unit])) --unit;
+    if (unit < layout.text.size() && utf8::isLowSurrogate(layout.text[unit])) --unit;
     return doc.LineStart(place.line) + layout.byteOf[unit];
 }
 

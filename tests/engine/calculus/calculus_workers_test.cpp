@@ -118,13 +118,23 @@ TEST_F(DiffWorker, LongAndDeepInput) {
     EXPECT_EQ(diff(wide), kExprTooLong);
 }
 
-TEST_F(DiffWorker, SeveralVariableChain) {
-    // With variables registered the names are replaced by their internal ones first.
+TEST_F(DiffWorker, NamesDeclaredForSeveralVariables) {
+    // A name declared for polynomials in several variables is a constant of the derivative
+    // like any other: it keeps its name, and calls beside it stay calls.
     auto savedVars = poly_vars;
     auto savedNames = poly_varnames;
     poly_vars = {{"y", 1}};
     poly_varnames = {{0, "x", "x"}, {1, "y", "x_1"}};
-    EXPECT_EQ(diff("x*y+sin"), "x_1");
+    const std::pair<const char *, const char *> cases[] = {
+        {"x*y+sin", "y"},
+        {"sin(x)", "cos(x)"},
+        {"sin(x)*y", "cos(x)*y"},
+        {"ln(x)", "1/x"},
+        {"x^2*y", "2*yx^1"},
+        {"x^2*y/3", "2*y|3x^1"},
+        {"y^2", "0"},
+    };
+    for (auto [text, derivative] : cases) EXPECT_EQ(diff(text), derivative) << text;
     poly_vars = savedVars;
     poly_varnames = savedNames;
 }

@@ -4,6 +4,7 @@
 
 #include "BigNumber.h"
 #include "globals.h"
+#include "pi_digits.h"
 
 TEST(Globals, LongConstantsHaveTheirForm) {
     struct {
@@ -18,6 +19,8 @@ TEST(Globals, LongConstantsHaveTheirForm) {
         EXPECT_EQ(c.text.substr(0, 16), c.head);
         EXPECT_EQ(c.text.find_first_not_of("0123456789", 2), std::string::npos);
     }
+    // the stored digits fill their whole array (a short text would end in zeros)
+    EXPECT_EQ(std::strlen(kPiDigits), kPiDigitCount);
     EXPECT_EQ(cst_16, "16");
     EXPECT_EQ(cst_half, "0.5");
 }

@@ -14,6 +14,7 @@
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "multipolyn.h"
+#include "polynomial.h"
 #include "stop_request.h"
 
 namespace {
@@ -63,6 +64,93 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
     EXPECT_TRUE(engineStopTaken());
     clearEngineStop();
     EXPECT_FALSE(engineStopTaken());
+}
+
+// A typed line of tens of thousands of terms, 1+1+...+1, at each stage of its road: the checks
+// and the normalisation, the tokenisers, the postfix converters and comma inserters, and the
+// evaluators of every mode. Each stage runs to its end first; asked to stop from another
+// thread, it ends at its next look, whatever the mode.
+TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
+    std::string line = "1";
+    for (int k = 1; k < 20000; k++) line += "+1";
+    BigNumber prepared;
+    // The text a stage receives: the line passed through the stages before it.
+    auto through = [&](std::initializer_list<std::function<void(BigNumber &)>> steps) {
+        prepared.setExpression(line);
+        for (const auto &step : steps) step(prepared);
+        return prepared.getExpression();
+    };
+    auto postfixOf = [&](const std::string &expression, void (BigNumber::*convert)()) {
+        prepared.setExpression(expression);
+        (prepared.*convert)();
+        return prepared.getPostfix();
+    };
+    auto commasOf = [&](const std::string &postfix, std::string (BigNumber::*insert)()) {
+        prepared.getPostfix() = postfix;
+        return (prepared.*insert)();
+    };
+    const std::string numeric = through({[](BigNumber &e) { e.prepareExpression(); },
+                                         [](BigNumber &e) { e.setExpression(e.tokenizeInfix()); }});
+    const std::string fraction = through({[](BigNumber &e) { e.prepareExpression(); },
+                                          [](BigNumber &e) { e.setExpression(e.tokenizeFractionInfix()); }});
+    const std::string polyn = through({[](BigNumber &e) { e.prepareExpression(); },
+                                       [](BigNumber &e) { e.setExpression(e.tokenizePolynInfix()); }});
+    const std::string multi = through({[](BigNumber &e) { e.preparePolynExpression(); },
+                                       [](BigNumber &e) { e.setExpression(e.tokenizeMultiPolynInfix()); }});
+    const std::string numericPostfix = postfixOf(numeric, &BigNumber::ConvertInfixToPostfix);
+    const std::string fractionPostfix = commasOf(
+        postfixOf(fraction, &BigNumber::ConvertFractionInfixToPostfix), &BigNumber::InsertCommaInPostfix);
+    const std::string polynPostfix = commasOf(postfixOf(polyn, &BigNumber::ConvertPolynInfixToPostfix),
+                                              &BigNumber::InsertCommaInPolynPostfix);
+    const std::string multiPostfix = commasOf(postfixOf(multi, &BigNumber::ConvertMultiPolynInfixToPostfix),
+                                              &BigNumber::InsertCommaInMultiPolynPostfix);
+    const std::string complexPostfix = commasOf(postfixOf(multi, &BigNumber::ConvertComplexInfixToPostfix),
+                                                &BigNumber::InsertCommaInMultiPolynPostfix);
+    auto on = [](const std::string &text, std::function<void(BigNumber &)> stage) {
+        return [text, stage](BigNumber &e) {
+            e.setExpression(text);
+            e.getPostfix() = text;
+            stage(e);
+        };
+    };
+    const LongComputation stages[] = {
+        {"bracket check", [&](BigNumber &) { BigNumber::isBracketBalanced("(" + line + ")"); }},
+        {"syntax check", on(line, [](BigNumber &e) { e.checkNumericInfixSyntax(); })},
+        {"normalisation", on(line, [](BigNumber &e) { e.prepareExpression(); })},
+        {"numerical tokeniser", on(line, [](BigNumber &e) { e.tokenizeInfix(); })},
+        {"fraction tokeniser", on(line, [](BigNumber &e) { e.tokenizeFractionInfix(); })},
+        {"symbolic tokeniser", on(line, [](BigNumber &e) { e.tokenizeSymbolicInfix(); })},
+        {"polynomial tokeniser", on(line, [](BigNumber &e) { e.tokenizePolynInfix(); })},
+        {"several-variable tokeniser", on(line, [](BigNumber &e) { e.tokenizeMultiPolynInfix(); })},
+        {"postfix conversion", on(numeric, [](BigNumber &e) { e.ConvertInfixToPostfix(); })},
+        {"fraction conversion", on(fraction, [](BigNumber &e) { e.ConvertFractionInfixToPostfix(); })},
+        {"polynomial conversion", on(polyn, [](BigNumber &e) { e.ConvertPolynInfixToPostfix(); })},
+        {"several-variable conversion", on(multi, [](BigNumber &e) { e.ConvertMultiPolynInfixToPostfix(); })},
+        {"complex conversion", on(multi, [](BigNumber &e) { e.ConvertComplexInfixToPostfix(); })},
+        {"comma insertion", on(numericPostfix, [](BigNumber &e) { e.InsertCommaInPostfix(); })},
+        {"polynomial comma insertion", on(polynPostfix, [](BigNumber &e) { e.InsertCommaInPolynPostfix(); })},
+        {"numerical evaluation",
+         on(numericPostfix, [](BigNumber &e) { e.EvalPostfixExpression(e.getPostfix()); })},
+        {"numerical evaluation, no output",
+         on(numericPostfix, [](BigNumber &e) { e.EvalPostfixExprNoOutput(e.getPostfix()); })},
+        {"fraction evaluation",
+         on(fractionPostfix, [](BigNumber &e) { e.EvalFractionPostfixExpression(e.getPostfix()); })},
+        {"fraction evaluation, no output",
+         on(fractionPostfix, [](BigNumber &e) { e.EvalFractionPostfixExprNoOutput(e.getPostfix()); })},
+        {"complex evaluation",
+         on(complexPostfix, [](BigNumber &e) { e.complexPostfixEval(e.getPostfix()); })},
+        {"polynomial evaluation",
+         on(polynPostfix, [](BigNumber &e) { polyn_eval_postfix(e.getPostfix(), true); })},
+        {"several-variable evaluation",
+         on(multiPostfix, [](BigNumber &e) { multipolyn_eval_postfix_text(e.getPostfix()); })},
+    };
+    ::testing::internal::CaptureStdout(); // the complex evaluator writes its postfix there
+    for (const LongComputation &stage : stages) EXPECT_NO_THROW(stage.run(bn)) << stage.name;
+    EXPECT_EQ(bn.EvalPostfixExpression(numericPostfix), "20000");
+    EXPECT_EQ(bn.EvalFractionPostfixExpression(fractionPostfix), "20000");
+    std::thread([] { requestEngineStop(); }).join();
+    for (const LongComputation &stage : stages) EXPECT_THROW(stage.run(bn), EngineStopped) << stage.name;
+    ::testing::internal::GetCapturedStdout();
 }
 
 // The sieve fills its table only once complete: a stopped one leaves the table it found.

@@ -80,7 +80,8 @@ TEST_F(MultiPolynText, FactorsAndTermsAsRead) {
         {"x_1^+007x_2^-0", {{"1|1|7", "1|2|0"}}},
         {"x_1^0099999999999999999999x_2^-99999999999999999999",
          {{"1|1|99999999999999999999", "1|2|-99999999999999999999"}}},
-        {"2/3x_1", {{"0.66666667|1|1"}}},  // a quotient is evaluated in decimals
+        {"2/3x_1", {{"2|3|1|1"}}},  // a quotient is an exact fraction, never 0.66666667
+        {"x_1^2/3", {{"1|1|2", "1|3|-1|0"}}},  // a divisor behind the power divides the term
         {"yx_1", {{"y|1|1"}}},             // other letters are coefficient text
         {"x_1 x_2", {{"1|1|1", "1|2|1"}}},
         {"x_ 7", {{"1|7|1"}}},  // the index is read as strtoll reads
@@ -223,8 +224,8 @@ TEST_F(MultiPolynArithmetic, ProductsAndPowers) {
         {"x_1+1", "x_1-1", "x_1^2+0x_1-1"},
         {"x_1+x_2", "x_1-x_2", "x_1^2+0x_1x_2-x_2^2"},
         {"2x_1^2x_3", "3x_2", "6x_1^2x_2x_3"},
-        // the reader turns fractions into decimals, the product into a fraction again
-        {"1|2x_1", "2|3x_2", "66666667|200000000x_1x_2"},
+        // fractions stay exact (the product of their decimals was 66666667|200000000)
+        {"1|2x_1", "2|3x_2", "1|3x_1x_2"},
         {"yx_1", "2x_2", "2*yx_1x_2"},
         {"x_1^y", "x_1^2", "x_1^(2+y)"},  // the exponent of x_1^2 comes first
     };
@@ -307,7 +308,9 @@ TEST_F(MultiPolynArithmetic, TextsThatAreNoNumbersStayBounded) {
         {{"*", "x_2", repeated("+(abcdefghij)x_1", 200)}, false},
         {{"*", repeated("+(abcdefghij)", 200), repeated("+(abcdefghij)", 200)}, true},
         {{"+", "1", repeated("+123456789|7", 3000)}, false},  // numbers do not grow by being added
-        {{"/", "1", repeated("+(abcdefghij)", 2000)}, false},  // nothing computed
+        // a quotient by a number is the product by its reciprocal
+        {{"/", "2", repeated("+(abcdefghij)", 2000)}, true},
+        {{"/", "2", repeated("+(abcdefghij)", 10)}, false},
     };
     for (const Case &c : cases) {
         const std::string answer = multipolyn_apply_op_text(c.slots);
@@ -452,9 +455,13 @@ TEST_F(MultiPolynPostfix, AnswerTable) {
         {"x_1,-,", "-y"},
         {"x_1,+,", "0+y"},
         {"x_1,2,^,", "y^2"},
-        {"x_1,x_2,^,", ""},
-        {"x_1,2,/,", ""},
-        {"x_1,2,/,x_2,+,", "x_2"},  // the sum passes its other operand through
+        // what has no polynomial value says why (it was the empty text, which a sum passed over)
+        {"x_1,x_2,^,", "Error> A polynomial is raised to a whole number only, and x_2 is none."},
+        {"x_1,x_1,/,", "Error> A polynomial is divided by a number other than 0 only, and y is none."},
+        {"x_1,0,/,", "Error> A polynomial is divided by a number other than 0 only, and 0 is none."},
+        {"x_1,2,%,", "Error> The operator % has no meaning for polynomials."},
+        {"x_1,2,/,", "1|2y"},
+        {"x_1,2,/,x_2,+,", "1|2y+x_2"},
         {"x_1,", "y"},
         {"x,x_1,*,", "xy"},
         {"x_1,1,+,3,^,", "y^3+3y^2+3y+1"},
@@ -488,7 +495,8 @@ TEST_F(MultiPolynPostfix, OneOperatorAsText) {
         {"+", "x_2", "x_1", "x_1+x_2"},
         {"*", "x_2+1", "x_1", "x_1x_2+x_1"},
         {"^", "", "x_1+1", "1"},  // an empty exponent counts as digits: 0
-        {"~", "x_1", "x_1", ""},
+        {"~", "x_1", "x_1", "Error> The operator ~ has no meaning for polynomials."},
+        {"/", "4", "x_1^2", "1|4x_1^2"},
         {"-", "0", "x_1", "x_1+0"},
     };
     for (const auto &c : cases) EXPECT_EQ(multipolyn_apply_op_text({c.op, c.right, c.left}), c.answer) << c.op;
@@ -505,7 +513,9 @@ TEST_F(MultiPolynPostfix, ThroughTheEvaluator) {
         {"(y-z)*(y+z)", "y^2+0yz-z^2"},
         {"-(y+1)", "-y-1"},
         {"2y*3z", "6yz"},
-        {"y^2/3", ""},
+        {"y^2/3", "1|3y^2"},
+        {"x^2/3+y", "1|3x^2+y"},  // it was y
+        {"x/y", "Error> A polynomial is divided by a number other than 0 only, and y is none."},
         {"(x+y+z+1)^2-(x+y+z+1)^2", "0x^2+0xy+0xz+0x+0y^2+0yz+0y+0z^2+0z+0"},
 
     };

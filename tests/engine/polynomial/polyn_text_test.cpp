@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "globals.h"
@@ -26,7 +28,16 @@ TEST(PolynomialReader, AcceptedFormsAndTheirTerms) {
         {"2*x", {{"2*1", 1}}},
         {"x^+", {{"1", 1}, {"0", 0}}},
         {"0.5x-0.25", {{"1|2", 1}, {"-1|4", 0}}},
-        {"x^2y", {{"1", 2}, {"y", 0}}},  // terms need no sign between them
+        // a coefficient may stand behind the power, as a factor or a divisor
+        {"x^2/3", {{"1|3", 2}}},
+        {"x/2", {{"1|2", 1}}},
+        {"-3x^2/4+x", {{"-3|4", 2}, {"1", 1}}},
+        {"x^2*3", {{"3", 2}}},
+        {"2*x*3/4", {{"3|2", 1}}},
+        {"x^2 / (1+2) - 1", {{"1|3", 2}, {"-1", 0}}},
+        {"x/2^2", {{"1|4", 1}}},
+        {"x^2*y", {{"y", 2}}},
+        {"x^0/2", {{"1|2", 0}}},
         {"-x^9223372036854775807", {{"-1", INT64_MAX}}},
         {"x^-9223372036854775808", {{"1", INT64_MIN}}},
         {"", {}},
@@ -47,7 +58,11 @@ TEST(PolynomialReader, RefusedForms) {
     // do not fit in 64 bits or are not integers are refused rather than cut.
     for (const char *text : {"x^2.5", "x^1|2", "2(x+1)", "x*x", "x y", "[x]", "x]", "(1+2)x", "x^", "x^(2", "x^((2)",
                              "x^(", "x^99999999999999999999", "x^-9223372036854775809", "x^(1/2)", "x^(2^70)",
-                             "@x", "x@", ",x", "x^(y)", "(x"}) {
+                             "@x", "x@", ",x", "x^(y)", "(x",
+                             // nothing after a power but its factors, divisors and the next sign:
+                             // x^2y is no sum x^2+y, x^2/3 no sum x^2+/3
+                             "x^2y", "x^2 y", "x2", "x^2(3)", "x^2)", "x/0", "x/(1-1)", "x/", "x*", "x^2*x", "x/2x",
+                             "x^2*(3"}) {
         bool ok = true;
         TermList l(polyn_parse(text, ok));
         EXPECT_FALSE(ok) << text;
@@ -55,10 +70,58 @@ TEST(PolynomialReader, RefusedForms) {
     }
 }
 
+std::string degreeText(const PolynDegree &d) {
+    switch (d.kind) {
+    case PolynDegree::Kind::Empty: return "empty";
+    case PolynDegree::Kind::Refused: return "refused";
+    case PolynDegree::Kind::Zero: return "zero";
+    case PolynDegree::Kind::Degree: return std::to_string(d.degree);
+    }
+    return "?";
+}
+
 TEST(PolynomialReader, DegreeOfText) {
-    const std::pair<const char *, int64_t> cases[] = {
-        {"", -2}, {"x^3+x", 3}, {"x^", -1}, {"x^2-x^2", 2}, {"5", 0}, {"x^-4+x^-2", -2}, {"x^(2", -1}};
-    for (auto [text, degree] : cases) EXPECT_EQ(polyn_deg(text), degree) << text;
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "empty"},        {"x^3+x", "3"},          {"x^", "refused"},      {"x^(2", "refused"},
+        {"5", "0"},           {"x^3-x^3+x", "1"},      {"x^2-x^2", "zero"},    {"0", "zero"},
+        {"0x^7", "zero"},     {"2x^5-x^5-x^5+3", "0"}, {"x^-4+x^-2", "-2"},    {"x^-1", "-1"},
+        {"x^2/3-1/3x^2+x", "1"}, {"x^2y", "refused"},
+    };
+    for (auto [text, degree] : cases) EXPECT_EQ(degreeText(polyn_deg(text)), degree) << text;
+}
+
+// Random sums whose terms cancel in part, against the degree of their sums per exponent
+// (coefficients halves, kept as twice their value so that the sums stay integers).
+TEST(PolynomialReader, DegreeOfCancellingSums) {
+    std::mt19937 random(49);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 300; round++) {
+        std::map<int, int64_t> twice;  // exponent -> twice the coefficient sum
+        std::string text;
+        auto add = [&](int doubled, int exponent) {
+            twice[exponent] += doubled;
+            const int whole = std::abs(doubled);
+            std::string c = whole % 2 ? std::to_string(whole) + "/2" : std::to_string(whole / 2);
+            text += doubled < 0 ? "-" : "+";
+            const int form = pick(0, 2);
+            if (exponent == 0) text += c;
+            else if (form == 0) text += c + "x^" + std::to_string(exponent);
+            else if (form == 1) text += "x^" + std::to_string(exponent) + "*" + c;
+            else text += c + "*x^" + std::to_string(exponent);
+        };
+        for (int k = pick(1, 6); k > 0; k--) {
+            const int doubled = pick(1, 9) * (pick(0, 1) ? 1 : -1), exponent = pick(0, 9);
+            add(doubled, exponent);
+            if (pick(0, 1)) add(-doubled, exponent);  // a term that cancels the one before
+        }
+        std::string expected = "zero";
+        for (auto it = twice.rbegin(); it != twice.rend(); ++it)
+            if (it->second != 0) {
+                expected = std::to_string(it->first);
+                break;
+            }
+        EXPECT_EQ(degreeText(polyn_deg(text)), expected) << text;
+    }
 }
 
 TEST(PolynomialReader, EngineForms) {

@@ -37,6 +37,11 @@ TEST(RationalOperation, AnswerTable) {
         {"(x+1)/(2)", "/", "(x+1)/(4)", "2"},
         {"x^3+1", "%", "x", "x^2"},
         {"x^3+1", "@", "x", "1"},
+        // the zero polynomial divides nothing, written or cancelled
+        {"x", "/", "0", "Error> / divides by the zero polynomial."},
+        {"x", "/", "(x-x)/(x+1)", "Error> / divides by the zero polynomial."},
+        {"x^3+1", "%", "0x^2", "Error> % divides by the zero polynomial."},
+        {"x^3+1", "@", "x-x", "Error> mod divides by the zero polynomial."},
         {"x+1", "^", "2", "x^2+2x^1+1"},
         {"x", "^", "1/2", "x^1/2"},
         {"x+1", "^", "x", "x+1^x"},

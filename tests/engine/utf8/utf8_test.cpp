@@ -1,4 +1,5 @@
-// The one UTF-8/UTF-16 coder: its strict and lenient readings and its writing.
+// The one UTF-8/UTF-16 coder: its strict and lenient readings of UTF-8, its reading of UTF-16
+// and its writing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,6 +61,11 @@ TEST(Utf8Strict, ReadingAndWritingAgreeEverywhere) {
         const size_t n = utf8::encode(c, out);
         const utf8::Sequence s = utf8::decode(std::string_view(out, n));
         ASSERT_TRUE(s.wellFormed && s.value == c && s.length == n) << std::hex << uint32_t(c);
+        ASSERT_EQ(utf8::encodedLength(c), n) << std::hex << uint32_t(c);
+        // and through UTF-16: the units of the code point read back as it
+        const utf8::Utf16Units u = utf8::toUtf16Units(c);
+        const utf8::Utf16Char back = utf8::readUtf16(u.units[0], u.count == 2 ? u.units[1] : char16_t(0));
+        ASSERT_TRUE(back.value == c && back.units == u.count) << std::hex << uint32_t(c);
     }
     for (uint32_t v = 0; v < (1u << 24); v += (v >> 16) < 0xC0 ? 0x10000 : 1) {
         const char bytes[3] = {char(v >> 16), char(v >> 8), char(v)};
@@ -94,13 +100,47 @@ TEST(Utf8Lenient, TheFirstByteDecidesAndNothingIsChecked) {
     }
 }
 
+// A UTF-16 unit and the one after it: one character, and how many units it takes.
+TEST(Utf16Read, PairsJoinedAndUnpairedSurrogatesReplaced) {
+    struct Case {
+        const char *what;
+        char16_t first, second;
+        char32_t value;
+        size_t units;
+    };
+    const Case cases[] = {
+        {"a unit alone", u'a', u'b', 'a', 1},
+        {"a 0 unit", 0, u'x', 0, 1},
+        {"last unit of the plane", 0xFFFF, 0, 0xFFFF, 1},
+        {"a pair", 0xD83D, 0xDE00, 0x1F600, 2},
+        {"the last pair", 0xDBFF, 0xDFFF, 0x10FFFF, 2},
+        {"high before text", 0xD800, u'A', 0xFFFD, 1},
+        {"high at the end", 0xD800, 0, 0xFFFD, 1},
+        {"high before high", 0xD83D, 0xD83D, 0xFFFD, 1},
+        {"low alone", 0xDC00, 0xDC00, 0xFFFD, 1},
+        {"low before high", 0xDE00, 0xD83D, 0xFFFD, 1},
+    };
+    for (const Case &c : cases) {
+        const utf8::Utf16Char r = utf8::readUtf16(c.first, c.second);
+        EXPECT_EQ(r.value, c.value) << c.what;
+        EXPECT_EQ(r.units, c.units) << c.what;
+    }
+}
+
 TEST(Utf8Write, ReplacementAndUtf16) {
     std::string out;
     for (char32_t c : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0xFFFFFFFF)}) {
         out.clear();
         utf8::append(out, c);
         EXPECT_EQ(out, "\xEF\xBF\xBD") << std::hex << uint32_t(c);
+        EXPECT_EQ(utf8::encodedLength(c), 3u) << std::hex << uint32_t(c);
+        EXPECT_EQ(utf8::toUtf16Units(c).count, 1u) << std::hex << uint32_t(c);
+        EXPECT_EQ(utf8::toUtf16Units(c).units[0], 0xFFFD) << std::hex << uint32_t(c);
     }
+    // a 0 unit is text like any other
+    EXPECT_EQ(utf8::fromUtf16(std::u16string{u'a', 0, u'b'}), std::string("a\0b", 3));
+    EXPECT_EQ(utf8::fromUtf32(std::u32string{U'a', 0, 0x1F600, 0xD800, 0x110000}),
+              std::string("a\0\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD", 12));
     std::u16string units;
     utf8::appendUtf16(units, 0x1F600);
     utf8::appendUtf16(units, 0xDC00);

@@ -1,13 +1,15 @@
-# civetweb: Debian's library natively; on Windows compiled from the Debian
-# source package that scripts/setup unpacks (WebSocket on, TLS and CGI off).
+# civetweb: Debian's library natively; on Windows compiled from Debian's source package
+# (WebSocket on, TLS and CGI off), unpacked into third_party/civetweb of the top source folder
+# (Kavlo's scripts/setup does it) or wherever CIVETWEB_SRC_DIR names.
 if(WIN32)
-  set(CIVETWEB_SRC_DIR "${PROJECT_SOURCE_DIR}/third_party/civetweb" CACHE PATH "civetweb source tree")
+  set(CIVETWEB_SRC_DIR "${CMAKE_SOURCE_DIR}/third_party/civetweb" CACHE PATH "civetweb source tree")
   if(NOT EXISTS "${CIVETWEB_SRC_DIR}/src/civetweb.c")
-    message(FATAL_ERROR "civetweb sources missing in ${CIVETWEB_SRC_DIR}: run scripts/setup")
+    message(FATAL_ERROR "civetweb sources missing in ${CIVETWEB_SRC_DIR}: unpack Debian's source package "
+                        "there (apt-get source civetweb; Kavlo's scripts/setup does it) or set CIVETWEB_SRC_DIR")
   endif()
   # Compiled from a patched copy in the build folder (the source tree stays as unpacked):
-  # cmake/civetweb-poll.patch makes its select-based poll wait on each socket in one set only;
-  # cmake/civetweb-workers.patch starts worker threads as connections wait for one, up to
+  # civetweb-poll.patch (beside this file) makes its select-based poll wait on each socket in one set only;
+  # civetweb-workers.patch starts worker threads as connections wait for one, up to
   # num_threads (a thread costs wine's server much more than Linux: a hundred windows with all
   # their workers started at once ran the process out of file handles).
   # A patch that no longer applies exactly fails the build.
@@ -36,8 +38,8 @@ else()
   # Debian's civetweb-config.cmake needs the separate server package; find the parts by hand.
   find_path(CIVETWEB_INCLUDE_DIR civetweb.h REQUIRED)
   find_library(CIVETWEB_LIBRARY civetweb REQUIRED)
-  find_package(Threads REQUIRED)
-  add_library(civetweb::civetweb UNKNOWN IMPORTED)
+  find_package(Threads REQUIRED GLOBAL)  # global: whatever links the bridge links civetweb too
+  add_library(civetweb::civetweb UNKNOWN IMPORTED GLOBAL)
   set_target_properties(civetweb::civetweb PROPERTIES
     IMPORTED_LOCATION "${CIVETWEB_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${CIVETWEB_INCLUDE_DIR}"

@@ -1,0 +1,39 @@
+#include "call_arguments.h"
+
+#include "BigNumber.h"
+#include "text_helpers.h"
+#include "tools.h"
+
+bool hasDigit(const std::string &argument) {
+    return argument.find_first_of("0123456789") != std::string::npos;
+}
+
+bool isRealArgument(const std::string &argument) {
+    return hasDigit(argument) && BigNumber::isRealNumber(argument);
+}
+
+bool isRealOrFraction(const std::string &argument) {
+    return isRealArgument(argument) || BigNumber::isFraction(argument);
+}
+
+bool isDigitsArgument(const std::string &argument) {
+    return !argument.empty() && isAllDigits(argument);
+}
+
+bool integerParts(const std::string &text, std::string &digits, bool &negative) {
+    const size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() == sign || !isAllDigits(text.substr(sign))) return false;
+    negative = sign == 1 && text[0] == '-';
+    const size_t first = text.find_first_not_of('0', sign);
+    digits = first == std::string::npos ? "0" : text.substr(first);
+    if (digits == "0") negative = false;
+    return true;
+}
+
+bool positiveIntegerDigits(std::string_view text, std::string &digits) {
+    std::string_view rest = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+    size_t first = rest.find_first_not_of('0');
+    if (rest.empty() || !engine::allDigits(rest) || first == std::string_view::npos) return false;
+    digits.assign(rest.substr(first));
+    return true;
+}

@@ -1,0 +1,87 @@
+// Natural numbers on binary 64-bit words: the road of long gcds, of modular arithmetic and of
+// power-of-two bases. A word carries 64 bits where a decimal limb carries under 30, so a product
+// of words takes about a fifth of the multiplications of the same product on limbs, and one of
+// Euclid's steps collected on the leading words moves twice as far.
+//
+// A Words value holds its words least significant first with no zero word at the top (zero is
+// empty). The decimal naturals convert to and from it in about M(n) log n.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "nat/nat.h"
+
+namespace nat {
+
+using Word = uint64_t;
+using Words = std::vector<Word>;
+
+// Decimal limbs <-> binary words, by divide and conquer on kept powers (10^(9 2^j) in binary,
+// 2^(64 2^j) in decimal) above a few dozen words, Horner's rule below.
+Words to_words(const Nat &a);
+Nat from_words(const Words &w);
+
+namespace binary {
+
+void trim(Words &a);
+int compare(const Words &a, const Words &b);
+Words add(const Words &a, const Words &b);
+Words sub(const Words &a, const Words &b);  // requires a >= b
+Words mul(const Words &a, const Words &b);
+Words sqr(const Words &a);
+// q = a / b, r = a mod b for a non-zero b (Knuth's long division: for quotients of a few words,
+// as Euclid's are).
+void divmod(const Words &a, const Words &b, Words &q, Words &r);
+Words gcd(Words a, Words b);
+
+// Row kernels: r[0..n) += a[0..n) m, r[0..n) -= a[0..n) m, r[0..n) = a[0..n) m, each returning
+// the word carried (or borrowed) out of r[n-1]. n may be 0. On processors with the BMI2 and ADX
+// extensions they run as two interleaved carry chains of mulx, adcx and adox (chosen once, at
+// the first call); elsewhere as portable loops.
+// r may be a in all three.
+inline Word addmul_1(Word *r, const Word *a, size_t n, Word m);
+inline Word submul_1(Word *r, const Word *a, size_t n, Word m);
+inline Word mul_1(Word *r, const Word *a, size_t n, Word m);
+// r[0..n) = a + b (a, b of n words), the carry out; r may be a or b.
+Word add_n(Word *r, const Word *a, const Word *b, size_t n);
+// r[0..n) = a - b, the borrow out; r may be a or b.
+Word sub_n(Word *r, const Word *a, const Word *b, size_t n);
+
+// Products into out[0..na+nb), which must not overlap the operands; na, nb > 0.
+void mul(const Word *a, size_t na, const Word *b, size_t nb, Word *out);
+void sqr(const Word *a, size_t n, Word *out);
+// The low n words of a b (a, b of n words) into out[0..n).
+void mullo(const Word *a, const Word *b, size_t n, Word *out);
+// a b modulo 2^(64 n) - 1 (a, b of n words) into out[0..n): a value in [0, 2^(64 n) - 1], the
+// last standing for zero.
+void mul_wrapped(const Word *a, const Word *b, size_t n, Word *out);
+
+namespace detail {
+// The portable row kernels and the extended ones (null where the processor lacks them), for the
+// tests that compare them.
+struct RowKernels {
+    Word (*addmul_1)(Word *, const Word *, size_t, Word);
+    Word (*submul_1)(Word *, const Word *, size_t, Word);
+    Word (*mul_1)(Word *, const Word *, size_t, Word);
+};
+RowKernels portable_kernels();
+RowKernels extended_kernels();
+extern RowKernels active_kernels;
+// The schoolbook and Karatsuba's road as such, for the tests at their thresholds.
+void mul_school(const Word *a, size_t na, const Word *b, size_t nb, Word *out);
+void sqr_school(const Word *a, size_t n, Word *out);
+// Below this many words of the shorter operand the schoolbook takes every product (below
+// KARATSUBA_SQR_THRESHOLD every square); from it the roads' estimated times choose between
+// Karatsuba's split and the transform.
+constexpr size_t KARATSUBA_THRESHOLD = 28;
+constexpr size_t KARATSUBA_SQR_THRESHOLD = 40;
+}  // namespace detail
+
+inline Word addmul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.addmul_1(r, a, n, m); }
+inline Word submul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.submul_1(r, a, n, m); }
+inline Word mul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.mul_1(r, a, n, m); }
+
+}  // namespace binary
+}  // namespace nat
