@@ -2,6 +2,7 @@
 // keyboard as a user drives it, and read back through window messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -10,12 +11,16 @@
 
 #include <windows.h>
 
+#include "readme/tour_rows.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const std::wstring kShellFolder = L"Z:" KAVLO_SHELL_DIR_W;
 const std::wstring kScreenshot = L"Z:" KAVLO_TEST_OUTPUT_W L"/kavlo-terminal.bmp";
+// The window as README.md shows it; scripts/screenshot puts it into the tree as a PNG.
+const std::wstring kTourScreenshot = L"Z:" KAVLO_TEST_OUTPUT_W L"/kavlo-tour.bmp";
 constexpr int kSeconds = 1000;
 constexpr UINT kOpenTerminal = 7001, kNewFile = 1001;
 // The editing component's messages this test sends (it stands apart from the shell's headers).
@@ -299,6 +304,50 @@ TEST(KavloWindow, TerminalCommandsCompletionAndAStoppedRun) {
     typeKeys(L"1+2");
     EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L">> 1+2\n3\n>> "); }, 30 * kSeconds))
         << narrow(textOf(console));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// A few lines of README.md's tour typed into the terminal of the running program, each
+// answered as the README shows it; the window is then captured for the README.
+TEST(KavloWindow, TheTourAnsweredInTheTerminal) {
+    const std::vector<readme_tour::Row> rows = readme_tour::rows(KAVLO_README, "you type");
+    const std::vector<std::string> chosen = {"2^200", "factorise(2^32+1)", "diff(x^3+2x)", "eq24(1,2,3,4)"};
+    Program kavlo(kShellFolder);
+    ASSERT_TRUE(kavlo.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (main = windowOfClass(kavlo.id(), L"TovrelClass")) != nullptr; }, 60 * kSeconds));
+    ASSERT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 30 * kSeconds));
+    PostMessageW(main, WM_COMMAND, kOpenTerminal, 0);
+    HWND console = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"~# "); }, 30 * kSeconds));
+    SetForegroundWindow(main);
+    waitFor([&] { return GetForegroundWindow() == main; }, 5 * kSeconds);
+    for (const std::string &typed : chosen) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const readme_tour::Row &r) { return r.typed == typed; });
+        ASSERT_NE(row, rows.end()) << typed << " is no longer a line of the tour";
+        const std::string before = narrow(textOf(console));
+        std::wstring wide(typed.begin(), typed.end());
+        typeKeys(wide);
+        // The answer is complete once the next prompt follows the echo of the line.
+        std::string gained;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const std::string now = narrow(textOf(console));
+                gained = now.size() > before.size() ? now.substr(before.size()) : "";
+                return gained.size() > typed.size() + 1 && gained.compare(gained.size() - 3, 3, ">> ") == 0;
+            },
+            30 * kSeconds))
+            << gained;
+        const size_t echo = gained.find('\n');
+        const std::string shown = readme_tour::normaliseShown(echo == std::string::npos ? "" : gained.substr(echo + 1));
+        EXPECT_TRUE(readme_tour::matches(*row, shown)) << typed << "\nshown:  " << readme_tour::asCell(shown);
+    }
+    // The first answered line at the top, as a reader sees the tour.
+    SendMessageW(console, SCI_GOTOPOS_MESSAGE, 0, 0);
+    Sleep(300);
+    EXPECT_TRUE(saveScreenshot(main, kTourScreenshot));
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }

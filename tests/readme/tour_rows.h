@@ -1,0 +1,180 @@
+// The tour of README.md read back as rows of typed lines and shown answers, so that the tests
+// that type them keep the first page a user reads true to the program.
+//
+// A tour table is a Markdown table in the section "## A short tour" whose first header cell
+// names it. A row's first cell is the typed line in a code span; its second cell is the answer
+// as lines joined by <br>, each line in a code span (an empty piece is an empty line). An
+// answer cell that starts with "…<br>" shows only the last lines of a long answer.
+//
+// What the terminal shows is compared after the same normalisation on both sides: blanks at
+// the ends of a line are dropped and runs of blanks (spaces, tabs) inside it read as one
+// space; the prompts, empty lines and rule lines (dashes) that end it and the empty lines that
+// start it are dropped. A "\|" in a cell is a "|".
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace readme_tour {
+
+struct Row {
+    std::string typed;
+    std::string answer;  // normalised
+    bool tailOnly = false;
+    int line = 0;        // of README.md, for the failure message
+};
+
+inline std::string trim(const std::string &text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+inline std::string collapseBlanks(const std::string &line) {
+    std::string out;
+    bool blank = false;
+    for (char c : trim(line)) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+inline std::vector<std::string> splitLines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) lines.push_back(line);
+    if (!text.empty() && text.back() == '\n') lines.push_back("");
+    return lines;
+}
+
+inline std::string joinLines(const std::vector<std::string> &lines) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+    return out;
+}
+
+inline bool isRule(const std::string &line) {
+    return line.size() >= 8 && line.find_first_not_of('-') == std::string::npos;
+}
+
+inline void dropEmptyEnds(std::vector<std::string> &lines) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    size_t first = 0;
+    while (first < lines.size() && lines[first].empty()) ++first;
+    lines.erase(lines.begin(), lines.begin() + long(first));
+}
+
+inline bool isPrompt(const std::string &line) { return line == ">" || line == ">>" || line == "~#"; }
+
+// What the terminal showed for a line, normalised as the tour writes it.
+inline std::string normaliseShown(const std::string &shown) {
+    std::vector<std::string> lines;
+    for (const std::string &line : splitLines(shown)) lines.push_back(collapseBlanks(line));
+    while (!lines.empty() && (lines.back().empty() || isPrompt(lines.back()) || isRule(lines.back())))
+        lines.pop_back();
+    dropEmptyEnds(lines);
+    return joinLines(lines);
+}
+
+// The cells of a table row; "\|" stays in its cell as "|".
+inline std::vector<std::string> cells(const std::string &row) {
+    std::vector<std::string> out;
+    std::string cell;
+    for (size_t i = 1; i < row.size(); ++i) {
+        if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|') {
+            cell += '|';
+            ++i;
+        } else if (row[i] == '|') {
+            out.push_back(trim(cell));
+            cell.clear();
+        } else {
+            cell += row[i];
+        }
+    }
+    return out;
+}
+
+inline std::string unquote(const std::string &piece) {
+    const std::string t = trim(piece);
+    if (t.size() >= 2 && t.front() == '`' && t.back() == '`') return t.substr(1, t.size() - 2);
+    return t;
+}
+
+// The answer cell as the text it stands for, and whether it shows only the end.
+inline std::string cellAnswer(const std::string &cell, bool &tailOnly) {
+    static const std::string br = "<br>", ellipsis = "\xE2\x80\xA6"; // …
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = cell.find(br, start);
+        lines.push_back(collapseBlanks(unquote(cell.substr(start, at - start))));
+        if (at == std::string::npos) break;
+        start = at + br.size();
+    }
+    tailOnly = !lines.empty() && lines.front() == ellipsis;
+    if (tailOnly) lines.erase(lines.begin());
+    dropEmptyEnds(lines);
+    return joinLines(lines);
+}
+
+// The rows of the tour table whose first header cell is `header`; empty when there is none.
+inline std::vector<Row> rows(const std::string &readmePath, const std::string &header) {
+    std::ifstream in(readmePath);
+    std::vector<Row> found;
+    std::string line;
+    bool inTour = false, inTable = false;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.rfind("## ", 0) == 0) inTour = line == "## A short tour";
+        if (!inTour) continue;
+        if (line.rfind("|", 0) != 0) {
+            inTable = false;
+            continue;
+        }
+        const std::vector<std::string> c = cells(line);
+        if (c.size() < 2) continue;
+        if (c[0] == header) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || c[0].rfind("---", 0) == 0) continue;
+        Row row;
+        row.typed = unquote(c[0]);
+        row.answer = cellAnswer(c[1], row.tailOnly);
+        row.line = number;
+        found.push_back(row);
+    }
+    return found;
+}
+
+// Whether the normalised shown text is what the row shows.
+inline bool matches(const Row &row, const std::string &shownNormalised) {
+    if (!row.tailOnly) return shownNormalised == row.answer;
+    return shownNormalised.size() >= row.answer.size() &&
+           shownNormalised.compare(shownNormalised.size() - row.answer.size(), row.answer.size(), row.answer) == 0 &&
+           (shownNormalised.size() == row.answer.size() ||
+            shownNormalised[shownNormalised.size() - row.answer.size() - 1] == '\n');
+}
+
+// A normalised text written as the tour's answer cell, for failure messages.
+inline std::string asCell(const std::string &normalised) {
+    std::string cell;
+    for (const std::string &line : splitLines(normalised)) {
+        if (!cell.empty() || line.empty()) cell += "<br>";
+        if (line.empty()) continue;
+        cell += "`";
+        for (char c : line) cell += c == '|' ? std::string("\\|") : std::string(1, c);
+        cell += "`";
+    }
+    return cell;
+}
+
+} // namespace readme_tour

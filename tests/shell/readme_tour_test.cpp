@@ -1,0 +1,48 @@
+// The terminal lines of README.md's tour (the terminal's own commands and a script in script
+// mode), typed into the console of a started window: each answer must read as the README
+// shows it. The tour's folder is made for the run and removed after it.
+#include "commands.h"
+#include "readme/tour_rows.h"
+#include "shell_test_support.h"
+
+namespace {
+
+const std::wstring kTourFolder = L"C:\\kavlo-tour";
+
+class ReadmeTourTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        removeTree(kTourFolder);
+        ASSERT_TRUE(CreateDirectoryW(kTourFolder.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((kTourFolder + L"\\scripts").c_str(), nullptr));
+        writeFile(kTourFolder + L"\\notes.txt", "x");
+        writeFile(kTourFolder + L"\\scripts\\fact.k", "fun fact(n) { if (n < 2) return 1; return n * fact(n - 1); }\nprint fact(30);\n");
+        wchar_t previous[MAX_PATH] = L"";
+        GetCurrentDirectoryW(MAX_PATH, previous);
+        previous_ = previous;
+        ShellTest::SetUp();
+        command(CmdTerminal);
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        SetCurrentDirectoryW(previous_.c_str());
+        removeTree(kTourFolder);
+    }
+    std::wstring previous_;
+};
+
+TEST_F(ReadmeTourTest, TerminalLinesAnswerAsShown) {
+    const std::vector<readme_tour::Row> rows = readme_tour::rows(KAVLO_README, "in the terminal you type");
+    ASSERT_GE(rows.size(), 5u) << "the tour's table of terminal lines is missing from " KAVLO_README;
+    for (const readme_tour::Row &row : rows) {
+        // The console gains the echo of the typed line first: the answer is what follows it.
+        const std::string gained = enterLine(utf8ToWide(row.typed));
+        const size_t echo = gained.find('\n');
+        const std::string shown = readme_tour::normaliseShown(echo == std::string::npos ? "" : gained.substr(echo + 1));
+        EXPECT_TRUE(readme_tour::matches(row, shown))
+            << "README.md line " << row.line << ", typed: " << row.typed << "\nshown:  " << readme_tour::asCell(shown)
+            << "\nREADME: " << readme_tour::asCell(row.answer);
+    }
+}
+
+} // namespace
