@@ -361,6 +361,9 @@ public:
     // names replaced by the internal ones, then tokenised, converted and evaluated. The trace
     // writes the texts before and after the replacement and the answer on standard output.
     std::string multiPolynValue(bool registerNames, bool trace);
+    // The comma-separated postfix text in internal names that multiPolynValue evaluates, or
+    // the message that stops it.
+    std::string multiPolynPostfix(bool registerNames, bool trace);
 
     // ---- expression trees, derivatives and limits (calculus/): the trees, the derivative
     //      and the workers of diff and lim are declared in calculus.h ----

@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "text_helpers.h"
 #include "globals.h"
+#include "multipolyn.h"
 #include "nat/nat.h"
 #include "tools.h"
 
@@ -19,6 +20,27 @@ namespace {
 bool isDigitRun(std::string_view t, bool zeroAllowed) {
     if (t.empty() || !engine::allDigits(t)) return false;
     return t[0] != '0' || (zeroAllowed && t.size() == 1);
+}
+
+// A coefficient in the names declared for several variables is a polynomial in them: the
+// evaluation of a sum such as y-y keeps the text as it is, so it is its normal form in
+// those names that tells whether it is zero.
+bool namesCancel(const std::string &c) {
+    if (poly_vars.empty() || c.size() > kMaxSymbolicCoefficient) return false;
+    BigNumber bn;
+    bn.setExpression(c);
+    const std::string postfix = bn.multiPolynPostfix(false, false);
+    if (isMessageText(postfix)) return false;
+    bool formed = false;
+    MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));
+    if (!formed || !value || multipolyn_message(value.get())) return false;
+    // A term is zero when a factor of it has the coefficient 0.
+    for (const poly_pt *term = value.get(); term; term = multipolyn_next_term(term)) {
+        bool zero = false;
+        for (const poly_pt *f = term; f && !zero; f = f->next) zero = f->coefficient == "0";
+        if (!zero) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,7 +85,9 @@ std::string normalisedCoefficient(const std::string &c) {
         return q.size() == 1 && q[0] == 1 ? text : text + "|" + nat::to_decimal(q);
     }
     std::string reduced = reduce_fraction(c);
-    return isZeroCoefficient(reduced) ? reduced : evaluatedCoefficient(reduced);
+    if (isZeroCoefficient(reduced)) return reduced;
+    std::string value = evaluatedCoefficient(reduced);
+    return isSymbolic(value) && namesCancel(value) ? "0" : value;
 }
 
 bool isSymbolic(std::string_view c) {

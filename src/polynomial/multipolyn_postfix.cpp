@@ -134,7 +134,7 @@ std::string multipolyn_apply_op_text(const std::array<std::string, 3> &slots) {
     return multipolyn_to_string(value.get());
 }
 
-std::string BigNumber::multiPolynValue(bool registerNames, bool trace) {
+std::string BigNumber::multiPolynPostfix(bool registerNames, bool trace) {
     const std::string typed = getExpression();
     if (trace) std::cout << "replace" << typed << "\n";
     if (registerNames) multipolyn_add_var(typed);
@@ -146,7 +146,13 @@ std::string BigNumber::multiPolynValue(bool registerNames, bool trace) {
     if (isMessageText(getExpression())) return getExpression();
     setExpression(tokenizeMultiPolynInfix());
     ConvertMultiPolynInfixToPostfix();
-    std::string answer = multipolyn_eval_postfix_text(InsertCommaInMultiPolynPostfix());
+    return InsertCommaInMultiPolynPostfix();
+}
+
+std::string BigNumber::multiPolynValue(bool registerNames, bool trace) {
+    const std::string postfix = multiPolynPostfix(registerNames, trace);
+    if (isMessageText(postfix)) return postfix;
+    std::string answer = multipolyn_eval_postfix_text(postfix);
     if (trace) std::cout << "rs = " << answer << "\n-------------\n\n";
     return answer;
 }
