@@ -16,6 +16,8 @@ bool isRealArgument(const std::string &argument);
 bool isRealOrFraction(const std::string &argument);
 // Digits only, not empty.
 bool isDigitsArgument(const std::string &argument);
+// The text without a '+' that stands before a digit or a point: +5 is the number 5.
+std::string withoutPlusSign(const std::string &argument);
 // An optional sign and at least one digit: true with its digits, leading zeros dropped ("0"
 // for zero), and whether it was negative.
 bool integerParts(const std::string &text, std::string &digits, bool &negative);

@@ -35,6 +35,9 @@ void cmd_binom(Calculator &calculator) {
     }
     readBackMinus(n, 3);
     readBackMinus(k, 3);
+    // binom(+5,2) chooses from 5, not from the text "+5"
+    n = withoutPlusSign(n);
+    k = withoutPlusSign(k);
     std::string nDigits, kDigits;
     bool negative = false;
     if (isAllDigits(n) && isAllDigits(k) && integerParts(n, nDigits, negative) && integerParts(k, kDigits, negative)) {

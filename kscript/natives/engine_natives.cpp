@@ -56,7 +56,7 @@ bool isPiArgument(const std::string &x) {
 // The command's engine twin writes one decimal more than the script's for an argument of
 // digits: a typed exp of digits is the command's.
 bool isExpArgument(const std::string &x) {
-    return isRealArgument(x) && !isDigitsArgument(x);
+    return isRealArgument(x) && !isDigitsArgument(withoutPlusSign(x));
 }
 
 // The radicand of sqrt and sqrtn: a number or a fraction behind at most one minus sign.

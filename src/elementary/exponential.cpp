@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "elementary/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -73,7 +74,8 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
     return out;
 }
 
-std::string expText(const BigNumber &bn, const std::string &x, Twin twin) {
+std::string expText(const BigNumber &bn, const std::string &typed, Twin twin) {
+    const std::string x = withoutPlusSign(typed);  // exp(+5) is exp(5), in either twin
     size_t p;
     precisionDecimals(bn.getPrecision(), p);  // past the cap expDigits answers the message
     size_t fewer = p > 0 ? p - 1 : 0;

@@ -20,6 +20,12 @@ bool isDigitsArgument(const std::string &argument) {
     return !argument.empty() && isAllDigits(argument);
 }
 
+std::string withoutPlusSign(const std::string &argument) {
+    if (argument.size() < 2 || argument[0] != '+') return argument;
+    const char first = argument[1];
+    return (first >= '0' && first <= '9') || first == '.' ? argument.substr(1) : argument;
+}
+
 bool integerParts(const std::string &text, std::string &digits, bool &negative) {
     const size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     if (text.size() == sign || !isAllDigits(text.substr(sign))) return false;

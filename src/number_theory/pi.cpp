@@ -1,5 +1,6 @@
 // The constant pi to the precision, and the count of primes up to a bound.
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "number_theory/number_theory_internal.h"
@@ -7,7 +8,8 @@
 
 using namespace engine;
 
-std::string &BigNumber::piFunction(const std::string &x) {
+std::string &BigNumber::piFunction(const std::string &typed) {
+    const std::string x = withoutPlusSign(typed);  // pi(+10) counts up to 10
     if (x.empty()) {
         uint32_t p = uint32_t(precision);  // compared as unsigned: a negative precision takes all
         size_t decimals = std::min<uint64_t>(p, kPiDecimals);

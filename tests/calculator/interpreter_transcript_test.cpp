@@ -281,6 +281,23 @@ TEST(InterpreterTranscript, AlgebraLines) {
                       });
 }
 
+// A '+' before a number argument is the number; commands of digits alone refuse any sign.
+TEST(InterpreterTranscript, PlusSignedArguments) {
+    const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+    runTranscript({}, {
+                          {"exp(+5)", "out> 148.41315910" + closing},
+                          {"exp(+0.5)", "out> 1.6487212" + closing},
+                          {"exp(+1)", "out> 2.71828182" + closing},
+                          {"exp(+-5)", "hint> +-5 contains non digit char." + closing},
+                          {"ln(+5)", "out> 1.60943791" + closing},
+                          {"sqrt(+4)", "out> 2.00000000" + closing},
+                          {"pi(+10)", "out> 4" + closing},
+                          {"binom(+5,2)", "out> 10" + closing},
+                          {"gcd(+4,6)", "2" + closing},
+                          {"factorial(+5)", "hint> +5 contains non digit char." + closing},
+                      });
+}
+
 // Lines the script cannot compile fall through to the engine, which reads them as
 // polynomials in the main variable.
 TEST(InterpreterTranscript, ScriptFailuresReachTheEngine) {
