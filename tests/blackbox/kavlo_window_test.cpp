@@ -226,7 +226,8 @@ TEST(KavloWindow, TheTerminalAnswersWhatIsTyped) {
 
     const auto typed = Clock::now();
     typeKeys(L"1+2");
-    EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L"\n~# 1+2\n3\n>> "); }, 30 * kSeconds))
+    // the answer closes with the prompt in force: the shell's, where ":q" closes the terminal
+    EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L"\n~# 1+2\n3\n~# "); }, 30 * kSeconds))
         << narrow(textOf(console));
     const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - typed).count();
     std::printf("typed line answered after %lld ms (keys, answer and polling)\n", static_cast<long long>(answered));
@@ -336,7 +337,7 @@ TEST(KavloWindow, TheTourAnsweredInTheTerminal) {
             [&] {
                 const std::string now = narrow(textOf(console));
                 gained = now.size() > before.size() ? now.substr(before.size()) : "";
-                return gained.size() > typed.size() + 1 && gained.compare(gained.size() - 3, 3, ">> ") == 0;
+                return gained.size() > typed.size() + 1 && gained.compare(gained.size() - 3, 3, "~# ") == 0;
             },
             30 * kSeconds))
             << gained;
