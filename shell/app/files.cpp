@@ -178,15 +178,18 @@ EditorTab *Tovrel::TabForLoading() {
 }
 
 // The document tab that holds the file at the path already: by its name, or as the same file
-// under another name. None when no tab does.
+// under another name (the name the tab has names that very file now). None when no tab does.
 EditorTab *Tovrel::TabOfFile(const std::wstring &path) {
-    const std::optional<FileStamp> stamp = fileStampOf(path);
+    // A file system that numbers no file (index 0) tells no files apart by number.
+    std::optional<FileStamp> wanted = fileStampOf(path);
+    if (wanted && wanted->index == 0) wanted.reset();
+    const auto sameFile = [&wanted](const std::wstring &other) {
+        const std::optional<FileStamp> stamp = wanted ? fileStampOf(other) : std::nullopt;
+        return stamp && stamp->volume == wanted->volume && stamp->index == wanted->index;
+    };
     for (EditorTab &tab : tabs) {
         if (tab.isTerminal || tab.isVirtual || tab.path.empty()) continue;
-        if (sameFilePath(tab.path, path)) return &tab;
-        if (stamp && tab.fileStamp && tab.fileStamp->volume == stamp->volume &&
-            tab.fileStamp->index == stamp->index)
-            return &tab;
+        if (sameFilePath(tab.path, path) || sameFile(tab.path)) return &tab;
     }
     return nullptr;
 }

@@ -8,7 +8,7 @@ namespace GUI {
 namespace {
 
 // A long document goes into the editor in pieces of about this size.
-constexpr size_t kLoadPiece = size_t(8) << 20;
+constexpr size_t kLoadPiece = size_t(16) << 20;
 
 } // namespace
 
