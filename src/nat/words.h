@@ -35,6 +35,8 @@ Words sqr(const Words &a);
 // as Euclid's are).
 void divmod(const Words &a, const Words &b, Words &q, Words &r);
 Words gcd(Words a, Words b);
+// The gcd of two words, by Stein's binary method (shifts and subtractions, no division).
+Word gcd(Word a, Word b);
 
 // Row kernels: r[0..n) += a[0..n) m, r[0..n) -= a[0..n) m, r[0..n) = a[0..n) m, each returning
 // the word carried (or borrowed) out of r[n-1]. n may be 0. On processors with the BMI2 and ADX

@@ -156,13 +156,22 @@ void applyStep(const Step &t, Words &a, Words &b, Words &x, Words &y) {
     b.swap(y);
 }
 
+// A pair of at most two words, a >= b: Euclid's quotients collected on the whole pair while the
+// second number has two words, each round moving the pair by about a word; then one division
+// down to single words.
 u128 gcd128(u128 a, u128 b) {
-    while (b) {
-        u128 r = a % b;
-        a = b;
-        b = r;
+    while (b >> 64) {
+        const Step t = leadingQuotients(a, b, 0);
+        if (t.B == 0) {
+            const u128 r = a % b;
+            a = b;
+            b = r;
+            continue;
+        }
+        reduced(t, a, b, a, b);
+        if (a < b) std::swap(a, b);
     }
-    return a;
+    return b == 0 ? a : gcd(Word(b), Word(a % b));
 }
 
 Words fromU128(u128 v) {
@@ -391,6 +400,18 @@ Reduction halfGcd(const Words &a, const Words &b, bool withMatrix) {
 }
 
 }  // namespace
+
+Word gcd(Word a, Word b) {
+    if (a == 0 || b == 0) return a | b;
+    const int shift = __builtin_ctzll(a | b);
+    a >>= __builtin_ctzll(a);
+    do {  // both odd from here: their difference is even, and its twos go
+        b >>= __builtin_ctzll(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
 
 Words gcd(Words a, Words b) {
     trim(a);
