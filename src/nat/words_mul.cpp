@@ -175,6 +175,99 @@ void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word
 
 }  // namespace
 
+namespace {
+
+// The estimated time of one transform of a sum's plan (a product's three and its overhead, as
+// choose counts them, shared out).
+double transformNs(const nat::detail::BinarySumPlan &plan) {
+    return 0.27 * nat::detail::binary_transform_cost(plan) + 70;
+}
+
+void plainSum(ProductSum &s) {
+    Words p = mul(*s.x0, *s.y0), q = mul(*s.x1, *s.y1);
+    s.negative = s.minus && compare(p, q) < 0;
+    s.value = !s.minus ? add(p, q) : s.negative ? sub(q, p) : sub(p, q);
+}
+
+}  // namespace
+
+void product_sums(ProductSum *sums, size_t count) {
+    // the operands, each once, in the roles x and y
+    std::vector<const Words *> operands;
+    size_t na = 0, nb = 0;
+    double plainNs = 0;
+    for (size_t i = 0; i < count; i++) {
+        const ProductSum &s = sums[i];
+        for (const Words *w : {s.x0, s.y0, s.x1, s.y1})
+            if (std::find(operands.begin(), operands.end(), w) == operands.end()) operands.push_back(w);
+        na = std::max({na, s.x0->size(), s.x1->size()});
+        nb = std::max({nb, s.y0->size(), s.y1->size()});
+        for (const auto &[x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
+            if (!x->empty() && !y->empty())
+                plainNs += choose(std::max(x->size(), y->size()), std::min(x->size(), y->size()), false).ns;
+    }
+    // Transforms for every product or none: a sum inverted once where the error of two products
+    // leaves the length as it is, each product inverted alone where that costs less.
+    nat::detail::BinarySumPlan one, two;
+    const double shared = double(operands.size());
+    const double oneNs = std::min(na, nb) >= kTransformWords && nat::detail::plan_binary_sum(2 * na, 2 * nb, 1, one)
+                             ? (shared + 2.0 * double(count)) * transformNs(one)
+                             : 0;
+    const double twoNs = oneNs > 0 && nat::detail::plan_binary_sum(2 * na, 2 * nb, 2, two)
+                             ? (shared + double(count)) * transformNs(two)
+                             : 0;
+    if (oneNs == 0 || std::min(oneNs, twoNs > 0 ? twoNs : oneNs) >= plainNs) {
+        for (size_t i = 0; i < count; i++) plainSum(sums[i]);
+        return;
+    }
+    const bool together = twoNs > 0 && twoNs < oneNs;
+    const nat::detail::BinarySumPlan &plan = together ? two : one;
+    // the spectra and limb buffers are kept from call to call: fresh pages cost more than the
+    // arithmetic on them
+    thread_local std::vector<nat::detail::Spectrum> spectra;
+    thread_local std::vector<Limb> limbs;
+    if (spectra.size() < operands.size()) spectra.resize(operands.size());
+    for (size_t k = 0; k < operands.size(); k++) {
+        const Words &w = *operands[k];
+        limbs.resize(std::max<size_t>(2 * w.size(), 1));
+        if (!w.empty()) std::memcpy(limbs.data(), w.data(), w.size() * sizeof(Word));
+        nat::detail::transform_binary(plan, limbs.data(), 2 * w.size(), spectra[k]);
+    }
+    auto spectrum = [&](const Words *w) -> const nat::detail::Spectrum & {
+        return spectra[size_t(std::find(operands.begin(), operands.end(), w) - operands.begin())];
+    };
+    const size_t nout = 2 * (na + nb) + 1;
+    limbs.resize(nout + 1);
+    // x y (or the sum or difference of two) as words, its sign in `negative`; false past the bound
+    auto inverse = [&](const Words *x0, const Words *y0, const Words *x1, const Words *y1, bool minus, Words &out,
+                       bool &negative) {
+        limbs[nout] = 0;  // the limbs' last word
+        if (!nat::detail::inverse_binary_sum(plan, spectrum(x0), spectrum(y0), x1 ? &spectrum(x1) : nullptr,
+                                              y1 ? &spectrum(y1) : nullptr, minus, 2 * na, 2 * nb, limbs.data(), nout,
+                                              negative))
+            return false;
+        out.resize((nout + 1) / 2);
+        std::memcpy(out.data(), limbs.data(), out.size() * sizeof(Word));
+        trim(out);
+        return true;
+    };
+    for (size_t i = 0; i < count; i++) {
+        ProductSum &s = sums[i];
+        bool ok;
+        if (together) {
+            ok = inverse(s.x0, s.y0, s.x1, s.y1, s.minus, s.value, s.negative);
+        } else {
+            Words p, q;
+            bool unused;
+            ok = inverse(s.x0, s.y0, nullptr, nullptr, false, p, unused) &&
+                 inverse(s.x1, s.y1, nullptr, nullptr, false, q, unused);
+            s.negative = s.minus && compare(p, q) < 0;
+            s.value = !s.minus ? add(p, q) : s.negative ? sub(q, p) : sub(p, q);
+        }
+        if (!ok) plainSum(s);
+    }
+}
+
 void mul(const Word *a, size_t na, const Word *b, size_t nb, Word *out) {
     if (std::min(na, nb) >= detail::KARATSUBA_THRESHOLD) engineStopPoint();
     product(a, na, b, nb, out, nullptr);
