@@ -281,15 +281,13 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
     if (!function_call_name(left, callName)) {
         const std::string work = "(" + left + ")-(" + right + ")";
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
-            std::string trial = work, v;
-            string_replace_all(trial, name, "(" + value + ")");
+            std::string trial = substituteName(work, name, "(" + value + ")"), v;
             core.EvalInfixExprNoOutput(trial, v, mode);
             return v == "0";
         });
     } else if (has_only_expr_chars(right)) {
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
-            std::string trial = left, v;
-            string_replace_all(trial, name, value);
+            std::string trial = substituteName(left, name, value), v;
             core.EvalInfixExprNoOutput(trial, v, mode);
             return v == right;
         });

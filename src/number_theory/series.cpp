@@ -95,8 +95,7 @@ void BigNumber::printSeriesTerms(const std::string &term, const std::string &var
         return;
     }
     walkIndex(*this, minValue, maxValue, [&](const std::string &i, bool) {
-        std::string substituted = term;
-        replaceAll(substituted, variable, i);
+        const std::string substituted = substituteName(term, variable, i);
         out << modeValue(*this, substituted);
         writeSeparator(out, delimiter);
         return true;
@@ -116,8 +115,7 @@ std::string BigNumber::sumSeries(const std::string &term, const std::string &var
     bool fractions = mode & kFractionBit;
     std::string sum = kNoTerms;
     walkIndex(*this, from, to, [&](const std::string &i, bool last) {
-        std::string substituted = term;
-        replaceAll(substituted, variable, i);
+        const std::string substituted = substituteName(term, variable, i);
         if (expand) out << substituted << (last ? "" : "+");
         std::string value = modeValue(*this, substituted);
         if (isMessageText(value)) {  // an error ends the sum: it is its answer
@@ -149,8 +147,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     bool call = function_call_name(term, name);
     std::string sum = kNoTerms;
     walkIndex(engine, minValue, maxValue, [&](const std::string &i, bool last) {
-        std::string substituted = term;
-        BigNumber::replaceAll(substituted, variable, i);
+        const std::string substituted = substituteName(term, variable, i);
         if (expand) out << substituted << (last ? "" : "+");
         std::string value = fractions ? routines::fractionValue(engine, substituted) : numericalValue(engine, substituted);
         // A power the fraction arithmetic left written out is added by its value.

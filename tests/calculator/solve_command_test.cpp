@@ -87,6 +87,9 @@ TEST(SolveCommand, SearchesARange) {
                                      {"solve(x^(341-1)mod341==1,x,1,9)",
                                       "ans>> x=1\nans>> x=2\nans>> x=4\nans>> x=8\n" + kClosing},
                                      // a search that finds nothing says so (it answered the closing alone)
+                                     // the variable is put in as a whole name: the n of sin stays
+                                     {"solve(sin(n)==0,n,-2,2)", "ans>> n=0\n" + kClosing},
+                                     {"solve(sin(n)*n^4-16*sin(n)+n==0,n,-2,2)", "ans>> n=0\n" + kClosing},
                                      {"solve(sin(x)==0,x,3,4)",
                                       "hint> No value tried satisfies the equation: the search tries 3, 3+1, ... "
                                       "below 4.\n" + kClosing},
