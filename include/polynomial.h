@@ -39,6 +39,9 @@ std::string polyn_variable_text();
 // Reads text typed by the user into a forward list in text order; `ok` is false (and the
 // result null) when the text is refused. The empty text is accepted with no list.
 poly *polyn_parse(const std::string &text, bool &ok);
+// A quotient "(N)/(D)" as the polynomial mode writes one, cut into N and D; false for any
+// other text (N and D are then untouched).
+bool polyn_split_quotient(const std::string &text, std::string &numerator, std::string &denominator);
 // Reads text in the forms the writers produce; stops at a character those forms never hold.
 poly *polyn_parse_internal(const std::string &text);
 // Engine form of a backward list: x^2-1x^1+1|2; the empty text for no list.

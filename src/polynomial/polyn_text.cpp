@@ -170,6 +170,9 @@ poly *parseTerm(const char *&p, char var) {
     bool atVariable = false;
     std::string text = readCoefficientText(p, var, atVariable);
     if (!text.empty() && text.back() == '(') return nullptr;
+    // 1/x and 2%x divide by the variable: no coefficient "1/" of x, no polynomial.
+    const size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    if (atVariable && last != std::string::npos && (text[last] == '/' || text[last] == '%')) return nullptr;
     if (*p == '*') p++;
     if (*p == '@') return nullptr;
     int64_t exponent = 0;
@@ -275,6 +278,30 @@ poly *polyn_parse(const std::string &text, bool &ok) {
         append_term(handle, last, t, true);
     }
     return handle;
+}
+
+namespace {
+
+// The position past the bracket group that opens at `open`, or npos when it never closes.
+size_t pastGroup(const std::string &text, size_t open) {
+    int64_t depth = 0;
+    for (size_t k = open; k < text.size(); k++) {
+        depth += text[k] == '(' ? 1 : text[k] == ')' ? -1 : 0;
+        if (depth == 0) return k + 1;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+bool polyn_split_quotient(const std::string &text, std::string &numerator, std::string &denominator) {
+    if (text.empty() || text.front() != '(') return false;
+    const size_t slash = pastGroup(text, 0);
+    if (slash == std::string::npos || text.compare(slash, 2, "/(") != 0) return false;
+    if (pastGroup(text, slash + 1) != text.size()) return false;
+    numerator = text.substr(1, slash - 2);
+    denominator = text.substr(slash + 2, text.size() - slash - 3);
+    return true;
 }
 
 poly *polyn_parse_internal(const std::string &text) {

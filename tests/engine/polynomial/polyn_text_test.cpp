@@ -62,7 +62,9 @@ TEST(PolynomialReader, RefusedForms) {
                              // nothing after a power but its factors, divisors and the next sign:
                              // x^2y is no sum x^2+y, x^2/3 no sum x^2+/3
                              "x^2y", "x^2 y", "x2", "x^2(3)", "x^2)", "x/0", "x/(1-1)", "x/", "x*", "x^2*x", "x/2x",
-                             "x^2*(3"}) {
+                             "x^2*(3",
+                             // a coefficient that divides by the variable: 1/x is no term "1/" x
+                             "1/x", "4/x^2", "x^2+7/x", "y/x", "2%x", "(1/x)"}) {
         bool ok = true;
         TermList l(polyn_parse(text, ok));
         EXPECT_FALSE(ok) << text;
