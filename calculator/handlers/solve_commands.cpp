@@ -2,6 +2,7 @@
 // variables, a polynomial equation in the main variable of degree 1 to 3, else a search.
 #include "handlers/solve_commands.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "Calculator.h"
@@ -136,9 +137,12 @@ void answerQuadratic(Calculator &calculator, const std::vector<std::string> &c, 
 void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostream &out) {
     BigNumber &core = calculator.core;
     if (c[3] != "1") {
-        bool fraction = (core.getMode() & kFractionBit) != 0;
-        for (size_t k = 0; k < c.size(); k++)
-            c[k] = fraction ? core.fr_division(c[k], c[3]) : core.real_division(c[k], c[3]);
+        // The reader writes 6.5 as 13|2: a fraction among the coefficients is divided
+        // exactly, as the decimal division takes no fraction (7|2 over 2 came out 7|4 wrong).
+        bool exact = (core.getMode() & kFractionBit) != 0 ||
+                     std::any_of(c.begin(), c.end(), [](const std::string &k) { return BigNumber::isFraction(k); });
+        const std::string lead = c[3];
+        for (std::string &k : c) k = exact ? core.fr_division(k, lead) : core.real_division(k, lead);
     }
     std::vector<std::string> roots;
     core.solve_cubic_equation(c, roots, out);
