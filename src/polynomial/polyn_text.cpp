@@ -125,7 +125,7 @@ bool endsTerm(char c) { return c == '+' || c == '-' || c == '\0'; }
 
 // One factor after "*" or "/" behind the power of the variable: a bracket with what it
 // holds, or a run of characters that is no operator, bracket or blank and not the variable.
-// Empty when there is none.
+// Empty when there is none or the bracket holds the variable.
 std::string readTrailingFactor(const char *&p, char var) {
     skipWhite(p);
     if (*p == '(') {
@@ -134,7 +134,8 @@ std::string readTrailingFactor(const char *&p, char var) {
         if (!closed) return "";
         std::string factor(p, q);
         p = q;
-        return factor;
+        // x/(x-1) divides by the variable, x*(x+1) multiplies by it: no coefficient holds it
+        return factor.find(var) == std::string::npos ? factor : "";
     }
     const char *start = p;
     while (*p != '\0' && *p != var && !isWhite(*p) && std::string_view("+-*/()[],@").find(*p) == std::string_view::npos)
@@ -190,7 +191,7 @@ poly *parseTerm(const char *&p, char var) {
         else text += trailing;
         coefficient = coefficientValue(text);
     }
-    if (sign < 0) coefficient = "-" + coefficient;
+    if (sign < 0) coefficient = polyn::negated(coefficient);  // the sign of -4/(0-2) turns a value -2
     return new_term(coefficient, exponent);
 }
 
@@ -312,7 +313,7 @@ poly *polyn_parse_internal(const std::string &text) {
         engineStopPoint();
         int sign = readSign(p);
         std::string coefficient = readCoefficient(p, main_var);
-        if (sign < 0) coefficient = "-" + coefficient;
+        if (sign < 0) coefficient = polyn::negated(coefficient);
         if (*p == '*') p++;
         int64_t exponent = 0;
         std::string factor;

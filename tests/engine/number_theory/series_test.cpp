@@ -102,6 +102,7 @@ TEST(SeriesSum, GeneralTermWithExpansion) {
         // before it multiplies
         {"2n+sin(n)-n", "0", "1", 0, "1.84147098", "2*0+sin(0)-0+2*1+sin(1)-1\nout> 1.84147098\n"},
         {"1/(n-4)", "1", "3", 1, "-11|6", "1/(1-4)+1/(2-4)+1/(3-4)\nout> -11|6\n"},
+        {"0/(n-20)", "1", "2", 1, "0", "0/(1-20)+0/(2-20)\nout> 0\n"},  // each term the fraction -0
         {"5", "2", "5", 0, "20", "out> 20\n"},  // a constant term
         {"n", "4", "1", 0, "0", "\nout> 0\n"},
     };
