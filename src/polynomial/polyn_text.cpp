@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "globals.h"
+#include "mode_word.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "stop_request.h"
@@ -171,9 +172,11 @@ poly *parseTerm(const char *&p, char var) {
     bool atVariable = false;
     std::string text = readCoefficientText(p, var, atVariable);
     if (!text.empty() && text.back() == '(') return nullptr;
-    // 1/x and 2%x divide by the variable: no coefficient "1/" of x, no polynomial.
+    // 1/x and 2%x divide by the variable: no coefficient "1/" of x, no polynomial; nor is
+    // an operator with no operand before it a coefficient (*x was the term "*" x).
     const size_t last = text.find_last_not_of(" \t\n\v\f\r");
     if (atVariable && last != std::string::npos && (text[last] == '/' || text[last] == '%')) return nullptr;
+    if (!text.empty() && std::string_view("*/^%|").find(text[0]) != std::string_view::npos) return nullptr;
     if (*p == '*') p++;
     if (*p == '@') return nullptr;
     int64_t exponent = 0;
@@ -294,6 +297,39 @@ size_t pastGroup(const std::string &text, size_t open) {
 }
 
 }  // namespace
+
+namespace {
+
+// An operator with nothing before it: the evaluator reads *x as 0 times x, and (*x) alike.
+bool opensWithOperator(std::string_view text) {
+    char before = '(';
+    for (char c : text) {
+        if (isWhite(c)) continue;
+        if (before == '(' && std::string_view("*/^%@|)").find(c) != std::string_view::npos) return true;
+        before = c;
+    }
+    return false;
+}
+
+}  // namespace
+
+poly *polyn_read_expanded(const std::string &text, std::string &message) {
+    message.clear();
+    bool ok = false;
+    TermList typed(polyn_parse(text, ok));
+    if (ok) return typed.release();
+    if (opensWithOperator(text)) return nullptr;
+    BigNumber bn;
+    std::string expanded;
+    bn.EvalInfixExprNoOutput(text, expanded, kPolynBit, BigNumber::PolynRoad::MainVariable);
+    if (isMessageText(expanded)) {
+        message = expanded;
+        return nullptr;
+    }
+    if (expanded == "error") return nullptr;  // a token list the evaluator could not reduce
+    TermList list(polyn_parse(expanded, ok));
+    return ok ? list.release() : nullptr;
+}
 
 bool polyn_split_quotient(const std::string &text, std::string &numerator, std::string &denominator) {
     if (text.empty() || text.front() != '(') return false;

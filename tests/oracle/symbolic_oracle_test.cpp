@@ -1,8 +1,9 @@
 // The symbolic commands typed as lines and checked against PARI/GP on random arguments:
 // limits of quotients of polynomials (at points, at the roots that make 0/0 and poles, and
-// at both infinities), sums and printed series over ranges with negative indices, and the
+// at both infinities), sums and printed series over ranges with negative indices, the
 // roots that solve prints for cubics with fraction and decimal coefficients, substituted
-// back into their equation at 80 digits.
+// back into their equation at 80 digits, and the polynomial commands on products and
+// powers.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "Calculator.h"
 #include "entry/line_entry.h"
+#include "globals.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -363,4 +365,87 @@ TEST(SymbolicOracle, CubicRootsWithFractionCoefficientsSatisfyTheirEquation) {
         cases.add(line + "\n" + shown, "ok", "ck(" + gpVector + "," + gpRoots + ")");
     }
     cases.check();
+}
+
+// ---- the polynomial commands on products and powers ----
+
+namespace {
+
+// A factor in x: a x + b or a x^2 + b x + c with small integer or fraction coefficients,
+// typed and in gp's syntax.
+Term linearOrQuadratic(Draw &d) {
+    const mpq_class a = drawRational(d, 4, false), b = drawRational(d, 5, true), c = drawRational(d, 5, true);
+    const auto signed_ = [](const mpq_class &q) { return (q < 0 ? "" : "+") + typedNumber(q, false); };
+    if (d.below(2)) return {typedNumber(a, false) + "x" + signed_(b), "(" + a.get_str() + ")*x+(" + b.get_str() + ")"};
+    return {typedNumber(a, false) + "x^2" + signed_(b) + "x" + signed_(c),
+            "(" + a.get_str() + ")*x^2+(" + b.get_str() + ")*x+(" + c.get_str() + ")"};
+}
+
+// A product of powers of such factors, now and then plus another one.
+Term productOfPowers(Draw &d, const Term &shared) {
+    Term t{"(" + shared.typed + ")^" + std::to_string(d.between(1, 4)), "(" + shared.gp + ")^0"};
+    t.gp = "(" + shared.gp + ")^" + t.typed.substr(t.typed.rfind('^') + 1);
+    for (int64_t k = d.below(3); k > 0; k--) {
+        const Term f = linearOrQuadratic(d);
+        const std::string e = std::to_string(d.between(1, 3));
+        t.typed += "*(" + f.typed + ")^" + e;
+        t.gp += "*(" + f.gp + ")^" + e;
+    }
+    return t;
+}
+
+// gp's polynomial in the engine's two notations: the normal form (x^2-1x^1+1|2) and the
+// display form (x^2-x+1|2).
+const char *const kPolynomialForms =
+    "ef(p)={if(p==0,return(\"0\"));my(s=\"\");forstep(e=poldegree(p),0,-1,my(c=polcoeff(p,e));if(c==0,next);"
+    "if(s!=\"\"&&c>0,s=concat(s,\"+\"));s=concat(s,if(e==0,bar(c),if(c==1,Str(\"x^\",e),Str(bar(c),\"x^\",e)))));s};\n"
+    "df(p)={if(p==0,return(\"0\"));my(s=\"\");forstep(e=poldegree(p),0,-1,my(c=polcoeff(p,e));if(c==0,next);"
+    "if(s!=\"\"&&c>0,s=concat(s,\"+\"));my(v=if(e==1,\"x\",Str(\"x^\",e)));"
+    "s=concat(s,if(e==0,bar(c),if(c==1,v,if(c==-1,concat(\"-\",v),concat(bar(c),v))))));s};\n";
+
+}  // namespace
+
+TEST(SymbolicOracle, PolynomialCommandsReadProductsAndPowers) {
+    Draw d(74);
+    CommandLines lines;
+    oracle::GpCases cases;
+    cases.program = std::string(kBarForm) + kPolynomialForms;
+    for (int i = 0; i < 150; i++) {
+        const Term shared = linearOrQuadratic(d);
+        const Term a = productOfPowers(d, shared), b = productOfPowers(d, shared);
+        const Term sum{a.typed + "+" + b.typed, a.gp + "+" + b.gp};
+        cases.add("simplify " + sum.typed, lines.value("simplify(" + sum.typed + ")", "out> "), "ef(" + sum.gp + ")");
+        cases.add("deg " + sum.typed, lines.value("deg(" + sum.typed + ")", "out> "), "poldegree(" + sum.gp + ")");
+        const std::string line = "Gcd(" + a.typed + "," + b.typed + ")";
+        cases.add(line, lines.value(line, ""), "df(gcd(" + a.gp + "," + b.gp + "))");
+    }
+    cases.check();
+}
+
+// With y declared, deg is the degree in x and y together.
+TEST(SymbolicOracle, DegreeInDeclaredNamesAgreesWithGp) {
+    const auto savedVars = poly_vars;
+    const auto savedNames = poly_varnames;
+    const auto savedInternal = poly_internal_names;
+    {
+        Draw d(75);
+        CommandLines lines;
+        lines.shown("symbol(y)");
+        oracle::GpCases cases;
+        for (int i = 0; i < 100; i++) {
+            std::string typed, gp;
+            for (int64_t k = d.between(1, 3); k > 0; k--) {
+                const std::string c = std::to_string(d.nonZero(7)), ex = std::to_string(d.between(0, 4)),
+                                  ey = std::to_string(d.between(0, 4)), e = std::to_string(d.between(1, 3));
+                typed += (typed.empty() ? "" : "+") + ("(" + c + "*x^" + ex + "*y^" + ey + "+x-y)^" + e);
+                gp += "+(" + c + "*x^" + ex + "*y^" + ey + "+x-y)^" + e;
+            }
+            cases.add("deg " + typed, lines.value("deg(" + typed + ")", "out> "),
+                      "poldegree(subst(subst(" + gp + ",x,'t*x),y,'t*y),'t)");
+        }
+        cases.check();
+    }
+    poly_vars = savedVars;
+    poly_varnames = savedNames;
+    poly_internal_names = savedInternal;
 }

@@ -67,7 +67,7 @@ TEST(PolynomialReader, RefusedForms) {
                              "x^2y", "x^2 y", "x2", "x^2(3)", "x^2)", "x/0", "x/(1-1)", "x/", "x*", "x^2*x", "x/2x",
                              "x^2*(3",
                              // a coefficient that divides by the variable: 1/x is no term "1/" x
-                             "1/x", "4/x^2", "x^2+7/x", "y/x", "2%x", "(1/x)",
+                             "1/x", "4/x^2", "x^2+7/x", "y/x", "2%x", "(1/x)", "*x", "x+/2", "|3",
                              // nor a bracket behind the power that holds the variable
                              "x/(5*(x-1)^2)", "x^2*(x+1)", "2x/(x)"}) {
         bool ok = true;
