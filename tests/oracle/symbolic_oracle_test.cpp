@@ -11,42 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "Calculator.h"
-#include "entry/line_entry.h"
 #include "globals.h"
+#include "oracle/command_lines.h"
 #include "oracle/oracle_support.h"
 
 namespace {
 
-// A calculator whose precision is above the script attempt's limit, so that every line
-// reaches its command handler.
-struct CommandLines {
-    Calculator calculator;
-    CommandLines() {
-        calculator.setOperatorChars();
-        calculator.core.setPrecision(1001);
-    }
-
-    std::string shown(const std::string &line) {
-        calculator.clearAnswerStreams();
-        ::testing::internal::CaptureStdout();
-        processInputLine(line, calculator);
-        ::testing::internal::GetCapturedStdout();
-        std::string text = calculator.output.str();
-        calculator.clearAnswerStreams();
-        return text;
-    }
-
-    // The text after `head` up to the end of its line; the whole text when the head is
-    // missing, so that the mismatch shows it.
-    std::string value(const std::string &line, const std::string &head) {
-        const std::string text = shown(line);
-        const size_t at = text.find(head);
-        if (at == std::string::npos) return text;
-        const size_t from = at + head.size();
-        return text.substr(from, text.find('\n', from) - from);
-    }
-};
+using oracle::CommandLines;
 
 // gp's text of a value with the fraction bar the engine writes: 4/3 is 4|3.
 const char *const kBarForm = "bar(s)=my(v=Vecsmall(Str(s)));for(k=1,#v,if(v[k]==47,v[k]=124));Strchr(v);\n";
