@@ -10,6 +10,7 @@
 #include "BigNumber.h"
 #include "calculus.h"
 #include "engine/engine_internal.h"
+#include "globals.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "tools.h"
@@ -233,9 +234,35 @@ std::string singleLimit(const std::string &text, const std::string &point, bool 
     return limitOf(f, point);
 }
 
+// The polynomials are read in the variable of the limit when it is one letter, as if
+// ":change" had made it the main variable for the command: lim(1/t,t,inf) was the constant
+// 1/t of the main variable x. The writers' name of the variable follows the letter.
+class LimitVariable {
+  public:
+    explicit LimitVariable(const std::string &variable) : letter(main_var) {
+        if (variable.size() != 1 || !engine::isLetter(variable[0])) return;
+        if (!poly_internal_names.empty() && poly_internal_names[0].size() == 1) {
+            written = poly_internal_names[0];
+            poly_internal_names[0] = variable;
+        }
+        main_var = variable[0];
+    }
+    ~LimitVariable() {
+        main_var = letter;
+        if (!written.empty() && !poly_internal_names.empty()) poly_internal_names[0] = written;
+    }
+    LimitVariable(const LimitVariable &) = delete;
+    LimitVariable &operator=(const LimitVariable &) = delete;
+
+  private:
+    char letter;
+    std::string written;
+};
+
 }  // namespace
 
 std::string Limit(const std::string &expression, const std::string &variable, const std::string &point) {
+    LimitVariable reading(variable);
     std::string first, second;
     switch (limitForm(expression, first, second)) {
     case LimitForm::Quotient: return quotientLimit(first, second, point);

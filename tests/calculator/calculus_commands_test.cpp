@@ -40,6 +40,8 @@ TEST(CalculusCommands, Limits) {
                          {"lim(-1/x^2,x,0)", result("-Inf")},
                          {"lim(x^3,x,-inf)", result("-Inf")},
                          {"lim(x^2,x,-inf)", result("Inf")},
+                         // the variable of the limit is the polynomials' variable
+                         {"lim(1/t,t,inf)", result("0")},
                          // both sides zero for ever: the engine's guard ends it
                          {"lim((0)/(0),x,1)", result("The limit does not exist.")},
                          // the worker answers nothing for a text that is no polynomial

@@ -234,6 +234,11 @@ TEST(LimitWorker, BareQuotientsPolesAndMinusInfinity) {
         {"x", "-inf1", kLimitPointNotNumber},
     };
     for (const auto &c : cases) EXPECT_EQ(Limit(c.expression, "x", c.point), c.answer) << c.expression << " at " << c.point;
+    // the polynomials are read in the variable of the limit (1/t was the constant 1|t)
+    EXPECT_EQ(Limit("1/t", "t", "inf"), "0");
+    EXPECT_EQ(Limit("(t^2-1)/(t-1)", "t", "1"), "2");
+    EXPECT_EQ(Limit("t^2+x", "t", "2"), kLimitNamedCoefficients);
+    EXPECT_EQ(main_var, 'x');
 }
 
 TEST(LimitWorker, BracketedTextThatIsNoPolynomial) {
