@@ -103,6 +103,20 @@ bool value_equal(ScriptValue a, ScriptValue b);
 void value_print(ScriptValue value);
 void value_print_stream(FILE *stream, ScriptValue value);
 
+// What a run prints to its stream: at most `limit` bytes are written, the last ending at a
+// character's border, and everything after is counted only (printed).
+struct StreamOutput {
+    FILE *stream = nullptr;
+    size_t limit = 0;
+    uint64_t written = 0;
+    uint64_t printed = 0;
+    bool cut = false;
+
+    void write(const char *text, size_t length);
+};
+// value_print_stream, to the stream of `output` within its bound.
+void value_print_output(StreamOutput &output, ScriptValue value);
+
 // Writes the value's text into buffer, cut to size - 1 characters and terminated; strings go
 // out as they stand. None when there is no buffer or no room for one character and the NUL.
 char *value_format(char *buffer, int size, ScriptValue value);

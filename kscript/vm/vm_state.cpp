@@ -13,6 +13,25 @@ int vm_error_report_switch = 1;
 BigNumber *vm_engine = nullptr;
 std::string vm_print_whole;
 size_t vm_print_whole_length = 0;
+StreamOutput vm_stream_output;
+
+namespace {
+size_t streamOutputLimit = VM_STREAM_OUTPUT_MAX;
+} // namespace
+
+void vm_set_stream_output_limit(size_t bytes) {
+    streamOutputLimit = bytes != 0 ? bytes : VM_STREAM_OUTPUT_MAX;
+}
+
+void vm_begin_stream_output(FILE *stream) {
+    vm_stream_output = StreamOutput();
+    vm_stream_output.stream = stream;
+    vm_stream_output.limit = streamOutputLimit;
+}
+
+VmStreamPrinted vm_stream_printed() {
+    return {vm_stream_output.written, vm_stream_output.printed};
+}
 
 void vm_reset_stack() {
     vm_machine.stackTop = vm_machine.stack;

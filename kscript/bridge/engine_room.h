@@ -1,0 +1,24 @@
+// The engine computes on the script's behalf outside the machine's own memory: its copies of the
+// texts, their limbs, the transforms of a long product and its answer text. A call whose digits
+// would not fit under the machine's limit beside what the machine holds is refused before the
+// engine starts, as an allocation of the machine would be (the run ends with "Out of memory."),
+// so that a number squared again and again stops at the limit rather than taking the system's
+// memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class EngineWork : uint8_t {
+    LINEAR,   // sums, differences, comparisons, rounding: a few copies of the digits
+    PRODUCT,  // products, quotients, powers, roots, gcds: limbs and transforms
+    FRACTION, // fraction arithmetic: several products and a gcd of the parts
+};
+
+// The bytes a call of the engine holds at once, for operands of `operandDigits` characters and
+// an answer of about `answerDigits`.
+size_t engine_work_bytes(EngineWork work, size_t operandDigits, size_t answerDigits);
+
+// Refuses (throws ScriptOutOfMemory) a call whose work does not fit under the machine's limit,
+// after a collection if need be: the strings that the operands point into must be reachable.
+void engine_room(EngineWork work, size_t operandDigits, size_t answerDigits);
