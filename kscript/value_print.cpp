@@ -253,8 +253,7 @@ void print_list(Printer &printer, const ListObject *list) {
     }
     const int depth = printer.depth;
     if (printer.counting()) {
-        ListLengths &lengths = printer.list_lengths();
-        if (const uint64_t *known = lengths.find(list, depth); known != nullptr && !lengths.on_cycle(list)) {
+        if (const uint64_t *known = printer.list_lengths().find(list, depth)) {
             printer.count(*known);
             return;
         }

@@ -30,6 +30,10 @@ bool vm_has_global(const std::string &name);
 void vm_set_error_report(int on);
 int vm_error_report();
 
+// The bytes the machine may hold at once, the engine's work on its numbers counted as well:
+// 2 GiB unless set (0 sets that again). A script that outgrows it ends with "Out of memory."
+void vm_set_memory_limit(size_t bytes);
+
 // A run spends one unit per backward jump and per call, and per string operation one unit and
 // one more for every 64 characters of its operands and answer; when the budget is spent the
 // run ends with VM_RUNTIME_ERROR. 0 means no budget.

@@ -19,6 +19,10 @@ namespace {
 size_t streamOutputLimit = VM_STREAM_OUTPUT_MAX;
 } // namespace
 
+void vm_set_memory_limit(size_t bytes) {
+    mem_set_limit(bytes);
+}
+
 void vm_set_stream_output_limit(size_t bytes) {
     streamOutputLimit = bytes != 0 ? bytes : VM_STREAM_OUTPUT_MAX;
 }

@@ -204,6 +204,37 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
     }
 }
 
+// The engine computes outside the machine's memory but for the script: what its work on the
+// digits takes counts against the limit, and a call that does not fit is refused before the
+// engine starts. A number squared again and again ends there, however fast its squares grow.
+TEST_F(RuntimeErrorTest, TheEnginesWorkOnTheDigitsCountsAgainstTheLimit) {
+    // About 40000 digits: held easily within a megabyte and a half more, while a product, a
+    // root or a gcd of them takes more than that as the engine works.
+    EXPECT_EQ(output("var x = 7 ^ 47300; var kept = length(x);"), "");
+    const struct {
+        const char *source;
+        bool refused;
+    } rows[] = {
+        {"var y = x * x;", true},
+        {"var y = sqrt(x);", true},
+        {"var y = gcd(x, x);", true},
+        {"var y = x + x;", false},     // the machine's own sum, counted as it is made
+        {"var y = x + 1 / 2;", false}, // a sum of decimals: little more than copies
+        {"setmode(1); var f = 7 | 3; for (var i = 0; i < 30; i = i + 1) f = f * f;", true},
+        {"setmode(0); var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", true},
+    };
+    for (const auto &row : rows) {
+        gc_collect();
+        mem_set_limit(vm_machine.bytesAllocated + (size_t(3) << 19));
+        const ScriptOutcome outcome = run(row.source);
+        mem_set_limit(0);
+        EXPECT_EQ(outcome.status, row.refused ? VM_RUNTIME_ERROR : VM_OK) << row.source << "\n" << outcome.err;
+        EXPECT_EQ(outcome.err.substr(0, 15), row.refused ? "Out of memory.\n" : "") << row.source;
+        EXPECT_EQ(output("println kept;"), "39974\n") << row.source;
+    }
+    EXPECT_EQ(engine.getMode(), 0);
+}
+
 // The caller of a run reads its errors as the machine reports them, lines and trace included,
 // whether or not they were printed: with reports on, exactly what the standard error stream got.
 TEST_F(RuntimeErrorTest, TheErrorReportIsKeptForTheCaller) {

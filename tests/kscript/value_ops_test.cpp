@@ -116,6 +116,7 @@ TEST_F(ValueOperationsTest, ListErrorsArePrintedEvenWithReportsOff) {
         {"var l = [1, 2]; l[\"x\"];", "List index 不是数字"},
         {"var l = [1, 2]; l[\"1.0\"];", "List index 不是数字"},
         {"var l = [1, 2]; l[[0]];", "List index 不是数字"},
+        {"var l = [1, 2]; print l[1.5];", "List index 不是数字"},
         {"var l = [1, 2]; l[2];", "List index out of range"},
         {"var l = [1, 2]; l[-1];", "List index out of range"},
         {"1[0];", "Invalid type to index into."},
