@@ -21,6 +21,7 @@ size_t engine_work_bytes(EngineWork work, size_t operandDigits, size_t answerDig
     return digits > SIZE_MAX / perDigit ? SIZE_MAX : digits * perDigit;
 }
 
-void engine_room(EngineWork work, size_t operandDigits, size_t answerDigits) {
-    if (!mem_can_hold(engine_work_bytes(work, operandDigits, answerDigits))) mem_out_of_memory();
+void engine_room(EngineWork work, size_t operandDigits, size_t answerDigits, size_t heldBytes) {
+    if (!mem_can_hold(saturated_sum(engine_work_bytes(work, operandDigits, answerDigits), heldBytes)))
+        mem_out_of_memory();
 }

@@ -19,6 +19,7 @@ enum class EngineWork : uint8_t {
 // an answer of about `answerDigits`.
 size_t engine_work_bytes(EngineWork work, size_t operandDigits, size_t answerDigits);
 
-// Refuses (throws ScriptOutOfMemory) a call whose work does not fit under the machine's limit,
-// after a collection if need be: the strings that the operands point into must be reachable.
-void engine_room(EngineWork work, size_t operandDigits, size_t answerDigits);
+// Refuses (throws ScriptOutOfMemory) a call whose work, beside `heldBytes` that the engine keeps
+// for the script between calls, does not fit under the machine's limit, after a collection if
+// need be: the strings that the operands point into must be reachable.
+void engine_room(EngineWork work, size_t operandDigits, size_t answerDigits, size_t heldBytes = 0);

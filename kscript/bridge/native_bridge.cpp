@@ -15,9 +15,10 @@ namespace {
 // Refuses the call when the engine's work on the inputs does not fit beside the machine's memory:
 // roots, gcds, factorisations and series work on limbs of the inputs, and answer at most about
 // as many digits as the inputs and the precision hold.
-void make_room(BigNumber *engine, const char *a, const char *b = nullptr) {
+void make_room(BigNumber *engine, const char *a, const char *b = nullptr, size_t heldBytes = 0) {
     const size_t digits = length_or_zero(a) + (b != nullptr ? std::strlen(b) : 0);
-    engine_room(EngineWork::PRODUCT, digits, digits + static_cast<size_t>(std::max(engine->getPrecision(), 0)));
+    engine_room(EngineWork::PRODUCT, digits, digits + static_cast<size_t>(std::max(engine->getPrecision(), 0)),
+                heldBytes);
 }
 
 using UnaryMember = std::string &(BigNumber::*)(const std::string &);
@@ -95,7 +96,13 @@ int calc_bridge_isprime(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::gcd_with_steps, a, b);
+    // The steps stay in the engine's message stream until the calculator's next line empties
+    // it: a script that asks for them again and again holds them all.
+    const std::streamoff held = engine->outStream.tellp();
+    make_room(engine, a, b, held > 0 ? static_cast<size_t>(held) : 0);
+    std::string left = text_or_zero(a);
+    std::string right = text_or_zero(b);
+    return engine->gcd_with_steps(left, right).c_str();
 }
 
 const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b) {

@@ -65,10 +65,8 @@ void vm_memory_error(const char *format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    char text[256];
-    std::vsnprintf(text, sizeof text, format, copy);
+    memoryError = formatted(format, copy); // whole: a cut could end in half a character
     va_end(copy);
-    memoryError = text;
     report(true, format, args);
     va_end(args);
 }

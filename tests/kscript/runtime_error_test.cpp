@@ -205,8 +205,9 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
 }
 
 // The engine computes outside the machine's memory but for the script: what its work on the
-// digits takes counts against the limit, and a call that does not fit is refused before the
-// engine starts. A number squared again and again ends there, however fast its squares grow.
+// digits takes, and what it keeps for the script, count against the limit, and a call that does
+// not fit is refused before the engine starts. A number squared again and again ends there,
+// however fast its squares grow.
 TEST_F(RuntimeErrorTest, TheEnginesWorkOnTheDigitsCountsAgainstTheLimit) {
     // About 40000 digits: held easily within a megabyte and a half more, while a product, a
     // root or a gcd of them takes more than that as the engine works.
@@ -222,6 +223,8 @@ TEST_F(RuntimeErrorTest, TheEnginesWorkOnTheDigitsCountsAgainstTheLimit) {
         {"var y = x + 1 / 2;", false}, // a sum of decimals: little more than copies
         {"setmode(1); var f = 7 | 3; for (var i = 0; i < 30; i = i + 1) f = f * f;", true},
         {"setmode(0); var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", true},
+        // Euclid's steps stay in the engine's message stream for the calculator to show.
+        {"for (var i = 0; i < 100000; i = i + 1) gcd2(1234567891011, 9876543210987);", true},
     };
     for (const auto &row : rows) {
         gc_collect();
