@@ -192,9 +192,9 @@ class BoundedStreamPrinter final : public Printer {
         }
     }
     const char *unnamed_function() const override { return "<stream_script>"; }
-    uint64_t printed() const override { return output_.printed; }
-    bool counting() const override { return output_.cut; }
-    void count(uint64_t n) override { output_.printed += n; }
+    uint64_t printed() const override { return output_.bound.total; }
+    bool counting() const override { return output_.bound.cut; }
+    void count(uint64_t n) override { output_.bound.total += n; }
 
   private:
     StreamOutput &output_;
@@ -220,22 +220,18 @@ class BufferPrinter final : public Printer {
     int length_ = 0;
 };
 
-// Keeps the first `keep` bytes of the text and counts all of it.
+// Keeps the start of the text, at most `keep` bytes in whole characters, and counts all of it.
 class TextPrinter final : public Printer {
   public:
-    TextPrinter(std::string &out, size_t keep, ScriptValue root) : Printer(root), out_(out), keep_(keep) {}
-    void write(const char *s, size_t n) override {
-        if (out_.size() < keep_) out_.append(s, std::min(n, keep_ - out_.size()));
-        length_ += n;
-    }
-    uint64_t printed() const override { return length_; }
-    bool counting() const override { return out_.size() >= keep_; }
-    void count(uint64_t n) override { length_ += n; }
+    TextPrinter(std::string &out, size_t keep, ScriptValue root) : Printer(root), out_(out) { bound_.limit = keep; }
+    void write(const char *s, size_t n) override { out_.append(s, bound_.take(s, n)); }
+    uint64_t printed() const override { return bound_.total; }
+    bool counting() const override { return bound_.cut; }
+    void count(uint64_t n) override { bound_.total += n; }
 
   private:
     std::string &out_;
-    size_t keep_;
-    uint64_t length_ = 0;
+    TextBound bound_;
 };
 
 void print_value(Printer &printer, ScriptValue value);
@@ -337,19 +333,7 @@ void print_value(Printer &printer, ScriptValue value) {
 } // namespace
 
 void StreamOutput::write(const char *text, size_t length) {
-    printed += length;
-    if (cut) return;
-    if (written + length <= limit) {
-        std::fwrite(text, 1, length, stream);
-        written += length;
-        return;
-    }
-    // The last bytes that fit, back to the start of the character they would split.
-    auto take = static_cast<size_t>(limit - written);
-    while (take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80) --take;
-    std::fwrite(text, 1, take, stream);
-    written += take;
-    cut = true;
+    if (const size_t fits = bound.take(text, length)) std::fwrite(text, 1, fits, stream);
 }
 
 void value_print(ScriptValue value) {

@@ -36,7 +36,7 @@ inline bool shownWhole(size_t size, size_t limit, uint64_t total) {
 std::string wholeOrCut(std::string text, size_t limit, uint64_t total);
 
 // Compiles and runs a whole script with the Calculator's engine, printing into `out` (its first
-// VM_STREAM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error.
+// VM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error.
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out);
 // Starts the script machine anew, its error reports off.
 void kscriptResetVM(Calculator &calculator);

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "text_format.h"
+
 #include "vm/vm_internal.h"
 
 namespace {
 
 bool runFailed = false;
 std::string memoryError; // the text of the last run's memory error, "" when it had none
-std::string errorReport; // what the run's errors print, printed or not
+std::string errorReport; // what the run's errors print, printed or not; its start when long
+TextBound errorBound{VM_OUTPUT_MAX};
 
 int frame_line(const CallFrame &frame) {
     const Chunk &chunk = frame.closure->function->chunk;
@@ -79,9 +82,13 @@ const char *vm_error_text() {
     return errorReport.c_str();
 }
 
+uint64_t vm_error_length() {
+    return errorBound.total;
+}
+
 void vm_report_error_text(const std::string &text, bool print) {
     if (print) std::fputs(text.c_str(), stderr);
-    errorReport += text;
+    errorReport.append(text, 0, errorBound.take(text.data(), text.size()));
 }
 
 void vm_script_error(const char *format, ...) {
@@ -103,5 +110,6 @@ void vm_run_begin() {
     runFailed = false;
     memoryError.clear();
     errorReport.clear();
+    errorBound = TextBound{vm_output_limit};
     vm_budget.left = vm_budget.limit;
 }

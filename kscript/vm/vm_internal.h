@@ -25,6 +25,7 @@ extern size_t vm_print_whole_length;
 // What the run with a stream prints, within the bound of its output (kscript.h); started anew
 // by each such run.
 extern StreamOutput vm_stream_output;
+extern size_t vm_output_limit; // of the stream's output and of the error report
 void vm_begin_stream_output(FILE *stream);
 
 // The test hook's budget (vm_set_run_budget); limit 0 means none.

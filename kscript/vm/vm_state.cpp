@@ -15,26 +15,24 @@ std::string vm_print_whole;
 size_t vm_print_whole_length = 0;
 StreamOutput vm_stream_output;
 
-namespace {
-size_t streamOutputLimit = VM_STREAM_OUTPUT_MAX;
-} // namespace
+size_t vm_output_limit = VM_OUTPUT_MAX;
 
 void vm_set_memory_limit(size_t bytes) {
     mem_set_limit(bytes);
 }
 
-void vm_set_stream_output_limit(size_t bytes) {
-    streamOutputLimit = bytes != 0 ? bytes : VM_STREAM_OUTPUT_MAX;
+void vm_set_output_limit(size_t bytes) {
+    vm_output_limit = bytes != 0 ? bytes : VM_OUTPUT_MAX;
 }
 
 void vm_begin_stream_output(FILE *stream) {
     vm_stream_output = StreamOutput();
     vm_stream_output.stream = stream;
-    vm_stream_output.limit = streamOutputLimit;
+    vm_stream_output.bound.limit = vm_output_limit;
 }
 
 VmStreamPrinted vm_stream_printed() {
-    return {vm_stream_output.written, vm_stream_output.printed};
+    return {vm_stream_output.bound.kept, vm_stream_output.bound.total};
 }
 
 void vm_reset_stack() {

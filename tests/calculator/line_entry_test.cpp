@@ -243,25 +243,30 @@ TEST(LineEntry, ScriptRunsFromTheEditor) {
 }
 
 // The answers of the runs that script mode and the run-code command show: a run's output past
-// the bound ends with the note of a cut answer; a runtime error's report is UTF-8; a number
-// squared without end stops at the memory limit. Each bound is made small here.
+// the bound ends with the note of a cut answer, and so does a long error report; a runtime
+// error's report is UTF-8; a number squared without end stops at the memory limit. Each bound is
+// made small here.
 TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
     Calculator calculator;
-    const std::string shared = "var l = [1, 2]; for (var i = 0; i < 30; i = i + 1) l = [l, l];";
+    const std::string digits = "0123456789012345678901234567890123456789012345678901234567890123456789";
+    std::string errors;
+    for (int line = 1; line <= 3; ++line) errors += "[line " + std::to_string(line) + "] Error at ';': Expect expression.\n";
     const struct {
         std::string source;
         int status;
         std::string printed;
         std::string report;
     } runs[] = {
-        {"print \"0123456789abc\";", 0, "0123456789" + cutNote(10, 13), ""},
-        {"print \"01234567\"; print \"中文\";", 0, "01234567" + cutNote(8, 14), ""}, // not half of 中
-        {shared + " print l;", 0, "[[[[[[[[[[" + cutNote(10, 10737418236u), ""},
-        {"print \"0123456789\";", 0, "0123456789", ""},
+        {"print \"" + digits + "\";", 0, digits.substr(0, 64) + cutNote(64, 70), ""},
+        {"print \"" + digits.substr(0, 62) + "\"; print \"中文\";", 0, digits.substr(0, 62) + cutNote(62, 68), ""},
+        {"var l = [1, 2]; for (var i = 0; i < 30; i = i + 1) l = [l, l]; print l;", 0,
+         std::string(31, '[') + "1, 2], [1, 2]], [[1, 2], [1, 2]]]" + cutNote(64, 10737418236u), ""},
+        {"print \"" + digits.substr(0, 64) + "\";", 0, digits.substr(0, 64), ""},
         {"var l = [1,2]; print l[1.5];", 2, "", "List index 不是数字\n[line 1] in script\n"},
         {"var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", 2, "", "Out of memory.\n[line 1] in script\n"},
+        {"print (;\nprint (;\nprint (;", 1, "", errors.substr(0, 64) + cutNote(64, errors.size())},
     };
-    vm_set_stream_output_limit(10);
+    vm_set_output_limit(64);
     vm_set_memory_limit(size_t(8) << 20);
     for (const auto &run : runs) {
         FILE *out = std::tmpfile();
@@ -272,7 +277,7 @@ TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
         std::fclose(out);
     }
     vm_set_memory_limit(0);
-    vm_set_stream_output_limit(0);
+    vm_set_output_limit(0);
 }
 
 // A value typed at the prompt is the script's printed value: cut at the print buffer's bound,

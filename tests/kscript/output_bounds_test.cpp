@@ -13,7 +13,7 @@ namespace {
 class OutputBoundsTest : public ScriptRunTest {
   protected:
     void TearDown() override {
-        vm_set_stream_output_limit(0);
+        vm_set_output_limit(0);
         ScriptRunTest::TearDown();
     }
 
@@ -23,7 +23,7 @@ class OutputBoundsTest : public ScriptRunTest {
         uint64_t printed;
     };
     Bounded bounded(size_t bound, const std::string &source) {
-        vm_set_stream_output_limit(bound);
+        vm_set_output_limit(bound);
         const ScriptOutcome outcome = run(source);
         EXPECT_EQ(outcome.status, VM_OK) << source << "\n" << outcome.err;
         EXPECT_EQ(vm_stream_printed().written, outcome.out.size()) << source;
