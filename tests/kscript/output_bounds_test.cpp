@@ -88,6 +88,33 @@ TEST_F(OutputBoundsTest, ACutOutputCountsWhatTheWholeWouldPrint) {
     }
 }
 
+// The kept start of a value ends with a whole character, and nothing is kept after the cut.
+TEST_F(OutputBoundsTest, TheKeptStartEndsWithAWholeCharacter) {
+    const std::string chinese = "ab中cd";
+    ScriptValue text = value_from_object(string_copy(chinese.c_str(), static_cast<int>(chinese.size())));
+    vm_push(text);
+    ListObject *list = new_list();
+    vm_push(value_from_object(list));
+    list_append(list, text);
+    list_append(list, value_from_object(string_copy("x", 1)));
+    const struct {
+        ScriptValue value;
+        size_t keep;
+        const char *kept;
+        size_t whole;
+    } rows[] = {
+        {text, 4, "ab", 7}, {text, 5, "ab中", 7}, {value_from_object(list), 4, "[ab", 12},
+        {value_from_object(list), 12, "[ab中cd, x]", 12},
+    };
+    for (const auto &row : rows) {
+        std::string kept;
+        EXPECT_EQ(value_text(kept, row.keep, row.value), row.whole) << row.kept;
+        EXPECT_EQ(kept, row.kept);
+    }
+    vm_pop();
+    vm_pop();
+}
+
 // Without a stream, a printed value keeps its start and counts the rest the same way: here
 // two texts of eight megabytes, shared thirty levels deep.
 TEST_F(OutputBoundsTest, APrintedValueWithoutAStreamIsCountedAlike) {
