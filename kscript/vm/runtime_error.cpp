@@ -10,7 +10,6 @@
 
 namespace {
 
-bool runFailed = false;
 std::string memoryError; // the text of the last run's memory error, "" when it had none
 std::string errorReport; // what the run's errors print, printed or not; its start when long
 TextBound errorBound{VM_OUTPUT_MAX};
@@ -51,10 +50,12 @@ void report(bool print, const char *format, va_list args) {
     std::string message = formatted(format, args);
     vm_report_error_text(message + "\n" + trace(), print);
     vm_reset_stack();
-    runFailed = true;
+    vm_run_failed_flag = true;
 }
 
 } // namespace
+
+bool vm_run_failed_flag = false;
 
 void vm_runtime_error(const char *format, ...) {
     va_list args;
@@ -102,12 +103,9 @@ void vm_stack_overflow() {
     vm_runtime_error("Stack overflow.");
 }
 
-bool vm_run_failed() {
-    return runFailed;
-}
 
 void vm_run_begin() {
-    runFailed = false;
+    vm_run_failed_flag = false;
     memoryError.clear();
     errorReport.clear();
     errorBound = TextBound{vm_output_limit};

@@ -16,7 +16,10 @@ void vm_stack_overflow();
 // A runtime error of the machine itself: printed only while error reports are on.
 void vm_script_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // True once a runtime error of the current run has been reported (the stack is reset then).
-bool vm_run_failed();
+extern bool vm_run_failed_flag;
+inline bool vm_run_failed() {
+    return vm_run_failed_flag;
+}
 void vm_run_begin();
 
 // The whole text of the last value printed without a stream, and its length (vm.h).
