@@ -146,6 +146,17 @@ inline void read_for_site(ForSite &site, uint8_t *at, bool negated) {
     if (site.body[0] == OP_JUMP) site.body += 3 + static_cast<uint16_t>((site.body[1] << 8) | site.body[2]);
 }
 
+// A list's item at a word's index within it, unless the item is a number, whose pattern reads
+// back as a text (vm_list_get takes that, every other case and the errors).
+inline bool plain_item(ScriptValue target, ScriptValue index, ScriptValue *item) {
+    if (!is_object_kind(target, OBJ_LIST) || !value_is_integer(index)) return false;
+    const ListObject *list = value_as_list(target);
+    const int64_t i = value_as_integer(index);
+    if (i < 0 || i >= list->count || value_is_number(list->items[i])) return false;
+    *item = list->items[i];
+    return true;
+}
+
 // The value of a short integer word, or of a string already noted as a short integer of the
 // engine's form (a list's items, a native's answers, met before).
 inline bool noted_short(ScriptValue v, int64_t *value) {
@@ -685,24 +696,14 @@ op_list_init: {
     *sp++ = value_from_object(list);
     NEXT();
 }
-op_list_getidx: {
-    // A list's item at a word's index within it: taken here unless it is a number, whose
-    // pattern reads back as a text (vm_list_get, which takes every other case and error).
+op_list_getidx:
     assert(HOLDS(2));
-    const ScriptValue target = sp[-2];
-    const ScriptValue index = sp[-1];
-    if (is_object_kind(target, OBJ_LIST) && value_is_integer(index)) {
-        const ListObject *list = value_as_list(target);
-        const int64_t i = value_as_integer(index);
-        if (i >= 0 && i < list->count && !value_is_number(list->items[i])) {
-            sp[-2] = list->items[i];
-            sp--;
-            NEXT();
-        }
+    if (plain_item(sp[-2], sp[-1], &sp[-2])) {
+        sp--;
+        NEXT();
     }
     STEP(vm_list_get());
     NEXT();
-}
 op_list_setidx:
     STEP(vm_list_set());
     NEXT();
@@ -762,18 +763,12 @@ quick_plain:
     PUSH(slots[ip[-1]]);
     NEXT();
 quick_item: {
-    // The item, as the index step takes it (op_list_getidx); anything else takes the steps one
-    // by one.
-    const ScriptValue target = slots[ip[0]];
-    const ScriptValue index = slots[ip[2]];
-    if (is_object_kind(target, OBJ_LIST) && value_is_integer(index)) {
-        const ListObject *list = value_as_list(target);
-        const int64_t i = value_as_integer(index);
-        if (i >= 0 && i < list->count && !value_is_number(list->items[i])) {
-            PUSH(list->items[i]);
-            ip += 4;
-            NEXT();
-        }
+    // The item, as the index step takes it; anything else takes the steps one by one.
+    ScriptValue item = VALUE_NIL;
+    if (plain_item(slots[ip[0]], slots[ip[2]], &item)) {
+        PUSH(item);
+        ip += 4;
+        NEXT();
     }
     goto quick_plain;
 }
