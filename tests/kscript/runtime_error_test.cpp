@@ -277,6 +277,13 @@ TEST_F(RuntimeErrorTest, APrimesListPastTheLimitIsRefusedBeforeTheSieve) {
                            "Primes(n, false) counts them.");
     EXPECT_EQ(fits, (ScriptOutcome{VM_OK, "1229\n", ""}));
     EXPECT_EQ(output("println Primes(1000000, false);"), "78498\n") << "counting needs no list";
+    // The engine's table of the primes counts too, whether they are listed or only counted.
+    mem_set_limit(vm_machine.bytesAllocated + (size_t(1) << 20));
+    const ScriptOutcome counted = run("var p = Primes(10000000, false);");
+    mem_set_limit(0);
+    EXPECT_EQ(counted, (ScriptOutcome{VM_RUNTIME_ERROR, "",
+                                      "Primes: the primes up to 10000000 do not fit in the script's memory (1 MB); "
+                                      "pi(n) counts them.\n[line 1] in script\n"}));
     EXPECT_EQ(run("print nothing;").status, VM_RUNTIME_ERROR);
     EXPECT_STREQ(vm_memory_error_text(), "");
 }
