@@ -1,7 +1,6 @@
 #include "bridge/engine_bridge.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "BigNumber.h"

@@ -15,10 +15,6 @@ enum class EngineWork : uint8_t {
     FRACTION, // fraction arithmetic: several products and a gcd of the parts
 };
 
-// The bytes a call of the engine holds at once, for operands of `operandDigits` characters and
-// an answer of about `answerDigits`.
-size_t engine_work_bytes(EngineWork work, size_t operandDigits, size_t answerDigits);
-
 // Refuses (throws ScriptOutOfMemory) a call whose work, beside `heldBytes` that the engine keeps
 // for the script between calls, does not fit under the machine's limit, after a collection if
 // need be: the strings that the operands point into must be reachable.
