@@ -182,6 +182,20 @@ TEST_F(RuntimeErrorTest, AStopEndsAComputationOfTheEngine) {
     EXPECT_EQ(output("var n = Primes(100, false); println n;"), "25\n");
 }
 
+// A stop that comes while the engine multiplies long numbers for the script ends the product
+// and the run alike; the machine is ready for the next run.
+TEST_F(RuntimeErrorTest, AStopEndsALongProduct) {
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        requestEngineStop();
+    });
+    const ScriptOutcome outcome = run("var x = 7 ^ 1500000; var y = x * x; var z = y * y; println length(z);");
+    stopper.join();
+    clearEngineStop();
+    EXPECT_EQ(outcome, (ScriptOutcome{VM_RUNTIME_ERROR, "", "Stopped.\n[line 1] in script\n"}));
+    EXPECT_EQ(output("println 6 * 7;"), "42\n");
+}
+
 // A script that grows a list or a number text past the memory the machine may hold ends with
 // an error; the process and the machine go on, and what the script had defined before stays.
 TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
