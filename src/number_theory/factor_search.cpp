@@ -275,7 +275,8 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
             double work = 0;
             size_t digits = nat::decimal_digits(c);
             if (digits > effort.sieveDigits) return ecm(m, c, effort, 0, effort.ecmLevels, work, rng);
-            int before = std::min(effort.ecmLevels, digits <= 30 ? 0 : digits <= 45 ? 1 : 3);
+            // about a tenth of what the sieve costs at each length
+            int before = std::min(effort.ecmLevels, digits <= 30 ? 0 : digits <= 50 ? 1 : digits <= 58 ? 2 : digits <= 66 ? 3 : 4);
             g = ecm(m, c, effort, 0, before, work, rng);
             if (nat::is_zero(g)) g = siqs(c);
             return nat::is_zero(g) ? ecm(m, c, effort, before, effort.ecmLevels, work, rng) : g;

@@ -23,7 +23,7 @@ struct SearchEffort {
 
 // The answers of the factorisation commands: factors of up to about 25 digits are found in
 // numbers of up to about 100 digits; a composite that resists gives up after a minute at most.
-constexpr SearchEffort kFullEffort{5, 1u << 12, 100000, 4e10, 57};
+constexpr SearchEffort kFullEffort{5, 1u << 12, 100000, 4e10, 79};
 // Radical simplification inside expressions: only what a brief search finds.
 constexpr SearchEffort kBriefEffort{0, 1u << 18, 80, 0, 0};
 
