@@ -265,7 +265,7 @@ private:
     void sievePolynomial();
     void sieveBlock(uint32_t block);
     void candidate(uint32_t block, uint32_t offset);
-    void showProgress(const char *what);
+    void showProgress(bool solving);
 
     const nat::Nat &n;
     const uint32_t k;
@@ -761,12 +761,14 @@ __attribute__((noinline)) void Sieve::candidate(uint32_t block, uint32_t offset)
     relations->add(z.data(), negative, factors, count, large1, large2);
 }
 
-void Sieve::showProgress(const char *what) {
+// "quadratic sieve on 70 digits: 1234 of 12690 relations", then "...: 12690 relations, solving".
+void Sieve::showProgress(bool solving) {
     const size_t have = relations->combined();
-    if (have == shown) return;
+    if (have == shown && !solving) return;
     shown = have;
-    setRunProgress("quadratic sieve on " + std::to_string(nat::decimal_digits(n)) + " digits: " + what + " " +
-                   std::to_string(std::min(have, wanted)) + " of " + std::to_string(wanted) + " relations");
+    const std::string head = "quadratic sieve on " + std::to_string(nat::decimal_digits(n)) + " digits: ";
+    setRunProgress(solving ? head + std::to_string(have) + " relations, solving"
+                           : head + std::to_string(have) + " of " + std::to_string(wanted) + " relations");
 }
 
 nat::Nat Sieve::run() {
@@ -785,10 +787,9 @@ nat::Nat Sieve::run() {
                 nextPolynomial(++polynomial);
             }
             sievePolynomial();
-            if (++sincePolynomial % 16 == 0) showProgress("found");
+            if (++sincePolynomial % 16 == 0) showProgress(false);
         }
-        shown = SIZE_MAX;
-        showProgress("solving with");
+        showProgress(true);
         nat::Nat g = relations->factor(n, 0x6c616e637a6f73ull + uint64_t(round));
         if (!nat::is_zero(g)) return g;
         wanted += kExtraRelations / 2;
