@@ -33,6 +33,7 @@ using i128 = __int128;
 
 constexpr uint32_t kBlockBits = 15;
 constexpr uint32_t kBlock = uint32_t(1) << kBlockBits;  // bytes of the sieve a pass
+constexpr uint32_t kMaxBlocks = 32;
 
 struct SiqsSize {
     size_t digits;             // up to this many digits of kN
@@ -53,7 +54,6 @@ constexpr SiqsSize kSiqsSizes[] = {
     {82, 36000, 14, 200, 50, false}, {87, 50000, 16, 200, 52, false}, {kSiqsMaxDigits + 2, 65000, 18, 200, 54, false},
 };
 constexpr uint32_t kTinyPrimeBound = 30;
-constexpr uint32_t kMediumPrimeBound = 8192;  // primes from here on sieve through buckets  // primes below are left out of the sieve, not of the division
 constexpr size_t kExtraRelations = 96;
 constexpr size_t kMaxAFactors = 20;
 constexpr double kAPrimeSize = 2000;
@@ -66,11 +66,6 @@ uint32_t mod128(u128 v, uint32_t p) {
     uint64_t r = uint64_t(v >> 64) % p;
     r = (r << 32 | (uint64_t(v) >> 32)) % p;
     return uint32_t((r << 32 | (uint64_t(v) & 0xffffffff)) % p);
-}
-
-uint32_t modSigned(i128 v, uint32_t p) {
-    uint32_t r = mod128(v < 0 ? u128(-v) : u128(v), p);
-    return v < 0 && r ? p - r : r;
 }
 
 // A square root of the quadratic residue a modulo the odd prime p < 2^32 (Tonelli-Shanks).
@@ -242,10 +237,8 @@ W4 w4FromNat(const nat::Nat &v, bool negative) {
 
 struct LargeGroup {
     uint32_t begin, end;  // factor-base indices, all of one logarithm
-    uint32_t loopEnd;     // the primes below it hit the interval more than once each
     uint8_t logp;
-    bool scanned;           // a value's division reads the lists (the smaller primes are found by their roots)
-    size_t base, capacity;  // of each block's list in the bucket store
+    size_t base, capacity;  // of the group's lists in the bucket store, and of each list
 };
 
 class Sieve {
@@ -261,7 +254,7 @@ private:
     bool chooseA();
     void initialisePolynomials();
     void nextPolynomial(uint32_t index);
-    void fillBuckets(bool fresh, size_t l, bool minus);
+    void fillBuckets();
     void sievePolynomial();
     void sieveBlock(uint32_t block);
     void candidate(uint32_t block, uint32_t offset);
@@ -279,12 +272,17 @@ private:
     std::vector<uint32_t> prime, sqrtKn;
     std::vector<uint8_t> logp;
     std::vector<uint64_t> inverse, limit;  // p^-1 mod 2^64 and (2^64 - 1) / p, for exact division
-    // [1, tinyEnd) not sieved, [tinyEnd, sieveEnd) sieved block by block, the rest through buckets;
-    // those below directEnd (below kBlock) are found in a value by their roots
-    size_t tinyEnd = 1, sieveEnd = 1, directEnd = 1;
+    std::vector<wordmod::Barrett> barrett;  // products modulo p
+    std::vector<uint64_t> wordHigh;         // 2^64 mod p
+    // [1, tinyEnd) not sieved, [tinyEnd, directEnd) (below kBlock) sieved block by block and
+    // found in a value by their roots, the rest sieved through buckets
+    size_t tinyEnd = 1, directEnd = 1;
     std::vector<uint16_t> prime16, reciprocal16, step16;  // below directEnd: p, floor(2^16 / p), kBlock mod p
     std::vector<LargeGroup> groups;
+    // each group has a list a block
     std::vector<uint32_t> bucketStore, bucketCount;  // bucketCount[group * blocks + block]
+    uint32_t *list(size_t g, uint32_t block) { return bucketStore.data() + groups[g].base + size_t(block) * groups[g].capacity; }
+    uint32_t listSize(size_t g, uint32_t block) const { return bucketCount[g * blocks + block]; }
 
     uint32_t blocks = 0, interval = 0, halfWidth = 0;
     uint8_t initial = 0;  // the sieve's bytes start here; a byte that reaches 128 is a candidate
@@ -367,35 +365,33 @@ bool Sieve::prepare(nat::Nat &found) {
     for (uint32_t p : prime) {
         inverse.push_back(p == 2 ? 0 : wordmod::inverseTwoPower<uint64_t>(p));
         limit.push_back(UINT64_MAX / p);
+        barrett.emplace_back(p);
+        wordHigh.push_back(uint64_t((u128(1) << 64) % p));
     }
     while (tinyEnd < fb && prime[tinyEnd] < kTinyPrimeBound) tinyEnd++;
-    sieveEnd = tinyEnd;
-    while (sieveEnd < fb && prime[sieveEnd] < kMediumPrimeBound) sieveEnd++;
-    directEnd = sieveEnd;
+    directEnd = tinyEnd;
     while (directEnd < fb && prime[directEnd] < kBlock) directEnd++;
     for (size_t i = 0; i < directEnd; i++) {
         prime16.push_back(uint16_t(prime[i]));
         reciprocal16.push_back(uint16_t(65536 / prime[i]));
         step16.push_back(uint16_t(kBlock % prime[i]));
     }
-    blocks = size.blocks;
+    if (fb >= (size_t(1) << (32 - kBlockBits))) return false;  // a bucket entry holds the index in 17 bits
+    blocks = std::min(size.blocks, kMaxBlocks);
     interval = blocks * kBlock;
     halfWidth = interval / 2;
-    // the primes sieved through buckets, by logarithm, those found by their roots apart
-    for (size_t i = sieveEnd; i < fb;) {
-        LargeGroup g{uint32_t(i), 0, 0, logp[i], i >= directEnd, 0, 0};
-        while (i < fb && logp[i] == g.logp && (i >= directEnd) == g.scanned) i++;
+    // the primes sieved through buckets, by logarithm; beyond a block, a root hits it at most
+    // once
+    for (size_t i = directEnd; i < fb;) {
+        LargeGroup g{uint32_t(i), 0, logp[i], 0, 0};
+        while (i < fb && logp[i] == g.logp) i++;
         g.end = uint32_t(i);
-        g.loopEnd = g.begin;
-        while (g.loopEnd < g.end && prime[g.loopEnd] < interval) g.loopEnd++;
-        // a root hits a block at most once for each kBlock / p
-        g.capacity = 2 * size_t(g.end - g.begin) * ((kBlock + prime[g.begin] - 1) / prime[g.begin]);
+        g.capacity = 2 * size_t(g.end - g.begin);
         g.base = groups.empty() ? 0 : groups.back().base + groups.back().capacity * blocks;
         groups.push_back(g);
     }
     if (!groups.empty()) bucketStore.resize(groups.back().base + groups.back().capacity * blocks);
     bucketCount.assign(groups.size() * blocks, 0);
-    if (fb >= (size_t(1) << (32 - kBlockBits))) return false;  // a bucket entry holds the index in 17 bits
     if (fb < 20 || prime.back() < 100) return false;
 
     const double largest = prime.back();
@@ -411,7 +407,8 @@ bool Sieve::prepare(nat::Nat &found) {
     const double threshold = std::clamp(log2Max - size.slack, 8.0, 127.0);
     initial = uint8_t(128 - std::lround(threshold));
 
-    // A near sqrt(2 kN) / M as a product of primes of the base, sieved block by block: three
+    // A near sqrt(2 kN) / M as a product of primes of the base sieved by their roots (the
+    // buckets have no room for primes without roots): three
     // at least where they are well above the primes left out of the sieve, so that there are
     // many A (and 2^(count-1) polynomials each), and of about kAPrimeSize at most, so that
     // each A serves many polynomials
@@ -462,7 +459,7 @@ bool Sieve::chooseA() {
         }
         if (aIndex.size() + 1 != aCount) return false;
         const double want = std::exp(logTarget - logA);
-        if (want < kTinyPrimeBound || want >= kBlock) continue;
+        if (want < kTinyPrimeBound || want >= prime[directEnd - 1]) continue;
         // the base prime nearest to want, not among those chosen
         size_t best = directEnd;
         const size_t at = byPrime(uint32_t(want));
@@ -497,28 +494,38 @@ void Sieve::initialisePolynomials() {
     for (u128 b : Bl) B += i128(b);
     minus.assign(aCount, false);
     polynomialsPerA = uint32_t(1) << (aCount - 1);
+    // every prime's share by Barrett's products (a few hundred primes per A, thousands of A)
     const size_t fb = prime.size();
+    uint64_t bl[kMaxAFactors];
     for (size_t i = 1; i < fb; i++) {
-        const uint32_t p = prime[i];
-        const wordmod::Half mod{p};
-        const uint32_t am = mod128(A, p);
+        const wordmod::Barrett &mod = barrett[i];
+        const uint64_t p = prime[i], high = wordHigh[i];
+        const auto reduce = [&](u128 v) { return mod(mod(uint64_t(v >> 64)) * high + mod(uint64_t(v))); };
+        const uint64_t am = reduce(A);
         if (am == 0) {  // one of A's primes
             ainv[i] = 0;
             for (size_t l = 0; l < aCount; l++) delta[l][i] = 0;
             root1[i] = root2[i] = kNoRoot;
             continue;
         }
-        ainv[i] = uint32_t(wordmod::inverse(am, p));
-        for (size_t l = 0; l < aCount; l++) delta[l][i] = uint32_t(mod.mul(2 * uint64_t(mod128(Bl[l], p)) % p, ainv[i]));
-        const uint64_t bm = modSigned(B, p), shift = halfWidth % p, t = sqrtKn[i];
-        root1[i] = uint32_t((mod.mul(ainv[i], (t + p - bm) % p) + shift) % p);
-        root2[i] = uint32_t((mod.mul(ainv[i], (2 * uint64_t(p) - t - bm) % p) + shift) % p);
+        const uint64_t inv = mod.inverse(am);
+        ainv[i] = uint32_t(inv);
+        uint64_t bm = 0;  // B = the sum of the B_l
+        for (size_t l = 0; l < aCount; l++) {
+            bl[l] = reduce(Bl[l]);
+            bm += bl[l];
+            delta[l][i] = uint32_t(mod.mul(2 * bl[l], inv));
+        }
+        bm = mod(bm);
+        const uint64_t shift = halfWidth % p, t = sqrtKn[i];
+        root1[i] = uint32_t(mod(mod.mul(inv, t + p - bm) + shift));
+        root2[i] = uint32_t(mod(mod.mul(inv, 2 * p - t - bm) + shift));
     }
     polynomial = 0;
 }
 
-// The next B of the Gray code changes the sign of one B_l; the roots of the primes sieved by
-// blocks move here, those of the others while their buckets fill.
+// The next B of the Gray code changes the sign of one B_l, and every root moves by one
+// addition modulo its prime, without branches.
 void Sieve::nextPolynomial(uint32_t index) {
     const size_t l = size_t(__builtin_ctz(index));
     minus[l] = !minus[l];
@@ -527,57 +534,45 @@ void Sieve::nextPolynomial(uint32_t index) {
     const uint32_t *__restrict p = prime.data();
     uint32_t *__restrict r1 = root1.data(), *__restrict r2 = root2.data();
     // B grew by -2 B_l: the roots grow by 2 B_l / A; B fell by it: they fall
+    const size_t fb = prime.size();
     if (minus[l]) {
-        for (size_t i = 1; i < sieveEnd; i++) {
+        for (size_t i = 1; i < fb; i++) {
             const uint32_t a = r1[i] + d[i], b = r2[i] + d[i];
             r1[i] = a >= p[i] ? a - p[i] : a;
             r2[i] = b >= p[i] ? b - p[i] : b;
         }
     } else {
-        for (size_t i = 1; i < sieveEnd; i++) {
+        for (size_t i = 1; i < fb; i++) {
             const uint32_t a = r1[i] + p[i] - d[i], b = r2[i] + p[i] - d[i];
             r1[i] = a >= p[i] ? a - p[i] : a;
             r2[i] = b >= p[i] ? b - p[i] : b;
         }
     }
-    for (uint32_t i : aIndex) root1[i] = root2[i] = kNoRoot;
-    fillBuckets(false, l, minus[l]);
+    for (uint32_t i : aIndex) root1[i] = root2[i] = kNoRoot;  // the moves wrapped them
+    fillBuckets();
+
 }
 
 // The hits of the primes beyond the blocks, into each block's list of the prime's group:
 // the factor-base index and the offset in the block in one word.
-void Sieve::fillBuckets(bool fresh, size_t l, bool down) {
+void Sieve::fillBuckets() {
     const uint32_t *__restrict p = prime.data();
-    uint32_t *__restrict r1 = root1.data(), *__restrict r2 = root2.data();
-    const uint32_t *__restrict d = fresh ? nullptr : delta[l].data();
-    uint32_t *store = bucketStore.data();
+    const uint32_t *__restrict r1 = root1.data(), *__restrict r2 = root2.data();
+    // The entries are words like the roots and the bounds: those are held in locals, which
+    // the stores cannot touch.
+    const uint32_t end = interval;
     for (size_t g = 0; g < groups.size(); g++) {
         const LargeGroup &group = groups[g];
-        uint32_t *at[64];
-        for (uint32_t b = 0; b < blocks; b++) at[b] = store + group.base + b * group.capacity;
-        for (uint32_t i = group.begin; i < group.end; i++) {
+        uint32_t *at[kMaxBlocks];
+        for (uint32_t b = 0; b < blocks; b++) at[b] = list(g, b);
+        const uint32_t groupEnd = group.end;
+        for (uint32_t i = group.begin; i < groupEnd; i++) {
             uint32_t a = r1[i], b = r2[i];
-            if (a == kNoRoot) continue;  // one of A's primes
-            if (!fresh) {
-                const uint32_t move = down ? d[i] : p[i] - d[i];
-                a += move;
-                b += move;
-                a = a >= p[i] ? a - p[i] : a;
-                b = b >= p[i] ? b - p[i] : b;
-                r1[i] = a;
-                r2[i] = b;
-            }
-            const uint32_t tag = i << kBlockBits;
-            if (i < group.loopEnd) {
-                for (; a < interval; a += p[i]) *at[a >> kBlockBits]++ = tag | (a & (kBlock - 1));
-                for (; b < interval; b += p[i]) *at[b >> kBlockBits]++ = tag | (b & (kBlock - 1));
-            } else {
-                if (a < interval) *at[a >> kBlockBits]++ = tag | (a & (kBlock - 1));
-                if (b < interval) *at[b >> kBlockBits]++ = tag | (b & (kBlock - 1));
-            }
+            const uint32_t q = p[i], tag = i << kBlockBits;
+            for (; a < end; a += q) *at[a >> kBlockBits]++ = tag | (a & (kBlock - 1));
+            for (; b < end; b += q) *at[b >> kBlockBits]++ = tag | (b & (kBlock - 1));
         }
-        for (uint32_t b = 0; b < blocks; b++)
-            bucketCount[g * blocks + b] = uint32_t(at[b] - (store + group.base + b * group.capacity));
+        for (uint32_t b = 0; b < blocks; b++) bucketCount[g * blocks + b] = uint32_t(at[b] - list(g, b));
     }
 }
 
@@ -633,10 +628,10 @@ __attribute__((noinline)) void sieveByRoots(uint8_t *__restrict s, const uint16_
 void Sieve::sieveBlock(uint32_t block) {
     uint8_t *__restrict s = sieve.data();
     std::memset(s, initial, kBlock);
-    sieveByRoots(s, prime16.data(), logp.data(), block1.data(), block2.data(), tinyEnd, sieveEnd);
+    sieveByRoots(s, prime16.data(), logp.data(), block1.data(), block2.data(), tinyEnd, directEnd);
     for (size_t g = 0; g < groups.size(); g++) {
-        const uint32_t *e = bucketStore.data() + groups[g].base + block * groups[g].capacity;
-        const uint32_t count = bucketCount[g * blocks + block];
+        const uint32_t *e = list(g, block);
+        const uint32_t count = listSize(g, block);
         const uint8_t l = groups[g].logp;
         for (uint32_t j = 0; j < count; j++) {
             uint8_t &cell = s[e[j] & (kBlock - 1)];
@@ -655,9 +650,8 @@ void Sieve::sieveBlock(uint32_t block) {
     // the hits of the bucket primes on the candidates, in one pass over the lists
     largeHits.clear();
     for (size_t g = 0; g < groups.size(); g++) {
-        if (!groups[g].scanned) continue;
-        const uint32_t *e = bucketStore.data() + groups[g].base + block * groups[g].capacity;
-        const uint32_t count = bucketCount[g * blocks + block];
+        const uint32_t *e = list(g, block);
+        const uint32_t count = listSize(g, block);
         for (uint32_t j = 0; j < count; j++)
             if (s[e[j] & (kBlock - 1)] & 0x80) largeHits.push_back(e[j]);
     }
@@ -782,7 +776,7 @@ nat::Nat Sieve::run() {
             if (polynomial + 1 >= polynomialsPerA || polynomialsPerA == 0) {
                 if (!chooseA()) return {};
                 initialisePolynomials();
-                fillBuckets(true, 0, false);
+                fillBuckets();
             } else {
                 nextPolynomial(++polynomial);
             }
