@@ -1,5 +1,5 @@
 // Complete factorisation: trial division by the small primes, then each composite cofactor
-// is split by Pollard-Brent rho (small factors), the quadratic sieve (cofactors of up to 57
+// is split by Pollard-Brent rho (small factors), the quadratic sieve (cofactors below 80
 // digits, after a few curves for a much smaller factor) and the elliptic-curve method on
 // Montgomery curves (Suyama's family, a ladder for stage one and the standard continuation
 // with baby and giant steps for stage two). The modular arithmetic is Montgomery's on

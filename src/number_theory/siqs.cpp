@@ -7,8 +7,8 @@
 // root moves by one addition. The primes beyond a block sieve through buckets: for each
 // polynomial every such prime drops its hits into the blocks' lists, read back when the
 // block is sieved and again when a value is divided. A value that leaves one large prime
-// beyond the base, or (for the longer numbers) two, is kept for the cycles it closes with
-// others (siqs_relations.cpp).
+// beyond the base is kept until another with the same prime turns up (siqs_relations.cpp);
+// a second large prime, split off the rest, did not pay below 80 digits.
 #include "number_theory/siqs.h"
 
 #include <algorithm>
@@ -22,7 +22,6 @@
 #include "number_theory/prime_kernels.h"
 #include "number_theory/prime_sieve.h"
 #include "number_theory/siqs_relations.h"
-#include "number_theory/word_factor.h"
 #include "run_progress.h"
 #include "stop_request.h"
 
@@ -43,15 +42,14 @@ struct SiqsSize {
     // how far below the logarithm of the largest values a sieve sum may stay, in bits: the
     // share of the large primes and of the small primes left out of the sieve
     double slack;
-    bool doubleLarge;  // values that leave two large primes are kept too
 };
 // Tuned on balanced semiprimes; a length between two rows takes the sizes in between.
 constexpr SiqsSize kSiqsSizes[] = {
-    {20, 80, 1, 30, 14, false},      {25, 120, 1, 30, 16, false},    {30, 180, 1, 40, 19, false},
-    {35, 280, 2, 60, 23, false},     {42, 500, 2, 100, 28, false},   {47, 900, 2, 120, 31, false},
-    {52, 1500, 2, 150, 34, false},   {57, 2500, 2, 150, 36, false},  {62, 4500, 6, 200, 40, false},
-    {67, 9000, 8, 200, 44, false},   {72, 15000, 10, 200, 46, false}, {77, 24000, 12, 200, 48, false},
-    {82, 36000, 14, 200, 50, false}, {87, 50000, 16, 200, 52, false}, {kSiqsMaxDigits + 2, 65000, 18, 200, 54, false},
+    {20, 80, 1, 30, 14},      {25, 120, 1, 30, 16},    {30, 180, 1, 40, 19},
+    {35, 280, 2, 60, 23},     {42, 500, 2, 100, 28},   {47, 900, 2, 120, 31},
+    {52, 1500, 2, 150, 34},   {57, 2500, 2, 150, 36},  {62, 4500, 6, 200, 40},
+    {67, 9000, 8, 200, 44},   {72, 15000, 10, 200, 46}, {77, 24000, 12, 200, 48},
+    {kSiqsMaxDigits + 3, 34000, 14, 200, 50},
 };
 constexpr uint32_t kTinyPrimeBound = 30;
 constexpr size_t kExtraRelations = 96;
@@ -233,6 +231,33 @@ W4 w4FromNat(const nat::Nat &v, bool negative) {
     return negative ? w4Negate(r) : r;
 }
 
+// a b modulo 2^256
+W4 w4Mul(const W4 &a, const W4 &b) {
+    W4 r{};
+    for (size_t i = 0; i < 4; i++) {
+        uint64_t carry = 0;
+        for (size_t j = 0; i + j < 4; j++) {
+            const u128 t = u128(a[i]) * b[j] + r[i + j] + carry;
+            r[i + j] = uint64_t(t);
+            carry = uint64_t(t >> 64);
+        }
+    }
+    return r;
+}
+
+W4 w4Square(i128 v) {
+    const u128 m = v < 0 ? u128(-v) : u128(v);
+    const W4 w{uint64_t(m), uint64_t(m >> 64), 0, 0};
+    return w4Mul(w, w);
+}
+
+// a^-1 modulo 2^256 for an odd a, by Newton's iteration (each step doubles the correct bits)
+W4 w4Inverse(const W4 &a) {
+    W4 x = a, two{2, 0, 0, 0};
+    for (int i = 0; i < 8; i++) x = w4Mul(x, w4Add(two, w4Negate(w4Mul(a, x))));
+    return x;
+}
+
 // ---- the sieve ----
 
 struct LargeGroup {
@@ -286,7 +311,7 @@ private:
 
     uint32_t blocks = 0, interval = 0, halfWidth = 0;
     uint8_t initial = 0;  // the sieve's bytes start here; a byte that reaches 128 is a candidate
-    uint64_t largeBound = 0, largeBound2 = 0, squareOfLargest = 0;
+    uint64_t largeBound = 0;  // a rest below it is a large prime (or 1)
 
     // the current A, its parts B_l and the current B, C
     double logTarget = 0;
@@ -298,7 +323,7 @@ private:
     std::vector<u128> Bl;
     std::vector<bool> minus;
     i128 B = 0;
-    W4 a4{}, twoB4{}, b4{}, c4{};
+    W4 a4{}, twoB4{}, b4{}, c4{}, aInverse{};
     uint32_t polynomialsPerA = 0, polynomial = 0;
 
     // roots of the current polynomial as offsets into the interval, and modulo p the moves
@@ -396,9 +421,6 @@ bool Sieve::prepare(nat::Nat &found) {
 
     const double largest = prime.back();
     largeBound = std::min<uint64_t>(uint64_t(largest) * size.largeMultiplier, UINT32_MAX);
-    squareOfLargest = uint64_t(largest) * uint64_t(largest);
-    // a rest below the cube of the largest prime has at most two prime factors
-    largeBound2 = size.doubleLarge ? uint64_t(std::min(double(largeBound) * double(largeBound) / 16, largest * largest * largest)) : 0;
 
     // the values reach about M sqrt(kN / 2) at the ends and at 0
     const double log2Kn = double(digits - 1) * std::log2(10.0) +
@@ -521,6 +543,15 @@ void Sieve::initialisePolynomials() {
         root1[i] = uint32_t(mod(mod.mul(inv, t + p - bm) + shift));
         root2[i] = uint32_t(mod(mod.mul(inv, 2 * p - t - bm) + shift));
     }
+    // C = (B^2 - kN) / A on words; the next ones by exact division modulo 2^256
+    const nat::Nat b = fromWords(Words{uint64_t(u128(B)), uint64_t(u128(B) >> 64)});  // B > 0 here
+    const nat::Nat b2 = nat::mul(b, b);
+    const bool negative = nat::compare(b2, kn) < 0;
+    nat::Nat q, r;
+    nat::divmod(negative ? nat::sub(kn, b2) : nat::sub(b2, kn), fromWords(Words{uint64_t(A), uint64_t(A >> 64)}), q, r);
+    c4 = w4FromNat(q, negative);
+    a4 = w4Signed(i128(A));
+    aInverse = w4Inverse(a4);
     polynomial = 0;
 }
 
@@ -529,7 +560,10 @@ void Sieve::initialisePolynomials() {
 void Sieve::nextPolynomial(uint32_t index) {
     const size_t l = size_t(__builtin_ctz(index));
     minus[l] = !minus[l];
+    const i128 before = B;
     B += minus[l] ? -2 * i128(Bl[l]) : 2 * i128(Bl[l]);
+    // B'^2 - B^2 = A (C' - C)
+    c4 = w4Add(c4, w4Mul(w4Add(w4Square(B), w4Negate(w4Square(before))), aInverse));
     const uint32_t *__restrict d = delta[l].data();
     const uint32_t *__restrict p = prime.data();
     uint32_t *__restrict r1 = root1.data(), *__restrict r2 = root2.data();
@@ -577,14 +611,6 @@ void Sieve::fillBuckets() {
 }
 
 void Sieve::sievePolynomial() {
-    // C = (B^2 - kN) / A, and the values' coefficients on four words
-    const nat::Nat b = fromWords(Words{uint64_t(u128(B < 0 ? -B : B)), uint64_t(u128(B < 0 ? -B : B) >> 64)});
-    const nat::Nat b2 = nat::mul(b, b);
-    const bool negative = nat::compare(b2, kn) < 0;
-    nat::Nat q, r;
-    nat::divmod(negative ? nat::sub(kn, b2) : nat::sub(b2, kn), fromWords(Words{uint64_t(A), uint64_t(A >> 64)}), q, r);
-    c4 = w4FromNat(q, negative);
-    a4 = w4Signed(i128(A));
     b4 = w4Signed(B);
     twoB4 = w4Add(b4, b4);
     for (size_t i = 0; i < directEnd; i++) {
@@ -734,25 +760,13 @@ __attribute__((noinline)) void Sieve::candidate(uint32_t block, uint32_t offset)
         const uint32_t i = e >> kBlockBits;
         divideOut(u, len, i, prime[i], inverse[i], limit[i], factors, count);
     }
-    if (len != 1) return;
-    const uint64_t rest = u[0];
-    uint32_t large1 = 1, large2 = 1;
-    if (rest == 1) {
-    } else if (rest < largeBound) {
-        large2 = uint32_t(rest);  // every prime factor of the rest is beyond the base, so it is prime
-    } else if (rest >= squareOfLargest && rest < largeBound2 && !strongBaseTwo(rest)) {
-        // below the cube of the largest base prime the rest has two prime factors
-        const uint64_t d = wordFactor(rest), e = rest / d;
-        if (std::max(d, e) >= largeBound) return;
-        large1 = uint32_t(std::min(d, e));
-        large2 = uint32_t(std::max(d, e));
-    } else {
-        return;
-    }
+    // every prime factor of the rest is beyond the base: below the square of the largest base
+    // prime, the rest is 1 or a prime
+    if (len != 1 || u[0] >= largeBound) return;
     for (uint32_t i : aIndex) factors[count++] = i;
     W4 z = w4Add(w4Times(a4, x), b4);
     if (w4Negative(z)) z = w4Negate(z);
-    relations->add(z.data(), negative, factors, count, large1, large2);
+    relations->add(z.data(), negative, factors, count, uint32_t(u[0]));
 }
 
 // "quadratic sieve on 70 digits: 1234 of 12690 relations", then "...: 12690 relations, solving".
@@ -769,6 +783,7 @@ nat::Nat Sieve::run() {
     SiqsRelations found(prime);
     relations = &found;
     wanted = prime.size() + kExtraRelations;
+    found.reserve(10 * wanted);  // with the partial ones
     uint32_t sincePolynomial = 0;
     for (int round = 0; round < 8; round++) {
         while (relations->combined() < wanted) {
@@ -794,11 +809,11 @@ nat::Nat Sieve::run() {
 }  // namespace
 
 nat::Nat siqs(const nat::Nat &n) {
+    if (nat::decimal_digits(n) > kSiqsMaxDigits) return {};
     SmallResidues residues(n);
     const uint32_t k = chooseMultiplier(n, residues);
     const nat::Nat kn = nat::mul(n, nat::from_u64(k));
     const size_t digits = nat::decimal_digits(kn);
-    if (digits > kSiqsMaxDigits + 2) return {};
     const SiqsSize *row = kSiqsSizes;
     while (row->digits < digits) row++;
     SiqsSize between = *row;
@@ -810,7 +825,6 @@ nat::Nat siqs(const nat::Nat &n) {
         between.blocks = before.blocks;
         between.largeMultiplier = uint32_t(std::lround(mix(before.largeMultiplier, row->largeMultiplier)));
         between.slack = mix(before.slack, row->slack);
-        between.doubleLarge = before.doubleLarge;
     }
     const SiqsSize *size = &between;
     RunProgressScope progress;

@@ -21,84 +21,33 @@ bool isOne(const nat::Nat &a) { return a.size() == 1 && a[0] == 1; }
 
 }  // namespace
 
-uint32_t SiqsRelations::vertex(uint32_t prime) {
-    if (prime == 1) return 0;
-    auto [it, fresh] = vertexOf.try_emplace(prime, uint32_t(parent.size()));
-    if (fresh) parent.push_back(it->second);
-    return it->second;
+void SiqsRelations::reserve(size_t count) {
+    relations.reserve(count);
+    factorPool.reserve(count * 24);  // a value has about twenty prime factors
+    seen.reserve(count);
+    firstWith.reserve(count);
 }
 
-uint32_t SiqsRelations::root(uint32_t v) {
-    while (parent[v] != v) v = parent[v] = parent[parent[v]];
-    return v;
-}
-
-bool SiqsRelations::add(const uint64_t z[3], bool negative, const uint32_t *factors, size_t count, uint32_t large1,
-                        uint32_t large2) {
+bool SiqsRelations::add(const uint64_t z[3], bool negative, const uint32_t *factors, size_t count, uint32_t large) {
     if (!seen.insert(hashOf(z)).second) return false;
-    if (parent.empty()) parent.push_back(0);  // the vertex of 1
     const auto id = uint32_t(relations.size());
-    relations.push_back({{z[0], z[1], z[2]}, uint32_t(factorPool.size()), uint32_t(count), {large1, large2}, negative});
+    relations.push_back({{z[0], z[1], z[2]}, uint32_t(factorPool.size()), uint32_t(count), large, negative});
     factorPool.insert(factorPool.end(), factors, factors + count);
-    if (large1 == 1 && large2 == 1) {
-        fullCount++;
-        return true;
-    }
-    const uint32_t u = vertex(large1), v = vertex(large2);
-    edges.push_back({u, v, id});
-    const uint32_t ru = root(u), rv = root(v);
-    if (ru == rv) cycleCount++;
-    else parent[ru] = rv;
+    if (large == 1) fullCount++;
+    else if (!firstWith.try_emplace(large, id).second) pairCount++;
     return true;
 }
 
 std::vector<std::vector<uint32_t>> SiqsRelations::rows() const {
     std::vector<std::vector<uint32_t>> out;
-    for (uint32_t r = 0; r < relations.size(); r++)
-        if (relations[r].large[0] == 1 && relations[r].large[1] == 1) out.push_back({r});
-    // a spanning forest by breadth-first search; each edge outside it closes one cycle with
-    // the paths of the forest from its ends to where they meet
-    const size_t vertices = parent.size();
-    std::vector<uint32_t> degree(vertices + 1, 0), adjacent(2 * edges.size());
-    for (const Edge &e : edges) degree[e.u + 1]++, degree[e.v + 1]++;
-    for (size_t v = 0; v < vertices; v++) degree[v + 1] += degree[v];
-    std::vector<uint32_t> fill(degree.begin(), degree.end() - 1);
-    for (uint32_t e = 0; e < edges.size(); e++) {
-        adjacent[fill[edges[e].u]++] = e;
-        adjacent[fill[edges[e].v]++] = e;
-    }
-    constexpr uint32_t kNone = UINT32_MAX;
-    std::vector<uint32_t> up(vertices, kNone), depth(vertices, 0), queue;  // up: the edge to the parent
-    std::vector<uint8_t> reached(vertices, 0), tree(edges.size(), 0);
-    for (uint32_t start = 0; start < vertices; start++) {
-        if (reached[start]) continue;
-        reached[start] = 1;
-        queue.assign(1, start);
-        for (size_t head = 0; head < queue.size(); head++) {
-            const uint32_t v = queue[head];
-            for (uint32_t k = degree[v]; k < degree[v + 1]; k++) {
-                const Edge &e = edges[adjacent[k]];
-                const uint32_t w = e.u == v ? e.v : e.u;
-                if (reached[w]) continue;
-                reached[w] = 1;
-                tree[adjacent[k]] = 1;
-                up[w] = adjacent[k];
-                depth[w] = depth[v] + 1;
-                queue.push_back(w);
-            }
+    for (uint32_t r = 0; r < relations.size(); r++) {
+        const uint32_t large = relations[r].large;
+        if (large == 1) {
+            out.push_back({r});
+            continue;
         }
-    }
-    for (uint32_t e = 0; e < edges.size(); e++) {
-        if (tree[e]) continue;
-        std::vector<uint32_t> cycle{edges[e].relation};
-        uint32_t u = edges[e].u, v = edges[e].v;
-        while (u != v) {
-            uint32_t &deeper = depth[u] >= depth[v] ? u : v;
-            const Edge &step = edges[up[deeper]];
-            cycle.push_back(step.relation);
-            deeper = step.u == deeper ? step.v : step.u;
-        }
-        out.push_back(std::move(cycle));
+        const uint32_t first = firstWith.at(large);
+        if (first != r) out.push_back({first, r});
     }
     return out;
 }
@@ -151,8 +100,7 @@ nat::Nat SiqsRelations::factor(const nat::Nat &n, uint64_t seed) const {
                     x = m.mul(x, residue(z));
                     negatives += rel.negative;
                     for (uint32_t k = 0; k < rel.factorCount; k++) exponent[factorPool[rel.factorStart + k]]++;
-                    for (uint32_t l : rel.large)
-                        if (l != 1) large.push_back(l);
+                    if (rel.large != 1) large.push_back(rel.large);
                 }
             }
             // the product is a square: every exponent even, each large prime an even number of times

@@ -182,18 +182,6 @@ bool isPrimeWord(uint64_t n) {
     return strongWords(m, primeBases, 1, d, s) && !isSquareWord(n) && strongLucasWord(m);
 }
 
-bool strongBaseTwo(uint64_t n) {
-    const WordModulus m(n);
-    const uint64_t base = 2;
-    const int s = __builtin_ctzll(n - 1);
-    return strongWords(m, &base, 1, (n - 1) >> s, s);
-}
-
-uint64_t wordFactor(uint64_t n) {
-    SmallRandom rng{0x4b61766c6f};
-    return rhoWord(n, rng);
-}
-
 std::vector<uint64_t> wordPrimeFactors(uint64_t n) {
     std::vector<uint64_t> out;
     if (n < 2) return out;

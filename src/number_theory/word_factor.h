@@ -20,12 +20,6 @@ using WordModulus = wordmod::Montgomery64;
 // which no composite below 2^64 passes.
 bool isPrimeWord(uint64_t n);
 
-// Whether the odd n > 2 passes the strong test to base 2: every prime does, few composites do.
-bool strongBaseTwo(uint64_t n);
-
-// A proper factor of the odd composite n > 3 (Pollard-Brent rho).
-uint64_t wordFactor(uint64_t n);
-
 // Prime factors of n, ascending with repetition (none for 0 and 1).
 std::vector<uint64_t> wordPrimeFactors(uint64_t n);
 
