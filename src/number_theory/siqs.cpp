@@ -52,6 +52,8 @@ constexpr SiqsSize kSiqsSizes[] = {
     {kSiqsMaxDigits + 3, 34000, 14, 200, 50},
 };
 constexpr uint32_t kTinyPrimeBound = 30;
+// relations beyond the size of the base: enough for a few dozen dependencies (each splits
+// n with odds of one half at least), fewer for a small base
 constexpr size_t kExtraRelations = 96;
 constexpr size_t kMaxAFactors = 20;
 constexpr double kAPrimeSize = 2000;
@@ -782,7 +784,8 @@ void Sieve::showProgress(bool solving) {
 nat::Nat Sieve::run() {
     SiqsRelations found(prime);
     relations = &found;
-    wanted = prime.size() + kExtraRelations;
+    const size_t extra = std::min(kExtraRelations, 16 + prime.size() / 16);
+    wanted = prime.size() + extra;
     found.reserve(10 * wanted);  // with the partial ones
     uint32_t sincePolynomial = 0;
     for (int round = 0; round < 8; round++) {
@@ -801,7 +804,7 @@ nat::Nat Sieve::run() {
         showProgress(true);
         nat::Nat g = relations->factor(n, 0x6c616e637a6f73ull + uint64_t(round));
         if (!nat::is_zero(g)) return g;
-        wanted += kExtraRelations / 2;
+        wanted += extra;
     }
     return {};
 }
