@@ -778,7 +778,7 @@ void Sieve::showProgress(bool solving) {
     shown = have;
     const std::string head = "quadratic sieve on " + std::to_string(nat::decimal_digits(n)) + " digits: ";
     setRunProgress(solving ? head + std::to_string(have) + " relations, solving"
-                           : head + std::to_string(have) + " of " + std::to_string(wanted) + " relations");
+                           : head + std::to_string(std::min(have, wanted)) + " of " + std::to_string(wanted) + " relations");
 }
 
 nat::Nat Sieve::run() {
