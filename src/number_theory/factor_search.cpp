@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "modular/word_mod.h"
 #include "number_theory/montgomery.h"
@@ -15,6 +16,7 @@
 #include "number_theory/prime_sieve.h"
 #include "number_theory/siqs.h"
 #include "number_theory/word_factor.h"
+#include "run_progress.h"
 #include "stop_request.h"
 
 namespace ntheory {
@@ -188,15 +190,19 @@ struct EcmLevel {
 constexpr EcmLevel kEcmLevels[] = {{200, 10}, {600, 15}, {2000, 25}, {11000, 90}, {50000, 300}, {250000, 700}};
 
 // Runs the schedule's rows in turn while the work, counted in word products (about 35 B1
-// Montgomery products of size() words each a curve), stays within the budget.
+// Montgomery products of size() words each a curve), stays within the budget; says which
+// curve it is on.
 template <class M>
 nat::Nat ecm(const M &m, const nat::Nat &n, const SearchEffort &effort, int firstLevel, int lastLevel,
              double &work, SmallRandom &rng) {
     double wordProducts = double(m.size()) * double(m.size());
+    const std::string head = "elliptic curves on " + std::to_string(nat::decimal_digits(n)) + " digits: curve ";
     for (int level = firstLevel; level < std::min(lastLevel, int(std::size(kEcmLevels))); level++)
         for (int c = 0; c < kEcmLevels[level].curves; c++) {
             work += 35.0 * double(kEcmLevels[level].b1) * wordProducts;
             if (work > effort.ecmWork) return {};
+            setRunProgress(head + std::to_string(c + 1) + " of " + std::to_string(kEcmLevels[level].curves) +
+                           " with the bound " + std::to_string(kEcmLevels[level].b1));
             uint64_t sigma = 6 + rng.next() % (uint64_t(1) << 32);
             nat::Nat g = ecmCurve(m, n, sigma, kEcmLevels[level].b1, 100 * kEcmLevels[level].b1);
             if (!nat::is_zero(g)) return g;
@@ -235,6 +241,7 @@ void trialDivide(nat::Nat &n, std::vector<nat::Nat> &out) {
 }  // namespace
 
 Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
+    RunProgressScope progress;
     Factorisation f;
     nat::Nat n = n0;
     if (nat::compare(n, nat::Nat{2}) < 0) return f;

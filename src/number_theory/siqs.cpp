@@ -56,6 +56,7 @@ constexpr uint32_t kTinyPrimeBound = 30;
 // n with odds of one half at least), fewer for a small base
 constexpr size_t kExtraRelations = 96;
 constexpr size_t kMaxAFactors = 20;
+constexpr uint64_t kMaxPolynomials = uint64_t(1) << 28;
 constexpr double kAPrimeSize = 2000;
 constexpr uint32_t kNoRoot = UINT32_MAX;  // the roots of A's primes, which are not sieved
 constexpr uint16_t kNoRoot16 = UINT16_MAX;
@@ -787,10 +788,12 @@ nat::Nat Sieve::run() {
     const size_t extra = std::min(kExtraRelations, 16 + prime.size() / 16);
     wanted = prime.size() + extra;
     found.reserve(10 * wanted);  // with the partial ones
-    uint32_t sincePolynomial = 0;
+    uint64_t polynomials = 0;
     for (int round = 0; round < 8; round++) {
         while (relations->combined() < wanted) {
             engineStopPoint();  // a polynomial is a few blocks
+            // far beyond what any length needs: something went wrong
+            if (++polynomials > kMaxPolynomials) return {};
             if (polynomial + 1 >= polynomialsPerA || polynomialsPerA == 0) {
                 if (!chooseA()) return {};
                 initialisePolynomials();
@@ -799,7 +802,7 @@ nat::Nat Sieve::run() {
                 nextPolynomial(++polynomial);
             }
             sievePolynomial();
-            if (++sincePolynomial % 16 == 0) showProgress(false);
+            if (polynomials % 16 == 0) showProgress(false);
         }
         showProgress(true);
         nat::Nat g = relations->factor(n, 0x6c616e637a6f73ull + uint64_t(round));
