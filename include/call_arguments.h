@@ -8,12 +8,15 @@
 #include <string>
 #include <string_view>
 
-// At least one digit: the predicates below take "", a lone sign or a lone point otherwise.
-bool hasDigit(const std::string &argument);
+#include "text_helpers.h"
+
 // A decimal number (isRealNumber) with at least one digit.
 bool isRealArgument(const std::string &argument);
 // A number or a fraction (the radicands of the roots).
 bool isRealOrFraction(const std::string &argument);
+// isRealOrFraction without the digit rule: a lone sign or a lone point passes too (the texts
+// that the matrix step limits and the equation solver take as numbers).
+bool isRealOrFractionLoose(const std::string &text);
 // Digits only, not empty.
 bool isDigitsArgument(const std::string &argument);
 // The text without a '+' that stands before a digit or a point: +5 is the number 5.

@@ -175,8 +175,6 @@ bool colAddMultipleSymbolic(KV_Matrix &m, uint64_t i, uint64_t j, const std::str
 // exact work stays within about ten seconds (2^32 word products); beyond, kExactWorkRefused.
 constexpr uint64_t kNoRank = UINT64_MAX;
 constexpr size_t kMaxStepCellText = 1024;
-// True for the texts that the step limits leave alone: integers, decimals and fractions.
-bool isNumberText(const std::string &text);
 extern const char *const kStepsRefused;
 extern const char *const kStepsStopped;
 extern const char *const kExactWorkRefused;

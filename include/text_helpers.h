@@ -1,9 +1,12 @@
-// The small character and text helpers of the engine and the layers above, each written once.
-// Character classes are ASCII only: a byte of 128 or more is neither a digit nor a letter.
+// The small text helpers of the engine and the layers above, each written once: character
+// classes, digit and integer-text tests, blanks, quotes and brackets, integer <-> text.
+// Character classes are ASCII only: a byte of 128 or more is neither a digit nor a letter
+// nor a blank, whatever the locale.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -11,15 +14,20 @@ namespace engine {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A character of a name: a letter, a digit or '_'.
+inline bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+// The blanks of the C locale: ' ', '\t', '\n', '\v', '\f' and '\r'.
+inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // c is one of the characters of the NUL-terminated set (the NUL itself never is).
 inline bool inSet(const char *set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
-// Every character a digit; the empty text counts.
-inline bool allDigits(std::string_view t) {
-    for (char c : t)
-        if (!isDigit(c)) return false;
-    return true;
+inline bool startsWith(std::string_view t, char c) { return !t.empty() && t[0] == c; }
+inline bool isNegative(std::string_view t) { return startsWith(t, '-'); }
+
+// The text without one leading '+' or '-'.
+inline std::string_view unsignedPart(std::string_view t) {
+    return !t.empty() && (t[0] == '+' || t[0] == '-') ? t.substr(1) : t;
 }
 
 // The decimal digits of v, zero-padded on the left to at least `width` characters.
@@ -37,3 +45,54 @@ inline std::string decimalText(uint64_t v, size_t width = 1) {
 }
 
 }  // namespace engine
+
+// Every character a digit; the empty text counts.
+inline bool isAllDigits(std::string_view text) {
+    for (char c : text)
+        if (!engine::isDigit(c)) return false;
+    return true;
+}
+// At least one digit anywhere: the number tests take "", a lone sign or a lone point otherwise.
+inline bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+// An optional sign, then digits; a lone sign and the empty text count.
+bool isSignedInteger(const std::string &text);
+
+namespace engine {
+
+// An optional sign, then at least one digit (isSignedInteger without the lone sign and the
+// empty text).
+inline bool isIntegerText(std::string_view t) {
+    std::string_view u = unsignedPart(t);
+    return !u.empty() && isAllDigits(u);
+}
+
+// An integer text whose value is zero ("0", "-00", "+0").
+inline bool isZeroInteger(std::string_view t) {
+    std::string_view u = unsignedPart(t);
+    return !u.empty() && u.find_first_not_of('0') == std::string_view::npos;
+}
+
+}  // namespace engine
+
+void trim(std::string &text);          // leading and trailing ' ' only
+void deleteBlanks(std::string &text);  // every ' '
+bool stripQuotes(std::string &text);   // one enclosing pair of "" or ''
+bool startsWithBracket(const std::string &text);
+bool hasSignChar(const std::string &text);
+std::string removeParentheses(const std::string &text);
+// Occurrences of ch; lastIndex gets the last one, or all bits set when there is none.
+int countChar(const std::string &text, char ch, uint32_t &lastIndex);
+bool isValidIdentifier(const std::string &text);
+
+std::string int64ToString(int64_t value);
+int64_t str2int64(const std::string &text);  // digits by place value, wrapping, unchecked
+
+// The value written by a string stream with its default formatting.
+template <typename T> std::string toString(T value) {
+    std::ostringstream os;
+    os << value;
+    return os.str();
+}
+
+// Bytes of the ANSI code page as wide characters (Latin-1 where there is none).
+std::wstring string2wstring(const std::string &text, const std::string &encodingName);

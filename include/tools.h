@@ -1,32 +1,21 @@
-// Free text tools shared by the whole program: blanks, quotes, brackets, digit tests,
-// 64-bit conversions, the message test and the numerical infix validator.
+// Free tools shared by the whole program: name substitution, the checked conversion of
+// integer texts, the message test, the numerical infix validator and sorting. The small text
+// helpers (digit tests, blanks, quotes, integer <-> text) are in text_helpers.h.
 #pragma once
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-void trim(std::string &text);          // leading and trailing ' ' only
-void deleteBlanks(std::string &text);  // every ' '
-bool stripQuotes(std::string &text);   // one enclosing pair of "" or ''
-bool startsWithBracket(const std::string &text);
-bool hasSignChar(const std::string &text);
-std::string removeParentheses(const std::string &text);
-// Occurrences of ch; lastIndex gets the last one, or all bits set when there is none.
-int countChar(const std::string &text, char ch, uint32_t &lastIndex);
-bool isAllDigits(const std::string &text);      // the empty text counts
-bool isSignedInteger(const std::string &text);  // optional sign, then digits (may be none)
-bool isValidIdentifier(const std::string &text);
+#include "text_helpers.h"
+
 // The text with a value put in for every occurrence of a name as a whole name: n in "sin"
 // or "n2" is no occurrence. A value other than an unsigned decimal is bracketed, so that
 // n^2 at -2 reads (-2)^2, and a number or bracket right beside the name is joined to the
 // value by "*" (2n at 3 reads 2*3, not 23). A name that is no identifier is replaced
 // wherever its text stands, by the same rules.
 std::string substituteName(const std::string &text, const std::string &name, const std::string &value);
-std::string int64ToString(int64_t value);
-int64_t str2int64(const std::string &text);  // digits by place value, wrapping, unchecked
 
 // The checked conversion, for every number text that becomes a machine integer: true and the
 // value when the text is an integer (an optional sign, then digits only, leading zeros fine)
@@ -44,19 +33,11 @@ bool isMessageText(std::string_view text);
 // A message that refuses the input (an error, warning, hint or syntax text) rather than an
 // open case: the whole answer of a command, never shown as its value.
 bool isRefusalText(std::string_view text);
-std::wstring string2wstring(const std::string &text, const std::string &encodingName);
 bool isInfixValid(const std::string &text);  // plain numerical infix expression
 // Removes every blank, then true when only digits and + - * / | % ^ @ ! ( ) . < > ~ = remain.
 bool has_only_expr_chars(std::string &text);
 // The name of a call written name(...): an identifier, "(" and a text ending in ")".
 bool function_call_name(const std::string &text, std::string &name);
-
-// The value written by a string stream with its default formatting.
-template <typename T> std::string toString(T value) {
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
 
 // Fraction text in lowest terms (its own engine, default settings).
 std::string reduce_fraction(const std::string &text);

@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "object.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "text_buffer.h"
 
 namespace {
@@ -16,16 +17,12 @@ bool is_sign(char c) {
     return c == '+' || c == '-';
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The reading of one term after its sign: a number is digits, at most one point, more digits
 // (the empty text included).
 enum class TermState : uint8_t { WHOLE, DECIMALS, OTHER };
 
 TermState next_state(TermState state, char c) {
-    if (state == TermState::OTHER || is_digit(c)) return state;
+    if (state == TermState::OTHER || engine::isDigit(c)) return state;
     if (c == '.' && state == TermState::WHOLE) return TermState::DECIMALS;
     return TermState::OTHER;
 }

@@ -77,10 +77,7 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
     writeAnswer(out, rewrite(calculator.core, x));
 }
 
-bool isSignedDigits(const std::string &x) {
-    const size_t start = x[0] == '-' || x[0] == '+' ? 1 : 0;
-    return isDigitsArgument(x.substr(start));
-}
+bool isSignedDigits(const std::string &x) { return engine::isIntegerText(x); }
 bool isBinary(const std::string &x) { return hasDigit(x) && BigNumber::isBinaryString(x); }
 bool isAnything(const std::string &) { return true; }
 

@@ -155,7 +155,7 @@ void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostrea
 // and then to the search.
 bool hasTextCoefficient(const poly *list) {
     for (const poly *t = list; t; t = walk_next(list, t))
-        if (!isNumberText(t->coefficient) || t->coefficient.find_last_of("|/") + 1 == t->coefficient.size())
+        if (!isRealOrFractionLoose(t->coefficient) || t->coefficient.find_last_of("|/") + 1 == t->coefficient.size())
             return true;
     return false;
 }

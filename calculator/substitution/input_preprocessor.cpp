@@ -2,7 +2,6 @@
 // operator characters, claimed names are replaced by their claims (without brackets),
 // variables by their value texts, and a matrix variable is singled out; the matrix methods
 // M.sort(...), M.det() and M.rank() run when they stand alone on the line.
-#include <cctype>
 #include <optional>
 
 #include "Calculator.h"
@@ -10,6 +9,7 @@
 #include "matrix.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
+#include "text_helpers.h"
 #include "variables/symbol_table.h"
 
 namespace {
@@ -22,12 +22,10 @@ constexpr char kDotMessage[] =
 constexpr char kMethodAloneMessage[] =
     "A matrix method such as M.det(), M.rank() or M.sort(DESC) stands alone on its line.";
 
-bool isDigitAt(const std::string &text, size_t at) {
-    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
-}
+using engine::isNameChar;
 
-bool isNameChar(char c) {
-    return !is_not_identifier_char(c);
+bool isDigitAt(const std::string &text, size_t at) {
+    return at < text.size() && engine::isDigit(text[at]);
 }
 
 // Replaces each name of the text that is exactly `name`: a name starts at a letter or "_"

@@ -22,23 +22,15 @@ std::vector<std::string> split_by_char(const std::string &text, char delimiter) 
 
 // The answers keep every character: a unit that is no character shows as U+FFFD, a 0 unit
 // stays in the text.
-std::string utf8_from_units(std::u16string_view units) {
-    return utf8::fromUtf16(units);
-}
-
-std::string utf8_from_units(std::u32string_view units) {
-    return utf8::fromUtf32(units);
-}
-
 std::string wide_to_utf8(const std::wstring &text) {
     if constexpr (sizeof(wchar_t) == 2) {
-        return utf8_from_units(std::u16string(text.begin(), text.end()));
+        return utf8::fromUtf16(std::u16string(text.begin(), text.end()));
     } else {
         // Through an unsigned type: a negative wchar_t must not pass as a small code point.
         std::u32string units;
         units.reserve(text.size());
         for (wchar_t w : text) units += char32_t(std::make_unsigned_t<wchar_t>(w));
-        return utf8_from_units(units);
+        return utf8::fromUtf32(units);
     }
 }
 

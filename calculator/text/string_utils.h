@@ -24,8 +24,6 @@ std::vector<std::string> split_by_char(const std::string &text, char delimiter);
 // A unit that is no character (a lone surrogate, a value past U+10FFFF) becomes U+FFFD; a 0
 // unit is kept.
 std::string wide_to_utf8(const std::wstring &text);
-std::string utf8_from_units(std::u16string_view units);
-std::string utf8_from_units(std::u32string_view units);
 
 // Knuth-Morris-Pratt search: the 0-based position of the first occurrence of `pattern`;
 // -1 when there is none, -2 when the pattern is longer than the text, -3 when it is empty.

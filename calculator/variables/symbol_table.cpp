@@ -20,7 +20,7 @@ bool is_identifier(const std::string &text) {
 }
 
 bool is_not_identifier_char(char c) {
-    return !(engine::isLetter(c) || isDigit(c) || c == '_');
+    return !engine::isNameChar(c);
 }
 
 bool is_decimal_number(const std::string &text) {

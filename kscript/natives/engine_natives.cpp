@@ -14,6 +14,8 @@
 #include "tools.h"
 #include "vm/vm.h"
 
+using engine::isNegative;
+
 namespace {
 
 constexpr int DEFAULT_PRECISION = 8;
@@ -37,10 +39,6 @@ ScriptValue angle_native(const char *native, int argCount, const ScriptValue *ar
         return native_string("err");
     }
     return native_command_answer(native, bridge(vm_engine, angle.c_str()), angle.size());
-}
-
-bool isNegative(const std::string &text) {
-    return !text.empty() && text[0] == '-';
 }
 
 // The commands of ln and pi see a minus as the interpreter writes it, "0-x", which is no

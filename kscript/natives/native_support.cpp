@@ -1,6 +1,5 @@
 #include "natives/native_support.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +19,7 @@ constexpr size_t BUDGET_CHARACTERS_PER_UNIT = 64;
 // The digits from text on, as a magnitude held to limit; text moves past them.
 uint64_t leading_digits(const char *&text, uint64_t limit) {
     uint64_t value = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*text)) != 0; ++text) {
+    for (; engine::isDigit(*text); ++text) {
         auto digit = static_cast<uint64_t>(*text - '0');
         value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
     }
@@ -108,7 +107,7 @@ int64_t native_truncate(double value, int64_t limit) {
 }
 
 int64_t native_leading_integer(const char *text, int64_t limit) {
-    while (std::isspace(static_cast<unsigned char>(*text)) != 0) ++text;
+    while (engine::isSpace(*text)) ++text;
     bool negative = *text == '-';
     if (*text == '-' || *text == '+') ++text;
     auto magnitude = static_cast<int64_t>(leading_digits(text, static_cast<uint64_t>(limit)));

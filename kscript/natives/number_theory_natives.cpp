@@ -35,11 +35,7 @@ std::string magnitude(const std::string &text) {
     return start == std::string::npos ? "0" : text.substr(start);
 }
 
-bool isInteger(const std::string &text) {
-    std::string digits;
-    bool negative = false;
-    return integerParts(text, digits, negative);
-}
+bool isInteger(const std::string &text) { return engine::isIntegerText(text); }
 
 bool isNaturalNumber(const std::string &text) {
     std::string digits;
@@ -270,7 +266,7 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
         return VALUE_NIL;
     if (argCount != 1 && argCount != 2) return value_from_object(new_list());
     if (chars == nullptr) return native_number(0);
-    while (std::isspace(static_cast<unsigned char>(*chars)) != 0) ++chars; // as strtoll reads it
+    while (engine::isSpace(*chars)) ++chars; // as strtoll reads it
     int64_t n = 0;
     bool sieved = checkedInt64(chars, INT64_MIN, kLargestSievedBound, n);
     // The command refuses a list past its longest before anything is sieved or measured.

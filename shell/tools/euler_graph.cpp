@@ -11,9 +11,7 @@ namespace {
 
 constexpr size_t kCircuitReserve = 1024;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+using engine::isSpace;
 
 // Reads integers as a stream does: blanks skipped, an optional sign, then digits; the next
 // read goes on right after the digits. A value outside int is a failed read.

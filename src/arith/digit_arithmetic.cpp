@@ -9,7 +9,6 @@
 #include "text_helpers.h"
 #include "nat/nat.h"
 
-using engine::allDigits;
 
 namespace {
 
@@ -99,7 +98,7 @@ std::string rawMultiplication(const std::string &a, const std::string &b) {
 }  // namespace
 
 std::string &BigNumber::int_addition(const std::string &a, const std::string &b) {
-    if (!allDigits(a) || !allDigits(b)) {
+    if (!isAllDigits(a) || !isAllDigits(b)) {
         result = rawAddition(a, b);
         return result;
     }
@@ -117,7 +116,7 @@ std::string &BigNumber::int_addition(const std::string &a, const std::string &b)
 }
 
 std::string &BigNumber::int_subtraction(const std::string &a, const std::string &b) {
-    if (!allDigits(a) || !allDigits(b)) {
+    if (!isAllDigits(a) || !isAllDigits(b)) {
         result = rawSubtraction(a, b);
         return result;
     }
@@ -154,7 +153,7 @@ std::string &BigNumber::int_multiplication(const std::string &a, const std::stri
     size_t sa = !a.empty() && a[0] == '-', sb = !b.empty() && b[0] == '-';
     bool negative = (sa + sb) == 1;
     std::string x = a.substr(sa), y = b.substr(sb);
-    if (!allDigits(x) || !allDigits(y)) {
+    if (!isAllDigits(x) || !isAllDigits(y)) {
         result = (negative ? "-" : "") + rawMultiplication(x, y);
         return result;
     }

@@ -43,7 +43,7 @@ bool parseRational(const std::string &t, Rational &r) {
     if (!BigNumber::splitFraction(t, n, d)) return false;
     r.negative = isNegative(n);
     std::string digits(unsignedPart(n));
-    if (digits.empty() || d.empty() || !allDigits(digits) || !allDigits(d)) return false;
+    if (digits.empty() || d.empty() || !isAllDigits(digits) || !isAllDigits(d)) return false;
     r.num = nat::from_decimal(digits);
     r.den = nat::from_decimal(d);
     if (nat::is_zero(r.num)) r.negative = false;

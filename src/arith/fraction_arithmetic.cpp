@@ -68,8 +68,6 @@ void unwrapParentheses(std::string &t) {
     if (t.size() >= 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
 }
 
-bool hasDigit(const std::string &t) { return t.find_first_of("0123456789") != std::string::npos; }
-
 }  // namespace
 
 std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0) {

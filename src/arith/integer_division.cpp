@@ -30,7 +30,7 @@ Operand takeSign(const std::string &t) {
 
 // The value of a digit text; texts with other characters have none.
 bool toNat(const std::string &d, nat::Nat &out) {
-    if (!allDigits(d)) return false;
+    if (!isAllDigits(d)) return false;
     out = nat::from_decimal(d);
     return true;
 }

@@ -12,8 +12,9 @@ namespace {
 // One '+' or '-' at index 0 is skipped.
 size_t signLength(const std::string &t) { return !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0; }
 
-bool allDigits(const std::string &t, size_t from, size_t to) {
-    return engine::allDigits(std::string_view(t).substr(from, to - from));
+// Every character of t[from, to) a digit.
+bool digitsBetween(const std::string &t, size_t from, size_t to) {
+    return ::isAllDigits(std::string_view(t).substr(from, to - from));
 }
 
 }  // namespace
@@ -79,8 +80,8 @@ int64_t BigNumber::string2longlong(const std::string &text) { return str2int64(t
 bool BigNumber::isRealNumber(const std::string &text) {
     size_t s = signLength(text);
     size_t point = text.find('.', s);
-    if (point == std::string::npos) return allDigits(text, s, text.size());
-    return allDigits(text, s, point) && allDigits(text, point + 1, text.size());
+    if (point == std::string::npos) return digitsBetween(text, s, text.size());
+    return digitsBetween(text, s, point) && digitsBetween(text, point + 1, text.size());
 }
 
 bool BigNumber::isDecimal(const std::string &text) {
@@ -92,7 +93,7 @@ bool BigNumber::isFraction(const std::string &text) {
     size_t bar = text.find('/', s);
     if (bar == std::string::npos) bar = text.find('|', s);
     if (bar == std::string::npos) return false;
-    return allDigits(text, s, bar) && allDigits(text, bar + 1, text.size());
+    return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
 bool BigNumber::splitFraction(const std::string &text, std::string &numerator, std::string &denominator) {
@@ -107,7 +108,7 @@ bool BigNumber::splitFraction(const std::string &text, std::string &numerator, s
     }
     numerator = (negative ? "-" : "") + text.substr(s, bar - s);
     denominator = text.substr(bar + 1);
-    return allDigits(text, s, bar) && allDigits(text, bar + 1, text.size());
+    return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
 bool BigNumber::isPositiveInteger(std::string &text) {

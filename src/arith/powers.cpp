@@ -38,7 +38,7 @@ bool exactRoadIsCheap(uint64_t degree, size_t decimals) {
 // An integer base whose power by n is a perfect power of degree d with at most d digits: the
 // exact road answers its root as a bare integer (8^(1/3) is 2), at no cost worth naming.
 bool isSmallPerfectPower(const std::string &magnitude, uint64_t n, uint64_t d) {
-    if (!engine::allDigits(magnitude) || magnitude.empty()) return false;
+    if (!isAllDigits(magnitude) || magnitude.empty()) return false;
     size_t digits = magnitude.size() - std::min(magnitude.find_first_not_of('0'), magnitude.size());
     if (digits == 0 || double(n) * double(digits - 1) >= double(d)) return false;  // at least d + 1 digits
     nat::Nat f = nat::pow(nat::from_decimal(magnitude), n);
@@ -109,7 +109,7 @@ std::string &BigNumber::int_power(const std::string &x, int64_t n) {
     // The size guard comes before any product, of digits or of text: a text of a million
     // characters squared by the schoolbook takes minutes.
     if (double(digits.size()) * double(n) > kMaxPowerDigits) return result = kTooBig;
-    if (!allDigits(digits)) {
+    if (!isAllDigits(digits)) {
         // Not a number: the digit products have no value to work on. Multiply as text, each
         // product costing the lengths of both texts: only texts of a modest length.
         if (double(b.size()) * double(std::min<int64_t>(n, 64)) > double(kMaxSymbolicPowerText))

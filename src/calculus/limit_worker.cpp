@@ -80,8 +80,6 @@ int infinitySide(std::string_view p) {
     return p == "Inf" || p == "inf" || p == "Infinity" || p == "infinity" ? side : 0;
 }
 
-bool hasDigit(std::string_view t) { return t.find_first_of("0123456789") != std::string_view::npos; }
-
 // An integer, a decimal or a fraction, with digits on each side of a fraction bar.
 bool isNumberPoint(const std::string &p) {
     if (!BigNumber::isRealNumber(p) && !BigNumber::isFraction(p)) return false;

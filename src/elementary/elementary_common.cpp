@@ -10,7 +10,7 @@ bool splitReal(const std::string &text, RealText &out) {
     size_t point = text.find('.', start);
     std::string integer = text.substr(start, point == std::string::npos ? std::string::npos : point - start);
     std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    if (!engine::allDigits(integer) || !engine::allDigits(fraction)) return false;
+    if (!isAllDigits(integer) || !isAllDigits(fraction)) return false;
     size_t lead = integer.find_first_not_of('0');
     out.integer = lead == std::string::npos ? "" : integer.substr(lead);
     out.fraction = fraction;

@@ -6,7 +6,6 @@
 // In radians the value is computed with guard digits and rounded half up to the
 // precision: the angle is reduced by whole turns with as many stored digits of pi as its
 // size needs, folded into the first eighth of a turn, and summed by binary splitting.
-#include <cctype>
 #include <numeric>
 
 #include "BigNumber.h"
@@ -335,7 +334,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f) {
 bool isOneOperand(const std::string &t) {
     if (BigNumber::isRealNumber(t)) return true;
     size_t i = 0;
-    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_')) i++;
+    while (i < t.size() && isNameChar(t[i])) i++;
     if (i == t.size()) return i > 0;
     if (t[i] != '(' || t.back() != ')') return false;
     int depth = 0;

@@ -4,16 +4,16 @@
 #include "text_helpers.h"
 #include "tools.h"
 
-bool hasDigit(const std::string &argument) {
-    return argument.find_first_of("0123456789") != std::string::npos;
-}
-
 bool isRealArgument(const std::string &argument) {
     return hasDigit(argument) && BigNumber::isRealNumber(argument);
 }
 
 bool isRealOrFraction(const std::string &argument) {
     return isRealArgument(argument) || BigNumber::isFraction(argument);
+}
+
+bool isRealOrFractionLoose(const std::string &text) {
+    return !text.empty() && (BigNumber::isRealNumber(text) || BigNumber::isFraction(text));
 }
 
 bool isDigitsArgument(const std::string &argument) {
@@ -39,7 +39,7 @@ bool integerParts(const std::string &text, std::string &digits, bool &negative) 
 bool positiveIntegerDigits(std::string_view text, std::string &digits) {
     std::string_view rest = !text.empty() && text[0] == '+' ? text.substr(1) : text;
     size_t first = rest.find_first_not_of('0');
-    if (rest.empty() || !engine::allDigits(rest) || first == std::string_view::npos) return false;
+    if (rest.empty() || !isAllDigits(rest) || first == std::string_view::npos) return false;
     digits.assign(rest.substr(first));
     return true;
 }

@@ -23,7 +23,7 @@ bool isZeroValue(std::string_view t) {
     if (bar != std::string_view::npos) {
         std::string_view denominator = u.substr(bar + 1);
         bool nonzero = denominator.find_first_not_of('0') != std::string_view::npos;
-        if (!nonzero || !allDigits(denominator)) return false;
+        if (!nonzero || !isAllDigits(denominator)) return false;
     }
     size_t point = numerator.find('.');
     std::string_view whole = numerator.substr(0, point);

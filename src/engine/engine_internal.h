@@ -17,9 +17,6 @@ constexpr double kMaxExactPowerDigits = 20000;
 // Digits of numerator and denominator together of a fraction that a power writes out.
 constexpr double kMaxExactFractionDigits = 50000;
 
-inline bool startsWith(std::string_view t, char c) { return !t.empty() && t[0] == c; }
-inline bool isNegative(std::string_view t) { return startsWith(t, '-'); }
-
 // Decimals that any member computes at most, whatever the precision asks: beyond, the digit
 // counts alone take gigabytes. One cap, one message, for every member.
 constexpr size_t kMaxPrecision = 100000;
@@ -27,23 +24,6 @@ constexpr size_t kMaxPrecision = 100000;
 bool precisionDecimals(int32_t precision, size_t &decimals);
 // The answer of `member` (its name as the user knows it) asked for more than kMaxPrecision decimals.
 std::string precisionMessage(const std::string &member);
-
-// The text without one leading '+' or '-'.
-inline std::string_view unsignedPart(std::string_view t) {
-    return !t.empty() && (t[0] == '+' || t[0] == '-') ? t.substr(1) : t;
-}
-
-// A signed or unsigned text of digits only, at least one of them.
-inline bool isIntegerText(std::string_view t) {
-    std::string_view u = unsignedPart(t);
-    return !u.empty() && allDigits(u);
-}
-
-// An integer text whose value is zero ("0", "-00", "+0").
-inline bool isZeroInteger(std::string_view t) {
-    std::string_view u = unsignedPart(t);
-    return !u.empty() && u.find_first_not_of('0') == std::string_view::npos;
-}
 
 // A number text of value zero, written as an integer, a decimal or a fraction ("0", "-0",
 // "0.00", "0|3"); a fraction needs digits on both sides of its bar and a denominator that is

@@ -1,5 +1,4 @@
-// Free text tools. Character classes are ASCII only: a byte of 128 or more is neither
-// a digit nor a letter.
+// The text helpers and free tools that are not written inline in their headers.
 #include <algorithm>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 
 using engine::isDigit;
 using engine::isLetter;
+using engine::isNameChar;
 
 void trim(std::string &text) {
     size_t b = text.find_first_not_of(' ');
@@ -57,22 +57,14 @@ int countChar(const std::string &text, char ch, uint32_t &lastIndex) {
     return n;
 }
 
-bool isAllDigits(const std::string &text) { return std::all_of(text.begin(), text.end(), isDigit); }
-
-bool isSignedInteger(const std::string &text) {
-    size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    return std::all_of(text.begin() + long(start), text.end(), isDigit);
-}
+bool isSignedInteger(const std::string &text) { return isAllDigits(engine::unsignedPart(text)); }
 
 bool isValidIdentifier(const std::string &text) {
     if (text.empty() || !(isLetter(text[0]) || text[0] == '_')) return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isLetter(c) || isDigit(c) || c == '_'; });
+    return std::all_of(text.begin(), text.end(), isNameChar);
 }
 
 namespace {
-
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 // An operand that ends before the value, or one that starts after it, makes a product.
 void appendValue(std::string &out, const std::string &value, bool bracket, char after) {
@@ -162,7 +154,7 @@ int64_t str2int64(const std::string &text) {
 bool checkedInt64(std::string_view text, int64_t low, int64_t high, int64_t &value) {
     bool negative = !text.empty() && text[0] == '-';
     std::string_view digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
-    if (digits.empty() || !engine::allDigits(digits)) return false;
+    if (digits.empty() || !isAllDigits(digits)) return false;
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
     if (digits.size() > 19) return false;  // beyond every 64-bit value
     uint64_t m = 0;

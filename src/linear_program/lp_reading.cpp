@@ -1,6 +1,5 @@
 // Reading a linear program: the problem text cut into objective and constraints, each side
 // read as a linear form, and each constraint classified and brought to "form <= rhs".
-#include <cctype>
 #include <unordered_map>
 
 #include "text_helpers.h"
@@ -13,12 +12,7 @@ namespace {
 constexpr char kProgramEnd = ';';
 constexpr char kListSeparator = ',';
 
-bool isNameStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+using engine::isNameChar;
 using engine::isDigit;
 
 // Reads digits with at most one '.' from `at`; empty when there are none.
@@ -55,7 +49,7 @@ bool readCoefficient(const std::string &t, size_t &at, lp::Arith &arith, std::st
 
 // name or name^k; a power other than 1 marks the term.
 bool readFactor(const std::string &t, size_t &at, Term &term) {
-    if (at >= t.size() || !isNameStart(t[at])) return false;
+    if (at >= t.size() || !engine::isLetter(t[at])) return false;
     size_t start = at;
     while (at < t.size() && isNameChar(t[at])) at++;
     term.name = t.substr(start, at - start);

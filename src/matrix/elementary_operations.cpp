@@ -155,10 +155,6 @@ bool isZeroNumber(const std::string &text) {
     return digit;
 }
 
-bool isNumberText(const std::string &text) {
-    return !text.empty() && (BigNumber::isRealNumber(text) || BigNumber::isFraction(text));
-}
-
 bool rowSwap(KV_Matrix &m, uint64_t i, uint64_t j) { return swapLines(m, Line::Row, i, j); }
 bool colSwap(KV_Matrix &m, uint64_t i, uint64_t j) { return swapLines(m, Line::Column, i, j); }
 

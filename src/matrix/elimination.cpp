@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
@@ -111,7 +112,7 @@ private:
     bool tooLong(uint64_t line) const {
         uint64_t positions = o.rows ? m.cols : m.rows;
         for (uint64_t t = 0; t < positions; t++)
-            if (cell(line, t).size() > kMaxStepCellText && !isNumberText(cell(line, t))) return true;
+            if (cell(line, t).size() > kMaxStepCellText && !isRealOrFractionLoose(cell(line, t))) return true;
         return false;
     }
 

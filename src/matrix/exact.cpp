@@ -207,7 +207,7 @@ bool parseRational(std::string_view t, bool fractions, Rational &out) {
     size_t bar = fractions ? t.find_first_of("|/") : std::string_view::npos;
     std::string_view num = t.substr(0, bar), den = bar == std::string_view::npos ? "1" : t.substr(bar + 1);
     auto digits = [](std::string_view s) {
-        return !s.empty() && engine::allDigits(s);
+        return !s.empty() && isAllDigits(s);
     };
     if (!digits(num) || !digits(den)) return false;
     out.den = nat::from_decimal(den);
@@ -226,7 +226,7 @@ bool parseDecimal(std::string_view t, Rational &out) {
     size_t point = t.find('.');
     std::string_view whole = t.substr(0, point), part = point == std::string_view::npos ? "" : t.substr(point + 1);
     if (whole.empty() && part.empty()) return false;
-    if ((!whole.empty() && !engine::allDigits(whole)) || (!part.empty() && !engine::allDigits(part))) return false;
+    if ((!whole.empty() && !isAllDigits(whole)) || (!part.empty() && !isAllDigits(part))) return false;
     out.num = nat::from_decimal(std::string(whole) + std::string(part));
     out.den = nat::from_decimal("1" + std::string(part.size(), '0'));
     out.negative = negative && !out.num.empty();

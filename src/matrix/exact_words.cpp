@@ -233,7 +233,7 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
         std::string_view digits = cells[k];
         const bool negative = !digits.empty() && digits[0] == '-';
         if (negative) digits.remove_prefix(1);
-        if (digits.empty() || digits.size() > kMaxCellDigits || !engine::allDigits(digits)) return false;
+        if (digits.empty() || digits.size() > kMaxCellDigits || !isAllDigits(digits)) return false;
         int64_t v = 0;
         for (char c : digits) v = v * 10 + (c - '0');
         values[k] = negative ? -v : v;

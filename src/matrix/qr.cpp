@@ -6,6 +6,7 @@
 #include <map>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "number_theory/factor_search.h"
@@ -68,7 +69,7 @@ private:
     // The engine's members answer a reference to its own result text: copies are taken.
     std::string apply(Binary f, const std::string &x, const std::string &y) {
         std::string value = (bn.*f)(x, y);
-        if (value.size() > kMaxStepCellText && !isNumberText(value)) value.clear(), tooLong = true;
+        if (value.size() > kMaxStepCellText && !isRealOrFractionLoose(value)) value.clear(), tooLong = true;
         return value;
     }
     bool apply(Binary f, const std::string &x, const std::string &y, std::string &out) {

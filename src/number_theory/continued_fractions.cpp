@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "number_routines.h"
@@ -46,7 +47,7 @@ bool asFraction(BigNumber &bn, const std::string &x, bool &negative, std::string
         numerator = std::string(body.substr(0, bar));
         denominator = std::string(body.substr(bar + 1));
     }
-    if (numerator.empty() || !allDigits(numerator) || denominator.empty() || !allDigits(denominator) ||
+    if (numerator.empty() || !isAllDigits(numerator) || denominator.empty() || !isAllDigits(denominator) ||
         isZeroInteger(denominator))
         return false;
     if (isZeroInteger(numerator)) negative = false;
@@ -144,7 +145,7 @@ std::string BigNumber::continuedFractionValue(const std::vector<std::string> &li
     auto isQuotient = [](const std::string &q) {
         size_t bar = q.find_first_of("/|");
         bool fraction = isFraction(q) && bar != std::string::npos && bar > 0 && bar + 1 < q.size();
-        return routines::isNumberText(q) || fraction || isInfixValid(q);
+        return isRealArgument(q) || fraction || isInfixValid(q);
     };
     if (list.empty() || !std::all_of(list.begin(), list.end(), isQuotient)) return kInvalidNumber;
     expression.clear();
@@ -200,7 +201,7 @@ std::string BigNumber::fareySequence(const std::string &n, std::vector<std::stri
 std::string euler_brackets(const std::vector<std::string> &items) {
     if (items.empty()) return "1";
     if (items.size() == 1) return items[0];
-    if (!std::all_of(items.begin(), items.end(), routines::isNumberText)) return kInvalidNumber;
+    if (!std::all_of(items.begin(), items.end(), isRealArgument)) return kInvalidNumber;
     BigNumber bn;
     std::string before = "1", current = items[0];
     for (size_t i = 1; i < items.size(); i++) {

@@ -6,7 +6,7 @@
 namespace ntheory {
 
 bool naturalDigits(const std::string &text, std::string &digits) {
-    if (text.empty() || !engine::allDigits(text)) return false;
+    if (text.empty() || !isAllDigits(text)) return false;
     size_t first = text.find_first_not_of('0');
     digits = first == std::string::npos ? "0" : text.substr(first);
     return true;

@@ -133,12 +133,12 @@ bool BigNumber::divisibleBySmallPrimeRule(const std::string &n, int p) {
     // The last-digit rules (a + k b for n = 10 a + b) keep exactly the divisibility by p,
     // so one remainder over the limbs gives the same answer.
     if (std::find(std::begin(kRulePrimes), std::end(kRulePrimes), p) == std::end(kRulePrimes)) return false;
-    if (n.empty() || !allDigits(n)) return false;
+    if (n.empty() || !isAllDigits(n)) return false;
     return ntheory::modSmall(nat::from_decimal(n), uint32_t(p)) == 0;
 }
 
 int BigNumber::smallestSmallDivisor(const std::string &n) {
-    if (n.empty() || !allDigits(n)) return 0;
+    if (n.empty() || !isAllDigits(n)) return 0;
     if (isSmallPrimeText(n)) return 1;
     if (isEven(n)) return 2;
     if (isDivisibleBy3(n)) return 3;
@@ -152,7 +152,7 @@ bool BigNumber::isMersenneForm(const std::string &s, std::string &p) {
     p = "0";
     if (s.size() < 5 || s.substr(0, 2) + s.substr(s.size() - 2) != "2^-1") return false;
     std::string exponent = s.substr(2, s.size() - 4);
-    if (!allDigits(exponent)) return false;
+    if (!isAllDigits(exponent)) return false;
     if (!isPrime(exponent)) {
         p = "1";  // the shape of a Mersenne number with an exponent that is no prime
         return false;
@@ -166,7 +166,7 @@ bool BigNumber::lucasLehmerTest(const std::string &s, std::string &m) {
     std::string p;
     if (!isMersenneForm(s, p)) return false;
     uint64_t exponent;
-    if (!allDigits(m) || m.empty() || !ntheory::toU64(stripLeadingZeros(p), exponent)) return false;
+    if (!isAllDigits(m) || m.empty() || !ntheory::toU64(stripLeadingZeros(p), exponent)) return false;
     nat::Nat M = nat::from_decimal(m);
     ntheory::Words w = ntheory::toWords(M);
     if (ntheory::bitLength(w) != exponent) return false;  // not the value 2^p - 1

@@ -45,7 +45,7 @@ int BigNumber::isprimeVerbose(const std::string &n, std::ostream &os) {
         return -1;
     }
     std::string D(unsignedPart(n));
-    if (D.empty() || !allDigits(D)) {
+    if (D.empty() || !isAllDigits(D)) {
         os << ntheory::notNaturalText(n);
         return -1;
     }

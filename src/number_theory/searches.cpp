@@ -35,7 +35,7 @@ std::string rangeError(int64_t limit) { return "Error: the range of a search is 
 
 // A digit text (leading zeros allowed) as a value below 10^18; false otherwise.
 bool smallValue(const std::string &text, int64_t &value) {
-    return allDigits(text) && checkedInt64(text, 0, 999999999999999999, value);
+    return isAllDigits(text) && checkedInt64(text, 0, 999999999999999999, value);
 }
 
 // A digit text of any length as a 128-bit value, saturated at `cap`.
@@ -104,7 +104,7 @@ bool cubeRun(int64_t n, int64_t m, std::string &p) {
 }
 
 bool positiveBounds(const std::string &n, const std::string &m, std::ostream &out) {
-    if (n.empty() || m.empty() || !allDigits(n) || !allDigits(m)) {
+    if (n.empty() || m.empty() || !isAllDigits(n) || !isAllDigits(m)) {
         out << kNotPositive << std::endl;
         return false;
     }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "number_routines.h"
 #include "number_theory/routines_internal.h"
@@ -23,7 +24,7 @@ const std::string kTooManyTerms = "Error: a series is limited to " + std::to_str
 // The number of index values from `from` to `to` (0 for an empty range) as an integer
 // text; false when a bound is no number.
 bool termCount(BigNumber &bn, const std::string &from, const std::string &to, std::string &count) {
-    if (!routines::isNumberText(from) || !routines::isNumberText(to)) return false;
+    if (!isRealArgument(from) || !isRealArgument(to)) return false;
     std::string span = bn.real_subtraction(to, from);
     if (isNegative(span)) {
         count = "0";

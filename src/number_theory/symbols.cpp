@@ -34,7 +34,7 @@ bool oddPowerPrimes(BigNumber &bn, const std::string &n, std::vector<std::string
     bn.factoriseToMap(n, table, 12);
     primes.clear();
     for (auto &[p, e] : table) {
-        if (p.empty() || !allDigits(p)) return false;
+        if (p.empty() || !isAllDigits(p)) return false;
         if (e % 2) primes.push_back(p);
     }
     return true;
@@ -64,7 +64,7 @@ int twoRule(BigNumber &bn, const std::string &n, bool show, std::ostream &out) {
 bool canonical(std::string &text) {
     bool negative = isNegative(text);
     std::string_view digits = unsignedPart(text);
-    if (digits.empty() || !allDigits(digits)) return false;
+    if (digits.empty() || !isAllDigits(digits)) return false;
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
     text = (negative && digits != "0" ? "-" : "") + std::string(digits);
     return true;

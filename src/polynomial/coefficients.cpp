@@ -18,7 +18,7 @@ namespace {
 
 // Digits without a leading zero; "0" itself only where zero is allowed.
 bool isDigitRun(std::string_view t, bool zeroAllowed) {
-    if (t.empty() || !engine::allDigits(t)) return false;
+    if (t.empty() || !isAllDigits(t)) return false;
     return t[0] != '0' || (zeroAllowed && t.size() == 1);
 }
 

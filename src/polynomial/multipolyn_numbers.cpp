@@ -68,7 +68,7 @@ bool isZero(const NumberText &n) { return n.small && n.value == 0; }
 bool isCanonicalInteger(std::string_view text) {
     std::string_view digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
     if (digits.empty() || (digits[0] == '0' && text.size() > 1)) return false;
-    return engine::allDigits(digits);
+    return isAllDigits(digits);
 }
 
 NumberText NumberText::of(const std::string &text) {

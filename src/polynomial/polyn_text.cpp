@@ -17,10 +17,10 @@ namespace {
 
 using engine::isDigit;
 bool isLetterOrDigit(char c) { return isDigit(c) || engine::isLetter(c); }
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+using engine::isSpace;
 
 void skipWhite(const char *&p) {
-    while (isWhite(*p)) p++;
+    while (isSpace(*p)) p++;
 }
 
 // The signs before a term, multiplied: -1 for an odd count of '-', +1 otherwise. A run
@@ -139,7 +139,7 @@ std::string readTrailingFactor(const char *&p, char var) {
         return factor.find(var) == std::string::npos ? factor : "";
     }
     const char *start = p;
-    while (*p != '\0' && *p != var && !isWhite(*p) && std::string_view("+-*/()[],@").find(*p) == std::string_view::npos)
+    while (*p != '\0' && *p != var && !isSpace(*p) && std::string_view("+-*/()[],@").find(*p) == std::string_view::npos)
         p++;
     return std::string(start, p);
 }
@@ -304,7 +304,7 @@ namespace {
 bool opensWithOperator(std::string_view text) {
     char before = '(';
     for (char c : text) {
-        if (isWhite(c)) continue;
+        if (isSpace(c)) continue;
         if (before == '(' && std::string_view("*/^%@|)").find(c) != std::string_view::npos) return true;
         before = c;
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 TEST(TextTools, BlanksQuotesBrackets) {
@@ -39,12 +42,61 @@ TEST(TextTools, BlanksQuotesBrackets) {
     EXPECT_EQ(last, UINT32_MAX);
 }
 
-TEST(TextTools, DigitAndIdentifierTests) {
-    EXPECT_TRUE(isAllDigits(""));
-    EXPECT_FALSE(isAllDigits("12a"));
-    EXPECT_TRUE(isSignedInteger("-"));
-    EXPECT_TRUE(isSignedInteger("-12"));
-    EXPECT_FALSE(isSignedInteger("1-2"));
+// The digit and number-text tests side by side: where two of them differ, it is on the edges
+// of this table (the empty text, a lone sign or point, a leading '+', decimals, fractions),
+// and each caller relies on its own answer there.
+TEST(TextTools, DigitAndNumberTextTests) {
+    const struct {
+        const char *text;
+        bool allDigits, signedInteger, integerText, zeroInteger, digit, digits, real, realOrFraction, loose;
+    } cases[] = {
+        // text    allDig signed intTxt zero   hasDig digArg real   r|frac loose
+        {"",       true,  true,  false, false, false, false, false, false, false},
+        {"+",      false, true,  false, false, false, false, false, false, true},
+        {"-",      false, true,  false, false, false, false, false, false, true},
+        {".",      false, false, false, false, false, false, false, false, true},
+        {"0",      true,  true,  true,  true,  true,  true,  true,  true,  true},
+        {"007",    true,  true,  true,  false, true,  true,  true,  true,  true},
+        {"+5",     false, true,  true,  false, true,  false, true,  true,  true},
+        {"-00",    false, true,  true,  true,  true,  false, true,  true,  true},
+        {"-12",    false, true,  true,  false, true,  false, true,  true,  true},
+        {"1-2",    false, false, false, false, true,  false, false, false, false},
+        {"+-1",    false, false, false, false, true,  false, false, false, false},
+        {"1.5",    false, false, false, false, true,  false, true,  true,  true},
+        {"-.5",    false, false, false, false, true,  false, true,  true,  true},
+        {"1|2",    false, false, false, false, true,  false, false, true,  true},
+        {"12a",    false, false, false, false, true,  false, false, false, false},
+        {" 1",     false, false, false, false, true,  false, false, false, false},
+        {"\xd9\xa3", false, false, false, false, false, false, false, false, false},  // an Arabic-Indic three
+    };
+    for (const auto &c : cases) {
+        const std::string t = c.text;
+        EXPECT_EQ(isAllDigits(t), c.allDigits) << '"' << t << '"';
+        EXPECT_EQ(isSignedInteger(t), c.signedInteger) << '"' << t << '"';
+        EXPECT_EQ(engine::isIntegerText(t), c.integerText) << '"' << t << '"';
+        EXPECT_EQ(engine::isZeroInteger(t), c.zeroInteger) << '"' << t << '"';
+        EXPECT_EQ(hasDigit(t), c.digit) << '"' << t << '"';
+        EXPECT_EQ(isDigitsArgument(t), c.digits) << '"' << t << '"';
+        EXPECT_EQ(isRealArgument(t), c.real) << '"' << t << '"';
+        EXPECT_EQ(isRealOrFraction(t), c.realOrFraction) << '"' << t << '"';
+        EXPECT_EQ(isRealOrFractionLoose(t), c.loose) << '"' << t << '"';
+    }
+    EXPECT_EQ(engine::unsignedPart("+-1"), "-1");  // one sign only
+    EXPECT_EQ(engine::unsignedPart(""), "");
+}
+
+TEST(TextTools, CharacterClasses) {
+    for (int i = 0; i < 256; i++) {
+        const char c = char(i);
+        const bool ascii = i < 128;  // whatever the locale: a byte of 128 or more is in no class
+        EXPECT_EQ(engine::isDigit(c), ascii && std::isdigit(i) != 0) << i;
+        EXPECT_EQ(engine::isLetter(c), ascii && std::isalpha(i) != 0) << i;
+        EXPECT_EQ(engine::isNameChar(c), ascii && (std::isalnum(i) != 0 || c == '_')) << i;
+        EXPECT_EQ(engine::isSpace(c), ascii && std::isspace(i) != 0) << i;
+    }
+}
+
+TEST(TextTools, IdentifierTests) {
     EXPECT_TRUE(isValidIdentifier("_x1"));
     EXPECT_FALSE(isValidIdentifier("1x"));
     EXPECT_FALSE(isValidIdentifier(""));

@@ -152,4 +152,42 @@ TEST(Utf8Write, ReplacementAndUtf16) {
               (std::u16string{u'a', 0xE9, 0xD83D, 0xDE00, 0xFFFD, u'z', 0xFFFD}));
 }
 
+TEST(Utf8Write, Utf16TextTable) {
+    struct Row {
+        std::u16string units;
+        const char *utf8;
+    };
+    const Row rows[] = {
+        {u"", ""},
+        {u"A\u007f", "A\x7f"},
+        {u"\u0080\u07ff", "\xc2\x80\xdf\xbf"},
+        {u"\u0800\uffff", "\xe0\xa0\x80\xef\xbf\xbf"},
+        {{char16_t(0xD83D), char16_t(0xDE00)}, "\xf0\x9f\x98\x80"},
+        {{char16_t(0xDBFF), char16_t(0xDFFF)}, "\xf4\x8f\xbf\xbf"},
+        {{char16_t(0xD800), u'a'},
+         "\xef\xbf\xbd"
+         "a"},                                                              // a high surrogate alone
+        {{char16_t(0xDC00)}, "\xef\xbf\xbd"},                               // a low surrogate alone
+        {{char16_t(0xDE00), char16_t(0xD83D)}, "\xef\xbf\xbd\xef\xbf\xbd"}, // a pair the wrong way round
+        {{char16_t(0xD83D)}, "\xef\xbf\xbd"},                               // cut off at the end
+    };
+    for (const Row &row : rows) EXPECT_EQ(utf8::fromUtf16(row.units), row.utf8);
+}
+
+TEST(Utf8Write, Utf32TextTable) {
+    struct Row {
+        std::u32string units;
+        const char *utf8;
+    };
+    const Row rows[] = {
+        {U"\u00e9", "\xc3\xa9"},
+        {U"\U00010000", "\xf0\x90\x80\x80"},
+        {U"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
+        {{char32_t(0x110000)}, "\xef\xbf\xbd"},
+        {{char32_t(0xD800)}, "\xef\xbf\xbd"},
+        {{char32_t(0xFFFFFFFF)}, "\xef\xbf\xbd"},
+    };
+    for (const Row &row : rows) EXPECT_EQ(utf8::fromUtf32(row.units), row.utf8);
+}
+
 } // namespace
