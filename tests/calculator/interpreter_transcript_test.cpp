@@ -63,7 +63,7 @@ TEST(InterpreterTranscript, DefaultMode) {
                       {"calc->Print()", "\n" + texts::prompt},
                       {"calc->Print(7)", "\n" + texts::prompt},
                       // A call of a handler that is built.
-                      {"det([1,2;3,4])", "out> -2\n\n" + texts::rule + "\n\n" + texts::prompt},
+                      {"det([1,2;3,4])", "1\t2\t\n3\t4\t\nout> -2\n\n" + texts::rule + "\n\n" + texts::prompt},
                   });
 }
 

@@ -55,7 +55,8 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
              ModeScope fractions(1);
              std::vector<std::string> cells;
              for (int k = 0; k < 400; k++) cells.push_back(std::to_string(k * k % 201 - 100));
-             KV_Matrix(cells, 20, 20).inverse();
+             std::ostringstream why;
+             KV_Matrix(cells, 20, 20).inverse(why);
          }},
     };
     requestEngineStop();
