@@ -11,7 +11,7 @@
 
 #include <array>
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 #include <map>
 #include <ostream>
 #include <set>
@@ -257,7 +257,7 @@ public:
     int64_t floor_log(const std::string &n, int64_t a);
     std::string &piFunction(const std::string &x);
     std::string sumSeries(const std::string &term, const std::string &variable, const std::string &from,
-                          const std::string &to, bool constantTerm, bool expand, std::ostream &out = std::cout);
+                          const std::string &to, bool constantTerm, bool expand, std::ostream &out);
     std::string &factorisePowerText(const std::string &n, std::map<std::string, int32_t> &table,
                                     int threshold, bool print);
 
@@ -284,12 +284,17 @@ public:
     uint64_t randomState = 0x6b61766c6f726e67;     // the engine's generator, never reseeded
 
     // The prime table and prime counting (number_theory/prime_table.cpp, pi.cpp). Bounds of
-    // 2^32 or more are refused: the counts answer kRefusedBound and a hint is printed.
+    // 2^32 or more are refused: the counts answer kRefusedBound and the error message says
+    // why; memory that runs out answers -1 with "No enough memory." as the error message.
+    // Primes with a stream also lists the primes there, and the time the sieve took.
     static constexpr int64_t kRefusedBound = -2;
-    int64_t Primes(int64_t n, bool print);
+    int64_t Primes(int64_t n);
+    int64_t Primes(int64_t n, std::ostream &listing);
     int64_t primeCount(const std::string &n);
     int64_t sieveNonPrimes(int64_t n, std::vector<int64_t> &out);
     static int64_t binarySearchPrime(const std::vector<uint64_t> &v, int64_t x);
+    // The 1-based index of x in the prime table, 0 when x is not in it; -2 for an empty
+    // table and -3 for one that does not reach x.
     int64_t indexOfPrime(uint32_t x);
     void listPiX(const std::string &a, const std::string &b);
 
@@ -332,11 +337,13 @@ public:
     int count_exact_divisions(const std::string &n, int64_t p);
     // modular.cpp
     std::string &int_expmod(const std::string &base, const std::string &power, const std::string &N);
+    // The multiplicative order of a modulo m; "" for a modulus of 0 or numbers that are not
+    // coprime, with the reason as the error message.
     std::string &orderModulo(const std::string &a, const std::string &m);
     // series.cpp (with sumSeries above), recursive_series.cpp
     void printSeriesTerms(const std::string &term, const std::string &variable, const std::string &minValue,
                           const std::string &maxValue, const std::string &delimiter, bool constantTerm,
-                          std::ostream &out = std::cout);
+                          std::ostream &out);
     void print_recursive_series(std::ostream &out, SeriesSettings &settings, bool constantExpression, bool plain);
     // number_lists.cpp
     bool splitAtChar(const std::string &text, std::vector<std::string> &list, char separator);

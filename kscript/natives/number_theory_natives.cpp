@@ -150,7 +150,7 @@ size_t least_prime_list_bytes(int64_t n) {
 // engine: its prime table then holds them, as after the calculator's Primes command, so
 // that p(n) and index_of_prime find them whichever road answered the line.
 void append_primes(ListObject *list, int64_t n) {
-    if (vm_engine == nullptr || vm_engine->Primes(n, false) <= 0) return;
+    if (vm_engine == nullptr || vm_engine->Primes(n) <= 0) return;
     uint64_t step = 0;
     for (uint64_t prime : vm_engine->primeTable) {
         engineStopPoint(++step); // millions of strings for a bound of 10^8
@@ -276,7 +276,7 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
         return VALUE_NIL;
     }
     if (!listing) {
-        const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
+        const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n);
         return native_integer(count > 0 ? count : 0);
     }
     // Refused before the sieve: a list that cannot fit would fill the memory for minutes and fail.
