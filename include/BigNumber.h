@@ -364,13 +364,13 @@ public:
     // ---- polynomials in several variables and interpolation (polynomial/): the lists and
     //      their operations are declared in multipolyn.h, interpolation in polynomial.h ----
     // multipolyn_postfix.cpp: the value of the current expression as a polynomial in several
-    // variables, with the user's names: its names x_k registered first when asked, the user
-    // names replaced by the internal ones, then tokenised, converted and evaluated. The trace
-    // writes the texts before and after the replacement and the answer on standard output.
-    std::string multiPolynValue(bool registerNames, bool trace);
+    // variables, with the user's names: the user names replaced by the internal ones, then
+    // tokenised, converted and evaluated. Writes nothing: a caller that registers the names
+    // x_k of the text first does so with multipolyn_add_var.
+    std::string multiPolynValue();
     // The comma-separated postfix text in internal names that multiPolynValue evaluates, or
     // the message that stops it.
-    std::string multiPolynPostfix(bool registerNames, bool trace);
+    std::string multiPolynPostfix();
 
     // ---- expression trees, derivatives and limits (calculus/): the trees, the derivative
     //      and the workers of diff and lim are declared in calculus.h ----

@@ -14,6 +14,7 @@
 #include "interpreter/texts.h"
 #include "kscript.h"
 #include "matrix_lines/matrix_lines.h"
+#include "multipolyn.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
@@ -189,7 +190,9 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             core.ConvertPolynInfixToPostfix();
             output << "\nout> " << polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
         } else {
-            output << "\nout> " << core.multiPolynValue(true, false);
+            // The names x_k it brings are registered first, each with a line before the answer.
+            multipolyn_add_var(core.getExpression(), output);
+            output << "\nout> " << core.multiPolynValue();
         }
     } else if (mode & kComplexBit) {
         core.preparePolynExpression();

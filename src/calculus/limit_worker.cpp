@@ -2,7 +2,6 @@
 // polynomials, at a point or at infinity. The three forms of the text are recognised by one
 // linear scan each, so a text of any length costs no recursion.
 #include <algorithm>
-#include <iostream>
 #include <string_view>
 
 #include "BigNumber.h"
@@ -183,14 +182,11 @@ std::string quotientLimit(const std::string &numerator, const std::string &denom
     return limitAtPoint(std::move(num), std::move(den), point);
 }
 
-std::string polynomialLimit(const std::string &text, const std::string &point, bool bracketed) {
+// "" when the text is no polynomial: the caller answers that.
+std::string polynomialLimit(const std::string &text, const std::string &point) {
     bool ok = false;
     TermList list(polyn_parse(text, ok));
-    if (!ok) {
-        if (bracketed) std::cout << text << " is NOT a polyn.\n";
-        return "";
-    }
-    if (!list) return "";
+    if (!ok || !list) return "";
     if (isInfinityWord(point)) {
         TermList one(new_term("1", 0));
         return limitAtInfinity(normalised(list.get()).get(), one.get());
@@ -205,8 +201,8 @@ std::string Limit(const std::string &expression, const std::string &variable, co
     std::string first, second;
     switch (limitForm(expression, first, second)) {
     case LimitForm::Quotient: return quotientLimit(first, second, point);
-    case LimitForm::Bracketed: return polynomialLimit(first, point, true);
-    case LimitForm::Bare: return polynomialLimit(first, point, false);
+    case LimitForm::Bracketed:
+    case LimitForm::Bare: return polynomialLimit(first, point);
     case LimitForm::None: break;
     }
     if (expression == "(0-1)^n" && variable == "n" && point == "Inf") return kLimitDoesNotExist;
