@@ -391,25 +391,20 @@ public:
                          std::ostream &out);
 
     // ---- information texts of the colon commands (info/info_texts.cpp) ----
-    // Each replaces the content of wideStream with its text, ending in the prompt.
-    void printHelp();
-    void printMoreHelp();
-    void printThanks();
-    void printLogo();
-    void printHomeBanner();
-    void printAbout();
-    void printVersion();
-    void printDevHistory();
+    // Each writes its text, ending in the prompt, into `out`.
+    void printHelp(std::ostream &out);
+    void printMoreHelp(std::ostream &out);
+    void printThanks(std::ostream &out);
+    void printLogo(std::ostream &out);
+    void printHomeBanner(std::ostream &out);
+    void printAbout(std::ostream &out);
+    void printVersion(std::ostream &out);
+    void printDevHistory(std::ostream &out);
 
     std::vector<uint64_t> primeTable;  // refilled by the prime sieve
     std::stringstream outStream;       // printed output of members that print as they compute
-    std::wstringstream wideStream;     // help, version, history and prime listings
 
 private:
-    // ---- helpers of the information texts (info/info_texts.cpp) ----
-    // Empties wideStream, and outStream too when asked.
-    void clearInfoStreams(bool narrowToo);
-
     // ---- helpers of the multiplication (arith/multiplication.cpp) ----
     std::string singleTermProduct(const std::string &t, const std::string &o);
 

@@ -46,7 +46,6 @@ void cmd_exp(Calculator &calculator) {
 // named with its "0".
 void cmd_ln(Calculator &calculator) {
     calculator.core.outStream.str("");
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) return writeShapeHint(out);

@@ -136,7 +136,6 @@ void cmd_getValueFromMemAddr(Calculator &calculator) {
 
 void cmd_listfunctions(Calculator &calculator) {
     calculator.core.outStream.str("");
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string argument;
     if (!closedRest(calculator.commandText, argument, Close::First)) return writeShapeHint(out);
@@ -152,7 +151,6 @@ void cmd_listfunctions(Calculator &calculator) {
 // The bytes between the first "(" and the last ")" of the typed line.
 void cmd_len(Calculator &calculator) {
     calculator.core.outStream.str("");
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.inputLine, text, true)) return writeShapeHint(out);

@@ -127,8 +127,6 @@ int64_t BigNumber::indexOfPrime(uint32_t x) {
 }
 
 void BigNumber::listPiX(const std::string &a, const std::string &b) {
-    wideStream.str(L"");
-    wideStream.clear();
     outStream.str("");
     outStream.clear();
     std::string A, B;

@@ -116,7 +116,7 @@ TEST(ColonCommands, BatchEnds) {
     const BatchRow rows[] = {
         {{":mode", ":quit"}, 0, "Calculating mode: numerical\n" + end},
         {{":expand", ":quit"}, 0, "Expand : Off\n" + end},
-        {{":v", ":quit"}, 0, ""},
+        {{":v", ":quit"}, 0, "Version: 0.672\n\n>> "},
         {{":list", ":quit"}, 0, "info> All variables are listed below.\n---*---*---*---\n\n" + texts::prompt},
         {{":change y t", ":quit"}, -1024, ""},
         {{":delete nothing", ":quit"}, -1024, ""},
@@ -254,9 +254,9 @@ TEST(ColonCommands, InformationTexts) {
                                   {":about", about},
                                   {":thanks", thanks},
                                   {":v", version}});
-    // The command writes nothing of its own into the output.
+    // The text is the answer, in the output like every other.
     calculator.dealWithInputCommand({":v"});
-    EXPECT_EQ(calculator.output.str(), "");
+    EXPECT_EQ(calculator.output.str(), version);
 }
 
 TEST(ColonCommands, ShortHelpEachTimeAfresh) {
@@ -370,26 +370,22 @@ TEST(ColonCommands, DevelopmentHistory) {
         EXPECT_NE(history.find(entry), std::string::npos) << entry;
 }
 
-TEST(ColonCommands, TextsEmptyTheStreamsTheyShould) {
-    // The version, the banner and the history leave the engine's narrow stream alone; the
-    // others empty it too. The wide stream is always replaced, never appended to.
-    struct TextRow {
-        void (BigNumber::*text)();
-        bool emptiesNarrow;
+// Each text goes whole into the stream it is given, ending with the prompt, and nowhere else.
+TEST(ColonCommands, TextsAreWrittenIntoTheStreamGiven) {
+    void (BigNumber::*const texts[])(std::ostream &) = {
+        &BigNumber::printHelp,  &BigNumber::printMoreHelp,   &BigNumber::printThanks,  &BigNumber::printLogo,
+        &BigNumber::printAbout, &BigNumber::printHomeBanner, &BigNumber::printVersion, &BigNumber::printDevHistory,
     };
-    const TextRow rows[] = {
-        {&BigNumber::printHelp, true},        {&BigNumber::printMoreHelp, true}, {&BigNumber::printThanks, true},
-        {&BigNumber::printLogo, true},        {&BigNumber::printAbout, true},    {&BigNumber::printHomeBanner, false},
-        {&BigNumber::printVersion, false},    {&BigNumber::printDevHistory, false},
-    };
-    for (const TextRow &row : rows) {
+    for (auto text : texts) {
         BigNumber engine;
-        (engine.*row.text)();
-        const std::wstring once = engine.wideStream.str();
         engine.outStream << "narrow";
-        (engine.*row.text)();
-        EXPECT_EQ(engine.wideStream.str(), once);
-        EXPECT_EQ(engine.outStream.str(), row.emptiesNarrow ? "" : "narrow");
+        std::ostringstream out;
+        (engine.*text)(out);
+        const std::string once = out.str();
+        EXPECT_TRUE(once.ends_with(">> ")) << once;
+        (engine.*text)(out);
+        EXPECT_EQ(out.str(), once + once);
+        EXPECT_EQ(engine.outStream.str(), "narrow");
     }
 }
 

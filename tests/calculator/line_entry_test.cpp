@@ -182,28 +182,24 @@ TEST(LineEntry, AWindowGetsTheAnswerAndNoCopyOfIt) {
     EXPECT_EQ(captureStdout([&] { EXPECT_EQ(answerInputLine("2*21", fresh), "42\n>> "); }), "");
 }
 
-// One answer a line: the engine's wide stream before `output` before the engine's narrow
-// stream, the first that holds text, in UTF-8; all three are emptied.
+// One answer a line: `output` before the engine's message stream, the first that holds text;
+// both are emptied.
 TEST(LineEntry, TheAnswerIsTheFirstStreamThatHoldsText) {
     struct Case {
-        const wchar_t *wide;
         const char *output, *narrow, *answer;
     };
     const Case cases[] = {
-        {L"帮助 ∞\n", "out", "engine", "帮助 ∞\n"},
-        {L"", "out", "engine", "out"},
-        {L"", "", "engine", "engine"},
-        {L"", "", "", ""},
+        {"帮助 ∞\n", "engine", "帮助 ∞\n"},
+        {"", "engine ∞", "engine ∞"},
+        {"", "", ""},
     };
     Calculator calculator;
     for (const Case &c : cases) {
-        calculator.core.wideStream << c.wide;
         calculator.output << c.output;
         calculator.core.outStream << c.narrow;
         EXPECT_EQ(calculator.takeAnswer(), c.answer) << c.answer;
         EXPECT_EQ(calculator.output.str(), "");
         EXPECT_EQ(calculator.core.outStream.str(), "");
-        EXPECT_EQ(calculator.core.wideStream.str(), L"");
         calculator.output << "next"; // the streams take the next line's text from their start
         EXPECT_EQ(calculator.takeAnswer(), "next");
     }

@@ -59,11 +59,9 @@ TEST(LineInterpreter, StatementClearsTheMessageStreams) {
     Calculator calculator;
     calculator.output << "old answer";
     calculator.core.outStream << "old echo";
-    calculator.core.wideStream << L"old help";
     calculator.dealWithInputCommand({"1+2"});
     EXPECT_EQ(calculator.output.str(), texts::scriptAnswer("3"));
     EXPECT_EQ(calculator.core.outStream.str(), "");
-    EXPECT_EQ(calculator.core.wideStream.str(), L"");
 }
 
 TEST(LineInterpreter, ShortcutsAnswerWithoutClearing) {
