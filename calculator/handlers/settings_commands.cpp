@@ -1,5 +1,6 @@
 // The settings, variables and listing commands: they act on the Calculator itself (settings,
 // precision, the variable lock, the symbol table, the registry) rather than on a number.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>

@@ -2,7 +2,7 @@
 // variables, a polynomial equation in the main variable of degree 1 to 3, else a search.
 #include "handlers/solve_commands.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "Calculator.h"
 #include "globals.h"
@@ -294,7 +294,7 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
             return v == right;
         });
     } else {
-        std::cout << "The value is invalid." << std::endl;
+        out << "The value is invalid." << std::endl;
     }
 }
 

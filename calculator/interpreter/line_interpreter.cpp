@@ -81,8 +81,9 @@ int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets br
             std::string statementText = inputLine;
             forgetOlderStatements();
             engineStopPoint();
+            // What a refused line shows of itself (a function definition's parts) comes first.
             if (!classify_input_line(inputLine, input_statements, variables, used_variable_names,
-                                     operatorChars)) {
+                                     operatorChars, output)) {
                 output << kClassificationError << kLongRule << "\n" << kPrompt;
                 return kLineRejected;
             }

@@ -229,17 +229,6 @@ TEST(HandlerFrame, StartAnswerReplacesTheOutput) {
     EXPECT_EQ(calculator.output.str(), "out> 1" + kClosing);
 }
 
-TEST(HandlerFrame, PrintedTextIsCaptured) {
-    const std::string printed = capturedConsole([] {
-        std::cout << "[plugins] listed\n";
-        std::cerr << "Exception caught: x\n";
-        std::clog << "calc loaded!\n";
-    });
-    EXPECT_EQ(printed, "[plugins] listed\nException caught: x\ncalc loaded!\n");
-    // The standard output is back afterwards.
-    EXPECT_EQ(captureStdout([] { std::cout << "x" << std::flush; }), "x");
-}
-
 // A command's answer shows everything written for the line, the engine's stream first.
 TEST(HandlerFrame, EngineLinesGoBeforeTheAnswer) {
     Calculator calculator;

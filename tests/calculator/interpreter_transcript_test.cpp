@@ -276,7 +276,7 @@ TEST(InterpreterTranscript, AlgebraLines) {
                            texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
                           {"[[2,3]]", "hint> [[2,3]]" + nested},
                           {"[[1]]", "hint> [[1]]" + nested},
-                          {"S=[1,2;2,4]", "--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
+                          {"S=[1,2;2,4]", "input value> [1,2;2,4]\n--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
                           {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n" + texts::rule + "\n\n\n" + texts::prompt},
                       });
 }
