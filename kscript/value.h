@@ -102,6 +102,8 @@ bool value_equal(ScriptValue a, ScriptValue b);
 
 void value_print(ScriptValue value);
 void value_print_stream(FILE *stream, ScriptValue value);
+// Appends the value's text to out as value_print_stream writes it to a stream.
+void value_print_text(std::string &out, ScriptValue value);
 
 // Writes the value's text into buffer, cut to size - 1 characters and terminated; strings go
 // out as they stand. None when there is no buffer or no room for one character and the NUL.

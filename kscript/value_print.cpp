@@ -55,6 +55,28 @@ class StreamPrinter final : public Printer {
     FILE *stream_;
 };
 
+// The stream printer's text, appended to a string.
+class StreamTextPrinter final : public Printer {
+  public:
+    explicit StreamTextPrinter(std::string &out) : out_(out) {}
+    void text(const char *s) override { out_.append(s); }
+    void number(double d) override {
+        char digits[kNumberDigitsMax];
+        out_.append(digits, formatNumber(d, digits));
+    }
+    void string(const StringObject *s) override { formatted("%.*s", s->length, s->chars); }
+    const char *unnamed_function() const override { return "<stream_script>"; }
+
+  private:
+    void formatted(const char *format, ...) {
+        va_list args;
+        va_start(args, format);
+        text_vformat(out_, format, args);
+        va_end(args);
+    }
+    std::string &out_;
+};
+
 class BufferPrinter final : public Printer {
   public:
     BufferPrinter(char *buffer, int size) : buffer_(buffer), size_(size) { buffer_[0] = '\0'; }
@@ -194,6 +216,11 @@ void value_print(ScriptValue value) {
 
 void value_print_stream(FILE *stream, ScriptValue value) {
     StreamPrinter printer(stream);
+    print_value(printer, value);
+}
+
+void value_print_text(std::string &out, ScriptValue value) {
+    StreamTextPrinter printer(out);
     print_value(printer, value);
 }
 

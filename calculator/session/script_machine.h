@@ -33,7 +33,8 @@ int runPrintStatement(BigNumber &engine, const std::string &text);
 // command, whose answer the line then shows.
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text);
 // Writes the value the last successful print statement left, whole (or, past the machine's
-// limit, its start and a line that says how long it was), straight from the machine's text.
+// limit, its start and a line that says how long it was), straight from the machine's text;
+// before it what the natives of the run wrote besides (vm_run_notes).
 void writePrintedValue(std::ostream &out);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,14 +100,17 @@ struct PrimalityRule {
     TextCheck takes;
 };
 
+// The reports go where the run prints.
 int isprime_report(const std::string &text) {
-    return calc_bridge_isprime_hint(vm_engine, text.c_str());
+    std::ostringstream report;
+    const int verdict = calc_bridge_isprime_hint(vm_engine, text.c_str(), report);
+    vm_write_output(report.view());
+    return verdict;
 }
 
 int ispseudoprime_report(const std::string &text) {
     if (calc_bridge_ispseudoprime(vm_engine, text.c_str()) != 1) return 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputs(" is a pseudo prime.\n", stdout);
+    vm_write_output(text + " is a pseudo prime.\n");
     return 1;
 }
 

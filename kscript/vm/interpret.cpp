@@ -40,7 +40,24 @@ int compile_and_run(const char *source, FILE *stream) {
     return run(stream);
 }
 
-int interpret(BigNumber *engine, const char *source, FILE *stream) {
+// The run's output for as long as the run lasts.
+class OutputOfRun {
+  public:
+    explicit OutputOfRun(RunOutput output) : saved_(vm_output) {
+        vm_output = output;
+        vm_forget_run_notes();
+    }
+    ~OutputOfRun() { vm_output = saved_; }
+    OutputOfRun(const OutputOfRun &) = delete;
+    OutputOfRun &operator=(const OutputOfRun &) = delete;
+
+  private:
+    RunOutput saved_;
+};
+
+int interpret(BigNumber *engine, const char *source, RunOutput output) {
+    const OutputOfRun printing(output);
+    FILE *stream = output.file;
     prepare_run(engine);
     vm_reset_stack();
     vm_run_begin();
@@ -61,9 +78,13 @@ int interpret(BigNumber *engine, const char *source, FILE *stream) {
 } // namespace
 
 int vm_interpret(BigNumber *engine, const char *source) {
-    return interpret(engine, source, nullptr);
+    return interpret(engine, source, {});
 }
 
 int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream) {
-    return interpret(engine, source, stream);
+    return interpret(engine, source, {stream, nullptr});
+}
+
+int vm_interpret_text(BigNumber *engine, const char *source, std::string &out) {
+    return interpret(engine, source, {nullptr, &out});
 }

@@ -322,7 +322,7 @@ double leading_integer(ScriptValue v) {
 
 constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6";
 
-// The list errors are reported whatever the error-report switch says.
+// The list errors are runtime errors like those of the natives.
 bool list_error(const char *message) {
     vm_runtime_error("%s", message);
     return false;
@@ -476,6 +476,11 @@ void vm_print(ScriptValue value, bool lineBreak, FILE *stream) {
     if (stream != nullptr) {
         value_print_stream(stream, value);
         if (lineBreak) std::fputc('\n', stream);
+        return;
+    }
+    if (vm_output.text != nullptr) {
+        value_print_text(*vm_output.text, value);
+        if (lineBreak) vm_output.text->push_back('\n');
         return;
     }
     // No line break in the buffer: it holds the value itself.

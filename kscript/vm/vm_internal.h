@@ -10,7 +10,7 @@
 #include "stop_request.h"
 #include "vm/vm.h"
 
-// The stack overflow, printed whatever the error-report switch says.
+// The stack overflow, a runtime error like those of the natives.
 void vm_stack_overflow();
 
 // A runtime error of the machine itself: printed only while error reports are on.

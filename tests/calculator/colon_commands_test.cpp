@@ -409,22 +409,27 @@ class ScriptFileMode : public ::testing::Test {
     std::filesystem::path previous, folder;
 };
 
+// What the script prints, and the report of one that fails, are the answer; nothing goes to the
+// process's streams.
 TEST_F(ScriptFileMode, FailingScriptsAreReportedAndTheSessionGoesOn) {
-    writeFile("good.kf", "var g = 2;\nprint g + 3;\n");
+    writeFile("good.kf", "var g = 2;\nprint g + 3;\nprintln \"\";\nprint isprime(7, \"hint\");\n");
     writeFile("syntax.kf", "print 1 +;\n");
     writeFile("runtime.kf", "print nothing;\n");
     Calculator calculator;
     for (int round = 0; round < 2; round++) {
         ::testing::internal::CaptureStderr();
-        expectTranscript(calculator,
-                         {
-                             {":mode kscript=good.kf", end},
-                             {":mode kscript=syntax.kf", "error> The script syntax.kf did not compile.\n" + end},
-                             {":mode kscript=runtime.kf", "error> The script runtime.kf stopped with a runtime error.\n" + end},
-                             {":mode kscript=missing.kf", "error> The script missing.kf could not be read.\n" + end},
-                         });
-        std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find("Could not open file \"missing.kf\"."), std::string::npos);
+        expectTranscript(
+            calculator,
+            {
+                {":mode kscript=good.kf", "5\n7 is a PRIME number.\n1" + end},
+                {":mode kscript=syntax.kf",
+                 "[line 1] Error at ';': Expect expression.\nerror> The script syntax.kf did not compile.\n" + end},
+                {":mode kscript=runtime.kf", "Undefined variable 'nothing'.\n[line 1] in script\n"
+                                             "error> The script runtime.kf stopped with a runtime error.\n" + end},
+                {":mode kscript=missing.kf",
+                 "Could not open file \"missing.kf\".\nerror> The script missing.kf could not be read.\n" + end},
+            });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(calculator.core.getMode(), kCmdBit);
         EXPECT_EQ(calculator.modeName, "kscript");
     }
@@ -500,14 +505,14 @@ TEST_F(ScriptFileMode, TheInterpretersScriptAttemptsWorkAfterAFileRun) {
     writeFile("syntax.kf", "print 1 +;\n");
     Calculator calculator;
     calculator.setOperatorChars();
-    ::testing::internal::CaptureStderr();
     expectTranscript(calculator, {
                                      {"1+2", "3\n>> "},
-                                     {":mode kscript=syntax.kf", "error> The script syntax.kf did not compile.\n" + end},
+                                     {":mode kscript=syntax.kf",
+                                      "[line 1] Error at ';': Expect expression.\n"
+                                      "error> The script syntax.kf did not compile.\n" + end},
                                      {":mode cmd=off", "Exit cmd mode.\n" + end},
                                      {"1+2", "3\n>> "},
                                  });
-    ::testing::internal::GetCapturedStderr();
 }
 
 } // namespace
