@@ -47,7 +47,10 @@ class OutputOfRun {
         vm_output = output;
         vm_forget_run_notes();
     }
-    ~OutputOfRun() { vm_output = saved_; }
+    ~OutputOfRun() {
+        vm_stream_output.text = nullptr; // the caller's text is the caller's again
+        vm_output = saved_;
+    }
     OutputOfRun(const OutputOfRun &) = delete;
     OutputOfRun &operator=(const OutputOfRun &) = delete;
 
@@ -61,6 +64,7 @@ int interpret(BigNumber *engine, const char *source, RunOutput output) {
     prepare_run(engine);
     vm_reset_stack();
     vm_run_begin();
+    if (output.file != nullptr || output.text != nullptr) vm_begin_stream_output(output.file, output.text);
     // A stop of the engine's computation inside a native or an operation, or memory that ran
     // out, ends the run like any runtime error: the stack is reset and the machine stays ready.
     try {

@@ -17,9 +17,9 @@ std::string notes;
 
 } // namespace
 
+// Within the bound of the run's output, as its printed values are.
 void vm_write_output(std::string_view text) {
-    if (vm_output.file != nullptr) std::fwrite(text.data(), 1, text.size(), vm_output.file);
-    else if (vm_output.text != nullptr) vm_output.text->append(text);
+    if (vm_output.file != nullptr || vm_output.text != nullptr) vm_stream_output.write(text.data(), text.size());
     else notes.append(text);
 }
 
