@@ -59,9 +59,10 @@ void cmd_setprecision(Calculator &calculator) {
     std::string n;
     if (!getParenArgument(calculator, n, out)) return;
     if (!isAllDigits(n)) return writeHint(out, n, Hint::NonDigit);
-    int64_t digits = 0;
-    if (!n.empty() && !boundedInteger(out, n, 0, precisionCap(), digits)) return;
-    calculator.core.setPrecision(int32_t(digits == 0 ? kDefaultPrecision : digits));
+    // Nothing, or 0, asks for the default; a count is from 1 on, and the hint says so.
+    int64_t digits = kDefaultPrecision;
+    if (n.find_first_not_of('0') != std::string::npos && !boundedInteger(out, n, 1, precisionCap(), digits)) return;
+    calculator.core.setPrecision(int32_t(digits));
     writePrecision(out, calculator.core.getPrecision());
 }
 

@@ -4,6 +4,7 @@
 
 #include "BigNumber.h"
 #include "entry/line_entry.h"
+#include "guard_digits.h"
 #include "kscript.h"
 #include "stop_request.h"
 
@@ -61,4 +62,36 @@ void writePrintedValue(std::ostream &out) {
     const std::string &text = vm_printed_text();
     if (shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length())) out << text;
     else out << wholeOrCut(text, VM_PRINT_WHOLE_MAX, vm_printed_length());
+}
+
+bool guardDigitsApply(const BigNumber &engine) {
+    return (engine.getMode() & kFractionBit) == 0;
+}
+
+TypedPrint runTypedPrint(BigNumber &engine, const std::function<int()> &run) {
+    TypedPrint print;
+    if (!guardDigitsApply(engine)) {
+        print.status = run();
+        return print;
+    }
+    bool whole = true;
+    const bool answered = answerWithGuardDigits(
+        engine,
+        [&](std::string &answer) {
+            print.status = run();
+            if (print.status != VM_OK) return false;
+            // A value past the machine's limit is held only in part: it is written as it is.
+            whole = vm_printed_length() == vm_printed_text().size();
+            if (whole) answer = vm_printed_text();
+            return true;
+        },
+        print.shown);
+    if (answered) print.status = VM_OK; // a later run that failed leaves the earlier answer
+    print.ownText = answered && whole;
+    return print;
+}
+
+void writeTypedPrint(std::ostream &out, const TypedPrint &print) {
+    if (print.ownText) out << print.shown;
+    else writePrintedValue(out);
 }

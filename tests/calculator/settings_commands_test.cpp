@@ -53,7 +53,7 @@ TEST(SettingsCommands, PrecisionAndVariableLock) {
                                  std::string("1000000000000")}) {
         calculator.core.setPrecision(2000);
         processInputLine("setprecision(" + n + ")", calculator);
-        EXPECT_EQ(shownText(calculator), hint(n + " is out of range: an integer from 0 to " + cap + " is needed here."));
+        EXPECT_EQ(shownText(calculator), hint(n + " is out of range: an integer from 1 to " + cap + " is needed here."));
         EXPECT_EQ(calculator.core.getPrecision(), 2000);
     }
     const std::vector<std::pair<std::string, int>> set = {{"setprecision(20)", 20}, {"setprecision()", 8},

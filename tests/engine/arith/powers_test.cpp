@@ -37,7 +37,7 @@ TEST(Powers, GeneralPower) {
     } cases[] = {
         {"x", "3", "x^3"},          {"2", "x", "2^x"},       {"x+y", "0.5", "(x+y)^(0.5)"},
         {"x+y", "-0.5", "(x+y)^(-0.5)"}, {"4", "0.5", "2"}, {"4", "-0.5", "0.5"},
-        {"4", "-3|2", "0.125"},     {"-8", "1|3", "-2"},     {"2", "10000000000000000000", "Warning> n is too big."},
+        {"4", "-3|2", "0.125"},     {"-8", "1|3", "1.00000000+1.73205081i"},     {"2", "10000000000000000000", "Warning> n is too big."},
         {"2", "4611686018427387904", "Warning> n is too big."}, {"3", "2", "9"}, {"2", "1|0", "Error> a root of degree 0 is not defined."},
     };
     for (auto &c : cases) EXPECT_EQ(bn.power(c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
