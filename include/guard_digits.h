@@ -4,34 +4,122 @@
 // (BigNumber::GuardLedger) where they rounded and how much they may have magnified an error
 // they were handed; from that the line knows a bound of the error its answer carries, and runs
 // again with more guard digits while the bound leaves a shown digit open.
-#pragma once
-
-#include <cstddef>
-#include <functional>
-#include <string>
-
-class BigNumber;
-
-// Decimals past the precision that a line computes with on its first run.
-constexpr size_t kFirstGuardDigits = 10;
-
-// Runs `road` (it computes the line's answer into its argument and says whether it could) with
-// the engine's precision raised by guard digits, and writes into `shown` the answer as the
-// line shows it:
+//
+// What a line shows:
 // - a line none of whose steps rounded (sums, products and integer powers of the numbers typed)
 //   shows its answer whole, less the zeros past the precision's decimals that only the guard
 //   digits wrote (the square root of 4 is 2.00000000 at precision 8);
 // - any other line shows each number of its answer that has more decimals than the precision
 //   rounded half up to the precision's decimals, each of them right;
 // - a line that set the precision or the mode shows its answer as it was computed.
-// When it returns the precision is as before, unless the line set it. False, with nothing
-// shown, when the road fails on its first run.
-bool answerWithGuardDigits(BigNumber &engine, const std::function<bool(std::string &answer)> &road,
-                           std::string &shown);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "BigNumber.h"
+
+// Decimals past the precision that a line computes with on its first run.
+constexpr size_t kFirstGuardDigits = 10;
+
+// Whether a line computes with guard digits in the engine's mode: with decimals, not with the
+// exact fractions.
+bool guardDigitsApply(const BigNumber &engine);
+
+// How a guarded line ended: its road failed on the first run, or its last answer is shown as
+// the road left it, or `shown` is shown.
+struct GuardedAnswer {
+    enum Kind { Failed, AsComputed, Shown } kind = Failed;
+    std::string shown;
+};
+
+// The runs of one line. While a run is open the precision is raised and the ledger open; the
+// precision is put back (unless the line set it) when the run closes or the runs end, however
+// they end.
+// The runs of a line that computes exactly, the most usual ones, cost a few stores: their steps
+// are inline.
+class GuardedRuns {
+public:
+    // The answer is written into `answer` as the runs end.
+    GuardedRuns(BigNumber &engine, GuardedAnswer &answer);
+    ~GuardedRuns() { restore(); }
+    GuardedRuns(const GuardedRuns &) = delete;
+    GuardedRuns &operator=(const GuardedRuns &) = delete;
+    // Opens the next run; false when the line is answered or no run is left.
+    bool open() {
+        if (done) return false;
+        runs++;
+        if (plain) return true;
+        BigNumber::GuardLedger &ledger = engine.guardLedger();
+        engine.setPrecision(int32_t(work = decimals + guard));
+        settingChanges = ledger.settingChanges;
+        ledger.open = true;
+        ledger.depth = 0;
+        ledger.roundings = 0;
+        ledger.roundedOperations = 0;
+        ledger.magnifiedDigits = 0;
+        running = true;
+        return true;
+    }
+    // Closes the run with the road's answer text (none when the road failed).
+    void close(const std::string *answer) {
+        const BigNumber::GuardLedger &ledger = engine.guardLedger();
+        const bool exactAsItStands = answer != nullptr && running && ledger.roundings == 0 &&
+                                     ledger.settingChanges == settingChanges &&
+                                     answer->find('.') == std::string::npos;
+        if (!exactAsItStands) return closeOtherwise(answer);
+        restore();
+        done = true;
+        result.kind = GuardedAnswer::AsComputed;
+    }
+
+private:
+    BigNumber &engine;
+    int32_t precision;
+    size_t decimals = 0, guard = 0, work = 0;
+    int runs = 0;
+    bool running = false, done = false, plain = false;
+    uint64_t settingChanges = 0;
+    GuardedAnswer &result;  // its text holds the answer of an earlier run, rounded plainly, meanwhile
+    bool haveFallback = false;
+    void restore() {
+        if (!running) return;
+        running = false;
+        BigNumber::GuardLedger &ledger = engine.guardLedger();
+        ledger.open = false;
+        if (ledger.settingChanges == settingChanges) engine.setPrecision(precision);
+    }
+    void closeOtherwise(const std::string *answer);
+};
+
+// Runs `road` with guard digits: road() computes the line's answer and returns a pointer to its
+// text, which stays valid until it runs again (null when it could not answer).
+template <typename Road> void answerWithGuardDigits(BigNumber &engine, Road &&road, GuardedAnswer &answer) {
+    GuardedRuns runs(engine, answer);
+    while (runs.open()) runs.close(road());
+}
+
+// The value that `compute` gives (a text), computed with guard digits where they apply, as the
+// line shows it.
+template <typename Compute> std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute) {
+    if (!guardDigitsApply(engine)) return compute();
+    std::string value;
+    GuardedAnswer answer;
+    answerWithGuardDigits(
+        engine,
+        [&]() -> const std::string * {
+            value = compute();
+            return &value;
+        },
+        answer);
+    return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
+}
 
 // The answer text of an exact line as it is shown at `decimals`: each number keeps its digits,
-// less the trailing zeros past `decimals` decimals.
-std::string withoutGuardZeros(const std::string &text, size_t decimals);
+// less the trailing zeros past `decimals` decimals. False, with nothing written, when no
+// number has such zeros.
+bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown);
 
 // The answer text of a line that rounded, as it is shown at `decimals`: each number with more
 // decimals is rounded half up to `decimals`. Its value is known within 10^errorDigits units of

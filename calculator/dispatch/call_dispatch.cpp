@@ -25,8 +25,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
     if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
-        const TypedPrint print =
-            runTypedPrint(core, [&] { return runCallStatement(core, statement.name, inputLine); });
+        const TypedPrint print = runTypedPrint(core, inputLine, &statement.name);
         clearAnswerStreams();
         if (print.status == 0) {
             writeTypedPrint(output, print);

@@ -140,7 +140,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 }
 
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
-    const TypedPrint print = runTypedPrint(core, [&] { return runPrintStatement(core, text); });
+    const TypedPrint print = runTypedPrint(core, text);
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
         writeTypedPrint(output, print);
@@ -177,15 +177,7 @@ bool Calculator::answerNumerical(int32_t mode) {
         engineStopPoint();
         core.ConvertInfixToPostfix();
         const std::string postfix = core.getPostfix();
-        std::string value;
-        answerWithGuardDigits(
-            core,
-            [&](std::string &answer) {
-                answer = core.EvalPostfixExpression(postfix);
-                return true;
-            },
-            value);
-        output << "\nout> " << value;
+        output << "\nout> " << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
     }
     output << kSeparator << "\n";
     return false;

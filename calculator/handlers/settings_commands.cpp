@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/help.h"
@@ -81,7 +82,11 @@ void cmd_disp(Calculator &calculator) {
     if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
     std::string value = x;
     if (isRealArgument(x)) value = x;
-    else if (isInfixValid(x)) calculator.core.EvalInfixExprNoOutput(x, value, 0);
+    else if (isInfixValid(x)) value = valueWithGuardDigits(calculator.core, [&] {
+        std::string v;
+        calculator.core.EvalInfixExprNoOutput(x, v, 0);
+        return v;
+    });
     else if (calculator.variables.count(x)) value = calculator.variables.at(x).valueText;
     writeAnswer(out, value);
 }

@@ -1,10 +1,10 @@
 #include "session/script_machine.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "BigNumber.h"
 #include "entry/line_entry.h"
-#include "guard_digits.h"
 #include "kscript.h"
 #include "stop_request.h"
 
@@ -32,6 +32,16 @@ int stopChecked(int status) {
     return status;
 }
 
+// The statement's source, in one buffer that every typed line reuses: a line costs no allocation
+// for it (the machine copies what it keeps).
+const char *printSource(const std::string &text) {
+    static std::string source;
+    source.assign("print ");
+    source += text;
+    source += ';';
+    return source.c_str();
+}
+
 } // namespace
 
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line) {
@@ -40,14 +50,12 @@ bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::strin
 
 int runPrintStatement(BigNumber &engine, const std::string &text) {
     if (!printable(text)) return VM_COMPILE_ERROR;
-    const std::string source = "print " + text + ";";
-    return stopChecked(runScriptSource(&engine, source.c_str()));
+    return stopChecked(runScriptSource(&engine, printSource(text)));
 }
 
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text) {
     if (!printable(text) || !printable(name)) return VM_COMPILE_ERROR;
-    const std::string source = "print " + text + ";";
-    return stopChecked(runTypedCall(&engine, name.c_str(), source.c_str()));
+    return stopChecked(runTypedCall(&engine, name.c_str(), printSource(text)));
 }
 
 std::string scriptMemoryError() {
@@ -64,34 +72,29 @@ void writePrintedValue(std::ostream &out) {
     else out << wholeOrCut(text, VM_PRINT_WHOLE_MAX, vm_printed_length());
 }
 
-bool guardDigitsApply(const BigNumber &engine) {
-    return (engine.getMode() & kFractionBit) == 0;
-}
-
-TypedPrint runTypedPrint(BigNumber &engine, const std::function<int()> &run) {
+TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName) {
     TypedPrint print;
+    auto run = [&] {
+        return callName != nullptr ? runCallStatement(engine, *callName, text) : runPrintStatement(engine, text);
+    };
     if (!guardDigitsApply(engine)) {
         print.status = run();
+        print.answer.kind = GuardedAnswer::AsComputed;
         return print;
     }
-    bool whole = true;
-    const bool answered = answerWithGuardDigits(
+    answerWithGuardDigits(
         engine,
-        [&](std::string &answer) {
+        [&]() -> const std::string * {
             print.status = run();
-            if (print.status != VM_OK) return false;
-            // A value past the machine's limit is held only in part: it is written as it is.
-            whole = vm_printed_length() == vm_printed_text().size();
-            if (whole) answer = vm_printed_text();
-            return true;
+            return print.status == VM_OK ? &vm_printed_text() : nullptr;
         },
-        print.shown);
-    if (answered) print.status = VM_OK; // a later run that failed leaves the earlier answer
-    print.ownText = answered && whole;
+        print.answer);
+    if (print.answer.kind != GuardedAnswer::Failed) print.status = VM_OK; // a later run that failed
     return print;
 }
 
 void writeTypedPrint(std::ostream &out, const TypedPrint &print) {
-    if (print.ownText) out << print.shown;
-    else writePrintedValue(out);
+    if (print.answer.kind != GuardedAnswer::Shown) return writePrintedValue(out);
+    // A value past the machine's limit is held only in part, and shown so.
+    out << wholeOrCut(print.answer.shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), print.answer.shown.size()));
 }

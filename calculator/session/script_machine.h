@@ -1,9 +1,10 @@
 // The calculator's hold on the one script machine of the process.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "guard_digits.h"
 
 class BigNumber;
 
@@ -37,18 +38,14 @@ int runCallStatement(BigNumber &engine, const std::string &name, const std::stri
 // limit, its start and a line that says how long it was), straight from the machine's text.
 void writePrintedValue(std::ostream &out);
 
-// Whether a typed line computes with guard digits in the engine's mode (guard_digits.h): with
-// decimals, not with the exact fractions.
-bool guardDigitsApply(const BigNumber &engine);
-// A print statement of a typed line, run by `run` (one of the two above), with guard digits
-// where they apply. The value it printed, as the line shows it, is in `shown`; `ownText` tells
-// whether that is the value to write (otherwise writePrintedValue writes the machine's).
+// The print statement of a typed line (runPrintStatement), or of a typed call of `callName`
+// (runCallStatement), run with guard digits where they apply (guard_digits.h). Its status; the
+// value it printed, as the line shows it, is written by writeTypedPrint.
 struct TypedPrint {
     int status = 0;
-    std::string shown;
-    bool ownText = false;
+    GuardedAnswer answer;
 };
-TypedPrint runTypedPrint(BigNumber &engine, const std::function<int()> &run);
+TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
 void writeTypedPrint(std::ostream &out, const TypedPrint &print);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.

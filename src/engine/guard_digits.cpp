@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "BigNumber.h"
@@ -93,44 +94,21 @@ nat::Nat errorUnits(double errorDigits, size_t decimals, size_t workDecimals) {
     return digits <= 0 ? nat::Nat{1} : nat::pow10(size_t(digits));
 }
 
-// Restores the precision and closes the ledger however the run ends (a stop request throws),
-// unless the line set the precision itself.
-struct RunScope {
-    BigNumber &engine;
-    int32_t precision;
-    uint64_t settingChanges;
-    RunScope(BigNumber &engine, int32_t precision, size_t work) : engine(engine), precision(precision) {
-        BigNumber::GuardLedger &ledger = engine.guardLedger();
-        engine.setPrecision(int32_t(work));
-        settingChanges = ledger.settingChanges;
-        ledger.open = true;
-        ledger.depth = 0;
-        ledger.roundings = 0;
-        ledger.roundedOperations = 0;
-        ledger.magnifiedDigits = 0;
-    }
-    bool settingsChanged() const { return engine.guardLedger().settingChanges != settingChanges; }
-    ~RunScope() {
-        bool changed = settingsChanged();
-        engine.guardLedger().open = false;
-        if (!changed) engine.setPrecision(precision);
-    }
-    RunScope(const RunScope &) = delete;
-    RunScope &operator=(const RunScope &) = delete;
-};
-
 }  // namespace
 
-std::string withoutGuardZeros(const std::string &text, size_t decimals) {
-    std::string out;
-    rewriteDecimals(text, out, [&](const DecimalNumber &n, std::string &number) {
+bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown) {
+    if (std::memchr(text.data(), '.', text.size()) == nullptr) return false;
+    bool zeros = false;
+    forEachDecimal(text, [&](const DecimalNumber &n) { zeros = zeros || (n.decimals() > decimals && text[n.end - 1] == '0'); });
+    if (!zeros) return false;
+    rewriteDecimals(text, shown, [&](const DecimalNumber &n, std::string &number) {
         size_t keep = n.end;
         while (keep > n.point + 1 + decimals && text[keep - 1] == '0') keep--;
         if (keep == n.point + 1) keep = n.point;  // no decimal left (a precision of 0)
         number = text.substr(n.begin, keep - n.begin);
         return true;
     });
-    return out;
+    return true;
 }
 
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
@@ -155,46 +133,41 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
     });
 }
 
-bool answerWithGuardDigits(BigNumber &engine, const std::function<bool(std::string &answer)> &road,
-                           std::string &shown) {
-    const int32_t precision = engine.getPrecision();
-    size_t decimals;
-    BigNumber::GuardLedger &ledger = engine.guardLedger();
-    // At the cap no decimal can be added; a line within a line is the outer line's step.
-    if (!precisionDecimals(precision, decimals) || decimals >= kMaxPrecision || ledger.open) return road(shown);
-    size_t guard = kFirstGuardDigits;
-    std::string fallback;
-    bool haveFallback = false;
-    for (int run = 0; run < kMaxRuns; run++) {
-        const size_t work = std::min(decimals + guard, kMaxPrecision);
-        std::string answer;
-        bool computed, changed;
-        {
-            RunScope scope(engine, precision, work);
-            computed = road(answer);
-            changed = scope.settingsChanged();
-        }
-        if (!computed) {
-            if (!haveFallback) return false;
-            break;
-        }
-        if (changed) {
-            shown = std::move(answer);
-            return true;
-        }
-        if (ledger.roundings == 0) {
-            shown = withoutGuardZeros(answer, decimals);
-            return true;
-        }
-        double errorDigits = kSafetyDigits + 1 + std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
-                             ledger.magnifiedDigits;
-        if (errorDigits + 2 <= double(work - decimals) && roundedOnce(answer, decimals, work, errorDigits, shown))
-            return true;
-        roundedOnce(answer, decimals, work, -std::numeric_limits<double>::infinity(), fallback);
-        haveFallback = true;
-        if (work >= kMaxPrecision) break;
-        guard = std::max(guard * 2, size_t(std::ceil(errorDigits)) + kFirstGuardDigits);
-    }
-    shown = std::move(fallback);
-    return true;
+GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer)
+    : engine(engine), precision(engine.getPrecision()), result(answer) {
+    // At the cap no decimal can be added; a line within a line is a step of the outer line.
+    plain = !precisionDecimals(precision, decimals) || decimals >= kMaxPrecision || engine.guardLedger().open;
+    guard = kFirstGuardDigits;
+    if (!plain) guard = std::min(guard, kMaxPrecision - decimals);
 }
+
+void GuardedRuns::closeOtherwise(const std::string *text) {
+    const BigNumber::GuardLedger &ledger = engine.guardLedger();
+    const bool changed = running && ledger.settingChanges != settingChanges;
+    restore();
+    done = true;
+    if (text == nullptr) {  // a later run that failed leaves the answer of an earlier one
+        result.kind = haveFallback ? GuardedAnswer::Shown : GuardedAnswer::Failed;
+        return;
+    }
+    if (plain || changed) {
+        result.kind = GuardedAnswer::AsComputed;
+        return;
+    }
+    if (ledger.roundings == 0) {
+        result.kind = withoutGuardZeros(*text, decimals, result.shown) ? GuardedAnswer::Shown : GuardedAnswer::AsComputed;
+        return;
+    }
+    result.kind = GuardedAnswer::Shown;
+    double errorDigits = kSafetyDigits + 1 + std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
+                         ledger.magnifiedDigits;
+    if (errorDigits + 2 <= double(work - decimals) && roundedOnce(*text, decimals, work, errorDigits, result.shown))
+        return;
+    roundedOnce(*text, decimals, work, -std::numeric_limits<double>::infinity(), result.shown);
+    haveFallback = true;
+    if (work >= kMaxPrecision || runs >= kMaxRuns) return;
+    guard = std::min(std::max(guard * 2, size_t(std::ceil(errorDigits)) + kFirstGuardDigits), kMaxPrecision - decimals);
+    done = false;
+}
+
+bool guardDigitsApply(const BigNumber &engine) { return (engine.getMode() & kFractionBit) == 0; }

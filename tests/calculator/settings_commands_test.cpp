@@ -154,7 +154,7 @@ TEST(SettingsCommands, ScriptRoadRefusesTheSame) {
     expectTranscript(calculator,
                      {
                          {"setprecision(1000000000000)",
-                          "hint> 1000000000000 is out of range: an integer from 0 to " + cap + " is needed here." +
+                          "hint> 1000000000000 is out of range: an integer from 1 to " + cap + " is needed here." +
                               closing},
                          {"round(1.5,2147483648)",
                           "hint> 1.5,2147483648 contains non digit char, it is regarded as a std::string." + closing},
