@@ -265,6 +265,7 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
     if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
     if (!realfn::powRational(magnitude, num, den, p, kMaxRealPowerDigits, r))
         return result = kTooBig;
+    noteRounding();
     bool oddNumerator = !nat::is_zero(num) && (num[0] % 2 == 1);
     bool oddDenominator = den[0] % 2 == 1;
     if (!baseNegative || !oddNumerator) {  // a positive radicand
