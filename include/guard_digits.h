@@ -36,9 +36,8 @@ struct GuardedAnswer {
 
 // The runs of one line. While a run is open the precision is raised and the ledger open; the
 // precision is put back (unless the line set it) when the run closes or the runs end, however
-// they end.
-// The runs of a line that computes exactly, the most usual ones, cost a few stores: their steps
-// are inline.
+// they end. The run of a line that computes exactly, the most usual one, costs a few stores:
+// its steps are inline.
 class GuardedRuns {
 public:
     // The answer is written into `answer` as the runs end.

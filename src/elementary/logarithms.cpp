@@ -77,8 +77,8 @@ std::string &BigNumber::ln10() {
 }
 
 // In fraction mode the answer is the fraction of the decimal answer: a logarithm has no
-// exact fraction, and this one is correct to the precision.
-// An error of x becomes 1/x times as large.
+// exact fraction, and this one is correct to the precision. An error of x becomes 1/x times as
+// large.
 std::string &BigNumber::naturalLog(const std::string &x) {
     Operation op(*this);
     if (op.counts()) op.magnifies(-log10Magnitude(x));

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Calculator.h"
-#include "entry/line_entry.h"
+#include "calculator/calculator_test_support.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -27,12 +26,8 @@ struct TypedLines {
     std::string value(const std::string &line, int precision, bool cmdMode) {
         calculator.core.setPrecision(precision);
         calculator.core.setMode(cmdMode ? kCmdBit : 0);
-        calculator.clearAnswerStreams();
-        ::testing::internal::CaptureStdout();
-        processInputLine(line, calculator);
-        ::testing::internal::GetCapturedStdout();
-        std::string text = calculator.output.str();
-        calculator.clearAnswerStreams();
+        captureStdout([&] { processInputLine(line, calculator); });
+        const std::string text = shownText(calculator);
         size_t from = 0;
         for (const std::string head : {"\nout> ", "out> "})
             if (text.rfind(head, 0) == 0) {
