@@ -35,12 +35,12 @@ public:
     std::string &getResult() { return result; }
     void setPrecision(int32_t n) {
         precision = n;
-        ledger.settingChanges++;
+        ledger.precisionSets++;
     }
     int32_t getPrecision() const { return precision; }
     void setMode(int32_t word) {
         mode = word;
-        ledger.settingChanges++;
+        ledger.modeSets++;
     }
     int32_t getMode() const { return mode; }
     void setExpand(int32_t n) { expand = n; }
@@ -64,7 +64,8 @@ public:
         uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
         uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding
         double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
-        uint64_t settingChanges = 0;    // precision or mode set, open or not
+        uint64_t precisionSets = 0;     // open or not
+        uint64_t modeSets = 0;
     };
     GuardLedger &guardLedger() { return ledger; }
     // An answer was cut or rounded to the precision.

@@ -52,7 +52,8 @@ public:
         if (plain) return true;
         BigNumber::GuardLedger &ledger = engine.guardLedger();
         engine.setPrecision(int32_t(work = decimals + guard));
-        settingChanges = ledger.settingChanges;
+        precisionSets = ledger.precisionSets;
+        modeSets = ledger.modeSets;
         ledger.open = true;
         ledger.depth = 0;
         ledger.roundings = 0;
@@ -65,7 +66,7 @@ public:
     void close(const std::string *answer) {
         const BigNumber::GuardLedger &ledger = engine.guardLedger();
         const bool exactAsItStands = answer != nullptr && running && ledger.roundings == 0 &&
-                                     ledger.settingChanges == settingChanges &&
+                                     !settingsChanged() &&
                                      answer->find('.') == std::string::npos;
         if (!exactAsItStands) return closeOtherwise(answer);
         restore();
@@ -79,7 +80,7 @@ private:
     size_t decimals = 0, guard = 0, work = 0;
     int runs = 0;
     bool running = false, done = false, plain = false;
-    uint64_t settingChanges = 0;
+    uint64_t precisionSets = 0, modeSets = 0;  // the ledger's counts when the run opened
     GuardedAnswer &result;  // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
     void restore() {
@@ -87,7 +88,12 @@ private:
         running = false;
         BigNumber::GuardLedger &ledger = engine.guardLedger();
         ledger.open = false;
-        if (ledger.settingChanges == settingChanges) engine.setPrecision(precision);
+        if (ledger.precisionSets == precisionSets) engine.setPrecision(precision);
+    }
+    // Whether the line set the precision or the mode.
+    bool settingsChanged() const {
+        const BigNumber::GuardLedger &ledger = engine.guardLedger();
+        return ledger.precisionSets != precisionSets || ledger.modeSets != modeSets;
     }
     void closeOtherwise(const std::string *answer);
 };

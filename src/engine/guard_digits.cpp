@@ -143,7 +143,7 @@ GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer)
 
 void GuardedRuns::closeOtherwise(const std::string *text) {
     const BigNumber::GuardLedger &ledger = engine.guardLedger();
-    const bool changed = running && ledger.settingChanges != settingChanges;
+    const bool changed = running && settingsChanged();
     restore();
     done = true;
     if (text == nullptr) {  // a later run that failed leaves the answer of an earlier one

@@ -140,4 +140,18 @@ TEST(TypedPrecision, SetprecisionZeroIsTheDefaultAndTheHintOffersOneOn) {
                      });
 }
 
+TEST(TypedPrecision, ALineThatSetsThePrecisionOrTheModeKeepsIt) {
+    // The line runs at the precision plus its guard digits (18 here): its own setting stays, and
+    // a setting of the mode alone gives the precision back as it was.
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"setprecision(18)", "18"},
+                                     {"1/3", scriptAnswer("0.333333333333333333")},
+                                     {"setprecision(8)", "8"},
+                                     {"setmode(0)", "0"},
+                                     {"getprecision()", "Now the precision is: 8" + kClosing},
+                                 });
+}
+
 } // namespace
