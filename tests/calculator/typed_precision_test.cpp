@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "kscript.h"
+#include "session/script_machine.h"
 
 namespace {
 
@@ -138,6 +140,19 @@ TEST(TypedPrecision, SetprecisionZeroIsTheDefaultAndTheHintOffersOneOn) {
                          {"setprecision(100001)",
                           "hint> 100001 is out of range: an integer from 1 to 100000 is needed here." + kClosing},
                      });
+}
+
+TEST(TypedPrecision, CommandsKeepGuardDigitsThroughAnExpressionArgument) {
+    // Without them 1/7*7 was 0.99999998 by the time the command took it.
+    Calculator calculator;
+    calculator.setOperatorChars();
+    ASSERT_EQ(runScriptSource(&calculator.core, "var sqrt = nil;"), VM_OK); // the command answers sqrt
+    expectTranscript(calculator, {
+                                     {"disp(1/7*7)", "out> 1.00000000" + kClosing},
+                                     {"decimal2fraction(1/7*7)", "out> 1+0|1==1|1" + kClosing},
+                                     {"sqrt(1/7*7*100)", "out> 10.00000000" + kClosing},
+                                 });
+    restartScriptMachine();
 }
 
 TEST(TypedPrecision, ALineThatSetsThePrecisionOrTheModeKeepsIt) {
