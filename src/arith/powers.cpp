@@ -157,6 +157,9 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
                                       bool exponentNegative) {
     std::string F = int_power(base, num);
     if (!isRealNumber(F)) return result = F;  // a message of the power
+    // A negative exponent divides 1 by the power itself, not by its rounding, which would carry
+    // only as many digits as it has past its leading zeros (0.00006^(-2) was 1/0).
+    if (den == 1 && exponentNegative) return real_division("1", F);
     if (den == 1) {
         // A whole exponent written as a decimal (2.0): the power to the precision's decimals,
         // one form for every base (the root of degree one would give a lone digit back bare).
@@ -165,11 +168,25 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
         std::string r = nthRootNumeric(magnitude, 1);
         if (!isRealNumber(r)) return result = r;  // the precision's message
         if (isNegative(F)) r = "-" + r;
-        return exponentNegative ? real_division("1", r) : result = r;
+        return result = r;
     }
     if (!baseNegative) {
-        std::string root = nthRootNumeric(F, den);
-        if (!exponentNegative) return result = root;
+        if (!exponentNegative) return nthRootNumeric(F, den);
+        // 1/root magnifies the root's error 1/root^2 times: the root carries that many more
+        // decimals, and the quotient is rounded once.
+        double rootDigits = log10Magnitude(F) / double(den);
+        size_t extra = 2 + (rootDigits < 0 ? size_t(std::ceil(-2 * rootDigits)) : 0);
+        std::string root;
+        {
+            struct Restore {
+                int32_t &precision;
+                int32_t saved;
+                ~Restore() { precision = saved; }
+            } restore{precision, precision};
+            size_t p;
+            if (precisionDecimals(precision, p) && p + extra <= kMaxPrecision) precision = int32_t(p + extra);
+            root = nthRootNumeric(F, den);
+        }
         return real_division("1", root);
     }
     std::string E = complexRootsText(F, den, false);
@@ -263,26 +280,19 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
     std::string r;
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
-    if (!realfn::powRational(magnitude, num, den, p, kMaxRealPowerDigits, r))
+    // A negative exponent is taken by the real power itself: the reciprocal of its rounding would
+    // keep only the digits past its leading zeros.
+    if (!realfn::powRational(magnitude, num, den, p, kMaxRealPowerDigits, r, exponentNegative))
         return result = kTooBig;
     noteRounding();
     bool oddNumerator = !nat::is_zero(num) && (num[0] % 2 == 1);
     bool oddDenominator = den[0] % 2 == 1;
-    if (!baseNegative || !oddNumerator) {  // a positive radicand
-        if (!exponentNegative) return result = r;
-        return real_division("1", r);
-    }
-    if (oddDenominator) {  // an odd root of a negative number is negative
-        std::string neg = "-" + r;
-        if (!exponentNegative) return result = neg;
-        return real_division("1", neg);
-    }
+    if (!baseNegative || !oddNumerator) return result = r;  // a positive radicand
+    if (oddDenominator) return result = "-" + r;           // an odd root of a negative number is negative
     std::string q = nat::to_decimal(den);
     outStream << "it is equal to Sqrtn(" << magnitude << "^" << nat::to_decimal(num) << ", " << q
               << ")*(cos(pi/" << q << ")+i*sin(pi/" << q << "))" << std::endl << std::endl;
-    if (!exponentNegative) return result = r + "*(cos(pi/" + q + ")+i*sin(pi/" + q + "))";
-    std::string inverse = real_division("1", r);
-    return result = inverse + "*(cos(pi/" + q + ")-i*sin(pi/" + q + "))";
+    return result = r + "*(cos(pi/" + q + ")" + (exponentNegative ? "-" : "+") + "i*sin(pi/" + q + "))";
 }
 
 std::string BigNumber::complexReciprocal(const std::string &z) {

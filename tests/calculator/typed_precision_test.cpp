@@ -129,6 +129,16 @@ TEST(TypedPrecision, NegativeBasesTakeThePrincipalValue) {
                                   {"(-8)^(1/3)", scriptAnswer("1.00000000000000000000+1.73205080756887729353i")}});
 }
 
+TEST(TypedPrecision, NegativeExponentsDivideOneByTheWholePower) {
+    // 1 was divided by the power rounded to the precision: 0.00006^6.6 rounds to 0, and
+    // 0.0000999^(26/3) keeps three digits.
+    expectBothRoads(8, {
+                           {"0.00006^(0-2)", "277777777.77777778"},
+                           {"0.00006^(0-66/10)", "7314788062554367056087239070.10395903"},
+                           {"0.0000999^(0-26/3)", "46820110611680016122954464781802729.55024309"},
+                       });
+}
+
 TEST(TypedPrecision, SetprecisionZeroIsTheDefaultAndTheHintOffersOneOn) {
     Calculator calculator;
     calculator.setOperatorChars();

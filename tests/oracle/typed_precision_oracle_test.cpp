@@ -215,7 +215,7 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
         const int p = randomPrecision(rng);
         const std::string q = quotient(rng, 3), small = positive(rng, 2) + "/" + positive(rng, 2);
         std::string line, truth;
-        switch (rng() % 8) {
+        switch (rng() % 9) {
         case 0: line = truth = "tan(" + q + ")"; break;
         case 1: line = "cot(" + q + ")", truth = "1/tan(" + q + ")"; break;
         case 2: line = truth = "sin(" + q + ")"; break;
@@ -223,6 +223,10 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
         case 4: line = "ln(" + q + ")", truth = "log(" + q + ")"; break;
         case 5: line = truth = "sqrt(" + q + ")"; break;
         case 6: line = truth = decimal(rng) + "^(" + small + ")"; break;
+        case 7: // a small base to a negative power: the root is divided into 1
+            line = "0.0000" + positive(rng, 3) + "^(0-" + small + ")";
+            truth = "0.0000" + line.substr(6, line.find('^') - 6) + "^(-" + small + ")";
+            break;
         default: line = truth = positive(rng, 3) + "^(" + small + ")"; break;
         }
         cases.add(line, p, lines.value(line, p, false), truth);
