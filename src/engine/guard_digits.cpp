@@ -154,17 +154,26 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         result.kind = GuardedAnswer::AsComputed;
         return;
     }
+    // "_" recalls the engine's last answer: it is written as the line shows its answer.
+    std::string last;
     if (ledger.roundings == 0) {
         result.kind = withoutGuardZeros(*text, decimals, result.shown) ? GuardedAnswer::Shown : GuardedAnswer::AsComputed;
+        if (withoutGuardZeros(engine.getResult(), decimals, last)) engine.setResult(last);
         return;
     }
     result.kind = GuardedAnswer::Shown;
     double errorDigits = kSafetyDigits + 1 + std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
                          ledger.magnifiedDigits;
-    if (errorDigits + 2 <= double(work - decimals) && roundedOnce(*text, decimals, work, errorDigits, result.shown))
+    if (errorDigits + 2 <= double(work - decimals) && roundedOnce(*text, decimals, work, errorDigits, result.shown)) {
+        if (!roundedOnce(engine.getResult(), decimals, work, errorDigits, last))
+            roundedOnce(engine.getResult(), decimals, work, -std::numeric_limits<double>::infinity(), last);
+        engine.setResult(last);
         return;
+    }
     roundedOnce(*text, decimals, work, -std::numeric_limits<double>::infinity(), result.shown);
     haveFallback = true;
+    roundedOnce(engine.getResult(), decimals, work, -std::numeric_limits<double>::infinity(), last);
+    engine.setResult(last);
     if (work >= kMaxPrecision || runs >= kMaxRuns) return;
     guard = std::min(std::max(guard * 2, size_t(std::ceil(errorDigits)) + kFirstGuardDigits), kMaxPrecision - decimals);
     done = false;

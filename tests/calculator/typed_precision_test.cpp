@@ -69,6 +69,18 @@ TEST(TypedPrecision, ExactLinesAreShownWhole) {
                        });
 }
 
+TEST(TypedPrecision, TheLastAnswerIsTheOneShown) {
+    // "_" recalls the engine's last answer, which the guard digits wrote.
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"(1/3)*(1/3)", scriptAnswer("0.11111111")},
+                                     {"_", texts::lastAnswer("0.11111111")},
+                                     {"sqrt(4)", "2.00000000"}, // exact: the guard digits' zeros go
+                                     {"_", texts::lastAnswer("2.00000000")},
+                                 });
+}
+
 TEST(TypedPrecision, FunctionsInsideExpressions) {
     Calculator calculator;
     calculator.setOperatorChars();
