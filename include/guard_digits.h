@@ -39,7 +39,7 @@ struct GuardedAnswer {
 // they end. The run of a line that computes exactly, the most usual one, costs a few stores:
 // its steps are inline.
 class GuardedRuns {
-public:
+  public:
     // The answer is written into `answer` as the runs end.
     GuardedRuns(BigNumber &engine, GuardedAnswer &answer);
     ~GuardedRuns() { restore(); }
@@ -66,22 +66,21 @@ public:
     void close(const std::string *answer) {
         const BigNumber::GuardLedger &ledger = engine.guardLedger();
         const bool exactAsItStands = answer != nullptr && running && ledger.roundings == 0 &&
-                                     !settingsChanged() &&
-                                     answer->find('.') == std::string::npos;
+                                     !settingsChanged() && answer->find('.') == std::string::npos;
         if (!exactAsItStands) return closeOtherwise(answer);
         restore();
         done = true;
         result.kind = GuardedAnswer::AsComputed;
     }
 
-private:
+  private:
     BigNumber &engine;
     int32_t precision;
     size_t decimals = 0, guard = 0, work = 0;
     int runs = 0;
     bool running = false, done = false, plain = false;
-    uint64_t precisionSets = 0, modeSets = 0;  // the ledger's counts when the run opened
-    GuardedAnswer &result;  // its text holds the answer of an earlier run, rounded plainly, meanwhile
+    uint64_t precisionSets = 0, modeSets = 0; // the ledger's counts when the run opened
+    GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
     void restore() {
         if (!running) return;

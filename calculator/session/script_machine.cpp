@@ -75,7 +75,8 @@ void writePrintedValue(std::ostream &out) {
 TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName) {
     TypedPrint print;
     auto run = [&] {
-        return callName != nullptr ? runCallStatement(engine, *callName, text) : runPrintStatement(engine, text);
+        return callName != nullptr ? runCallStatement(engine, *callName, text)
+                                   : runPrintStatement(engine, text);
     };
     if (!guardDigitsApply(engine)) {
         print.status = run();
@@ -96,5 +97,6 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
 void writeTypedPrint(std::ostream &out, const TypedPrint &print) {
     if (print.answer.kind != GuardedAnswer::Shown) return writePrintedValue(out);
     // A value past the machine's limit is held only in part, and shown so.
-    out << wholeOrCut(print.answer.shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), print.answer.shown.size()));
+    const std::string &shown = print.answer.shown;
+    out << wholeOrCut(shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), shown.size()));
 }

@@ -34,6 +34,15 @@ constexpr size_t kMaxSymbolicPowerText = 20000;
 constexpr uint64_t kCheapRootDegree = 12;
 constexpr double kCheapRootDigits = 2000;
 
+// Puts the engine's precision back, however a step that works with more decimals ends. The
+// precision is set as a member, not through setPrecision: a step's own decimals are no setting
+// of the line.
+struct PrecisionKept {
+    int32_t &precision;
+    int32_t saved;
+    ~PrecisionKept() { precision = saved; }
+};
+
 bool exactRoadIsCheap(uint64_t degree, size_t decimals) {
     return degree <= kCheapRootDegree || double(degree) * double(decimals + 1) <= kCheapRootDigits;
 }
@@ -178,11 +187,7 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
         size_t extra = 2 + (rootDigits < 0 ? size_t(std::ceil(-2 * rootDigits)) : 0);
         std::string root;
         {
-            struct Restore {
-                int32_t &precision;
-                int32_t saved;
-                ~Restore() { precision = saved; }
-            } restore{precision, precision};
+            PrecisionKept kept{precision, precision};
             size_t p;
             if (precisionDecimals(precision, p) && p + extra <= kMaxPrecision) precision = int32_t(p + extra);
             root = nthRootNumeric(F, den);
@@ -326,13 +331,10 @@ std::string &BigNumber::principalPower(const std::string &magnitude, const std::
     }
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
-    struct Restore {
-        int32_t &precision;
-        int32_t saved;
-        ~Restore() { precision = saved; }
-    } restore{precision, precision};
+    PrecisionKept kept{precision, precision};
     // digits of x^y, roughly: the first run carries that many more
-    double size = std::max(0.0, log10Magnitude(magnitude) * std::pow(10.0, log10Magnitude(numText) - log10Magnitude(denText)));
+    double ratio = std::pow(10.0, log10Magnitude(numText) - log10Magnitude(denText));
+    double size = std::max(0.0, log10Magnitude(magnitude) * ratio);
     size_t guard = 10 + (size < 1e5 ? size_t(size) : kMaxPrecision);
     std::string parts[2];
     for (;;) {
@@ -351,7 +353,8 @@ std::string &BigNumber::principalPower(const std::string &magnitude, const std::
         // 10 + |m| + 1 units
         double errorDigits = std::log10(12 + std::pow(10.0, std::max(0.0, log10Magnitude(m))));
         bool decided = true;
-        for (int i = 0; i < 2; i++) decided = decided && roundedOnce(values[i], p, work, errorDigits, parts[i]);
+        for (int i = 0; i < 2; i++)
+            decided = decided && roundedOnce(values[i], p, work, errorDigits, parts[i]);
         if (decided) break;
         if (work >= kMaxPrecision || guard > 4 * kFirstGuardDigits + size_t(errorDigits) * 4) {
             for (int i = 0; i < 2; i++)

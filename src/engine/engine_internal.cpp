@@ -149,7 +149,8 @@ double powerMagnification(std::string_view base, std::string_view exponent) {
     double a = log10Magnitude(base), y = roughValue(exponent), digits = kNone;
     if (!std::isfinite(a) || !std::isfinite(y) || y == 0) return kNone;
     if (mayCarryError(base)) digits = std::log10(std::fabs(y)) + (y - 1) * a;
-    if (mayCarryError(exponent) && a != 0) digits = std::max(digits, y * a + std::log10(std::fabs(a) * std::log(10.0)));
+    if (mayCarryError(exponent) && a != 0)
+        digits = std::max(digits, y * a + std::log10(std::fabs(a) * std::log(10.0)));
     return digits;
 }
 

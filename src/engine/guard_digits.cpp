@@ -39,7 +39,9 @@ struct DecimalNumber {
     size_t decimals() const { return end - point - 1; }
 };
 
-bool partOfName(char c) { return isLetter(c) || c == '_' || c == '.' || isDigit(c); }
+bool partOfName(char c) {
+    return isLetter(c) || c == '_' || c == '.' || isDigit(c);
+}
 
 // Calls `each` on every decimal number of the text, in order. Digits that continue a name
 // (x1.5) or a number with two points are left alone.
@@ -94,17 +96,19 @@ nat::Nat errorUnits(double errorDigits, size_t decimals, size_t workDecimals) {
     return digits <= 0 ? nat::Nat{1} : nat::pow10(size_t(digits));
 }
 
-}  // namespace
+} // namespace
 
 bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown) {
     if (std::memchr(text.data(), '.', text.size()) == nullptr) return false;
     bool zeros = false;
-    forEachDecimal(text, [&](const DecimalNumber &n) { zeros = zeros || (n.decimals() > decimals && text[n.end - 1] == '0'); });
+    forEachDecimal(text, [&](const DecimalNumber &n) {
+        zeros = zeros || (n.decimals() > decimals && text[n.end - 1] == '0');
+    });
     if (!zeros) return false;
     rewriteDecimals(text, shown, [&](const DecimalNumber &n, std::string &number) {
         size_t keep = n.end;
         while (keep > n.point + 1 + decimals && text[keep - 1] == '0') keep--;
-        if (keep == n.point + 1) keep = n.point;  // no decimal left (a precision of 0)
+        if (keep == n.point + 1) keep = n.point; // no decimal left (a precision of 0)
         number = text.substr(n.begin, keep - n.begin);
         return true;
     });
@@ -117,7 +121,8 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
     if (text.size() > 1 && text[0] == '-' && BigNumber::isRealNumber(text)) {
         std::string magnitude;
         if (!roundedOnce(text.substr(1), decimals, workDecimals, errorDigits, magnitude)) return false;
-        bool roundedToZero = magnitude != text.substr(1) && magnitude.find_first_not_of("0.") == std::string::npos;
+        bool roundedToZero =
+            magnitude != text.substr(1) && magnitude.find_first_not_of("0.") == std::string::npos;
         shown = roundedToZero ? magnitude : "-" + magnitude;
         return true;
     }
@@ -146,7 +151,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     const bool changed = running && settingsChanged();
     restore();
     done = true;
-    if (text == nullptr) {  // a later run that failed leaves the answer of an earlier one
+    if (text == nullptr) { // a later run that failed leaves the answer of an earlier one
         result.kind = haveFallback ? GuardedAnswer::Shown : GuardedAnswer::Failed;
         return;
     }
@@ -157,14 +162,17 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     // "_" recalls the engine's last answer: it is written as the line shows its answer.
     std::string last;
     if (ledger.roundings == 0) {
-        result.kind = withoutGuardZeros(*text, decimals, result.shown) ? GuardedAnswer::Shown : GuardedAnswer::AsComputed;
+        result.kind = withoutGuardZeros(*text, decimals, result.shown) ? GuardedAnswer::Shown
+                                                                       : GuardedAnswer::AsComputed;
         if (withoutGuardZeros(engine.getResult(), decimals, last)) engine.setResult(last);
         return;
     }
     result.kind = GuardedAnswer::Shown;
-    double errorDigits = kSafetyDigits + 1 + std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
+    double errorDigits = kSafetyDigits + 1 +
+                         std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
                          ledger.magnifiedDigits;
-    if (errorDigits + 2 <= double(work - decimals) && roundedOnce(*text, decimals, work, errorDigits, result.shown)) {
+    if (errorDigits + 2 <= double(work - decimals) &&
+        roundedOnce(*text, decimals, work, errorDigits, result.shown)) {
         if (!roundedOnce(engine.getResult(), decimals, work, errorDigits, last))
             roundedOnce(engine.getResult(), decimals, work, -std::numeric_limits<double>::infinity(), last);
         engine.setResult(last);
@@ -175,8 +183,11 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     roundedOnce(engine.getResult(), decimals, work, -std::numeric_limits<double>::infinity(), last);
     engine.setResult(last);
     if (work >= kMaxPrecision || runs >= kMaxRuns) return;
-    guard = std::min(std::max(guard * 2, size_t(std::ceil(errorDigits)) + kFirstGuardDigits), kMaxPrecision - decimals);
+    guard = std::min(std::max(guard * 2, size_t(std::ceil(errorDigits)) + kFirstGuardDigits),
+                     kMaxPrecision - decimals);
     done = false;
 }
 
-bool guardDigitsApply(const BigNumber &engine) { return (engine.getMode() & kFractionBit) == 0; }
+bool guardDigitsApply(const BigNumber &engine) {
+    return (engine.getMode() & kFractionBit) == 0;
+}

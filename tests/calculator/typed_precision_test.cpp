@@ -136,9 +136,10 @@ TEST(TypedPrecision, NegativeBasesTakeThePrincipalValue) {
                        });
     Calculator calculator;
     calculator.setOperatorChars();
-    expectTranscript(calculator, {{"(-8)^(1/3)", scriptAnswer("1.00000000+1.73205081i")},
-                                  {"setprecision(20)", "20"},
-                                  {"(-8)^(1/3)", scriptAnswer("1.00000000000000000000+1.73205080756887729353i")}});
+    expectTranscript(calculator,
+                     {{"(-8)^(1/3)", scriptAnswer("1.00000000+1.73205081i")},
+                      {"setprecision(20)", "20"},
+                      {"(-8)^(1/3)", scriptAnswer("1.00000000000000000000+1.73205080756887729353i")}});
 }
 
 TEST(TypedPrecision, NegativeExponentsDivideOneByTheWholePower) {
@@ -154,14 +155,15 @@ TEST(TypedPrecision, NegativeExponentsDivideOneByTheWholePower) {
 TEST(TypedPrecision, SetprecisionZeroIsTheDefaultAndTheHintOffersOneOn) {
     Calculator calculator;
     calculator.setOperatorChars();
-    expectTranscript(calculator,
-                     {
-                         {"setprecision(30)", "30"},
-                         {"setprecision(0)", "Now the precision is: 8" + kClosing},
-                         {"1/3", scriptAnswer("0.33333333")},
-                         {"setprecision(100001)",
-                          "hint> 100001 is out of range: an integer from 1 to 100000 is needed here." + kClosing},
-                     });
+    expectTranscript(
+        calculator,
+        {
+            {"setprecision(30)", "30"},
+            {"setprecision(0)", "Now the precision is: 8" + kClosing},
+            {"1/3", scriptAnswer("0.33333333")},
+            {"setprecision(100001)",
+             "hint> 100001 is out of range: an integer from 1 to 100000 is needed here." + kClosing},
+        });
 }
 
 TEST(TypedPrecision, CommandsKeepGuardDigitsThroughAnExpressionArgument) {

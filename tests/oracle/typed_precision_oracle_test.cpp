@@ -81,7 +81,8 @@ std::string exactDecimals(const std::string &expression) {
         }
         const std::string number = expression.substr(i, end - i);
         const size_t point = number.find('.');
-        if (point == std::string::npos) out += number;
+        if (point == std::string::npos)
+            out += number;
         else
             out += "(" + number.substr(0, point) + number.substr(point + 1) + "/1" +
                    std::string(number.size() - point - 1, '0') + ")";
@@ -124,9 +125,9 @@ struct PrecisionCases {
         }
         const std::string p = std::to_string(precision);
         const size_t digits = size_t(precision) + 60 + integerDigits(value);
-        program += "default(realprecision, " + std::to_string(digits) + "); kd = (" + exactDecimals(gpValue(value)) +
-                   ") - (" + exactDecimals(gpTruth) + "); print(if(abs(kd) <= 10^-(" + p + " + 40), 2, abs(kd) <= 10^-" +
-                   p + ", 1, 0));\n";
+        program += "default(realprecision, " + std::to_string(digits) + "); kd = (" +
+                   exactDecimals(gpValue(value)) + ") - (" + exactDecimals(gpTruth) +
+                   "); print(if(abs(kd) <= 10^-(" + p + " + 40), 2, abs(kd) <= 10^-" + p + ", 1, 0));\n";
     }
 
     void check() const {
@@ -147,10 +148,14 @@ int randomPrecision(Rng &rng) {
     return kPrecisions[rng() % std::size(kPrecisions)];
 }
 
-std::string positive(Rng &rng, size_t digits) { return oracle::randomInteger(rng, digits, false); }
+std::string positive(Rng &rng, size_t digits) {
+    return oracle::randomInteger(rng, digits, false);
+}
 
 // A quotient a/b of positive integers.
-std::string quotient(Rng &rng, size_t digits) { return positive(rng, digits) + "/" + positive(rng, digits); }
+std::string quotient(Rng &rng, size_t digits) {
+    return positive(rng, digits) + "/" + positive(rng, digits);
+}
 
 // A quotient of positive integers that is no integer: the command exp takes no quotient, and
 // answers a typed exp of an integer (a quotient that comes out whole) itself.
@@ -183,18 +188,32 @@ TEST(TypedPrecisionOracle, IntermediateValuesKeepGuardDigits) {
     TypedLines lines;
     PrecisionCases cases;
     for (int i = 0; i < 300; i++) {
-        const int p = i < 20 ? 1001 + int(rng() % 10) : randomPrecision(rng);  // past 1000: the engine alone
+        const int p = i < 20 ? 1001 + int(rng() % 10) : randomPrecision(rng); // past 1000: the engine alone
         const std::string q = "(" + quotient(rng, 3) + ")", r = "(" + quotient(rng, 3) + ")";
         const std::string k = std::to_string(2 + rng() % 8), m = positive(rng, 4), d = decimal(rng);
         std::string line;
         switch (rng() % 7) {
-        case 0: line = q + "^" + k; break;
-        case 1: line = q + "*" + r; break;
-        case 2: line = q + "*" + m; break;
-        case 3: line = q + "^" + k + "*" + m + "-" + r; break;
-        case 4: line = q + "+" + r + "*" + q + "/" + r; break;
-        case 5: line = d + "^" + k + "/" + q; break;
-        default: line = "(0-" + m + ")/" + q + "*" + d; break;
+        case 0:
+            line = q + "^" + k;
+            break;
+        case 1:
+            line = q + "*" + r;
+            break;
+        case 2:
+            line = q + "*" + m;
+            break;
+        case 3:
+            line = q + "^" + k + "*" + m + "-" + r;
+            break;
+        case 4:
+            line = q + "+" + r + "*" + q + "/" + r;
+            break;
+        case 5:
+            line = d + "^" + k + "/" + q;
+            break;
+        default:
+            line = "(0-" + m + ")/" + q + "*" + d;
+            break;
         }
         addBothRoads(lines, cases, line, p, line);
     }
@@ -216,18 +235,34 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
         const std::string q = quotient(rng, 3), small = positive(rng, 2) + "/" + positive(rng, 2);
         std::string line, truth;
         switch (rng() % 9) {
-        case 0: line = truth = "tan(" + q + ")"; break;
-        case 1: line = "cot(" + q + ")", truth = "1/tan(" + q + ")"; break;
-        case 2: line = truth = "sin(" + q + ")"; break;
-        case 3: line = truth = "exp(" + fraction(rng, 3) + ")"; break;
-        case 4: line = "ln(" + q + ")", truth = "log(" + q + ")"; break;
-        case 5: line = truth = "sqrt(" + q + ")"; break;
-        case 6: line = truth = decimal(rng) + "^(" + small + ")"; break;
+        case 0:
+            line = truth = "tan(" + q + ")";
+            break;
+        case 1:
+            line = "cot(" + q + ")", truth = "1/tan(" + q + ")";
+            break;
+        case 2:
+            line = truth = "sin(" + q + ")";
+            break;
+        case 3:
+            line = truth = "exp(" + fraction(rng, 3) + ")";
+            break;
+        case 4:
+            line = "ln(" + q + ")", truth = "log(" + q + ")";
+            break;
+        case 5:
+            line = truth = "sqrt(" + q + ")";
+            break;
+        case 6:
+            line = truth = decimal(rng) + "^(" + small + ")";
+            break;
         case 7: // a small base to a negative power: the root is divided into 1
             line = "0.0000" + positive(rng, 3) + "^(0-" + small + ")";
             truth = "0.0000" + line.substr(6, line.find('^') - 6) + "^(-" + small + ")";
             break;
-        default: line = truth = positive(rng, 3) + "^(" + small + ")"; break;
+        default:
+            line = truth = positive(rng, 3) + "^(" + small + ")";
+            break;
         }
         cases.add(line, p, lines.value(line, p, false), truth);
     }
@@ -241,7 +276,8 @@ TEST(TypedPrecisionOracle, NegativeBasesTakeThePrincipalValue) {
     for (int i = 0; i < 300; i++) {
         const int p = randomPrecision(rng);
         const std::string base = rng() % 2 ? positive(rng, 3) : decimal(rng);
-        const std::string exponent = rng() % 3 ? positive(rng, 1) + "/" + positive(rng, 1) : "0." + positive(rng, 2);
+        const std::string exponent =
+            rng() % 3 ? positive(rng, 1) + "/" + positive(rng, 1) : "0." + positive(rng, 2);
         const std::string sign = rng() % 4 ? "" : "0-";
         const std::string line = "(0-" + base + ")^(" + sign + exponent + ")";
         addBothRoads(lines, cases, line, p, "(-" + base + ")^(" + (sign.empty() ? "" : "-") + exponent + ")");
@@ -262,13 +298,27 @@ TEST(TypedPrecisionOracle, TheExponentialInsideExpressions) {
         const std::string k = positive(rng, 3);
         std::string line;
         switch (rng() % 7) {
-        case 0: line = k + "*exp(" + x + ")"; break;
-        case 1: line = k + "*exp(" + y + ")+exp(" + x + ")"; break;
-        case 2: line = "exp(" + y + ")+sin(" + x + ")"; break;
-        case 3: line = k + "*exp(" + y + ")-" + x; break;
-        case 4: line = "exp(" + y + ")/" + k; break;
-        case 5: line = "exp(" + y + ")*2"; break;
-        default: line = "exp(" + y + ")*exp(0-" + x + ")"; break;
+        case 0:
+            line = k + "*exp(" + x + ")";
+            break;
+        case 1:
+            line = k + "*exp(" + y + ")+exp(" + x + ")";
+            break;
+        case 2:
+            line = "exp(" + y + ")+sin(" + x + ")";
+            break;
+        case 3:
+            line = k + "*exp(" + y + ")-" + x;
+            break;
+        case 4:
+            line = "exp(" + y + ")/" + k;
+            break;
+        case 5:
+            line = "exp(" + y + ")*2";
+            break;
+        default:
+            line = "exp(" + y + ")*exp(0-" + x + ")";
+            break;
         }
         const std::string truth = line;
         cases.add(line, p, lines.value(line, p, false), truth);
