@@ -33,9 +33,15 @@ public:
     // ---- settings and working texts (engine/BigNumber.cpp) ----
     void setResult(const std::string &text) { result = text; }
     std::string &getResult() { return result; }
-    void setPrecision(int32_t n) { precision = n; }
+    void setPrecision(int32_t n) {
+        precision = n;
+        ledger.precisionSets++;
+    }
     int32_t getPrecision() const { return precision; }
-    void setMode(int32_t word) { mode = word; }
+    void setMode(int32_t word) {
+        mode = word;
+        ledger.modeSets++;
+    }
     int32_t getMode() const { return mode; }
     void setExpand(int32_t n) { expand = n; }
     int32_t getExpand() const { return expand; }
@@ -47,6 +53,23 @@ public:
     std::string &getOriginalExpression() { return originalExpression; }
     void setErrorMessage(const std::string &text) { errorMessage = text; }
     std::string &getErrorMessage() { return errorMessage; }
+
+    // ---- guard digits (engine/guard_digits.cpp) ----
+    // A typed line is computed with guard digits past the precision and shown rounded once
+    // (guard_digits.h). While its ledger is open, the operations note whether their answer
+    // carries a rounding and how much they may magnify an error their operands carry in.
+    struct GuardLedger {
+        bool open = false;
+        int depth = 0;                  // operations under way, within one another
+        uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
+        uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding
+        double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
+        uint64_t precisionSets = 0;     // open or not
+        uint64_t modeSets = 0;
+    };
+    GuardLedger &guardLedger() { return ledger; }
+    // An answer was cut or rounded to the precision.
+    void noteRounding();
 
     // ---- digit arithmetic on unsigned digit texts (arith/digit_arithmetic.cpp) ----
     std::string &int_addition(const std::string &a, const std::string &b);
@@ -421,6 +444,8 @@ private:
     std::string &powerByFraction(const std::string &base, const std::string &num, const std::string &den,
                                  bool baseNegative, bool exponentNegative);
     std::string complexReciprocal(const std::string &z);
+    std::string &principalPower(const std::string &magnitude, const std::string &numText, const std::string &denText,
+                                bool exponentNegative);
     std::string simplifyIntegerRoot(const std::string &m, int64_t n);
 
     // ---- steps of the fraction walk (expr/fraction_evaluation.cpp) and complex walk
@@ -439,6 +464,7 @@ private:
     std::string &decimalFallingProduct(const std::string &x, const std::string &y);
 
     char textBuffer[1001] = {};  // formatting buffer of the double-angle texts
+    GuardLedger ledger;
     std::string result = "0";
     int32_t precision = 8;
     int32_t mode = 0;  // bit 0: fractions; 2 polyn, 4 complex, 8 cmd, 16 paint

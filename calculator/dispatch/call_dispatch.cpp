@@ -23,10 +23,10 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
     if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
-        const int status = runCallStatement(core, statement.name, inputLine);
+        const TypedPrint print = runTypedPrint(core, inputLine, &statement.name);
         clearAnswerStreams();
-        if (status == 0) {
-            writePrintedValue(output);
+        if (print.status == 0) {
+            writeTypedPrint(output, print);
             return LineOutcome::nextLine();
         }
         if (const std::string error = scriptMemoryError(); !error.empty()) {

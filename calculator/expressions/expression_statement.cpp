@@ -11,6 +11,7 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
 #include "matrix_lines/matrix_lines.h"
@@ -140,10 +141,10 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 }
 
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
-    const int status = runPrintStatement(core, text);
+    const TypedPrint print = runTypedPrint(core, text);
     if (clearStreams) clearAnswerStreams();
-    if (status == 0) {
-        writePrintedValue(output);
+    if (print.status == 0) {
+        writeTypedPrint(output, print);
         output << "\n" << kPrompt;
         return true;
     }
@@ -176,7 +177,8 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.setExpression(core.tokenizeInfix());
         engineStopPoint();
         core.ConvertInfixToPostfix();
-        output << "\nout> " << core.EvalPostfixExpression(core.getPostfix());
+        const std::string postfix = core.getPostfix();
+        output << "\nout> " << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
     }
     output << kSeparator << "\n";
     return false;

@@ -5,6 +5,7 @@
 
 #include "Calculator.h"
 #include "globals.h"
+#include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "substitution/substitution.h"
@@ -71,9 +72,12 @@ void cmd_sqrt(Calculator &calculator) {
         a = report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
                                        used_variable_names, undefined_names, calculator.variables, substitution, out);
     }
-    std::string value;
-    calculator.core.EvalInfixExprNoOutput(a, value, 0);
-    writeAnswer(out, calculator.core.sqrt_signed(value, false));
+    // The expression's value keeps guard digits into the root, which is rounded once.
+    writeAnswer(out, valueWithGuardDigits(calculator.core, [&] {
+                    std::string value;
+                    calculator.core.EvalInfixExprNoOutput(a, value, 0);
+                    return calculator.core.sqrt_signed(value, false);
+                }));
 }
 
 void cmd_sqrtn(Calculator &calculator) {

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "guard_digits.h"
+
 class BigNumber;
 
 // Frees the machine when it holds a state and initialises it anew with its error reports
@@ -36,6 +38,16 @@ int runCallStatement(BigNumber &engine, const std::string &name, const std::stri
 // limit, its start and a line that says how long it was), straight from the machine's text;
 // before it what the natives of the run wrote besides (vm_run_notes).
 void writePrintedValue(std::ostream &out);
+
+// The print statement of a typed line (runPrintStatement), or of a typed call of `callName`
+// (runCallStatement), run with guard digits where they apply (guard_digits.h). Its status; the
+// value it printed, as the line shows it, is written by writeTypedPrint.
+struct TypedPrint {
+    int status = 0;
+    GuardedAnswer answer;
+};
+TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
+void writeTypedPrint(std::ostream &out, const TypedPrint &print);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();

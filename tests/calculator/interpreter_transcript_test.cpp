@@ -289,7 +289,7 @@ TEST(InterpreterTranscript, PlusSignedArguments) {
     const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
     runTranscript({}, {
                           {"exp(+5)", "out> 148.41315910" + closing},
-                          {"exp(+0.5)", "out> 1.6487212" + closing},
+                          {"exp(+0.5)", "out> 1.64872127" + closing},
                           {"exp(+1)", "out> 2.71828182" + closing},
                           {"exp(+-5)", "hint> +-5 contains non digit char." + closing},
                           {"ln(+5)", "out> 1.60943791" + closing},
