@@ -122,6 +122,8 @@ class Calculator {
     void writeMatrixExpression(const std::string &postfix);
     std::string expandedFraction(const std::string &value);
     void answerPluginCall();
+    bool refusedByNormalisation(const std::string &normalised);
+    std::string uncomputedCall(const std::string &text) const;
 
     // ---- linear programs (expressions/linear_program_lines.cpp) ----
     LineOutcome answerProgram(const InputStatement &statement);

@@ -38,11 +38,19 @@ bool isMessageText(std::string_view text);
 // A message that refuses the input (an error, warning, hint or syntax text) rather than an
 // open case: the whole answer of a command, never shown as its value.
 bool isRefusalText(std::string_view text);
+// The message that normalisation puts in place of a text with a malformed point or "!"
+// ("[error 5874] `!x` is wrong at position : 1"): a syntax refusal that quotes the text.
+bool isNormalisationMessage(std::string_view text);
 std::wstring string2wstring(const std::string &text, const std::string &encodingName);
 bool isInfixValid(const std::string &text);  // plain numerical infix expression
+// Where the operators of an infix text stand, whatever its characters: "" when every
+// operator has its operands (a sign may open one; "!" and "%" may follow one alone) and every
+// bracket is closed, else the reason with the index and the text.
+std::string infixShapeFault(std::string_view text);
 // Removes every blank, then true when only digits and + - * / | % ^ @ ! ( ) . < > ~ = remain.
 bool has_only_expr_chars(std::string &text);
-// The name of a call written name(...): an identifier, "(" and a text ending in ")".
+// The name of a call written name(...): an identifier, "(" and the ")" that closes it, which
+// ends the text.
 bool function_call_name(const std::string &text, std::string &name);
 
 // The value written by a string stream with its default formatting.

@@ -31,7 +31,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
             writePrintedValue(output);
             return LineOutcome::nextLine();
         }
-        if (const std::string error = scriptMemoryError(); !error.empty()) {
+        if (const std::string error = scriptFailureAnswer(); !error.empty()) {
             output << error << "\n" << kPrompt;
             return LineOutcome::nextLine();
         }

@@ -6,6 +6,7 @@
 // a script print statement, whose printed value answers them. A line that no evaluator
 // accepts may still be a plugin call module->command(...).
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "Calculator.h"
@@ -20,12 +21,17 @@
 #include "stop_request.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
+#include "tools.h"
+#include "variables/symbol_table.h"
 
 namespace {
 
 constexpr char kSeparator[] = "\n------------------------\n";
 constexpr char kMatrixLinePrefix[] = "__Matrix__=";
 constexpr char kNotAnExpression[] = "[plugin] It is NOT a valid expression!";
+constexpr char kUncomputedCall[] =
+    " is not computed inside this expression. Write the products with \"*\", such as 2*sqrt(2), give "
+    "the function numbers, or type the command on a line of its own.";
 
 const char *const kExpressionRewrites[][2] = {{"mod", "@"}, {"==", "~"}, {")(", ")*("}};
 
@@ -146,7 +152,7 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
         output << "\n" << kPrompt;
         return true;
     }
-    const std::string error = scriptMemoryError();
+    const std::string error = scriptFailureAnswer();
     if (error.empty()) return false;
     output << error << "\n" << kPrompt;
     return true;
@@ -161,6 +167,7 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.setExpression(inputLine); // the script's arithmetic may have used the engine
     }
     commandText = core.prepareExpression();
+    if (refusedByNormalisation(commandText)) return false;
     engineStopPoint();
     if (mode & kFractionBit) {
         core.setExpression(core.tokenizeFractionInfix());
@@ -184,23 +191,30 @@ bool Calculator::answerNumerical(int32_t mode) {
 bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::string &statementText) {
     if (mode & kPolynBit) {
         if (poly_vars.empty()) {
-            core.prepareExpression();
+            if (refusedByNormalisation(core.prepareExpression())) return false;
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();
             output << "\nout> " << polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
         } else {
-            output << "\nout> " << core.multiPolynValue(true, false);
+            const std::string value = core.multiPolynValue(true, false);
+            if (refusedByNormalisation(value)) return false;
+            output << "\nout> " << value;
         }
     } else if (mode & kComplexBit) {
-        core.preparePolynExpression();
+        if (refusedByNormalisation(core.preparePolynExpression())) return false;
         core.setExpression(core.tokenizeMultiPolynInfix());
         core.ConvertComplexInfixToPostfix();
         output << "\nout> " << core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
     } else {
         // Symbols are tried on the line as typed: the script knows its own names.
         if (answeredByScript(statementText, true)) return true;
+        // The evaluators below have no functions: they would write a call as a name.
+        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
+            output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+            return false;
+        }
         core.setExpression(inputLine);
-        core.prepareExpression();
+        if (refusedByNormalisation(core.prepareExpression())) return false;
         if (mode & kFractionBit) {
             core.setExpression(core.tokenizeSymbolicInfix());
             core.ConvertFractionInfixToPostfix();
@@ -240,6 +254,30 @@ void Calculator::writeMatrixExpression(const std::string &postfix) {
     output.seekp(0, std::ios::end);
 }
 
+// A malformed point or "!" turns the normalised text into its message, which quotes the
+// line: that message is the answer, never a text to evaluate.
+bool Calculator::refusedByNormalisation(const std::string &normalised) {
+    if (!isNormalisationMessage(normalised)) return false;
+    output << syntaxReportText(normalised) << "\n";
+    return true;
+}
+
+// The first call name(...) of a registered function in the text, as typed; "" when none.
+std::string Calculator::uncomputedCall(const std::string &text) const {
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') continue;
+        // a whole name: "deg2rad", and "sqrt" in 2sqrt(2)
+        size_t end = i;
+        while (end < text.size() && !is_not_identifier_char(text[end])) end++;
+        if (end < text.size() && text[end] == '(' && functions.functionExists(text.substr(i, end - i))) {
+            const size_t close = matching_close_paren(text, end);
+            if (close != std::string::npos) return text.substr(i, close + 1 - i);
+        }
+        i = end - 1;
+    }
+    return "";
+}
+
 // A fraction n|d shown with its numerator and denominator evaluated apart.
 std::string Calculator::expandedFraction(const std::string &value) {
     auto evaluate = [this](const std::string &text) {
@@ -255,7 +293,8 @@ std::string Calculator::expandedFraction(const std::string &value) {
 void Calculator::answerPluginCall() {
     std::vector<std::string> groups;
     if (!match_plugin_call_pattern(inputLine, groups)) {
-        core.setErrorMessage(kNotAnExpression);
+        // The syntax check's own reason where it gave one: what is wrong, and where.
+        if (core.getErrorMessage().empty()) core.setErrorMessage(kNotAnExpression);
         output << syntaxReportText(core.getErrorMessage()) << "\n";
         return;
     }

@@ -53,6 +53,11 @@ std::string scriptMemoryError() {
     return vm_memory_error_text();
 }
 
+std::string scriptFailureAnswer() {
+    std::string answer = vm_memory_error_text();
+    return answer.empty() ? vm_refusal_text() : answer;
+}
+
 std::string scriptErrorReport() {
     return vm_error_text();
 }

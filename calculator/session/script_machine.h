@@ -38,6 +38,10 @@ void writePrintedValue(std::ostream &out);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();
+// What a failed print statement answers the line with all the same ("" when the line is to be
+// answered another way): the memory error, or the engine's message that ended the computation
+// ("Warning> n is too big."): a failed step ends the evaluation, and its message is the answer.
+std::string scriptFailureAnswer();
 // The errors of the last script run as the machine reports them, with their lines ("" when it
 // had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
 // message and the "[line 2] in script" lines of its trace; each line ends with a line feed.

@@ -10,6 +10,7 @@ namespace {
 
 bool runFailed = false;
 std::string memoryError; // the text of the last run's memory error, "" when it had none
+std::string refusal;     // the message that ended the last run, "" when none did
 std::string errorReport; // what the run's errors print, printed or not
 
 int frame_line(const CallFrame &frame) {
@@ -77,6 +78,15 @@ const char *vm_memory_error_text() {
     return memoryError.c_str();
 }
 
+void vm_refusal(const char *message, int length) {
+    refusal.assign(message, static_cast<size_t>(length));
+    vm_script_error("%s", refusal.c_str());
+}
+
+const char *vm_refusal_text() {
+    return refusal.c_str();
+}
+
 const char *vm_error_text() {
     return errorReport.c_str();
 }
@@ -104,6 +114,7 @@ bool vm_run_failed() {
 void vm_run_begin() {
     runFailed = false;
     memoryError.clear();
+    refusal.clear();
     errorReport.clear();
     vm_budget.left = vm_budget.limit;
 }

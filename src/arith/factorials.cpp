@@ -99,6 +99,8 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
 }
 
 std::string &BigNumber::falling_factorial(const std::string &x, const std::string &y) {
+    // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here).
+    if (x == "0" && y == "1") return result = "1";
     if (isLessThan(x, y)) return result = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
         nat::Nat X = nat::from_decimal(x), Y = nat::from_decimal(y);

@@ -81,6 +81,13 @@ bool function_call_name(const std::string &text, std::string &name) {
     if (text.size() < 2) return false;
     size_t open = text.find('(', 1);
     if (open == std::string::npos || text.back() != ')') return false;
+    // The bracket after the name must be the one the last ")" closes: sqrt(2)+log(3) is a sum
+    // of two calls, not sqrt of "2)+log(3".
+    size_t depth = 0;
+    for (size_t at = open; at + 1 < text.size(); at++) {
+        if (text[at] == '(') depth++;
+        else if (text[at] == ')' && --depth == 0) return false;
+    }
     std::string prefix = text.substr(0, open);
     if (!isValidIdentifier(prefix)) return false;
     name = prefix;
@@ -141,6 +148,8 @@ bool isRefusalText(std::string_view text) {
         if (text.starts_with(start)) return true;
     return false;
 }
+
+bool isNormalisationMessage(std::string_view text) { return text.starts_with("[error "); }
 
 bool isMessageText(std::string_view text) {
     if (isRefusalText(text)) return true;

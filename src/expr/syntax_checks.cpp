@@ -1,14 +1,17 @@
 // Infix syntax checks: one check with three character sets. They test adjacent operators,
-// the admitted characters, the last character and repeated points; they do not evaluate
-// and do not test bracket balance.
+// the admitted characters, the last character, repeated points and where the operators and
+// brackets stand; they do not evaluate.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "BigNumber.h"
 #include "stop_request.h"
 #include "text_helpers.h"
+#include "tools.h"
 
 using engine::isDigit;
 using engine::isLetter;
@@ -80,10 +83,81 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
             break;
         }
     }
-    return charsOk && lastOk && pointsOk;
+    // Where the operators stand: each between operands (a sign before one), "!" and "%"
+    // after one, every bracket closed.
+    bool shapeOk = true;
+    if (pointsOk) {
+        const std::string fault = infixShapeFault(t);
+        shapeOk = fault.empty();
+        if (!shapeOk) error = fault;
+    }
+    return charsOk && lastOk && pointsOk && shapeOk;
 }
 
 }  // namespace
+
+namespace {
+
+// The text of a shape message: long texts are shown by their start.
+std::string quoted(std::string_view text) {
+    constexpr size_t kShown = 80;
+    if (text.size() <= kShown) return "`" + std::string(text) + "`";
+    return "`" + std::string(text.substr(0, kShown)) + "...`";
+}
+
+std::string at(std::string_view text, size_t i) {
+    return "\n    > at index: " + std::to_string(i) + " of " + quoted(text);
+}
+
+// Operators that stand between two operands; "!" and "%" also stand after one (n!, 50%).
+bool isInfixOperator(char c) { return c != '!' && c != '(' && c != ')' && c != '.' && has(c, kOperator); }
+// A sign may open an operand: at the start, after "(" and after another operator ("~" is
+// the comparison, read like a sign where an operand begins: 1~-2).
+bool isSign(char c) { return c == '+' || c == '-' || c == '~'; }
+
+}  // namespace
+
+std::string infixShapeFault(std::string_view text) {
+    bool needOperand = true;  // at the start, after "(" and after an operator
+    size_t depth = 0, lastOperator = 0;
+    std::vector<size_t> opens;
+    char previous = 0;  // the last character that is not a blank
+    for (size_t i = 0; i < text.size(); i++) {
+        engineStopPoint(i);
+        const char c = text[i];
+        if (c == ' ') continue;
+        const bool prefixFactorial = c == '!' && i + 1 < text.size() && isDigit(text[i + 1]);
+        if (c == '(') {
+            opens.push_back(i);
+            depth++;
+            needOperand = true;
+        } else if (c == ')') {
+            if (depth == 0) return "The bracket \")\" closes no \"(\"" + at(text, i);
+            depth--;
+            opens.pop_back();
+            // "()" is the empty argument list of a call, such as pi()
+            if (needOperand && previous != '(') return "An operand is missing after \"" + std::string(1, previous) + "\"" + at(text, lastOperator);
+            needOperand = false;
+        } else if (c == '!' && !prefixFactorial) {
+            if (needOperand) return "An operand is missing before \"!\"" + at(text, i);
+            if (previous == '!') return "A factorial of a factorial needs brackets, such as (3!)!" + at(text, i);
+        } else if (c == '%' && !needOperand) {
+            // a percentage (50%) or the integer quotient (7%2): an operand may follow or not
+        } else if (prefixFactorial) {
+            // !n, the factorial sum: the digits after it are its operand
+        } else if (isInfixOperator(c)) {
+            if (needOperand && !isSign(c)) return "An operand is missing before \"" + std::string(1, c) + "\"" + at(text, i);
+            needOperand = true;
+            lastOperator = i;
+        } else {
+            needOperand = false;  // a character of a number or a name
+        }
+        previous = c;
+    }
+    if (!opens.empty()) return "The bracket \"(\" is not closed" + at(text, opens.back());
+    if (needOperand && previous != 0) return "An operand is missing after \"" + std::string(1, previous) + "\"" + at(text, lastOperator);
+    return "";
+}
 
 bool BigNumber::checkInfixSyntax(const std::string &text) {
     if (text.empty()) return false;  // leaves the error text as it was

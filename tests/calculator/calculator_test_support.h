@@ -97,6 +97,12 @@ inline std::string syntaxReport(const std::string &reason) {
            rule + "\n\n\n" + prompt;
 }
 inline const std::string notAnExpression = syntaxReport("[plugin] It is NOT a valid expression!");
+// A call of a command inside an expression that the script could not compute.
+inline std::string uncomputedCall(const std::string &call) {
+    return "hint> " + call +
+           " is not computed inside this expression. Write the products with \"*\", such as 2*sqrt(2), give the "
+           "function numbers, or type the command on a line of its own.\n\n" + rule + "\n\n\n" + prompt;
+}
 inline const std::string unfinishedProgram =
     "hint> The linear program has no closing \";\". Type the whole problem on one line and end it with \";\", "
     "such as: max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;\n" + prompt;

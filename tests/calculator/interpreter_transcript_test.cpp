@@ -166,7 +166,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"Primes(4294967295)", commandList("4294967295")},
                           {"size(Primes(4294967295))", scriptList("4294967295")},
                           {"Primes(100,false)", "25"},
-                          {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                          {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
                       });
     // The script's functions answer a typed call only as the commands do: arguments, and counts of
     // them, that the command refuses or writes otherwise go to the command on both roads.
@@ -215,7 +215,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                       {"Primes(1000000000)", commandList("1000000000")},
                       {"Primes(2147483648)", commandList("2147483648")},
                       {"Primes(4294967295)", commandList("4294967295")},
-                      {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                      {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
                   });
 }
 
@@ -299,11 +299,12 @@ TEST(InterpreterTranscript, PlusSignedArguments) {
 }
 
 // Lines the script cannot compile fall through to the engine, which reads them as
-// polynomials in the main variable.
+// polynomials in the main variable. It has no functions: a call it would write as a name is
+// refused instead.
 TEST(InterpreterTranscript, ScriptFailuresReachTheEngine) {
     runTranscript({}, {
                                {"2pi", texts::engineAnswer("2*pi")},
-                               {"2sqrt(2)", texts::engineAnswer("(2)*(sqrt[2])")},
+                               {"2sqrt(2)", texts::uncomputedCall("sqrt(2)")},
                                {"x^2+1", texts::engineAnswer("x^2+1")},
                                {"(x+1)*(x-1)", texts::engineAnswer("x^2-1")},
                            });

@@ -59,9 +59,17 @@ TEST(ComplexEvaluation, Walk) {
     struct {
         const char *postfix, *want;
     } cases[] = {
-        {"2,3i,+,", "2+3i"},   {"i,2,^,", "-1"},      {"i,3,^,", "0-1i"},  {"5,", "5"},        {"2,3,", ""},
+        {"2,3i,+,", "2+3i"},   {"i,2,^,", "-1"},      {"i,3,^,", "0-1i"},  {"5,", "5"},
         {"5,-,2,+,", "-3"},    {"1+2i,3+4i,*,", "-5+10i"}, {"i,-1,^,", "0-1i"}, {"i,-2,^,", "-1"},
-        {"3+4i,4i+3,~,", "1"}, {"5,5,~,", "1"},       {"5,i,~,", "0"},     {"+,5,5,", ""},
+        {"3+4i,4i+3,~,", "1"}, {"5,5,~,", "1"},       {"5,i,~,", "0"},
+        // a sign before one operand negates the whole value, also as the last step
+        {"3,i,*,-,", "0-3i"},  {"i,-,", "0-1i"},      {"9,7,i,*,-,-,", "-9+7i"}, {"i,i,*,-,", "1"},
+        {"5,9,i,*,+,-,1,3,i,*,-,+,", "-4-12i"},       {"i,+,", "i"},
+        // malformed postfix texts and undefined operators answer an error, never a stray value
+        {"2,3,", "Error(complexPostfixEval)> The expression leaves 2 values on the stack instead of one."},
+        {"+,5,5,", "Error(complexPostfixEval)> The stack is empty."},
+        {"2,*,", "Error(complexPostfixEval)> The operator * has one operand."},
+        {"2,3,<,", "Error> the operator < is not defined for complex numbers."},
         {"2,3,%,", "Error> % and @ are not defined for complex numbers."},
         {"i,0.5,^,", "Error> the exponent of a complex power must be an integer."},
         {"i,10000000000000000000,^,", "Warning> n is too big."},
