@@ -1,5 +1,6 @@
 #include "expressions/matrix_expressions.h"
 
+#include <cstring>
 #include <vector>
 
 #include "handlers/matrix_command_shape.h"
@@ -95,6 +96,11 @@ int power(Calculator &calculator, const Operand &a, const std::string &exponent,
 }
 
 int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Operand &r, KV_Matrix &result) {
+    // -A reaches here as 0-A, the zero that normalisation writes before a leading minus.
+    if (op == '-' && !l.variable && l.text == "0" && r.matrix) {
+        result = matrixTimesScalar(r.value, "-1");
+        return kMatrixDifference;
+    }
     if (!l.matrix || !r.matrix) return kMatrixNoResult;
     bool sum = op == '+';
     if (l.value.rows != r.value.rows || l.value.cols != r.value.cols)
@@ -147,6 +153,18 @@ int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matr
     }
     return kMatrixQuotientOperands;
 }
+
+// A number written in the line (not a variable's name): 2, -1, 0.5, 1|2.
+bool isNumberToken(Calculator &calculator, const std::string &token) {
+    if (calculator.variables.count(token) != 0) return false;
+    std::string numerator, denominator;
+    return (BigNumber::isRealNumber(token) && !token.empty() && token != "+" && token != "-") ||
+           (BigNumber::splitFraction(token, numerator, denominator) && BigNumber::isRealNumber(numerator) &&
+            isAllDigits(denominator) && !denominator.empty());
+}
+
+// The operators whose steps between two numbers give a number: (-1)*A is -1 times A.
+bool isArithmeticToken(const std::string &token) { return token.size() == 1 && std::strchr("+-*/^", token[0]); }
 
 // The temporary's name; when it is taken the counter goes up until a free name appears,
 // so a temporary never lands on (or beside) a variable of the same name.
@@ -207,6 +225,23 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         }
         MatrixOperation operation{token, stack[stack.size() - 1], stack[stack.size() - 2]};
         stack.resize(stack.size() - 2);
+        if (isArithmeticToken(token) && isNumberToken(*this, operation[1]) && isNumberToken(*this, operation[2])) {
+            // two numbers: their value, in the calculation mode, is the next operand
+            std::string value;
+            core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
+                                       core.getMode() & kFractionBit);
+            if (isMessageText(value)) {
+                out << value << "\n"; // a refused step ends the evaluation, with its reason
+                return kMatrixNoResult;
+            }
+            if (!isNumberToken(*this, value)) {
+                out << "The operation " << operation[2] << " " << token << " " << operation[1] << " gives "
+                    << value << ", no number.\n";
+                return kMatrixNoResult;
+            }
+            stack.push_back(value);
+            continue;
+        }
         KV_Matrix result;
         int code = matrixBinaryOp(*this, operation, result);
         // an operation without a value says so, rather than leaving the answer empty
