@@ -7,6 +7,7 @@
 
 #include "Calculator.h"
 #include "claims/claims.h"
+#include "handlers/matrix_command_shape.h"
 #include "matrix.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
@@ -180,7 +181,9 @@ class Preprocessor {
                 stored->setValue(matrix);
         } else if (methodName == "det") {
             setMatrixMode(mode);
-            answer << KV_Matrix(matrix).determinant(); // a copy: fraction mode rewrites the cells it reads
+            std::string determinant, why;
+            if (matrix_commands::determinantOf(matrix, determinant, why)) answer << determinant;
+            else answer << why.substr(0, why.size() - 1); // the echo closes the line
             code = kMethodAnsweredCode;
         } else if (methodName == "rank") {
             const uint64_t rank = matrix_rank(matrix, answer);
