@@ -122,6 +122,7 @@ class Calculator {
     void writeMatrixExpression(const std::string &postfix);
     std::string expandedFraction(const std::string &value);
     void answerPluginCall();
+    static bool isPluginCall(const std::string &line);
     bool refusedByNormalisation(const std::string &normalised);
     std::string uncomputedCall(const std::string &text) const;
 

@@ -30,8 +30,9 @@ constexpr char kSeparator[] = "\n------------------------\n";
 constexpr char kMatrixLinePrefix[] = "__Matrix__=";
 constexpr char kNotAnExpression[] = "[plugin] It is NOT a valid expression!";
 constexpr char kUncomputedCall[] =
-    " is not computed inside this expression. Write the products with \"*\", such as 2*sqrt(2), give "
-    "the function numbers, or type the command on a line of its own.";
+    " is not computed inside this expression. A function is computed there when its arguments are real "
+    "numbers and every product is written with \"*\", such as 2*sqrt(2); the other commands answer on a "
+    "line of their own.";
 
 const char *const kExpressionRewrites[][2] = {{"mod", "@"}, {"==", "~"}, {")(", ")*("}};
 
@@ -137,6 +138,11 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
     } else if (core.checkSymbolicInfixSyntax()) {
         if (answerSymbolic(mode, code == kMatrixExpression, statementText)) return LineOutcome::endBatch(kLineDone);
+    } else if (const std::string call = uncomputedCall(inputLine); !call.empty() && !isPluginCall(inputLine)) {
+        // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine: the script
+        // computes the line, or it is refused as a whole.
+        if (answeredByScript(statementText, true)) return LineOutcome::endBatch(kLineDone);
+        output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
     } else {
         answerPluginCall();
     }
@@ -201,6 +207,13 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             output << "\nout> " << value;
         }
     } else if (mode & kComplexBit) {
+        // The complex walk has no functions: it would read a call's name as a number. The
+        // script computes a line of them on real numbers.
+        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
+            if (answeredByScript(statementText, true)) return true;
+            output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+            return false;
+        }
         if (refusedByNormalisation(core.preparePolynExpression())) return false;
         core.setExpression(core.tokenizeMultiPolynInfix());
         core.ConvertComplexInfixToPostfix();
@@ -262,20 +275,26 @@ bool Calculator::refusedByNormalisation(const std::string &normalised) {
     return true;
 }
 
-// The first call name(...) of a registered function in the text, as typed; "" when none.
+// The first call name(...) of a registered function in the text, as typed, preferring one
+// the script does not know; "" when there is none.
 std::string Calculator::uncomputedCall(const std::string &text) const {
+    std::string known;
     for (size_t i = 0; i < text.size(); i++) {
         if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') continue;
         // a whole name: "deg2rad", and "sqrt" in 2sqrt(2)
         size_t end = i;
         while (end < text.size() && !is_not_identifier_char(text[end])) end++;
-        if (end < text.size() && text[end] == '(' && functions.functionExists(text.substr(i, end - i))) {
+        const std::string name = text.substr(i, end - i);
+        if (end < text.size() && text[end] == '(' && functions.functionExists(name)) {
             const size_t close = matching_close_paren(text, end);
-            if (close != std::string::npos) return text.substr(i, close + 1 - i);
+            if (close != std::string::npos) {
+                if (!scriptKnows(name)) return text.substr(i, close + 1 - i);
+                if (known.empty()) known = text.substr(i, close + 1 - i);
+            }
         }
         i = end - 1;
     }
-    return "";
+    return known;
 }
 
 // A fraction n|d shown with its numerator and denominator evaluated apart.
@@ -288,6 +307,11 @@ std::string Calculator::expandedFraction(const std::string &value) {
     const size_t bar = value.find('|');
     if (bar == std::string::npos) return evaluate(value);
     return evaluate(value.substr(0, bar)) + "|" + evaluate(value.substr(bar + 1));
+}
+
+bool Calculator::isPluginCall(const std::string &line) {
+    std::vector<std::string> groups;
+    return match_plugin_call_pattern(line, groups);
 }
 
 void Calculator::answerPluginCall() {

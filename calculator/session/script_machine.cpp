@@ -37,6 +37,10 @@ bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::strin
     return !builtIn || !vm_ready() || line.find(':') != std::string::npos || vm_has_global(name);
 }
 
+bool scriptKnows(const std::string &name) {
+    return vm_ready() && vm_has_global(name);
+}
+
 int runPrintStatement(BigNumber &engine, const std::string &text) {
     if (!printable(text)) return VM_COMPILE_ERROR;
     const std::string source = "print " + text + ";";

@@ -24,6 +24,8 @@ bool scriptAttemptAllowed(const BigNumber &engine);
 // before any argument is computed, and a line without ":" holds no mode word, whose compile
 // would print. Such an attempt is skipped: the handler answers as it would after it.
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line);
+// Whether the ready machine holds a global of that name (a native such as sqrt or gcd).
+bool scriptKnows(const std::string &name);
 
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
 // in the print buffer), 1 compile error, 2 runtime error.

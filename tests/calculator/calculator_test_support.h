@@ -100,8 +100,9 @@ inline const std::string notAnExpression = syntaxReport("[plugin] It is NOT a va
 // A call of a command inside an expression that the script could not compute.
 inline std::string uncomputedCall(const std::string &call) {
     return "hint> " + call +
-           " is not computed inside this expression. Write the products with \"*\", such as 2*sqrt(2), give the "
-           "function numbers, or type the command on a line of its own.\n\n" + rule + "\n\n\n" + prompt;
+           " is not computed inside this expression. A function is computed there when its arguments are real "
+           "numbers and every product is written with \"*\", such as 2*sqrt(2); the other commands answer on a "
+           "line of their own.\n\n" + rule + "\n\n\n" + prompt;
 }
 inline const std::string unfinishedProgram =
     "hint> The linear program has no closing \";\". Type the whole problem on one line and end it with \";\", "
