@@ -32,9 +32,14 @@ std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high
 int64_t precisionCap();
 
 // A text that reports a failure or an open case instead of a value (an error, warning, hint
-// or syntax text, an unfinished case, "... not available yet"). Computing on with it would
-// turn the message into a name inside ever longer term texts.
+// or syntax text, a refusal that names its operand such as "3 is less than 5", an unfinished
+// case, "... not available yet"). Computing on with it would turn the message into a name
+// inside ever longer term texts.
 bool isMessageText(std::string_view text);
+// A step's answer that ends an evaluation as its whole value: a message, or "undefined" (0^0)
+// and "NaN", which no further step can make a number (the term arithmetic would write them
+// into the value, as undefined+1).
+bool endsEvaluation(std::string_view value);
 // A message that refuses the input (an error, warning, hint or syntax text) rather than an
 // open case: the whole answer of a command, never shown as its value.
 bool isRefusalText(std::string_view text);

@@ -206,9 +206,10 @@ bool spend_on_text(const Text &a, const Text &b, int length) {
 // The interned answer of a text operation, or none once the run budget is spent. The operands
 // stay on the stack meanwhile, so interning may collect.
 StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Text &b) {
-    // A message is no operand: the step that made it ended the computation.
+    // A message is no operand: the step that made it ended the computation. Nor is undefined
+    // or NaN, a value that no further step makes a number (printed alone, it is the value).
     for (const Text *operand : {&a, &b})
-        if (isRefusalText(std::string_view(operand->chars, static_cast<size_t>(operand->length)))) {
+        if (endsEvaluation(std::string_view(operand->chars, static_cast<size_t>(operand->length)))) {
             vm_refusal(operand->chars, operand->length);
             return nullptr;
         }
@@ -255,7 +256,7 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
         std::string termB;
         answer = rule.bridge(vm_engine, terminated(a, termA), terminated(b, termB));
         length = static_cast<int>(std::strlen(answer));
-        if (isRefusalText(std::string_view(answer, static_cast<size_t>(length)))) {
+        if (isMessageText(std::string_view(answer, static_cast<size_t>(length)))) {
             vm_refusal(answer, length);
             return nullptr;
         }

@@ -140,6 +140,10 @@ namespace {
 constexpr std::string_view kMessageStarts[] = {"Error", "Warning>", "[error", "error>", "hint>", "\nhint>", "syntax>"};
 constexpr std::string_view kMessageTexts[] = {"`` is empty", "undetermined", "TODO..."};
 constexpr std::string_view kPendingEnd = "not available yet";
+// Messages that begin with the operand they refuse ("3 is less than 5", "0^0 is undefined.",
+// "abc is NOT a fraction."): a value has no blank, a message has one of these phrases.
+constexpr std::string_view kMessagePhrases[] = {" is less than ", " is NOT ", " is not allowed", " should be ",
+                                                "0^0 is undefined"};
 
 }  // namespace
 
@@ -155,7 +159,15 @@ bool isMessageText(std::string_view text) {
     if (isRefusalText(text)) return true;
     for (std::string_view whole : kMessageTexts)
         if (text == whole) return true;
-    return text.ends_with(kPendingEnd);
+    if (text.ends_with(kPendingEnd)) return true;
+    if (text.find(' ') == std::string_view::npos) return false;
+    for (std::string_view phrase : kMessagePhrases)
+        if (text.find(phrase) != std::string_view::npos) return true;
+    return false;
+}
+
+bool endsEvaluation(std::string_view value) {
+    return isMessageText(value) || value == "undefined" || value == "NaN" || value == "+NaN" || value == "-NaN";
 }
 
 std::wstring string2wstring(const std::string &text, const std::string & /*encodingName*/) {

@@ -126,7 +126,7 @@ std::string BigNumber::complexPostfixEval(std::string postfixText) {
             stack.pop_back();
             stack.push_back(complexBinaryOp(slots));
         }
-        if (isMessageText(stack.back())) return stack.back();
+        if (endsEvaluation(stack.back())) return stack.back();
     }
     if (stack.size() == 1) return stack.back();
     if (n == 0) return "";

@@ -9,6 +9,7 @@
 
 namespace expr {
 
+
 class PostfixFields {
   public:
     enum class Cut {

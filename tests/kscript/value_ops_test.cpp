@@ -116,6 +116,10 @@ TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
         {"println 7.5 % 2;", notInteger, ""},
         {"var a = ln(-1); println a; println a + 1;", lessThanZero, lessThanZero + "\n"},
         {"println sqrt(2) + ln(-1);", lessThanZero, ""},
+        // messages that begin with their operand, and values no step makes a number
+        {"println 3!5 + 1;", "3 is less than 5", ""},
+        {"println 0 ^ 0 + 1;", "0^0 is undefined.", ""},
+        {"println 0 % 0; println 0 % 0 + 1;", "NaN", "NaN\n"},
     };
     for (const auto &c : cases) {
         vm_init();

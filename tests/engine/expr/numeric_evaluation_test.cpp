@@ -137,6 +137,15 @@ TEST(NumericEvaluation, AMessageEndsTheWalk) {
     EXPECT_EQ(v.rfind("Warning> n is too big.", 0), 0u) << v;
     bn.EvalInfixExprNoOutput("-1~-4^31^3^3", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
+    // undefined and NaN end it too: undefined+1 is no value
+    const char *const expected[2][2] = {{"undefined", "-NaN"}, {"0^0 is undefined", "NaN"}};
+    for (int32_t flags : {0, 1}) {
+        bn.setMode(flags);
+        bn.EvalInfixExprNoOutput("0^0+1", v, flags);
+        EXPECT_EQ(v, expected[flags][0]) << flags;
+        bn.EvalInfixExprNoOutput("2*(0/0)-1", v, flags);
+        EXPECT_EQ(v, expected[flags][1]) << flags;
+    }
 }
 
 // Every power passes the size guard before its first product, of digits or of text: a text
