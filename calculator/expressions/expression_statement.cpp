@@ -75,7 +75,7 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
         i = end - 1;
     }
     std::string rewritten;
-    std::vector<std::string> names;
+    std::vector<std::string> names, literals;
     size_t number = 0;
     for (size_t i = 0; i < statementText.size();) {
         size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
@@ -88,10 +88,16 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
         while (variables.count(name));
         storeMatrixLiteral(*this, name, statementText.substr(i, end - i));
         names.push_back(name);
+        literals.push_back(statementText.substr(i, end - i));
         rewritten += name;
         i = end;
     }
     LineOutcome outcome = answerExpression(statement, rewritten);
+    // The answer names each literal as typed, never by the name it was held under.
+    std::string answer = output.str();
+    for (size_t k = names.size(); k-- > 0;) string_replace_all(answer, names[k], literals[k]);
+    output.str(answer);
+    output.seekp(0, std::ios::end);
     for (const std::string &name : names) variables.erase(name);
     return outcome;
 }
@@ -138,9 +144,11 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
     } else if (core.checkSymbolicInfixSyntax()) {
         if (answerSymbolic(mode, code == kMatrixExpression, statementText)) return LineOutcome::endBatch(kLineDone);
-    } else if (const std::string call = uncomputedCall(inputLine); !call.empty() && !isPluginCall(inputLine)) {
-        // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine: the script
-        // computes the line, or it is refused as a whole.
+    } else if (const std::string call = uncomputedCall(inputLine);
+               !call.empty() && core.getErrorMessage().empty() && !isPluginCall(inputLine)) {
+        // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine, though it
+        // found no fault in where the operators stand: the script computes the line, or it is
+        // refused as a whole.
         if (answeredByScript(statementText, true)) return LineOutcome::endBatch(kLineDone);
         output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
     } else {

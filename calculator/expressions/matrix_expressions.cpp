@@ -214,9 +214,13 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
     // With fewer than three tokens nothing can be computed: operators stay operands.
     const bool evaluate = tokens.size() >= 3;
     std::vector<std::string> stack;
+    // Each operand as the messages name it: a temporary by the operation that made it (-A,
+    // (A*B)), never by its name in the table.
+    std::vector<std::string> shown;
     for (const std::string &token : tokens) {
         if (!evaluate || !isOperatorToken(token)) {
             stack.push_back(token);
+            shown.push_back(token);
             continue;
         }
         if (stack.size() < 2) {
@@ -224,7 +228,9 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
             return kMatrixMissingOperand;
         }
         MatrixOperation operation{token, stack[stack.size() - 1], stack[stack.size() - 2]};
+        const std::string left = shown[shown.size() - 2], right = shown.back();
         stack.resize(stack.size() - 2);
+        shown.resize(shown.size() - 2);
         if (isArithmeticToken(token) && isNumberToken(*this, operation[1]) && isNumberToken(*this, operation[2])) {
             // two numbers: their value, in the calculation mode, is the next operand
             std::string value;
@@ -235,19 +241,19 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
                 return kMatrixNoResult;
             }
             if (!isNumberToken(*this, value)) {
-                out << "The operation " << operation[2] << " " << token << " " << operation[1] << " gives "
-                    << value << ", no number.\n";
+                out << "The operation " << left << " " << token << " " << right << " gives " << value
+                    << ", no number.\n";
                 return kMatrixNoResult;
             }
             stack.push_back(value);
+            shown.push_back(value);
             continue;
         }
         KV_Matrix result;
         int code = matrixBinaryOp(*this, operation, result);
         // an operation without a value says so, rather than leaving the answer empty
         if (code == kMatrixNoResult)
-            out << "The operation " << operation[2] << " " << token << " " << operation[1]
-                << " has no matrix value.\n";
+            out << "The operation " << left << " " << token << " " << right << " has no matrix value.\n";
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, result);
@@ -255,6 +261,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         writeMatrixCells(out, result);
         markSteps();
         stack.push_back(name);
+        shown.push_back(token == "-" && operation[2] == "0" ? "-" + right : "(" + left + token + right + ")");
     }
     return 1;
 }
