@@ -76,6 +76,8 @@ void cmd_sqrt(Calculator &calculator) {
     }
     std::string value;
     calculator.core.EvalInfixExprNoOutput(a, value, 0);
+    // a refused or undefined value is the answer, not the root of a NaN
+    if (endsEvaluation(value)) return writeAnswer(out, value);
     writeAnswer(out, calculator.core.sqrt_signed(value, false));
 }
 

@@ -68,12 +68,24 @@ void writeAnswer(std::ostream &out, std::string_view value) {
 
 std::string_view hintMessage(Hint hint) { return kHintMessages[size_t(hint)]; }
 
+// An argument whose evaluation was refused is answered by that refusal alone: a hint would
+// quote the message as if it had been typed ("hint> Warning> n is too big. is not a decimal
+// integer.").
+static bool writtenRefusal(std::ostream &out, std::string_view argument) {
+    if (!isMessageText(argument)) return false;
+    out << argument;
+    writeClosing(out);
+    return true;
+}
+
 void writeHint(std::ostream &out, std::string_view argument, Hint hint) {
+    if (writtenRefusal(out, argument)) return;
     out << "hint> " << argument << hintMessage(hint);
     writeClosing(out);
 }
 
 void writeHint(std::ostream &out, std::string_view first, std::string_view second, Hint hint) {
+    if (writtenRefusal(out, first) || writtenRefusal(out, second)) return;
     out << "hint> " << first << " or " << second << hintMessage(hint);
     writeClosing(out);
 }
