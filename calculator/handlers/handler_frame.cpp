@@ -78,15 +78,28 @@ static bool writtenRefusal(std::ostream &out, std::string_view argument) {
     return true;
 }
 
+// An argument as the user typed it: the zero that normalisation writes before a minus at the
+// start, after "(", "," or "~" ("0-1" for -1) is the engine's, not the user's.
+static std::string typedForm(std::string_view argument) {
+    std::string typed;
+    typed.reserve(argument.size());
+    for (size_t i = 0; i < argument.size(); i++) {
+        const bool opens = i == 0 || argument[i - 1] == '(' || argument[i - 1] == ',' || argument[i - 1] == '~';
+        if (opens && argument.substr(i, 2) == "0-" && argument.size() > i + 2) continue;
+        typed += argument[i];
+    }
+    return typed;
+}
+
 void writeHint(std::ostream &out, std::string_view argument, Hint hint) {
     if (writtenRefusal(out, argument)) return;
-    out << "hint> " << argument << hintMessage(hint);
+    out << "hint> " << typedForm(argument) << hintMessage(hint);
     writeClosing(out);
 }
 
 void writeHint(std::ostream &out, std::string_view first, std::string_view second, Hint hint) {
     if (writtenRefusal(out, first) || writtenRefusal(out, second)) return;
-    out << "hint> " << first << " or " << second << hintMessage(hint);
+    out << "hint> " << typedForm(first) << " or " << typedForm(second) << hintMessage(hint);
     writeClosing(out);
 }
 
