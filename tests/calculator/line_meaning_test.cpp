@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,68 @@ TEST(LineMeaning, ALeadingMinusNegatesWhatFollows) {
                       {"[1,2]+3",
                        "\nerror> The operation [1,2] + 3 has no matrix value.\n" + texts::expressionEnd},
                   });
+}
+
+// Random integer matrices: a minus before a matrix, a bracket or a number negates it, exactly.
+TEST(LineMeaning, NegatedMatricesAreExact) {
+    using Cells = std::vector<std::vector<long>>;
+    std::mt19937_64 rng(2026);
+    auto randomMatrix = [&](size_t n) {
+        Cells m(n, std::vector<long>(n));
+        for (auto &row : m)
+            for (long &cell : row) cell = long(rng() % 41) - 20;
+        return m;
+    };
+    auto literal = [](const Cells &m) {
+        std::string text = "[";
+        for (size_t r = 0; r < m.size(); r++)
+            for (size_t c = 0; c < m.size(); c++)
+                text += std::to_string(m[r][c]) + (c + 1 < m.size() ? "," : r + 1 < m.size() ? ";" : "]");
+        return text;
+    };
+    auto written = [](const Cells &m) {
+        std::string text;
+        for (const auto &row : m) {
+            for (long cell : row) text += std::to_string(cell) + "\t";
+            text += "\n";
+        }
+        return text;
+    };
+    // each line and the matrix it gives from A and B
+    const std::vector<std::pair<const char *, long (*)(long, long)>> lines = {
+        {"-A", [](long a, long) { return -a; }},
+        {"-A+B", [](long a, long b) { return -a + b; }},
+        {"-1*A", [](long a, long) { return -a; }},
+        {"(-1)*A", [](long a, long) { return -a; }},
+        {"-(A+B)", [](long a, long b) { return -(a + b); }},
+        {"A*(-2)-B", [](long a, long b) { return -2 * a - b; }},
+        {"B-(-A)", [](long a, long b) { return b + a; }},
+    };
+    for (int round = 0; round < 40; round++) {
+        const size_t n = 2 + rng() % 2;
+        const Cells a = randomMatrix(n), b = randomMatrix(n);
+        Calculator calculator;
+        calculator.setOperatorChars();
+        for (const std::string &assignment : {"A=" + literal(a), "B=" + literal(b)}) {
+            captureStdout([&] { processInputLine(assignment, calculator); });
+            shownText(calculator);
+        }
+        for (const auto &[typed, cell] : lines) {
+            Cells expected = a;
+            for (size_t r = 0; r < n; r++)
+                for (size_t c = 0; c < n; c++) expected[r][c] = cell(a[r][c], b[r][c]);
+            captureStdout([&] { processInputLine(typed, calculator); });
+            const std::string shown = shownText(calculator);
+            // the last step's matrix, its last n lines, is the value
+            ASSERT_TRUE(shown.ends_with(texts::expressionEnd)) << typed << ": " << shown;
+            const std::string steps = shown.substr(0, shown.size() - texts::expressionEnd.size());
+            size_t start = steps.size() - 1;
+            for (size_t lines = 0; lines < n && start != std::string::npos; lines++) start = steps.rfind('\n', start - 1);
+            ASSERT_NE(start, std::string::npos) << typed << ": " << shown;
+            EXPECT_EQ(steps.substr(start + 1), written(expected))
+                << typed << " with A=" << literal(a) << ", B=" << literal(b);
+        }
+    }
 }
 
 TEST(LineMeaning, Factorials) {
