@@ -123,6 +123,7 @@ class Calculator {
     std::string expandedFraction(const std::string &value);
     void answerPluginCall();
     static bool isPluginCall(const std::string &line);
+    static bool hasArgumentList(const std::string &line);
     bool refusedByNormalisation(const std::string &normalised);
     std::string uncomputedCall(const std::string &text) const;
 

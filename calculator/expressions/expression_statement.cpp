@@ -144,8 +144,9 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
     } else if (core.checkSymbolicInfixSyntax()) {
         if (answerSymbolic(mode, code == kMatrixExpression, statementText)) return LineOutcome::endBatch(kLineDone);
-    } else if (const std::string call = uncomputedCall(inputLine);
-               !call.empty() && core.getErrorMessage().empty() && !isPluginCall(inputLine)) {
+    } else if (const std::string call = uncomputedCall(inputLine); !call.empty() && core.getErrorMessage().empty() &&
+                                                                    hasArgumentList(inputLine) &&
+                                                                    !isPluginCall(inputLine)) {
         // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine, though it
         // found no fault in where the operators stand: the script computes the line, or it is
         // refused as a whole.
@@ -315,6 +316,19 @@ std::string Calculator::expandedFraction(const std::string &value) {
     const size_t bar = value.find('|');
     if (bar == std::string::npos) return evaluate(value);
     return evaluate(value.substr(0, bar)) + "|" + evaluate(value.substr(bar + 1));
+}
+
+// A "," inside brackets, and no "=": a line of calls with several arguments, not an
+// assignment the command language does not take (b=sqrt(2)).
+bool Calculator::hasArgumentList(const std::string &line) {
+    if (line.find('=') != std::string::npos) return false;
+    size_t depth = 0;
+    for (char c : line) {
+        if (c == '(') depth++;
+        else if (c == ')' && depth > 0) depth--;
+        else if (c == ',' && depth > 0) return true;
+    }
+    return false;
 }
 
 bool Calculator::isPluginCall(const std::string &line) {

@@ -56,6 +56,8 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"deg2rad(30)+1", texts::uncomputedCall("deg2rad(30)")},
                           {"sqrtn(8,3)+deg2rad(30,2)", texts::uncomputedCall("deg2rad(30,2)")},
                           {"isprime(7)+1", texts::uncomputedCall("isprime(7)")},
+                          // an assignment of an expression is no expression of calls
+                          {"b=sqrt(2)", texts::notAnExpression},
                       });
     // complex mode reads no function: the script computes a line of them, or it is refused
     runTranscript({":mode complex"}, {
