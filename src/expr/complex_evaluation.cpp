@@ -50,7 +50,17 @@ std::string BigNumber::complexPower(const std::string &a, const std::string &b) 
     if (!isIntegerText(b)) return "Error> the exponent of a complex power must be an integer.";
     bool negative = isNegative(b);
     int64_t k;
-    if (!checkedInt64(unsignedPart(b), 0, kMaxComplexExponent, k)) return "Warning> n is too big.";
+    if (!checkedInt64(unsignedPart(b), 0, kMaxComplexExponent, k)) {
+        // The powers of 1, -1, i and -i repeat every fourth: i^(2^40) is 1, whatever the size
+        // of the exponent. Any other base would outgrow every bound.
+        Terms z(complex_parse(a.c_str()));
+        const std::string unit = complex_to_string(z.list);
+        if (unit != "1" && unit != "-1" && unit != "0+1i" && unit != "0-1i") return "Warning> n is too big.";
+        const std::string_view digits = unsignedPart(b);
+        const int64_t lastTwo = int64_t(digits.size() > 1 ? (digits[digits.size() - 2] - '0') * 10 : 0) +
+                                (digits.back() - '0');
+        return complexPower(a, (negative ? "-" : "") + std::to_string(lastTwo % 4));
+    }
     complex_term *acc = complex_parse("1");
     complex_term *base = complex_parse(a.c_str());
     for (int64_t e = k; e > 0; e >>= 1) {

@@ -212,7 +212,11 @@ TEST(LineMeaning, ARefusedStepIsTheWholeAnswer) {
                                           {"2^(2^40)+1", "\nout> " + tooBig + "\n" + texts::expressionEnd},
                                           {"0^0+1", "\nout> 0^0 is undefined\n" + texts::expressionEnd},
                                       });
-    runTranscript({":mode complex"}, {{"i+2^(2^40)*i", texts::engineAnswer(tooBig)}});
+    runTranscript({":mode complex"}, {
+                                         {"i+2^(2^40)*i", texts::engineAnswer(tooBig)},
+                                         // the powers of i repeat: no refusal where a value exists
+                                         {"i^(2^40)+1", texts::engineAnswer("2")},
+                                     });
     // a command's argument that the engine refuses: its refusal, not a hint quoting it
     runTranscript({"setprecision(1001)"}, {
                                               {"gcd(2^(2^40),2)", tooBig + closing},

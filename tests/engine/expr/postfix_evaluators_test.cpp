@@ -72,7 +72,10 @@ TEST(ComplexEvaluation, Walk) {
         {"2,3,<,", "Error> the operator < is not defined for complex numbers."},
         {"2,3,%,", "Error> % and @ are not defined for complex numbers."},
         {"i,0.5,^,", "Error> the exponent of a complex power must be an integer."},
-        {"i,10000000000000000000,^,", "Warning> n is too big."},
+        {"2i,10000000000000000000,^,", "Warning> n is too big."},
+        // the powers of the units repeat every fourth, however large the exponent
+        {"i,10000000000000000002,^,", "-1"},   {"0-i,1099511627777,^,", "0-1i"},
+        {"i,-1099511627777,^,", "0-1i"},      {"-1,1099511627777,^,", "-1"},
     };
     BigNumber bn;
     testing::internal::CaptureStdout();
