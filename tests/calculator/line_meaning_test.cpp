@@ -13,17 +13,6 @@
 
 namespace {
 
-// A session whose lines of `before` are typed first, their answers unread.
-void runTranscript(const std::vector<const char *> &before, const std::vector<TranscriptRow> &rows) {
-    Calculator calculator;
-    calculator.setOperatorChars();
-    for (const char *typed : before) {
-        captureStdout([&] { processInputLine(typed, calculator); });
-        shownText(calculator);
-    }
-    expectTranscript(calculator, rows);
-}
-
 std::string syntaxAt(const std::string &reason, int index, const std::string &text) {
     return texts::syntaxReport(reason + "\n    > at index: " + std::to_string(index) + " of `" + text + "`");
 }
@@ -42,7 +31,7 @@ std::string matrixSteps(const std::vector<std::string> &steps) {
 const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
 
 TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
-    runTranscript({}, {
+    expectTranscriptAfter({}, {
                           // once read as sqrt of "2)+log(3", and the tangent of "1)-log(2"
                           {"sqrt(2)+log(3)", texts::scriptAnswer("2.51282585")},
                           {"tan(1)-log(2)", texts::scriptAnswer("0.86426054")},
@@ -60,7 +49,7 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"b=sqrt(2)", texts::notAnExpression},
                       });
     // complex mode reads no function: the script computes a line of them, or it is refused
-    runTranscript({":mode complex"}, {
+    expectTranscriptAfter({":mode complex"}, {
                                          {"sqrt(2)+log(3)", texts::scriptAnswer("2.51282585")},
                                          {"sqrt(2)+i", texts::uncomputedCall("sqrt(2)")},
                                      });
@@ -88,7 +77,7 @@ TEST(LineMeaning, ExponentialsInAnExpressionGiveItsValue) {
 TEST(LineMeaning, ALeadingMinusNegatesWhatFollows) {
     // complex numbers: the whole value, also as the last step (written as the mode writes
     // every complex number: its real part, then its imaginary part)
-    runTranscript({":mode complex"}, {
+    expectTranscriptAfter({":mode complex"}, {
                                          {"-3i", texts::engineAnswer("0-3i")},
                                          {"-(9-7i)", texts::engineAnswer("-9+7i")},
                                          {"-(5+9i)+(1-3i)", texts::engineAnswer("-4-12i")},
@@ -100,7 +89,7 @@ TEST(LineMeaning, ALeadingMinusNegatesWhatFollows) {
                                      });
     // matrices: -A is the negated matrix, and a number before a matrix is its factor
     const std::string negated = "-1\t-2\t\n-3\t-4\t\n";
-    runTranscript({"A=[1,2;3,4]", "B=[5,6;7,8]"},
+    expectTranscriptAfter({"A=[1,2;3,4]", "B=[5,6;7,8]"},
                   {
                       {"-A", matrixSteps({negated})},
                       {"-A+B", matrixSteps({negated, "4\t4\t\n4\t4\t\n"})},
@@ -181,7 +170,7 @@ TEST(LineMeaning, NegatedMatricesAreExact) {
 }
 
 TEST(LineMeaning, Factorials) {
-    runTranscript({}, {
+    expectTranscriptAfter({}, {
                           {"0!", texts::scriptAnswer("1")},
                           {"3!", texts::scriptAnswer("6")},
                           // a factorial of a factorial is written with brackets
@@ -189,12 +178,12 @@ TEST(LineMeaning, Factorials) {
                           {"-3!!", syntaxAt("A factorial of a factorial needs brackets, such as (3!)!", 3, "-3!!")},
                           {"(3!)!", texts::engineAnswer("720")},
                       });
-    runTranscript({":mode cmd"}, {{"0!", texts::engineAnswer("1")}, {"(3!)!", texts::engineAnswer("720")}});
+    expectTranscriptAfter({":mode cmd"}, {{"0!", texts::engineAnswer("1")}, {"(3!)!", texts::engineAnswer("720")}});
 }
 
 TEST(LineMeaning, ARefusedStepIsTheWholeAnswer) {
     const std::string tooBig = "Warning> n is too big.";
-    runTranscript({}, {
+    expectTranscriptAfter({}, {
                           {"2^(2^40)+1", texts::scriptAnswer(tooBig)},
                           {"3*2^(2^41)-7", texts::scriptAnswer(tooBig)},
                           {"9^9^9^9^9^9^9^9^9^9", texts::scriptAnswer(tooBig)},
@@ -203,29 +192,29 @@ TEST(LineMeaning, ARefusedStepIsTheWholeAnswer) {
                           {"3!5+1", texts::scriptAnswer("3 is less than 5")},
                           {"-2^(2^40)*A", texts::scriptAnswer(tooBig)},
                       });
-    runTranscript({":mode cmd"}, {
+    expectTranscriptAfter({":mode cmd"}, {
                                      {"2^(2^40)+1", texts::engineAnswer(tooBig)},
                                      {"0^0+1", texts::engineAnswer("undefined")},
                                  });
-    runTranscript({":mode fraction"}, {
+    expectTranscriptAfter({":mode fraction"}, {
                                           {"2^(2^40)", "\nout> " + tooBig + "\n" + texts::expressionEnd},
                                           {"2^(2^40)+1", "\nout> " + tooBig + "\n" + texts::expressionEnd},
                                           {"0^0+1", "\nout> 0^0 is undefined\n" + texts::expressionEnd},
                                       });
-    runTranscript({":mode complex"}, {
+    expectTranscriptAfter({":mode complex"}, {
                                          {"i+2^(2^40)*i", texts::engineAnswer(tooBig)},
                                          // the powers of i repeat: no refusal where a value exists
                                          {"i^(2^40)+1", texts::engineAnswer("2")},
                                      });
     // a command's argument that the engine refuses: its refusal, not a hint quoting it
-    runTranscript({"setprecision(1001)"}, {
+    expectTranscriptAfter({"setprecision(1001)"}, {
                                               {"gcd(2^(2^40),2)", tooBig + closing},
                                               {"sqrt(2^(2^40)+1)", tooBig + closing},
                                           });
 }
 
 TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {
-    runTranscript({}, {
+    expectTranscriptAfter({}, {
                           {"(5)*!(^2)", missingBefore("!", 4, "(5)*!(^2)")},
                           {"sqrt(4)*!(^3)", missingBefore("!", 8, "sqrt(4)*!(^3)")},
                           {"sqrt(46306)*!(^3)^466", missingBefore("!", 12, "sqrt(46306)*!(^3)^466")},
@@ -249,7 +238,7 @@ TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {
 
 TEST(LineMeaning, MatrixCommandsReadTheirLiteralsWhole) {
     const std::string notSquare = "The matrix is not square: it has no determinant." + closing;
-    runTranscript({"C=[1,2,3;4,5,6]"},
+    expectTranscriptAfter({"C=[1,2,3;4,5,6]"},
                   {
                       {"det([1,2,3;4,5,6])", notSquare},
                       {"det(C)", notSquare},
