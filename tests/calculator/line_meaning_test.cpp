@@ -192,6 +192,12 @@ TEST(LineMeaning, ARefusedStepIsTheWholeAnswer) {
                           {"3!5+1", texts::scriptAnswer("3 is less than 5")},
                           {"-2^(2^40)*A", texts::scriptAnswer(tooBig)},
                       });
+    // the polynomial road: a refused factorial is no term of the value
+    expectTranscriptAfter({}, {
+                                  {"x+(10^7)!", texts::engineAnswer(tooBig)},
+                                  {"x+3!", texts::engineAnswer("x+6")},
+                                  {"(x+1)!", texts::engineAnswer("Error> The operator ! has no meaning for polynomials.")},
+                              });
     expectTranscriptAfter({":mode cmd"}, {
                                      {"2^(2^40)+1", texts::engineAnswer(tooBig)},
                                      {"0^0+1", texts::engineAnswer("undefined")},

@@ -34,7 +34,9 @@ TEST(FractionEvaluation, IntegersFromTextsAreChecked) {
     bn.EvalInfixExprNoOutput("(-8)^(2/18446744073709551619)+1", v, 1);  // the message ends the walk
     EXPECT_EQ(v.substr(0, 28), "Error> 18446744073709551619 ");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(bn.complexPostfixEval("i,-18446744073709551620,^,"), "Warning> n is too big.");
+    // a unit's power by the exponent modulo 4, read from the whole text: 1, never a wrapped value
+    EXPECT_EQ(bn.complexPostfixEval("i,-18446744073709551620,^,"), "1");
+    EXPECT_EQ(bn.complexPostfixEval("2,-18446744073709551620,^,"), "Warning> n is too big.");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(bn.decimal_to_base("255", "18446744073709551632"), "Error> the base must be an integer from 2 to 36.");
     EXPECT_EQ(bn.decimal_to_base("255", "0016"), "ff");
