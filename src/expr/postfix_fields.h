@@ -9,7 +9,6 @@
 
 namespace expr {
 
-
 class PostfixFields {
   public:
     enum class Cut {

@@ -94,10 +94,6 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
     return charsOk && lastOk && pointsOk && shapeOk;
 }
 
-}  // namespace
-
-namespace {
-
 // The text of a shape message: long texts are shown by their start.
 std::string quoted(std::string_view text) {
     constexpr size_t kShown = 80;
@@ -107,6 +103,10 @@ std::string quoted(std::string_view text) {
 
 std::string at(std::string_view text, size_t i) {
     return "\n    > at index: " + std::to_string(i) + " of " + quoted(text);
+}
+
+std::string missing(const char *where, char op, std::string_view text, size_t i) {
+    return std::string("An operand is missing ") + where + " \"" + op + "\"" + at(text, i);
 }
 
 // Operators that stand between two operands; "!" and "%" also stand after one (n!, 50%).
@@ -119,43 +119,40 @@ bool isSign(char c) { return c == '+' || c == '-' || c == '~'; }
 
 std::string infixShapeFault(std::string_view text) {
     bool needOperand = true;  // at the start, after "(" and after an operator
-    size_t depth = 0, lastOperator = 0;
+    size_t lastOperator = 0;
     std::vector<size_t> opens;
     char previous = 0;  // the last character that is not a blank
     for (size_t i = 0; i < text.size(); i++) {
         engineStopPoint(i);
         const char c = text[i];
         if (c == ' ') continue;
-        const bool prefixFactorial = c == '!' && i + 1 < text.size() && isDigit(text[i + 1]);
+        // !n, the factorial sum, takes the digits after it as its operand
+        const bool factorialSum = c == '!' && i + 1 < text.size() && isDigit(text[i + 1]);
         if (c == '(') {
             opens.push_back(i);
-            depth++;
             needOperand = true;
         } else if (c == ')') {
-            if (depth == 0) return "The bracket \")\" closes no \"(\"" + at(text, i);
-            depth--;
+            if (opens.empty()) return "The bracket \")\" closes no \"(\"" + at(text, i);
             opens.pop_back();
             // "()" is the empty argument list of a call, such as pi()
-            if (needOperand && previous != '(') return "An operand is missing after \"" + std::string(1, previous) + "\"" + at(text, lastOperator);
+            if (needOperand && previous != '(') return missing("after", previous, text, lastOperator);
             needOperand = false;
-        } else if (c == '!' && !prefixFactorial) {
-            if (needOperand) return "An operand is missing before \"!\"" + at(text, i);
+        } else if (c == '!' && !factorialSum) {
+            if (needOperand) return missing("before", c, text, i);
             if (previous == '!') return "A factorial of a factorial needs brackets, such as (3!)!" + at(text, i);
-        } else if (c == '%' && !needOperand) {
-            // a percentage (50%) or the integer quotient (7%2): an operand may follow or not
-        } else if (prefixFactorial) {
-            // !n, the factorial sum: the digits after it are its operand
-        } else if (isInfixOperator(c)) {
-            if (needOperand && !isSign(c)) return "An operand is missing before \"" + std::string(1, c) + "\"" + at(text, i);
+        } else if (isInfixOperator(c) && !(c == '%' && !needOperand)) {
+            // (a "%" after an operand is a percentage or the integer quotient: an operand may
+            // follow or not)
+            if (needOperand && !isSign(c)) return missing("before", c, text, i);
             needOperand = true;
             lastOperator = i;
-        } else {
+        } else if (!factorialSum && c != '%') {
             needOperand = false;  // a character of a number or a name
         }
         previous = c;
     }
     if (!opens.empty()) return "The bracket \"(\" is not closed" + at(text, opens.back());
-    if (needOperand && previous != 0) return "An operand is missing after \"" + std::string(1, previous) + "\"" + at(text, lastOperator);
+    if (needOperand && previous != 0) return missing("after", previous, text, lastOperator);
     return "";
 }
 
