@@ -151,7 +151,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         // found no fault in where the operators stand: the script computes the line, or it is
         // refused as a whole.
         if (answeredByScript(statementText, true)) return LineOutcome::endBatch(kLineDone);
-        output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+        writeUncomputedCall(call);
     } else {
         answerPluginCall();
     }
@@ -220,7 +220,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         // script computes a line of them on real numbers.
         if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
             if (answeredByScript(statementText, true)) return true;
-            output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+            writeUncomputedCall(call);
             return false;
         }
         if (refusedByNormalisation(core.preparePolynExpression())) return false;
@@ -232,7 +232,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         if (answeredByScript(statementText, true)) return true;
         // The evaluators below have no functions: they would write a call as a name.
         if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
-            output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+            writeUncomputedCall(call);
             return false;
         }
         core.setExpression(inputLine);
@@ -304,6 +304,10 @@ std::string Calculator::uncomputedCall(const std::string &text) const {
         i = end - 1;
     }
     return known;
+}
+
+void Calculator::writeUncomputedCall(const std::string &call) {
+    output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
 }
 
 // A fraction n|d shown with its numerator and denominator evaluated apart.
