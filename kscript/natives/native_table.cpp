@@ -40,9 +40,9 @@ constexpr std::array<NativeDefinition, 35> NATIVES = {{
     {"pi", native_pi},
     {"ispseudoprime", native_ispseudoprime},
     {"Primes", native_Primes},
-    {"size", native_size},
-    {"append", native_append},
-    {"delete", native_delete},
+    {"size", native_size, true},
+    {"append", native_append, true},
+    {"delete", native_delete, true},
 }};
 
 } // namespace

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+#include "file_stamp.h"
 
 struct EditorTab {
     HWND editorWindow = nullptr;
@@ -17,6 +20,8 @@ struct EditorTab {
     bool isModified = false;
     std::wstring path;      // empty for a new document; "Terminal" for the terminal
     std::wstring encoding = L"UTF-8";
+    // the file as the tab last read or wrote it; none when the tab knows no file
+    std::optional<FileStamp> fileStamp;
     int64_t inputStart = 0; // terminal: byte position where the typed input begins
     std::vector<std::wstring> history; // terminal: entered lines, oldest first
     int historyIndex = 0;

@@ -52,6 +52,15 @@ bool writeAll(HANDLE file, const PieceSource &pieces) {
     return true;
 }
 
+std::optional<FileStamp> stampOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return (uint64_t(high) << 32) | low; };
+    return FileStamp{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                     join(info.nFileSizeHigh, info.nFileSizeLow),
+                     join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
+}
+
 // Creates a new temporary file beside the target (never one that exists) and writes into it.
 std::wstring writeTemporary(const std::wstring &path, const PieceSource &pieces, const std::function<bool()> &keep) {
     for (unsigned attempt = 0; attempt < kSaveNameAttempts; ++attempt) {
@@ -72,7 +81,16 @@ std::wstring writeTemporary(const std::wstring &path, const PieceSource &pieces,
 
 } // namespace
 
-ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes) {
+std::optional<FileStamp> fileStampOf(const std::wstring &path) {
+    // Asking needs no access to the contents: a file another program holds open is asked too.
+    Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return std::nullopt;
+    return stampOfHandle(file.get());
+}
+
+ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes, std::optional<FileStamp> *stamp,
+                          const ReadProgress &progress) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ReadOutcome::Missing;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReadOutcome::Folder;
@@ -96,9 +114,11 @@ ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes) {
             return ReadOutcome::Unreadable;
         if (got == 0) break; // the file shrank while it was read: what was read is kept
         at += got;
+        if (progress) progress(at, read.size());
     }
     read.resize(at);
     bytes.swap(read);
+    if (stamp != nullptr) *stamp = stampOfHandle(file.get());
     return ReadOutcome::Read;
 }
 

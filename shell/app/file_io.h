@@ -3,14 +3,24 @@
 // save (a full disk, a locked file, a lost share) leaves the file as it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "file_stamp.h"
+
 enum class ReadOutcome { Read, Missing, Folder, Unreadable, TooLarge };
 
-// Reads every byte of the file; `bytes` is untouched unless the outcome is Read.
-ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes);
+// How far a long read got: the bytes read so far and the file's size, after each piece.
+using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
+// Reads every byte of the file; `bytes` and `stamp` (the file's as it was read, when given) are
+// untouched unless the outcome is Read.
+ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes,
+                          std::optional<FileStamp> *stamp = nullptr, const ReadProgress &progress = nullptr);
+// The file's stamp now; none when there is no such file or it cannot be asked.
+std::optional<FileStamp> fileStampOf(const std::wstring &path);
 // The bytes of a file being written, in turn: each call gives the next piece, an empty one at
 // the end. A piece stays valid until the next call.
 using PieceSource = std::function<std::string_view()>;

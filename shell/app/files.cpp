@@ -12,6 +12,7 @@
 #include "editor_messages.h"
 #include "file_encoding.h"
 #include "file_io.h"
+#include "file_stamp.h"
 #include "save_paths.h"
 #include "tovrel.h"
 
@@ -44,6 +45,39 @@ bool askFileName(HWND owner, bool save, std::wstring &chosen) {
     chosen = name.data();
     return !chosen.empty();
 }
+
+// What a long open shows: once it has taken a moment, a note in the status bar that says how far
+// it got, and at every step the window's pending paints. Nothing else is handled meanwhile, so
+// no command reaches a tab half loaded.
+class OpenProgress {
+  public:
+    OpenProgress(Tovrel &shell, const std::wstring &path)
+        : shell_(shell), name_(path), start_(GetTickCount64()) {
+        const size_t separator = name_.find_last_of(L"\\/");
+        if (separator != std::wstring::npos) name_.erase(0, separator + 1);
+    }
+    ~OpenProgress() {
+        if (shown_) shell_.ShowOpenProgress(std::wstring());
+    }
+    OpenProgress(const OpenProgress &) = delete;
+    OpenProgress &operator=(const OpenProgress &) = delete;
+
+    void step(const wchar_t *stage, uint64_t done, uint64_t total) {
+        if (!shown_ && GetTickCount64() - start_ < kMoment) return;
+        shown_ = true;
+        shell_.ShowOpenProgress(L"Opening " + name_ + L": " + megabytes(done) + L" of " + megabytes(total) +
+                                L" MB " + stage);
+    }
+
+  private:
+    static constexpr ULONGLONG kMoment = 150; // milliseconds: a quicker open shows nothing
+    static std::wstring megabytes(uint64_t bytes) { return std::to_wstring((bytes + (1u << 19)) >> 20); }
+
+    Tovrel &shell_;
+    std::wstring name_;
+    ULONGLONG start_;
+    bool shown_ = false;
+};
 
 // An editor's text piece by piece as a save writes it, after the encoding's mark, each piece in
 // the file's encoding: a long document is never copied or converted whole (under wine, filling
@@ -86,19 +120,6 @@ class EditorPieces {
     std::string mark_, buffer_;
 };
 
-// Replaces an editor's text with counted bytes, so a NUL byte does not end the document.
-void setEditorBytes(HWND window, const std::string &text) {
-    const GUI::ScintillaPrimitive view = GUI::Scintilla(window);
-    view.Send(SCI_SETREADONLY, 0);
-    view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-    if (!text.empty()) view.Send(SCI_APPENDTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(text.data()));
-    // What is typed or pasted later ends its lines as the file's lines end.
-    GUI::KeepLineEndsOf(view, text);
-    // An undo would otherwise take the loaded text back to what the tab held before.
-    view.Send(SCI_EMPTYUNDOBUFFER);
-    view.Send(SCI_GOTOPOS, 0);
-}
-
 // A relative path names a file of the current folder now: the tab keeps the full name, so a
 // later save (after a cd) writes back to the same file. Empty when there is none.
 std::wstring fullPathOf(const std::wstring &path) {
@@ -112,6 +133,17 @@ std::wstring fullPathOf(const std::wstring &path) {
 }
 
 } // namespace
+
+void Tovrel::ShowOpenProgress(const std::wstring &note) {
+    openStatus = note;
+    UpdateStatusBar();
+    // Bounded: a window whose painting leaves it invalid is not painted again and again here.
+    MSG message;
+    for (int paints = 0; paints < 256 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++paints)
+        DispatchMessageW(&message);
+    if (statusBar != nullptr) UpdateWindow(statusBar);
+}
 
 void Tovrel::OpenFileDialog() {
     std::wstring path;
@@ -145,15 +177,42 @@ EditorTab *Tovrel::TabForLoading() {
     return tabs.size() > before ? &tabs.back() : nullptr;
 }
 
+// The document tab that holds the file at the path already: by its name, or as the same file
+// under another name (the name the tab has names that very file now). None when no tab does.
+EditorTab *Tovrel::TabOfFile(const std::wstring &path) {
+    // A file system that numbers no file (index 0) tells no files apart by number.
+    std::optional<FileStamp> wanted = fileStampOf(path);
+    if (wanted && wanted->index == 0) wanted.reset();
+    const auto sameFile = [&wanted](const std::wstring &other) {
+        const std::optional<FileStamp> stamp = wanted ? fileStampOf(other) : std::nullopt;
+        return stamp && stamp->volume == wanted->volume && stamp->index == wanted->index;
+    };
+    for (EditorTab &tab : tabs) {
+        if (tab.isTerminal || tab.isVirtual || tab.path.empty()) continue;
+        if (sameFilePath(tab.path, path) || sameFile(tab.path)) return &tab;
+    }
+    return nullptr;
+}
+
 bool Tovrel::LoadFileIntoTab(const std::wstring &path, bool dialogForm) {
     HWND main = mainWindow.GetHandle();
+    // A file that is open already is shown in its tab: two tabs of one file would each save
+    // over the other's edits.
+    if (const EditorTab *open = TabOfFile(path)) {
+        SwitchToTab(IndexOfTab(open));
+        return true;
+    }
+    OpenProgress progress(*this, path);
     std::string bytes;
     std::optional<std::string> text;
+    std::optional<FileStamp> stamp;
     FileEncoding encoding{L"", 0};
-    if (readWholeFile(path, bytes) == ReadOutcome::Read) {
+    bool empty = true;
+    const auto reading = [&progress](uint64_t done, uint64_t total) { progress.step(L"read", done, total); };
+    if (readWholeFile(path, bytes, &stamp, reading) == ReadOutcome::Read) {
         encoding = detectFileEncoding(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
-        text = decodeFileText(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), encoding.name,
-                              encoding.markLength);
+        empty = bytes.empty();
+        text = decodeFileText(std::move(bytes), encoding);
     }
     if (!text) {
         // Nothing has changed yet: no tab takes a path whose text it does not hold.
@@ -163,10 +222,17 @@ bool Tovrel::LoadFileIntoTab(const std::wstring &path, bool dialogForm) {
     }
     EditorTab *tab = TabForLoading();
     if (tab == nullptr) return false;
-    setEditorBytes(tab->editorWindow, *text);
+    HWND editorWindow = tab->editorWindow;
+    const GUI::ScintillaPrimitive view = GUI::Scintilla(editorWindow);
+    view.Send(SCI_SETREADONLY, 0);
+    const uint64_t length = text->size();
+    GUI::LoadDocument(view, *text, [&](size_t done) { progress.step(L"loaded", done, length); });
+    tab = FindTabByEditor(editorWindow);
+    if (tab == nullptr) return false;
     tab->path = path;
+    tab->fileStamp = stamp;
     tab->isVirtual = false;
-    if (!bytes.empty()) tab->encoding = encoding.name;
+    if (!empty) tab->encoding = encoding.name;
     tab->isModified = false;
     UpdateTabLabel(tab);
     UpdateLineNumberMargin(tab->editorWindow);
@@ -207,6 +273,10 @@ bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
     }
     tab = FindTabByEditor(editorWindow);
     if (tab == nullptr) return true;
+    // What the tab knows of its own file is what it wrote; a copy written elsewhere changes
+    // nothing of it.
+    if (sameFilePath(tab->path, path)) tab->fileStamp = fileStampOf(path);
+    GUI::Scintilla(editorWindow).Send(SCI_SETSAVEPOINT);
     tab->isModified = false;
     if (IndexOfTab(tab) == activeTab) {
         UpdateWindowTitle();
@@ -218,8 +288,23 @@ bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
 // A page with no file behind it (Help, History) is saved only where the user names a file.
 void Tovrel::SaveTab(EditorTab *tab) {
     if (tab == nullptr || tab->isTerminal) return;
-    if (tab->path.empty() || tab->isVirtual) SaveTabAs(tab);
-    else SaveTabToFile(tab, tab->path);
+    if (tab->path.empty() || tab->isVirtual) {
+        SaveTabAs(tab);
+        return;
+    }
+    // Changes made to the file since the tab read it are never overwritten without a question.
+    if (changedSinceRead(tab->fileStamp, fileStampOf(tab->path))) {
+        HWND editorWindow = tab->editorWindow;
+        const std::wstring question = L"The file has been changed since this tab read it (by another tab or "
+                                      L"program):\n" +
+                                      tab->path + L"\n\nOverwrite those changes with this tab's text?";
+        if (MessageBoxW(mainWindow.GetHandle(), question.c_str(), L"Save Changes?",
+                        MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+        tab = FindTabByEditor(editorWindow);
+        if (tab == nullptr) return;
+    }
+    SaveTabToFile(tab, tab->path);
 }
 
 void Tovrel::SaveTabAs(EditorTab *tab) {
@@ -231,14 +316,17 @@ void Tovrel::SaveTabAs(EditorTab *tab) {
     if (tab == nullptr) return;
     // The chosen name is the document's before the write is tried, so a failed write leaves
     // the tab modified under that name and the next Save tries it again, never the old file.
-    // A page keeps its title until it is saved.
+    // A page keeps its title until it is saved. The user chose to replace the file there: what
+    // the tab knew of its old file is no longer its own.
     if (!tab->isVirtual) tab->path = path;
+    tab->fileStamp.reset();
     const bool saved = SaveTabToFile(tab, path);
     tab = FindTabByEditor(editorWindow);
     if (tab == nullptr) return;
     // Saved under its new name, a page becomes an ordinary document of that file.
     if (saved && tab->isVirtual) {
         tab->path = path;
+        tab->fileStamp = fileStampOf(path);
         tab->isVirtual = false;
         GUI::Scintilla(tab->editorWindow).Send(SCI_SETREADONLY, 0);
     }

@@ -5,6 +5,13 @@
 
 namespace GUI {
 
+namespace {
+
+// A long document goes into the editor in pieces of about this size.
+constexpr size_t kLoadPiece = size_t(16) << 20;
+
+} // namespace
+
 Rect Window::GetClientRect() const {
     RECT r{};
     if (hwnd != nullptr) ::GetClientRect(hwnd, &r);
@@ -37,6 +44,22 @@ std::string DocumentText(const ScintillaPrimitive &view) {
 
 void KeepLineEndsOf(const ScintillaPrimitive &view, std::string_view text) {
     view.Send(SCI_SETEOLMODE, WPARAM(editor::DetectLineEnds(text, editor::LineEnd::CrLf)));
+}
+
+void LoadDocument(const ScintillaPrimitive &view, std::string_view text,
+                  const std::function<void(size_t done)> &progress) {
+    view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    view.Send(SCI_ALLOCATE, WPARAM(text.size()));
+    for (size_t done = 0; done < text.size();) {
+        const size_t piece = editor::WholeLinesPiece(text.substr(done), kLoadPiece);
+        view.Send(SCI_APPENDTEXT, WPARAM(piece), reinterpret_cast<LPARAM>(text.data() + done));
+        done += piece;
+        if (progress) progress(done);
+    }
+    KeepLineEndsOf(view, text);
+    view.Send(SCI_EMPTYUNDOBUFFER);
+    view.Send(SCI_SETSAVEPOINT);
+    view.Send(SCI_GOTOPOS, 0);
 }
 
 } // namespace GUI

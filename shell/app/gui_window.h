@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,5 +58,12 @@ std::string DocumentText(const ScintillaPrimitive &view);
 // What Enter inserts and pasted line ends become: the kind most lines of the text end with,
 // CR LF (a new document's) when it has none. For a text that an editor has just been given.
 void KeepLineEndsOf(const ScintillaPrimitive &view, std::string_view text);
+// Gives a writable editor the text of a document as it stands on disk (counted bytes, so a NUL
+// does not end it): its line ends kept for what is typed later, nothing to undo (an undo would
+// take the text back to what the editor held before), the save point there and the caret at the
+// start. An edit undone back to this text leaves the document unmodified. A long text goes in
+// pieces of whole lines, `progress` told the bytes given after each.
+void LoadDocument(const ScintillaPrimitive &view, std::string_view text,
+                  const std::function<void(size_t done)> &progress = nullptr);
 
 } // namespace GUI

@@ -70,3 +70,15 @@ void Tovrel::AppendKeepingTypedInput(HWND console, const std::function<void(Edit
     tab = FindTabByConsole(console);
     if (!typed.empty()) ReplaceTerminalInput(tab, typed);
 }
+
+void Tovrel::TellAfterRun(std::wstring text, std::wstring caption, UINT flags) {
+    runBoxes.push_back({std::move(text), std::move(caption), flags});
+    PostMessageW(mainWindow.GetHandle(), kRunBoxMessage, 0, 0);
+}
+
+void Tovrel::ShowRunBox() {
+    if (runBoxes.empty()) return;
+    const RunBox box = std::move(runBoxes.front());
+    runBoxes.pop_front();
+    MessageBoxW(mainWindow.GetHandle(), box.text.c_str(), box.caption.c_str(), box.flags);
+}

@@ -157,28 +157,28 @@ void Tovrel::RunByKscript() {
     }
     auto result = std::make_shared<std::optional<int>>();
     StartRun([this, source = *source, capture, result] { *result = runInto(calculator, source, capture->path()); },
-             [this, main, capture, result] {
+             [this, capture, result] {
                  if (!*result) {
-                     MessageBoxW(main, L"无法打开文件!", L"Error", MB_OK | MB_ICONERROR);
+                     TellAfterRun(L"无法打开文件!", L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
                  if (**result != 0) {
                      if (run.endedByStop()) {
-                         MessageBoxW(main, L"Stopped.", L"Error", MB_OK | MB_ICONERROR);
+                         TellAfterRun(L"Stopped.", L"Error", MB_OK | MB_ICONERROR);
                          return;
                      }
                      // The report is the result: in a tab of its own (no file: the capture is
                      // removed) and in the box.
                      const std::wstring text = failureText(L"Kscript execution failed!");
                      ShowResultTab(wideToUtf8(text), L"Kscript Error", true);
-                     MessageBoxW(main, text.substr(0, text.size() - 1).c_str(), L"Error", MB_OK | MB_ICONERROR);
+                     TellAfterRun(text.substr(0, text.size() - 1), L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
                  const CapturedOutput output = capturedOutput(capture->path());
                  if (output.read != CaptureRead::Ok) {
                      // A failed read still leaves the result's tab, empty.
                      NewTab();
-                     MessageBoxW(main, readFailure(output.read).box, L"Error", MB_OK | MB_ICONERROR);
+                     TellAfterRun(readFailure(output.read).box, L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
                  // The file is the new tab's document and stays on disk.

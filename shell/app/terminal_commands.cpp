@@ -106,15 +106,8 @@ void Tovrel::TerminalCd(const std::vector<std::wstring> &arguments, EditorTab *t
 }
 
 void Tovrel::TerminalDir(const std::vector<std::wstring> &arguments, EditorTab *tab) {
-    std::wstring path = L".";
-    bool recursive = false;
-    if (arguments.size() == 1) {
-        path = arguments[0];
-    } else if (arguments.size() >= 2) {
-        recursive = arguments[0] == L"-r";
-        path = arguments[1];
-    }
-    ShowDirectory(tab, path, recursive);
+    const ListingRequest request = listingRequest(arguments);
+    ShowDirectory(tab, request.pattern, request.recursive);
 }
 
 void Tovrel::ShowDirectory(EditorTab *tab, const std::wstring &pattern, bool recursive) {

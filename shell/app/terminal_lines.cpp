@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "entry/line_entry.h"
-#include "stop_request.h"
+#include "terminal_answer.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "wide_text.h"
@@ -19,18 +19,6 @@ constexpr wchar_t kScriptBanner[] = L"\n进入 Kscript 多行输入模式（输�
 // One final line feed of the collected source is not part of the script.
 void dropFinalLineFeed(std::string &source) {
     if (!source.empty() && source.back() == '\n') source.pop_back();
-}
-
-// The calculator's prompt, which closes its answers, in the answers' own UTF-8.
-constexpr char kAnswerPrompt[] = ">> ";
-
-bool endsWith(const std::string &text, const std::string &end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Nothing for an empty text or one that ends in a line end; a line end otherwise.
-const char *lineEndUnlessClosed(const std::string &text) {
-    return text.empty() || text.back() == '\n' ? "" : "\n";
 }
 
 // Answers are shown whole up to this many bytes; a longer one is cut with a line that says how
@@ -94,26 +82,29 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
         return;
     }
     prompt = kCalculatorPrompt;
-    const bool started =
-        StartCalculatorLine(std::move(utf8), tab, [this, promptAtEntry](EditorTab *terminal, std::string answer) {
-            ShowCalculatorAnswer(terminal, std::move(answer));
+    // At the calculator's prompt the terminal's commands are not looked up: its help says how
+    // to get back to them.
+    const bool noted = promptAtEntry == kCalculatorPrompt && isHelpRequest(utf8);
+    const bool started = StartCalculatorLine(
+        std::move(utf8), tab, [this, promptAtEntry, noted](EditorTab *terminal, std::string answer) {
+            // The prompt goes back first: the answer closes with the prompt the next line meets.
             if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
+            ShowCalculatorAnswer(terminal, std::move(answer), noted ? kCalculatorPromptNote : "");
         });
-    if (!started) AppendTerminalOutput(tab, L"\n" + std::wstring(kCalculatorPrompt));
+    if (!started) {
+        prompt = promptAtEntry;
+        ShowTerminalPrompt(tab);
+    }
 }
 
-// Some answers end without the interpreter's prompt, or are empty: the next line would be
-// typed right after them, so a line end and the prompt follow them. The answer stays the
-// calculator's UTF-8 up to the console, whose document holds UTF-8.
-void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer) {
+// The answer closes with the prompt in force on a line of its own, also one the interpreter
+// left without its prompt, or empty. It stays the calculator's UTF-8 up to the console, whose
+// document holds UTF-8.
+void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note) {
     const size_t length = answer.size();
     answer = wholeOrCut(std::move(answer), kLongestAnswer, length);
-    // A computation of the engine that was stopped answers the stop itself. A stop asked for
-    // after the line had ended stopped nothing: the answer is complete.
-    if (run.endedByStop() && !endsWith(answer, std::string(kStoppedText) + "\n" + kAnswerPrompt))
-        answer.append(lineEndUnlessClosed(answer)).append(kStoppedText);
-    if (!endsWith(answer, kAnswerPrompt)) answer.append(lineEndUnlessClosed(answer)).append(kAnswerPrompt);
-    AppendTerminalUtf8(tab, std::move(answer));
+    AppendTerminalUtf8(tab,
+                       answerClosedByPrompt(std::move(answer), run.endedByStop(), wideToUtf8(prompt), note));
 }
 
 bool Tovrel::StartCalculatorLine(std::string line, EditorTab *tab,

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <thread>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <windows.h>
@@ -34,6 +36,8 @@ constexpr UINT kLatexCloseMessage = WM_APP + 0x3A;
 constexpr UINT kLatexProgressMessage = WM_APP + 0x3C;
 // Posted when a run ended with lines waiting in the terminal: the next one runs.
 constexpr UINT kRunWaitingMessage = WM_APP + 0x3B;
+// Posted by a run's finish step that tells its end in a box: the box comes after the end.
+constexpr UINT kRunBoxMessage = WM_APP + 0x3D;
 // The main window's timer that shows the terminal's note of a run that takes a while.
 constexpr UINT_PTR kRunNoteTimer = 0x52;
 // A built-in terminal command: the words after the command word and the terminal's tab.
@@ -178,8 +182,8 @@ class Tovrel {
     bool StartCalculatorLine(std::string line, EditorTab *tab,
                              std::function<void(EditorTab *, std::string)> show);
     // The answer (cut past a length the console cannot take in), then "Stopped." after a stop,
-    // and a line end and the prompt when the interpreter's own prompt does not close it.
-    void ShowCalculatorAnswer(EditorTab *tab, std::string answer);
+    // the note when there is one, and the prompt in force in place of the interpreter's own.
+    void ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note = {});
 
     // ---- the terminal's own commands (terminal_commands.cpp) ----
     void RegisterTerminalCommands();
@@ -246,6 +250,10 @@ class Tovrel {
     void OnRunFinished();
     void ShowRunBusy(bool busy);
     void AppendKeepingTypedInput(HWND console, const std::function<void(EditorTab *)> &show);
+    // A box that tells how a run ended, shown once the run's end is complete: a line that waited
+    // for the run goes on while the box is up, not once it is closed.
+    void TellAfterRun(std::wstring text, std::wstring caption, UINT flags);
+    void ShowRunBox(); // for kRunBoxMessage
 
     // ---- what the window shows while a run goes (run_notes.cpp) ----
     EditorTab *TerminalTab(); // the terminal's tab, or none
@@ -257,14 +265,19 @@ class Tovrel {
     void HideRunNote(EditorTab *tab);
     void WaitWithLine(EditorTab *tab);
     void RunWaitingLine();
+    std::wstring runNoteProgress; // what the note shows of the computation's progress
 
     // ---- opening and saving files (files.cpp; the question and New in tabs.cpp) ----
     void NewFile();
     void OpenFileDialog();
     void OpenFileByPath(const std::wstring &path);
     EditorTab *TabForLoading();
+    EditorTab *TabOfFile(const std::wstring &path); // the document tab of that file, or none
     // Reads the file whole and loads it into a tab; on failure it says so and no tab changes.
     bool LoadFileIntoTab(const std::wstring &path, bool dialogForm);
+    // The status bar's note of a long open (empty: none), shown at once; the window's pending
+    // paints are done meanwhile, and nothing else.
+    void ShowOpenProgress(const std::wstring &note);
     bool PromptSaveChanges(EditorTab *tab);
     bool SaveTabToFile(EditorTab *tab, const std::wstring &path);
     void SaveTab(EditorTab *tab);
@@ -338,6 +351,7 @@ class Tovrel {
     bool latexAgain = false;       // TeX was pressed while a browser was being started
     bool latexCloseWanted = false; // the page asked to close while its browser was being started
     std::wstring latexStatus;      // what the preview's start is doing, for the status bar
+    std::wstring openStatus;       // how far a long open got, for the status bar
     int commandBarHeight = 30;
     HWND commandEdit = nullptr, commandLabel = nullptr;
     bool commandBarVisible = true;
@@ -377,6 +391,12 @@ class Tovrel {
     HINSTANCE instance = nullptr;
     HFONT terminalFont = nullptr, commandFont = nullptr;
     HBRUSH commandBrush = nullptr;
+
+    struct RunBox {
+        std::wstring text, caption;
+        UINT flags;
+    };
+    std::deque<RunBox> runBoxes; // told by runs that ended, in turn
 
     // The computation running off the window's thread; declared last, so that it ends before
     // the calculator it uses goes.

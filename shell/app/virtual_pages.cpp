@@ -89,9 +89,7 @@ void Tovrel::ShowVirtualDocument(EditorTab *tab, const std::wstring &title, cons
     const GUI::ScintillaPrimitive view = GUI::Scintilla(tab->editorWindow);
     const std::string bytes = wideToUtf8(text); // built-in pages: well formed
     view.Send(SCI_SETREADONLY, 0);
-    view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
-    GUI::KeepLineEndsOf(view, bytes);
-    view.Send(SCI_EMPTYUNDOBUFFER); // once writable (saved under a name), an undo must not empty it
+    GUI::LoadDocument(view, bytes); // once writable (saved under a name), an undo must not empty it
     view.Send(SCI_SETREADONLY, 1);
     tab->path = title;
     tab->isModified = false;

@@ -85,6 +85,9 @@ LRESULT Tovrel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case kRunWaitingMessage:
         RunWaitingLine();
         return 0;
+    case kRunBoxMessage:
+        ShowRunBox();
+        return 0;
     case WM_TIMER:
         if (wParam == kRunNoteTimer) OnRunNoteTimer();
         return 0;

@@ -1,7 +1,9 @@
 #include "file_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "code_pages.h"
 #include "utf8.h"
@@ -177,6 +179,14 @@ std::optional<std::string> decodeFileText(const unsigned char *bytes, size_t n, 
         return wideToEditorText(wide);
     }
     return std::string(body);
+}
+
+std::optional<std::string> decodeFileText(std::string &&file, const FileEncoding &encoding) {
+    if (encoding.name != L"UTF-8" && encoding.name != L"UTF-8-BOM")
+        return decodeFileText(reinterpret_cast<const unsigned char *>(file.data()), file.size(),
+                              encoding.name, encoding.markLength);
+    file.erase(0, std::min(encoding.markLength, file.size()));
+    return std::move(file);
 }
 
 FileTextEncoder::FileTextEncoder(const std::wstring &encoding) : encoding_(encoding) {

@@ -21,6 +21,9 @@ FileEncoding detectFileEncoding(const unsigned char *bytes, size_t n);
 // yields nothing.
 std::optional<std::string> decodeFileText(const unsigned char *bytes, size_t n, const std::wstring &encoding,
                                           size_t markLength);
+// The same for the file's bytes handed over whole: a UTF-8 file's bytes become the text in place,
+// without a copy (a large file opens sooner).
+std::optional<std::string> decodeFileText(std::string &&file, const FileEncoding &encoding);
 // The bytes to write for the editor's UTF-8 text; none when a conversion yields nothing.
 std::optional<std::string> encodeFileText(const std::string &text, const std::wstring &encoding);
 // True when the encoding can hold every character of the UTF-8 text: always for the UTF-8

@@ -7,6 +7,7 @@ namespace {
 constexpr wchar_t kHeading[] = L"\n目录: ";
 constexpr wchar_t kUnreadable[] = L"无法打开目录: ";
 constexpr wchar_t kClosing[] = L"--------------------";
+constexpr wchar_t kRecursiveFlag[] = L"-r";
 
 struct Walk {
     const DirectoryReader &read;
@@ -55,6 +56,17 @@ struct Walk {
 };
 
 } // namespace
+
+ListingRequest listingRequest(const std::vector<std::wstring> &arguments) {
+    ListingRequest request;
+    if (arguments.empty()) return request;
+    request.recursive = arguments[0] == kRecursiveFlag;
+    if (arguments.size() >= 2)
+        request.pattern = arguments[1];
+    else if (!request.recursive)
+        request.pattern = arguments[0];
+    return request;
+}
 
 ListingTarget splitListingPattern(const std::wstring &pattern) {
     ListingTarget target;

@@ -14,6 +14,15 @@ struct ListingTarget {
     std::wstring filePattern = L"*";
 };
 
+// What dir and ls are asked to list, from the words after the command: none, the current
+// folder; the flag "-r" alone, the current folder recursively; one other word, that folder or
+// pattern; two or more, a flag (recursive when it is "-r") and the folder, further words unused.
+struct ListingRequest {
+    std::wstring pattern = L".";
+    bool recursive = false;
+};
+ListingRequest listingRequest(const std::vector<std::wstring> &arguments);
+
 // Trailing separators dropped ("." when nothing is left); a last part with "*" or "?" is the
 // file pattern.
 ListingTarget splitListingPattern(const std::wstring &pattern);

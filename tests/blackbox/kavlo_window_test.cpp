@@ -22,7 +22,7 @@ const std::wstring kScreenshot = L"Z:" KAVLO_TEST_OUTPUT_W L"/kavlo-terminal.bmp
 // The window as README.md shows it; scripts/screenshot puts it into the tree as a PNG.
 const std::wstring kTourScreenshot = L"Z:" KAVLO_TEST_OUTPUT_W L"/kavlo-tour.bmp";
 constexpr int kSeconds = 1000;
-constexpr UINT kOpenTerminal = 7001, kNewFile = 1001;
+constexpr UINT kOpenTerminal = 7001, kRunCode = 7002, kNewFile = 1001;
 // The editing component's messages this test sends (it stands apart from the shell's headers).
 constexpr UINT SCI_GOTOPOS_MESSAGE = 2025, SCI_SELECTIONSTART_MESSAGE = 2143, SCI_SELECTIONEND_MESSAGE = 2145;
 
@@ -226,7 +226,8 @@ TEST(KavloWindow, TheTerminalAnswersWhatIsTyped) {
 
     const auto typed = Clock::now();
     typeKeys(L"1+2");
-    EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L"\n~# 1+2\n3\n>> "); }, 30 * kSeconds))
+    // the answer closes with the prompt in force: the shell's, where ":q" closes the terminal
+    EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L"\n~# 1+2\n3\n~# "); }, 30 * kSeconds))
         << narrow(textOf(console));
     const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - typed).count();
     std::printf("typed line answered after %lld ms (keys, answer and polling)\n", static_cast<long long>(answered));
@@ -336,7 +337,7 @@ TEST(KavloWindow, TheTourAnsweredInTheTerminal) {
             [&] {
                 const std::string now = narrow(textOf(console));
                 gained = now.size() > before.size() ? now.substr(before.size()) : "";
-                return gained.size() > typed.size() + 1 && gained.compare(gained.size() - 3, 3, ">> ") == 0;
+                return gained.size() > typed.size() + 1 && gained.compare(gained.size() - 3, 3, "~# ") == 0;
             },
             30 * kSeconds))
             << gained;
@@ -358,6 +359,45 @@ void pressCtrl(WORD letter) {
     sendKey(letter, 0, false);
     sendKey(letter, 0, true);
     sendKey(VK_CONTROL, 0, true);
+}
+
+// A run of the document stopped with Ctrl+C while a line waited in the terminal: the line is
+// answered as soon as the run has stopped, while the box that says so is still up.
+TEST(KavloWindow, AStoppedRunOfTheDocumentLetsTheWaitingLineGoOn) {
+    Program kavlo(kShellFolder);
+    ASSERT_TRUE(kavlo.started());
+    HWND main = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (main = windowOfClass(kavlo.id(), L"TovrelClass")) != nullptr; }, 60 * kSeconds));
+    ASSERT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 30 * kSeconds));
+    HWND document = visibleEditor(main);
+    ASSERT_NE(document, nullptr);
+    for (wchar_t unit : std::wstring(L"while (true) {}")) PostMessageW(document, WM_CHAR, unit, 1);
+    ASSERT_TRUE(waitFor([&] { return textOf(document) == L"while (true) {}"; }, 30 * kSeconds));
+    PostMessageW(main, WM_COMMAND, kRunCode, 0);
+    PostMessageW(main, WM_COMMAND, kOpenTerminal, 0);
+    HWND console = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"[running"); },
+        30 * kSeconds))
+        << "the run goes on";
+    SetForegroundWindow(main);
+    waitFor([&] { return GetForegroundWindow() == main; }, 5 * kSeconds);
+    typeKeys(L"1+2");
+    ASSERT_TRUE(waitFor([&] { return contains(textOf(console), L"[waiting] 1+2"); }, 30 * kSeconds))
+        << narrow(textOf(console));
+    pressCtrl('C');
+
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = windowOfClass(kavlo.id(), L"#32770")) != nullptr; }, 30 * kSeconds));
+    EXPECT_EQ(textOf(GetDlgItem(box, 0xFFFF)), L"Stopped.");
+    EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L"~# 1+2\n3\n~# "); }, 30 * kSeconds))
+        << "answered while the box is up: " << narrow(textOf(console));
+    EXPECT_TRUE(IsWindowVisible(box));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }, 30 * kSeconds));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(answerBox(kavlo.id(), IDNO).text, L"There are unsaved changes. Save all before exiting?");
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
 
 HWND windowTitled(DWORD process, const std::wstring &title) {

@@ -271,6 +271,10 @@ TEST(FileEncoding, FileBytesToEditorText) {
         const auto text = decodeFileText(exact.get(), c.file.size(), encoding.name, encoding.markLength);
         ASSERT_TRUE(text.has_value()) << c.what;
         EXPECT_EQ(*text, c.text) << c.what;
+        // the same bytes handed over whole give the same text
+        const auto whole = decodeFileText(std::string(c.file.begin(), c.file.end()), encoding);
+        ASSERT_TRUE(whole.has_value()) << c.what;
+        EXPECT_EQ(*whole, c.text) << c.what;
     }
 }
 

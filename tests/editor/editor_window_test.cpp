@@ -365,6 +365,45 @@ TEST_F(EditorWindow, SavePointNoticesAndUpdateUIArriveInOrder) {
     EXPECT_EQ(Count(SCN_UPDATEUI), 1u);
 }
 
+// A document loaded and marked saved, edited and undone back: the save point is reached again,
+// and told after every change of the step, so a parent that marks its document modified on each
+// change ends unmodified.
+TEST_F(EditorWindow, TheSavePointIsSetAndToldAfterTheStepsChanges) {
+    SetText("saved text");
+    Send(SCI_EMPTYUNDOBUFFER);
+    notices.clear();
+    Send(SCI_SETSAVEPOINT);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].code, SCN_SAVEPOINTREACHED);
+    Send(SCI_SETSAVEPOINT);
+    EXPECT_EQ(notices.size(), 1u) << "told only when it changes";
+
+    // one step of two changes (a replaced selection), undone and redone
+    Send(SCI_SETSEL, 0, 5);
+    SendText(SCI_REPLACESEL, 0, "typed");
+    Type(L"!");
+    for (UINT step : {SCI_UNDO, SCI_UNDO}) {
+        notices.clear();
+        Send(step);
+        ASSERT_FALSE(notices.empty());
+    }
+    EXPECT_EQ(Text(), "saved text");
+    ASSERT_EQ(Modified().size(), 2u);
+    EXPECT_EQ(notices.back().code, SCN_SAVEPOINTREACHED) << "after the step's changes";
+    notices.clear();
+    Send(SCI_REDO);
+    ASSERT_EQ(Modified().size(), 2u);
+    EXPECT_EQ(notices.back().code, SCN_SAVEPOINTLEFT);
+
+    // saved again after edits: that text is the save point now
+    Type(L"?");
+    Send(SCI_SETSAVEPOINT);
+    Type(L"x");
+    notices.clear();
+    Send(SCI_UNDO);
+    EXPECT_EQ(notices.back().code, SCN_SAVEPOINTREACHED);
+}
+
 // The terminal's guard: a change before the input start is undone from inside the handler of
 // its own notice, and the caret goes back to the input start.
 TEST_F(EditorWindow, UndoFromInsideTheModifiedNoticeIsSafe) {

@@ -44,3 +44,40 @@ TEST(LineEnds, ConversionWritesEveryLineEndAsOneKind) {
     EXPECT_EQ(editor::ConvertLineEnds(returns, LineEnd::Lf), std::string(1 << 17, '\n'));
     EXPECT_EQ(editor::DetectLineEnds(returns, LineEnd::CrLf), LineEnd::Cr);
 }
+
+// A long text given to the editor in pieces: each piece ends a line, or at least a character,
+// and never parts "\r\n".
+TEST(LineEnds, PiecesOfWholeLines) {
+    struct Case {
+        std::string text;
+        size_t limit, piece;
+    };
+    const Case cases[] = {
+        {"short\n", 8, 6},
+        {"one\ntwo\nthree", 8, 8}, // up to the last line feed within the limit
+        {"one\r\ntwo\r\nthree", 8, 5},
+        {"abcdefgh\nij", 4, 4}, // no line feed within: at a character's start
+        {"ab\xC3\xA9"
+         "cdef",
+         3, 2},                      // not inside the two bytes of e-acute
+        {"abc\r\ndef", 4, 5},        // not between CR and LF
+        {"\x80\x80\x80\x80x", 2, 2}, // no character start at all: the bytes as they are
+        {"", 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(editor::WholeLinesPiece(c.text, c.limit), c.piece);
+    }
+    // pieces cover the text, each one non-empty
+    const std::string text = "line\r\n\xE4\xB8\xAD\xE6\x96\x87 and more\rlast";
+    for (size_t limit = 1; limit <= text.size(); ++limit) {
+        std::string joined;
+        for (size_t at = 0; at < text.size();) {
+            const size_t piece = editor::WholeLinesPiece(std::string_view(text).substr(at), limit);
+            ASSERT_GT(piece, 0u);
+            joined += text.substr(at, piece);
+            at += piece;
+        }
+        EXPECT_EQ(joined, text);
+    }
+}

@@ -9,7 +9,8 @@
 // What the terminal shows is compared after the same normalisation on both sides: blanks at
 // the ends of a line are dropped and runs of blanks (spaces, tabs) inside it read as one
 // space; the prompts, empty lines and rule lines (dashes) that end it and the empty lines that
-// start it are dropped. A "\|" in a cell is a "|".
+// start it are dropped, except a closing prompt that the cell shows as its last line. A "\|" in
+// a cell is a "|".
 #pragma once
 
 #include <fstream>
@@ -23,6 +24,7 @@ struct Row {
     std::string typed;
     std::string answer;  // normalised
     bool tailOnly = false;
+    bool showsPrompt = false; // the answer's last line is the prompt that closes it
     int line = 0;        // of README.md, for the failure message
 };
 
@@ -75,13 +77,20 @@ inline void dropEmptyEnds(std::vector<std::string> &lines) {
 
 inline bool isPrompt(const std::string &line) { return line == ">" || line == ">>" || line == "~#"; }
 
-// What the terminal showed for a line, normalised as the tour writes it.
-inline std::string normaliseShown(const std::string &shown) {
+// What the terminal showed for a line, normalised as the tour writes it; with `keepPrompt` its
+// closing prompt stays as the last line.
+inline std::string normaliseShown(const std::string &shown, bool keepPrompt = false) {
     std::vector<std::string> lines;
     for (const std::string &line : splitLines(shown)) lines.push_back(collapseBlanks(line));
+    std::string prompt;
+    if (keepPrompt && !lines.empty() && isPrompt(lines.back())) {
+        prompt = lines.back();
+        lines.pop_back();
+    }
     while (!lines.empty() && (lines.back().empty() || isPrompt(lines.back()) || isRule(lines.back())))
         lines.pop_back();
     dropEmptyEnds(lines);
+    if (!prompt.empty()) lines.push_back(prompt);
     return joinLines(lines);
 }
 
@@ -149,6 +158,9 @@ inline std::vector<Row> rows(const std::string &readmePath, const std::string &h
         Row row;
         row.typed = unquote(c[0]);
         row.answer = cellAnswer(c[1], row.tailOnly);
+        const size_t lastLine = row.answer.rfind('\n');
+        row.showsPrompt =
+            isPrompt(lastLine == std::string::npos ? row.answer : row.answer.substr(lastLine + 1));
         row.line = number;
         found.push_back(row);
     }

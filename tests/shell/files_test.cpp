@@ -1,5 +1,10 @@
 // Opening and saving files: byte-for-byte round trips in every encoding, the failures that
 // must leave the file on disk and the tabs as they were, and the unsaved-changes question.
+#include <atomic>
+#include <cwctype>
+#include <functional>
+#include <thread>
+
 #include "commands.h"
 #include "shell_test_support.h"
 
@@ -144,7 +149,9 @@ TEST_F(FilesTest, AnEmptyFileLoadsIntoTheFreshTabAndKeepsItsEncoding) {
     EXPECT_FALSE(active().isModified);
     EXPECT_EQ(tabLabel(shell->tabControl, 0), L"empty.txt");
     modifyActive(L"x");
-    shell->OpenFileByPath(path);
+    const std::wstring other = folder.file(L"other.txt");
+    writeBytes(other, "");
+    shell->OpenFileByPath(other);
     EXPECT_EQ(shell->tabs.size(), 2u) << "a tab holding text is never reused";
 }
 
@@ -464,6 +471,187 @@ TEST_F(FilesTest, OneQuestionAtATime) {
     command(CmdNew);
     EXPECT_EQ(boxes.seen().size(), 1u);
     EXPECT_TRUE(IsWindow(main()));
+}
+
+// A file open already is shown in its tab, however its name is given and whichever road opens
+// it: a second tab of the file would save over the first one's edits.
+TEST_F(FilesTest, AFileOpenAlreadyShowsItsTab) {
+    const std::wstring path = folder.file(L"twice.txt");
+    writeBytes(path, "AAA");
+    shell->OpenFileByPath(path);
+    HWND first = active().editorWindow;
+    modifyActive(L"x");
+    std::wstring shouted = path;
+    for (wchar_t &unit : shouted) unit = unit == L'\\' ? L'/' : wchar_t(towupper(unit));
+    const struct {
+        const char *road;
+        std::function<void()> open;
+    } roads[] = {
+        {"by its path", [&] { shell->OpenFileByPath(path); }},
+        {"by another spelling of it", [&] { shell->OpenFileByPath(shouted); }},
+        {"through the open dialog",
+         [&] {
+             boxes.fill(kFileNameField, path);
+             boxes.fill(kFileNameCombo, path);
+             command(CmdOpen);
+         }},
+    };
+    for (const auto &road : roads) {
+        shell->NewTab();
+        road.open();
+        pump(*shell);
+        EXPECT_EQ(active().editorWindow, first) << road.road;
+        EXPECT_EQ(editorText(first), "xAAA") << road.road << ": the edit is kept";
+        EXPECT_TRUE(active().isModified) << road.road;
+        shell->CloseTabAt(&shell->tabs.back()); // the empty tab made for the next road
+    }
+    EXPECT_EQ(shell->tabs.size(), 1u);
+}
+
+// A save never silently overwrites changes made to the file after the tab read it: by another
+// tab of the same file (a Save As onto it) or by another program. No keeps the file and the tab
+// modified; Yes overwrites, and the tab's own later saves ask nothing.
+TEST_F(FilesTest, ASaveAsksBeforeOverwritingChangesMadeSinceTheTabReadTheFile) {
+    const std::wstring path = folder.file(L"shared.txt");
+    const struct {
+        const char *how;
+        std::function<void()> change; // leaves the tab of the file active
+    } changes[] = {
+        {"another tab saved over it",
+         [&] {
+             HWND first = active().editorWindow;
+             shell->NewTab();
+             modifyActive(L"BBB");
+             boxes.fill(kFileNameField, path);
+             boxes.fill(kFileNameCombo, path);
+             boxes.answer({IDOK, IDYES}); // the dialog, then its question whether to replace the file
+             command(CmdSaveAs);
+             shell->SwitchToTab(shell->IndexOfTab(shell->FindTabByEditor(first)));
+         }},
+        {"another program wrote it", [&] { writeBytes(path, "BBB"); }},
+    };
+    for (const auto &c : changes) {
+        writeBytes(path, "start");
+        shell->OpenFileByPath(path);
+        modifyActive(L"A");
+        c.change();
+        ASSERT_EQ(readBytes(path), "BBB") << c.how;
+        boxes.forget();
+        boxes.answer({IDNO});
+        command(CmdSave);
+        EXPECT_EQ(readBytes(path), "BBB") << c.how << ": kept";
+        EXPECT_TRUE(active().isModified) << c.how;
+        ASSERT_EQ(boxes.seen().size(), 1u) << c.how;
+        EXPECT_EQ(boxes.seen()[0].caption, L"Save Changes?");
+        EXPECT_NE(boxes.seen()[0].text.find(path), std::wstring::npos) << c.how;
+        boxes.answer({IDYES});
+        command(CmdSave);
+        EXPECT_EQ(readBytes(path), "Astart") << c.how;
+        EXPECT_FALSE(active().isModified) << c.how;
+        boxes.forget();
+        modifyActive(L"C");
+        command(CmdSave);
+        EXPECT_EQ(readBytes(path), "ACstart") << c.how;
+        EXPECT_TRUE(boxes.seen().empty()) << c.how << ": its own save changed nothing behind it";
+        while (!shell->tabs.empty()) shell->CloseTabAt(&shell->tabs.back()); // nothing unsaved: no question
+        EXPECT_TRUE(boxes.seen().empty()) << c.how;
+    }
+}
+
+// Back at the text last saved (or loaded) the document is unmodified again, also after an undo
+// step of two changes; Close then asks nothing.
+TEST_F(FilesTest, UndoingBackToTheSavedTextLeavesTheDocumentUnmodified) {
+    const std::wstring path = folder.file(L"saved.txt");
+    writeBytes(path, "saved text");
+    shell->OpenFileByPath(path);
+    HWND editor = active().editorWindow;
+    auto state = [&] { return std::make_pair(active().isModified, windowText(main())); };
+    const auto unmodified = std::make_pair(false, std::wstring(L"saved.txt Kavlo"));
+    const auto modified = std::make_pair(true, std::wstring(L"*saved.txt Kavlo"));
+
+    modifyActive(L"x");
+    EXPECT_EQ(state(), modified);
+    command(CmdUndo);
+    EXPECT_EQ(state(), unmodified) << "one typed letter undone";
+    SendMessageW(editor, SCI_SETSEL, 0, 5);
+    modifyActive(L"y"); // a selection typed over: one step of two changes
+    EXPECT_EQ(state(), modified);
+    command(CmdUndo);
+    EXPECT_EQ(state(), unmodified) << "a step of two changes undone";
+
+    modifyActive(L"z");
+    command(CmdSave);
+    EXPECT_EQ(state(), unmodified);
+    modifyActive(L"w");
+    command(CmdUndo);
+    EXPECT_EQ(state(), unmodified) << "back at the text saved";
+    command(CmdUndo);
+    EXPECT_EQ(state(), modified) << "back past it: not the saved text";
+    command(CmdRedo);
+    EXPECT_EQ(state(), unmodified);
+    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"saved.txt");
+
+    command(CmdClose);
+    EXPECT_TRUE(shell->tabs.empty());
+    EXPECT_TRUE(boxes.seen().empty()) << "nothing to save: no question";
+}
+
+// A file that takes more than a moment to open says how far it got in the status bar, and the
+// window paints meanwhile; the note goes when the file is open.
+TEST_F(FilesTest, ALongOpenSaysHowFarItGotAndTheWindowPaints) {
+    const std::wstring path = folder.file(L"big.txt");
+    std::string bytes;
+    const std::string line = "a line of some length with caf\xC3\xA9 in it, to fill sixty-four megabytes\r\n";
+    bytes.reserve(size_t(64) << 20);
+    while (bytes.size() + line.size() <= (size_t(64) << 20)) bytes += line;
+    writeBytes(path, bytes);
+
+    static std::atomic<int> paints{0};
+    paints = 0;
+    const HHOOK hook = SetWindowsHookExW(
+        WH_GETMESSAGE,
+        [](int code, WPARAM removed, LPARAM message) -> LRESULT {
+            if (code == HC_ACTION && removed == PM_REMOVE &&
+                reinterpret_cast<const MSG *>(message)->message == WM_PAINT)
+                ++paints;
+            return CallNextHookEx(nullptr, code, removed, message);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    std::atomic<bool> opening{true};
+    std::vector<std::wstring> notes;
+    HWND bar = shell->statusBar, window = main();
+    std::thread watcher([&] {
+        while (opening) {
+            // The window is covered and shown again, as often as a user might move another one over it.
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+            wchar_t text[512] = L"";
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(bar, SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                    2000, &result) &&
+                std::wstring(text).find(L"Opening") != std::wstring::npos &&
+                (notes.empty() || notes.back() != text))
+                notes.push_back(text);
+            Sleep(20);
+        }
+    });
+    shell->OpenFileByPath(path);
+    opening = false;
+    watcher.join();
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_EQ(size_t(SendMessageW(active().editorWindow, SCI_GETTEXTLENGTH, 0, 0)), bytes.size());
+    ASSERT_FALSE(notes.empty()) << "no note while the file opened";
+    for (const std::wstring &note : notes) {
+        const size_t at = note.find(L"Opening big.txt: ");
+        ASSERT_NE(at, std::wstring::npos) << wideToUtf8(note);
+        const std::wstring rest = note.substr(at);
+        EXPECT_NE(rest.find(L" of 64 MB "), std::wstring::npos) << wideToUtf8(note);
+        EXPECT_TRUE(rest.ends_with(L"MB read") || rest.ends_with(L"MB loaded")) << wideToUtf8(note);
+    }
+    EXPECT_GT(paints.load(), 0) << "the window painted while the file opened";
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"big.txt") << "the note goes with the open";
+    EXPECT_TRUE(boxes.seen().empty());
 }
 
 } // namespace

@@ -38,7 +38,8 @@ TEST_F(ReadmeTourTest, TerminalLinesAnswerAsShown) {
         // The console gains the echo of the typed line first: the answer is what follows it.
         const std::string gained = enterLine(utf8ToWide(row.typed));
         const size_t echo = gained.find('\n');
-        const std::string shown = readme_tour::normaliseShown(echo == std::string::npos ? "" : gained.substr(echo + 1));
+        const std::string shown = readme_tour::normaliseShown(
+            echo == std::string::npos ? "" : gained.substr(echo + 1), row.showsPrompt);
         EXPECT_TRUE(readme_tour::matches(row, shown))
             << "README.md line " << row.line << ", typed: " << row.typed << "\nshown:  " << readme_tour::asCell(shown)
             << "\nREADME: " << readme_tour::asCell(row.answer);

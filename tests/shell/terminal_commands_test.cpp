@@ -105,8 +105,11 @@ TEST_F(TerminalCommandsTest, DirFlatAndRecursiveWithPatterns) {
     EXPECT_EQ(recursive.find("y.h"), std::string::npos);
     EXPECT_EQ(recursive.substr(recursive.size() - 24), "--------------------\n~# ");
     EXPECT_EQ(enterLine(L"dir empty"), "dir empty\n\n目录: empty\r\n--------------------\n~# ");
-    EXPECT_EQ(enterLine(L"dir -r"), "dir -r\n\n目录: -r\r\n无法打开目录: -r\r\n--------------------\n~# ")
-        << "a flag alone is the folder's name";
+    // the flag alone lists the current folder, recursively
+    const std::string here = enterLine(L"dir -r");
+    EXPECT_EQ(here.rfind("dir -r\n\n目录: .\r\n", 0), 0u) << here;
+    EXPECT_NE(here.find("\n  [deep]\r\n    |- z.c\r\n"), std::string::npos) << here;
+    EXPECT_EQ(enterLine(L"ls -r"), "ls -r" + here.substr(6)) << "ls is dir";
 }
 
 // A link that leads back to its own folder is listed but not followed: the listing ends.
@@ -158,7 +161,7 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
     enterLine(L"cls");
     EXPECT_EQ(editorText(console()), "欢迎使用终端\n输入命令，按 Enter 执行，Shift+Enter 换行\n~# ");
     EXPECT_EQ(GetFocus(), console());
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ") << "the console goes on after cls";
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n~# ") << "the console goes on after cls";
 
     enterLine(L"exit");
     EXPECT_EQ(shell->tabs.size(), 1u);
@@ -184,7 +187,7 @@ TEST_F(TerminalCommandsTest, OpenHandsEveryPathOnAndTheTerminalGoesOn) {
     for (size_t i = 0; i < shell->tabs.size(); ++i)
         if (shell->tabs[i].isTerminal) shell->SwitchToTab(int(i));
     enterLine(L"cd sub");
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n~# ");
     const size_t tabsNow = shell->tabs.size();
     EXPECT_EQ(enterLine(L"open nothing-here.txt"), "open nothing-here.txt\n\n~# ");
     pump(*shell);
@@ -233,18 +236,18 @@ TEST_F(CompletionTest, NothingForWildcardsMissingFoldersOrAnEmptyToken) {
     EXPECT_EQ(complete(L"\"ab"), "dir *.t nowhere\\x \"ab") << "a quote without its partner finds nothing";
 }
 
-// After a calculator answer the caret's line begins with the calculator's ">> " while the
-// terminal's prompt is still "~# ": the whole line is repeated and becomes the input again.
-TEST_F(CompletionTest, ALineWithoutThePromptIsRepeatedWhole) {
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+// After a calculator answer the caret's line begins with the prompt in force: the list repeats
+// the prompt and only what was typed after it.
+TEST_F(CompletionTest, TheListRepeatsWhatWasTypedAfterThePrompt) {
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n~# ");
     ASSERT_EQ(shell->prompt, L"~# ");
     const size_t before = editorText(console()).size();
     typeText(console(), L"ab");
     pressKey(console(), VK_TAB);
     pressKey(console(), VK_TAB);
     pump(*shell);
-    EXPECT_EQ(editorText(console()).substr(before), "abc\r\nabc1  abc2  \r\n\r\n~# >> abc");
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), ">> abc");
+    EXPECT_EQ(editorText(console()).substr(before), "abc\r\nabc1  abc2  \r\n\r\n~# abc");
+    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "abc");
 }
 
 TEST_F(CompletionTest, TheProfileFolder) {

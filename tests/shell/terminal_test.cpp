@@ -12,10 +12,14 @@ namespace {
 
 const std::string kWelcome = "欢迎使用内置终端\n输入help显示内置命令. 输入 :home 或任何 Kavlo 的命令、表达式等均可进入 "
                              "Kavlo.\n按 Enter 执行，Shift+Enter 换行\n\n~# ";
+// The interpreter's answer to unbalanced brackets, without the prompt that closes it.
 const std::string kBracketError =
-    "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n------------------------\n\n>> ";
+    "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n------------------------\n\n";
 const std::string kScriptBanner = "\n进入 Kscript 多行输入模式（输入 load(path/filename) 加载文件; 输入 :q 执行并退出 "
                                   "kscript 模式; 输入 :do 执行但不退出 kscript.）\n";
+const std::string kPromptNote =
+    "提示: 在 >> 提示符下, 每一行都交给计算器, 终端命令 (pwd, cd, dir, ls, open, cls, "
+    "exit, help) 不可用; 输入 :q 回到 ~# 提示符.";
 const std::string kCompileError =
     "错误: Kscript 执行失败 (返回码: 1)\n[line 2] Error at 'cls': Expect ';' after expression.\n";
 
@@ -82,22 +86,27 @@ TEST_F(TerminalTest, OpeningAgainShowsTheSameTabAndResetsTheScriptMachine) {
     std::fclose(out);
 }
 
+// An answer to a line typed at the shell's prompt closes with that prompt, which is still in
+// force: the line the user types at says what it does (":q" closes the terminal there).
 TEST_F(TerminalTest, LinesAndTheirAnswers) {
     runTranscript({
         {L"", "\n\n~# ", L"~# "},
-        {L"1+2", "1+2\n3\n>> ", L"~# "},
-        {L"  2*21  ", "  2*21  \n42\n>> ", L"~# "},
+        {L"1+2", "1+2\n3\n~# ", L"~# "},
+        {L"  2*21  ", "  2*21  \n42\n~# ", L"~# "},
         // the prompt is still the shell's: the command word is looked up
         {L"help cls", "help cls\ncls -- 清屏\n\n~# ", L"~# "},
-        {L"(1+2", "(1+2\n(1+2\n" + kBracketError, L"~# "},
-        {L"(中文∞", "(中文∞\n(中文∞\n" + kBracketError, L"~# "},
+        {L"(1+2", "(1+2\n(1+2\n" + kBracketError + "~# ", L"~# "},
+        {L"(中文∞", "(中文∞\n(中文∞\n" + kBracketError + "~# ", L"~# "},
         // a list the script's memory cannot hold is refused at once; the window goes on
         {L"size(Primes(10^9))",
-         "size(Primes(10^9))\nPrimes: the list of the primes up to 1000000000 does not fit in the script's memory "
-         "(2048 MB); Primes(n, false) counts them.\n>> ",
+         "size(Primes(10^9))\nPrimes: the list of the primes up to 1000000000 does not fit in the script's "
+         "memory "
+         "(2048 MB); Primes(n, false) counts them.\n~# ",
          L"~# "},
-        {L"1+2", "1+2\n3\n>> ", L"~# "},
+        {L"1+2", "1+2\n3\n~# ", L"~# "},
     });
+    enterLine(L":q");
+    EXPECT_EQ(shell->tabs.size(), 1u) << ":q at the prompt shown closes the terminal";
 }
 
 TEST_F(TerminalTest, PromptsAndTheScriptMode) {
@@ -108,11 +117,15 @@ TEST_F(TerminalTest, PromptsAndTheScriptMode) {
         {L":do", ":do\n" + kCompileError + "\n> \n> ", L"> "},
         {L":q", ":q\n\n> \n>> ", L">> "},
         {L"1+2", "1+2\n3\n>> ", L">> "},
+        {L"pwd", "pwd\n\nout> pwd\n------------------------\n\n\n>> ", L">> "},
+        // the help at the calculator's prompt says how to get back to the terminal's commands
+        {L"help", "help\n\nout> help\n------------------------\n\n\n" + kPromptNote + "\n>> ", L">> "},
         {L":q", ":q\n~# ", L"~# "},
         {L"help cls", "help cls\ncls -- 清屏\n\n~# ", L"~# "},
     });
     EXPECT_FALSE(shell->scriptMode);
-    EXPECT_EQ(terminal().history, (std::vector<std::wstring>{L":mode  kscript", L"print 1;", L"help cls", L":do", L"1+2", L"help cls"}))
+    EXPECT_EQ(terminal().history, (std::vector<std::wstring>{L":mode  kscript", L"print 1;", L"help cls",
+                                                             L":do", L"1+2", L"pwd", L"help", L"help cls"}))
         << ":q is never entered into the history";
     // ":mode kscript" with more in its rest is no switch: it goes to the calculator.
     enterLine(L":mode kscript demo.k");
@@ -264,7 +277,7 @@ TEST_F(TerminalTest, ACommandThatChangesTheTabsDoesNotLoseTheTerminal) {
             if (shell->tabs[i].isTerminal) shell->SwitchToTab(int(i));
     };
     EXPECT_EQ(enterLine(L"grow"), "grow\n\n~# ");
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n~# ");
 }
 
 // Closing the terminal tab frees the script machine, yet later script runs work: the machine
@@ -284,7 +297,7 @@ TEST_F(TerminalTest, ScriptsRunAfterTheTerminalIsClosed) {
     EXPECT_STREQ(printed, "5");
     std::fclose(out);
     command(CmdTerminal);
-    EXPECT_EQ(enterLine(L"2^10"), "2^10\n1024\n>> ");
+    EXPECT_EQ(enterLine(L"2^10"), "2^10\n1024\n~# ");
 }
 
 } // namespace
@@ -297,7 +310,7 @@ TEST_F(TerminalTest, EveryAnswerEndsWithALineEndAndThePrompt) {
     for (const wchar_t *typed : {L"sqrt(2)", L"gcd(12,18)", L"1+2"}) {
         const std::string shown = enterLine(typed);
         ASSERT_GE(shown.size(), 4u);
-        EXPECT_EQ(shown.substr(shown.size() - 4), "\n>> ") << wideToUtf8(typed) << ": " << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 4), "\n~# ") << wideToUtf8(typed) << ": " << shown;
     }
 }
 
@@ -416,6 +429,44 @@ TEST_F(TerminalTest, ARunIsShownAndALineEnteredMeanwhileWaits) {
     EXPECT_EQ(statusPart(shell->statusBar, 2).find(L"Running"), std::wstring::npos);
 }
 
+// A long factorisation says in the note how far its sieve has come, and the note follows it;
+// Ctrl+C ends it and the note goes.
+TEST_F(TerminalTest, ALongFactorisationSaysHowFarItHasCome) {
+    HWND window = console();
+    // two primes of 35 digits
+    typeText(window, L"factorise(5411825962105161310960748644058360584421151558099241578849584231863181)");
+    pressKey(window, VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    const std::string sieving = kRunningNote + "[quadratic sieve on 70 digits: ";
+    ASSERT_TRUE(consoleShows(*shell, window, sieving));
+    auto progress = [&] {
+        const std::string text = editorText(window);
+        const size_t at = text.find(sieving);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at + sieving.size()) - at);
+    };
+    const std::string first = progress();
+    EXPECT_NE(first.find(" relations]"), std::string::npos) << first;
+    bool moved = false;
+    for (int round = 0; round < 2000 && !moved; ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+        moved = progress() != first && !progress().empty();
+    }
+    EXPECT_TRUE(moved) << "the note follows the sieve: " << first;
+    {
+        HeldKey control(VK_CONTROL);
+        pressKey(window, 'C');
+    }
+    settle();
+    EXPECT_FALSE(shell->RunBusy());
+    const std::string text = editorText(window), end = "Stopped.\n>> ";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    EXPECT_EQ(text.find("[running"), std::string::npos);
+    EXPECT_EQ(text.find("[quadratic"), std::string::npos);
+}
+
 // A run of the run-code command is shown too: in the status bar at once, and in a terminal
 // opened meanwhile; Ctrl+Break stops it from whichever window has the keys.
 TEST_F(TerminalTest, ARunOfTheDocumentIsShownAndCtrlBreakStopsItAnywhere) {
@@ -453,7 +504,7 @@ TEST_F(TerminalTest, TypingOverASelectionOfEverythingGoesToTheInput) {
     EXPECT_EQ(SendMessageW(window, SCI_GETSELECTIONSTART, 0, 0), SendMessageW(window, SCI_GETSELECTIONEND, 0, 0));
     pressKey(window, VK_RETURN);
     settle();
-    EXPECT_EQ(editorText(window), kWelcome + "1+2\n3\n>> ");
+    EXPECT_EQ(editorText(window), kWelcome + "1+2\n3\n~# ");
 }
 
 // Ctrl+Break stops too; closing the terminal during a run stops the run first.
@@ -494,10 +545,10 @@ TEST_F(TerminalTest, ALongCalculatorLineIsStoppedByCtrlC) {
     settle();
     EXPECT_FALSE(shell->RunBusy());
     const std::string text = editorText(window);
-    const std::string end = "Primes(4000000000,false)\nStopped.\n>> ";
+    const std::string end = "Primes(4000000000,false)\nStopped.\n~# ";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n~# ");
 }
 
 // The window takes each line's one answer from the calculator, in UTF-8, and shows it as it came:
@@ -508,8 +559,10 @@ TEST_F(TerminalTest, AnswersReachTheConsoleAndNothingIsCopiedOut) {
         Calculator reference;
         std::string expected = answerInputLine(line, reference);
         ASSERT_FALSE(expected.empty()) << line;
-        if (expected.size() < 3 || expected.compare(expected.size() - 3, 3, ">> ") != 0)
-            expected += (expected.back() == '\n' ? ">> " : "\n>> ");
+        // closed by the shell's prompt, which is in force, in place of the interpreter's
+        if (expected.size() >= 3 && expected.compare(expected.size() - 3, 3, ">> ") == 0)
+            expected.resize(expected.size() - 3);
+        expected += (expected.back() == '\n' ? "~# " : "\n~# ");
         std::string shown;
         ::testing::internal::CaptureStdout();
         shown = enterLine(utf8ToWide(line));
@@ -522,7 +575,7 @@ TEST_F(TerminalTest, AnswersReachTheConsoleAndNothingIsCopiedOut) {
 // An answer longer than the script print buffer is shown whole: 2^100000 has 30103 digits.
 TEST_F(TerminalTest, ALongAnswerIsShownWhole) {
     const std::string shown = enterLine(L"2^100000");
-    const std::string echo = "2^100000\n", end = "\n>> ";
+    const std::string echo = "2^100000\n", end = "\n~# ";
     ASSERT_EQ(shown.size(), echo.size() + 30103 + end.size());
     EXPECT_EQ(shown.substr(0, echo.size() + 5), echo + "99900");
     EXPECT_EQ(shown.substr(shown.size() - end.size() - 5), "09376" + end);
@@ -548,7 +601,7 @@ TEST_F(TerminalTest, ExitDuringARunAsks) {
 // While a line runs the terminal's label says so; after it the shorter label leaves nothing
 // of the longer one on the tab strip.
 TEST_F(TerminalTest, TheBusyLabelLeavesNothingBehind) {
-    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n>> ");
+    EXPECT_EQ(enterLine(L"1+2"), "1+2\n3\n~# ");
     EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
     HWND strip = shell->tabControl;
     RedrawWindow(strip, nullptr, nullptr, RDW_UPDATENOW);
@@ -616,7 +669,7 @@ TEST_F(TerminalTest, ACtrlCAfterTheRunEndedStopsNothing) {
         const wchar_t *typed;
         std::string shown;
     } rows[] = {
-        {{}, L"1+2", "1+2\n3\n>> "},
+        {{}, L"1+2", "1+2\n3\n~# "},
         {{L":mode kscript", L"print 5;"}, L":do", ":do\n5\n> \n> "},
     };
     for (const auto &row : rows) {

@@ -34,6 +34,28 @@ TEST(ListingPattern, SplitsTheDirectoryFromAFilePattern) {
     }
 }
 
+// The words after dir or ls: "-r" alone is the flag, on the current folder.
+TEST(ListingPattern, TheWordsAfterTheCommand) {
+    const struct {
+        std::vector<std::wstring> words;
+        std::wstring pattern;
+        bool recursive;
+    } cases[] = {
+        {{}, L".", false},
+        {{L"-r"}, L".", true},
+        {{L"sub"}, L"sub", false},
+        {{L"-r", L"sub\\*.c"}, L"sub\\*.c", true},
+        {{L"-x", L"sub"}, L"sub", false},
+        {{L"-r", L"a", L"b"}, L"a", true},
+        {{L".\\-r"}, L".\\-r", false},
+    };
+    for (const auto &c : cases) {
+        const ListingRequest request = listingRequest(c.words);
+        EXPECT_EQ(request.pattern, c.pattern) << c.words.size() << " words";
+        EXPECT_EQ(request.recursive, c.recursive) << c.words.size() << " words";
+    }
+}
+
 TEST(Wildcards, MatchAsTheFileSystemShellDoes) {
     const struct {
         std::wstring name, pattern;

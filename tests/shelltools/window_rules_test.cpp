@@ -4,6 +4,7 @@
 #include <climits>
 #include <sstream>
 
+#include "file_stamp.h"
 #include "goto_rules.h"
 #include "properties_file.h"
 #include "save_paths.h"
@@ -25,6 +26,29 @@ TEST(SavePaths, LongPathsAreRefusedWholeNeverCut) {
     EXPECT_TRUE(temporarySavePath(longest, 0).empty());
     EXPECT_FALSE(isUsablePath(L""));
     EXPECT_FALSE(isUsablePath(std::wstring(L"a\0b", 3)));
+}
+
+// A save asks before it overwrites a file that changed after the tab read it.
+TEST(FileStamps, ChangedSinceReadIsAnyDifferenceOfAFileStillThere) {
+    const FileStamp read{1, 77, 3, 1000};
+    FileStamp replaced = read, grown = read, touched = read, elsewhere = read;
+    replaced.index = 78; // another tab's save replaced the file with a new one
+    grown.size = 4;
+    touched.writeTime = 1001;
+    elsewhere.volume = 2;
+    for (const FileStamp &now : {replaced, grown, touched, elsewhere})
+        EXPECT_TRUE(changedSinceRead(read, now));
+    EXPECT_FALSE(changedSinceRead(read, read));
+    EXPECT_FALSE(changedSinceRead(read, std::nullopt)) << "a file that is gone loses nothing";
+    EXPECT_FALSE(changedSinceRead(std::nullopt, read)) << "nothing known: nothing to compare";
+}
+
+TEST(FileStamps, SamePathLetterCaseAndSeparatorsAside) {
+    EXPECT_TRUE(sameFilePath(L"C:\\Work\\Notes.txt", L"c:/work/notes.TXT"));
+    EXPECT_TRUE(sameFilePath(L"C:\\caf\u00C9.txt", L"C:\\caf\u00E9.txt"));
+    EXPECT_FALSE(sameFilePath(L"C:\\work\\notes.txt", L"C:\\work\\notes.txt2"));
+    EXPECT_FALSE(sameFilePath(L"C:\\work\\a.txt", L"C:\\work\\b.txt"));
+    EXPECT_FALSE(sameFilePath(L"C:\\work\\a", L"C:\\work-a"));
 }
 
 TEST(PropertiesFile, ReadsFontLinesAndSkipsTheRest) {

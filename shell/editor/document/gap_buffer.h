@@ -27,6 +27,9 @@ public:
     // The range as one piece of memory, valid until the next change: the gap moves out of it.
     std::string_view Contiguous(Position start, Position length);
 
+    // Room for `extra` more bytes: inserts of that many bytes in all move no text.
+    void Reserve(Position extra);
+
     // Calls visit(pointer, position of the pointer's first byte, count) for the one or two
     // pieces of memory that hold [start, end).
     template <typename Visit> void ForEachPiece(Position start, Position end, Visit visit) const {
@@ -43,7 +46,6 @@ private:
     static constexpr Position MIN_GAP = 4096;
 
     void MoveGap(Position pos);
-    void Reserve(Position extra);
 
     std::unique_ptr<char[]> bytes;  // capacity bytes: the text before the gap, the gap, the rest
     Position capacity = 0;

@@ -19,4 +19,10 @@ LineEnd DetectLineEnds(std::string_view text, LineEnd none);
 // The text with each of its line ends written as `kind`; "\r\n" counts as one line end.
 std::string ConvertLineEnds(std::string_view text, LineEnd kind);
 
+// How much of the text goes into a piece of about `limit` bytes when a long text is given in
+// pieces: the whole text when it is no longer; else up to the last line feed within the limit;
+// a piece without one ends at a character's start and never between "\r" and "\n". Never 0 for
+// a text that is not empty.
+size_t WholeLinesPiece(std::string_view text, size_t limit);
+
 }  // namespace editor

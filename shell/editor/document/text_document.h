@@ -52,6 +52,12 @@ public:
     Position LineEnd(Position line) const;
     Position LineFromPosition(Position pos) const { return lines.LineOf(pos); }
 
+    // Room for a text of `total` bytes, so that a long text given in pieces is not moved again
+    // and again as it grows.
+    void Allocate(Position total) {
+        if (total > Length()) text.Reserve(total - Length());
+    }
+
     bool ReadOnly() const { return readOnly; }
     void SetReadOnly(bool on) { readOnly = on; }
 

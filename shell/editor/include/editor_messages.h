@@ -25,6 +25,7 @@ constexpr unsigned SCI_SETTARGETSTART = 2190;
 constexpr unsigned SCI_SETTARGETEND = 2192;
 constexpr unsigned SCI_REPLACETARGET = 2194;   // (length or -1 for a NUL-ended text, text)
 constexpr unsigned SCI_APPENDTEXT = 2282;      // (length, bytes): the caret stays
+constexpr unsigned SCI_ALLOCATE = 2446;        // (bytes): room for a text of that length
 // The component's own: every match replaced in one pass, as one undo step and one change, the
 // caret after the last replacement; (SCFIND_* flags, SciReplaceAll *) -> the count. Each search
 // goes on right after the replacement before it, so a replacement is never searched again.
@@ -35,6 +36,7 @@ constexpr unsigned SCI_GETEOLMODE = 2030;
 constexpr unsigned SCI_SETEOLMODE = 2031;       // SC_EOL_*: what Enter inserts and pasted line ends become
 constexpr unsigned SCI_REDO = 2011;
 constexpr unsigned SCI_SELECTALL = 2013;
+constexpr unsigned SCI_SETSAVEPOINT = 2014;     // the text as it is now is the saved one
 constexpr unsigned SCI_BEGINUNDOACTION = 2078;  // everything up to the matching end is one undo step
 constexpr unsigned SCI_ENDUNDOACTION = 2079;
 constexpr unsigned SCI_SETREADONLY = 2171;

@@ -40,11 +40,12 @@ bool EditorWindow::Commit(const Changes &changes, Position caretAt) {
     } else {
         SetSelection(anchor, caret, false);
     }
+    // The save point is told after every change of the step: a parent that marks its document
+    // modified on each change hears last whether the text is back at the saved one.
     std::uint64_t version = doc.Version();
     for (const Change &change : changes) {
         if (destroyed || doc.Version() != version) break;
         NotifyChange(change);
-        if (!destroyed) NotifySavePoint();
     }
     if (!destroyed) NotifySavePoint();
     return !destroyed;

@@ -149,6 +149,15 @@ bool EditorWindow::ComponentMessage(UINT message, WPARAM wParam, LPARAM lParam, 
              e.doc.EmptyUndoHistory();
              return 0;
          }},
+        {SCI_ALLOCATE, [](EditorWindow &e, WPARAM w, LPARAM) -> LRESULT {
+             e.doc.Allocate(Position(w));
+             return 0;
+         }},
+        {SCI_SETSAVEPOINT, [](EditorWindow &e, WPARAM, LPARAM) -> LRESULT {
+             e.doc.SetSavePoint();
+             e.NotifySavePoint();
+             return 0;
+         }},
         {SCI_UNDO, [](EditorWindow &e, WPARAM, LPARAM) -> LRESULT { return e.UndoOrRedo(true); }},
         {SCI_REDO, [](EditorWindow &e, WPARAM, LPARAM) -> LRESULT { return e.UndoOrRedo(false); }},
         {SCI_CUT, [](EditorWindow &e, WPARAM, LPARAM) -> LRESULT { return e.Cut(), 0; }},

@@ -1,0 +1,42 @@
+#include "terminal_answer.h"
+
+#include "stop_request.h"
+
+namespace {
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A line end unless the text is empty or ends a line already.
+void endLine(std::string &text) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+}
+
+} // namespace
+
+const char kCalculatorPromptNote[] =
+    "提示: 在 >> 提示符下, 每一行都交给计算器, 终端命令 (pwd, cd, dir, ls, open, cls, exit, "
+    "help) 不可用; 输入 :q 回到 ~# 提示符.";
+
+bool isHelpRequest(std::string_view line) {
+    return line == "help" || line == ":help" || line == ":h";
+}
+
+std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_view prompt,
+                                 std::string_view note) {
+    if (endsWith(answer, kInterpreterPrompt)) answer.resize(answer.size() - (sizeof kInterpreterPrompt - 1));
+    // A computation of the engine that was stopped answers the stop itself; a stop asked for
+    // after the line had ended stopped nothing, and its answer is complete.
+    if (stopped && !endsWith(answer, std::string(kStoppedText) + "\n")) {
+        endLine(answer);
+        answer += kStoppedText;
+    }
+    if (!note.empty()) {
+        endLine(answer);
+        answer.append(note).append("\n");
+    }
+    endLine(answer);
+    answer += prompt;
+    return answer;
+}

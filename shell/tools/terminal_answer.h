@@ -1,0 +1,22 @@
+// How a calculator answer closes in the terminal. The interpreter ends its answers with its own
+// prompt ">> "; the console ends with the prompt that is in force instead, so that the line the
+// user types at says what a typed line (":q" above all) will do there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The interpreter's prompt that closes its answers, in the answers' UTF-8.
+inline constexpr char kInterpreterPrompt[] = ">> ";
+
+// The answer as the console shows it: the interpreter's closing prompt taken off, "Stopped."
+// after an answer that a stop ended without saying so, `note` when there is one, and `prompt`
+// (UTF-8) on a line of its own at the end. An empty answer is the prompt alone.
+std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_view prompt,
+                                 std::string_view note = {});
+
+// At the calculator's prompt every line goes to the calculator, the terminal's own commands
+// too: a request for help typed there ("help", ":help", ":h") gets this note after its answer,
+// which says how to get back to the terminal's commands.
+bool isHelpRequest(std::string_view line);
+extern const char kCalculatorPromptNote[];
