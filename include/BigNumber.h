@@ -201,6 +201,8 @@ public:
     std::string &preparePolynExpression();
     std::string fixDecimalPoints(const std::string &text);
     std::string expandFactorialSums(const std::string &text);
+    // fixDecimalPoints, then expandFactorialSums unless the first answered its message.
+    std::string fixedPointsAndSums(const std::string &text);
     std::string factorialSum(int32_t n);
 
     // ---- infix syntax checks (expr/syntax_checks.cpp) ----

@@ -110,6 +110,8 @@ double fallingProductMagnification(const std::string &x, const std::string &prod
 }  // namespace
 
 std::string &BigNumber::falling_factorial(const std::string &x, const std::string &y) {
+    // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here).
+    if (x == "0" && y == "1") return result = "1";
     Operation op(*this);
     if (isLessThan(x, y)) return result = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
