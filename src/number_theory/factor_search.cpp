@@ -1,5 +1,5 @@
 // Complete factorisation: trial division by the small primes, then each composite cofactor
-// is split by Pollard-Brent rho (small factors), the quadratic sieve (cofactors of up to 57
+// is split by Pollard-Brent rho (small factors), the quadratic sieve (cofactors below 80
 // digits, after a few curves for a much smaller factor) and the elliptic-curve method on
 // Montgomery curves (Suyama's family, a ladder for stage one and the standard continuation
 // with baby and giant steps for stage two). The modular arithmetic is Montgomery's on
@@ -275,7 +275,8 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
             double work = 0;
             size_t digits = nat::decimal_digits(c);
             if (digits > effort.sieveDigits) return ecm(m, c, effort, 0, effort.ecmLevels, work, rng);
-            int before = std::min(effort.ecmLevels, digits <= 30 ? 0 : digits <= 45 ? 1 : 3);
+            // about a tenth of what the sieve costs at each length
+            int before = std::min(effort.ecmLevels, digits <= 30 ? 0 : digits <= 50 ? 1 : digits <= 58 ? 2 : digits <= 66 ? 3 : 4);
             g = ecm(m, c, effort, 0, before, work, rng);
             if (nat::is_zero(g)) g = siqs(c);
             return nat::is_zero(g) ? ecm(m, c, effort, before, effort.ecmLevels, work, rng) : g;

@@ -3,10 +3,15 @@
 // and numbers whose factors lie far beyond any trial division.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "BigNumber.h"
 #include "nat/nat.h"
 #include "number_theory/factor_search.h"
 #include "number_theory/siqs.h"
+#include "run_progress.h"
+#include "stop_request.h"
 
 TEST(Factorisation, FirstFactor) {
     struct Case {
@@ -152,6 +157,38 @@ TEST(Factorisation, QuadraticSieve) {
         nat::Nat f = ntheory::siqs(nat::mul(p, q));
         EXPECT_TRUE(f == p || f == q) << a << " " << b;
     }
+}
+
+// A stop request from another thread ends a long sieve within a fraction of a second; while it
+// runs, the sieve says how far it has come, and the text goes when it ends.
+TEST(Factorisation, AStopRequestEndsALongSieve) {
+    using Clock = std::chrono::steady_clock;
+    const nat::Nat n = nat::from_decimal("5411825962105161310960748644058360584421151558099241578849584231863181");
+    bool stopped = false;
+    Clock::time_point ended;
+    std::thread worker([&] {
+        try {
+            ntheory::siqs(n);
+        } catch (const EngineStopped &) {
+            stopped = true;
+        }
+        ended = Clock::now();
+    });
+    std::string progress;
+    for (int round = 0; round < 6000 && progress.find(" of ") == std::string::npos; round++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        progress = runProgress();
+    }
+    const Clock::time_point asked = Clock::now();
+    requestEngineStop();
+    worker.join();
+    clearEngineStop();
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(ended - asked, std::chrono::milliseconds(500));
+    const std::string head = "quadratic sieve on 70 digits: ";
+    EXPECT_EQ(progress.substr(0, head.size()), head) << progress;
+    EXPECT_NE(progress.find(" relations"), std::string::npos) << progress;
+    EXPECT_EQ(runProgress(), "");
 }
 
 TEST(Factorisation, FactorsOfFactorialPlusOne) {
