@@ -156,13 +156,19 @@ void applyStep(const Step &t, Words &a, Words &b, Words &x, Words &y) {
     b.swap(y);
 }
 
+// By the binary method: shifts and subtractions, no division of 128 bits (the factor searches
+// take such a gcd every few steps).
 u128 gcd128(u128 a, u128 b) {
-    while (b) {
-        u128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
+    if (a == 0 || b == 0) return a | b;
+    auto zeros = [](u128 v) { return Word(v) ? __builtin_ctzll(Word(v)) : 64 + __builtin_ctzll(Word(v >> 64)); };
+    const int shift = zeros(a | b);
+    a >>= zeros(a);
+    do {
+        b >>= zeros(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
 }
 
 Words fromU128(u128 v) {

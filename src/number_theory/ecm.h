@@ -1,0 +1,20 @@
+// The elliptic-curve method: a factor search whose cost follows the size of the factor it
+// finds rather than of the number it splits.
+#pragma once
+
+#include "nat/nat.h"
+#include "number_theory/prime_kernels.h"
+
+namespace ntheory {
+
+// Rows of the schedule of curves, each with a larger first bound: the rows run in turn find
+// factors of about 8, 10, 15, 20, 25, 30 and 35 digits.
+constexpr int kEcmLevels = 7;
+
+// Curves of the rows [first, last) of the schedule on the odd composite n (no prime factor below
+// 2^16, not a perfect power), as long as their cost, counted in products of words and added to
+// `work`, stays within `budget`: a proper factor of n, or zero. The curves' parameters come from
+// `rng`, so a run repeats the one before it.
+nat::Nat ecmFactor(const nat::Nat &n, int first, int last, double budget, double &work, SmallRandom &rng);
+
+}  // namespace ntheory
