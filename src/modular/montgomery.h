@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "modular/montgomery_adx.h"
 #include "modular/word_mod.h"
 #include "modular/wrapped_products.h"
 #include "nat/nat.h"
@@ -69,6 +70,10 @@ public:
         n = blank();
         for (size_t i = 0; i < modulus.size(); i++) n[i] = modulus[i];
         ninv = u64(0) - wordmod::inverseTwoPower<u64>(n[0]);
+        if constexpr (hasAdxProduct) {
+            for (size_t i = 0; i < K; i++) nx[i] = n[i];
+            nx[K] = ninv;
+        }
         if constexpr (K == 0) {
             // -n^-1 mod R word by word for the reduction by products: word i of the sum
             // 1 + n x, cleared by x_i = that word times -n^-1 mod 2^64
@@ -102,6 +107,20 @@ public:
 
     Res mul(const Res &a, const Res &b) const {
         Res r = blank();
+        if constexpr (hasAdxProduct) {
+            if (adx::enabled) {
+                if constexpr (K <= 5) {
+                    u64 t[K + 1];
+                    adx::product<K>(a.data(), b.data(), nx.data(), t);
+                    finish(t, r.data());
+                } else {
+                    u64 w[2 * K + 2] = {};
+                    adx::productInMemory<K>(a.data(), b.data(), nx.data(), w);
+                    finish(w + K, r.data());
+                }
+                return r;
+            }
+        }
         if constexpr (K == 1) {
             r[0] = wordmod::montgomeryProduct(a[0], b[0], n[0], ninv);
         } else if constexpr (K == 2) {
@@ -136,8 +155,13 @@ public:
             r[0] = t0;
             r[1] = t1;
             if (t2 || !below(r.data(), n.data())) subtractModulus(r.data());
-        } else if constexpr (K > 0) {
+        } else if constexpr (K > 0 && K < 6) {
             fixedProduct(a.data(), b.data(), r.data());
+        } else if constexpr (K > 0) {
+            // compiled, the interleaved rows of six words and more no longer stay in registers
+            u64 t[2 * K];
+            nat::binary::mul(a.data(), K, b.data(), K, t);
+            reduce(t, r.data());
         } else {
             u64 *t = scratch().data();
             nat::binary::mul(a.data(), k, b.data(), k, t);
@@ -312,6 +336,12 @@ private:
 
     void subtractModulus(u64 *a) const { subtractWords(a, n.data()); }
 
+    // r = t mod n for t[0..size()] below 2n.
+    void finish(u64 *t, u64 *r) const {
+        if (t[size()] || !below(t, n.data())) subtractModulus(t);
+        for (size_t i = 0; i < size(); i++) r[i] = t[i];
+    }
+
     // a -= b on size() words, the borrow out dropped.
     void subtractWords(u64 *a, const u64 *b) const {
         u64 borrow = 0;
@@ -378,8 +408,12 @@ private:
         for (size_t i = 0; i < K; i++) r[i] = t[i];
     }
 
+    // Two to eight words take the products of montgomery_adx.h where the processor has them.
+    static constexpr bool hasAdxProduct = adx::kBuilt && K >= 2;
+
     size_t k;
     Res n{}, r1{}, r2{};  // n, and R and R^2 modulo n
+    std::array<u64, hasAdxProduct ? K + 2 : 1> nx{};  // n, -n^-1 mod 2^64 and 0, for those products
     u64 ninv = 0;
     Words nInv;  // -n^-1 mod R, for the reduction by products
 };

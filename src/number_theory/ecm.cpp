@@ -331,4 +331,11 @@ nat::Nat ecmFactor(const nat::Nat &n, int first, int last, double budget, double
     });
 }
 
+nat::Nat ecmCurve(const nat::Nat &n, uint64_t sigma, uint64_t b1, uint64_t b2) {
+    return withMontgomery(toWords(n), [&](const auto &m) {
+        CurveSearch search(m, n);
+        return search.run(sigma, stageOneScalar(b1), planStageTwo(b1, b2));
+    });
+}
+
 }  // namespace ntheory

@@ -17,4 +17,9 @@ constexpr int kEcmLevels = 7;
 // `rng`, so a run repeats the one before it.
 nat::Nat ecmFactor(const nat::Nat &n, int first, int last, double budget, double &work, SmallRandom &rng);
 
+// One curve of the family with the parameter sigma (at least 6) and the bounds b1 < b2 (b1 at
+// least 15) on the odd n: a proper factor of n, or zero. The tests check it against the order
+// of the curve's point modulo a prime of n.
+nat::Nat ecmCurve(const nat::Nat &n, uint64_t sigma, uint64_t b1, uint64_t b2);
+
 }  // namespace ntheory
