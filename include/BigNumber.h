@@ -330,7 +330,7 @@ public:
     std::string &factorial_factorization(const std::string &n);
     std::string &factorial_decomposition(const std::string &n);
     int count_exact_divisions(const std::string &n, int64_t p);
-    // modular.cpp
+    // modular_powers.cpp
     std::string &int_expmod(const std::string &base, const std::string &power, const std::string &N);
     std::string &orderModulo(const std::string &a, const std::string &m);
     // series.cpp (with sumSeries above), recursive_series.cpp
