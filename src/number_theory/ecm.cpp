@@ -308,7 +308,8 @@ double curveCost(const Words &k, const StageTwoPlan &plan, size_t words) {
 
 nat::Nat ecmFactor(const nat::Nat &n, int first, int last, double budget, double &work, SmallRandom &rng) {
     const Words nw = toWords(n);
-    const std::string head = "elliptic curves on " + std::to_string(nat::decimal_digits(n)) + " digits: ";
+    // "elliptic curves on 90 digits: curve 3 of 25 with the bound 2000"
+    const std::string head = "elliptic curves on " + std::to_string(nat::decimal_digits(n)) + " digits: curve ";
     RunProgressScope progress;
     return withMontgomery(nw, [&](const auto &m) -> nat::Nat {
         CurveSearch search(m, n);
@@ -320,7 +321,7 @@ nat::Nat ecmFactor(const nat::Nat &n, int first, int last, double budget, double
             for (int c = 0; c < row.curves; c++) {
                 work += cost;
                 if (work > budget) return {};
-                setRunProgress(head + std::to_string(c + 1) + " of " + std::to_string(row.curves) + " curves with B1 = " +
+                setRunProgress(head + std::to_string(c + 1) + " of " + std::to_string(row.curves) + " with the bound " +
                                std::to_string(row.b1));
                 const uint64_t sigma = 6 + rng.next() % (uint64_t(1) << 32);
                 nat::Nat g = search.run(sigma, k, plan);

@@ -13,6 +13,7 @@
 #include "number_theory/prime_sieve.h"
 #include "number_theory/siqs.h"
 #include "number_theory/word_factor.h"
+#include "run_progress.h"
 #include "stop_request.h"
 
 namespace ntheory {
@@ -90,6 +91,7 @@ void trialDivide(nat::Nat &n, std::vector<nat::Nat> &out) {
 }  // namespace
 
 Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
+    RunProgressScope progress;
     Factorisation f;
     nat::Nat n = n0;
     if (nat::compare(n, nat::Nat{2}) < 0) return f;

@@ -52,8 +52,11 @@ constexpr SiqsSize kSiqsSizes[] = {
     {kSiqsMaxDigits + 3, 34000, 14, 200, 50},
 };
 constexpr uint32_t kTinyPrimeBound = 30;
+// relations beyond the size of the base: enough for a few dozen dependencies (each splits
+// n with odds of one half at least), fewer for a small base
 constexpr size_t kExtraRelations = 96;
 constexpr size_t kMaxAFactors = 20;
+constexpr uint64_t kMaxPolynomials = uint64_t(1) << 28;
 constexpr double kAPrimeSize = 2000;
 constexpr uint32_t kNoRoot = UINT32_MAX;  // the roots of A's primes, which are not sieved
 constexpr uint16_t kNoRoot16 = UINT16_MAX;
@@ -268,7 +271,7 @@ struct LargeGroup {
 
 class Sieve {
 public:
-    Sieve(const nat::Nat &n, uint32_t k, const nat::Nat &kn, const SiqsSize &size) : n(n), k(k), kn(kn), size(size) {}
+    Sieve(const nat::Nat &n, const nat::Nat &kn, const SiqsSize &size) : n(n), kn(kn), size(size) {}
     // false with `found` set when a base prime divides n; false alone when the base is too
     // small to sieve with
     bool prepare(nat::Nat &found);
@@ -286,8 +289,7 @@ private:
     void showProgress(bool solving);
 
     const nat::Nat &n;
-    const uint32_t k;
-    const nat::Nat &kn;
+    const nat::Nat &kn;  // n times the multiplier
     const SiqsSize &size;
     size_t digits = 0;
     SmallRandom rng{0x51455153};
@@ -328,7 +330,7 @@ private:
 
     // roots of the current polynomial as offsets into the interval, and modulo p the moves
     // of the roots at each change of sign of a B_l
-    std::vector<uint32_t> root1, root2, ainv;
+    std::vector<uint32_t> root1, root2;
     std::vector<std::vector<uint32_t>> delta;
     std::vector<uint16_t> block1, block2;  // the roots relative to the block being sieved
     std::vector<uint8_t> sieve;
@@ -420,7 +422,8 @@ bool Sieve::prepare(nat::Nat &found) {
     if (fb < 20 || prime.back() < 100) return false;
 
     const double largest = prime.back();
-    largeBound = std::min<uint64_t>(uint64_t(largest) * size.largeMultiplier, UINT32_MAX);
+    // below the square of the largest prime, so that a rest below it is 1 or a prime
+    largeBound = std::min<uint64_t>({uint64_t(largest) * size.largeMultiplier, uint64_t(largest) * uint64_t(largest), UINT32_MAX});
 
     // the values reach about M sqrt(kN / 2) at the ends and at 0
     const double log2Kn = double(digits - 1) * std::log2(10.0) +
@@ -455,7 +458,6 @@ bool Sieve::prepare(nat::Nat &found) {
 
     root1.assign(fb, 0);
     root2.assign(fb, 0);
-    ainv.assign(fb, 0);
     delta.assign(aCount, std::vector<uint32_t>(fb, 0));
     block1.assign(directEnd, 0);
     block2.assign(directEnd, 0);
@@ -516,7 +518,8 @@ void Sieve::initialisePolynomials() {
     for (u128 b : Bl) B += i128(b);
     minus.assign(aCount, false);
     polynomialsPerA = uint32_t(1) << (aCount - 1);
-    // every prime's share by Barrett's products (a few hundred primes per A, thousands of A)
+    // every prime's share by Barrett's products rather than divisions: this runs through the
+    // whole base at each A
     const size_t fb = prime.size();
     uint64_t bl[kMaxAFactors];
     for (size_t i = 1; i < fb; i++) {
@@ -525,13 +528,11 @@ void Sieve::initialisePolynomials() {
         const auto reduce = [&](u128 v) { return mod(mod(uint64_t(v >> 64)) * high + mod(uint64_t(v))); };
         const uint64_t am = reduce(A);
         if (am == 0) {  // one of A's primes
-            ainv[i] = 0;
             for (size_t l = 0; l < aCount; l++) delta[l][i] = 0;
             root1[i] = root2[i] = kNoRoot;
             continue;
         }
         const uint64_t inv = mod.inverse(am);
-        ainv[i] = uint32_t(inv);
         uint64_t bm = 0;  // B = the sum of the B_l
         for (size_t l = 0; l < aCount; l++) {
             bl[l] = reduce(Bl[l]);
@@ -584,7 +585,6 @@ void Sieve::nextPolynomial(uint32_t index) {
     }
     for (uint32_t i : aIndex) root1[i] = root2[i] = kNoRoot;  // the moves wrapped them
     fillBuckets();
-
 }
 
 // The hits of the primes beyond the blocks, into each block's list of the prime's group:
@@ -632,7 +632,8 @@ void Sieve::sievePolynomial() {
 }
 
 // Adds the logarithms of the primes [begin, end) at their hits in the block, from the roots
-// relative to it.
+// relative to it. Kept out of line, as is the division of a candidate: inlined in the loop over
+// the blocks, they leave their loops short of registers.
 __attribute__((noinline)) void sieveByRoots(uint8_t *__restrict s, const uint16_t *__restrict prime, const uint8_t *__restrict logp,
                   const uint16_t *__restrict root1, const uint16_t *__restrict root2, size_t begin, size_t end) {
     for (size_t i = begin; i < end; i++) {
@@ -776,18 +777,21 @@ void Sieve::showProgress(bool solving) {
     shown = have;
     const std::string head = "quadratic sieve on " + std::to_string(nat::decimal_digits(n)) + " digits: ";
     setRunProgress(solving ? head + std::to_string(have) + " relations, solving"
-                           : head + std::to_string(have) + " of " + std::to_string(wanted) + " relations");
+                           : head + std::to_string(std::min(have, wanted)) + " of " + std::to_string(wanted) + " relations");
 }
 
 nat::Nat Sieve::run() {
     SiqsRelations found(prime);
     relations = &found;
-    wanted = prime.size() + kExtraRelations;
+    const size_t extra = std::min(kExtraRelations, 16 + prime.size() / 16);
+    wanted = prime.size() + extra;
     found.reserve(10 * wanted);  // with the partial ones
-    uint32_t sincePolynomial = 0;
+    uint64_t polynomials = 0;
     for (int round = 0; round < 8; round++) {
         while (relations->combined() < wanted) {
             engineStopPoint();  // a polynomial is a few blocks
+            // far beyond what any length needs: something went wrong
+            if (++polynomials > kMaxPolynomials) return {};
             if (polynomial + 1 >= polynomialsPerA || polynomialsPerA == 0) {
                 if (!chooseA()) return {};
                 initialisePolynomials();
@@ -796,12 +800,12 @@ nat::Nat Sieve::run() {
                 nextPolynomial(++polynomial);
             }
             sievePolynomial();
-            if (++sincePolynomial % 16 == 0) showProgress(false);
+            if (polynomials % 16 == 0) showProgress(false);
         }
         showProgress(true);
         nat::Nat g = relations->factor(n, 0x6c616e637a6f73ull + uint64_t(round));
         if (!nat::is_zero(g)) return g;
-        wanted += kExtraRelations / 2;
+        wanted += extra;
     }
     return {};
 }
@@ -828,7 +832,7 @@ nat::Nat siqs(const nat::Nat &n) {
     }
     const SiqsSize *size = &between;
     RunProgressScope progress;
-    Sieve sieve(n, k, kn, *size);
+    Sieve sieve(n, kn, *size);
     nat::Nat found;
     if (!sieve.prepare(found)) return found;
     return sieve.run();

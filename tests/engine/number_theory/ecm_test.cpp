@@ -1,17 +1,12 @@
 // The elliptic-curve search: a factor of about a dozen digits beside cofactors that make the
-// modulus two to ten words long (each width of the arithmetic); the cost budget; a stop
-// request that ends a long search, whose progress text says what it does.
+// modulus two to ten words long (each width of the arithmetic), and the cost budget. (A stop
+// request that ends the curves: factorisation_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "nat/nat.h"
 #include "number_theory/ecm.h"
-#include "number_theory/factor_search.h"
-#include "run_progress.h"
-#include "stop_request.h"
 
 namespace {
 
@@ -51,36 +46,4 @@ TEST(EllipticCurves, StopAtTheBudget) {
     EXPECT_TRUE(nat::is_zero(ntheory::ecmFactor(n, 0, ntheory::kEcmLevels, 1e8, work, rng)));
     EXPECT_GT(work, 1e8);
     EXPECT_LT(work, 2e8);  // the curve that would pass the budget is not run
-}
-
-// A stop request from another thread ends the curves on a 90-digit product of two primes of
-// 45 digits within a fraction of a second; while they run they say so, and the text goes when
-// they end.
-TEST(EllipticCurves, AStopRequestEndsALongSearch) {
-    using Clock = std::chrono::steady_clock;
-    const nat::Nat n = nat::mul(powerOfTenPlus("3", 44, "91"), powerOfTenPlus("7", 44, "43"));
-    bool stopped = false;
-    Clock::time_point ended;
-    std::thread worker([&] {
-        try {
-            ntheory::factorise(n);
-        } catch (const EngineStopped &) {
-            stopped = true;
-        }
-        ended = Clock::now();
-    });
-    const std::string head = "elliptic curves on 90 digits: ";
-    std::string progress;
-    for (int round = 0; round < 6000 && progress.find(" curves with B1 = 2000") == std::string::npos; round++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        progress = runProgress();
-    }
-    const Clock::time_point asked = Clock::now();
-    requestEngineStop();
-    worker.join();
-    clearEngineStop();
-    EXPECT_TRUE(stopped);
-    EXPECT_LT(ended - asked, std::chrono::milliseconds(500));
-    EXPECT_EQ(progress.substr(0, head.size()), head) << progress;
-    EXPECT_EQ(runProgress(), "");
 }
