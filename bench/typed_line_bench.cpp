@@ -1,12 +1,14 @@
-// Short lines typed at the terminal, through the whole interpreter in this process as the window
+// Lines typed at the terminal, through the whole interpreter in this process as the window
 // hands them over: the line entry, classification, the answer and its hand-back.
-// bench/compare-gp times gp reading the same lines beside them.
+// bench/compare-gp times gp reading the short lines beside them, and the linear program beside
+// the time it should stay under.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "Calculator.h"
 #include "entry/line_entry.h"
+#include "operands.h"
 
 namespace {
 
@@ -32,5 +34,21 @@ void BM_TypedLineHandlerCall(benchmark::State &state) {
     typeLines(state, "lcm(12,18)", "36\n\n------------------------\n\n>> ");
 }
 BENCHMARK(BM_TypedLineHandlerCall);
+
+// The linear program of operands.h typed in fraction mode: the simplex with every tableau
+// printed, 1.2 MB of answer handed back.
+void BM_TypedLineProgram(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine(":mode fraction", calculator);
+    const std::string line = "max z=" + BenchProgram().engineText();
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.find("====== END ======") == std::string::npos) state.SkipWithError("no solution in the answer");
+}
+BENCHMARK(BM_TypedLineProgram)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -39,6 +39,15 @@ std::string polyn_variable_text();
 // Reads text typed by the user into a forward list in text order; `ok` is false (and the
 // result null) when the text is refused. The empty text is accepted with no list.
 poly *polyn_parse(const std::string &text, bool &ok);
+// The polynomial of a typed text in the main variable: read as typed, or, when the reader
+// refuses it, as the polynomial mode expands it ((x+1)*(x-1)+1 is x^2; names declared for
+// several variables are coefficients there). Null when it is no polynomial (1/x expands
+// to a quotient) or empty; `message` then holds the expansion's message when it gave one
+// (a power too big to expand, a division by 0).
+poly *polyn_read_expanded(const std::string &text, std::string &message);
+// A quotient "(N)/(D)" as the polynomial mode writes one, cut into N and D; false for any
+// other text (N and D are then untouched).
+bool polyn_split_quotient(const std::string &text, std::string &numerator, std::string &denominator);
 // Reads text in the forms the writers produce; stops at a character those forms never hold.
 poly *polyn_parse_internal(const std::string &text);
 // Engine form of a backward list: x^2-1x^1+1|2; the empty text for no list.
@@ -112,6 +121,11 @@ poly *term_divide(const poly *dividend, const poly *divisor);
 PolynDivision polyn_divide(const poly *a, const poly *b);
 // The gcd by Euclid's algorithm, not made monic; lists of either form.
 poly *polyn_gcd_list(const poly *a, const poly *b);
+// A gcd of the operands (any multiple of it, as Euclid's last remainder is) written as the
+// gcd of the operands' contents times its primitive part with a positive leading
+// coefficient, so that it does not hang on the order of the operands. Null operands are
+// passed over; a list with a coefficient that is no plain number comes back as a copy.
+poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &operands);
 // The gcd with every step and the Bezout identity written to `out`.
 poly *polyn_gcd_steps(const poly *f, const poly *g, std::ostream &out);
 bool isPrimitivePolyn(const poly *list);

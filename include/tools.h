@@ -19,6 +19,12 @@ int countChar(const std::string &text, char ch, uint32_t &lastIndex);
 bool isAllDigits(const std::string &text);      // the empty text counts
 bool isSignedInteger(const std::string &text);  // optional sign, then digits (may be none)
 bool isValidIdentifier(const std::string &text);
+// The text with a value put in for every occurrence of a name as a whole name: n in "sin"
+// or "n2" is no occurrence. A value other than an unsigned decimal is bracketed, so that
+// n^2 at -2 reads (-2)^2, and a number or bracket right beside the name is joined to the
+// value by "*" (2n at 3 reads 2*3, not 23). A name that is no identifier is replaced
+// wherever its text stands, by the same rules.
+std::string substituteName(const std::string &text, const std::string &name, const std::string &value);
 std::string int64ToString(int64_t value);
 int64_t str2int64(const std::string &text);  // digits by place value, wrapping, unchecked
 

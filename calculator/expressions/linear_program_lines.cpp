@@ -2,6 +2,7 @@
 // mode name is "LP". A program is read from its line alone: one without its closing ";"
 // is refused, never continued from a standard input that a desktop program does not have.
 // The simplex method prints the problem, every tableau and the solution; no prompt follows.
+#include <algorithm>
 #include <sstream>
 
 #include "Calculator.h"
@@ -37,6 +38,29 @@ void registerProgramNames(const LpProblem &problem) {
     for (const auto &slack : problem.slackNames) declare_poly_variable(slack, scratch);
 }
 
+// The size an answer of every tableau may reach: three blocks a pivot, about as many pivots as
+// constraints, a dozen characters a cell.
+size_t answerEstimate(const LpProblem &problem) {
+    uint64_t names = problem.objectiveTerms.names.size(), rows = 1;
+    for (const auto &c : problem.constraints) {
+        names += c.form.names.size();
+        rows += c.kind == 1;
+    }
+    const uint64_t cells = std::min<uint64_t>(rows * (names + rows + 2), LpProblem::kMaxTableauCells);
+    return size_t(std::min<uint64_t>((3 * rows + 2) * cells * 12, uint64_t(16) << 20));
+}
+
+// Makes room for `bytes` more characters in `stream` at once, its text kept and the writes going
+// on after it: a program of 30 variables answers more than a megabyte, and the stream's buffer
+// would otherwise double its way up to that size, copying itself each time into pages the process
+// touches for the first time. Room that is not written is never touched.
+void makeRoom(std::stringstream &stream, size_t bytes) {
+    std::string text = std::move(stream).str();
+    text.reserve(text.size() + bytes);
+    stream.str(std::move(text));
+    stream.seekp(0, std::ios_base::end);
+}
+
 } // namespace
 
 Calculator::LineOutcome Calculator::answerProgram(const InputStatement &statement) {
@@ -55,6 +79,7 @@ Calculator::LineOutcome Calculator::answerProgram(const InputStatement &statemen
         output << kUnfinishedProgram << kProgramExample << "\n" << kPrompt;
         return LineOutcome::nextLine();
     }
+    makeRoom(output, answerEstimate(problem));
     lp_run(problem, output);
     registerProgramNames(problem);
     return LineOutcome::nextLine();

@@ -1,17 +1,22 @@
 // The one-variable polynomial commands: normal form, recognition, degree, integral,
 // division, monic form, terms, greatest common divisors, the primitive and Eisenstein tests
-// and Lagrange interpolation. Texts become term lists through the polynomial reader; a text
-// that it refuses (the empty text too) is answered with a hint and nothing is computed.
+// and Lagrange interpolation. Texts become term lists through the polynomial reader, or, when
+// it refuses them as typed, through the polynomial mode's expansion; a text that is no
+// polynomial either way (the empty text too) is answered with a hint and nothing is computed.
 // These commands read no blanks: each opens with startBlankFreeAnswer.
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "BigNumber.h"
 #include "Calculator.h"
+#include "globals.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/item_listing.h"
 #include "interpreter/texts.h"
+#include "multipolyn.h"
 #include "polynomial.h"
 #include "text/string_utils.h"
 #include "tools.h"
@@ -21,12 +26,25 @@ namespace {
 constexpr int32_t kFractionMode = 1;
 
 // The polynomial of a text, normalised (descending, like terms merged, zero terms gone);
-// null when the reader refuses the text or it is empty.
-TermList readPolynomial(const std::string &text) {
-    bool ok = false;
-    TermList parsed(polyn_parse(text, ok));
-    if (!ok || !parsed) return nullptr;
+// null when it is none or empty. A text the reader refuses as typed is expanded first:
+// (x+1)*(x-1)+1 and (x+1)^30 are polynomials. `message` tells why an expansion failed.
+TermList readPolynomial(const std::string &text, std::string &message) {
+    TermList parsed(polyn_read_expanded(text, message));
+    if (!parsed) return nullptr;
     return TermList(polyn_normalize(parsed.get()));
+}
+
+TermList readPolynomial(const std::string &text) {
+    std::string message;
+    return readPolynomial(text, message);
+}
+
+// A text that is no polynomial: the expansion's own message when it gave one (a power too
+// big to expand is a polynomial all the same), else the hint.
+void writeRefusal(std::ostream &out, const std::string &text, const std::string &message, Hint hint) {
+    if (message.empty()) return writeHint(out, text, hint);
+    out << message;
+    writeClosing(out);
 }
 
 // "hint> " + text + why + the closing: an operand that is the zero polynomial.
@@ -53,10 +71,57 @@ bool closedLastRest(Calculator &calculator, std::string &text, std::ostream &out
     return false;
 }
 
-// The first-bracket argument whose ")" must also end the command text.
+// The text between the first "(" and the ")" that closes it, which ends the command text:
+// the one argument of a call whose polynomial holds brackets of its own, (x+1)^2.
+bool wholeArgument(const std::string &text, std::string &argument) {
+    const size_t open = text.find('(');
+    if (open == std::string::npos || text.back() != ')') return false;
+    std::string inside = text.substr(open + 1, text.size() - open - 2);
+    if (!BigNumber::isBracketBalanced(inside)) return false;
+    argument = std::move(inside);
+    return true;
+}
+
+// The first-bracket argument whose ")" must also end the command text, or the whole
+// argument when brackets of its own stand before that ")".
 bool strictFirstBracket(const std::string &text, std::string &argument) {
     const size_t close = text.find(')');
-    return close != std::string::npos && close + 1 == text.size() && firstBracketArgument(text, argument);
+    if (close != std::string::npos && close + 1 == text.size() && firstBracketArgument(text, argument)) return true;
+    return wholeArgument(text, argument);
+}
+
+// The closed rest ending at its first ")", or the whole argument (monic_polyn(2(x+1)^2)).
+bool firstClosedRest(const std::string &text, std::string &argument) {
+    return closedRest(text, argument, Close::First) || wholeArgument(text, argument);
+}
+
+// "(" first "," second ")": cut at the first "," and ")" unless brackets of the polynomials
+// stand in the way (div((x+1)^3,x+1)); then at the "," outside brackets and the ")" that
+// closes the call.
+bool polynomialPair(const std::string &text, std::string &a, std::string &b) {
+    if (twoArguments(text, a, b, Close::First) && BigNumber::isBracketBalanced(a) && BigNumber::isBracketBalanced(b))
+        return true;
+    const size_t open = text.find('(');
+    if (open == std::string::npos) return false;
+    int64_t depth = 0;
+    size_t comma = std::string::npos;
+    for (size_t k = open + 1; k < text.size(); k++) {
+        const char c = text[k];
+        if (c == '(') {
+            depth++;
+        } else if (c == ')' && depth > 0) {
+            depth--;
+        } else if (c == ')') {
+            if (comma == std::string::npos) return false;
+            a = text.substr(open + 1, comma - open - 1);
+            b = text.substr(comma + 1, k - comma - 1);
+            return true;
+        } else if (c == ',' && depth == 0) {
+            if (comma != std::string::npos) return false;
+            comma = k;
+        }
+    }
+    return false;
 }
 
 void cmd_simplify(Calculator &calculator) {
@@ -64,8 +129,9 @@ void cmd_simplify(Calculator &calculator) {
     std::string text;
     if (!getParenArgument(calculator, text, out)) return;
     readBackMinus(text);
-    TermList p = readPolynomial(text);
-    if (!p) return writeHint(out, text, Hint::NotPolynomial);
+    std::string message;
+    TermList p = readPolynomial(text, message);
+    if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
     writeAnswer(out, polyn_to_string(p.get()));
 }
 
@@ -87,8 +153,9 @@ void cmd_integrate(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
-    TermList p = readPolynomial(text);
-    if (!p) return writeHint(out, text, Hint::NotPolynomial);
+    std::string message;
+    TermList p = readPolynomial(text, message);
+    if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
     // The power rule divides by the exponent plus one: x^-1 would be divided by 0.
     for (const poly *t = p.get(); t; t = walk_next(p.get(), t)) {
         if (t->exponent == -1) {
@@ -102,28 +169,74 @@ void cmd_integrate(Calculator &calculator) {
     writeAnswer(out, polyn_to_string(integral.get()));
 }
 
+// The degree in the names declared for several variables, the sum of the exponents of a
+// term's variables (after symbol(y), y^3+x is of degree 3): false, with the message or an
+// empty one for a text that is no polynomial in them.
+bool totalDegree(const std::string &text, int64_t &degree, bool &zero, std::string &message) {
+    BigNumber bn;
+    bn.setExpression(text);
+    const std::string postfix = bn.multiPolynPostfix(false, false);
+    if (isMessageText(postfix)) {
+        message = postfix;
+        return false;
+    }
+    bool formed = false;
+    MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));
+    if (!formed || !value) return false;
+    value.reset(multipolyn_normalize(value.release(), 0));
+    if (value) value.reset(multipolyn_drop_zero_terms(value.release()));
+    if (const std::string *m = multipolyn_message(value.get())) {
+        message = *m;
+        return false;
+    }
+    if (!value) return false;
+    zero = !multipolyn_next_term(value.get()) && value->coefficient == "0";
+    degree = 0;
+    for (const poly_pt *term = value.get(); term; term = multipolyn_next_term(term)) {
+        int64_t sum = 0;
+        for (const poly_pt *f = term; f; f = f->next) {
+            if (f->index < 0) continue;
+            int64_t e = 0;
+            // an exponent that is no integer of a machine word is no polynomial's
+            if (!checkedInt64(f->exponent, INT64_MIN, INT64_MAX, e) || __builtin_add_overflow(sum, e, &sum))
+                return false;
+        }
+        degree = term == value.get() ? sum : std::max(degree, sum);
+    }
+    return true;
+}
+
 void cmd_deg(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
-    const PolynDegree degree = polyn_deg(text);
-    switch (degree.kind) {
-    // a refusal is a hint, never shown as the degree's answer
-    case PolynDegree::Kind::Refused: return writeHint(out, text, Hint::NotPolynomial);
-    case PolynDegree::Kind::Empty:
+    if (text.empty()) {
         out << "hint> the input " << text << " is empty.";
         return writeClosing(out);
-    case PolynDegree::Kind::Zero: return writeZeroPolynomialHint(out, text, "which has no degree.");
-    case PolynDegree::Kind::Degree: return writeAnswer(out, std::to_string(degree.degree));
     }
+    std::string message;
+    int64_t degree = 0;
+    bool zero = false;
+    if (!poly_vars.empty()) {
+        if (!totalDegree(text, degree, zero, message)) return writeRefusal(out, text, message, Hint::NotPolynomial);
+    } else {
+        // a refusal is a hint, never shown as the degree's answer
+        TermList p = readPolynomial(text, message);
+        if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
+        zero = polyn_is_zero(p.get());
+        degree = p->exponent;
+    }
+    if (zero) return writeZeroPolynomialHint(out, text, "which has no degree.");
+    writeAnswer(out, std::to_string(degree));
 }
 
 void cmd_monic_polyn(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
-    if (!closedRest(calculator.commandText, text, Close::First)) return writeShapeHint(out);
-    TermList p = readPolynomial(text);
-    if (!p) return writeHint(out, text, Hint::NotPolynomial);
+    if (!firstClosedRest(calculator.commandText, text)) return writeShapeHint(out);
+    std::string message;
+    TermList p = readPolynomial(text, message);
+    if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
     if (polyn_is_zero(p.get())) return writeZeroPolynomialHint(out, text, "which has no leading coefficient.");
     TermList monic(polyn_make_monic(p.get()));
     out << "out> ";
@@ -151,7 +264,7 @@ void cmd_polyn_items(Calculator &calculator) {
 void cmd_div(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string a, b;
-    if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
+    if (!polynomialPair(calculator.commandText, a, b)) return writeShapeHint(out);
     TermList dividend = readPolynomial(a), divisor = readPolynomial(b);
     if (!dividend || !divisor) {
         if (!dividend) out << a << hintMessage(Hint::NotPolynomialOfX) << "\n";
@@ -185,7 +298,7 @@ void cmd_div(Calculator &calculator) {
 void cmd_Gcd2(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string a, b;
-    if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
+    if (!polynomialPair(calculator.commandText, a, b)) return writeShapeHint(out);
     TermList f = readPolynomial(a), g = readPolynomial(b);
     if (!f || !g) return writeHint(out, a, b, Hint::NotPolynomialShort);
     // Euclid's steps divide by each operand in turn.
@@ -212,13 +325,19 @@ void cmd_Gcd(Calculator &calculator) {
     calculator.core.splitAtChar(text, items, ',');
     std::vector<TermList> lists;
     for (const std::string &item : items) {
-        TermList p = readPolynomial(item);
-        if (!p) return writeHint(out, item, Hint::NotPolynomial);
+        std::string message;
+        TermList p = readPolynomial(item, message);
+        if (!p) return writeRefusal(out, item, message, Hint::NotPolynomial);
         if (!polyn_is_zero(p.get())) lists.push_back(std::move(p));
     }
-    TermList gcd(lists.empty() ? polyn_parse_internal("0") : lists.front().release());
+    TermList gcd(lists.empty() ? polyn_parse_internal("0") : copy_term_list(lists.front().get()));
     for (size_t k = 1; k < lists.size() && !polyn_is_one(gcd.get()); k++)
         gcd.reset(polyn_gcd_list(gcd.get(), lists[k].get()));
+    // Euclid's last remainder is the gcd times some number (1024(x+1)^20 for the gcd of
+    // (x+1)^30 and (x+1)^20(x-1)), which hung on the order of the operands
+    std::vector<const poly *> operands;
+    for (const TermList &l : lists) operands.push_back(l.get());
+    gcd.reset(polyn_gcd_normalised(gcd.get(), operands));
     polyn_print_backward(gcd.get(), out);
     writeClosingBlock(out);
 }
@@ -227,8 +346,9 @@ void cmd_PrimitivePolyn(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!strictFirstBracket(calculator.commandText, text)) return writeShapeHint(out);
-    TermList p = readPolynomial(text);
-    if (!p) return writeHint(out, text, Hint::NonDigit);
+    std::string message;
+    TermList p = readPolynomial(text, message);
+    if (!p) return writeRefusal(out, text, message, Hint::NonDigit);
     out << "out> " << (isPrimitivePolyn(p.get()) ? "true " : "false ");
     writeClosing(out);
 }
@@ -237,8 +357,9 @@ void cmd_Eisenstein(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!strictFirstBracket(calculator.commandText, text)) return writeShapeHint(out);
-    TermList p = readPolynomial(text);
-    if (!p) return writeHint(out, text, Hint::NonDigit);
+    std::string message;
+    TermList p = readPolynomial(text, message);
+    if (!p) return writeRefusal(out, text, message, Hint::NonDigit);
     std::string prime;
     if (eisenstein_criterion(p.get(), prime, out))
         out << "out> True, it is an irreducible polynomial on Q.\n"

@@ -2,6 +2,7 @@
 // variables, a polynomial equation in the main variable of degree 1 to 3, else a search.
 #include "handlers/solve_commands.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "Calculator.h"
@@ -136,9 +137,12 @@ void answerQuadratic(Calculator &calculator, const std::vector<std::string> &c, 
 void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostream &out) {
     BigNumber &core = calculator.core;
     if (c[3] != "1") {
-        bool fraction = (core.getMode() & kFractionBit) != 0;
-        for (size_t k = 0; k < c.size(); k++)
-            c[k] = fraction ? core.fr_division(c[k], c[3]) : core.real_division(c[k], c[3]);
+        // The reader writes 6.5 as 13|2: a fraction among the coefficients is divided
+        // exactly, as the decimal division takes no fraction (7|2 over 2 came out 7|4 wrong).
+        bool exact = (core.getMode() & kFractionBit) != 0 ||
+                     std::any_of(c.begin(), c.end(), [](const std::string &k) { return BigNumber::isFraction(k); });
+        const std::string lead = c[3];
+        for (std::string &k : c) k = exact ? core.fr_division(k, lead) : core.real_division(k, lead);
     }
     std::vector<std::string> roots;
     core.solve_cubic_equation(c, roots, out);
@@ -147,8 +151,8 @@ void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostrea
     if (!roots[3].empty()) out << "Where w is\n\t" << roots[3] << "\n\n";
 }
 
-// A term whose coefficient is no number: the reader took a quotient apart (1/x is read as
-// the coefficient "1/" of x).
+// A term whose coefficient is no number (a name): the equation is left to the quotient road
+// and then to the search.
 bool hasTextCoefficient(const poly *list) {
     for (const poly *t = list; t; t = walk_next(list, t))
         if (!isNumberText(t->coefficient) || t->coefficient.find_last_of("|/") + 1 == t->coefficient.size())
@@ -158,18 +162,9 @@ bool hasTextCoefficient(const poly *list) {
 
 // "(N)/(D)" as the polynomial mode writes a quotient: N and D; any other text is N over 1.
 void splitQuotient(const std::string &text, std::string &n, std::string &d) {
+    if (polyn_split_quotient(text, n, d)) return;
     n = text;
     d = "1";
-    if (text.size() < 7 || text.front() != '(' || text.back() != ')') return;
-    int depth = 0;
-    for (size_t k = 0; k < text.size(); k++) {
-        depth += text[k] == '(' ? 1 : text[k] == ')' ? -1 : 0;
-        if (depth != 0) continue;
-        if (text.compare(k + 1, 2, "/(") != 0) return;
-        n = text.substr(1, k - 1);
-        d = text.substr(k + 3, text.size() - k - 4);
-        return;
-    }
 }
 
 bool solvePolynomialEquation(Calculator &calculator, std::string &left, std::string &right, std::ostream &out);
@@ -208,11 +203,12 @@ bool solveQuotientEquation(Calculator &calculator, const std::string &left, cons
 bool solvePolynomialEquation(Calculator &calculator, std::string &left, std::string &right,
                              std::ostream &out) {
     TermList l, r;
+    const std::string typedLeft = left, typedRight = right;
     bool leftOk = readSide(calculator, left, l);
     bool rightOk = readSide(calculator, right, r);
-    if (!leftOk || !rightOk) return false;
-    if (hasTextCoefficient(l.get()) || hasTextCoefficient(r.get()))
-        return solveQuotientEquation(calculator, left, right, out);
+    // A side such as 1/x is no polynomial but may be a quotient of two.
+    if (!leftOk || !rightOk || hasTextCoefficient(l.get()) || hasTextCoefficient(r.get()))
+        return solveQuotientEquation(calculator, typedLeft, typedRight, out);
     TermList d(polyn_drop_zero_terms(poly_subtraction_DES(l.get(), r.get())));
     if (!d) return false;
     int64_t degree = d->exponent;
@@ -281,15 +277,13 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
     if (!function_call_name(left, callName)) {
         const std::string work = "(" + left + ")-(" + right + ")";
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
-            std::string trial = work, v;
-            string_replace_all(trial, name, "(" + value + ")");
+            std::string trial = substituteName(work, name, "(" + value + ")"), v;
             core.EvalInfixExprNoOutput(trial, v, mode);
             return v == "0";
         });
     } else if (has_only_expr_chars(right)) {
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
-            std::string trial = left, v;
-            string_replace_all(trial, name, value);
+            std::string trial = substituteName(left, name, value), v;
             core.EvalInfixExprNoOutput(trial, v, mode);
             return v == right;
         });

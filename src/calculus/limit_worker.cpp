@@ -1,6 +1,8 @@
 // The worker of the commands lim and limit: limits of a polynomial, or of a quotient of two
 // polynomials, at a point or at infinity. The three forms of the text are recognised by one
-// linear scan each, so a text of any length costs no recursion.
+// linear scan each, so a text of any length costs no recursion; a text of no form, or one
+// the polynomial reader refuses, is expanded by the polynomial mode, which makes a
+// quotient of polynomials of 1/x.
 #include <algorithm>
 #include <iostream>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "BigNumber.h"
 #include "calculus.h"
 #include "engine/engine_internal.h"
+#include "globals.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "tools.h"
@@ -67,7 +70,15 @@ LimitForm limitForm(const std::string &e, std::string &first, std::string &secon
     return LimitForm::None;
 }
 
-bool isInfinityWord(const std::string &p) { return p == "Inf" || p == "inf" || p == "Infinity" || p == "infinity"; }
+// The side an infinity word stands for: +1, -1, or 0 for a text that is none.
+int infinitySide(std::string_view p) {
+    int side = 1;
+    if (!p.empty() && (p[0] == '-' || p[0] == '+')) {
+        side = p[0] == '-' ? -1 : 1;
+        p.remove_prefix(1);
+    }
+    return p == "Inf" || p == "inf" || p == "Infinity" || p == "infinity" ? side : 0;
+}
 
 bool hasDigit(std::string_view t) { return t.find_first_of("0123456789") != std::string_view::npos; }
 
@@ -85,14 +96,41 @@ TermList normalised(const poly *list) {
     return TermList(polyn_drop_zero_terms(sorted.release()));
 }
 
-// At infinity the leading terms decide; a zero polynomial has no degree to compare. A
-// higher numerator grows towards the side that the signs of the two leading terms give.
-std::string limitAtInfinity(const poly *num, const poly *den) {
+// A quotient N/D of two normalised polynomials; D is 1 for a polynomial.
+struct Quotient {
+    TermList num, den;
+};
+
+// The normalised polynomial of an expanded text; null when the text is none.
+TermList polynomialOf(const std::string &text) {
+    bool ok = false;
+    TermList typed(polyn_parse(text, ok));
+    if (!ok || !typed) return nullptr;
+    return normalised(typed.get());
+}
+
+std::string expanded(const std::string &text) {
     BigNumber bn;
-    if (polyn_is_zero(num) || polyn_is_zero(den) || num->exponent == den->exponent)
-        return bn.fr_division(num->coefficient, den->coefficient);
+    std::string value;
+    bn.EvalInfixExprNoOutput(text, value, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
+    return value;
+}
+
+// Grows without bound: the sign of the coefficient that leads it decides the side.
+std::string unbounded(bool negative) { return negative ? "-Inf" : "Inf"; }
+
+// The sign of a number text: a named coefficient counts as positive.
+bool negativeValue(const std::string &value) { return engine::isNegative(value); }
+
+// At infinity the leading terms decide. Towards -inf a power of odd degree turns its sign.
+std::string limitAtInfinity(const poly *num, const poly *den, int side) {
+    if (polyn_is_zero(den)) return kLimitDoesNotExist;  // the quotient is defined nowhere
+    if (polyn_is_zero(num)) return "0";
     if (num->exponent < den->exponent) return "0";
-    return engine::isNegative(num->coefficient) != engine::isNegative(den->coefficient) ? "-Inf" : "Inf";
+    BigNumber bn;
+    if (num->exponent == den->exponent) return bn.fr_division(num->coefficient, den->coefficient);
+    const bool oddExcess = ((num->exponent - den->exponent) & 1) != 0;
+    return unbounded((negativeValue(num->coefficient) != negativeValue(den->coefficient)) != (side < 0 && oddExcess));
 }
 
 // The value of a list at the point (the sorted copy that the evaluation makes is freed).
@@ -102,113 +140,137 @@ std::string valueAt(const poly *list, const std::string &point) {
     return value;
 }
 
-int64_t lowestExponent(const poly *list) {
-    while (list->prev) list = list->prev;
-    return list->exponent;
-}
-
-// At the point 0 every round of differentiation only takes the lowest power of x off both
-// sides; the common power is divided off at once, so x^1000000000 costs no billion rounds.
-// (The k-th derivatives there are k! times the coefficients of x^k, and k! cancels.)
-void divideCommonPower(poly *num, poly *den) {
-    int64_t m = INT64_MAX;
-    for (const poly *l : {num, den})
-        if (!polyn_is_zero(l)) m = std::min(m, lowestExponent(l));
-    if (m <= 0 || m == INT64_MAX) return;
-    for (poly *l : {num, den})
-        if (!polyn_is_zero(l))
-            for (poly *t = l; t; t = t->prev) t->exponent -= m;
-}
-
-// Rounds that can be needed: a nonzero polynomial vanishes at a point other than 0 to an
-// order below its number of terms, so the exponent span bounds it.
-int64_t roundBound(const poly *num, const poly *den) {
-    int64_t span = 0;
-    for (const poly *l : {num, den}) {
-        int64_t s = 0;
-        if (__builtin_sub_overflow(l->exponent, lowestExponent(l), &s)) s = INT64_MAX - 1;
-        span = std::max(span, s);
-    }
-    return span < INT64_MAX ? span + 1 : span;
-}
-
 bool hasNamedCoefficient(const poly *list) {
     for (const poly *t = list; t; t = t->prev)
         if (polyn::isSymbolic(t->coefficient)) return true;
     return false;
 }
 
-// L'Hospital's rule: while both values are zero, both polynomials are differentiated.
-// Whether a value is zero is decided on numbers only: a named coefficient's value such as
-// y-y reads as no zero, and the answer would be Inf or 0 where the quotient has a limit.
-std::string limitAtPoint(TermList num, TermList den, const std::string &point) {
-    if (hasNamedCoefficient(num.get()) || hasNamedCoefficient(den.get())) return kLimitNamedCoefficients;
-    std::string a = valueAt(num.get(), point), b = valueAt(den.get(), point);
-    if (engine::isZeroValue(a) && engine::isZeroValue(b) && engine::isZeroValue(point)) {
-        divideCommonPower(num.get(), den.get());
-        a = valueAt(num.get(), point);
-        b = valueAt(den.get(), point);
+// How a polynomial that is not zero starts at the point: the order of its zero there and
+// the first derivative that is not zero there (at 0, the coefficient of the lowest power:
+// the factorial of the order cancels or keeps the sign wherever it is used).
+struct Start {
+    int64_t order = 0;
+    std::string value;
+};
+
+std::string startAt(const poly *list, const std::string &point, Start &start) {
+    if (engine::isZeroValue(point)) {
+        const poly *lowest = list;
+        while (lowest->prev) lowest = lowest->prev;
+        start = {lowest->exponent, lowest->coefficient};
+        return "";
     }
-    const int64_t bound = roundBound(num.get(), den.get());
-    for (int64_t round = 0; engine::isZeroValue(a) && engine::isZeroValue(b); round++) {
-        if (round == bound) return kLimitDoesNotExist;  // both sides are the zero polynomial
-        num.reset(polyn_derivative(num.get()));
-        den.reset(polyn_derivative(den.get()));
-        for (const poly *l : {num.get(), den.get()})
-            if (const std::string *message = polyn_message(l)) return *message;
-        a = valueAt(num.get(), point);
-        b = valueAt(den.get(), point);
+    // At a point other than 0 a polynomial vanishes to an order below its number of terms.
+    int64_t terms = 0;
+    for (const poly *t = list; t; t = t->prev) terms++;
+    TermList p(copy_term_list(list));
+    for (int64_t order = 0; order < terms; order++) {
+        std::string value = valueAt(p.get(), point);
+        if (isMessageText(value)) return value;
+        if (!engine::isZeroValue(value)) {
+            start = {order, value};
+            return "";
+        }
+        p.reset(polyn_derivative(p.get()));
+        if (const std::string *message = polyn_message(p.get())) return *message;
     }
-    if (isMessageText(a)) return a;
-    if (isMessageText(b)) return b;
-    if (engine::isZeroValue(b)) return "Inf";
-    if (engine::isZeroValue(a)) return "0";
+    return kLimitDoesNotExist;  // no derivative that is not zero: a list of zeros
+}
+
+// N/D near the point: N ~ a h^m and D ~ b h^k. Of equal orders the limit is a/b; a higher
+// order above gives 0; a higher order below is a pole, whose two sides agree only for an
+// even difference of the orders.
+std::string limitAtPoint(const poly *num, const poly *den, const std::string &point) {
+    if (hasNamedCoefficient(num) || hasNamedCoefficient(den)) return kLimitNamedCoefficients;
+    if (polyn_is_zero(den)) return kLimitDoesNotExist;
+    if (polyn_is_zero(num)) return "0";
+    Start n, d;
+    if (std::string message = startAt(num, point, n); !message.empty()) return message;
+    if (std::string message = startAt(den, point, d); !message.empty()) return message;
+    if (n.order > d.order) return "0";
     BigNumber bn;
-    return bn.fr_division(a, b);
+    if (n.order == d.order) return bn.fr_division(n.value, d.value);
+    if (((d.order - n.order) & 1) != 0) return kLimitDoesNotExist;
+    return unbounded(negativeValue(n.value) != negativeValue(d.value));
+}
+
+std::string limitOf(const Quotient &q, const std::string &point) {
+    if (int side = infinitySide(point)) return limitAtInfinity(q.num.get(), q.den.get(), side);
+    if (!isNumberPoint(point)) return kLimitPointNotNumber;
+    return limitAtPoint(q.num.get(), q.den.get(), point);
 }
 
 std::string quotientLimit(const std::string &numerator, const std::string &denominator, const std::string &point) {
-    BigNumber bn;
-    std::string p, q;
-    bn.EvalInfixExprNoOutput(numerator, p, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
-    bn.EvalInfixExprNoOutput(denominator, q, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
+    const std::string p = expanded(numerator), q = expanded(denominator);
     if (isMessageText(p)) return p;
     if (isMessageText(q)) return q;
-    bool okP = false, okQ = false;
-    TermList typedP(polyn_parse(p, okP)), typedQ(polyn_parse(q, okQ));
-    if (!okP || !okQ || !typedP || !typedQ) return kLimitNotPolynomial;  // "()" is no polynomial here
-    TermList num = normalised(typedP.get()), den = normalised(typedQ.get());
-    if (isInfinityWord(point)) return limitAtInfinity(num.get(), den.get());
-    if (!isNumberPoint(point)) return kLimitPointNotNumber;
-    return limitAtPoint(std::move(num), std::move(den), point);
+    Quotient f{polynomialOf(p), polynomialOf(q)};
+    if (!f.num || !f.den) return kLimitNotPolynomial;  // "()" is no polynomial here
+    return limitOf(f, point);
 }
 
-std::string polynomialLimit(const std::string &text, const std::string &point, bool bracketed) {
+// A polynomial, or any text that the polynomial mode makes a quotient of two (1/x, 1/x^2+1).
+std::string singleLimit(const std::string &text, const std::string &point, bool bracketed) {
     bool ok = false;
-    TermList list(polyn_parse(text, ok));
-    if (!ok) {
-        if (bracketed) std::cout << text << " is NOT a polyn.\n";
-        return "";
+    TermList typed(polyn_parse(text, ok));
+    Quotient f;
+    if (ok) {
+        if (!typed) return "";
+        f.num = normalised(typed.get());
+    } else {
+        const std::string value = expanded(text);
+        if (isMessageText(value)) return value;
+        std::string n = value, d;
+        if (!polyn_split_quotient(value, n, d)) d = "1";
+        f.num = polynomialOf(n);
+        f.den = polynomialOf(d);
+        if (!f.num || !f.den) {
+            if (bracketed) std::cout << text << " is NOT a polyn.\n";
+            return "";
+        }
     }
-    if (!list) return "";
-    if (isInfinityWord(point)) {
-        TermList one(new_term("1", 0));
-        return limitAtInfinity(normalised(list.get()).get(), one.get());
-    }
-    if (!isNumberPoint(point)) return kLimitPointNotNumber;
-    return valueAt(list.get(), point);
+    if (!f.den) f.den.reset(new_term("1", 0));
+    return limitOf(f, point);
 }
+
+// The polynomials are read in the variable of the limit when it is one letter, as if
+// ":change" had made it the main variable for the command: lim(1/t,t,inf) was the constant
+// 1/t of the main variable x. The writers' name of the variable follows the letter.
+class LimitVariable {
+  public:
+    explicit LimitVariable(const std::string &variable) : letter(main_var) {
+        if (variable.size() != 1 || !engine::isLetter(variable[0])) return;
+        if (!poly_internal_names.empty() && poly_internal_names[0].size() == 1) {
+            written = poly_internal_names[0];
+            poly_internal_names[0] = variable;
+        }
+        main_var = variable[0];
+    }
+    ~LimitVariable() {
+        main_var = letter;
+        if (!written.empty() && !poly_internal_names.empty()) poly_internal_names[0] = written;
+    }
+    LimitVariable(const LimitVariable &) = delete;
+    LimitVariable &operator=(const LimitVariable &) = delete;
+
+  private:
+    char letter;
+    std::string written;
+};
 
 }  // namespace
 
 std::string Limit(const std::string &expression, const std::string &variable, const std::string &point) {
+    LimitVariable reading(variable);
     std::string first, second;
     switch (limitForm(expression, first, second)) {
     case LimitForm::Quotient: return quotientLimit(first, second, point);
-    case LimitForm::Bracketed: return polynomialLimit(first, point, true);
-    case LimitForm::Bare: return polynomialLimit(first, point, false);
+    case LimitForm::Bracketed: return singleLimit(first, point, true);
+    case LimitForm::Bare: return singleLimit(first, point, false);
     case LimitForm::None: break;
     }
     if (expression == "(0-1)^n" && variable == "n" && point == "Inf") return kLimitDoesNotExist;
-    return "";
+    // Any other text may still expand to a quotient of polynomials: (x-1)^2/(x-1), 1/(x-2).
+    return singleLimit(expression, point, false);
 }

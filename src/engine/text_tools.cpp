@@ -70,6 +70,63 @@ bool isValidIdentifier(const std::string &text) {
                        [](char c) { return isLetter(c) || isDigit(c) || c == '_'; });
 }
 
+namespace {
+
+bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+
+// An operand that ends before the value, or one that starts after it, makes a product.
+void appendValue(std::string &out, const std::string &value, bool bracket, char after) {
+    if (!out.empty() && (isNameChar(out.back()) || out.back() == '.' || out.back() == ')')) out += '*';
+    out += bracket ? "(" + value + ")" : value;
+    if (isNameChar(after) || after == '.' || after == '(') out += '*';
+}
+
+// One pair of brackets around the whole text.
+bool isBracketed(const std::string &text) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+    int64_t depth = 0;
+    for (size_t i = 0; i + 1 < text.size(); i++) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string substituteName(const std::string &text, const std::string &name, const std::string &value) {
+    if (name.empty()) return text;
+    const bool plainNumber = !value.empty() && std::all_of(value.begin(), value.end(),
+                                                           [](char c) { return isDigit(c) || c == '.'; });
+    const bool bracket = !plainNumber && !isBracketed(value);
+    const bool wholeNames = isValidIdentifier(name);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i;
+        if (wholeNames && (isLetter(text[i]) || text[i] == '_')) {
+            while (end < text.size() && isNameChar(text[end])) end++;
+        } else if (wholeNames && (isDigit(text[i]) || text[i] == '.')) {
+            // a number, so that the name after it ("2n") is read on its own
+            while (end < text.size() && (isDigit(text[end]) || text[end] == '.')) end++;
+            out.append(text, i, end - i);
+            i = end;
+            continue;
+        } else if (!wholeNames && text.compare(i, name.size(), name) == 0) {
+            end = i + name.size();
+        } else {
+            out += text[i++];
+            continue;
+        }
+        if (std::string_view(text).substr(i, end - i) == name)
+            appendValue(out, value, bracket, end < text.size() ? text[end] : '\0');
+        else
+            out.append(text, i, end - i);
+        i = end;
+    }
+    return out;
+}
+
 bool has_only_expr_chars(std::string &text) {
     deleteBlanks(text);
     return std::all_of(text.begin(), text.end(),

@@ -113,6 +113,10 @@ bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spec
 // The work of mul_fft in butterflies, roughly (for choosing between roads); 0 when the
 // operands are too long for it.
 double fft_cost(size_t na, size_t nb, bool square);
+// The loops of the floating-point transforms run on AVX2 vectors where the processor has them,
+// with the same roundings as the portable ones; the tests switch between both. True when the
+// wide loops are in use after the call.
+bool use_wide_transforms(bool wide);
 // Product through three-prime number-theoretic transforms, na + nb <= NTT_MAX_LENGTH.
 void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two
@@ -120,6 +124,26 @@ void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spectrum *kept = nullptr);
 // Its work as fft_cost counts it; 0 when the operands are too long for it.
 double fft_binary_cost(size_t na, size_t nb, bool square);
+// Sums of products of binary limbs through transforms of one length, for operands that meet in
+// several products (the matrices of the half gcd): each operand transformed once, each sum of
+// two products inverted once.
+struct BinarySumPlan {
+    int bits = 0;
+    size_t n = 0, logN = 0;
+};
+// The plan for sums of `terms` products of operands of at most na and nb limbs; false past every
+// length.
+bool plan_binary_sum(size_t na, size_t nb, size_t terms, BinarySumPlan &plan);
+// The work of one transform at the plan, as fft_cost counts it.
+double binary_transform_cost(const BinarySumPlan &plan);
+// The transform of a[0..na) at the plan, into `out`.
+void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spectrum &out);
+// out[0..nout) = x0 y0 + x1 y1, or with `minus` |x0 y0 - x1 y1| and its sign in `negative`
+// (x1, y1 null: x0 y0 alone), for x0, x1 of at most na limbs and y0, y1 of at most nb, all
+// transformed at the plan; nout = na + nb + 1 limbs hold either. False when a coefficient lies
+// too far from an integer (which the plan's bound excludes).
+bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
+                        const Spectrum *y1, bool minus, size_t na, size_t nb, Limb *out, size_t nout, bool &negative);
 // a b modulo 10^W + 1, through the same transform at the length of W >= `digits` digits rather
 // than of the whole product: `out` in [0, 10^W]. False when no plan of the transform fits.
 bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W);

@@ -24,6 +24,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#define KAVLO_FFT_X86 1
+#endif
 
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -114,206 +118,76 @@ Scratch &scratch() {
     return s;
 }
 
-// Decimation in frequency: natural order in, bit-reversed order out. Halves that fit the
-// cache are finished before the next one starts; the last two levels, whose roots are 1 and
-// -i, need no multiplication.
-constexpr size_t kBlock = 1 << 11;
+// The transforms' loops for every x86-64 processor and, where the processor has them, for AVX2
+// vectors (fft_kernels.h), chosen once at the first transform.
+namespace portable {
+#include "nat/fft_kernels.h"
+}  // namespace portable
 
-// One row of butterflies: (x, y) -> (x + y, (x - y) w).
-void dif_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
-             const double *__restrict cr, const double *__restrict ci, size_t len) {
-    for (size_t j = 0; j < len; j++) {
-        double ur = xr[j], ui = xi[j], vr = yr[j], vi = yi[j];
-        xr[j] = ur + vr;
-        xi[j] = ui + vi;
-        double dr = ur - vr, di = ui - vi;
-        yr[j] = dr * cr[j] - di * ci[j];
-        yi[j] = dr * ci[j] + di * cr[j];
-    }
+#if KAVLO_FFT_X86
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace wide {
+#include "nat/fft_kernels.h"
+}  // namespace wide
+#pragma GCC pop_options
+
+// AVX2, and an operating system that keeps the vector registers across switches (XCR0 bits 1, 2).
+bool hasAvx2() {
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 27)) || !(ecx & (1u << 28))) return false;
+    unsigned lo, hi;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 6u) != 6u) return false;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 5));
+}
+#endif
+
+struct TransformKernels {
+    void (*forward)(double *, double *, size_t, const double *, const double *);
+    void (*inverse)(double *, double *, size_t, const double *, const double *);
+    void (*weigh)(double *, size_t, size_t, const double *, const double *);
+    void (*unweigh)(double *, size_t, const double *, const double *);
+    void (*pointwise)(double *, const double *, const double *, size_t);
+    void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
+};
+
+constexpr TransformKernels kPortable = {portable::forward, portable::inverse,   portable::weigh,
+                                        portable::unweigh, portable::pointwise, portable::pointwise_sum};
+
+// The loops for AVX2 where the processor has it; the portable ones otherwise (null).
+const TransformKernels *wideKernels() {
+#if KAVLO_FFT_X86
+    static const TransformKernels wideLoops = {wide::forward, wide::inverse,   wide::weigh,
+                                               wide::unweigh, wide::pointwise, wide::pointwise_sum};
+    static const bool available = hasAvx2();
+    return available ? &wideLoops : nullptr;
+#else
+    return nullptr;
+#endif
 }
 
-void forward_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
-    for (size_t i = 0; i < n; i += 2 * len)
-        dif_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
-}
-
-// Levels 2 and 1 of every block of four: the roots are 1 and -i.
-void dif_leaves(double *__restrict re, double *__restrict im, size_t n) {
-    for (size_t i = 0; i < n; i += 4) {
-        double ar = re[i] + re[i + 2], ai = im[i] + im[i + 2], cr = re[i] - re[i + 2], ci = im[i] - im[i + 2];
-        double br = re[i + 1] + re[i + 3], bi = im[i + 1] + im[i + 3];
-        double dr = im[i + 1] - im[i + 3], di = re[i + 3] - re[i + 1];  // (x1 - x3) (-i)
-        re[i] = ar + br;
-        im[i] = ai + bi;
-        re[i + 1] = ar - br;
-        im[i + 1] = ai - bi;
-        re[i + 2] = cr + dr;
-        im[i + 2] = ci + di;
-        re[i + 3] = cr - dr;
-        im[i + 3] = ci - di;
-    }
-}
-
-void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n = 2
-    for (size_t i = 0; i < n; i += 2) {
-        double ur = re[i], ui = im[i], vr = re[i + 1], vi = im[i + 1];
-        re[i] = ur + vr;
-        im[i] = ui + vi;
-        re[i + 1] = ur - vr;
-        im[i + 1] = ui - vi;
-    }
-}
-
-// Two levels in one pass over a block of 4L: the rows of level 2L, then those of level L,
-// with the same operations in the same order as two passes of dif_row (the same roundings, so
-// the error bound holds as it is), but each value loaded and stored once instead of twice.
-void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
-                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-                  const double *__restrict wr, const double *__restrict wi, size_t L) {
-    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
-    const double *br = wr + 3 * L, *bi = wi + 3 * L;
-    const double *cr = wr + L, *ci = wi + L;  // level L
-    for (size_t j = 0; j < L; j++) {
-        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
-        double s0r = x0r + x2r, s0i = x0i + x2i, d0r = x0r - x2r, d0i = x0i - x2i;
-        double t0r = d0r * ar[j] - d0i * ai[j], t0i = d0r * ai[j] + d0i * ar[j];
-        double s1r = x1r + x3r, s1i = x1i + x3i, d1r = x1r - x3r, d1i = x1i - x3i;
-        double t1r = d1r * br[j] - d1i * bi[j], t1i = d1r * bi[j] + d1i * br[j];
-        r0[j] = s0r + s1r;
-        i0[j] = s0i + s1i;
-        double er = s0r - s1r, ei = s0i - s1i;
-        r1[j] = er * cr[j] - ei * ci[j];
-        i1[j] = er * ci[j] + ei * cr[j];
-        r2[j] = t0r + t1r;
-        i2[j] = t0i + t1i;
-        double fr = t0r - t1r, fi = t0i - t1i;
-        r3[j] = fr * cr[j] - fi * ci[j];
-        i3[j] = fr * ci[j] + fi * cr[j];
-    }
-}
-
-void forward_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
-    for (size_t i = 0; i < n; i += 4 * L)
-        dif_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
-                     im + i + 3 * L, wr, wi, L);
+TransformKernels &activeTransforms() {
+    static TransformKernels active = wideKernels() ? *wideKernels() : kPortable;
+    return active;
 }
 
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
-    if (n > kBlock) {
-        if (n / 4 >= kBlock) {  // two levels, then the quarters
-            forward_pair(re, im, n, n / 4, wr, wi);
-            for (size_t q = 0; q < 4; q++) forward(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
-            return;
-        }
-        forward_stage(re, im, n, n / 2, wr, wi);
-        forward(re, im, n / 2, wr, wi);
-        forward(re + n / 2, im + n / 2, n / 2, wr, wi);
-        return;
-    }
-    if (n == 2) {
-        forward_last(re, im, n);
-        return;
-    }
-    size_t len = n / 2;
-    if (n >= 8 && __builtin_ctzll(n) % 2 == 1) {  // an odd count of levels above the leaves: one alone
-        forward_stage(re, im, n, len, wr, wi);
-        len >>= 1;
-    }
-    for (; len >= 8; len >>= 2) forward_pair(re, im, n, len / 2, wr, wi);
-    if (n >= 4) dif_leaves(re, im, n);
+    activeTransforms().forward(re, im, n, wr, wi);
 }
-
-// Decimation in time with the conjugate roots: bit-reversed order in, natural order out, n
-// times the inverse transform. The same passes as the forward transform, backwards.
-// One row of butterflies: (x, y) -> (x + y conj(w), x - y conj(w)).
-void dit_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
-             const double *__restrict cr, const double *__restrict ci, size_t len) {
-    for (size_t j = 0; j < len; j++) {
-        double ur = xr[j], ui = xi[j];
-        double vr = yr[j] * cr[j] + yi[j] * ci[j];
-        double vi = yi[j] * cr[j] - yr[j] * ci[j];
-        xr[j] = ur + vr;
-        xi[j] = ui + vi;
-        yr[j] = ur - vr;
-        yi[j] = ui - vi;
-    }
-}
-
-void inverse_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
-    for (size_t i = 0; i < n; i += 2 * len)
-        dit_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
-}
-
-// Levels 1 and 2 of every block of four: the conjugate roots are 1 and i.
-void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
-    for (size_t i = 0; i < n; i += 4) {
-        double ar = re[i] + re[i + 1], ai = im[i] + im[i + 1], br = re[i] - re[i + 1], bi = im[i] - im[i + 1];
-        double cr = re[i + 2] + re[i + 3], ci = im[i + 2] + im[i + 3];
-        double dr = im[i + 3] - im[i + 2], di = re[i + 2] - re[i + 3];  // (x2 - x3) i
-        re[i] = ar + cr;
-        im[i] = ai + ci;
-        re[i + 2] = ar - cr;
-        im[i + 2] = ai - ci;
-        re[i + 1] = br + dr;
-        im[i + 1] = bi + di;
-        re[i + 3] = br - dr;
-        im[i + 3] = bi - di;
-    }
-}
-
-// Levels L and 2L in one pass, as two passes of dit_row would compute them.
-void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
-                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-                  const double *__restrict wr, const double *__restrict wi, size_t L) {
-    const double *cr = wr + L, *ci = wi + L;  // level L
-    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
-    const double *br = wr + 3 * L, *bi = wi + 3 * L;
-    for (size_t j = 0; j < L; j++) {
-        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
-        double vr = x1r * cr[j] + x1i * ci[j], vi = x1i * cr[j] - x1r * ci[j];
-        double s0r = x0r + vr, s0i = x0i + vi, s1r = x0r - vr, s1i = x0i - vi;
-        double ur = x3r * cr[j] + x3i * ci[j], ui = x3i * cr[j] - x3r * ci[j];
-        double s2r = x2r + ur, s2i = x2i + ui, s3r = x2r - ur, s3i = x2i - ui;
-        double pr = s2r * ar[j] + s2i * ai[j], pi = s2i * ar[j] - s2r * ai[j];
-        r0[j] = s0r + pr;
-        i0[j] = s0i + pi;
-        r2[j] = s0r - pr;
-        i2[j] = s0i - pi;
-        double qr = s3r * br[j] + s3i * bi[j], qi = s3i * br[j] - s3r * bi[j];
-        r1[j] = s1r + qr;
-        i1[j] = s1i + qi;
-        r3[j] = s1r - qr;
-        i3[j] = s1i - qi;
-    }
-}
-
-void inverse_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
-    for (size_t i = 0; i < n; i += 4 * L)
-        dit_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
-                     im + i + 3 * L, wr, wi, L);
-}
-
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
-    if (n > kBlock) {
-        if (n / 4 >= kBlock) {
-            for (size_t q = 0; q < 4; q++) inverse(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
-            inverse_pair(re, im, n, n / 4, wr, wi);
-            return;
-        }
-        inverse(re, im, n / 2, wr, wi);
-        inverse(re + n / 2, im + n / 2, n / 2, wr, wi);
-        inverse_stage(re, im, n, n / 2, wr, wi);
-        return;
-    }
-    if (n == 2) {
-        forward_last(re, im, n);  // level 1 is the same butterfly both ways
-        return;
-    }
-    if (n >= 4) dit_leaves(re, im, n);
-    size_t len = 4;
-    for (; 4 * len <= n; len <<= 2) inverse_pair(re, im, n, len, wr, wi);
-    if (len < n) inverse_stage(re, im, n, len, wr, wi);
+    activeTransforms().inverse(re, im, n, wr, wi);
 }
+void weigh(double *x, size_t n, size_t count, const double *cr, const double *ci) {
+    activeTransforms().weigh(x, n, count, cr, ci);
+}
+void unweigh(double *x, size_t n, const double *cr, const double *ci) { activeTransforms().unweigh(x, n, cr, ci); }
+void pointwise(double *z, const double *a, const double *b, size_t n) { activeTransforms().pointwise(z, a, b, n); }
+void pointwise_sum(double *z, const double *a, const double *b, const double *c, const double *d, double sign,
+                   size_t n) {
+    activeTransforms().pointwise_sum(z, a, b, c, d, sign, n);
+}
+
 
 // D limbs are 9D digits, exactly nine pieces of D digits. Where each piece lies in its
 // limbs is known when compiling, so every division below is by a constant.
@@ -398,37 +272,6 @@ template <int D> size_t cut_pieces(const Limb *a, size_t na, double *out) {
     if (carry) out[count++] = 1;
     while (count > 0 && out[count - 1] == 0) count--;
     return count;
-}
-
-// (x_j + i x_(j+n)) w^j in place: the real parts in x[0..n), the imaginary ones in x[n..2n).
-// (cr, ci) holds the conjugates of w^j.
-// Only x[0..count) is read (count <= 2n): the pieces past it are zero, and so is their part,
-// so the zeros are written here rather than by a pass of their own.
-void weigh(double *x, size_t n, size_t count, const double *__restrict cr, const double *__restrict ci) {
-    double *__restrict re = x, *__restrict im = x + n;
-    size_t both = count > n ? count - n : 0, real = std::min(count, n), j = 0;
-    for (; j < both; j++) {
-        double a = re[j], b = im[j];
-        re[j] = a * cr[j] + b * ci[j];
-        im[j] = b * cr[j] - a * ci[j];
-    }
-    for (; j < real; j++) {
-        double a = re[j];
-        re[j] = a * cr[j];
-        im[j] = -a * ci[j];
-    }
-    for (; j < n; j++) re[j] = im[j] = 0;
-}
-
-// Undoes the weights and the factor n in place: coefficient j then lies in x[j], j < 2n.
-void unweigh(double *x, size_t n, const double *__restrict cr, const double *__restrict ci) {
-    double *__restrict re = x, *__restrict im = x + n;
-    const double scale = 1.0 / double(n);
-    for (size_t j = 0; j < n; j++) {  // times w^-j: the low half real, the high half imaginary
-        double a = re[j] * scale, b = im[j] * scale;
-        re[j] = a * cr[j] - b * ci[j];
-        im[j] = b * cr[j] + a * ci[j];
-    }
 }
 
 // Rounds the coefficients x[0..count) to integers, carries them in base 10^D and packs the
@@ -694,11 +537,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
         std::fill(out, out + na + nb, Limb(0));
         return true;
     }
-    for (size_t j = 0; j < n; j++) {
-        double ar = x[j], ai = x[n + j], br = y[j], bi = y[n + j];
-        x[j] = ar * br - ai * bi;
-        x[n + j] = ar * bi + ai * br;
-    }
+    pointwise(x, x, y, n);
     inverse(x, x + n, n, rr, ri);
     engineStopPoint();
     unweigh(x, n, wr, wi);
@@ -756,11 +595,7 @@ bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
     };
     double *x = transformed(s.x, a, na);
     double *y = a == b && na == nb ? x : transformed(s.y, b, nb);
-    for (size_t j = 0; j < n; j++) {
-        double ar = x[j], ai = x[n + j], br = y[j], bi = y[n + j];
-        x[j] = ar * br - ai * bi;
-        x[n + j] = ar * bi + ai * br;
-    }
+    pointwise(x, x, y, n);
     inverse(x, x + n, n, rr, ri);
     unweigh(x, n, wr, wi);
     size_t digits = 2 * n * D;
@@ -825,17 +660,40 @@ bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
 
 namespace {
 
-// The largest pieces whose bound holds at the length they need; false when none does.
-bool plan_binary(size_t na, size_t nb, int &bits, size_t &n, size_t &logN) {
+// The largest pieces whose bound holds at the length they need, for a sum of `terms` products
+// (the error of each adds up); false when none does.
+bool plan_binary(size_t na, size_t nb, int &bits, size_t &n, size_t &logN, size_t terms = 1) {
     for (bits = 16; bits >= 10; bits--) {
         BinaryPieces pieces{bits};
         size_t pa = pieces.space(na), pb = pieces.space(nb);
         n = 1;
         logN = 0;
         for (; 2 * n < pa + pb; n <<= 1) logN++;
-        if (logN <= kMaxLogLength && error_bound(logN, std::ldexp(1.0, bits - 1), pa, pb) < kMaxError) return true;
+        if (logN <= kMaxLogLength &&
+            double(terms) * error_bound(logN, std::ldexp(1.0, bits - 1), pa, pb) < kMaxError)
+            return true;
     }
     return false;
+}
+
+// The coefficients of the transform's products summed in frequency: x0 y0 + x1 y1, or
+// x0 y0 - x1 y1, into z[0..2n), natural order, weights undone.
+void inverse_of_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
+                    const Spectrum *y1, bool minus, double *z) {
+    const size_t n = plan.n;
+    Tables &t = tables();
+    if (x1 == nullptr) {
+        pointwise(z, x0.data.data(), y0.data.data(), n);
+    } else {
+        pointwise_sum(z, x0.data.data(), y0.data.data(), x1->data.data(), y1->data.data(), minus ? -1.0 : 1.0, n);
+    }
+    inverse(z, z + n, n, t.re.data(), t.im.data());
+    unweigh(z, n, t.re.data() + 2 * n, t.im.data() + 2 * n);
+}
+
+// The pieces a product of operands with these counts spreads over (0 for a zero operand).
+size_t product_count(const Spectrum &x, const Spectrum &y) {
+    return x.count == 0 || y.count == 0 ? 0 : x.count + y.count - 1;
 }
 
 }  // namespace
@@ -845,6 +703,68 @@ bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *ou
     size_t n, logN;
     if (!plan_binary(na, nb, bits, n, logN)) return false;
     return product(BinaryPieces{bits}, a, na, b, nb, n, out, kept);
+}
+
+bool use_wide_transforms(bool wide) {
+    activeTransforms() = wide && wideKernels() ? *wideKernels() : kPortable;
+    return wide && wideKernels();
+}
+
+bool plan_binary_sum(size_t na, size_t nb, size_t terms, BinarySumPlan &plan) {
+    return plan_binary(na, nb, plan.bits, plan.n, plan.logN, terms);
+}
+
+double binary_transform_cost(const BinarySumPlan &plan) { return double(plan.n) * (double(plan.logN) + 6); }
+
+void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spectrum &out) {
+    const size_t n = plan.n;
+    const BinaryPieces pieces{plan.bits};
+    Tables &t = tables();
+    t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
+    out.data.resize(std::max({out.data.size(), 2 * n, pieces.space(na)}));
+    double *x = out.data.data();
+    out.count = pieces.cut(a, na, x);
+    weigh(x, n, out.count, t.re.data() + 2 * n, t.im.data() + 2 * n);
+    forward(x, x + n, n, t.re.data(), t.im.data());
+    out.length = n;
+    out.pieces = pieces.tag();
+    engineStopPoint();
+}
+
+bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
+                        const Spectrum *y1, bool minus, size_t na, size_t nb, Limb *out, size_t nout, bool &negative) {
+    thread_local WorkBuffer<double> work;
+    if (work.size() < 2 * plan.n) work.resize(2 * plan.n);
+    double *z = work.data();
+    inverse_of_sum(plan, x0, y0, x1, y1, minus, z);
+    engineStopPoint();
+    size_t count = product_count(x0, y0);
+    if (x1) count = std::max(count, product_count(*x1, *y1));
+    negative = false;
+    const BinaryPieces pieces{plan.bits};
+    if (!minus || x1 == nullptr) return pieces.join(z, count, out, nout);
+    // A difference may be negative: 2^P, above its magnitude (below 2^(32 (na + nb))), is added
+    // to it as the coefficient 1 at place q, where the plan leaves room, so that the sum joined
+    // is natural; its bit P then tells the sign.
+    const size_t q = (32 * (na + nb) + size_t(plan.bits) - 1) / size_t(plan.bits), P = q * size_t(plan.bits);
+    z[q] += 1;
+    if (!pieces.join(z, std::max(count, q + 1), out, nout)) return false;
+    const size_t top = P / 32;
+    const Limb mark = Limb(1) << (P % 32);
+    if (out[top] & mark) {  // V = R - 2^P
+        out[top] &= ~mark;
+        return true;
+    }
+    negative = true;  // |V| = 2^P - R, the complement of R within P bits
+    Limb carry = 1;
+    for (size_t k = 0; k <= top; k++) {
+        const uint64_t v = uint64_t(Limb(~out[k])) + carry;
+        out[k] = Limb(v);
+        carry = Limb(v >> 32);
+    }
+    out[top] &= mark - 1;
+    std::fill(out + top + 1, out + nout, Limb(0));
+    return true;
 }
 
 double fft_binary_cost(size_t na, size_t nb, bool square) {

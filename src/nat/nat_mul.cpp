@@ -8,12 +8,16 @@
 #include <emmintrin.h>
 #endif
 
+#include "nat/karatsuba.h"
 #include "nat/nat.h"
 #include "stop_request.h"
 
 namespace nat {
 namespace detail {
 namespace {
+
+using karatsuba::Choice;
+using karatsuba::Road;
 
 // A 64-bit column sum takes kRowsPerFold products below BASE^2 on top of a folded column
 // (below BASE + 2^64 / BASE) before it must be folded again: 16 (BASE-1)^2 + BASE + 2^64 / BASE
@@ -167,80 +171,43 @@ void sqr_school(const Limb *a, size_t n, Limb *out) {
     carry_columns(acc, total, out);
 }
 
-// Karatsuba scratch for operands whose shorter one has n limbs: a split of the longer one
-// (below 2n limbs, or else cut into slices of n limbs and a product area of 2n) keeps four
-// half-size areas and a limb a level.
-size_t karatsuba_scratch(size_t n) {
-    size_t s = 2 * n + 64;
-    for (size_t m = 2 * n; m >= KARATSUBA_THRESHOLD;) {
-        size_t h = (m + 1) / 2;
-        s += 4 * h + 2;
-        m = h;
-    }
-    return s;
-}
-
-// out[0..n] += x[0..nx) (n >= nx), the carry running on into out; out must absorb it.
-void add_into(Limb *out, const Limb *x, size_t nx) {
-    Limb carry = 0;
-    size_t k = 0;
-    for (; k < nx; k++) {
-        Limb s = out[k] + x[k] + carry;
-        carry = s >= BASE;
-        out[k] = carry ? s - BASE : s;
-    }
-    for (; carry; k++) {
-        Limb s = out[k] + 1;
-        carry = s >= BASE;
-        out[k] = carry ? 0 : s;
-    }
-}
-
-// out[0..n) -= x[0..nx); the result must stay non-negative.
-void sub_into(Limb *out, const Limb *x, size_t nx) {
-    Limb borrow = 0;
-    size_t k = 0;
-    for (; k < nx; k++) {
-        Limb s = x[k] + borrow;
-        borrow = out[k] < s;
-        out[k] = borrow ? out[k] + BASE - s : out[k] - s;
-    }
-    for (; borrow; k++) {
-        borrow = out[k] == 0;
-        out[k] = borrow ? BASE - 1 : out[k] - 1;
-    }
-}
-
-// d[0..h) = |x - y| for x of h limbs and y of ny <= h limbs; true when x < y.
-bool abs_diff(const Limb *x, const Limb *y, size_t ny, size_t h, Limb *d) {
-    bool less = false;
-    for (size_t k = h; k-- > 0;) {
-        Limb yk = k < ny ? y[k] : 0;
-        if (x[k] != yk) {
-            less = x[k] < yk;
-            break;
-        }
-    }
-    const Limb *big = less ? y : x, *small = less ? x : y;
-    size_t nbig = less ? ny : h, nsmall = less ? h : ny;
-    std::memcpy(d, big, nbig * sizeof(Limb));
-    std::memset(d + nbig, 0, (h - nbig) * sizeof(Limb));
-    sub_into(d, small, std::min(nsmall, nbig));
-    return less;
-}
-
 void product(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Limb *ws);
+Choice choose(size_t na, size_t nb, bool square);
+
+// Decimal limbs for Karatsuba's step: a sum carries at BASE.
+struct Digits {
+    using Digit = Limb;
+    static constexpr Limb kTop = BASE - 1;
+    static constexpr size_t kThreshold = KARATSUBA_THRESHOLD;
+    static constexpr double kSplitNsPerDigit = 12.0;  // the additions and copies
+    static Limb add_n(Limb *r, const Limb *a, const Limb *b, size_t n) {
+        Limb carry = 0;
+        for (size_t k = 0; k < n; k++) {
+            const Limb s = a[k] + b[k] + carry;
+            carry = s >= BASE;
+            r[k] = carry ? s - BASE : s;
+        }
+        return carry;
+    }
+    static Limb sub_n(Limb *r, const Limb *a, const Limb *b, size_t n) {
+        Limb borrow = 0;
+        for (size_t k = 0; k < n; k++) {
+            const Limb s = b[k] + borrow;
+            borrow = a[k] < s;
+            r[k] = borrow ? a[k] + BASE - s : a[k] - s;
+        }
+        return borrow;
+    }
+    static void product(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Limb *ws) {
+        detail::product(a, na, b, nb, out, ws);
+    }
+    static double product_ns(size_t na, size_t nb, bool square);
+};
 
 // The roads of a product and their estimated time, in nanoseconds on the machine they were
 // measured on (only their ratios matter). The transform's length goes by powers of two, so just
 // past one, a Karatsuba step into three products of half the size costs less than the whole
 // transform; an unbalanced product is cut into slices of the shorter operand's length.
-enum class Road { School, Transform, Split };
-
-struct Choice {
-    Road road;
-    double ns;
-};
 
 double school_ns(size_t na, size_t nb) { return 0.165 * double(na) * double(nb) + 3.5 * double(na + nb); }
 
@@ -252,65 +219,12 @@ Choice choose(size_t na, size_t nb, bool square) {
     if (transform == 0) return {Road::Transform, 0};  // past the floating-point range: the other transform
     transform = 0.39 * transform + 150;
     if (transform < best.ns) best = {Road::Transform, transform};
-    double split;
-    if (2 * nb <= na) {
-        split = double((na + nb - 1) / nb) * choose(nb, nb, false).ns + 2.0 * double(na + nb);
-    } else {
-        size_t h = (na + 1) / 2;
-        split = 3 * choose(h, h, square).ns + 12.0 * double(na);  // the additions and copies
-    }
+    const double split = karatsuba::split_ns<Digits>(na, nb, square);
     if (split < best.ns) best = {Road::Split, split};
     return best;
 }
 
-// na >= nb > 0, a != b or a square (a == b, na == nb). Writes out[0..na+nb).
-void karatsuba(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Limb *ws) {
-    bool square = a == b && na == nb;
-    if (2 * nb <= na) {
-        // Unbalanced: b times slices of a, nb limbs each, added in place.
-        std::memset(out, 0, (na + nb) * sizeof(Limb));
-        Limb *part = ws;
-        for (size_t off = 0; off < na; off += nb) {
-            size_t len = std::min(nb, na - off);
-            product(a + off, len, b, nb, part, ws + 2 * nb);
-            add_into(out + off, part, len + nb);
-        }
-        return;
-    }
-    // a = a1 B^h + a0, b = b1 B^h + b0; nb > na/2 leaves b1 at least h-1... limbs long.
-    size_t h = (na + 1) / 2, na1 = na - h, nb1 = nb - h;
-    const Limb *a0 = a, *a1 = a + h, *b0 = b, *b1 = b + h;
-    if (nb1 == 0) {  // nb == h: b fits the low half
-        product(a0, h, b, nb, out, ws);
-        std::memset(out + 2 * h, 0, (na + nb - 2 * h) * sizeof(Limb));
-        product(a1, na1, b, nb, ws, ws + na1 + nb);
-        add_into(out + h, ws, na1 + nb);
-        return;
-    }
-    // z0 = a0 b0 in out[0..2h), z2 = a1 b1 in out[2h..), and the middle a0 b1 + a1 b0 =
-    // z0 + z2 - (a0 - a1)(b0 - b1) from the product of the differences.
-    product(a0, h, b0, h, out, ws);
-    product(a1, na1, b1, nb1, out + 2 * h, ws);
-    Limb *da = ws, *db = ws + h, *t = ws + 2 * h + 1, *rest = t + 2 * h;
-    bool negative;
-    if (square) {
-        abs_diff(a0, a1, na1, h, da);
-        product(da, h, da, h, t, rest);
-        negative = false;
-    } else {
-        negative = abs_diff(a0, a1, na1, h, da) != abs_diff(b0, b1, nb1, h, db);
-        product(da, h, db, h, t, rest);
-    }
-    Limb *mid = ws;  // 2h + 1 limbs over the differences, no longer needed
-    std::memcpy(mid, out, 2 * h * sizeof(Limb));
-    mid[2 * h] = 0;
-    add_into(mid, out + 2 * h, na1 + nb1);
-    if (negative) add_into(mid, t, 2 * h);
-    else sub_into(mid, t, 2 * h);
-    size_t nmid = 2 * h + 1;
-    while (nmid > 0 && mid[nmid - 1] == 0) nmid--;
-    add_into(out + h, mid, nmid);
-}
+double Digits::product_ns(size_t na, size_t nb, bool square) { return choose(na, nb, square).ns; }
 
 }  // namespace
 
@@ -342,10 +256,10 @@ void product(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Limb
     if (road == Road::Split) {
         std::vector<Limb> own;
         if (ws == nullptr) {
-            own.resize(karatsuba_scratch(nb));
+            own.resize(karatsuba::scratch<Digits>(nb));
             ws = own.data();
         }
-        karatsuba(a, na, b, nb, out, ws);
+        karatsuba::step<Digits>(a, na, b, nb, out, ws);
     } else if (square) {
         sqr_school(a, na, out);
     } else {
@@ -392,9 +306,9 @@ void mul_karatsuba(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out
         std::memset(out, 0, (na + nb) * sizeof(Limb));
         return;
     }
-    std::vector<Limb> ws(karatsuba_scratch(std::min(na, nb)));
-    if (na < nb) karatsuba(b, nb, a, na, out, ws.data());
-    else karatsuba(a, na, b, nb, out, ws.data());
+    std::vector<Limb> ws(karatsuba::scratch<Digits>(std::min(na, nb)));
+    if (na < nb) karatsuba::step<Digits>(b, nb, a, na, out, ws.data());
+    else karatsuba::step<Digits>(a, na, b, nb, out, ws.data());
 }
 
 // The transforms in order of speed; false when neither covers the length.

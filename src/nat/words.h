@@ -31,10 +31,24 @@ Words add(const Words &a, const Words &b);
 Words sub(const Words &a, const Words &b);  // requires a >= b
 Words mul(const Words &a, const Words &b);
 Words sqr(const Words &a);
+// Sums of two products whose operands meet in several sums (the matrices of the half gcd): each
+// x0 y0 + x1 y1, or with `minus` |x0 y0 - x1 y1| and its sign. Where transforms are the fastest
+// road, each operand (told apart by its address) is transformed once and each sum inverted once.
+struct ProductSum {
+    ProductSum(const Words *x0_, const Words *y0_, const Words *x1_, const Words *y1_, bool minus_ = false)
+        : x0(x0_), y0(y0_), x1(x1_), y1(y1_), minus(minus_) {}
+    const Words *x0, *y0, *x1, *y1;
+    bool minus;
+    Words value;
+    bool negative = false;
+};
+void product_sums(ProductSum *sums, size_t count);
 // q = a / b, r = a mod b for a non-zero b (Knuth's long division: for quotients of a few words,
 // as Euclid's are).
 void divmod(const Words &a, const Words &b, Words &q, Words &r);
 Words gcd(Words a, Words b);
+// The gcd of two words, by Stein's binary method (shifts and subtractions, no division).
+Word gcd(Word a, Word b);
 
 // Row kernels: r[0..n) += a[0..n) m, r[0..n) -= a[0..n) m, r[0..n) = a[0..n) m, each returning
 // the word carried (or borrowed) out of r[n-1]. n may be 0. On processors with the BMI2 and ADX

@@ -156,19 +156,22 @@ void applyStep(const Step &t, Words &a, Words &b, Words &x, Words &y) {
     b.swap(y);
 }
 
-// By the binary method: shifts and subtractions, no division of 128 bits (the factor searches
-// take such a gcd every few steps).
+// A pair of at most two words, a >= b: Euclid's quotients collected on the whole pair while the
+// second number has two words, each round moving the pair by about a word; then one division
+// down to single words.
 u128 gcd128(u128 a, u128 b) {
-    if (a == 0 || b == 0) return a | b;
-    auto zeros = [](u128 v) { return Word(v) ? __builtin_ctzll(Word(v)) : 64 + __builtin_ctzll(Word(v >> 64)); };
-    const int shift = zeros(a | b);
-    a >>= zeros(a);
-    do {
-        b >>= zeros(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
+    while (b >> 64) {
+        const Step t = leadingQuotients(a, b, 0);
+        if (t.B == 0) {
+            const u128 r = a % b;
+            a = b;
+            b = r;
+            continue;
+        }
+        reduced(t, a, b, a, b);
+        if (a < b) std::swap(a, b);
+    }
+    return b == 0 ? a : gcd(Word(b), Word(a % b));
 }
 
 Words fromU128(u128 v) {
@@ -257,12 +260,16 @@ void appendStep(Matrix &m, const Step &t, Words &u, Words &v) {
     if (t.odd) m.negative = !m.negative;
 }
 
+// Each entry of m n is the sum of two products, and each entry of m and of n meets two others.
 Matrix product(const Matrix &m, const Matrix &n) {
+    ProductSum sums[4] = {{&m.A, &n.A, &m.B, &n.C}, {&m.A, &n.B, &m.B, &n.D}, {&m.C, &n.A, &m.D, &n.C},
+                          {&m.C, &n.B, &m.D, &n.D}};
+    product_sums(sums, 4);
     Matrix r;
-    r.A = add(mul(m.A, n.A), mul(m.B, n.C));
-    r.B = add(mul(m.A, n.B), mul(m.B, n.D));
-    r.C = add(mul(m.C, n.A), mul(m.D, n.C));
-    r.D = add(mul(m.C, n.B), mul(m.D, n.D));
+    r.A.swap(sums[0].value);
+    r.B.swap(sums[1].value);
+    r.C.swap(sums[2].value);
+    r.D.swap(sums[3].value);
     r.negative = m.negative != n.negative;
     return r;
 }
@@ -336,17 +343,15 @@ Words shiftWords(const Words &a, size_t k) {
     return r;
 }
 
-// top 2^(64 k) + sign (x - y), false when that is negative.
-bool shiftedSum(const Words &top, size_t k, const Words &x, const Words &y, bool negative, Words &out) {
-    const Words &plus = negative ? y : x, &minus = negative ? x : y;
+// top 2^(64 k) + d, or minus d with `negative`, false when that is negative.
+bool shiftedSum(const Words &top, size_t k, const Words &d, bool negative, Words &out) {
     Words shifted = shiftWords(top, k);
-    if (compare(plus, minus) >= 0) {
-        out = add(shifted, sub(plus, minus));
+    if (!negative) {
+        out = add(shifted, d);
         return true;
     }
-    Words gap = sub(minus, plus);
-    if (compare(shifted, gap) < 0) return false;
-    out = sub(shifted, gap);
+    if (compare(shifted, d) < 0) return false;
+    out = sub(shifted, d);
     return true;
 }
 
@@ -359,12 +364,14 @@ bool carryOver(Reduction &r, const Reduction &top, size_t k) {
     if (isIdentity(top.m)) return false;
     const Words a0 = lowWords(r.a, k), b0 = lowWords(r.b, k);
     const Matrix &m = top.m;
-    Words a, b;
     // M^-1 = det (D -B; -C A)
-    if (!shiftedSum(top.a, k, mul(m.D, a0), mul(m.B, b0), m.negative, a) ||
-        !shiftedSum(top.b, k, mul(m.A, b0), mul(m.C, a0), m.negative, b))
+    ProductSum low[2] = {{&m.D, &a0, &m.B, &b0, true}, {&m.A, &b0, &m.C, &a0, true}};
+    product_sums(low, 2);
+    Words a, b;
+    if (!shiftedSum(top.a, k, low[0].value, low[0].negative != m.negative, a) ||
+        !shiftedSum(top.b, k, low[1].value, low[1].negative != m.negative, b))
         return false;
-    if (r.withMatrix) r.m = product(r.m, m);
+    if (r.withMatrix) r.m = isIdentity(r.m) ? m : product(r.m, m);
     r.a.swap(a);
     r.b.swap(b);
     putInOrder(r);
@@ -397,6 +404,18 @@ Reduction halfGcd(const Words &a, const Words &b, bool withMatrix) {
 }
 
 }  // namespace
+
+Word gcd(Word a, Word b) {
+    if (a == 0 || b == 0) return a | b;
+    const int shift = __builtin_ctzll(a | b);
+    a >>= __builtin_ctzll(a);
+    do {  // both odd from here: their difference is even, and its twos go
+        b >>= __builtin_ctzll(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
 
 Words gcd(Words a, Words b) {
     trim(a);

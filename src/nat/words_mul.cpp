@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "nat/karatsuba.h"
 #include "nat/words.h"
 #include "stop_request.h"
 
@@ -83,51 +84,8 @@ void sqr_school(const Word *a, size_t n, Word *out) {
 
 namespace {
 
-// out[0..n] += x[0..nx) (n >= nx), the carry running on; out must absorb it.
-void add_into(Word *out, const Word *x, size_t nx) {
-    Word carry = add_n(out, out, x, nx);
-    for (size_t k = nx; carry; k++) carry = ++out[k] == 0;
-}
-
-// out[0..) -= x[0..nx); the result must stay non-negative.
-void sub_into(Word *out, const Word *x, size_t nx) {
-    Word borrow = sub_n(out, out, x, nx);
-    for (size_t k = nx; borrow; k++) borrow = out[k]-- == 0;
-}
-
-// d[0..h) = |x - y| for x of h words and y of ny <= h words; true when x < y.
-bool abs_diff(const Word *x, const Word *y, size_t ny, size_t h, Word *d) {
-    bool less = false;
-    for (size_t k = h; k-- > 0;) {
-        Word yk = k < ny ? y[k] : 0;
-        if (x[k] != yk) {
-            less = x[k] < yk;
-            break;
-        }
-    }
-    if (!less) {
-        std::memcpy(d, x, h * sizeof(Word));
-        sub_into(d, y, ny);
-    } else {  // y > x, so x's words above ny are zeros
-        std::memcpy(d, y, ny * sizeof(Word));
-        std::memset(d + ny, 0, (h - ny) * sizeof(Word));
-        sub_into(d, x, ny);
-    }
-    return less;
-}
-
-// Scratch for operands whose shorter one has n words: a split of the longer one (below 2n words,
-// or else cut into slices of n words and a product area of 2n) keeps four half-size areas and a
-// word a level.
-size_t karatsuba_scratch(size_t n) {
-    size_t s = 2 * n + 64;
-    for (size_t m = 2 * n; m >= detail::KARATSUBA_THRESHOLD;) {
-        size_t h = (m + 1) / 2;
-        s += 4 * h + 2;
-        m = h;
-    }
-    return s;
-}
+using karatsuba::Choice;
+using karatsuba::Road;
 
 // Through the transform on the words' 32-bit halves (on a little-endian machine the words'
 // bytes are those halves in order); false past its proven range.
@@ -146,67 +104,25 @@ bool by_transform(const Word *a, size_t na, const Word *b, size_t nb, Word *out)
 
 void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word *ws);
 
-// na >= nb >= KARATSUBA_THRESHOLD (or the square's), a != b or a square.
-void karatsuba(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word *ws) {
-    const bool square = a == b && na == nb;
-    if (2 * nb <= na) {
-        // Unbalanced: b times slices of a, nb words each, added in place.
-        product(a, nb, b, nb, out, ws);
-        std::memset(out + 2 * nb, 0, (na - nb) * sizeof(Word));
-        Word *part = ws;
-        for (size_t off = nb; off < na; off += nb) {
-            size_t len = std::min(nb, na - off);
-            product(a + off, len, b, nb, part, ws + 2 * nb);
-            add_into(out + off, part, len + nb);
-        }
-        return;
+// Binary words for Karatsuba's step.
+struct Digits {
+    using Digit = Word;
+    static constexpr Word kTop = ~Word(0);
+    static constexpr size_t kThreshold = detail::KARATSUBA_THRESHOLD;
+    static constexpr double kSplitNsPerDigit = 2.0;
+    static Word add_n(Word *r, const Word *a, const Word *b, size_t n) { return binary::add_n(r, a, b, n); }
+    static Word sub_n(Word *r, const Word *a, const Word *b, size_t n) { return binary::sub_n(r, a, b, n); }
+    static void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word *ws) {
+        binary::product(a, na, b, nb, out, ws);
     }
-    // a = a1 B^h + a0, b = b1 B^h + b0, with nb > na/2 leaving b1 at least empty
-    const size_t h = (na + 1) / 2, na1 = na - h, nb1 = nb - h;
-    const Word *a0 = a, *a1 = a + h, *b0 = b, *b1 = b + h;
-    if (nb1 == 0) {  // b fits the low half
-        product(a0, h, b, nb, out, ws);
-        std::memset(out + h + nb, 0, na1 * sizeof(Word));
-        product(a1, na1, b, nb, ws, ws + na1 + nb);
-        add_into(out + h, ws, na1 + nb);
-        return;
-    }
-    // z0 = a0 b0 in out[0..2h), z2 = a1 b1 in out[2h..), and the middle a0 b1 + a1 b0 =
-    // z0 + z2 - (a0 - a1)(b0 - b1) from the product of the differences.
-    product(a0, h, b0, h, out, ws);
-    product(a1, na1, b1, nb1, out + 2 * h, ws);
-    Word *da = ws, *db = ws + h, *t = ws + 2 * h + 1, *rest = t + 2 * h;
-    bool negative;
-    if (square) {
-        abs_diff(a0, a1, na1, h, da);
-        product(da, h, da, h, t, rest);
-        negative = false;
-    } else {
-        negative = abs_diff(a0, a1, na1, h, da) != abs_diff(b0, b1, nb1, h, db);
-        product(da, h, db, h, t, rest);
-    }
-    Word *mid = ws;  // 2h + 1 words over the differences, no longer needed
-    std::memcpy(mid, out, 2 * h * sizeof(Word));
-    mid[2 * h] = 0;
-    add_into(mid, out + 2 * h, na1 + nb1);
-    if (negative) add_into(mid, t, 2 * h);
-    else sub_into(mid, t, 2 * h);
-    size_t nmid = 2 * h + 1;
-    while (nmid > 0 && mid[nmid - 1] == 0) nmid--;
-    add_into(out + h, mid, nmid);
-}
+    static double product_ns(size_t na, size_t nb, bool square);
+};
 
 // The roads of a product and their estimated times, in nanoseconds on the machine they were
 // measured on (only their ratios matter). The transform's length goes by powers of two, so just
 // past one a split into three products of half the size costs less than the whole transform,
 // while an unbalanced product, whose transform's length is that of both operands together, often
 // costs less there than in slices of the shorter operand.
-enum class Road { School, Transform, Split };
-
-struct Choice {
-    Road road;
-    double ns;
-};
 
 // Below this many words of the shorter operand the transform is never the fastest road, and
 // the estimates are not made (they cost more than a product of a few dozen words).
@@ -223,17 +139,13 @@ Choice choose(size_t na, size_t nb, bool square) {
         const double slices = double((na + nb - 1) / nb);
         return {Road::Split, slices * splitNs(nb) * (square ? 0.7 : 1.0)};
     }
-    Choice best{Road::Split, 0};
-    if (2 * nb <= na) {
-        best.ns = double((na + nb - 1) / nb) * choose(nb, nb, false).ns + 2.0 * double(na + nb);
-    } else {
-        const size_t h = (na + 1) / 2;
-        best.ns = 3 * choose(h, h, square).ns + 2.0 * double(na);
-    }
+    Choice best{Road::Split, karatsuba::split_ns<Digits>(na, nb, square)};
     const double work = nat::detail::fft_binary_cost(2 * na, 2 * nb, square);
     if (work > 0 && 0.27 * work + 200 < best.ns) best = {Road::Transform, 0.27 * work + 200};
     return best;
 }
+
+double Digits::product_ns(size_t na, size_t nb, bool square) { return choose(na, nb, square).ns; }
 
 // Any product (na, nb > 0) into out[0..na+nb); ws is Karatsuba's scratch, made here when null
 // and the road needs it.
@@ -254,14 +166,107 @@ void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word
     if (road == Road::Transform && by_transform(a, na, b, nb, out)) return;
     if (ws == nullptr) {  // a product from outside: the thread's kept scratch (no product calls another)
         thread_local std::vector<Word> kept;
-        const size_t need = karatsuba_scratch(nb);
+        const size_t need = karatsuba::scratch<Digits>(nb);
         if (kept.size() < need) kept.resize(need);
         ws = kept.data();
     }
-    karatsuba(a, na, b, nb, out, ws);
+    karatsuba::step<Digits>(a, na, b, nb, out, ws);
 }
 
 }  // namespace
+
+namespace {
+
+// The estimated time of one transform of a sum's plan (a product's three and its overhead, as
+// choose counts them, shared out).
+double transformNs(const nat::detail::BinarySumPlan &plan) {
+    return 0.27 * nat::detail::binary_transform_cost(plan) + 70;
+}
+
+void plainSum(ProductSum &s) {
+    Words p = mul(*s.x0, *s.y0), q = mul(*s.x1, *s.y1);
+    s.negative = s.minus && compare(p, q) < 0;
+    s.value = !s.minus ? add(p, q) : s.negative ? sub(q, p) : sub(p, q);
+}
+
+}  // namespace
+
+void product_sums(ProductSum *sums, size_t count) {
+    // the operands, each once, in the roles x and y
+    std::vector<const Words *> operands;
+    size_t na = 0, nb = 0;
+    double plainNs = 0;
+    for (size_t i = 0; i < count; i++) {
+        const ProductSum &s = sums[i];
+        for (const Words *w : {s.x0, s.y0, s.x1, s.y1})
+            if (std::find(operands.begin(), operands.end(), w) == operands.end()) operands.push_back(w);
+        na = std::max({na, s.x0->size(), s.x1->size()});
+        nb = std::max({nb, s.y0->size(), s.y1->size()});
+        for (const auto &[x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
+            if (!x->empty() && !y->empty())
+                plainNs += choose(std::max(x->size(), y->size()), std::min(x->size(), y->size()), false).ns;
+    }
+    // Transforms for every product or none: a sum inverted once where the error of two products
+    // leaves the length as it is, each product inverted alone where that costs less.
+    nat::detail::BinarySumPlan one, two;
+    const double shared = double(operands.size());
+    const double oneNs = std::min(na, nb) >= kTransformWords && nat::detail::plan_binary_sum(2 * na, 2 * nb, 1, one)
+                             ? (shared + 2.0 * double(count)) * transformNs(one)
+                             : 0;
+    const double twoNs = oneNs > 0 && nat::detail::plan_binary_sum(2 * na, 2 * nb, 2, two)
+                             ? (shared + double(count)) * transformNs(two)
+                             : 0;
+    if (oneNs == 0 || std::min(oneNs, twoNs > 0 ? twoNs : oneNs) >= plainNs) {
+        for (size_t i = 0; i < count; i++) plainSum(sums[i]);
+        return;
+    }
+    const bool together = twoNs > 0 && twoNs < oneNs;
+    const nat::detail::BinarySumPlan &plan = together ? two : one;
+    // the spectra and limb buffers are kept from call to call: fresh pages cost more than the
+    // arithmetic on them
+    thread_local std::vector<nat::detail::Spectrum> spectra;
+    thread_local std::vector<Limb> limbs;
+    if (spectra.size() < operands.size()) spectra.resize(operands.size());
+    for (size_t k = 0; k < operands.size(); k++) {
+        const Words &w = *operands[k];
+        limbs.resize(std::max<size_t>(2 * w.size(), 1));
+        if (!w.empty()) std::memcpy(limbs.data(), w.data(), w.size() * sizeof(Word));
+        nat::detail::transform_binary(plan, limbs.data(), 2 * w.size(), spectra[k]);
+    }
+    auto spectrum = [&](const Words *w) -> const nat::detail::Spectrum & {
+        return spectra[size_t(std::find(operands.begin(), operands.end(), w) - operands.begin())];
+    };
+    const size_t nout = 2 * (na + nb) + 1;
+    limbs.resize(nout + 1);
+    // x y (or the sum or difference of two) as words, its sign in `negative`; false past the bound
+    auto inverse = [&](const Words *x0, const Words *y0, const Words *x1, const Words *y1, bool minus, Words &out,
+                       bool &negative) {
+        limbs[nout] = 0;  // the limbs' last word
+        if (!nat::detail::inverse_binary_sum(plan, spectrum(x0), spectrum(y0), x1 ? &spectrum(x1) : nullptr,
+                                              y1 ? &spectrum(y1) : nullptr, minus, 2 * na, 2 * nb, limbs.data(), nout,
+                                              negative))
+            return false;
+        out.resize((nout + 1) / 2);
+        std::memcpy(out.data(), limbs.data(), out.size() * sizeof(Word));
+        trim(out);
+        return true;
+    };
+    for (size_t i = 0; i < count; i++) {
+        ProductSum &s = sums[i];
+        bool ok;
+        if (together) {
+            ok = inverse(s.x0, s.y0, s.x1, s.y1, s.minus, s.value, s.negative);
+        } else {
+            Words p, q;
+            bool unused;
+            ok = inverse(s.x0, s.y0, nullptr, nullptr, false, p, unused) &&
+                 inverse(s.x1, s.y1, nullptr, nullptr, false, q, unused);
+            s.negative = s.minus && compare(p, q) < 0;
+            s.value = !s.minus ? add(p, q) : s.negative ? sub(q, p) : sub(p, q);
+        }
+        if (!ok) plainSum(s);
+    }
+}
 
 void mul(const Word *a, size_t na, const Word *b, size_t nb, Word *out) {
     if (std::min(na, nb) >= detail::KARATSUBA_THRESHOLD) engineStopPoint();

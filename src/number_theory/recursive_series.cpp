@@ -54,11 +54,6 @@ int64_t firstNumber(const std::string &startIndex) {
     return k;
 }
 
-std::string substituted(std::string text, const std::string &from, const std::string &to) {
-    BigNumber::replaceAll(text, from, to);
-    return text;
-}
-
 }  // namespace
 
 void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settings, bool constantExpression,
@@ -80,7 +75,7 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
     int64_t k = firstNumber(settings.startIndex);
 
     if (constantExpression) {
-        std::string X = substituted(E, item, P);
+        std::string X = substituteName(E, item, P);
         std::string value = plain ? X : fractions ? fractionValue(*this, X) : numericalValue(*this, X);
         for (; c > 1; c--, k++) printer.line(longlong2string(k), value);
         out << value << "\n\n";
@@ -91,8 +86,8 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
         int64_t j = k;
         for (c--; c > 0; c--) {
             engineStopPoint();
-            std::string term = substituted(E, item, P);
-            if (hasIndex) term = substituted(term, N, longlong2string(j++));
+            std::string term = substituteName(E, item, P);
+            if (hasIndex) term = substituteName(term, N, longlong2string(j++));
             printer.line(longlong2string(++k), term);
             P = "(" + term + ")";
         }
@@ -105,8 +100,8 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
         for (c--; c > 0; c--) {
             engineStopPoint();
             P = fractionOperand(P);
-            std::string term = substituted(E, item, P);
-            if (hasIndex) term = substituted(term, N, ull2string(j++));
+            std::string term = substituteName(E, item, P);
+            if (hasIndex) term = substituteName(term, N, ull2string(j++));
             std::string value = fractionValue(*this, term);
             printer.line(longlong2string(++k), value);
             P = "(" + value + ")";
@@ -122,17 +117,17 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
         std::string value;
         if (fractions) {
             P = fractionOperand(P);
-            std::string term = substituted(E, item, P);
-            if (hasIndex) term = substituted(term, N, F);
+            std::string term = substituteName(E, item, P);
+            if (hasIndex) term = substituteName(term, N, F);
             value = fractionValue(*this, term);
         } else {
-            std::string term = substituted(E, item, "(" + P + ")");
-            if (hasIndex) term = substituted(term, N, F);
+            std::string term = substituteName(E, item, "(" + P + ")");
+            if (hasIndex) term = substituteName(term, N, F);
             value = numericalValue(*this, term);
         }
         std::string number;
         if (hasIndex) {
-            F = numericalValue(*this, substituted(settings.indexStep, N, F));
+            F = numericalValue(*this, substituteName(settings.indexStep, N, F));
             number = F;
         } else {
             number = longlong2string(++k);

@@ -64,6 +64,9 @@ std::string constantSum(BigNumber &bn, const std::string &value, const std::stri
 // The sum before its first term (fraction arithmetic reads "0" as the fraction 0|1).
 const char *const kNoTerms = "0";
 
+// A sum of exact terms has no sign on its zero: 0/(0-17) is the fraction -0, the sum 0.
+std::string unsignedZero(const std::string &sum) { return sum == "-0" ? "0" : sum; }
+
 }  // namespace
 
 void BigNumber::printSeriesTerms(const std::string &term, const std::string &variable, const std::string &minValue,
@@ -95,8 +98,7 @@ void BigNumber::printSeriesTerms(const std::string &term, const std::string &var
         return;
     }
     walkIndex(*this, minValue, maxValue, [&](const std::string &i, bool) {
-        std::string substituted = term;
-        replaceAll(substituted, variable, i);
+        const std::string substituted = substituteName(term, variable, i);
         out << modeValue(*this, substituted);
         writeSeparator(out, delimiter);
         return true;
@@ -116,8 +118,7 @@ std::string BigNumber::sumSeries(const std::string &term, const std::string &var
     bool fractions = mode & kFractionBit;
     std::string sum = kNoTerms;
     walkIndex(*this, from, to, [&](const std::string &i, bool last) {
-        std::string substituted = term;
-        replaceAll(substituted, variable, i);
+        const std::string substituted = substituteName(term, variable, i);
         if (expand) out << substituted << (last ? "" : "+");
         std::string value = modeValue(*this, substituted);
         if (isMessageText(value)) {  // an error ends the sum: it is its answer
@@ -127,7 +128,7 @@ std::string BigNumber::sumSeries(const std::string &term, const std::string &var
         sum = fractions ? fr_addition(sum, value) : addition(sum, value);
         return true;
     });
-    return sum;
+    return unsignedZero(sum);
 }
 
 std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, const std::string &variable,
@@ -149,8 +150,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     bool call = function_call_name(term, name);
     std::string sum = kNoTerms;
     walkIndex(engine, minValue, maxValue, [&](const std::string &i, bool last) {
-        std::string substituted = term;
-        BigNumber::replaceAll(substituted, variable, i);
+        const std::string substituted = substituteName(term, variable, i);
         if (expand) out << substituted << (last ? "" : "+");
         std::string value = fractions ? routines::fractionValue(engine, substituted) : numericalValue(engine, substituted);
         // A power the fraction arithmetic left written out is added by its value.
@@ -162,6 +162,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
         sum = fractions ? engine.fr_addition(sum, value) : engine.addition(sum, value);
         return true;
     });
+    sum = unsignedZero(sum);
     if (expand) out << "\nout> " << sum << std::endl;
     return sum;
 }

@@ -177,6 +177,58 @@ poly *polyn_gcd_steps(const poly *f, const poly *g, std::ostream &out) {
     return gcd;
 }
 
+namespace {
+
+// The content of a list of plain numbers: the gcd of the numerators over the lcm of the
+// denominators, both positive; false at a coefficient that is no plain number.
+bool contentOf(BigNumber &bn, const poly *list, std::string &num, std::string &den) {
+    bool first = true;
+    for (const poly *t = list; t; t = walk_next(list, t)) {
+        if (!polyn::isPlainNumber(t->coefficient)) return false;
+        std::string n = t->coefficient, d = "1";
+        BigNumber::splitFraction(t->coefficient, n, d);
+        if (n[0] == '-') n.erase(0, 1);
+        if (first) {
+            num = n, den = d, first = false;
+        } else {
+            num = bn.gcd(num, n);
+            den = bn.lcm(den, d);
+        }
+    }
+    return !first;
+}
+
+std::string fractionText(const std::string &num, const std::string &den) { return den == "1" ? num : num + "|" + den; }
+
+}  // namespace
+
+poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &operands) {
+    poly *copy = copy_term_list(gcd);
+    if (!copy || polyn_message(copy) || polyn_is_zero(copy)) return copy;
+    TermList g(copy);
+    BigNumber bn;
+    std::string num, den, n, d;
+    if (!contentOf(bn, g.get(), num, den)) return g.release();
+    bool any = false;
+    for (const poly *o : operands) {
+        if (!o || polyn_is_zero(o)) continue;
+        if (!contentOf(bn, o, n, d)) return g.release();
+        num = any ? bn.gcd(num, n) : n;
+        den = any ? bn.lcm(den, d) : d;
+        any = true;
+    }
+    // gcd = content * g / content(g), the leading coefficient made positive
+    std::string gn, gd;
+    contentOf(bn, g.get(), gn, gd);
+    std::string k = bn.fr_division(fractionText(any ? num : gn, any ? den : gd), fractionText(gn, gd));
+    const poly *lead = g.get();
+    for (const poly *t = g.get(); t; t = walk_next(g.get(), t))
+        if (t->exponent > lead->exponent) lead = t;
+    if (lead->coefficient[0] == '-') k = polyn::negated(k);
+    for (poly *t = g.get(); t; t = walk_next(g.get(), t)) t->coefficient = bn.fr_multiplication(t->coefficient, k);
+    return g.release();
+}
+
 bool isPrimitivePolyn(const poly *list) {
     if (!list || (!list->prev && !list->next) || !polyn_has_integer_coefficients(list)) return false;
     // The content is taken of the absolute values: a negative coefficient must not leave

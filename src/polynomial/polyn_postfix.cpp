@@ -17,10 +17,18 @@ namespace {
 
 bool isOperatorToken(const std::string &g) { return g.size() == 1 && std::strchr("+-*/%@^!<>]~", g[0]); }
 
-bool accepted(const std::string &text) {
+bool isPolynomial(const std::string &text) {
     bool ok = false;
     TermList l(polyn_parse(text, ok));
     return ok;
+}
+
+// A polynomial, or a quotient (N)/(D) of two as an earlier step wrote it: 1/x+1 adds the
+// quotient (1)/(x^1) and 1 rather than leaving the text ((1)/(x^1))+(1).
+bool accepted(const std::string &text) {
+    std::string n, d;
+    if (polyn_split_quotient(text, n, d)) return isPolynomial(n) && isPolynomial(d);
+    return isPolynomial(text);
 }
 
 // The fields between commas, read one at a time (empty ones skipped); a call's field "f[" is

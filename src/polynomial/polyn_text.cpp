@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "globals.h"
+#include "mode_word.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "stop_request.h"
@@ -125,7 +126,7 @@ bool endsTerm(char c) { return c == '+' || c == '-' || c == '\0'; }
 
 // One factor after "*" or "/" behind the power of the variable: a bracket with what it
 // holds, or a run of characters that is no operator, bracket or blank and not the variable.
-// Empty when there is none.
+// Empty when there is none or the bracket holds the variable.
 std::string readTrailingFactor(const char *&p, char var) {
     skipWhite(p);
     if (*p == '(') {
@@ -134,7 +135,8 @@ std::string readTrailingFactor(const char *&p, char var) {
         if (!closed) return "";
         std::string factor(p, q);
         p = q;
-        return factor;
+        // x/(x-1) divides by the variable, x*(x+1) multiplies by it: no coefficient holds it
+        return factor.find(var) == std::string::npos ? factor : "";
     }
     const char *start = p;
     while (*p != '\0' && *p != var && !isWhite(*p) && std::string_view("+-*/()[],@").find(*p) == std::string_view::npos)
@@ -170,6 +172,11 @@ poly *parseTerm(const char *&p, char var) {
     bool atVariable = false;
     std::string text = readCoefficientText(p, var, atVariable);
     if (!text.empty() && text.back() == '(') return nullptr;
+    // 1/x and 2%x divide by the variable: no coefficient "1/" of x, no polynomial; nor is
+    // an operator with no operand before it a coefficient (*x was the term "*" x).
+    const size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    if (atVariable && last != std::string::npos && (text[last] == '/' || text[last] == '%')) return nullptr;
+    if (!text.empty() && std::string_view("*/^%|").find(text[0]) != std::string_view::npos) return nullptr;
     if (*p == '*') p++;
     if (*p == '@') return nullptr;
     int64_t exponent = 0;
@@ -187,7 +194,7 @@ poly *parseTerm(const char *&p, char var) {
         else text += trailing;
         coefficient = coefficientValue(text);
     }
-    if (sign < 0) coefficient = "-" + coefficient;
+    if (sign < 0) coefficient = polyn::negated(coefficient);  // the sign of -4/(0-2) turns a value -2
     return new_term(coefficient, exponent);
 }
 
@@ -277,6 +284,63 @@ poly *polyn_parse(const std::string &text, bool &ok) {
     return handle;
 }
 
+namespace {
+
+// The position past the bracket group that opens at `open`, or npos when it never closes.
+size_t pastGroup(const std::string &text, size_t open) {
+    int64_t depth = 0;
+    for (size_t k = open; k < text.size(); k++) {
+        depth += text[k] == '(' ? 1 : text[k] == ')' ? -1 : 0;
+        if (depth == 0) return k + 1;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+namespace {
+
+// An operator with nothing before it: the evaluator reads *x as 0 times x, and (*x) alike.
+bool opensWithOperator(std::string_view text) {
+    char before = '(';
+    for (char c : text) {
+        if (isWhite(c)) continue;
+        if (before == '(' && std::string_view("*/^%@|)").find(c) != std::string_view::npos) return true;
+        before = c;
+    }
+    return false;
+}
+
+}  // namespace
+
+poly *polyn_read_expanded(const std::string &text, std::string &message) {
+    message.clear();
+    bool ok = false;
+    TermList typed(polyn_parse(text, ok));
+    if (ok) return typed.release();
+    if (opensWithOperator(text)) return nullptr;
+    BigNumber bn;
+    std::string expanded;
+    bn.EvalInfixExprNoOutput(text, expanded, kPolynBit, BigNumber::PolynRoad::MainVariable);
+    if (isMessageText(expanded)) {
+        message = expanded;
+        return nullptr;
+    }
+    if (expanded == "error") return nullptr;  // a token list the evaluator could not reduce
+    TermList list(polyn_parse(expanded, ok));
+    return ok ? list.release() : nullptr;
+}
+
+bool polyn_split_quotient(const std::string &text, std::string &numerator, std::string &denominator) {
+    if (text.empty() || text.front() != '(') return false;
+    const size_t slash = pastGroup(text, 0);
+    if (slash == std::string::npos || text.compare(slash, 2, "/(") != 0) return false;
+    if (pastGroup(text, slash + 1) != text.size()) return false;
+    numerator = text.substr(1, slash - 2);
+    denominator = text.substr(slash + 2, text.size() - slash - 3);
+    return true;
+}
+
 poly *polyn_parse_internal(const std::string &text) {
     poly *handle = nullptr, *last = nullptr;
     TermsFreedOnUnwind unfinished(handle);
@@ -285,7 +349,7 @@ poly *polyn_parse_internal(const std::string &text) {
         engineStopPoint();
         int sign = readSign(p);
         std::string coefficient = readCoefficient(p, main_var);
-        if (sign < 0) coefficient = "-" + coefficient;
+        if (sign < 0) coefficient = polyn::negated(coefficient);
         if (*p == '*') p++;
         int64_t exponent = 0;
         std::string factor;

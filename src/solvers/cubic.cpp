@@ -33,6 +33,15 @@ std::string shiftBack(const std::string &s) {
 
 bool isPlainNumber(const std::string &t) { return BigNumber::isRealNumber(t) || BigNumber::isFraction(t); }
 
+// root - s. The fraction operations take no radical apart: where either text holds a bar,
+// they wrote a quotient by a product as (a)|b*c, which reads as a/b times c; the shift is
+// then written after the root as it stands.
+std::string minusShift(BigNumber &bn, const std::string &root, const std::string &s) {
+    if (isZeroValue(s)) return root;
+    const bool bars = root.find('|') != std::string::npos || s.find('|') != std::string::npos;
+    return bars && !isPlainNumber(root) ? root + shiftBack(s) : bn.fr_subtraction(root, s);
+}
+
 std::string reducedEquation(const std::string &p, const std::string &q) {
     std::string e = "y^3" + (isNegative(p) ? p : "+" + p) + "y";
     if (isNegative(q)) return e + q + " == 0";
@@ -76,8 +85,8 @@ int BigNumber::solve_cubic_equation(const std::vector<std::string> &coefficients
         std::string P = negate(p);
         std::string r = sqrt_signed(P, false);
         std::string x1 = fr_subtraction("0", s);
-        std::string x2 = fr_subtraction(r, s);
-        std::string x3 = fr_subtraction("-" + r, s);
+        std::string x2 = minusShift(*this, r, s);
+        std::string x3 = minusShift(*this, "-" + r, s);
         roots.insert(roots.end(), {x1, x2, x3, ""});
         return 0;
     }
@@ -93,13 +102,15 @@ int BigNumber::solve_cubic_equation(const std::vector<std::string> &coefficients
     out << "\n\tsqrt(Delta) = sqrt((q/2)^2+(p/3)^3) = " << r << "\n\n";
     int code = isNegative(Delta) ? -1 : Delta == "0" ? 0 : 1;
 
-    std::string A = fr_subtraction(r, h);
+    std::string H = negate(h);
+    // An imaginary root of Delta is no number to the fraction operations, which moved its i
+    // below the bar (and so turned its sign): the sums are written as they stand.
+    const bool imaginary = isNegative(Delta);
+    std::string A = imaginary ? H + "+" + r : fr_subtraction(r, h);
     out << "\tq/2 = " << h << "\n"
         << "\t-q/2 + sqrt(Delta) = " << A << "\n";
-    std::string rh = fr_addition(r, h);
-    std::string B = negate(rh);
+    std::string B = imaginary ? H + "-" + r : negate(fr_addition(r, h));
     out << "\t-q/2 - sqrt(Delta) = " << B << "\n";
-    std::string H = negate(h);
 
     std::string u, v, x1, x2, x3;
     bool rational = false;
@@ -113,11 +124,19 @@ int BigNumber::solve_cubic_equation(const std::vector<std::string> &coefficients
             v = complexRootsText(B, 3, false);
         }
         // The w-forms and their Cartesian forms compute with u and v: only when both are
-        // numbers, or one is 0 and the other stands alone. Two irrational cube roots take
-        // the cube-root form below.
-        rational = (isPlainNumber(u) && isPlainNumber(v)) || u == "0" || v == "0";
+        // numbers. The fraction operations take no cube root apart: they wrote a quotient
+        // by a product as (a)|b*c, which reads as a/b times c.
+        rational = isPlainNumber(u) && isPlainNumber(v);
     }
-    if (rational) {
+    if (!rational && !u.empty() && (isZeroValue(u) || isZeroValue(v))) {
+        // One cube root is 0: the other, as it was simplified, alone with its powers of w.
+        const bool first = !isZeroValue(u);
+        const std::string root = first ? u : v;
+        v = first ? "0" : v;
+        x1 = minusShift(*this, root, s);
+        x2 = root + (first ? "w" : "w^2") + shiftBack(s);
+        x3 = root + (first ? "w^2" : "w") + shiftBack(s);
+    } else if (rational) {
         std::string Y = fr_addition(u, v);
         std::string join = isNegative(v) ? "" : "+";
         x2 = u + "w" + join + v + "w^2";

@@ -28,7 +28,20 @@ TEST(CalculusCommands, Limits) {
                          {"limit((x^2-1)/(x-1),x,1)", result("2")},
                          {"lim((x^2-1)/(x-1), x, 1)", result("2")},
                          {"lim((x^2+1)/(2x^2),x,Inf)", result("1|2")},
-                         {"lim((1)/(x),x,0)", result("Inf")},
+                         // the two sides of a pole differ: -Inf on the left, Inf on the right
+                         {"lim((1)/(x),x,0)", result("The limit does not exist.")},
+                         {"lim((x+1)/(x-1),x,1)", result("The limit does not exist.")},
+                         // a constant over a bare power of x is a quotient ("1/" was a coefficient)
+                         {"lim(1/x,x,inf)", result("0")},
+                         {"lim(1/x^2,x,0)", result("Inf")},
+                         {"lim(4/x,x,3)", result("4|3")},
+                         {"lim(7/x,x,1)", result("7")},
+                         {"lim((1)/(x),x,inf)", result("0")},
+                         {"lim(-1/x^2,x,0)", result("-Inf")},
+                         {"lim(x^3,x,-inf)", result("-Inf")},
+                         {"lim(x^2,x,-inf)", result("Inf")},
+                         // the variable of the limit is the polynomials' variable
+                         {"lim(1/t,t,inf)", result("0")},
                          // both sides zero for ever: the engine's guard ends it
                          {"lim((0)/(0),x,1)", result("The limit does not exist.")},
                          // the worker answers nothing for a text that is no polynomial

@@ -257,11 +257,14 @@ TEST(InterpreterTranscript, AlgebraLines) {
                           {"integrate(x^2/3)", "out> 1|9x^3" + closing},
                           {"simplify(x^2/3)", "out> 1|3x^2" + closing},
                           {"div(x^2/3,x)", "\n1|3x^1\n" + texts::rule + "\n\n" + texts::prompt},
-                          {"Gcd(x^2/3,x)", "x\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"Gcd(x^2/3,x)", "1|3x\n" + texts::rule + "\n\n" + texts::prompt},
                           {"simplify(x/2)", "out> 1|2x^1" + closing},
                           {"symbol(y)", "out> y is a variable for polynomial.\n\n" + texts::rule + "\n\n" + texts::prompt},
                           {"diff(sin(x))", "input> sin[x]\ndiff> cos[x]" + closing},
                           {"diff(x^2*y)", "out> 2*yx^1" + closing},
+                          // with y declared the degree counts its powers too
+                          {"deg(y^3+x)", "out> 3" + closing},
+                          {"deg(x^2*y+x)", "out> 3" + closing},
                           // Coefficients in the declared names cancel as numbers do; a sum that is
                           // not zero keeps its text.
                           {"deg(x^2*y-x^2*y+x)", "out> 1" + closing},

@@ -45,8 +45,15 @@ TEST(PolynomialCommandTranscripts, NormalFormDegreeAndIntegral) {
                                      {"simplify(x^2/3)", out("1|3x^2")},
                                      {"simplify(x/2)", out("1|2x^1")},
                                      {"simplify(x^2*3-x/2)", out("3x^2-1|2x^1")},
-                                     {"simplify(x^2y)", hint("x^2y is NOT a polynomial.")},
-                                     {"simplify(x/0)", hint("x/0 is NOT a polynomial.")},
+                                     // what the reader does not take as typed is expanded: x^2y is x^2*y
+                                     {"simplify(x^2y)", out("yx^2")},
+                                     {"simplify(x/0)", "Error> / divides by the zero polynomial." + kClosing},
+                                     {"simplify((x+1)*(x-1)+1)", out("x^2")},
+                                     {"simplify((x^3-1)/(x-1))", out("x^2+x^1+1")},
+                                     {"simplify(1/x)", hint("1/x is NOT a polynomial.")},
+                                     {"simplify(*x)", hint("*x is NOT a polynomial.")},
+                                     {"deg((x+1)^30*(x-1))", out("31")},
+                                     {"integrate((x+1)^2)", out("1|3x^3+x^2+x^1")},
                                      {"integrate(x^2/3)", out("1|9x^3")},
                                      {"integrate(3x^2+2x+1)", out("x^3+x^2+x^1")},
                                      {"integrate(x^-2)", out("-1x^-1")},
@@ -64,8 +71,9 @@ TEST(PolynomialCommandTranscripts, MonicFormAndTerms) {
                      {
                          {"monic_polyn(2*x+4)", "out> x+2" + kClosingBlock},
                          {"monic_polyn(3x^2+1)", "out> x^2+1|3" + kClosingBlock},
-                         // the first ")" must end the call
-                         {"monic_polyn((x+1)*2)", hint("the input is wrong.")},
+                         // a polynomial with brackets of its own is cut whole and expanded
+                         {"monic_polyn((x+1)*2)", "out> x+1" + kClosingBlock},
+                         {"monic_polyn(2(x+1)^2)", "out> x^2+2x+1" + kClosingBlock},
                          {"monic_polyn(0)", hint("0 is the zero polynomial, which has no leading coefficient.")},
                          {"monic_polyn(x/2)", "out> x" + kClosingBlock},
                          {"monic_polyn(x^3-x^3+2x)", "out> x" + kClosingBlock},
@@ -114,20 +122,30 @@ TEST(PolynomialCommandTranscripts, GreatestCommonDivisors) {
     expectTranscript(calculator,
                      {
                          {"Gcd2(x^2-1,x-1)", steps},
-                         {"Gcd2(x,abc(1))", hint("x or abc(1 is NOT polynomial.")},
+                         {"Gcd2(x,abc(1))", hint("x or abc(1) is NOT polynomial.")},
+                         {"div((x+1)^3,x+1)", "\nx^2+2x^1+1" + kClosingBlock},
                          {"Gcd2(x,0)", hint("0 is the zero polynomial, which divides nothing.")},
                          {"Gcd2(0,x)", hint("0 is the zero polynomial, which divides nothing.")},
-                         {"Gcd(x^2+2x+1,x^2-1)", "2x+2" + kClosingBlock},  // not made monic
-                         {"Gcd(1/2x^2+x+1/2,3/4x+3/4)", "3|4x+3|4" + kClosingBlock},
-                         // stops at the first constant gcd
-                         {"Gcd(x^2-1,x-1,x+2)", "-3" + kClosingBlock},
+                         // the gcd of the contents times the primitive gcd, whatever the order (it
+                         // was Euclid's last remainder: 2x+2 here, -3 for coprime operands)
+                         {"Gcd(x^2+2x+1,x^2-1)", "x+1" + kClosingBlock},
+                         {"Gcd(4x+4,2x+2)", "2x+2" + kClosingBlock},
+                         {"Gcd(2x+2,4x+4)", "2x+2" + kClosingBlock},
+                         {"Gcd(1/2x^2+x+1/2,3/4x+3/4)", "1|4x+1|4" + kClosingBlock},
+                         {"Gcd(x^2-1,x-1,x+2)", "1" + kClosingBlock},
+                         // products and powers are expanded (they were no polynomial)
+                         {"Gcd((x+1)^30,(x+1)^20*(x-1))",
+                          "x^20+20x^19+190x^18+1140x^17+4845x^16+15504x^15+38760x^14+77520x^13+125970x^12+"
+                          "167960x^11+184756x^10+167960x^9+125970x^8+77520x^7+38760x^6+15504x^5+4845x^4+1140x^3+"
+                          "190x^2+20x+1" +
+                              kClosingBlock},
                          // the zero polynomial changes no gcd
                          {"Gcd(x^2-1,0,x-1)", "x-1" + kClosingBlock},
                          {"Gcd(0,0)", "0" + kClosingBlock},
                          {"Gcd(x,sin(x))", hint("sin(x) is NOT a polynomial.")},
                          {"Gcd(x,)", hint(" is NOT a polynomial.")},
                          {"Gcd(x)", "syntax> Gcd(poly1,poly2,poly3,...,polyK)\n" + kClosingBlock},
-                         {"Gcd(x^2/3,x)", "x" + kClosingBlock},  // it was "/(3|1)"
+                         {"Gcd(x^2/3,x)", "1|3x" + kClosingBlock},  // it was "/(3|1)"
                      });
 }
 
@@ -141,8 +159,10 @@ TEST(PolynomialCommandTranscripts, PrimitiveAndEisenstein) {
                                      {"PrimitivePolyn(2x^2+3)", out("true ")},
                                      {"PrimitivePolyn(2x^2+4)", out("false ")},
                                      {"PrimitivePolyn(x/2)", out("false ")},
-                                     {"PrimitivePolyn(x^2y)", hint("x^2y contains non digit char.")},
-                                     {"PrimitivePolyn(sin(x))", hint("the input is wrong.")},
+                                     {"PrimitivePolyn(x^2y)", out("false ")},  // x^2*y
+                                     {"PrimitivePolyn(x^y)", hint("x^y contains non digit char.")},
+                                     {"PrimitivePolyn(sin(x))", hint("sin(x) contains non digit char.")},
+                                     {"PrimitivePolyn((2x+1)^2)", out("true ")},
                                      {"Eisenstein(x^2+2x+2)", yes + "2.)\n" + kClosingBlock},
                                      // primes past 10 are tried (it was False)
                                      {"Eisenstein(x^2+11)", yes + "11.)\n" + kClosingBlock},

@@ -40,6 +40,14 @@ TEST(SeriesCommands, Sum) {
             {"sum(n,n,1,10000000000)", "Error: a series is limited to 1000000 terms." + kClosingBlock},
             {"sum(,n,1,3)", kWrongShape + kSumUsage},
             {"sum(n,n,1,10,a,b)", kSumUsage},
+            // the index is put in as a whole name and, when negative, in brackets
+            {"sum(2*n+1,n,-8,9)", "36" + kClosingBlock},
+            {"sum(n^2,n,-2,1,expand)", "(-2)^2+(-1)^2+0^2+1^2\nout> 6\n6" + kClosingBlock},
+            {"sum(2n+sin(n),n,0,0)", "0" + kClosingBlock},
+            {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n" +
+                                   texts::prompt},
+            {"sum(n^3-n,n,-13,-2)", "-8190" + kClosingBlock},
+            {"sum(1/n^2,n,-3,-1)", "49|36" + kClosingBlock},
         });
 }
 
@@ -56,6 +64,8 @@ TEST(SeriesCommands, PrintSeries) {
                                           "Error: a series is limited to 1000000 terms.\n" + kClosingBlock},
                                          {"printSeries(n,n,1,2.5)", "hint> 2.5 is not a decimal integer.\n" + kClosingBlock},
                                          {"printSeries(n,n,1,3,;,x)", kPrintUsage},
+                                         {"printSeries(1-n^2,n,-3,3)", "-8,-3,0,1,0,-3,-8,\n" + kClosingBlock},
+                                         {"printSeries(2n,n,1,3)", "2,4,6,\n" + kClosingBlock},
                                      });
 }
 
@@ -82,6 +92,11 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
             {"printRecursiveSeries(x+1,x,1,2000000)", "Error: a series is limited to 1000000 terms.\n" + kClosingBlock},
             {"printRecursiveSeries(x/2,x,,3)", kWrongShape + kRecursiveUsage},
             {"printRecursiveSeries(1,2,3,4,5,6,7,8)", kRecursiveUsage},
+            // a negative index and a fraction term go in bracketed
+            {"printRecursiveSeries(a_{n+1}==a_n*n^2,a_{-2}=1,4)", "initialValue=(1)\n1,4,4,0,\n" + kClosingBlock},
+            {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n" +
+                                   texts::prompt},
+            {"printRecursiveSeries(x^2,x,2/3,3)", "2|3,4|9,16|81,\n" + kClosingBlock},
         });
 }
 

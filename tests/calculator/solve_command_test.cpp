@@ -22,6 +22,20 @@ std::string linearAnswer(const std::string &normalForm, const std::string &root)
 TEST(SolveCommand, PolynomialEquations) {
     Calculator calculator;
     calculator.setOperatorChars();
+    // 2x^3-18x^2+13x+7/2 and -1/2 times it: a fraction coefficient over a leading one other
+    // than 1 is divided exactly (q was 31|4, roots left f(x) = 81, or the text turned to
+    // (-117*)); the imaginary root of Delta stays beside -q/2 in u and v
+    const std::string u = "sqrtn(131|8+sqrt(88021)|(24*sqrt(3))*i, 3)", v = "sqrtn(131|8-sqrt(88021)|(24*sqrt(3))*i, 3)";
+    const std::string cubicAnswer =
+        " == 0\n\nAnswer:\n\tLet y=x-9/3\n\nWe get equation of y: y^3+py+q==0\nwhere\n\n\tp=b-a^2/3,    "
+        "q=c-ab/3+2a^3/27,\n\nand a,b,c,d are coefficients of the equation ax^3+bx^2+cx+d==0\n\nBy computation,\n"
+        "\tp = -41|2\n\tq = -131|4\nNow the equation is: \n\n\ty^3-41|2y-131|4 == 0\n\n"
+        "\tDelta = (q/2)^2+(p/3)^3 = -88021|1728\n\n"
+        "\tsqrt(Delta) = sqrt((q/2)^2+(p/3)^3) = sqrt(88021)|(24*sqrt(3))*i\n\n\tq/2 = -131|8\n"
+        "\t-q/2 + sqrt(Delta) = 131|8+sqrt(88021)|(24*sqrt(3))*i\n"
+        "\t-q/2 - sqrt(Delta) = 131|8-sqrt(88021)|(24*sqrt(3))*i\n\tu = " +
+        u + "\n\tv = " + v + "\n\nsolution>\n\tx1 = " + u + "+" + v + "+3\n\tx2 = " + u + "w+" + v + "w^2+3\n\tx3 = " + u +
+        "w^2+" + v + "w+3\n\nWhere w is\n\t-1/2+i*sqrt(3)/2\n\n" + kClosing;
     expectTranscript(
         calculator, {
                         {"solve(x^2+7x+8==0)",
@@ -36,6 +50,18 @@ TEST(SolveCommand, PolynomialEquations) {
                         {"solve(1/x==0)", "\n(1)/(x^1) == 0\n\nsolution>\n\tx = NO solution.\n\t\n" + kClosing},
                         // 1/x == 2 is 1 - 2x == 0, whose root is no pole
                         {"solve(1/x==2)", linearAnswer("-2x^1+1", "0.5")},
+                        {"solve(2x^3-18x^2+13x+7/2==0)",
+                         "\nIt is a univariate cubic equation.\n\n  2x^3-18x^2+13x^1+7|2" + cubicAnswer},
+                        {"solve(-x^3+9x^2-6.5x-1.75==0)",
+                         "\nIt is a univariate cubic equation.\n\n  -1x^3+9x^2-13|2x^1-7|4" + cubicAnswer},
+                        // a root of the shift beside a radical: x+1/2 is no factor of the bar
+                        {"solve(x^3+3/2x^2+0.25x-0.125==0)",
+                         "\nIt is a univariate cubic equation.\n\n  x^3+3|2x^2+1|4x^1-1|8 == 0\n\nAnswer:\n"
+                         "Let y=x+3|2/3\n\nWe get equation of y: y^3+py+q==0\nwhere\n\n\tp=b-a^2/3,    "
+                         "q=c-ab/3+2a^3/27,\n\nand a,b,c,d are coefficients of the equation ax^3+bx^2+cx+d==0\n\n"
+                         "By computation,\n\tp = -1|2\n\tq = 0\nNow the equation is: \n\n\ty^3-1|2y == 0\n\n"
+                         "solution>\n\tx1 = -1|2\n\tx2 = 1|sqrt(2)-1|2\n\tx3 = -1|sqrt(2)-1|2\n\n" +
+                             kClosing},
                         {"solve(2x^3+4x==0)",
                          "\nIt is a univariate cubic equation.\n\n  2x^3+4x^1 == 0\n\nAnswer:\n\tp = 2\n"
                          "\tq = 0\n\nsolution>\n\tx1 = 0\n\tx2 = sqrt(2)*i\n\tx3 = -sqrt(2)*i\n\n" +
@@ -87,6 +113,9 @@ TEST(SolveCommand, SearchesARange) {
                                      {"solve(x^(341-1)mod341==1,x,1,9)",
                                       "ans>> x=1\nans>> x=2\nans>> x=4\nans>> x=8\n" + kClosing},
                                      // a search that finds nothing says so (it answered the closing alone)
+                                     // the variable is put in as a whole name: the n of sin stays
+                                     {"solve(sin(n)==0,n,-2,2)", "ans>> n=0\n" + kClosing},
+                                     {"solve(sin(n)*n^4-16*sin(n)+n==0,n,-2,2)", "ans>> n=0\n" + kClosing},
                                      {"solve(sin(x)==0,x,3,4)",
                                       "hint> No value tried satisfies the equation: the search tries 3, 3+1, ... "
                                       "below 4.\n" + kClosing},

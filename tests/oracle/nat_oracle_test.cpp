@@ -460,12 +460,13 @@ TEST(NatOracle, Gcd) {
         }
 }
 
-// The gcd runs Lehmer's method on decimal limbs below 8 limbs of the shorter number and goes to
-// binary words from there (Lehmer's steps, the half gcd from 600 words, about 1280 limbs, with
-// its own base below 100 words, about 213 limbs): pairs on both sides of each bound and far
-// above them, of equal and of nearly equal length, with a long common factor, consecutive
-// Fibonacci numbers (every quotient 1), a pair with one huge quotient, a multiple, and powers
-// sharing only small primes.
+// The gcd goes to binary words: a pair that fits one word by Stein's method (up to 2 limbs, and
+// 3 limbs below 2^64), two words by Euclid's quotients collected on the whole pair (3 and 4
+// limbs), longer pairs by Lehmer's steps, the half gcd from 600 words (about 1280 limbs) with its
+// own base below 100 words (about 213 limbs): pairs on both sides of each bound and far above
+// them, of equal and of nearly equal length, with a long common factor, consecutive Fibonacci
+// numbers (every quotient 1), a pair with one huge quotient, a multiple, and powers sharing only
+// small primes.
 TEST(NatOracle, GcdRoads) {
     oracle::Rng rng = oracle::rngFor(19);
     auto check = [](const mpz_class &A, const mpz_class &B, const std::string &what) {
@@ -474,7 +475,7 @@ TEST(NatOracle, GcdRoads) {
         ASSERT_EQ(nat_text(nat::gcd(nat::from_decimal(A.get_str()), nat::from_decimal(B.get_str()))), R.get_str())
             << what;
     };
-    for (size_t limbs : {7, 8, 9, 212, 213, 214, 215, 1279, 1280, 1281, 5000}) {
+    for (size_t limbs : {2, 3, 4, 5, 212, 213, 214, 215, 1279, 1280, 1281, 5000}) {
         const size_t n = limbs * 9;
         for (int rep = 0; rep < 4; rep++) {
             const std::string what = std::to_string(limbs) + " limbs, case " + std::to_string(rep);

@@ -118,6 +118,35 @@ TEST(WordsOracle, LowHalvesAndWrappedProducts) {
         }
 }
 
+// Sums and differences of two products over shared operands, on both sides of where transforms
+// begin (160 words) and at lengths where the error of two products forces a longer transform or
+// does not: a matrix's entries times another's (each entry in two sums) and entries times two
+// long numbers, differences of either sign and zero, a zero operand, and operands of all ones.
+TEST(WordsOracle, ProductSums) {
+    oracle::Rng rng = oracle::rngFor(46);
+    for (size_t n : {20, 159, 160, 400, 1300, 2600})
+        for (size_t m : {n, 2 * n + 3})
+            for (int shape = 0; shape < 3; shape++) {
+                const std::string at = std::to_string(n) + " x " + std::to_string(m) + " shape " + std::to_string(shape);
+                const Words A = operand(rng, n, shape), B = operand(rng, n - rng() % 3, shape + 1),
+                            C = operand(rng, n, 0), D = operand(rng, n / 2 + 1, shape);
+                const Words x = operand(rng, m, 0), y = operand(rng, m - rng() % 2, shape), zero;
+                const mpz_class a = value(A), b = value(B), c = value(C), d = value(D), vx = value(x), vy = value(y);
+                nat::binary::ProductSum sums[] = {
+                    {&A, &x, &B, &y},       {&D, &x, &B, &y, true}, {&A, &y, &C, &x, true},
+                    {&C, &x, &C, &x, true}, {&A, &zero, &B, &y},    {&D, &y, &A, &x, true},
+                };
+                const mpz_class expected[] = {a * vx + b * vy, d * vx - b * vy, a * vy - c * vx,
+                                              0,               b * vy,          d * vy - a * vx};
+                nat::binary::product_sums(sums, std::size(sums));
+                for (size_t i = 0; i < std::size(sums); i++) {
+                    const mpz_class got = sums[i].negative ? -value(sums[i].value) : value(sums[i].value);
+                    ASSERT_EQ(got, expected[i]) << at << " sum " << i;
+                    ASSERT_TRUE(!sums[i].negative || got != 0) << at << " sum " << i;
+                }
+            }
+}
+
 // Long division by one word and by longer divisors, with divisors whose top word is small (the
 // shift) or the top bit alone, dividends of all ones (the estimate's corrections), and
 // quotients of one word to many.

@@ -149,7 +149,8 @@ TEST(LimitWorker, Examples) {
         {"(2*x^2+1)/(3*x^2-x)", "x", "Inf", "2|3"},
         {"(x)/(x^2)", "x", "Inf", "0"},
         {"(x^3)/(x)", "x", "infinity", "Inf"},
-        {"(x^2+1)/(x^2-x^2)", "x", "inf", "Inf"},
+        // a zero denominator leaves the quotient defined nowhere (this was Inf)
+        {"(x^2+1)/(x^2-x^2)", "x", "inf", kLimitDoesNotExist},
         {"(x)/(x^2-2*x+1)", "x", "1", "Inf"},
         {"(x^2-2*x+1)/(x-1)", "x", "1", "0"},
         {"((x-2)^3)/((x-2)^2*(x+1))", "x", "2", "0"},
@@ -164,7 +165,7 @@ TEST(LimitWorker, Examples) {
         {"(sin(x))/(x)", "x", "0", kLimitNotPolynomial},
         {"()/(x)", "x", "1", kLimitNotPolynomial},
         {"", "x", "1", ""},
-        {"(x)|(x)|(x)", "x", "1", ""},
+        {"(x)|(x)|(x)", "x", "2", "1|2"},  // no form: expanded, (x/x)/x
     };
     for (const auto &c : cases)
         EXPECT_EQ(Limit(c.expression, c.variable, c.point), c.answer) << c.expression << " at " << c.point;
@@ -205,20 +206,59 @@ TEST(LimitWorker, FaultsAnsweredSoundly) {
     for (const auto &c : cases) EXPECT_EQ(Limit(c.expression, "x", c.point), c.answer) << c.expression << " at " << c.point;
 }
 
+// A constant over a bare power of x is a quotient, not a term with the coefficient "1/"; a
+// pole whose two sides differ has no limit; -inf is a point like inf.
+TEST(LimitWorker, BareQuotientsPolesAndMinusInfinity) {
+    const struct {
+        const char *expression, *point, *answer;
+    } cases[] = {
+        {"1/x", "inf", "0"},
+        {"1/x^2", "0", "Inf"},
+        {"4/x", "3", "4|3"},
+        {"7/x", "1", "7"},
+        {"0-1/x^2", "0", "-Inf"},
+        {"1/x+1/x^2", "0", "Inf"},
+        {"(x-1)^2/(x-1)", "1", "0"},
+        {"1/(x-1)-1/(x+1)", "-1", kLimitDoesNotExist},
+        {"(x+1)/(x-1)", "1", kLimitDoesNotExist},
+        {"(1)/(x)", "0", kLimitDoesNotExist},
+        {"(x-1)/((x-1)^3)", "1", "Inf"},
+        {"(1-x)/((x-1)^3)", "1", "-Inf"},
+        {"(x^2-1/4)/(x-1/2)", "1/2", "1"},
+        {"x^3", "-inf", "-Inf"},
+        {"x^2", "-Infinity", "Inf"},
+        {"(x^4)/(0-x)", "-inf", "Inf"},
+        {"(x^2-1)/(x-1)", "-inf", "-Inf"},
+        {"(3*x^2+1)/(2*x^2)", "-inf", "3|2"},
+        {"1/x", "+inf", "0"},
+        {"x", "-inf1", kLimitPointNotNumber},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Limit(c.expression, "x", c.point), c.answer) << c.expression << " at " << c.point;
+    // the polynomials are read in the variable of the limit (1/t was the constant 1|t)
+    EXPECT_EQ(Limit("1/t", "t", "inf"), "0");
+    EXPECT_EQ(Limit("(t^2-1)/(t-1)", "t", "1"), "2");
+    EXPECT_EQ(Limit("t^2+x", "t", "2"), kLimitNamedCoefficients);
+    EXPECT_EQ(main_var, 'x');
+}
+
 TEST(LimitWorker, BracketedTextThatIsNoPolynomial) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Limit("(x*x)", "x", "1"), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "x*x is NOT a polyn.\n");
+    EXPECT_EQ(Limit("(2^x)", "x", "1"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "2^x is NOT a polyn.\n");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Limit("x*x", "x", "1"), "");
+    EXPECT_EQ(Limit("2^x", "x", "1"), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // a product the reader does not take is expanded first
+    EXPECT_EQ(Limit("(x*x)", "x", "3"), "9");
+    EXPECT_EQ(Limit("x*x", "x", "-inf"), "Inf");
 }
 
 TEST(LimitWorker, LongTextsAreMatchedWithoutRecursion) {
     // The three forms are told apart by a scan, not by a backtracking matcher whose depth
     // would grow with the text.
+    // A text of no form is expanded: the evaluator takes the brackets without recursion too.
     std::string deep = repeated("(", 500000) + "x" + repeated(")", 500000);
-    EXPECT_EQ(Limit(deep, "x", "1"), "");
+    EXPECT_EQ(Limit(deep, "x", "2"), "2");
     EXPECT_EQ(Limit("(" + repeated("x", 300000) + ")/(" + repeated("y", 300000) + ")", "x", "Inf"),
               kLimitNotPolynomial);
     EXPECT_EQ(Limit(repeated("x+", 20000) + "1", "x", "2"), "40001");

@@ -52,6 +52,26 @@ TEST(TextTools, DigitAndIdentifierTests) {
     EXPECT_FALSE(isValidIdentifier("\xc3\xa4"));  // bytes above 127 are not letters
 }
 
+TEST(TextTools, SubstituteName) {
+    const struct {
+        const char *text, *name, *value, *substituted;
+    } cases[] = {
+        {"n^2+1", "n", "3", "3^2+1"},
+        {"n^2+1", "n", "-3", "(-3)^2+1"},         // a sign never binds to what stands before
+        {"1-n", "n", "-3", "1-(-3)"},
+        {"n^2", "n", "1|2", "(1|2)^2"},           // nor a fraction bar to the power
+        {"x/2", "x", "(2)/2", "((2)/2)/2"},
+        {"x/2", "x", "((2)/2)", "((2)/2)/2"},     // a bracketed value keeps its one pair
+        {"sin(n)+nn+n2+a_n", "n", "4", "sin(4)+nn+n2+a_n"},  // only whole names
+        {"2n+(n)n", "n", "4", "2*4+(4)*4"},       // beside a number or a bracket: a product
+        {"n(n+1)", "n", "-1", "(-1)*((-1)+1)"},
+        {"a_n*n+a_n", "a_n", "(5)", "(5)*n+(5)"},
+        {"2.5n", "n", "2", "2.5*2"},
+        {"n", "", "2", "n"},                       // no name, nothing to replace
+    };
+    for (const auto &c : cases) EXPECT_EQ(substituteName(c.text, c.name, c.value), c.substituted) << c.text;
+}
+
 TEST(TextTools, IntegerConversions) {
     EXPECT_EQ(int64ToString(-45), "-45");
     EXPECT_EQ(int64ToString(0), "0");

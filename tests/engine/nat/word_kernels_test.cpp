@@ -103,4 +103,28 @@ TEST(WordKernels, DivisionAndGcdByTheirProperties) {
         }
 }
 
+// The gcd of two single words: zeros, powers of two on either side (the common twos come back),
+// equal words, the largest word and its neighbour, and two Fibonacci numbers (the longest walk).
+TEST(WordKernels, GcdOfTwoWords) {
+    const Word top = ~Word(0);
+    const struct {
+        Word a, b, gcd;
+    } cases[] = {
+        {0, 0, 0},
+        {0, 12, 12},
+        {12, 0, 12},
+        {Word(1) << 63, Word(1) << 40, Word(1) << 40},
+        {Word(3) << 50, Word(9) << 20, Word(3) << 20},
+        {top, top, top},
+        {top, top - 1, 1},
+        {top, 3 * 5 * 17 * 257, 3 * 5 * 17 * 257},
+        {12200160415121876738u, 7540113804746346429u, 1},
+        {48, 180, 12},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(nat::binary::gcd(c.a, c.b), c.gcd) << c.a << " " << c.b;
+        EXPECT_EQ(nat::binary::gcd(c.b, c.a), c.gcd) << c.b << " " << c.a;
+    }
+}
+
 }  // namespace

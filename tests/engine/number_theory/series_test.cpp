@@ -91,11 +91,18 @@ TEST(SeriesSum, GeneralTermWithExpansion) {
         const char *sum, *text;
     } cases[] = {
         {"n^2", "1", "3", 0, "14", "1^2+2^2+3^2\nout> 14\n"},
-        {"n", "-3", "-1", 0, "-6", "-3+-2+-1\nout> -6\n"},
+        // a negative index goes in bracketed: n^2 at -2 is (-2)^2
+        {"n", "-3", "-1", 0, "-6", "(-3)+(-2)+(-1)\nout> -6\n"},
+        {"n^2", "-2", "-1", 0, "5", "(-2)^2+(-1)^2\nout> 5\n"},
         {"n ^ 2", "1", "2", 0, "5", "1^2+2^2\nout> 5\n"},  // blanks go first
         {"1/n", "1", "3", 1, "11|6", "1/1+1/2+1/3\nout> 11|6\n"},
-        {"n", "-3", "-1", 1, "-6", "-3+-2+-1\nout> -6\n"},  // the signs of fractions are kept
+        {"n", "-3", "-1", 1, "-6", "(-3)+(-2)+(-1)\nout> -6\n"},  // the signs of fractions are kept
+        {"n^3-n", "-3", "-2", 1, "-30", "(-3)^3-(-3)+(-2)^3-(-2)\nout> -30\n"},
+        // only the index itself is replaced, never a letter of another name; a number
+        // before it multiplies
+        {"2n+sin(n)-n", "0", "1", 0, "1.84147098", "2*0+sin(0)-0+2*1+sin(1)-1\nout> 1.84147098\n"},
         {"1/(n-4)", "1", "3", 1, "-11|6", "1/(1-4)+1/(2-4)+1/(3-4)\nout> -11|6\n"},
+        {"0/(n-20)", "1", "2", 1, "0", "0/(1-20)+0/(2-20)\nout> 0\n"},  // each term the fraction -0
         {"5", "2", "5", 0, "20", "out> 20\n"},  // a constant term
         {"n", "4", "1", 0, "0", "\nout> 0\n"},
     };

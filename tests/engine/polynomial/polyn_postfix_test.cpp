@@ -15,7 +15,11 @@ TEST(PolynomialPostfix, AnswerTable) {
         {"f[,x,;,y,]", "f[x;y]"},
         {"+", "+"},  // a single operator is not applied
         {"x,1", "error"},
-        {"x,x,1,+,/,1,+", "((-1x^1)/(-1x^1-1))+(1)"},  // quotients travel on as text; the gcd is -1
+        // a quotient an earlier step wrote is an operand like a polynomial (it travelled on as
+        // the text ((-1x^1)/(-1x^1-1))+(1)); the gcd is -1
+        {"x,x,1,+,/,1,+", "(-2x-1)/(-1x^1-1)"},
+        {"1,x,/,1,x,2,^,/,+", "(x+1)/(x^2)"},
+        {"1,x,/,2,^", "(1)/(x^2)"},
         {"x,1,+,2,^,", "x^2+2x^1+1"},
         {",,x,,", "x"},
         {"", "error"},
@@ -41,7 +45,9 @@ TEST(PolynomialPostfix, ThroughTheEvaluator) {
     } cases[] = {
         {2, "(x+1)^2", "x^2+2x^1+1"},
         {2, "(x^2-1)/(x-1)", "x^1+1"},
-        {2, "x/(x+1)+1", "((-1x^1)/(-1x^1-1))+(1)"},
+        {2, "x/(x+1)+1", "(-2x-1)/(-1x^1-1)"},
+        {2, "1/(x-1)-1/(x+1)", "(2)/(x^2-1)"},
+        {2, "(1/x)*x^2", "x^1"},
         {2, "2x^3mod(x+1)", "-2"},
         {2, "(x^3-1)%(x-1)", "x^2+x^1+1"},
         {2, "x~x", "1"},

@@ -44,6 +44,9 @@ TEST(PolynomialReader, AcceptedFormsAndTheirTerms) {
         {"--x", {{"1", 1}}},  // a run of signs multiplies, never an empty term 0
         {"3+-x", {{"3", 0}, {"-1", 1}}},
         {"x-+-x^2", {{"1", 1}, {"1", 2}}},
+        // the sign turns a coefficient whose value is negative (it read --2)
+        {"0-4/(0-2)", {{"0", 0}, {"2", 0}}},
+        {"-2*(0-3)x", {{"6", 1}}},
     };
     for (const auto &c : cases) {
         bool ok = false;
@@ -62,7 +65,11 @@ TEST(PolynomialReader, RefusedForms) {
                              // nothing after a power but its factors, divisors and the next sign:
                              // x^2y is no sum x^2+y, x^2/3 no sum x^2+/3
                              "x^2y", "x^2 y", "x2", "x^2(3)", "x^2)", "x/0", "x/(1-1)", "x/", "x*", "x^2*x", "x/2x",
-                             "x^2*(3"}) {
+                             "x^2*(3",
+                             // a coefficient that divides by the variable: 1/x is no term "1/" x
+                             "1/x", "4/x^2", "x^2+7/x", "y/x", "2%x", "(1/x)", "*x", "x+/2", "|3",
+                             // nor a bracket behind the power that holds the variable
+                             "x/(5*(x-1)^2)", "x^2*(x+1)", "2x/(x)"}) {
         bool ok = true;
         TermList l(polyn_parse(text, ok));
         EXPECT_FALSE(ok) << text;

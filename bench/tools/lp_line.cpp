@@ -1,0 +1,24 @@
+// One linear program typed at a fresh calculator, as a person would type it: the calculator made,
+// fraction mode set, the benchmark's program of operands.h typed as one line and its answer (every
+// tableau, 1.2 MB) written to the file named by the argument. bench/compare-gp times this whole
+// process beside glpsol's, which reads the same program and writes its report.
+#include <cstdio>
+#include <string>
+
+#include "../operands.h"
+#include "Calculator.h"
+#include "entry/line_entry.h"
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_lp_line <answer file>\n");
+        return 2;
+    }
+    Calculator calculator;
+    answerInputLine(":mode fraction", calculator);
+    const std::string answer = answerInputLine("max z=" + BenchProgram().engineText(), calculator);
+    FILE *out = std::fopen(argv[1], "wb");
+    if (!out) return 1;
+    const bool written = std::fwrite(answer.data(), 1, answer.size(), out) == answer.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
+}

@@ -1,0 +1,259 @@
+// The loops of the complex transform: the butterflies both ways, the weights and the pointwise
+// products. nat_fft.cpp includes this file twice, in two namespaces, once compiled for the
+// processors of any x86-64 and once for those with AVX2, whose vectors take four doubles where
+// SSE2 takes two: the same operations in the same order, so the same roundings, and the error
+// bound holds for both. Nothing here calls a function from outside the file, so that no code for
+// the wider vectors is shared with (or taken by) the rest of the program.
+//
+// No include guard: each inclusion defines its own copy in the namespace around it.
+
+// Decimation in frequency: natural order in, bit-reversed order out. Halves that fit the
+// cache are finished before the next one starts; the last two levels, whose roots are 1 and
+// -i, need no multiplication.
+constexpr size_t kBlock = 1 << 11;
+
+// One row of butterflies: (x, y) -> (x + y, (x - y) w).
+void dif_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
+             const double *__restrict cr, const double *__restrict ci, size_t len) {
+    for (size_t j = 0; j < len; j++) {
+        double ur = xr[j], ui = xi[j], vr = yr[j], vi = yi[j];
+        xr[j] = ur + vr;
+        xi[j] = ui + vi;
+        double dr = ur - vr, di = ui - vi;
+        yr[j] = dr * cr[j] - di * ci[j];
+        yi[j] = dr * ci[j] + di * cr[j];
+    }
+}
+
+void forward_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 2 * len)
+        dif_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
+}
+
+// Levels 2 and 1 of every block of four: the roots are 1 and -i.
+void dif_leaves(double *__restrict re, double *__restrict im, size_t n) {
+    for (size_t i = 0; i < n; i += 4) {
+        double ar = re[i] + re[i + 2], ai = im[i] + im[i + 2], cr = re[i] - re[i + 2], ci = im[i] - im[i + 2];
+        double br = re[i + 1] + re[i + 3], bi = im[i + 1] + im[i + 3];
+        double dr = im[i + 1] - im[i + 3], di = re[i + 3] - re[i + 1];  // (x1 - x3) (-i)
+        re[i] = ar + br;
+        im[i] = ai + bi;
+        re[i + 1] = ar - br;
+        im[i + 1] = ai - bi;
+        re[i + 2] = cr + dr;
+        im[i + 2] = ci + di;
+        re[i + 3] = cr - dr;
+        im[i + 3] = ci - di;
+    }
+}
+
+void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n = 2
+    for (size_t i = 0; i < n; i += 2) {
+        double ur = re[i], ui = im[i], vr = re[i + 1], vi = im[i + 1];
+        re[i] = ur + vr;
+        im[i] = ui + vi;
+        re[i + 1] = ur - vr;
+        im[i + 1] = ui - vi;
+    }
+}
+
+// Two levels in one pass over a block of 4L: the rows of level 2L, then those of level L,
+// with the same operations in the same order as two passes of dif_row (the same roundings, so
+// the error bound holds as it is), but each value loaded and stored once instead of twice.
+void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
+    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    const double *cr = wr + L, *ci = wi + L;  // level L
+    for (size_t j = 0; j < L; j++) {
+        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
+        double s0r = x0r + x2r, s0i = x0i + x2i, d0r = x0r - x2r, d0i = x0i - x2i;
+        double t0r = d0r * ar[j] - d0i * ai[j], t0i = d0r * ai[j] + d0i * ar[j];
+        double s1r = x1r + x3r, s1i = x1i + x3i, d1r = x1r - x3r, d1i = x1i - x3i;
+        double t1r = d1r * br[j] - d1i * bi[j], t1i = d1r * bi[j] + d1i * br[j];
+        r0[j] = s0r + s1r;
+        i0[j] = s0i + s1i;
+        double er = s0r - s1r, ei = s0i - s1i;
+        r1[j] = er * cr[j] - ei * ci[j];
+        i1[j] = er * ci[j] + ei * cr[j];
+        r2[j] = t0r + t1r;
+        i2[j] = t0i + t1i;
+        double fr = t0r - t1r, fi = t0i - t1i;
+        r3[j] = fr * cr[j] - fi * ci[j];
+        i3[j] = fr * ci[j] + fi * cr[j];
+    }
+}
+
+void forward_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 4 * L)
+        dif_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
+                     im + i + 3 * L, wr, wi, L);
+}
+
+void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
+    if (n > kBlock) {
+        if (n / 4 >= kBlock) {  // two levels, then the quarters
+            forward_pair(re, im, n, n / 4, wr, wi);
+            for (size_t q = 0; q < 4; q++) forward(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+            return;
+        }
+        forward_stage(re, im, n, n / 2, wr, wi);
+        forward(re, im, n / 2, wr, wi);
+        forward(re + n / 2, im + n / 2, n / 2, wr, wi);
+        return;
+    }
+    if (n == 2) {
+        forward_last(re, im, n);
+        return;
+    }
+    size_t len = n / 2;
+    if (n >= 8 && __builtin_ctzll(n) % 2 == 1) {  // an odd count of levels above the leaves: one alone
+        forward_stage(re, im, n, len, wr, wi);
+        len >>= 1;
+    }
+    for (; len >= 8; len >>= 2) forward_pair(re, im, n, len / 2, wr, wi);
+    if (n >= 4) dif_leaves(re, im, n);
+}
+
+// Decimation in time with the conjugate roots: bit-reversed order in, natural order out, n
+// times the inverse transform. The same passes as the forward transform, backwards.
+// One row of butterflies: (x, y) -> (x + y conj(w), x - y conj(w)).
+void dit_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
+             const double *__restrict cr, const double *__restrict ci, size_t len) {
+    for (size_t j = 0; j < len; j++) {
+        double ur = xr[j], ui = xi[j];
+        double vr = yr[j] * cr[j] + yi[j] * ci[j];
+        double vi = yi[j] * cr[j] - yr[j] * ci[j];
+        xr[j] = ur + vr;
+        xi[j] = ui + vi;
+        yr[j] = ur - vr;
+        yi[j] = ui - vi;
+    }
+}
+
+void inverse_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 2 * len)
+        dit_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
+}
+
+// Levels 1 and 2 of every block of four: the conjugate roots are 1 and i.
+void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
+    for (size_t i = 0; i < n; i += 4) {
+        double ar = re[i] + re[i + 1], ai = im[i] + im[i + 1], br = re[i] - re[i + 1], bi = im[i] - im[i + 1];
+        double cr = re[i + 2] + re[i + 3], ci = im[i + 2] + im[i + 3];
+        double dr = im[i + 3] - im[i + 2], di = re[i + 2] - re[i + 3];  // (x2 - x3) i
+        re[i] = ar + cr;
+        im[i] = ai + ci;
+        re[i + 2] = ar - cr;
+        im[i + 2] = ai - ci;
+        re[i + 1] = br + dr;
+        im[i + 1] = bi + di;
+        re[i + 3] = br - dr;
+        im[i + 3] = bi - di;
+    }
+}
+
+// Levels L and 2L in one pass, as two passes of dit_row would compute them.
+void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+    const double *cr = wr + L, *ci = wi + L;  // level L
+    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
+    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    for (size_t j = 0; j < L; j++) {
+        double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
+        double vr = x1r * cr[j] + x1i * ci[j], vi = x1i * cr[j] - x1r * ci[j];
+        double s0r = x0r + vr, s0i = x0i + vi, s1r = x0r - vr, s1i = x0i - vi;
+        double ur = x3r * cr[j] + x3i * ci[j], ui = x3i * cr[j] - x3r * ci[j];
+        double s2r = x2r + ur, s2i = x2i + ui, s3r = x2r - ur, s3i = x2i - ui;
+        double pr = s2r * ar[j] + s2i * ai[j], pi = s2i * ar[j] - s2r * ai[j];
+        r0[j] = s0r + pr;
+        i0[j] = s0i + pi;
+        r2[j] = s0r - pr;
+        i2[j] = s0i - pi;
+        double qr = s3r * br[j] + s3i * bi[j], qi = s3i * br[j] - s3r * bi[j];
+        r1[j] = s1r + qr;
+        i1[j] = s1i + qi;
+        r3[j] = s1r - qr;
+        i3[j] = s1i - qi;
+    }
+}
+
+void inverse_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
+    for (size_t i = 0; i < n; i += 4 * L)
+        dit_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
+                     im + i + 3 * L, wr, wi, L);
+}
+
+void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
+    if (n > kBlock) {
+        if (n / 4 >= kBlock) {
+            for (size_t q = 0; q < 4; q++) inverse(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+            inverse_pair(re, im, n, n / 4, wr, wi);
+            return;
+        }
+        inverse(re, im, n / 2, wr, wi);
+        inverse(re + n / 2, im + n / 2, n / 2, wr, wi);
+        inverse_stage(re, im, n, n / 2, wr, wi);
+        return;
+    }
+    if (n == 2) {
+        forward_last(re, im, n);  // level 1 is the same butterfly both ways
+        return;
+    }
+    if (n >= 4) dit_leaves(re, im, n);
+    size_t len = 4;
+    for (; 4 * len <= n; len <<= 2) inverse_pair(re, im, n, len, wr, wi);
+    if (len < n) inverse_stage(re, im, n, len, wr, wi);
+}
+
+// (x_j + i x_(j+n)) w^j in place: the real parts in x[0..n), the imaginary ones in x[n..2n).
+// (cr, ci) holds the conjugates of w^j.
+// Only x[0..count) is read (count <= 2n): the pieces past it are zero, and so is their part,
+// so the zeros are written here rather than by a pass of their own.
+void weigh(double *x, size_t n, size_t count, const double *__restrict cr, const double *__restrict ci) {
+    double *__restrict re = x, *__restrict im = x + n;
+    size_t both = count > n ? count - n : 0, real = count < n ? count : n, j = 0;
+    for (; j < both; j++) {
+        double a = re[j], b = im[j];
+        re[j] = a * cr[j] + b * ci[j];
+        im[j] = b * cr[j] - a * ci[j];
+    }
+    for (; j < real; j++) {
+        double a = re[j];
+        re[j] = a * cr[j];
+        im[j] = -a * ci[j];
+    }
+    for (; j < n; j++) re[j] = im[j] = 0;
+}
+
+// Undoes the weights and the factor n in place: coefficient j then lies in x[j], j < 2n.
+void unweigh(double *x, size_t n, const double *__restrict cr, const double *__restrict ci) {
+    double *__restrict re = x, *__restrict im = x + n;
+    const double scale = 1.0 / double(n);
+    for (size_t j = 0; j < n; j++) {  // times w^-j: the low half real, the high half imaginary
+        double a = re[j] * scale, b = im[j] * scale;
+        re[j] = a * cr[j] - b * ci[j];
+        im[j] = b * cr[j] + a * ci[j];
+    }
+}
+
+// z <- a b on the complex values (real parts in [0, n), imaginary ones in [n, 2n)); z, a and b
+// may be one array.
+void pointwise(double *z, const double *a, const double *b, size_t n) {
+    for (size_t j = 0; j < n; j++) {
+        double ar = a[j], ai = a[n + j], br = b[j], bi = b[n + j];
+        z[j] = ar * br - ai * bi;
+        z[n + j] = ar * bi + ai * br;
+    }
+}
+
+// z <- a b + sign c d on the complex values, sign 1 or -1.
+void pointwise_sum(double *__restrict z, const double *__restrict a, const double *__restrict b,
+                   const double *__restrict c, const double *__restrict d, double sign, size_t n) {
+    for (size_t j = 0; j < n; j++) {
+        z[j] = a[j] * b[j] - a[n + j] * b[n + j] + sign * (c[j] * d[j] - c[n + j] * d[n + j]);
+        z[n + j] = a[j] * b[n + j] + a[n + j] * b[j] + sign * (c[j] * d[n + j] + c[n + j] * d[j]);
+    }
+}

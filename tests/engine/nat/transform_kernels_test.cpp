@@ -1,0 +1,65 @@
+// The transforms' loops on AVX2 vectors against the portable ones: every road through the
+// floating-point transform (decimal pieces, binary pieces, products modulo 10^W + 1, sums of
+// products over shared operands) gives the same products on both, and the right ones.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "nat/words.h"
+
+namespace {
+
+using nat::Limb;
+using nat::Nat;
+
+Nat randomLimbs(std::mt19937_64 &rng, size_t n, nat::Limb base) {
+    Nat a(n);
+    for (auto &x : a) x = Limb(rng() % base);
+    if (n && a.back() == 0) a.back() = 1;
+    return a;
+}
+
+// Every product each road gives, in order, with the wide loops or the portable ones.
+std::vector<Nat> transformProducts(bool wide, const Nat &a, const Nat &b, const nat::Words &x, const nat::Words &y) {
+    nat::detail::use_wide_transforms(wide);
+    std::vector<Nat> out;
+    Nat p(a.size() + b.size());
+    EXPECT_TRUE(nat::detail::mul_fft(a.data(), a.size(), b.data(), b.size(), p.data()));
+    nat::normalize(p);
+    out.push_back(p);
+    p.assign(a.size() + b.size(), 0);
+    EXPECT_TRUE(nat::detail::mul_fft_binary(a.data(), a.size(), b.data(), b.size(), p.data()));
+    out.push_back(p);
+    size_t W = 0;
+    Nat wrapped;
+    EXPECT_TRUE(nat::detail::mul_fft_wrapped(a.data(), a.size(), b.data(), b.size(), 9 * a.size(), wrapped, W));
+    out.push_back(wrapped);
+    nat::binary::ProductSum sums[] = {{&x, &y, &y, &x, true}, {&x, &x, &y, &y}};
+    nat::binary::product_sums(sums, 2);
+    for (const auto &s : sums) out.push_back(nat::from_words(s.value));
+    out.push_back(Nat{Limb(sums[0].negative)});
+    return out;
+}
+
+TEST(TransformKernels, WideLoopsGiveThePortableProducts) {
+    const bool wide = nat::detail::use_wide_transforms(true);
+    if (!wide) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937_64 rng(7);
+    for (size_t n : {200, 1500, 6000}) {
+        const Nat a = randomLimbs(rng, n, nat::BASE), b = randomLimbs(rng, n - n / 3, nat::BASE);
+        nat::Words x(n / 2), y(n / 2 - 3);
+        for (auto &w : x) w = rng();
+        for (auto &w : y) w = rng();
+        const std::vector<Nat> portable = transformProducts(false, a, b, x, y), vectors = transformProducts(true, a, b, x, y);
+        EXPECT_EQ(portable, vectors) << n;
+        Nat school(a.size() + b.size());
+        nat::detail::mul_karatsuba(a.data(), a.size(), b.data(), b.size(), school.data());
+        nat::normalize(school);
+        EXPECT_EQ(portable[0], school) << n;
+        EXPECT_EQ(portable[3], Nat{}) << n;  // x y - y x
+        EXPECT_EQ(nat::to_words(portable[4]), nat::binary::add(nat::binary::sqr(x), nat::binary::sqr(y))) << n;
+    }
+    nat::detail::use_wide_transforms(true);
+}
+
+}  // namespace

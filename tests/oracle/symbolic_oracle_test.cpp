@@ -1,0 +1,422 @@
+// The symbolic commands typed as lines and checked against PARI/GP on random arguments:
+// limits of quotients of polynomials (at points, at the roots that make 0/0 and poles, and
+// at both infinities), sums and printed series over ranges with negative indices, the
+// roots that solve prints for cubics with fraction and decimal coefficients, substituted
+// back into their equation at 80 digits, and the polynomial commands on products and
+// powers.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "oracle/command_lines.h"
+#include "oracle/oracle_support.h"
+
+namespace {
+
+using oracle::CommandLines;
+
+// gp's text of a value with the fraction bar the engine writes: 4/3 is 4|3.
+const char *const kBarForm = "bar(s)=my(v=Vecsmall(Str(s)));for(k=1,#v,if(v[k]==47,v[k]=124));Strchr(v);\n";
+
+struct Draw {
+    oracle::Rng rng;
+    explicit Draw(uint64_t salt) : rng(oracle::rngFor(salt)) {}
+    int64_t below(int64_t n) { return int64_t(rng() % uint64_t(n)); }
+    int64_t between(int64_t low, int64_t high) { return low + below(high - low + 1); }
+    int64_t nonZero(int64_t bound) {
+        int64_t v = between(1, bound);
+        return below(2) ? -v : v;
+    }
+    template <typename T> const T &pick(const std::vector<T> &v) { return v[size_t(below(int64_t(v.size())))]; }
+};
+
+// ---- limits ----
+
+// The points the limits are taken at besides the infinities: integers and fractions, each
+// also a root of the factors below.
+const std::vector<std::string> kRoots = {"0", "1", "-1", "2", "-3", "1/2", "-2/3"};
+
+// (x-r) for a root r, x for 0.
+std::string factor(const std::string &r) {
+    if (r == "0") return "x";
+    return r[0] == '-' ? "(x+" + r.substr(1) + ")" : "(x-" + r + ")";
+}
+
+// A product of a constant and powers of factors, the roots drawn from kRoots.
+std::string product(Draw &d) {
+    std::string text = std::to_string(d.nonZero(6));
+    for (int64_t k = d.below(3); k > 0; k--) {
+        text += "*" + factor(d.pick(kRoots));
+        if (int64_t e = d.below(3); e > 1) text += "^" + std::to_string(e);
+    }
+    return text;
+}
+
+// A polynomial written out: a*x^k+...
+std::string writtenOut(Draw &d) {
+    std::string text;
+    for (int64_t e = d.between(0, 4); e >= 0; e--) {
+        if (d.below(3) == 0 && !text.empty()) continue;
+        const int64_t c = d.nonZero(9);
+        text += (c < 0 ? "-" : text.empty() ? "" : "+") + std::to_string(c < 0 ? -c : c);
+        if (e > 0) text += "*x" + (e > 1 ? "^" + std::to_string(e) : std::string());
+    }
+    return text;
+}
+
+// The texts the forms of the command take: a constant over a bare power, quotients in
+// brackets, bare quotients of products and sums of such, and polynomials.
+std::string limitExpression(Draw &d) {
+    switch (d.below(6)) {
+    case 0: {
+        const int64_t c = d.nonZero(9), k = d.between(1, 4);
+        return std::to_string(c) + "/x" + (k > 1 ? "^" + std::to_string(k) : "");
+    }
+    case 1: return "(" + product(d) + ")/(" + product(d) + ")";
+    case 2: return "(" + writtenOut(d) + ")/(" + writtenOut(d) + ")";
+    case 3: return product(d) + "/(" + product(d) + ")";
+    case 4: {
+        const int64_t b = d.nonZero(5);
+        return std::to_string(d.nonZero(5)) + "/" + factor(d.pick(kRoots)) + "^" + std::to_string(d.between(1, 3)) +
+               (b < 0 ? "" : "+") + std::to_string(b) + "/" + factor(d.pick(kRoots));
+    }
+    default: return writtenOut(d);
+    }
+}
+
+// gp's limit of a rational function f of x at p: the leading term of f(p+t), or of f(1/t)
+// and f(-1/t) at the infinities, where t only tends to 0 from above.
+const char *const kLimitFunction =
+    "lm(f,p,side)={my(g=if(side,subst(f,'x,side/'t),subst(f,'x,p+'t)));if(g==0,return(\"0\"));"
+    "my(n=numerator(g),e=denominator(g),vn=valuation(n,'t),ve=valuation(e,'t));"
+    "my(v=vn-ve,c=polcoeff(n,vn,'t)/polcoeff(e,ve,'t));"
+    "if(v>0,\"0\",if(v==0,Str(c),if(side||v%2==0,if(c>0,\"Inf\",\"-Inf\"),\"The limit does not exist.\")))};\n";
+
+}  // namespace
+
+TEST(SymbolicOracle, LimitsOfQuotientsAgreeWithGp) {
+    Draw d(71);
+    CommandLines lines;
+    oracle::GpCases cases;
+    cases.program = std::string(kBarForm) + kLimitFunction;
+    for (int i = 0; i < 300; i++) {
+        const std::string e = limitExpression(d);
+        std::string point, gpCall;
+        switch (d.below(5)) {
+        case 0: point = "inf", gpCall = "lm(" + e + ",0,1)"; break;
+        case 1: point = "-inf", gpCall = "lm(" + e + ",0,-1)"; break;
+        default: {
+            point = d.below(4) ? d.pick(kRoots) : std::to_string(d.between(-5, 5));
+            gpCall = "lm(" + e + "," + point + ",0)";
+        }
+        }
+        const std::string line = "lim(" + e + ",x," + point + ")";
+        cases.add(line, lines.value(line, "result> "), "bar(" + gpCall + ")");
+    }
+    cases.check();
+}
+
+// ---- sums and series ----
+
+namespace {
+
+// A term in n typed as the user would (implicit products, brackets, a leading minus) and
+// the same term in gp's syntax.
+struct Term {
+    std::string typed, gp;
+};
+
+Term integerTerm(Draw &d) {
+    const int64_t a = d.nonZero(9), b = d.nonZero(9), c = d.between(-9, 9);
+    const std::string A = std::to_string(a), B = std::to_string(b), C = std::to_string(c);
+    switch (d.below(6)) {
+    case 0: return {A + "*n^3" + (b < 0 ? "" : "+") + B + "*n+" + std::to_string(c * c), A + "*n^3+(" + B + ")*n+" +
+                                                                                          std::to_string(c * c)};
+    case 1: return {"2n^2-n", "2*n^2-n"};
+    case 2: return {"(n" + (c < 0 ? "" : std::string("+")) + C + ")^2", "(n+(" + C + "))^2"};
+    case 3: return {"n*(n+1)*(n" + (c < 0 ? "" : std::string("+")) + C + ")", "n*(n+1)*(n+(" + C + "))"};
+    case 4: return {"1-n^2", "1-n^2"};
+    default: return {"-n^3+" + std::to_string(a * a) + "n", "-n^3+" + std::to_string(a * a) + "*n"};
+    }
+}
+
+Term fractionTerm(Draw &d) {
+    const int64_t a = d.between(1, 9), b = d.between(1, 5);
+    const std::string A = std::to_string(a), B = std::to_string(b);
+    switch (d.below(5)) {
+    case 0: return {"1/(n^2+" + A + ")", "1/(n^2+" + A + ")"};
+    case 1: return {"(n+" + A + ")/(2n+1)", "(n+" + A + ")/(2*n+1)"};
+    case 2: return {"n^3/" + A + "-n", "n^3/" + A + "-n"};
+    case 3: return {"1/n^2", "1/n^2"};  // drawn with negative bounds only
+    default: return {B + "/(n^2+n+1)", B + "/(n^2+n+1)"};
+    }
+}
+
+}  // namespace
+
+TEST(SymbolicOracle, SumsAndSeriesOverNegativeIndicesAgreeWithGp) {
+    Draw d(72);
+    CommandLines decimal, fraction;
+    fraction.shown(":mode fraction");
+    oracle::GpCases cases;
+    cases.program = kBarForm;
+    for (int i = 0; i < 150; i++) {
+        const int64_t from = d.between(-25, 5), to = from + d.between(-1, 30);
+        const std::string range = std::to_string(from) + "," + std::to_string(to);
+        const Term t = integerTerm(d);
+        const std::string line = "sum(" + t.typed + ",n," + range + ")";
+        // the sum of an empty range (to below from) is 0 in both
+        cases.add(line, decimal.value(line, ""),
+                  "sum(n=" + std::to_string(from) + "," + std::to_string(to) + "," + t.gp + ")");
+
+        const int64_t last = d.between(-12, -1), first = last - d.between(0, 12);
+        Term f = fractionTerm(d);
+        const std::string fline = "sum(" + f.typed + ",n," + std::to_string(first) + "," + std::to_string(last) + ")";
+        cases.add(fline, fraction.value(fline, ""),
+                  "bar(sum(n=" + std::to_string(first) + "," + std::to_string(last) + "," + f.gp + "))");
+    }
+    for (int i = 0; i < 100; i++) {
+        const int64_t from = d.between(-8, 2), to = from + d.between(0, 8);
+        const Term t = integerTerm(d);
+        const std::string line = "printSeries(" + t.typed + ",n," + std::to_string(from) + "," + std::to_string(to) + ")";
+        cases.add(line, decimal.value(line, ""),
+                  "concat(vector(" + std::to_string(to - from + 1) + ",k,my(n=k-1+(" + std::to_string(from) + "));Str(" +
+                      t.gp + ",\",\")))");
+    }
+    cases.check();
+}
+
+// ---- cubic equations ----
+
+namespace {
+
+// A rational number as typed: an integer, n/d, or a decimal when d divides a power of 10
+// and the draw asks for one.
+std::string typedNumber(const mpq_class &q, bool decimal) {
+    if (q.get_den() == 1) return q.get_num().get_str();
+    mpz_class scale = 1;
+    int digits = 0;
+    for (; digits < 6 && mpz_class(scale % q.get_den()) != 0; digits++) scale *= 10;
+    if (!decimal || mpz_class(scale % q.get_den()) != 0) return q.get_num().get_str() + "/" + q.get_den().get_str();
+    mpz_class n = abs(q.get_num()) * (scale / q.get_den());
+    std::string t = n.get_str();
+    if (t.size() <= size_t(digits)) t = std::string(size_t(digits) - t.size() + 1, '0') + t;
+    t.insert(t.size() - size_t(digits), ".");
+    return (q < 0 ? "-" : "") + t;
+}
+
+mpq_class drawRational(Draw &d, int64_t bound, bool zero) {
+    static const int64_t denominators[] = {1, 1, 2, 3, 4, 5, 8};
+    mpq_class q(zero ? d.between(-bound, bound) : d.nonZero(bound), denominators[d.below(7)]);
+    q.canonicalize();
+    return q;
+}
+
+// Coefficients c3..c0 of a cubic: drawn at random, or built from roots so that every road
+// of the formula is taken (three rational roots, a root at the shift with q = 0, a cube
+// (x-r)^3+c with one cube root 0).
+std::vector<mpq_class> drawCubic(Draw &d) {
+    const mpq_class k = drawRational(d, 6, false);
+    const mpq_class r = drawRational(d, 4, true), m = drawRational(d, 9, true);
+    std::vector<mpq_class> c;
+    switch (d.below(4)) {
+    case 0: {  // k(x-r)(x-s)(x-t)
+        const mpq_class s2 = drawRational(d, 4, true), t = drawRational(d, 4, true);
+        c = {k, -k * (r + s2 + t), k * (r * s2 + r * t + s2 * t), -k * r * s2 * t};
+        break;
+    }
+    case 1:  // k(x-r)((x-r)^2+m)
+        c = {k, -3 * k * r, k * (3 * r * r + m), -k * (r * r * r + m * r)};
+        break;
+    case 2:  // k((x-r)^3+m)
+        c = {k, -3 * k * r, 3 * k * r * r, k * (m - r * r * r)};
+        break;
+    default: c = {k, drawRational(d, 20, true), drawRational(d, 20, true), drawRational(d, 20, true)};
+    }
+    return c;
+}
+
+// The texts after "\tx1 = ", "\tx2 = " and "\tx3 = ", each cut at " = " into its forms.
+std::vector<std::vector<std::string>> shownRoots(const std::string &shown) {
+    std::vector<std::vector<std::string>> roots;
+    for (const char *name : {"\tx1 = ", "\tx2 = ", "\tx3 = "}) {
+        size_t at = shown.find(name);
+        if (at == std::string::npos) return {};
+        at += std::char_traits<char>::length(name);
+        std::string text = shown.substr(at, shown.find('\n', at) - at);
+        std::vector<std::string> forms;
+        for (size_t cut; (cut = text.find(" = ")) != std::string::npos; text.erase(0, cut + 3))
+            forms.push_back(text.substr(0, cut));
+        forms.push_back(text);
+        roots.push_back(forms);
+    }
+    return roots;
+}
+
+// A root text in gp's syntax: | is /, i and w are I and W, sqrtn is the real cube root of a
+// real number (the principal one otherwise), and a product written without "*" gets one.
+std::string gpRoot(const std::string &text) {
+    std::string t;
+    for (size_t k = 0; k < text.size(); k++) {
+        if (text.compare(k, 6, "sqrtn(") == 0) {
+            t += "cr(";
+            k += 5;
+            continue;
+        }
+        char c = text[k] == '|' ? '/' : text[k] == 'i' ? 'I' : text[k] == 'w' ? 'W' : text[k];
+        if (!t.empty()) {
+            const char p = t.back();
+            const bool ends = std::isdigit((unsigned char)p) || p == ')' || p == 'I' || p == 'W';
+            const bool starts = c == '(' || std::isalpha((unsigned char)c) ||
+                                (std::isdigit((unsigned char)c) && !std::isdigit((unsigned char)p));
+            if (ends && starts && !(p == ')' && c == ')')) t += '*';
+        }
+        t += c;
+    }
+    return t;
+}
+
+// "ok" when every form of every root is a root of the cubic and the first forms are its
+// three roots (their monic product is the cubic over its leading coefficient).
+const char *const kCubicCheck =
+    "default(realprecision,80);W=-1/2+I*sqrt(3)/2;\n"
+    "cr(a,n)=if(imag(a)==0&&real(a)<0,-(-real(a))^(1/n),a^(1/n));\n"
+    "ck(c,R)={my(f=Pol(c),m=1+vecmax(apply(abs,c)),bad=0);"
+    "for(k=1,3,for(j=1,#R[k],if(abs(subst(f,'x,R[k][j]))>10^-40*m*(1+abs(R[k][j]))^3,bad=1)));"
+    "my(p=prod(k=1,3,'x-R[k][1])-f/c[1]);for(k=0,2,if(abs(polcoeff(p,k))>10^-40*m,bad=1));"
+    "if(bad,Str(\"bad \",R),\"ok\")};\n";
+
+}  // namespace
+
+TEST(SymbolicOracle, CubicRootsWithFractionCoefficientsSatisfyTheirEquation) {
+    Draw d(73);
+    CommandLines decimal, fraction;
+    fraction.shown(":mode fraction");
+    oracle::GpCases cases;
+    cases.program = kCubicCheck;
+    for (int i = 0; i < 250; i++) {
+        std::vector<mpq_class> c;
+        bool integers = true;
+        do {
+            c = drawCubic(d);
+            integers = true;
+            for (const mpq_class &q : c) integers = integers && q.get_den() == 1;
+        } while (abs(c[0]) == 1 && integers);
+        const char *const powers[] = {"x^3", "x^2", "x", ""};
+        std::string typed, gpVector = "[";
+        for (size_t k = 0; k < 4; k++) {
+            gpVector += (k ? "," : "") + c[k].get_str();
+            if (c[k] == 0) continue;
+            const std::string t = typedNumber(c[k], d.below(2));
+            typed += (t[0] == '-' || typed.empty() ? "" : "+") + (t == "1" && k < 3 ? "" : t == "-1" && k < 3 ? "-" : t) +
+                     powers[k];
+        }
+        gpVector += "]";
+        // integer coefficients over a leading one other than 1 are divided in decimals in the
+        // numerical mode: only the fraction mode is exact for them
+        CommandLines &lines = integers || i % 3 == 0 ? fraction : decimal;
+        const std::string line = "solve(" + typed + "==0)";
+        const std::string shown = lines.shown(line);
+        const std::vector<std::vector<std::string>> roots = shownRoots(shown);
+        if (roots.size() != 3) {
+            cases.add(line, shown, "\"three roots\"");
+            continue;
+        }
+        std::string gpRoots = "[";
+        for (size_t k = 0; k < 3; k++) {
+            gpRoots += k ? ",[" : "[";
+            for (size_t j = 0; j < roots[k].size(); j++) gpRoots += (j ? "," : "") + gpRoot(roots[k][j]);
+            gpRoots += "]";
+        }
+        gpRoots += "]";
+        cases.add(line + "\n" + shown, "ok", "ck(" + gpVector + "," + gpRoots + ")");
+    }
+    cases.check();
+}
+
+// ---- the polynomial commands on products and powers ----
+
+namespace {
+
+// A factor in x: a x + b or a x^2 + b x + c with small integer or fraction coefficients,
+// typed and in gp's syntax.
+Term linearOrQuadratic(Draw &d) {
+    const mpq_class a = drawRational(d, 4, false), b = drawRational(d, 5, true), c = drawRational(d, 5, true);
+    const auto signed_ = [](const mpq_class &q) { return (q < 0 ? "" : "+") + typedNumber(q, false); };
+    if (d.below(2)) return {typedNumber(a, false) + "x" + signed_(b), "(" + a.get_str() + ")*x+(" + b.get_str() + ")"};
+    return {typedNumber(a, false) + "x^2" + signed_(b) + "x" + signed_(c),
+            "(" + a.get_str() + ")*x^2+(" + b.get_str() + ")*x+(" + c.get_str() + ")"};
+}
+
+// A product of powers of such factors, now and then plus another one.
+Term productOfPowers(Draw &d, const Term &shared) {
+    Term t{"(" + shared.typed + ")^" + std::to_string(d.between(1, 4)), "(" + shared.gp + ")^0"};
+    t.gp = "(" + shared.gp + ")^" + t.typed.substr(t.typed.rfind('^') + 1);
+    for (int64_t k = d.below(3); k > 0; k--) {
+        const Term f = linearOrQuadratic(d);
+        const std::string e = std::to_string(d.between(1, 3));
+        t.typed += "*(" + f.typed + ")^" + e;
+        t.gp += "*(" + f.gp + ")^" + e;
+    }
+    return t;
+}
+
+// gp's polynomial in the engine's two notations: the normal form (x^2-1x^1+1|2) and the
+// display form (x^2-x+1|2).
+const char *const kPolynomialForms =
+    "ef(p)={if(p==0,return(\"0\"));my(s=\"\");forstep(e=poldegree(p),0,-1,my(c=polcoeff(p,e));if(c==0,next);"
+    "if(s!=\"\"&&c>0,s=concat(s,\"+\"));s=concat(s,if(e==0,bar(c),if(c==1,Str(\"x^\",e),Str(bar(c),\"x^\",e)))));s};\n"
+    "df(p)={if(p==0,return(\"0\"));my(s=\"\");forstep(e=poldegree(p),0,-1,my(c=polcoeff(p,e));if(c==0,next);"
+    "if(s!=\"\"&&c>0,s=concat(s,\"+\"));my(v=if(e==1,\"x\",Str(\"x^\",e)));"
+    "s=concat(s,if(e==0,bar(c),if(c==1,v,if(c==-1,concat(\"-\",v),concat(bar(c),v))))));s};\n";
+
+}  // namespace
+
+TEST(SymbolicOracle, PolynomialCommandsReadProductsAndPowers) {
+    Draw d(74);
+    CommandLines lines;
+    oracle::GpCases cases;
+    cases.program = std::string(kBarForm) + kPolynomialForms;
+    for (int i = 0; i < 150; i++) {
+        const Term shared = linearOrQuadratic(d);
+        const Term a = productOfPowers(d, shared), b = productOfPowers(d, shared);
+        const Term sum{a.typed + "+" + b.typed, a.gp + "+" + b.gp};
+        cases.add("simplify " + sum.typed, lines.value("simplify(" + sum.typed + ")", "out> "), "ef(" + sum.gp + ")");
+        cases.add("deg " + sum.typed, lines.value("deg(" + sum.typed + ")", "out> "), "poldegree(" + sum.gp + ")");
+        const std::string line = "Gcd(" + a.typed + "," + b.typed + ")";
+        cases.add(line, lines.value(line, ""), "df(gcd(" + a.gp + "," + b.gp + "))");
+    }
+    cases.check();
+}
+
+// With y declared, deg is the degree in x and y together.
+TEST(SymbolicOracle, DegreeInDeclaredNamesAgreesWithGp) {
+    const auto savedVars = poly_vars;
+    const auto savedNames = poly_varnames;
+    const auto savedInternal = poly_internal_names;
+    {
+        Draw d(75);
+        CommandLines lines;
+        lines.shown("symbol(y)");
+        oracle::GpCases cases;
+        for (int i = 0; i < 100; i++) {
+            std::string typed, gp;
+            for (int64_t k = d.between(1, 3); k > 0; k--) {
+                const std::string c = std::to_string(d.nonZero(7)), ex = std::to_string(d.between(0, 4)),
+                                  ey = std::to_string(d.between(0, 4)), e = std::to_string(d.between(1, 3));
+                typed += (typed.empty() ? "" : "+") + ("(" + c + "*x^" + ex + "*y^" + ey + "+x-y)^" + e);
+                gp += "+(" + c + "*x^" + ex + "*y^" + ey + "+x-y)^" + e;
+            }
+            cases.add("deg " + typed, lines.value("deg(" + typed + ")", "out> "),
+                      "poldegree(subst(subst(" + gp + ",x,'t*x),y,'t*y),'t)");
+        }
+        cases.check();
+    }
+    poly_vars = savedVars;
+    poly_varnames = savedNames;
+    poly_internal_names = savedInternal;
+}
