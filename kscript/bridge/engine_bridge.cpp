@@ -8,19 +8,11 @@
 namespace {
 
 
-using EngineMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
-
-const char *call_member(BigNumber *engine, EngineMember member, const char *a, const char *b) {
-    std::string left = text_or_zero(a);
-    std::string right = text_or_zero(b);
-    return (engine->*member)(left, right).c_str();
-}
-
 // Decimal member, or the fraction member on the fractions of the inputs.
-const char *call_by_mode(BigNumber *engine, EngineMember decimal, EngineMember fraction, const char *a,
+const char *call_by_mode(BigNumber *engine, BinaryMember decimal, BinaryMember fraction, const char *a,
                          const char *b, bool alwaysFraction = false) {
     if (!alwaysFraction && (engine->getMode() & kFractionBit) == 0)
-        return call_member(engine, decimal, a, b);
+        return call_binary(engine, decimal, a, b);
     std::string left = engine->decimal_to_fraction(text_or_zero(a));
     std::string right = engine->decimal_to_fraction(text_or_zero(b));
     return (engine->*fraction)(left, right).c_str();
@@ -29,7 +21,7 @@ const char *call_by_mode(BigNumber *engine, EngineMember decimal, EngineMember f
 } // namespace
 
 const char *calc_bridge_factorial(BigNumber *engine, const char *x, const char *y) {
-    return call_member(engine, &BigNumber::falling_factorial, x, y);
+    return call_binary(engine, &BigNumber::falling_factorial, x, y);
 }
 
 int calc_bridge_setmode(BigNumber *engine, int mode) {
@@ -47,15 +39,15 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
 }
 
 const char *calc_bridge_intdiv(BigNumber *engine, const char *a, const char *b) {
-    return call_member(engine, &BigNumber::quotient_operator, a, b);
+    return call_binary(engine, &BigNumber::quotient_operator, a, b);
 }
 
 const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
-    return call_member(engine, &BigNumber::int_remainder, a, b);
+    return call_binary(engine, &BigNumber::int_remainder, a, b);
 }
 
 const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char *b) {
-    return call_member(engine, &BigNumber::power, a, b);
+    return call_binary(engine, &BigNumber::power, a, b);
 }
 
 const char *calc_bridge_divide_fr(BigNumber *engine, const char *a, const char *b) {

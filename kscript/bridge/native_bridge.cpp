@@ -10,17 +10,10 @@
 namespace {
 
 using UnaryMember = std::string &(BigNumber::*)(const std::string &);
-using BinaryMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
 
 const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
     std::string input = text_or_zero(x);
     return (engine->*member)(input).c_str();
-}
-
-const char *call_binary(BigNumber *engine, BinaryMember member, const char *a, const char *b) {
-    std::string left = text_or_zero(a);
-    std::string right = text_or_zero(b);
-    return (engine->*member)(left, right).c_str();
 }
 
 } // namespace

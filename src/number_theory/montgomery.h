@@ -25,8 +25,8 @@ using u128 = unsigned __int128;
 // A binary natural number: words least significant first, no zero word at the top.
 using Words = nat::Words;
 
-Words toWords(const nat::Nat &a);
-nat::Nat fromWords(const Words &w);
+inline Words toWords(const nat::Nat &a) { return nat::to_words(a); }
+inline nat::Nat fromWords(const Words &w) { return nat::from_words(w); }
 // Powers of a modulus of at least this many words look at a stop request at each step.
 constexpr size_t kStopCheckedWords = 4;
 // From this many words Montgomery's reduction goes by two products rather than by rows.

@@ -14,31 +14,6 @@ namespace ntheory {
 
 // ---- words ----
 
-Words toWords(const nat::Nat &a) {
-    Words w;
-    for (size_t i = a.size(); i-- > 0;) {  // w = w * 10^9 + limb, from the top limb down
-        if (w.size() >= 256) engineStopPoint();  // quadratic: seconds for a million digits
-        u64 carry = a[i];
-        for (auto &x : w) {
-            u128 s = u128(x) * nat::BASE + carry;
-            x = u64(s);
-            carry = u64(s >> 64);
-        }
-        if (carry) w.push_back(carry);
-    }
-    return w;
-}
-
-nat::Nat fromWords(const Words &w) {
-    nat::Nat a;
-    for (size_t i = w.size(); i-- > 0;)
-        for (int part = 3; part >= 0; part--) {  // four 16-bit pieces a word
-            nat::mul_small(a, 1u << 16);
-            nat::add_small(a, nat::Limb(w[i] >> (16 * part) & 0xffff));
-        }
-    return a;
-}
-
 size_t bitLength(const Words &w) {
     if (w.empty()) return 0;
     return 64 * (w.size() - 1) + 64 - size_t(__builtin_clzll(w.back()));
