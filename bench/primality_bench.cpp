@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BigNumber.h"
+#include "operands.h"
 
 namespace {
 
@@ -56,6 +57,20 @@ static void BM_FactoriseSemiprime(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
 }
 BENCHMARK(BM_FactoriseSemiprime)->Arg(20)->Arg(30)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// Balanced semiprimes of 50 to 70 digits: the primes after two texts of random digits of half
+// the length each (bench/operands.h, seeds 1000 + length and 2000 + length; bench/compare-gp
+// makes the same in gp).
+static void BM_FactoriseBalancedSemiprime(benchmark::State &state) {
+    const auto digits = size_t(state.range(0));
+    BigNumber bn;
+    std::string p = randomDigits(digits / 2, unsigned(1000 + digits)), q = randomDigits(digits - digits / 2, unsigned(2000 + digits));
+    bn.nextMRprime(p);
+    bn.nextMRprime(q);
+    const std::string n = bn.multiplication(p, q);
+    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+}
+BENCHMARK(BM_FactoriseBalancedSemiprime)->DenseRange(50, 70, 5)->Unit(benchmark::kMillisecond);
 
 // 100! + 1 = 101 * 14303 * 149239 * (27 digits) * (121 digits): the three small factors,
 // each search starting at the previous factor

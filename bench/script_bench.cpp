@@ -26,6 +26,17 @@ const char *const TEXT_BUILDING =
 // A text of digits read character by character: the sum of its digits.
 const char *const TEXT_WALK = "fun walk(s) { var n = length(s); var t = 0; for (var i = 0; i < n; i = i + 1) "
                               "t = t + ith_char(s, i); return t; } print walk(\"%D%\");";
+// A text taken apart into the list of its characters, which is counted, reversed and compared
+// with its reverse item by item. The text and the function are defined once, as the peers
+// define theirs before the call they time.
+const char *const LIST_WALK = "fun walk(s) { var n = length(s); var l = [];"
+                              "  for (var i = 0; i < n; i = i + 1) append(l, ith_char(s, i));"
+                              "  var c = size(l); var sixes = 0;"
+                              "  for (var i = 0; i < c; i = i + 1) if (l[i] == \"6\") sixes = sixes + 1;"
+                              "  var r = []; for (var i = c - 1; i >= 0; i = i - 1) append(r, l[i]);"
+                              "  var same = 0; for (var i = 0; i < c; i = i + 1) if (l[i] == r[i]) same = same + 1;"
+                              "  return sixes * 100000 + same; } var d = \"%D%\";";
+const char *const LIST_WALK_CALL = "print walk(d);";
 
 std::string with_argument(const char *program, int64_t n) {
     std::string source = program;
@@ -40,9 +51,19 @@ std::string digits(int64_t n) {
     return text;
 }
 
-void run_source(benchmark::State &state, const std::string &source, const std::string &expected) {
+// The last digits of the squares 0, 1, 4, 9, ..., n of them: a text that differs from its reverse.
+std::string square_digits(int64_t n) {
+    std::string text;
+    for (int64_t i = 0; i < n; ++i) text += static_cast<char>('0' + i * i % 10);
+    return text;
+}
+
+// The source run at every iteration, after the definitions of `setup` were run once.
+void run_source(benchmark::State &state, const std::string &source, const std::string &expected,
+                const std::string &setup = "") {
     BigNumber engine;
     vm_init();
+    if (vm_interpret(&engine, setup.c_str()) != VM_OK) state.SkipWithError("the definitions failed");
     for (auto _ : state) {
         if (vm_interpret(&engine, source.c_str()) != VM_OK) state.SkipWithError("the script failed");
     }
@@ -82,3 +103,17 @@ void BM_ScriptTextWalk(benchmark::State &state) {
     run_source(state, source, std::to_string(state.range(0) / 10 * 45));
 }
 BENCHMARK(BM_ScriptTextWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptListWalk(benchmark::State &state) {
+    std::string source = LIST_WALK;
+    const std::string text = square_digits(state.range(0));
+    source.replace(source.find("%D%"), 3, text);
+    int64_t sixes = 0;
+    int64_t same = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        sixes += text[i] == '6';
+        same += text[i] == text[text.size() - 1 - i];
+    }
+    run_source(state, LIST_WALK_CALL, std::to_string(sixes * 100000 + same), source);
+}
+BENCHMARK(BM_ScriptListWalk)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Precise, non-moving, stop-the-world mark and sweep with an explicit gray stack. The strings
 // table holds its keys weakly; everything else reachable from the roots survives.
+#include <algorithm>
 #include <cstdlib>
 
 #include "compiler/compiler.h"
@@ -11,14 +12,22 @@
 
 namespace {
 
+size_t gray_stack_bytes(int capacity) {
+    return sizeof(ScriptObject *) * static_cast<size_t>(capacity);
+}
+
 void gray_stack_push(ScriptObject *object) {
     if (vm_machine.grayCount + 1 > vm_machine.grayCapacity) {
-        // Outside the accounting: growing the gray stack must not start another collection.
+        // Not through mem_reallocate, which may start a collection; but counted, so that the
+        // machine's limit holds it too.
         int capacity = mem_grow_capacity(vm_machine.grayCapacity);
-        void *grown = std::realloc(vm_machine.grayStack, sizeof(ScriptObject *) * static_cast<size_t>(capacity));
+        size_t growth = gray_stack_bytes(capacity) - gray_stack_bytes(vm_machine.grayCapacity);
+        if (growth > mem_limit() - std::min(mem_limit(), vm_machine.bytesAllocated)) mem_out_of_memory();
+        void *grown = std::realloc(vm_machine.grayStack, gray_stack_bytes(capacity));
         if (grown == nullptr) mem_out_of_memory();
         vm_machine.grayStack = static_cast<ScriptObject **>(grown);
         vm_machine.grayCapacity = capacity;
+        vm_machine.bytesAllocated += growth;
     }
     vm_machine.grayStack[vm_machine.grayCount++] = object;
 }
@@ -136,6 +145,9 @@ void sweep() {
 void gc_mark_object(ScriptObject *object) {
     if (object == nullptr || object->marked) return;
     object->marked = true;
+    // Strings and natives reach nothing: they are black at once, and the gray stack holds only
+    // the objects that reach others.
+    if (object->kind == OBJ_STRING || object->kind == OBJ_NATIVE) return;
     gray_stack_push(object);
 }
 
@@ -262,6 +274,7 @@ void gc_free_objects() {
     }
     vm_machine.objects = nullptr;
     std::free(vm_machine.grayStack);
+    vm_machine.bytesAllocated -= std::min(vm_machine.bytesAllocated, gray_stack_bytes(vm_machine.grayCapacity));
     vm_machine.grayStack = nullptr;
     vm_machine.grayCount = 0;
     vm_machine.grayCapacity = 0;

@@ -277,6 +277,31 @@ int text_vformat(std::string &out, const char *format, va_list args) {
     return clamp_to_int(out.size() - start);
 }
 
+size_t TextBound::take(const char *text, size_t length) {
+    total += length;
+    if (cut) return 0;
+    if (kept + length <= limit) {
+        kept += length;
+        return length;
+    }
+    // Back to the start of the character the bound would split.
+    auto fits = static_cast<size_t>(limit - kept);
+    while (fits > 0 && (static_cast<unsigned char>(text[fits]) & 0xC0) == 0x80) --fits;
+    kept += fits;
+    cut = true;
+    return fits;
+}
+
+size_t text_translated_piece(const char *s, size_t length, size_t at, std::string &piece) {
+    size_t end = length - at > TEXT_PIECE_BYTES ? at + TEXT_PIECE_BYTES : length;
+    // A backslash at the end would pair with the next character; a UTF-8 character stays whole.
+    if (end < length && s[end - 1] == '\\') ++end;
+    while (end < length && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+    piece.clear();
+    if (end > at) copy_translated(piece, s + at, end - at);
+    return end;
+}
+
 int text_printf(const char *format, ...) {
     std::string text;
     va_list args;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "text_format.h"
+
 struct ScriptObject;
 
 using ScriptValue = uint64_t;
@@ -103,11 +105,21 @@ bool value_equal(ScriptValue a, ScriptValue b);
 void value_print(ScriptValue value);
 void value_print_stream(FILE *stream, ScriptValue value);
 
+// What a run prints to its stream, written within a bound (TextBound of text_format.h).
+struct StreamOutput {
+    FILE *stream = nullptr;
+    TextBound bound;
+
+    void write(const char *text, size_t length);
+};
+// value_print_stream, to the stream of `output` within its bound.
+void value_print_output(StreamOutput &output, ScriptValue value);
+
 // Writes the value's text into buffer, cut to size - 1 characters and terminated; strings go
 // out as they stand. None when there is no buffer or no room for one character and the NUL.
 char *value_format(char *buffer, int size, ScriptValue value);
-// Appends the first `keep` bytes of the value's text to out, as value_format writes it;
-// returns the length of the whole text.
+// Appends the start of the value's text to out, as value_format writes it: at most `keep`
+// bytes, in whole characters. Returns the length of the whole text.
 size_t value_text(std::string &out, size_t keep, ScriptValue value);
 
 enum ValueParseIntCode {

@@ -1,9 +1,16 @@
-// Printing and formatting of values. One walk over the value serves the three destinations
-// (standard output, a stream, a bounded buffer); they differ only in how they write text,
-// numbers and string characters.
+// Printing and formatting of values. One walk over the value serves every destination (standard
+// output, a stream, a stream within a bound, a bounded buffer, a text kept in part); they differ
+// only in how they write text, numbers and string characters. A destination that has stopped
+// writing (its bound is reached) still counts the length of the whole: it then measures each
+// list once at each depth, so a list whose items share sub-lists thirty levels deep is measured
+// in the time of its few distinct lists, not of the gigabytes it prints to.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "object.h"
 #include "stop_request.h"
@@ -16,37 +23,151 @@ namespace {
 // the native stack; both print as "[...]" at the point where they recur or go too deep.
 constexpr int PRINT_DEPTH_MAX = 100;
 
-class Printer {
+// The printed lengths of the lists reachable from one value. A list on no cycle prints the same
+// wherever it stands at a given depth (no list around it is among those it reaches, which would
+// make a cycle), so its length is noted by depth. A list on a cycle prints "[...]" where it meets
+// a list around it, and is measured afresh each time.
+class ListLengths {
   public:
-    virtual ~Printer() = default;
-    virtual void text(const char *s) = 0;
-    virtual void number(double d) = 0;
-    virtual void string(const StringObject *s) = 0;
-    virtual const char *unnamed_function() const { return "<script>"; }
-    virtual bool full() const { return false; }
+    explicit ListLengths(ScriptValue root) { find_cycles(root); }
 
-    const ListObject *open[PRINT_DEPTH_MAX];
-    int depth = 0;
+    bool on_cycle(const ListObject *list) const { return onCycle_.count(list) != 0; }
+    const uint64_t *find(const ListObject *list, int depth) const {
+        auto found = known_.find(key(list, depth));
+        return found == known_.end() ? nullptr : &found->second;
+    }
+    void note(const ListObject *list, int depth, uint64_t length) { known_[key(list, depth)] = length; }
+
+  private:
+    struct Key {
+        const ListObject *list;
+        int depth;
+        bool operator==(const Key &other) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const {
+            return std::hash<const void *>()(k.list) ^ (static_cast<size_t>(k.depth) * 0x9e3779b97f4a7c15ULL);
+        }
+    };
+    static Key key(const ListObject *list, int depth) { return {list, depth}; }
+
+    // Tarjan's strongly connected components over the lists reachable from root, without
+    // recursion: a list is on a cycle when its component has more than one list or it holds
+    // itself.
+    void find_cycles(ScriptValue root) {
+        if (!is_object_kind(root, OBJ_LIST)) return;
+        struct Mark {
+            int index;
+            int low;
+            bool onStack;
+        };
+        struct Visit {
+            const ListObject *list;
+            int next; // the item looked at next
+        };
+        std::unordered_map<const ListObject *, Mark> marks;
+        std::vector<const ListObject *> component;
+        std::vector<Visit> walk;
+        int counter = 0;
+        uint64_t steps = 0;
+        auto enter = [&](const ListObject *list) {
+            marks[list] = {counter, counter, true};
+            ++counter;
+            component.push_back(list);
+            walk.push_back({list, 0});
+        };
+        enter(value_as_list(root));
+        while (!walk.empty()) {
+            const ListObject *list = walk.back().list;
+            Mark &mark = marks[list];
+            if (walk.back().next < list->count) {
+                engineStopPoint(++steps);
+                ScriptValue item = list->items[walk.back().next++];
+                if (!is_object_kind(item, OBJ_LIST)) continue;
+                const ListObject *inner = value_as_list(item);
+                if (inner == list) onCycle_.insert(list);
+                auto found = marks.find(inner);
+                if (found == marks.end()) {
+                    enter(inner);
+                } else if (found->second.onStack) {
+                    mark.low = std::min(mark.low, found->second.index);
+                }
+                continue;
+            }
+            walk.pop_back();
+            if (!walk.empty()) {
+                Mark &outer = marks[walk.back().list];
+                outer.low = std::min(outer.low, mark.low);
+            }
+            if (mark.low != mark.index) continue;
+            // The component ends at this list: it is a cycle when it holds more lists.
+            const bool cycle = component.back() != list;
+            const ListObject *member = nullptr;
+            do {
+                member = component.back();
+                component.pop_back();
+                marks[member].onStack = false;
+                if (cycle) onCycle_.insert(member);
+            } while (member != list);
+        }
+    }
+
+    std::unordered_set<const ListObject *> onCycle_;
+    std::unordered_map<Key, uint64_t, KeyHash> known_;
 };
 
 // The printers that collect text in memory write a number as "%g" does on a stream.
 constexpr size_t kNumberDigitsMax = 64;
 size_t formatNumber(double d, char (&digits)[kNumberDigitsMax]) {
     int n = std::snprintf(digits, sizeof digits, "%g", d);
-    return n > 0 ? static_cast<size_t>(n) : 0;
+    return n > 0 ? std::min(static_cast<size_t>(n), sizeof digits - 1) : 0;
 }
+
+class Printer {
+  public:
+    explicit Printer(ScriptValue root) : root_(root) {}
+    virtual ~Printer() = default;
+    virtual void write(const char *s, size_t n) = 0;
+    void text(const char *s) { write(s, std::strlen(s)); }
+    virtual void number(double d) {
+        char digits[kNumberDigitsMax];
+        write(digits, formatNumber(d, digits));
+    }
+    virtual void string(const StringObject *s) { write(s->chars, static_cast<size_t>(s->length)); }
+    virtual const char *unnamed_function() const { return "<script>"; }
+    virtual bool full() const { return false; }
+    // A printer that counts the whole length: the length printed so far, whether it only counts
+    // now, and a length counted without being printed.
+    virtual uint64_t printed() const { return 0; }
+    virtual bool counting() const { return false; }
+    virtual void count(uint64_t) {}
+
+    // Made once the printer only counts.
+    ListLengths &list_lengths() {
+        if (!lengths_) lengths_ = std::make_unique<ListLengths>(root_);
+        return *lengths_;
+    }
+
+    const ListObject *open[PRINT_DEPTH_MAX];
+    int depth = 0;
+
+  private:
+    ScriptValue root_;
+    std::unique_ptr<ListLengths> lengths_;
+};
 
 class StdoutPrinter final : public Printer {
   public:
-    void text(const char *s) override { std::fputs(s, stdout); }
+    using Printer::Printer;
+    void write(const char *s, size_t n) override { std::fwrite(s, 1, n, stdout); }
     void number(double d) override { std::printf("%g", d); }
     void string(const StringObject *s) override { text_printf("%.*s", s->length, s->chars); }
 };
 
 class StreamPrinter final : public Printer {
   public:
-    explicit StreamPrinter(FILE *stream) : stream_(stream) {}
-    void text(const char *s) override { std::fputs(s, stream_); }
+    StreamPrinter(FILE *stream, ScriptValue root) : Printer(root), stream_(stream) {}
+    void write(const char *s, size_t n) override { std::fwrite(s, 1, n, stream_); }
     void number(double d) override { std::fprintf(stream_, "%g", d); }
     void string(const StringObject *s) override { text_fprintf(stream_, "%.*s", s->length, s->chars); }
     const char *unnamed_function() const override { return "<stream_script>"; }
@@ -55,50 +176,62 @@ class StreamPrinter final : public Printer {
     FILE *stream_;
 };
 
-class BufferPrinter final : public Printer {
+// A stream within the bound of its run's output.
+class BoundedStreamPrinter final : public Printer {
   public:
-    BufferPrinter(char *buffer, int size) : buffer_(buffer), size_(size) { buffer_[0] = '\0'; }
-    void text(const char *s) override { append(s, std::strlen(s)); }
-    void number(double d) override {
-        char digits[kNumberDigitsMax];
-        append(digits, formatNumber(d, digits));
+    BoundedStreamPrinter(StreamOutput &output, ScriptValue root) : Printer(root), output_(output) {}
+    void write(const char *s, size_t n) override { output_.write(s, n); }
+    // As the formatter's "%s" writes it, a piece at a time: a long string is never copied whole.
+    void string(const StringObject *s) override {
+        const size_t length = strnlen(s->chars, static_cast<size_t>(s->length));
+        std::string piece;
+        for (size_t at = 0; at < length;) {
+            at = text_translated_piece(s->chars, length, at, piece);
+            output_.write(piece.data(), piece.size());
+            engineStopPoint();
+        }
     }
-    void string(const StringObject *s) override { append(s->chars, static_cast<size_t>(s->length)); }
-    bool full() const override { return length_ >= size_ - 1; }
+    const char *unnamed_function() const override { return "<stream_script>"; }
+    uint64_t printed() const override { return output_.bound.total; }
+    bool counting() const override { return output_.bound.cut; }
+    void count(uint64_t n) override { output_.bound.total += n; }
 
   private:
-    void append(const char *s, size_t n) {
+    StreamOutput &output_;
+};
+
+class BufferPrinter final : public Printer {
+  public:
+    BufferPrinter(char *buffer, int size, ScriptValue root) : Printer(root), buffer_(buffer), size_(size) {
+        buffer_[0] = '\0';
+    }
+    void write(const char *s, size_t n) override {
         size_t room = static_cast<size_t>(size_ - 1 - length_);
         if (n > room) n = room;
         std::memcpy(buffer_ + length_, s, n);
         length_ += static_cast<int>(n);
         buffer_[length_] = '\0';
     }
+    bool full() const override { return length_ >= size_ - 1; }
+
+  private:
     char *buffer_;
     int size_;
     int length_ = 0;
 };
 
-// Keeps the first `keep` bytes of the text and counts all of it.
+// Keeps the start of the text, at most `keep` bytes in whole characters, and counts all of it.
 class TextPrinter final : public Printer {
   public:
-    TextPrinter(std::string &out, size_t keep) : out_(out), keep_(keep) {}
-    void text(const char *s) override { append(s, std::strlen(s)); }
-    void number(double d) override {
-        char digits[kNumberDigitsMax];
-        append(digits, formatNumber(d, digits));
-    }
-    void string(const StringObject *s) override { append(s->chars, static_cast<size_t>(s->length)); }
-    size_t length() const { return length_; }
+    TextPrinter(std::string &out, size_t keep, ScriptValue root) : Printer(root), out_(out) { bound_.limit = keep; }
+    void write(const char *s, size_t n) override { out_.append(s, bound_.take(s, n)); }
+    uint64_t printed() const override { return bound_.total; }
+    bool counting() const override { return bound_.cut; }
+    void count(uint64_t n) override { bound_.total += n; }
 
   private:
-    void append(const char *s, size_t n) {
-        if (out_.size() < keep_) out_.append(s, std::min(n, keep_ - out_.size()));
-        length_ += n;
-    }
     std::string &out_;
-    size_t keep_;
-    size_t length_ = 0;
+    TextBound bound_;
 };
 
 void print_value(Printer &printer, ScriptValue value);
@@ -114,6 +247,14 @@ void print_list(Printer &printer, const ListObject *list) {
         printer.text("[...]");
         return;
     }
+    const int depth = printer.depth;
+    if (printer.counting()) {
+        if (const uint64_t *known = printer.list_lengths().find(list, depth)) {
+            printer.count(*known);
+            return;
+        }
+    }
+    const uint64_t before = printer.printed();
     printer.open[printer.depth++] = list;
     printer.text("[");
     for (int i = 0; i < list->count && !printer.full(); ++i) {
@@ -123,6 +264,10 @@ void print_list(Printer &printer, const ListObject *list) {
     }
     printer.text("]");
     printer.depth--;
+    if (printer.counting()) {
+        ListLengths &lengths = printer.list_lengths();
+        if (!lengths.on_cycle(list)) lengths.note(list, depth, printer.printed() - before);
+    }
 }
 
 void print_function(Printer &printer, const FunctionObject *function) {
@@ -187,40 +332,49 @@ void print_value(Printer &printer, ScriptValue value) {
 
 } // namespace
 
+void StreamOutput::write(const char *text, size_t length) {
+    if (const size_t fits = bound.take(text, length)) std::fwrite(text, 1, fits, stream);
+}
+
 void value_print(ScriptValue value) {
-    StdoutPrinter printer;
+    StdoutPrinter printer(value);
     print_value(printer, value);
 }
 
 void value_print_stream(FILE *stream, ScriptValue value) {
-    StreamPrinter printer(stream);
+    StreamPrinter printer(stream, value);
+    print_value(printer, value);
+}
+
+void value_print_output(StreamOutput &output, ScriptValue value) {
+    BoundedStreamPrinter printer(output, value);
     print_value(printer, value);
 }
 
 void object_print(ScriptValue value) {
-    StdoutPrinter printer;
+    StdoutPrinter printer(value);
     print_object(printer, value);
 }
 
 void object_print_stream(FILE *stream, ScriptValue value) {
-    StreamPrinter printer(stream);
+    StreamPrinter printer(stream, value);
     print_object(printer, value);
 }
 
 void list_print(ListObject *list) {
-    StdoutPrinter printer;
+    StdoutPrinter printer(value_from_object(list));
     print_list(printer, list);
 }
 
 size_t value_text(std::string &out, size_t keep, ScriptValue value) {
-    TextPrinter printer(out, keep);
+    TextPrinter printer(out, keep, value);
     print_value(printer, value);
-    return printer.length();
+    return printer.printed();
 }
 
 char *value_format(char *buffer, int size, ScriptValue value) {
     if (buffer == nullptr || size < 2) return nullptr;
-    BufferPrinter printer(buffer, size);
+    BufferPrinter printer(buffer, size, value);
     print_value(printer, value);
     return buffer;
 }

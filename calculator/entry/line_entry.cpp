@@ -171,7 +171,15 @@ std::string wholeOrCut(std::string text, size_t limit, uint64_t total) {
 
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {
     if (source == nullptr) return VM_COMPILE_ERROR; // no text, nothing to compile
-    return vm_interpret_stream(&calculator.core, source, out);
+    const int status = vm_interpret_stream(&calculator.core, source, out);
+    // What the script printed past the bound was counted, not written: the note says how long
+    // it was, as under a long answer.
+    const VmStreamPrinted printed = vm_stream_printed();
+    if (out != nullptr && printed.printed > printed.written) {
+        const std::string note = cutNote(printed.written, printed.printed);
+        std::fwrite(note.data(), 1, note.size(), out);
+    }
+    return status;
 }
 
 void kscriptResetVM(Calculator &) {

@@ -35,8 +35,8 @@ inline bool shownWhole(size_t size, size_t limit, uint64_t total) {
 // A text handed over by moving is cut where it lies, never copied.
 std::string wholeOrCut(std::string text, size_t limit, uint64_t total);
 
-// Compiles and runs a whole script with the Calculator's engine, printing into `out`:
-// 0 ok, 1 compile error, 2 runtime error.
+// Compiles and runs a whole script with the Calculator's engine, printing into `out` (its first
+// VM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error.
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out);
 // Starts the script machine anew, its error reports off.
 void kscriptResetVM(Calculator &calculator);

@@ -54,7 +54,9 @@ std::string scriptMemoryError() {
 }
 
 std::string scriptErrorReport() {
-    return vm_error_text();
+    std::string report = vm_error_text();
+    if (const uint64_t whole = vm_error_length(); whole > report.size()) report += cutNote(report.size(), whole);
+    return report;
 }
 
 void writePrintedValue(std::ostream &out) {

@@ -41,4 +41,6 @@ std::string scriptMemoryError();
 // The errors of the last script run as the machine reports them, with their lines ("" when it
 // had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
 // message and the "[line 2] in script" lines of its trace; each line ends with a line feed.
+// Past VM_OUTPUT_MAX bytes (a source of many thousand lines that all fail to compile), their
+// start and the line that says how long they were.
 std::string scriptErrorReport();

@@ -1,27 +1,53 @@
 #include "bridge/engine_bridge.h"
 
+#include <algorithm>
 #include <string>
 
 #include "BigNumber.h"
 #include "bridge/bridge_texts.h"
+#include "bridge/engine_room.h"
 
 namespace {
 
+// How long an answer may be for operands of a and b characters.
+enum class AnswerSize : uint8_t { NONE, LONGER, SUM, SUM_AND_PRECISION };
 
-// Decimal member, or the fraction member on the fractions of the inputs.
-const char *call_by_mode(BigNumber *engine, BinaryMember decimal, BinaryMember fraction, const char *a,
-                         const char *b, bool alwaysFraction = false) {
-    if (!alwaysFraction && (engine->getMode() & kFractionBit) == 0)
-        return call_binary(engine, decimal, a, b);
+// Refuses the call when the engine's work on a and b does not fit beside the machine's memory.
+void make_room(BigNumber *engine, EngineWork work, AnswerSize answer, const char *a, const char *b) {
+    const size_t la = length_or_zero(a);
+    const size_t lb = length_or_zero(b);
+    size_t digits = 0;
+    if (answer == AnswerSize::LONGER) digits = std::max(la, lb) + 1;
+    if (answer == AnswerSize::SUM || answer == AnswerSize::SUM_AND_PRECISION) digits = la + lb + 2;
+    if (answer == AnswerSize::SUM_AND_PRECISION) digits += static_cast<size_t>(std::max(engine->getPrecision(), 0));
+    engine_room(work, la + lb, digits);
+}
+
+// Decimal member, or the fraction member on the fractions of the inputs. A fraction's parts are
+// products of the operands' parts.
+const char *call_by_mode(BigNumber *engine, EngineMember decimal, EngineMember fraction, const char *a,
+                         const char *b, EngineWork decimalWork, AnswerSize decimalAnswer, bool alwaysFraction = false) {
+    if (!alwaysFraction && (engine->getMode() & kFractionBit) == 0) {
+        make_room(engine, decimalWork, decimalAnswer, a, b);
+        return call_member(engine, decimal, a, b);
+    }
+    make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
     std::string left = engine->decimal_to_fraction(text_or_zero(a));
     std::string right = engine->decimal_to_fraction(text_or_zero(b));
     return (engine->*fraction)(left, right).c_str();
 }
 
+// A member whose work is of one kind in every mode.
+const char *call_checked(BigNumber *engine, EngineMember member, EngineWork work, AnswerSize answer, const char *a,
+                         const char *b) {
+    make_room(engine, work, answer, a, b);
+    return call_member(engine, member, a, b);
+}
+
 } // namespace
 
 const char *calc_bridge_factorial(BigNumber *engine, const char *x, const char *y) {
-    return call_binary(engine, &BigNumber::falling_factorial, x, y);
+    return call_checked(engine, &BigNumber::falling_factorial, EngineWork::PRODUCT, AnswerSize::SUM, x, y);
 }
 
 int calc_bridge_setmode(BigNumber *engine, int mode) {
@@ -31,41 +57,50 @@ int calc_bridge_setmode(BigNumber *engine, int mode) {
 
 bool calc_bridge_equal(BigNumber *engine, const char *a, const char *b) {
     if (a == nullptr || b == nullptr) return false;
+    make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
     return engine->isEqualTo(std::string(a), std::string(b));
 }
 
 int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
+    make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
     return engine->isLessThan(text_or_zero(a), text_or_zero(b)) ? 1 : 0;
 }
 
 const char *calc_bridge_intdiv(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::quotient_operator, a, b);
+    return call_checked(engine, &BigNumber::quotient_operator, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 
 const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::int_remainder, a, b);
+    return call_checked(engine, &BigNumber::int_remainder, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 
 const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::power, a, b);
+    // A power may be far longer than its operands, but the engine refuses one of more than two
+    // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
+    return call_checked(engine, &BigNumber::power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
 }
 
 const char *calc_bridge_divide_fr(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::real_division, &BigNumber::fr_division, a, b, true);
+    return call_by_mode(engine, &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
+                        AnswerSize::SUM_AND_PRECISION, true);
 }
 
 const char *calc_bridge_divide(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::real_division, &BigNumber::fr_division, a, b);
+    return call_by_mode(engine, &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
+                        AnswerSize::SUM_AND_PRECISION);
 }
 
 const char *calc_bridge_multiply(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::multiplication, &BigNumber::fr_multiplication, a, b);
+    return call_by_mode(engine, &BigNumber::multiplication, &BigNumber::fr_multiplication, a, b, EngineWork::PRODUCT,
+                        AnswerSize::SUM);
 }
 
 const char *calc_bridge_subtract(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::real_subtraction, &BigNumber::fr_subtraction, a, b);
+    return call_by_mode(engine, &BigNumber::real_subtraction, &BigNumber::fr_subtraction, a, b, EngineWork::LINEAR,
+                        AnswerSize::LONGER);
 }
 
 const char *calc_bridge_add(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::addition, &BigNumber::fr_addition, a, b);
+    return call_by_mode(engine, &BigNumber::addition, &BigNumber::fr_addition, a, b, EngineWork::LINEAR,
+                        AnswerSize::LONGER);
 }

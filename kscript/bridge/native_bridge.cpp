@@ -1,19 +1,37 @@
 #include "bridge/native_bridge.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
 #include "BigNumber.h"
 #include "bridge/bridge_texts.h"
+#include "bridge/engine_room.h"
 
 namespace {
+
+// Refuses the call when the engine's work on the inputs does not fit beside the machine's memory:
+// roots, gcds, factorisations and series work on limbs of the inputs, and answer at most about
+// as many digits as the inputs and the precision hold.
+void make_room(BigNumber *engine, const char *a, const char *b = nullptr, size_t heldBytes = 0) {
+    const size_t digits = length_or_zero(a) + (b != nullptr ? std::strlen(b) : 0);
+    engine_room(EngineWork::PRODUCT, digits, digits + static_cast<size_t>(std::max(engine->getPrecision(), 0)),
+                heldBytes);
+}
 
 using UnaryMember = std::string &(BigNumber::*)(const std::string &);
 
 const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
+    make_room(engine, x);
     std::string input = text_or_zero(x);
     return (engine->*member)(input).c_str();
+}
+
+const char *call_binary(BigNumber *engine, EngineMember member, const char *a, const char *b) {
+    make_room(engine, a, b);
+    return call_member(engine, member, a, b);
 }
 
 } // namespace
@@ -23,6 +41,7 @@ const char *calc_bridge_pi(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_exp(BigNumber *engine, const char *x) {
+    make_room(engine, x);
     return engine->exponentialValue(text_or_zero(x)).c_str();
 }
 
@@ -55,10 +74,12 @@ const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k) {
 }
 
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {
+    make_room(engine, x);
     return engine->isPseudoprime(text_or_zero(x)) ? 1 : 0;
 }
 
 int calc_bridge_isprime_hint(BigNumber *engine, const char *x) {
+    make_room(engine, x);
     std::ostringstream report;
     int verdict = engine->isprimeVerbose(text_or_zero(x), report);
     const std::string text = report.str();
@@ -67,11 +88,18 @@ int calc_bridge_isprime_hint(BigNumber *engine, const char *x) {
 }
 
 int calc_bridge_isprime(BigNumber *engine, const char *x) {
+    make_room(engine, x);
     return engine->isPrime(text_or_zero(x)) ? 1 : 0;
 }
 
 const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::gcd_with_steps, a, b);
+    // The steps stay in the engine's message stream until the calculator's next line empties
+    // it: a script that asks for them again and again holds them all.
+    const std::streamoff held = engine->outStream.tellp();
+    make_room(engine, a, b, held > 0 ? static_cast<size_t>(held) : 0);
+    std::string left = text_or_zero(a);
+    std::string right = text_or_zero(b);
+    return engine->gcd_with_steps(left, right).c_str();
 }
 
 const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b) {
@@ -87,6 +115,7 @@ const char *calc_bridge_biggest_factor(BigNumber *engine, const char *n) {
 }
 
 int calc_bridge_tau(BigNumber *engine, const char *n) {
+    make_room(engine, n);
     std::string largestFactor = "1"; // the member's second answer, not wanted here
     return engine->divisor_count(text_or_zero(n), largestFactor);
 }
@@ -104,6 +133,7 @@ const char *calc_bridge_floor(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
+    make_room(engine, x);
     std::string radicand = text_or_zero(x);
     // A fraction has its exact root, as with the calculator's sqrt and sqrtn (1|4 gives 1|2).
     const bool exact = BigNumber::isFraction(radicand);

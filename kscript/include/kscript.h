@@ -30,6 +30,10 @@ bool vm_has_global(const std::string &name);
 void vm_set_error_report(int on);
 int vm_error_report();
 
+// The bytes the machine may hold at once, the engine's work on its numbers counted as well:
+// 2 GiB unless set (0 sets that again). A script that outgrows it ends with "Out of memory."
+void vm_set_memory_limit(size_t bytes);
+
 // A run spends one unit per backward jump and per call, and per string operation one unit and
 // one more for every 64 characters of its operands and answer; when the budget is spent the
 // run ends with VM_RUNTIME_ERROR. 0 means no budget.
@@ -41,6 +45,19 @@ void vm_set_run_budget(uint64_t units);
 int vm_interpret(BigNumber *engine, const char *source);
 int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
 
+// A run with a stream writes at most VM_OUTPUT_MAX bytes to it, the last ending at a character's
+// border; what it prints after that is counted, not written. vm_stream_printed: the bytes the
+// last run with a stream wrote, and the length of all it printed.
+constexpr size_t VM_OUTPUT_MAX = size_t(32) << 20;
+struct VmStreamPrinted {
+    uint64_t written;
+    uint64_t printed;
+};
+VmStreamPrinted vm_stream_printed();
+// Test aid: another bound for the output of runs with a stream and for the error reports of runs
+// (0 sets VM_OUTPUT_MAX again).
+void vm_set_output_limit(size_t bytes);
+
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
@@ -49,6 +66,9 @@ const char *vm_memory_error_text();
 // and its "[line 2] in script" trace), whether or not they were printed; "" after a run
 // without errors.
 const char *vm_error_text();
+// The report holds at most the first VM_OUTPUT_MAX bytes of them, in whole characters (the bound
+// of vm_set_output_limit); this is the length of them all.
+uint64_t vm_error_length();
 
 // The text of the print buffer ("" while the machine is freed), and its reset to the empty text.
 const char *vm_print_result_text();

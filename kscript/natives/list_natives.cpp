@@ -1,4 +1,5 @@
-// The natives of lists. Their misuse is a runtime error that ends the run.
+// The natives of lists. Their misuse is a runtime error that ends the run. They leave the engine
+// alone, and an item that is a short integer word is kept as the word.
 #include <string>
 
 #include "natives/native_functions.h"
@@ -22,12 +23,12 @@ ListObject *list_argument(ScriptValue arg, const char *notAList) {
 
 } // namespace
 
-// The item count as a decimal text.
+// The item count as a decimal text (a short integer word, which stands for it).
 ScriptValue native_size(int argCount, ScriptValue *args) {
     if (!argument_count(argCount, 1)) return VALUE_NIL;
     ListObject *list = list_argument(args[0], "cannot get length of a non-list variable.");
     if (list == nullptr) return VALUE_NIL;
-    return native_string(std::to_string(list->count));
+    return native_integer(list->count);
 }
 
 ScriptValue native_append(int argCount, ScriptValue *args) {

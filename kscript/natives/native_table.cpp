@@ -39,9 +39,9 @@ constexpr std::array<NativeDefinition, 34> NATIVES = {{
     {"pi", native_pi},
     {"ispseudoprime", native_ispseudoprime},
     {"Primes", native_Primes},
-    {"size", native_size},
-    {"append", native_append},
-    {"delete", native_delete},
+    {"size", native_size, true},
+    {"append", native_append, true},
+    {"delete", native_delete, true},
 }};
 
 } // namespace

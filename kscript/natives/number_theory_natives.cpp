@@ -146,6 +146,13 @@ size_t least_prime_list_bytes(int64_t n) {
     return size_t(primes) * (string_object_size(1) + sizeof(ScriptValue) + sizeof(TableEntry));
 }
 
+// The engine's table of the primes up to n, which its sieve leaves behind: at most
+// 1.26 n / ln n of them (Rosser and Schoenfeld), a machine word each.
+size_t prime_table_bytes(int64_t n) {
+    if (n < 17) return 0;
+    return size_t(1.26 * double(n) / std::log(double(n))) * sizeof(uint64_t);
+}
+
 // Appends the primes up to n to the list as decimal strings, from the sieve of the run's
 // engine: its prime table then holds them, as after the calculator's Primes command, so
 // that p(n) and index_of_prime find them whichever road answered the line.
@@ -275,13 +282,20 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
         vm_runtime_error("Primes: %s is not a bound the sieve takes.", chars);
         return VALUE_NIL;
     }
+    // The sieve's table is the engine's, but made for the script: it counts against the
+    // script's memory as the list does.
+    const std::string limit = std::to_string(mem_limit() >> 20);
     if (!listing) {
+        if (!mem_can_hold(prime_table_bytes(n))) {
+            vm_memory_error("Primes: the primes up to %s do not fit in the script's memory (%s MB); pi(n) counts them.",
+                            chars, limit.c_str());
+            return VALUE_NIL;
+        }
         const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
         return native_integer(count > 0 ? count : 0);
     }
     // Refused before the sieve: a list that cannot fit would fill the memory for minutes and fail.
-    if (!mem_can_hold(least_prime_list_bytes(n))) {
-        const std::string limit = std::to_string(mem_limit() >> 20);
+    if (!mem_can_hold(least_prime_list_bytes(n) + prime_table_bytes(n))) {
         vm_memory_error("Primes: the list of the primes up to %s does not fit in the script's memory (%s MB); "
                         "Primes(n, false) counts them.",
                         chars, limit.c_str());

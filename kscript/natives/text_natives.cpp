@@ -43,12 +43,18 @@ ScriptValue native_length(int argCount, ScriptValue *args) {
     std::string scratch;
     std::string_view s;
     if (!native_text_view("length", args, 0, scratch, s)) return VALUE_NIL;
-    return native_string(std::to_string(s.size()));
+    return native_integer(static_cast<int64_t>(s.size()));
 }
 
 // ith_char(s) is the first character, ith_char(s, i) character i (i a number, or a string of
 // digits); a blank when there is no such character.
 ScriptValue native_ith_char(int argCount, ScriptValue *args) {
+    // A string read at a loop's counter, as the general road below reads it, without its steps.
+    if (argCount == 2 && is_object_kind(args[0], OBJ_STRING) && value_is_integer(args[1])) {
+        const StringObject *s = value_as_string(args[0]);
+        const int64_t i = value_as_integer(args[1]);
+        return i >= 0 && i < s->length ? value_from_object(string_copy(s->chars + i, 1)) : native_string(" ");
+    }
     if (argCount == 0 || argCount > 2) return native_number(0);
     std::string scratch;
     std::string_view s;

@@ -44,6 +44,7 @@ int interpret(BigNumber *engine, const char *source, FILE *stream) {
     prepare_run(engine);
     vm_reset_stack();
     vm_run_begin();
+    if (stream != nullptr) vm_begin_stream_output(stream);
     // A stop of the engine's computation inside a native or an operation, or memory that ran
     // out, ends the run like any runtime error: the stack is reset and the machine stays ready.
     try {

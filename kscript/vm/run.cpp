@@ -19,7 +19,9 @@ namespace {
 constexpr int QUICK_FIRST = 64;
 constexpr int QUICK_COMPARISON_FIRST = QUICK_FIRST + 18;
 constexpr int QUICK_FOR_FIRST = QUICK_FIRST + 30;
-constexpr int QUICK_FORMS = 46;
+constexpr int QUICK_FORMS = 47;
+// A list in a local read at a local's index (l[i]): the last quick form.
+constexpr int QUICK_ITEM = QUICK_FIRST + QUICK_FORMS - 1;
 static_assert(QUICK_FIRST >= OPCODE_COUNT && QUICK_FIRST + QUICK_FORMS <= 256);
 // After an arithmetic: the answer pushed, stored in a local (popped at once), or stored and
 // then a loop's jump back.
@@ -117,6 +119,56 @@ uint8_t quick_form(const uint8_t *p, const ScriptValue *constants) {
 }
 
 bool quickForms = true;
+
+// The operands of a for loop's quick step (see QUICK_FOR), read from the code once for the
+// turns that follow: a loop comes back to the same step thousands of times, and reading them
+// afresh at every turn makes a chain of loads, each waiting for the one before.
+struct ForSite {
+    const uint8_t *at = nullptr; // the step, past its first byte
+    uint8_t counter = 0;         // the local stepped
+    uint8_t slot = 0;            // the local the sum is stored in
+    uint8_t first = 0;           // the test's local
+    uint8_t second = 0;          // its other operand, a local or a constant
+    uint8_t *test = nullptr;     // the test's first step
+    uint8_t *branch = nullptr;   // its branch, past the comparison and a negation
+    uint8_t *body = nullptr;     // where a true test goes: the for loop's body, or past the branch
+};
+
+inline void read_for_site(ForSite &site, uint8_t *at, bool negated) {
+    site.at = at;
+    site.counter = at[0];
+    site.slot = at[5];
+    site.test = at + 10 - static_cast<uint16_t>((at[8] << 8) | at[9]);
+    site.first = site.test[1];
+    site.second = site.test[3];
+    site.branch = site.test + 5 + (negated ? 1 : 0);
+    site.body = site.branch + 4;
+    if (site.body[0] == OP_JUMP) site.body += 3 + static_cast<uint16_t>((site.body[1] << 8) | site.body[2]);
+}
+
+// A list's item at a word's index within it, unless the item is a number, whose pattern reads
+// back as a text (vm_list_get takes that, every other case and the errors).
+inline bool plain_item(ScriptValue target, ScriptValue index, ScriptValue *item) {
+    if (!is_object_kind(target, OBJ_LIST) || !value_is_integer(index)) return false;
+    const ListObject *list = value_as_list(target);
+    const int64_t i = value_as_integer(index);
+    if (i < 0 || i >= list->count || value_is_number(list->items[i])) return false;
+    *item = list->items[i];
+    return true;
+}
+
+// The value of a short integer word, or of a string already noted as a short integer of the
+// engine's form (a list's items, a native's answers, met before).
+inline bool noted_short(ScriptValue v, int64_t *value) {
+    if (value_is_integer(v)) {
+        *value = value_as_integer(v);
+        return true;
+    }
+    if (!is_object_kind(v, OBJ_STRING)) return false;
+    const StringObject *s = value_as_string(v);
+    *value = s->integer;
+    return s->integerForm == INTEGER_FORM_SHORT;
+}
 
 } // namespace
 
@@ -228,6 +280,7 @@ int vm_run(FILE *stream) {
             &&quick_for_subtract_greater_local_not,
             &&quick_for_subtract_greater_constant,
             &&quick_for_subtract_greater_constant_not,
+            &&quick_item,
         };
         for (int i = 0; i < QUICK_FORMS; ++i) dispatch[QUICK_FIRST + i] = quick[i];
         tableReady = true;
@@ -311,14 +364,15 @@ int vm_run(FILE *stream) {
         STEP(vm_arithmetic(ip[-1]));                                                                         \
         NEXT();                                                                                              \
     } while (false)
-// Two short integer words compare as their values, as their texts would; otherwise vm_compare.
+// Two short integers (words, or strings noted as such) compare as their values, as their texts
+// would; otherwise vm_compare.
 #define WORD_COMPARISON(op)                                                                                  \
     do {                                                                                                     \
         assert(HOLDS(2));                                                                                    \
-        ScriptValue a = sp[-2];                                                                              \
-        ScriptValue b = sp[-1];                                                                              \
-        if (value_is_integer(a) && value_is_integer(b)) {                                                    \
-            answer = value_as_integer(a) op value_as_integer(b);                                             \
+        int64_t x = 0;                                                                                       \
+        int64_t y = 0;                                                                                       \
+        if (noted_short(sp[-2], &x) && noted_short(sp[-1], &y)) {                                            \
+            answer = x op y;                                                                                 \
             sp -= 2;                                                                                         \
             goto take_answer;                                                                                \
         }                                                                                                    \
@@ -331,6 +385,8 @@ int vm_run(FILE *stream) {
     const bool budgeted = vm_budget.limit != 0; // the test hook's budget is set between runs
     bool answer = false;                        // a word comparison's, for take_answer
     int64_t wordAnswer = 0;                     // a word arithmetic's that fits a word, for take_word
+    ForSite forSite;                            // of the for loop turning last; the code of a
+                                                // run stays where it is until the run ends
     LOAD_FRAME();
     NEXT();
 
@@ -351,6 +407,10 @@ take_answer:
         ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);
         if (*ip == OP_POP) {
             ip++;
+            if (*ip == OP_LOOP) { // an if without else at the end of a loop's body
+                ip++;
+                goto op_loop;
+            }
             NEXT();
         }
         PUSH(VALUE_FALSE);
@@ -392,14 +452,25 @@ op_false:
 op_pop:
     assert(HOLDS(1));
     sp--;
+    // An expression statement at the end of a loop's body: the jump back is taken in this step.
+    if (*ip == OP_LOOP) {
+        ip++;
+        goto op_loop;
+    }
     NEXT();
 op_get_local:
     // A short integer that meets another in a step the loops take at every turn: the site
-    // becomes its quick form (see quick_form), which takes the steps as one.
-    if (value_is_integer(slots[ip[0]]) && quickForms) {
-        if (uint8_t quick = quick_form(ip + 1, constants)) {
-            ip[-1] = quick;
-            goto *dispatch[quick];
+    // becomes its quick form (see quick_form), which takes the steps as one. So does a list
+    // read at another local's index.
+    if (quickForms) {
+        if (value_is_integer(slots[ip[0]])) {
+            if (uint8_t quick = quick_form(ip + 1, constants)) {
+                ip[-1] = quick;
+                goto *dispatch[quick];
+            }
+        } else if (ip[1] == OP_GET_LOCAL && ip[3] == OP_LIST_GETIDX && is_object_kind(slots[ip[0]], OBJ_LIST)) {
+            ip[-1] = QUICK_ITEM;
+            goto quick_item;
         }
     }
     PUSH(slots[READ_BYTE()]);
@@ -560,6 +631,17 @@ op_call: {
             NEXT();
         }
     }
+    // A native that leaves the engine alone is called here: the frame stays the same.
+    if (is_object_kind(callee, OBJ_NATIVE) && value_as<NativeObject>(callee)->textual) {
+        SAVE_IP();
+        SYNC_OUT();
+        ScriptValue *calleeSlot = sp - argCount - 1;
+        const ScriptValue result = value_as<NativeObject>(callee)->function(argCount, calleeSlot + 1);
+        if (vm_run_failed()) return VM_RUNTIME_ERROR;
+        sp = calleeSlot;
+        *sp++ = result; // in the callee's slot
+        NEXT();
+    }
     STEP(vm_call_value(callee, argCount));
     LOAD_FRAME();
     NEXT();
@@ -615,6 +697,11 @@ op_list_init: {
     NEXT();
 }
 op_list_getidx:
+    assert(HOLDS(2));
+    if (plain_item(sp[-2], sp[-1], &sp[-2])) {
+        sp--;
+        NEXT();
+    }
     STEP(vm_list_get());
     NEXT();
 op_list_setidx:
@@ -675,6 +762,16 @@ quick_plain:
     ip += 1;
     PUSH(slots[ip[-1]]);
     NEXT();
+quick_item: {
+    // The item, as the index step takes it; anything else takes the steps one by one.
+    ScriptValue item = VALUE_NIL;
+    if (plain_item(slots[ip[0]], slots[ip[2]], &item)) {
+        PUSH(item);
+        ip += 4;
+        NEXT();
+    }
+    goto quick_plain;
+}
 #define QUICK_ARITHMETIC(label, compute, source, tail)                                                       \
     label : {                                                                                                \
         /* The code's bytes are read before the store, which the compiler must assume changes them. */       \
@@ -736,17 +833,16 @@ quick_plain:
     // own steps.
 #define QUICK_FOR(label, step, op, source, negated)                                                          \
     label : {                                                                                                \
-        /* The code's bytes are read before the store, which the compiler must assume changes them. */       \
         uint8_t *const at = ip;                                                                              \
-        ScriptValue x = slots[at[0]];                                                                        \
+        if (forSite.at != at) read_for_site(forSite, at, negated);                                           \
+        ScriptValue x = slots[forSite.counter];                                                              \
         ScriptValue y = constants[at[2]];                                                                    \
-        const uint8_t slot = at[5];                                                                          \
-        uint8_t *const test = at + 10 - static_cast<uint16_t>((at[8] << 8) | at[9]);                         \
-        const uint8_t first = test[1];                                                                       \
-        const uint8_t second = test[3];                                                                      \
-        uint8_t *const branch = test + 5 + (negated); /* past the test's steps */                            \
-        const bool toBody = branch[4] == OP_JUMP;           /* a for loop's jump to its body */              \
-        int64_t r = 0;                                      /* raised */                                     \
+        const uint8_t slot = forSite.slot;                                                                   \
+        uint8_t *const test = forSite.test;                                                                  \
+        const uint8_t first = forSite.first;                                                                 \
+        const uint8_t second = forSite.second;                                                               \
+        uint8_t *const branch = forSite.branch;                                                              \
+        int64_t r = 0; /* raised */                                                                          \
         if (!both_words(x, y) || step(raised(x), raised(y), &r) || FRACTION_MODE()) goto quick_plain;        \
         ip = at + 4;                                                                                         \
         vm_noted_answer = {INTEGER_FORM_SHORT, r >> WORD_SHIFT};                                             \
@@ -759,11 +855,8 @@ quick_plain:
         if (!both_words(u, v)) NEXT();                                                                       \
         ip = branch;                                                                                         \
         if ((raised(u) op raised(v)) != (negated)) {                                                         \
-            ip = branch + 4;                                                                                 \
-            if (toBody) {                                                                                    \
-                ip += 3 + static_cast<uint16_t>((ip[1] << 8) | ip[2]);                                       \
-                if (quick_loop_body(ip, at - 1)) goto label##_turns;                                         \
-            }                                                                                                \
+            ip = forSite.body;                                                                               \
+            if (ip != branch + 4 && quick_loop_body(ip, at - 1)) goto label##_turns;                         \
             NEXT();                                                                                          \
         }                                                                                                    \
         answer = false;                                                                                      \
@@ -778,7 +871,7 @@ quick_plain:
         const uint8_t sum = body[1];                                                                         \
         const uint8_t term = body[3];                                                                        \
         const uint8_t into = body[6];                                                                        \
-        const uint8_t counter = at[0];                                                                       \
+        const uint8_t counter = forSite.counter;                                                             \
         for (;;) {                                                                                           \
             if (budgeted || engineStopRequested() || FRACTION_MODE()) NEXT();                                \
             ScriptValue p = slots[sum];                                                                      \

@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "text_format.h"
+
 #include "vm/vm_internal.h"
 
 namespace {
 
-bool runFailed = false;
 std::string memoryError; // the text of the last run's memory error, "" when it had none
-std::string errorReport; // what the run's errors print, printed or not
+std::string errorReport; // what the run's errors print, printed or not; its start when long
+TextBound errorBound{VM_OUTPUT_MAX};
 
 int frame_line(const CallFrame &frame) {
     const Chunk &chunk = frame.closure->function->chunk;
@@ -48,10 +50,12 @@ void report(bool print, const char *format, va_list args) {
     std::string message = formatted(format, args);
     vm_report_error_text(message + "\n" + trace(), print);
     vm_reset_stack();
-    runFailed = true;
+    vm_run_failed_flag = true;
 }
 
 } // namespace
+
+bool vm_run_failed_flag = false;
 
 void vm_runtime_error(const char *format, ...) {
     va_list args;
@@ -65,10 +69,8 @@ void vm_memory_error(const char *format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    char text[256];
-    std::vsnprintf(text, sizeof text, format, copy);
+    memoryError = formatted(format, copy); // whole: a cut could end in half a character
     va_end(copy);
-    memoryError = text;
     report(true, format, args);
     va_end(args);
 }
@@ -81,9 +83,13 @@ const char *vm_error_text() {
     return errorReport.c_str();
 }
 
+uint64_t vm_error_length() {
+    return errorBound.total;
+}
+
 void vm_report_error_text(const std::string &text, bool print) {
     if (print) std::fputs(text.c_str(), stderr);
-    errorReport += text;
+    errorReport.append(text, 0, errorBound.take(text.data(), text.size()));
 }
 
 void vm_script_error(const char *format, ...) {
@@ -97,13 +103,11 @@ void vm_stack_overflow() {
     vm_runtime_error("Stack overflow.");
 }
 
-bool vm_run_failed() {
-    return runFailed;
-}
 
 void vm_run_begin() {
-    runFailed = false;
+    vm_run_failed_flag = false;
     memoryError.clear();
     errorReport.clear();
+    errorBound = TextBound{vm_output_limit};
     vm_budget.left = vm_budget.limit;
 }

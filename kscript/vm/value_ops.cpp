@@ -151,8 +151,10 @@ const char *terminated(const Text &text, std::string &scratch) {
 }
 
 // Answers of the integer road are written here, so that they need no allocation of their own.
+// Its room is given back once it passes this size: it lies outside the machine's memory, and a
+// script that made a long number once would keep its copy for the rest of the process.
 std::string integerAnswer;
-
+constexpr size_t INTEGER_ANSWER_KEPT = size_t(1) << 20;
 
 // Long answers usually differ from an operand only near their end (a digit appended, a small
 // number added): their hash is found from that operand's.
@@ -231,10 +233,13 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
         }
     }
     IntegerShared shared;
-    if (road && integer_answer(rule.integers, x, y, integerAnswer, &answerForm, &answerValue, &shared)) {
+    const bool roadAnswered =
+        road && integer_answer(rule.integers, x, y, integerAnswer, &answerForm, &answerValue, &shared);
+    if (roadAnswered) {
         answer = integerAnswer.data();
         length = static_cast<int>(integerAnswer.size());
-        vm_noted_answer = {answerForm, answerValue};
+        // A long answer is noted once it is a string.
+        vm_noted_answer = {answerForm == INTEGER_FORM_SHORT ? answerForm : INTEGER_FORM_UNKNOWN, answerValue};
     } else {
         if (rule.integers == INTEGER_ADD && !vm_fraction_mode() && a.string != nullptr && b.string != nullptr) {
             if (StringObject *sum = string_sum(vm_engine, a.string, b.string)) {
@@ -256,6 +261,10 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
         result->integer = answerValue;
     }
     if (answerForm == INTEGER_FORM_SHORT) remember_integer(answerValue, result);
+    if (roadAnswered && answerForm == INTEGER_FORM_LONG) {
+        vm_note_text_answer(result);
+        if (integerAnswer.capacity() > INTEGER_ANSWER_KEPT) std::string().swap(integerAnswer);
+    }
     return result;
 }
 
@@ -283,8 +292,6 @@ void vm_settle_last_answer() {
         char digits[24];
         auto [end, error] = std::to_chars(digits, digits + sizeof digits, vm_noted_answer.value);
         if (error == std::errc()) vm_engine->setResult(std::string(digits, end));
-    } else {
-        vm_engine->setResult(integerAnswer);
     }
     vm_noted_answer.form = INTEGER_FORM_UNKNOWN;
 }
@@ -320,7 +327,7 @@ double leading_integer(ScriptValue v) {
     return code == PARSE_INT_OK || code == PARSE_INT_TRAILING ? value : 0;
 }
 
-constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6";
+constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index 不是数字";
 
 // The list errors are reported whatever the error-report switch says.
 bool list_error(const char *message) {
@@ -474,8 +481,8 @@ bool vm_compare(uint8_t opcode) {
 
 void vm_print(ScriptValue value, bool lineBreak, FILE *stream) {
     if (stream != nullptr) {
-        value_print_stream(stream, value);
-        if (lineBreak) std::fputc('\n', stream);
+        value_print_output(vm_stream_output, value);
+        if (lineBreak) vm_stream_output.write("\n", 1);
         return;
     }
     // No line break in the buffer: it holds the value itself.

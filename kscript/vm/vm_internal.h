@@ -16,12 +16,20 @@ void vm_stack_overflow();
 // A runtime error of the machine itself: printed only while error reports are on.
 void vm_script_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // True once a runtime error of the current run has been reported (the stack is reset then).
-bool vm_run_failed();
+extern bool vm_run_failed_flag;
+inline bool vm_run_failed() {
+    return vm_run_failed_flag;
+}
 void vm_run_begin();
 
 // The whole text of the last value printed without a stream, and its length (vm.h).
 extern std::string vm_print_whole;
 extern size_t vm_print_whole_length;
+// What the run with a stream prints, within the bound of its output (kscript.h); started anew
+// by each such run.
+extern StreamOutput vm_stream_output;
+extern size_t vm_output_limit; // of the stream's output and of the error report
+void vm_begin_stream_output(FILE *stream);
 
 // The test hook's budget (vm_set_run_budget); limit 0 means none.
 struct RunBudget {
@@ -42,9 +50,9 @@ inline bool vm_spend(uint64_t units) {
 // run ends.
 void vm_settle_last_answer();
 // The integer road's last answer, not yet written into the engine: a short one by its value,
-// a long one as the text the road keeps. Noting it costs the loops two stores; the engine's
-// answer text is written once, when it is settled. form is an IntegerForm (UNKNOWN: none noted,
-// the engine holds the last answer).
+// a long one as its string (NOTED_TEXT below). Noting it costs the loops two stores; the
+// engine's answer text is written once, when it is settled. form is INTEGER_FORM_SHORT,
+// NOTED_TEXT or INTEGER_FORM_UNKNOWN (none noted, the engine holds the last answer).
 struct NotedAnswer {
     int8_t form;
     int64_t value;
@@ -84,6 +92,7 @@ bool vm_arithmetic(uint8_t opcode);
 bool vm_single_factorial();
 bool vm_negate();
 bool vm_compare(uint8_t opcode);
+// To the run's stream (vm_stream_output) when it has one, else to the print buffer.
 void vm_print(ScriptValue value, bool lineBreak, FILE *stream);
 bool vm_list_get();
 bool vm_list_set();

@@ -1,8 +1,10 @@
 // What the window shows while a run goes: the status bar says so and how to stop it, and the
-// terminal shows it in a note above its input, with the lines entered meanwhile, which wait and
-// run, in turn, once the run has ended (also after a stop: a stop ends the run that goes). The
-// note is not part of any answer: it goes before the run's answer comes.
+// terminal shows it in a note above its input, with what the computation says it is doing (a
+// long factorisation says how far it is) and the lines entered meanwhile, which wait and run,
+// in turn, once the run has ended (also after a stop: a stop ends the run that goes). The note
+// is not part of any answer: it goes before the run's answer comes.
 #include "editor_messages.h"
+#include "run_progress.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "wide_text.h"
@@ -13,6 +15,8 @@ constexpr wchar_t kRunningNote[] = L"[running: Ctrl+C or Ctrl+Break stops it]\n"
 constexpr wchar_t kWaitingMark[] = L"[waiting] ";
 // A run that ends sooner shows no note: a line answered at once does not flicker.
 constexpr UINT kNoteDelayMs = 300;
+// How often the note looks for news from the computation.
+constexpr UINT kProgressPeriodMs = 1000;
 
 } // namespace
 
@@ -28,8 +32,13 @@ void Tovrel::OnRunStarted() {
 }
 
 void Tovrel::OnRunNoteTimer() {
-    KillTimer(mainWindow.GetHandle(), kRunNoteTimer);
-    if (RunBusy()) ShowRunNote(TerminalTab());
+    if (!RunBusy()) {
+        KillTimer(mainWindow.GetHandle(), kRunNoteTimer);
+        return;
+    }
+    EditorTab *tab = TerminalTab();
+    if (tab != nullptr && (tab->noteLength <= 0 || utf8ToWide(runProgress()) != runNoteProgress)) ShowRunNote(tab);
+    SetTimer(mainWindow.GetHandle(), kRunNoteTimer, kProgressPeriodMs, nullptr);
 }
 
 // Before the run's own finish step: the note goes, so that the answer takes its place.
@@ -52,6 +61,8 @@ void Tovrel::ShowRunNote(EditorTab *tab) {
     if (!RunBusy()) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
     std::wstring note = kRunningNote;
+    runNoteProgress = utf8ToWide(runProgress());
+    if (!runNoteProgress.empty()) note += L"[" + runNoteProgress + L"]\n";
     for (const std::wstring &line : tab->waiting) note += kWaitingMark + line + L"\n";
     const int64_t at = tab->inputStart;
     // The note begins a line of its own, also after a prompt.

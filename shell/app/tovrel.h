@@ -265,6 +265,7 @@ class Tovrel {
     void HideRunNote(EditorTab *tab);
     void WaitWithLine(EditorTab *tab);
     void RunWaitingLine();
+    std::wstring runNoteProgress; // what the note shows of the computation's progress
 
     // ---- opening and saving files (files.cpp; the question and New in tabs.cpp) ----
     void NewFile();

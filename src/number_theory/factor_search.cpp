@@ -1,5 +1,5 @@
 // Complete factorisation: trial division by the small primes, then each composite cofactor
-// is split by Pollard-Brent rho (small factors), the quadratic sieve (cofactors of up to 57
+// is split by Pollard-Brent rho (small factors), the quadratic sieve (cofactors below 80
 // digits, after a few curves for a much smaller factor) and the elliptic-curve method on
 // Montgomery curves (Suyama's family, a ladder for stage one and the standard continuation
 // with baby and giant steps for stage two). The modular arithmetic is Montgomery's on
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "modular/word_mod.h"
 #include "number_theory/montgomery.h"
@@ -15,6 +16,7 @@
 #include "number_theory/prime_sieve.h"
 #include "number_theory/siqs.h"
 #include "number_theory/word_factor.h"
+#include "run_progress.h"
 #include "stop_request.h"
 
 namespace ntheory {
@@ -188,15 +190,19 @@ struct EcmLevel {
 constexpr EcmLevel kEcmLevels[] = {{200, 10}, {600, 15}, {2000, 25}, {11000, 90}, {50000, 300}, {250000, 700}};
 
 // Runs the schedule's rows in turn while the work, counted in word products (about 35 B1
-// Montgomery products of size() words each a curve), stays within the budget.
+// Montgomery products of size() words each a curve), stays within the budget; says which
+// curve it is on.
 template <class M>
 nat::Nat ecm(const M &m, const nat::Nat &n, const SearchEffort &effort, int firstLevel, int lastLevel,
              double &work, SmallRandom &rng) {
     double wordProducts = double(m.size()) * double(m.size());
+    const std::string head = "elliptic curves on " + std::to_string(nat::decimal_digits(n)) + " digits: curve ";
     for (int level = firstLevel; level < std::min(lastLevel, int(std::size(kEcmLevels))); level++)
         for (int c = 0; c < kEcmLevels[level].curves; c++) {
             work += 35.0 * double(kEcmLevels[level].b1) * wordProducts;
             if (work > effort.ecmWork) return {};
+            setRunProgress(head + std::to_string(c + 1) + " of " + std::to_string(kEcmLevels[level].curves) +
+                           " with the bound " + std::to_string(kEcmLevels[level].b1));
             uint64_t sigma = 6 + rng.next() % (uint64_t(1) << 32);
             nat::Nat g = ecmCurve(m, n, sigma, kEcmLevels[level].b1, 100 * kEcmLevels[level].b1);
             if (!nat::is_zero(g)) return g;
@@ -235,6 +241,7 @@ void trialDivide(nat::Nat &n, std::vector<nat::Nat> &out) {
 }  // namespace
 
 Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
+    RunProgressScope progress;
     Factorisation f;
     nat::Nat n = n0;
     if (nat::compare(n, nat::Nat{2}) < 0) return f;
@@ -275,7 +282,8 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
             double work = 0;
             size_t digits = nat::decimal_digits(c);
             if (digits > effort.sieveDigits) return ecm(m, c, effort, 0, effort.ecmLevels, work, rng);
-            int before = std::min(effort.ecmLevels, digits <= 30 ? 0 : digits <= 45 ? 1 : 3);
+            // about a tenth of what the sieve costs at each length
+            int before = std::min(effort.ecmLevels, digits <= 30 ? 0 : digits <= 50 ? 1 : digits <= 58 ? 2 : digits <= 66 ? 3 : 4);
             g = ecm(m, c, effort, 0, before, work, rng);
             if (nat::is_zero(g)) g = siqs(c);
             return nat::is_zero(g) ? ecm(m, c, effort, before, effort.ecmLevels, work, rng) : g;

@@ -1,12 +1,13 @@
 // Complete factorisation of limb numbers: trial division by the small primes, Pollard-Brent
-// rho on machine words, perfect powers, the quadratic sieve for composites of up to 57
-// digits, and the elliptic-curve method with growing bounds.
+// rho on machine words, perfect powers, the quadratic sieve for composites below 80 digits,
+// and the elliptic-curve method with growing bounds.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "nat/nat.h"
+#include "number_theory/siqs.h"
 
 namespace ntheory {
 
@@ -21,9 +22,11 @@ struct SearchEffort {
     size_t sieveDigits;      // composites up to this length go to the quadratic sieve
 };
 
-// The answers of the factorisation commands: factors of up to about 25 digits are found in
-// numbers of up to about 100 digits; a composite that resists gives up after a minute at most.
-constexpr SearchEffort kFullEffort{5, 1u << 12, 100000, 4e10, 57};
+// The answers of the factorisation commands: every composite below 80 digits is split (the
+// sieve goes on until it has a factor, or a stop request ends it); in longer numbers factors
+// of up to about 25 digits are found, and a longer composite that resists the curves gives up
+// after a minute at most.
+constexpr SearchEffort kFullEffort{5, 1u << 12, 100000, 4e10, kSiqsMaxDigits};
 // Radical simplification inside expressions: only what a brief search finds.
 constexpr SearchEffort kBriefEffort{0, 1u << 18, 80, 0, 0};
 

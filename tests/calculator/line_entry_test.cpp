@@ -6,6 +6,8 @@
 #include "calculator_test_support.h"
 #include "entry/line_entry.h"
 #include "interpreter/interpreter_state.h"
+#include "kscript.h"
+#include "session/script_machine.h"
 
 namespace {
 
@@ -238,6 +240,65 @@ TEST(LineEntry, ScriptRunsFromTheEditor) {
         std::fclose(out);
     }
     EXPECT_EQ(kscriptInterpret(calculator, nullptr, stdout), 1);
+}
+
+// The answers of the runs that script mode and the run-code command show: a run's output past
+// the bound ends with the note of a cut answer, and so does a long error report; a runtime
+// error's report is UTF-8; a number squared without end stops at the memory limit. Each bound is
+// made small here.
+TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
+    Calculator calculator;
+    const std::string digits = "0123456789012345678901234567890123456789012345678901234567890123456789";
+    std::string errors;
+    for (int line = 1; line <= 3; ++line) errors += "[line " + std::to_string(line) + "] Error at ';': Expect expression.\n";
+    const struct {
+        std::string source;
+        int status;
+        std::string printed;
+        std::string report;
+    } runs[] = {
+        {"print \"" + digits + "\";", 0, digits.substr(0, 64) + cutNote(64, 70), ""},
+        {"print \"" + digits.substr(0, 62) + "\"; print \"中文\";", 0, digits.substr(0, 62) + cutNote(62, 68), ""},
+        {"var l = [1, 2]; for (var i = 0; i < 30; i = i + 1) l = [l, l]; print l;", 0,
+         std::string(31, '[') + "1, 2], [1, 2]], [[1, 2], [1, 2]]]" + cutNote(64, 10737418236u), ""},
+        {"print \"" + digits.substr(0, 64) + "\";", 0, digits.substr(0, 64), ""},
+        {"var l = [1,2]; print l[1.5];", 2, "", "List index 不是数字\n[line 1] in script\n"},
+        {"var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", 2, "", "Out of memory.\n[line 1] in script\n"},
+        {"print (;\nprint (;\nprint (;", 1, "", errors.substr(0, 64) + cutNote(64, errors.size())},
+    };
+    vm_set_output_limit(64);
+    vm_set_memory_limit(size_t(8) << 20);
+    for (const auto &run : runs) {
+        FILE *out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(kscriptInterpret(calculator, run.source.c_str(), out), run.status) << run.source;
+        EXPECT_EQ(fileText(out), run.printed) << run.source;
+        EXPECT_EQ(scriptErrorReport(), run.report) << run.source;
+        std::fclose(out);
+    }
+    vm_set_memory_limit(0);
+    vm_set_output_limit(0);
+}
+
+// A value typed at the prompt is the script's printed value: cut at the print buffer's bound,
+// with the note, and counted at once however much its shared sub-lists repeat.
+TEST(LineEntry, ATypedValueIsCutWithTheNote) {
+    Calculator calculator;
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(kscriptInterpret(calculator,
+                               "var s = \"a\"; for (var k = 0; k < 22; k = k + 1) s = s + s;"
+                               "var l = [s, s]; for (var i = 0; i < 30; i = i + 1) l = [l, l];",
+                               out),
+              0);
+    std::fclose(out);
+    uint64_t whole = 2 * ((uint64_t(1) << 23) - 1) + 4; // [s, s], each "a+a+...+a"
+    for (int i = 0; i < 30; ++i) whole = 2 * whole + 4;
+    captureStdout([&] { processInputLine("l", calculator); });
+    const std::string shown = shownText(calculator);
+    ASSERT_GT(shown.size(), VM_PRINT_WHOLE_MAX);
+    EXPECT_EQ(shown.substr(0, 36), std::string(31, '[') + "a+a+a");
+    EXPECT_EQ(shown.substr(VM_PRINT_WHOLE_MAX), texts::scriptAnswer(cutNote(VM_PRINT_WHOLE_MAX, whole)));
 }
 
 TEST(LineEntry, ScriptRunsComputeWithTheCalculatorsEngine) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -246,6 +247,38 @@ TEST_F(CollectorTest, InterningUnderStressSurvivesTableGrowth) {
 // Pooled blocks are handed out by class (not under AddressSanitizer, so the sanitizer cannot
 // see a block smaller than asked): every size must land in the smallest class that holds it,
 // wasting under 16 bytes or an eighth, and the classes must grow strictly up to the largest.
+// The collector's gray stack is memory of the machine too: a collection that finds no room for
+// it under the limit fails like any allocation and leaves no object marked; with room, the
+// stack's bytes are counted. Strings take no place on it.
+TEST_F(CollectorTest, TheGrayStackCountsAgainstTheLimit) {
+    ListObject *lists = new_list();
+    vm_push(value_from_object(lists));
+    for (int i = 0; i < 100000; ++i) list_append(lists, value_from_object(new_list()));
+    ListObject *strings = new_list();
+    vm_push(value_from_object(strings));
+    for (int i = 0; i < 100000; ++i) {
+        const std::string text = "s" + std::to_string(i);
+        list_append(strings, value_from_object(string_copy(text.c_str(), static_cast<int>(text.size()))));
+    }
+    vm_pop(); // the strings are garbage, and only they
+    // The stack as a fresh machine has it, which the collections while the lists grew enlarged.
+    vm_machine.bytesAllocated -= sizeof(ScriptObject *) * static_cast<size_t>(vm_machine.grayCapacity);
+    std::free(vm_machine.grayStack);
+    vm_machine.grayStack = nullptr;
+    vm_machine.grayCapacity = 0;
+    const size_t before = vm_machine.bytesAllocated;
+    mem_set_limit(before + (size_t(64) << 10)); // far less than a place for each list
+    EXPECT_THROW(gc_collect(), ScriptOutOfMemory);
+    for (ScriptObject *o = vm_machine.objects; o != nullptr; o = o->next) ASSERT_FALSE(o->marked);
+    mem_set_limit(0);
+    gc_collect();
+    EXPECT_GE(static_cast<size_t>(vm_machine.grayCapacity), 100000u);
+    EXPECT_LT(static_cast<size_t>(vm_machine.grayCapacity), 2u * 100002u) << "no place for the strings";
+    EXPECT_TRUE(alive(lists));
+    EXPECT_FALSE(interned("s5"));
+    vm_pop();
+}
+
 TEST(BlockClasses, EverySizeGetsTheSmallestClassThatHoldsIt) {
     size_t previous = 0;
     for (size_t c = 1; c < MEM_BLOCK_CLASSES; ++c) {

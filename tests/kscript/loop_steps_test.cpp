@@ -168,4 +168,49 @@ TEST_F(LoopStepsTest, ASiteMadeQuickTakesOtherOperandsStepByStep) {
     }
 }
 
+// Loops over lists: items read at a counter (numbers among them, which read as texts), items
+// compared, natives of lists and texts called at every turn, loops inside loops and inside
+// recursion, and the errors met on the way; taken quick or one step at a time alike.
+TEST_F(LoopStepsTest, ListWalksGiveWhatTheStepsOneByOneGive) {
+    const struct {
+        const char *source;
+        int status;
+        const char *printed;
+        const char *error; // the first line of the report
+    } rows[] = {
+        {"var l = [1, 2.5d, \"x\", nil]; var p = Primes(10); for (var i = 0; i < 4; i = i + 1) { println l[i]; "
+         "println p[i]; }",
+         0, "1\n2\n0\n3\nx\n5\nnil\n7\n", ""},
+        {"var s = 0; for (var i = 0; i < 3; i = i + 1) for (var j = 0; j < 4; j = j + 1) s = s + i * j; "
+         "var c = 0; for (var i = 0; i < 4; i = i + 1) for (var j = 0; j < i; j = j + 1) c = c + 1; println s, c;",
+         0, "18\n6\n", ""},
+        {"fun f(n) { var t = 0; for (var i = 0; i < n; i = i + 1) t = t + f(i); return t + 1; } println f(5);", 0,
+         "32\n", ""},
+        {"var a = [\"1.0\", \"1\", \"01\", \"x\", \"-∞\"]; for (var i = 0; i < 5; i = i + 1) println a[i] == \"1\", "
+         "a[i] == a[i], a[i] < \"2\";",
+         0, "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\nfalse\ntrue\nfalse\nfalse\nfalse\ntrue\n", ""},
+        {"fun w(s) { var l = []; for (var i = 0; i < length(s); i = i + 1) append(l, ith_char(s, i)); var r = []; "
+         "for (var i = size(l) - 1; i >= 0; i = i - 1) append(r, l[i]); return r; } println w(\"ab中9\");",
+         0, "[9, \xAD, \xB8, \xE4, b, a]\n", ""}, // bytes, as ith_char reads the text
+        {"var l = [1]; for (var i = 0; i < 3; i = i + 1) println l[i];", 2, "1\n", "List index out of range"},
+        {"var l = [1, 2]; for (var i = 0; i < 2; i = i + 1) { println l[i]; l = \"ab\"; }", 2, "1\n",
+         "Invalid type to index into."},
+        {"var x = 5; for (var i = 0; i < 2; i = i + 1) append(x, i);", 2, "", "cannot append item to non-list variable."},
+        {"var l = []; for (var i = 0; i < 3; i = i + 1) { append(l, i); size(l); } println l, size(l) + 1;", 0,
+         "[0, 1, 2]\n4\n", ""},
+    };
+    for (const auto &row : rows) {
+        vm_init();
+        const ScriptOutcome quick = run(row.source);
+        vm_init();
+        vm_set_quick_forms(false);
+        const ScriptOutcome slow = run(row.source);
+        vm_set_quick_forms(true);
+        EXPECT_EQ(quick, slow) << row.source;
+        EXPECT_EQ(quick.status, row.status) << row.source;
+        EXPECT_EQ(quick.out, row.printed) << row.source;
+        EXPECT_EQ(quick.err.substr(0, quick.err.find('\n')), row.error) << row.source;
+    }
+}
+
 } // namespace

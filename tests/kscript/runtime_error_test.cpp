@@ -182,6 +182,20 @@ TEST_F(RuntimeErrorTest, AStopEndsAComputationOfTheEngine) {
     EXPECT_EQ(output("var n = Primes(100, false); println n;"), "25\n");
 }
 
+// A stop that comes while the engine multiplies long numbers for the script ends the product
+// and the run alike; the machine is ready for the next run.
+TEST_F(RuntimeErrorTest, AStopEndsALongProduct) {
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        requestEngineStop();
+    });
+    const ScriptOutcome outcome = run("var x = 7 ^ 1500000; var y = x * x; var z = y * y; println length(z);");
+    stopper.join();
+    clearEngineStop();
+    EXPECT_EQ(outcome, (ScriptOutcome{VM_RUNTIME_ERROR, "", "Stopped.\n[line 1] in script\n"}));
+    EXPECT_EQ(output("println 6 * 7;"), "42\n");
+}
+
 // A script that grows a list or a number text past the memory the machine may hold ends with
 // an error; the process and the machine go on, and what the script had defined before stays.
 TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
@@ -202,6 +216,40 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
         EXPECT_EQ(vm_machine.stackTop, vm_machine.stack) << source;
         EXPECT_EQ(output("println kept; var l = [1, 2]; append(l, 3); println l;"), "7\n[1, 2, 3]\n") << source;
     }
+}
+
+// The engine computes outside the machine's memory but for the script: what its work on the
+// digits takes, and what it keeps for the script, count against the limit, and a call that does
+// not fit is refused before the engine starts. A number squared again and again ends there,
+// however fast its squares grow.
+TEST_F(RuntimeErrorTest, TheEnginesWorkOnTheDigitsCountsAgainstTheLimit) {
+    // About 40000 digits: held easily within a megabyte and a half more, while a product, a
+    // root or a gcd of them takes more than that as the engine works.
+    EXPECT_EQ(output("var x = 7 ^ 47300; var kept = length(x);"), "");
+    const struct {
+        const char *source;
+        bool refused;
+    } rows[] = {
+        {"var y = x * x;", true},
+        {"var y = sqrt(x);", true},
+        {"var y = gcd(x, x);", true},
+        {"var y = x + x;", false},     // the machine's own sum, counted as it is made
+        {"var y = x + 1 / 2;", false}, // a sum of decimals: little more than copies
+        {"setmode(1); var f = 7 | 3; for (var i = 0; i < 30; i = i + 1) f = f * f;", true},
+        {"setmode(0); var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", true},
+        // Euclid's steps stay in the engine's message stream for the calculator to show.
+        {"for (var i = 0; i < 100000; i = i + 1) gcd2(1234567891011, 9876543210987);", true},
+    };
+    for (const auto &row : rows) {
+        gc_collect();
+        mem_set_limit(vm_machine.bytesAllocated + (size_t(3) << 19));
+        const ScriptOutcome outcome = run(row.source);
+        mem_set_limit(0);
+        EXPECT_EQ(outcome.status, row.refused ? VM_RUNTIME_ERROR : VM_OK) << row.source << "\n" << outcome.err;
+        EXPECT_EQ(outcome.err.substr(0, 15), row.refused ? "Out of memory.\n" : "") << row.source;
+        EXPECT_EQ(output("println kept;"), "39974\n") << row.source;
+    }
+    EXPECT_EQ(engine.getMode(), 0);
 }
 
 // The caller of a run reads its errors as the machine reports them, lines and trace included,
@@ -243,6 +291,13 @@ TEST_F(RuntimeErrorTest, APrimesListPastTheLimitIsRefusedBeforeTheSieve) {
                            "Primes(n, false) counts them.");
     EXPECT_EQ(fits, (ScriptOutcome{VM_OK, "1229\n", ""}));
     EXPECT_EQ(output("println Primes(1000000, false);"), "78498\n") << "counting needs no list";
+    // The engine's table of the primes counts too, whether they are listed or only counted.
+    mem_set_limit(vm_machine.bytesAllocated + (size_t(1) << 20));
+    const ScriptOutcome counted = run("var p = Primes(10000000, false);");
+    mem_set_limit(0);
+    EXPECT_EQ(counted, (ScriptOutcome{VM_RUNTIME_ERROR, "",
+                                      "Primes: the primes up to 10000000 do not fit in the script's memory (1 MB); "
+                                      "pi(n) counts them.\n[line 1] in script\n"}));
     EXPECT_EQ(run("print nothing;").status, VM_RUNTIME_ERROR);
     EXPECT_STREQ(vm_memory_error_text(), "");
 }

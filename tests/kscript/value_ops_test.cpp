@@ -113,9 +113,10 @@ TEST_F(ValueOperationsTest, ListErrorsArePrintedEvenWithReportsOff) {
     const Transcript cases[] = {
         {"var l = [1, 2]; l[0d];", "List index is not a number."},
         {"var l = [1, 2]; l[nil];", "List index is not a number."},
-        {"var l = [1, 2]; l[\"x\"];", "List index \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6"},
-        {"var l = [1, 2]; l[\"1.0\"];", "List index \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6"},
-        {"var l = [1, 2]; l[[0]];", "List index \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6"},
+        {"var l = [1, 2]; l[\"x\"];", "List index 不是数字"},
+        {"var l = [1, 2]; l[\"1.0\"];", "List index 不是数字"},
+        {"var l = [1, 2]; l[[0]];", "List index 不是数字"},
+        {"var l = [1, 2]; print l[1.5];", "List index 不是数字"},
         {"var l = [1, 2]; l[2];", "List index out of range"},
         {"var l = [1, 2]; l[-1];", "List index out of range"},
         {"1[0];", "Invalid type to index into."},
@@ -342,7 +343,7 @@ TEST_F(ValueOperationsTest, AWordActsAsTheStringOfItsText) {
 TEST_F(ValueOperationsTest, AWordIsNoNumberWhereANumberIsNeeded) {
     const Transcript cases[] = {
         {"var l = [1, 2]; l[0 + 0] = 5d;", "List index is not a number."},
-        {"var l = [1, 2]; l[2147483648 + 0];", "List index \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6"},
+        {"var l = [1, 2]; l[2147483648 + 0];", "List index 不是数字"},
         {"var l = [1, 2]; l[2 + 0];", "List index out of range"},
         {"var l = [1, 2]; l[0 - 1];", "List index out of range"},
         {"var l = [1, 2]; delete(l, 0 + 0);", "index cannot be a non-number value."},

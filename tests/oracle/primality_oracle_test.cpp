@@ -36,12 +36,12 @@ std::vector<mpz_class> carmichaelNumbers(oracle::Rng &rng, size_t count) {
     return out;
 }
 
-// Checks the factor text of n: ascending primes whose product is n.
-void expectFactorisation(BigNumber &bn, const mpz_class &n) {
+// Checks the factor text of n, which it returns: ascending primes whose product is n.
+std::string expectFactorisation(BigNumber &bn, const mpz_class &n) {
     std::string text = bn.factoriseText(n.get_str(), 12, false);
     if (n == 1) {
         EXPECT_EQ(text, "1");
-        return;
+        return text;
     }
     mpz_class product = 1, previous = 0;
     size_t at = 0;
@@ -56,6 +56,7 @@ void expectFactorisation(BigNumber &bn, const mpz_class &n) {
         at = star + 1;
     }
     EXPECT_EQ(product, n) << text;
+    return text;
 }
 
 // A random prime of the given number of digits.
@@ -185,6 +186,26 @@ TEST(PrimalityOracle, QuadraticSieveAcrossItsSizes) {
             if (i == 2) n *= randomPrime(rng, 1 + rng() % 6);
             expectFactorisation(bn, n);
         }
+}
+
+// Balanced semiprimes of 50 to 70 digits through the whole factorisation: each factor a prime,
+// the text gp's. The sieve runs seconds on 60 digits under the sanitizers and a minute on 70:
+// the 65- and 70-digit ones run in an optimised build, or with KAVLO_ORACLE_LONG set.
+TEST(PrimalityOracle, BalancedSemiprimesAgainstGp) {
+    oracle::Rng rng = oracle::rngFor(61);
+    std::vector<size_t> sizes = {50, 55, 60};
+#ifndef NDEBUG
+    if (std::getenv("KAVLO_ORACLE_LONG") != nullptr)
+#endif
+        sizes.insert(sizes.end(), {65, 70});
+    BigNumber bn;
+    oracle::GpCases cases;
+    cases.program = "ftext(n) = my(f = factor(n)); strjoin(apply(x -> Str(x), concat(vector(#f~, i, vector(f[i,2], j, f[i,1])))), \"*\");\n";
+    for (size_t digits : sizes) {
+        const mpz_class n = randomPrime(rng, digits / 2) * randomPrime(rng, digits - digits / 2);
+        cases.add(n.get_str(), expectFactorisation(bn, n), "ftext(" + n.get_str() + ")");
+    }
+    cases.check();
 }
 
 // A factor of 6 to 8 digits that the cycle search finds, beside a prime that makes the

@@ -3,6 +3,7 @@
 // the script's own report, and the temporary files that stay or go.
 #include "commands.h"
 #include "entry/line_entry.h"
+#include "kscript.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -107,6 +108,37 @@ TEST_F(ScriptRunnerTest, AScriptPastTheMemoryLimitSaysWhy) {
     EXPECT_EQ(boxes.seen().back().text, L"Kscript execution failed!\n" + utf8ToWide(why));
     EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), "Kscript execution failed!\n" + why + "\n");
     EXPECT_TRUE(newCaptureFiles().empty());
+}
+
+// Scripts answer as typed lines do: the list index error in UTF-8, a number squared without end
+// stopped at the memory limit (the engine's work on its digits counted), and output past the
+// bound cut with the note that says how long it was; in script mode and from the run-code
+// command. The bounds are made small here.
+TEST_F(ScriptRunnerTest, ScriptsStopAndAreCutAsAnswersAre) {
+    vm_set_memory_limit(size_t(64) << 20);
+    vm_set_output_limit(64);
+    const std::string shared = "var l = [1, 2]; for (var i = 0; i < 30; i = i + 1) l = [l, l]; print l;";
+    const std::string cut = std::string(31, '[') + "1, 2], [1, 2]], [[1, 2], [1, 2]]]" + cutNote(64, 10737418236u);
+    const std::string failed = ":do\n错误: Kscript 执行失败 (返回码: 2)\n";
+    scriptMode();
+    const struct {
+        std::string source;
+        std::string shown;
+    } rows[] = {
+        {"var l = [1,2]; print l[1.5];", failed + "List index 不是数字\n[line 1] in script\n\n> \n> "},
+        {"var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", failed + "Out of memory.\n[line 1] in script\n\n> \n> "},
+        {shared, ":do\n" + cut + "\n> \n> "},
+    };
+    for (const auto &row : rows) {
+        enterLine(utf8ToWide(row.source));
+        EXPECT_EQ(enterLine(L":do"), row.shown) << row.source;
+    }
+    command(CmdNew);
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(shared.c_str()));
+    command(CmdRunCode);
+    EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), cut);
+    vm_set_output_limit(0);
+    vm_set_memory_limit(0);
 }
 
 TEST_F(ScriptRunnerTest, LoadRunsAFile) {

@@ -429,6 +429,44 @@ TEST_F(TerminalTest, ARunIsShownAndALineEnteredMeanwhileWaits) {
     EXPECT_EQ(statusPart(shell->statusBar, 2).find(L"Running"), std::wstring::npos);
 }
 
+// A long factorisation says in the note how far its sieve has come, and the note follows it;
+// Ctrl+C ends it and the note goes.
+TEST_F(TerminalTest, ALongFactorisationSaysHowFarItHasCome) {
+    HWND window = console();
+    // two primes of 35 digits
+    typeText(window, L"factorise(5411825962105161310960748644058360584421151558099241578849584231863181)");
+    pressKey(window, VK_RETURN);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    const std::string sieving = kRunningNote + "[quadratic sieve on 70 digits: ";
+    ASSERT_TRUE(consoleShows(*shell, window, sieving));
+    auto progress = [&] {
+        const std::string text = editorText(window);
+        const size_t at = text.find(sieving);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at + sieving.size()) - at);
+    };
+    const std::string first = progress();
+    EXPECT_NE(first.find(" relations]"), std::string::npos) << first;
+    bool moved = false;
+    for (int round = 0; round < 2000 && !moved; ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+        moved = progress() != first && !progress().empty();
+    }
+    EXPECT_TRUE(moved) << "the note follows the sieve: " << first;
+    {
+        HeldKey control(VK_CONTROL);
+        pressKey(window, 'C');
+    }
+    settle();
+    EXPECT_FALSE(shell->RunBusy());
+    const std::string text = editorText(window), end = "Stopped.\n>> ";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    EXPECT_EQ(text.find("[running"), std::string::npos);
+    EXPECT_EQ(text.find("[quadratic"), std::string::npos);
+}
+
 // A run of the run-code command is shown too: in the status bar at once, and in a terminal
 // opened meanwhile; Ctrl+Break stops it from whichever window has the keys.
 TEST_F(TerminalTest, ARunOfTheDocumentIsShownAndCtrlBreakStopsItAnywhere) {

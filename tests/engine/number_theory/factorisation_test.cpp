@@ -3,10 +3,17 @@
 // and numbers whose factors lie far beyond any trial division.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
 #include "BigNumber.h"
 #include "nat/nat.h"
 #include "number_theory/factor_search.h"
 #include "number_theory/siqs.h"
+#include "run_progress.h"
+#include "stop_request.h"
 
 TEST(Factorisation, FirstFactor) {
     struct Case {
@@ -151,6 +158,50 @@ TEST(Factorisation, QuadraticSieve) {
         nat::Nat p = nat::from_decimal(a), q = nat::from_decimal(b);
         nat::Nat f = ntheory::siqs(nat::mul(p, q));
         EXPECT_TRUE(f == p || f == q) << a << " " << b;
+    }
+}
+
+// A stop request from another thread ends a long search within a fraction of a second, in the
+// sieve and in the curves of a longer number; while they run, they say how far they have come,
+// and the text goes when they end.
+TEST(Factorisation, AStopRequestEndsALongSearch) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        std::function<void()> run;
+        const char *says;  // the progress text begins so
+    };
+    // two primes of 35 digits; two of 45 digits
+    const nat::Nat sieved = nat::from_decimal("5411825962105161310960748644058360584421151558099241578849584231863181");
+    const nat::Nat curves = nat::from_decimal(
+        "210000000000000000000000000000000000000000076600000000000000000000000000000000000000003913");
+    const Case cases[] = {
+        {[&] { ntheory::siqs(sieved); }, "quadratic sieve on 70 digits: "},
+        {[&] { ntheory::factorise(curves); }, "elliptic curves on 90 digits: curve "},
+    };
+    for (const Case &c : cases) {
+        bool stopped = false;
+        Clock::time_point ended;
+        std::thread worker([&] {
+            try {
+                c.run();
+            } catch (const EngineStopped &) {
+                stopped = true;
+            }
+            ended = Clock::now();
+        });
+        std::string progress;
+        for (int round = 0; round < 6000 && progress.find(" of ") == std::string::npos; round++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            progress = runProgress();
+        }
+        const Clock::time_point asked = Clock::now();
+        requestEngineStop();
+        worker.join();
+        clearEngineStop();
+        EXPECT_TRUE(stopped) << c.says;
+        EXPECT_LT(ended - asked, std::chrono::milliseconds(500)) << c.says;
+        EXPECT_EQ(progress.substr(0, std::strlen(c.says)), c.says) << progress;
+        EXPECT_EQ(runProgress(), "") << c.says;
     }
 }
 

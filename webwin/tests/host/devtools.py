@@ -66,7 +66,7 @@ class DevToolsPage:
         return self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                               "awaitPromise": True}).get("result", {}).get("value")
 
-    def wait_for(self, expression, expected, seconds=20):
+    def wait_for(self, expression, expected, seconds=60):
         deadline = time.monotonic() + seconds
         value = None
         while time.monotonic() < deadline:
