@@ -84,12 +84,6 @@ std::string scaledDigits(const std::string &unsignedReal, size_t &decimals) {
     return BigNumber::stripLeadingZeros(t);
 }
 
-std::string cutDecimals(const std::string &text, size_t places) {
-    size_t point = text.find('.');
-    if (point == std::string::npos || text.size() <= point + 1 + places) return text;
-    return text.substr(0, point + 1 + places);
-}
-
 }  // namespace engine
 
 int64_t precisionCap() { return int64_t(engine::kMaxPrecision); }

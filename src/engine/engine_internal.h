@@ -66,7 +66,4 @@ std::vector<std::string> splitTerms(const std::string &text);
 // to `decimals`), leading zeros removed but one.
 std::string scaledDigits(const std::string &unsignedReal, size_t &decimals);
 
-// Keeps the characters up to and including the point and `places` more.
-std::string cutDecimals(const std::string &text, size_t places);
-
 }  // namespace engine
