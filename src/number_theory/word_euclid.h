@@ -25,7 +25,4 @@ int jacobiWords(const Words &a, const Words &n);
 // until a remainder is 0. Each quotient goes to `sink` as decimal text.
 void euclidQuotients(const Words &a, const Words &b, const std::function<void(std::string_view)> &sink);
 
-// q = a / b and r = a mod b for a non-zero b.
-void divmodWords(const Words &a, const Words &b, Words &q, Words &r);
-
 }  // namespace ntheory
