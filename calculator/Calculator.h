@@ -71,15 +71,14 @@ class Calculator {
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
     int dealWithInputCommand(std::vector<std::string> lines, Brackets brackets = Brackets::Unchecked);
-    // Empties `output` and both message streams of `core`.
+    // Empties `output` and the message stream of `core`.
     void clearAnswerStreams();
-    // The answer of the line just run, as UTF-8, taken once: the first text that is not empty
-    // of the engine's wide stream (help, version and history texts), of `output` and of the
-    // engine's narrow stream. All three are emptied; the texts are moved out, not copied.
+    // The answer of the line just run, as UTF-8, taken once: `output`, or when that is empty
+    // the engine's message stream. Both are emptied; the texts are moved out, not copied.
     std::string takeAnswer();
-    // Puts what the engine wrote into its own streams (help texts, steps, echoes, listings)
-    // in front of `output` and empties those streams, so that a command's answer shows all
-    // it wrote for the line, the engine's lines first.
+    // Puts what the engine wrote into its message stream (steps, echoes, listings) in front
+    // of `output` and empties it, so that a command's answer shows all it wrote for the
+    // line, the engine's lines first.
     void joinEngineLines();
 
     // ---- members, in construction order ----

@@ -11,9 +11,11 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
 #include "matrix_lines/matrix_lines.h"
+#include "multipolyn.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
@@ -139,10 +141,10 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 }
 
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
-    const int status = runPrintStatement(core, text);
+    const TypedPrint print = runTypedPrint(core, text);
     if (clearStreams) clearAnswerStreams();
-    if (status == 0) {
-        writePrintedValue(output);
+    if (print.status == 0) {
+        writeTypedPrint(output, print);
         output << "\n" << kPrompt;
         return true;
     }
@@ -175,7 +177,8 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.setExpression(core.tokenizeInfix());
         engineStopPoint();
         core.ConvertInfixToPostfix();
-        output << "\nout> " << core.EvalPostfixExpression(core.getPostfix());
+        const std::string postfix = core.getPostfix();
+        output << "\nout> " << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
     }
     output << kSeparator << "\n";
     return false;
@@ -189,7 +192,9 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             core.ConvertPolynInfixToPostfix();
             output << "\nout> " << polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
         } else {
-            output << "\nout> " << core.multiPolynValue(true, false);
+            // The names x_k it brings are registered first, each with a line before the answer.
+            multipolyn_add_var(core.getExpression(), output);
+            output << "\nout> " << core.multiPolynValue();
         }
     } else if (mode & kComplexBit) {
         core.preparePolynExpression();

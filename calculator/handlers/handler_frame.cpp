@@ -1,7 +1,7 @@
 #include "handlers/handler_frame.h"
 
-#include <iostream>
-#include <sstream>
+#include <ostream>
+#include <string>
 
 #include "Calculator.h"
 #include "interpreter/texts.h"
@@ -26,19 +26,6 @@ constexpr std::string_view kHintMessages[] = {
     " is invalid function name.",
 };
 static_assert(std::size(kHintMessages) == size_t(Hint::InvalidFunctionName) + 1, "one message a hint");
-
-// Sends a console stream into `target` and puts it back even when the body throws.
-class StreamRedirect {
-  public:
-    StreamRedirect(std::ostream &stream, std::streambuf *target) : stream_(stream), saved_(stream.rdbuf(target)) {}
-    ~StreamRedirect() { stream_.rdbuf(saved_); }
-    StreamRedirect(const StreamRedirect &) = delete;
-    StreamRedirect &operator=(const StreamRedirect &) = delete;
-
-  private:
-    std::ostream &stream_;
-    std::streambuf *saved_;
-};
 
 } // namespace
 
@@ -206,14 +193,4 @@ bool boundedInteger(std::ostream &out, const std::string &argument, int64_t low,
     if (checkedInt64(argument, low, high, value)) return true;
     writeRangeHint(out, argument, low, high);
     return false;
-}
-
-std::string capturedConsole(const std::function<void()> &body) {
-    std::ostringstream printed;
-    std::cout.flush();
-    StreamRedirect out(std::cout, printed.rdbuf());
-    StreamRedirect err(std::cerr, printed.rdbuf());
-    StreamRedirect log(std::clog, printed.rdbuf());
-    body();
-    return printed.str();
 }

@@ -1,5 +1,6 @@
 #include "handlers/matrix_command_shape.h"
 
+#include <sstream>
 #include <vector>
 
 #include "handlers/handler_frame.h"
@@ -55,7 +56,9 @@ bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why) {
         return false;
     }
     KV_Matrix copy = m;  // the determinant may rewrite the cells it reads
-    why = capturedConsole([&] { inverse = copy.inverse(); });
+    std::ostringstream refusal;
+    inverse = copy.inverse(refusal);
+    why = refusal.str();
     if (!inverse.isEmpty()) return true;
     if (why.empty()) why = "The matrix has no inverse.\n";
     return false;

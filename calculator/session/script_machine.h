@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "guard_digits.h"
+
 class BigNumber;
 
 // Frees the machine when it holds a state and initialises it anew with its error reports
@@ -33,8 +35,19 @@ int runPrintStatement(BigNumber &engine, const std::string &text);
 // command, whose answer the line then shows.
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text);
 // Writes the value the last successful print statement left, whole (or, past the machine's
-// limit, its start and a line that says how long it was), straight from the machine's text.
+// limit, its start and a line that says how long it was), straight from the machine's text;
+// before it what the natives of the run wrote besides (vm_run_notes).
 void writePrintedValue(std::ostream &out);
+
+// The print statement of a typed line (runPrintStatement), or of a typed call of `callName`
+// (runCallStatement), run with guard digits where they apply (guard_digits.h). Its status; the
+// value it printed, as the line shows it, is written by writeTypedPrint.
+struct TypedPrint {
+    int status = 0;
+    GuardedAnswer answer;
+};
+TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
+void writeTypedPrint(std::ostream &out, const TypedPrint &print);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();

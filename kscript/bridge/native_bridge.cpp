@@ -1,9 +1,8 @@
 #include "bridge/native_bridge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <ostream>
 #include <string>
 
 #include "BigNumber.h"
@@ -81,13 +80,9 @@ int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {
     return engine->isPseudoprime(text_or_zero(x)) ? 1 : 0;
 }
 
-int calc_bridge_isprime_hint(BigNumber *engine, const char *x) {
+int calc_bridge_isprime_hint(BigNumber *engine, const char *x, std::ostream &out) {
     make_room(engine, x);
-    std::ostringstream report;
-    int verdict = engine->isprimeVerbose(text_or_zero(x), report);
-    const std::string text = report.str();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return verdict;
+    return engine->isprimeVerbose(text_or_zero(x), out);
 }
 
 int calc_bridge_isprime(BigNumber *engine, const char *x) {

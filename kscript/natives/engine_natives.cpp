@@ -32,7 +32,7 @@ ScriptValue angle_native(const char *native, int argCount, const ScriptValue *ar
         angle = chars;
     } else if (value_is_number(args[0])) {
         angle = native_number_text("%f", value_as_number(args[0])) + "d";
-        if (showAngle) std::printf("buff=%s\n", angle.c_str());
+        if (showAngle) vm_write_output("buff=" + angle + "\n");
     } else {
         return native_string("err");
     }

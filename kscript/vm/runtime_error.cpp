@@ -57,10 +57,13 @@ void report(bool print, const char *format, va_list args) {
 
 bool vm_run_failed_flag = false;
 
+// Printed only while error reports are on, like every other error: a caller that turned them
+// off (the calculator's script attempts, whose failure hands the line to a command) shows the
+// report itself when it wants it (vm_error_text).
 void vm_runtime_error(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    report(true, format, args);
+    report(vm_error_report_switch == 1, format, args);
     va_end(args);
 }
 
@@ -71,7 +74,7 @@ void vm_memory_error(const char *format, ...) {
     va_copy(copy, args);
     memoryError = formatted(format, copy); // whole: a cut could end in half a character
     va_end(copy);
-    report(true, format, args);
+    report(vm_error_report_switch == 1, format, args);
     va_end(args);
 }
 

@@ -329,7 +329,7 @@ double leading_integer(ScriptValue v) {
 
 constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index 不是数字";
 
-// The list errors are reported whatever the error-report switch says.
+// The list errors are runtime errors like those of the natives.
 bool list_error(const char *message) {
     vm_runtime_error("%s", message);
     return false;
@@ -480,7 +480,7 @@ bool vm_compare(uint8_t opcode) {
 }
 
 void vm_print(ScriptValue value, bool lineBreak, FILE *stream) {
-    if (stream != nullptr) {
+    if (stream != nullptr || vm_output.text != nullptr) {
         value_print_output(vm_stream_output, value);
         if (lineBreak) vm_stream_output.write("\n", 1);
         return;

@@ -10,7 +10,7 @@
 #include "stop_request.h"
 #include "vm/vm.h"
 
-// The stack overflow, printed whatever the error-report switch says.
+// The stack overflow, a runtime error like those of the natives.
 void vm_stack_overflow();
 
 // A runtime error of the machine itself: printed only while error reports are on.
@@ -25,11 +25,11 @@ void vm_run_begin();
 // The whole text of the last value printed without a stream, and its length (vm.h).
 extern std::string vm_print_whole;
 extern size_t vm_print_whole_length;
-// What the run with a stream prints, within the bound of its output (kscript.h); started anew
-// by each such run.
+// What the run with a stream, or with a text of its caller's, prints, within the bound of its
+// output (kscript.h); started anew by each such run.
 extern StreamOutput vm_stream_output;
 extern size_t vm_output_limit; // of the stream's output and of the error report
-void vm_begin_stream_output(FILE *stream);
+void vm_begin_stream_output(FILE *stream, std::string *text);
 
 // The test hook's budget (vm_set_run_budget); limit 0 means none.
 struct RunBudget {

@@ -98,7 +98,19 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
     return negative && (signedZero || !nat::is_zero(v)) ? "-" + t : t;
 }
 
+namespace {
+
+// An error of x moves each factor of x(x-1)...: the product changes by about its value times
+// the number of factors (at most x's size) per unit. Integers carry no error.
+double fallingProductMagnification(const std::string &x, const std::string &product) {
+    if (isIntegerText(x)) return 0;
+    return log10Magnitude(product) + std::log10(1 + std::pow(10.0, log10Magnitude(x)));
+}
+
+}  // namespace
+
 std::string &BigNumber::falling_factorial(const std::string &x, const std::string &y) {
+    Operation op(*this);
     if (isLessThan(x, y)) return result = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
         nat::Nat X = nat::from_decimal(x), Y = nat::from_decimal(y);
@@ -119,7 +131,9 @@ std::string &BigNumber::falling_factorial(const std::string &x, const std::strin
         return result;
     }
     if (!isRealNumber(x) || !isRealNumber(y)) return result = x + " and " + y + " should be real numbers.";
-    return decimalFallingProduct(x, y);
+    decimalFallingProduct(x, y);
+    if (op.counts()) op.magnifies(fallingProductMagnification(x, result));
+    return result;
 }
 
 // x, x-1, x-2, ... while above y, and y itself when the walk lands on its text, for
@@ -171,6 +185,7 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
 }
 
 std::string &BigNumber::factorial_operator(const std::string &x0, const std::string &y0) {
+    Operation op(*this);
     if (x0 == "0" && y0 == "1") return result = "1";
     std::string x = x0, y = y0;
     for (std::string *operand : {&x, &y}) {
@@ -187,7 +202,9 @@ std::string &BigNumber::factorial_operator(const std::string &x0, const std::str
         errorMessage = orderMessage(x, y);
         return errorMessage;
     }
-    return falling_factorial(x, y);
+    falling_factorial(x, y);
+    if (op.counts()) op.magnifies(fallingProductMagnification(x, result));
+    return result;
 }
 
 std::string &BigNumber::fr_factorial_operator(const std::string &x, const std::string &y) {

@@ -1,6 +1,5 @@
 // Evaluation of postfix texts over complex numbers, through the term lists in i.
 #include <algorithm>
-#include <iostream>
 
 #include "BigNumber.h"
 #include "complex_terms.h"
@@ -96,7 +95,6 @@ std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
 }
 
 std::string BigNumber::complexPostfixEval(std::string postfixText) {
-    std::cout << "str is :" << postfixText << std::endl;
     // The fields before each comma, read one at a time.
     const size_t n = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
     expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
@@ -111,10 +109,7 @@ std::string BigNumber::complexPostfixEval(std::string postfixText) {
         if (!isComplexOperator(field) || n < 3) continue;
         OperandSlots slots{field, "", ""};
         stack.pop_back();
-        if (stack.empty()) {  // an operator with nothing below it
-            std::cout << "Error(complexPostfixEval)> The stack is empty." << std::endl;
-            break;
-        }
+        if (stack.empty()) return "Error(complexPostfixEval)> The stack is empty.";  // an operator with nothing below it
         slots[1] = stack.back();
         stack.pop_back();
         if (stack.empty()) {

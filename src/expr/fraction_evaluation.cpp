@@ -2,7 +2,7 @@
 // fraction before it is pushed and every operator works on fractions, so results stay
 // exact; powers with fractional exponents give exact roots or radical texts.
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
@@ -232,11 +232,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
             continue;
         }
         OperandSlots slots{field, "", ""};
-        if (stack.empty()) {
-            std::string error = "Error(" + who + ")> The stack is empty.";
-            std::cout << "temp[0]=" << field << "\n" << error << std::endl;
-            return error;
-        }
+        if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
         slots[1] = stack.back();
         stack.pop_back();
         if (stack.empty() || (traced && (field == "sin" || field == "cos"))) {

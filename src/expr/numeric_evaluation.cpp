@@ -3,7 +3,6 @@
 // and the function tokens "sin" and "cos" replace the value on top. The answer is the one
 // value the walk leaves on the stack; a postfix that leaves none or several is malformed
 // and answers an error text instead of a value.
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -107,11 +106,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
             continue;
         }
         slots[0] = field;
-        if (stack.empty()) {
-            std::string error = "Error(" + who + ")> The stack is empty.";
-            std::cout << "temp[0]=" << field << "\n" << error << std::endl;
-            return error;
-        }
+        if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
         slots[1] = std::move(stack.back());
         stack.pop_back();
         if (stack.empty()) {

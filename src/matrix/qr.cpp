@@ -2,7 +2,6 @@
 // columns of Q (against the column of A itself, not the partly orthogonalised vector), the
 // remainder normalised. One algorithm, two arithmetics: decimals at the default precision,
 // or fractions with the norms as exact radicals.
-#include <iostream>
 #include <map>
 
 #include "BigNumber.h"
@@ -197,7 +196,6 @@ std::string gramSchmidt(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, const Ar
         }
         reason = "error> QR(): a cell grows past " + std::to_string(kMaxStepCellText) + " characters.";
     }
-    std::cout << reason << "\n";
     return reason;
 }
 

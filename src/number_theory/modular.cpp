@@ -1,6 +1,5 @@
 // Modular powers and the multiplicative order.
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include "BigNumber.h"
@@ -176,11 +175,11 @@ std::string &BigNumber::orderModulo(const std::string &a, const std::string &m) 
     bool aNegative, mNegative;
     if (!readInteger(a, A, aNegative) || !readInteger(m, M, mNegative)) return result = "NaN";
     if (nat::is_zero(M)) {
-        std::cout << "The modulus should not be 0." << std::endl;
+        setErrorMessage("The modulus should not be 0.");
         return result = "";
     }
     if (!(nat::gcd(A, M) == nat::Nat{1})) {
-        std::cout << "The number " << a << " and " << m << " should be coprime." << std::endl;
+        setErrorMessage("The number " + a + " and " + m + " should be coprime.");
         return result = "";
     }
     if (M == nat::Nat{1}) return result = "1";

@@ -29,7 +29,7 @@ bool namesCancel(const std::string &c) {
     if (poly_vars.empty() || c.size() > kMaxSymbolicCoefficient) return false;
     BigNumber bn;
     bn.setExpression(c);
-    const std::string postfix = bn.multiPolynPostfix(false, false);
+    const std::string postfix = bn.multiPolynPostfix();
     if (isMessageText(postfix)) return false;
     bool formed = false;
     MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));

@@ -2,7 +2,7 @@
 // steps, and the primitive and Eisenstein tests.
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "BigNumber.h"
 #include "globals.h"

@@ -13,12 +13,10 @@
 #include "entry/line_entry.h"
 #include "text/string_utils.h"
 
-// What the terminal shows after a line: the first non-empty text of the engine's wide
-// stream, the output and the engine's narrow stream. All three are emptied, as the terminal
-// does after reading them.
+// What the terminal shows after a line: the output, or when that is empty the engine's
+// message stream. Both are emptied, as the terminal does after reading them.
 inline std::string shownText(Calculator &calculator) {
-    std::string shown = wide_to_utf8(calculator.core.wideStream.str());
-    if (shown.empty()) shown = calculator.output.str();
+    std::string shown = calculator.output.str();
     if (shown.empty()) shown = calculator.core.outStream.str();
     calculator.clearAnswerStreams();
     return shown;

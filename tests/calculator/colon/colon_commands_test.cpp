@@ -116,7 +116,7 @@ TEST(ColonCommands, BatchEnds) {
     const BatchRow rows[] = {
         {{":mode", ":quit"}, 0, "Calculating mode: numerical\n" + end},
         {{":expand", ":quit"}, 0, "Expand : Off\n" + end},
-        {{":v", ":quit"}, 0, ""},
+        {{":v", ":quit"}, 0, "Version: 0.672\n\n>> "},
         {{":list", ":quit"}, 0, "info> All variables are listed below.\n---*---*---*---\n\n" + texts::prompt},
         {{":change y t", ":quit"}, -1024, ""},
         {{":delete nothing", ":quit"}, -1024, ""},
@@ -254,9 +254,9 @@ TEST(ColonCommands, InformationTexts) {
                                   {":about", about},
                                   {":thanks", thanks},
                                   {":v", version}});
-    // The command writes nothing of its own into the output.
+    // The text is the answer, in the output like every other.
     calculator.dealWithInputCommand({":v"});
-    EXPECT_EQ(calculator.output.str(), "");
+    EXPECT_EQ(calculator.output.str(), version);
 }
 
 TEST(ColonCommands, ShortHelpEachTimeAfresh) {
@@ -390,22 +390,27 @@ class ScriptFileMode : public ::testing::Test {
     std::filesystem::path previous, folder;
 };
 
+// What the script prints, and the report of one that fails, are the answer; nothing goes to the
+// process's streams.
 TEST_F(ScriptFileMode, FailingScriptsAreReportedAndTheSessionGoesOn) {
-    writeFile("good.kf", "var g = 2;\nprint g + 3;\n");
+    writeFile("good.kf", "var g = 2;\nprint g + 3;\nprintln \"\";\nprint isprime(7, \"hint\");\n");
     writeFile("syntax.kf", "print 1 +;\n");
     writeFile("runtime.kf", "print nothing;\n");
     Calculator calculator;
     for (int round = 0; round < 2; round++) {
         ::testing::internal::CaptureStderr();
-        expectTranscript(calculator,
-                         {
-                             {":mode kscript=good.kf", end},
-                             {":mode kscript=syntax.kf", "error> The script syntax.kf did not compile.\n" + end},
-                             {":mode kscript=runtime.kf", "error> The script runtime.kf stopped with a runtime error.\n" + end},
-                             {":mode kscript=missing.kf", "error> The script missing.kf could not be read.\n" + end},
-                         });
-        std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find("Could not open file \"missing.kf\"."), std::string::npos);
+        expectTranscript(
+            calculator,
+            {
+                {":mode kscript=good.kf", "5\n7 is a PRIME number.\n1" + end},
+                {":mode kscript=syntax.kf",
+                 "[line 1] Error at ';': Expect expression.\nerror> The script syntax.kf did not compile.\n" + end},
+                {":mode kscript=runtime.kf", "Undefined variable 'nothing'.\n[line 1] in script\n"
+                                             "error> The script runtime.kf stopped with a runtime error.\n" + end},
+                {":mode kscript=missing.kf",
+                 "Could not open file \"missing.kf\".\nerror> The script missing.kf could not be read.\n" + end},
+            });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(calculator.core.getMode(), kCmdBit);
         EXPECT_EQ(calculator.modeName, "kscript");
     }
@@ -481,14 +486,14 @@ TEST_F(ScriptFileMode, TheInterpretersScriptAttemptsWorkAfterAFileRun) {
     writeFile("syntax.kf", "print 1 +;\n");
     Calculator calculator;
     calculator.setOperatorChars();
-    ::testing::internal::CaptureStderr();
     expectTranscript(calculator, {
                                      {"1+2", "3\n>> "},
-                                     {":mode kscript=syntax.kf", "error> The script syntax.kf did not compile.\n" + end},
+                                     {":mode kscript=syntax.kf",
+                                      "[line 1] Error at ';': Expect expression.\n"
+                                      "error> The script syntax.kf did not compile.\n" + end},
                                      {":mode cmd=off", "Exit cmd mode.\n" + end},
                                      {"1+2", "3\n>> "},
                                  });
-    ::testing::internal::GetCapturedStderr();
 }
 
 } // namespace

@@ -247,7 +247,7 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"pi(10)", "4", framed("4")},
         {"pi(1.5)", "0", framed("0")},
         {"exp(-1)", "0.36787944", framed("0.36787944")},
-        {"exp(1.5)", "4.4816890", framed("4.4816890")},
+        {"exp(1.5)", "4.48168907", framed("4.48168907")},
         {"tau(12)", "6", framed("6")},
         {"biggest_factor(12)", "3", framed("3")},
         {"EulerVarphi(12)", "4", framed("4")},

@@ -229,29 +229,16 @@ TEST(HandlerFrame, StartAnswerReplacesTheOutput) {
     EXPECT_EQ(calculator.output.str(), "out> 1" + kClosing);
 }
 
-TEST(HandlerFrame, PrintedTextIsCaptured) {
-    const std::string printed = capturedConsole([] {
-        std::cout << "[plugins] listed\n";
-        std::cerr << "Exception caught: x\n";
-        std::clog << "calc loaded!\n";
-    });
-    EXPECT_EQ(printed, "[plugins] listed\nException caught: x\ncalc loaded!\n");
-    // The standard output is back afterwards.
-    EXPECT_EQ(captureStdout([] { std::cout << "x" << std::flush; }), "x");
-}
-
-// A command's answer shows everything written for the line, the engine's streams first.
+// A command's answer shows everything written for the line, the engine's stream first.
 TEST(HandlerFrame, EngineLinesGoBeforeTheAnswer) {
     Calculator calculator;
     calculator.output << "out> 6\n";
-    calculator.core.outStream << "step 1\n";
-    calculator.core.wideStream << L"帮助\n";
+    calculator.core.outStream << "step ∞\n";
     calculator.joinEngineLines();
-    EXPECT_EQ(calculator.output.str(), "帮助\nstep 1\nout> 6\n");
+    EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
     EXPECT_EQ(calculator.core.outStream.str(), "");
-    EXPECT_EQ(calculator.core.wideStream.str(), L"");
     calculator.joinEngineLines();
-    EXPECT_EQ(calculator.output.str(), "帮助\nstep 1\nout> 6\n");
+    EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
 }
 
 // Every name of a family table is a built-in name, and no name is in two families.

@@ -26,7 +26,7 @@ void storeLine(Calculator &calculator, const std::string &line) {
 struct Row {
     const char *line;
     const char *shown;
-    const char *printed; // the standard output stream
+    const char *literal; // a literal argument's cells, shown before the answer
 };
 
 class MatrixCommands : public ::testing::Test {
@@ -46,8 +46,8 @@ class MatrixCommands : public ::testing::Test {
             storeLine(calculator, row.line);
             calculator.output << "stale answer";
             std::string printed = captureStdout([&] { handler(calculator); });
-            EXPECT_EQ(calculator.output.str(), row.shown) << row.line;
-            EXPECT_EQ(printed, row.printed) << row.line;
+            EXPECT_EQ(calculator.output.str(), row.literal + std::string(row.shown)) << row.line;
+            EXPECT_EQ(printed, "") << row.line;
         }
     }
     Calculator calculator;
@@ -211,7 +211,7 @@ TEST_F(MatrixCommands, QR) {
                     {"QR([3,0;4,5])", (factors + "\n>> ").c_str(), "3\t0\t\n4\t5\t\n"},
                     // the refusal is the answer: no factors are written
                     {"QR([1,2,3;4,5,6])", "error> QR(): parameter A is not a square matrix!\n\n>> ",
-                     "1\t2\t3\t\n4\t5\t6\t\nerror> QR(): parameter A is not a square matrix!\n"},
+                     "1\t2\t3\t\n4\t5\t6\t\n"},
                     {"QR(A", hint.c_str(), ""},
                 });
     EXPECT_EQ(valueTextOf(calculator, "PO"), "[0.6,-0.8;0.8,0.6]");

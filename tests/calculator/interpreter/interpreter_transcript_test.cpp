@@ -63,7 +63,7 @@ TEST(InterpreterTranscript, DefaultMode) {
                       {"calc->Print()", "\n" + texts::prompt},
                       {"calc->Print(7)", "\n" + texts::prompt},
                       // A call of a handler that is built.
-                      {"det([1,2;3,4])", "out> -2\n\n" + texts::rule + "\n\n" + texts::prompt},
+                      {"det([1,2;3,4])", "1\t2\t\n3\t4\t\nout> -2\n\n" + texts::rule + "\n\n" + texts::prompt},
                   });
 }
 
@@ -279,7 +279,7 @@ TEST(InterpreterTranscript, AlgebraLines) {
                            texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
                           {"[[2,3]]", "hint> [[2,3]]" + nested},
                           {"[[1]]", "hint> [[1]]" + nested},
-                          {"S=[1,2;2,4]", "--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
+                          {"S=[1,2;2,4]", "input value> [1,2;2,4]\n--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
                           {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n" + texts::rule + "\n\n\n" + texts::prompt},
                       });
 }
@@ -289,7 +289,7 @@ TEST(InterpreterTranscript, PlusSignedArguments) {
     const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
     runTranscript({}, {
                           {"exp(+5)", "out> 148.41315910" + closing},
-                          {"exp(+0.5)", "out> 1.6487212" + closing},
+                          {"exp(+0.5)", "out> 1.64872127" + closing},
                           {"exp(+1)", "out> 2.71828182" + closing},
                           {"exp(+-5)", "hint> +-5 contains non digit char." + closing},
                           {"ln(+5)", "out> 1.60943791" + closing},

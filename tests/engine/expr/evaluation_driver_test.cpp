@@ -112,7 +112,7 @@ TEST(EvaluationDriver, MultiVariablePolynomialRoad) {
     poly_varnames.clear();
     EXPECT_EQ(bn.getPostfix(), "x,x_1,*,");
     EXPECT_EQ(answer, "xy");
-    EXPECT_EQ(printed, "replacex*y\nafter: x*x_1\nrs = " + answer + "\n-------------\n\n");
+    EXPECT_EQ(printed, "");  // the driver writes nothing, on any road
     EXPECT_EQ(bn.outStream.str(), "");
 }
 

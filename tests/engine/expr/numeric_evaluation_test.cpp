@@ -58,9 +58,7 @@ TEST(NumericEvaluation, PostfixWalk) {
         std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(answer, c.answer) << c.postfix;
         EXPECT_EQ(bn.outStream.str(), "") << c.postfix;
-        if (c.answer == kStackEmpty) {
-            EXPECT_EQ(printed, "temp[0]=*\n" + kStackEmpty + "\n");
-        }
+        EXPECT_EQ(printed, "") << c.postfix;
     }
 }
 

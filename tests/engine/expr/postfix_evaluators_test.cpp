@@ -46,8 +46,7 @@ TEST(FractionEvaluation, StackFaultsAndTracedOutput) {
     BigNumber bn;
     testing::internal::CaptureStdout();
     EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("*,5,"), "Error(EvalFractionPostfixExprNoOutput)> The stack is empty.");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "temp[0]=*\nError(EvalFractionPostfixExprNoOutput)> The stack is empty.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the error is the answer, and only there
     EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("5,-,"), "-5");  // the one value left is the answer
     EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("2,3,1,+,"),
               "Error(EvalFractionPostfixExprNoOutput)> The expression leaves 2 values on the stack instead of one.");
@@ -61,7 +60,9 @@ TEST(ComplexEvaluation, Walk) {
     } cases[] = {
         {"2,3i,+,", "2+3i"},   {"i,2,^,", "-1"},      {"i,3,^,", "0-1i"},  {"5,", "5"},        {"2,3,", ""},
         {"5,-,2,+,", "-3"},    {"1+2i,3+4i,*,", "-5+10i"}, {"i,-1,^,", "0-1i"}, {"i,-2,^,", "-1"},
-        {"3+4i,4i+3,~,", "1"}, {"5,5,~,", "1"},       {"5,i,~,", "0"},     {"+,5,5,", ""},
+        {"3+4i,4i+3,~,", "1"}, {"5,5,~,", "1"},       {"5,i,~,", "0"},
+        // an operator with nothing below it: the answer says so
+        {"+,5,5,", "Error(complexPostfixEval)> The stack is empty."},
         {"2,3,%,", "Error> % and @ are not defined for complex numbers."},
         {"i,0.5,^,", "Error> the exponent of a complex power must be an integer."},
         {"i,10000000000000000000,^,", "Warning> n is too big."},
@@ -69,5 +70,5 @@ TEST(ComplexEvaluation, Walk) {
     BigNumber bn;
     testing::internal::CaptureStdout();
     for (auto &c : cases) EXPECT_EQ(bn.complexPostfixEval(c.postfix), c.want) << c.postfix;
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

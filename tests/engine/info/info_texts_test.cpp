@@ -1,29 +1,26 @@
-// The texts of the colon commands as the engine writes them: which streams each one empties.
+// The texts of the colon commands as the engine writes them: each into the stream it is given.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "BigNumber.h"
 
-TEST(ColonCommands, TextsEmptyTheStreamsTheyShould) {
-    // The version, the banner and the history leave the engine's narrow stream alone; the
-    // others empty it too. The wide stream is always replaced, never appended to.
-    struct TextRow {
-        void (BigNumber::*text)();
-        bool emptiesNarrow;
+// Each text goes whole into the stream it is given, ending with the prompt, and nowhere else.
+TEST(ColonCommands, TextsAreWrittenIntoTheStreamGiven) {
+    void (BigNumber::*const texts[])(std::ostream &) = {
+        &BigNumber::printHelp,  &BigNumber::printMoreHelp,   &BigNumber::printThanks,  &BigNumber::printLogo,
+        &BigNumber::printAbout, &BigNumber::printHomeBanner, &BigNumber::printVersion, &BigNumber::printDevHistory,
     };
-    const TextRow rows[] = {
-        {&BigNumber::printHelp, true},        {&BigNumber::printMoreHelp, true}, {&BigNumber::printThanks, true},
-        {&BigNumber::printLogo, true},        {&BigNumber::printAbout, true},    {&BigNumber::printHomeBanner, false},
-        {&BigNumber::printVersion, false},    {&BigNumber::printDevHistory, false},
-    };
-    for (const TextRow &row : rows) {
+    for (auto text : texts) {
         BigNumber engine;
-        (engine.*row.text)();
-        const std::wstring once = engine.wideStream.str();
         engine.outStream << "narrow";
-        (engine.*row.text)();
-        EXPECT_EQ(engine.wideStream.str(), once);
-        EXPECT_EQ(engine.outStream.str(), row.emptiesNarrow ? "" : "narrow");
+        std::ostringstream out;
+        (engine.*text)(out);
+        const std::string once = out.str();
+        EXPECT_TRUE(once.ends_with(">> ")) << once;
+        (engine.*text)(out);
+        EXPECT_EQ(out.str(), once + once);
+        EXPECT_EQ(engine.outStream.str(), "narrow");
     }
 }

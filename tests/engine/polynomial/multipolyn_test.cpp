@@ -116,10 +116,10 @@ TEST_F(MultiPolynText, EveryFactorATermOfItsOwn) {
 
 TEST_F(MultiPolynText, BracketedExponentThatIsNoNumber) {
     std::string printed = printedBy([] { EXPECT_EQ(factorsOf(parsed("x_1^(y+1)").get())[0][0], "1|1|(y+1)"); });
-    EXPECT_EQ(printed, "power=(y+1)\n");
+    EXPECT_EQ(printed, "");
     // A bracket that never closes ends with the text.
     printed = printedBy([] { EXPECT_EQ(factorsOf(parsed("x_1^(2").get())[0][0], "1|1|(2"); });
-    EXPECT_EQ(printed, "power=(2\n");
+    EXPECT_EQ(printed, "");
 }
 
 TEST_F(MultiPolynText, WrittenBack) {
@@ -387,7 +387,9 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
     };
     for (const auto &c : cases) {
         int added = -1;
-        EXPECT_EQ(printedBy([&] { added = multipolyn_add_var(c.text); }), c.printed) << c.text;
+        std::ostringstream notes;
+        EXPECT_EQ(printedBy([&] { added = multipolyn_add_var(c.text, notes); }), "") << c.text;
+        EXPECT_EQ(notes.str(), c.printed) << c.text;
         EXPECT_EQ(added, c.added) << c.text;
     }
     // The main variable's record comes first; the record at position k carries index k.
@@ -400,7 +402,8 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
 }
 
 TEST_F(MultiPolynRegistry, UserNamesTurnedIntoInternalNames) {
-    printedBy([] { multipolyn_add_var("x_5+x_9"); });
+    std::ostringstream notes;
+    multipolyn_add_var("x_5+x_9", notes);
     std::string out = "untouched";
     EXPECT_EQ(multipolyn_substitute("", out), 0);
     EXPECT_EQ(out, "untouched");

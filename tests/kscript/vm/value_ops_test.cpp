@@ -53,9 +53,11 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
 };
 
 const Transcript MODE_TRANSCRIPTS[] = {
-    // The mode word stays the value of its expression; its last character picks the mode.
-    {":mode1; println 1 / 3, 1 + 0.5, 2 * 3; :mode0; println 1 / 4, 1 | 4;", "1|3\n3|2\n6\n0.25\n1|4\n"},
-    {"println :mode1; println :modex;", ":mode1\n:modex\n"},
+    // The mode word stays the value of its expression; its last character picks the mode. What
+    // the words say while compiled comes first, where the run prints.
+    {":mode1; println 1 / 3, 1 + 0.5, 2 * 3; :mode0; println 1 / 4, 1 | 4;",
+     "switch into fraction mode.\nswitch into numerical mode.\n1|3\n3|2\n6\n0.25\n1|4\n"},
+    {"println :mode1; println :modex;", "switch into fraction mode.\n:mode1\n:modex\n"},
 };
 
 class ValueOperationsTest : public ScriptRunTest {};
@@ -67,7 +69,7 @@ TEST_F(ValueOperationsTest, ArithmeticComparisonsAndLists) {
 TEST_F(ValueOperationsTest, ModeWordsSwitchTheEngineAndTheModeStays) {
     for (const Transcript &t : MODE_TRANSCRIPTS) {
         std::string out;
-        capture_stdout([&] { out = output(t.source); });
+        EXPECT_EQ(capture_stdout([&] { out = output(t.source); }), "") << t.source;
         EXPECT_EQ(out, t.printed) << t.source;
     }
     EXPECT_EQ(engine.getMode(), 1); // the last transcript left fraction mode on
@@ -109,7 +111,7 @@ TEST_F(ValueOperationsTest, ANativeOperandIsAnError) {
     EXPECT_EQ(output("println seven() + 1d, seven;"), "8\n<native fn>\n");
 }
 
-TEST_F(ValueOperationsTest, ListErrorsArePrintedEvenWithReportsOff) {
+TEST_F(ValueOperationsTest, ListErrorsEndTheRunWithTheirReport) {
     const Transcript cases[] = {
         {"var l = [1, 2]; l[0d];", "List index is not a number."},
         {"var l = [1, 2]; l[nil];", "List index is not a number."},
@@ -127,11 +129,16 @@ TEST_F(ValueOperationsTest, ListErrorsArePrintedEvenWithReportsOff) {
         {"var l = [1, 2]; l[10d ^ 400d] = 1;", "List index out of range"},
         {"\"ab\"[0d] = 1;", "Invalid type to index into."},
     };
-    vm_set_error_report(0);
     for (const Transcript &c : cases) {
         EXPECT_EQ(run(c.source),
                   (ScriptOutcome{VM_RUNTIME_ERROR, "", std::string(c.printed) + "\n[line 1] in script\n"}))
             << c.source;
+    }
+    // With the reports off only the run's report keeps them.
+    vm_set_error_report(0);
+    for (const Transcript &c : cases) {
+        EXPECT_EQ(run(c.source), (ScriptOutcome{VM_RUNTIME_ERROR, "", ""})) << c.source;
+        EXPECT_EQ(vm_error_text(), std::string(c.printed) + "\n[line 1] in script\n") << c.source;
     }
 }
 
@@ -349,7 +356,6 @@ TEST_F(ValueOperationsTest, AWordIsNoNumberWhereANumberIsNeeded) {
         {"var l = [1, 2]; delete(l, 0 + 0);", "index cannot be a non-number value."},
         {"var a = 1 + 0; a[0];", "Invalid type to index into."},
     };
-    vm_set_error_report(0);
     for (const Transcript &c : cases) {
         EXPECT_EQ(run(c.source),
                   (ScriptOutcome{VM_RUNTIME_ERROR, "", std::string(c.printed) + "\n[line 1] in script\n"}))

@@ -143,17 +143,18 @@ TEST(NumberTheoryOracle, JacobiAndLegendreSymbols) {
     oracle::Rng rng = oracle::rngFor(21);
     BigNumber bn;
     Cases cases;
+    std::ostringstream noSteps;  // without the steps nothing is written
     for (int i = 0; i < 3000; i++) {
         std::string n = oracle::randomInteger(rng, i % 100 == 0 ? 300 : 30, false);
         n = bn.int_multiplication(n, "2");
         n = bn.int_addition(n, "1");  // odd
         std::string a = (i % 3 ? "" : "-") + oracle::randomInteger(rng, 35, false);
-        cases.add("jacobi " + a + " " + n, std::to_string(jacobi_symbol(a, n, false)),
+        cases.add("jacobi " + a + " " + n, std::to_string(jacobi_symbol(a, n, false, noSteps)),
                   "kronecker(" + a + "," + n + ")");
         std::string p = oracle::randomInteger(rng, 25, false);
         p = bn.nextPrime(p);
         if (p == "2") continue;  // the symbol of the prime 2 is 0 here
-        cases.add("legendre " + a + " " + p, std::to_string(legendre_symbol(a, p, false)),
+        cases.add("legendre " + a + " " + p, std::to_string(legendre_symbol(a, p, false, noSteps)),
                   "kronecker(" + a + "," + p + ")");
     }
     // the derivation gives the same values

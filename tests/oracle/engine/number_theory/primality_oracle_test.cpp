@@ -330,7 +330,7 @@ TEST(PrimalityOracle, PrimeStepping) {
 
 TEST(PrimalityOracle, PrimeCounts) {
     BigNumber bn;
-    ASSERT_EQ(bn.Primes(3000000, false), 216816);
+    ASSERT_EQ(bn.Primes(3000000), 216816);
     mpz_class p = 1;
     for (uint64_t q : bn.primeTable) {
         p = nextPrimeAbove(p);
