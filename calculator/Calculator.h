@@ -121,6 +121,12 @@ class Calculator {
     void writeMatrixExpression(const std::string &postfix);
     std::string expandedFraction(const std::string &value);
     void answerPluginCall();
+    static bool isPluginCall(const std::string &line);
+    static bool hasArgumentList(const std::string &line);
+    bool refusedByNormalisation(const std::string &normalised);
+    // A call that no evaluator of the line's mode computes, and its refusal.
+    std::string uncomputedCall(const std::string &text) const;
+    void writeUncomputedCall(const std::string &call);
 
     // ---- linear programs (expressions/linear_program_lines.cpp) ----
     LineOutcome answerProgram(const InputStatement &statement);

@@ -201,6 +201,8 @@ public:
     std::string &preparePolynExpression();
     std::string fixDecimalPoints(const std::string &text);
     std::string expandFactorialSums(const std::string &text);
+    // fixDecimalPoints, then expandFactorialSums unless the first answered its message.
+    std::string fixedPointsAndSums(const std::string &text);
     std::string factorialSum(int32_t n);
 
     // ---- infix syntax checks (expr/syntax_checks.cpp) ----
@@ -358,7 +360,7 @@ public:
     std::string &factorial_factorization(const std::string &n);
     std::string &factorial_decomposition(const std::string &n);
     int count_exact_divisions(const std::string &n, int64_t p);
-    // modular.cpp
+    // modular_powers.cpp
     std::string &int_expmod(const std::string &base, const std::string &power, const std::string &N);
     // The multiplicative order of a modulo m; "" for a modulus of 0 or numbers that are not
     // coprime, with the reason as the error message.

@@ -183,9 +183,9 @@ bool parse_function_call(const std::string &text, const VariableTable &variables
     name.clear();
     const size_t open = text.find('(', 1);
     if (open == npos || text.back() != ')') return false;
-    std::string prefix = text.substr(0, open);
-    const bool accepted = is_identifier(prefix);
-    if (accepted) name = prefix;
+    std::string callName;
+    const bool accepted = function_call_name(text, callName);
+    if (accepted) name = callName;
     args.clear();
     // The closing ")" is the last character and comes after "(", so the inside is bounded.
     const std::string inside = text.substr(open + 1, text.size() - open - 2);

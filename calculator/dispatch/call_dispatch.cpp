@@ -29,7 +29,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
             writeTypedPrint(output, print);
             return LineOutcome::nextLine();
         }
-        if (const std::string error = scriptMemoryError(); !error.empty()) {
+        if (const std::string error = scriptFailureAnswer(); !error.empty()) {
             output << error << "\n" << kPrompt;
             return LineOutcome::nextLine();
         }

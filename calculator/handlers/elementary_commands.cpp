@@ -72,10 +72,12 @@ void cmd_sqrt(Calculator &calculator) {
         a = report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
                                        used_variable_names, undefined_names, calculator.variables, substitution, out);
     }
-    // The expression's value keeps guard digits into the root, which is rounded once.
+    // The expression's value keeps guard digits into the root, which is rounded once; a refused
+    // or undefined value is the answer, not the root of a NaN.
     writeAnswer(out, valueWithGuardDigits(calculator.core, [&] {
                     std::string value;
                     calculator.core.EvalInfixExprNoOutput(a, value, 0);
+                    if (endsEvaluation(value)) return value;
                     return calculator.core.sqrt_signed(value, false);
                 }));
 }

@@ -55,13 +55,38 @@ void writeAnswer(std::ostream &out, std::string_view value) {
 
 std::string_view hintMessage(Hint hint) { return kHintMessages[size_t(hint)]; }
 
+// An argument whose evaluation was refused is answered by that refusal alone: a hint would
+// quote the message as if it had been typed ("hint> Warning> n is too big. is not a decimal
+// integer.").
+static bool writtenRefusal(std::ostream &out, std::string_view argument) {
+    if (!isMessageText(argument)) return false;
+    out << argument;
+    writeClosing(out);
+    return true;
+}
+
+// An argument as the user typed it: the zero that normalisation writes before a minus at the
+// start, after "(", "," or "~" ("0-1" for -1) is the engine's, not the user's.
+static std::string typedForm(std::string_view argument) {
+    std::string typed;
+    typed.reserve(argument.size());
+    for (size_t i = 0; i < argument.size(); i++) {
+        const bool opens = i == 0 || argument[i - 1] == '(' || argument[i - 1] == ',' || argument[i - 1] == '~';
+        if (opens && argument.substr(i, 2) == "0-" && argument.size() > i + 2) continue;
+        typed += argument[i];
+    }
+    return typed;
+}
+
 void writeHint(std::ostream &out, std::string_view argument, Hint hint) {
-    out << "hint> " << argument << hintMessage(hint);
+    if (writtenRefusal(out, argument)) return;
+    out << "hint> " << typedForm(argument) << hintMessage(hint);
     writeClosing(out);
 }
 
 void writeHint(std::ostream &out, std::string_view first, std::string_view second, Hint hint) {
-    out << "hint> " << first << " or " << second << hintMessage(hint);
+    if (writtenRefusal(out, first) || writtenRefusal(out, second)) return;
+    out << "hint> " << typedForm(first) << " or " << typedForm(second) << hintMessage(hint);
     writeClosing(out);
 }
 

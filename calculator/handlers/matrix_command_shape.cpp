@@ -64,6 +64,15 @@ bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why) {
     return false;
 }
 
+bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &why) {
+    if (m.rows != m.cols) {
+        why = "The matrix is not square: it has no determinant.\n";
+        return false;
+    }
+    determinant = KV_Matrix(m).determinant();  // a copy: fraction mode rewrites the cells it reads
+    return true;
+}
+
 bool between(const std::string &text, size_t open, size_t close, std::string &out) {
     if (open == std::string::npos || close == std::string::npos || open >= close) return false;
     out = text.substr(open + 1, close - open - 1);

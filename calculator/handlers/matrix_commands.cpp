@@ -234,7 +234,12 @@ void cmd_det(Calculator &calculator) {
         const auto &cells = calculator.matrixRows;
         KV_Matrix m(cells, cells.size(), cells.empty() ? 0 : cells[0].size());
         setMatrixMode(calculator.core.getMode());
-        std::string d = m.determinant();
+        std::string d, why;
+        if (!determinantOf(m, d, why)) {
+            out << why;
+            writeClosing(out);
+            return;
+        }
         if (variable) variable->setText(d);
         out << "out> " << d << std::endl;
         writeClosing(out);
@@ -244,7 +249,9 @@ void cmd_det(Calculator &calculator) {
         KV_Matrix m;
         if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
         m.printTo(out);
-        out << "out> " << m.determinant() << std::endl;
+        std::string d, why;
+        if (determinantOf(m, d, why)) out << "out> " << d << std::endl;
+        else out << why;
         writeClosing(out);
         return;
     }

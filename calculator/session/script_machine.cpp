@@ -48,6 +48,10 @@ bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::strin
     return !builtIn || !vm_ready() || line.find(':') != std::string::npos || vm_has_global(name);
 }
 
+bool scriptKnows(const std::string &name) {
+    return vm_ready() && vm_has_global(name);
+}
+
 int runPrintStatement(BigNumber &engine, const std::string &text) {
     if (!printable(text)) return VM_COMPILE_ERROR;
     return stopChecked(runScriptSource(&engine, printSource(text)));
@@ -60,6 +64,11 @@ int runCallStatement(BigNumber &engine, const std::string &name, const std::stri
 
 std::string scriptMemoryError() {
     return vm_memory_error_text();
+}
+
+std::string scriptFailureAnswer() {
+    std::string answer = vm_memory_error_text();
+    return answer.empty() ? vm_refusal_text() : answer;
 }
 
 std::string scriptErrorReport() {

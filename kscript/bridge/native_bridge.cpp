@@ -21,7 +21,6 @@ void make_room(BigNumber *engine, const char *a, const char *b = nullptr, size_t
 }
 
 using UnaryMember = std::string &(BigNumber::*)(const std::string &);
-using BinaryMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
 
 const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
     make_room(engine, x);
@@ -29,11 +28,9 @@ const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
     return (engine->*member)(input).c_str();
 }
 
-const char *call_binary(BigNumber *engine, BinaryMember member, const char *a, const char *b) {
+const char *call_binary(BigNumber *engine, EngineMember member, const char *a, const char *b) {
     make_room(engine, a, b);
-    std::string left = text_or_zero(a);
-    std::string right = text_or_zero(b);
-    return (engine->*member)(left, right).c_str();
+    return call_member(engine, member, a, b);
 }
 
 } // namespace

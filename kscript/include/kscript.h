@@ -67,6 +67,10 @@ void vm_set_output_limit(size_t bytes);
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
+// The message of the engine that ended the last run: an arithmetic step answered with it
+// ("Warning> n is too big.") or was handed it by a native ("Error: -1 is less than zero.").
+// A failed step ends the computation, so the message is the whole answer; "" otherwise.
+const char *vm_refusal_text();
 // The errors of the last run as the machine reports them on the standard error stream while
 // reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
 // and its "[line 2] in script" trace), whether or not they were printed; "" after a run

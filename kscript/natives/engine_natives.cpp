@@ -198,6 +198,11 @@ ScriptValue native_ln(int argCount, ScriptValue *args) {
     return native_unary("ln", argCount, args, calc_bridge_ln, "error", isUnsignedReal);
 }
 
+// The command log is the natural logarithm too, and so is its twin.
+ScriptValue native_log(int argCount, ScriptValue *args) {
+    return native_unary("log", argCount, args, calc_bridge_ln, "error", isUnsignedReal);
+}
+
 // The command answers e^0 for nothing between the brackets and reads a minus back.
 ScriptValue native_exp(int argCount, ScriptValue *args) {
     return native_unary("exp", argCount, args, calc_bridge_exp, "error", isExpArgument);

@@ -11,6 +11,7 @@
 namespace {
 
 std::string memoryError; // the text of the last run's memory error, "" when it had none
+std::string refusal;     // the message that ended the last run, "" when none did
 std::string errorReport; // what the run's errors print, printed or not; its start when long
 TextBound errorBound{VM_OUTPUT_MAX};
 
@@ -82,6 +83,15 @@ const char *vm_memory_error_text() {
     return memoryError.c_str();
 }
 
+void vm_refusal(const char *message, int length) {
+    refusal.assign(message, static_cast<size_t>(length));
+    vm_script_error("%s", refusal.c_str());
+}
+
+const char *vm_refusal_text() {
+    return refusal.c_str();
+}
+
 const char *vm_error_text() {
     return errorReport.c_str();
 }
@@ -110,6 +120,7 @@ void vm_stack_overflow() {
 void vm_run_begin() {
     vm_run_failed_flag = false;
     memoryError.clear();
+    refusal.clear();
     errorReport.clear();
     errorBound = TextBound{vm_output_limit};
     vm_budget.left = vm_budget.limit;

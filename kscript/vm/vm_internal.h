@@ -15,6 +15,9 @@ void vm_stack_overflow();
 
 // A runtime error of the machine itself: printed only while error reports are on.
 void vm_script_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// An arithmetic step that answered with a message of the engine, or was handed one: the
+// message ends the run as a runtime error and is kept as the run's refusal.
+void vm_refusal(const char *message, int length);
 // True once a runtime error of the current run has been reported (the stack is reset then).
 extern bool vm_run_failed_flag;
 inline bool vm_run_failed() {

@@ -87,6 +87,11 @@ void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int3
     replaceInExpression("mod", "@");
     replaceInExpression("==", "~");
     prepareExpression();
+    // A malformed point or "!" is answered by its message, which says where it is.
+    if (isNormalisationMessage(expression)) {
+        v = expression;
+        return;
+    }
     bool numerical = isInfixValid(input);
     if (!numerical && !checkInfixSyntax(input)) {
         v = input;

@@ -118,7 +118,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
             stack.pop_back();
             stack.push_back(bn.numericBinaryOp(slots));
         }
-        if (isMessageText(stack.back())) return std::move(stack.back());
+        if (endsEvaluation(stack.back())) return std::move(stack.back());
     }
     if (stack.size() == 1) return std::move(stack.back());
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +

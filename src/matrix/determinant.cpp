@@ -120,7 +120,7 @@ CellKind classify(BigNumber &bn, const std::string &cell, bool fractions, Ration
     bool parsed = matrix_exact::parseRational(cell, fractions, value) ||
                   matrix_exact::parseRational(evaluatedCell(bn, cell, fractions, false), true, value);
     if (!parsed) return CellKind::Symbolic;
-    bool integer = value.den.size() == 1 && value.den[0] == 1;
+    bool integer = nat::is_one(value.den);
     return fractions || integer ? CellKind::Exact : CellKind::Number;
 }
 

@@ -121,17 +121,15 @@ Radical squareRoot(const Rational &s) {
     return out;
 }
 
-bool isOne(const nat::Nat &n) { return n.size() == 1 && n[0] == 1; }
-
 // c * sqrt(k) as text: "3|2", "sqrt(2)", "-2*sqrt(6)|3". Whether '|' binds before or after
 // the product, the value is the same.
 std::string radicalText(const Rational &c, const nat::Nat &k) {
-    if (matrix_exact::isZero(c) || isOne(k)) return matrix_exact::rationalText(c);
+    if (matrix_exact::isZero(c) || nat::is_one(k)) return matrix_exact::rationalText(c);
     Rational r = matrix_exact::normalized(c);
     std::string text = r.negative ? "-" : "";
-    if (!isOne(r.num)) text += nat::to_decimal(r.num) + "*";
+    if (!nat::is_one(r.num)) text += nat::to_decimal(r.num) + "*";
     text += "sqrt(" + nat::to_decimal(k) + ")";
-    if (!isOne(r.den)) text += "|" + nat::to_decimal(r.den);
+    if (!nat::is_one(r.den)) text += "|" + nat::to_decimal(r.den);
     return text;
 }
 

@@ -54,6 +54,18 @@ inline std::string expectTranscript(Calculator &calculator, const std::vector<Tr
     return printed;
 }
 
+// A session whose lines of `before` are typed first (their answers are other tests'
+// business), then the rows of a transcript.
+inline void expectTranscriptAfter(const std::vector<const char *> &before, const std::vector<TranscriptRow> &rows) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    for (const char *typed : before) {
+        captureStdout([&] { processInputLine(typed, calculator); });
+        shownText(calculator);
+    }
+    expectTranscript(calculator, rows);
+}
+
 // The whole content of a temporary file written through a FILE handle.
 inline std::string fileText(FILE *file) {
     std::fflush(file);
@@ -95,6 +107,13 @@ inline std::string syntaxReport(const std::string &reason) {
            rule + "\n\n\n" + prompt;
 }
 inline const std::string notAnExpression = syntaxReport("[plugin] It is NOT a valid expression!");
+// A call of a command inside an expression that the script could not compute.
+inline std::string uncomputedCall(const std::string &call) {
+    return "hint> " + call +
+           " is not computed inside this expression. A function is computed there when its arguments are real "
+           "numbers and every product is written with \"*\", such as 2*sqrt(2); the other commands answer on a "
+           "line of their own.\n\n" + rule + "\n\n\n" + prompt;
+}
 inline const std::string unfinishedProgram =
     "hint> The linear program has no closing \";\". Type the whole problem on one line and end it with \";\", "
     "such as: max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;\n" + prompt;

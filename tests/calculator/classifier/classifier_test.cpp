@@ -85,6 +85,10 @@ TEST(Classifier, StatementKinds) {
         {"solve(x^2 - 1 = 0)", 2, "solve", "", "x^2 - 1 = 0", ""},
         {"printRecursiveSeries(a{n}=a{n-1}+1)", 2, "printRecursiveSeries", "", "a{n}=a{n-1}+1", ""},
         {"solve(x=1)+1", 3, "solve(x=1)+1", "", "", ""},
+        // a call is a name and the bracket that closes at the end of the line
+        {"sqrt(2)+log(3)", 3, "sqrt(2)+log(3)", "", "", ""},
+        {"tan(1)-log(2)", 3, "tan(1)-log(2)", "", "", ""},
+        {"sqrt((2)+(3))", 2, "sqrt", "()", "", ""},
     };
     for (const Classified &row : rows) {
         bool ok = false;
@@ -143,6 +147,9 @@ TEST(Classifier, CallArguments) {
         {"(1)", false, "", {}},
         {"f", false, "", {}},
         {"", false, "", {}},
+        // the bracket after the name closes before the end: an expression of calls, no call
+        {"sqrt(2)+log(3)", false, "", {{"2)+log(3", ""}}},
+        {"f(1)*(2)", false, "", {{"1)*(2", ""}}},
     };
     for (const CallRow &row : rows) {
         std::string name = "stale";

@@ -172,8 +172,14 @@ TEST(HandlerFrame, Blocks) {
     const Row rows[] = {
         {[](std::ostream &o) { writeAnswer(o, "7"); }, "out> 7\n\n" + texts::rule + "\n\n>> "},
         {[](std::ostream &o) { writeClosingBlock(o); }, "\n" + texts::rule + "\n\n>> "},
+        // the zero normalisation writes before a minus is not shown: the hint quotes -255
         {[](std::ostream &o) { writeHint(o, "0-255", Hint::NotDecimalInteger); },
-         "hint> 0-255 is not a decimal integer." + kClosing},
+         "hint> -255 is not a decimal integer." + kClosing},
+        {[](std::ostream &o) { writeHint(o, "(0-2)*3", "1~0-4", Hint::NonDigit); },
+         "hint> (-2)*3 or 1~-4 contains non digit char." + kClosing},
+        // an argument whose evaluation was refused: the refusal alone
+        {[](std::ostream &o) { writeHint(o, "Warning> n is too big.", Hint::NotDecimalInteger); },
+         "Warning> n is too big." + kClosing},
         {[](std::ostream &o) { writeHint(o, "a", "b", Hint::NonDigit); }, "hint> a or b contains non digit char." + kClosing},
         {[](std::ostream &o) { writeHint(o, "f", Hint::InvalidFunctionName); },
          "hint> f is invalid function name." + kClosing},

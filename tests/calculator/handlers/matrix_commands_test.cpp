@@ -171,13 +171,15 @@ TEST_F(MatrixCommands, Inverse) {
 }
 
 TEST_F(MatrixCommands, Determinant) {
+    const std::string notSquare = "The matrix is not square: it has no determinant.\n";
     run(cmd_det, {
                      {"det(A)", ("out> -2\n" + closing).c_str(), ""},
                      {"det(A)", "-2\n>> ", ""}, // the stored determinant
                      {"det([1,2;3,4])", ("out> -2\n" + closing).c_str(), "1\t2\t\n3\t4\t\n"},
-                     {"det([1,2,3;4,5,6])", ("out> NaN\n" + closing).c_str(), "1\t2\t3\t\n4\t5\t6\t\n"},
+                     // a matrix that is not square has no determinant, said as inv says it
+                     {"det([1,2,3;4,5,6])", (notSquare + closing).c_str(), "1\t2\t3\t\n4\t5\t6\t\n"},
                      // the columns are counted by the first row: longer rows are cut
-                     {"det([1;2,3])", ("out> NaN\n" + closing).c_str(), "1\t\n2\t\n"},
+                     {"det([1;2,3])", (notSquare + closing).c_str(), "1\t\n2\t\n"},
                      {"det(5)", "5\n>> ", ""},
                      {"det(-5)", "-5\n>> ", ""},
                      {"det( 1 + 2 )", "1+2\n>> ", ""},

@@ -45,7 +45,7 @@ TEST(SettingsCommands, PrecisionAndVariableLock) {
                                             {"fix_variables(x)", hint("x contains non digit char.")},
                                             {"fix_variables()", shapeHint},
                                             {"setprecision(x)", hint("x contains non digit char.")},
-                                            {"setprecision(-5)", hint("0-5 contains non digit char.")},
+                                            {"setprecision(-5)", hint("-5 contains non digit char.")},
                                         });
     EXPECT_EQ(calculator.core.getFixVariables(), 1);
     // Numbers past the cap, or past every machine integer, change nothing.

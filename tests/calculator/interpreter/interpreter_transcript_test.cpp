@@ -166,20 +166,20 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"Primes(4294967295)", commandList("4294967295")},
                           {"size(Primes(4294967295))", scriptList("4294967295")},
                           {"Primes(100,false)", "25"},
-                          {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                          {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
                       });
     // The script's functions answer a typed call only as the commands do: arguments, and counts of
     // them, that the command refuses or writes otherwise go to the command on both roads.
     const std::vector<Row> commandAnswers = {
         {"gcd(1.5,2)", hint("1.5 is not a decimal integer.")},
         {"gcd(12)", "syntax> gcd(num1,num2,num3,...,numK)" + closing},
-        {"gcd2(-12,18)", hint("0-12 or 18 contains non digit char.")},
+        {"gcd2(-12,18)", hint("-12 or 18 contains non digit char.")},
         {"binom(-12,18)", answer("(-12)!/((18)!*(-30)!)")},
         {"ispseudoprime(2.5)", hint("2.5 contains non digit char.")},
         {"isprime(5,7)", "This is function isprime\n" + hint("5,7 contains non digit char.")},
         {"isprime(-7)", "in> 0-7\n\nout> -7\nThis is function isprime\n" + hint("-7 is not a positive integer.")},
-        {"ln(-1)", hint("0-1 contains non digit char.")},
-        {"pi(-1)", hint("0-1 contains non digit char.")},
+        {"ln(-1)", hint("-1 contains non digit char.")},
+        {"pi(-1)", hint("-1 contains non digit char.")},
         {"exp()", answer("1")},
         {"exp(100000000000000000000)", "Error> exp(100000000000000000000) would have more than 120000 digits." + closing},
         {"sqrt(27,3)", hint("27,3 is not a valid infix expression.")},
@@ -215,7 +215,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                       {"Primes(1000000000)", commandList("1000000000")},
                       {"Primes(2147483648)", commandList("2147483648")},
                       {"Primes(4294967295)", commandList("4294967295")},
-                      {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                      {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
                   });
 }
 
@@ -302,11 +302,12 @@ TEST(InterpreterTranscript, PlusSignedArguments) {
 }
 
 // Lines the script cannot compile fall through to the engine, which reads them as
-// polynomials in the main variable.
+// polynomials in the main variable. It has no functions: a call it would write as a name is
+// refused instead.
 TEST(InterpreterTranscript, ScriptFailuresReachTheEngine) {
     runTranscript({}, {
                                {"2pi", texts::engineAnswer("2*pi")},
-                               {"2sqrt(2)", texts::engineAnswer("(2)*(sqrt[2])")},
+                               {"2sqrt(2)", texts::uncomputedCall("sqrt(2)")},
                                {"x^2+1", texts::engineAnswer("x^2+1")},
                                {"(x+1)*(x-1)", texts::engineAnswer("x^2-1")},
                            });

@@ -25,8 +25,8 @@ TEST(NativeTable, TheNamesInTheirOrder) {
         "sqrtn",       "floor",    "ceil",     "round",         "tau",          "biggest_factor",
         "multiplicativeOrder",     "gcd",      "gcd2",          "isprime",      "binom",   "factorial",
         "sin",         "cos",      "tan",      "cot",           "EulerVarphi",  "Shorten", "truncate",
-        "ln",          "exp",      "pi",       "ispseudoprime", "Primes",       "size",    "append",
-        "delete"};
+        "ln",          "log",      "exp",      "pi",            "ispseudoprime", "Primes", "size",
+        "append",      "delete"};
     std::vector<std::string> names;
     for (const NativeDefinition &native : script_natives()) names.emplace_back(native.name);
     EXPECT_EQ(names, expected);
@@ -231,6 +231,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"isprime(5, 7)", "2"},
         {"ispseudoprime(1.5)", "false"},
         {"ln(-12)", "Error: -12 is less than zero."},
+        {"log(-12)", "Error: -12 is less than zero."},
         {"pi(-12)", "-12 is NOT a positive number."},
         {"pi(10000000000)", "hint> The bound 10000000000 is too large: primes are sieved below 4294967296."},
         {"exp()", "error"},
@@ -252,7 +253,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"gcd(12, 18)", "6"},       {"gcd(-12, 18, 5)", "1"}, {"binom(5, 2)", "10"}, {"isprime(7)", "true"},
         {"sqrtn(27, 3)", "3"},      {"sqrt(1|4)", "1|2"},     {"pi()", "3.14159265"}, {"pi(10)", "4"},
         {"exp(-1)", "0.36787944"},  {"Primes(10)", "[2, 3, 5, 7]"},                     {"Primes(10, false)", "4"},
-        {"setprecision()", "8"},    {"tau(12)", "6"},         {"cos(0)", "1"},
+        {"setprecision()", "8"},    {"tau(12)", "6"},         {"cos(0)", "1"},       {"log(1)", "0"},
     };
     vm_set_error_report(0);
     int status = VM_OK;

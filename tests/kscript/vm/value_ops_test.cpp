@@ -21,8 +21,6 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "1234567890123456789012345678900\n1000000000000000000\n-1000000000000000000\n"},
     {"println 7 % 2, -7 % 2, 7 % -2, -1 % 2, 0 % 5, 7 @ 2, -7 @ 2, -2 @ -5;", "3\n-3\n-3\n-0\n0\n1\n1\n3\n"},
     {"println 5!, 5!3, 2^10, 2^-1, 1 / 0;", "120\n60\n1024\n0.5\n+Inf\n"},
-    {"println 7.5 % 2;",
-     "\nhint> ===*=== syntax error ===*===\n    > the operand `7.5` of % must be integers.\n"},
     // Doubles: floating point, the remainder of the values, a true division for "%".
     {"println 1.5d * 2d, 7d @ 2d, -7d @ 2d, 7.5d @ 2d, 7d % 2d, 2d ^ 10d, 1d / 0d, -0d;",
      "3\n1\n-1\n1.5\n3.5\n1024\ninf\n-0\n"},
@@ -101,6 +99,39 @@ TEST_F(ValueOperationsTest, MixedOperandsAreTheOperatorsError) {
     vm_init();
     EXPECT_EQ(run("var x1 = nil; x1!;").err, "Operand must be a number.\n[line 1] in script\n");
     EXPECT_EQ(run("-[1];").err, "Operand must be a number.\n[line 1] in script\n");
+}
+
+// A step the engine refuses ends the run with the engine's message: computing on, the message
+// would become a term of the value (2^(2^40)+1 once printed "Warning> n is too big.+1"). A
+// native may still answer a message as its value; computing with it ends the run the same way.
+TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
+    const std::string tooBig = "Warning> n is too big.";
+    const std::string lessThanZero = "Error: -1 is less than zero.";
+    const std::string notInteger = "\nhint> ===*=== syntax error ===*===\n    > the operand `7.5` of % must be integers.";
+    const struct {
+        const char *source;
+        std::string refusal, printed;
+    } cases[] = {
+        {"println 2 ^ (2 ^ 40) + 1;", tooBig, ""},
+        {"println 1; println 3 * 2 ^ (2 ^ 41) - 7; println 2;", tooBig, "1\n"},
+        {"println -(2 ^ (2 ^ 40));", tooBig, ""},
+        {"println 7.5 % 2;", notInteger, ""},
+        {"var a = ln(-1); println a; println a + 1;", lessThanZero, lessThanZero + "\n"},
+        {"println sqrt(2) + ln(-1);", lessThanZero, ""},
+        // messages that begin with their operand, and values no step makes a number
+        {"println 3!5 + 1;", "3 is less than 5", ""},
+        {"println 0 ^ 0 + 1;", "0^0 is undefined.", ""},
+        {"println 0 % 0; println 0 % 0 + 1;", "NaN", "NaN\n"},
+    };
+    for (const auto &c : cases) {
+        vm_init();
+        EXPECT_EQ(run(c.source), (ScriptOutcome{VM_RUNTIME_ERROR, c.printed, c.refusal + "\n[line 1] in script\n"}))
+            << c.source;
+        EXPECT_EQ(vm_refusal_text(), c.refusal) << c.source;
+    }
+    // Any other run leaves no refusal; 0! is the empty product.
+    EXPECT_EQ(output("println 0!, 2 ^ 10 + 1;"), "1\n1025\n");
+    EXPECT_STREQ(vm_refusal_text(), "");
 }
 
 // A native beside a string was once dropped or read as text; it is the operator's error too.
