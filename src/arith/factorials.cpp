@@ -77,8 +77,6 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
     return negative && (signedZero || !nat::is_zero(v)) ? "-" + t : t;
 }
 
-namespace {
-
 // An error of x moves each factor of x(x-1)...: the product changes by about its value times
 // the number of factors (at most x's size) per unit. Integers carry no error.
 double fallingProductMagnification(const std::string &x, const std::string &product) {

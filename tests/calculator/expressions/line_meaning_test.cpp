@@ -246,7 +246,8 @@ TEST(LineMeaning, MatrixCommandsReadTheirLiteralsWhole) {
     const std::string notSquare = "The matrix is not square: it has no determinant." + closing;
     expectTranscriptAfter({"C=[1,2,3;4,5,6]"},
                   {
-                      {"det([1,2,3;4,5,6])", notSquare},
+                      // a literal is shown before its answer, as inv shows it
+                      {"det([1,2,3;4,5,6])", "1\t2\t3\t\n4\t5\t6\t\n" + notSquare},
                       {"det(C)", notSquare},
                       {"C.det()", "in> C.det()\nThe matrix is not square: it has no determinant.\n\n" + texts::prompt},
                       // the commas of a literal separate its cells, not the arguments

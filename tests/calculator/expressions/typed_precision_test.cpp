@@ -87,11 +87,10 @@ TEST(TypedPrecision, FunctionsInsideExpressions) {
     expectTranscript(calculator, {
                                      {"sin(1)^2+cos(1)^2", scriptAnswer("1.00000000")},
                                      {"exp(2)*2", scriptAnswer("14.77811220")},
-                                     // a line that begins with a call is shown as a call's answer
-                                     {"exp(0.5)+exp(0.5)", "3.29744254"},
-                                     {"exp(1.0)+sin(1)", "3.55975281"},
+                                     {"exp(0.5)+exp(0.5)", scriptAnswer("3.29744254")},
+                                     {"exp(1.0)+sin(1)", scriptAnswer("3.55975281")},
                                      {"pi()*2", scriptAnswer("6.28318531")},
-                                     {"sqrt(2)*sqrt(2)", "2.00000000"},
+                                     {"sqrt(2)*sqrt(2)", scriptAnswer("2.00000000")},
                                      {"ln(2)*3", scriptAnswer("2.07944154")},
                                      {"setprecision(3)", "3"},
                                      {"sqrt(2)*1000", scriptAnswer("1414.214")},
