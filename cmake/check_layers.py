@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Fails when a layer reaches above itself.
+"""Fails when a layer reaches above itself, or when the tests stop mirroring the layers.
 
 The layers, lowest first: engine (src/, include/) -> script language (kscript/) ->
 calculator/ -> shell/. The browser bridge (webwin/) stands apart: it uses nothing of ours,
@@ -17,6 +17,12 @@ its layer ("../") is judged by where it lands. Every file is scanned whatever it
 (binary files aside), and every top folder with sources must belong to a layer or be named
 as standing outside them. The CMake link and include-folder lines are checked the same way.
 
+The tests mirror the layers: every folder under tests/ names the source folder its tests are
+about (tests/engine/nat for src/nat, tests/shell/app for shell/app; the oracle tests mirror the
+same folders inside tests/oracle), unless it is one of the few folders of test tooling named
+below; and a test source lies at a layer's test root only when the layer's own root holds
+sources too.
+
 Run as: check_layers.py <tree>
 """
 
@@ -33,6 +39,16 @@ APART_PUBLIC_TARGET = "webwin"
 OUTSIDE = {"tests", "bench", "cmake", "scripts", "third_party", "build"}
 # Folders of tests and benchmarks: at the top of the tree, and inside the bridge.
 TEST_FOLDERS = ("tests", "bench")
+
+# The test folders that mirror a layer, with the source folder each mirrors.
+TEST_MIRRORS = {"engine": "src", "kscript": "kscript", "calculator": "calculator", "shell": "shell"}
+# A test folder that holds the same mirror again, for an executable of its own.
+TEST_MIRROR_AGAIN = "oracle"
+# Test folders that mirror nothing (tooling, data, whole-program checks, programs of their own),
+# wherever they lie in the tests: nothing under them is judged.
+TEST_FOLDERS_APART = {"support", "data", "main", "fuzz", "readme", "plugins", "layers", "scripts",
+                      "crash_probe", "latex_host"}
+COMPILED_SOURCE = (".c", ".cc", ".cpp", ".cxx")
 
 INCLUDE_LINE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
 CMAKE_COMMAND = re.compile(r'\b(add_library|add_executable|target_link_libraries|target_include_directories)\s*\(',
@@ -277,6 +293,58 @@ class Tree:
                    for p in self.source_files(d)):
                 self.fail(full, "the folder %s holds sources but belongs to no layer" % d)
 
+    # -- the mirror of the tests ----------------------------------------------------------
+    def check_test_mirror(self):
+        tests = os.path.join(self.root, "tests")
+        if not os.path.isdir(tests):
+            return
+        for name in self.subfolders(tests):
+            if name != TEST_MIRROR_AGAIN:
+                self.check_test_folder(os.path.join(tests, name), [name])
+                continue
+            again = os.path.join(tests, name)
+            self.check_root_tests(again, None)
+            for layer in self.subfolders(again):
+                self.check_test_folder(os.path.join(again, layer), [layer])
+
+    def check_test_folder(self, folder, parts):
+        """A test folder at parts (its layer's test folder first) and everything under it."""
+        if parts[-1] in TEST_FOLDERS_APART:
+            return
+        if parts[0] not in TEST_MIRRORS:
+            self.fail(folder, "the test folder %s mirrors no layer" % self.rel(folder))
+            return
+        source = os.path.join(self.root, TEST_MIRRORS[parts[0]], *parts[1:])
+        if not os.path.isdir(source):
+            self.fail(folder, "the test folder %s names no source folder (%s)" % (
+                self.rel(folder), self.rel(source)))
+            return
+        if len(parts) == 1:
+            self.check_root_tests(folder, source)
+        for name in self.subfolders(folder):
+            self.check_test_folder(os.path.join(folder, name), parts + [name])
+
+    def check_root_tests(self, folder, source):
+        """Tests at the root of a test tree test the sources at the root of the layer (None: the
+        tree mirrors no sources of its own)."""
+        if self.holds_compiled(folder) and (source is None or not self.holds_compiled(source)):
+            self.fail(folder, "the tests at the root of %s belong in the folder of the sources they test" %
+                      self.rel(folder))
+
+    @staticmethod
+    def subfolders(folder):
+        """The folders inside one that hold files: git keeps no empty folder, a working copy may."""
+        def holds_files(path):
+            return any(files for _, _, files in os.walk(path))
+        return [d for d in sorted(os.listdir(folder))
+                if os.path.isdir(os.path.join(folder, d)) and not skipped_folder(d)
+                and holds_files(os.path.join(folder, d))]
+
+    @staticmethod
+    def holds_compiled(folder):
+        return any(f.endswith(COMPILED_SOURCE) and os.path.isfile(os.path.join(folder, f))
+                   for f in os.listdir(folder))
+
     def fail(self, path, what, line=None):
         where = self.rel(path) + ("" if line is None else ":%d" % line)
         self.failures.append("%s: %s" % (where, what))
@@ -286,6 +354,7 @@ class Tree:
         self.check_top_folders()
         self.check_cmake()
         self.check_includes()
+        self.check_test_mirror()
         return self.failures
 
 
@@ -295,9 +364,9 @@ def main(argv):
         return 2
     failures = Tree(argv[1]).check()
     if failures:
-        print("A layer reaches above itself:\n  " + "\n  ".join(failures))
+        print("A layer reaches above itself, or a test lies outside the mirror:\n  " + "\n  ".join(failures))
         return 1
-    print("layers: every include and link looks down")
+    print("layers: every include and link looks down, and the tests mirror the layers")
     return 0
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The layer check on a small tree of its own: it passes on the clean tree and fails on each
-kind of upward reach planted into a copy of it."""
+kind of upward reach, and each test placed outside the mirror of the layers, planted into a copy
+of it."""
 
 import os
 import subprocess
@@ -30,6 +31,7 @@ CLEAN = {
     "kscript/include/kscript.h": "#pragma once\n",
     "kscript/vm/vm.cpp": '#include "kscript.h"\n#include "BigNumber.h"\n#include "vm/vm.h"\n',
     "kscript/vm/vm.h": "#pragma once\n",
+    "kscript/chunk.cpp": '#include "kscript.h"\n',
     "calculator/CMakeLists.txt": "add_library(kavlo_calculator STATIC c.cpp)\n"
                                  "target_include_directories(kavlo_calculator PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n"
                                  "target_link_libraries(kavlo_calculator PUBLIC kscript kavlo_engine dl)\n",
@@ -69,6 +71,21 @@ CLEAN = {
                                  "  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/kscript)\n"
                                  "endforeach()\n",
     "third_party/civetweb/include/civetweb.h": "#pragma once\n",
+    # the tests mirror the layers' folders, the oracle tests once more inside their folder; the
+    # helpers at a test root, a root test where the layer's root holds sources, tooling apart
+    "tests/engine/nat/limbs_test.cpp": '#include "nat/limbs.h"\n',
+    "tests/kscript/chunk_test.cpp": '#include "kscript.h"\n',
+    "tests/kscript/vm/vm_test.cpp": '#include "vm/vm.h"\n',
+    "tests/calculator/entry_support.h": "#pragma once\n",
+    "tests/calculator/entry/entry_test.cpp": '#include "entry_support.h"\n',
+    "tests/shell/app/app_test.cpp": '#include "app.h"\n',
+    "tests/shell/app/latex_host/host.cpp": "int main() { return 0; }\n",
+    "tests/shell/main/window_test.cpp": "int w;\n",
+    "tests/oracle/oracle_support.h": "#pragma once\n",
+    "tests/oracle/engine/nat/limbs_oracle_test.cpp": '#include "oracle/oracle_support.h"\n',
+    "tests/oracle/calculator/entry/lines_oracle_test.cpp": '#include "oracle/oracle_support.h"\n',
+    "tests/main/test_main.cpp": "int main() { return 0; }\n",
+    "tests/layers/check_layers_test.py": "",
 }
 
 # Each plant: what it adds or replaces, and a text the failure names.
@@ -125,6 +142,22 @@ PLANTS = [
       "target_include_directories(kavlo_shell PRIVATE ../webwin/http)\n"}, "adds the include folder webwin/http"),
     # a top folder nobody placed
     ("unplaced top folder", {"plugins/p.cpp": "int p;\n"}, "belongs to no layer"),
+    # tests outside the mirror
+    ("test folder named for no source folder", {"tests/calculator/parser/parser_test.cpp": "int t;\n"},
+     "tests/calculator/parser names no source folder"),
+    ("test folder deeper than the sources", {"tests/engine/nat/small/small_test.cpp": "int t;\n"},
+     "tests/engine/nat/small names no source folder"),
+    ("oracle test folder named for no source folder",
+     {"tests/oracle/engine/numbers/numbers_oracle_test.cpp": "int t;\n"}, "tests/oracle/engine/numbers names"),
+    ("test folder of no layer", {"tests/shelltools/listing_test.cpp": "int t;\n"},
+     "tests/shelltools mirrors no layer"),
+    ("oracle test folder of no layer", {"tests/oracle/tools/listing_oracle_test.cpp": "int t;\n"},
+     "tests/oracle/tools mirrors no layer"),
+    ("flat test at a layer's test root", {"tests/calculator/flat_test.cpp": "int t;\n"},
+     "the tests at the root of tests/calculator"),
+    ("flat test at the engine's test root", {"tests/engine/flat_test.cpp": "int t;\n"},
+     "the tests at the root of tests/engine"),
+    ("flat oracle test", {"tests/oracle/flat_oracle_test.cpp": "int t;\n"}, "the tests at the root of tests/oracle"),
 ]
 
 

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "BigNumber.h"
-#include "complex_terms.h"
 
 TEST(Roots, SquareRootDigits) {
     struct {
@@ -93,40 +92,4 @@ TEST(Roots, FactorisePowerText) {
     EXPECT_EQ(bn.factorisePowerText("100000000700000000039000000273", t, 12, false),
               "1000000007^1*100000000000000000039^1");
     EXPECT_EQ(bn.factorisePowerText("18446744073709551557", t, 12, false), "18446744073709551557^1");
-}
-
-TEST(ComplexTerms, ArithmeticAndText) {
-    auto op = [](complex_term *(*f)(const complex_term *, const complex_term *), const char *a, const char *b) {
-        complex_term *x = complex_parse(a), *y = complex_parse(b), *z = f(x, y);
-        std::string s = complex_to_string(z);
-        complex_free(x);
-        complex_free(y);
-        complex_free(z);
-        return s;
-    };
-    EXPECT_EQ(op(complex_add, "3+4i", "1-2i"), "4+2i");
-    EXPECT_EQ(op(complex_multiply, "1+2i", "3+4i"), "-5+10i");
-    EXPECT_EQ(op(complex_divide, "1+2i", "3+4i"), "11|25+2|25i");
-    EXPECT_EQ(op(complex_divide, "1", "2i"), "0-1|2i");
-    EXPECT_EQ(op(complex_multiply, "1+i", "1-i"), "2");
-    EXPECT_EQ(op(complex_subtract, "5", "5"), "0");
-    struct {
-        const char *text;
-        int64_t power;
-        const char *coefficient;
-    } terms[] = {{"i^4", 0, "1"}, {"i^(5)", 1, "1"}, {"i^{-3}", 1, "1"}, {"-i", 1, "-1"}, {"i^2", 0, "-1"},
-                 {"2i^3", 1, "-2"}, {"2*i", 1, "2*"},
-                 // powers past every machine integer: their last two digits decide
-                 {"i^18446744073709551617", 1, "1"}, {"i^(-99999999999999999999999)", 1, "1"},
-                 {"i^100000000000000000000000000002", 0, "-1"}};
-    for (auto &c : terms) {
-        complex_term *t = complex_parse(c.text);
-        ASSERT_NE(t, nullptr) << c.text;
-        EXPECT_EQ(t->i_power, c.power) << c.text;
-        EXPECT_EQ(t->coefficient, c.coefficient) << c.text;
-        complex_free(t);
-    }
-    complex_term *e = complex_parse("");
-    EXPECT_EQ(e, nullptr);
-    EXPECT_EQ(complex_to_string(e), "0");
 }

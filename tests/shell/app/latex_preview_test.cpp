@@ -1,5 +1,5 @@
 // The TeX command in the window: what it previews, when it stops with a message, and a preview
-// without any browser to show it in. The page itself in a browser: tests/shell_host.
+// without any browser to show it in. The page itself in a browser: tests/shell/app/latex_host.
 #include <chrono>
 
 #include "commands.h"

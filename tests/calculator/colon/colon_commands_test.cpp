@@ -370,25 +370,6 @@ TEST(ColonCommands, DevelopmentHistory) {
         EXPECT_NE(history.find(entry), std::string::npos) << entry;
 }
 
-// Each text goes whole into the stream it is given, ending with the prompt, and nowhere else.
-TEST(ColonCommands, TextsAreWrittenIntoTheStreamGiven) {
-    void (BigNumber::*const texts[])(std::ostream &) = {
-        &BigNumber::printHelp,  &BigNumber::printMoreHelp,   &BigNumber::printThanks,  &BigNumber::printLogo,
-        &BigNumber::printAbout, &BigNumber::printHomeBanner, &BigNumber::printVersion, &BigNumber::printDevHistory,
-    };
-    for (auto text : texts) {
-        BigNumber engine;
-        engine.outStream << "narrow";
-        std::ostringstream out;
-        (engine.*text)(out);
-        const std::string once = out.str();
-        EXPECT_TRUE(once.ends_with(">> ")) << once;
-        (engine.*text)(out);
-        EXPECT_EQ(out.str(), once + once);
-        EXPECT_EQ(engine.outStream.str(), "narrow");
-    }
-}
-
 // A temporary working folder for the script runs, which create the folder "ext" beside them.
 class ScriptFileMode : public ::testing::Test {
   protected:

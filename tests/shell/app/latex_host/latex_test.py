@@ -17,7 +17,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "webwin", "tests", "host"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "webwin", "tests", "host"))
 import standin  # noqa: E402
 from browser_launch_test import DEFAULT_FLAGS  # noqa: E402
 from browser_test import DevTools  # noqa: E402
