@@ -75,7 +75,7 @@ std::wstring failureText(const std::wstring &failure) {
 
 } // namespace
 
-void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::function<void()> after) {
+void Tovrel::RunKscriptBuffer(EditorTab *tab, std::string source, std::function<void()> after) {
     if (tab == nullptr || !tab->isTerminal || tab->consoleWindow == nullptr) return;
     HWND console = tab->consoleWindow;
     // The output goes to the terminal's own console, whichever tab is active by then.
@@ -86,7 +86,7 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::fu
         ShowTerminalPrompt(terminal);
         if (after) after();
     };
-    std::string text = source;
+    std::string text = std::move(source);
     trim(text);
     std::string file;
     if (const std::optional<std::string> path = loadPath(text)) {
@@ -102,11 +102,10 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::fu
         }
         text = std::move(file);
     }
-    RunKscriptCaptured(tab, text, show);
+    RunKscriptCaptured(tab, std::move(text), show);
 }
 
-void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
-                                std::function<void(const std::string &)> then) {
+void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then) {
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
     if (!capture->create(folderRead)) {
@@ -116,7 +115,9 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
     auto result = std::make_shared<std::optional<int>>();
     HWND console = tab->consoleWindow;
     const bool started = StartRun(
-        [this, source, capture, result] { *result = runInto(calculator, source, capture->path()); },
+        [this, source = std::move(source), capture, result] {
+            *result = runInto(calculator, source, capture->path());
+        },
         [this, console, capture, result, then] {
             // What the user typed meanwhile stays the input, after the output and the prompt.
             AppendKeepingTypedInput(console, [this, &capture, &result, &then](EditorTab *terminal) {
@@ -147,7 +148,7 @@ void Tovrel::RunByKscript() {
         return;
     }
     if (!ConfirmRunOfActiveTab(L"Current file has unsaved changes. Run by Kscript?")) return;
-    const std::optional<std::string> source = ActiveDocumentText();
+    std::optional<std::string> source = ActiveDocumentText();
     if (!source) return;
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
@@ -156,7 +157,7 @@ void Tovrel::RunByKscript() {
         return;
     }
     auto result = std::make_shared<std::optional<int>>();
-    StartRun([this, source = *source, capture, result] { *result = runInto(calculator, source, capture->path()); },
+    StartRun([this, source = std::move(*source), capture, result] { *result = runInto(calculator, source, capture->path()); },
              [this, capture, result] {
                  if (!*result) {
                      TellAfterRun(L"无法打开文件!", L"Error", MB_OK | MB_ICONERROR);
