@@ -32,9 +32,10 @@ std::vector<std::string> benchCells(int64_t n) {
 void timeOperation(benchmark::State &state, bool inverse) {
     setMatrixMode(inverse ? 1 : 0);
     KV_Matrix m(benchCells(state.range(0)), uint64_t(state.range(0)), uint64_t(state.range(0)));
+    std::ostringstream why;  // a singular matrix says so here; none of these is
     for (auto _ : state) {
         KV_Matrix copy = m;
-        if (inverse) benchmark::DoNotOptimize(copy.inverse());
+        if (inverse) benchmark::DoNotOptimize(copy.inverse(why));
         else benchmark::DoNotOptimize(copy.determinant());
     }
     setMatrixMode(0);

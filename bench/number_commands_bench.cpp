@@ -48,6 +48,6 @@ BENCHMARK(BM_PrimesLine10To7)->Unit(benchmark::kMillisecond);
 
 static void BM_PrimesMember10To7(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(10000000, false));
+    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(10000000));
 }
 BENCHMARK(BM_PrimesMember10To7)->Unit(benchmark::kMillisecond);

@@ -72,6 +72,20 @@ static void BM_FactoriseBalancedSemiprime(benchmark::State &state) {
 }
 BENCHMARK(BM_FactoriseBalancedSemiprime)->DenseRange(50, 70, 5)->Unit(benchmark::kMillisecond);
 
+// 80-digit products of a small and a large prime (15 x 65, 20 x 60 and 25 x 55 digits): the
+// primes after texts of random digits (seeds 3000 + the small length and 4000 + it), so that the
+// search's cost follows the small factor; bench/compare-gp makes the same in gp.
+static void BM_FactoriseUnbalancedSemiprime(benchmark::State &state) {
+    const auto small = size_t(state.range(0));
+    BigNumber bn;
+    std::string p = randomDigits(small, unsigned(3000 + small)), q = randomDigits(80 - small, unsigned(4000 + small));
+    bn.nextMRprime(p);
+    bn.nextMRprime(q);
+    const std::string n = bn.multiplication(p, q);
+    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+}
+BENCHMARK(BM_FactoriseUnbalancedSemiprime)->DenseRange(15, 25, 5)->Unit(benchmark::kMillisecond);
+
 // 100! + 1 = 101 * 14303 * 149239 * (27 digits) * (121 digits): the three small factors,
 // each search starting at the previous factor
 static void BM_FactorialPlusOneSmallFactors(benchmark::State &state) {

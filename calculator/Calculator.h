@@ -71,15 +71,14 @@ class Calculator {
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
     int dealWithInputCommand(std::vector<std::string> lines, Brackets brackets = Brackets::Unchecked);
-    // Empties `output` and both message streams of `core`.
+    // Empties `output` and the message stream of `core`.
     void clearAnswerStreams();
-    // The answer of the line just run, as UTF-8, taken once: the first text that is not empty
-    // of the engine's wide stream (help, version and history texts), of `output` and of the
-    // engine's narrow stream. All three are emptied; the texts are moved out, not copied.
+    // The answer of the line just run, as UTF-8, taken once: `output`, or when that is empty
+    // the engine's message stream. Both are emptied; the texts are moved out, not copied.
     std::string takeAnswer();
-    // Puts what the engine wrote into its own streams (help texts, steps, echoes, listings)
-    // in front of `output` and empties those streams, so that a command's answer shows all
-    // it wrote for the line, the engine's lines first.
+    // Puts what the engine wrote into its message stream (steps, echoes, listings) in front
+    // of `output` and empties it, so that a command's answer shows all it wrote for the
+    // line, the engine's lines first.
     void joinEngineLines();
 
     // ---- members, in construction order ----
@@ -122,6 +121,12 @@ class Calculator {
     void writeMatrixExpression(const std::string &postfix);
     std::string expandedFraction(const std::string &value);
     void answerPluginCall();
+    static bool isPluginCall(const std::string &line);
+    static bool hasArgumentList(const std::string &line);
+    bool refusedByNormalisation(const std::string &normalised);
+    // A call that no evaluator of the line's mode computes, and its refusal.
+    std::string uncomputedCall(const std::string &text) const;
+    void writeUncomputedCall(const std::string &call);
 
     // ---- linear programs (expressions/linear_program_lines.cpp) ----
     LineOutcome answerProgram(const InputStatement &statement);

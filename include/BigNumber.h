@@ -11,7 +11,7 @@
 
 #include <array>
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 #include <map>
 #include <ostream>
 #include <set>
@@ -33,9 +33,15 @@ public:
     // ---- settings and working texts (engine/BigNumber.cpp) ----
     void setResult(const std::string &text) { result = text; }
     std::string &getResult() { return result; }
-    void setPrecision(int32_t n) { precision = n; }
+    void setPrecision(int32_t n) {
+        precision = n;
+        ledger.precisionSets++;
+    }
     int32_t getPrecision() const { return precision; }
-    void setMode(int32_t word) { mode = word; }
+    void setMode(int32_t word) {
+        mode = word;
+        ledger.modeSets++;
+    }
     int32_t getMode() const { return mode; }
     void setExpand(int32_t n) { expand = n; }
     int32_t getExpand() const { return expand; }
@@ -47,6 +53,23 @@ public:
     std::string &getOriginalExpression() { return originalExpression; }
     void setErrorMessage(const std::string &text) { errorMessage = text; }
     std::string &getErrorMessage() { return errorMessage; }
+
+    // ---- guard digits (engine/guard_digits.cpp) ----
+    // A typed line is computed with guard digits past the precision and shown rounded once
+    // (guard_digits.h). While its ledger is open, the operations note whether their answer
+    // carries a rounding and how much they may magnify an error their operands carry in.
+    struct GuardLedger {
+        bool open = false;
+        int depth = 0;                  // operations under way, within one another
+        uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
+        uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding
+        double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
+        uint64_t precisionSets = 0;     // open or not
+        uint64_t modeSets = 0;
+    };
+    GuardLedger &guardLedger() { return ledger; }
+    // An answer was cut or rounded to the precision.
+    void noteRounding();
 
     // ---- digit arithmetic on unsigned digit texts (arith/digit_arithmetic.cpp) ----
     std::string &int_addition(const std::string &a, const std::string &b);
@@ -178,6 +201,8 @@ public:
     std::string &preparePolynExpression();
     std::string fixDecimalPoints(const std::string &text);
     std::string expandFactorialSums(const std::string &text);
+    // fixDecimalPoints, then expandFactorialSums unless the first answered its message.
+    std::string fixedPointsAndSums(const std::string &text);
     std::string factorialSum(int32_t n);
 
     // ---- infix syntax checks (expr/syntax_checks.cpp) ----
@@ -257,7 +282,7 @@ public:
     int64_t floor_log(const std::string &n, int64_t a);
     std::string &piFunction(const std::string &x);
     std::string sumSeries(const std::string &term, const std::string &variable, const std::string &from,
-                          const std::string &to, bool constantTerm, bool expand, std::ostream &out = std::cout);
+                          const std::string &to, bool constantTerm, bool expand, std::ostream &out);
     std::string &factorisePowerText(const std::string &n, std::map<std::string, int32_t> &table,
                                     int threshold, bool print);
 
@@ -284,12 +309,17 @@ public:
     uint64_t randomState = 0x6b61766c6f726e67;     // the engine's generator, never reseeded
 
     // The prime table and prime counting (number_theory/prime_table.cpp, pi.cpp). Bounds of
-    // 2^32 or more are refused: the counts answer kRefusedBound and a hint is printed.
+    // 2^32 or more are refused: the counts answer kRefusedBound and the error message says
+    // why; memory that runs out answers -1 with "No enough memory." as the error message.
+    // Primes with a stream also lists the primes there, and the time the sieve took.
     static constexpr int64_t kRefusedBound = -2;
-    int64_t Primes(int64_t n, bool print);
+    int64_t Primes(int64_t n);
+    int64_t Primes(int64_t n, std::ostream &listing);
     int64_t primeCount(const std::string &n);
     int64_t sieveNonPrimes(int64_t n, std::vector<int64_t> &out);
     static int64_t binarySearchPrime(const std::vector<uint64_t> &v, int64_t x);
+    // The 1-based index of x in the prime table, 0 when x is not in it; -2 for an empty
+    // table and -3 for one that does not reach x.
     int64_t indexOfPrime(uint32_t x);
     void listPiX(const std::string &a, const std::string &b);
 
@@ -330,13 +360,15 @@ public:
     std::string &factorial_factorization(const std::string &n);
     std::string &factorial_decomposition(const std::string &n);
     int count_exact_divisions(const std::string &n, int64_t p);
-    // modular.cpp
+    // modular_powers.cpp
     std::string &int_expmod(const std::string &base, const std::string &power, const std::string &N);
+    // The multiplicative order of a modulo m; "" for a modulus of 0 or numbers that are not
+    // coprime, with the reason as the error message.
     std::string &orderModulo(const std::string &a, const std::string &m);
     // series.cpp (with sumSeries above), recursive_series.cpp
     void printSeriesTerms(const std::string &term, const std::string &variable, const std::string &minValue,
                           const std::string &maxValue, const std::string &delimiter, bool constantTerm,
-                          std::ostream &out = std::cout);
+                          std::ostream &out);
     void print_recursive_series(std::ostream &out, SeriesSettings &settings, bool constantExpression, bool plain);
     // number_lists.cpp
     bool splitAtChar(const std::string &text, std::vector<std::string> &list, char separator);
@@ -357,13 +389,13 @@ public:
     // ---- polynomials in several variables and interpolation (polynomial/): the lists and
     //      their operations are declared in multipolyn.h, interpolation in polynomial.h ----
     // multipolyn_postfix.cpp: the value of the current expression as a polynomial in several
-    // variables, with the user's names: its names x_k registered first when asked, the user
-    // names replaced by the internal ones, then tokenised, converted and evaluated. The trace
-    // writes the texts before and after the replacement and the answer on standard output.
-    std::string multiPolynValue(bool registerNames, bool trace);
+    // variables, with the user's names: the user names replaced by the internal ones, then
+    // tokenised, converted and evaluated. Writes nothing: a caller that registers the names
+    // x_k of the text first does so with multipolyn_add_var.
+    std::string multiPolynValue();
     // The comma-separated postfix text in internal names that multiPolynValue evaluates, or
     // the message that stops it.
-    std::string multiPolynPostfix(bool registerNames, bool trace);
+    std::string multiPolynPostfix();
 
     // ---- expression trees, derivatives and limits (calculus/): the trees, the derivative
     //      and the workers of diff and lim are declared in calculus.h ----
@@ -384,25 +416,20 @@ public:
                          std::ostream &out);
 
     // ---- information texts of the colon commands (info/info_texts.cpp) ----
-    // Each replaces the content of wideStream with its text, ending in the prompt.
-    void printHelp();
-    void printMoreHelp();
-    void printThanks();
-    void printLogo();
-    void printHomeBanner();
-    void printAbout();
-    void printVersion();
-    void printDevHistory();
+    // Each writes its text, ending in the prompt, into `out`.
+    void printHelp(std::ostream &out);
+    void printMoreHelp(std::ostream &out);
+    void printThanks(std::ostream &out);
+    void printLogo(std::ostream &out);
+    void printHomeBanner(std::ostream &out);
+    void printAbout(std::ostream &out);
+    void printVersion(std::ostream &out);
+    void printDevHistory(std::ostream &out);
 
     std::vector<uint64_t> primeTable;  // refilled by the prime sieve
     std::stringstream outStream;       // printed output of members that print as they compute
-    std::wstringstream wideStream;     // help, version, history and prime listings
 
 private:
-    // ---- helpers of the information texts (info/info_texts.cpp) ----
-    // Empties wideStream, and outStream too when asked.
-    void clearInfoStreams(bool narrowToo);
-
     // ---- helpers of the multiplication (arith/multiplication.cpp) ----
     std::string singleTermProduct(const std::string &t, const std::string &o);
 
@@ -419,6 +446,8 @@ private:
     std::string &powerByFraction(const std::string &base, const std::string &num, const std::string &den,
                                  bool baseNegative, bool exponentNegative);
     std::string complexReciprocal(const std::string &z);
+    std::string &principalPower(const std::string &magnitude, const std::string &numText, const std::string &denText,
+                                bool exponentNegative);
     std::string simplifyIntegerRoot(const std::string &m, int64_t n);
 
     // ---- steps of the fraction walk (expr/fraction_evaluation.cpp) and complex walk
@@ -437,6 +466,7 @@ private:
     std::string &decimalFallingProduct(const std::string &x, const std::string &y);
 
     char textBuffer[1001] = {};  // formatting buffer of the double-angle texts
+    GuardLedger ledger;
     std::string result = "0";
     int32_t precision = 8;
     int32_t mode = 0;  // bit 0: fractions; 2 polyn, 4 complex, 8 cmd, 16 paint

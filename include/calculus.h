@@ -108,12 +108,9 @@ public:
     ExprNode *expr_add(ExprNode *a, ExprNode *b);
 
     // Renders the subtree at `node`: the plain form into `plain`, the form with [] for calls
-    // and {} for groups into `bracketed` (standard output when not given). Writes the depth
-    // of every node it renders below `node`. A rendering longer than kMaxRenderedChars
-    // writes nothing and returns false.
+    // and {} for groups into `bracketed`. Writes the depth of every node it renders below
+    // `node`. A rendering longer than kMaxRenderedChars writes nothing and returns false.
     bool expr_print(ExprNode *node, std::ostream &plain, std::ostream &bracketed);
-    bool expr_print(ExprNode *node, std::ostream &plain);
-    bool expr_print_tree(std::ostream &plain);
 
     // The derivative of the subtree at `node` with respect to the variable `var`; null for
     // null and for nodes no rule covers. The result shares nodes with the input, whose
@@ -142,10 +139,8 @@ private:
 // ---- the workers ----
 // The derivative of the argument of diff with respect to the main-variable letter, written
 // to `out` and returned: a polynomial through the one-variable polynomial code, any other
-// expression through an expression tree, whose trace "input> ... diff> ..." goes to `trace`
-// (standard output when not given).
+// expression through an expression tree, whose trace "input> ... diff> ..." goes to `trace`.
 std::string diff_expression(const std::string &argument, std::ostream &out, std::ostream &trace);
-std::string diff_expression(const std::string &argument, std::ostream &out);
 // The limit of a polynomial or of a quotient "(p)/(q)" of polynomials in the main variable
 // at the point (a number, a fraction, or Inf, inf, Infinity, infinity). The variable name
 // matters only for (0-1)^n. Writes nothing.

@@ -72,8 +72,9 @@ public:
     // Transposed cofactor matrix; 0 x 0 when not square.
     KV_Matrix adjugate() const;
     // The adjugate times the reciprocal of the determinant. A determinant that is zero by
-    // value prints "行列式为0, 矩阵不可逆." on the standard output stream and answers 0 x 0.
-    KV_Matrix inverse();
+    // value writes "行列式为0, 矩阵不可逆." into `out` and answers 0 x 0; so does a refused
+    // determinant, with its own text.
+    KV_Matrix inverse(std::ostream &out);
 
     // ---- QR decomposition (matrix/qr.cpp) ----
     // A = Q R by classical Gram-Schmidt on the columns of this square matrix: Q with
@@ -81,9 +82,8 @@ public:
     // QRFraction in fractions with square roots as radicals (on number cells each factor is
     // exact: a rational times one square root, c*sqrt(k)|d). A dependent column gives a zero norm and whatever the division by zero
     // answers in its column of Q. A matrix that is not square, or of an order beyond
-    // kMaxStepOrder, or a text that is no number and grows past kMaxStepCellText, prints
-    // its error on the standard output stream and leaves Q and R; the error is also the
-    // answer (empty when Q and R were written).
+    // kMaxStepOrder, or a text that is no number and grows past kMaxStepCellText, leaves Q
+    // and R and answers its error (the answer is empty when Q and R were written).
     std::string QR(KV_Matrix &Q, KV_Matrix &R) const;
     std::string QRFraction(KV_Matrix &Q, KV_Matrix &R) const;
 
@@ -92,7 +92,6 @@ public:
     void printLiteral(std::ostream &out) const;
     // The tabbed form of writeMatrixCells, or "error> This matrix is empty." and a line end.
     void printTo(std::ostream &out) const;
-    void print() const;  // printTo on the standard output stream
 
     // Fields in the value's layout. Invariants: size == rows * cols == cells.size(); the
     // matrix that operations return on failure is 0 x 0. `reserved` is always null.
@@ -113,8 +112,8 @@ std::string matrixCell(const KV_Matrix &m, uint64_t i, uint64_t j);
 void sortMatrixEntries(KV_Matrix &m, bool ascending, int32_t mode);
 
 // ---- arithmetic (matrix/matrix_arithmetic.cpp) ----
-// Cells by the matrix mode at the moment of the call. A shape mismatch prints its message
-// and the two sizes on the standard output stream and answers the 0 x 0 matrix.
+// Cells by the matrix mode at the moment of the call. A shape mismatch answers the 0 x 0
+// matrix: the callers check the shapes first and say what does not fit.
 KV_Matrix operator+(const KV_Matrix &a, const KV_Matrix &b);
 KV_Matrix operator-(const KV_Matrix &a, const KV_Matrix &b);
 KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b);

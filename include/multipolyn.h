@@ -121,9 +121,9 @@ poly_pt *multipolyn_power(poly_pt *list, int32_t n);
 int64_t poly_registry_add(const std::string &name);
 // The name of variable `index` with the user's names or the internal names.
 std::string poly_variable_name(int64_t index, bool internal);
-// Registers every new name x_k (k > 0) of the text, writing "Add var ..." lines on
-// standard output; returns how many were added.
-int multipolyn_add_var(const std::string &text);
+// Registers every new name x_k (k > 0) of the text, writing an "Add var ..." line for each
+// into `out`; returns how many were added.
+int multipolyn_add_var(const std::string &text, std::ostream &out);
 // The text with every registered user name replaced by its internal name; returns the
 // number of registered names. The empty text returns 0 and leaves `out` unchanged.
 int multipolyn_substitute(const std::string &text, std::string &out);

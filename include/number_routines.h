@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +46,8 @@ std::string sum_general_term(BigNumber &engine, const std::string &term, const s
 std::string euler_brackets(const std::vector<std::string> &items);
 
 // ---- symbols (number_theory/symbols.cpp), p-adic order and norm (number_theory/padic.cpp) ----
-int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out = std::cout);
-int legendre_symbol(std::string a, std::string p, bool show, std::ostream &out = std::cout);
+int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out);
+int legendre_symbol(std::string a, std::string p, bool show, std::ostream &out);
 int ord_p_integer(const std::string &x, int32_t p);
 int ord_p_rational(const std::string &x, int32_t p);
 std::string norm_p_rational(const std::string &x, int32_t p);
@@ -56,9 +56,9 @@ std::string padic_prime_error(int64_t p);
 
 // ---- Collatz sequences (number_theory/collatz.cpp) ----
 int collatz_map(const std::string &n, std::stringstream &out, const std::filesystem::path &folder = {});
-int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &screen = std::cout,
+int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &screen,
                    const std::filesystem::path &folder = {});
-int collatz_orbit_to_file(const std::string &n, std::ostream &screen = std::cout,
+int collatz_orbit_to_file(const std::string &n, std::ostream &screen,
                           const std::filesystem::path &folder = {});
 
 // ---- Fibonacci numbers (number_theory/fibonacci.cpp) ----
@@ -66,18 +66,18 @@ std::string fibonacci_recursive(int32_t index, BigNumber &engine);
 std::string fibonacci_iterative(int32_t index, BigNumber &engine, std::vector<std::string> &list, bool collect);
 
 // ---- power-sum searches and factor walks (number_theory/searches.cpp, factor_iterations.cpp) ----
-void squaresum_search(const std::string &n, const std::string &m, std::ostream &out = std::cout);
-void cubicsum_search(const std::string &n, const std::string &m, std::ostream &out = std::cout);
+void squaresum_search(const std::string &n, const std::string &m, std::ostream &out);
+void cubicsum_search(const std::string &n, const std::string &m, std::ostream &out);
 void cubicsum2_search(const std::string &a, const std::string &b, const std::string &n,
-                      std::ostream &out = std::cout);
+                      std::ostream &out);
 int64_t consecutive_cube_sum_search(BigNumber &engine, const std::string &a, const std::string &b, std::ostream &out);
 int64_t solve_x3plusy3_zn_search(BigNumber &engine, const std::string &low, const std::string &high,
                                  std::ostream &out);
-int duanwu_join_factors(const std::string &n, std::ostream &out = std::cout);
-int duanwu_add_factors(const std::string &n, std::ostream &out = std::cout);
+int duanwu_join_factors(const std::string &n, std::ostream &out);
+int duanwu_add_factors(const std::string &n, std::ostream &out);
 
 // ---- subsets, pseudoprimes and name lists (number_theory/subsets.cpp) ----
-int list_subsets(int N, int m, std::ostream &out = std::cout);
+int list_subsets(int N, int m, std::ostream &out);
 int extend_index_vectors(int j, std::vector<std::vector<int>> &list);
 std::ostream &print_index_vectors(const std::vector<std::vector<int>> &list, std::ostream &out);
 int list_pseudoprimes(int64_t n, std::ostream &out, int64_t limit);

@@ -71,9 +71,11 @@ template <typename Term, void (*Release)(Term *)> class FreedOnUnwind {
 };
 using TermsFreedOnUnwind = FreedOnUnwind<poly, free_term_list>;
 
-// Writes "error> file [line] function, message" to standard output (not an answer stream):
-// the allocation-failure report of the polynomial, complex and term-tree code.
-void print_error_at(const char *sourceFile, int32_t line, const char *function, const char *message);
+// The allocation failure of the polynomial, complex and term-tree code ends the computation:
+// it throws a std::bad_alloc whose what() is "error> file [line] function, message", which
+// the line entry answers with its memory message. Going on without the term would give a
+// wrong value.
+[[noreturn]] void print_error_at(const char *sourceFile, int32_t line, const char *function, const char *message);
 
 struct ThreadedTreeNode {
     std::string coefficient;

@@ -38,17 +38,30 @@ std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high
 int64_t precisionCap();
 
 // A text that reports a failure or an open case instead of a value (an error, warning, hint
-// or syntax text, an unfinished case, "... not available yet"). Computing on with it would
-// turn the message into a name inside ever longer term texts.
+// or syntax text, a refusal that names its operand such as "3 is less than 5", an unfinished
+// case, "... not available yet"). Computing on with it would turn the message into a name
+// inside ever longer term texts.
 bool isMessageText(std::string_view text);
+// A step's answer that ends an evaluation as its whole value: a message, or "undefined" (0^0)
+// and "NaN", which no further step can make a number (the term arithmetic would write them
+// into the value, as undefined+1).
+bool endsEvaluation(std::string_view value);
 // A message that refuses the input (an error, warning, hint or syntax text) rather than an
 // open case: the whole answer of a command, never shown as its value.
 bool isRefusalText(std::string_view text);
+// The message that normalisation puts in place of a text with a malformed point or "!"
+// ("[error 5874] `!x` is wrong at position : 1"): a syntax refusal that quotes the text.
+bool isNormalisationMessage(std::string_view text);
 std::wstring string2wstring(const std::string &text, const std::string &encodingName);
 bool isInfixValid(const std::string &text);  // plain numerical infix expression
+// Where the operators of an infix text stand, whatever its characters: "" when every
+// operator has its operands (a sign may open one; "!" and "%" may follow one alone) and every
+// bracket is closed, else the reason with the index and the text.
+std::string infixShapeFault(std::string_view text);
 // Removes every blank, then true when only digits and + - * / | % ^ @ ! ( ) . < > ~ = remain.
 bool has_only_expr_chars(std::string &text);
-// The name of a call written name(...): an identifier, "(" and a text ending in ")".
+// The name of a call written name(...): an identifier, "(" and the ")" that closes it, which
+// ends the text.
 bool function_call_name(const std::string &text, std::string &name);
 
 // The value written by a string stream with its default formatting.

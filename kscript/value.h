@@ -104,10 +104,11 @@ bool value_equal(ScriptValue a, ScriptValue b);
 
 void value_print(ScriptValue value);
 void value_print_stream(FILE *stream, ScriptValue value);
-
-// What a run prints to its stream, written within a bound (TextBound of text_format.h).
+// What a run prints to its stream, or appends to a text of its caller's, written within a
+// bound (TextBound of text_format.h).
 struct StreamOutput {
     FILE *stream = nullptr;
+    std::string *text = nullptr; // when there is no stream
     TextBound bound;
 
     void write(const char *text, size_t length);

@@ -332,8 +332,11 @@ void print_value(Printer &printer, ScriptValue value) {
 
 } // namespace
 
-void StreamOutput::write(const char *text, size_t length) {
-    if (const size_t fits = bound.take(text, length)) std::fwrite(text, 1, fits, stream);
+void StreamOutput::write(const char *written, size_t length) {
+    const size_t fits = bound.take(written, length);
+    if (fits == 0) return;
+    if (stream != nullptr) std::fwrite(written, 1, fits, stream);
+    else if (text != nullptr) text->append(written, fits);
 }
 
 void value_print(ScriptValue value) {

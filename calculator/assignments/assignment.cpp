@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -79,8 +78,8 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
     case kDoubleType:
         if (auto *v = source.slotAs<double>(kDoubleType)) {
             std::string text = toString<double>(v->getValue());
-            std::cout << "theVarName is " << name << "\n" << "__value__ is " << text << "\n";
-            return Assigned{make_symbol_entry(kDoubleType, name, v->getValue(), "", text, ""), closingRule()};
+            return Assigned{make_symbol_entry(kDoubleType, name, v->getValue(), "", text, ""),
+                            "theVarName is " + name + "\n" + "__value__ is " + text + "\n" + closingRule()};
         }
         break;
     case kStringType:
@@ -156,9 +155,8 @@ KV_Matrix matrixOfLiteral(Calculator &calculator, const std::string &literal, st
 Assigned matrixVariable(Calculator &calculator, const std::string &name, const std::string &literal) {
     std::string normalised;
     KV_Matrix matrix = matrixOfLiteral(calculator, literal, normalised);
-    std::cout << "input value> " << normalised << "\n";
     std::ostringstream shown;
-    shown << kShortRule << "\n" << "\n";
+    shown << "input value> " << normalised << "\n" << kShortRule << "\n" << "\n";
     writeMatrixCells(shown, matrix);
     shown << "\n" << closingRule();
     return {make_symbol_entry(kMatrixType, name, matrix, normalised, normalised, ""), shown.str()};
@@ -166,15 +164,17 @@ Assigned matrixVariable(Calculator &calculator, const std::string &name, const s
 
 Assigned quotedString(Calculator &calculator, const std::string &name, const std::string &unquoted) {
     std::string value = "(" + unquoted + ")";
-    std::string text = stringVariableText(calculator, value);
-    return {make_symbol_entry(kStringType, name, value, text, value, text), closingRule()};
+    std::ostringstream shown;  // the names it cannot replace first
+    std::string text = stringVariableText(calculator, value, shown);
+    shown << closingRule();
+    return {make_symbol_entry(kStringType, name, value, text, value, text), shown.str()};
 }
 
 Assigned expressionString(Calculator &calculator, const std::string &name, std::string value) {
     deleteBlanks(value);
     if (value.empty() || value.front() != '(' || value.back() != ')') value = "(" + value + ")";
-    std::string text = stringVariableText(calculator, value);
-    std::ostringstream shown;
+    std::ostringstream shown;  // the names it cannot replace first
+    std::string text = stringVariableText(calculator, value, shown);
     shown << kBlockRule << "\n"
           << " type: " << type_names[kStringType] << "\n"
           << " name: " << name << "\n"
@@ -215,10 +215,10 @@ void storeMatrixLiteral(Calculator &calculator, const std::string &name, const s
     calculator.variables.emplace(name, make_symbol_entry(kMatrixType, name, matrix, normalised, normalised, ""));
 }
 
-std::string stringVariableText(Calculator &calculator, const std::string &value) {
+std::string stringVariableText(Calculator &calculator, const std::string &value, std::ostream &out) {
     std::string expression = value, substituted, substitution;
     return report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
-                                      used_variable_names, undefined_names, calculator.variables, substitution);
+                                      used_variable_names, undefined_names, calculator.variables, substitution, out);
 }
 
 Calculator::LineOutcome Calculator::answerAssignment(const std::string &statementText) {

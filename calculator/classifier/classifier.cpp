@@ -2,7 +2,7 @@
 // between two positions is bounded, so a line whose marks stand in an unexpected order
 // gives short or empty parts (and then a name that is no identifier), never a read out of
 // the line.
-#include <iostream>
+#include <ostream>
 #include <string_view>
 
 #include "classifier/classifier.h"
@@ -99,8 +99,9 @@ bool classifyProgram(const std::string &line, InputStatement &st) {
     return true;
 }
 
-// Step five: the whole-line patterns, first match decides. False for a function definition.
-bool classifyByPatterns(const std::string &line, InputStatement &st) {
+// Step five: the whole-line patterns, first match decides. False for a function definition,
+// whose parts are written into `out`.
+bool classifyByPatterns(const std::string &line, InputStatement &st, std::ostream &out) {
     std::vector<std::string> g;
     if (match_assignment_pattern(line, g)) {
         if (g[2] == "=") {
@@ -117,9 +118,9 @@ bool classifyByPatterns(const std::string &line, InputStatement &st) {
         return true;
     }
     if (match_definition_pattern(line, g)) {
-        std::cout << "function name>" << g[1] << "\n"
-                  << "para list>" << g[3] << "\n"
-                  << "function body>" << g[6] << "\n";
+        out << "function name>" << g[1] << "\n"
+            << "para list>" << g[3] << "\n"
+            << "function body>" << g[6] << "\n";
         return false;
     }
     if (match_solve_pattern(line, g) || match_series_pattern(line, g)) {
@@ -133,7 +134,8 @@ bool classifyByPatterns(const std::string &line, InputStatement &st) {
     return true;
 }
 
-bool classifyStatement(const std::string &line, const VariableTable &variables, InputStatement &st) {
+bool classifyStatement(const std::string &line, const VariableTable &variables, InputStatement &st,
+                       std::ostream &out) {
     if (!line.empty() && line[0] == ':') return classifyColonCommand(line, st);
     if (classifyProgram(line, st)) return true;
     const size_t eq = line.find('=');
@@ -161,16 +163,16 @@ bool classifyStatement(const std::string &line, const VariableTable &variables, 
         trim(st.arg);
         return true;
     }
-    return classifyByPatterns(line, st);
+    return classifyByPatterns(line, st, out);
 }
 
 } // namespace
 
 bool classify_input_line(const std::string &line, std::vector<InputStatement> &statements,
                          const VariableTable &variables, std::set<std::string> & /*usedNames*/,
-                         const std::vector<char> & /*operatorChars*/) {
+                         const std::vector<char> & /*operatorChars*/, std::ostream &out) {
     InputStatement st;
-    if (!classifyStatement(line, variables, st)) return false;
+    if (!classifyStatement(line, variables, st, out)) return false;
     statements.push_back(std::move(st));
     return true;
 }
@@ -181,9 +183,9 @@ bool parse_function_call(const std::string &text, const VariableTable &variables
     name.clear();
     const size_t open = text.find('(', 1);
     if (open == npos || text.back() != ')') return false;
-    std::string prefix = text.substr(0, open);
-    const bool accepted = is_identifier(prefix);
-    if (accepted) name = prefix;
+    std::string callName;
+    const bool accepted = function_call_name(text, callName);
+    if (accepted) name = callName;
     args.clear();
     // The closing ")" is the last character and comes after "(", so the inside is bounded.
     const std::string inside = text.substr(open + 1, text.size() - open - 2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,10 +26,10 @@ constexpr int kMinimise = 8;
 
 // Appends one record to `statements` and returns true, or returns false for a colon command
 // whose name is no identifier and for a function definition 'f(x)=body' (whose three parts
-// go to the standard output). Only the variables table is consulted.
+// are written into `out`). Only the variables table is consulted.
 bool classify_input_line(const std::string &line, std::vector<InputStatement> &statements,
                          const VariableTable &variables, std::set<std::string> &usedNames,
-                         const std::vector<char> &operatorChars);
+                         const std::vector<char> &operatorChars, std::ostream &out);
 
 // 'name(a,b,...)': true when the text before the first "(" is an identifier and the text
 // ends with ")". The arguments are cut at every "," (nesting is not looked at) and each

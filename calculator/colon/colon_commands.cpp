@@ -14,14 +14,14 @@ ColonOutcome quitCommand(Calculator &, const InputStatement &) {
 // ":help" alone shows the short help; ":help name" is answered as the call help(name).
 ColonOutcome helpCommand(Calculator &calculator, const InputStatement &statement) {
     if (statement.arg.empty()) {
-        calculator.core.printHelp();
+        calculator.core.printHelp(calculator.output);
         return ColonOutcome::endBatch(kLineDone);
     }
     calculator.inputLine = "help(" + statement.arg + ")";
     return ColonOutcome::restart();
 }
 
-using InfoText = void (BigNumber::*)();
+using InfoText = void (BigNumber::*)(std::ostream &);
 
 // A command answered by a text operation of the engine, or by a handler.
 struct ColonCommand {
@@ -62,7 +62,7 @@ Calculator::LineOutcome Calculator::answerColonCommand(const InputStatement &sta
     for (const ColonCommand &command : kColonCommands) {
         if (statement.name != command.name) continue;
         if (command.handler != nullptr) return command.handler(*this, statement);
-        (core.*command.text)();
+        (core.*command.text)(output);
         return LineOutcome::endBatch(kLineDone);
     }
     output << "info> Input error, please try again.\n" << kPrompt;

@@ -74,11 +74,13 @@ void setMode(Calculator &calculator, int32_t word) {
 }
 
 // ":mode kscript=FILE": the file runs in a fresh script machine; the runner leaves the machine
-// ready for the interpreter's next script attempt. A failing script is reported here and the
-// session goes on.
+// ready for the interpreter's next script attempt. What the run printed and reported is the
+// answer; a failing script is said here too and the session goes on.
 void runScriptFileOf(Calculator &calculator, const std::string &path) {
-    int status = path.find('\0') == std::string::npos ? runScriptFile(&calculator.core, path.c_str())
+    std::string printed;
+    int status = path.find('\0') == std::string::npos ? runScriptFile(&calculator.core, path.c_str(), printed)
                                                        : int(SCRIPT_FILE_UNREADABLE);
+    calculator.output << printed;
     setMatrixMode(calculator.core.getMode()); // the script may have switched the mode
     switch (status) {
     case SCRIPT_FILE_COMPILE_ERROR:

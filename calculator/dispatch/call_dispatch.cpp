@@ -1,8 +1,6 @@
 // Calls 'name(arguments)' of registered functions. While the precision allows, the line is
 // first run as a script print statement, whose printed value answers it; otherwise the call
 // text is prepared for the handlers and the handler is chosen by the name's dispatch key.
-#include <iostream>
-
 #include "Calculator.h"
 #include "dispatch/builtin_handlers.h"
 #include "interpreter/texts.h"
@@ -25,13 +23,13 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
     if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
-        const int status = runCallStatement(core, statement.name, inputLine);
+        const TypedPrint print = runTypedPrint(core, inputLine, &statement.name);
         clearAnswerStreams();
-        if (status == 0) {
-            writePrintedValue(output);
+        if (print.status == 0) {
+            writeTypedPrint(output, print);
             return LineOutcome::nextLine();
         }
-        if (const std::string error = scriptMemoryError(); !error.empty()) {
+        if (const std::string error = scriptFailureAnswer(); !error.empty()) {
             output << error << "\n" << kPrompt;
             return LineOutcome::nextLine();
         }
@@ -45,8 +43,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     }
     if (handlerCase == nullptr) {
         // A plugin module's name: plugin functions are called as module->command(...).
-        std::cout << "input...> " << inputLine << "\n";
-        output << "Default..." << "\n";
+        output << "input...> " << inputLine << "\n" << "Default..." << "\n";
     } else {
         handlerCase->handler(*this);
         joinEngineLines();

@@ -23,22 +23,6 @@ void writeTo(FILE *file, const std::string &text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
-void writeToStdout(const std::string &text) {
-    std::cout << text << std::flush;
-}
-
-// Where an answer goes besides `output` and the output file: the standard output stream of a
-// program that shows its answers there, or nowhere for a window that shows them itself.
-enum class Echo { StandardOutput, None };
-
-// The answer of a line, written where the line entry copies it.
-void echoAnswer(Calculator &calculator, Echo echo, bool alsoToFile) {
-    if (echo == Echo::None && (!alsoToFile || calculator.outputFile == nullptr)) return;
-    const std::string answer = calculator.output.str();
-    if (echo == Echo::StandardOutput) writeToStdout(answer);
-    if (alsoToFile && calculator.outputFile != nullptr) writeTo(calculator.outputFile, answer);
-}
-
 // The engine's settings and last answer as a line found them. A stopped computation may have
 // changed the settings for a while (a member that works at its own precision or mode and puts
 // the caller's back when it ends) and left a step's value as the answer: both are put back, so
@@ -68,7 +52,24 @@ bool prepareBatch(Calculator &calculator, const std::string &line) {
     return calculator.parseInputLine(line, name, value, rows, columns) == kLineMatrixLiteral;
 }
 
-int runBalanced(Calculator &calculator, const std::string &line, Echo echo) {
+// A quit closes the Calculator's files and says farewell in the answer.
+void farewell(Calculator &calculator) {
+    calculator.closeSessionFiles();
+    calculator.output << kFarewell;
+}
+
+// Where a line's answer is copied besides `output`: the console is the batch entry's
+// standard output, the file the Calculator's output file when one is set.
+enum class Copy { None, Console, FileAndConsole, FileElseConsole };
+
+// How a line ended: the code the batch entry returns for it (-1 after a quit reached with
+// balanced brackets, 0 otherwise) and where its answer is copied.
+struct LineEnd {
+    int code = 0;
+    Copy copy = Copy::None;
+};
+
+LineEnd runBalanced(Calculator &calculator, const std::string &line) {
     // The typed line is balanced; a matrix literal is written anew, and its new text is
     // checked where it is read.
     const bool rewritten = prepareBatch(calculator, line);
@@ -76,41 +77,28 @@ int runBalanced(Calculator &calculator, const std::string &line, Echo echo) {
     const int code = calculator.dealWithInputCommand(
         calculator.pendingLines, rewritten ? Calculator::Brackets::Unchecked : Calculator::Brackets::Balanced);
     if (code == kLineQuit) {
-        calculator.closeSessionFiles();
-        writeToStdout(kFarewell);
-    } else if (code == kLineDone) {
-        echoAnswer(calculator, echo, true);
-    } else if (calculator.outputFile != nullptr) {
-        writeTo(calculator.outputFile, calculator.output.str());
-    } else {
-        echoAnswer(calculator, echo, false);
+        farewell(calculator);
+        return {-1, Copy::Console};
     }
-    return code;
+    return {0, code == kLineDone ? Copy::FileAndConsole : Copy::FileElseConsole};
 }
 
-int runUnbalanced(Calculator &calculator, const std::string &line, Echo echo) {
+// A line whose brackets do not pair but which holds a "[" (a matrix literal still being
+// typed): the interpreter decides, the echo of the line dropped.
+LineEnd runUnbalanced(Calculator &calculator, const std::string &line) {
     calculator.clearAnswerStreams();
-    const int code = calculator.dealWithInputCommand({line}, Calculator::Brackets::Unbalanced);
-    if (code == kLineQuit) {
-        calculator.closeSessionFiles();
-        calculator.output << kFarewell;
-    } else if (calculator.outputFile != nullptr) {
-        writeTo(calculator.outputFile, calculator.output.str());
-    } else {
-        echoAnswer(calculator, echo, false);
+    if (calculator.dealWithInputCommand({line}, Calculator::Brackets::Unbalanced) == kLineQuit) {
+        farewell(calculator);
+        return {0, Copy::None};
     }
-    return code;
+    return {0, Copy::FileElseConsole};
 }
 
-int enterLine(const std::string &line, Calculator &calculator, Echo echo) {
-    if (BigNumber::isBracketBalanced(line)) return runBalanced(calculator, line, echo) == kLineQuit ? -1 : 0;
-    calculator.output << line << "\n";
-    if (line.find('[') == std::string::npos) {
-        calculator.output << kEntryBracketError << kRule << "\n\n" << kPrompt;
-        return 0;
-    }
-    runUnbalanced(calculator, line, echo);
-    return 0;
+LineEnd runLine(const std::string &line, Calculator &calculator) {
+    if (BigNumber::isBracketBalanced(line)) return runBalanced(calculator, line);
+    if (line.find('[') != std::string::npos) return runUnbalanced(calculator, line);
+    calculator.output << line << "\n" << kEntryBracketError << kRule << "\n\n" << kPrompt;
+    return {0, Copy::None};
 }
 
 // A line whose computation did not end: nothing of it is kept (variables are written only once
@@ -123,36 +111,38 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
     calculator.output << why << "\n" << kPrompt;
 }
 
-int enterGuarded(const std::string &line, Calculator &calculator, Echo echo) {
+// The one road of a typed line, whichever entry it came in by: the line runs and leaves its
+// answer in `output`, which is copied into the output file when one is set and the line
+// asks for it; the console copy is the batch entry's.
+LineEnd enterGuarded(const std::string &line, Calculator &calculator) {
     session_engine = &calculator.core;
     const EngineSettings settings(calculator.core);
+    LineEnd end;
     try {
-        return enterLine(line, calculator, echo);
+        end = runLine(line, calculator);
     } catch (const EngineStopped &) {
         answerUnfinishedLine(calculator, settings, kStoppedText);
     } catch (const std::bad_alloc &) {
         answerUnfinishedLine(calculator, settings, kNoMemory);
     }
-    return 0;
+    if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
+        writeTo(calculator.outputFile, calculator.output.str());
+    return end;
 }
 
 } // namespace
 
 int processInputLine(const std::string &line, Calculator &calculator) {
-    return enterGuarded(line, calculator, Echo::StandardOutput);
+    const LineEnd end = enterGuarded(line, calculator);
+    const bool console = end.copy == Copy::Console || end.copy == Copy::FileAndConsole ||
+                         (end.copy == Copy::FileElseConsole && calculator.outputFile == nullptr);
+    if (console) std::cout << calculator.output.str() << std::flush;
+    return end.code;
 }
 
 std::string answerInputLine(const std::string &line, Calculator &calculator) {
-    enterGuarded(line, calculator, Echo::None);
+    enterGuarded(line, calculator);
     return calculator.takeAnswer();
-}
-
-int runParsedLine(Calculator &calculator, const std::string &line) {
-    return runBalanced(calculator, line, Echo::StandardOutput);
-}
-
-int runLine(Calculator &calculator, const std::string &line) {
-    return runUnbalanced(calculator, line, Echo::StandardOutput);
 }
 
 std::string cutNote(uint64_t shown, uint64_t total) {

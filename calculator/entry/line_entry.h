@@ -1,6 +1,7 @@
 // The border between the editor and the interpreter: one typed line in, and its answer left in
-// the Calculator's `output` (copied to the standard output stream) or handed back to a window;
-// and the three calls with which the editor runs whole scripts.
+// the Calculator's `output` or handed back to a window; and the three calls with which the
+// editor runs whole scripts. Both entries take one road; only the batch entry copies the
+// answer to the standard output stream.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +13,15 @@
 // The engine of the Calculator that processed the latest line; the script runs compute with it.
 extern BigNumber *session_engine;
 
-// The editor's entry for one UTF-8 line: -1 after a quit reached with balanced brackets,
-// 0 in every other case.
+// The batch entry for one UTF-8 line: the answer is left in `output` and copied to the
+// standard output stream (a line that failed goes to the output file instead when one is
+// set). -1 after a quit reached with balanced brackets, 0 in every other case.
 int processInputLine(const std::string &line, Calculator &calculator);
 // A window's entry for one UTF-8 line: the line runs as processInputLine runs it, but nothing
 // is copied to the standard output stream; the line's one answer is handed back
-// (Calculator::takeAnswer) and the answer streams are left empty.
+// (Calculator::takeAnswer) and the answer streams are left empty. Nothing a line does
+// writes to the standard output or error streams.
 std::string answerInputLine(const std::string &line, Calculator &calculator);
-// Runs a line with balanced brackets; returns the interpreter's code.
-int runParsedLine(Calculator &calculator, const std::string &line);
-// Runs a line whose brackets do not balance but which holds a "["; returns the interpreter's code.
-int runLine(Calculator &calculator, const std::string &line);
 
 // The line that ends an output cut after `shown` of its `total` bytes.
 std::string cutNote(uint64_t shown, uint64_t total);

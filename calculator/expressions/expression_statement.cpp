@@ -6,26 +6,35 @@
 // a script print statement, whose printed value answers them. A line that no evaluator
 // accepts may still be a plugin call module->command(...).
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
 #include "matrix_lines/matrix_lines.h"
+#include "multipolyn.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
+#include "tools.h"
+#include "variables/symbol_table.h"
 
 namespace {
 
 constexpr char kSeparator[] = "\n------------------------\n";
 constexpr char kMatrixLinePrefix[] = "__Matrix__=";
 constexpr char kNotAnExpression[] = "[plugin] It is NOT a valid expression!";
+constexpr char kUncomputedCall[] =
+    " is not computed inside this expression. A function is computed there when its arguments are real "
+    "numbers and every product is written with \"*\", such as 2*sqrt(2); the other commands answer on a "
+    "line of their own.";
 
 const char *const kExpressionRewrites[][2] = {{"mod", "@"}, {"==", "~"}, {")(", ")*("}};
 
@@ -68,7 +77,7 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
         i = end - 1;
     }
     std::string rewritten;
-    std::vector<std::string> names;
+    std::vector<std::string> names, literals;
     size_t number = 0;
     for (size_t i = 0; i < statementText.size();) {
         size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
@@ -81,10 +90,16 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
         while (variables.count(name));
         storeMatrixLiteral(*this, name, statementText.substr(i, end - i));
         names.push_back(name);
+        literals.push_back(statementText.substr(i, end - i));
         rewritten += name;
         i = end;
     }
     LineOutcome outcome = answerExpression(statement, rewritten);
+    // The answer names each literal as typed, never by the name it was held under.
+    std::string answer = output.str();
+    for (size_t k = names.size(); k-- > 0;) string_replace_all(answer, names[k], literals[k]);
+    output.str(answer);
+    output.seekp(0, std::ios::end);
     for (const std::string &name : names) variables.erase(name);
     return outcome;
 }
@@ -131,6 +146,14 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
     } else if (core.checkSymbolicInfixSyntax()) {
         if (answerSymbolic(mode, code == kMatrixExpression, statementText)) return LineOutcome::endBatch(kLineDone);
+    } else if (const std::string call = uncomputedCall(inputLine); !call.empty() && core.getErrorMessage().empty() &&
+                                                                    hasArgumentList(inputLine) &&
+                                                                    !isPluginCall(inputLine)) {
+        // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine, though it
+        // found no fault in where the operators stand: the script computes the line, or it is
+        // refused as a whole.
+        if (answeredByScript(statementText, true)) return LineOutcome::endBatch(kLineDone);
+        writeUncomputedCall(call);
     } else {
         answerPluginCall();
     }
@@ -139,14 +162,14 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 }
 
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
-    const int status = runPrintStatement(core, text);
+    const TypedPrint print = runTypedPrint(core, text);
     if (clearStreams) clearAnswerStreams();
-    if (status == 0) {
-        writePrintedValue(output);
+    if (print.status == 0) {
+        writeTypedPrint(output, print);
         output << "\n" << kPrompt;
         return true;
     }
-    const std::string error = scriptMemoryError();
+    const std::string error = scriptFailureAnswer();
     if (error.empty()) return false;
     output << error << "\n" << kPrompt;
     return true;
@@ -161,6 +184,7 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.setExpression(inputLine); // the script's arithmetic may have used the engine
     }
     commandText = core.prepareExpression();
+    if (refusedByNormalisation(commandText)) return false;
     engineStopPoint();
     if (mode & kFractionBit) {
         core.setExpression(core.tokenizeFractionInfix());
@@ -175,7 +199,8 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.setExpression(core.tokenizeInfix());
         engineStopPoint();
         core.ConvertInfixToPostfix();
-        output << "\nout> " << core.EvalPostfixExpression(core.getPostfix());
+        const std::string postfix = core.getPostfix();
+        output << "\nout> " << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
     }
     output << kSeparator << "\n";
     return false;
@@ -184,23 +209,39 @@ bool Calculator::answerNumerical(int32_t mode) {
 bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::string &statementText) {
     if (mode & kPolynBit) {
         if (poly_vars.empty()) {
-            core.prepareExpression();
+            if (refusedByNormalisation(core.prepareExpression())) return false;
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();
             output << "\nout> " << polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
         } else {
-            output << "\nout> " << core.multiPolynValue(true, false);
+            // The names x_k it brings are registered first, each with a line before the answer.
+            multipolyn_add_var(core.getExpression(), output);
+            const std::string value = core.multiPolynValue();
+            if (refusedByNormalisation(value)) return false;
+            output << "\nout> " << value;
         }
     } else if (mode & kComplexBit) {
-        core.preparePolynExpression();
+        // The complex walk has no functions: it would read a call's name as a number. The
+        // script computes a line of them on real numbers.
+        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
+            if (answeredByScript(statementText, true)) return true;
+            writeUncomputedCall(call);
+            return false;
+        }
+        if (refusedByNormalisation(core.preparePolynExpression())) return false;
         core.setExpression(core.tokenizeMultiPolynInfix());
         core.ConvertComplexInfixToPostfix();
         output << "\nout> " << core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
     } else {
         // Symbols are tried on the line as typed: the script knows its own names.
         if (answeredByScript(statementText, true)) return true;
+        // The evaluators below have no functions: they would write a call as a name.
+        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
+            writeUncomputedCall(call);
+            return false;
+        }
         core.setExpression(inputLine);
-        core.prepareExpression();
+        if (refusedByNormalisation(core.prepareExpression())) return false;
         if (mode & kFractionBit) {
             core.setExpression(core.tokenizeSymbolicInfix());
             core.ConvertFractionInfixToPostfix();
@@ -240,6 +281,40 @@ void Calculator::writeMatrixExpression(const std::string &postfix) {
     output.seekp(0, std::ios::end);
 }
 
+// A malformed point or "!" turns the normalised text into its message, which quotes the
+// line: that message is the answer, never a text to evaluate.
+bool Calculator::refusedByNormalisation(const std::string &normalised) {
+    if (!isNormalisationMessage(normalised)) return false;
+    output << syntaxReportText(normalised) << "\n";
+    return true;
+}
+
+// The first call name(...) of a registered function in the text, as typed, preferring one
+// the script does not know; "" when there is none.
+std::string Calculator::uncomputedCall(const std::string &text) const {
+    std::string known;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') continue;
+        // a whole name: "deg2rad", and "sqrt" in 2sqrt(2)
+        size_t end = i;
+        while (end < text.size() && !is_not_identifier_char(text[end])) end++;
+        const std::string name = text.substr(i, end - i);
+        if (end < text.size() && text[end] == '(' && functions.functionExists(name)) {
+            const size_t close = matching_close_paren(text, end);
+            if (close != std::string::npos) {
+                if (!scriptKnows(name)) return text.substr(i, close + 1 - i);
+                if (known.empty()) known = text.substr(i, close + 1 - i);
+            }
+        }
+        i = end - 1;
+    }
+    return known;
+}
+
+void Calculator::writeUncomputedCall(const std::string &call) {
+    output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
+}
+
 // A fraction n|d shown with its numerator and denominator evaluated apart.
 std::string Calculator::expandedFraction(const std::string &value) {
     auto evaluate = [this](const std::string &text) {
@@ -252,10 +327,29 @@ std::string Calculator::expandedFraction(const std::string &value) {
     return evaluate(value.substr(0, bar)) + "|" + evaluate(value.substr(bar + 1));
 }
 
+// A "," inside brackets, and no "=": a line of calls with several arguments, not an
+// assignment the command language does not take (b=sqrt(2)).
+bool Calculator::hasArgumentList(const std::string &line) {
+    if (line.find('=') != std::string::npos) return false;
+    size_t depth = 0;
+    for (char c : line) {
+        if (c == '(') depth++;
+        else if (c == ')' && depth > 0) depth--;
+        else if (c == ',' && depth > 0) return true;
+    }
+    return false;
+}
+
+bool Calculator::isPluginCall(const std::string &line) {
+    std::vector<std::string> groups;
+    return match_plugin_call_pattern(line, groups);
+}
+
 void Calculator::answerPluginCall() {
     std::vector<std::string> groups;
     if (!match_plugin_call_pattern(inputLine, groups)) {
-        core.setErrorMessage(kNotAnExpression);
+        // The syntax check's own reason where it gave one: what is wrong, and where.
+        if (core.getErrorMessage().empty()) core.setErrorMessage(kNotAnExpression);
         output << syntaxReportText(core.getErrorMessage()) << "\n";
         return;
     }

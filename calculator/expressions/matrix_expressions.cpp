@@ -1,5 +1,6 @@
 #include "expressions/matrix_expressions.h"
 
+#include <cstring>
 #include <vector>
 
 #include "handlers/matrix_command_shape.h"
@@ -95,6 +96,11 @@ int power(Calculator &calculator, const Operand &a, const std::string &exponent,
 }
 
 int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Operand &r, KV_Matrix &result) {
+    // -A reaches here as 0-A, the zero that normalisation writes before a leading minus.
+    if (op == '-' && !l.variable && l.text == "0" && r.matrix) {
+        result = matrixTimesScalar(r.value, "-1");
+        return kMatrixDifference;
+    }
     if (!l.matrix || !r.matrix) return kMatrixNoResult;
     bool sum = op == '+';
     if (l.value.rows != r.value.rows || l.value.cols != r.value.cols)
@@ -148,6 +154,18 @@ int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matr
     return kMatrixQuotientOperands;
 }
 
+// A number written in the line (not a variable's name): 2, -1, 0.5, 1|2.
+bool isNumberToken(Calculator &calculator, const std::string &token) {
+    if (calculator.variables.count(token) != 0) return false;
+    std::string numerator, denominator;
+    return (BigNumber::isRealNumber(token) && !token.empty() && token != "+" && token != "-") ||
+           (BigNumber::splitFraction(token, numerator, denominator) && BigNumber::isRealNumber(numerator) &&
+            isAllDigits(denominator) && !denominator.empty());
+}
+
+// The operators whose steps between two numbers give a number: (-1)*A is -1 times A.
+bool isArithmeticToken(const std::string &token) { return token.size() == 1 && std::strchr("+-*/^", token[0]); }
+
 // The temporary's name; when it is taken the counter goes up until a free name appears,
 // so a temporary never lands on (or beside) a variable of the same name.
 std::string temporaryName(Calculator &calculator, const std::string &left, char op, const std::string &right) {
@@ -196,9 +214,13 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
     // With fewer than three tokens nothing can be computed: operators stay operands.
     const bool evaluate = tokens.size() >= 3;
     std::vector<std::string> stack;
+    // Each operand as the messages name it: a temporary by the operation that made it (-A,
+    // (A*B)), never by its name in the table.
+    std::vector<std::string> shown;
     for (const std::string &token : tokens) {
         if (!evaluate || !isOperatorToken(token)) {
             stack.push_back(token);
+            shown.push_back(token);
             continue;
         }
         if (stack.size() < 2) {
@@ -206,13 +228,32 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
             return kMatrixMissingOperand;
         }
         MatrixOperation operation{token, stack[stack.size() - 1], stack[stack.size() - 2]};
+        const std::string left = shown[shown.size() - 2], right = shown.back();
         stack.resize(stack.size() - 2);
+        shown.resize(shown.size() - 2);
+        if (isArithmeticToken(token) && isNumberToken(*this, operation[1]) && isNumberToken(*this, operation[2])) {
+            // two numbers: their value, in the calculation mode, is the next operand
+            std::string value;
+            core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
+                                       core.getMode() & kFractionBit);
+            if (isMessageText(value)) {
+                out << value << "\n"; // a refused step ends the evaluation, with its reason
+                return kMatrixNoResult;
+            }
+            if (!isNumberToken(*this, value)) {
+                out << "The operation " << left << " " << token << " " << right << " gives " << value
+                    << ", no number.\n";
+                return kMatrixNoResult;
+            }
+            stack.push_back(value);
+            shown.push_back(value);
+            continue;
+        }
         KV_Matrix result;
         int code = matrixBinaryOp(*this, operation, result);
         // an operation without a value says so, rather than leaving the answer empty
         if (code == kMatrixNoResult)
-            out << "The operation " << operation[2] << " " << token << " " << operation[1]
-                << " has no matrix value.\n";
+            out << "The operation " << left << " " << token << " " << right << " has no matrix value.\n";
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, result);
@@ -220,6 +261,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         writeMatrixCells(out, result);
         markSteps();
         stack.push_back(name);
+        shown.push_back(token == "-" && operation[2] == "0" ? "-" + right : "(" + left + token + right + ")");
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Calculator.h"
+#include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "tools.h"
@@ -152,8 +153,11 @@ void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
     if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
     if (!isRealArgument(x)) {
         if (!isInfixValid(x)) return writeHint(out, x, Hint::NotDecimalNumber);
-        std::string value;
-        calculator.core.EvalInfixExprNoOutput(x, value, 0);
+        const std::string value = valueWithGuardDigits(calculator.core, [&] {
+            std::string v;
+            calculator.core.EvalInfixExprNoOutput(x, v, 0);
+            return v;
+        });
         // An expression without a value (a division by zero) answers the engine's message.
         if (!isRealArgument(value)) return writeAnswer(out, value);
         x = value;

@@ -100,13 +100,10 @@ void cmd_multiplicativeOrder(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, m;
     if (!digitPair(calculator, a, m, out)) return;
-    std::string order;
-    const std::string printed = capturedConsole([&] { order = calculator.core.orderModulo(a, m); });
+    const std::string order = calculator.core.orderModulo(a, m);
     if (order.empty()) {
         // No order: a modulus of 0, or a and m not coprime; the engine said which.
-        std::string reason = printed;
-        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-        out << "hint> " << reason;
+        out << "hint> " << calculator.core.getErrorMessage();
         writeClosing(out);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "Calculator.h"
 #include "globals.h"
+#include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "substitution/substitution.h"
@@ -46,7 +47,6 @@ void cmd_exp(Calculator &calculator) {
 // named with its "0".
 void cmd_ln(Calculator &calculator) {
     calculator.core.outStream.str("");
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) return writeShapeHint(out);
@@ -68,15 +68,18 @@ void cmd_sqrt(Calculator &calculator) {
     if (!has_only_expr_chars(expression)) {
         std::string substituted, substitution;
         expression = a;
-        // The names it cannot replace are listed on the standard output: the answer shows them.
-        out << capturedConsole([&] {
-            a = report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
-                                           used_variable_names, undefined_names, calculator.variables, substitution);
-        });
+        // The names it cannot replace are listed in the answer.
+        a = report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
+                                       used_variable_names, undefined_names, calculator.variables, substitution, out);
     }
-    std::string value;
-    calculator.core.EvalInfixExprNoOutput(a, value, 0);
-    writeAnswer(out, calculator.core.sqrt_signed(value, false));
+    // The expression's value keeps guard digits into the root, which is rounded once; a refused
+    // or undefined value is the answer, not the root of a NaN.
+    writeAnswer(out, valueWithGuardDigits(calculator.core, [&] {
+                    std::string value;
+                    calculator.core.EvalInfixExprNoOutput(a, value, 0);
+                    if (endsEvaluation(value)) return value;
+                    return calculator.core.sqrt_signed(value, false);
+                }));
 }
 
 void cmd_sqrtn(Calculator &calculator) {

@@ -166,6 +166,18 @@ std::string cut(const std::string &text, size_t from, size_t to) {
     return end > from + 1 ? text.substr(from + 1, end - from - 1) : "";
 }
 
+// The first "," at or after `from` that separates arguments: the commas of a literal
+// [1,2;3,4] separate its cells.
+size_t argumentComma(const std::string &text, size_t from) {
+    size_t depth = 0;
+    for (size_t at = from; at < text.size(); at++) {
+        if (text[at] == '[') depth++;
+        else if (text[at] == ']' && depth > 0) depth--;
+        else if (text[at] == ',' && depth == 0) return at;
+    }
+    return std::string::npos;
+}
+
 // The leading integer of a text: an optional sign, then the digits up to the first other
 // character (none reads as 0); values beyond 64 bits are held at the nearest bound.
 int64_t leadingInteger(const std::string &text) {
@@ -226,7 +238,7 @@ void cmd_DetExpansion(Calculator &calculator) {
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);
     size_t open = line.find('(');
-    size_t comma = open == std::string::npos ? open : line.find(',', open);
+    size_t comma = open == std::string::npos ? open : argumentComma(line, open);
     size_t close = comma == std::string::npos ? comma : line.find(')', comma);
     const std::string a1 = comma == std::string::npos ? "" : cut(line, open, comma);
     const std::string a2 = close == std::string::npos ? "" : cut(line, comma, close);
@@ -282,8 +294,8 @@ void cmd_CofactorMatrix(Calculator &calculator) {
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);
     size_t open = line.find('(');
-    size_t first = open == std::string::npos ? open : line.find(',', open);
-    size_t second = first == std::string::npos ? first : line.find(',', first + 1);
+    size_t first = open == std::string::npos ? open : argumentComma(line, open);
+    size_t second = first == std::string::npos ? first : argumentComma(line, first + 1);
     size_t close = second == std::string::npos ? second : line.find(')', second);
     const std::string a1 = cut(line, open, first), a2 = cut(line, first, second), a3 = cut(line, second, close);
     // a call of the wrong shape has no position to name: the hint is the whole answer

@@ -1,7 +1,7 @@
 #include "handlers/handler_frame.h"
 
-#include <iostream>
-#include <sstream>
+#include <ostream>
+#include <string>
 
 #include "Calculator.h"
 #include "interpreter/texts.h"
@@ -26,19 +26,6 @@ constexpr std::string_view kHintMessages[] = {
     " is invalid function name.",
 };
 static_assert(std::size(kHintMessages) == size_t(Hint::InvalidFunctionName) + 1, "one message a hint");
-
-// Sends a console stream into `target` and puts it back even when the body throws.
-class StreamRedirect {
-  public:
-    StreamRedirect(std::ostream &stream, std::streambuf *target) : stream_(stream), saved_(stream.rdbuf(target)) {}
-    ~StreamRedirect() { stream_.rdbuf(saved_); }
-    StreamRedirect(const StreamRedirect &) = delete;
-    StreamRedirect &operator=(const StreamRedirect &) = delete;
-
-  private:
-    std::ostream &stream_;
-    std::streambuf *saved_;
-};
 
 } // namespace
 
@@ -68,13 +55,38 @@ void writeAnswer(std::ostream &out, std::string_view value) {
 
 std::string_view hintMessage(Hint hint) { return kHintMessages[size_t(hint)]; }
 
+// An argument whose evaluation was refused is answered by that refusal alone: a hint would
+// quote the message as if it had been typed ("hint> Warning> n is too big. is not a decimal
+// integer.").
+static bool writtenRefusal(std::ostream &out, std::string_view argument) {
+    if (!isMessageText(argument)) return false;
+    out << argument;
+    writeClosing(out);
+    return true;
+}
+
+// An argument as the user typed it: the zero that normalisation writes before a minus at the
+// start, after "(", "," or "~" ("0-1" for -1) is the engine's, not the user's.
+static std::string typedForm(std::string_view argument) {
+    std::string typed;
+    typed.reserve(argument.size());
+    for (size_t i = 0; i < argument.size(); i++) {
+        const bool opens = i == 0 || argument[i - 1] == '(' || argument[i - 1] == ',' || argument[i - 1] == '~';
+        if (opens && argument.substr(i, 2) == "0-" && argument.size() > i + 2) continue;
+        typed += argument[i];
+    }
+    return typed;
+}
+
 void writeHint(std::ostream &out, std::string_view argument, Hint hint) {
-    out << "hint> " << argument << hintMessage(hint);
+    if (writtenRefusal(out, argument)) return;
+    out << "hint> " << typedForm(argument) << hintMessage(hint);
     writeClosing(out);
 }
 
 void writeHint(std::ostream &out, std::string_view first, std::string_view second, Hint hint) {
-    out << "hint> " << first << " or " << second << hintMessage(hint);
+    if (writtenRefusal(out, first) || writtenRefusal(out, second)) return;
+    out << "hint> " << typedForm(first) << " or " << typedForm(second) << hintMessage(hint);
     writeClosing(out);
 }
 
@@ -206,14 +218,4 @@ bool boundedInteger(std::ostream &out, const std::string &argument, int64_t low,
     if (checkedInt64(argument, low, high, value)) return true;
     writeRangeHint(out, argument, low, high);
     return false;
-}
-
-std::string capturedConsole(const std::function<void()> &body) {
-    std::ostringstream printed;
-    std::cout.flush();
-    StreamRedirect out(std::cout, printed.rdbuf());
-    StreamRedirect err(std::cerr, printed.rdbuf());
-    StreamRedirect log(std::clog, printed.rdbuf());
-    body();
-    return printed.str();
 }

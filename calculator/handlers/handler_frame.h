@@ -13,16 +13,12 @@
 //                  writeClosingBlock, writeHint with its message table (one or two
 //                  arguments), writeShapeHint, writeRangeHint, writeComparisonFailure,
 //                  writeUsageLine
-//   printed text   capturedConsole: what an engine or loader routine prints on the standard
-//                  output, error and log streams, so that it can be written into the answer
-//                  (the window has no console)
 //
 // The engine's own lines (steps, echoes in its output stream) are shown before the handler's
 // answer: the dispatch road joins them after the handler (Calculator::joinEngineLines).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -137,9 +133,3 @@ bool boundedInteger(std::ostream &out, const std::string &argument, int64_t low,
 
 // The argument predicates (hasDigit, isRealArgument, isDigitsArgument, integerParts) are the
 // engine's, in call_arguments.h: the script's functions of the same names check with them too.
-
-// ---- printed text ----
-
-// What `body` printed on std::cout, std::cerr and std::clog, in the order printed, taken
-// from them.
-std::string capturedConsole(const std::function<void()> &body);

@@ -1,5 +1,6 @@
 #include "handlers/matrix_command_shape.h"
 
+#include <sstream>
 #include <vector>
 
 #include "handlers/handler_frame.h"
@@ -55,10 +56,21 @@ bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why) {
         return false;
     }
     KV_Matrix copy = m;  // the determinant may rewrite the cells it reads
-    why = capturedConsole([&] { inverse = copy.inverse(); });
+    std::ostringstream refusal;
+    inverse = copy.inverse(refusal);
+    why = refusal.str();
     if (!inverse.isEmpty()) return true;
     if (why.empty()) why = "The matrix has no inverse.\n";
     return false;
+}
+
+bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &why) {
+    if (m.rows != m.cols) {
+        why = "The matrix is not square: it has no determinant.\n";
+        return false;
+    }
+    determinant = KV_Matrix(m).determinant();  // a copy: fraction mode rewrites the cells it reads
+    return true;
 }
 
 bool between(const std::string &text, size_t open, size_t close, std::string &out) {

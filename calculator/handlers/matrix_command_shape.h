@@ -51,6 +51,10 @@ void answerName(Calculator &calculator, const std::string &name, const std::func
 // or the message of the inverse itself (a singular matrix), which it prints.
 bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why);
 
+// The determinant of a square matrix, or false with the reason in `why` (the determinant
+// would answer "NaN" for any other shape).
+bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &why);
+
 // How a literal's columns are counted: by the literal reader, or by its first row.
 enum class Columns { FromReader, FromFirstRow };
 

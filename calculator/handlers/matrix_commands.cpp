@@ -1,7 +1,5 @@
 #include "handlers/matrix_commands.h"
 
-#include <iostream>
-
 #include "handlers/families.h"
 #include "handlers/matrix_command_shape.h"
 #include "interpreter/interpreter_state.h"
@@ -153,7 +151,7 @@ void cmd_rank(Calculator &calculator) {
     case ArgumentKind::Literal: {
         KV_Matrix m;
         if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
-        m.print();
+        m.printTo(out);
         writeRank(out, m, rankMethod(method));
         writeClosing(out);
         return;
@@ -197,7 +195,7 @@ void cmd_inv(Calculator &calculator) {
     case ArgumentKind::Literal: {
         KV_Matrix m;
         if (!literalMatrix(calculator, argument, Columns::FromReader, m)) return;
-        m.print();
+        m.printTo(out);
         KV_Matrix inverse;
         writeInverse(out, m, inverse);
         out << "\n\n" << kRule << "\n" << std::endl;
@@ -236,7 +234,12 @@ void cmd_det(Calculator &calculator) {
         const auto &cells = calculator.matrixRows;
         KV_Matrix m(cells, cells.size(), cells.empty() ? 0 : cells[0].size());
         setMatrixMode(calculator.core.getMode());
-        std::string d = m.determinant();
+        std::string d, why;
+        if (!determinantOf(m, d, why)) {
+            out << why;
+            writeClosing(out);
+            return;
+        }
         if (variable) variable->setText(d);
         out << "out> " << d << std::endl;
         writeClosing(out);
@@ -245,8 +248,10 @@ void cmd_det(Calculator &calculator) {
     case ArgumentKind::Literal: {
         KV_Matrix m;
         if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
-        m.print();
-        out << "out> " << m.determinant() << std::endl;
+        m.printTo(out);
+        std::string d, why;
+        if (determinantOf(m, d, why)) out << "out> " << d << std::endl;
+        else out << why;
         writeClosing(out);
         return;
     }
@@ -270,7 +275,7 @@ void cmd_QR(Calculator &calculator) {
     case ArgumentKind::Literal: {
         KV_Matrix a, o, r;
         if (!literalMatrix(calculator, argument, Columns::FromFirstRow, a)) return;
-        a.print();
+        a.printTo(out);
         if (decompose(calculator, a, o, r)) {
             writeFactor(out, 'O', o, false);
             writeFactor(out, 'R', r, false);

@@ -1,6 +1,5 @@
 // The plugin commands: load a user plugin of "myplugins", free an automatically loaded one,
-// list both kinds. The loader's own messages are part of the answer: the window has no
-// console to show them.
+// list both kinds. The loader's own messages are part of the answer.
 #include <string>
 
 #include "Calculator.h"
@@ -25,29 +24,23 @@ bool cutPluginName(Calculator &calculator, std::ostream &out, std::string &name)
     return true;
 }
 
-void answerLoader(std::ostream &out, int (*operation)(const std::string &), const std::string &name) {
-    int result = 0;
-    out << capturedConsole([&] { result = operation(name); });
-    writeAnswer(out, std::to_string(result));
-}
-
 void cmd_load_plugin(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string name;
-    if (cutPluginName(calculator, out, name)) answerLoader(out, loadUserPlugin, name);
+    if (cutPluginName(calculator, out, name)) writeAnswer(out, std::to_string(loadUserPlugin(name, out)));
 }
 
 void cmd_free_plugin(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string name;
-    if (cutPluginName(calculator, out, name)) answerLoader(out, unloadPlugin, name);
+    if (cutPluginName(calculator, out, name)) writeAnswer(out, std::to_string(unloadPlugin(name)));
 }
 
 void cmd_list_plugins(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string ignored;
     if (!closedRest(calculator.commandText, ignored, Close::Last)) return writeShapeHint(out);
-    answerLoader(out, [](const std::string &) { return listPlugins(); }, ignored);
+    writeAnswer(out, std::to_string(listPlugins(out)));
 }
 
 constexpr HandlerCase kCases[] = {

@@ -175,7 +175,7 @@ void cmd_integrate(Calculator &calculator) {
 bool totalDegree(const std::string &text, int64_t &degree, bool &zero, std::string &message) {
     BigNumber bn;
     bn.setExpression(text);
-    const std::string postfix = bn.multiPolynPostfix(false, false);
+    const std::string postfix = bn.multiPolynPostfix();
     if (isMessageText(postfix)) {
         message = postfix;
         return false;

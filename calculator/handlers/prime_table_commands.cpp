@@ -73,14 +73,13 @@ void cmd_Primes(Calculator &calculator) {
         return;
     }
     calculator.core.primeTable.clear();
-    int64_t count = 0;
-    const std::string printed = capturedConsole([&] { count = calculator.core.Primes(n, listing); });
+    const int64_t count = listing ? calculator.core.Primes(n, out) : calculator.core.Primes(n);
     if (count == BigNumber::kRefusedBound) {
         out << calculator.core.getErrorMessage();
         writeClosing(out);
         return;
     }
-    out << printed;
+    if (count < 0) out << calculator.core.getErrorMessage() << "\n";
     writeAnswer(out, std::to_string(count));
 }
 

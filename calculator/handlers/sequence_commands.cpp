@@ -167,7 +167,6 @@ void cmd_Fibonacci(Calculator &calculator) {
 }
 
 void cmd_Collatz(Calculator &calculator) {
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string n;
     if (!wholeBracketArgument(calculator.commandText, n, false)) {

@@ -1,5 +1,6 @@
 // The settings, variables and listing commands: they act on the Calculator itself (settings,
 // precision, the variable lock, the symbol table, the registry) rather than on a number.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/help.h"
@@ -59,9 +61,10 @@ void cmd_setprecision(Calculator &calculator) {
     std::string n;
     if (!getParenArgument(calculator, n, out)) return;
     if (!isAllDigits(n)) return writeHint(out, n, Hint::NonDigit);
-    int64_t digits = 0;
-    if (!n.empty() && !boundedInteger(out, n, 0, precisionCap(), digits)) return;
-    calculator.core.setPrecision(int32_t(digits == 0 ? kDefaultPrecision : digits));
+    // Nothing, or 0, asks for the default; a count is from 1 on, and the hint says so.
+    int64_t digits = kDefaultPrecision;
+    if (n.find_first_not_of('0') != std::string::npos && !boundedInteger(out, n, 1, precisionCap(), digits)) return;
+    calculator.core.setPrecision(int32_t(digits));
     writePrecision(out, calculator.core.getPrecision());
 }
 
@@ -80,7 +83,11 @@ void cmd_disp(Calculator &calculator) {
     if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
     std::string value = x;
     if (isRealArgument(x)) value = x;
-    else if (isInfixValid(x)) calculator.core.EvalInfixExprNoOutput(x, value, 0);
+    else if (isInfixValid(x)) value = valueWithGuardDigits(calculator.core, [&] {
+        std::string v;
+        calculator.core.EvalInfixExprNoOutput(x, v, 0);
+        return v;
+    });
     else if (calculator.variables.count(x)) value = calculator.variables.at(x).valueText;
     writeAnswer(out, value);
 }
@@ -136,7 +143,6 @@ void cmd_getValueFromMemAddr(Calculator &calculator) {
 
 void cmd_listfunctions(Calculator &calculator) {
     calculator.core.outStream.str("");
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string argument;
     if (!closedRest(calculator.commandText, argument, Close::First)) return writeShapeHint(out);
@@ -152,7 +158,6 @@ void cmd_listfunctions(Calculator &calculator) {
 // The bytes between the first "(" and the last ")" of the typed line.
 void cmd_len(Calculator &calculator) {
     calculator.core.outStream.str("");
-    calculator.core.wideStream.str(L"");
     std::ostream &out = startAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.inputLine, text, true)) return writeShapeHint(out);

@@ -3,7 +3,7 @@
 #include "handlers/solve_commands.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 #include "Calculator.h"
 #include "globals.h"
@@ -288,7 +288,7 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
             return v == right;
         });
     } else {
-        std::cout << "The value is invalid." << std::endl;
+        out << "The value is invalid." << std::endl;
     }
 }
 

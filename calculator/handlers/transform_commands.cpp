@@ -5,7 +5,6 @@
 // and a number), signs and a factor. Every call applies the kind that `transformKind` holds
 // after the text was read: the symbolic kinds (11 and up), once set by a factor in x, stay
 // in force for the add and scale forms until an exchange sets a numeric kind again.
-#include <iostream>
 #include <string_view>
 
 #include "handlers/families.h"
@@ -331,10 +330,10 @@ void cmd_transform(Calculator &calculator) {
         KV_Matrix u;
         if (!literalMatrix(calculator, argument, Columns::FromReader, u)) return;
         if (!t.fits(u, out)) return writeClosing(out);
-        u.print();
-        std::cout << "after transformation ... " << std::endl;
+        u.printTo(out);
+        out << "after transformation ... " << std::endl;
         t.applyTo(u);
-        u.print();
+        u.printTo(out);
         writeClosing(out);
         return;
     }

@@ -28,24 +28,20 @@ void forgetOlderStatements() { input_statements.clear(); }
 void Calculator::clearAnswerStreams() {
     if (!output.view().empty()) output.str("");
     output.clear();
-    if (!core.wideStream.view().empty()) core.wideStream.str(L"");
-    core.wideStream.clear();
     if (!core.outStream.view().empty()) core.outStream.str("");
     core.outStream.clear();
 }
 
 std::string Calculator::takeAnswer() {
     std::string answer;
-    if (!core.wideStream.view().empty()) answer = wide_to_utf8(std::move(core.wideStream).str());
-    else if (!output.view().empty()) answer = std::move(output).str();
+    if (!output.view().empty()) answer = std::move(output).str();
     else answer = std::move(core.outStream).str();
     clearAnswerStreams();
     return answer;
 }
 
 void Calculator::joinEngineLines() {
-    // the engine's own wide texts: well formed, nothing replaced
-    std::string joined = wide_to_utf8(core.wideStream.str()) + core.outStream.str();
+    std::string joined = core.outStream.str();
     if (joined.empty()) return;
     joined += output.str();
     clearAnswerStreams();
@@ -85,8 +81,9 @@ int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets br
             std::string statementText = inputLine;
             forgetOlderStatements();
             engineStopPoint();
+            // What a refused line shows of itself (a function definition's parts) comes first.
             if (!classify_input_line(inputLine, input_statements, variables, used_variable_names,
-                                     operatorChars)) {
+                                     operatorChars, output)) {
                 output << kClassificationError << kLongRule << "\n" << kPrompt;
                 return kLineRejected;
             }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 #include <system_error>
 
 #include "Calculator.h"
@@ -88,26 +88,26 @@ std::vector<LibraryFile> libraryFiles(const char *folder) {
     return files;
 }
 
-// 0 when `load` succeeds; 1 after its failure is reported on the standard error stream.
-template <typename Load> int reportingFailure(const Load &load) {
+// 0 when `load` succeeds; 1 after its failure is reported in `out`.
+template <typename Load> int reportingFailure(std::ostream &out, const Load &load) {
     try {
         load();
     } catch (const PluginError &error) {
-        std::cerr << "Exception caught: " << error.what() << "\n";
+        out << "Exception caught: " << error.what() << "\n";
         return 1;
     }
     return 0;
 }
 
-void writeNames(const std::vector<DynamicLibrary> &modules) {
+void writeNames(std::ostream &out, const std::vector<DynamicLibrary> &modules) {
     size_t count = 0;
     for (const DynamicLibrary &module : modules) {
         std::string name = pluginName(module);
         if (name.empty()) continue;
-        std::cout << name << "\n";
+        out << name << "\n";
         count++;
     }
-    std::cout << "---Total: " << count << " ---\n\n";
+    out << "---Total: " << count << " ---\n\n";
 }
 
 // Calls one operation of a plugin object; the capitalised ones return a text to show.
@@ -141,13 +141,13 @@ std::vector<DynamicLibrary> user_plugin_modules;
 // Defined after the libraries, so destroyed before them: the objects' code lives there.
 std::vector<std::unique_ptr<Base>> user_plugin_objects;
 
-int loadPlugins() {
+int loadPlugins(std::ostream &out) {
     // A second start-up in the process loads the folder afresh rather than twice over.
     plugin_modules.clear();
-    return reportingFailure([] { loadPluginFolder(plugin_modules); });
+    return reportingFailure(out, [&] { loadPluginFolder(plugin_modules, out); });
 }
 
-void loadPluginFolder(std::vector<DynamicLibrary> &modules) {
+void loadPluginFolder(std::vector<DynamicLibrary> &modules, std::ostream &out) {
     const std::vector<LibraryFile> files = libraryFiles(kPluginFolder);
     if (files.empty()) return;
     for (const LibraryFile &file : files) {
@@ -158,10 +158,9 @@ void loadPluginFolder(std::vector<DynamicLibrary> &modules) {
         }
         checkExports(module);
         modules.push_back(std::move(module));
-        std::clog << pluginName(modules.back()) << " loaded!\n";
+        out << pluginName(modules.back()) << " loaded!\n";
     }
-    std::clog << "\n";
-    std::cout << "All modules have been loaded. Fine!" << "\n";
+    out << "\n" << "All modules have been loaded. Fine!" << "\n";
 }
 
 std::string pluginName(const DynamicLibrary &module) {
@@ -175,21 +174,21 @@ std::unique_ptr<Base> newPluginObject(const DynamicLibrary &module) {
     return getObj != nullptr ? getObj() : nullptr;
 }
 
-int loadUserPlugin(const std::string &name) {
+int loadUserPlugin(const std::string &name, std::ostream &out) {
     bool missing = false;
-    const int failed = reportingFailure([&] { missing = loadUserPluginModule(name) == nullptr; });
+    const int failed = reportingFailure(out, [&] { missing = loadUserPluginModule(name, out) == nullptr; });
     return failed != 0 || missing ? 1 : 0;
 }
 
-Base *loadUserPluginModule(const std::string &name) {
+Base *loadUserPluginModule(const std::string &name, std::ostream &out) {
     // Only a file of the folder itself is taken: the name is compared with the folder's
     // entries, never made into a path, so "../x" or "*" name nothing.
     const std::string wanted = name + kPluginExtension;
     std::vector<LibraryFile> files = libraryFiles(kUserPluginFolder);
     auto found = std::find_if(files.begin(), files.end(), [&](const LibraryFile &f) { return sameFileName(f.text, wanted); });
     if (name.empty() || found == files.end()) {
-        std::cout << "Plugin " << name << " wasn't loaded successfully!\n"
-                  << "Please check that whether the file " << wanted << " exists in the directory [myplugins].\n";
+        out << "Plugin " << name << " wasn't loaded successfully!\n"
+            << "Please check that whether the file " << wanted << " exists in the directory [myplugins].\n";
         return nullptr;
     }
     DynamicLibrary module(fs::path(".") / kUserPluginFolder / found->name);
@@ -198,15 +197,15 @@ Base *loadUserPluginModule(const std::string &name) {
     std::unique_ptr<Base> object = newPluginObject(module);
     user_plugin_modules.push_back(std::move(module));
     user_plugin_objects.push_back(std::move(object));
-    std::clog << pluginName(user_plugin_modules.back()) << " loaded!\n";
+    out << pluginName(user_plugin_modules.back()) << " loaded!\n";
     return user_plugin_objects.back().get();
 }
 
-int listPlugins() {
-    std::cout << "[plugins] Auto-loaded plugins:\n";
-    writeNames(plugin_modules);
-    std::cout << "\n----------------\n[myplugins] user plugins:\n";
-    writeNames(user_plugin_modules);
+int listPlugins(std::ostream &out) {
+    out << "[plugins] Auto-loaded plugins:\n";
+    writeNames(out, plugin_modules);
+    out << "\n----------------\n[myplugins] user plugins:\n";
+    writeNames(out, user_plugin_modules);
     return 0;
 }
 

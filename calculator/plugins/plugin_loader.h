@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,10 +33,11 @@ extern std::vector<DynamicLibrary> user_plugin_modules;
 extern std::vector<std::unique_ptr<Base>> user_plugin_objects;
 
 // Loads the folder "plugins" into plugin_modules, after releasing what an earlier call
-// loaded: 0 on success, 1 after an error reported on the standard error stream.
-int loadPlugins();
-// Walks the folder "plugins" into `modules`; a failure ends the walk with a PluginError.
-void loadPluginFolder(std::vector<DynamicLibrary> &modules);
+// loaded, saying in `out` what it loaded: 0 on success, 1 after an error reported there.
+int loadPlugins(std::ostream &out);
+// Walks the folder "plugins" into `modules`, naming each library loaded in `out`; a failure
+// ends the walk with a PluginError.
+void loadPluginFolder(std::vector<DynamicLibrary> &modules, std::ostream &out);
 
 // The name a library gives through getName (or _getName); "" for a closed slot or a library
 // without either.
@@ -43,15 +45,15 @@ std::string pluginName(const DynamicLibrary &module);
 // A new object of the library (its getObj), or null.
 std::unique_ptr<Base> newPluginObject(const DynamicLibrary &module);
 
-// Loads the library `name` of the folder "myplugins": 0 when it is loaded; 1 after a reported
-// error or when there is no such file (reported on the standard output stream).
-int loadUserPlugin(const std::string &name);
+// Loads the library `name` of the folder "myplugins": 0 when it is loaded; 1 after an error
+// or when there is no such file. What it did is said in `out`.
+int loadUserPlugin(const std::string &name, std::ostream &out);
 // The single load behind loadUserPlugin: the object made for the library, or null when the
-// file does not exist; a library that cannot be used raises a PluginError.
-Base *loadUserPluginModule(const std::string &name);
+// file does not exist (said in `out`); a library that cannot be used raises a PluginError.
+Base *loadUserPluginModule(const std::string &name, std::ostream &out);
 
-// Lists the names of both kinds of plugins on the standard output stream; 0.
-int listPlugins();
+// Lists the names of both kinds of plugins in `out`; 0.
+int listPlugins(std::ostream &out);
 // Closes every library of "plugins" whose name is `name`; 0 whether or not there was one.
 int unloadPlugin(const std::string &name);
 

@@ -1,5 +1,6 @@
 // Construction, start-up and shutdown of the interpreter object.
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 
 #include "Calculator.h"
@@ -54,7 +55,9 @@ void Calculator::initSession() {
     restartScriptMachine();
     settings.emplace("lock", "0");
     settings.emplace("deleteblank", "y");
-    loadPlugins(); // its failures are reported inside; start-up goes on
+    // Start-up answers no line: what the loader says, its failures too, goes to the
+    // process's log stream, and start-up goes on.
+    loadPlugins(std::clog);
     registerSessionFunctions();
     resetPolynomialVariables();
 }

@@ -1,5 +1,6 @@
 #include "session/script_machine.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "BigNumber.h"
@@ -31,26 +32,43 @@ int stopChecked(int status) {
     return status;
 }
 
+// The statement's source, in one buffer that every typed line reuses: a line costs no allocation
+// for it (the machine copies what it keeps).
+const char *printSource(const std::string &text) {
+    static std::string source;
+    source.assign("print ");
+    source += text;
+    source += ';';
+    return source.c_str();
+}
+
 } // namespace
 
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line) {
     return !builtIn || !vm_ready() || line.find(':') != std::string::npos || vm_has_global(name);
 }
 
+bool scriptKnows(const std::string &name) {
+    return vm_ready() && vm_has_global(name);
+}
+
 int runPrintStatement(BigNumber &engine, const std::string &text) {
     if (!printable(text)) return VM_COMPILE_ERROR;
-    const std::string source = "print " + text + ";";
-    return stopChecked(runScriptSource(&engine, source.c_str()));
+    return stopChecked(runScriptSource(&engine, printSource(text)));
 }
 
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text) {
     if (!printable(text) || !printable(name)) return VM_COMPILE_ERROR;
-    const std::string source = "print " + text + ";";
-    return stopChecked(runTypedCall(&engine, name.c_str(), source.c_str()));
+    return stopChecked(runTypedCall(&engine, name.c_str(), printSource(text)));
 }
 
 std::string scriptMemoryError() {
     return vm_memory_error_text();
+}
+
+std::string scriptFailureAnswer() {
+    std::string answer = vm_memory_error_text();
+    return answer.empty() ? vm_refusal_text() : answer;
 }
 
 std::string scriptErrorReport() {
@@ -60,7 +78,37 @@ std::string scriptErrorReport() {
 }
 
 void writePrintedValue(std::ostream &out) {
+    out << vm_run_notes();  // what the natives wrote on the way comes first
     const std::string &text = vm_printed_text();
     if (shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length())) out << text;
     else out << wholeOrCut(text, VM_PRINT_WHOLE_MAX, vm_printed_length());
+}
+
+TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName) {
+    TypedPrint print;
+    auto run = [&] {
+        return callName != nullptr ? runCallStatement(engine, *callName, text)
+                                   : runPrintStatement(engine, text);
+    };
+    if (!guardDigitsApply(engine)) {
+        print.status = run();
+        print.answer.kind = GuardedAnswer::AsComputed;
+        return print;
+    }
+    answerWithGuardDigits(
+        engine,
+        [&]() -> const std::string * {
+            print.status = run();
+            return print.status == VM_OK ? &vm_printed_text() : nullptr;
+        },
+        print.answer);
+    if (print.answer.kind != GuardedAnswer::Failed) print.status = VM_OK; // a later run that failed
+    return print;
+}
+
+void writeTypedPrint(std::ostream &out, const TypedPrint &print) {
+    if (print.answer.kind != GuardedAnswer::Shown) return writePrintedValue(out);
+    // A value past the machine's limit is held only in part, and shown so.
+    const std::string &shown = print.answer.shown;
+    out << wholeOrCut(shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), shown.size()));
 }

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "guard_digits.h"
+
 class BigNumber;
 
 // Frees the machine when it holds a state and initialises it anew with its error reports
@@ -24,6 +26,8 @@ bool scriptAttemptAllowed(const BigNumber &engine);
 // before any argument is computed, and a line without ":" holds no mode word, whose compile
 // would print. Such an attempt is skipped: the handler answers as it would after it.
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line);
+// Whether the ready machine holds a global of that name (a native such as sqrt or gcd).
+bool scriptKnows(const std::string &name);
 
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
 // in the print buffer), 1 compile error, 2 runtime error.
@@ -33,11 +37,26 @@ int runPrintStatement(BigNumber &engine, const std::string &text);
 // command, whose answer the line then shows.
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text);
 // Writes the value the last successful print statement left, whole (or, past the machine's
-// limit, its start and a line that says how long it was), straight from the machine's text.
+// limit, its start and a line that says how long it was), straight from the machine's text;
+// before it what the natives of the run wrote besides (vm_run_notes).
 void writePrintedValue(std::ostream &out);
+
+// The print statement of a typed line (runPrintStatement), or of a typed call of `callName`
+// (runCallStatement), run with guard digits where they apply (guard_digits.h). Its status; the
+// value it printed, as the line shows it, is written by writeTypedPrint.
+struct TypedPrint {
+    int status = 0;
+    GuardedAnswer answer;
+};
+TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
+void writeTypedPrint(std::ostream &out, const TypedPrint &print);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();
+// What a failed print statement answers the line with all the same ("" when the line is to be
+// answered another way): the memory error, or the engine's message that ended the computation
+// ("Warning> n is too big."): a failed step ends the evaluation, and its message is the answer.
+std::string scriptFailureAnswer();
 // The errors of the last script run as the machine reports them, with their lines ("" when it
 // had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
 // message and the "[line 2] in script" lines of its trace; each line ends with a line feed.

@@ -7,6 +7,7 @@
 
 #include "Calculator.h"
 #include "claims/claims.h"
+#include "handlers/matrix_command_shape.h"
 #include "matrix.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
@@ -60,19 +61,22 @@ class Preprocessor {
         for (size_t pos = 0; pos < input.size(); pos++) {
             const char c = input[pos];
             if (isSubstitutionOperator(calculator.operatorChars, c)) {
-                resolve(nameBefore(pos), false);
+                resolve(nameBefore(pos));
                 start = pos;
                 out += c;
+                // Brackets and a "+" leave a value as it is; any other operator computes:
+                // -A is no longer the matrix A.
+                if (c != '(' && c != ')' && c != '+') operators++;
             } else if (c == '.' && !(pos > 0 && isDigitAt(input, pos - 1) && isDigitAt(input, pos + 1))) {
                 if (!methodCall(pos)) return kDotMessage;
                 pos = start; // the ")" that closes the method's argument
             } else if (pos + 1 == input.size()) {
-                resolve(nameBefore(input.size()), true);
+                resolve(nameBefore(input.size()));
             }
         }
         if (method) {
             // Its value could not take part in an expression: it is written, not substituted.
-            if (matrices > 1 || others > 0) return kMethodAloneMessage;
+            if (matrices > 1 || others > 0 || operators > 0) return kMethodAloneMessage;
             runMatrixMethod();
         }
         // Names the cut missed (method arguments, names inside claims and value texts).
@@ -81,7 +85,7 @@ class Preprocessor {
     }
 
     int result(std::string &text) const {
-        if (matrices > 1 || (matrices == 1 && others > 0)) {
+        if (matrices > 1 || (matrices == 1 && (others > 0 || operators > 0))) {
             text = input;
             return kMatrixExpression;
         }
@@ -116,7 +120,7 @@ class Preprocessor {
         return entry.typeCode == kMatrixType && m != nullptr ? &m->getValue() : nullptr;
     }
 
-    void resolve(const std::string &cut, bool last) {
+    void resolve(const std::string &cut) {
         if (cut.empty()) return;
         const std::string name = claimed(cut);
         const SymbolEntry *entry = variable(name);
@@ -130,13 +134,8 @@ class Preprocessor {
         if (const KV_Matrix *m = matrixOf(*entry)) {
             matrix = *m;
             matrices++;
-            if (last) {
-                out = name;
-            } else {
-                std::ostringstream printed;
-                m->printTo(printed);
-                out = printed.str();
-            }
+            // The echo of a matrix alone names it, also between brackets: (A).
+            out += name;
             return;
         }
         out += entry->valueText;
@@ -182,7 +181,9 @@ class Preprocessor {
                 stored->setValue(matrix);
         } else if (methodName == "det") {
             setMatrixMode(mode);
-            answer << KV_Matrix(matrix).determinant(); // a copy: fraction mode rewrites the cells it reads
+            std::string determinant, why;
+            if (matrix_commands::determinantOf(matrix, determinant, why)) answer << determinant;
+            else answer << why.substr(0, why.size() - 1); // the echo closes the line
             code = kMethodAnsweredCode;
         } else if (methodName == "rank") {
             const uint64_t rank = matrix_rank(matrix, answer);
@@ -205,7 +206,8 @@ class Preprocessor {
     size_t start = 0;
     int code = kNoVariableCode;
     int matrices = 0;
-    int others = 0; // names and numbers that are no matrix variable
+    int others = 0;    // names and numbers that are no matrix variable
+    int operators = 0; // operators that change a value (a sign "-", "!", ...)
     struct MethodCall {
         std::string name, method, argument;
     };

@@ -1,7 +1,7 @@
 #include "substitution/substitution.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 #include "Calculator.h"
 #include "interpreter/texts.h"
@@ -77,16 +77,16 @@ std::string syntaxReportText(const std::string &reason) {
 std::string report_undefined_variables(BigNumber &engine, std::string &expression, std::string &substituted,
                                        const std::vector<char> &operatorChars, std::set<std::string> &used,
                                        std::set<std::string> &undefined, const VariableTable &table,
-                                       std::string &substitution) {
+                                       std::string &substitution, std::ostream &out) {
     deleteBlanks(expression);
     std::string plain = expression;
     if (has_only_expr_chars(plain)) {
         substitution = expression;
     } else if (substitute_variables(expression, operatorChars, used, undefined, table, substitution) == 0) {
         substituted = substitution;
-        std::cout << "Here are Undefined variables: ";
-        for (const std::string &name : undefined) std::cout << name << ", ";
-        std::cout << "\n";
+        out << "Here are Undefined variables: ";
+        for (const std::string &name : undefined) out << name << ", ";
+        out << "\n";
         return substituted;
     }
     substituted = substitution;

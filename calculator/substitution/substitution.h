@@ -50,13 +50,13 @@ int inputcmd2expr(Calculator &calculator, const std::string &input, std::set<std
                   std::set<std::string> &undefined, std::string &out, KV_Matrix &matrix);
 
 // Removes the blanks of `expression`, substitutes its variables and evaluates it. Returns
-// the value; the substituted text when names stay undefined (they are listed on the
-// standard output); the syntax report when the engine refuses the text. `substituted` and
-// `substitution` both receive the substituted text.
+// the value; the substituted text when names stay undefined (they are listed in `out`);
+// the syntax report when the engine refuses the text. `substituted` and `substitution` both
+// receive the substituted text.
 std::string report_undefined_variables(BigNumber &engine, std::string &expression, std::string &substituted,
                                        const std::vector<char> &operatorChars, std::set<std::string> &used,
                                        std::set<std::string> &undefined, const VariableTable &table,
-                                       std::string &substitution);
+                                       std::string &substitution, std::ostream &out);
 
 // The syntax report of the interpreter: the banner, the reason and the pointer to :help,
 // then the rule.

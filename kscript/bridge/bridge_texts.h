@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "BigNumber.h"
+
 inline std::string text_or_zero(const char *text) {
     return text != nullptr ? std::string(text) : std::string("0");
 }
@@ -12,4 +14,13 @@ inline std::string text_or_zero(const char *text) {
 // The length of the text that text_or_zero makes.
 inline size_t length_or_zero(const char *text) {
     return text != nullptr ? std::strlen(text) : 1;
+}
+
+using EngineMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
+
+// The member on copies of the two inputs; the answer is the engine's own text.
+inline const char *call_member(BigNumber *engine, EngineMember member, const char *a, const char *b) {
+    std::string left = text_or_zero(a);
+    std::string right = text_or_zero(b);
+    return (engine->*member)(left, right).c_str();
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-using EngineMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
-
 // How long an answer may be for operands of a and b characters.
 enum class AnswerSize : uint8_t { NONE, LONGER, SUM, SUM_AND_PRECISION };
 
@@ -23,12 +21,6 @@ void make_room(BigNumber *engine, EngineWork work, AnswerSize answer, const char
     if (answer == AnswerSize::SUM || answer == AnswerSize::SUM_AND_PRECISION) digits = la + lb + 2;
     if (answer == AnswerSize::SUM_AND_PRECISION) digits += static_cast<size_t>(std::max(engine->getPrecision(), 0));
     engine_room(work, la + lb, digits);
-}
-
-const char *call_member(BigNumber *engine, EngineMember member, const char *a, const char *b) {
-    std::string left = text_or_zero(a);
-    std::string right = text_or_zero(b);
-    return (engine->*member)(left, right).c_str();
 }
 
 // Decimal member, or the fraction member on the fractions of the inputs. A fraction's parts are

@@ -1,9 +1,8 @@
 #include "bridge/native_bridge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <ostream>
 #include <string>
 
 #include "BigNumber.h"
@@ -22,7 +21,6 @@ void make_room(BigNumber *engine, const char *a, const char *b = nullptr, size_t
 }
 
 using UnaryMember = std::string &(BigNumber::*)(const std::string &);
-using BinaryMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
 
 const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
     make_room(engine, x);
@@ -30,11 +28,9 @@ const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
     return (engine->*member)(input).c_str();
 }
 
-const char *call_binary(BigNumber *engine, BinaryMember member, const char *a, const char *b) {
+const char *call_binary(BigNumber *engine, EngineMember member, const char *a, const char *b) {
     make_room(engine, a, b);
-    std::string left = text_or_zero(a);
-    std::string right = text_or_zero(b);
-    return (engine->*member)(left, right).c_str();
+    return call_member(engine, member, a, b);
 }
 
 } // namespace
@@ -81,13 +77,9 @@ int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {
     return engine->isPseudoprime(text_or_zero(x)) ? 1 : 0;
 }
 
-int calc_bridge_isprime_hint(BigNumber *engine, const char *x) {
+int calc_bridge_isprime_hint(BigNumber *engine, const char *x, std::ostream &out) {
     make_room(engine, x);
-    std::ostringstream report;
-    int verdict = engine->isprimeVerbose(text_or_zero(x), report);
-    const std::string text = report.str();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return verdict;
+    return engine->isprimeVerbose(text_or_zero(x), out);
 }
 
 int calc_bridge_isprime(BigNumber *engine, const char *x) {

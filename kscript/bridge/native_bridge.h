@@ -4,6 +4,8 @@
 // (null) reads as "0".
 #pragma once
 
+#include <ostream>
+
 class BigNumber;
 
 const char *calc_bridge_pi(BigNumber *engine, const char *x); // "" asks for the constant itself
@@ -17,8 +19,8 @@ const char *calc_bridge_cos(BigNumber *engine, const char *x);
 const char *calc_bridge_sin(BigNumber *engine, const char *x);
 const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k);
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x); // 1 or 0
-// The long primality report, written to the standard output: 1 prime, 0 not, -1 empty text.
-int calc_bridge_isprime_hint(BigNumber *engine, const char *x);
+// The long primality report, written into `out`: 1 prime, 0 not, -1 empty text.
+int calc_bridge_isprime_hint(BigNumber *engine, const char *x, std::ostream &out);
 int calc_bridge_isprime(BigNumber *engine, const char *x); // 1 or 0
 // The gcd, with Euclid's steps written to the engine's message stream.
 const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b);

@@ -7,6 +7,7 @@
 
 #include "bridge/integer_road.h"
 #include "compiler/compiler_internal.h"
+#include "vm/vm.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ constexpr ModeMessage SETPRECISION_MESSAGES[] = {
 // The word itself is the operand: the machine reads its last character.
 template <size_t N> void emit_mode_word(const ModeMessage (&messages)[N], uint8_t opcode) {
     for (const ModeMessage &mode : messages)
-        if (lexeme_is(compiler_parser.previous, mode.word)) std::fputs(mode.message, stdout);
+        if (lexeme_is(compiler_parser.previous, mode.word)) vm_write_output(mode.message);
     emit_constant(value_from_object(string_copy(compiler_parser.previous.start, compiler_parser.previous.length)));
     emit_byte(opcode);
 }

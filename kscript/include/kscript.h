@@ -26,7 +26,8 @@ bool vm_ready();
 // Whether the ready machine holds a global of this name (a native, or what a script defined).
 bool vm_has_global(const std::string &name);
 
-// Whether runtime and compile errors are reported on the standard error stream (1) or not (0).
+// Whether runtime and compile errors are reported on the standard error stream (1) or not (0);
+// either way the errors of a run are kept (vm_error_text).
 void vm_set_error_report(int on);
 int vm_error_report();
 
@@ -44,6 +45,11 @@ void vm_set_run_budget(uint64_t units);
 // from run to run until the next vm_init.
 int vm_interpret(BigNumber *engine, const char *source);
 int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
+// The same, with everything the run prints appended to `out`.
+int vm_interpret_text(BigNumber *engine, const char *source, std::string &out);
+// What the last run without a stream or text wrote besides its printed values (a native's
+// reports, the compiler's message of a mode word), in order; emptied when a run starts.
+const std::string &vm_run_notes();
 
 // A run with a stream writes at most VM_OUTPUT_MAX bytes to it, the last ending at a character's
 // border; what it prints after that is counted, not written. vm_stream_printed: the bytes the
@@ -61,6 +67,10 @@ void vm_set_output_limit(size_t bytes);
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
+// The message of the engine that ended the last run: an arithmetic step answered with it
+// ("Warning> n is too big.") or was handed it by a native ("Error: -1 is less than zero.").
+// A failed step ends the computation, so the message is the whole answer; "" otherwise.
+const char *vm_refusal_text();
 // The errors of the last run as the machine reports them on the standard error stream while
 // reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
 // and its "[line 2] in script" trace), whether or not they were printed; "" after a run
@@ -100,6 +110,8 @@ int runScriptSource(BigNumber *engine, const char *source);
 int runTypedCall(BigNumber *engine, const char *name, const char *source);
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
-// Afterwards the machine is initialised again, with the error reports as they were before the
-// call. Returns a ScriptFileStatus.
-int runScriptFile(BigNumber *engine, const char *path);
+// Everything the runs print, the loader's lines and messages, and the error report of each
+// script that fails are appended to `out`. The runs report errors on the standard error stream
+// as the caller chose (vm_set_error_report); afterwards the machine is initialised again, with
+// that choice. Returns a ScriptFileStatus.
+int runScriptFile(BigNumber *engine, const char *path, std::string &out);

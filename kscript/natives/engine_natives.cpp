@@ -32,7 +32,7 @@ ScriptValue angle_native(const char *native, int argCount, const ScriptValue *ar
         angle = chars;
     } else if (value_is_number(args[0])) {
         angle = native_number_text("%f", value_as_number(args[0])) + "d";
-        if (showAngle) std::printf("buff=%s\n", angle.c_str());
+        if (showAngle) vm_write_output("buff=" + angle + "\n");
     } else {
         return native_string("err");
     }
@@ -196,6 +196,11 @@ ScriptValue native_cot(int argCount, ScriptValue *args) {
 
 ScriptValue native_ln(int argCount, ScriptValue *args) {
     return native_unary("ln", argCount, args, calc_bridge_ln, "error", isUnsignedReal);
+}
+
+// The command log is the natural logarithm too, and so is its twin.
+ScriptValue native_log(int argCount, ScriptValue *args) {
+    return native_unary("log", argCount, args, calc_bridge_ln, "error", isUnsignedReal);
 }
 
 // The command answers e^0 for nothing between the brackets and reads a minus back.

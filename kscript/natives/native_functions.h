@@ -21,6 +21,7 @@ ScriptValue native_cos(int argCount, ScriptValue *args);
 ScriptValue native_tan(int argCount, ScriptValue *args);
 ScriptValue native_cot(int argCount, ScriptValue *args);
 ScriptValue native_ln(int argCount, ScriptValue *args);
+ScriptValue native_log(int argCount, ScriptValue *args);
 ScriptValue native_exp(int argCount, ScriptValue *args);
 ScriptValue native_pi(int argCount, ScriptValue *args);
 

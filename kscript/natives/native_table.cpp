@@ -7,7 +7,7 @@
 namespace {
 
 // In the order in which they are bound.
-constexpr std::array<NativeDefinition, 34> NATIVES = {{
+constexpr std::array<NativeDefinition, 35> NATIVES = {{
     {"clock", native_clock},
     {"length", native_length, true},
     {"ith_char", native_ith_char, true},
@@ -35,6 +35,7 @@ constexpr std::array<NativeDefinition, 34> NATIVES = {{
     {"Shorten", native_Shorten, true},
     {"truncate", native_truncate, true},
     {"ln", native_ln},
+    {"log", native_log},
     {"exp", native_exp},
     {"pi", native_pi},
     {"ispseudoprime", native_ispseudoprime},

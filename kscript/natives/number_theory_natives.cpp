@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,14 +100,17 @@ struct PrimalityRule {
     TextCheck takes;
 };
 
+// The reports go where the run prints.
 int isprime_report(const std::string &text) {
-    return calc_bridge_isprime_hint(vm_engine, text.c_str());
+    std::ostringstream report;
+    const int verdict = calc_bridge_isprime_hint(vm_engine, text.c_str(), report);
+    vm_write_output(report.view());
+    return verdict;
 }
 
 int ispseudoprime_report(const std::string &text) {
     if (calc_bridge_ispseudoprime(vm_engine, text.c_str()) != 1) return 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputs(" is a pseudo prime.\n", stdout);
+    vm_write_output(text + " is a pseudo prime.\n");
     return 1;
 }
 
@@ -157,7 +161,7 @@ size_t prime_table_bytes(int64_t n) {
 // engine: its prime table then holds them, as after the calculator's Primes command, so
 // that p(n) and index_of_prime find them whichever road answered the line.
 void append_primes(ListObject *list, int64_t n) {
-    if (vm_engine == nullptr || vm_engine->Primes(n, false) <= 0) return;
+    if (vm_engine == nullptr || vm_engine->Primes(n) <= 0) return;
     uint64_t step = 0;
     for (uint64_t prime : vm_engine->primeTable) {
         engineStopPoint(++step); // millions of strings for a bound of 10^8
@@ -291,7 +295,7 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
                             chars, limit.c_str());
             return VALUE_NIL;
         }
-        const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n, false);
+        const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n);
         return native_integer(count > 0 ? count : 0);
     }
     // Refused before the sieve: a list that cannot fit would fill the memory for minutes and fail.

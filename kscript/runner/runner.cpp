@@ -29,15 +29,22 @@ std::string entry_path(const std::string &directory, const std::string &name) {
     return directory + (separated ? "" : "/") + name;
 }
 
-void report_cannot_open(const std::string &path, const std::error_code &error) {
-    std::fprintf(stderr, "Cannot open %s (%s)\n", path.c_str(), error.message().c_str());
+void report_cannot_open(const std::string &path, const std::error_code &error, std::string &out) {
+    out += "Cannot open " + path + " (" + error.message() + ")\n";
 }
 
-void load_script(BigNumber *engine, const std::string &path) {
-    std::printf("load %s\n", path.c_str());
-    std::optional<std::string> text = readScriptFile(path.c_str());
-    // A failing extension script is reported by the machine; the walk goes on.
-    if (text) vm_interpret(engine, text->c_str());
+// A run whose prints go to `out`, followed there by its error report when it fails.
+int run_into(BigNumber *engine, const std::string &text, std::string &out) {
+    const int result = vm_interpret_text(engine, text.c_str(), out);
+    if (result != VM_OK) out += vm_error_text();
+    return result;
+}
+
+void load_script(BigNumber *engine, const std::string &path, std::string &out) {
+    out += "load " + path + "\n";
+    std::optional<std::string> text = readScriptFile(path.c_str(), out);
+    // A failing extension script is reported; the walk goes on.
+    if (text) run_into(engine, *text, out);
 }
 
 // The entry's name as narrow text; none when the narrow text cannot hold it.
@@ -49,22 +56,23 @@ std::optional<std::string> entry_name(const fs::directory_entry &entry) {
     }
 }
 
-void load_entry(BigNumber *engine, const std::string &directory, const fs::directory_entry &entry) {
+void load_entry(BigNumber *engine, const std::string &directory, const fs::directory_entry &entry,
+                std::string &out) {
     std::optional<std::string> entryName = entry_name(entry);
     if (!entryName) return;
     const std::string &name = *entryName;
-    if (fileExtension(name.c_str()) != SCRIPT_EXTENSION) return;
+    if (fileExtension(name.c_str(), out) != SCRIPT_EXTENSION) return;
     std::string path = entry_path(directory, name);
     if (path.size() > SCRIPT_PATH_MAX) {
-        report_cannot_open(path, std::make_error_code(std::errc::filename_too_long));
+        report_cannot_open(path, std::make_error_code(std::errc::filename_too_long), out);
         return;
     }
     std::error_code error;
     fs::file_status status = entry.status(error);
     if (fs::is_directory(status)) {
-        loadScriptDir(engine, path.c_str());
+        loadScriptDir(engine, path.c_str(), out);
     } else if (fs::is_regular_file(status)) {
-        load_script(engine, path);
+        load_script(engine, path, out);
     }
 }
 
@@ -99,56 +107,59 @@ int runTypedCall(BigNumber *engine, const char *name, const char *source) {
     return vm_interpret(engine, source);
 }
 
-int runScriptFile(BigNumber *engine, const char *path) {
+int runScriptFile(BigNumber *engine, const char *path, std::string &out) {
+    // A fresh machine, reporting as the caller chose; ready afterwards for the interpreter's
+    // next script attempt, reporting so still.
     int report = vm_error_report_switch;
     vm_init();
-    loadScriptDir(engine, EXTENSION_FOLDER);
-    int status = executeScriptFile(engine, path);
-    // Ready for the interpreter's next script attempt, reporting as it chose.
+    vm_set_error_report(report);
+    loadScriptDir(engine, EXTENSION_FOLDER, out);
+    int status = executeScriptFile(engine, path, out);
     vm_init();
     vm_set_error_report(report);
     return status;
 }
 
-int executeScriptFile(BigNumber *engine, const char *path) {
-    std::optional<std::string> text = readScriptFile(path);
+int executeScriptFile(BigNumber *engine, const char *path, std::string &out) {
+    std::optional<std::string> text = readScriptFile(path, out);
     if (!text) return SCRIPT_FILE_UNREADABLE;
-    return status_of_run(vm_interpret(engine, text->c_str()));
+    return status_of_run(run_into(engine, *text, out));
 }
 
-int loadScriptDir(BigNumber *engine, const char *directory) {
+int loadScriptDir(BigNumber *engine, const char *directory, std::string &out) {
     std::string folder = directory != nullptr ? directory : "";
     std::error_code error;
     fs::directory_iterator listing(folder, error);
     if (error) {
         std::error_code created;
         if (fs::create_directory(folder, created)) return 1;
-        report_cannot_open(folder, created ? created : error);
+        report_cannot_open(folder, created ? created : error, out);
         return 0;
     }
     for (; !error && listing != fs::directory_iterator(); listing.increment(error))
-        load_entry(engine, folder, *listing);
+        load_entry(engine, folder, *listing, out);
     return 1;
 }
 
-std::string fileExtension(const char *name) {
+std::string fileExtension(const char *name, std::string &out) {
     std::string text = name != nullptr ? name : "";
     size_t dot = text.rfind('.');
     if (dot == std::string::npos) return "";
     std::string extension = text.substr(dot + 1);
     if (extension.size() > SCRIPT_EXTENSION_MAX) {
-        std::printf("Error copying string");
+        out += "Error copying string";
         return "";
     }
     return extension;
 }
 
-std::optional<std::string> readScriptFile(const char *path) {
+std::optional<std::string> readScriptFile(const char *path, std::string &out) {
     if (path == nullptr) path = "";
+    const std::string named = std::string("\"") + path + "\".\n";
     // A folder opens for reading on some systems; it is no script.
     FILE *file = is_folder(path) ? nullptr : std::fopen(path, "rb");
     if (file == nullptr) {
-        std::fprintf(stderr, "Could not open file \"%s\".\n", path);
+        out += "Could not open file " + named;
         return std::nullopt;
     }
     long size = -1;
@@ -160,14 +171,14 @@ std::optional<std::string> readScriptFile(const char *path) {
         if (size >= INT_MAX) throw std::bad_alloc();
         text.resize(size > 0 ? static_cast<size_t>(size) : 0);
     } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "Not enough memory to read \"%s\".\n", path);
+        out += "Not enough memory to read " + named;
         std::fclose(file);
         return std::nullopt;
     }
     size_t read = size > 0 ? std::fread(text.data(), 1, text.size(), file) : 0;
     std::fclose(file);
     if (size < 0 || read < text.size()) {
-        std::fprintf(stderr, "Could not read file \"%s\".\n", path);
+        out += "Could not read file " + named;
         return std::nullopt;
     }
     return text;

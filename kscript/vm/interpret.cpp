@@ -40,11 +40,31 @@ int compile_and_run(const char *source, FILE *stream) {
     return run(stream);
 }
 
-int interpret(BigNumber *engine, const char *source, FILE *stream) {
+// The run's output for as long as the run lasts.
+class OutputOfRun {
+  public:
+    explicit OutputOfRun(RunOutput output) : saved_(vm_output) {
+        vm_output = output;
+        vm_forget_run_notes();
+    }
+    ~OutputOfRun() {
+        vm_stream_output.text = nullptr; // the caller's text is the caller's again
+        vm_output = saved_;
+    }
+    OutputOfRun(const OutputOfRun &) = delete;
+    OutputOfRun &operator=(const OutputOfRun &) = delete;
+
+  private:
+    RunOutput saved_;
+};
+
+int interpret(BigNumber *engine, const char *source, RunOutput output) {
+    const OutputOfRun printing(output);
+    FILE *stream = output.file;
     prepare_run(engine);
     vm_reset_stack();
     vm_run_begin();
-    if (stream != nullptr) vm_begin_stream_output(stream);
+    if (output.file != nullptr || output.text != nullptr) vm_begin_stream_output(output.file, output.text);
     // A stop of the engine's computation inside a native or an operation, or memory that ran
     // out, ends the run like any runtime error: the stack is reset and the machine stays ready.
     try {
@@ -62,9 +82,13 @@ int interpret(BigNumber *engine, const char *source, FILE *stream) {
 } // namespace
 
 int vm_interpret(BigNumber *engine, const char *source) {
-    return interpret(engine, source, nullptr);
+    return interpret(engine, source, {});
 }
 
 int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream) {
-    return interpret(engine, source, stream);
+    return interpret(engine, source, {stream, nullptr});
+}
+
+int vm_interpret_text(BigNumber *engine, const char *source, std::string &out) {
+    return interpret(engine, source, {nullptr, &out});
 }

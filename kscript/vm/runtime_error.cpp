@@ -11,6 +11,7 @@
 namespace {
 
 std::string memoryError; // the text of the last run's memory error, "" when it had none
+std::string refusal;     // the message that ended the last run, "" when none did
 std::string errorReport; // what the run's errors print, printed or not; its start when long
 TextBound errorBound{VM_OUTPUT_MAX};
 
@@ -57,10 +58,13 @@ void report(bool print, const char *format, va_list args) {
 
 bool vm_run_failed_flag = false;
 
+// Printed only while error reports are on, like every other error: a caller that turned them
+// off (the calculator's script attempts, whose failure hands the line to a command) shows the
+// report itself when it wants it (vm_error_text).
 void vm_runtime_error(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    report(true, format, args);
+    report(vm_error_report_switch == 1, format, args);
     va_end(args);
 }
 
@@ -71,12 +75,21 @@ void vm_memory_error(const char *format, ...) {
     va_copy(copy, args);
     memoryError = formatted(format, copy); // whole: a cut could end in half a character
     va_end(copy);
-    report(true, format, args);
+    report(vm_error_report_switch == 1, format, args);
     va_end(args);
 }
 
 const char *vm_memory_error_text() {
     return memoryError.c_str();
+}
+
+void vm_refusal(const char *message, int length) {
+    refusal.assign(message, static_cast<size_t>(length));
+    vm_script_error("%s", refusal.c_str());
+}
+
+const char *vm_refusal_text() {
+    return refusal.c_str();
 }
 
 const char *vm_error_text() {
@@ -107,6 +120,7 @@ void vm_stack_overflow() {
 void vm_run_begin() {
     vm_run_failed_flag = false;
     memoryError.clear();
+    refusal.clear();
     errorReport.clear();
     errorBound = TextBound{vm_output_limit};
     vm_budget.left = vm_budget.limit;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "BigNumber.h"
+#include "tools.h"
 #include "bridge/engine_bridge.h"
 #include "bridge/integer_road.h"
 #include "text_buffer.h"
@@ -207,6 +208,13 @@ bool spend_on_text(const Text &a, const Text &b, int length) {
 // The interned answer of a text operation, or none once the run budget is spent. The operands
 // stay on the stack meanwhile, so interning may collect.
 StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Text &b) {
+    // A message is no operand: the step that made it ended the computation. Nor is undefined
+    // or NaN, a value that no further step makes a number (printed alone, it is the value).
+    for (const Text *operand : {&a, &b})
+        if (endsEvaluation(std::string_view(operand->chars, static_cast<size_t>(operand->length)))) {
+            vm_refusal(operand->chars, operand->length);
+            return nullptr;
+        }
     IntegerText x;
     IntegerText y;
     IntegerForm answerForm = INTEGER_FORM_UNKNOWN;
@@ -253,6 +261,10 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
         std::string termB;
         answer = rule.bridge(vm_engine, terminated(a, termA), terminated(b, termB));
         length = static_cast<int>(std::strlen(answer));
+        if (isMessageText(std::string_view(answer, static_cast<size_t>(length)))) {
+            vm_refusal(answer, length);
+            return nullptr;
+        }
     }
     if (!spend_on_text(a, b, length)) return nullptr;
     StringObject *result = string_copy_hashed(answer, length, answer_hash(answer, length, a, b, shared));
@@ -329,7 +341,7 @@ double leading_integer(ScriptValue v) {
 
 constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index 不是数字";
 
-// The list errors are reported whatever the error-report switch says.
+// The list errors are runtime errors like those of the natives.
 bool list_error(const char *message) {
     vm_runtime_error("%s", message);
     return false;
@@ -480,7 +492,7 @@ bool vm_compare(uint8_t opcode) {
 }
 
 void vm_print(ScriptValue value, bool lineBreak, FILE *stream) {
-    if (stream != nullptr) {
+    if (stream != nullptr || vm_output.text != nullptr) {
         value_print_output(vm_stream_output, value);
         if (lineBreak) vm_stream_output.write("\n", 1);
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "kscript.h"
 #include "object.h"
@@ -89,8 +90,21 @@ inline ScriptValue vm_peek(int distance) {
     return vm_machine.stackTop[-1 - distance];
 }
 
-// A runtime error reported by a native: message and trace on the standard error stream whatever
-// the error-report switch says, then the stack is reset and the run ends with VM_RUNTIME_ERROR.
+// Where the current run prints: the stream it was given, a text of its caller's, or, with
+// neither, the print buffer (see vm/run_output.cpp).
+struct RunOutput {
+    FILE *file = nullptr;
+    std::string *text = nullptr;
+};
+extern RunOutput vm_output;
+// Writes text where the current run prints; a run that prints into the print buffer keeps it
+// among its notes (vm_run_notes). The natives' reports and the compiler's messages go here.
+void vm_write_output(std::string_view text);
+void vm_forget_run_notes();
+
+// A runtime error reported by a native: message and trace kept in the run's error report and
+// printed on the standard error stream while error reports are on, then the stack is reset and
+// the run ends with VM_RUNTIME_ERROR.
 void vm_runtime_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The same for what does not fit in the machine's memory; its text is kept for the caller of the
 // run (vm_memory_error_text), which shows it rather than trying the line another way.

@@ -10,11 +10,14 @@
 #include "stop_request.h"
 #include "vm/vm.h"
 
-// The stack overflow, printed whatever the error-report switch says.
+// The stack overflow, a runtime error like those of the natives.
 void vm_stack_overflow();
 
 // A runtime error of the machine itself: printed only while error reports are on.
 void vm_script_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// An arithmetic step that answered with a message of the engine, or was handed one: the
+// message ends the run as a runtime error and is kept as the run's refusal.
+void vm_refusal(const char *message, int length);
 // True once a runtime error of the current run has been reported (the stack is reset then).
 extern bool vm_run_failed_flag;
 inline bool vm_run_failed() {
@@ -25,11 +28,11 @@ void vm_run_begin();
 // The whole text of the last value printed without a stream, and its length (vm.h).
 extern std::string vm_print_whole;
 extern size_t vm_print_whole_length;
-// What the run with a stream prints, within the bound of its output (kscript.h); started anew
-// by each such run.
+// What the run with a stream, or with a text of its caller's, prints, within the bound of its
+// output (kscript.h); started anew by each such run.
 extern StreamOutput vm_stream_output;
 extern size_t vm_output_limit; // of the stream's output and of the error report
-void vm_begin_stream_output(FILE *stream);
+void vm_begin_stream_output(FILE *stream, std::string *text);
 
 // The test hook's budget (vm_set_run_budget); limit 0 means none.
 struct RunBudget {

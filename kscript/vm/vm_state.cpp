@@ -25,9 +25,10 @@ void vm_set_output_limit(size_t bytes) {
     vm_output_limit = bytes != 0 ? bytes : VM_OUTPUT_MAX;
 }
 
-void vm_begin_stream_output(FILE *stream) {
+void vm_begin_stream_output(FILE *stream, std::string *text) {
     vm_stream_output = StreamOutput();
     vm_stream_output.stream = stream;
+    vm_stream_output.text = text;
     vm_stream_output.bound.limit = vm_output_limit;
 }
 

@@ -6,10 +6,6 @@
 
 namespace {
 
-bool held(int key) {
-    return (GetKeyState(key) & 0x8000) != 0;
-}
-
 // The document position under a client point: the nearest one, else one close to it.
 int64_t positionAt(const GUI::ScintillaPrimitive &console, POINT client) {
     const int64_t position = console.Send(SCI_POSITIONFROMPOINT, WPARAM(client.x), LPARAM(client.y));
@@ -100,10 +96,10 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
             self->StopRun();
             return 0;
         case 'C':
-            if (held(VK_CONTROL) && self->StopRunOnCopy()) return 0;
+            if (GUI::held(VK_CONTROL) && self->StopRunOnCopy()) return 0;
             break;
         case VK_RETURN:
-            if (held(VK_SHIFT)) break; // the component inserts the line break
+            if (GUI::held(VK_SHIFT)) break; // the component inserts the line break
             self->OnTerminalEnter(tab);
             return 0;
         case VK_UP:

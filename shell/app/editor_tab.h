@@ -31,3 +31,6 @@ struct EditorTab {
     int64_t noteLength = 0;
     std::vector<std::string> waiting; // UTF-8
 };
+
+// A tab that is there and shows a console (the terminal's).
+inline bool hasConsole(const EditorTab *tab) { return tab != nullptr && tab->consoleWindow != nullptr; }

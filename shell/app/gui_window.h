@@ -19,6 +19,9 @@ struct Rect {
 
 namespace GUI {
 
+// Whether the key is down as the message being handled saw it.
+inline bool held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
 class Window {
   public:
     Window() = default;

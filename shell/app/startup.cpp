@@ -204,8 +204,8 @@ void Tovrel::ProcessLoopMessage(MSG &message) {
         StopRun();
         return;
     }
-    const bool fieldEditKey = message.message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
-                              (GetKeyState(VK_MENU) & 0x8000) == 0 && IsOwnTextField(message.hwnd) &&
+    const bool fieldEditKey = message.message == WM_KEYDOWN && GUI::held(VK_CONTROL) &&
+                              !GUI::held(VK_MENU) && IsOwnTextField(message.hwnd) &&
                               std::wstring_view(L"ACVXYZ").find(wchar_t(message.wParam)) != std::wstring_view::npos;
     if (fieldEditKey && message.wParam == 'A') {
         SendMessageW(message.hwnd, EM_SETSEL, 0, -1);

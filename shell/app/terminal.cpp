@@ -26,10 +26,6 @@ COLORREF shaded(COLORREF colour) {
                GetBValue(colour) * kShadePercent / 100);
 }
 
-bool hasConsole(const EditorTab *tab) {
-    return tab != nullptr && tab->consoleWindow != nullptr;
-}
-
 } // namespace
 
 void Tovrel::OpenTerminal() {

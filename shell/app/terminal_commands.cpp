@@ -41,10 +41,6 @@ std::wstring fullHelp() {
     return text;
 }
 
-bool hasConsole(const EditorTab *tab) {
-    return tab != nullptr && tab->consoleWindow != nullptr;
-}
-
 bool isDriveWord(const std::wstring &word) {
     return word.size() == 2 && word[1] == L':' &&
            ((word[0] >= L'A' && word[0] <= L'Z') || (word[0] >= L'a' && word[0] <= L'z'));

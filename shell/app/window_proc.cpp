@@ -13,10 +13,6 @@ namespace {
 constexpr wchar_t kVersion[] = L"0.1.8";
 constexpr wchar_t kContactText[] = L"Kavlo is made by its maintainers.\nPlease report problems in the project's issues.";
 
-bool held(int key) {
-    return (GetKeyState(key) & 0x8000) != 0;
-}
-
 // The build date as "Mmm dd yyyy" and the time as "hh:mm:ss", as the compiler records them.
 std::wstring aboutText() {
     const std::string build = std::string(__DATE__) + " " + __TIME__; // ASCII only
@@ -209,7 +205,7 @@ LRESULT Tovrel::OnNotify(const NMHDR *header) {
 
 void Tovrel::OnKeyDown(WPARAM key) {
     if (commandEdit != nullptr && GetFocus() == commandEdit) return;
-    const bool ctrl = held(VK_CONTROL), shift = held(VK_SHIFT), alt = held(VK_MENU);
+    const bool ctrl = GUI::held(VK_CONTROL), shift = GUI::held(VK_SHIFT), alt = GUI::held(VK_MENU);
     if (key == VK_F10 && !ctrl && !shift && !alt) {
         ToggleCommandBar();
         return;
@@ -225,7 +221,7 @@ void Tovrel::OnKeyDown(WPARAM key) {
 }
 
 void Tovrel::OnSysKeyDown(WPARAM key) {
-    if (!held(VK_CONTROL)) return;
+    if (!GUI::held(VK_CONTROL)) return;
     if (key == kSysCommandBarKey) {
         ToggleCommandBar();
         return;

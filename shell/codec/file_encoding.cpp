@@ -31,27 +31,6 @@ const Mark *markNamed(const std::wstring &encoding) {
     return nullptr;
 }
 
-// Continuation bytes a lead byte asks for; -1 for a byte that cannot begin a sequence.
-// Overlong forms, surrogates and the leads F5-F7 are let through, as the scan always did.
-int continuationsAfter(unsigned char b) {
-    if (b < 0x80) return 0;
-    if ((b & 0xE0) == 0xC0) return 1;
-    if ((b & 0xF0) == 0xE0) return 2;
-    if ((b & 0xF8) == 0xF0) return 3;
-    return -1;
-}
-
-bool passesUtf8Scan(const unsigned char *bytes, size_t n) {
-    for (size_t at = 0; at < n;) {
-        const int more = continuationsAfter(bytes[at]);
-        if (more < 0 || size_t(more) >= n - at) return false;
-        for (int i = 1; i <= more; ++i)
-            if ((bytes[at + size_t(i)] & 0xC0) != 0x80) return false;
-        at += size_t(more) + 1;
-    }
-    return true;
-}
-
 // UTF-16 read from a file, or from the ANSI page, as editor text. A UTF-16 file may hold an
 // unpaired surrogate: it becomes U+FFFD, as the platform's conversion makes it, and the text
 // after it stays.
@@ -142,7 +121,7 @@ char *encodeUnits(const unsigned char *bytes, size_t length, char *out, const sh
         }
         // The two-byte characters (Latin, Greek, Cyrillic ...) of a text are read here; the
         // rest, and every malformed sequence, by the coder.
-        if (lead >= 0xC2 && lead < 0xE0 && at + 1 < length && (bytes[at + 1] & 0xC0) == 0x80) {
+        if (lead >= 0xC2 && lead < 0xE0 && at + 1 < length && utf8::isContinuation(bytes[at + 1])) {
             put(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
             at += 2;
             continue;
@@ -161,7 +140,8 @@ char *encodeUnits(const unsigned char *bytes, size_t length, char *out, const sh
 FileEncoding detectFileEncoding(const unsigned char *bytes, size_t n) {
     for (const Mark &m : kMarks)
         if (n >= m.length && std::memcmp(bytes, m.bytes, m.length) == 0) return {m.name, m.length};
-    return {n > 0 && passesUtf8Scan(bytes, n) ? L"UTF-8" : L"ANSI", 0};
+    const std::string_view text(reinterpret_cast<const char *>(bytes), n);
+    return {n > 0 && utf8::hasSequenceShape(text) ? L"UTF-8" : L"ANSI", 0};
 }
 
 std::optional<std::string> decodeFileText(const unsigned char *bytes, size_t n, const std::wstring &encoding,
@@ -215,9 +195,8 @@ std::string_view FileTextEncoder::encode(std::string_view piece, bool last) {
         // bytes wait for the next piece.
         for (size_t back = 1; back <= utf8::kMaxSequence - 1 && back <= text.size(); ++back) {
             const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-            if ((byte & 0xC0) == 0x80) continue;
-            const int more = continuationsAfter(byte);
-            if (more > 0 && size_t(more) >= back) {
+            if (utf8::isContinuation(byte)) continue;
+            if (utf8::leadLength(byte) > back) {
                 carried_.assign(text.substr(text.size() - back));
                 text.remove_suffix(back);
             }

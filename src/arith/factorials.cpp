@@ -2,10 +2,12 @@
 // mode, and binomial coefficients. Integer products are formed by product trees on fast
 // multiplication; the answers are those of the factor-by-factor walk.
 #include <cmath>
+#include <utility>
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
+#include "nat/nat_int.h"
 #include "tools.h"
 
 using namespace engine;
@@ -28,42 +30,24 @@ std::string orderMessage(const std::string &x, const std::string &y) {
 // log10 of hi!/lo!, for the size guard.
 double productDigits(double lo, double hi) { return (std::lgamma(hi + 1) - std::lgamma(lo + 1)) / std::log(10.0); }
 
-}  // namespace
-
-namespace {
-
 // A signed rational with limb parts; the denominator is positive.
 struct Rational {
-    bool negative = false;
-    nat::Nat num, den{1};
+    nat::Int num;
+    nat::Nat den{1};
 };
 
 bool parseRational(const std::string &t, Rational &r) {
     std::string n, d;
     if (!BigNumber::splitFraction(t, n, d)) return false;
-    r.negative = isNegative(n);
     std::string digits(unsignedPart(n));
     if (digits.empty() || d.empty() || !allDigits(digits) || !allDigits(d)) return false;
-    r.num = nat::from_decimal(digits);
+    r.num = nat::make_int(nat::from_decimal(digits), isNegative(n));
     r.den = nat::from_decimal(d);
-    if (nat::is_zero(r.num)) r.negative = false;
     return !nat::is_zero(r.den);
 }
 
-// Signed difference of two signed naturals.
-void signedSub(bool an, const nat::Nat &a, bool bn, const nat::Nat &b, bool &rn, nat::Nat &r) {
-    if (an != bn) {
-        r = nat::add(a, b);
-        rn = an;
-    } else if (nat::compare(a, b) >= 0) {
-        r = nat::sub(a, b);
-        rn = an;
-    } else {
-        r = nat::sub(b, a);
-        rn = !an;
-    }
-    if (nat::is_zero(r)) rn = false;
-}
+// a - b for a natural b.
+nat::Int minus(const nat::Int &a, const nat::Nat &b) { return nat::add(a, nat::make_int(b, true)); }
 
 nat::Nat productTree(std::vector<nat::Nat> &v, size_t lo, size_t hi) {
     if (hi - lo == 1) return v[lo];
@@ -71,12 +55,9 @@ nat::Nat productTree(std::vector<nat::Nat> &v, size_t lo, size_t hi) {
     return nat::mul(productTree(v, lo, mid), productTree(v, mid, hi));
 }
 
-}  // namespace
-
 // A decimal text as a signed natural scaled by 10^decimals.
 struct Scaled {
-    bool negative;
-    nat::Nat value;
+    nat::Int value;
     size_t decimals;
 };
 
@@ -85,9 +66,7 @@ Scaled scaledOf(const std::string &t) {
     size_t p = u.find('.');
     size_t decimals = p == std::string::npos ? 0 : u.size() - p - 1;
     if (p != std::string::npos) u.erase(p, 1);
-    Scaled s{isNegative(t), nat::from_decimal(u), decimals};
-    if (nat::is_zero(s.value)) s.negative = false;
-    return s;
+    return Scaled{nat::make_int(nat::from_decimal(u), isNegative(t)), decimals};
 }
 
 // sign, integer digits without leading zeros, a point and exactly `decimals` digits; a
@@ -98,7 +77,19 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
     return negative && (signedZero || !nat::is_zero(v)) ? "-" + t : t;
 }
 
+// An error of x moves each factor of x(x-1)...: the product changes by about its value times
+// the number of factors (at most x's size) per unit. Integers carry no error.
+double fallingProductMagnification(const std::string &x, const std::string &product) {
+    if (isIntegerText(x)) return 0;
+    return log10Magnitude(product) + std::log10(1 + std::pow(10.0, log10Magnitude(x)));
+}
+
+}  // namespace
+
 std::string &BigNumber::falling_factorial(const std::string &x, const std::string &y) {
+    // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here).
+    if (x == "0" && y == "1") return result = "1";
+    Operation op(*this);
     if (isLessThan(x, y)) return result = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
         nat::Nat X = nat::from_decimal(x), Y = nat::from_decimal(y);
@@ -119,7 +110,9 @@ std::string &BigNumber::falling_factorial(const std::string &x, const std::strin
         return result;
     }
     if (!isRealNumber(x) || !isRealNumber(y)) return result = x + " and " + y + " should be real numbers.";
-    return decimalFallingProduct(x, y);
+    decimalFallingProduct(x, y);
+    if (op.counts()) op.magnifies(fallingProductMagnification(x, result));
+    return result;
 }
 
 // x, x-1, x-2, ... while above y, and y itself when the walk lands on its text, for
@@ -131,39 +124,37 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
     size_t f = X.decimals;
     if (f == 0) return result = multiplication("1", x);  // "5." or a signed integer: one walk step
     size_t S = std::max(f, Y.decimals);
-    nat::Nat xs = nat::shift_decimal(X.value, S - f), ys = nat::shift_decimal(Y.value, S - Y.decimals), d;
-    bool dn;
-    signedSub(X.negative, xs, Y.negative, ys, dn, d);
+    nat::Int xs = nat::make_int(nat::shift_decimal(X.value.magnitude, S - f), X.value.negative);
+    nat::Int ys = nat::make_int(nat::shift_decimal(Y.value.magnitude, S - Y.decimals), Y.value.negative);
+    nat::Int difference = nat::add(xs, nat::negated(ys));
+    nat::Nat &d = difference.magnitude;
     uint64_t m = 0;
-    if (!dn && !nat::is_zero(d)) {
+    if (!difference.negative && !nat::is_zero(d)) {
         nat::sub_small(d, 1);
         nat::Nat q = nat::shift_decimal_down(d, S);
         if (!nat::to_u64(q, m) || m >= 1000000) return result = kTooBig;
         m++;
     }
     if (m == 0) return result = x == y ? multiplication("1", x) : "1";
-    nat::Nat step = nat::pow10(f), last;
-    bool lastNeg;
-    nat::Nat km = nat::mul(step, nat::from_u64(m));
-    signedSub(X.negative, X.value, false, km, lastNeg, last);
-    bool lands = decimalText(lastNeg, last, f) == y;
-    double digits = double(m) * double(nat::decimal_digits(X.value) + 1);
+    nat::Nat step = nat::pow10(f);
+    nat::Int last = minus(X.value, nat::mul(step, nat::from_u64(m)));
+    bool lands = decimalText(last.negative, last.magnitude, f) == y;
+    double digits = double(m) * double(nat::decimal_digits(X.value.magnitude) + 1);
     if (digits > kMaxProductDigits) return result = kTooBig;
     std::vector<nat::Nat> factors;
     bool negative = false;
     for (uint64_t k = 0; k < m; k++) {
-        nat::Nat kf = step, v;
+        nat::Nat kf = step;
         if (k < nat::BASE) nat::mul_small(kf, nat::Limb(k));
         else kf = nat::mul(kf, nat::from_u64(k));
-        bool vn;
-        signedSub(X.negative, X.value, false, kf, vn, v);
-        negative ^= vn;
-        factors.push_back(v);
+        nat::Int v = minus(X.value, kf);
+        negative ^= v.negative;
+        factors.push_back(std::move(v.magnitude));
     }
     size_t t = size_t(m) * f;
     if (lands) {
-        factors.push_back(Y.value);
-        negative ^= Y.negative;
+        factors.push_back(Y.value.magnitude);
+        negative ^= Y.value.negative;
         t += Y.decimals;
     }
     nat::Nat P = productTree(factors, 0, factors.size());
@@ -171,6 +162,7 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
 }
 
 std::string &BigNumber::factorial_operator(const std::string &x0, const std::string &y0) {
+    Operation op(*this);
     if (x0 == "0" && y0 == "1") return result = "1";
     std::string x = x0, y = y0;
     for (std::string *operand : {&x, &y}) {
@@ -187,7 +179,9 @@ std::string &BigNumber::factorial_operator(const std::string &x0, const std::str
         errorMessage = orderMessage(x, y);
         return errorMessage;
     }
-    return falling_factorial(x, y);
+    falling_factorial(x, y);
+    if (op.counts()) op.magnifies(fallingProductMagnification(x, result));
+    return result;
 }
 
 std::string &BigNumber::fr_factorial_operator(const std::string &x, const std::string &y) {
@@ -222,12 +216,12 @@ std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::st
     Rational X, Y;
     if (!parseRational(x, X) || !parseRational(y, Y)) return fractionWalk(x, y);
     // d = x - y = (xn yd - yn xd) / (xd yd)
-    bool dn;
-    nat::Nat dnum, dden = nat::mul(X.den, Y.den);
-    signedSub(X.negative, nat::mul(X.num, Y.den), Y.negative, nat::mul(Y.num, X.den), dn, dnum);
+    nat::Nat dden = nat::mul(X.den, Y.den);
+    nat::Int difference = nat::add(nat::mul(X.num, Y.den), nat::negated(nat::mul(Y.num, X.den)));
+    const nat::Nat &dnum = difference.magnitude;
     uint64_t m = 0;
     bool lands = nat::is_zero(dnum);
-    if (!dn && !lands) {
+    if (!difference.negative && !lands) {
         nat::Nat q, r;
         nat::divmod(dnum, dden, q, r);
         lands = nat::is_zero(r);
@@ -236,21 +230,20 @@ std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::st
     }
     if (m == 0) return lands ? fr_multiplication("1", x) : (result = "1");
     if (m == 1 && !lands) return result = x;  // the first product keeps the text of x
-    double digits = double(m) * double(nat::decimal_digits(X.num) + nat::decimal_digits(X.den) + 1);
+    double digits = double(m) * double(nat::decimal_digits(X.num.magnitude) + nat::decimal_digits(X.den) + 1);
     if (digits > kMaxProductDigits) return result = kTooBig;
     std::vector<nat::Nat> nums;
     bool negative = false;
     for (uint64_t k = 0; k < m; k++) {
-        nat::Nat kd = X.den, f;
+        nat::Nat kd = X.den;
         nat::mul_small(kd, nat::Limb(k));
-        bool fn;
-        signedSub(X.negative, X.num, false, kd, fn, f);
-        negative ^= fn;
-        nums.push_back(f);
+        nat::Int f = minus(X.num, kd);
+        negative ^= f.negative;
+        nums.push_back(std::move(f.magnitude));
     }
     if (lands) {
-        nums.push_back(Y.num);
-        negative ^= Y.negative;
+        nums.push_back(Y.num.magnitude);
+        negative ^= Y.num.negative;
     }
     nat::Nat N = productTree(nums, 0, nums.size());
     if (nat::is_zero(N)) return result = "0";

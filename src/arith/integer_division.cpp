@@ -57,6 +57,7 @@ std::string &BigNumber::int_quotient(const std::string &a, const std::string &b)
 }
 
 std::string &BigNumber::int_remainder(const std::string &a, const std::string &b) {
+    Operation op(*this);
     Operand x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
@@ -99,7 +100,10 @@ std::string &BigNumber::int_division(const std::string &a, const std::string &b)
     nat::Limb last = nat::divmod_small(S, 10, S);  // S: the integer part and p decimals
     bool stoppedEarly = nat::is_zero(T) && last == 0;
     if (capped && !stoppedEarly) return result = precisionMessage("division");
-    if (!stoppedEarly && last >= 5) nat::add_small(S, 1);
+    if (!stoppedEarly) {
+        noteRounding();
+        if (last >= 5) nat::add_small(S, 1);
+    }
     std::string digits;
     nat::append_decimal(S, digits, p + 1);
     q = digits.substr(0, digits.size() - p);

@@ -2,12 +2,15 @@
 // general power behind '^' (decimal, fraction, negative and symbolic exponents).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "complex_terms.h"
 #include "nat/nat.h"
+#include "elementary/elementary_common.h"
 #include "elementary/real_functions.h"
+#include "guard_digits.h"
 #include "tools.h"
 
 using namespace engine;
@@ -30,6 +33,15 @@ constexpr size_t kMaxSymbolicPowerText = 20000;
 // and near d(p + 1) = 2000 below. Past both the real power is the cheaper road.
 constexpr uint64_t kCheapRootDegree = 12;
 constexpr double kCheapRootDigits = 2000;
+
+// Puts the engine's precision back, however a step that works with more decimals ends. The
+// precision is set as a member, not through setPrecision: a step's own decimals are no setting
+// of the line.
+struct PrecisionKept {
+    int32_t &precision;
+    int32_t saved;
+    ~PrecisionKept() { precision = saved; }
+};
 
 bool exactRoadIsCheap(uint64_t degree, size_t decimals) {
     return degree <= kCheapRootDegree || double(degree) * double(decimals + 1) <= kCheapRootDigits;
@@ -154,6 +166,9 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
                                       bool exponentNegative) {
     std::string F = int_power(base, num);
     if (!isRealNumber(F)) return result = F;  // a message of the power
+    // A negative exponent divides 1 by the power itself, not by its rounding, which would carry
+    // only as many digits as it has past its leading zeros (0.00006^(-2) was 1/0).
+    if (den == 1 && exponentNegative) return real_division("1", F);
     if (den == 1) {
         // A whole exponent written as a decimal (2.0): the power to the precision's decimals,
         // one form for every base (the root of degree one would give a lone digit back bare).
@@ -162,11 +177,21 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
         std::string r = nthRootNumeric(magnitude, 1);
         if (!isRealNumber(r)) return result = r;  // the precision's message
         if (isNegative(F)) r = "-" + r;
-        return exponentNegative ? real_division("1", r) : result = r;
+        return result = r;
     }
     if (!baseNegative) {
-        std::string root = nthRootNumeric(F, den);
-        if (!exponentNegative) return result = root;
+        if (!exponentNegative) return nthRootNumeric(F, den);
+        // 1/root magnifies the root's error 1/root^2 times: the root carries that many more
+        // decimals, and the quotient is rounded once.
+        double rootDigits = log10Magnitude(F) / double(den);
+        size_t extra = 2 + (rootDigits < 0 ? size_t(std::ceil(-2 * rootDigits)) : 0);
+        std::string root;
+        {
+            PrecisionKept kept{precision, precision};
+            size_t p;
+            if (precisionDecimals(precision, p) && p + extra <= kMaxPrecision) precision = int32_t(p + extra);
+            root = nthRootNumeric(F, den);
+        }
         return real_division("1", root);
     }
     std::string E = complexRootsText(F, den, false);
@@ -176,6 +201,8 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
 }
 
 std::string &BigNumber::power(const std::string &base, const std::string &exponent) {
+    Operation op(*this);
+    if (op.counts()) op.magnifies(powerMagnification(base, exponent));
     bool baseNegative = isNegative(base), exponentNegative = isNegative(exponent);
     std::string num, den;
     if (isAllDigits(exponent)) {
@@ -235,6 +262,13 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
     if (nat::is_zero(den)) return result = "Error> a root of degree 0 is not defined.";
     uint64_t n = 0, d = 0;
     std::string magnitude(unsignedPart(base));
+    if (baseNegative && !(mode & kFractionBit) && !isZeroValue(magnitude)) {
+        nat::Nat g = nat::gcd(num, den), rest;
+        nat::divmod(num, g, num, rest);
+        nat::divmod(den, g, den, rest);
+        if (den != nat::Nat{1})
+            return principalPower(magnitude, nat::to_decimal(num), nat::to_decimal(den), exponentNegative);
+    }
     size_t baseDigits = magnitude.size();
     // A whole exponent written as a decimal (65536.0) needs no root: only the power's size bounds it.
     bool whole = den == nat::Nat{1};
@@ -251,25 +285,19 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
     std::string r;
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
-    if (!realfn::powRational(magnitude, num, den, p, kMaxRealPowerDigits, r))
+    // A negative exponent is taken by the real power itself: the reciprocal of its rounding would
+    // keep only the digits past its leading zeros.
+    if (!realfn::powRational(magnitude, num, den, p, kMaxRealPowerDigits, r, exponentNegative))
         return result = kTooBig;
+    noteRounding();
     bool oddNumerator = !nat::is_zero(num) && (num[0] % 2 == 1);
     bool oddDenominator = den[0] % 2 == 1;
-    if (!baseNegative || !oddNumerator) {  // a positive radicand
-        if (!exponentNegative) return result = r;
-        return real_division("1", r);
-    }
-    if (oddDenominator) {  // an odd root of a negative number is negative
-        std::string neg = "-" + r;
-        if (!exponentNegative) return result = neg;
-        return real_division("1", neg);
-    }
+    if (!baseNegative || !oddNumerator) return result = r;  // a positive radicand
+    if (oddDenominator) return result = "-" + r;           // an odd root of a negative number is negative
     std::string q = nat::to_decimal(den);
     outStream << "it is equal to Sqrtn(" << magnitude << "^" << nat::to_decimal(num) << ", " << q
               << ")*(cos(pi/" << q << ")+i*sin(pi/" << q << "))" << std::endl << std::endl;
-    if (!exponentNegative) return result = r + "*(cos(pi/" + q + ")+i*sin(pi/" + q + "))";
-    std::string inverse = real_division("1", r);
-    return result = inverse + "*(cos(pi/" + q + ")-i*sin(pi/" + q + "))";
+    return result = r + "*(cos(pi/" + q + ")" + (exponentNegative ? "-" : "+") + "i*sin(pi/" + q + "))";
 }
 
 std::string BigNumber::complexReciprocal(const std::string &z) {
@@ -280,4 +308,61 @@ std::string BigNumber::complexReciprocal(const std::string &z) {
     complex_free(w);
     complex_free(q);
     return text;
+}
+
+// (-x)^y for a number x > 0 and an exponent y = num/den in lowest terms that is no integer: the
+// principal value x^y (cos(pi y) + i sin(pi y)), written re+imi, each part rounded half up to
+// the precision. The parts come from x^y, cos and sin computed with more decimals, until the
+// error those carry leaves no digit of the parts open. At a quarter turn the value is x^y i or
+// -x^y i exactly.
+std::string &BigNumber::principalPower(const std::string &magnitude, const std::string &numText,
+                                       const std::string &denText, bool exponentNegative) {
+    nat::Nat num = nat::from_decimal(numText), den = nat::from_decimal(denText);
+    // The angle pi y as a part r/den of a half turn, r below a whole turn (2 den).
+    nat::Nat turn = nat::add(den, den), q, r;
+    nat::divmod(num, turn, q, r);
+    if (exponentNegative && !nat::is_zero(r)) r = nat::sub(turn, r);
+    nat::Nat twice = nat::add(r, r);
+    bool up = twice == den, down = twice == nat::add(den, turn);
+    if (up || down) {
+        std::string m = powerByFraction(magnitude, numText, denText, false, exponentNegative);
+        if (!isRealNumber(m)) return result = m;
+        return result = (down ? "-" : "") + (m == "1" ? "" : m) + "i";
+    }
+    size_t p;
+    if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
+    PrecisionKept kept{precision, precision};
+    // digits of x^y, roughly: the first run carries that many more
+    double ratio = std::pow(10.0, log10Magnitude(numText) - log10Magnitude(denText));
+    double size = std::max(0.0, log10Magnitude(magnitude) * ratio);
+    size_t guard = 10 + (size < 1e5 ? size_t(size) : kMaxPrecision);
+    std::string parts[2];
+    for (;;) {
+        size_t work = std::min(p + guard, kMaxPrecision), s = work + 2;
+        precision = int32_t(work);
+        std::string m = powerByFraction(magnitude, numText, denText, false, exponentNegative);
+        if (!isRealNumber(m)) return result = m;
+        nat::Nat pi, theta, rest;
+        if (!realfn::piAt(s, pi)) return result = elementary::kPiTooShort;
+        nat::divmod(nat::mul(pi, r), den, theta, rest);
+        std::string digits = nat::to_decimal(theta, s + 1);
+        std::string angle = digits.substr(0, digits.size() - s) + "." + digits.substr(digits.size() - s);
+        std::string cosineText = cosine(angle), sineText = sine(angle);
+        std::string values[2] = {multiplication(m, cosineText), multiplication(m, sineText)};
+        // m within ten units of its last decimal, cos and sin within one: m cos within
+        // 10 + |m| + 1 units
+        double errorDigits = std::log10(12 + std::pow(10.0, std::max(0.0, log10Magnitude(m))));
+        bool decided = true;
+        for (int i = 0; i < 2; i++)
+            decided = decided && roundedOnce(values[i], p, work, errorDigits, parts[i]);
+        if (decided) break;
+        if (work >= kMaxPrecision || guard > 4 * kFirstGuardDigits + size_t(errorDigits) * 4) {
+            for (int i = 0; i < 2; i++)
+                roundedOnce(values[i], p, work, -std::numeric_limits<double>::infinity(), parts[i]);
+            break;
+        }
+        guard *= 2;
+    }
+    noteRounding();
+    return result = parts[0] + (startsWith(parts[1], '-') ? "" : "+") + parts[1] + "i";
 }

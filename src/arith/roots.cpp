@@ -38,15 +38,19 @@ bool radicand(const std::string &x, std::string &out) {
 
 bool isZeroText(const std::string &t) { return t.find_first_not_of("0.") == std::string::npos; }
 
-// The root digits with p decimals, rounded half up on the (p+1)-th.
-std::string digitRoot(const std::string &x, uint64_t n, size_t p) {
+// The root digits with p decimals, rounded half up on the (p+1)-th; `exact` tells whether
+// they are the root itself.
+std::string digitRoot(const std::string &x, uint64_t n, size_t p, bool &exact) {
     size_t point = x.find('.');
     std::string I = x.substr(0, point), F = point == std::string::npos ? "" : x.substr(point + 1);
     size_t want = size_t(n) * (p + 1);
+    bool cutZerosOnly = F.size() <= want || F.find_first_not_of('0', want) == std::string::npos;
     F.resize(want, '0');  // cut or pad to the digits the method brings down
-    nat::Nat R = nat::root(nat::from_decimal(I + F), n);
+    nat::Nat N = nat::from_decimal(I + F);
+    nat::Nat R = nat::root(N, n);
     nat::Nat q;
     nat::Limb last = nat::divmod_small(R, 10, q);
+    exact = cutZerosOnly && last == 0 && nat::pow(R, n) == N;
     if (last >= 5) nat::add_small(q, 1);
     std::string digits = nat::to_decimal(q, p + 1);
     if (p == 0) return digits;
@@ -62,7 +66,10 @@ std::string &BigNumber::sqrtDigitPairs(const std::string &x) {
     if (!radicand(x, r)) return result = "NaN";
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("sqrt");
-    return result = digitRoot(r, 2, p);
+    bool exact;
+    result = digitRoot(r, 2, p, exact);
+    if (!exact) noteRounding();
+    return result;
 }
 
 std::string &BigNumber::nthRootNumeric(const std::string &x, int64_t n) {
@@ -77,9 +84,15 @@ std::string &BigNumber::nthRootNumeric(const std::string &x, int64_t n) {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("sqrtn");
     if (isZeroText(r)) return result = zeroWithDecimals(p);
-    if (digitMethodFor(r, n, p)) return result = digitRoot(r, uint64_t(n), p);
+    if (digitMethodFor(r, n, p)) {
+        bool exact;
+        result = digitRoot(r, uint64_t(n), p, exact);
+        if (!exact) noteRounding();
+        return result;
+    }
     std::string out;
     realfn::powRational(r, nat::Nat{1}, nat::from_u64(uint64_t(n)), p, 1e9, out);
+    noteRounding();
     return result = out;
 }
 
@@ -142,6 +155,8 @@ std::string &BigNumber::simplifySqrt(const std::string &x) {
 }
 
 std::string &BigNumber::sqrt_signed(const std::string &x, bool exact) {
+    Operation op(*this);
+    if (op.counts()) op.magnifies(rootMagnification(x, 2));
     bool negative = isNegative(x);
     std::string y = negative ? x.substr(1) : x;
     std::string root = (mode & kFractionBit) || exact ? simplifySqrt(y) : sqrtDigitPairs(y);
@@ -172,6 +187,8 @@ std::string &BigNumber::simplifySqrtn(const std::string &x0, int64_t n) {
 }
 
 std::string &BigNumber::complexRootsText(const std::string &x, int64_t n, bool exact) {
+    Operation op(*this);
+    if (op.counts()) op.magnifies(rootMagnification(x, double(n)));
     if (n < 1) return result = kDegreeError;
     bool simplified = (mode & kFractionBit) || exact;
     auto rootOf = [&](const std::string &y) -> std::string {

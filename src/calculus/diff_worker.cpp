@@ -1,7 +1,7 @@
 // The worker of the command diff. A polynomial is expanded and differentiated by the
 // one-variable polynomial code; any other expression is converted to postfix tokens, built
 // into an expression tree and differentiated symbolically.
-#include <iostream>
+#include <ostream>
 #include <optional>
 #include <sstream>
 
@@ -97,8 +97,4 @@ std::string diff_expression(const std::string &argument, std::ostream &out, std:
     std::string answer = polynomial ? *polynomial : treeDerivative(argument, trace);
     out << answer;
     return answer;
-}
-
-std::string diff_expression(const std::string &argument, std::ostream &out) {
-    return diff_expression(argument, out, std::cout);
 }

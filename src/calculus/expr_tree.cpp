@@ -3,7 +3,7 @@
 // list promises (two operands for an operator, an open call for a closing token, one tree
 // at the end); the printer walks a tree whose height the parser bounded.
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string_view>
 
@@ -265,6 +265,3 @@ bool ExprTree::expr_print(ExprNode *node, std::ostream &plain, std::ostream &bra
     return true;
 }
 
-bool ExprTree::expr_print(ExprNode *node, std::ostream &plain) { return expr_print(node, plain, std::cout); }
-
-bool ExprTree::expr_print_tree(std::ostream &plain) { return expr_print(root, plain); }

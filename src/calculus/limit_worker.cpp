@@ -4,7 +4,6 @@
 // the polynomial reader refuses, is expanded by the polynomial mode, which makes a
 // quotient of polynomials of 1/x.
 #include <algorithm>
-#include <iostream>
 #include <string_view>
 
 #include "BigNumber.h"
@@ -210,8 +209,9 @@ std::string quotientLimit(const std::string &numerator, const std::string &denom
     return limitOf(f, point);
 }
 
-// A polynomial, or any text that the polynomial mode makes a quotient of two (1/x, 1/x^2+1).
-std::string singleLimit(const std::string &text, const std::string &point, bool bracketed) {
+// A polynomial, or any text that the polynomial mode makes a quotient of two (1/x, 1/x^2+1);
+// "" when it is neither: the caller answers that.
+std::string singleLimit(const std::string &text, const std::string &point) {
     bool ok = false;
     TermList typed(polyn_parse(text, ok));
     Quotient f;
@@ -225,10 +225,7 @@ std::string singleLimit(const std::string &text, const std::string &point, bool 
         if (!polyn_split_quotient(value, n, d)) d = "1";
         f.num = polynomialOf(n);
         f.den = polynomialOf(d);
-        if (!f.num || !f.den) {
-            if (bracketed) std::cout << text << " is NOT a polyn.\n";
-            return "";
-        }
+        if (!f.num || !f.den) return "";
     }
     if (!f.den) f.den.reset(new_term("1", 0));
     return limitOf(f, point);
@@ -266,11 +263,11 @@ std::string Limit(const std::string &expression, const std::string &variable, co
     std::string first, second;
     switch (limitForm(expression, first, second)) {
     case LimitForm::Quotient: return quotientLimit(first, second, point);
-    case LimitForm::Bracketed: return singleLimit(first, point, true);
-    case LimitForm::Bare: return singleLimit(first, point, false);
+    case LimitForm::Bracketed:
+    case LimitForm::Bare: return singleLimit(first, point);
     case LimitForm::None: break;
     }
     if (expression == "(0-1)^n" && variable == "n" && point == "Inf") return kLimitDoesNotExist;
     // Any other text may still expand to a quotient of polynomials: (x-1)^2/(x-1), 1/(x-2).
-    return singleLimit(expression, point, false);
+    return singleLimit(expression, point);
 }

@@ -70,16 +70,6 @@ bool matchDegreeAngle(const std::string &t, DegreeAngle &out) {
 
 namespace {
 
-nat::Nat gcdOf(nat::Nat a, nat::Nat b) {
-    while (!b.empty()) {
-        nat::Nat q, r;
-        nat::divmod(a, b, q, r);
-        a.swap(b);
-        b.swap(r);
-    }
-    return a;
-}
-
 using elementary::kPiTooShort;
 
 }  // namespace
@@ -99,7 +89,7 @@ std::string BigNumber::deg2radText(const std::string &degrees) {
         return "Error> degrees are reduced with at most " + std::to_string(maxDecimals) + " decimals.";
     nat::Nat numerator = nat::from_decimal(r.integer + r.fraction);
     nat::Nat denominator = nat::shift_decimal(nat::from_u64(180), r.fraction.size());
-    nat::Nat g = gcdOf(numerator, denominator), n, d, rest;
+    nat::Nat g = nat::gcd(numerator, denominator), n, d, rest;
     nat::divmod(numerator, g, n, rest);
     nat::divmod(denominator, g, d, rest);
     return sign + nat::to_decimal(n) + "/" + nat::to_decimal(d) + "pi";

@@ -1,10 +1,11 @@
 // The exponential e^x in its two forms: `exponential` (the command) and `exponentialValue`
-// (the script's twin, which drops one more digit for a whole-number argument).
+// (the script's twin, which gives one decimal fewer, cut, for a positive argument).
 //
-// Each form keeps its answer's shape: e^1 is the stored e cut to the precision; a whole
-// number gives the precision's decimals rounded half up (the twin: one decimal fewer, cut);
-// a decimal gives one decimal fewer than the precision, cut; a negative argument gives the
-// reciprocal of e^|x|, rounded half up. The digits themselves are computed with guard
+// Each form keeps its answer's shape: e^1 is the stored e cut to the precision; any other
+// argument gives the precision's decimals rounded half up (the twin: one decimal fewer, cut,
+// for a positive argument). The command gives a decimal argument all the precision's decimals
+// as it does a whole number: a typed line, which computes with guard digits, shows them all,
+// and the command answers as the line does. The digits themselves are computed with guard
 // digits, so each one is the true digit of e^x in that shape. An answer whose integer part
 // alone would be too long to write is refused with a message.
 #include <cmath>
@@ -46,18 +47,28 @@ double approxLog10OfExp(const RealText &x) {
     return std::stod(lead) * 0.4342944819032518;
 }
 
-std::string expDigits(const std::string &x, const RealText &r, bool negative, size_t decimals, realfn::LastDigit mode) {
+// `rounded` tells whether the answer is a rounding of e^x rather than e^x itself.
+std::string expDigits(const std::string &x, const RealText &r, bool negative, size_t decimals, realfn::LastDigit mode,
+                      bool &rounded) {
+    rounded = false;
     if (decimals > kMaxPrecision) return precisionMessage("exp");
     if (isZero(r)) return oneText(decimals);
+    rounded = true;
     double digits = approxLog10OfExp(r);
     if (negative && digits > double(decimals) + 1100) return decimals == 0 ? "0" : "0." + std::string(decimals, '0');
     auto tooLong = [&] {
         return "Error> exp(" + x + ") would have more than " + std::to_string(kMaxAnswerDigits) + " digits.";
     };
     // Compared as a double before it becomes a count: a long argument's size is 1e300.
-    if (!negative && digits > double(kMaxAnswerDigits)) return tooLong();
+    if (!negative && digits > double(kMaxAnswerDigits)) {
+        rounded = false;
+        return tooLong();
+    }
     size_t intDigits = negative ? 0 : size_t(digits) + 1;
-    if (!negative && double(intDigits + decimals) > double(kMaxAnswerDigits)) return tooLong();
+    if (!negative && double(intDigits + decimals) > double(kMaxAnswerDigits)) {
+        rounded = false;
+        return tooLong();
+    }
     bool one = !negative && r.integer == "1" && r.fraction.find_first_not_of('0') == std::string::npos;
     std::string out;
     realfn::decideWithGuards(decimals, mode, [&](size_t guard, realfn::Approx &a) {
@@ -74,35 +85,45 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
     return out;
 }
 
-std::string expText(const BigNumber &bn, const std::string &typed, Twin twin) {
+std::string expText(const BigNumber &bn, const std::string &typed, Twin twin, bool &rounded) {
     const std::string x = withoutPlusSign(typed);  // exp(+5) is exp(5), in either twin
     size_t p;
     precisionDecimals(bn.getPrecision(), p);  // past the cap expDigits answers the message
     size_t fewer = p > 0 ? p - 1 : 0;
-    if (x == "1" && bn.getPrecision() < 10000) return cutConstant(__e__, p);
+    rounded = false;
+    if (x == "1" && bn.getPrecision() < 10000) {
+        rounded = true;
+        return cutConstant(__e__, p);
+    }
     if (isZeroLiteral(x)) return "1";
     RealText r;
     bool negative;
     if (!readArgument(x, r, negative)) return "Error";
     if (isNegative(x)) {
         if (isZero(r)) return "1";  // 1 divided by e^0 ends at once
-        return expDigits(x, r, negative, p, realfn::LastDigit::Rounded);
+        return expDigits(x, r, negative, p, realfn::LastDigit::Rounded, rounded);
     }
-    if (isAllDigits(x)) {
-        if (twin == Twin::Command) return expDigits(x, r, false, p, realfn::LastDigit::Rounded);
-        return expDigits(x, r, false, fewer, realfn::LastDigit::Cut);
-    }
-    return expDigits(x, r, false, fewer, realfn::LastDigit::Cut);
+    if (twin == Twin::Command) return expDigits(x, r, false, p, realfn::LastDigit::Rounded, rounded);
+    return expDigits(x, r, false, fewer, realfn::LastDigit::Cut, rounded);
 }
 
 }  // namespace
 
+// An error of x becomes e^x times as large.
 std::string &BigNumber::exponential(const std::string &x) {
-    std::string answer = expText(*this, x, Twin::Command);
+    Operation op(*this);
+    bool rounded;
+    std::string answer = expText(*this, x, Twin::Command, rounded);
+    if (rounded) noteRounding();
+    if (op.counts()) op.magnifies(log10Magnitude(answer));
     return result = answer;
 }
 
 std::string &BigNumber::exponentialValue(std::string x) {
-    std::string answer = expText(*this, x, Twin::Value);
+    Operation op(*this);
+    bool rounded;
+    std::string answer = expText(*this, x, Twin::Value, rounded);
+    if (rounded) noteRounding();
+    if (op.counts()) op.magnifies(log10Magnitude(answer));
     return result = answer;
 }

@@ -32,6 +32,7 @@ const char *specialLog(const std::string &x) {
 std::string &BigNumber::ln2() {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
+    noteRounding();
     if (p <= 1000) return result = cutConstant(__ln2__, p);
     std::string out;
     realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
@@ -49,6 +50,7 @@ std::string &BigNumber::ln2() {
 std::string &BigNumber::ln10() {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
+    noteRounding();
     RealText cutLn2;
     auto cutText = [&](bool trueValue) {
         std::string out;
@@ -75,8 +77,11 @@ std::string &BigNumber::ln10() {
 }
 
 // In fraction mode the answer is the fraction of the decimal answer: a logarithm has no
-// exact fraction, and this one is correct to the precision.
+// exact fraction, and this one is correct to the precision. An error of x becomes 1/x times as
+// large.
 std::string &BigNumber::naturalLog(const std::string &x) {
+    Operation op(*this);
+    if (op.counts()) op.magnifies(-log10Magnitude(x));
     if (x == "1" || x == "+1") return result = "0";
     if (x == "0") return result = kMinusInfinity;
     if (const char *special = specialLog(x)) return result = special;
@@ -88,6 +93,7 @@ std::string &BigNumber::naturalLog(const std::string &x) {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
     std::string out;
+    noteRounding();
     realfn::decideWithGuards(p, realfn::LastDigit::Rounded, [&](size_t guard, realfn::Approx &a) {
         size_t s = p + guard;
         nat::Nat mantissa;

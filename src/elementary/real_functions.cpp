@@ -14,7 +14,7 @@
 namespace realfn {
 
 bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den, size_t decimals,
-                 double maxDigits, std::string &out) {
+                 double maxDigits, std::string &out, bool inverse) {
     elementary::RealText r;
     if (!elementary::splitReal(x, r) || elementary::isZero(r) || nat::is_zero(den)) return false;
     auto zeroText = [&] { out = decimals == 0 ? "0" : "0." + std::string(decimals, '0'); };
@@ -32,7 +32,7 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
     int64_t exponent;
     elementary::mantissaOf(r, 17, probe, exponent);
     double lx = leadingLog10(probe) - 17 + double(exponent);
-    bool below = lx < 0;
+    bool below = (lx < 0) != inverse;
     double logAbsLx = std::log10(std::fabs(lx));
     if (std::fabs(lx) < 1e-10) {
         size_t s0 = r.integer.size() + r.fraction.size() + 20;
@@ -43,7 +43,7 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
             out = elementary::oneText(decimals);
             return true;
         }
-        below = l0.negative;
+        below = l0.negative != inverse;
         logAbsLx = leadingLog10(l0.magnitude) - double(s0) - std::log10(std::log(10.0));
     }
     double logRatio = leadingLog10(num) - leadingLog10(den);  // log10 (p/q)
@@ -68,7 +68,7 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
         int64_t e;
         elementary::mantissaOf(r, sl, mantissa, e);
         Scaled l = lnAt(mantissa, e, sl);
-        Scaled t{nat::mul(l.magnitude, num), sl, l.negative};
+        Scaled t{nat::mul(l.magnitude, num), sl, l.negative != inverse};
         nat::Nat q, rem;
         nat::divmod(t.magnitude, den, q, rem);
         t.magnitude = q;

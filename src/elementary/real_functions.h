@@ -9,10 +9,10 @@
 
 namespace realfn {
 
-// x^(num/den) for a positive real text x, with `decimals` decimals rounded half up (each
-// printed digit the true one). Returns false when the answer would have more than
-// maxDigits integer digits.
+// x^(num/den), or x^(-num/den) when `inverse`, for a positive real text x, with `decimals`
+// decimals rounded half up (each printed digit the true one). Returns false when the answer
+// would have more than maxDigits integer digits.
 bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den, size_t decimals,
-                 double maxDigits, std::string &out);
+                 double maxDigits, std::string &out, bool inverse = false);
 
 }  // namespace realfn

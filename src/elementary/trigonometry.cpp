@@ -7,6 +7,7 @@
 // precision: the angle is reduced by whole turns with as many stored digits of pi as its
 // size needs, folded into the first eighth of a turn, and summed by binary splitting.
 #include <cctype>
+#include <cmath>
 #include <numeric>
 
 #include "BigNumber.h"
@@ -325,6 +326,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f) {
     if (BigNumber::isRealNumber(x)) {
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
+        bn.noteRounding();
         return radians(x, f, decimals);
     }
     return symbolic(bn, x, f);
@@ -417,6 +419,7 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
         };
         if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out))
             return tooClose ? "Error> " + x + " is too close to a pole of " + (cot ? "cot" : "tan") + "." : kPiTooShort;
+        bn.noteRounding();
         if (bn.getMode() == kNumericalMode) return out;
         return bn.decimal_to_fraction(out);
     }
@@ -446,22 +449,39 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
 
 }  // namespace
 
+namespace {
+
+// Sine and cosine magnify no error; the tangent and the cotangent magnify it 1 + t^2 times,
+// t their value.
+double tangentMagnification(const std::string &t) {
+    double digits = 2 * log10Magnitude(t);
+    return digits > 0 ? digits + std::log10(1 + std::pow(10.0, -digits)) : std::log10(1 + std::pow(10.0, digits));
+}
+
+}  // namespace
+
 std::string &BigNumber::cosine(const std::string &x) {
+    Operation op(*this);
     std::string answer = trig(*this, x, Trig::Cos);
     return result = answer;
 }
 
 std::string &BigNumber::sine(const std::string &x) {
+    Operation op(*this);
     std::string answer = trig(*this, x, Trig::Sin);
     return result = answer;
 }
 
 std::string &BigNumber::tangent(const std::string &x) {
+    Operation op(*this);
     std::string answer = quotient(*this, x, false);
+    if (op.counts()) op.magnifies(tangentMagnification(answer));
     return result = answer;
 }
 
 std::string &BigNumber::cotangent(const std::string &x) {
+    Operation op(*this);
     std::string answer = quotient(*this, x, true);
+    if (op.counts()) op.magnifies(tangentMagnification(answer));
     return result = answer;
 }

@@ -1,6 +1,8 @@
 #include "engine/engine_internal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "BigNumber.h"
 #include "tools.h"
@@ -82,6 +84,80 @@ std::string scaledDigits(const std::string &unsignedReal, size_t &decimals) {
         t.erase(p, 1);
     }
     return BigNumber::stripLeadingZeros(t);
+}
+
+double log10Magnitude(std::string_view text) {
+    std::string_view u = unsignedPart(text);
+    size_t point = u.find('.');
+    std::string_view whole = u.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : u.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction))
+        return std::numeric_limits<double>::quiet_NaN();
+    // The first significant digits as a number, and the power of ten of the last of them.
+    constexpr size_t kTaken = 17;
+    auto leading = [](std::string_view digits, double scaleOfFirst) {
+        double lead = 0;
+        for (char c : digits) lead = lead * 10 + (c - '0');
+        return std::log10(lead) + scaleOfFirst - double(digits.size() - 1);
+    };
+    size_t first = whole.find_first_not_of('0');
+    if (first != std::string_view::npos) {
+        std::string digits(whole.substr(first, kTaken));
+        if (digits.size() < kTaken) digits += fraction.substr(0, kTaken - digits.size());
+        return leading(digits, double(whole.size() - first - 1));
+    }
+    size_t f = fraction.find_first_not_of('0');
+    if (f == std::string_view::npos) return -std::numeric_limits<double>::infinity();
+    return leading(fraction.substr(f, kTaken), -double(f + 1));
+}
+
+namespace {
+
+bool mayCarryError(std::string_view t) { return !isIntegerText(t); }
+
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+
+// The value of an exponent text (an integer, a decimal or a fraction n|d or n/d), roughly;
+// NaN for other texts.
+double roughValue(std::string_view t) {
+    size_t bar = t.find_first_of("|/");
+    if (bar != std::string_view::npos) return roughValue(t.substr(0, bar)) / roughValue(t.substr(bar + 1));
+    double digits = log10Magnitude(t);
+    if (std::isnan(digits)) return digits;
+    double magnitude = std::pow(10.0, digits);
+    return !t.empty() && t[0] == '-' ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+double productMagnification(std::string_view a, std::string_view b) {
+    double digits = kNone;
+    if (mayCarryError(a)) digits = log10Magnitude(b);
+    if (mayCarryError(b)) digits = std::max(digits, log10Magnitude(a));
+    return digits;
+}
+
+double quotientMagnification(std::string_view dividend, std::string_view divisor) {
+    double b = log10Magnitude(divisor), digits = kNone;
+    if (mayCarryError(dividend)) digits = -b;
+    if (mayCarryError(divisor)) digits = std::max(digits, log10Magnitude(dividend) - 2 * b);
+    return digits;
+}
+
+// d(a^y) = y a^(y-1) da + a^y ln a dy.
+double powerMagnification(std::string_view base, std::string_view exponent) {
+    double a = log10Magnitude(base), y = roughValue(exponent), digits = kNone;
+    if (!std::isfinite(a) || !std::isfinite(y) || y == 0) return kNone;
+    if (mayCarryError(base)) digits = std::log10(std::fabs(y)) + (y - 1) * a;
+    if (mayCarryError(exponent) && a != 0)
+        digits = std::max(digits, y * a + std::log10(std::fabs(a) * std::log(10.0)));
+    return digits;
+}
+
+// d(x^(1/n)) = x^(1/n - 1) / n dx.
+double rootMagnification(std::string_view radicand, double degree) {
+    if (!mayCarryError(radicand) || degree < 1) return kNone;
+    return (1 / degree - 1) * log10Magnitude(radicand) - std::log10(degree);
 }
 
 std::string cutDecimals(const std::string &text, size_t places) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BigNumber.h"
 #include "text_helpers.h"
 
 namespace engine {
@@ -68,5 +69,46 @@ std::string scaledDigits(const std::string &unsignedReal, size_t &decimals);
 
 // Keeps the characters up to and including the point and `places` more.
 std::string cutDecimals(const std::string &text, size_t places);
+
+// log10 of the magnitude of a real-number text, roughly (a sign and a point allowed); minus
+// infinity for zero, NaN for any other text.
+double log10Magnitude(std::string_view text);
+
+// An operation that a typed line may call, as the guard digits account for it (BigNumber::
+// GuardLedger). Operations run within one another; only the outermost one is an operation of
+// the line. When it ends it notes whether its answer carries a rounding; when it `counts` (an
+// earlier operation of the line rounded, so its operands may carry an error), it also notes
+// how much it may magnify that error: log10 of the factor, given by `magnifies`. Factors below
+// one, NaN and infinities are not noted.
+class Operation {
+public:
+    explicit Operation(BigNumber &engine)
+        : ledger(engine.guardLedger()), outermost(ledger.depth++ == 0), roundingsBefore(ledger.roundings) {}
+    ~Operation() {
+        ledger.depth--;
+        if (!outermost || !ledger.open) return;
+        if (ledger.roundings > roundingsBefore) ledger.roundedOperations++;
+        if (counts() && digits > 0 && digits < kMagnifiedDigitsCap) ledger.magnifiedDigits += digits;
+    }
+    bool counts() const { return outermost && ledger.open && roundingsBefore > 0; }
+    void magnifies(double log10Factor) { digits = log10Factor; }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+private:
+    // Past this the line could not be decided at any precision the engine computes to.
+    static constexpr double kMagnifiedDigitsCap = 1e7;
+    BigNumber::GuardLedger &ledger;
+    bool outermost;
+    uint64_t roundingsBefore;
+    double digits = 0;
+};
+
+// log10 of the magnifications of the arithmetic, from the operand texts. An operand written as
+// an integer carries no error (the steps that round answer decimals), so only the others count.
+double productMagnification(std::string_view a, std::string_view b);
+double quotientMagnification(std::string_view dividend, std::string_view divisor);
+double powerMagnification(std::string_view base, std::string_view exponent);
+double rootMagnification(std::string_view radicand, double degree);
 
 }  // namespace engine

@@ -138,6 +138,13 @@ bool function_call_name(const std::string &text, std::string &name) {
     if (text.size() < 2) return false;
     size_t open = text.find('(', 1);
     if (open == std::string::npos || text.back() != ')') return false;
+    // The bracket after the name must be the one the last ")" closes: sqrt(2)+log(3) is a sum
+    // of two calls, not sqrt of "2)+log(3".
+    size_t depth = 0;
+    for (size_t at = open; at + 1 < text.size(); at++) {
+        if (text[at] == '(') depth++;
+        else if (text[at] == ')' && --depth == 0) return false;
+    }
     std::string prefix = text.substr(0, open);
     if (!isValidIdentifier(prefix)) return false;
     name = prefix;
@@ -190,6 +197,10 @@ namespace {
 constexpr std::string_view kMessageStarts[] = {"Error", "Warning>", "[error", "error>", "hint>", "\nhint>", "syntax>"};
 constexpr std::string_view kMessageTexts[] = {"`` is empty", "undetermined", "TODO..."};
 constexpr std::string_view kPendingEnd = "not available yet";
+// Messages that begin with the operand they refuse ("3 is less than 5", "0^0 is undefined.",
+// "abc is NOT a fraction."): a value has no blank, a message has one of these phrases.
+constexpr std::string_view kMessagePhrases[] = {" is less than ", " is NOT ", " is not allowed", " should be ",
+                                                "0^0 is undefined"};
 
 }  // namespace
 
@@ -199,11 +210,21 @@ bool isRefusalText(std::string_view text) {
     return false;
 }
 
+bool isNormalisationMessage(std::string_view text) { return text.starts_with("[error "); }
+
 bool isMessageText(std::string_view text) {
     if (isRefusalText(text)) return true;
     for (std::string_view whole : kMessageTexts)
         if (text == whole) return true;
-    return text.ends_with(kPendingEnd);
+    if (text.ends_with(kPendingEnd)) return true;
+    if (text.find(' ') == std::string_view::npos) return false;
+    for (std::string_view phrase : kMessagePhrases)
+        if (text.find(phrase) != std::string_view::npos) return true;
+    return false;
+}
+
+bool endsEvaluation(std::string_view value) {
+    return isMessageText(value) || value == "undefined" || value == "NaN" || value == "+NaN" || value == "-NaN";
 }
 
 std::wstring string2wstring(const std::string &text, const std::string & /*encodingName*/) {

@@ -1,6 +1,5 @@
 // Evaluation of postfix texts over complex numbers, through the term lists in i.
 #include <algorithm>
-#include <iostream>
 
 #include "BigNumber.h"
 #include "complex_terms.h"
@@ -35,11 +34,10 @@ std::string applied(complex_term *(*f)(const complex_term *, const complex_term 
     return complex_to_string(r.list);
 }
 
-// Negation by text of a lone operand under an operator.
-std::string negateOperand(const std::string &operand, const std::string &op) {
-    if (isNegative(operand)) return op == "-" ? operand.substr(1) : operand;
-    if (startsWith(operand, '+')) return "-" + operand.substr(1);
-    return "-" + operand;
+// -z as the arithmetic gives it (0 - z): a text negation would turn only the first term's sign.
+std::string negated(const std::string &operand) {
+    Terms zero(complex_parse("0")), z(complex_parse(operand.c_str()));
+    return applied(complex_subtract, zero, z);
 }
 
 constexpr int64_t kMaxComplexExponent = 100000;
@@ -51,7 +49,17 @@ std::string BigNumber::complexPower(const std::string &a, const std::string &b) 
     if (!isIntegerText(b)) return "Error> the exponent of a complex power must be an integer.";
     bool negative = isNegative(b);
     int64_t k;
-    if (!checkedInt64(unsignedPart(b), 0, kMaxComplexExponent, k)) return "Warning> n is too big.";
+    if (!checkedInt64(unsignedPart(b), 0, kMaxComplexExponent, k)) {
+        // The powers of 1, -1, i and -i repeat every fourth: i^(2^40) is 1, whatever the size
+        // of the exponent. Any other base would outgrow every bound.
+        Terms z(complex_parse(a.c_str()));
+        const std::string unit = complex_to_string(z.list);
+        if (unit != "1" && unit != "-1" && unit != "0+1i" && unit != "0-1i") return "Warning> n is too big.";
+        const std::string_view digits = unsignedPart(b);
+        const int64_t lastTwo = int64_t(digits.size() > 1 ? (digits[digits.size() - 2] - '0') * 10 : 0) +
+                                (digits.back() - '0');
+        return complexPower(a, (negative ? "-" : "") + std::to_string(lastTwo % 4));
+    }
     complex_term *acc = complex_parse("1");
     complex_term *base = complex_parse(a.c_str());
     for (int64_t e = k; e > 0; e >>= 1) {
@@ -92,40 +100,41 @@ std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
         Terms d(complex_subtract(A.list, B.list));
         return complex_to_string(d.list) == "0" ? "1" : "0";
     }
-    return "";
+    return "Error> the operator " + op + " is not defined for complex numbers.";
 }
 
 std::string BigNumber::complexPostfixEval(std::string postfixText) {
-    std::cout << "str is :" << postfixText << std::endl;
-    // The fields before each comma, read one at a time.
+    // The fields before each comma, read one at a time. The answer is the one value the walk
+    // leaves: a lone field is answered as written, a sign before a single operand negates it
+    // (-3i, -(9-7i)), and a failed step ends the walk with its message.
     const size_t n = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
     expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
     std::vector<std::string> stack;
-    std::string answer, first;
     std::string_view view;
     for (uint64_t step = 1; fields.next(view); step++) {
         engineStopPoint();
         const std::string field(view);
-        if (step == 1) first = field;
-        stack.push_back(field);
-        if (!isComplexOperator(field) || n < 3) continue;
-        OperandSlots slots{field, "", ""};
-        stack.pop_back();
-        if (stack.empty()) {  // an operator with nothing below it
-            std::cout << "Error(complexPostfixEval)> The stack is empty." << std::endl;
-            break;
-        }
-        slots[1] = stack.back();
-        stack.pop_back();
-        if (stack.empty()) {
-            stack.push_back(negateOperand(slots[1], field));
+        if (!isComplexOperator(field)) {
+            stack.push_back(field);
             continue;
         }
-        slots[2] = stack.back();
+        // an operator with nothing below it
+        if (stack.empty()) return "Error(complexPostfixEval)> The stack is empty.";
+        OperandSlots slots{field, std::move(stack.back()), ""};
         stack.pop_back();
-        answer = complexBinaryOp(slots);
-        stack.push_back(answer);
+        if (stack.empty()) {
+            if (field == "-") stack.push_back(negated(slots[1]));
+            else if (field == "+") stack.push_back(std::move(slots[1]));
+            else return "Error(complexPostfixEval)> The operator " + field + " has one operand.";
+        } else {
+            slots[2] = std::move(stack.back());
+            stack.pop_back();
+            stack.push_back(complexBinaryOp(slots));
+        }
+        if (endsEvaluation(stack.back())) return stack.back();
     }
-    if (n == 1) answer = first;
-    return answer;
+    if (stack.size() == 1) return stack.back();
+    if (n == 0) return "";
+    return "Error(complexPostfixEval)> The expression leaves " + std::to_string(stack.size()) +
+           " values on the stack instead of one.";
 }

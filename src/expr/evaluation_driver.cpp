@@ -59,9 +59,7 @@ std::string polynRoad(BigNumber &bn) {
 std::string symbolicOrPolynRoad(BigNumber &bn, int32_t flags, BigNumber::PolynRoad road) {
     if (!(flags & kPolynBit)) return symbolicRoad(bn, flags & kFractionBit);
     if (poly_vars.empty() || road == BigNumber::PolynRoad::MainVariable) return polynRoad(bn);
-    // The trace lines of the several-variable road go to standard output only, never to the
-    // engine's stream.
-    return bn.multiPolynValue(false, true);
+    return bn.multiPolynValue();
 }
 
 std::string replaced(const std::string &subject, const std::string &from, const std::string &to) {
@@ -89,6 +87,11 @@ void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int3
     replaceInExpression("mod", "@");
     replaceInExpression("==", "~");
     prepareExpression();
+    // A malformed point or "!" is answered by its message, which says where it is.
+    if (isNormalisationMessage(expression)) {
+        v = expression;
+        return;
+    }
     bool numerical = isInfixValid(input);
     if (!numerical && !checkInfixSyntax(input)) {
         v = input;

@@ -2,7 +2,7 @@
 // fraction before it is pushed and every operator works on fractions, so results stay
 // exact; powers with fractional exponents give exact roots or radical texts.
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
@@ -69,6 +69,9 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
                 double(n) * double(aw.size() + av.size()) > kMaxExactFractionDigits)
                 return "(" + a + ")^" + (bNeg ? "(" + b + ")" : b);
             std::string N = evaluatePowerText(aw, k), D = evaluatePowerText(av, k);
+            // A refused power is the answer, never half of a fraction.
+            if (isMessageText(N)) return N;
+            if (isMessageText(D)) return D;
             std::string r = bNeg ? D + "|" + N : N + "|" + D;
             return aNeg && !isEven(k) ? "-" + r : r;
         };
@@ -85,6 +88,7 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         if (at == "1") {
             if (au == "1") return a;
             std::string P = evaluatePowerText(aw, au);
+            if (isMessageText(P)) return P;
             return aNeg && !isEven(au) ? "-" + P : P;
         }
         if (!aNeg) return a + "^(" + au + "|" + at + ")";
@@ -92,9 +96,11 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         int64_t degree;
         if (!checkedInt64(at, 0, INT64_MAX, degree)) return integerRangeMessage(at, 0, INT64_MAX);
         std::string P = evaluatePowerText(aw, au);
+        if (isMessageText(P)) return P;
         if (isEven(au)) return simplifySqrtn(P, degree);
         std::string S;
         EvalInfixExprNoOutput(a + "^" + au, S, 0);
+        if (isMessageText(S)) return S;
         if (!isEven(at)) return S + "^" + "1|" + at;
         return isNegative(S) ? "(" + S + ")^(1|" + at + ")" : S + "^(1|" + at + ")";
     }
@@ -232,11 +238,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
             continue;
         }
         OperandSlots slots{field, "", ""};
-        if (stack.empty()) {
-            std::string error = "Error(" + who + ")> The stack is empty.";
-            std::cout << "temp[0]=" << field << "\n" << error << std::endl;
-            return error;
-        }
+        if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
         slots[1] = stack.back();
         stack.pop_back();
         if (stack.empty() || (traced && (field == "sin" || field == "cos"))) {
@@ -247,13 +249,13 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
             else if (field == "cos") slots[1] = cosine(slots[1]);
             else if (field != "+") slots[1] = field + "(" + slots[1] + ")";
             stack.push_back(slots[1]);
-            if (isMessageText(slots[1])) return slots[1];
+            if (endsEvaluation(slots[1])) return slots[1];
             continue;
         }
         slots[2] = stack.back();
         stack.pop_back();
         stack.push_back(fractionBinaryOp(slots));
-        if (isMessageText(stack.back())) return stack.back();
+        if (endsEvaluation(stack.back())) return stack.back();
     }
     if (stack.size() == 1) return stack.back();
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +

@@ -1,11 +1,12 @@
 // One left-to-right pass that tells a plain numerical infix expression (numbers, brackets
 // and the numerical operator characters) from everything else. A state machine over
-// eight states and eight character classes; see the transition table below.
+// eight states and eight character classes; see the transition table below. A binary
+// operator needs an operand on its left: never at the start or right after "(".
 #include "tools.h"
 
 namespace {
 
-enum State { Start, Number, Operator, Open, Close, Point, Bang, Percent, Reject, OpenMarked };
+enum State { Start, Number, Operator, Open, Close, Point, Bang, Percent, Reject };
 enum Class { Digit, PointC, BangC, OpenC, CloseC, PercentC, Sign, Binary, Other };
 
 Class classify(char c) {
@@ -22,18 +23,15 @@ Class classify(char c) {
     }
 }
 
-// OpenMarked: a '(' that directly follows an operand; after it a binary operator is refused.
-
 // Rows: current state; columns: Digit, Point, Bang, Open, Close, Percent, Sign, Binary.
-// The Open/Binary cell depends on the mark and is decided in code.
 constexpr State kNext[8][8] = {
     /* Start    */ {Number, Point, Reject, Open, Reject, Reject, Operator, Reject},
-    /* Number   */ {Number, Point, Bang, OpenMarked, Close, Percent, Operator, Operator},
+    /* Number   */ {Number, Point, Bang, Open, Close, Percent, Operator, Operator},
     /* Operator */ {Number, Point, Reject, Open, Reject, Reject, Reject, Reject},
-    /* Open     */ {Number, Point, Reject, Open, Reject, Reject, Operator, Operator},
-    /* Close    */ {Number, Point, Bang, OpenMarked, Close, Percent, Operator, Operator},
+    /* Open     */ {Number, Point, Reject, Open, Reject, Reject, Operator, Reject},
+    /* Close    */ {Number, Point, Bang, Open, Close, Percent, Operator, Operator},
     /* Point    */ {Number, Reject, Reject, Reject, Reject, Reject, Reject, Reject},
-    /* Bang     */ {Number, Reject, Reject, OpenMarked, Close, Reject, Operator, Operator},
+    /* Bang     */ {Number, Reject, Reject, Open, Close, Reject, Operator, Operator},
     /* Percent  */ {Number, Reject, Reject, Open, Close, Reject, Operator, Operator},
 };
 
@@ -41,16 +39,13 @@ constexpr State kNext[8][8] = {
 
 bool isInfixValid(const std::string &text) {
     State state = Start;
-    bool marked = false, sawDigit = false;
+    bool sawDigit = false;
     long depth = 0;
     for (char c : text) {
         Class cls = classify(c);
         if (cls == Other) return false;
-        if (state == Open && cls == Binary && marked) return false;
         State next = kNext[state][cls];
         if (next == Reject) return false;
-        marked = next == OpenMarked;
-        if (marked) next = Open;
         if (cls == OpenC) depth++;
         if (cls == CloseC && --depth < 0) return false;
         if (cls == Digit) sawDigit = true;

@@ -47,14 +47,27 @@ std::string &BigNumber::prepareExpression() {
         return expression;
     }
     if (expression.size() == 1) return expression;
-    expression = expandFactorialSums(fixDecimalPoints(zeroBeforeUnaryMinus(expression)));
+    std::string rewritten = fixedPointsAndSums(zeroBeforeUnaryMinus(expression));
+    // A malformed point or "!" is reported in the text as it came: the zeros written before
+    // its minus signs are the engine's own, and they change no verdict.
+    if (isMessageText(rewritten)) {
+        std::string asTyped = fixedPointsAndSums(expression);
+        if (isMessageText(asTyped)) rewritten = std::move(asTyped);
+    }
+    expression = std::move(rewritten);
     return expression;
 }
 
 std::string &BigNumber::preparePolynExpression() {
     originalExpression = expression;
-    if (expression.size() > 1) expression = expandFactorialSums(fixDecimalPoints(expression));
+    if (expression.size() > 1) expression = fixedPointsAndSums(expression);
     return expression;
+}
+
+// The two rewrites, the second only on a text the first did not turn into its message.
+std::string BigNumber::fixedPointsAndSums(const std::string &text) {
+    std::string points = fixDecimalPoints(text);
+    return isMessageText(points) ? points : expandFactorialSums(points);
 }
 
 std::string BigNumber::fixDecimalPoints(const std::string &text) {

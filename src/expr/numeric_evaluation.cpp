@@ -3,7 +3,6 @@
 // and the function tokens "sin" and "cos" replace the value on top. The answer is the one
 // value the walk leaves on the stack; a postfix that leaves none or several is malformed
 // and answers an error text instead of a value.
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -107,11 +106,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
             continue;
         }
         slots[0] = field;
-        if (stack.empty()) {
-            std::string error = "Error(" + who + ")> The stack is empty.";
-            std::cout << "temp[0]=" << field << "\n" << error << std::endl;
-            return error;
-        }
+        if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
         slots[1] = std::move(stack.back());
         stack.pop_back();
         if (stack.empty()) {
@@ -123,7 +118,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
             stack.pop_back();
             stack.push_back(bn.numericBinaryOp(slots));
         }
-        if (isMessageText(stack.back())) return std::move(stack.back());
+        if (endsEvaluation(stack.back())) return std::move(stack.back());
     }
     if (stack.size() == 1) return std::move(stack.back());
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +

@@ -1,14 +1,17 @@
 // Infix syntax checks: one check with three character sets. They test adjacent operators,
-// the admitted characters, the last character and repeated points; they do not evaluate
-// and do not test bracket balance.
+// the admitted characters, the last character, repeated points and where the operators and
+// brackets stand; they do not evaluate.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "BigNumber.h"
 #include "stop_request.h"
 #include "text_helpers.h"
+#include "tools.h"
 
 using engine::isDigit;
 using engine::isLetter;
@@ -80,10 +83,78 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
             break;
         }
     }
-    return charsOk && lastOk && pointsOk;
+    // Where the operators stand: each between operands (a sign before one), "!" and "%"
+    // after one, every bracket closed.
+    bool shapeOk = true;
+    if (pointsOk) {
+        const std::string fault = infixShapeFault(t);
+        shapeOk = fault.empty();
+        if (!shapeOk) error = fault;
+    }
+    return charsOk && lastOk && pointsOk && shapeOk;
 }
 
+// The text of a shape message: long texts are shown by their start.
+std::string quoted(std::string_view text) {
+    constexpr size_t kShown = 80;
+    if (text.size() <= kShown) return "`" + std::string(text) + "`";
+    return "`" + std::string(text.substr(0, kShown)) + "...`";
+}
+
+std::string at(std::string_view text, size_t i) {
+    return "\n    > at index: " + std::to_string(i) + " of " + quoted(text);
+}
+
+std::string missing(const char *where, char op, std::string_view text, size_t i) {
+    return std::string("An operand is missing ") + where + " \"" + op + "\"" + at(text, i);
+}
+
+// Operators that stand between two operands; "!" and "%" also stand after one (n!, 50%).
+bool isInfixOperator(char c) { return c != '!' && c != '(' && c != ')' && c != '.' && has(c, kOperator); }
+// A sign may open an operand: at the start, after "(" and after another operator ("~" is
+// the comparison, read like a sign where an operand begins: 1~-2).
+bool isSign(char c) { return c == '+' || c == '-' || c == '~'; }
+
 }  // namespace
+
+std::string infixShapeFault(std::string_view text) {
+    bool needOperand = true;  // at the start, after "(" and after an operator
+    size_t lastOperator = 0;
+    std::vector<size_t> opens;
+    char previous = 0;  // the last character that is not a blank
+    for (size_t i = 0; i < text.size(); i++) {
+        engineStopPoint(i);
+        const char c = text[i];
+        if (c == ' ') continue;
+        // !n, the factorial sum, takes the digits after it as its operand
+        const bool factorialSum = c == '!' && i + 1 < text.size() && isDigit(text[i + 1]);
+        if (c == '(') {
+            opens.push_back(i);
+            needOperand = true;
+        } else if (c == ')') {
+            if (opens.empty()) return "The bracket \")\" closes no \"(\"" + at(text, i);
+            opens.pop_back();
+            // "()" is the empty argument list of a call, such as pi()
+            if (needOperand && previous != '(') return missing("after", previous, text, lastOperator);
+            needOperand = false;
+        } else if (c == '!' && !factorialSum) {
+            if (needOperand) return missing("before", c, text, i);
+            if (previous == '!') return "A factorial of a factorial needs brackets, such as (3!)!" + at(text, i);
+        } else if (isInfixOperator(c) && !(c == '%' && !needOperand)) {
+            // (a "%" after an operand is a percentage or the integer quotient: an operand may
+            // follow or not)
+            if (needOperand && !isSign(c)) return missing("before", c, text, i);
+            needOperand = true;
+            lastOperator = i;
+        } else if (!factorialSum && c != '%') {
+            needOperand = false;  // a character of a number or a name
+        }
+        previous = c;
+    }
+    if (!opens.empty()) return "The bracket \"(\" is not closed" + at(text, opens.back());
+    if (needOperand && previous != 0) return missing("after", previous, text, lastOperator);
+    return "";
+}
 
 bool BigNumber::checkInfixSyntax(const std::string &text) {
     if (text.empty()) return false;  // leaves the error text as it was

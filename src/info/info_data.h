@@ -10,6 +10,6 @@ constexpr size_t kHistoryEntries = 224;
 // The history is shown in two parts, with a prompt after this entry (version 0.474).
 constexpr size_t kHistoryFirstPart = 26;
 
-extern const std::array<const wchar_t *, kLogoRows> kLogoArt;
-extern const std::array<const wchar_t *, kBannerRows> kBannerArt;
-extern const std::array<const wchar_t *, kHistoryEntries> kDevHistory;
+extern const std::array<const char *, kLogoRows> kLogoArt;
+extern const std::array<const char *, kBannerRows> kBannerArt;
+extern const std::array<const char *, kHistoryEntries> kDevHistory;

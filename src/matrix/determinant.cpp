@@ -14,7 +14,7 @@
 // Symbolic cells beyond their order answer a warning instead of a text of n! terms.
 #include <algorithm>
 #include <bit>
-#include <iostream>
+#include <ostream>
 #include <unordered_map>
 
 #include "BigNumber.h"
@@ -120,7 +120,7 @@ CellKind classify(BigNumber &bn, const std::string &cell, bool fractions, Ration
     bool parsed = matrix_exact::parseRational(cell, fractions, value) ||
                   matrix_exact::parseRational(evaluatedCell(bn, cell, fractions, false), true, value);
     if (!parsed) return CellKind::Symbolic;
-    bool integer = value.den.size() == 1 && value.den[0] == 1;
+    bool integer = nat::is_one(value.den);
     return fractions || integer ? CellKind::Exact : CellKind::Number;
 }
 
@@ -320,23 +320,23 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
 
 }  // namespace
 
-KV_Matrix KV_Matrix::inverse() {
+KV_Matrix KV_Matrix::inverse(std::ostream &out) {
     KV_Matrix exact;
     bool decided = false;
     if (!integerInverse(*this, exact, decided) || (!decided && !exactInverse(*this, exact, decided))) {
-        std::cout << "行列式为0, 矩阵不可逆." << std::endl;
+        out << "行列式为0, 矩阵不可逆." << std::endl;
         return emptyMatrix();
     }
     if (decided) return exact;
     if (matrixFractionMode()) matrix_exact::slashesToFractions(cells);
     std::string d = determinant();
     if (isZeroValue(d)) {
-        std::cout << "行列式为0, 矩阵不可逆." << std::endl;
+        out << "行列式为0, 矩阵不可逆." << std::endl;
         return emptyMatrix();
     }
     if (isMessageText(d)) {
         // a determinant that was refused: the inverse says why it has none
-        std::cout << d << std::endl;
+        out << d << std::endl;
         return emptyMatrix();
     }
     BigNumber bn;

@@ -48,10 +48,9 @@ void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B
     scale.assign(n, Nat{1});
     for (size_t i = 0; i < n; i++) {
         Nat &s = scale[i];
-        auto isOne = [](const Nat &x) { return x.size() == 1 && x[0] == 1; };
         for (size_t j = 0; j < n; j++) {
             const Nat &d = cells[i * n + j].den;
-            if (isOne(d)) continue;
+            if (nat::is_one(d)) continue;
             Nat g = nat::gcd(s, d), q, r;
             nat::divmod(d, g, q, r);
             s = nat::mul(s, q);
@@ -59,8 +58,8 @@ void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B
         for (size_t j = 0; j < n; j++) {
             const Rational &c = cells[i * n + j];
             Nat q = s, r;
-            if (!isOne(c.den)) nat::divmod(s, c.den, q, r);
-            B[i * n + j] = Int{isOne(q) ? c.num : nat::mul(c.num, q), c.negative && !c.num.empty()};
+            if (!nat::is_one(c.den)) nat::divmod(s, c.den, q, r);
+            B[i * n + j] = Int{nat::is_one(q) ? c.num : nat::mul(c.num, q), c.negative && !c.num.empty()};
         }
     }
 }
@@ -284,7 +283,7 @@ void reduced(const Rational &r, Nat &p, Nat &q) {
         q = nat::from_u64(b / g);
         return;
     }
-    if (r.den.size() == 1 && r.den[0] == 1) {
+    if (nat::is_one(r.den)) {
         p = r.num;
         q = r.den;
         return;
@@ -302,7 +301,7 @@ std::string rationalText(const Rational &r) {
     reduced(r, p, q);
     std::string text = r.negative ? "-" : "";
     nat::append_decimal(p, text);
-    if (q.size() == 1 && q[0] == 1) return text;
+    if (nat::is_one(q)) return text;
     text += '|';
     nat::append_decimal(q, text);
     return text;

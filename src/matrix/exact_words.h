@@ -27,7 +27,7 @@ struct Integer {
     nat::Int big;  // when not wide
 
     bool isZero() const { return wide ? value == 0 : big.magnitude.empty(); }
-    bool isOne() const { return wide ? value == 1 : !big.negative && big.magnitude == nat::Nat{1}; }
+    bool isOne() const { return wide ? value == 1 : !big.negative && nat::is_one(big.magnitude); }
     // "0", or the digits with '-' when negative.
     std::string text() const;
 };

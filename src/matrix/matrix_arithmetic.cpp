@@ -3,10 +3,8 @@
 // the mode's arithmetic cannot read ("a/b", or "a|b" in decimals), the cells are exact values
 // and each result is written once in the mode's form. Otherwise every cell
 // operation is one call of the engine's fraction arithmetic in fraction mode and of its
-// decimal arithmetic otherwise, chosen when the operation runs. Shape failures print their
-// message on the standard output stream and answer the 0 x 0 matrix.
-#include <iostream>
-
+// decimal arithmetic otherwise, chosen when the operation runs. Shapes that do not fit answer
+// the 0 x 0 matrix.
 #include "BigNumber.h"
 #include "matrix.h"
 #include "matrix/exact.h"
@@ -18,11 +16,6 @@ namespace {
 
 KV_Matrix emptyMatrix() { return KV_Matrix(0, 0, "0"); }
 
-KV_Matrix sizeMismatch(const char *message, const KV_Matrix &a, const KV_Matrix &b) {
-    std::cout << message << "size: (" << a.rows << "," << a.cols << "),  (" << b.rows << ", " << b.cols << ")"
-              << std::endl;
-    return emptyMatrix();
-}
 
 bool sameShape(const KV_Matrix &a, const KV_Matrix &b) { return a.rows == b.rows && a.cols == b.cols; }
 
@@ -100,23 +93,22 @@ KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
 }  // namespace
 
 KV_Matrix operator+(const KV_Matrix &a, const KV_Matrix &b) {
-    if (!sameShape(a, b)) return sizeMismatch("operator+(): 两矩阵类型不匹配, 无法相加.\n", a, b);
+    if (!sameShape(a, b)) return emptyMatrix();
     return cellwise(CellOp::Sum, a, b);
 }
 
 KV_Matrix operator-(const KV_Matrix &a, const KV_Matrix &b) {
-    if (!sameShape(a, b)) return sizeMismatch("operator+(): 两矩阵类型不匹配, 无法相减.\n", a, b);
+    if (!sameShape(a, b)) return emptyMatrix();
     return cellwise(CellOp::Difference, a, b);
 }
 
 KV_Matrix KV_Matrix::elementwiseProduct(const KV_Matrix &b) const {
-    if (!sameShape(*this, b)) return sizeMismatch("A.B: 两矩阵类型不满足乘法要求.\n", *this, b);
+    if (!sameShape(*this, b)) return emptyMatrix();
     return cellwise(CellOp::Product, *this, b);
 }
 
 KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
-    if (a.isEmpty() || b.isEmpty() || a.cols != b.rows)
-        return sizeMismatch("operator+(): check the sizes of matrices.\n", a, b);
+    if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
     std::vector<std::vector<Rational>> v;
     if (exactOperands({&a.cells, &b.cells}, v)) {
         KV_Matrix p(a.rows, b.cols, "0");

@@ -159,8 +159,17 @@ std::string matrixLiteralFault(const std::string &literal) {
     if (close == std::string::npos) return "";
     std::string tail = literal.substr(close + 1);
     trim(tail);
-    if (tail.empty()) return "";
-    return "the text " + tail + " after its closing \"]\" is not read.";
+    if (!tail.empty()) return "the text " + tail + " after its closing \"]\" is not read.";
+    // Each cell is a number or an expression: its operators and brackets stand where they can.
+    const std::string inside = literal.substr(open + 1, close - open - 1);
+    for (size_t start = 0; start < inside.size();) {
+        const size_t end = std::min(inside.find_first_of(",; \r\n", start), inside.size());
+        const std::string cell = inside.substr(start, end - start);
+        const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
+        if (!fault.empty()) return "its cell " + cell + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";
+        start = end + 1;
+    }
+    return "";
 }
 
 int parseMatrixAssignment(const std::string &text, std::string &name, std::string &literal, uint64_t &rowCount,

@@ -1,6 +1,6 @@
 // The printed forms of a matrix: the literal that a matrix variable keeps as its value
 // text, and the tabbed rows of the answers. Cell texts are written as they stand.
-#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "matrix.h"
@@ -37,5 +37,3 @@ void KV_Matrix::printTo(std::ostream &out) const {
     if (isEmpty()) out << "error> This matrix is empty." << std::endl;
     else writeMatrixCells(out, *this);
 }
-
-void KV_Matrix::print() const { printTo(std::cout); }

@@ -2,7 +2,6 @@
 // columns of Q (against the column of A itself, not the partly orthogonalised vector), the
 // remainder normalised. One algorithm, two arithmetics: decimals at the default precision,
 // or fractions with the norms as exact radicals.
-#include <iostream>
 #include <map>
 
 #include "BigNumber.h"
@@ -122,17 +121,15 @@ Radical squareRoot(const Rational &s) {
     return out;
 }
 
-bool isOne(const nat::Nat &n) { return n.size() == 1 && n[0] == 1; }
-
 // c * sqrt(k) as text: "3|2", "sqrt(2)", "-2*sqrt(6)|3". Whether '|' binds before or after
 // the product, the value is the same.
 std::string radicalText(const Rational &c, const nat::Nat &k) {
-    if (matrix_exact::isZero(c) || isOne(k)) return matrix_exact::rationalText(c);
+    if (matrix_exact::isZero(c) || nat::is_one(k)) return matrix_exact::rationalText(c);
     Rational r = matrix_exact::normalized(c);
     std::string text = r.negative ? "-" : "";
-    if (!isOne(r.num)) text += nat::to_decimal(r.num) + "*";
+    if (!nat::is_one(r.num)) text += nat::to_decimal(r.num) + "*";
     text += "sqrt(" + nat::to_decimal(k) + ")";
-    if (!isOne(r.den)) text += "|" + nat::to_decimal(r.den);
+    if (!nat::is_one(r.den)) text += "|" + nat::to_decimal(r.den);
     return text;
 }
 
@@ -197,7 +194,6 @@ std::string gramSchmidt(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, const Ar
         }
         reason = "error> QR(): a cell grows past " + std::to_string(kMaxStepCellText) + " characters.";
     }
-    std::cout << reason << "\n";
     return reason;
 }
 

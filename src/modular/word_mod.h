@@ -132,6 +132,17 @@ template <uint32_t P> struct Montgomery32 {
     static uint32_t to_mont(uint32_t x) { return mul(x % P, r2()); }
 };
 
+// a b / 2^64 mod n for a, b below the odd n, with ninv = -n^-1 mod 2^64: (t + m n) / 2^64, where
+// the low words of t and m n cancel, with a carry exactly when the low word of t is not zero.
+inline u64 montgomeryProduct(u64 a, u64 b, u64 n, u64 ninv) {
+    u128 t = u128(a) * b;
+    u64 lo = u64(t), m = lo * ninv;
+    u128 s = (t >> 64) + ((u128(m) * n) >> 64) + (lo != 0);
+    u64 v = u64(s);
+    if ((s >> 64) || v >= n) v -= n;
+    return v;
+}
+
 // Montgomery arithmetic modulo an odd n below 2^64 with R = 2^64.
 class Montgomery64 {
 public:
@@ -140,16 +151,7 @@ public:
     u64 modulus() const { return n; }
     u64 one() const { return r1; }
     u64 from(u64 x) const { return mul(x % n, r2); }
-    u64 mul(u64 a, u64 b) const {
-        // (t + m n) / 2^64, where the low words of t and m n cancel, with a carry exactly when
-        // the low word of t is not zero
-        u128 t = u128(a) * b;
-        u64 lo = u64(t), m = lo * ninv;
-        u128 s = (t >> 64) + ((u128(m) * n) >> 64) + (lo != 0);
-        u64 v = u64(s);
-        if ((s >> 64) || v >= n) v -= n;
-        return v;
-    }
+    u64 mul(u64 a, u64 b) const { return montgomeryProduct(a, b, n, ninv); }
     u64 pow(u64 base, u64 e) const {  // base and the answer in Montgomery form
         if (e == 0) return r1;
         u64 r = base;

@@ -40,6 +40,7 @@ bool to_u64(const Nat &a, uint64_t &v);
 
 int compare(const Nat &a, const Nat &b);
 inline bool is_zero(const Nat &a) { return a.empty(); }
+inline bool is_one(const Nat &a) { return a.size() == 1 && a[0] == 1; }
 
 Nat add(const Nat &a, const Nat &b);
 Nat sub(const Nat &a, const Nat &b);  // requires a >= b

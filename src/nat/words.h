@@ -66,11 +66,6 @@ Word sub_n(Word *r, const Word *a, const Word *b, size_t n);
 // Products into out[0..na+nb), which must not overlap the operands; na, nb > 0.
 void mul(const Word *a, size_t na, const Word *b, size_t nb, Word *out);
 void sqr(const Word *a, size_t n, Word *out);
-// The low n words of a b (a, b of n words) into out[0..n).
-void mullo(const Word *a, const Word *b, size_t n, Word *out);
-// a b modulo 2^(64 n) - 1 (a, b of n words) into out[0..n): a value in [0, 2^(64 n) - 1], the
-// last standing for zero.
-void mul_wrapped(const Word *a, const Word *b, size_t n, Word *out);
 
 namespace detail {
 // The portable row kernels and the extended ones (null where the processor lacks them), for the

@@ -86,7 +86,7 @@ namespace {
 // The exponent of each prime p <= N in N! (Legendre: the sum of N div p^k), the primes from
 // the engine's table, refilled when it does not reach N.
 std::vector<std::pair<uint64_t, uint64_t>> factorialPowers(BigNumber &bn, uint64_t N) {
-    if (N >= 2 && (bn.primeTable.empty() || bn.primeTable.back() < N)) bn.Primes(int64_t(N), false);
+    if (N >= 2 && (bn.primeTable.empty() || bn.primeTable.back() < N)) bn.Primes(int64_t(N));
     std::vector<std::pair<uint64_t, uint64_t>> powers;
     for (uint64_t p : bn.primeTable) {
         if (p > N) break;

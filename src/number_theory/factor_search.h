@@ -13,8 +13,8 @@ namespace ntheory {
 
 // How hard the search tries before it leaves a composite unsplit.
 struct SearchEffort {
-    // Rows of the elliptic-curve schedule that are run (bounds of 200, 600, 2000, 11000,
-    // 50000, 250000: factors of about 8, 10, 15, 20, 25 and 30 digits).
+    // Rows of the elliptic-curve schedule that are run (first bounds of 200, 600, 2000, 11000,
+    // 50000, 250000 and 10^6: factors of about 8, 10, 15, 20, 25, 30 and 35 digits).
     int ecmLevels;
     uint64_t rhoIterations;  // per composite, before the curves
     size_t maxDigits;        // longer composites are left unsplit after trial division

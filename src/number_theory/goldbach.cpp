@@ -37,7 +37,7 @@ int64_t BigNumber::goldbach_decompose(int64_t n, std::ostream &out) {
         return kRefusedBound;
     }
     primeTable.clear();
-    Primes(n, false);
+    Primes(n);
     const std::vector<uint64_t> &table = primeTable;
     auto isTablePrime = [&](int64_t v) { return binarySearchPrime(table, v) > 0; };
     for (size_t i = 1; i < table.size(); i++) {

@@ -13,6 +13,7 @@ std::string &BigNumber::piFunction(const std::string &typed) {
     if (x.empty()) {
         uint32_t p = uint32_t(precision);  // compared as unsigned: a negative precision takes all
         size_t decimals = std::min<uint64_t>(p, kPiDecimals);
+        noteRounding();
         return result = __pi__.substr(0, decimals + 2);
     }
     if (isNegative(x)) return result = x + " is NOT a positive number.";

@@ -6,7 +6,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
-#include "modular/word_mod.h"
+#include "modular/power.h"
 #include "number_theory/number_theory_internal.h"
 #include "number_theory/prime_kernels.h"
 
@@ -54,7 +54,7 @@ bool BigNumber::isCompositeByLittleFermat(const std::string &n) {
     if (!ntheory::naturalDigits(n, digits)) return false;
     nat::Nat N = nat::from_decimal(digits);
     nat::Nat a = nat::from_decimal(randomBase(digits));
-    return ntheory::powmodWitness(a, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1};
+    return modular::powerWithWitness(a, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1};
 }
 
 bool BigNumber::millerRabinTest(const std::string &n, int k) {
@@ -92,20 +92,14 @@ std::string &BigNumber::mr_powmod(const std::string &a, const std::string &e, co
         !ntheory::naturalDigits(n, N))
         return result = "NaN";
     if (N == "0") return result = "Inf";  // the remainder by zero of the engine
-    nat::Nat r = ntheory::powmodWitness(nat::from_decimal(A), nat::from_decimal(E), nat::from_decimal(N));
+    nat::Nat r = modular::powerWithWitness(nat::from_decimal(A), nat::from_decimal(E), nat::from_decimal(N));
     return result = r.empty() ? "0" : nat::to_decimal(r);
 }
 
 uint64_t BigNumber::powmod_u64(uint64_t a, uint64_t e, uint64_t m) {
-    if (m <= 1) return 0;
-    const wordmod::Wide mod{m};
-    uint64_t r = 1, x = a % m;
-    for (; e; e >>= 1) {
-        if (e & 1) r = mod.mul(r, x);
-        uint64_t y = x;
-        x = mod.mul(y, y);
-        if (x == 1 && y != 1 && y != m - 1) return m;
-    }
+    if (m == 0) return 0;
+    uint64_t r = 0;
+    nat::to_u64(modular::powerWithWitness(nat::from_u64(a), nat::from_u64(e), nat::from_u64(m)), r);
     return r;
 }
 
@@ -116,7 +110,7 @@ bool BigNumber::isPseudoprime(const std::string &n) {
     // The plain power: a square root of 1 other than 1 and -1 met on the way proves n
     // composite, but the Fermat test asks only whether the power is 1 (4369 = 17 * 257 is
     // a pseudoprime although 256^2 = 1 on the way to 2^4368).
-    if (ntheory::powmod(nat::Nat{2}, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1}) return false;
+    if (modular::power(nat::Nat{2}, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1}) return false;
     return !isPrime(digits);
 }
 

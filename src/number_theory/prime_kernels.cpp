@@ -7,61 +7,13 @@
 
 #include "modular/residues.h"
 #include "modular/word_mod.h"
-#include "number_theory/long_modulus.h"
+#include "modular/long_modulus.h"
 #include "number_theory/word_factor.h"
 
 namespace ntheory {
 
-// ---- words ----
-
-Words toWords(const nat::Nat &a) {
-    Words w;
-    for (size_t i = a.size(); i-- > 0;) {  // w = w * 10^9 + limb, from the top limb down
-        if (w.size() >= 256) engineStopPoint();  // quadratic: seconds for a million digits
-        u64 carry = a[i];
-        for (auto &x : w) {
-            u128 s = u128(x) * nat::BASE + carry;
-            x = u64(s);
-            carry = u64(s >> 64);
-        }
-        if (carry) w.push_back(carry);
-    }
-    return w;
-}
-
-nat::Nat fromWords(const Words &w) {
-    nat::Nat a;
-    for (size_t i = w.size(); i-- > 0;)
-        for (int part = 3; part >= 0; part--) {  // four 16-bit pieces a word
-            nat::mul_small(a, 1u << 16);
-            nat::add_small(a, nat::Limb(w[i] >> (16 * part) & 0xffff));
-        }
-    return a;
-}
-
-size_t bitLength(const Words &w) {
-    if (w.empty()) return 0;
-    return 64 * (w.size() - 1) + 64 - size_t(__builtin_clzll(w.back()));
-}
-
-Words shiftRight(const Words &w, size_t bits) {
-    size_t words = bits / 64, s = bits % 64;
-    Words r;
-    for (size_t i = words; i < w.size(); i++) {
-        u64 lo = w[i] >> s;
-        u64 hi = s && i + 1 < w.size() ? w[i + 1] << (64 - s) : 0;
-        r.push_back(lo | hi);
-    }
-    while (!r.empty() && r.back() == 0) r.pop_back();
-    return r;
-}
-
-Words addOne(Words w) {
-    for (auto &x : w)
-        if (++x != 0) return w;
-    w.push_back(1);
-    return w;
-}
+using modular::LongModulus;
+using modular::withResidues;
 
 // ---- small primes ----
 
@@ -370,50 +322,5 @@ bool strongProbablePrime(const nat::Nat &n, const nat::Nat &a) {
         return strongTest(m, &base, w);
     });
 }
-
-// ---- modular powers, plain and with the square-root witness ----
-
-namespace {
-
-// a^e mod n; with `witness`, n itself once a square x^2 = 1 turns up with x neither 1 nor -1.
-nat::Nat powmodFrom(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n, bool witness) {
-    Words ew = toWords(e);
-    size_t bits = bitLength(ew);
-    if (!n.empty() && (n[0] & 1) && !(n.size() == 1 && n[0] == 1)) {
-        Words nw = toWords(n);
-        return withResidues(n, nw, [&](const auto &m) {
-            using M = std::remove_cvref_t<decltype(m)>;
-            auto c = m.one(), x = m.fromNat(natMod(a, n));
-            auto minusOne = m.sub(m.zero(), m.one());
-            for (size_t i = 0; i < bits; i++) {
-                if (testBit(ew, i)) c = m.mul(c, x);
-                if (!witness && i + 1 == bits) break;  // a square no bit uses
-                auto y = x;
-                x = m.sqr(y);
-                if (witness && M::equal(x, m.one()) && !M::equal(y, m.one()) && !M::equal(y, minusOne)) return n;
-            }
-            return m.valueNat(c);
-        });
-    }
-    // even moduli and 1: plain products and divisions
-    nat::Nat c{1}, x = natMod(a, n), nm1 = nat::sub(n, nat::Nat{1}), one{1};
-    if (!witness) c = natMod(c, n);  // everything is 0 modulo 1
-    for (size_t i = 0; i < bits; i++) {
-        if (testBit(ew, i)) c = natMod(nat::mul(c, x), n);
-        if (!witness && i + 1 == bits) break;
-        nat::Nat y = x;
-        x = natMod(nat::sqr(y), n);
-        if (witness && x == one && y != one && y != nm1) return n;
-    }
-    return c;
-}
-
-}  // namespace
-
-nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) {
-    return powmodFrom(a, e, n, true);
-}
-
-nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n) { return powmodFrom(a, e, n, false); }
 
 }  // namespace ntheory

@@ -6,9 +6,24 @@
 #include <vector>
 
 #include "nat/nat.h"
-#include "number_theory/montgomery.h"
+#include "modular/montgomery.h"
 
 namespace ntheory {
+
+// The multi-word modular arithmetic, which the searches and tests here are written in.
+using modular::addOne;
+using modular::bitLength;
+using modular::fromWords;
+using modular::gcdWith;
+using modular::kStopCheckedWords;
+using modular::Montgomery;
+using modular::shiftRight;
+using modular::testBit;
+using modular::toWords;
+using modular::u128;
+using modular::u64;
+using modular::withMontgomery;
+using modular::Words;
 
 // Below this bound the strong test to the first thirteen primes as bases is a proof.
 constexpr const char *kProvenMillerRabinBound = "3317044064679887385961981";
@@ -43,12 +58,6 @@ constexpr size_t kWordTrialLimbs = 1024;
 // p[j]^-1 mod 2^64) that divides the number of words w, or count.
 size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size_t count);
 
-// a^e mod n from the low bits of e up; n itself (never 1 for n > 1) when a square x^2 = 1
-// (mod n) turns up with x neither 1 nor n - 1, the sign of a composite n. n must be > 0.
-nat::Nat powmodWitness(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n);
-// a^e mod n, n > 0, without the witness: what the Fermat test compares with 1.
-nat::Nat powmod(const nat::Nat &a, const nat::Nat &e, const nat::Nat &n);
-
 // Jacobi symbol (a/m) for an odd m > 0.
 int jacobi(u64 a, u64 m);
 
@@ -62,9 +71,5 @@ struct SmallRandom {
         return z ^ (z >> 31);
     }
 };
-
-// Words helpers for exponents.
-Words shiftRight(const Words &w, size_t bits);
-Words addOne(Words w);
 
 }  // namespace ntheory

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <new>
+#include <ostream>
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char *kNoMemory = "No enough memory.\n";
+constexpr const char *kNoMemory = "No enough memory.";
 // list_pi_x writes at most this many lines: a longer table is no use in a terminal and
 // would fill the memory.
 constexpr uint64_t kMaxPiLines = 1000000;
@@ -24,11 +24,10 @@ constexpr uint64_t kMaxPiLines = 1000000;
 // An upper bound of the number of primes up to n (Rosser and Schoenfeld).
 size_t primeCountBound(uint64_t n) { return size_t(1.25506 * double(n) / std::log(double(n))) + 16; }
 
+// A refusal is answered by the callers from the error message.
 bool refused(BigNumber &bn, uint64_t n) {
     if (n < ntheory::kSieveLimit) return false;
-    std::string text = ntheory::refusedBoundText(BigNumber::ull2string(n));
-    bn.setErrorMessage(text);
-    std::cout << text << std::endl;
+    bn.setErrorMessage(ntheory::refusedBoundText(BigNumber::ull2string(n)));
     return true;
 }
 
@@ -40,7 +39,7 @@ std::string timeField(unsigned long seconds) {
     return t;
 }
 
-void printPrimes(const std::vector<uint64_t> &primes, std::clock_t start) {
+void printPrimes(std::ostream &out, const std::vector<uint64_t> &primes, std::clock_t start) {
     std::string buffer;
     uint64_t step = 0;
     for (uint64_t p : primes) {
@@ -48,19 +47,25 @@ void printPrimes(const std::vector<uint64_t> &primes, std::clock_t start) {
         buffer += std::to_string(p);
         buffer += ',';
         if (buffer.size() > (1 << 16)) {
-            std::cout << buffer;
+            out << buffer;
             buffer.clear();
         }
     }
-    std::cout << buffer;
+    out << buffer;
     unsigned long seconds = (unsigned long)((std::clock() - start) / CLOCKS_PER_SEC);
-    std::cout << "\n\nTime used: " << timeField(seconds) << "\n" << std::flush;
+    out << "\n\nTime used: " << timeField(seconds) << "\n" << std::flush;
 }
 
 }  // namespace
 
-int64_t BigNumber::Primes(int64_t n, bool print) {
+int64_t BigNumber::Primes(int64_t n, std::ostream &listing) {
     std::clock_t start = std::clock();
+    int64_t count = Primes(n);
+    if (count > 0) printPrimes(listing, primeTable, start);
+    return count;
+}
+
+int64_t BigNumber::Primes(int64_t n) {
     if (n <= 1) return 0;
     if (refused(*this, uint64_t(n))) return kRefusedBound;
     std::vector<uint64_t> table;
@@ -68,11 +73,10 @@ int64_t BigNumber::Primes(int64_t n, bool print) {
         table.reserve(primeCountBound(uint64_t(n)));
         ntheory::forEachPrime(2, uint64_t(n), [&](uint64_t p) { table.push_back(p); });
     } catch (const std::bad_alloc &) {
-        std::cout << kNoMemory << std::flush;
+        setErrorMessage(kNoMemory);
         return -1;
     }
     primeTable.swap(table);
-    if (print) printPrimes(primeTable, start);
     return int64_t(primeTable.size());
 }
 
@@ -104,7 +108,7 @@ int64_t BigNumber::sieveNonPrimes(int64_t n, std::vector<int64_t> &out) {
         for (; next <= top; next++) out.push_back(int64_t(next));
     } catch (const std::bad_alloc &) {
         out.clear();
-        std::cout << kNoMemory << std::flush;
+        setErrorMessage(kNoMemory);
         return -1;
     }
     return int64_t(count);
@@ -118,16 +122,11 @@ int64_t BigNumber::binarySearchPrime(const std::vector<uint64_t> &v, int64_t x) 
 }
 
 int64_t BigNumber::indexOfPrime(uint32_t x) {
-    if (primeTable.empty() || primeTable.back() < x) {
-        std::cout << "hint> Please call function Primes(" << x << ") first." << std::endl;
-        return primeTable.empty() ? -2 : -3;
-    }
+    if (primeTable.empty() || primeTable.back() < x) return primeTable.empty() ? -2 : -3;
     return binarySearchPrime(primeTable, int64_t(x)) + 1;
 }
 
 void BigNumber::listPiX(const std::string &a, const std::string &b) {
-    wideStream.str(L"");
-    wideStream.clear();
     outStream.str("");
     outStream.clear();
     std::string A, B;

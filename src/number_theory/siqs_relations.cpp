@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "number_theory/gf2_dependencies.h"
-#include "number_theory/montgomery.h"
+#include "modular/montgomery.h"
 #include "number_theory/prime_kernels.h"
 #include "stop_request.h"
 
@@ -118,7 +118,7 @@ nat::Nat SiqsRelations::factor(const nat::Nat &n, uint64_t seed) const {
                 for (uint32_t e = 0; e < exponent[i] / 2; e++) take(primes[i]);
             for (size_t i = 0; i < large.size(); i += 2) take(large[i]);
             y = m.mul(y, m.from(group));
-            nat::Nat g = gcdWith(m, m.sub(x, y), n);
+            nat::Nat g = gcdWith(m, m.sub(x, y));
             if (!nat::is_zero(g) && !isOne(g) && g != n) return g;
         }
         return {};

@@ -12,23 +12,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "nat/words.h"
 #include "stop_request.h"
 
 namespace ntheory {
 namespace {
 
 using i64 = int64_t;
-
-void trim(Words &w) {
-    while (!w.empty() && w.back() == 0) w.pop_back();
-}
-
-int compareWords(const Words &a, const Words &b) {
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    for (size_t i = a.size(); i-- > 0;)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
-}
 
 // u x - v y, known to be non-negative.
 Words combine(const Words &x, u64 u, const Words &y, u64 v) {
@@ -46,7 +36,7 @@ Words combine(const Words &x, u64 u, const Words &y, u64 v) {
         out[i] = t2;
     }
     out[n] = cu - cv - borrow;
-    trim(out);
+    nat::binary::trim(out);
     return out;
 }
 
@@ -117,7 +107,7 @@ Words walk(Words x, Words y, Steps &steps) {
             return Words{a};
         }
         size_t n = x.size();
-        bool lehmer = compareWords(x, y) > 0 && n - y.size() <= 1;
+        bool lehmer = nat::binary::compare(x, y) > 0 && n - y.size() <= 1;
         i64 A = 1, B = 0, C = 0, D = 1;
         if (lehmer) {
             // Knuth's algorithm L: a quotient is taken only when both bounds of the leading
@@ -148,7 +138,7 @@ Words walk(Words x, Words y, Steps &steps) {
             }
         }
         if (B == 0) {
-            divmodWords(x, y, q, r);
+            nat::binary::divmod(x, y, q, r);
             steps.whole(q, x, y, r);
             x.swap(y);
             y.swap(r);
@@ -206,71 +196,6 @@ struct QuotientSteps final : Steps {
 
 }  // namespace
 
-void divmodWords(const Words &a, const Words &b, Words &q, Words &r) {
-    q.clear();
-    if (compareWords(a, b) < 0) {
-        r = a;
-        return;
-    }
-    if (b.size() == 1) {
-        q.assign(a.size(), 0);
-        u64 rem = 0;
-        for (size_t i = a.size(); i-- > 0;) {
-            u128 cur = (u128(rem) << 64) | a[i];
-            q[i] = u64(cur / b[0]);
-            rem = u64(cur % b[0]);
-        }
-        trim(q);
-        r.assign(1, rem);
-        trim(r);
-        return;
-    }
-    // Knuth's algorithm D on the operands shifted so that the divisor's top bit is set.
-    size_t n = b.size(), m = a.size() - n;
-    int s = __builtin_clzll(b.back());
-    Words v(n), u(a.size() + 1);
-    for (size_t i = n; i-- > 0;) v[i] = (b[i] << s) | (s && i ? b[i - 1] >> (64 - s) : 0);
-    u[a.size()] = s ? a.back() >> (64 - s) : 0;
-    for (size_t i = a.size(); i-- > 0;) u[i] = (a[i] << s) | (s && i ? a[i - 1] >> (64 - s) : 0);
-    q.assign(m + 1, 0);
-    for (size_t j = m + 1; j-- > 0;) {
-        u128 top = (u128(u[j + n]) << 64) | u[j + n - 1];
-        u128 qhat = top / v[n - 1], rhat = top % v[n - 1];
-        while ((qhat >> 64) || qhat * v[n - 2] > ((rhat << 64) | u[j + n - 2])) {
-            qhat--;
-            rhat += v[n - 1];
-            if (rhat >> 64) break;
-        }
-        u64 carry = 0, borrow = 0;
-        for (size_t i = 0; i < n; i++) {
-            u128 p = qhat * v[i] + carry;
-            carry = u64(p >> 64);
-            u64 x = u[i + j], lo = u64(p);
-            u64 t = x - lo, t2 = t - borrow;
-            borrow = u64(x < lo) | u64(t < borrow);
-            u[i + j] = t2;
-        }
-        u64 x = u[j + n], t = x - carry, t2 = t - borrow;
-        bool negative = x < carry || t < borrow;
-        u[j + n] = t2;
-        if (negative) {  // qhat was one too large: add the divisor back
-            qhat--;
-            u64 c = 0;
-            for (size_t i = 0; i < n; i++) {
-                u128 sum = u128(u[i + j]) + v[i] + c;
-                u[i + j] = u64(sum);
-                c = u64(sum >> 64);
-            }
-            u[j + n] += c;
-        }
-        q[j] = u64(qhat);
-    }
-    trim(q);
-    r.assign(n, 0);
-    for (size_t i = 0; i < n; i++) r[i] = (u[i] >> s) | (s ? u[i + 1] << (64 - s) : 0);
-    trim(r);
-}
-
 int jacobiWords(const Words &a, const Words &n) {
     if (a.empty()) return n == Words{1} ? 1 : 0;
     JacobiSteps steps;
@@ -283,7 +208,7 @@ int jacobiWords(const Words &a, const Words &n) {
 void euclidQuotients(const Words &a, const Words &b, const std::function<void(std::string_view)> &sink) {
     QuotientSteps steps(sink);
     Words q, r;
-    divmodWords(a, b, q, r);
+    nat::binary::divmod(a, b, q, r);
     steps.whole(q, a, b, r);
     if (!r.empty()) walk(b, r, steps);
 }

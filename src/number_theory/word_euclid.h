@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-#include "number_theory/montgomery.h"
+#include "number_theory/prime_kernels.h"
 
 namespace ntheory {
 
@@ -24,8 +24,5 @@ int jacobiWords(const Words &a, const Words &n);
 // The quotients of Euclid's algorithm on a >= 0 and b > 0: a = q0 b + r1, b = q1 r1 + r2, ...
 // until a remainder is 0. Each quotient goes to `sink` as decimal text.
 void euclidQuotients(const Words &a, const Words &b, const std::function<void(std::string_view)> &sink);
-
-// q = a / b and r = a mod b for a non-zero b.
-void divmodWords(const Words &a, const Words &b, Words &q, Words &r);
 
 }  // namespace ntheory

@@ -29,7 +29,7 @@ bool namesCancel(const std::string &c) {
     if (poly_vars.empty() || c.size() > kMaxSymbolicCoefficient) return false;
     BigNumber bn;
     bn.setExpression(c);
-    const std::string postfix = bn.multiPolynPostfix(false, false);
+    const std::string postfix = bn.multiPolynPostfix();
     if (isMessageText(postfix)) return false;
     bool formed = false;
     MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));
@@ -66,7 +66,7 @@ bool isPlainNumber(std::string_view text) {
     if (!plainShape(text, n, d)) return false;
     if (d.empty()) return true;
     nat::Nat g = nat::gcd(nat::from_decimal(n), nat::from_decimal(d));
-    return g.size() == 1 && g[0] == 1;
+    return nat::is_one(g);
 }
 
 std::string normalisedCoefficient(const std::string &c) {
@@ -76,13 +76,13 @@ std::string normalisedCoefficient(const std::string &c) {
         // A fraction in lowest terms stays; any other is reduced, as the reduction and the
         // evaluation of the arithmetic would write it.
         nat::Nat num = nat::from_decimal(n), den = nat::from_decimal(d), g = nat::gcd(num, den);
-        if (g.size() == 1 && g[0] == 1) return c;
+        if (nat::is_one(g)) return c;
         nat::Nat q, r;
         nat::divmod(num, g, q, r);
         num.swap(q);
         nat::divmod(den, g, q, r);
         std::string text = (c[0] == '-' ? "-" : "") + nat::to_decimal(num);
-        return q.size() == 1 && q[0] == 1 ? text : text + "|" + nat::to_decimal(q);
+        return nat::is_one(q) ? text : text + "|" + nat::to_decimal(q);
     }
     std::string reduced = reduce_fraction(c);
     if (isZeroCoefficient(reduced)) return reduced;

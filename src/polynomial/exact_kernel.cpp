@@ -28,8 +28,7 @@ constexpr double kMaxFractionWork = 1e9;
 // ---- signed integers on limb naturals ----
 
 bool isZero(const Int &x) { return x.magnitude.empty(); }
-bool isOne(const Nat &n) { return n.size() == 1 && n[0] == 1; }
-bool isUnit(const Int &x) { return isOne(x.magnitude); }
+bool isUnit(const Int &x) { return nat::is_one(x.magnitude); }
 
 using nat::make_int;
 using nat::negated;
@@ -75,14 +74,14 @@ Nat gcdWithShort(const Nat &a, const Nat &b) {
 
 // num/den (den positive) in lowest terms, as the fraction arithmetic writes it.
 std::string fractionText(const Int &num, const Nat &den) {
-    if (isZero(num) || isOne(den)) return nat::to_decimal(num);
+    if (isZero(num) || nat::is_one(den)) return nat::to_decimal(num);
     Nat g = gcdWithShort(num.magnitude, den);
-    if (isOne(g)) return nat::to_decimal(num) + "|" + nat::to_decimal(den);
+    if (nat::is_one(g)) return nat::to_decimal(num) + "|" + nat::to_decimal(den);
     Nat n, d, r;
     nat::divmod(num.magnitude, g, n, r);
     nat::divmod(den, g, d, r);
     std::string t = nat::to_decimal(make_int(std::move(n), num.negative));
-    return isOne(d) ? t : t + "|" + nat::to_decimal(d);
+    return nat::is_one(d) ? t : t + "|" + nat::to_decimal(d);
 }
 
 // ---- sizes and work ----
@@ -197,11 +196,11 @@ void sparseProduct(const std::vector<Term> &a, const std::vector<Term> &b, std::
 
 // Divides the denominator and every numerator by their common factor.
 void reduceContent(QPoly &p) {
-    if (isOne(p.denominator)) return;
+    if (nat::is_one(p.denominator)) return;
     Nat g = p.denominator;
     for (const Term &t : p.terms) {
         g = nat::gcd(g, t.value.magnitude);
-        if (isOne(g)) return;
+        if (nat::is_one(g)) return;
     }
     Nat q, r;
     for (Term &t : p.terms) {
@@ -340,7 +339,7 @@ struct Scaled {
 };
 
 Nat quotientOf(const Nat &a, const Nat &d) {
-    if (isOne(d)) return a;
+    if (nat::is_one(d)) return a;
     Nat q, r;
     nat::divmod(a, d, q, r);
     return q;
@@ -367,11 +366,11 @@ poly *scaledToList(const Scaled &s, Budget &budget) {
     TermsFreedOnUnwind unfinished(handle);
     for (const Term &t : s.p) {
         engineStopPoint();
-        Nat g = isOne(s.den) ? s.den : gcdWithShort(t.value.magnitude, s.den);
+        Nat g = nat::is_one(s.den) ? s.den : gcdWithShort(t.value.magnitude, s.den);
         Int num = mul(s.num, make_int(quotientOf(t.value.magnitude, g), t.value.negative));
         Nat den = quotientOf(s.den, g);
         std::string text = nat::to_decimal(num);
-        if (!isOne(den)) text += "|" + nat::to_decimal(den);
+        if (!nat::is_one(den)) text += "|" + nat::to_decimal(den);
         append_term(handle, last, new_term(text, t.exponent), false);
     }
     return handle;
@@ -502,7 +501,7 @@ std::optional<Status> gcdByImages(const Scaled &x, const Scaled &y, poly *&resul
     Nat num = productOf(above, 0, above.size());
     for (Nat &factor : below) {
         const Nat common = gcdWithShort(num, factor);
-        if (isOne(common)) continue;
+        if (nat::is_one(common)) continue;
         num = quotientOf(num, common);
         factor = quotientOf(factor, common);
     }
@@ -534,11 +533,11 @@ bool fromList(const poly *list, QPoly &out) {
     }
     Nat common{1}, q, r;
     for (const Nat &d : denominators) {
-        if (isOne(d)) continue;
+        if (nat::is_one(d)) continue;
         nat::divmod(d, nat::gcd(common, d), q, r);
         common = nat::mul(common, q);
     }
-    if (!isOne(common))
+    if (!nat::is_one(common))
         for (size_t k = 0; k < out.terms.size(); k++) {
             nat::divmod(common, denominators[k], q, r);
             out.terms[k].value.magnitude = nat::mul(out.terms[k].value.magnitude, q);
@@ -560,7 +559,7 @@ poly *toList(const QPoly &p) {
 
 std::string text(const QPoly &p, const std::string &variable) {
     if (p.terms.empty()) return "0";
-    const bool integers = isOne(p.denominator);
+    const bool integers = nat::is_one(p.denominator);
     std::string out, exponent;
     for (const Term &t : p.terms) {
         engineStopPoint();

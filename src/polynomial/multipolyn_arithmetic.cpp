@@ -187,6 +187,14 @@ struct Shape {
     bool symbolic = false;
 };
 
+// The characters of each term of a list, in order.
+std::vector<double> termCharCounts(const poly_pt *list) {
+    std::vector<double> counts;
+    bool symbolic = false;
+    for (const poly_pt *t = list; t; t = multipolyn_next_term(t)) counts.push_back(double(termChars(t, symbolic)));
+    return counts;
+}
+
 Shape shapeOf(const poly_pt *list) {
     Shape s;
     for (const poly_pt *t = list; t; t = multipolyn_next_term(t)) {
@@ -340,14 +348,17 @@ poly_pt *multipolyn_multiply(const poly_pt *a, const poly_pt *b) {
     // Each pair of terms gives a product term; like terms are merged on the fly, so only
     // the distinct ones are ever built as factor chains.
     const std::vector<TermView> left = termViews(a, true), right = termViews(b, false);
+    const std::vector<double> leftChars = termCharCounts(a), rightChars = termCharCounts(b);
     std::unordered_map<std::string, size_t> seen;
     std::vector<ProductTerm> kept;
     std::vector<FactorView> merged;
     std::string key;
     const NumberText one = NumberText::of("1");
-    for (const TermView &x : left)
-        for (const TermView &y : right) {
+    double keptChars = 0;
+    for (size_t i = 0; i < left.size(); i++)
+        for (size_t j = 0; j < right.size(); j++) {
             engineStopPoint();
+            const TermView &x = left[i], &y = right[j];
             productFactors(x, y, merged, key);
             // The engine multiplies out the sums inside two such texts: their product may be
             // much longer than they are.
@@ -358,6 +369,8 @@ poly_pt *multipolyn_multiply(const poly_pt *a, const poly_pt *b) {
             if (multipolyn::combinesTooLong(coefficient, NumberText{})) return multipolyn_message_list(kPolynTooBig);
             auto it = seen.find(key);
             if (it == seen.end()) {
+                keptChars += leftChars[i] + rightChars[j];
+                if (keptChars > multipolyn::kMaxResultChars) return multipolyn_message_list(kPolynTooBig);
                 seen.emplace(key, kept.size());
                 kept.push_back({merged, std::move(coefficient)});
             } else {

@@ -20,6 +20,11 @@ constexpr double kMaxTermChars = 2e6;
 constexpr double kMaxSymbolicTermChars = 4000;
 // Characters of all the coefficients of one product.
 constexpr double kMaxProductChars = 4e7;
+// Characters of the distinct terms one product keeps (its answer's length, about): each
+// distinct term costs a chain of factors, its normalisation and its writing, so two million
+// take half a second, and a product of many distinct terms is refused once it passes them
+// (the pairs and characters above bound the work on its operands, not what it makes).
+constexpr double kMaxResultChars = 2e6;
 // Characters of a coefficient or exponent that is no number (a name, a bracket) built by
 // adding or multiplying such texts: the engine writes their sum or product out in full and
 // reads each operand whole, so building one piece by piece costs the square of its length.

@@ -2,7 +2,6 @@
 // evaluated on a stack of internal-name texts, and the road from an infix expression with
 // the user's names to the text of its value.
 #include <cstring>
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -134,13 +133,10 @@ std::string multipolyn_apply_op_text(const std::array<std::string, 3> &slots) {
     return multipolyn_to_string(value.get());
 }
 
-std::string BigNumber::multiPolynPostfix(bool registerNames, bool trace) {
+std::string BigNumber::multiPolynPostfix() {
     const std::string typed = getExpression();
-    if (trace) std::cout << "replace" << typed << "\n";
-    if (registerNames) multipolyn_add_var(typed);
     std::string substituted = typed;
     multipolyn_substitute(typed, substituted);
-    if (trace) std::cout << "after: " << substituted << "\n";
     setExpression(substituted);
     preparePolynExpression();
     if (isMessageText(getExpression())) return getExpression();
@@ -149,10 +145,8 @@ std::string BigNumber::multiPolynPostfix(bool registerNames, bool trace) {
     return InsertCommaInMultiPolynPostfix();
 }
 
-std::string BigNumber::multiPolynValue(bool registerNames, bool trace) {
-    const std::string postfix = multiPolynPostfix(registerNames, trace);
+std::string BigNumber::multiPolynValue() {
+    const std::string postfix = multiPolynPostfix();
     if (isMessageText(postfix)) return postfix;
-    std::string answer = multipolyn_eval_postfix_text(postfix);
-    if (trace) std::cout << "rs = " << answer << "\n-------------\n\n";
-    return answer;
+    return multipolyn_eval_postfix_text(postfix);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iostream>
+#include <ostream>
 
 #include "text_helpers.h"
 #include "globals.h"
@@ -64,7 +64,7 @@ std::string poly_variable_name(int64_t index, bool internal) {
     return name;
 }
 
-int multipolyn_add_var(const std::string &text) {
+int multipolyn_add_var(const std::string &text, std::ostream &out) {
     int added = 0;
     for (const char *p = text.c_str(); *p != '\0';) {
         if (p[0] == 'x' && p[1] == '_') {
@@ -75,7 +75,7 @@ int multipolyn_add_var(const std::string &text) {
             const bool fits = multipolyn::readVariableIndex(p, value, used);
             const std::string name = "x_" + std::string(used);
             if (fits && value > 0 && !poly_vars.count(name)) {
-                std::cout << "Add var " << name << " to poly_vars.\n";
+                out << "Add var " << name << " to poly_vars.\n";
                 if (poly_registry_add(name) >= 0) added++;
             }
             continue;

@@ -2,7 +2,6 @@
 // writers with the user's or the internal names. The reader works on the zero-terminated
 // form of the text and never looks past its end; it refuses only a variable index that is
 // negative (-1 would make the factor a constant) or past 64 bits.
-#include <iostream>
 
 #include "BigNumber.h"
 #include "text_helpers.h"
@@ -62,8 +61,8 @@ std::string readExponent(const char *&p) {
         const char *q = polyn::pastClosingBracket(p, closed);
         exponent.assign(p, q);
         p = q;
+        // An exponent that is no number is kept as written.
         if (isInfixValid(exponent)) exponent = readerValue(exponent, 1);
-        else std::cout << "power=" << exponent << "\n";
     } else if (*p != '\0') {
         exponent.assign(1, *p++);
     }

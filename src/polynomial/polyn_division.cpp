@@ -2,7 +2,7 @@
 // steps, and the primitive and Eisenstein tests.
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "BigNumber.h"
 #include "globals.h"
@@ -255,11 +255,9 @@ nat::Nat magnitudeOf(const std::string &c) {
     return nat::from_decimal(c[0] == '-' || c[0] == '+' ? std::string_view(c).substr(1) : std::string_view(c));
 }
 
-bool isOne(const nat::Nat &a) { return a.size() == 1 && a[0] == 1; }
-
 // u without every prime that also divides v.
 nat::Nat withoutPrimesOf(nat::Nat u, const nat::Nat &v) {
-    for (nat::Nat d = nat::gcd(u, v); !nat::is_zero(d) && !isOne(d); d = nat::gcd(u, v)) {
+    for (nat::Nat d = nat::gcd(u, v); !nat::is_zero(d) && !nat::is_one(d); d = nat::gcd(u, v)) {
         nat::Nat q, r;
         nat::divmod(u, d, q, r);
         u = std::move(q);
@@ -275,14 +273,14 @@ struct PrimePower {
 // The prime factors of u > 1 in ascending order with their exponents; false when a part of
 // u is too long to factor in time (the primes found below kTrialPrimesBelow are kept).
 bool primeFactorsOf(nat::Nat u, std::vector<PrimePower> &out) {
-    for (nat::Limb p = 2; p < kTrialPrimesBelow && !isOne(u); p++) {
+    for (nat::Limb p = 2; p < kTrialPrimesBelow && !nat::is_one(u); p++) {
         if (!BigNumber::is_prime_64(p)) continue;
         nat::Nat q;
         int32_t e = 0;
         while (nat::divmod_small(u, p, q) == 0) u = std::move(q), e++;
         if (e > 0) out.push_back({nat::Nat{p}, e});
     }
-    if (isOne(u)) return true;
+    if (nat::is_one(u)) return true;
     BigNumber local;
     const std::string rest = nat::to_decimal(u);
     std::vector<std::string> factors;
@@ -329,11 +327,11 @@ bool eisenstein_criterion(const poly *list, std::string &prime, std::ostream &no
         note << "This polynomial has factor x^" << lowest << "\n";
         return false;
     }
-    if (nat::is_zero(g) || isOne(g)) return false;
+    if (nat::is_zero(g) || nat::is_one(g)) return false;
     nat::Nat q, r;
     nat::divmod(constant, g, q, r);
     const nat::Nat candidates = withoutPrimesOf(withoutPrimesOf(g, q), lead);
-    if (isOne(candidates)) return false;
+    if (nat::is_one(candidates)) return false;
     std::vector<PrimePower> primes;
     const bool complete = primeFactorsOf(candidates, primes);
     for (const PrimePower &p : primes) {

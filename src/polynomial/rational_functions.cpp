@@ -164,7 +164,15 @@ std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
         return std::string("Error> ") + (op == "@" ? "mod" : op.c_str()) + " divides by the zero polynomial.";
     if (op == "/") return reducedQuotient(bd ? product(an, bd) : copied(an), ad ? product(ad, bn) : copied(bn));
     if (op == "^") return raised(A, a, b);
-    if (op != "%" && op != "@" && op != "~") return "";
+    // The factorial and the comparisons compute on numbers only; on polynomials they are
+    // refused (they answered nothing, which a sum then passed over: x+(10^7)! was x).
+    if (op == "!" || op == "<" || op == ">") {
+        if (!BigNumber::isRealNumber(a) || !BigNumber::isRealNumber(b) || a.empty() || b.empty())
+            return "Error> The operator " + op + " has no meaning for polynomials.";
+        BigNumber bn;
+        return bn.numericBinaryOp({op, b, a});
+    }
+    if (op != "%" && op != "@" && op != "~") return "Error> The operator " + op + " has no meaning for polynomials.";
     if (A.hasQuotient() || B.hasQuotient()) return quotientOperandMessage(op);
     if (op == "~") return polyn_equal(an, bn) ? "1" : "0";
     PolynDivision d = polyn_divide(an, bn);

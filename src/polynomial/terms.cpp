@@ -1,6 +1,6 @@
-// Term allocation, release and copying, and the allocation-failure printer.
-#include <cstdio>
+// Term allocation, release and copying, and the allocation-failure report.
 #include <new>
+#include <string>
 
 #include "polyn_terms.h"
 
@@ -39,6 +39,20 @@ poly *copy_term_list(const poly *list) {
     return handle;
 }
 
+namespace {
+
+class TermAllocationFailure : public std::bad_alloc {
+  public:
+    explicit TermAllocationFailure(std::string text) : text_(std::move(text)) {}
+    const char *what() const noexcept override { return text_.c_str(); }
+
+  private:
+    std::string text_;
+};
+
+} // namespace
+
 void print_error_at(const char *sourceFile, int32_t line, const char *function, const char *message) {
-    std::printf("error> %s [%ld] %s, %s\n", sourceFile, long(line), function, message);
+    throw TermAllocationFailure("error> " + std::string(sourceFile) + " [" + std::to_string(line) + "] " + function +
+                                ", " + message);
 }

@@ -6,8 +6,6 @@ namespace utf8 {
 
 namespace {
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // The length a lead byte announces and the bounds of the second byte that keep the
 // sequence well formed (no overlong form, no surrogate, nothing past U+10FFFF); the later
 // bytes are plain continuations. Length 0: the byte begins no sequence.
@@ -53,6 +51,17 @@ Sequence decode(std::string_view bytes) {
     char32_t value = p[0] & (0x7F >> rule.length);
     for (size_t i = 1; i < rule.length; ++i) value = (value << 6) | (p[i] & 0x3F);
     return {value, rule.length, true};
+}
+
+bool hasSequenceShape(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = leadLength(static_cast<unsigned char>(bytes[at]));
+        if (length == 0 || length > bytes.size() - at) return false;
+        for (size_t i = 1; i < length; ++i)
+            if (!isContinuation(static_cast<unsigned char>(bytes[at + i]))) return false;
+        at += length;
+    }
+    return true;
 }
 
 LenientUnits decodeLenient(std::string_view bytes) {

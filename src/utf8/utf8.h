@@ -2,8 +2,9 @@
 // UTF-8 bytes: the strict one (a well-formed sequence or, for a broken one, U+FFFD) and the
 // codec's lenient one (the bit formulas of the class the first byte names, unchecked); one
 // reading of UTF-16 (a pair joined, an unpaired surrogate U+FFFD); one writing of a code point
-// (a value that is no character written as U+FFFD). Every reading is bounded by what it is
-// given, and every writing is well formed.
+// (a value that is no character written as U+FFFD); and a check of the shape of sequences
+// alone, lead and continuation bytes. Every reading is bounded by what it is given, and every
+// writing is well formed.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,17 @@ constexpr bool isSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 constexpr char32_t fromPair(char32_t high, char32_t low) {
     return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
 }
+
+constexpr bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+// The length a first byte announces by its bit pattern alone: 0xxxxxxx 1, 110xxxxx 2,
+// 1110xxxx 3, 11110xxx 4; 0 for a continuation byte and for F8-FF, which begin nothing.
+constexpr size_t leadLength(unsigned char b) {
+    return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+}
+// Whether the bytes are all sequences of that shape: each lead byte followed by as many
+// continuation bytes as it announces, none cut short by the end. The values are not looked
+// at: overlong forms, surrogates and the leads F5-F7 pass.
+bool hasSequenceShape(std::string_view bytes);
 
 // The strict reading of the character that begins `bytes` (not empty). A well-formed
 // sequence (no overlong form, no surrogate, nothing past U+10FFFF, not cut short) gives its

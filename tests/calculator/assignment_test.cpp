@@ -12,6 +12,11 @@ namespace {
 const std::string rule = "--------------------";
 const std::string stored = rule + "\n" + texts::prompt; // the end of most assignments
 
+// A matrix literal assigned: the literal as it is kept, then the cells.
+std::string matrixStored(const std::string &literal, const std::string &cells) {
+    return "input value> " + literal + "\n" + rule + "\n\n" + cells + "\n" + stored;
+}
+
 std::string doubleBlock(const std::string &name, const std::string &shown) {
     return "----------------------------\n type: double\n name: " + name + "\nvalue: " + shown + "\n" + stored;
 }
@@ -74,9 +79,7 @@ TEST_F(Assignments, LongDecimalsKeepTheirValue) {
 }
 
 TEST_F(Assignments, Matrices) {
-    const std::string cells = rule + "\n\n1\t2\t\n3\t4\t\n\n" + stored;
-    std::string echo = expectTranscript(calculator, {{"A=[1 2;3 4]", cells}});
-    EXPECT_NE(echo.find("input value> [1,2;3,4]\n"), std::string::npos);
+    expectTranscript(calculator, {{"A=[1 2;3 4]", matrixStored("[1,2;3,4]", "1\t2\t\n3\t4\t\n")}});
     expectEntry(calculator, "A", {"matrix", "[1,2;3,4]", ""});
     const auto *matrix = calculator.variables.at("A").slotAs<KV_Matrix>(kMatrixType);
     EXPECT_EQ(matrix->getValue(), KV_Matrix(std::vector<std::string>{"1", "2", "3", "4"}, 2, 2));
@@ -86,18 +89,17 @@ TEST_F(Assignments, Matrices) {
     expectEntry(calculator, "N", {"matrix", "[1,2;3,4]", ""});
     EXPECT_EQ(calculator.variables.at("N").slotAs<KV_Matrix>(kMatrixType)->getValue(), matrix->getValue());
     // A literal still open at the end of the line is closed there.
-    expectTranscript(calculator, {{"B=[5 6", rule + "\n\n5\t6\t\n\n" + stored}});
+    expectTranscript(calculator, {{"B=[5 6", matrixStored("[5,6]", "5\t6\t\n")}});
     expectEntry(calculator, "B", {"matrix", "[5,6]", ""});
 }
 
 TEST_F(Assignments, CopiesOfVariables) {
-    std::string printed = expectTranscript(calculator, {
-                                                           {"a=7", "7\n" + stored},
-                                                           {"b=3.0", doubleBlock("b", "3")},
-                                                           {"c=b", stored},
-                                                           {"d=a", "7\n" + stored},
-                                                       });
-    EXPECT_NE(printed.find("theVarName is c\n__value__ is 3\n"), std::string::npos);
+    expectTranscript(calculator, {
+                                     {"a=7", "7\n" + stored},
+                                     {"b=3.0", doubleBlock("b", "3")},
+                                     {"c=b", "theVarName is c\n__value__ is 3\n" + stored},
+                                     {"d=a", "7\n" + stored},
+                                 });
     expectEntry(calculator, "c", {"double", "3", ""});
     expectEntry(calculator, "d", {"int", "7", ""});
 }
@@ -108,8 +110,8 @@ TEST_F(Assignments, SelfAssignmentKeepsTheValue) {
                                          {"a=42", "42\n" + stored},
                                          {"a=a", "42\n" + stored},
                                          {"x=2.5", doubleBlock("x", "2.5")},
-                                         {"x=x", stored},
-                                         {"M=[1 2]", rule + "\n\n1\t2\t\n\n" + stored},
+                                         {"x=x", "theVarName is x\n__value__ is 2.5\n" + stored},
+                                         {"M=[1 2]", matrixStored("[1,2]", "1\t2\t\n")},
                                          {"M=M", rule + "\n\n" + texts::prompt},
                                      });
     expectEntry(calculator, "a", {"int", "42", ""});
@@ -122,7 +124,7 @@ TEST_F(Assignments, SelfAssignmentKeepsTheValue) {
 TEST_F(Assignments, ReplacingChangesTheType) {
         expectTranscript(calculator, {
                                          {"a=1", "1\n" + stored},
-                                         {"a=[1 2]", rule + "\n\n1\t2\t\n\n" + stored},
+                                         {"a=[1 2]", matrixStored("[1,2]", "1\t2\t\n")},
                                          {"a=2.5", doubleBlock("a", "2.5")},
                                      });
     expectEntry(calculator, "a", {"double", "2.5", ""});
@@ -144,12 +146,12 @@ TEST_F(Assignments, RefusedAndSilentLines) {
         // A second "=" after the first, or no value: nothing is written.
         {"a==[1]", 0, ""},
         {"a=", 0, ""},
-        {"A = [1 2]", 0, rule + "\n\n1\t2\t\n\n" + stored},
+        {"A = [1 2]", 0, matrixStored("[1,2]", "1\t2\t\n")},
     };
     for (const Row &row : rows) {
         Calculator fresh;
         int code = -7;
-        captureStdout([&] { code = fresh.dealWithInputCommand({row.line}); });
+        EXPECT_EQ(captureStdout([&] { code = fresh.dealWithInputCommand({row.line}); }), "") << row.line;
         EXPECT_EQ(code, row.code) << row.line;
         EXPECT_EQ(fresh.output.str(), row.output) << row.line;
     }
@@ -158,7 +160,7 @@ TEST_F(Assignments, RefusedAndSilentLines) {
 TEST_F(Assignments, FixedVariables) {
         expectTranscript(calculator, {{"a=5", "5\n" + stored},
                                       {"x=0.25", doubleBlock("x", "0.25")},
-                                      {"M=[1 2;3 4]", rule + "\n\n1\t2\t\n3\t4\t\n\n" + stored}});
+                                      {"M=[1 2;3 4]", matrixStored("[1,2;3,4]", "1\t2\t\n3\t4\t\n")}});
     calculator.core.setFixVariables(1);
     struct Row {
         std::string line;
@@ -187,16 +189,16 @@ TEST_F(Assignments, FixedVariables) {
 namespace {
 
 TEST_F(Assignments, Strings) {
-    std::string printed = expectTranscript(calculator, {
-                                                           {"s=\"hello\"", stored},
-                                                           // A string is copied like any other variable.
-                                                           {"t=s", stored},
-                                                           {"s=s", stored},
-                                                       });
+    // The names of the text that are no variables are listed first.
+    expectTranscript(calculator, {
+                                     {"s=\"hello\"", "Here are Undefined variables: hello, \n" + stored},
+                                     // A string is copied like any other variable.
+                                     {"t=s", stored},
+                                     {"s=s", stored},
+                                 });
     expectEntry(calculator, "s", {"std::string", "(hello)", "(hello)"});
     expectEntry(calculator, "t", {"std::string", "(hello)", "(hello)"});
     EXPECT_EQ(calculator.variables.at("t").slotAs<std::string>(kStringType)->getValue(), "(hello)");
-    EXPECT_NE(printed.find("Here are Undefined variables: hello, "), std::string::npos);
 }
 
 TEST_F(Assignments, ExpressionsKeptAsStrings) {
@@ -207,7 +209,7 @@ TEST_F(Assignments, ExpressionsKeptAsStrings) {
     expectTranscript(calculator, {
                                      {"n=-5", block("n", "(-5)", "-5")},
                                      {"d=1-2", block("d", "(1-2)", "-1")},
-                                     {"w=word", block("w", "(word)", "(word)")},
+                                     {"w=word", "Here are Undefined variables: word, \n" + block("w", "(word)", "(word)")},
                                  });
     expectEntry(calculator, "n", {"std::string", "(-5)", ""});
     expectEntry(calculator, "w", {"std::string", "((word))", ""});

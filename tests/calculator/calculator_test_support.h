@@ -13,12 +13,10 @@
 #include "entry/line_entry.h"
 #include "text/string_utils.h"
 
-// What the terminal shows after a line: the first non-empty text of the engine's wide
-// stream, the output and the engine's narrow stream. All three are emptied, as the terminal
-// does after reading them.
+// What the terminal shows after a line: the output, or when that is empty the engine's
+// message stream. Both are emptied, as the terminal does after reading them.
 inline std::string shownText(Calculator &calculator) {
-    std::string shown = wide_to_utf8(calculator.core.wideStream.str());
-    if (shown.empty()) shown = calculator.output.str();
+    std::string shown = calculator.output.str();
     if (shown.empty()) shown = calculator.core.outStream.str();
     calculator.clearAnswerStreams();
     return shown;
@@ -54,6 +52,18 @@ inline std::string expectTranscript(Calculator &calculator, const std::vector<Tr
         EXPECT_EQ(shownText(calculator), row.shown) << "typed: \"" << row.typed << "\"";
     }
     return printed;
+}
+
+// A session whose lines of `before` are typed first (their answers are other tests'
+// business), then the rows of a transcript.
+inline void expectTranscriptAfter(const std::vector<const char *> &before, const std::vector<TranscriptRow> &rows) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    for (const char *typed : before) {
+        captureStdout([&] { processInputLine(typed, calculator); });
+        shownText(calculator);
+    }
+    expectTranscript(calculator, rows);
 }
 
 // The whole content of a temporary file written through a FILE handle.
@@ -97,6 +107,13 @@ inline std::string syntaxReport(const std::string &reason) {
            rule + "\n\n\n" + prompt;
 }
 inline const std::string notAnExpression = syntaxReport("[plugin] It is NOT a valid expression!");
+// A call of a command inside an expression that the script could not compute.
+inline std::string uncomputedCall(const std::string &call) {
+    return "hint> " + call +
+           " is not computed inside this expression. A function is computed there when its arguments are real "
+           "numbers and every product is written with \"*\", such as 2*sqrt(2); the other commands answer on a "
+           "line of their own.\n\n" + rule + "\n\n\n" + prompt;
+}
 inline const std::string unfinishedProgram =
     "hint> The linear program has no closing \";\". Type the whole problem on one line and end it with \";\", "
     "such as: max z=3x_1+2x_2, x_1+x_2<=4, x_1<=3;\n" + prompt;

@@ -156,8 +156,8 @@ TEST(CallDispatch, PluginNameCallsNothing) {
     Calculator calculator;
     calculator.functions.registerPluginFunction("myplug");
     std::string out = captureStdout([&] { calculator.dealWithInputCommand({"myplug(1)"}); });
-    EXPECT_EQ(calculator.output.str(), "Default...\n");
-    EXPECT_EQ(out, "input...> myplug(1)\n");
+    EXPECT_EQ(calculator.output.str(), "input...> myplug(1)\nDefault...\n");
+    EXPECT_EQ(out, "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <regex>
+#include <sstream>
 
 #include "calculator_test_support.h"
 #include "classifier/classifier.h"
@@ -17,12 +18,22 @@ struct Classified {
     const char *name, *op, *arg, *value;
 };
 
-InputStatement classifyOne(const std::string &line, const VariableTable &variables, bool &ok) {
+// The statement, and what the classifier wrote.
+InputStatement classifyOne(const std::string &line, const VariableTable &variables, bool &ok, std::string &written) {
     std::vector<InputStatement> statements;
     std::set<std::string> used;
-    ok = classify_input_line(line, statements, variables, used, {});
+    std::ostringstream out;
+    ok = classify_input_line(line, statements, variables, used, {}, out);
+    written = out.str();
     EXPECT_EQ(statements.size(), ok ? 1u : 0u) << line;
     return ok ? statements.back() : InputStatement{};
+}
+
+InputStatement classifyOne(const std::string &line, const VariableTable &variables, bool &ok) {
+    std::string written;
+    InputStatement st = classifyOne(line, variables, ok, written);
+    EXPECT_EQ(written, "") << line;
+    return st;
 }
 
 TEST(Classifier, StatementKinds) {
@@ -74,6 +85,10 @@ TEST(Classifier, StatementKinds) {
         {"solve(x^2 - 1 = 0)", 2, "solve", "", "x^2 - 1 = 0", ""},
         {"printRecursiveSeries(a{n}=a{n-1}+1)", 2, "printRecursiveSeries", "", "a{n}=a{n-1}+1", ""},
         {"solve(x=1)+1", 3, "solve(x=1)+1", "", "", ""},
+        // a call is a name and the bracket that closes at the end of the line
+        {"sqrt(2)+log(3)", 3, "sqrt(2)+log(3)", "", "", ""},
+        {"tan(1)-log(2)", 3, "tan(1)-log(2)", "", "", ""},
+        {"sqrt((2)+(3))", 2, "sqrt", "()", "", ""},
     };
     for (const Classified &row : rows) {
         bool ok = false;
@@ -99,10 +114,11 @@ TEST(Classifier, RejectedLines) {
 
 TEST(Classifier, FunctionDefinitionIsRefusedWithItsParts) {
     bool ok = true;
-    std::string out = captureStdout([&] { classifyOne("f(x)=x^2+1", {}, ok); });
+    std::string out;
+    EXPECT_EQ(captureStdout([&] { classifyOne("f(x)=x^2+1", {}, ok, out); }), "");
     EXPECT_FALSE(ok);
     EXPECT_EQ(out, "function name>f\npara list>x\nfunction body>x^2+1\n");
-    out = captureStdout([&] { classifyOne("g(a,b)=\"a+b\"", {}, ok); });
+    classifyOne("g(a,b)=\"a+b\"", {}, ok, out);
     EXPECT_FALSE(ok);
     EXPECT_EQ(out, "function name>g\npara list>a,b\nfunction body>\"a+b\"\n");
 }
@@ -131,6 +147,9 @@ TEST(Classifier, CallArguments) {
         {"(1)", false, "", {}},
         {"f", false, "", {}},
         {"", false, "", {}},
+        // the bracket after the name closes before the end: an expression of calls, no call
+        {"sqrt(2)+log(3)", false, "", {{"2)+log(3", ""}}},
+        {"f(1)*(2)", false, "", {{"1)*(2", ""}}},
     };
     for (const CallRow &row : rows) {
         std::string name = "stale";

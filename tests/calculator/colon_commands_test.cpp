@@ -116,7 +116,7 @@ TEST(ColonCommands, BatchEnds) {
     const BatchRow rows[] = {
         {{":mode", ":quit"}, 0, "Calculating mode: numerical\n" + end},
         {{":expand", ":quit"}, 0, "Expand : Off\n" + end},
-        {{":v", ":quit"}, 0, ""},
+        {{":v", ":quit"}, 0, "Version: 0.672\n\n>> "},
         {{":list", ":quit"}, 0, "info> All variables are listed below.\n---*---*---*---\n\n" + texts::prompt},
         {{":change y t", ":quit"}, -1024, ""},
         {{":delete nothing", ":quit"}, -1024, ""},
@@ -254,9 +254,9 @@ TEST(ColonCommands, InformationTexts) {
                                   {":about", about},
                                   {":thanks", thanks},
                                   {":v", version}});
-    // The command writes nothing of its own into the output.
+    // The text is the answer, in the output like every other.
     calculator.dealWithInputCommand({":v"});
-    EXPECT_EQ(calculator.output.str(), "");
+    EXPECT_EQ(calculator.output.str(), version);
 }
 
 TEST(ColonCommands, ShortHelpEachTimeAfresh) {
@@ -370,26 +370,22 @@ TEST(ColonCommands, DevelopmentHistory) {
         EXPECT_NE(history.find(entry), std::string::npos) << entry;
 }
 
-TEST(ColonCommands, TextsEmptyTheStreamsTheyShould) {
-    // The version, the banner and the history leave the engine's narrow stream alone; the
-    // others empty it too. The wide stream is always replaced, never appended to.
-    struct TextRow {
-        void (BigNumber::*text)();
-        bool emptiesNarrow;
+// Each text goes whole into the stream it is given, ending with the prompt, and nowhere else.
+TEST(ColonCommands, TextsAreWrittenIntoTheStreamGiven) {
+    void (BigNumber::*const texts[])(std::ostream &) = {
+        &BigNumber::printHelp,  &BigNumber::printMoreHelp,   &BigNumber::printThanks,  &BigNumber::printLogo,
+        &BigNumber::printAbout, &BigNumber::printHomeBanner, &BigNumber::printVersion, &BigNumber::printDevHistory,
     };
-    const TextRow rows[] = {
-        {&BigNumber::printHelp, true},        {&BigNumber::printMoreHelp, true}, {&BigNumber::printThanks, true},
-        {&BigNumber::printLogo, true},        {&BigNumber::printAbout, true},    {&BigNumber::printHomeBanner, false},
-        {&BigNumber::printVersion, false},    {&BigNumber::printDevHistory, false},
-    };
-    for (const TextRow &row : rows) {
+    for (auto text : texts) {
         BigNumber engine;
-        (engine.*row.text)();
-        const std::wstring once = engine.wideStream.str();
         engine.outStream << "narrow";
-        (engine.*row.text)();
-        EXPECT_EQ(engine.wideStream.str(), once);
-        EXPECT_EQ(engine.outStream.str(), row.emptiesNarrow ? "" : "narrow");
+        std::ostringstream out;
+        (engine.*text)(out);
+        const std::string once = out.str();
+        EXPECT_TRUE(once.ends_with(">> ")) << once;
+        (engine.*text)(out);
+        EXPECT_EQ(out.str(), once + once);
+        EXPECT_EQ(engine.outStream.str(), "narrow");
     }
 }
 
@@ -413,22 +409,27 @@ class ScriptFileMode : public ::testing::Test {
     std::filesystem::path previous, folder;
 };
 
+// What the script prints, and the report of one that fails, are the answer; nothing goes to the
+// process's streams.
 TEST_F(ScriptFileMode, FailingScriptsAreReportedAndTheSessionGoesOn) {
-    writeFile("good.kf", "var g = 2;\nprint g + 3;\n");
+    writeFile("good.kf", "var g = 2;\nprint g + 3;\nprintln \"\";\nprint isprime(7, \"hint\");\n");
     writeFile("syntax.kf", "print 1 +;\n");
     writeFile("runtime.kf", "print nothing;\n");
     Calculator calculator;
     for (int round = 0; round < 2; round++) {
         ::testing::internal::CaptureStderr();
-        expectTranscript(calculator,
-                         {
-                             {":mode kscript=good.kf", end},
-                             {":mode kscript=syntax.kf", "error> The script syntax.kf did not compile.\n" + end},
-                             {":mode kscript=runtime.kf", "error> The script runtime.kf stopped with a runtime error.\n" + end},
-                             {":mode kscript=missing.kf", "error> The script missing.kf could not be read.\n" + end},
-                         });
-        std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find("Could not open file \"missing.kf\"."), std::string::npos);
+        expectTranscript(
+            calculator,
+            {
+                {":mode kscript=good.kf", "5\n7 is a PRIME number.\n1" + end},
+                {":mode kscript=syntax.kf",
+                 "[line 1] Error at ';': Expect expression.\nerror> The script syntax.kf did not compile.\n" + end},
+                {":mode kscript=runtime.kf", "Undefined variable 'nothing'.\n[line 1] in script\n"
+                                             "error> The script runtime.kf stopped with a runtime error.\n" + end},
+                {":mode kscript=missing.kf",
+                 "Could not open file \"missing.kf\".\nerror> The script missing.kf could not be read.\n" + end},
+            });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(calculator.core.getMode(), kCmdBit);
         EXPECT_EQ(calculator.modeName, "kscript");
     }
@@ -504,14 +505,14 @@ TEST_F(ScriptFileMode, TheInterpretersScriptAttemptsWorkAfterAFileRun) {
     writeFile("syntax.kf", "print 1 +;\n");
     Calculator calculator;
     calculator.setOperatorChars();
-    ::testing::internal::CaptureStderr();
     expectTranscript(calculator, {
                                      {"1+2", "3\n>> "},
-                                     {":mode kscript=syntax.kf", "error> The script syntax.kf did not compile.\n" + end},
+                                     {":mode kscript=syntax.kf",
+                                      "[line 1] Error at ';': Expect expression.\n"
+                                      "error> The script syntax.kf did not compile.\n" + end},
                                      {":mode cmd=off", "Exit cmd mode.\n" + end},
                                      {"1+2", "3\n>> "},
                                  });
-    ::testing::internal::GetCapturedStderr();
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(ConversionCommands, Transcript) {
             {"decimal2octal(+8)", answer("+8 is NOT a valid decimal integer.")},
             {"decimal2octal(8a)", hint("8a is not a decimal number.")},
             {"decimal2hex(255)", answer("0xff")},
-            {"decimal2hex(-255)", hint("0-255 is not a decimal integer.")},
+            {"decimal2hex(-255)", hint("-255 is not a decimal integer.")},
             {"decimal2hex()", shapeHint},
             {"decimal2binary(10)", answer("1010")},
             {"decimal2binary(x)", hint("x is not a decimal number.")},

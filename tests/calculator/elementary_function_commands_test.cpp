@@ -38,7 +38,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"ln(1)", answer("0")},
                                 {"log(1)", answer("0")},
                                 {"ln(0)", answer("-∞")},
-                                {"ln(-1)", hint("0-1 contains non digit char.")},
+                                {"ln(-1)", hint("-1 contains non digit char.")},
                                 {"ln()", shapeHint},
                                 {"sqrt(4)", answer(two)},
                                 {"sqrt(1/4)", answer("1|2")},
@@ -63,7 +63,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"pi(10)", answer("4")},
                                 {"pi(10.9)", answer("4")},
                                 {"pi(100)", answer("25")},
-                                {"pi(-5)", hint("0-5 contains non digit char.")},
+                                {"pi(-5)", hint("-5 contains non digit char.")},
                                 // a refusal is the whole answer, not a value
                                 {"pi(10000000000)",
                                  hint("The bound 10000000000 is too large: primes are sieved below 4294967296.")},

@@ -48,7 +48,7 @@ TEST(FactorisationCommands, Transcript) {
             {"q_DuanwuPlus(12)", "12==2*2*3\n2+2+3==7\n\n" + answer("2")},
             {"q_duanwu(+12)", "12==2*2*3\n223==223\n\n" + answer("2")},
             {"q_duanwu(7)", "7==7\n\n" + answer("1")},
-            {"q_duanwu(-12)", hint("0-12 is not a decimal number.")},
+            {"q_duanwu(-12)", hint("-12 is not a decimal number.")},
             {"q_duanwu(0)", hint("0 is not a positive integer.")},
             // 4 = 2*2 sums to 4 again
             {"q_DuanwuPlus(4)", "4==2*2\nStopped at 4, met before: the walk repeats.\n\n" + answer("1")},

@@ -172,8 +172,14 @@ TEST(HandlerFrame, Blocks) {
     const Row rows[] = {
         {[](std::ostream &o) { writeAnswer(o, "7"); }, "out> 7\n\n" + texts::rule + "\n\n>> "},
         {[](std::ostream &o) { writeClosingBlock(o); }, "\n" + texts::rule + "\n\n>> "},
+        // the zero normalisation writes before a minus is not shown: the hint quotes -255
         {[](std::ostream &o) { writeHint(o, "0-255", Hint::NotDecimalInteger); },
-         "hint> 0-255 is not a decimal integer." + kClosing},
+         "hint> -255 is not a decimal integer." + kClosing},
+        {[](std::ostream &o) { writeHint(o, "(0-2)*3", "1~0-4", Hint::NonDigit); },
+         "hint> (-2)*3 or 1~-4 contains non digit char." + kClosing},
+        // an argument whose evaluation was refused: the refusal alone
+        {[](std::ostream &o) { writeHint(o, "Warning> n is too big.", Hint::NotDecimalInteger); },
+         "Warning> n is too big." + kClosing},
         {[](std::ostream &o) { writeHint(o, "a", "b", Hint::NonDigit); }, "hint> a or b contains non digit char." + kClosing},
         {[](std::ostream &o) { writeHint(o, "f", Hint::InvalidFunctionName); },
          "hint> f is invalid function name." + kClosing},
@@ -229,29 +235,16 @@ TEST(HandlerFrame, StartAnswerReplacesTheOutput) {
     EXPECT_EQ(calculator.output.str(), "out> 1" + kClosing);
 }
 
-TEST(HandlerFrame, PrintedTextIsCaptured) {
-    const std::string printed = capturedConsole([] {
-        std::cout << "[plugins] listed\n";
-        std::cerr << "Exception caught: x\n";
-        std::clog << "calc loaded!\n";
-    });
-    EXPECT_EQ(printed, "[plugins] listed\nException caught: x\ncalc loaded!\n");
-    // The standard output is back afterwards.
-    EXPECT_EQ(captureStdout([] { std::cout << "x" << std::flush; }), "x");
-}
-
-// A command's answer shows everything written for the line, the engine's streams first.
+// A command's answer shows everything written for the line, the engine's stream first.
 TEST(HandlerFrame, EngineLinesGoBeforeTheAnswer) {
     Calculator calculator;
     calculator.output << "out> 6\n";
-    calculator.core.outStream << "step 1\n";
-    calculator.core.wideStream << L"帮助\n";
+    calculator.core.outStream << "step ∞\n";
     calculator.joinEngineLines();
-    EXPECT_EQ(calculator.output.str(), "帮助\nstep 1\nout> 6\n");
+    EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
     EXPECT_EQ(calculator.core.outStream.str(), "");
-    EXPECT_EQ(calculator.core.wideStream.str(), L"");
     calculator.joinEngineLines();
-    EXPECT_EQ(calculator.output.str(), "帮助\nstep 1\nout> 6\n");
+    EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
 }
 
 // Every name of a family table is a built-in name, and no name is in two families.

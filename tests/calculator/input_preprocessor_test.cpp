@@ -155,10 +155,13 @@ TEST_F(Preprocessor, ReportUndefinedVariables) {
         calculator.core.setMode(row.mode);
         std::string expression = row.in, substituted, substitution, value;
         std::set<std::string> used, undefined;
+        std::ostringstream listed;
         std::string printed = captureStdout([&] {
             value = report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
-                                               used, undefined, calculator.variables, substitution);
+                                               used, undefined, calculator.variables, substitution, listed);
         });
+        EXPECT_EQ(printed, "") << row.in;
+        printed = listed.str();
         if (row.value.rfind("hint>", 0) == 0) EXPECT_EQ(value.rfind("hint> ===*=== syntax error", 0), 0u) << value;
         else EXPECT_EQ(value, row.value) << row.in;
         EXPECT_EQ(substituted, row.substituted) << row.in;

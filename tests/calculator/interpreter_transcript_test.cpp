@@ -63,7 +63,7 @@ TEST(InterpreterTranscript, DefaultMode) {
                       {"calc->Print()", "\n" + texts::prompt},
                       {"calc->Print(7)", "\n" + texts::prompt},
                       // A call of a handler that is built.
-                      {"det([1,2;3,4])", "out> -2\n\n" + texts::rule + "\n\n" + texts::prompt},
+                      {"det([1,2;3,4])", "1\t2\t\n3\t4\t\nout> -2\n\n" + texts::rule + "\n\n" + texts::prompt},
                   });
 }
 
@@ -166,20 +166,20 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"Primes(4294967295)", commandList("4294967295")},
                           {"size(Primes(4294967295))", scriptList("4294967295")},
                           {"Primes(100,false)", "25"},
-                          {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                          {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
                       });
     // The script's functions answer a typed call only as the commands do: arguments, and counts of
     // them, that the command refuses or writes otherwise go to the command on both roads.
     const std::vector<Row> commandAnswers = {
         {"gcd(1.5,2)", hint("1.5 is not a decimal integer.")},
         {"gcd(12)", "syntax> gcd(num1,num2,num3,...,numK)" + closing},
-        {"gcd2(-12,18)", hint("0-12 or 18 contains non digit char.")},
+        {"gcd2(-12,18)", hint("-12 or 18 contains non digit char.")},
         {"binom(-12,18)", answer("(-12)!/((18)!*(-30)!)")},
         {"ispseudoprime(2.5)", hint("2.5 contains non digit char.")},
         {"isprime(5,7)", "This is function isprime\n" + hint("5,7 contains non digit char.")},
         {"isprime(-7)", "in> 0-7\n\nout> -7\nThis is function isprime\n" + hint("-7 is not a positive integer.")},
-        {"ln(-1)", hint("0-1 contains non digit char.")},
-        {"pi(-1)", hint("0-1 contains non digit char.")},
+        {"ln(-1)", hint("-1 contains non digit char.")},
+        {"pi(-1)", hint("-1 contains non digit char.")},
         {"exp()", answer("1")},
         {"exp(100000000000000000000)", "Error> exp(100000000000000000000) would have more than 120000 digits." + closing},
         {"sqrt(27,3)", hint("27,3 is not a valid infix expression.")},
@@ -215,7 +215,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                       {"Primes(1000000000)", commandList("1000000000")},
                       {"Primes(2147483648)", commandList("2147483648")},
                       {"Primes(4294967295)", commandList("4294967295")},
-                      {"46306*!(^3)^466", "\nout> Warning> n is too big.\n" + texts::rule + "\n\n\n" + texts::prompt},
+                      {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
                   });
 }
 
@@ -279,7 +279,7 @@ TEST(InterpreterTranscript, AlgebraLines) {
                            texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
                           {"[[2,3]]", "hint> [[2,3]]" + nested},
                           {"[[1]]", "hint> [[1]]" + nested},
-                          {"S=[1,2;2,4]", "--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
+                          {"S=[1,2;2,4]", "input value> [1,2;2,4]\n--------------------\n\n1\t2\t\n2\t4\t\n\n--------------------\n>> "},
                           {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n" + texts::rule + "\n\n\n" + texts::prompt},
                       });
 }
@@ -289,7 +289,7 @@ TEST(InterpreterTranscript, PlusSignedArguments) {
     const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
     runTranscript({}, {
                           {"exp(+5)", "out> 148.41315910" + closing},
-                          {"exp(+0.5)", "out> 1.6487212" + closing},
+                          {"exp(+0.5)", "out> 1.64872127" + closing},
                           {"exp(+1)", "out> 2.71828182" + closing},
                           {"exp(+-5)", "hint> +-5 contains non digit char." + closing},
                           {"ln(+5)", "out> 1.60943791" + closing},
@@ -302,11 +302,12 @@ TEST(InterpreterTranscript, PlusSignedArguments) {
 }
 
 // Lines the script cannot compile fall through to the engine, which reads them as
-// polynomials in the main variable.
+// polynomials in the main variable. It has no functions: a call it would write as a name is
+// refused instead.
 TEST(InterpreterTranscript, ScriptFailuresReachTheEngine) {
     runTranscript({}, {
                                {"2pi", texts::engineAnswer("2*pi")},
-                               {"2sqrt(2)", texts::engineAnswer("(2)*(sqrt[2])")},
+                               {"2sqrt(2)", texts::uncomputedCall("sqrt(2)")},
                                {"x^2+1", texts::engineAnswer("x^2+1")},
                                {"(x+1)*(x-1)", texts::engineAnswer("x^2-1")},
                            });

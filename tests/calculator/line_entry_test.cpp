@@ -38,11 +38,11 @@ TEST(LineEntry, Transcript) {
                       {"1+2)", "1+2)\n" + texts::entryBracketError, 0},
                       {"{(})", "{(})\n" + texts::entryBracketError, 0},
                       // Unbalanced with "[": the interpreter runs it, and the echo of the line is dropped.
-                      {"A=[1 2", "--------------------\n\n1\t2\t\n\n--------------------\n>> ", 0},
+                      {"A=[1 2", "input value> [1,2]\n--------------------\n\n1\t2\t\n\n--------------------\n>> ", 0},
                       {":2a", texts::inputError, 0},
                       {":", texts::inputError, 0},
                       {":Quit", "info> Input error, please try again.\n>> ", 0},
-                      {"f(x)=x^2+1", texts::inputError, 0},
+                      {"f(x)=x^2+1", "function name>f\npara list>x\nfunction body>x^2+1\n" + texts::inputError, 0},
                   });
 }
 
@@ -68,7 +68,7 @@ TEST(LineEntry, EveryStatementKind) {
         {":clear", 0, "clear", "info> All variables have been cleared.\n--------------------------------\n>> "},
         {":mode fraction", 0, "mode", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> "},
         {"a=5", 1, "a", "5\n--------------------\n>> "},
-        {"A=[1 2;3 4]", 1, "A", "--------------------\n\n1\t2\t\n3\t4\t\n\n--------------------\n>> "},
+        {"A=[1 2;3 4]", 1, "A", "input value> [1,2;3,4]\n--------------------\n\n1\t2\t\n3\t4\t\n\n--------------------\n>> "},
         {"isPrime(17)", 2, "isPrime", texts::notDefined("isPrime")},
         {"solve(x^2-1==0)", 2, "solve",
          "\n这是一个一元二次方程.\n\n  x^2-1 == 0\n\n\nsolution>\n\tx1 = 1\n\tx2 = -1\n\n" + texts::rule + "\n\n" + texts::prompt},
@@ -124,14 +124,21 @@ TEST(LineEntry, QuitThroughTheBalancedRoad) {
     int code = 0;
     std::string out = captureStdout([&] { code = processInputLine(":quit", calculator); });
     EXPECT_EQ(code, -1);
+    // The farewell is the answer; the batch entry copies it out like any other.
     EXPECT_EQ(out, texts::farewell);
-    EXPECT_EQ(shownText(calculator), "");
+    EXPECT_EQ(shownText(calculator), texts::farewell);
     EXPECT_EQ(calculator.outputFile, nullptr);
     EXPECT_EQ(calculator.inputFile, nullptr);
     for (const char *quit : {":q", ":exit", "  :quit  "}) {
         captureStdout([&] { code = processInputLine(quit, calculator); });
         EXPECT_EQ(code, -1) << quit;
-        EXPECT_EQ(shownText(calculator), "") << quit;
+        EXPECT_EQ(shownText(calculator), texts::farewell) << quit;
+    }
+    // A window shows it: nothing goes to the standard output.
+    for (const char *quit : {":quit", ":q", ":exit", ":quit ["}) {
+        std::string answer;
+        EXPECT_EQ(captureStdout([&] { answer = answerInputLine(quit, calculator); }), "") << quit;
+        EXPECT_EQ(answer, texts::farewell) << quit;
     }
 }
 
@@ -164,9 +171,9 @@ TEST(LineEntry, AnswersAreCopiedOut) {
     calculator.outputFile = nullptr;
 }
 
-// The window's road runs a line as the terminal's does and hands back the one answer the
-// terminal shows. Of what the terminal's road writes to the standard output stream only the
-// copy of the answer is missing (a few commands print traces of their own there).
+// The window's road runs a line as the batch entry's does and hands back the one answer the
+// terminal shows; it writes nothing to the standard output stream, where the batch entry
+// writes the answer's copy and nothing else.
 TEST(LineEntry, AWindowGetsTheAnswerAndNoCopyOfIt) {
     Calculator window, terminal;
     const char *const lines[] = {"1+2", "a=5", "gcd(12,18)", ":help", "(1+2", "A=[1 2", ":2a", "_", "foo(1)",
@@ -176,36 +183,32 @@ TEST(LineEntry, AWindowGetsTheAnswerAndNoCopyOfIt) {
         const std::string windowPrinted = captureStdout([&] { answer = answerInputLine(line, window); });
         const std::string terminalPrinted = captureStdout([&] { processInputLine(line, terminal); });
         EXPECT_EQ(answer, shownText(terminal)) << line;
-        EXPECT_TRUE(terminalPrinted == windowPrinted + answer || terminalPrinted == windowPrinted)
-            << line << ": " << windowPrinted;
+        EXPECT_EQ(windowPrinted, "") << line;
+        EXPECT_TRUE(terminalPrinted == answer || terminalPrinted.empty()) << line << ": " << terminalPrinted;
         EXPECT_EQ(shownText(window), "") << line << ": the answer streams are left empty";
     }
     Calculator fresh;
     EXPECT_EQ(captureStdout([&] { EXPECT_EQ(answerInputLine("2*21", fresh), "42\n>> "); }), "");
 }
 
-// One answer a line: the engine's wide stream before `output` before the engine's narrow
-// stream, the first that holds text, in UTF-8; all three are emptied.
+// One answer a line: `output` before the engine's message stream, the first that holds text;
+// both are emptied.
 TEST(LineEntry, TheAnswerIsTheFirstStreamThatHoldsText) {
     struct Case {
-        const wchar_t *wide;
         const char *output, *narrow, *answer;
     };
     const Case cases[] = {
-        {L"帮助 ∞\n", "out", "engine", "帮助 ∞\n"},
-        {L"", "out", "engine", "out"},
-        {L"", "", "engine", "engine"},
-        {L"", "", "", ""},
+        {"帮助 ∞\n", "engine", "帮助 ∞\n"},
+        {"", "engine ∞", "engine ∞"},
+        {"", "", ""},
     };
     Calculator calculator;
     for (const Case &c : cases) {
-        calculator.core.wideStream << c.wide;
         calculator.output << c.output;
         calculator.core.outStream << c.narrow;
         EXPECT_EQ(calculator.takeAnswer(), c.answer) << c.answer;
         EXPECT_EQ(calculator.output.str(), "");
         EXPECT_EQ(calculator.core.outStream.str(), "");
-        EXPECT_EQ(calculator.core.wideStream.str(), L"");
         calculator.output << "next"; // the streams take the next line's text from their start
         EXPECT_EQ(calculator.takeAnswer(), "next");
     }

@@ -23,9 +23,10 @@ TEST(LineInterpreter, BatchCodesAndOutput) {
         {{"(1+2"}, 1, "(1+2\n" + texts::interpreterBracketError},
         {{"  (1+2  "}, 1, "(1+2\n" + texts::interpreterBracketError},
         {{":2a"}, -1, texts::inputError},
-        {{"f(x)=x^2+1"}, -1, texts::inputError},
+        // A function definition is no statement; its parts are shown before the refusal.
+        {{"f(x)=x^2+1"}, -1, "function name>f\npara list>x\nfunction body>x^2+1\n" + texts::inputError},
         // A "[" line with unbalanced brackets is classified; its echo is dropped...
-        {{"A=[1 2"}, 0, "--------------------\n\n1\t2\t\n\n--------------------\n>> "},
+        {{"A=[1 2"}, 0, "input value> [1,2]\n--------------------\n\n1\t2\t\n\n--------------------\n>> "},
         // ...unless classification fails, when it stays in front of the message.
         {{":2a ["}, -1, ":2a [\n" + texts::inputError},
         {{":quit"}, -1024, ""},
@@ -59,11 +60,9 @@ TEST(LineInterpreter, StatementClearsTheMessageStreams) {
     Calculator calculator;
     calculator.output << "old answer";
     calculator.core.outStream << "old echo";
-    calculator.core.wideStream << L"old help";
     calculator.dealWithInputCommand({"1+2"});
     EXPECT_EQ(calculator.output.str(), texts::scriptAnswer("3"));
     EXPECT_EQ(calculator.core.outStream.str(), "");
-    EXPECT_EQ(calculator.core.wideStream.str(), L"");
 }
 
 TEST(LineInterpreter, ShortcutsAnswerWithoutClearing) {

@@ -26,7 +26,7 @@ void storeLine(Calculator &calculator, const std::string &line) {
 struct Row {
     const char *line;
     const char *shown;
-    const char *printed; // the standard output stream
+    const char *literal; // a literal argument's cells, shown before the answer
 };
 
 class MatrixCommands : public ::testing::Test {
@@ -46,8 +46,8 @@ class MatrixCommands : public ::testing::Test {
             storeLine(calculator, row.line);
             calculator.output << "stale answer";
             std::string printed = captureStdout([&] { handler(calculator); });
-            EXPECT_EQ(calculator.output.str(), row.shown) << row.line;
-            EXPECT_EQ(printed, row.printed) << row.line;
+            EXPECT_EQ(calculator.output.str(), row.literal + std::string(row.shown)) << row.line;
+            EXPECT_EQ(printed, "") << row.line;
         }
     }
     Calculator calculator;
@@ -171,13 +171,15 @@ TEST_F(MatrixCommands, Inverse) {
 }
 
 TEST_F(MatrixCommands, Determinant) {
+    const std::string notSquare = "The matrix is not square: it has no determinant.\n";
     run(cmd_det, {
                      {"det(A)", ("out> -2\n" + closing).c_str(), ""},
                      {"det(A)", "-2\n>> ", ""}, // the stored determinant
                      {"det([1,2;3,4])", ("out> -2\n" + closing).c_str(), "1\t2\t\n3\t4\t\n"},
-                     {"det([1,2,3;4,5,6])", ("out> NaN\n" + closing).c_str(), "1\t2\t3\t\n4\t5\t6\t\n"},
+                     // a matrix that is not square has no determinant, said as inv says it
+                     {"det([1,2,3;4,5,6])", (notSquare + closing).c_str(), "1\t2\t3\t\n4\t5\t6\t\n"},
                      // the columns are counted by the first row: longer rows are cut
-                     {"det([1;2,3])", ("out> NaN\n" + closing).c_str(), "1\t\n2\t\n"},
+                     {"det([1;2,3])", (notSquare + closing).c_str(), "1\t\n2\t\n"},
                      {"det(5)", "5\n>> ", ""},
                      {"det(-5)", "-5\n>> ", ""},
                      {"det( 1 + 2 )", "1+2\n>> ", ""},
@@ -211,7 +213,7 @@ TEST_F(MatrixCommands, QR) {
                     {"QR([3,0;4,5])", (factors + "\n>> ").c_str(), "3\t0\t\n4\t5\t\n"},
                     // the refusal is the answer: no factors are written
                     {"QR([1,2,3;4,5,6])", "error> QR(): parameter A is not a square matrix!\n\n>> ",
-                     "1\t2\t3\t\n4\t5\t6\t\nerror> QR(): parameter A is not a square matrix!\n"},
+                     "1\t2\t3\t\n4\t5\t6\t\n"},
                     {"QR(A", hint.c_str(), ""},
                 });
     EXPECT_EQ(valueTextOf(calculator, "PO"), "[0.6,-0.8;0.8,0.6]");

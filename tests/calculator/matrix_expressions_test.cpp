@@ -123,8 +123,8 @@ TEST_F(MatrixExpressions, FractionMode) {
     const Row rows[] = {
         {"A/B", 1, "\n3\t-2\t\n2\t-1\t\n", "__tmpMatrixA_div_B_0", "[3,-2;2,-1]"},
         {"A^-1", kMatrixMissingOperand, "The operator ^ needs two operands.\n", nullptr, nullptr},
-        // "A^(0-1)" stops at the "-" of two numbers (code 0); a variable carries the sign.
-        {"A^(0-1)", 0, "The operation 0 - 1 has no matrix value.\n", nullptr, nullptr},
+        // Two numbers give a number: A^(0-1) is the inverse, as A^n with n = -1.
+        {"A^(0-1)", 1, "\n-2\t1\t\n3|2\t-1|2\t\n", "__tmpMatrixA_pow_-1_0", "[-2,1;3|2,-1|2]"},
         {"A^n", 1, "\n-2\t1\t\n3|2\t-1|2\t\n", "__tmpMatrixA_pow_n_0", "[-2,1;3|2,-1|2]"},
         {"2/A", 1, "\n-4\t2\t\n3\t-1\t\n", "__tmpMatrix2_div_A_0", "[-4,2;3,-1]"},
         {"A/3", 1, "\n1|3\t2|3\t\n1\t4|3\t\n", "__tmpMatrixA_div_3_0", "[1|3,2|3;1,4|3]"},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "calculator_test_support.h"
 #include "plugins/plugin_loader.h"
@@ -55,6 +56,14 @@ class PluginLoader : public ::testing::Test {
         std::clog.flush();
         return {out, ::testing::internal::GetCapturedStderr()};
     }
+    // Runs `body` with a stream for the loader's messages and gives what it wrote there;
+    // nothing may go to the standard output and error streams.
+    static std::string written(const std::function<void(std::ostream &)> &body) {
+        std::ostringstream messages;
+        auto [out, err] = captured([&] { body(messages); });
+        EXPECT_EQ(out + err, "");
+        return messages.str();
+    }
     static std::vector<std::string> loadedNames() {
         std::vector<std::string> names;
         for (const DynamicLibrary &module : plugin_modules) names.push_back(pluginName(module));
@@ -69,26 +78,22 @@ TEST_F(PluginLoader, MissingOrEmptyFolderIsSilent) {
     for (bool makeFolder : {false, true}) {
         if (makeFolder) fs::create_directories("plugins");
         int result = -1;
-        auto [out, err] = captured([&] { result = loadPlugins(); });
+        EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }), "");
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(out, "");
-        EXPECT_EQ(err, "");
         EXPECT_TRUE(plugin_modules.empty());
     }
     // Files of other kinds are passed over.
     std::ofstream("plugins/readme.txt") << "not a plugin";
-    auto [out, err] = captured([] { EXPECT_EQ(loadPlugins(), 0); });
-    EXPECT_EQ(out + err, "");
+    EXPECT_EQ(written([](std::ostream &out) { EXPECT_EQ(loadPlugins(out), 0); }), "");
 }
 
 TEST_F(PluginLoader, LoadsTheFolderInNameOrder) {
     install("cstyle", "plugins");
     install("calc", "plugins");
     int result = -1;
-    auto [out, err] = captured([&] { result = loadPlugins(); });
+    EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }),
+              "calc loaded!\ncstyle loaded!\n\n" + loadedFine);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(out, loadedFine);
-    EXPECT_EQ(err, "calc loaded!\ncstyle loaded!\n\n");
     // getObj as a C++ function with getName, and as extern "C" with _getName.
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"calc", "cstyle"}));
     for (const DynamicLibrary &module : plugin_modules) {
@@ -97,7 +102,7 @@ TEST_F(PluginLoader, LoadsTheFolderInNameOrder) {
         EXPECT_EQ(object->name, pluginName(module));
     }
     // A second load of the folder starts afresh.
-    captured([] { loadPlugins(); });
+    written([](std::ostream &out) { loadPlugins(out); });
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"calc", "cstyle"}));
 }
 
@@ -118,10 +123,9 @@ TEST_F(PluginLoader, FaultyLibrariesStopTheWalk) {
         install(row.faulty, "plugins");
         install("cstyle", "plugins", "zzz");
         int result = -1;
-        auto [out, err] = captured([&] { result = loadPlugins(); });
+        EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }),
+                  "calc loaded!\nException caught: " + row.error + "\n");
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(out, "");
-        EXPECT_EQ(err, "calc loaded!\nException caught: " + row.error + "\n");
         EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
     }
 }
@@ -131,16 +135,18 @@ TEST_F(PluginLoader, ALibraryThatDoesNotLoadReleasesTheOthers) {
     const std::string bad = std::string("zbad") + kPluginExtension;
     std::ofstream("plugins/" + bad) << "not a library";
     int result = -1;
-    auto [out, err] = captured([&] { result = loadPlugins(); });
+    EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }),
+              "calc loaded!\nException caught: Plugin " + bad + " failed to load!\n");
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(err, "calc loaded!\nException caught: Plugin " + bad + " failed to load!\n");
     EXPECT_TRUE(plugin_modules.empty());
 }
 
+// Start-up answers no line: the loader's messages go to the log stream.
 TEST_F(PluginLoader, StartUpLoadsThePluginFolder) {
     install("calc", "plugins");
     auto [out, err] = captured([] { Calculator calculator; });
-    EXPECT_EQ(out, loadedFine);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "calc loaded!\n\n" + loadedFine);
     EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
 }
 
@@ -149,8 +155,7 @@ TEST_F(PluginLoader, CallsListingAndFree) {
     install("cstyle", "myplugins");
     std::unique_ptr<Calculator> started = startCalculator();
     Calculator &calculator = *started;
-    auto [loadOut, loadErr] = captured([] { EXPECT_EQ(loadUserPlugin("cstyle"), 0); });
-    EXPECT_EQ(loadErr, "cstyle loaded!\n");
+    EXPECT_EQ(written([](std::ostream &out) { EXPECT_EQ(loadUserPlugin("cstyle", out), 0); }), "cstyle loaded!\n");
     ASSERT_EQ(user_plugin_objects.size(), 1u);
     EXPECT_EQ(user_plugin_objects[0]->name, "cstyle");
 
@@ -180,8 +185,8 @@ TEST_F(PluginLoader, CallsListingAndFree) {
     }
 
     const std::string userList = "\n----------------\n[myplugins] user plugins:\ncstyle\n---Total: 1 ---\n\n";
-    auto [listed, none] = captured([] { EXPECT_EQ(listPlugins(), 0); });
-    EXPECT_EQ(listed, "[plugins] Auto-loaded plugins:\ncalc\n---Total: 1 ---\n\n" + userList);
+    EXPECT_EQ(written([](std::ostream &out) { EXPECT_EQ(listPlugins(out), 0); }),
+              "[plugins] Auto-loaded plugins:\ncalc\n---Total: 1 ---\n\n" + userList);
 
     // Freeing a name that is not loaded changes nothing; freeing calc empties its slot.
     EXPECT_EQ(unloadPlugin("cstyle"), 0);
@@ -190,8 +195,8 @@ TEST_F(PluginLoader, CallsListingAndFree) {
     EXPECT_EQ(unloadPlugin("calc"), 0);
     ASSERT_EQ(plugin_modules.size(), 1u);
     EXPECT_FALSE(plugin_modules[0].isOpen());
-    std::tie(listed, none) = captured([] { listPlugins(); });
-    EXPECT_EQ(listed, "[plugins] Auto-loaded plugins:\n---Total: 0 ---\n\n" + userList);
+    EXPECT_EQ(written([](std::ostream &out) { listPlugins(out); }),
+              "[plugins] Auto-loaded plugins:\n---Total: 0 ---\n\n" + userList);
     calculator.clearAnswerStreams();
     callPluginModules(calculator, "calc", "Print");
     EXPECT_EQ(calculator.output.str(), "");
@@ -200,9 +205,9 @@ TEST_F(PluginLoader, CallsListingAndFree) {
 TEST_F(PluginLoader, FileNamesBeyondAscii) {
     install("calc", "plugins", "数学");
     install("cstyle", "myplugins", "插件");
-    auto [out, err] = captured([] {
-        EXPECT_EQ(loadPlugins(), 0);
-        EXPECT_EQ(loadUserPlugin("插件"), 0);
+    written([](std::ostream &out) {
+        EXPECT_EQ(loadPlugins(out), 0);
+        EXPECT_EQ(loadUserPlugin("插件", out), 0);
     });
     EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
     ASSERT_EQ(user_plugin_modules.size(), 1u);
@@ -220,15 +225,13 @@ TEST_F(PluginLoader, UserPluginsComeOnlyFromTheirFolder) {
     // The name is the name of a file in "myplugins", never a path or a pattern.
     for (const std::string name : {"nothere", "../plugins/calc", "*", ""}) {
         int result = -1;
-        auto [out, err] = captured([&] { result = loadUserPlugin(name); });
+        EXPECT_EQ(written([&](std::ostream &out) { result = loadUserPlugin(name, out); }), missing(name)) << name;
         EXPECT_EQ(result, 1) << name;
-        EXPECT_EQ(out, missing(name)) << name;
-        EXPECT_EQ(err, "") << name;
     }
     int result = -1;
-    auto [out, err] = captured([&] { result = loadUserPlugin("nogetobj"); });
+    EXPECT_EQ(written([&](std::ostream &out) { result = loadUserPlugin("nogetobj", out); }),
+              "Exception caught: Invalid Plugin DLL: 'getObj' must be defined.\n");
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(err, "Exception caught: Invalid Plugin DLL: 'getObj' must be defined.\n");
     EXPECT_TRUE(user_plugin_modules.empty());
     EXPECT_TRUE(user_plugin_objects.empty());
 }
@@ -249,7 +252,7 @@ TEST_F(PluginLoader, ThroughTheInterpreter) {
               calculator.functionNames.end());
     EXPECT_NE(std::find(calculator.functionSignatures.begin(), calculator.functionSignatures.end(), "calc(parameter)"),
               calculator.functionSignatures.end());
-    captured([] { loadUserPlugin("cstyle"); });
+    written([](std::ostream &out) { loadUserPlugin("cstyle", out); });
     std::string printed = expectTranscript(calculator, {
                                                            {"calc->Print()", "\nrs> calc says hello\n>> "},
                                                            {"calc->About(7)", "\nrs> calc about text\n>> "},
@@ -257,7 +260,7 @@ TEST_F(PluginLoader, ThroughTheInterpreter) {
                                                            {"cstyle->print()", "[my plugin] cstyle\n\n>> "},
                                                            {"nothing->Print()", "\n>> "},
                                                            // A call of the name itself reaches no plugin.
-                                                           {"calc(1)", "Default...\n"},
+                                                           {"calc(1)", "input...> calc(1)\nDefault...\n"},
                                                        });
     // The operations that print on their own (the line entry copies each answer there too).
     EXPECT_NE(printed.find("calc prints\n"), std::string::npos);

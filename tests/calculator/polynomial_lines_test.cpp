@@ -51,14 +51,16 @@ TEST_F(SeveralVariableLines, Transcript) {
     calculator.setOperatorChars();
     declare({"y", "z"});
     calculator.core.setMode(2);
-    const std::string printed = expectTranscript(
+    // A name x_k the line brings is registered, and the answer says so first.
+    expectTranscript(
         calculator, {
                         {"(x+y)^2", texts::engineAnswer("x^2+2xy+y^2")},
                         {"(y-z)*(y+z)", texts::engineAnswer("y^2+0yz-z^2")},
                         {"-(y+1)*z", texts::engineAnswer("-yz-z")},
                         {"(y+1)^3-(y+1)^3", texts::engineAnswer("0y^3+0y^2+0y+0")},
-                        {"y*x_3", texts::engineAnswer("yx_3")},
-                        {"x_2+x_1", texts::engineAnswer("x_2+x_1")},
+                        {"y*x_3", "Add var x_3 to poly_vars.\n" + texts::engineAnswer("yx_3")},
+                        {"x_2+x_1", "Add var x_2 to poly_vars.\nAdd var x_1 to poly_vars.\n" +
+                                        texts::engineAnswer("x_2+x_1")},
                         // a quotient by a number has rational coefficients (it was the empty answer)
                         {"y^2/3", texts::engineAnswer("1|3y^2")},
                         {"x^2/3+y", texts::engineAnswer("1|3x^2+y")},  // it was y
@@ -78,8 +80,6 @@ TEST_F(SeveralVariableLines, Transcript) {
                         {":poly_vars", "x_1 --> x_5\nx_2 --> x_4\nx_3 --> x_3\ny --> x_1\nz --> x_2\n\n---------------\n"
                                        "x, x_1, x_2, x_3, x_4, x_5, \n---*---*---*---\n\n>> "},
                     });
-    EXPECT_NE(printed.find("Add var x_3 to poly_vars.\n"), std::string::npos);
-    EXPECT_NE(printed.find("Add var x_2 to poly_vars.\nAdd var x_1 to poly_vars.\n"), std::string::npos);
 }
 
 TEST_F(SeveralVariableLines, UserNamesThatAreInternalNames) {

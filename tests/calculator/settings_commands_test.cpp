@@ -45,7 +45,7 @@ TEST(SettingsCommands, PrecisionAndVariableLock) {
                                             {"fix_variables(x)", hint("x contains non digit char.")},
                                             {"fix_variables()", shapeHint},
                                             {"setprecision(x)", hint("x contains non digit char.")},
-                                            {"setprecision(-5)", hint("0-5 contains non digit char.")},
+                                            {"setprecision(-5)", hint("-5 contains non digit char.")},
                                         });
     EXPECT_EQ(calculator.core.getFixVariables(), 1);
     // Numbers past the cap, or past every machine integer, change nothing.
@@ -53,7 +53,7 @@ TEST(SettingsCommands, PrecisionAndVariableLock) {
                                  std::string("1000000000000")}) {
         calculator.core.setPrecision(2000);
         processInputLine("setprecision(" + n + ")", calculator);
-        EXPECT_EQ(shownText(calculator), hint(n + " is out of range: an integer from 0 to " + cap + " is needed here."));
+        EXPECT_EQ(shownText(calculator), hint(n + " is out of range: an integer from 1 to " + cap + " is needed here."));
         EXPECT_EQ(calculator.core.getPrecision(), 2000);
     }
     const std::vector<std::pair<std::string, int>> set = {{"setprecision(20)", 20}, {"setprecision()", 8},
@@ -154,7 +154,7 @@ TEST(SettingsCommands, ScriptRoadRefusesTheSame) {
     expectTranscript(calculator,
                      {
                          {"setprecision(1000000000000)",
-                          "hint> 1000000000000 is out of range: an integer from 0 to " + cap + " is needed here." +
+                          "hint> 1000000000000 is out of range: an integer from 1 to " + cap + " is needed here." +
                               closing},
                          {"round(1.5,2147483648)",
                           "hint> 1.5,2147483648 contains non digit char, it is regarded as a std::string." + closing},

@@ -1,5 +1,5 @@
-// transform(A, op) as transcripts: the typed call, the answer, the standard output, and the
-// matrix the variable holds afterwards.
+// transform(A, op) as transcripts: the typed call, the answer, and the matrix the variable
+// holds afterwards. Nothing goes to the standard output.
 #include <gtest/gtest.h>
 
 #include "calculator_test_support.h"
@@ -155,8 +155,10 @@ TEST_F(Transform, ArgumentsAndTheUsage) {
         {"transform(2, r1+r2)", "2\n>> ", start.c_str()},
         {"transform(k, r1+r2)", "\n>> ", start.c_str()},
     });
-    EXPECT_EQ(run("transform([1,2;3,4], r1<-->r2)"), "1\t2\t\n3\t4\t\nafter transformation ... \n3\t4\t\n1\t2\t\n");
-    EXPECT_EQ(calculator.output.str(), "\n------------------------\n\n>> ");
+    // A literal is shown before and after, in the answer.
+    EXPECT_EQ(run("transform([1,2;3,4], r1<-->r2)"), "");
+    EXPECT_EQ(calculator.output.str(),
+              "1\t2\t\n3\t4\t\nafter transformation ... \n3\t4\t\n1\t2\t\n\n------------------------\n\n>> ");
     EXPECT_EQ(calculator.variables.count("__Matrix__"), 0u);
 }
 

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // (fuzzed on their own), and their huge values only swell the memory of a long run.
     if (text.find('!') != std::string::npos) return 0;
     if (data[0] % 2 == 0) {
-        std::ostringstream out;
-        diff_expression(text, out);
+        std::ostringstream out, trace;
+        diff_expression(text, out, trace);
     } else {
         size_t at = 0;
         std::string expression = field(text, at), variable = field(text, at), point = field(text, at);

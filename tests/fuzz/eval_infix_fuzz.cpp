@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "BigNumber.h"
@@ -64,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::string answer;
         bn.EvalInfixExprNoOutput(text, answer, 2);
         bn.setExpression(text);
-        if (bn.checkSymbolicInfixSyntax()) bn.multiPolynValue(true, false);
+        if (bn.checkSymbolicInfixSyntax()) {
+            std::ostringstream notes;
+            multipolyn_add_var(bn.getExpression(), notes);
+            bn.multiPolynValue();
+        }
     }
     emptyRegistry();
     if (!onlyExactOperations(text) || size > 200) return 0;

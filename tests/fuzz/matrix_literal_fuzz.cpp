@@ -46,7 +46,8 @@ void exercise(KV_Matrix m) {
         setMatrixMode(mode);
         KV_Matrix copy = m;
         copy.determinant();
-        copy.inverse();
+        std::ostringstream why;
+        copy.inverse(why);
         (void)(m * m.transposeMatrix());
     }
     compareRoads(m);

@@ -336,10 +336,9 @@ const ListingCase LISTING_CASES[] = {
 0007    | OP_NIL
 0008    | OP_RETURN
 )"},
-    // Mode words are string constants followed by their opcode; ":mode1" announces itself
-    // while compiling.
-    {":mode1; :setprecision;", R"(switch into fraction mode.
-== <script> ==
+    // Mode words are string constants followed by their opcode (what ":mode1" says while
+    // compiling goes where the run prints: see ModeWordsAnnounceThemselvesWhileCompiling).
+    {":mode1; :setprecision;", R"(== <script> ==
 0000    1 OP_CONSTANT         0 ':mode1'
 0002    | OP_MODE
 0003    | OP_POP
@@ -403,10 +402,12 @@ TEST_F(CompilerOutput, DoubleLiteralIsANumberConstantAndTextLiteralsAreStrings) 
     EXPECT_STREQ(value_as_string(constants.values[5])->chars, "007");
 }
 
+// Where the run prints; outside a run, among the notes.
 TEST_F(CompilerOutput, ModeWordsAnnounceThemselvesWhileCompiling) {
+    vm_forget_run_notes();
     EXPECT_EQ(
-        capture_stdout([] { compiler_compile("if (false) { :mode1; } :mode0; :modex; :setprecision;"); }),
-        "switch into fraction mode.\nswitch into numerical mode.\n");
+        capture_stdout([] { compiler_compile("if (false) { :mode1; } :mode0; :modex; :setprecision;"); }), "");
+    EXPECT_EQ(vm_run_notes(), "switch into fraction mode.\nswitch into numerical mode.\n");
 }
 
 TEST_F(CompilerOutput, FunctionsGetTheirNameAndArity) {

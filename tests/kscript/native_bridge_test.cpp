@@ -2,6 +2,7 @@
 // what the flag, count and setting bridges hand back.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "BigNumber.h"
@@ -54,14 +55,15 @@ TEST(NativeBridge, FlagsAndCounts) {
     EXPECT_EQ(calc_bridge_tau(&engine, nullptr), 0);
 }
 
-// The verbose report goes to the standard output; the answer is the member's verdict.
-TEST(NativeBridge, PrimalityReportGoesToTheStandardOutput) {
+// The verbose report goes to the stream given; the answer is the member's verdict.
+TEST(NativeBridge, PrimalityReportGoesToTheStreamGiven) {
     BigNumber engine;
     int verdict = 2;
-    std::string shown = capture_stdout([&] { verdict = calc_bridge_isprime_hint(&engine, "9"); });
+    std::ostringstream report;
+    EXPECT_EQ(capture_stdout([&] { verdict = calc_bridge_isprime_hint(&engine, "9", report); }), "");
     EXPECT_EQ(verdict, 0);
-    EXPECT_EQ(shown, "9 is NOT a prime number.\n");
-    shown = capture_stdout([&] { verdict = calc_bridge_isprime_hint(&engine, ""); });
+    EXPECT_EQ(report.str(), "9 is NOT a prime number.\n");
+    verdict = calc_bridge_isprime_hint(&engine, "", report);
     EXPECT_EQ(verdict, -1);
 }
 

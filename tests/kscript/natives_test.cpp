@@ -25,8 +25,8 @@ TEST(NativeTable, TheNamesInTheirOrder) {
         "sqrtn",       "floor",    "ceil",     "round",         "tau",          "biggest_factor",
         "multiplicativeOrder",     "gcd",      "gcd2",          "isprime",      "binom",   "factorial",
         "sin",         "cos",      "tan",      "cot",           "EulerVarphi",  "Shorten", "truncate",
-        "ln",          "exp",      "pi",       "ispseudoprime", "Primes",       "size",    "append",
-        "delete"};
+        "ln",          "log",      "exp",      "pi",            "ispseudoprime", "Primes", "size",
+        "append",      "delete"};
     std::vector<std::string> names;
     for (const NativeDefinition &native : script_natives()) names.emplace_back(native.name);
     EXPECT_EQ(names, expected);
@@ -139,8 +139,9 @@ TEST_F(NativesTest, TheListOfPrimesHoldsTheirDecimalTexts) {
 }
 
 TEST_F(NativesTest, ModeWordsAndPrecisionStayWithTheEngine) {
+    // The mode words speak while they are compiled, where the run prints.
     EXPECT_EQ(output(":mode1; println 1/3 + 1/6; :mode0; setprecision(20d); println 1/3; setprecision();"),
-              "1|2\n0.33333333333333333333\n");
+              "switch into fraction mode.\nswitch into numerical mode.\n1|2\n0.33333333333333333333\n");
     EXPECT_EQ(engine.getPrecision(), 8);
     EXPECT_EQ(engine.getMode(), 0);
     output("setprecision(30d); setmode(1d);");
@@ -197,12 +198,17 @@ TEST_F(NativesTest, ArgumentsThatAreNoTextEndTheRun) {
         {"delete([1], -1d);", "index out of range."},
         {"delete([1], 0d / 0d);", "index out of range."},
     };
-    vm_set_error_report(0);
-    for (const Transcript &t : cases) {
-        EXPECT_EQ(run(std::string(t.source) + "\nprintln \"not reached\";"),
-                  (ScriptOutcome{VM_RUNTIME_ERROR, "", std::string(t.printed) + "\n[line 1] in script\n"}))
-            << t.source;
-        EXPECT_EQ(vm_machine.stackTop, vm_machine.stack);
+    // Printed while reports are on; kept in the run's report either way.
+    for (int report : {1, 0}) {
+        vm_set_error_report(report);
+        for (const Transcript &t : cases) {
+            const std::string message = std::string(t.printed) + "\n[line 1] in script\n";
+            EXPECT_EQ(run(std::string(t.source) + "\nprintln \"not reached\";"),
+                      (ScriptOutcome{VM_RUNTIME_ERROR, "", report == 1 ? message : ""}))
+                << t.source;
+            EXPECT_EQ(vm_error_text(), message) << t.source;
+            EXPECT_EQ(vm_machine.stackTop, vm_machine.stack);
+        }
     }
 }
 
@@ -225,6 +231,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"isprime(5, 7)", "2"},
         {"ispseudoprime(1.5)", "false"},
         {"ln(-12)", "Error: -12 is less than zero."},
+        {"log(-12)", "Error: -12 is less than zero."},
         {"pi(-12)", "-12 is NOT a positive number."},
         {"pi(10000000000)", "hint> The bound 10000000000 is too large: primes are sieved below 4294967296."},
         {"exp()", "error"},
@@ -246,7 +253,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"gcd(12, 18)", "6"},       {"gcd(-12, 18, 5)", "1"}, {"binom(5, 2)", "10"}, {"isprime(7)", "true"},
         {"sqrtn(27, 3)", "3"},      {"sqrt(1|4)", "1|2"},     {"pi()", "3.14159265"}, {"pi(10)", "4"},
         {"exp(-1)", "0.36787944"},  {"Primes(10)", "[2, 3, 5, 7]"},                     {"Primes(10, false)", "4"},
-        {"setprecision()", "8"},    {"tau(12)", "6"},         {"cos(0)", "1"},
+        {"setprecision()", "8"},    {"tau(12)", "6"},         {"cos(0)", "1"},       {"log(1)", "0"},
     };
     vm_set_error_report(0);
     int status = VM_OK;
@@ -276,24 +283,28 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
 
 // Numbers go to the root and angle natives as "%f" texts, the angles in degrees; sin shows its
 // angle on the standard output.
+// sin of a number shows the degree text it reads, where the run prints.
 TEST_F(NativesTest, NumbersOfAnglesAreDegrees) {
     ScriptOutcome outcome;
     std::string shown = capture_stdout([&] { outcome = run("println sin(30d), cos(60d), tan(0d);"); });
-    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "(1/2)\n1/2\n0\n", ""}));
-    EXPECT_EQ(shown, "buff=30.000000d\n");
-    EXPECT_EQ(capture_stdout([&] { run("println sin(\"30d\"), sin(nil), sin();"); }), "");
+    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "buff=30.000000d\n(1/2)\n1/2\n0\n", ""}));
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(run("println sin(\"30d\"), sin(nil), sin();").out.find("buff="), std::string::npos);
 }
 
+// The reports go where the run prints, before the value they lead to.
 TEST_F(NativesTest, PrimalityReportsWithHint) {
     ScriptOutcome outcome;
     std::string shown = capture_stdout([&] { outcome = run("println isprime(2, 9, \"hint\");"); });
-    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "1\n", ""}));
-    EXPECT_NE(shown.find("9 is NOT a prime number."), std::string::npos) << shown;
-    EXPECT_NE(shown.find("2 is a PRIME number."), std::string::npos) << shown;
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(outcome.status, VM_OK);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(outcome.out.ends_with("9 is NOT a prime number.\n1\n")) << outcome.out;
+    EXPECT_NE(outcome.out.find("2 is a PRIME number."), std::string::npos) << outcome.out;
 
     shown = capture_stdout([&] { outcome = run("println ispseudoprime(341, 7, 561, \"hint\");"); });
-    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "2\n", ""}));
-    EXPECT_EQ(shown, "341 is a pseudo prime.\n561 is a pseudo prime.\n");
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "341 is a pseudo prime.\n561 is a pseudo prime.\n2\n", ""}));
     // Without "hint" last, the word is just one more argument that is not prime.
     EXPECT_EQ(capture_stdout([&] { outcome = run("println isprime(\"hint\", 2);"); }), "");
     EXPECT_EQ(outcome.out, "1\n");

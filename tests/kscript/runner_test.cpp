@@ -100,22 +100,56 @@ TEST_F(ScriptFolderTest, FileStatuses) {
     write("ok.kf", ":mode1;");
     write("compile.kf", "print 1 +;");
     write("runtime.kf", "print missing;");
-    std::string err;
-    std::string out = capture_stdout([&] {
+    // Everything the runs write, the error reports too, goes to the text the caller gives;
+    // with the reports off nothing goes to the process's streams.
+    vm_set_error_report(0);
+    std::string err, out;
+    std::string printed = capture_stdout([&] {
         err = capture_stderr([&] {
-            EXPECT_EQ(runScriptFile(&engine, "ok.kf"), SCRIPT_FILE_OK);
-            EXPECT_EQ(runScriptFile(&engine, "compile.kf"), SCRIPT_FILE_COMPILE_ERROR);
-            EXPECT_EQ(runScriptFile(&engine, "runtime.kf"), SCRIPT_FILE_RUNTIME_ERROR);
-            EXPECT_EQ(runScriptFile(&engine, "absent.kf"), SCRIPT_FILE_UNREADABLE);
-            EXPECT_EQ(runScriptFile(&engine, "ext"), SCRIPT_FILE_UNREADABLE);
+            EXPECT_EQ(runScriptFile(&engine, "ok.kf", out), SCRIPT_FILE_OK);
+            EXPECT_EQ(runScriptFile(&engine, "compile.kf", out), SCRIPT_FILE_COMPILE_ERROR);
+            EXPECT_EQ(runScriptFile(&engine, "runtime.kf", out), SCRIPT_FILE_RUNTIME_ERROR);
+            EXPECT_EQ(runScriptFile(&engine, "absent.kf", out), SCRIPT_FILE_UNREADABLE);
+            EXPECT_EQ(runScriptFile(&engine, "ext", out), SCRIPT_FILE_UNREADABLE);
         });
     });
-    EXPECT_EQ(out, "switch into fraction mode.\n");
+    EXPECT_EQ(printed + err, "");
     EXPECT_EQ(engine.getMode(), 1); // the engine keeps what the script changed
-    EXPECT_EQ(err, "[line 1] Error at ';': Expect expression.\n"
+    EXPECT_EQ(out, "switch into fraction mode.\n"
+                   "[line 1] Error at ';': Expect expression.\n"
                    "Undefined variable 'missing'.\n[line 1] in script\n"
                    "Could not open file \"absent.kf\".\n"
                    "Could not open file \"ext\".\n");
+    // With the reports on, the machine prints them on the standard error stream as well.
+    vm_set_error_report(1);
+    out.clear();
+    err = capture_stderr([&] { EXPECT_EQ(runScriptFile(&engine, "runtime.kf", out), SCRIPT_FILE_RUNTIME_ERROR); });
+    EXPECT_EQ(err, "Undefined variable 'missing'.\n[line 1] in script\n");
+    EXPECT_EQ(out, err);
+    EXPECT_EQ(vm_error_report_switch, 1);
+}
+
+// What a script prints goes where its run prints: the stream given, the text given, or the
+// print buffer; the natives' reports and the compiler's messages go the same way.
+TEST_F(RunnerTest, NativesWriteWhereTheRunPrints) {
+    vm_set_error_report(0);
+    const char *source = "println 1; print isprime(7, 9, \"hint\"); :mode0; print ispseudoprime(341, \"hint\");";
+    // The mode word speaks while it is compiled, before anything runs.
+    const std::string compiled = "switch into numerical mode.\n";
+    const std::string primes = "7 is a PRIME number.\n9 is NOT a prime number.\n";
+    const std::string pseudo = "341 is a pseudo prime.\n";
+    std::string text;
+    std::string printed = capture_stdout([&] { EXPECT_EQ(vm_interpret_text(&engine, source, text), VM_OK); });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(text, compiled + "1\n" + primes + "1" + pseudo + "1");
+    const std::string reports = compiled + primes + pseudo;
+    // Without a stream or a text the reports are the run's notes, beside the print buffer.
+    printed = capture_stdout([&] { EXPECT_EQ(runScriptSource(&engine, source), VM_OK); });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(vm_run_notes(), reports);
+    EXPECT_STREQ(vm_print_result_text(), "1");
+    EXPECT_EQ(runScriptSource(&engine, "print 2;"), VM_OK);
+    EXPECT_EQ(vm_run_notes(), "");  // a new run starts without them
 }
 
 // After a file run the machine is ready again, reporting as the caller chose, without the
@@ -125,7 +159,9 @@ TEST_F(ScriptFolderTest, TheMachineIsReadyAfterAFileRun) {
     write("main.kf", "var fromFile = 1;");
     vm_set_error_report(0);
     EXPECT_EQ(runScriptSource(&engine, "var before = 1;"), VM_OK);
-    EXPECT_EQ(runScriptFile(&engine, "main.kf"), SCRIPT_FILE_OK);
+    std::string out;
+    EXPECT_EQ(runScriptFile(&engine, "main.kf", out), SCRIPT_FILE_OK);
+    EXPECT_EQ(out, "");
     EXPECT_EQ(vm_error_report_switch, 0);
     EXPECT_EQ(runScriptSource(&engine, "print 2 + 2;"), VM_OK);
     EXPECT_STREQ(vm_print_result_text(), "4");
@@ -148,37 +184,34 @@ TEST_F(ScriptFolderTest, TheExtWalkLoadsKfFilesAndKfFolders) {
     // Both globals of the walk reach the main script; the other files were never run.
     write("main.kf", "if (fromA * fromC == 6) print unknown;");
     write("others.kf", "print fromB;");
-    std::string err;
-    std::string out = capture_stdout([&] {
-        err =
-            capture_stderr([&] { EXPECT_EQ(runScriptFile(&engine, "main.kf"), SCRIPT_FILE_RUNTIME_ERROR); });
-    });
+    vm_set_error_report(0);
+    std::string out;
+    EXPECT_EQ(runScriptFile(&engine, "main.kf", out), SCRIPT_FILE_RUNTIME_ERROR);
     for (const char *loaded : {"load ext/a.kf\n", "load ext/lib.kf/c.kf\n", "load ext/broken.kf\n"})
         EXPECT_NE(out.find(loaded), std::string::npos) << loaded << out;
     EXPECT_NE(out.find("Error copying string"), std::string::npos) << out;
     for (const char *skipped : {"b.txt", "README", "ext/lib/", "d.txt", "notes"})
         EXPECT_EQ(out.find(skipped), std::string::npos) << skipped;
     // The broken extension script is reported and skipped; the walk went on.
-    EXPECT_NE(err.find("[line 1] Error at '=': Expect variable name.\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("Undefined variable 'unknown'."), std::string::npos) << err;
-    capture_stdout([&] {
-        capture_stderr([&] { EXPECT_EQ(runScriptFile(&engine, "others.kf"), SCRIPT_FILE_RUNTIME_ERROR); });
-    });
+    EXPECT_NE(out.find("load ext/broken.kf\n[line 1] Error at '=': Expect variable name.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Undefined variable 'unknown'."), std::string::npos) << out;
+    EXPECT_EQ(runScriptFile(&engine, "others.kf", out), SCRIPT_FILE_RUNTIME_ERROR);
 }
 
 TEST_F(ScriptFolderTest, AMissingExtFolderIsCreated) {
     write("main.kf", "var x = 1;");
-    EXPECT_EQ(runScriptFile(&engine, "main.kf"), SCRIPT_FILE_OK);
+    std::string out;
+    EXPECT_EQ(runScriptFile(&engine, "main.kf", out), SCRIPT_FILE_OK);
+    EXPECT_EQ(out, "");
     EXPECT_TRUE(fs::is_directory("ext"));
 }
 
 TEST_F(ScriptFolderTest, AnExtThatIsAFileIsReportedAndTheScriptStillRuns) {
     write("ext", "not a folder");
     write("main.kf", ":mode1;");
-    std::string err;
-    capture_stdout(
-        [&] { err = capture_stderr([&] { EXPECT_EQ(runScriptFile(&engine, "main.kf"), SCRIPT_FILE_OK); }); });
-    EXPECT_EQ(err.rfind("Cannot open ext (", 0), 0u) << err;
+    std::string out;
+    EXPECT_EQ(runScriptFile(&engine, "main.kf", out), SCRIPT_FILE_OK);
+    EXPECT_EQ(out.rfind("Cannot open ext (", 0), 0u) << out;
     EXPECT_EQ(engine.getMode(), 1);
 }
 
@@ -187,22 +220,22 @@ TEST_F(ScriptFolderTest, OverlongPathsAreSkipped) {
     std::string folder = "ext/" + std::string(120, 'f') + ".kf";
     write(folder + "/" + std::string(150, 'g') + ".kf", "var tooLong = 1;");
     write(folder + "/short.kf", "var fine = 1;");
-    std::string err;
-    std::string out =
-        capture_stdout([&] { err = capture_stderr([&] { EXPECT_EQ(loadScriptDir(&engine, "ext"), 1); }); });
+    std::string out;
+    EXPECT_EQ(loadScriptDir(&engine, "ext", out), 1);
     EXPECT_NE(out.find("/short.kf\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("ggg"), std::string::npos) << out;
-    EXPECT_EQ(err.rfind("Cannot open ext/fff", 0), 0u) << err;
+    EXPECT_EQ(out.find("load ext/" + std::string(120, 'f') + ".kf/ggg"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cannot open ext/" + std::string(120, 'f') + ".kf/ggg"), std::string::npos) << out;
 }
 
 TEST(FileExtension, TheTextAfterTheLastDot) {
     const std::pair<const char *, const char *> cases[] = {{"a.kf", "kf"}, {"x.tar.gz", "gz"},
                                                            {".kf", "kf"},  {"a.", ""},
                                                            {"README", ""}, {"a.1234567", "1234567"}};
-    for (auto &[name, extension] : cases) EXPECT_EQ(fileExtension(name), extension) << name;
-    std::string extension;
-    EXPECT_EQ(capture_stdout([&] { extension = fileExtension("notes.markdown"); }), "Error copying string");
-    EXPECT_EQ(extension, "");
+    std::string said;
+    for (auto &[name, extension] : cases) EXPECT_EQ(fileExtension(name, said), extension) << name;
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(fileExtension("notes.markdown", said), "");
+    EXPECT_EQ(said, "Error copying string");
 }
 
 } // namespace

@@ -64,12 +64,16 @@ TEST_F(RuntimeErrorTest, AfterAnErrorTheNextRunStartsEmpty) {
     EXPECT_EQ(output("println 1 + 1;"), "2\n");
 }
 
-TEST_F(RuntimeErrorTest, ReportsOffSilenceAllButTheStackAndListErrors) {
+// With the reports off nothing is printed, the stack overflow included; the run's report
+// keeps every error.
+TEST_F(RuntimeErrorTest, ReportsOffSilenceEveryError) {
     vm_set_error_report(0);
     for (const Transcript &t : RUNTIME_ERRORS) {
         EXPECT_EQ(run(t.source), (ScriptOutcome{VM_RUNTIME_ERROR, "", ""})) << t.source;
+        EXPECT_NE(std::string(vm_error_text()), "") << t.source;
     }
-    EXPECT_EQ(run("fun f() { f(); } f();").err.substr(0, 16), "Stack overflow.\n");
+    EXPECT_EQ(run("fun f() { f(); } f();").err, "");
+    EXPECT_EQ(std::string(vm_error_text()).substr(0, 16), "Stack overflow.\n");
 }
 
 // 2048 frames: the script's own and 2047 calls; the next call overflows, with a trace line per frame.
@@ -95,9 +99,10 @@ TEST_F(RuntimeErrorTest, TheValueStackLimit) {
     vm_set_error_report(0);
     ScriptOutcome outcome = run(source);
     EXPECT_EQ(outcome.status, VM_RUNTIME_ERROR);
-    EXPECT_EQ(outcome.err.substr(0, 16), "Stack overflow.\n");
+    const std::string report = vm_error_text();
+    EXPECT_EQ(report.substr(0, 16), "Stack overflow.\n");
     // Fewer frames than the frame limit: it was the value stack that ran out.
-    auto traceLines = std::count(outcome.err.begin(), outcome.err.end(), '\n') - 1;
+    auto traceLines = std::count(report.begin(), report.end(), '\n') - 1;
     EXPECT_LT(traceLines, VM_FRAMES_MAX);
     EXPECT_EQ(vm_machine.stackTop, vm_machine.stack);
     EXPECT_EQ(output("println 3;"), "3\n");
@@ -109,8 +114,8 @@ ScriptValue native_add(int argCount, ScriptValue *args) {
     return value_from_number(sum);
 }
 
-// A native's failure ends the run: its message and trace are printed whatever the switch says,
-// and nothing after the call runs.
+// A native's failure ends the run: its message and trace are the run's report, printed while
+// the reports are on, and nothing after the call runs.
 ScriptValue native_size(int argCount, ScriptValue *args) {
     if (argCount != 1) {
         vm_runtime_error("insufficient arguments, need 1 got=%d", argCount);
@@ -130,11 +135,12 @@ TEST_F(RuntimeErrorTest, NativesAnswerOrEndTheRun) {
     vm_define_native("add", native_add);
     vm_define_native("size", native_size);
     EXPECT_EQ(output("println add(1d, 2d, 3d), add(), size([1, 2, 3]) + 1;"), "6\n0\n4\n");
-    vm_set_error_report(0);
     EXPECT_EQ(run("fun f() {\n  return size(1, 2);\n}\nf();\nprintln \"not reached\";"),
               (ScriptOutcome{VM_RUNTIME_ERROR, "",
                              "insufficient arguments, need 1 got=2\n[line 2] in f()\n[line 4] in script\n"}));
-    EXPECT_EQ(run("size(5d);").err, "cannot get length of a non-list variable.\n[line 1] in script\n");
+    vm_set_error_report(0);
+    EXPECT_EQ(run("size(5d);"), (ScriptOutcome{VM_RUNTIME_ERROR, "", ""}));
+    EXPECT_STREQ(vm_error_text(), "cannot get length of a non-list variable.\n[line 1] in script\n");
     EXPECT_EQ(vm_machine.stackTop, vm_machine.stack);
     EXPECT_EQ(output("println size([]);"), "0\n");
 }

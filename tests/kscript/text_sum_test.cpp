@@ -10,6 +10,7 @@
 #include "script_test_support.h"
 #include "stop_request.h"
 #include "text_buffer.h"
+#include "tools.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ TEST_F(TextSumTest, SumsAreTheEnginesOnRandomTexts) {
         const std::string a = random_text(random, length(random));
         const std::string b = random_text(random, length(random));
         const std::string script = "var a = \"" + a + "\"; var b = \"" + b + "\"; println a + b;";
-        ASSERT_EQ(output(script), engine_sum(a, b) + "\n") << script;
+        const std::string sum = engine_sum(a, b);
+        // a sum the engine refuses ("[error 5822] ...") ends the run with that message
+        if (isRefusalText(sum))
+            ASSERT_EQ(run(script), (ScriptOutcome{VM_RUNTIME_ERROR, "", sum + "\n[line 1] in script\n"})) << script;
+        else
+            ASSERT_EQ(output(script), sum + "\n") << script;
     }
     for (int chain = 0; chain < 12; ++chain) {
         std::string expected = random_text(random, 2);

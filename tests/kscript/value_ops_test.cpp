@@ -21,8 +21,6 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "1234567890123456789012345678900\n1000000000000000000\n-1000000000000000000\n"},
     {"println 7 % 2, -7 % 2, 7 % -2, -1 % 2, 0 % 5, 7 @ 2, -7 @ 2, -2 @ -5;", "3\n-3\n-3\n-0\n0\n1\n1\n3\n"},
     {"println 5!, 5!3, 2^10, 2^-1, 1 / 0;", "120\n60\n1024\n0.5\n+Inf\n"},
-    {"println 7.5 % 2;",
-     "\nhint> ===*=== syntax error ===*===\n    > the operand `7.5` of % must be integers.\n"},
     // Doubles: floating point, the remainder of the values, a true division for "%".
     {"println 1.5d * 2d, 7d @ 2d, -7d @ 2d, 7.5d @ 2d, 7d % 2d, 2d ^ 10d, 1d / 0d, -0d;",
      "3\n1\n-1\n1.5\n3.5\n1024\ninf\n-0\n"},
@@ -53,9 +51,11 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
 };
 
 const Transcript MODE_TRANSCRIPTS[] = {
-    // The mode word stays the value of its expression; its last character picks the mode.
-    {":mode1; println 1 / 3, 1 + 0.5, 2 * 3; :mode0; println 1 / 4, 1 | 4;", "1|3\n3|2\n6\n0.25\n1|4\n"},
-    {"println :mode1; println :modex;", ":mode1\n:modex\n"},
+    // The mode word stays the value of its expression; its last character picks the mode. What
+    // the words say while compiled comes first, where the run prints.
+    {":mode1; println 1 / 3, 1 + 0.5, 2 * 3; :mode0; println 1 / 4, 1 | 4;",
+     "switch into fraction mode.\nswitch into numerical mode.\n1|3\n3|2\n6\n0.25\n1|4\n"},
+    {"println :mode1; println :modex;", "switch into fraction mode.\n:mode1\n:modex\n"},
 };
 
 class ValueOperationsTest : public ScriptRunTest {};
@@ -67,7 +67,7 @@ TEST_F(ValueOperationsTest, ArithmeticComparisonsAndLists) {
 TEST_F(ValueOperationsTest, ModeWordsSwitchTheEngineAndTheModeStays) {
     for (const Transcript &t : MODE_TRANSCRIPTS) {
         std::string out;
-        capture_stdout([&] { out = output(t.source); });
+        EXPECT_EQ(capture_stdout([&] { out = output(t.source); }), "") << t.source;
         EXPECT_EQ(out, t.printed) << t.source;
     }
     EXPECT_EQ(engine.getMode(), 1); // the last transcript left fraction mode on
@@ -101,6 +101,39 @@ TEST_F(ValueOperationsTest, MixedOperandsAreTheOperatorsError) {
     EXPECT_EQ(run("-[1];").err, "Operand must be a number.\n[line 1] in script\n");
 }
 
+// A step the engine refuses ends the run with the engine's message: computing on, the message
+// would become a term of the value (2^(2^40)+1 once printed "Warning> n is too big.+1"). A
+// native may still answer a message as its value; computing with it ends the run the same way.
+TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
+    const std::string tooBig = "Warning> n is too big.";
+    const std::string lessThanZero = "Error: -1 is less than zero.";
+    const std::string notInteger = "\nhint> ===*=== syntax error ===*===\n    > the operand `7.5` of % must be integers.";
+    const struct {
+        const char *source;
+        std::string refusal, printed;
+    } cases[] = {
+        {"println 2 ^ (2 ^ 40) + 1;", tooBig, ""},
+        {"println 1; println 3 * 2 ^ (2 ^ 41) - 7; println 2;", tooBig, "1\n"},
+        {"println -(2 ^ (2 ^ 40));", tooBig, ""},
+        {"println 7.5 % 2;", notInteger, ""},
+        {"var a = ln(-1); println a; println a + 1;", lessThanZero, lessThanZero + "\n"},
+        {"println sqrt(2) + ln(-1);", lessThanZero, ""},
+        // messages that begin with their operand, and values no step makes a number
+        {"println 3!5 + 1;", "3 is less than 5", ""},
+        {"println 0 ^ 0 + 1;", "0^0 is undefined.", ""},
+        {"println 0 % 0; println 0 % 0 + 1;", "NaN", "NaN\n"},
+    };
+    for (const auto &c : cases) {
+        vm_init();
+        EXPECT_EQ(run(c.source), (ScriptOutcome{VM_RUNTIME_ERROR, c.printed, c.refusal + "\n[line 1] in script\n"}))
+            << c.source;
+        EXPECT_EQ(vm_refusal_text(), c.refusal) << c.source;
+    }
+    // Any other run leaves no refusal; 0! is the empty product.
+    EXPECT_EQ(output("println 0!, 2 ^ 10 + 1;"), "1\n1025\n");
+    EXPECT_STREQ(vm_refusal_text(), "");
+}
+
 // A native beside a string was once dropped or read as text; it is the operator's error too.
 TEST_F(ValueOperationsTest, ANativeOperandIsAnError) {
     vm_define_native("seven", [](int, ScriptValue *) { return value_from_number(7); });
@@ -109,7 +142,7 @@ TEST_F(ValueOperationsTest, ANativeOperandIsAnError) {
     EXPECT_EQ(output("println seven() + 1d, seven;"), "8\n<native fn>\n");
 }
 
-TEST_F(ValueOperationsTest, ListErrorsArePrintedEvenWithReportsOff) {
+TEST_F(ValueOperationsTest, ListErrorsEndTheRunWithTheirReport) {
     const Transcript cases[] = {
         {"var l = [1, 2]; l[0d];", "List index is not a number."},
         {"var l = [1, 2]; l[nil];", "List index is not a number."},
@@ -127,11 +160,16 @@ TEST_F(ValueOperationsTest, ListErrorsArePrintedEvenWithReportsOff) {
         {"var l = [1, 2]; l[10d ^ 400d] = 1;", "List index out of range"},
         {"\"ab\"[0d] = 1;", "Invalid type to index into."},
     };
-    vm_set_error_report(0);
     for (const Transcript &c : cases) {
         EXPECT_EQ(run(c.source),
                   (ScriptOutcome{VM_RUNTIME_ERROR, "", std::string(c.printed) + "\n[line 1] in script\n"}))
             << c.source;
+    }
+    // With the reports off only the run's report keeps them.
+    vm_set_error_report(0);
+    for (const Transcript &c : cases) {
+        EXPECT_EQ(run(c.source), (ScriptOutcome{VM_RUNTIME_ERROR, "", ""})) << c.source;
+        EXPECT_EQ(vm_error_text(), std::string(c.printed) + "\n[line 1] in script\n") << c.source;
     }
 }
 
@@ -349,7 +387,6 @@ TEST_F(ValueOperationsTest, AWordIsNoNumberWhereANumberIsNeeded) {
         {"var l = [1, 2]; delete(l, 0 + 0);", "index cannot be a non-number value."},
         {"var a = 1 + 0; a[0];", "Invalid type to index into."},
     };
-    vm_set_error_report(0);
     for (const Transcript &c : cases) {
         EXPECT_EQ(run(c.source),
                   (ScriptOutcome{VM_RUNTIME_ERROR, "", std::string(c.printed) + "\n[line 1] in script\n"}))

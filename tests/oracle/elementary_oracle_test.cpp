@@ -63,17 +63,15 @@ std::string written(const std::string &truth, size_t scale, const Rule &rule) {
 }
 
 // The engine's rule for each answer. exp: e^1 is the stored e cut; a negative argument is
-// rounded; a whole one is rounded by the command and cut to one decimal fewer by the
-// script's twin; a decimal one is cut to one decimal fewer by both. ln, sin, cos and tan
-// are rounded to the precision.
+// rounded; any other is rounded by the command and cut to one decimal fewer by the script's
+// twin. ln, sin, cos and tan are rounded to the precision.
 Rule ruleFor(const std::string &function, const std::string &x, int precision) {
     size_t p = size_t(precision);
     bool exp = function == "e" || function == "v";
     if (!exp) return {p, true};
     if (x == "1") return {p, false};
     if (x[0] == '-') return {p, true};
-    bool whole = x.find('.') == std::string::npos;
-    if (whole && function == "e") return {p, true};
+    if (function == "e") return {p, true};
     return {p - 1, false};
 }
 

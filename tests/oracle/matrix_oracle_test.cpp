@@ -82,7 +82,8 @@ TEST(MatrixOracle, FractionModeDeterminantAndInverse) {
             EXPECT_EQ(d, text(det)) << "order " << n << " round " << iter;
         }
         if (det == 0) continue;
-        KV_Matrix inv = m.inverse();
+        std::ostringstream why;
+        KV_Matrix inv = m.inverse(why);
         ASSERT_EQ(inv.size, n * n) << "order " << n;
         for (size_t k = 0; k < n * n; k++) EXPECT_EQ(inv.cells[k], text(inverse[k])) << "order " << n << " cell " << k;
     }
@@ -178,8 +179,9 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
                 EXPECT_EQ(KV_Matrix(cells, c.n, c.n).determinant(), text(det)) << "mode " << mode;
             }
             ModeScope fractions(1);
-            const std::string shown = captureStandardOutput([&] {
-                KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse();
+            std::ostringstream why;
+            [&] {
+                KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse(why);
                 if (det == 0) {
                     EXPECT_EQ(inv.size, 0u);
                     return;
@@ -189,8 +191,8 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
                 // the odd places.
                 for (size_t k = 0; k < c.n * c.n; k++)
                     EXPECT_EQ(det == 1 && inv.cells[k] == "-0" ? "0" : inv.cells[k], text(inverse[k])) << "cell " << k;
-            });
-            EXPECT_EQ(shown, det == 0 ? "行列式为0, 矩阵不可逆.\n" : "");
+            }();
+            EXPECT_EQ(why.str(), det == 0 ? "行列式为0, 矩阵不可逆.\n" : "");
         }
 }
 
@@ -206,7 +208,8 @@ TEST(MatrixOracle, DeterminantThatIsOneOfThePrimes) {
         Grid inverse;
         const mpq_class det = gaussJordan(values, 3, inverse);
         EXPECT_EQ(KV_Matrix(cells, 3, 3).determinant(), text(det));
-        KV_Matrix inv = KV_Matrix(cells, 3, 3).inverse();
+        std::ostringstream why;
+        KV_Matrix inv = KV_Matrix(cells, 3, 3).inverse(why);
         ASSERT_EQ(inv.size, 9u);
         for (size_t k = 0; k < 9; k++) EXPECT_EQ(inv.cells[k], text(inverse[k])) << a << " cell " << k;
     }

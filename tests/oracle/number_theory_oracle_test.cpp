@@ -45,19 +45,33 @@ TEST(NumberTheoryOracle, GcdLcmAndModularPowers) {
 
 // Modular powers on each road against GMP: machine words, Montgomery's arithmetic of every
 // width, the long moduli from their threshold on, even moduli (2^s times an odd part, joined by
-// the Chinese remainder theorem, and the decimal road past the binary part's bound), the
-// modulus 1, the exponent 0 and exponents around each window size, bases above the modulus,
-// zero and negative.
+// the Chinese remainder theorem), the modulus 1, the exponent 0 and exponents around each window
+// size, bases above the modulus, zero and negative. The power with the square-root witness on
+// the same roads: the value, or the modulus where a square of 1 from neither 1 nor -1 turns up.
 TEST(NumberTheoryOracle, ModularPowersOnEveryRoad) {
     oracle::Rng rng = oracle::rngFor(30);
     gmp_randclass gmp(gmp_randinit_default);
     gmp.seed(static_cast<unsigned long>(rng()));
     BigNumber bn;
+    auto witnessed = [](const mpz_class &b, const mpz_class &e, const mpz_class &m) {
+        mpz_class c = 1, x = b % m;
+        for (size_t i = 0, bits = e == 0 ? 0 : mpz_sizeinbase(e.get_mpz_t(), 2); i < bits; i++) {
+            if (mpz_tstbit(e.get_mpz_t(), i)) c = c * x % m;
+            const mpz_class y = x;
+            x = y * y % m;
+            if (x == 1 && y != 1 && y != m - 1) return m;
+        }
+        return c;
+    };
     auto check = [&](const mpz_class &b, const mpz_class &e, const mpz_class &m) {
         mpz_class expected = 1;
         if (e != 0) mpz_powm(expected.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
         ASSERT_EQ(bn.int_expmod(b.get_str(), e.get_str(), m.get_str()), expected.get_str())
             << b << "^" << e << " mod " << m;
+        if (b >= 0 && m > 1) {
+            ASSERT_EQ(bn.mr_powmod(b.get_str(), e.get_str(), m.get_str()), mpz_class(witnessed(b, e, m)).get_str())
+                << b << "^" << e << " mod " << m << " with the witness";
+        }
     };
     auto odd = [&](size_t bits) {
         mpz_class m = gmp.get_z_bits(bits);
@@ -71,14 +85,14 @@ TEST(NumberTheoryOracle, ModularPowersOnEveryRoad) {
     };
     // odd moduli: one word to past the long moduli's threshold (256 words), across the
     // reduction by products (96 words), exponents shorter as the modulus grows
-    for (size_t words : {1, 2, 3, 4, 6, 8, 9, 17, 52, 95, 96, 97, 208, 255, 256, 257})
+    for (size_t words : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 52, 95, 96, 97, 208, 255, 256, 257})
         for (size_t ebits : {0, 1, 2, 24, 25, 80, 81, 240, 241, 700, 2000, 6001, 18001}) {
             if ((words > 52 && ebits > 81) || (words > 9 && ebits > 2000)) continue;
             mpz_class m = odd(64 * words - (words % 2 ? 0 : 3)), e = ebits ? mpz_class(odd(ebits) - (ebits % 3 == 0)) : mpz_class(0);
             for (const mpz_class &b : bases(m)) check(b, e, m);
         }
-    // even moduli: 2^s o for a few odd parts, s on both sides of the word and of the binary
-    // part's bound (4096 bits)
+    // even moduli: 2^s o for a few odd parts, s on both sides of the word and long (4096 bits,
+    // where the binary part's products go by Karatsuba's)
     for (size_t s : {1, 63, 64, 65, 200, 4096, 4097})
         for (size_t obits : {0, 2, 150, 2600}) {
             mpz_class m = (obits ? odd(obits) : mpz_class(1)) << s;
@@ -143,17 +157,18 @@ TEST(NumberTheoryOracle, JacobiAndLegendreSymbols) {
     oracle::Rng rng = oracle::rngFor(21);
     BigNumber bn;
     Cases cases;
+    std::ostringstream noSteps;  // without the steps nothing is written
     for (int i = 0; i < 3000; i++) {
         std::string n = oracle::randomInteger(rng, i % 100 == 0 ? 300 : 30, false);
         n = bn.int_multiplication(n, "2");
         n = bn.int_addition(n, "1");  // odd
         std::string a = (i % 3 ? "" : "-") + oracle::randomInteger(rng, 35, false);
-        cases.add("jacobi " + a + " " + n, std::to_string(jacobi_symbol(a, n, false)),
+        cases.add("jacobi " + a + " " + n, std::to_string(jacobi_symbol(a, n, false, noSteps)),
                   "kronecker(" + a + "," + n + ")");
         std::string p = oracle::randomInteger(rng, 25, false);
         p = bn.nextPrime(p);
         if (p == "2") continue;  // the symbol of the prime 2 is 0 here
-        cases.add("legendre " + a + " " + p, std::to_string(legendre_symbol(a, p, false)),
+        cases.add("legendre " + a + " " + p, std::to_string(legendre_symbol(a, p, false, noSteps)),
                   "kronecker(" + a + "," + p + ")");
     }
     // the derivation gives the same values

@@ -8,7 +8,7 @@
 #include "BigNumber.h"
 #include "nat/nat.h"
 #include "number_theory/factor_search.h"
-#include "number_theory/long_modulus.h"
+#include "modular/long_modulus.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/siqs.h"
 #include "oracle/oracle_support.h"
@@ -111,7 +111,7 @@ TEST(PrimalityOracle, LongModulusArithmetic) {
         mpz_class n = gmp.get_z_bits(64 * words);
         mpz_setbit(n.get_mpz_t(), 64 * words - 1);
         mpz_setbit(n.get_mpz_t(), 0);
-        const ntheory::LongModulus m(toNat(n));
+        const modular::LongModulus m(toNat(n));
         for (int i = 0; i < 6; i++) {
             mpz_class x = i == 0 ? n - 1 : i == 1 ? mpz_class(0) : gmp.get_z_range(n), y = gmp.get_z_range(n);
             const nat::Nat a = m.fromNat(toNat(x)), b = m.fromNat(toNat(y + n * 3));
@@ -125,7 +125,7 @@ TEST(PrimalityOracle, LongModulusArithmetic) {
             EXPECT_EQ(mpz_class(twice % n), x) << words;
             mpz_class e = gmp.get_z_bits(words > 40 ? 70 : 300), expected;
             mpz_powm(expected.get_mpz_t(), x.get_mpz_t(), e.get_mpz_t(), n.get_mpz_t());
-            EXPECT_EQ(text(m.valueNat(m.pow(a, ntheory::toWords(toNat(e))))), expected.get_str()) << words;
+            EXPECT_EQ(text(m.valueNat(m.pow(a, modular::toWords(toNat(e))))), expected.get_str()) << words;
         }
     }
 }
@@ -330,7 +330,7 @@ TEST(PrimalityOracle, PrimeStepping) {
 
 TEST(PrimalityOracle, PrimeCounts) {
     BigNumber bn;
-    ASSERT_EQ(bn.Primes(3000000, false), 216816);
+    ASSERT_EQ(bn.Primes(3000000), 216816);
     mpz_class p = 1;
     for (uint64_t q : bn.primeTable) {
         p = nextPrimeAbove(p);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "nat/words.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/word_euclid.h"
 #include "oracle/oracle_support.h"
@@ -95,7 +96,7 @@ TEST(WordEuclidOracle, QuotientsAndDivision) {
             }
             ASSERT_EQ(got, expected) << a.get_str() << "/" << b.get_str();
             Words q, r;
-            ntheory::divmodWords(wordsOf(a), wordsOf(b), q, r);
+            nat::binary::divmod(wordsOf(a), wordsOf(b), q, r);
             ASSERT_EQ(q, wordsOf(a / b)) << a.get_str() << "/" << b.get_str();
             ASSERT_EQ(r, wordsOf(a % b)) << a.get_str() << "/" << b.get_str();
         }

@@ -144,9 +144,7 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
     } kavlo[] = {{L"kavlo", ":kavlo"}, {L"kavlo  some   words", ":home some words"}};
     for (const auto &row : kavlo) {
         Calculator reference;
-        processInputLine(row.line, reference);
-        std::wstring expected = reference.core.wideStream.str();
-        if (expected.empty()) expected = utf8ToWide(reference.output.str());
+        const std::string expected = answerInputLine(row.line, reference);
         ASSERT_FALSE(expected.empty()) << row.line;
         const std::string before = editorText(console());
         typeText(console(), row.typed);
@@ -154,7 +152,7 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
         EXPECT_TRUE(shell->RunBusy()) << "the calculator answers off the window's thread";
         settle();
         EXPECT_EQ(editorText(console()).substr(before.size()),
-                  wideToUtf8(row.typed) + "\n" + wideToUtf8(expected) + "\n~# ");
+                  wideToUtf8(row.typed) + "\n" + expected + "\n~# ");
         EXPECT_EQ(shell->prompt, L"~# ");
     }
 

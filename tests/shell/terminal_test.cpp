@@ -478,7 +478,7 @@ TEST_F(TerminalTest, ALongFactorisationSaysHowFarItHasCome) {
     }
     settle();
     EXPECT_FALSE(shell->RunBusy());
-    const std::string text = editorText(window), end = "Stopped.\n>> ";
+    const std::string text = editorText(window), end = "Stopped.\n~# ";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
     EXPECT_EQ(text.find("[running"), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "utf8.h"
+
 namespace editor {
 
 namespace {
@@ -69,7 +71,7 @@ size_t WholeLinesPiece(std::string_view text, size_t limit) {
     const size_t feed = text.find_last_of('\n', limit - 1);
     if (feed != std::string_view::npos) return feed + 1;
     size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && utf8::isContinuation(static_cast<unsigned char>(text[cut]))) --cut;
     if (cut == 0) return limit; // no character starts within the limit: bytes, as they are
     if (text[cut - 1] == '\r' && text[cut] == '\n') ++cut;
     return cut;

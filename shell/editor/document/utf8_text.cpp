@@ -8,8 +8,6 @@ namespace editor {
 
 namespace {
 
-bool IsTrail(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // The character at bytes[0] and its length in bytes: a byte that begins no well-formed
 // sequence is a character of its own, shown as U+FFFD.
 char32_t Decode(std::string_view bytes, int &length) {
@@ -42,9 +40,9 @@ size_t Utf8PrefixLength(std::string_view bytes, size_t limit) {
 
 Position CharacterStart(const TextDocument &doc, Position pos) {
     pos = std::clamp<Position>(pos, 0, doc.Length());
-    if (!IsTrail(static_cast<unsigned char>(doc.CharAt(pos)))) return pos;
+    if (!utf8::isContinuation(static_cast<unsigned char>(doc.CharAt(pos)))) return pos;
     for (Position start = pos - 1; start >= 0 && start > pos - MAX_SEQUENCE; --start) {
-        if (IsTrail(static_cast<unsigned char>(doc.CharAt(start)))) continue;
+        if (utf8::isContinuation(static_cast<unsigned char>(doc.CharAt(start)))) continue;
         return start + Utf8SequenceLength(doc.Text(start, start + MAX_SEQUENCE)) > pos ? start : pos;
     }
     return pos;

@@ -37,7 +37,7 @@ TEST(Powers, GeneralPower) {
     } cases[] = {
         {"x", "3", "x^3"},          {"2", "x", "2^x"},       {"x+y", "0.5", "(x+y)^(0.5)"},
         {"x+y", "-0.5", "(x+y)^(-0.5)"}, {"4", "0.5", "2"}, {"4", "-0.5", "0.5"},
-        {"4", "-3|2", "0.125"},     {"-8", "1|3", "-2"},     {"2", "10000000000000000000", "Warning> n is too big."},
+        {"4", "-3|2", "0.125"},     {"-8", "1|3", "1.00000000+1.73205081i"},     {"2", "10000000000000000000", "Warning> n is too big."},
         {"2", "4611686018427387904", "Warning> n is too big."}, {"3", "2", "9"}, {"2", "1|0", "Error> a root of degree 0 is not defined."},
     };
     for (auto &c : cases) EXPECT_EQ(bn.power(c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
@@ -50,6 +50,11 @@ TEST(Powers, DecimalExponentsWithLongDenominatorsFinish) {
     EXPECT_EQ(bn.power("8", "0.33333333"), "1.99999999");
     EXPECT_EQ(bn.power("2", "0.123456789"), "1.08934187");
     EXPECT_EQ(bn.power("10", "-0.12345"), "0.75257537");
+    // A negative exponent is the power's own: 1 over a rounded power lost its digits (0.00006^6.6
+    // rounds to 0, 1/0 was the answer).
+    EXPECT_EQ(bn.power("0.00006", "-6.6"), "7314788062554367056087239070.10395903");
+    EXPECT_EQ(bn.power("0.0000999", "-26|3"), "46820110611680016122954464781802729.55024309");
+    EXPECT_EQ(bn.power("0.00006", "-2"), "277777777.77777778");
     bn.setPrecision(20);
     EXPECT_EQ(bn.power("3", "2.718281828"), "19.81299073528270332241");
 }

@@ -13,10 +13,8 @@ class DiffWorker : public calculus_test::WithDerivativeRules {
 protected:
     // The answer, and checks that the same text went to the stream.
     static std::string diff(const std::string &argument) {
-        std::ostringstream out;
-        testing::internal::CaptureStdout();
-        std::string answer = diff_expression(argument, out);
-        testing::internal::GetCapturedStdout();
+        std::ostringstream out, trace;
+        std::string answer = diff_expression(argument, out, trace);
         EXPECT_EQ(out.str(), answer) << argument;
         return answer;
     }
@@ -66,11 +64,12 @@ TEST_F(DiffWorker, PolynomialsAndExpressions) {
     for (const auto &c : cases) EXPECT_EQ(diff(c.argument), c.answer) << c.argument;
 }
 
-TEST_F(DiffWorker, TraceOnStandardOutput) {
-    std::ostringstream out;
+TEST_F(DiffWorker, TraceInItsOwnStream) {
+    std::ostringstream out, trace;
     testing::internal::CaptureStdout();
-    diff_expression("sin(x)", out);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "input> sin[x]\ndiff> cos[x]");
+    diff_expression("sin(x)", out, trace);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(trace.str(), "input> sin[x]\ndiff> cos[x]");
     EXPECT_EQ(out.str(), "cos(x)");
 }
 
@@ -88,10 +87,9 @@ TEST_F(DiffWorker, ExpressionsThatFormNoTree) {
     // Unbalanced brackets, calls without arguments and operators the tree does not know
     // leave no tree: a clear answer, no trace, nothing read through a missing node.
     for (const char *argument : {"(x+1", "f(x", "f()", "sin()", "x)", "x)+(1", "x%3", "sin(x)+"}) {
-        std::ostringstream out;
-        testing::internal::CaptureStdout();
-        std::string answer = diff_expression(argument, out);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << argument;
+        std::ostringstream out, trace;
+        std::string answer = diff_expression(argument, out, trace);
+        EXPECT_EQ(trace.str(), "") << argument;
         EXPECT_EQ(answer, kExprUnreadable) << argument;
     }
     EXPECT_TRUE(isMessageText(diff("x!")));  // the normalisation refuses it first
@@ -241,10 +239,11 @@ TEST(LimitWorker, BareQuotientsPolesAndMinusInfinity) {
     EXPECT_EQ(main_var, 'x');
 }
 
+// No limit, and nothing printed: the command says the text is no polynomial.
 TEST(LimitWorker, BracketedTextThatIsNoPolynomial) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Limit("(2^x)", "x", "1"), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "2^x is NOT a polyn.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     testing::internal::CaptureStdout();
     EXPECT_EQ(Limit("2^x", "x", "1"), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

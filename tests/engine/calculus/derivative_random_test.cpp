@@ -212,10 +212,8 @@ TEST_F(RandomDerivatives, AgreeWithFiniteDifferences) {
     int compared = 0;
     for (int i = 0; i < 600; i++) {
         const std::string f = maker.make(1 + i % 4);
-        std::ostringstream out;
-        testing::internal::CaptureStdout();
-        const std::string derivative = diff_expression(f, out);
-        testing::internal::GetCapturedStdout();
+        std::ostringstream out, trace;
+        const std::string derivative = diff_expression(f, out, trace);
         for (int k = 0; k < 3; k++) {
             const double x = maker.point();
             std::optional<double> slope = slopeAt(f, x);

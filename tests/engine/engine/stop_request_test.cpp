@@ -34,7 +34,7 @@ const std::string kLongDigits(200000, '7');
 
 TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
     const LongComputation computations[] = {
-        {"sieve", [](BigNumber &e) { e.Primes(int64_t(3000000000), false); }},
+        {"sieve", [](BigNumber &e) { e.Primes(int64_t(3000000000)); }},
         // a product of two 31-digit numbers without small factors: past trial division
         {"factor search", [](BigNumber &e) {
              const std::string n = e.multiplication("1000000000000000000000000000057", "1000000000000000000000000000621");
@@ -55,7 +55,8 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
              ModeScope fractions(1);
              std::vector<std::string> cells;
              for (int k = 0; k < 400; k++) cells.push_back(std::to_string(k * k % 201 - 100));
-             KV_Matrix(cells, 20, 20).inverse();
+             std::ostringstream why;
+             KV_Matrix(cells, 20, 20).inverse(why);
          }},
     };
     requestEngineStop();
@@ -155,12 +156,12 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
 
 // The sieve fills its table only once complete: a stopped one leaves the table it found.
 TEST_F(StopRequestTest, AStoppedSieveLeavesThePrimeTableAsItWas) {
-    ASSERT_EQ(bn.Primes(100, false), 25);
+    ASSERT_EQ(bn.Primes(100), 25);
     std::thread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         requestEngineStop();
     });
-    EXPECT_THROW(bn.Primes(int64_t(4000000000), false), EngineStopped);
+    EXPECT_THROW(bn.Primes(int64_t(4000000000)), EngineStopped);
     stopper.join();
     clearEngineStop();
     ASSERT_EQ(bn.primeTable.size(), 25u);

@@ -112,7 +112,7 @@ TEST(EvaluationDriver, MultiVariablePolynomialRoad) {
     poly_varnames.clear();
     EXPECT_EQ(bn.getPostfix(), "x,x_1,*,");
     EXPECT_EQ(answer, "xy");
-    EXPECT_EQ(printed, "replacex*y\nafter: x*x_1\nrs = " + answer + "\n-------------\n\n");
+    EXPECT_EQ(printed, "");  // the driver writes nothing, on any road
     EXPECT_EQ(bn.outStream.str(), "");
 }
 
@@ -120,7 +120,8 @@ TEST(EvaluationDriver, RejectedTextComesBackUnchanged) {
     struct {
         const char *text, *error;
     } cases[] = {
-        {"1==2", ""},  {"1 + 2", ""}, {"2+", ""},  {"1+*2", kTwoOps}, {"2*-3", kTwoOps},
+        {"1==2", ""},  {"1 + 2", ""}, {"2+", "An operand is missing after \"+\"\n    > at index: 1 of `2+`"},
+        {"1+*2", kTwoOps}, {"2*-3", kTwoOps},
         {"a_b+1", ""}, {"\xc3\xa4+1", ""}, {"1,2", ""},
     };
     for (auto &c : cases) {

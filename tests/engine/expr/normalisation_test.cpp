@@ -57,6 +57,11 @@ TEST(Normalisation, PrepareExpression) {
         {"1+x.", "[error 5822: last charactor is not a digit]\n`1+x.` is wrong at position : 3"},
         {"!x", "[error 5874] `!x` is wrong at position : 1"},
         {"x!", "[error 5917]`x!` is wrong at position : 0"},
+        // a message quotes the text as typed, without the zeros written before its minus signs
+        {"-x!", "[error 5917]`-x!` is wrong at position : 1"},
+        {"(-y).", "[error 5822: last charactor is not a digit]\n`(-y).` is wrong at position : 4"},
+        // and is the answer: no later rewrite reads it (a "!5" inside it is no factorial sum)
+        {".!5", "[error 5776] `.!5` is wrong at position : 1"},
         {"", "`` is empty"},
     };
     for (auto &c : cases) EXPECT_EQ(prepared(c.in), c.out) << c.in;

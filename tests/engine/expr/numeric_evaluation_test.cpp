@@ -58,9 +58,7 @@ TEST(NumericEvaluation, PostfixWalk) {
         std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(answer, c.answer) << c.postfix;
         EXPECT_EQ(bn.outStream.str(), "") << c.postfix;
-        if (c.answer == kStackEmpty) {
-            EXPECT_EQ(printed, "temp[0]=*\n" + kStackEmpty + "\n");
-        }
+        EXPECT_EQ(printed, "") << c.postfix;
     }
 }
 
@@ -135,13 +133,23 @@ TEST(NumericEvaluation, AMessageEndsTheWalk) {
     EXPECT_EQ(v, "Warning> n is too big.");
     bn.EvalInfixExprNoOutput("2^10000000000000000000+1", v, 1);  // the fraction sum adds its own tail
     EXPECT_EQ(v.rfind("Warning> n is too big.", 0), 0u) << v;
-    bn.EvalInfixExprNoOutput("-1~-4^31^~^3^3", v, 0);
+    bn.EvalInfixExprNoOutput("-1~-4^31^3^3", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
+    // undefined and NaN end it too: undefined+1 is no value
+    const char *const expected[2][2] = {{"undefined", "-NaN"}, {"0^0 is undefined", "NaN"}};
+    for (int32_t flags : {0, 1}) {
+        bn.setMode(flags);
+        bn.EvalInfixExprNoOutput("0^0+1", v, flags);
+        EXPECT_EQ(v, expected[flags][0]) << flags;
+        bn.EvalInfixExprNoOutput("2*(0/0)-1", v, flags);
+        EXPECT_EQ(v, expected[flags][1]) << flags;
+    }
 }
 
-// Every power passes the size guard before its first product, of digits or of text: here a
-// text of 600000 characters (the cube of "*(46306!)", a lone operator around a factorial)
-// to the power 466 once took minutes of schoolbook products on its characters.
+// Every power passes the size guard before its first product, of digits or of text: a text
+// of 600000 characters (the cube of "*(46306!)", a lone operator around a factorial) to the
+// power 466 once took minutes of schoolbook products on its characters. The malformed lines
+// that made such texts are refused by the syntax check now, at once and unchanged.
 TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
     BigNumber bn;
     bn.setPrecision(8);
@@ -149,13 +157,13 @@ TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
     for (int32_t flags : {0, 1}) {
         bn.setMode(flags);
         bn.EvalInfixExprNoOutput("46306*!(^3)^466", v, flags);
-        EXPECT_EQ(v, "Warning> n is too big.") << flags;
+        EXPECT_EQ(v, "46306*!(^3)^466") << flags;
     }
     EXPECT_EQ(bn.int_power("x" + std::string(100000, 'y'), 21), "Warning> n is too big.");
     EXPECT_EQ(bn.int_power("x" + std::string(1000, 'y'), 40), "Warning> n is too big.");  // 63 products of text
     bn.setMode(0);
     bn.EvalInfixExprNoOutput("463~!)^266", v, 0);
-    EXPECT_TRUE(isMessageText(v)) << v;
+    EXPECT_EQ(v, "463~!)^266");
     EXPECT_EQ(bn.int_power("xy", 3), bn.int_multiplication(bn.int_multiplication("xy", "xy"), "xy"));
     const std::string longName = "a+" + std::string(30000, 'b');
     EXPECT_EQ(bn.power(longName, "2"), "(" + longName + ")^2");

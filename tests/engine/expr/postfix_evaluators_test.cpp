@@ -34,7 +34,9 @@ TEST(FractionEvaluation, IntegersFromTextsAreChecked) {
     bn.EvalInfixExprNoOutput("(-8)^(2/18446744073709551619)+1", v, 1);  // the message ends the walk
     EXPECT_EQ(v.substr(0, 28), "Error> 18446744073709551619 ");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(bn.complexPostfixEval("i,-18446744073709551620,^,"), "Warning> n is too big.");
+    // a unit's power by the exponent modulo 4, read from the whole text: 1, never a wrapped value
+    EXPECT_EQ(bn.complexPostfixEval("i,-18446744073709551620,^,"), "1");
+    EXPECT_EQ(bn.complexPostfixEval("2,-18446744073709551620,^,"), "Warning> n is too big.");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(bn.decimal_to_base("255", "18446744073709551632"), "Error> the base must be an integer from 2 to 36.");
     EXPECT_EQ(bn.decimal_to_base("255", "0016"), "ff");
@@ -46,8 +48,7 @@ TEST(FractionEvaluation, StackFaultsAndTracedOutput) {
     BigNumber bn;
     testing::internal::CaptureStdout();
     EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("*,5,"), "Error(EvalFractionPostfixExprNoOutput)> The stack is empty.");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "temp[0]=*\nError(EvalFractionPostfixExprNoOutput)> The stack is empty.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the error is the answer, and only there
     EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("5,-,"), "-5");  // the one value left is the answer
     EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("2,3,1,+,"),
               "Error(EvalFractionPostfixExprNoOutput)> The expression leaves 2 values on the stack instead of one.");
@@ -59,15 +60,26 @@ TEST(ComplexEvaluation, Walk) {
     struct {
         const char *postfix, *want;
     } cases[] = {
-        {"2,3i,+,", "2+3i"},   {"i,2,^,", "-1"},      {"i,3,^,", "0-1i"},  {"5,", "5"},        {"2,3,", ""},
+        {"2,3i,+,", "2+3i"},   {"i,2,^,", "-1"},      {"i,3,^,", "0-1i"},  {"5,", "5"},
         {"5,-,2,+,", "-3"},    {"1+2i,3+4i,*,", "-5+10i"}, {"i,-1,^,", "0-1i"}, {"i,-2,^,", "-1"},
-        {"3+4i,4i+3,~,", "1"}, {"5,5,~,", "1"},       {"5,i,~,", "0"},     {"+,5,5,", ""},
+        {"3+4i,4i+3,~,", "1"}, {"5,5,~,", "1"},       {"5,i,~,", "0"},
+        // a sign before one operand negates the whole value, also as the last step
+        {"3,i,*,-,", "0-3i"},  {"i,-,", "0-1i"},      {"9,7,i,*,-,-,", "-9+7i"}, {"i,i,*,-,", "1"},
+        {"5,9,i,*,+,-,1,3,i,*,-,+,", "-4-12i"},       {"i,+,", "i"},
+        // malformed postfix texts and undefined operators answer an error, never a stray value
+        {"2,3,", "Error(complexPostfixEval)> The expression leaves 2 values on the stack instead of one."},
+        {"+,5,5,", "Error(complexPostfixEval)> The stack is empty."},
+        {"2,*,", "Error(complexPostfixEval)> The operator * has one operand."},
+        {"2,3,<,", "Error> the operator < is not defined for complex numbers."},
         {"2,3,%,", "Error> % and @ are not defined for complex numbers."},
         {"i,0.5,^,", "Error> the exponent of a complex power must be an integer."},
-        {"i,10000000000000000000,^,", "Warning> n is too big."},
+        {"2i,10000000000000000000,^,", "Warning> n is too big."},
+        // the powers of the units repeat every fourth, however large the exponent
+        {"i,10000000000000000002,^,", "-1"},   {"0-i,1099511627777,^,", "0-1i"},
+        {"i,-1099511627777,^,", "0-1i"},      {"-1,1099511627777,^,", "-1"},
     };
     BigNumber bn;
     testing::internal::CaptureStdout();
     for (auto &c : cases) EXPECT_EQ(bn.complexPostfixEval(c.postfix), c.want) << c.postfix;
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

@@ -5,6 +5,9 @@
 namespace {
 const char *kTwoOps = "Two operators occur consecutively\n    > at index: ";
 const char *kTwoPoints = "two points '.' should not occur continuously.\n    > at position: ";
+std::string missing(const std::string &where, int index, const std::string &text) {
+    return "An operand is missing " + where + "\n    > at index: " + std::to_string(index) + " of `" + text + "`";
+}
 }  // namespace
 
 TEST(SyntaxChecks, InfixSyntax) {
@@ -16,15 +19,28 @@ TEST(SyntaxChecks, InfixSyntax) {
         {"1+*2", false, std::string(kTwoOps) + "1, 2"},
         {"2*-3", false, std::string(kTwoOps) + "1, 2"},
         {"2^-1", false, std::string(kTwoOps) + "1, 2"},
-        {"1%*2", true, ""},  {"1|*2", true, ""}, {"1*|2", true, ""}, {"2~-1", true, ""},
+        {"1%*2", true, ""},  {"2~-1", true, ""},
         {"1*%2", false, std::string(kTwoOps) + "1, 2"},
         {"1.2.3", false, std::string(kTwoPoints) + "1, 3"},
         {"1.2+3.4", true, ""},
         {"1.2(3.4)", false, std::string(kTwoPoints) + "1, 5"},
         {"1.2.3+", false, std::string(kTwoPoints) + "1, 3"},
-        {"2+", false, ""},   {".", false, ""},   {"(*2)", true, ""}, {"*2", true, ""},
-        {"2+)", true, ""},   {"x+1", true, ""},  {"x_1+1", false, ""}, {"1 + 2", false, ""},
+        {".", false, ""},    {"x+1", true, ""},  {"x_1+1", false, ""}, {"1 + 2", false, ""},
         {"1+2 ", false, ""}, {"\xc3\xa4+1", false, ""},
+        // every operator between its operands, "!" and "%" after one, every bracket closed
+        {"2+", false, missing("after \"+\"", 1, "2+")},
+        {"(*2)", false, missing("before \"*\"", 1, "(*2)")},
+        {"*2", false, missing("before \"*\"", 0, "*2")},
+        {"1|*2", false, missing("before \"*\"", 2, "1|*2")},
+        {"1*|2", false, missing("before \"|\"", 2, "1*|2")},
+        {"2+)", false, "The bracket \")\" closes no \"(\"\n    > at index: 2 of `2+)`"},
+        {"(2+)", false, missing("after \"+\"", 2, "(2+)")},
+        {"x^(2", false, "The bracket \"(\" is not closed\n    > at index: 2 of `x^(2`"},
+        {"(5)*!(^2)", false, missing("before \"!\"", 4, "(5)*!(^2)")},
+        {"!(3)", false, missing("before \"!\"", 0, "!(3)")},
+        {"3!!", false, "A factorial of a factorial needs brackets, such as (3!)!\n    > at index: 2 of `3!!`"},
+        {"(3!)!+5!3*!4-(-2)+x!", true, ""},
+        {"50%*2+7%2+pi()", true, ""},
     };
     BigNumber bn;
     for (auto &c : cases) {
@@ -50,7 +66,8 @@ TEST(SyntaxChecks, ThreeFamilies) {
         EXPECT_EQ(bn.checkNumericInfixSyntax(), c.numeric) << c.text;
     }
     bn.setExpression("1 + * 2");
-    EXPECT_TRUE(bn.checkNumericInfixSyntax());  // '+' is followed by a blank, not an operator
+    EXPECT_FALSE(bn.checkNumericInfixSyntax());  // the blank between them changes nothing
+    EXPECT_EQ(bn.getErrorMessage(), missing("before \"*\"", 4, "1 + * 2"));
     bn.setExpression("1+*2");
     EXPECT_FALSE(bn.checkNumericInfixSyntax());
     EXPECT_EQ(bn.getErrorMessage(), std::string(kTwoOps) + "1, 2");

@@ -36,27 +36,23 @@ TEST(MatrixArithmetic, Results) {
     EXPECT_EQ(literal(scalarTimesMatrix("2|3", M({"3", "1|2"}, 1, 2))), "[2,1|3]");
 }
 
-TEST(MatrixArithmetic, ShapeMismatchesPrintTheirSizes) {
+// The callers check the shapes and say what does not fit; the operations print nothing.
+TEST(MatrixArithmetic, ShapeMismatchesAnswerTheEmptyMatrix) {
     const struct {
         KV_Matrix (*op)(const KV_Matrix &, const KV_Matrix &);
         KV_Matrix a, b;
-        const char *message;
     } cases[] = {
-        {[](const KV_Matrix &x, const KV_Matrix &y) { return x + y; }, M({"1", "2"}, 1, 2), M({"1", "2"}, 2, 1),
-         "operator+(): 两矩阵类型不匹配, 无法相加.\nsize: (1,2),  (2, 1)\n"},
-        {[](const KV_Matrix &x, const KV_Matrix &y) { return x - y; }, M({"1", "2"}, 1, 2), M({"1", "2"}, 2, 1),
-         "operator+(): 两矩阵类型不匹配, 无法相减.\nsize: (1,2),  (2, 1)\n"},
-        {[](const KV_Matrix &x, const KV_Matrix &y) { return x * y; }, M({"1", "2"}, 1, 2), M({"1", "2"}, 1, 2),
-         "operator+(): check the sizes of matrices.\nsize: (1,2),  (1, 2)\n"},
-        {[](const KV_Matrix &x, const KV_Matrix &y) { return x * y; }, KV_Matrix(0, 2, "0"), KV_Matrix(2, 0, "0"),
-         "operator+(): check the sizes of matrices.\nsize: (0,2),  (2, 0)\n"},
+        {[](const KV_Matrix &x, const KV_Matrix &y) { return x + y; }, M({"1", "2"}, 1, 2), M({"1", "2"}, 2, 1)},
+        {[](const KV_Matrix &x, const KV_Matrix &y) { return x - y; }, M({"1", "2"}, 1, 2), M({"1", "2"}, 2, 1)},
+        {[](const KV_Matrix &x, const KV_Matrix &y) { return x * y; }, M({"1", "2"}, 1, 2), M({"1", "2"}, 1, 2)},
+        {[](const KV_Matrix &x, const KV_Matrix &y) { return x * y; }, KV_Matrix(0, 2, "0"), KV_Matrix(2, 0, "0")},
         {[](const KV_Matrix &x, const KV_Matrix &y) { return x.elementwiseProduct(y); }, KV_Matrix(2, 3, "1"),
-         KV_Matrix(3, 2, "1"), "A.B: 两矩阵类型不满足乘法要求.\nsize: (2,3),  (3, 2)\n"},
+         KV_Matrix(3, 2, "1")},
     };
     for (const auto &c : cases) {
         testing::internal::CaptureStdout();
         KV_Matrix r = c.op(c.a, c.b);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_TRUE(r.isEmpty());
         EXPECT_EQ(r.rows, 0u);
         EXPECT_EQ(r.cols, 0u);

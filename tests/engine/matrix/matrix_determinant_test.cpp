@@ -148,7 +148,9 @@ TEST(MatrixDeterminant, LargeOrdersAnswerAtOnce) {
     }
     KV_Matrix letters(7, "x");
     EXPECT_EQ(letters.determinant(), "Warning> the determinant of symbolic cells is limited to order 6.");
-    EXPECT_TRUE(letters.inverse().isEmpty());
+    std::ostringstream why;
+    EXPECT_TRUE(letters.inverse(why).isEmpty());
+    EXPECT_EQ(why.str(), "Warning> the determinant of symbolic cells is limited to order 6.\n");
 }
 
 TEST(MatrixDeterminant, MinorsAndCofactors) {
@@ -206,7 +208,8 @@ TEST(MatrixDeterminant, Inverse) {
     for (const auto &c : cases) {
         ModeScope mode(c.mode);
         KV_Matrix m(c.cells, c.n, c.n);
-        EXPECT_EQ(literal(m.inverse()), c.want) << literal(KV_Matrix(c.cells, c.n, c.n)) << " mode " << c.mode;
+        std::ostringstream why;
+        EXPECT_EQ(literal(m.inverse(why)), c.want) << literal(KV_Matrix(c.cells, c.n, c.n)) << " mode " << c.mode;
     }
     // Singular by value, whatever the text of the zero determinant.
     const std::vector<std::string> singular[] = {
@@ -214,17 +217,19 @@ TEST(MatrixDeterminant, Inverse) {
     for (int mode : {0, 1})
         for (const auto &s : singular) {
             ModeScope scope(mode);
+            std::ostringstream why;
             testing::internal::CaptureStdout();
-            EXPECT_TRUE(KV_Matrix(s, 2, 2).inverse().isEmpty()) << literal(KV_Matrix(s, 2, 2)) << " mode " << mode;
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), "行列式为0, 矩阵不可逆.\n");
+            EXPECT_TRUE(KV_Matrix(s, 2, 2).inverse(why).isEmpty()) << literal(KV_Matrix(s, 2, 2)) << " mode " << mode;
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            EXPECT_EQ(why.str(), "行列式为0, 矩阵不可逆.\n");
         }
     // Not square: no message, an empty answer.
     for (int mode : {0, 1}) {
         ModeScope scope(mode);
-        testing::internal::CaptureStdout();
-        EXPECT_TRUE(cells({"1", "2", "3", "4", "5", "6"}, 2, 3).inverse().isEmpty());
-        EXPECT_TRUE(KV_Matrix(4, 3, "1").inverse().isEmpty());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        std::ostringstream why;
+        EXPECT_TRUE(cells({"1", "2", "3", "4", "5", "6"}, 2, 3).inverse(why).isEmpty());
+        EXPECT_TRUE(KV_Matrix(4, 3, "1").inverse(why).isEmpty());
+        EXPECT_EQ(why.str(), "");
     }
 }
 
@@ -248,8 +253,10 @@ TEST(MatrixDeterminant, InverseIsTheAdjugateTimesTheReciprocal) {
         if (d == "0") continue;
         BigNumber bn;
         std::string k = bn.reciprocal(d, 1);
-        EXPECT_EQ(literal(m.inverse()), literal(scalarTimesMatrix(k, reference.adjugate()))) << literal(KV_Matrix(v, n, n));
+        std::ostringstream why;
+        EXPECT_EQ(literal(m.inverse(why)), literal(scalarTimesMatrix(k, reference.adjugate()))) << literal(KV_Matrix(v, n, n));
     }
-    EXPECT_EQ(literal(KV_Matrix(std::vector<std::string>{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, 3, 3).inverse()),
+    std::ostringstream why;
+    EXPECT_EQ(literal(KV_Matrix(std::vector<std::string>{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, 3, 3).inverse(why)),
               "[1,-0,0;-0,1,-0;0,-0,1]");
 }

@@ -52,17 +52,19 @@ TEST(MatrixQR, RefusalsLeaveTheFactors) {
         const char *message;
     };
     const std::vector<Refusal> table = {
-        {cells({"1", "2", "3", "4", "5", "6"}, 2, 3), false, "error> QR(): parameter A is not a square matrix!\n"},
-        {cells({"1", "2", "3", "4", "5", "6"}, 2, 3), true, "error> QR(): parameter A is not a square matrix!\n"},
-        {KV_Matrix(33, "1"), false, "error> QR(): the order of A is limited to 32.\n"},
+        {cells({"1", "2", "3", "4", "5", "6"}, 2, 3), false, "error> QR(): parameter A is not a square matrix!"},
+        {cells({"1", "2", "3", "4", "5", "6"}, 2, 3), true, "error> QR(): parameter A is not a square matrix!"},
+        {KV_Matrix(33, "1"), false, "error> QR(): the order of A is limited to 32."},
         // a dependent column under radicals: the cell-by-cell road, whose texts grow
         {cells({"1", "1", "2", "0", "1", "1", "1", "0", "1"}, 3, 3), true,
-         "error> QR(): a cell grows past 1024 characters.\n"},
+         "error> QR(): a cell grows past 1024 characters."},
     };
     for (const Refusal &c : table) {
         KV_Matrix q(1, 1, "unset"), r(1, 1, "unset");
-        std::string printed = captureStandardOutput([&] { c.fractions ? c.a.QRFraction(q, r) : c.a.QR(q, r); });
-        EXPECT_EQ(printed, c.message) << literal(c.a);
+        std::string reason;
+        std::string printed = captureStandardOutput([&] { reason = c.fractions ? c.a.QRFraction(q, r) : c.a.QR(q, r); });
+        EXPECT_EQ(reason, c.message) << literal(c.a);
+        EXPECT_EQ(printed, "") << literal(c.a);
         EXPECT_EQ(literal(q), "[unset]");
         EXPECT_EQ(literal(r), "[unset]");
     }

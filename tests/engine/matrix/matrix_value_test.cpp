@@ -144,10 +144,9 @@ TEST(MatrixValue, PrintedForms) {
     std::ostringstream os;
     EXPECT_EQ(&writeMatrixCells(os, KV_Matrix(0, "0")), &os);
     EXPECT_EQ(os.str(), "");
-    testing::internal::CaptureStdout();
-    KV_Matrix(std::vector<std::string>{"1", "2"}, 1, 2).print();
-    KV_Matrix(0, "0").print();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1\t2\t\nerror> This matrix is empty.\n");
+    KV_Matrix(std::vector<std::string>{"1", "2"}, 1, 2).printTo(os);
+    KV_Matrix(0, "0").printTo(os);
+    EXPECT_EQ(os.str(), "1\t2\t\nerror> This matrix is empty.\n");
 }
 
 TEST(MatrixValue, Mode) {

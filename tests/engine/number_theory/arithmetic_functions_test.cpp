@@ -143,7 +143,7 @@ TEST(ArithmeticFunctions, PhiMobiusTauAndLargestFactor) {
 
 TEST(ArithmeticFunctions, MultiplicativeOrder) {
     struct {
-        const char *a, *m, *order, *printed;
+        const char *a, *m, *order, *reason;  // the error message when there is no order
     } cases[] = {
         {"2", "7", "3", ""},
         {"3", "7", "6", ""},
@@ -152,15 +152,17 @@ TEST(ArithmeticFunctions, MultiplicativeOrder) {
         {"3", "1", "1", ""},  // modulo 1 every power is 1
         {"5", "-1", "1", ""},
         {"2", "1000000007", "500000003", ""},
-        {"2", "4", "", "The number 2 and 4 should be coprime.\n"},
-        {"7", "0", "", "The modulus should not be 0.\n"},
+        {"2", "4", "", "The number 2 and 4 should be coprime."},
+        {"7", "0", "", "The modulus should not be 0."},
         {"x", "7", "NaN", ""},
     };
     BigNumber bn;
     for (auto &c : cases) {
+        bn.setErrorMessage("");
         testing::internal::CaptureStdout();
         EXPECT_EQ(bn.orderModulo(c.a, c.m), c.order) << c.a << " " << c.m;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.a << " " << c.m;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.a << " " << c.m;
+        EXPECT_EQ(bn.getErrorMessage(), c.reason) << c.a << " " << c.m;
     }
 }
 

@@ -2,12 +2,14 @@
 // and the primes next to a number.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "BigNumber.h"
 
 TEST(PrimeTable, Primes) {
     BigNumber bn;
-    EXPECT_EQ(bn.Primes(1, false), 0);
-    EXPECT_EQ(bn.Primes(0, false), 0);
+    EXPECT_EQ(bn.Primes(1), 0);
+    EXPECT_EQ(bn.Primes(0), 0);
     EXPECT_TRUE(bn.primeTable.empty());
     struct Case {
         int64_t n, count;
@@ -16,34 +18,39 @@ TEST(PrimeTable, Primes) {
     const Case cases[] = {{2, 1, 2}, {8, 4, 7}, {63, 18, 61}, {64, 18, 61}, {100, 25, 97},
                           {65536, 6542, 65521}, {1000000, 78498, 999983}};
     for (const auto &c : cases) {
-        EXPECT_EQ(bn.Primes(c.n, false), c.count) << c.n;
+        EXPECT_EQ(bn.Primes(c.n), c.count) << c.n;
         ASSERT_EQ(bn.primeTable.size(), size_t(c.count));
         EXPECT_EQ(bn.primeTable.back(), c.last);
     }
-    EXPECT_EQ(bn.Primes(1, false), 0);  // the table stays
+    EXPECT_EQ(bn.Primes(1), 0);  // the table stays
     EXPECT_EQ(bn.primeTable.size(), 78498u);
-    EXPECT_EQ(bn.Primes(8, false), 4);
+    EXPECT_EQ(bn.Primes(8), 4);
     EXPECT_EQ(bn.primeTable, (std::vector<uint64_t>{2, 3, 5, 7}));
 }
 
 TEST(PrimeTable, PrintedList) {
     BigNumber bn;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(bn.Primes(30, true), 10);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
+    std::ostringstream listing;
+    EXPECT_EQ(bn.Primes(30, listing), 10);
+    EXPECT_EQ(listing.str(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
+    EXPECT_EQ(bn.Primes(1, listing), 0);  // nothing to list
+    EXPECT_EQ(listing.str(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
 }
 
 TEST(PrimeTable, BoundsOf2To32AreRefused) {
     BigNumber bn;
-    bn.Primes(8, false);
+    bn.Primes(8);
+    // The refusal is the error message, which the callers answer; nothing is printed.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(bn.Primes(5000000000, false), BigNumber::kRefusedBound);
+    std::ostringstream listing;
+    EXPECT_EQ(bn.Primes(5000000000, listing), BigNumber::kRefusedBound);
+    EXPECT_EQ(bn.getErrorMessage(), "hint> The bound 5000000000 is too large: primes are sieved below 4294967296.");
     std::vector<int64_t> out{1, 2};
     EXPECT_EQ(bn.sieveNonPrimes(4294967296, out), BigNumber::kRefusedBound);
+    EXPECT_EQ(bn.getErrorMessage(), "hint> The bound 4294967296 is too large: primes are sieved below 4294967296.");
     EXPECT_EQ(bn.primeCount("99999999999999999999999"), BigNumber::kRefusedBound);
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("hint> The bound 5000000000 is too large: primes are sieved below 4294967296."),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(listing.str(), "");
     EXPECT_EQ(bn.primeTable.size(), 4u);  // left as it was
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(bn.piFunction("4294967296"), "hint> The bound 4294967296 is too large: primes are sieved below 4294967296.");
@@ -78,16 +85,13 @@ TEST(PrimeTable, NonPrimes) {
 
 TEST(PrimeTable, IndexOfPrime) {
     BigNumber bn;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(bn.indexOfPrime(7), -2);
-    bn.Primes(100, false);
+    bn.Primes(100);
     EXPECT_EQ(bn.indexOfPrime(7), 4);
     EXPECT_EQ(bn.indexOfPrime(2), 1);
     EXPECT_EQ(bn.indexOfPrime(97), 25);
     EXPECT_EQ(bn.indexOfPrime(9), 0);
     EXPECT_EQ(bn.indexOfPrime(101), -3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "hint> Please call function Primes(7) first.\nhint> Please call function Primes(101) first.\n");
     EXPECT_EQ(BigNumber::binarySearchPrime({}, 3), -2);
     EXPECT_EQ(BigNumber::binarySearchPrime({2, 3, 5}, -3), -1);
     EXPECT_EQ(BigNumber::binarySearchPrime({2, 3, 5}, 5), 2);

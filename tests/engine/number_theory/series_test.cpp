@@ -7,21 +7,23 @@
 
 TEST(SeriesSum, NumericalAndFractionMode) {
     BigNumber bn;
-    EXPECT_EQ(bn.sumSeries("n^2", "n", "1", "3", false, false), "14");
-    EXPECT_EQ(bn.sumSeries("n", "n", "-3", "-1", false, false), "-6");
-    EXPECT_EQ(bn.sumSeries("1/n", "n", "1", "3", false, false), "1.83333333");
-    EXPECT_EQ(bn.sumSeries("7", "n", "2", "5", true, false), "28");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(bn.sumSeries("n^2", "n", "1", "3", false, true), "14");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1^2+2^2+3^2");
+    std::ostringstream silent;  // written only when the sum is expanded
+    EXPECT_EQ(bn.sumSeries("n^2", "n", "1", "3", false, false, silent), "14");
+    EXPECT_EQ(bn.sumSeries("n", "n", "-3", "-1", false, false, silent), "-6");
+    EXPECT_EQ(bn.sumSeries("1/n", "n", "1", "3", false, false, silent), "1.83333333");
+    EXPECT_EQ(bn.sumSeries("7", "n", "2", "5", true, false, silent), "28");
+    std::ostringstream expanded;
+    EXPECT_EQ(bn.sumSeries("n^2", "n", "1", "3", false, true, expanded), "14");
+    EXPECT_EQ(expanded.str(), "1^2+2^2+3^2");
     bn.setMode(1);
-    EXPECT_EQ(bn.sumSeries("1/n", "n", "1", "3", false, false), "11|6");
-    EXPECT_EQ(bn.sumSeries("1/2", "n", "1", "3", true, false), "3|2");
-    EXPECT_EQ(bn.sumSeries("n/2", "n", "-3", "-1", false, false), "-3");
+    EXPECT_EQ(bn.sumSeries("1/n", "n", "1", "3", false, false, silent), "11|6");
+    EXPECT_EQ(bn.sumSeries("1/2", "n", "1", "3", true, false, silent), "3|2");
+    EXPECT_EQ(bn.sumSeries("n/2", "n", "-3", "-1", false, false, silent), "-3");
 }
 
 // Every range ends: the index is compared with the last bound by value.
 TEST(SeriesSum, RangesThatEndByValue) {
+    std::ostringstream silent;  // written only when the sum is expanded
     struct {
         const char *term, *from, *to;
         bool constant;
@@ -42,12 +44,12 @@ TEST(SeriesSum, RangesThatEndByValue) {
     };
     BigNumber bn;
     for (auto &c : cases)
-        EXPECT_EQ(bn.sumSeries(c.term, "n", c.from, c.to, c.constant, false), c.sum) << c.term << " " << c.from;
+        EXPECT_EQ(bn.sumSeries(c.term, "n", c.from, c.to, c.constant, false, silent), c.sum) << c.term << " " << c.from;
     // a constant term needs no walk: its count may be large
-    EXPECT_EQ(bn.sumSeries("2", "n", "1", "123456789012345678901234567890", true, false),
+    EXPECT_EQ(bn.sumSeries("2", "n", "1", "123456789012345678901234567890", true, false, silent),
               "246913578024691357802469135780");
     // an error of a term ends the sum and is its answer
-    std::string error = bn.sumSeries("(n-3)!", "n", "1", "5", false, false);
+    std::string error = bn.sumSeries("(n-3)!", "n", "1", "5", false, false, silent);
     EXPECT_EQ(error.substr(0, 6), "\nhint>");
     std::ostringstream quiet;
     EXPECT_EQ(sum_general_term(bn, "(n-3)!", "n", "1", "5", quiet, false), error);

@@ -37,8 +37,19 @@ TEST(PAdic, PrimesBelowTwoAreRefused) {
 
 namespace {
 
-int jacobi(const char *a, const char *n) { return jacobi_symbol(a, n, false); }
-int legendre(const char *a, const char *p) { return legendre_symbol(a, p, false); }
+// Without the steps nothing is written.
+int jacobi(const char *a, const char *n) {
+    std::ostringstream out;
+    const int value = jacobi_symbol(a, n, false, out);
+    EXPECT_EQ(out.str(), "");
+    return value;
+}
+int legendre(const char *a, const char *p) {
+    std::ostringstream out;
+    const int value = legendre_symbol(a, p, false, out);
+    EXPECT_EQ(out.str(), "");
+    return value;
+}
 
 std::string jacobiSteps(const char *a, const char *n, int &value) {
     std::ostringstream out;

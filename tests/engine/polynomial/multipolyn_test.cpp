@@ -116,10 +116,10 @@ TEST_F(MultiPolynText, EveryFactorATermOfItsOwn) {
 
 TEST_F(MultiPolynText, BracketedExponentThatIsNoNumber) {
     std::string printed = printedBy([] { EXPECT_EQ(factorsOf(parsed("x_1^(y+1)").get())[0][0], "1|1|(y+1)"); });
-    EXPECT_EQ(printed, "power=(y+1)\n");
+    EXPECT_EQ(printed, "");
     // A bracket that never closes ends with the text.
     printed = printedBy([] { EXPECT_EQ(factorsOf(parsed("x_1^(2").get())[0][0], "1|1|(2"); });
-    EXPECT_EQ(printed, "power=(2\n");
+    EXPECT_EQ(printed, "");
 }
 
 TEST_F(MultiPolynText, WrittenBack) {
@@ -287,6 +287,27 @@ TEST_F(MultiPolynArithmetic, WhatAProductMaySpend) {
     EXPECT_EQ(multipolyn_to_string(MultiPolyn(multipolyn_power(named.get(), 4096)).get()), kPolynTooBig);
 }
 
+// A product is bounded by what it makes as well: (x+y)^232 times z(y+z+1)^52 has few pairs
+// of terms for its operands, but a third of a million distinct terms, 26 MB of text that
+// took the evaluator's road a minute. Refused once its terms pass the bound, on that road and
+// on the interpreter's alike; with a stray ")" the syntax check refuses the text at once.
+TEST_F(MultiPolynArithmetic, WhatAProductMakesIsBoundedOnEveryRoad) {
+    poly_registry_add("y");
+    poly_registry_add("z");
+    const std::string product = "(x+y)^232*z(y+z+1)^52/1113", stray = "(x+y)^232*z(y+z+1)^52)/1113";
+    BigNumber bn;
+    std::string answer;
+    printedBy([&] { bn.EvalInfixExprNoOutput(product, answer, 2); });
+    EXPECT_EQ(answer, kPolynTooBig);
+    printedBy([&] { bn.EvalInfixExprNoOutput(stray, answer, 2); });
+    EXPECT_EQ(answer, stray);
+    bn.setExpression(stray);
+    EXPECT_FALSE(bn.checkSymbolicInfixSyntax());
+    // a square has few distinct terms and is computed
+    printedBy([&] { bn.EvalInfixExprNoOutput("(x+y)^100*(x+y)^100", answer, 2); });
+    EXPECT_EQ(answer.substr(0, 21), "x^200+200x^199y+19900");
+}
+
 TEST_F(MultiPolynArithmetic, TextsThatAreNoNumbersStayBounded) {
     // Such coefficients are written out in full by every sum and product, so building a long
     // one piece by piece would take the square of its length.
@@ -387,7 +408,9 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
     };
     for (const auto &c : cases) {
         int added = -1;
-        EXPECT_EQ(printedBy([&] { added = multipolyn_add_var(c.text); }), c.printed) << c.text;
+        std::ostringstream notes;
+        EXPECT_EQ(printedBy([&] { added = multipolyn_add_var(c.text, notes); }), "") << c.text;
+        EXPECT_EQ(notes.str(), c.printed) << c.text;
         EXPECT_EQ(added, c.added) << c.text;
     }
     // The main variable's record comes first; the record at position k carries index k.
@@ -400,7 +423,8 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
 }
 
 TEST_F(MultiPolynRegistry, UserNamesTurnedIntoInternalNames) {
-    printedBy([] { multipolyn_add_var("x_5+x_9"); });
+    std::ostringstream notes;
+    multipolyn_add_var("x_5+x_9", notes);
     std::string out = "untouched";
     EXPECT_EQ(multipolyn_substitute("", out), 0);
     EXPECT_EQ(out, "untouched");

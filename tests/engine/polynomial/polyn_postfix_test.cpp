@@ -51,7 +51,7 @@ TEST(PolynomialPostfix, ThroughTheEvaluator) {
         {2, "2x^3mod(x+1)", "-2"},
         {2, "(x^3-1)%(x-1)", "x^2+x^1+1"},
         {2, "x~x", "1"},
-        {2, "x^(2", "error"},
+        {2, "x^(2", "x^(2"},  // an unclosed bracket: refused, the text comes back
         {2, "-x^2+1/2x", "-1x^2+1|2x"},  // a sum is written in the forward form
         {3, "(x/2-1)^2", "1|4x^2-1x^1+1"},
         {2, "(x+1)^1000-(x+1)^1000", "0"},

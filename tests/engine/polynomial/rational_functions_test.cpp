@@ -49,8 +49,11 @@ TEST(RationalOperation, AnswerTable) {
         {"x", "^", "0", "1"},
         {"x", "~", "x", "1"},
         {"x", "~", "x+1", "0"},
-        {"x", "!", "2", ""},
-        {"x", "<", "2", ""},
+        // no polynomial meaning: refused (the empty answer was taken as 0 by the next step)
+        {"x", "!", "2", "Error> The operator ! has no meaning for polynomials."},
+        {"x", "<", "2", "Error> The operator < has no meaning for polynomials."},
+        {"3", "!", "1", "6"},  // numbers compute
+        {"2", "<", "3", "1"},
         {"f[x]", "*", "2", ""},
         {"x", "]", "2", ""},
         {"2y", "*", "x", "2*yx^1"},

@@ -30,7 +30,12 @@ class ComplexEngine {
   public:
     ComplexEngine() { bn.setPrecision(kDecimals + 5); }
 
-    std::string cut(const std::string &t) { return engine::cutDecimals(t, kDecimals); }
+    // Keeps the characters up to and including the point and kDecimals more.
+    static std::string cut(const std::string &t) {
+        const size_t point = t.find('.');
+        if (point == std::string::npos || t.size() <= point + 1 + kDecimals) return t;
+        return t.substr(0, point + 1 + kDecimals);
+    }
     std::string add(const std::string &a, const std::string &b) { return cut(bn.addition(a, b)); }
     std::string sub(const std::string &a, const std::string &b) { return cut(bn.real_subtraction(a, b)); }
     std::string mul(const std::string &a, const std::string &b) { return cut(bn.multiplication(a, b)); }

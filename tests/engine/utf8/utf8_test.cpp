@@ -77,6 +77,42 @@ TEST(Utf8Strict, ReadingAndWritingAgreeEverywhere) {
     }
 }
 
+// The shape alone: lead bytes and their continuation bytes, values unchecked.
+TEST(Utf8Shape, LeadAndContinuationBytesOnly) {
+    struct Case {
+        const char *what;
+        std::string bytes;
+        bool shaped;
+    };
+    const Case cases[] = {
+        {"nothing", "", true},
+        {"ASCII", "ab\n", true},
+        {"each length", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+        {"overlong", "\xC0\x80", true},
+        {"surrogate", "\xED\xA0\x80", true},
+        {"lead F7", "\xF7\xBF\xBF\xBF", true},
+        {"stray continuation", "a\x80", false},
+        {"lead F8", "\xF8\x80\x80\x80\x80", false},
+        {"lead FF", "\xFF", false},
+        {"cut short by the end", "a\xE2\x82", false},
+        {"lone lead at the end", "\xF0", false},
+        {"interrupted by ASCII", "\xC3\x41", false},
+        {"interrupted by a lead", "\xE2\xC3\xA9", false},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<char[]> exact(new char[c.bytes.size()]);
+        std::copy(c.bytes.begin(), c.bytes.end(), exact.get());
+        EXPECT_EQ(utf8::hasSequenceShape(std::string_view(exact.get(), c.bytes.size())), c.shaped) << c.what;
+    }
+    // every writing has the shape, and its lead announces its length
+    char out[utf8::kMaxSequence];
+    for (char32_t c = 0; c <= utf8::kLastCodePoint; c += c < 0x800 ? 1 : 61) {
+        const size_t n = utf8::encode(c, out);
+        ASSERT_TRUE(utf8::hasSequenceShape(std::string_view(out, n))) << std::hex << uint32_t(c);
+        ASSERT_EQ(utf8::leadLength(static_cast<unsigned char>(out[0])), n) << std::hex << uint32_t(c);
+    }
+}
+
 TEST(Utf8Lenient, TheFirstByteDecidesAndNothingIsChecked) {
     struct Case {
         const char *what;

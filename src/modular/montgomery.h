@@ -1,23 +1,27 @@
-// Arithmetic modulo an odd number on binary 64-bit words in Montgomery form: the kernel
-// under the primality tests and the factor searches. A residue x is held as x*R mod n with
-// R = 2^(64k); a product then needs no division, only word products and one reduction.
-// `Montgomery<K>` keeps its residues in fixed arrays of K words (the loops unroll); K = 0
-// is the same arithmetic on vectors for any length, whose products and reductions go by the
-// row kernels of the binary naturals (nat/words.h), Karatsuba's from a few dozen words.
+// Arithmetic modulo an odd number on binary 64-bit words in Montgomery form: the kernel under
+// the primality tests, the modular powers and the factor searches. A residue x is held as
+// x*R mod n with R = 2^(64k); a product then needs no division, only word products and one
+// reduction. `Montgomery<K>` keeps its residues in fixed arrays of K words (the loops unroll,
+// the residues stay in registers and on the stack); K = 0 is the same arithmetic on vectors for
+// any length, whose products and reductions go by the row kernels of the binary naturals
+// (nat/words.h), Karatsuba's from a few dozen words.
 #pragma once
 
 #include <array>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "modular/montgomery_adx.h"
+#include "modular/word_mod.h"
+#include "modular/wrapped_products.h"
 #include "nat/nat.h"
 #include "nat/words.h"
 #include "stop_request.h"
 
-namespace ntheory {
+namespace modular {
 
 using u64 = uint64_t;
 using u128 = unsigned __int128;
@@ -25,15 +29,35 @@ using u128 = unsigned __int128;
 // A binary natural number: words least significant first, no zero word at the top.
 using Words = nat::Words;
 
-Words toWords(const nat::Nat &a);
-nat::Nat fromWords(const Words &w);
+inline Words toWords(const nat::Nat &a) { return nat::to_words(a); }
+inline nat::Nat fromWords(const Words &w) { return nat::from_words(w); }
+
+inline bool testBit(const Words &w, size_t i) { return i / 64 < w.size() && (w[i / 64] >> (i % 64) & 1); }
+inline size_t bitLength(const Words &w) {
+    return w.empty() ? 0 : 64 * (w.size() - 1) + 64 - size_t(__builtin_clzll(w.back()));
+}
+// w / 2^bits and w + 1, for exponents.
+inline Words shiftRight(const Words &w, size_t bits) {
+    const size_t words = bits / 64, s = bits % 64;
+    Words r;
+    for (size_t i = words; i < w.size(); i++) {
+        const u64 lo = w[i] >> s, hi = s && i + 1 < w.size() ? w[i + 1] << (64 - s) : 0;
+        r.push_back(lo | hi);
+    }
+    nat::binary::trim(r);
+    return r;
+}
+inline Words addOne(Words w) {
+    for (auto &x : w)
+        if (++x != 0) return w;
+    w.push_back(1);
+    return w;
+}
+
 // Powers of a modulus of at least this many words look at a stop request at each step.
 constexpr size_t kStopCheckedWords = 4;
 // From this many words Montgomery's reduction goes by two products rather than by rows.
 constexpr size_t kProductReductionWords = 96;
-
-inline bool testBit(const Words &w, size_t i) { return i / 64 < w.size() && (w[i / 64] >> (i % 64) & 1); }
-size_t bitLength(const Words &w);
 
 template <class M> typename M::Res windowPower(const M &m, const typename M::Res &base, const Words &e);
 
@@ -45,10 +69,11 @@ public:
     explicit Montgomery(const Words &modulus) : k(K ? K : modulus.size()) {
         n = blank();
         for (size_t i = 0; i < modulus.size(); i++) n[i] = modulus[i];
-        // -n^-1 mod 2^64 by Newton's iteration: each step doubles the correct low bits.
-        u64 inv = n[0];
-        for (int i = 0; i < 6; i++) inv *= 2 - n[0] * inv;
-        ninv = ~inv + 1;
+        ninv = u64(0) - wordmod::inverseTwoPower<u64>(n[0]);
+        if constexpr (hasAdxProduct) {
+            for (size_t i = 0; i < K; i++) nx[i] = n[i];
+            nx[K] = ninv;
+        }
         if constexpr (K == 0) {
             // -n^-1 mod R word by word for the reduction by products: word i of the sum
             // 1 + n x, cleared by x_i = that word times -n^-1 mod 2^64
@@ -62,18 +87,17 @@ public:
                 }
             }
         }
-        // R mod n by doubling 1 modulo n; R^2 mod n, the form of R, by doubling on, or for long
-        // moduli as the power 2^(64k) of the form of 2 (a few products instead of 64k passes).
-        Res x = blank();
-        x[0] = 1;
-        for (size_t i = 0; i < 64 * k; i++) x = add(x, x);
-        r1 = x;
-        if (size() >= kStopCheckedWords) {
-            r2 = pow(add(r1, r1), Words{64 * k});
-            return;
-        }
-        for (size_t i = 0; i < 64 * k; i++) x = add(x, x);
-        r2 = x;
+        // R mod n and R^2 mod n, the form of 1 and of R, by a division each
+        auto powerOfR = [&](size_t times) {
+            Words power(times * k + 1, 0), q, rest;
+            power.back() = 1;
+            nat::binary::divmod(power, modulus, q, rest);
+            Res x = blank();
+            for (size_t i = 0; i < rest.size(); i++) x[i] = rest[i];
+            return x;
+        };
+        r1 = powerOfR(1);
+        r2 = powerOfR(2);
     }
 
     size_t size() const { return K ? K : k; }
@@ -83,15 +107,22 @@ public:
 
     Res mul(const Res &a, const Res &b) const {
         Res r = blank();
+        if constexpr (hasAdxProduct) {
+            if (adx::enabled) {
+                if constexpr (K <= 5) {
+                    u64 t[K + 1];
+                    adx::product<K>(a.data(), b.data(), nx.data(), t);
+                    finish(t, r.data());
+                } else {
+                    u64 w[2 * K + 2] = {};
+                    adx::productInMemory<K>(a.data(), b.data(), nx.data(), w);
+                    finish(w + K, r.data());
+                }
+                return r;
+            }
+        }
         if constexpr (K == 1) {
-            // one word: (t + m n) / 2^64, where the low words of t and m n cancel, with a
-            // carry exactly when the low word of t is not zero
-            u128 t = u128(a[0]) * b[0];
-            u64 lo = u64(t), m = lo * ninv;
-            u128 s = (t >> 64) + ((u128(m) * n[0]) >> 64) + (lo != 0);
-            u64 v = u64(s);
-            if ((s >> 64) || v >= n[0]) v -= n[0];
-            r[0] = v;
+            r[0] = wordmod::montgomeryProduct(a[0], b[0], n[0], ninv);
         } else if constexpr (K == 2) {
             // the word-by-word reduction of the general case, written out for two words
             u64 t0, t1, t2, c;
@@ -124,9 +155,13 @@ public:
             r[0] = t0;
             r[1] = t1;
             if (t2 || !below(r.data(), n.data())) subtractModulus(r.data());
+        } else if constexpr (K > 0 && K < 6) {
+            fixedProduct(a.data(), b.data(), r.data());
         } else if constexpr (K > 0) {
-            std::array<u64, K + 2> t{};
-            reduceProduct(a.data(), b.data(), t.data(), r.data());
+            // compiled, the interleaved rows of six words and more no longer stay in registers
+            u64 t[2 * K];
+            nat::binary::mul(a.data(), K, b.data(), K, t);
+            reduce(t, r.data());
         } else {
             u64 *t = scratch().data();
             nat::binary::mul(a.data(), k, b.data(), k, t);
@@ -177,19 +212,45 @@ public:
     // a / 2 modulo n (n is odd, so an odd a is made even by adding n).
     Res half(const Res &a) const {
         Res r = a;
-        u64 carry = 0;
-        if (r[0] & 1) {
-            for (size_t i = 0; i < size(); i++) {
-                u128 s = u128(r[i]) + n[i] + carry;
-                r[i] = u64(s);
-                carry = u64(s >> 64);
+        halve(r.data());
+        return r;
+    }
+
+    // The inverse of a modulo n into `inverse` when a is prime to n; the answer is gcd(a, n)
+    // (its words), so a residue that shares a factor with n names that factor. By the binary
+    // algorithm on the plain value A = aR of the residue, keeping x1 A = R^2 u and x2 A = R^2 v
+    // modulo n while u and v shrink to their gcd: where u reaches 1, x1 = R^2 A^-1 = a^-1 R,
+    // the form of the inverse.
+    Words inverse(const Res &a, Res &inverse) const {
+        Res u = a, v = n, x1 = r2, x2 = blank();
+        auto isOne = [&](const Res &w) {
+            if (w[0] != 1) return false;
+            for (size_t i = 1; i < size(); i++)
+                if (w[i]) return false;
+            return true;
+        };
+        while (!isZero(u) && !isZero(v) && !isOne(u) && !isOne(v)) {
+            while (!(u[0] & 1)) {
+                shiftDown(u.data());
+                halve(x1.data());
+            }
+            while (!(v[0] & 1)) {
+                shiftDown(v.data());
+                halve(x2.data());
+            }
+            if (below(u.data(), v.data())) {
+                subtractWords(v.data(), u.data());
+                x2 = sub(x2, x1);
+            } else {
+                subtractWords(u.data(), v.data());
+                x1 = sub(x1, x2);
             }
         }
-        for (size_t i = 0; i < size(); i++) {
-            u64 next = i + 1 < size() ? r[i + 1] : carry;
-            r[i] = r[i] >> 1 | next << 63;
-        }
-        return r;
+        const Res &g = isZero(u) ? v : isZero(v) ? u : isOne(u) ? u : v;
+        Words gw(g.begin(), g.end());
+        nat::binary::trim(gw);
+        if (gw.size() == 1 && gw[0] == 1) inverse = isOne(u) ? x1 : x2;
+        return gw;
     }
 
     // Into Montgomery form: any w below R (every value of at most size() words).
@@ -254,8 +315,8 @@ private:
         const size_t len = size();
         if (len >= kProductReductionWords) {
             u64 *q = t + 2 * len, *w = q + len;
-            nat::binary::mullo(t, nInv.data(), len, q);
-            nat::binary::mul_wrapped(q, n.data(), len, w);
+            mullo(t, nInv.data(), len, q);
+            mul_wrapped(q, n.data(), len, w);
             u64 carry = nat::binary::add_n(w, w, t, len);  // S and its carry
             u64 top = nat::binary::add_n(r, t + len, w, len);
             for (size_t i = 0; carry && i < len; i++) carry = ++r[i] == 0;  // S's carry at the bottom
@@ -267,62 +328,92 @@ private:
         if (carry || !below(r, n.data())) subtractModulus(r);
     }
 
-    static bool belowWords(const u64 *a, const u64 *b, size_t len) {
-        for (size_t i = len; i-- > 0;)
+    bool below(const u64 *a, const u64 *b) const {
+        for (size_t i = size(); i-- > 0;)
             if (a[i] != b[i]) return a[i] < b[i];
         return false;
     }
-    bool below(const u64 *a, const u64 *b) const { return belowWords(a, b, size()); }
 
-    void subtractModulus(u64 *a) const {
+    void subtractModulus(u64 *a) const { subtractWords(a, n.data()); }
+
+    // r = t mod n for t[0..size()] below 2n.
+    void finish(u64 *t, u64 *r) const {
+        if (t[size()] || !below(t, n.data())) subtractModulus(t);
+        for (size_t i = 0; i < size(); i++) r[i] = t[i];
+    }
+
+    // a -= b on size() words, the borrow out dropped.
+    void subtractWords(u64 *a, const u64 *b) const {
         u64 borrow = 0;
         for (size_t i = 0; i < size(); i++) {
-            u128 d = u128(a[i]) - n[i] - borrow;
+            u128 d = u128(a[i]) - b[i] - borrow;
             a[i] = u64(d);
             borrow = u64(d >> 64) & 1;
         }
     }
 
-    // r = a*b/R mod n, interleaving the product and the reduction word by word; t holds
-    // size()+2 zeroed words.
-    void reduceProduct(const u64 *a, const u64 *b, u64 *t, u64 *r) const {
-        const size_t len = size();
-        for (size_t i = 0; i < len; i++) {
+    // a >>= 1 on size() words.
+    void shiftDown(u64 *a) const {
+        for (size_t i = 0; i + 1 < size(); i++) a[i] = a[i] >> 1 | a[i + 1] << 63;
+        a[size() - 1] >>= 1;
+    }
+
+    // a = a / 2 modulo n.
+    void halve(u64 *a) const {
+        u64 carry = 0;
+        if (a[0] & 1) {
+            for (size_t i = 0; i < size(); i++) {
+                u128 s = u128(a[i]) + n[i] + carry;
+                a[i] = u64(s);
+                carry = u64(s >> 64);
+            }
+        }
+        for (size_t i = 0; i + 1 < size(); i++) a[i] = a[i] >> 1 | a[i + 1] << 63;
+        a[size() - 1] = a[size() - 1] >> 1 | carry << 63;
+    }
+
+    // r = a b / R mod n for K fixed words, the product and the reduction interleaved word by
+    // word (each row of the product is followed by the row that clears its lowest word), so
+    // that the running sum stays K + 2 words.
+    void fixedProduct(const u64 *a, const u64 *b, u64 *r) const {
+        u64 t[K + 2] = {};
+#pragma GCC unroll 8
+        for (size_t i = 0; i < K; i++) {
             u64 c = 0;
-            for (size_t j = 0; j < len; j++) {
+#pragma GCC unroll 8
+            for (size_t j = 0; j < K; j++) {
                 u128 s = u128(a[j]) * b[i] + t[j] + c;
                 t[j] = u64(s);
                 c = u64(s >> 64);
             }
-            u128 s = u128(t[len]) + c;
-            t[len] = u64(s);
-            t[len + 1] = u64(s >> 64);
-            u64 m = t[0] * ninv;
+            u128 s = u128(t[K]) + c;
+            t[K] = u64(s);
+            t[K + 1] = u64(s >> 64);
+            const u64 m = t[0] * ninv;
             s = u128(m) * n[0] + t[0];
             c = u64(s >> 64);
-            for (size_t j = 1; j < len; j++) {
+#pragma GCC unroll 8
+            for (size_t j = 1; j < K; j++) {
                 s = u128(m) * n[j] + t[j] + c;
                 t[j - 1] = u64(s);
                 c = u64(s >> 64);
             }
-            s = u128(t[len]) + c;
-            t[len - 1] = u64(s);
-            t[len] = t[len + 1] + u64(s >> 64);
+            s = u128(t[K]) + c;
+            t[K - 1] = u64(s);
+            t[K] = t[K + 1] + u64(s >> 64);
         }
         // t < 2n: one subtraction at most
-        if (t[len] || !below(t, n.data())) {
-            u64 borrow = 0;
-            for (size_t i = 0; i < len; i++) {
-                u128 d = u128(t[i]) - n[i] - borrow;
-                t[i] = u64(d);
-                borrow = u64(d >> 64) & 1;
-            }
-        }
-        for (size_t i = 0; i < len; i++) r[i] = t[i];
+        if (t[K] || !below(t, n.data())) subtractModulus(t);
+#pragma GCC unroll 8
+        for (size_t i = 0; i < K; i++) r[i] = t[i];
     }
 
+    // Two to eight words take the products of montgomery_adx.h where the processor has them.
+    static constexpr bool hasAdxProduct = adx::kBuilt && K >= 2;
+
     size_t k;
-    Res n{}, r1{}, r2{};
+    Res n{}, r1{}, r2{};  // n, and R and R^2 modulo n
+    std::array<u64, hasAdxProduct ? K + 2 : 1> nx{};  // n, -n^-1 mod 2^64 and 0, for those products
     u64 ninv = 0;
     Words nInv;  // -n^-1 mod R, for the reduction by products
 };
@@ -377,45 +468,23 @@ template <class F> decltype(auto) withMontgomery(const Words &n, F &&f) {
     case 2: { Montgomery<2> m(n); return f(m); }
     case 3: { Montgomery<3> m(n); return f(m); }
     case 4: { Montgomery<4> m(n); return f(m); }
-    case 5:
+    case 5: { Montgomery<5> m(n); return f(m); }
     case 6: { Montgomery<6> m(n); return f(m); }
-    case 7:
+    case 7: { Montgomery<7> m(n); return f(m); }
     case 8: { Montgomery<8> m(n); return f(m); }
     default: { Montgomery<0> m(n); return f(m); }
     }
 }
 
-// gcd(a, b) by the binary method.
-inline u128 gcd128(u128 a, u128 b) {
-    if (a == 0 || b == 0) return a | b;
-    auto zeros = [](u128 v) { return uint64_t(v) ? __builtin_ctzll(uint64_t(v)) : 64 + __builtin_ctzll(uint64_t(v >> 64)); };
-    int shift = zeros(a | b);
-    a >>= zeros(a);
-    do {
-        b >>= zeros(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
-}
-
 // gcd of a residue's words with the modulus n of m; the Montgomery factor R is prime to n,
-// so the form of the residue does not change the gcd. A modulus of one or two words stays
-// on words (the factor searches take a gcd every few steps).
-template <class M> nat::Nat gcdWith(const M &m, const typename M::Res &x, const nat::Nat &n) {
-    if (m.size() <= 2) {
-        auto value = [&](const typename M::Res &r) {
-            u128 v = 0;
-            for (size_t i = m.size(); i-- > 0;) v = v << 64 | r[i];
-            return v;
-        };
-        u128 g = gcd128(value(x), value(m.modulus()));
-        if (g >> 64) return fromWords(Words{uint64_t(g), uint64_t(g >> 64)});
-        return nat::from_u64(uint64_t(g));
-    }
-    Words w(x.begin(), x.end());
-    while (!w.empty() && w.back() == 0) w.pop_back();
-    return nat::gcd(fromWords(w), n);
+// so the form of the residue does not change the gcd.
+template <class M> nat::Nat gcdWith(const M &m, const typename M::Res &x) {
+    Words w(x.begin(), x.end()), mw(m.modulus().begin(), m.modulus().end());
+    nat::binary::trim(w);
+    nat::binary::trim(mw);
+    Words g = nat::binary::gcd(std::move(w), std::move(mw));
+    if (g.size() == 1) return nat::from_u64(g[0]);
+    return fromWords(g);
 }
 
-}  // namespace ntheory
+}  // namespace modular

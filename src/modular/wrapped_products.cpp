@@ -8,9 +8,16 @@
 #include <cstring>
 #include <vector>
 
-#include "nat/words.h"
+#include "modular/wrapped_products.h"
 
-namespace nat::binary {
+namespace modular {
+
+using nat::binary::add_n;
+using nat::binary::addmul_1;
+using nat::binary::mul;
+using nat::binary::mul_1;
+using nat::binary::sub_n;
+
 namespace {
 
 // Below this many words the low half goes by rows of decreasing length (half the schoolbook);
@@ -143,4 +150,4 @@ void mul_wrapped(const Word *a, const Word *b, size_t n, Word *out) {
     for (size_t i = h; carry && i < n; i++) carry = (out[i] += carry) < carry;
 }
 
-}  // namespace nat::binary
+}  // namespace modular

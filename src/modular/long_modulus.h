@@ -4,13 +4,14 @@
 // product of n's length modulo 10^W + 1). Above a few hundred words the limb products through the
 // transforms cost less than the columns of word products under Montgomery's reduction, so
 // the powers of the primality tests on numbers of thousands of digits run here. The
-// interface is Montgomery's, so that the same tests and powers run on either.
+// interface is Montgomery's, so that the same tests and powers run on either; any modulus
+// above 1 is taken, even ones too (only `half` needs an odd one).
 #pragma once
 
 #include "nat/nat.h"
-#include "number_theory/montgomery.h"
+#include "modular/montgomery.h"
 
-namespace ntheory {
+namespace modular {
 
 class LongModulus {
 public:
@@ -82,4 +83,4 @@ template <class F> decltype(auto) withResidues(const nat::Nat &n, const Words &w
     return withMontgomery(w, std::forward<F>(f));
 }
 
-}  // namespace ntheory
+}  // namespace modular

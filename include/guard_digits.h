@@ -1,0 +1,133 @@
+// Guard digits of a typed line. A line in numerical mode computes every intermediate value with
+// more decimals than the precision and rounds its answer once, to the precision: the precision is
+// what the line shows, not what each of its steps keeps. The steps note in the engine's ledger
+// (BigNumber::GuardLedger) where they rounded and how much they may have magnified an error
+// they were handed; from that the line knows a bound of the error its answer carries, and runs
+// again with more guard digits while the bound leaves a shown digit open.
+//
+// What a line shows:
+// - a line none of whose steps rounded (sums, products and integer powers of the numbers typed)
+//   shows its answer whole, less the zeros past the precision's decimals that only the guard
+//   digits wrote (the square root of 4 is 2.00000000 at precision 8);
+// - any other line shows each number of its answer that has more decimals than the precision
+//   rounded half up to the precision's decimals, each of them right;
+// - a line that set the precision or the mode shows its answer as it was computed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "BigNumber.h"
+
+// Decimals past the precision that a line computes with on its first run.
+constexpr size_t kFirstGuardDigits = 10;
+
+// Whether a line computes with guard digits in the engine's mode: with decimals, not with the
+// exact fractions.
+bool guardDigitsApply(const BigNumber &engine);
+
+// How a guarded line ended: its road failed on the first run, or its last answer is shown as
+// the road left it, or `shown` is shown.
+struct GuardedAnswer {
+    enum Kind { Failed, AsComputed, Shown } kind = Failed;
+    std::string shown;
+};
+
+// The runs of one line. While a run is open the precision is raised and the ledger open; the
+// precision is put back (unless the line set it) when the run closes or the runs end, however
+// they end. The run of a line that computes exactly, the most usual one, costs a few stores:
+// its steps are inline.
+class GuardedRuns {
+  public:
+    // The answer is written into `answer` as the runs end.
+    GuardedRuns(BigNumber &engine, GuardedAnswer &answer);
+    ~GuardedRuns() { restore(); }
+    GuardedRuns(const GuardedRuns &) = delete;
+    GuardedRuns &operator=(const GuardedRuns &) = delete;
+    // Opens the next run; false when the line is answered or no run is left.
+    bool open() {
+        if (done) return false;
+        runs++;
+        if (plain) return true;
+        BigNumber::GuardLedger &ledger = engine.guardLedger();
+        engine.setPrecision(int32_t(work = decimals + guard));
+        precisionSets = ledger.precisionSets;
+        modeSets = ledger.modeSets;
+        ledger.open = true;
+        ledger.depth = 0;
+        ledger.roundings = 0;
+        ledger.roundedOperations = 0;
+        ledger.magnifiedDigits = 0;
+        running = true;
+        return true;
+    }
+    // Closes the run with the road's answer text (none when the road failed).
+    void close(const std::string *answer) {
+        const BigNumber::GuardLedger &ledger = engine.guardLedger();
+        const bool exactAsItStands = answer != nullptr && running && ledger.roundings == 0 &&
+                                     !settingsChanged() && answer->find('.') == std::string::npos;
+        if (!exactAsItStands) return closeOtherwise(answer);
+        restore();
+        done = true;
+        result.kind = GuardedAnswer::AsComputed;
+    }
+
+  private:
+    BigNumber &engine;
+    int32_t precision;
+    size_t decimals = 0, guard = 0, work = 0;
+    int runs = 0;
+    bool running = false, done = false, plain = false;
+    uint64_t precisionSets = 0, modeSets = 0; // the ledger's counts when the run opened
+    GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
+    bool haveFallback = false;
+    void restore() {
+        if (!running) return;
+        running = false;
+        BigNumber::GuardLedger &ledger = engine.guardLedger();
+        ledger.open = false;
+        if (ledger.precisionSets == precisionSets) engine.setPrecision(precision);
+    }
+    // Whether the line set the precision or the mode.
+    bool settingsChanged() const {
+        const BigNumber::GuardLedger &ledger = engine.guardLedger();
+        return ledger.precisionSets != precisionSets || ledger.modeSets != modeSets;
+    }
+    void closeOtherwise(const std::string *answer);
+};
+
+// Runs `road` with guard digits: road() computes the line's answer and returns a pointer to its
+// text, which stays valid until it runs again (null when it could not answer).
+template <typename Road> void answerWithGuardDigits(BigNumber &engine, Road &&road, GuardedAnswer &answer) {
+    GuardedRuns runs(engine, answer);
+    while (runs.open()) runs.close(road());
+}
+
+// The value that `compute` gives (a text), computed with guard digits where they apply, as the
+// line shows it.
+template <typename Compute> std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute) {
+    if (!guardDigitsApply(engine)) return compute();
+    std::string value;
+    GuardedAnswer answer;
+    answerWithGuardDigits(
+        engine,
+        [&]() -> const std::string * {
+            value = compute();
+            return &value;
+        },
+        answer);
+    return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
+}
+
+// The answer text of an exact line as it is shown at `decimals`: each number keeps its digits,
+// less the trailing zeros past `decimals` decimals. False, with nothing written, when no
+// number has such zeros.
+bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown);
+
+// The answer text of a line that rounded, as it is shown at `decimals`: each number with more
+// decimals is rounded half up to `decimals`. Its value is known within 10^errorDigits units of
+// the `workDecimals`-th decimal; false when a value within that error would be shown otherwise.
+// A negative infinity as errorDigits rounds the text as it stands.
+bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
+                 std::string &shown);

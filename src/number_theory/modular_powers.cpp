@@ -1,0 +1,85 @@
+// Modular powers and the multiplicative order.
+#include <vector>
+
+#include "BigNumber.h"
+#include "engine/engine_internal.h"
+#include "modular/power.h"
+#include "nat/nat.h"
+#include "number_theory/number_theory_internal.h"
+#include "number_theory/prime_kernels.h"
+#include "number_theory/routines_internal.h"
+#include "number_theory/word_factor.h"
+
+using namespace engine;
+using routines::integerText;
+using routines::readInteger;
+
+// base^power mod N with the remainder of the engine (non-negative, the sign of N not
+// looked at). The power 0 answers 1 whatever N is; N zero has no remainder ("Inf"). A
+// negative power is refused: stepping its digits would silently take its absolute value.
+std::string &BigNumber::int_expmod(const std::string &base, const std::string &power, const std::string &N) {
+    nat::Nat b, e, m;
+    bool bNegative, eNegative, mNegative;
+    if (!readInteger(base, b, bNegative) || !readInteger(power, e, eNegative) || !readInteger(N, m, mNegative))
+        return result = "NaN";
+    if (eNegative) return result = "Error: the exponent of a modular power should not be negative.";
+    if (nat::is_zero(e)) return result = "1";
+    if (nat::is_zero(m)) return result = "Inf";
+    nat::Nat r = modular::power(b, e, m);
+    // (-b)^e is -(b^e) for odd e; the remainder of a negative value is taken from above
+    if (bNegative && (e[0] & 1) && !nat::is_zero(r)) r = nat::sub(m, r);
+    return result = integerText(r, false);
+}
+
+namespace {
+
+// The distinct primes of m (m > 1), or false with the search's answer in `message`.
+bool distinctPrimes(const nat::Nat &m, std::vector<nat::Nat> &primes, std::string &message) {
+    std::vector<nat::Nat> all;
+    if (!ntheory::primeFactors(nat::to_decimal(m), all, message)) return false;
+    primes.clear();
+    for (auto &[p, e] : ntheory::runsOf(all)) primes.push_back(p);
+    return true;
+}
+
+}  // namespace
+
+// The smallest k >= 1 with a^k = 1 (mod m). It divides phi(m): starting from phi(m), every
+// prime factor is taken out while the power stays 1, which finds the same k as trying
+// k = 1, 2, ... without a walk that grows with m. The order modulo 1 is 1.
+std::string &BigNumber::orderModulo(const std::string &a, const std::string &m) {
+    nat::Nat A, M;
+    bool aNegative, mNegative;
+    if (!readInteger(a, A, aNegative) || !readInteger(m, M, mNegative)) return result = "NaN";
+    if (nat::is_zero(M)) {
+        setErrorMessage("The modulus should not be 0.");
+        return result = "";
+    }
+    if (!(nat::gcd(A, M) == nat::Nat{1})) {
+        setErrorMessage("The number " + a + " and " + m + " should be coprime.");
+        return result = "";
+    }
+    if (M == nat::Nat{1}) return result = "1";
+    if (aNegative) A = nat::sub(M, ntheory::natMod(A, M));  // a residue that is not 0 (coprime)
+    if (uint64_t m64, a64; nat::to_u64(M, m64) && nat::to_u64(ntheory::natMod(A, M), a64))
+        return result = std::to_string(ntheory::wordOrder(a64, m64));
+    std::vector<nat::Nat> primes;
+    std::string message;
+    if (!distinctPrimes(M, primes, message)) return result = message;
+    nat::Nat phi = M;
+    for (auto &p : primes) {
+        nat::Nat q, r;
+        nat::divmod(phi, p, q, r);
+        phi = nat::sub(phi, q);
+    }
+    if (!distinctPrimes(phi, primes, message)) return result = message;
+    nat::Nat order = phi;
+    for (auto &p : primes) {
+        for (nat::Nat q, r;;) {
+            nat::divmod(order, p, q, r);
+            if (!nat::is_zero(r) || !(modular::power(A, q, M) == nat::Nat{1})) break;
+            order.swap(q);
+        }
+    }
+    return result = integerText(order, false);
+}

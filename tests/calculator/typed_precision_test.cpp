@@ -1,0 +1,195 @@
+// A typed line in numerical mode shows every decimal right: its steps compute with guard
+// digits and the answer is rounded once to the precision. Each class of line is typed on both
+// roads where it has two: the script attempt and, with the cmd mode on, the engine's own
+// evaluation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator_test_support.h"
+#include "kscript.h"
+#include "session/script_machine.h"
+
+namespace {
+
+using texts::engineAnswer;
+using texts::scriptAnswer;
+
+const std::string kClosing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+
+// A numerical expression with its value: typed as it is, then again in cmd mode, where the
+// engine answers it.
+struct Numerical {
+    const char *typed;
+    const char *value;
+};
+
+void expectBothRoads(int precision, const std::vector<Numerical> &rows) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    calculator.core.setPrecision(precision);
+    std::vector<TranscriptRow> script, engine;
+    for (const Numerical &row : rows) {
+        script.push_back({row.typed, scriptAnswer(row.value)});
+        engine.push_back({row.typed, engineAnswer(row.value)});
+    }
+    expectTranscript(calculator, script);
+    expectTranscript(calculator, {{":mode cmd", "Switch into cmd mode.\n\n" + texts::prompt}});
+    expectTranscript(calculator, engine);
+}
+
+TEST(TypedPrecision, IntermediateValuesKeepGuardDigits) {
+    // Before, each step kept the precision and the products kept every digit of the rounded
+    // steps: (1/3)*(1/3) was 0.1111111088888889, (2/3)^5 0.13168724609053501234...
+    expectBothRoads(8, {
+                           {"(2/3)^5", "0.13168724"},
+                           {"(1/3)*(1/3)", "0.11111111"},
+                           {"(1/7)*7", "1.00000000"},
+                           {"1/3+1/6", "0.50000000"},
+                           {"-(1/3)*(1/3)", "-0.11111111"},
+                           {"(0-1)/3*0.000000001", "0.00000000"}, // rounds to zero: no sign
+                           {"1/3*10^20", "33333333333333333333.33333333"},
+                           {"3^(0-2)", "0.11111111"},
+                       });
+    expectBothRoads(30, {{"(211/113)^7", "79.145838166480390800130450794965"}});
+    expectBothRoads(3, {{"2^(1/2)*1000", "1414.214"}});
+}
+
+TEST(TypedPrecision, ExactLinesAreShownWhole) {
+    // Nothing rounded: the answer keeps all its digits, past the precision too, less only the
+    // zeros the guard digits wrote.
+    expectBothRoads(8, {
+                           {"12345*6789", "83810205"},
+                           {"0.5^20", "0.00000095367431640625"},
+                           {"1.5*1.5", "2.25"},
+                           {"1/4", "0.25"},
+                           {"4^(1/2)", "2"},
+                           {"2^200", "1606938044258990275541962092341162602522202993782792835301376"},
+                       });
+}
+
+TEST(TypedPrecision, TheLastAnswerIsTheOneShown) {
+    // "_" recalls the engine's last answer, which the guard digits wrote.
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"(1/3)*(1/3)", scriptAnswer("0.11111111")},
+                                     {"_", texts::lastAnswer("0.11111111")},
+                                     {"sqrt(4)", "2.00000000"}, // exact: the guard digits' zeros go
+                                     {"_", texts::lastAnswer("2.00000000")},
+                                 });
+}
+
+TEST(TypedPrecision, FunctionsInsideExpressions) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"sin(1)^2+cos(1)^2", scriptAnswer("1.00000000")},
+                                     {"exp(2)*2", scriptAnswer("14.77811220")},
+                                     {"exp(0.5)+exp(0.5)", scriptAnswer("3.29744254")},
+                                     {"exp(1.0)+sin(1)", scriptAnswer("3.55975281")},
+                                     {"pi()*2", scriptAnswer("6.28318531")},
+                                     {"sqrt(2)*sqrt(2)", scriptAnswer("2.00000000")},
+                                     {"ln(2)*3", scriptAnswer("2.07944154")},
+                                     {"setprecision(3)", "3"},
+                                     {"sqrt(2)*1000", scriptAnswer("1414.214")},
+                                     // e^(100/3) has 15 integer digits: the quotient needs as many more
+                                     {"exp(100/3)", "299559246914181.864"},
+                                 });
+}
+
+TEST(TypedPrecision, FractionsTypedAsArgumentsAndExponents) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"setprecision(30)", "30"},
+                                     // 355/226 lies within 2e-7 of pi/2: the tangent magnifies
+                                     // the error of the quotient 10^13 times
+                                     {"tan(355/226)", "-7497258.185325587112905071831891248663"},
+                                     {"tan(486/297)", "-15.229640680090519261930731015376"},
+                                     {"setprecision(20)", "20"},
+                                     {"cot(42/724)", "17.21875388182896673042"},
+                                     {"8^(1/3)", scriptAnswer("2.00000000000000000000")},
+                                     {"100^(1/3)", scriptAnswer("4.64158883361277889241")},
+                                     {"85.7486^(389/261)", scriptAnswer("760.89206810789870013789")},
+                                     {"setprecision(8)", "8"},
+                                     {"ln(1/3)", "-1.09861229"},
+                                     {"sqrt(1/3)", "0.57735027"},
+                                     {"exp(1/3)", "1.39561243"},
+                                 });
+}
+
+TEST(TypedPrecision, NegativeBasesTakeThePrincipalValue) {
+    // |x|^y (cos(pi y) + i sin(pi y)): before, a fraction exponent, a decimal with a
+    // denominator 10^k here, took a 10^k-th root and gave about +2 for (-8)^(1/3).
+    expectBothRoads(8, {
+                           {"(0-8)^(1/3)", "1.00000000+1.73205081i"},
+                           {"(0-27)^(1/3)", "1.50000000+2.59807621i"},
+                           {"(0-8)^(2/3)", "-2.00000000+3.46410162i"},
+                           {"(0-8)^(0-1/3)", "0.25000000-0.43301270i"},
+                           {"(0-32)^0.2", "1.61803399+1.17557050i"},
+                           {"(0-2)^1.5", "-2.82842712i"}, // a quarter turn: no real part
+                           {"(0-4)^0.5", "2i"},
+                           {"(0-1)^0.5", "i"},
+                       });
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator,
+                     {{"(-8)^(1/3)", scriptAnswer("1.00000000+1.73205081i")},
+                      {"setprecision(20)", "20"},
+                      {"(-8)^(1/3)", scriptAnswer("1.00000000000000000000+1.73205080756887729353i")}});
+}
+
+TEST(TypedPrecision, NegativeExponentsDivideOneByTheWholePower) {
+    // 1 was divided by the power rounded to the precision: 0.00006^6.6 rounds to 0, and
+    // 0.0000999^(26/3) keeps three digits.
+    expectBothRoads(8, {
+                           {"0.00006^(0-2)", "277777777.77777778"},
+                           {"0.00006^(0-66/10)", "7314788062554367056087239070.10395903"},
+                           {"0.0000999^(0-26/3)", "46820110611680016122954464781802729.55024309"},
+                       });
+}
+
+TEST(TypedPrecision, SetprecisionZeroIsTheDefaultAndTheHintOffersOneOn) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(
+        calculator,
+        {
+            {"setprecision(30)", "30"},
+            {"setprecision(0)", "Now the precision is: 8" + kClosing},
+            {"1/3", scriptAnswer("0.33333333")},
+            {"setprecision(100001)",
+             "hint> 100001 is out of range: an integer from 1 to 100000 is needed here." + kClosing},
+        });
+}
+
+TEST(TypedPrecision, CommandsKeepGuardDigitsThroughAnExpressionArgument) {
+    // Without them 1/7*7 was 0.99999998 by the time the command took it.
+    Calculator calculator;
+    calculator.setOperatorChars();
+    ASSERT_EQ(runScriptSource(&calculator.core, "var sqrt = nil;"), VM_OK); // the command answers sqrt
+    expectTranscript(calculator, {
+                                     {"disp(1/7*7)", "out> 1.00000000" + kClosing},
+                                     {"decimal2fraction(1/7*7)", "out> 1+0|1==1|1" + kClosing},
+                                     {"sqrt(1/7*7*100)", "out> 10.00000000" + kClosing},
+                                 });
+    restartScriptMachine();
+}
+
+TEST(TypedPrecision, ALineThatSetsThePrecisionOrTheModeKeepsIt) {
+    // The line runs at the precision plus its guard digits (18 here): its own setting stays, and
+    // a setting of the mode alone gives the precision back as it was.
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"setprecision(18)", "18"},
+                                     {"1/3", scriptAnswer("0.333333333333333333")},
+                                     {"setprecision(8)", "8"},
+                                     {"setmode(0)", "0"},
+                                     {"getprecision()", "Now the precision is: 8" + kClosing},
+                                 });
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Typed expression lines against PARI/GP: random expressions that mix the elementary
+// functions (computed whole, at several precisions), and complex expressions with leading and
+// inner minus signs in complex mode (exact). The answer is read back from the text the
+// terminal shows.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Calculator.h"
+#include "entry/line_entry.h"
+#include "oracle/oracle_support.h"
+
+namespace {
+
+struct Lines {
+    Calculator calculator;
+    Lines() { calculator.setOperatorChars(); }
+
+    // The text the terminal shows for the typed line.
+    std::string shown(const std::string &line) {
+        calculator.clearAnswerStreams();
+        ::testing::internal::CaptureStdout();
+        processInputLine(line, calculator);
+        ::testing::internal::GetCapturedStdout();
+        const std::string text = calculator.output.str();
+        calculator.clearAnswerStreams();
+        return text;
+    }
+};
+
+std::string digitText(oracle::Rng &rng, int whole, int decimals) {
+    std::string t = std::to_string(1 + rng() % whole);
+    if (decimals > 0) t += "." + oracle::randomDigits(rng, size_t(decimals), true);
+    return t;
+}
+
+// One call of an elementary function on an argument where it is finite and, for a divisor,
+// bounded away from zero: the line's text and gp's.
+struct Term {
+    std::string typed, gp;
+};
+
+Term randomCall(oracle::Rng &rng, bool divisor) {
+    static const char *const kNames[] = {"sqrt", "ln", "log", "exp", "sin", "cos", "tan"};
+    const std::string name = divisor ? (rng() % 2 ? "sqrt" : "exp") : kNames[rng() % std::size(kNames)];
+    std::string x;
+    if (name == "tan") x = std::string(rng() % 2 ? "0." : "1.") + char('0' + rng() % 5) + char('0' + rng() % 10);  // below pi/2
+    else if (name == "exp") x = (rng() % 4 == 0 && !divisor ? "-" : "") + digitText(rng, 5, int(rng() % 3));
+    else if (name == "sin" || name == "cos") x = (rng() % 3 == 0 ? "-" : "") + digitText(rng, 3, int(rng() % 3));
+    else x = digitText(rng, 60, int(rng() % 3));
+    const std::string gpName = name == "sqrt" ? "sqrt" : name == "ln" || name == "log" ? "log" : name;
+    std::string typed = name + "(" + x + ")", gp = gpName + "(" + x + ")";
+    if (!divisor && rng() % 3 == 0) {  // a whole or decimal factor in front
+        const std::string k = digitText(rng, 9, int(rng() % 2));
+        typed = k + "*" + typed;
+        gp = k + "*" + gp;
+    }
+    return {typed, gp};
+}
+
+// The value of a decimal text the terminal shows, or false when it is none.
+bool decimalValue(const std::string &text, mpf_class &value) {
+    if (text.empty() || text.find_first_not_of("0123456789.-") != std::string::npos) return false;
+    return value.set_str(text, 10) == 0;
+}
+
+// A complex number of small integer parts as the line writes it and as gp does.
+Term randomComplex(oracle::Rng &rng) {
+    const int a = int(rng() % 10), b = 1 + int(rng() % 9);
+    const bool negativeReal = rng() % 3 == 0, negativeImaginary = rng() % 2 == 0;
+    const std::string imaginaryTyped = (b == 1 && rng() % 2 ? "" : std::to_string(b)) + "i";
+    const std::string imaginaryGp = std::to_string(b) + "*I";
+    if (rng() % 4 == 0) {  // a number in i alone: 3i, -i
+        const std::string sign = negativeImaginary ? "-" : "";
+        return {"(" + sign + imaginaryTyped + ")", "(" + sign + imaginaryGp + ")"};
+    }
+    const std::string real = (negativeReal ? "-" : "") + std::to_string(a), sign = negativeImaginary ? "-" : "+";
+    return {"(" + real + sign + imaginaryTyped + ")", "(" + real + sign + imaginaryGp + ")"};
+}
+
+// The complex answer "re+imi" (parts written n|d) as gp's real and imaginary parts.
+bool complexParts(const std::string &text, std::string &re, std::string &im) {
+    std::string t = text;
+    for (char &c : t)
+        if (c == '|') c = '/';
+    if (t.empty() || t.back() != 'i') {
+        re = t;
+        im = "0";
+        return t.find_first_not_of("0123456789/-") == std::string::npos;
+    }
+    const size_t sign = t.find_last_of("+-", t.size() - 2);
+    if (sign == std::string::npos || sign == 0) return false;
+    re = t.substr(0, sign);
+    im = t.substr(sign, t.size() - 1 - sign);
+    if (im[0] == '+') im.erase(0, 1);
+    return true;
+}
+
+} // namespace
+
+// Each answer must be the whole expression's value: within a few units of its last places of
+// gp's value at fifty more digits (each function's answer is rounded or cut on its own, and the
+// steps between them are exact or at the precision).
+TEST(LineValuesOracle, ExpressionsOfFunctions) {
+    oracle::Rng rng = oracle::rngFor(77);
+    Lines lines;
+    const int precisions[] = {8, 12, 20, 30};
+    struct Case {
+        std::string typed;
+        int precision;
+        std::string shown;
+    };
+    std::vector<Case> cases;
+    std::string program;
+    for (int precision : precisions) {
+        lines.shown("setprecision(" + std::to_string(precision) + ")");
+        program += "default(realprecision," + std::to_string(precision + 50) + ");default(format,\"f." +
+                   std::to_string(precision + 40) + "\");\n";
+        for (int i = 0; i < 75; i++) {
+            Term first = randomCall(rng, false), second = randomCall(rng, false);
+            std::string typed = first.typed, gp = first.gp, scale = "abs(" + first.gp + ")";
+            const char op = "+-*/"[rng() % 4];
+            if (op == '/') second = randomCall(rng, true);
+            typed += std::string(1, op) + second.typed;
+            gp += std::string(1, op) + second.gp;
+            scale = op == '*' || op == '/' ? scale + std::string(1, op) + "abs(" + second.gp + ")"
+                                           : scale + "+abs(" + second.gp + ")";
+            if (rng() % 3 == 0) {  // a third term, or the sum so far in brackets times one
+                const Term third = randomCall(rng, false);
+                if (rng() % 2) {
+                    typed += "-" + third.typed;
+                    gp += "-" + third.gp;
+                    scale += "+abs(" + third.gp + ")";
+                } else {
+                    typed = "(" + typed + ")*" + third.typed;
+                    gp = "(" + gp + ")*(" + third.gp + ")";
+                    scale = "(" + scale + ")*abs(" + third.gp + ")";
+                }
+            }
+            if (rng() % 4 == 0) {  // a leading minus, on the first term
+                typed = "-" + typed;
+                gp = "-" + gp;
+            }
+            const std::string shown = lines.shown(typed);
+            cases.push_back({typed, precision, shown});
+            program += "print(" + gp + ");print(1+" + scale + ");\n";
+        }
+    }
+    const std::vector<std::string> out = oracle::runGp(program);
+    ASSERT_EQ(out.size(), 2 * cases.size()) << (out.empty() ? "gp gave no answer" : out.back());
+    mpf_set_default_prec(512);
+    for (size_t k = 0; k < cases.size(); k++) {
+        const Case &c = cases[k];
+        const std::string prompt = "\n>> ";
+        ASSERT_TRUE(c.shown.ends_with(prompt)) << c.typed << ": " << c.shown;
+        mpf_class ours, truth(out[2 * k]), scale(out[2 * k + 1]);
+        ASSERT_TRUE(decimalValue(c.shown.substr(0, c.shown.size() - prompt.size()), ours)) << c.typed << ": " << c.shown;
+        mpf_class unit;
+        mpf_pow_ui(unit.get_mpf_t(), mpf_class(10).get_mpf_t(), unsigned(c.precision - 4));
+        const mpf_class tolerance = scale / unit;
+        EXPECT_LE(abs(ours - truth), tolerance) << c.typed << " at precision " << c.precision << ": " << c.shown
+                                                << " against " << out[2 * k];
+    }
+}
+
+// Complex expressions with a minus at the start, before a bracket and inside one: exact
+// values, compared part by part.
+TEST(LineValuesOracle, ComplexSigns) {
+    oracle::Rng rng = oracle::rngFor(78);
+    Lines lines;
+    lines.shown(":mode complex");
+    oracle::GpCases cases;
+    for (int i = 0; i < 300; i++) {
+        Term a = randomComplex(rng), b = randomComplex(rng), c = randomComplex(rng);
+        std::string typed, gp;
+        switch (rng() % 6) {
+        case 0: typed = "-" + a.typed; gp = "-" + a.gp; break;
+        case 1: typed = "-" + a.typed + "*" + b.typed; gp = "-" + a.gp + "*" + b.gp; break;
+        case 2: typed = "-" + a.typed + "+" + b.typed; gp = "-" + a.gp + "+" + b.gp; break;
+        case 3: typed = "-" + a.typed + "^2-" + b.typed; gp = "-" + a.gp + "^2-" + b.gp; break;
+        case 4:
+            typed = a.typed + "/(-" + b.typed + ")-" + c.typed;
+            gp = a.gp + "/(-" + b.gp + ")-" + c.gp;
+            break;
+        default:
+            typed = "-(" + a.typed + "-" + b.typed + ")*" + c.typed;
+            gp = "-(" + a.gp + "-" + b.gp + ")*" + c.gp;
+            break;
+        }
+        const std::string shown = lines.shown(typed), head = "\nout> ";
+        std::string value = shown.starts_with(head) ? shown.substr(head.size()) : shown;
+        value = value.substr(0, value.find('\n'));
+        std::string re, im;
+        if (!complexParts(value, re, im)) re = im = shown;  // the mismatch shows the answer
+        cases.add(typed + " (real)", re, "real(" + gp + ")");
+        cases.add(typed + " (imaginary)", im, "imag(" + gp + ")");
+    }
+    cases.check();
+}

@@ -1,0 +1,329 @@
+// Typed lines in numerical mode against PARI/GP: every decimal a line shows must be right. Each
+// answer is read back from the text the terminal shows and checked in gp, which computes the
+// true value 50 digits past the precision: within one unit of the last shown decimal, and
+// with exactly the precision's decimals unless it is the value itself. A line of numbers and
+// operators is typed on both of its roads (the script attempt, and the engine's evaluation in
+// cmd mode) and must show the same text on both.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calculator/calculator_test_support.h"
+#include "oracle/oracle_support.h"
+
+namespace {
+
+using oracle::Rng;
+
+struct TypedLines {
+    Calculator calculator;
+    TypedLines() { calculator.setOperatorChars(); }
+
+    // The value a line shows, without the frame around it: "v\n>> " or "v" from the script,
+    // "\nout> v\n..." from the engine, "out> v\n..." from a command.
+    std::string value(const std::string &line, int precision, bool cmdMode) {
+        calculator.core.setPrecision(precision);
+        calculator.core.setMode(cmdMode ? kCmdBit : 0);
+        captureStdout([&] { processInputLine(line, calculator); });
+        const std::string text = shownText(calculator);
+        size_t from = 0;
+        for (const std::string head : {"\nout> ", "out> "})
+            if (text.rfind(head, 0) == 0) {
+                from = head.size();
+                break;
+            }
+        return text.substr(from, text.find('\n', from) - from);
+    }
+};
+
+// A gp expression for a shown value: a real number, or a complex one written a+bi, bi or i.
+std::string gpValue(const std::string &shown) {
+    if (shown.empty() || shown.back() != 'i') return shown;
+    const std::string body = shown.substr(0, shown.size() - 1);
+    size_t sign = body.find_last_of("+-");
+    if (sign == 0 || sign == std::string::npos) sign = 0;
+    std::string re = body.substr(0, sign), im = body.substr(sign);
+    if (im.empty() || im == "+" || im == "-") im += "1";
+    return (re.empty() ? "0" : re) + "+(" + im + ")*I";
+}
+
+size_t decimalsOf(const std::string &number) {
+    size_t point = number.find('.');
+    if (point == std::string::npos) return 0;
+    size_t end = number.find_first_not_of("0123456789", point + 1);
+    return (end == std::string::npos ? number.size() : end) - point - 1;
+}
+
+// The decimals of every number a shown value holds (one, or the two parts of a complex one).
+std::vector<size_t> decimalCounts(const std::string &shown) {
+    std::vector<size_t> counts;
+    for (size_t i = 0; i < shown.size();) {
+        size_t end = shown.find_first_not_of("0123456789.", i);
+        if (end == std::string::npos) end = shown.size();
+        if (end > i) counts.push_back(decimalsOf(shown.substr(i, end - i)));
+        i = end + 1;
+    }
+    return counts;
+}
+
+// The expression with each decimal written as gp's exact fraction (2.5 as (25/10)), so that gp
+// computes an exact answer exactly.
+std::string exactDecimals(const std::string &expression) {
+    std::string out;
+    for (size_t i = 0; i < expression.size();) {
+        size_t end = expression.find_first_not_of("0123456789.", i);
+        if (end == std::string::npos) end = expression.size();
+        if (end == i) {
+            out += expression[i++];
+            continue;
+        }
+        const std::string number = expression.substr(i, end - i);
+        const size_t point = number.find('.');
+        if (point == std::string::npos)
+            out += number;
+        else
+            out += "(" + number.substr(0, point) + number.substr(point + 1) + "/1" +
+                   std::string(number.size() - point - 1, '0') + ")";
+        i = end;
+    }
+    return out;
+}
+
+// Digits before the point of the largest number in a shown value: gp must carry as many more.
+size_t integerDigits(const std::string &shown) {
+    size_t most = 0;
+    for (size_t i = 0; i < shown.size();) {
+        size_t end = shown.find_first_not_of("0123456789", i);
+        if (end == std::string::npos) end = shown.size();
+        if (end > i && (end == shown.size() || shown[end] != '.' || i == 0 || shown[i - 1] != '.'))
+            most = std::max(most, end - i);
+        i = end + 1;
+    }
+    return most;
+}
+
+bool isNumberText(const std::string &shown) {
+    return !shown.empty() && shown.find_first_not_of("0123456789.+-i") == std::string::npos;
+}
+
+// The cases of one class, checked in one run of gp. gp prints 2 for a shown value that is the
+// true one, 1 for one within a unit of its last decimal, 0 otherwise.
+struct PrecisionCases {
+    std::vector<std::string> labels, shown;
+    std::vector<int> precisions;
+    std::string program = "default(colors, \"no\");\n";
+
+    void add(const std::string &line, int precision, const std::string &value, const std::string &gpTruth) {
+        labels.push_back(line + " at " + std::to_string(precision) + " shows " + value);
+        shown.push_back(value);
+        precisions.push_back(precision);
+        if (!isNumberText(value)) {
+            program += "print(-1);\n";
+            return;
+        }
+        const std::string p = std::to_string(precision);
+        const size_t digits = size_t(precision) + 60 + integerDigits(value);
+        program += "default(realprecision, " + std::to_string(digits) + "); kd = (" +
+                   exactDecimals(gpValue(value)) + ") - (" + exactDecimals(gpTruth) +
+                   "); print(if(abs(kd) <= 10^-(" + p + " + 40), 2, abs(kd) <= 10^-" + p + ", 1, 0));\n";
+    }
+
+    void check() const {
+        std::vector<std::string> lines = oracle::runGp(program);
+        ASSERT_EQ(lines.size(), labels.size()) << (lines.empty() ? "gp gave no answer" : lines.back());
+        for (size_t i = 0; i < lines.size(); i++) {
+            EXPECT_NE(lines[i], "-1") << "no number: " << labels[i];
+            EXPECT_NE(lines[i], "0") << "a wrong decimal: " << labels[i];
+            if (lines[i] != "1") continue;
+            for (size_t count : decimalCounts(shown[i]))
+                EXPECT_EQ(count, size_t(precisions[i])) << "the precision's decimals: " << labels[i];
+        }
+    }
+};
+
+int randomPrecision(Rng &rng) {
+    static const int kPrecisions[] = {1, 2, 3, 5, 8, 8, 8, 10, 12, 16, 20, 25, 30, 40};
+    return kPrecisions[rng() % std::size(kPrecisions)];
+}
+
+std::string positive(Rng &rng, size_t digits) {
+    return oracle::randomInteger(rng, digits, false);
+}
+
+// A quotient a/b of positive integers.
+std::string quotient(Rng &rng, size_t digits) {
+    return positive(rng, digits) + "/" + positive(rng, digits);
+}
+
+// A quotient of positive integers that is no integer: the command exp takes no quotient, and
+// answers a typed exp of an integer (a quotient that comes out whole) itself.
+std::string fraction(Rng &rng, size_t digits) {
+    for (;;) {
+        const std::string a = positive(rng, digits), b = positive(rng, digits);
+        if (std::stoull(a) % std::stoull(b) != 0) return a + "/" + b;
+    }
+}
+
+// a.b, not zero, with 1 to 3 integer digits and 1 to 4 decimals.
+std::string decimal(Rng &rng) {
+    for (;;) {
+        std::string d = oracle::randomDecimal(rng, 1 + rng() % 3, 1 + rng() % 4);
+        if (d.find_first_not_of("0.") != std::string::npos) return d;
+    }
+}
+
+// Types a line of numbers and operators on both roads; both must show the same text.
+void addBothRoads(TypedLines &lines, PrecisionCases &cases, const std::string &line, int precision,
+                  const std::string &gpTruth) {
+    const std::string script = lines.value(line, precision, false);
+    const std::string engine = lines.value(line, precision, true);
+    EXPECT_EQ(script, engine) << line << " at " << precision << ": the two roads";
+    cases.add(line, precision, script, gpTruth);
+}
+
+TEST(TypedPrecisionOracle, IntermediateValuesKeepGuardDigits) {
+    Rng rng = oracle::rngFor(71);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 300; i++) {
+        const int p = i < 20 ? 1001 + int(rng() % 10) : randomPrecision(rng); // past 1000: the engine alone
+        const std::string q = "(" + quotient(rng, 3) + ")", r = "(" + quotient(rng, 3) + ")";
+        const std::string k = std::to_string(2 + rng() % 8), m = positive(rng, 4), d = decimal(rng);
+        std::string line;
+        switch (rng() % 7) {
+        case 0:
+            line = q + "^" + k;
+            break;
+        case 1:
+            line = q + "*" + r;
+            break;
+        case 2:
+            line = q + "*" + m;
+            break;
+        case 3:
+            line = q + "^" + k + "*" + m + "-" + r;
+            break;
+        case 4:
+            line = q + "+" + r + "*" + q + "/" + r;
+            break;
+        case 5:
+            line = d + "^" + k + "/" + q;
+            break;
+        default:
+            line = "(0-" + m + ")/" + q + "*" + d;
+            break;
+        }
+        addBothRoads(lines, cases, line, p, line);
+    }
+    cases.check();
+}
+
+TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
+    Rng rng = oracle::rngFor(72);
+    TypedLines lines;
+    PrecisionCases cases;
+    // Near the poles of tan and cot the quotient's error is magnified most: 355/226 is within
+    // 2e-7 of pi/2.
+    for (const char *line : {"tan(355/226)", "cot(710/226)", "tan(52163/33208)", "tan(1/3)", "cot(42/724)"})
+        for (int p : {8, 30})
+            cases.add(line, p, lines.value(line, p, false),
+                      std::string(line).starts_with("cot") ? "1/tan(" + std::string(line).substr(4) : line);
+    for (int i = 0; i < 300; i++) {
+        const int p = randomPrecision(rng);
+        const std::string q = quotient(rng, 3), small = positive(rng, 2) + "/" + positive(rng, 2);
+        std::string line, truth;
+        switch (rng() % 9) {
+        case 0:
+            line = truth = "tan(" + q + ")";
+            break;
+        case 1:
+            line = "cot(" + q + ")", truth = "1/tan(" + q + ")";
+            break;
+        case 2:
+            line = truth = "sin(" + q + ")";
+            break;
+        case 3:
+            line = truth = "exp(" + fraction(rng, 3) + ")";
+            break;
+        case 4:
+            line = "ln(" + q + ")", truth = "log(" + q + ")";
+            break;
+        case 5:
+            line = truth = "sqrt(" + q + ")";
+            break;
+        case 6:
+            line = truth = decimal(rng) + "^(" + small + ")";
+            break;
+        case 7: // a small base to a negative power: the root is divided into 1
+            line = "0.0000" + positive(rng, 3) + "^(0-" + small + ")";
+            truth = "0.0000" + line.substr(6, line.find('^') - 6) + "^(-" + small + ")";
+            break;
+        default:
+            line = truth = positive(rng, 3) + "^(" + small + ")";
+            break;
+        }
+        cases.add(line, p, lines.value(line, p, false), truth);
+    }
+    cases.check();
+}
+
+TEST(TypedPrecisionOracle, NegativeBasesTakeThePrincipalValue) {
+    Rng rng = oracle::rngFor(73);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 300; i++) {
+        const int p = randomPrecision(rng);
+        const std::string base = rng() % 2 ? positive(rng, 3) : decimal(rng);
+        const std::string exponent =
+            rng() % 3 ? positive(rng, 1) + "/" + positive(rng, 1) : "0." + positive(rng, 2);
+        const std::string sign = rng() % 4 ? "" : "0-";
+        const std::string line = "(0-" + base + ")^(" + sign + exponent + ")";
+        addBothRoads(lines, cases, line, p, "(-" + base + ")^(" + (sign.empty() ? "" : "-") + exponent + ")");
+    }
+    cases.check();
+}
+
+TEST(TypedPrecisionOracle, TheExponentialInsideExpressions) {
+    Rng rng = oracle::rngFor(74);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 300; i++) {
+        const int p = randomPrecision(rng);
+        // A line that begins with exp is taken for a call of the command exp, which takes no
+        // operators after it and leaves exp of an integer to the command: such a line holds
+        // exp of decimals only.
+        const std::string x = rng() % 2 ? positive(rng, 2) : decimal(rng), y = decimal(rng);
+        const std::string k = positive(rng, 3);
+        std::string line;
+        switch (rng() % 7) {
+        case 0:
+            line = k + "*exp(" + x + ")";
+            break;
+        case 1:
+            line = k + "*exp(" + y + ")+exp(" + x + ")";
+            break;
+        case 2:
+            line = "exp(" + y + ")+sin(" + x + ")";
+            break;
+        case 3:
+            line = k + "*exp(" + y + ")-" + x;
+            break;
+        case 4:
+            line = "exp(" + y + ")/" + k;
+            break;
+        case 5:
+            line = "exp(" + y + ")*2";
+            break;
+        default:
+            line = "exp(" + y + ")*exp(0-" + x + ")";
+            break;
+        }
+        const std::string truth = line;
+        cases.add(line, p, lines.value(line, p, false), truth);
+    }
+    cases.check();
+}
+
+} // namespace
