@@ -70,7 +70,7 @@ class Calculator {
     // What the caller knows of the brackets of the lines: line entry checks a typed line once
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
-    int dealWithInputCommand(std::vector<std::string> lines, Brackets brackets = Brackets::Unchecked);
+    int dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets = Brackets::Unchecked);
     // Empties `output` and the message stream of `core`.
     void clearAnswerStreams();
     // The answer of the line just run, as UTF-8, taken once: `output`, or when that is empty

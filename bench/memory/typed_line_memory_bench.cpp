@@ -21,11 +21,11 @@ void BM_TypedLinePeakMemory(benchmark::State &state) {
         state.PauseTiming();
         auto calculator = std::make_unique<Calculator>();
         calculator->setOperatorChars();
-        std::string answer;
+        std::string answer, typed = line; // the window hands over its own line, moved
         state.ResumeTiming();
         {
             const HeapPeak count;
-            answer = answerInputLine(line, *calculator);
+            answer = answerInputLine(std::move(typed), *calculator);
             peak = count.peak();
         }
         state.PauseTiming();

@@ -15,13 +15,14 @@ extern BigNumber *session_engine;
 
 // The batch entry for one UTF-8 line: the answer is left in `output` and copied to the
 // standard output stream (a line that failed goes to the output file instead when one is
-// set). -1 after a quit reached with balanced brackets, 0 in every other case.
-int processInputLine(const std::string &line, Calculator &calculator);
+// set). -1 after a quit reached with balanced brackets, 0 in every other case. A line handed
+// over by moving runs where it lies: a long one is not copied on its way in.
+int processInputLine(std::string line, Calculator &calculator);
 // A window's entry for one UTF-8 line: the line runs as processInputLine runs it, but nothing
 // is copied to the standard output stream; the line's one answer is handed back
 // (Calculator::takeAnswer) and the answer streams are left empty. Nothing a line does
 // writes to the standard output or error streams.
-std::string answerInputLine(const std::string &line, Calculator &calculator);
+std::string answerInputLine(std::string line, Calculator &calculator);
 
 // The line that ends an output cut after `shown` of its `total` bytes.
 std::string cutNote(uint64_t shown, uint64_t total);

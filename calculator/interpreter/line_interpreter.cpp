@@ -48,9 +48,9 @@ void Calculator::joinEngineLines() {
     output << joined;
 }
 
-int Calculator::dealWithInputCommand(std::vector<std::string> lines, Brackets brackets) {
-    for (std::string &line : lines) {
-        inputLine = std::move(line);
+int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets) {
+    for (const std::string &line : lines) {
+        inputLine.assign(line); // the batch stays as prepared; the interpreter rewrites its copy
         trim(inputLine);
         if (inputLine.empty()) {
             output << kPrompt;

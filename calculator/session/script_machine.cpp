@@ -36,6 +36,13 @@ int stopChecked(int status) {
 // for it (the machine copies what it keeps).
 const char *printSource(const std::string &text) {
     static std::string source;
+    constexpr size_t kFrame = sizeof("print ;") - 1;
+    if (text.size() > source.capacity() - std::min(source.capacity(), kFrame)) {
+        // Room for exactly this statement: growing by doubling would hold up to twice a long line.
+        source.clear();
+        source.shrink_to_fit();
+        source.reserve(text.size() + kFrame);
+    }
     source.assign("print ");
     source += text;
     source += ';';

@@ -106,6 +106,11 @@ TEST(LineEntry, MatrixLinesAreNormalisedBeforeTheInterpreter) {
         {"C=[1 2 3]#", "C=[1 2 3]", {{"1", "2", "3"}}},
         {"  A=[1 2; 3 4]  ", "A=[1 2;3 4]", {{"1", "2"}, {"3", "4"}}},
         {"1+2#", "1+2", {}},
+        // A line that holds no literal is only trimmed, and the last literal's cells are gone.
+        {"  y = 3#  ", "y = 3", {}},
+        {"7#", "7#", {}}, // this short, untouched
+        {"D=[5]", "D=[5]", {{"5"}}},
+        {"D[1]=2", "D[1]=2", {}},
     };
     Calculator calculator;
     for (const MatrixRow &row : rows) {
