@@ -46,9 +46,14 @@ class Calculator {
 
     // ---- start-up and shutdown (session/calculator.cpp) ----
     void initSession();
+    // The constructor calls it; calling it again changes nothing.
     void setOperatorChars();
     void closeSessionFiles();
     void fillDerivativeRules();
+    // Why the last script run failed, as the script machine reports it: its errors with their
+    // lines, or, when it reported none, the error of what did not fit in its memory ("" when
+    // neither).
+    std::string scriptFailureReport() const;
 
     // ---- settings store (settings/settings.cpp) ----
     int setConfig(const std::string &key, const std::string &value);
@@ -90,7 +95,7 @@ class Calculator {
     std::string inputLine;   // the current line, trimmed
     std::string commandText; // the current built-in call after the interpreter's rewrites
     std::map<std::string, std::string> settings;
-    std::vector<char> operatorChars; // characters that end a name; empty until setOperatorChars
+    std::vector<char> operatorChars; // characters that end a name (setOperatorChars)
     FunctionRegistry functions;
     std::vector<std::string> functionNames;
     std::vector<std::string> functionSignatures;

@@ -8,7 +8,6 @@
 
 #include "entry/line_entry.h"
 #include "script_files.h"
-#include "session/script_machine.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "tools.h"
@@ -66,9 +65,8 @@ std::optional<int> runInto(Calculator &calculator, const std::string &source, co
 
 // A failed run shows its result number and, below it, the script's own error report: the
 // compile error or the runtime error with the lines where it happened.
-std::wstring failureText(const std::wstring &failure) {
-    std::string report = scriptErrorReport();
-    if (report.empty()) report = scriptMemoryError();
+std::wstring failureText(const Calculator &calculator, const std::wstring &failure) {
+    std::string report = calculator.scriptFailureReport();
     if (!report.empty() && report.back() != '\n') report += '\n';
     return failure + L"\n" + utf8ToWide(report);
 }
@@ -127,7 +125,7 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::functio
                     AppendTerminalOutput(terminal, L"Stopped.\n");
                 } else if (**result != 0) {
                     AppendTerminalOutput(terminal,
-                                         failureText(L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
+                                         failureText(calculator, L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
                 } else if (const CapturedOutput output = capturedOutput(capture->path());
                            output.read == CaptureRead::Ok) {
                     return then(output.text);
@@ -170,7 +168,7 @@ void Tovrel::RunByKscript() {
                      }
                      // The report is the result: in a tab of its own (no file: the capture is
                      // removed) and in the box.
-                     const std::wstring text = failureText(L"Kscript execution failed!");
+                     const std::wstring text = failureText(calculator, L"Kscript execution failed!");
                      ShowResultTab(wideToUtf8(text), L"Kscript Error", true);
                      TellAfterRun(text.substr(0, text.size() - 1), L"Error", MB_OK | MB_ICONERROR);
                      return;

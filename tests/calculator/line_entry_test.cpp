@@ -282,6 +282,10 @@ TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
         EXPECT_EQ(kscriptInterpret(calculator, run.source.c_str(), out), run.status) << run.source;
         EXPECT_EQ(fileText(out), run.printed) << run.source;
         EXPECT_EQ(scriptErrorReport(), run.report) << run.source;
+        // What the editor shows of a failed run, through the calculator.
+        if (run.status != 0) {
+            EXPECT_EQ(calculator.scriptFailureReport(), run.report) << run.source;
+        }
         std::fclose(out);
     }
     vm_set_memory_limit(0);
