@@ -165,8 +165,7 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     const TypedPrint print = runTypedPrint(core, text);
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
-        writeTypedPrint(output, print);
-        output << "\n" << kPrompt;
+        writeTypedPrint(output, print, std::string("\n") + kPrompt);
         return true;
     }
     const std::string error = scriptFailureAnswer();
