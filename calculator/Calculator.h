@@ -105,7 +105,7 @@ class Calculator {
 
   private:
     // ---- answering roads, one a statement kind (interpreter/) ----
-    LineOutcome answerStatement(const InputStatement &statement, std::string &statementText);
+    LineOutcome answerStatement(const InputStatement &statement);
     LineOutcome answerColonCommand(const InputStatement &statement);
 
     // ---- the registry at start-up (registry/session_functions.cpp) ----
@@ -115,7 +115,8 @@ class Calculator {
     LineOutcome answerCall(const InputStatement &statement);
 
     // ---- expressions (expressions/expression_statement.cpp) ----
-    LineOutcome answerExpression(const InputStatement &statement, std::string &statementText);
+    // Answers the expression in `inputLine`.
+    LineOutcome answerExpression(const InputStatement &statement);
     // A line of matrix literals joined by operators, answered as if each literal were a variable.
     LineOutcome answerLiteralExpression(const InputStatement &statement, const std::string &statementText);
     // Each answers its kind of expression into `output`; true when the script attempt

@@ -78,7 +78,6 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
         for (int restarts = 0; !nextLine && restarts <= kMaxRestarts; restarts++) {
             // A long line takes a while at every step: the stop request is looked at between them.
             engineStopPoint();
-            std::string statementText = inputLine;
             forgetOlderStatements();
             engineStopPoint();
             // What a refused line shows of itself (a function definition's parts) comes first.
@@ -91,7 +90,7 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
             const InputStatement &statement = input_statements.back();
             clearAnswerStreams();
             engineStopPoint();
-            LineOutcome outcome = answerStatement(statement, statementText);
+            LineOutcome outcome = answerStatement(statement);
             if (outcome.kind == LineOutcome::EndBatch) return outcome.code;
             nextLine = outcome.kind == LineOutcome::NextLine;
         }
@@ -99,19 +98,21 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
     return kLineDone;
 }
 
-Calculator::LineOutcome Calculator::answerStatement(const InputStatement &statement,
-                                                    std::string &statementText) {
+Calculator::LineOutcome Calculator::answerStatement(const InputStatement &statement) {
     switch (statement.kind) {
     case kColonCommand:
         return answerColonCommand(statement);
-    case kAssignment:
+    case kAssignment: {
+        // The assignment reads the line as classified while its roads may rewrite `inputLine`.
+        const std::string statementText = inputLine;
         return answerAssignment(statementText);
+    }
     case kCall:
         return answerCall(statement);
     case kMaximise:
     case kMinimise:
         return answerProgram(statement);
     default:
-        return answerExpression(statement, statementText);
+        return answerExpression(statement);
     }
 }
