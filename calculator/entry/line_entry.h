@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Calculator.h"
+#include "text/answer_cut.h"
 
 // The engine of the Calculator that processed the latest line; the script runs compute with it.
 extern BigNumber *session_engine;
@@ -23,17 +24,6 @@ int processInputLine(std::string line, Calculator &calculator);
 // (Calculator::takeAnswer) and the answer streams are left empty. Nothing a line does
 // writes to the standard output or error streams.
 std::string answerInputLine(std::string line, Calculator &calculator);
-
-// The line that ends an output cut after `shown` of its `total` bytes.
-std::string cutNote(uint64_t shown, uint64_t total);
-// Whether a text of `size` bytes, of a whole `total` bytes long, is shown whole at `limit`.
-inline bool shownWhole(size_t size, size_t limit, uint64_t total) {
-    return total <= limit && size <= limit;
-}
-// The text whole, or, when `total` (its whole length; text may hold only its start) passes
-// `limit` bytes, its first `limit` bytes, cut back to a character's border, and the cut note.
-// A text handed over by moving is cut where it lies, never copied.
-std::string wholeOrCut(std::string text, size_t limit, uint64_t total);
 
 // Compiles and runs a whole script with the Calculator's engine, printing into `out` (its first
 // VM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error.

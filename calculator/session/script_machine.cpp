@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "entry/line_entry.h"
 #include "kscript.h"
 #include "stop_request.h"
+#include "text/answer_cut.h"
 
 void restartScriptMachine() {
     vm_init(); // frees what an earlier initialisation left
