@@ -46,9 +46,14 @@ class Calculator {
 
     // ---- start-up and shutdown (session/calculator.cpp) ----
     void initSession();
+    // The constructor calls it; calling it again changes nothing.
     void setOperatorChars();
     void closeSessionFiles();
     void fillDerivativeRules();
+    // Why the last script run failed, as the script machine reports it: its errors with their
+    // lines, or, when it reported none, the error of what did not fit in its memory ("" when
+    // neither).
+    std::string scriptFailureReport() const;
 
     // ---- settings store (settings/settings.cpp) ----
     int setConfig(const std::string &key, const std::string &value);
@@ -70,7 +75,7 @@ class Calculator {
     // What the caller knows of the brackets of the lines: line entry checks a typed line once
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
-    int dealWithInputCommand(std::vector<std::string> lines, Brackets brackets = Brackets::Unchecked);
+    int dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets = Brackets::Unchecked);
     // Empties `output` and the message stream of `core`.
     void clearAnswerStreams();
     // The answer of the line just run, as UTF-8, taken once: `output`, or when that is empty
@@ -90,7 +95,7 @@ class Calculator {
     std::string inputLine;   // the current line, trimmed
     std::string commandText; // the current built-in call after the interpreter's rewrites
     std::map<std::string, std::string> settings;
-    std::vector<char> operatorChars; // characters that end a name; empty until setOperatorChars
+    std::vector<char> operatorChars; // characters that end a name (setOperatorChars)
     FunctionRegistry functions;
     std::vector<std::string> functionNames;
     std::vector<std::string> functionSignatures;
@@ -100,7 +105,7 @@ class Calculator {
 
   private:
     // ---- answering roads, one a statement kind (interpreter/) ----
-    LineOutcome answerStatement(const InputStatement &statement, std::string &statementText);
+    LineOutcome answerStatement(const InputStatement &statement);
     LineOutcome answerColonCommand(const InputStatement &statement);
 
     // ---- the registry at start-up (registry/session_functions.cpp) ----
@@ -110,7 +115,8 @@ class Calculator {
     LineOutcome answerCall(const InputStatement &statement);
 
     // ---- expressions (expressions/expression_statement.cpp) ----
-    LineOutcome answerExpression(const InputStatement &statement, std::string &statementText);
+    // Answers the expression in `inputLine`.
+    LineOutcome answerExpression(const InputStatement &statement);
     // A line of matrix literals joined by operators, answered as if each literal were a variable.
     LineOutcome answerLiteralExpression(const InputStatement &statement, const std::string &statementText);
     // Each answers its kind of expression into `output`; true when the script attempt

@@ -9,6 +9,7 @@
 #include "matrix_lines/matrix_lines.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
+#include "tools.h"
 
 BigNumber *session_engine = nullptr;
 
@@ -17,6 +18,8 @@ namespace {
 constexpr char kEntryBracketError[] =
     "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n";
 constexpr char kNoMemory[] = "No enough memory.";
+// Lines this short go to the batch untouched, as the literal parse leaves them.
+constexpr size_t kShortLineLength = 2;
 constexpr char kFarewell[] = "欢迎再次使用 Kavlo!\n再会!\n";
 
 void writeTo(FILE *file, const std::string &text) {
@@ -44,12 +47,23 @@ struct EngineSettings {
     }
 };
 
-// Prepares the batch of a balanced line; true when a matrix literal was written anew. What the
-// preparation tells besides is not kept: on a long line it is one more copy of it.
-bool prepareBatch(Calculator &calculator, const std::string &line) {
-    std::string name, value;
-    size_t rows = 0, columns = 0;
-    return calculator.parseInputLine(line, name, value, rows, columns) == kLineMatrixLiteral;
+// Prepares the batch of a balanced line, taking the line over; true when a matrix literal was
+// written anew. Only a line that holds "=[" can assign a literal; any other is trimmed where it
+// lies and moved into the batch, as the literal parse would leave it, without its copies.
+bool prepareBatch(Calculator &calculator, std::string &&line) {
+    if (line.find("=[") != std::string::npos) {
+        std::string name, value;
+        size_t rows = 0, columns = 0;
+        return calculator.parseInputLine(line, name, value, rows, columns) == kLineMatrixLiteral;
+    }
+    calculator.matrixRows.clear();
+    if (line.size() > kShortLineLength) {
+        trim(line);
+        if (line.size() > 1 && line.back() == '#') line.pop_back();
+    }
+    calculator.pendingLines.clear();
+    calculator.pendingLines.push_back(std::move(line));
+    return false;
 }
 
 // A quit closes the Calculator's files and says farewell in the answer.
@@ -69,10 +83,10 @@ struct LineEnd {
     Copy copy = Copy::None;
 };
 
-LineEnd runBalanced(Calculator &calculator, const std::string &line) {
+LineEnd runBalanced(Calculator &calculator, std::string &&line) {
     // The typed line is balanced; a matrix literal is written anew, and its new text is
     // checked where it is read.
-    const bool rewritten = prepareBatch(calculator, line);
+    const bool rewritten = prepareBatch(calculator, std::move(line));
     engineStopPoint();
     const int code = calculator.dealWithInputCommand(
         calculator.pendingLines, rewritten ? Calculator::Brackets::Unchecked : Calculator::Brackets::Balanced);
@@ -85,18 +99,20 @@ LineEnd runBalanced(Calculator &calculator, const std::string &line) {
 
 // A line whose brackets do not pair but which holds a "[" (a matrix literal still being
 // typed): the interpreter decides, the echo of the line dropped.
-LineEnd runUnbalanced(Calculator &calculator, const std::string &line) {
+LineEnd runUnbalanced(Calculator &calculator, std::string &&line) {
     calculator.clearAnswerStreams();
-    if (calculator.dealWithInputCommand({line}, Calculator::Brackets::Unbalanced) == kLineQuit) {
+    std::vector<std::string> batch;
+    batch.push_back(std::move(line));
+    if (calculator.dealWithInputCommand(batch, Calculator::Brackets::Unbalanced) == kLineQuit) {
         farewell(calculator);
         return {0, Copy::None};
     }
     return {0, Copy::FileElseConsole};
 }
 
-LineEnd runLine(const std::string &line, Calculator &calculator) {
-    if (BigNumber::isBracketBalanced(line)) return runBalanced(calculator, line);
-    if (line.find('[') != std::string::npos) return runUnbalanced(calculator, line);
+LineEnd runLine(std::string &&line, Calculator &calculator) {
+    if (BigNumber::isBracketBalanced(line)) return runBalanced(calculator, std::move(line));
+    if (line.find('[') != std::string::npos) return runUnbalanced(calculator, std::move(line));
     calculator.output << line << "\n" << kEntryBracketError << kRule << "\n\n" << kPrompt;
     return {0, Copy::None};
 }
@@ -114,12 +130,12 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
 // The one road of a typed line, whichever entry it came in by: the line runs and leaves its
 // answer in `output`, which is copied into the output file when one is set and the line
 // asks for it; the console copy is the batch entry's.
-LineEnd enterGuarded(const std::string &line, Calculator &calculator) {
+LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     session_engine = &calculator.core;
     const EngineSettings settings(calculator.core);
     LineEnd end;
     try {
-        end = runLine(line, calculator);
+        end = runLine(std::move(line), calculator);
     } catch (const EngineStopped &) {
         answerUnfinishedLine(calculator, settings, kStoppedText);
     } catch (const std::bad_alloc &) {
@@ -132,31 +148,17 @@ LineEnd enterGuarded(const std::string &line, Calculator &calculator) {
 
 } // namespace
 
-int processInputLine(const std::string &line, Calculator &calculator) {
-    const LineEnd end = enterGuarded(line, calculator);
+int processInputLine(std::string line, Calculator &calculator) {
+    const LineEnd end = enterGuarded(std::move(line), calculator);
     const bool console = end.copy == Copy::Console || end.copy == Copy::FileAndConsole ||
                          (end.copy == Copy::FileElseConsole && calculator.outputFile == nullptr);
     if (console) std::cout << calculator.output.str() << std::flush;
     return end.code;
 }
 
-std::string answerInputLine(const std::string &line, Calculator &calculator) {
-    enterGuarded(line, calculator);
+std::string answerInputLine(std::string line, Calculator &calculator) {
+    enterGuarded(std::move(line), calculator);
     return calculator.takeAnswer();
-}
-
-std::string cutNote(uint64_t shown, uint64_t total) {
-    return "\n(输出过长, 只显示前 " + std::to_string(shown) + " 字节; 共 " + std::to_string(total) + " 字节)\n";
-}
-
-std::string wholeOrCut(std::string text, size_t limit, uint64_t total) {
-    if (shownWhole(text.size(), limit, total)) return text;
-    size_t shown = std::min(limit, text.size());
-    // A UTF-8 character is never split: the cut moves back over continuation bytes.
-    while (shown > 0 && shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
-    text.resize(shown);
-    text += cutNote(shown, total);
-    return text;
 }
 
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {

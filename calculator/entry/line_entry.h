@@ -9,30 +9,21 @@
 #include <string>
 
 #include "Calculator.h"
+#include "text/answer_cut.h"
 
 // The engine of the Calculator that processed the latest line; the script runs compute with it.
 extern BigNumber *session_engine;
 
 // The batch entry for one UTF-8 line: the answer is left in `output` and copied to the
 // standard output stream (a line that failed goes to the output file instead when one is
-// set). -1 after a quit reached with balanced brackets, 0 in every other case.
-int processInputLine(const std::string &line, Calculator &calculator);
+// set). -1 after a quit reached with balanced brackets, 0 in every other case. A line handed
+// over by moving runs where it lies: a long one is not copied on its way in.
+int processInputLine(std::string line, Calculator &calculator);
 // A window's entry for one UTF-8 line: the line runs as processInputLine runs it, but nothing
 // is copied to the standard output stream; the line's one answer is handed back
 // (Calculator::takeAnswer) and the answer streams are left empty. Nothing a line does
 // writes to the standard output or error streams.
-std::string answerInputLine(const std::string &line, Calculator &calculator);
-
-// The line that ends an output cut after `shown` of its `total` bytes.
-std::string cutNote(uint64_t shown, uint64_t total);
-// Whether a text of `size` bytes, of a whole `total` bytes long, is shown whole at `limit`.
-inline bool shownWhole(size_t size, size_t limit, uint64_t total) {
-    return total <= limit && size <= limit;
-}
-// The text whole, or, when `total` (its whole length; text may hold only its start) passes
-// `limit` bytes, its first `limit` bytes, cut back to a character's border, and the cut note.
-// A text handed over by moving is cut where it lies, never copied.
-std::string wholeOrCut(std::string text, size_t limit, uint64_t total);
+std::string answerInputLine(std::string line, Calculator &calculator);
 
 // Compiles and runs a whole script with the Calculator's engine, printing into `out` (its first
 // VM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error.

@@ -94,7 +94,8 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
         rewritten += name;
         i = end;
     }
-    LineOutcome outcome = answerExpression(statement, rewritten);
+    inputLine = std::move(rewritten); // the text as typed is read no further
+    LineOutcome outcome = answerExpression(statement);
     // The answer names each literal as typed, never by the name it was held under.
     std::string answer = output.str();
     for (size_t k = names.size(); k-- > 0;) string_replace_all(answer, names[k], literals[k]);
@@ -104,16 +105,29 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
     return outcome;
 }
 
-Calculator::LineOutcome Calculator::answerExpression(const InputStatement &statement, std::string &statementText) {
+Calculator::LineOutcome Calculator::answerExpression(const InputStatement &statement) {
+    // The line as typed is read again below; it is copied only when the road rewrites
+    // `inputLine`, which a plain expression (the long number) never needs.
+    // (The character check takes the blanks out of what it reads: a line with one is copied first.)
+    const bool rewrites = inputLine.find(' ') != std::string::npos ||
+                          std::any_of(std::begin(kExpressionRewrites), std::end(kExpressionRewrites),
+                                      [&](const auto &rewrite) { return inputLine.find(rewrite[0]) != std::string::npos; }) ||
+                          !has_only_expr_chars(inputLine);
+    std::string kept;
+    if (rewrites) kept = inputLine;
+    const std::string &statementText = rewrites ? kept : inputLine;
     if (statementText.empty()) return LineOutcome::endBatch(kLineDone);
     // before the echo, which the rewritten line writes
     if (statementText[0] == '[' && combinesLiterals(statementText))
         return answerLiteralExpression(statement, statementText);
     if (modeName == "LP") writeProgramEcho(statement.name);
-    std::string text = statementText;
-    for (const auto &rewrite : kExpressionRewrites) string_replace_all(text, rewrite[0], rewrite[1]);
-    if (!text.empty() && text[0] == '[') {
-        inputLine = kMatrixLinePrefix + text;
+    std::string text;
+    if (rewrites) {
+        text = statementText;
+        for (const auto &rewrite : kExpressionRewrites) string_replace_all(text, rewrite[0], rewrite[1]);
+    }
+    if (const std::string &expression = rewrites ? text : inputLine; !expression.empty() && expression[0] == '[') {
+        inputLine = kMatrixLinePrefix + expression;
         return LineOutcome::restart();
     }
     // What the matrix methods write during the substitution is kept apart, so that the echo
@@ -122,7 +136,9 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     output.str("");
     KV_Matrix matrix;
     int code = 0;
-    if (has_only_expr_chars(text)) {
+    if (!rewrites) {
+        // `inputLine` is the expression already
+    } else if (has_only_expr_chars(text)) {
         inputLine = std::move(text);
     } else {
         code = inputcmd2expr(*this, text, used_variable_names, undefined_names, inputLine, matrix);
@@ -165,8 +181,7 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     const TypedPrint print = runTypedPrint(core, text);
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
-        writeTypedPrint(output, print);
-        output << "\n" << kPrompt;
+        writeTypedPrint(output, print, std::string("\n") + kPrompt);
         return true;
     }
     const std::string error = scriptFailureAnswer();

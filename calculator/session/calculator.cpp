@@ -44,6 +44,7 @@ void resetPolynomialVariables() {
 Calculator::Calculator() {
     set_equality_claim_reader(claimed_right_side_of);
     initSession();
+    setOperatorChars();
     fillDerivativeRules();
 }
 
@@ -64,6 +65,11 @@ void Calculator::initSession() {
 
 void Calculator::setOperatorChars() {
     operatorChars.assign(std::begin(kOperatorChars), std::end(kOperatorChars) - 1);
+}
+
+std::string Calculator::scriptFailureReport() const {
+    std::string report = scriptErrorReport();
+    return report.empty() ? scriptMemoryError() : report;
 }
 
 void Calculator::closeSessionFiles() {

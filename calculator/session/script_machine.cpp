@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 #include "BigNumber.h"
-#include "entry/line_entry.h"
 #include "kscript.h"
 #include "stop_request.h"
+#include "text/answer_cut.h"
 
 void restartScriptMachine() {
     vm_init(); // frees what an earlier initialisation left
@@ -36,6 +37,13 @@ int stopChecked(int status) {
 // for it (the machine copies what it keeps).
 const char *printSource(const std::string &text) {
     static std::string source;
+    constexpr size_t kFrame = sizeof("print ;") - 1;
+    if (text.size() > source.capacity() - std::min(source.capacity(), kFrame)) {
+        // Room for exactly this statement: growing by doubling would hold up to twice a long line.
+        source.clear();
+        source.shrink_to_fit();
+        source.reserve(text.size() + kFrame);
+    }
     source.assign("print ");
     source += text;
     source += ';';
@@ -106,9 +114,29 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
     return print;
 }
 
-void writeTypedPrint(std::ostream &out, const TypedPrint &print) {
-    if (print.answer.kind != GuardedAnswer::Shown) return writePrintedValue(out);
-    // A value past the machine's limit is held only in part, and shown so.
-    const std::string &shown = print.answer.shown;
-    out << wholeOrCut(shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), shown.size()));
+void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail) {
+    // The value is the long part of the answer: written into the stream's own growth it could
+    // take twice its room, so the whole answer is put together once, in exactly its room.
+    const std::string &notes = vm_run_notes();
+    std::string cut;
+    const std::string *value = &cut;
+    if (print.answer.kind != GuardedAnswer::Shown) {
+        const std::string &text = vm_printed_text();
+        if (shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length())) value = &text;
+        else cut = wholeOrCut(text, VM_PRINT_WHOLE_MAX, vm_printed_length());
+    } else {
+        // A value past the machine's limit is held only in part, and shown so.
+        const std::string &shown = print.answer.shown;
+        cut = wholeOrCut(shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), shown.size()));
+    }
+    const std::string_view before = out.view();
+    const bool withNotes = print.answer.kind != GuardedAnswer::Shown;
+    std::string answer;
+    answer.reserve(before.size() + (withNotes ? notes.size() : 0) + value->size() + tail.size());
+    answer += before;
+    if (withNotes) answer += notes; // what the natives wrote on the way comes first
+    answer += *value;
+    answer += tail;
+    out.str(std::move(answer));
+    out.seekp(0, std::ios::end);
 }

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "guard_digits.h"
 
@@ -49,7 +50,8 @@ struct TypedPrint {
     GuardedAnswer answer;
 };
 TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
-void writeTypedPrint(std::ostream &out, const TypedPrint &print);
+// The value is added to what `out` holds, then `tail`.
+void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail = {});
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();

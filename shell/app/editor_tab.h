@@ -23,13 +23,13 @@ struct EditorTab {
     // the file as the tab last read or wrote it; none when the tab knows no file
     std::optional<FileStamp> fileStamp;
     int64_t inputStart = 0; // terminal: byte position where the typed input begins
-    std::vector<std::wstring> history; // terminal: entered lines, oldest first
+    std::vector<std::string> history; // terminal: entered lines (UTF-8), oldest first
     int historyIndex = 0;
     // terminal, while a run goes: the note above the input (its bytes in the console), and the
     // lines entered meanwhile, which run in turn when it has ended
     int64_t noteStart = -1;
     int64_t noteLength = 0;
-    std::vector<std::wstring> waiting;
+    std::vector<std::string> waiting; // UTF-8
 };
 
 // A tab that is there and shows a console (the terminal's).

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr wchar_t kRunningNote[] = L"[running: Ctrl+C or Ctrl+Break stops it]\n";
-constexpr wchar_t kWaitingMark[] = L"[waiting] ";
+constexpr char kWaitingMark[] = "[waiting] ";
 // A run that ends sooner shows no note: a line answered at once does not flicker.
 constexpr UINT kNoteDelayMs = 300;
 // How often the note looks for news from the computation.
@@ -63,7 +63,8 @@ void Tovrel::ShowRunNote(EditorTab *tab) {
     std::wstring note = kRunningNote;
     runNoteProgress = utf8ToWide(runProgress());
     if (!runNoteProgress.empty()) note += L"[" + runNoteProgress + L"]\n";
-    for (const std::wstring &line : tab->waiting) note += kWaitingMark + line + L"\n";
+    std::string waiting; // the lines are the console's UTF-8
+    for (const std::string &line : tab->waiting) waiting += kWaitingMark + line + "\n";
     const int64_t at = tab->inputStart;
     // The note begins a line of its own, also after a prompt.
     char before[2] = "";
@@ -72,7 +73,7 @@ void Tovrel::ShowRunNote(EditorTab *tab) {
         console.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
         if (before[0] != '\n') note.insert(0, L"\n");
     }
-    const std::string bytes = wideToUtf8(note);
+    const std::string bytes = wideToUtf8(note) + waiting;
     const auto length = int64_t(bytes.size());
     // The caret and the selection stay on the text they were on (one at the input start stays
     // there, after the note).
@@ -106,13 +107,14 @@ void Tovrel::HideRunNote(EditorTab *tab) {
 
 // Enter while a run goes: the typed line waits, shown in the note, and leaves the input.
 void Tovrel::WaitWithLine(EditorTab *tab) {
-    const std::wstring line = trimWhitespace(GetTerminalInput(tab));
+    std::string line = GetTerminalInput(tab);
+    trimWhitespaceInPlace(line);
     if (line.empty()) {
         MessageBeep(MB_OK);
         return;
     }
-    ReplaceTerminalInput(tab, L"");
-    tab->waiting.push_back(line);
+    ReplaceTerminalInput(tab, "");
+    tab->waiting.push_back(std::move(line));
     ShowRunNote(tab);
 }
 
@@ -120,10 +122,10 @@ void Tovrel::WaitWithLine(EditorTab *tab) {
 void Tovrel::RunWaitingLine() {
     EditorTab *tab = TerminalTab();
     if (RunBusy() || tab == nullptr || tab->waiting.empty()) return;
-    const std::wstring line = tab->waiting.front();
+    const std::string line = std::move(tab->waiting.front());
     tab->waiting.erase(tab->waiting.begin());
     HWND console = tab->consoleWindow;
-    const std::wstring typed = GetTerminalInput(tab);
+    const std::string typed = GetTerminalInput(tab);
     ReplaceTerminalInput(tab, line);
     OnTerminalEnter(tab);
     // The line may have closed the terminal (exit), or opened tabs.

@@ -64,8 +64,8 @@ void Tovrel::OnRunFinished() {
 // What the user typed while the run went on stays the input, after the answer and the prompt.
 void Tovrel::AppendKeepingTypedInput(HWND console, const std::function<void(EditorTab *)> &show) {
     EditorTab *tab = FindTabByConsole(console);
-    const std::wstring typed = GetTerminalInput(tab);
-    if (!typed.empty()) ReplaceTerminalInput(tab, L"");
+    const std::string typed = GetTerminalInput(tab);
+    if (!typed.empty()) ReplaceTerminalInput(tab, "");
     show(tab);
     tab = FindTabByConsole(console);
     if (!typed.empty()) ReplaceTerminalInput(tab, typed);

@@ -8,7 +8,6 @@
 
 #include "entry/line_entry.h"
 #include "script_files.h"
-#include "session/script_machine.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "tools.h"
@@ -66,16 +65,15 @@ std::optional<int> runInto(Calculator &calculator, const std::string &source, co
 
 // A failed run shows its result number and, below it, the script's own error report: the
 // compile error or the runtime error with the lines where it happened.
-std::wstring failureText(const std::wstring &failure) {
-    std::string report = scriptErrorReport();
-    if (report.empty()) report = scriptMemoryError();
+std::wstring failureText(const Calculator &calculator, const std::wstring &failure) {
+    std::string report = calculator.scriptFailureReport();
     if (!report.empty() && report.back() != '\n') report += '\n';
     return failure + L"\n" + utf8ToWide(report);
 }
 
 } // namespace
 
-void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::function<void()> after) {
+void Tovrel::RunKscriptBuffer(EditorTab *tab, std::string source, std::function<void()> after) {
     if (tab == nullptr || !tab->isTerminal || tab->consoleWindow == nullptr) return;
     HWND console = tab->consoleWindow;
     // The output goes to the terminal's own console, whichever tab is active by then.
@@ -86,7 +84,7 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::fu
         ShowTerminalPrompt(terminal);
         if (after) after();
     };
-    std::string text = source;
+    std::string text = std::move(source);
     trim(text);
     std::string file;
     if (const std::optional<std::string> path = loadPath(text)) {
@@ -102,11 +100,10 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, const std::string &source, std::fu
         }
         text = std::move(file);
     }
-    RunKscriptCaptured(tab, text, show);
+    RunKscriptCaptured(tab, std::move(text), show);
 }
 
-void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
-                                std::function<void(const std::string &)> then) {
+void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then) {
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
     if (!capture->create(folderRead)) {
@@ -116,7 +113,9 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
     auto result = std::make_shared<std::optional<int>>();
     HWND console = tab->consoleWindow;
     const bool started = StartRun(
-        [this, source, capture, result] { *result = runInto(calculator, source, capture->path()); },
+        [this, source = std::move(source), capture, result] {
+            *result = runInto(calculator, source, capture->path());
+        },
         [this, console, capture, result, then] {
             // What the user typed meanwhile stays the input, after the output and the prompt.
             AppendKeepingTypedInput(console, [this, &capture, &result, &then](EditorTab *terminal) {
@@ -126,7 +125,7 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, const std::string &source,
                     AppendTerminalOutput(terminal, L"Stopped.\n");
                 } else if (**result != 0) {
                     AppendTerminalOutput(terminal,
-                                         failureText(L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
+                                         failureText(calculator, L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
                 } else if (const CapturedOutput output = capturedOutput(capture->path());
                            output.read == CaptureRead::Ok) {
                     return then(output.text);
@@ -147,7 +146,7 @@ void Tovrel::RunByKscript() {
         return;
     }
     if (!ConfirmRunOfActiveTab(L"Current file has unsaved changes. Run by Kscript?")) return;
-    const std::optional<std::string> source = ActiveDocumentText();
+    std::optional<std::string> source = ActiveDocumentText();
     if (!source) return;
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
@@ -156,7 +155,7 @@ void Tovrel::RunByKscript() {
         return;
     }
     auto result = std::make_shared<std::optional<int>>();
-    StartRun([this, source = *source, capture, result] { *result = runInto(calculator, source, capture->path()); },
+    StartRun([this, source = std::move(*source), capture, result] { *result = runInto(calculator, source, capture->path()); },
              [this, capture, result] {
                  if (!*result) {
                      TellAfterRun(L"无法打开文件!", L"Error", MB_OK | MB_ICONERROR);
@@ -169,7 +168,7 @@ void Tovrel::RunByKscript() {
                      }
                      // The report is the result: in a tab of its own (no file: the capture is
                      // removed) and in the box.
-                     const std::wstring text = failureText(L"Kscript execution failed!");
+                     const std::wstring text = failureText(calculator, L"Kscript execution failed!");
                      ShowResultTab(wideToUtf8(text), L"Kscript Error", true);
                      TellAfterRun(text.substr(0, text.size() - 1), L"Error", MB_OK | MB_ICONERROR);
                      return;

@@ -45,8 +45,6 @@ template <typename Fn> Fn entryPoint(HMODULE module, const char *name) {
 
 Tovrel::Tovrel() {
     PreloadLexilla();
-    calculator.setOperatorChars();
-    calculator.fillDerivativeRules();
 }
 
 Tovrel::~Tovrel() {

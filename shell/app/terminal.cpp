@@ -1,6 +1,7 @@
 // The terminal tab: a console window in which earlier output stays readable and the user
 // types after the last prompt. Positions in the console count bytes of its UTF-8 document;
-// the shell's texts are wide and converted at the border.
+// the shell's texts are wide and converted at the border, and a typed line stays the console's
+// UTF-8 on its way to the calculator.
 #include <climits>
 #include <vector>
 
@@ -118,17 +119,19 @@ void Tovrel::AppendTerminalUtf8(EditorTab *tab, std::string text) {
     console.Send(SCI_SCROLLCARET);
 }
 
-std::wstring Tovrel::GetTerminalInput(EditorTab *tab) {
-    if (!hasConsole(tab)) return std::wstring();
+std::string Tovrel::GetTerminalInput(EditorTab *tab) {
+    if (!hasConsole(tab)) return std::string();
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
     const int64_t length = console.Send(SCI_GETTEXTLENGTH);
     // The range message carries 32-bit positions: input beyond them cannot be asked for.
-    if (tab->inputStart < 0 || tab->inputStart >= length || length > INT32_MAX) return std::wstring();
-    std::vector<char> buffer(size_t(length - tab->inputStart) + 1, '\0');
-    SciTextRange range{{int32_t(tab->inputStart), int32_t(length)}, buffer.data()};
+    if (tab->inputStart < 0 || tab->inputStart >= length || length > INT32_MAX) return std::string();
+    // The bytes are read once, into the string the line then lives in; the message ends them
+    // with a NUL, which the string has room for.
+    std::string bytes(size_t(length - tab->inputStart), '\0');
+    SciTextRange range{{int32_t(tab->inputStart), int32_t(length)}, bytes.data()};
     console.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-    buffer.back() = '\0';
-    return utf8ToWide(buffer.data()); // well formed as the console was written
+    // As the console was written, the text is well formed and handed back as it is; a NUL ends it.
+    return wellFormedUtf8(std::move(bytes));
 }
 
 void Tovrel::OnTerminalEnter(EditorTab *tab) {
@@ -137,7 +140,8 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
         WaitWithLine(tab);
         return;
     }
-    const std::wstring line = trimWhitespace(GetTerminalInput(tab));
+    std::string line = GetTerminalInput(tab);
+    trimWhitespaceInPlace(line);
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
     console.Send(SCI_APPENDTEXT, 1, reinterpret_cast<LPARAM>("\n"));
     tab->inputStart = console.Send(SCI_GETTEXTLENGTH);
@@ -146,21 +150,21 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
         AppendTerminalOutput(tab, L"\n" + prompt);
         return;
     }
-    if (line == L":q") { // never entered into the history
+    if (line == ":q") { // never entered into the history
         if (prompt == L">> ") {
             prompt = L"~# ";
             AppendTerminalOutput(tab, prompt);
         } else if (prompt == L"> ") { // the script mode's own :q
-            ExecuteTerminalLine(line, tab);
+            ExecuteTerminalLine(std::move(line), tab);
         } else {
             PostMessageW(mainWindow.GetHandle(), WM_COMMAND, CmdClose, 0);
         }
         return;
     }
-    tab->history.push_back(line);
+    tab->history.push_back(line); // the history's own copy; the line itself moves on
     if (tab->history.size() > kHistoryLimit) tab->history.erase(tab->history.begin());
     tab->historyIndex = int(tab->history.size());
-    ExecuteTerminalLine(line, tab);
+    ExecuteTerminalLine(std::move(line), tab);
 }
 
 void Tovrel::HistoryPrevious(EditorTab *tab) {
@@ -177,19 +181,19 @@ void Tovrel::HistoryNext(EditorTab *tab) {
         ReplaceTerminalInput(tab, tab->history[size_t(tab->historyIndex)]);
     } else {
         tab->historyIndex = count;
-        ReplaceTerminalInput(tab, L"");
+        ReplaceTerminalInput(tab, "");
     }
 }
 
-void Tovrel::ReplaceTerminalInput(EditorTab *tab, const std::wstring &text) {
+void Tovrel::ReplaceTerminalInput(EditorTab *tab, const std::string &text) {
     if (!hasConsole(tab)) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
     console.Send(SCI_SETTARGETSTART, WPARAM(tab->inputStart));
     console.Send(SCI_SETTARGETEND, WPARAM(console.Send(SCI_GETTEXTLENGTH)));
     console.Send(SCI_REPLACETARGET, 0, reinterpret_cast<LPARAM>(""));
-    const std::string bytes = wideToUtf8(text); // as AppendTerminalOutput writes it
-    console.Send(SCI_INSERTTEXT, WPARAM(tab->inputStart), reinterpret_cast<LPARAM>(bytes.c_str()));
-    console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart + int64_t(bytes.size())));
+    // the text is the console's own UTF-8, read back by GetTerminalInput
+    console.Send(SCI_INSERTTEXT, WPARAM(tab->inputStart), reinterpret_cast<LPARAM>(text.c_str()));
+    console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart + int64_t(text.size())));
 }
 
 void Tovrel::ShowTerminalPrompt(EditorTab *tab) {

@@ -50,10 +50,10 @@ bool isDriveWord(const std::wstring &word) {
 
 void Tovrel::RegisterTerminalCommands() {
     using Body = void (Tovrel::*)(const std::vector<std::wstring> &, EditorTab *);
-    const std::pair<const wchar_t *, Body> table[] = {
-        {L"pwd", &Tovrel::TerminalPwd},   {L"cd", &Tovrel::TerminalCd},     {L"dir", &Tovrel::TerminalDir},
-        {L"ls", &Tovrel::TerminalDir},    {L"open", &Tovrel::TerminalOpen}, {L"cls", &Tovrel::TerminalCls},
-        {L"exit", &Tovrel::TerminalExit}, {L"help", &Tovrel::TerminalHelp}, {L"kavlo", &Tovrel::TerminalKavlo},
+    const std::pair<const char *, Body> table[] = {
+        {"pwd", &Tovrel::TerminalPwd},   {"cd", &Tovrel::TerminalCd},     {"dir", &Tovrel::TerminalDir},
+        {"ls", &Tovrel::TerminalDir},    {"open", &Tovrel::TerminalOpen}, {"cls", &Tovrel::TerminalCls},
+        {"exit", &Tovrel::TerminalExit}, {"help", &Tovrel::TerminalHelp}, {"kavlo", &Tovrel::TerminalKavlo},
     };
     for (const auto &[name, body] : table)
         terminalCommands[name] = [this, body](const std::vector<std::wstring> &arguments, EditorTab *tab) {

@@ -1,5 +1,6 @@
 // The road of a typed line: a built-in terminal command at the shell prompt, the script
-// mode, or the calculator's line entry, whose answer comes back into the console.
+// mode, or the calculator's line entry, whose answer comes back into the console. The line is
+// the console's UTF-8 and moves along this road; only a command's words are cut out of it.
 #include <memory>
 
 #include "entry/line_entry.h"
@@ -16,6 +17,18 @@ constexpr wchar_t kScriptModePrompt[] = L"> ";
 constexpr wchar_t kScriptBanner[] = L"\n进入 Kscript 多行输入模式（输入 load(path/filename) 加载文件; 输入 :q 执行并退出 "
                                     L"kscript 模式; 输入 :do 执行但不退出 kscript.）\n";
 
+// A typed line's first word, up to its first blank, and the rest after that blank, both
+// without blanks, tabs and line ends at their ends: views into the line.
+struct FirstWord {
+    std::string_view command, rest;
+};
+
+FirstWord firstWord(std::string_view line) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return {trimmedWhitespace(line), {}};
+    return {trimmedWhitespace(line.substr(0, blank)), trimmedWhitespace(line.substr(blank + 1))};
+}
+
 // One final line feed of the collected source is not part of the script.
 void dropFinalLineFeed(std::string &source) {
     if (!source.empty() && source.back() == '\n') source.pop_back();
@@ -27,52 +40,49 @@ constexpr size_t kLongestAnswer = size_t(32) << 20;
 
 } // namespace
 
-void Tovrel::ExecuteTerminalLine(const std::wstring &line, EditorTab *tab) {
+void Tovrel::ExecuteTerminalLine(std::string line, EditorTab *tab) {
     if (tab == nullptr || tab->consoleWindow == nullptr || line.empty()) return;
-    const size_t blank = line.find(L' ');
-    const std::wstring command = trimWhitespace(line.substr(0, blank));
-    const std::wstring rest = blank == std::wstring::npos ? std::wstring() : trimWhitespace(line.substr(blank + 1));
-    const std::vector<std::wstring> arguments = splitAtBlanks(rest);
     const std::wstring promptAtEntry = prompt;
-    const auto found = terminalCommands.find(command);
-    if (promptAtEntry == kShellPrompt && found != terminalCommands.end()) {
+    // Only the first word is looked up among the terminal's own commands, and only at the
+    // shell's prompt; the words of a line are cut only for a command.
+    const FirstWord first = firstWord(line);
+    const auto found = promptAtEntry == kShellPrompt ? terminalCommands.find(first.command) : terminalCommands.end();
+    if (found != terminalCommands.end()) {
         // A command may open or close tabs: `tab` is not used after it, and the prompt goes to
         // the terminal's own console, whichever tab is active. A command that started a run
         // (kavlo) shows it after its answer.
         HWND console = tab->consoleWindow;
         const TerminalCommand body = found->second;
-        body(arguments, tab);
+        body(splitAtBlanks(utf8ToWide(first.rest)), tab);
         if (!RunBusy()) ShowTerminalPrompt(FindTabByConsole(console));
         return;
     }
-    ProcessTerminalInput(line, command, rest, arguments, tab, promptAtEntry);
+    ProcessTerminalInput(std::move(line), tab, promptAtEntry);
 }
 
-void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &command, const std::wstring &rest,
-                                  const std::vector<std::wstring> &, EditorTab *tab, const std::wstring &promptAtEntry) {
-    // a typed line: an unpaired surrogate in it reaches the calculator as U+FFFD
-    std::string utf8 = wstringToUtf8(line);
+void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::wstring &promptAtEntry) {
     if (scriptMode) {
-        if (utf8 != ":q" && utf8 != ":do") {
-            scriptBuffer += utf8 + "\n";
+        if (line != ":q" && line != ":do") {
+            scriptBuffer += line;
+            scriptBuffer += '\n';
             prompt = scriptPrompt;
             ShowTerminalPrompt(tab);
             return;
         }
-        const bool leave = utf8 == ":q";
+        const bool leave = line == ":q";
         HWND console = tab->consoleWindow;
         scriptMode = !leave;
         dropFinalLineFeed(scriptBuffer);
-        const std::string source = scriptBuffer;
+        std::string source = std::move(scriptBuffer);
         scriptBuffer.clear();
         // The run may change the tabs meanwhile: the terminal's tab is found again.
-        RunKscriptBuffer(tab, source, [this, console, leave] {
+        RunKscriptBuffer(tab, std::move(source), [this, console, leave] {
             if (leave) prompt = kCalculatorPrompt;
             AppendTerminalOutput(FindTabByConsole(console), leave ? L"\n>> " : L"\n> ");
         });
         return;
     }
-    if (command == L":mode" && rest == L"kscript") {
+    if (const FirstWord first = firstWord(line); first.command == ":mode" && first.rest == "kscript") {
         scriptMode = true;
         scriptBuffer.clear();
         scriptPrompt = kScriptModePrompt;
@@ -84,9 +94,9 @@ void Tovrel::ProcessTerminalInput(const std::wstring &line, const std::wstring &
     prompt = kCalculatorPrompt;
     // At the calculator's prompt the terminal's commands are not looked up: its help says how
     // to get back to them.
-    const bool noted = promptAtEntry == kCalculatorPrompt && isHelpRequest(utf8);
+    const bool noted = promptAtEntry == kCalculatorPrompt && isHelpRequest(line);
     const bool started = StartCalculatorLine(
-        std::move(utf8), tab, [this, promptAtEntry, noted](EditorTab *terminal, std::string answer) {
+        std::move(line), tab, [this, promptAtEntry, noted](EditorTab *terminal, std::string answer) {
             // The prompt goes back first: the answer closes with the prompt the next line meets.
             if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
             ShowCalculatorAnswer(terminal, std::move(answer), noted ? kCalculatorPromptNote : "");

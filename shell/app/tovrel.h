@@ -161,21 +161,22 @@ class Tovrel {
     // The same for text that is UTF-8 already, as the console's document is (bytes that are not
     // well-formed UTF-8 are written as the codec's lenient reading shows them).
     void AppendTerminalUtf8(EditorTab *tab, std::string text);
-    std::wstring GetTerminalInput(EditorTab *tab);
+    // The typed input, the console's UTF-8 as it holds it (up to a NUL).
+    std::string GetTerminalInput(EditorTab *tab);
     void OnTerminalEnter(EditorTab *tab);
     void HistoryPrevious(EditorTab *tab);
     void HistoryNext(EditorTab *tab);
-    void ReplaceTerminalInput(EditorTab *tab, const std::wstring &text);
+    void ReplaceTerminalInput(EditorTab *tab, const std::string &text); // UTF-8
     // A line end and the current prompt in the terminal's console (nothing for another tab).
     void ShowTerminalPrompt(EditorTab *tab);
     EditorTab *FindTabByConsole(HWND console);
     HWND GetActiveTextWindow();
 
     // ---- terminal line processing (terminal_lines.cpp) ----
-    void ExecuteTerminalLine(const std::wstring &line, EditorTab *tab);
-    void ProcessTerminalInput(const std::wstring &line, const std::wstring &command, const std::wstring &rest,
-                              const std::vector<std::wstring> &arguments, EditorTab *tab,
-                              const std::wstring &promptAtEntry);
+    // A trimmed typed line in UTF-8, moved along: a terminal command, or ProcessTerminalInput.
+    void ExecuteTerminalLine(std::string line, EditorTab *tab);
+    // The script mode, or the calculator, for a line that is no terminal command.
+    void ProcessTerminalInput(std::string line, EditorTab *tab, const std::wstring &promptAtEntry);
     // Hands one UTF-8 line to the calculator off the window's thread; `show` then gets the
     // terminal's tab (found again by its console) and the line's one answer, in UTF-8. False
     // while another run goes.
@@ -233,11 +234,11 @@ class Tovrel {
     // ---- the script runner (script_runner.cpp) ----
     // Runs the terminal's collected script; its output and the prompt go to that terminal's
     // console, and `after` runs once they are shown.
-    void RunKscriptBuffer(EditorTab *tab, const std::string &source, std::function<void()> after = nullptr);
+    void RunKscriptBuffer(EditorTab *tab, std::string source, std::function<void()> after = nullptr);
     // The run's printed output; empty after a failure, which it reports in the tab's console.
     // Runs the source off the window's thread; `then` gets the printed output (empty after a
     // failure, which is reported in the console).
-    void RunKscriptCaptured(EditorTab *tab, const std::string &source, std::function<void(const std::string &)> then);
+    void RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then);
     void RunByKscript();
 
     // ---- computations off the window's thread (runs.cpp) ----
@@ -359,7 +360,7 @@ class Tovrel {
     int commandHistoryIndex = 0;
     bool consoleGuard = false; // set while an edit before a console's input start is undone
     COLORREF terminalColor = 0xFFFFFF;
-    std::map<std::wstring, TerminalCommand> terminalCommands;
+    std::map<std::string, TerminalCommand, std::less<>> terminalCommands; // by UTF-8 name
     HWND directoryTree = nullptr;
     int treeWidth = 220;
     bool showTree = true;

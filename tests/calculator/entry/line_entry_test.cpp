@@ -106,6 +106,11 @@ TEST(LineEntry, MatrixLinesAreNormalisedBeforeTheInterpreter) {
         {"C=[1 2 3]#", "C=[1 2 3]", {{"1", "2", "3"}}},
         {"  A=[1 2; 3 4]  ", "A=[1 2;3 4]", {{"1", "2"}, {"3", "4"}}},
         {"1+2#", "1+2", {}},
+        // A line that holds no literal is only trimmed, and the last literal's cells are gone.
+        {"  y = 3#  ", "y = 3", {}},
+        {"7#", "7#", {}}, // this short, untouched
+        {"D=[5]", "D=[5]", {{"5"}}},
+        {"D[1]=2", "D[1]=2", {}},
     };
     Calculator calculator;
     for (const MatrixRow &row : rows) {
@@ -277,6 +282,10 @@ TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
         EXPECT_EQ(kscriptInterpret(calculator, run.source.c_str(), out), run.status) << run.source;
         EXPECT_EQ(fileText(out), run.printed) << run.source;
         EXPECT_EQ(scriptErrorReport(), run.report) << run.source;
+        // What the editor shows of a failed run, through the calculator.
+        if (run.status != 0) {
+            EXPECT_EQ(calculator.scriptFailureReport(), run.report) << run.source;
+        }
         std::fclose(out);
     }
     vm_set_memory_limit(0);

@@ -18,7 +18,8 @@ TEST(Session, StateAfterConstruction) {
     EXPECT_EQ(calculator.output.str(), "");
     EXPECT_TRUE(calculator.variables.empty());
     EXPECT_EQ(calculator.settings, (std::map<std::string, std::string>{{"deleteblank", "y"}, {"lock", "0"}}));
-    EXPECT_TRUE(calculator.operatorChars.empty()); // until the application sets them
+    // The characters that end a name are there from the start; setting them again keeps them.
+    EXPECT_EQ(std::string(calculator.operatorChars.begin(), calculator.operatorChars.end()), "+-*/%^@!()<>[]~");
     EXPECT_EQ(calculator.modeName, "");
     EXPECT_TRUE(calculator.pendingLines.empty());
     // The script machine runs, with its own error reports off.

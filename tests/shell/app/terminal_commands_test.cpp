@@ -224,7 +224,7 @@ TEST_F(CompletionTest, SharedPartThenTheListInColumns) {
     EXPECT_EQ(complete(L"ab"), "abc");
     const std::string listed = complete(L"");
     EXPECT_EQ(listed, "abc\r\nabc1  abc2  \r\n\r\n~# abc");
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "abc") << "the repeated line is the input again";
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "abc") << "the repeated line is the input again";
 }
 
 TEST_F(CompletionTest, NothingForWildcardsMissingFoldersOrAnEmptyToken) {
@@ -245,7 +245,7 @@ TEST_F(CompletionTest, TheListRepeatsWhatWasTypedAfterThePrompt) {
     pressKey(console(), VK_TAB);
     pump(*shell);
     EXPECT_EQ(editorText(console()).substr(before), "abc\r\nabc1  abc2  \r\n\r\n~# abc");
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "abc");
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "abc");
 }
 
 TEST_F(CompletionTest, TheProfileFolder) {

@@ -124,8 +124,8 @@ TEST_F(TerminalTest, PromptsAndTheScriptMode) {
         {L"help cls", "help cls\ncls -- 清屏\n\n~# ", L"~# "},
     });
     EXPECT_FALSE(shell->scriptMode);
-    EXPECT_EQ(terminal().history, (std::vector<std::wstring>{L":mode  kscript", L"print 1;", L"help cls",
-                                                             L":do", L"1+2", L"pwd", L"help", L"help cls"}))
+    EXPECT_EQ(terminal().history, (std::vector<std::string>{":mode  kscript", "print 1;", "help cls", ":do", "1+2",
+                                                            "pwd", "help", "help cls"}))
         << ":q is never entered into the history";
     // ":mode kscript" with more in its rest is no switch: it goes to the calculator.
     enterLine(L":mode kscript demo.k");
@@ -143,34 +143,52 @@ TEST_F(TerminalTest, HistoryBrowsing) {
     for (const wchar_t *line : {L"1", L"2", L"3"}) enterLine(line);
     const int64_t inputStart = terminal().inputStart;
     auto input = [&] { return shell->GetTerminalInput(&terminal()); };
-    for (const wchar_t *expected : {L"3", L"2", L"1", L"1"}) {
+    for (const char *expected : {"3", "2", "1", "1"}) {
         pressKey(console(), VK_UP);
         EXPECT_EQ(input(), expected);
     }
-    for (const wchar_t *expected : {L"2", L"3", L""}) {
+    for (const char *expected : {"2", "3", ""}) {
         pressKey(console(), VK_DOWN);
         EXPECT_EQ(input(), expected);
     }
     EXPECT_EQ(terminal().inputStart, inputStart);
     terminal().history.clear();
-    for (int i = 0; i < 50; ++i) terminal().history.push_back(L"h" + std::to_wstring(i));
+    for (int i = 0; i < 50; ++i) terminal().history.push_back("h" + std::to_string(i));
     enterLine(L"4"); // the 51st line
     ASSERT_EQ(terminal().history.size(), 50u) << "the oldest line is dropped";
-    EXPECT_EQ(terminal().history.front(), L"h1");
-    EXPECT_EQ(terminal().history.back(), L"4");
+    EXPECT_EQ(terminal().history.front(), "h1");
+    EXPECT_EQ(terminal().history.back(), "4");
     EXPECT_EQ(terminal().historyIndex, 50);
 }
 
 TEST_F(TerminalTest, InputIsReadFromTheInputStartAndCountsBytes) {
     typeText(console(), L"αβ中");
-    EXPECT_EQ(shell->GetTerminalInput(&terminal()), L"αβ中");
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "αβ中");
     SendMessageW(console(), SCI_GOTOPOS, WPARAM(terminal().inputStart + 2), 0); // caret inside the input
     const int64_t before = terminal().inputStart;
     pressKey(console(), VK_RETURN);
     pump(*shell);
     // the whole input went as one line; its echo is 2 + 2 + 3 bytes long
-    EXPECT_EQ(terminal().history.back(), L"αβ中");
+    EXPECT_EQ(terminal().history.back(), "αβ中");
     EXPECT_EQ(editorText(console()).substr(size_t(before), 8), "αβ中\n");
+}
+
+// The input goes on as the console holds it when it is well-formed UTF-8, the common case;
+// bytes that are not (the form of a lone surrogate) are read as the codec reads them, and a
+// NUL ends the input.
+TEST_F(TerminalTest, InputIsWellFormedUtf8UpToANul) {
+    const struct {
+        std::string held, read;
+    } rows[] = {
+        {"1+2 αβ中", "1+2 αβ中"},
+        {"x\xED\xA0\x80y", "x\xEF\xBF\xBDy"},
+        {std::string("ab\0cd", 5), "ab"},
+    };
+    for (const auto &row : rows) {
+        shell->ReplaceTerminalInput(&terminal(), "");
+        SendMessageW(console(), SCI_APPENDTEXT, WPARAM(row.held.size()), reinterpret_cast<LPARAM>(row.held.data()));
+        EXPECT_EQ(shell->GetTerminalInput(&terminal()), row.read) << row.held;
+    }
 }
 
 TEST_F(TerminalTest, ShiftEnterBreaksTheLineAndEnterTakesAllOfIt) {
@@ -180,8 +198,8 @@ TEST_F(TerminalTest, ShiftEnterBreaksTheLineAndEnterTakesAllOfIt) {
         pressKey(console(), VK_RETURN);
     }
     typeText(console(), L"2");
-    const std::wstring input = shell->GetTerminalInput(&terminal());
-    EXPECT_TRUE(input == L"1+\r\n2" || input == L"1+\n2" || input == L"1+\r2") << wideToUtf8(input);
+    const std::string input = shell->GetTerminalInput(&terminal());
+    EXPECT_TRUE(input == "1+\r\n2" || input == "1+\n2" || input == "1+\r2") << input;
     pressKey(console(), VK_RETURN);
     pump(*shell);
     EXPECT_EQ(terminal().history.back(), input);
@@ -270,7 +288,7 @@ TEST_F(TerminalTest, FocusPutsTheCaretAtTheInputStart) {
 // A terminal command that changes the tabs leaves the terminal able to go on: it is found
 // again by its console, never through a pointer the moved tab list left behind.
 TEST_F(TerminalTest, ACommandThatChangesTheTabsDoesNotLoseTheTerminal) {
-    shell->terminalCommands[L"grow"] = [this](const std::vector<std::wstring> &, EditorTab *) {
+    shell->terminalCommands["grow"] = [this](const std::vector<std::wstring> &, EditorTab *) {
         for (int i = 0; i < 20; ++i) shell->NewTab(); // the tab list moves in memory
         shell->CloseTabAt(&shell->tabs[0]);
         for (size_t i = 0; i < shell->tabs.size(); ++i)
@@ -362,7 +380,7 @@ TEST_F(TerminalTest, AnEndlessRunIsStoppedByCtrlC) {
     pressKey(window, VK_RETURN); // waits while the run goes on
     pump(*shell);
     EXPECT_TRUE(shell->RunBusy());
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "");
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "");
 
     {
         HeldKey control(VK_CONTROL);
@@ -409,7 +427,7 @@ TEST_F(TerminalTest, ARunIsShownAndALineEnteredMeanwhileWaits) {
     pressKey(window, VK_RETURN);
     pump(*shell);
     EXPECT_NE(editorText(window).find(kRunningNote + "[waiting] 1+2\n"), std::string::npos);
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "");
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "");
     typeText(window, L"4");
     EXPECT_TRUE(shell->RunBusy());
 
@@ -424,8 +442,8 @@ TEST_F(TerminalTest, ARunIsShownAndALineEnteredMeanwhileWaits) {
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
     EXPECT_EQ(text.find("[running"), std::string::npos);
     EXPECT_EQ(text.find("[waiting"), std::string::npos);
-    EXPECT_EQ(wideToUtf8(shell->GetTerminalInput(&terminal())), "4");
-    EXPECT_EQ(terminal().history.back(), L"1+2");
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "4");
+    EXPECT_EQ(terminal().history.back(), "1+2");
     EXPECT_EQ(statusPart(shell->statusBar, 2).find(L"Running"), std::wstring::npos);
 }
 
