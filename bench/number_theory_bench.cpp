@@ -2,6 +2,8 @@
 // continued fractions, orders, Euler's function and Fibonacci numbers.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
 #include "BigNumber.h"
 #include "number_routines.h"
 #include "operands.h"
@@ -56,7 +58,8 @@ static std::string thousandDigitN() {
 
 static void BM_JacobiSymbol(benchmark::State &state) {
     std::string a = thousandDigitA(), n = thousandDigitN();
-    for (auto _ : state) benchmark::DoNotOptimize(jacobi_symbol(a, n, false));
+    std::ostringstream quiet;  // nothing is shown without the steps
+    for (auto _ : state) benchmark::DoNotOptimize(jacobi_symbol(a, n, false, quiet));
 }
 BENCHMARK(BM_JacobiSymbol)->Unit(benchmark::kMicrosecond);
 

@@ -43,7 +43,7 @@ BENCHMARK(BM_NextPrimeAfter10To50)->Unit(benchmark::kMicrosecond);
 
 static void BM_Primes(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(state.range(0), false));
+    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(state.range(0)));
 }
 BENCHMARK(BM_Primes)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 
