@@ -194,6 +194,9 @@ bool Calculator::answerNumerical(int32_t mode) {
     // The script attempt reads the line itself: the engine's road is prepared only once it is
     // taken, from the same text.
     if (!(mode & kFractionBit) && !(mode & kCmdBit) && scriptAttemptAllowed(core)) {
+        // The engine's copy of a long line would stand beside the script's own: it is let go
+        // while the script runs.
+        std::string().swap(core.getExpression());
         if (answeredByScript(inputLine, false)) return true;
         vm_print_result_clear();
         core.setExpression(inputLine); // the script's arithmetic may have used the engine
