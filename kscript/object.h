@@ -94,6 +94,10 @@ struct StringObject : ScriptObject {
     // text_sum.h; 0 until first looked at), with the length of its leading terms that are not
     // numbers (sumSymbolic, see text_sum.h).
     int8_t sumForm;
+    // The arithmetic's note of whether the text is a message that ends an evaluation (a
+    // MessageForm of text_sum.h; 0 until first looked at): a text built step by step is not
+    // read whole again at every step.
+    int8_t messageForm;
     int64_t integer;
     // The buffer the characters lie in when the string was made by extending another, shared
     // with the strings made from it; none otherwise.

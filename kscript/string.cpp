@@ -103,6 +103,7 @@ StringObject *string_new(char *chars, int length, uint32_t hash) {
     string->inlineChars = false;
     string->integerForm = INTEGER_FORM_UNKNOWN;
     string->sumForm = 0;
+    string->messageForm = 0;
     string->sumSymbolic = 0;
     string->integer = 0;
     string->buffer = nullptr;
@@ -147,6 +148,7 @@ StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash) {
     string->inlineChars = true;
     string->integerForm = INTEGER_FORM_UNKNOWN;
     string->sumForm = 0;
+    string->messageForm = 0;
     string->sumSymbolic = 0;
     string->integer = 0;
     string->buffer = nullptr;

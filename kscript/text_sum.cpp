@@ -10,6 +10,7 @@
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "text_buffer.h"
+#include "tools.h"
 
 namespace {
 
@@ -101,6 +102,14 @@ SumForm string_sum_form(StringObject *string) {
     return static_cast<SumForm>(string->sumForm);
 }
 
+bool string_ends_evaluation(StringObject *string) {
+    if (string->messageForm == MESSAGE_FORM_MESSAGE) return true;
+    if (string->messageForm == MESSAGE_FORM_NONE) return false;
+    const bool ends = endsEvaluation(std::string_view(string->chars, static_cast<size_t>(string->length)));
+    if (string->messageForm == MESSAGE_FORM_UNKNOWN) string->messageForm = ends ? MESSAGE_FORM_MESSAGE : MESSAGE_FORM_NONE;
+    return ends;
+}
+
 StringObject *string_sum(BigNumber *engine, StringObject *a, StringObject *b) {
     SumForm formA = string_sum_form(a);
     if (!ordered(formA) || a->sumSymbolic == 0) return nullptr;
@@ -151,5 +160,10 @@ StringObject *string_sum(BigNumber *engine, StringObject *a, StringObject *b) {
             sum->sumForm = SUM_FORM_BALANCED;
         }
     }
+    // (`evaluated` begins with the sign written before it)
+    const std::string_view written(evaluated);
+    if (sum != a && sum->messageForm == MESSAGE_FORM_UNKNOWN && !endsEvaluation(written) &&
+        !endsEvaluation(written.substr(written.empty() ? 0 : 1)))
+        sum->messageForm = MESSAGE_FORM_NONE;
     return sum;
 }

@@ -29,4 +29,10 @@ SumForm string_sum_form(StringObject *string);
 // The engine's addition of a and b in decimal mode (with the engine's own evaluation of the
 // numeric terms), when a has a term that is not a number and both texts are in an ordered form:
 // the interned answer; none when the engine is to answer. a and b must be reachable.
+// Whether a string is a message that ends an evaluation (endsEvaluation of the engine), noted
+// in the string.
+enum MessageForm : int8_t { MESSAGE_FORM_UNKNOWN = 0, MESSAGE_FORM_MESSAGE = 1, MESSAGE_FORM_NONE = 2, MESSAGE_FORM_NEVER = -1 };
+bool string_ends_evaluation(StringObject *string);
+// Its operands are no messages (the caller looked): the sum is none either unless the terms the
+// engine evaluated are one, as no message phrase holds a sign that could join two terms.
 StringObject *string_sum(BigNumber *engine, StringObject *a, StringObject *b);

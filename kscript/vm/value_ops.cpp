@@ -211,7 +211,9 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
     // A message is no operand: the step that made it ended the computation. Nor is undefined
     // or NaN, a value that no further step makes a number (printed alone, it is the value).
     for (const Text *operand : {&a, &b})
-        if (endsEvaluation(std::string_view(operand->chars, static_cast<size_t>(operand->length)))) {
+        if (operand->string != nullptr
+                ? string_ends_evaluation(operand->string)
+                : endsEvaluation(std::string_view(operand->chars, static_cast<size_t>(operand->length)))) {
             vm_refusal(operand->chars, operand->length);
             return nullptr;
         }

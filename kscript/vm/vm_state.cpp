@@ -5,6 +5,7 @@
 #include "memory.h"
 #include "natives/natives.h"
 #include "pi_digits.h"
+#include "text_sum.h"
 #include "vm/vm_internal.h"
 
 ScriptVM vm_machine;
@@ -78,6 +79,7 @@ StringObject *new_print_buffer() {
     buffer->inlineChars = false;
     buffer->integerForm = INTEGER_FORM_NONE; // its characters change: never noted as a number
     buffer->sumForm = -1;                    // nor as a sum of terms
+    buffer->messageForm = MESSAGE_FORM_NEVER; // nor as a message
     buffer->sumSymbolic = 0;
     buffer->integer = 0;
     buffer->buffer = nullptr;
