@@ -1,6 +1,8 @@
 // The engine's process-wide values and tables, built before the program's entry point
 // runs and destroyed when it ends. Only the command interpreter and the polynomial code
-// write the tables, always on the main thread. The interpreter's own tables live with it.
+// write the tables, from one thread at a time and without locks: in the window, the run
+// worker that answers every line and script (its runs never overlap); in a test, the test's
+// thread. The interpreter's own tables live with it.
 #pragma once
 
 #include <cstdint>

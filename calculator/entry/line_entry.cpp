@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 
 #include "interpreter/texts.h"
 #include "kscript.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr char kEntryBracketError[] =
     "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n";
 constexpr char kNoMemory[] = "No enough memory.";
+constexpr char kLineFailed[] = "error> the computation failed: ";
 // Lines this short go to the batch untouched, as the literal parse leaves them.
 constexpr size_t kShortLineLength = 2;
 constexpr char kFarewell[] = "欢迎再次使用 Kavlo!\n再会!\n";
@@ -140,6 +142,10 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
         answerUnfinishedLine(calculator, settings, kStoppedText);
     } catch (const std::bad_alloc &) {
         answerUnfinishedLine(calculator, settings, kNoMemory);
+    } catch (const std::exception &failure) {
+        // A fault of the engine's past its own answers (a length past what a text can hold,
+        // say) ends this line with its word; the session goes on.
+        answerUnfinishedLine(calculator, settings, (kLineFailed + std::string(failure.what())).c_str());
     }
     if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
         writeTo(calculator.outputFile, calculator.output.str());

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "per_thread.h"
+
 namespace {
 
 constexpr int64_t SHORT_INTEGER_LIMIT = 1000000000000000000; // 10^18: one digit more than short
@@ -115,7 +117,7 @@ struct CopiedDigits {
 // of the longer operand that no carry reached, copied as they stand, and the computed ones. So
 // a long operand's digits are copied once and nothing is moved afterwards.
 std::string &computed_digits() {
-    thread_local std::string digits;
+    std::string &digits = perThread<std::string, struct ComputedDigits>();
     digits.clear();
     return digits;
 }

@@ -119,10 +119,12 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::functio
         [this, console, capture, result, then] {
             // What the user typed meanwhile stays the input, after the output and the prompt.
             AppendKeepingTypedInput(console, [this, &capture, &result, &then](EditorTab *terminal) {
-                if (!*result) {
-                    AppendTerminalOutput(terminal, L"错误: 无法打开临时文件进行写入\n");
-                } else if (run.endedByStop()) {
+                if (run.endedByStop()) {
                     AppendTerminalOutput(terminal, L"Stopped.\n");
+                } else if (!run.failure().empty()) {
+                    AppendTerminalOutput(terminal, utf8ToWide(run.failure()) + L"\n");
+                } else if (!*result) {
+                    AppendTerminalOutput(terminal, L"错误: 无法打开临时文件进行写入\n");
                 } else if (**result != 0) {
                     AppendTerminalOutput(terminal,
                                          failureText(calculator, L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
@@ -157,6 +159,10 @@ void Tovrel::RunByKscript() {
     auto result = std::make_shared<std::optional<int>>();
     StartRun([this, source = std::move(*source), capture, result] { *result = runInto(calculator, source, capture->path()); },
              [this, capture, result] {
+                 if (!run.failure().empty()) {
+                     TellAfterRun(utf8ToWide(run.failure()), L"Error", MB_OK | MB_ICONERROR);
+                     return;
+                 }
                  if (!*result) {
                      TellAfterRun(L"无法打开文件!", L"Error", MB_OK | MB_ICONERROR);
                      return;

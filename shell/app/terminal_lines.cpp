@@ -125,8 +125,10 @@ bool Tovrel::StartCalculatorLine(std::string line, EditorTab *tab,
     // The line moves to the worker: a long one is not copied again.
     return StartRun([this, line = std::move(line), answer] { *answer = answerInputLine(line, calculator); },
                     [this, console, answer, show = std::move(show)] {
-                        // A failure past the line entry's own handlers left the answer in the streams.
+                        // A failure past the line entry's own handlers: what the streams hold is no
+                        // answer, the failure's word is.
                         if (answer->empty()) *answer = calculator.takeAnswer();
+                        if (!run.failure().empty()) *answer = run.failure() + "\n";
                         AppendKeepingTypedInput(
                             console, [&](EditorTab *terminal) { show(terminal, std::move(*answer)); });
                     });

@@ -18,6 +18,7 @@
 #include "modular/word_mod.h"
 #include "modular/wrapped_products.h"
 #include "nat/nat.h"
+#include "per_thread.h"
 #include "nat/words.h"
 #include "stop_request.h"
 
@@ -295,7 +296,7 @@ private:
     // The double-length product under the reduction and two numbers of the reduction by products
     // (one buffer a thread).
     Words &scratch() const {
-        thread_local Words t;
+        Words &t = perThread<Words, Montgomery>();
         if (t.size() < 4 * k) t.resize(4 * k);
         return t;
     }

@@ -30,6 +30,7 @@
 #endif
 
 #include "nat/nat.h"
+#include "per_thread.h"
 #include "stop_request.h"
 
 namespace nat {
@@ -109,13 +110,11 @@ struct Scratch {
 };
 
 Tables &tables() {
-    thread_local Tables t;
-    return t;
+    return perThread<Tables>();
 }
 
 Scratch &scratch() {
-    thread_local Scratch s;
-    return s;
+    return perThread<Scratch>();
 }
 
 // The transforms' loops for every x86-64 processor and, where the processor has them, for AVX2
@@ -292,8 +291,8 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
     size_t groups = (nout + D - 1) / D, room = groups * kGroupPieces;
     count = std::min(count, room);  // pieces past the output are zero in a product that fits
     size_t len = (count + 3) / 4;
-    thread_local WorkBuffer<int64_t> ints;
-    thread_local WorkBuffer<uint32_t> digits;
+    WorkBuffer<int64_t> &ints = perThread<WorkBuffer<int64_t>, struct JoinedInts>();
+    WorkBuffer<uint32_t> &digits = perThread<WorkBuffer<uint32_t>, struct JoinedDigits>();
     if (ints.size() < 4 * len) ints.resize(4 * len);
     if (digits.size() < std::max(room, 4 * len)) digits.resize(std::max(room, 4 * len));
     int64_t *c = ints.data();
@@ -459,8 +458,7 @@ struct BinaryPieces {
     // Rounds, carries in base 2^bits and packs the bits into out[0..nout).
     bool join(const double *x, size_t count, Limb *out, size_t nout) const {
         if (bits == 16) {
-            thread_local WorkBuffer<int64_t> rounded;
-            return join16(x, count, out, nout, rounded);
+            return join16(x, count, out, nout, perThread<WorkBuffer<int64_t>, struct Rounded16>());
         }
         constexpr double kRound = 6755399441055744.0;  // as in join_pieces
         const int64_t mask = (int64_t(1) << bits) - 1;
@@ -733,7 +731,7 @@ void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spect
 
 bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
                         const Spectrum *y1, bool minus, size_t na, size_t nb, Limb *out, size_t nout, bool &negative) {
-    thread_local WorkBuffer<double> work;
+    WorkBuffer<double> &work = perThread<WorkBuffer<double>, struct InverseSumWork>();
     if (work.size() < 2 * plan.n) work.resize(2 * plan.n);
     double *z = work.data();
     inverse_of_sum(plan, x0, y0, x1, y1, minus, z);

@@ -7,6 +7,7 @@
 
 #include "nat/karatsuba.h"
 #include "nat/words.h"
+#include "per_thread.h"
 #include "stop_request.h"
 
 namespace nat::binary {
@@ -165,7 +166,7 @@ void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word
     }
     if (road == Road::Transform && by_transform(a, na, b, nb, out)) return;
     if (ws == nullptr) {  // a product from outside: the thread's kept scratch (no product calls another)
-        thread_local std::vector<Word> kept;
+        std::vector<Word> &kept = perThread<std::vector<Word>, struct KeptScratch>();
         const size_t need = karatsuba::scratch<Digits>(nb);
         if (kept.size() < need) kept.resize(need);
         ws = kept.data();
@@ -224,8 +225,8 @@ void product_sums(ProductSum *sums, size_t count) {
     const nat::detail::BinarySumPlan &plan = together ? two : one;
     // the spectra and limb buffers are kept from call to call: fresh pages cost more than the
     // arithmetic on them
-    thread_local std::vector<nat::detail::Spectrum> spectra;
-    thread_local std::vector<Limb> limbs;
+    auto &spectra = perThread<std::vector<nat::detail::Spectrum>, struct SumSpectra>();
+    auto &limbs = perThread<std::vector<Limb>, struct SumLimbs>();
     if (spectra.size() < operands.size()) spectra.resize(operands.size());
     for (size_t k = 0; k < operands.size(); k++) {
         const Words &w = *operands[k];

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "nat/words.h"
+#include "per_thread.h"
 
 namespace nat {
 namespace {
@@ -49,9 +50,12 @@ struct BinaryPower {
     detail::Spectrum spectrum;  // its transform, for the products of a level by it
 };
 
+struct DecimalPowersInBinary {
+    std::vector<BinaryPower> powers{BinaryPower{Words{BASE}, {}}};
+};
+
 std::vector<BinaryPower> &decimalPowers() {  // 10^(9 2^j) in binary
-    thread_local std::vector<BinaryPower> powers(1, BinaryPower{Words{BASE}, {}});
-    return powers;
+    return perThread<DecimalPowersInBinary>().powers;
 }
 
 // From this many words of the high part a level's product goes through the transform with the
@@ -126,13 +130,16 @@ struct DecimalPower {
     detail::Spectrum spectrum;  // its transform, for the products of a level by it
 };
 
-std::vector<DecimalPower> &binaryPowers() {  // 2^(64 2^j) in decimal
-    thread_local std::vector<DecimalPower> powers = [] {
+struct BinaryPowersInDecimal {
+    std::vector<DecimalPower> powers = [] {
         std::vector<DecimalPower> p(1);
         p[0].value = mul(from_u64(uint64_t(1) << 32), from_u64(uint64_t(1) << 32));
         return p;
     }();
-    return powers;
+};
+
+std::vector<DecimalPower> &binaryPowers() {  // 2^(64 2^j) in decimal
+    return perThread<BinaryPowersInDecimal>().powers;
 }
 
 Nat toDecimal(const Word *w, size_t m, std::vector<DecimalPower> &powers) {
