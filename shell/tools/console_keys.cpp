@@ -1,6 +1,7 @@
 #include "console_keys.h"
 
-ConsoleKeyRoad consoleKeyRoad(ConsoleKey key, int64_t selectionStart, int64_t selectionEnd, int64_t inputStart) {
+ConsoleKeyRoad consoleKeyRoad(ConsoleKey key, int64_t selectionStart, int64_t selectionEnd,
+                              int64_t inputStart) {
     const bool inInput = selectionStart >= inputStart;
     switch (key) {
     case ConsoleKey::Character:

@@ -22,4 +22,5 @@ enum class ConsoleKeyRoad {
 
 // The road of a key, given the selection (start at most end; both the caret when nothing is
 // selected) and the input start, byte positions of the console's text.
-ConsoleKeyRoad consoleKeyRoad(ConsoleKey key, int64_t selectionStart, int64_t selectionEnd, int64_t inputStart);
+ConsoleKeyRoad consoleKeyRoad(ConsoleKey key, int64_t selectionStart, int64_t selectionEnd,
+                              int64_t inputStart);

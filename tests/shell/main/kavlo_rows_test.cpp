@@ -93,7 +93,8 @@ TEST(KavloRows, TheTerminalKeepsEveryKeyAndWhatItShowed) {
             },
             10 * kSeconds))
             << "the click put the caret into the output";
-        EXPECT_TRUE(enter(console, line.typed, std::wstring(L"~# ") + line.typed + L"\n" + line.answer + L"\n~# "))
+        EXPECT_TRUE(
+            enter(console, line.typed, std::wstring(L"~# ") + line.typed + L"\n" + line.answer + L"\n~# "))
             << tail(console);
     }
 
@@ -163,9 +164,11 @@ TEST(KavloRows, TabsSayWhatTheyHoldAndTheLayoutHasNothingEmpty) {
 
     // Typing marks the label, the undo back to the save point clears it.
     postText(document, L"x");
-    EXPECT_TRUE(waitFor([&] { return tabLabels(main) == std::vector<std::wstring>{L"Untitled 1 *"}; }, 30 * kSeconds));
+    EXPECT_TRUE(waitFor([&] { return tabLabels(main) == std::vector<std::wstring>{L"Untitled 1 *"}; },
+                        30 * kSeconds));
     PostMessageW(main, WM_COMMAND, kUndo, 0);
-    EXPECT_TRUE(waitFor([&] { return tabLabels(main) == std::vector<std::wstring>{L"Untitled 1"}; }, 30 * kSeconds));
+    EXPECT_TRUE(
+        waitFor([&] { return tabLabels(main) == std::vector<std::wstring>{L"Untitled 1"}; }, 30 * kSeconds));
 
     // The Euler tool from the command bar: its result tab is called what its title says.
     postText(document, L"3 3  1 2  2 3  3 1"); // the triangle (line breaks mean nothing to the tool)
@@ -180,12 +183,14 @@ TEST(KavloRows, TabsSayWhatTheyHoldAndTheLayoutHasNothingEmpty) {
     ASSERT_NE(console, nullptr);
     EXPECT_FALSE(IsWindowVisible(field));
     typeKeys(L"open " + fact);
-    ASSERT_TRUE(waitFor([&] { return textOf(main) == L"fact.k Kavlo"; }, 30 * kSeconds)) << narrow(textOf(main));
+    ASSERT_TRUE(waitFor([&] { return textOf(main) == L"fact.k Kavlo"; }, 30 * kSeconds))
+        << narrow(textOf(main));
     EXPECT_TRUE(IsWindowVisible(field));
     EXPECT_LE(screenRect(visibleEditor(main)).bottom, screenRect(field).top);
     // Run code: a tab of what fact.k printed.
     PostMessageW(main, WM_COMMAND, 7002, 0);
-    EXPECT_TRUE(waitFor([&] { return textOf(main) == L"fact.k output Kavlo"; }, 30 * kSeconds)) << narrow(textOf(main));
+    EXPECT_TRUE(waitFor([&] { return textOf(main) == L"fact.k output Kavlo"; }, 30 * kSeconds))
+        << narrow(textOf(main));
     EXPECT_EQ(tabLabels(main).back(), L"fact.k output");
     EXPECT_EQ(narrow(textOf(visibleEditor(main))), "265252859812191058636308480000000");
 
@@ -202,8 +207,10 @@ TEST(KavloRows, TabsSayWhatTheyHoldAndTheLayoutHasNothingEmpty) {
     const size_t tabsBefore = tabLabels(main).size();
     PostMessageW(main, WM_COMMAND, kSaveAs, 0);
     HWND dialog = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled(kavlo.id(), L"Save As")) != nullptr; }, 30 * kSeconds));
-    for (int item : {0x480, 0x47C}) SendMessageW(GetDlgItem(dialog, item), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
+    ASSERT_TRUE(
+        waitFor([&] { return (dialog = windowTitled(kavlo.id(), L"Save As")) != nullptr; }, 30 * kSeconds));
+    for (int item : {0x480, 0x47C})
+        SendMessageW(GetDlgItem(dialog, item), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
     press(dialog, IDOK);
     HWND replace = boxSaying(kavlo.id(), L"already exists"); // the dialog's own question
     ASSERT_NE(replace, nullptr);
@@ -232,13 +239,13 @@ TEST(KavloRows, TabsSayWhatTheyHoldAndTheLayoutHasNothingEmpty) {
 // box afterwards that takes the keys typed meanwhile.
 TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     wchar_t before[256] = L"";
     DWORD size = sizeof before, type = 0;
-    const bool had =
-        RegQueryValueExW(key, L"Browsers", nullptr, &type, reinterpret_cast<BYTE *>(before), &size) == ERROR_SUCCESS;
+    const bool had = RegQueryValueExW(key, L"Browsers", nullptr, &type, reinterpret_cast<BYTE *>(before),
+                                      &size) == ERROR_SUCCESS;
     const wchar_t browsers[] = L"true";
     RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE *>(browsers), sizeof browsers);
 
@@ -252,7 +259,8 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     HWND bar = statusBarOf(main);
     const auto pressed = Clock::now();
     PostMessageW(main, WM_COMMAND, kTex, 0);
-    EXPECT_TRUE(waitFor([&] { return contains(statusPart(bar, 2), L"no web browser is installed"); }, 3 * kSeconds))
+    EXPECT_TRUE(
+        waitFor([&] { return contains(statusPart(bar, 2), L"no web browser is installed"); }, 3 * kSeconds))
         << narrow(statusPart(bar, 2));
     std::printf("the status bar said it after %lld ms\n",
                 static_cast<long long>(
@@ -269,8 +277,10 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     if (HWND unsaved = boxSaying(kavlo.id(), L"unsaved changes", 10 * kSeconds)) press(unsaved, IDNO);
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 
-    if (had) RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE *>(before), size);
-    else RegDeleteValueW(key, L"Browsers");
+    if (had)
+        RegSetValueExW(key, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE *>(before), size);
+    else
+        RegDeleteValueW(key, L"Browsers");
     RegCloseKey(key);
 }
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 namespace window_driver {
@@ -47,16 +47,18 @@ inline std::wstring textOf(HWND window) {
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"";
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
-                        &copied);
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
     text.resize(copied);
     return text;
 }
 
 inline std::string narrow(const std::wstring &text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
@@ -101,7 +103,8 @@ struct Box {
 // A message box of the process, read and then answered with `button`.
 inline Box answerBox(DWORD process, int button) {
     Box box;
-    if (!waitFor([&] { return (box.window = windowOfClass(process, L"#32770")) != nullptr; }, 30 * kSeconds)) return box;
+    if (!waitFor([&] { return (box.window = windowOfClass(process, L"#32770")) != nullptr; }, 30 * kSeconds))
+        return box;
     wchar_t caption[256] = L"";
     GetWindowTextW(box.window, caption, 256);
     box.caption = caption;
@@ -112,10 +115,9 @@ inline Box answerBox(DWORD process, int button) {
 
 class Program {
   public:
-    // Starts the program of `folder` with `folder` as its working directory, its environment
-    // this one's with `environment` ("NAME=value" entries) put in; its printed output goes
-    // nowhere.
-    explicit Program(const std::wstring &folder, const std::vector<std::wstring> &environment = {}) {
+    // Starts the program of `folder` with `folder` as its working directory; its printed
+    // output goes nowhere.
+    explicit Program(const std::wstring &folder) {
         SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
         nowhere_ = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
         STARTUPINFOW startup{};
@@ -125,12 +127,12 @@ class Program {
         startup.hStdOutput = nowhere_;
         startup.hStdError = nowhere_;
         std::wstring commandLine = L"\"" + folder + L"/Kavlo.exe\"";
-        std::wstring block = environmentWith(environment);
-        started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                                  environment.empty() ? nullptr : block.data(), folder.c_str(), &startup, &info_) != 0;
+        started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                  &startup, &info_) != 0;
     }
     ~Program() {
-        if (started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
+        if (started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info_.hProcess, 99);
         if (started_) {
             CloseHandle(info_.hThread);
             CloseHandle(info_.hProcess);
@@ -148,22 +150,6 @@ class Program {
     }
 
   private:
-    // This process's environment block with the entries put in (replacing those of their names).
-    static std::wstring environmentWith(const std::vector<std::wstring> &entries) {
-        std::vector<std::wstring> all;
-        if (wchar_t *strings = GetEnvironmentStringsW()) {
-            for (const wchar_t *at = strings; *at != L'\0'; at += wcslen(at) + 1) all.emplace_back(at);
-            FreeEnvironmentStringsW(strings);
-        }
-        for (const std::wstring &entry : entries) {
-            const std::wstring name = entry.substr(0, entry.find(L'=') + 1);
-            std::erase_if(all, [&](const std::wstring &e) { return _wcsnicmp(e.c_str(), name.c_str(), name.size()) == 0; });
-            all.push_back(entry);
-        }
-        std::wstring block;
-        for (const std::wstring &entry : all) block += entry + L'\0';
-        return block + L'\0';
-    }
     HANDLE nowhere_ = INVALID_HANDLE_VALUE;
     PROCESS_INFORMATION info_{};
     bool started_ = false;
@@ -191,7 +177,6 @@ inline void typeKeys(const std::wstring &text, bool enter = true) {
     }
     if (enter) pressKey(VK_RETURN);
 }
-
 
 inline bool contains(const std::wstring &text, const std::wstring &part) {
     return text.find(part) != std::wstring::npos;
@@ -260,8 +245,8 @@ inline std::wstring statusPart(HWND bar, int part) {
         bar, [](NoRecord &, wchar_t *) {},
         [&](NoRecord *, wchar_t *buffer) {
             DWORD_PTR result = 0;
-            SendMessageTimeoutW(bar, SB_GETTEXTW, WPARAM(part), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                                5000, &result);
+            SendMessageTimeoutW(bar, SB_GETTEXTW, WPARAM(part), reinterpret_cast<LPARAM>(buffer),
+                                SMTO_ABORTIFHUNG, 5000, &result);
         });
 }
 
@@ -308,7 +293,8 @@ inline void click(HWND window, int x, int y) {
 // The started program's main window once its first tab is there; null when it did not come.
 inline HWND mainWindowOf(const Program &program) {
     HWND main = nullptr;
-    if (!waitFor([&] { return (main = windowOfClass(program.id(), L"TovrelClass")) != nullptr; }, 60 * kSeconds))
+    if (!waitFor([&] { return (main = windowOfClass(program.id(), L"TovrelClass")) != nullptr; },
+                 60 * kSeconds))
         return nullptr;
     if (!waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 30 * kSeconds)) return nullptr;
     return main;
@@ -318,8 +304,9 @@ inline HWND mainWindowOf(const Program &program) {
 inline HWND openTerminal(HWND main) {
     PostMessageW(main, WM_COMMAND, kOpenTerminal, 0);
     HWND console = nullptr;
-    if (!waitFor([&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"~# "); },
-                 30 * kSeconds))
+    if (!waitFor(
+            [&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"~# "); },
+            30 * kSeconds))
         return nullptr;
     SetForegroundWindow(main);
     waitFor([&] { return GetForegroundWindow() == main; }, 5 * kSeconds);

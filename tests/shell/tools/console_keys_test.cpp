@@ -17,12 +17,14 @@ TEST(ConsoleKeys, EveryKeyHasItsRoadWhereverTheCaretIs) {
         {"caret at the input start", 100, 100, R::Pass, R::Pass, R::Drop, R::Pass},
         {"selection in the input", 100, 104, R::Pass, R::Pass, R::Pass, R::Pass},
         // clicked in the earlier output: the key goes to the input, a deletion only moves there
-        {"caret in the output", 3, 3, R::ToInputEndAndPass, R::ToInputEndAndPass, R::ToInputEnd, R::ToInputEnd},
+        {"caret in the output", 3, 3, R::ToInputEndAndPass, R::ToInputEndAndPass, R::ToInputEnd,
+         R::ToInputEnd},
         {"caret just before the input", 99, 99, R::ToInputEndAndPass, R::ToInputEndAndPass, R::ToInputEnd,
          R::ToInputEnd},
-        {"selection in the output", 3, 20, R::ToInputEndAndPass, R::ToInputEndAndPass, R::ToInputEnd, R::ToInputEnd},
-        {"selection across the input start", 90, 104, R::ToInputEndAndPass, R::ToInputEndAndPass, R::ToInputEnd,
+        {"selection in the output", 3, 20, R::ToInputEndAndPass, R::ToInputEndAndPass, R::ToInputEnd,
          R::ToInputEnd},
+        {"selection across the input start", 90, 104, R::ToInputEndAndPass, R::ToInputEndAndPass,
+         R::ToInputEnd, R::ToInputEnd},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(consoleKeyRoad(K::Character, c.start, c.end, kInput), c.character) << c.where;
