@@ -5,8 +5,8 @@
 
 #include "commands.h"
 #include "editor_messages.h"
+#include "tab_names.h"
 #include "tovrel.h"
-#include "wide_text.h"
 
 namespace {
 
@@ -166,21 +166,15 @@ void Tovrel::UpdateStatusBar() {
         return;
     }
     const EditorTab &tab = tabs[size_t(activeTab)];
-    const GUI::ScintillaPrimitive view = GUI::Scintilla(tab.editorWindow);
+    // The caret where the user types: the console's, for the terminal.
+    const GUI::ScintillaPrimitive view = GUI::Scintilla(GetActiveTextWindow());
     const int64_t position = view.Send(SCI_GETCURRENTPOS);
     const int64_t line = view.Send(SCI_LINEFROMPOSITION, WPARAM(position)) + 1;
     const int64_t column = view.Send(SCI_GETCOLUMN, WPARAM(position)) + 1;
     setPart(statusBar, 0, L"Line " + std::to_wstring(line) + L", Col " + std::to_wstring(column));
     setPart(statusBar, 1, (tab.isModified ? L"* " : L"") + tab.encoding);
-    std::wstring name, tip;
-    if (tab.path.empty()) {
-        name = tab.isVirtual ? L"Virtual Document" : L"Untitled";
-    } else {
-        name = fileNamePart(tab.path);
-        tip = tab.path;
-    }
-    setPart(statusBar, 2, name + notes);
-    SendMessageW(statusBar, SB_SETTIPTEXTW, 2, reinterpret_cast<LPARAM>(tip.c_str()));
+    setPart(statusBar, 2, documentName(NameOf(tab)) + notes);
+    SendMessageW(statusBar, SB_SETTIPTEXTW, 2, reinterpret_cast<LPARAM>(tab.path.c_str()));
 }
 
 void Tovrel::UpdateWindowTitle() {
@@ -188,9 +182,5 @@ void Tovrel::UpdateWindowTitle() {
         mainWindow.SetText(L"Kavlo");
         return;
     }
-    const EditorTab &tab = tabs[size_t(activeTab)];
-    std::wstring title = tab.isModified ? L"*" : L"";
-    if (tab.path.empty()) title += tab.isVirtual ? L"Virtual Document" : L"Untitled";
-    else title += fileNamePart(tab.path);
-    mainWindow.SetText(title + L" Kavlo");
+    mainWindow.SetText(windowTitle(NameOf(tabs[size_t(activeTab)])));
 }

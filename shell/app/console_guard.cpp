@@ -1,6 +1,8 @@
-// The console's output area (everything before the input start) stays read-only: keys and
-// clicks that would change it are swallowed, and a change that still happens there is undone
-// at once from the change notification.
+// The console's output area (everything before the input start) stays read-only: a key typed
+// or a paste made while the caret is there goes to the end of the input, deletions and clicks
+// that would change it do nothing there, and a change that still happens there is undone at
+// once from the change notification.
+#include "console_keys.h"
 #include "editor_messages.h"
 #include "tovrel.h"
 
@@ -25,11 +27,23 @@ bool selectionInInput(const GUI::ScintillaPrimitive &console, int64_t inputStart
     return true;
 }
 
+// Whether the key goes on to the component: the caret is moved to the end of the input first
+// when the key's road says so.
+bool keyGoesOn(const GUI::ScintillaPrimitive &console, ConsoleKey key, int64_t inputStart) {
+    const ConsoleKeyRoad road = consoleKeyRoad(key, console.Send(SCI_GETSELECTIONSTART),
+                                               console.Send(SCI_GETSELECTIONEND), inputStart);
+    if (road == ConsoleKeyRoad::ToInputEnd || road == ConsoleKeyRoad::ToInputEndAndPass) {
+        console.Send(SCI_GOTOPOS, WPARAM(console.Send(SCI_GETTEXTLENGTH)));
+        console.Send(SCI_SCROLLCARET);
+    }
+    return road == ConsoleKeyRoad::Pass || road == ConsoleKeyRoad::ToInputEndAndPass;
+}
+
 enum ConsoleMenuItem : UINT { MenuCopy = 1, MenuPaste, MenuSelectAll };
 
 } // namespace
 
-// The console's own menu offers only what the guard allows: copying, pasting into the input
+// The console's own menu offers only what the guard allows: copying, pasting (into the input)
 // and selecting; never Undo, Redo, Cut or Delete.
 void Tovrel::ShowConsoleMenu(EditorTab *tab, LPARAM screenPoint) {
     HWND window = tab->consoleWindow;
@@ -37,7 +51,7 @@ void Tovrel::ShowConsoleMenu(EditorTab *tab, LPARAM screenPoint) {
     POINT point = pointOf(screenPoint);
     if (point.x == -1 && point.y == -1) GetCursorPos(&point);
     const bool selected = console.Send(SCI_GETSELECTIONSTART) < console.Send(SCI_GETSELECTIONEND);
-    const bool pastable = selectionInInput(console, tab->inputStart) && IsClipboardFormatAvailable(CF_UNICODETEXT);
+    const bool pastable = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; // into the input, wherever the caret is
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
     AppendMenuW(menu, MF_STRING | (selected ? MF_ENABLED : MF_GRAYED), MenuCopy, L"Copy");
@@ -74,7 +88,9 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
         break;
     case SCI_CUT:
         return 0;
-    case SCI_PASTE:
+    case SCI_PASTE: // Ctrl+V, Shift+Insert, the menus: with the caret in the output, into the input
+        if (!keyGoesOn(console, ConsoleKey::Paste, inputStart)) return 0;
+        break;
     case SCI_CLEAR:
         if (!selectionInInput(console, inputStart)) return 0;
         break;
@@ -84,10 +100,11 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_BACK:
-            if (console.Send(SCI_GETCURRENTPOS) <= inputStart) return 0;
+            if (!keyGoesOn(console, ConsoleKey::Backspace, inputStart)) return 0;
             break;
         case VK_DELETE:
-            if (console.Send(SCI_GETCURRENTPOS) < inputStart) return 0;
+            if (GUI::held(VK_SHIFT)) break; // Shift+Delete cuts, which the guard refuses
+            if (!keyGoesOn(console, ConsoleKey::Delete, inputStart)) return 0;
             break;
         case VK_TAB:
             self->CompleteTerminalPath(tab);
@@ -114,13 +131,9 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
         break;
     case WM_CHAR:
         if (wParam == L'\t') return 0;
-        // Typing over a selection that reaches into the output (Select All): the selection is
-        // left and the key goes to the end of the input, never lost to the guard.
-        if (wParam >= L' ' && wParam != 0x7F) {
-            const int64_t start = console.Send(SCI_GETSELECTIONSTART);
-            if (start < inputStart && start < console.Send(SCI_GETSELECTIONEND))
-                console.Send(SCI_GOTOPOS, WPARAM(console.Send(SCI_GETTEXTLENGTH)));
-        }
+        // A character typed with the caret in the output (a click there, a dialog's click that
+        // landed there, Select All) goes to the end of the input, never lost to the guard.
+        if (wParam >= L' ' && wParam != 0x7F) keyGoesOn(console, ConsoleKey::Character, inputStart);
         break;
     default:
         break;

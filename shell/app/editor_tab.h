@@ -19,6 +19,7 @@ struct EditorTab {
     bool isVirtual = false; // no file behind it; never counts as unsaved
     bool isModified = false;
     std::wstring path;      // empty for a new document; "Terminal" for the terminal
+    std::wstring title;     // what the tab holds when its file's name does not say it (a run's output)
     std::wstring encoding = L"UTF-8";
     // the file as the tab last read or wrote it; none when the tab knows no file
     std::optional<FileStamp> fileStamp;

@@ -14,6 +14,7 @@
 #include "file_io.h"
 #include "file_stamp.h"
 #include "save_paths.h"
+#include "tab_names.h"
 #include "tovrel.h"
 
 #include <commdlg.h>
@@ -277,11 +278,7 @@ bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
     // nothing of it.
     if (sameFilePath(tab->path, path)) tab->fileStamp = fileStampOf(path);
     GUI::Scintilla(editorWindow).Send(SCI_SETSAVEPOINT);
-    tab->isModified = false;
-    if (IndexOfTab(tab) == activeTab) {
-        UpdateWindowTitle();
-        UpdateStatusBar();
-    }
+    SetTabModified(FindTabByEditor(editorWindow), false);
     return true;
 }
 
@@ -314,13 +311,34 @@ void Tovrel::SaveTabAs(EditorTab *tab) {
     if (!askFileName(mainWindow.GetHandle(), true, path)) return;
     tab = FindTabByEditor(editorWindow);
     if (tab == nullptr) return;
+    // Another tab holding that file would save its own text over this one later: it is named,
+    // and goes once this document has taken its file.
+    HWND otherWindow = nullptr;
+    if (const EditorTab *other = TabOfFile(path); other != nullptr && other != tab) {
+        const std::wstring question = saveOverOpenTabQuestion(path, NameOf(*other));
+        otherWindow = other->editorWindow;
+        if (MessageBoxW(mainWindow.GetHandle(), question.c_str(), L"Save Changes?", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+        tab = FindTabByEditor(editorWindow);
+        if (tab == nullptr) return;
+    }
     // The chosen name is the document's before the write is tried, so a failed write leaves
     // the tab modified under that name and the next Save tries it again, never the old file.
     // A page keeps its title until it is saved. The user chose to replace the file there: what
     // the tab knew of its old file is no longer its own.
-    if (!tab->isVirtual) tab->path = path;
+    if (!tab->isVirtual) {
+        tab->path = path;
+        tab->title.clear(); // named by its file from now on
+    }
     tab->fileStamp.reset();
     const bool saved = SaveTabToFile(tab, path);
+    if (const EditorTab *other = saved ? FindTabByEditor(otherWindow) : nullptr) {
+        // The active tab stays active; this one takes the place of the other when that was it.
+        HWND active = activeTab >= 0 && activeTab < int(tabs.size()) ? GetActiveTab().editorWindow : nullptr;
+        if (active == otherWindow) active = editorWindow;
+        DiscardTab(IndexOfTab(other));
+        SwitchToTab(IndexOfTab(FindTabByEditor(active)));
+    }
     tab = FindTabByEditor(editorWindow);
     if (tab == nullptr) return;
     // Saved under its new name, a page becomes an ordinary document of that file.

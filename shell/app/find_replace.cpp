@@ -251,10 +251,10 @@ void Tovrel::ReplaceOne() {
     // read and written as OpenSearchDialog and SearchText do
     if (!selected.empty() && utf8ToWide(selected) == findText) {
         const std::string replacement = wideToUtf8(replaceText);
+        HWND editorWindow = tab.editorWindow;
         view.Send(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(replacement.c_str()));
-        tab.isModified = true;
-        UpdateWindowTitle();
-        UpdateStatusBar();
+        // The change's notices may have moved the tab list meanwhile.
+        SetTabModified(FindTabByEditor(editorWindow), true);
     }
     FindNext();
 }
@@ -274,11 +274,7 @@ int64_t Tovrel::ReplaceEveryMatch(EditorTab &tab) {
     const int64_t count = view.Send(SCI_REPLACEALL, WPARAM(searchFlags(*this)), reinterpret_cast<LPARAM>(&replace));
     // The change's notices may have moved the tab list meanwhile.
     EditorTab *changed = FindTabByEditor(editorWindow);
-    if (count > 0 && changed != nullptr) {
-        changed->isModified = true;
-        UpdateWindowTitle();
-        UpdateStatusBar();
-    }
+    if (count > 0 && changed != nullptr) SetTabModified(changed, true);
     return count;
 }
 

@@ -19,7 +19,12 @@ namespace {
 
 constexpr char kNoContent[] = "// No LaTeX content found in editor.";
 constexpr wchar_t kStartingStatus[] = L"LaTeX preview: starting a browser\u2026";
-constexpr wchar_t kHandlerStatus[] = L"LaTeX preview: no browser found; asking the system to open the page\u2026";
+// What happened, said once in the status bar as soon as it is known; the window goes on
+// answering, and no box comes later to take the keys typed meanwhile. The system's handler for
+// addresses still gets the page: it may open a browser the bridge does not know.
+constexpr wchar_t kNoBrowserStatus[] = L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); "
+                                       L"the system was asked to open the page";
+constexpr wchar_t kNotOpenedStatus[] = L"LaTeX preview: the browser did not open the page";
 // How long a show waits for its page: the library's own wait for a browser it started, a few
 // seconds for whatever the system's handler for addresses opens (often nothing).
 constexpr size_t kLibraryWaitSeconds = 15;
@@ -127,7 +132,7 @@ void Tovrel::SetLatexStatus(const std::wstring &text) {
 }
 
 void Tovrel::OnLatexProgress(WPARAM generation) {
-    if (uintptr_t(generation) == latexGeneration && LatexPreviewStarting()) SetLatexStatus(kHandlerStatus);
+    if (uintptr_t(generation) == latexGeneration && LatexPreviewStarting()) SetLatexStatus(kNoBrowserStatus);
 }
 
 bool Tovrel::OpenLatexWindow() {
@@ -178,13 +183,12 @@ void Tovrel::CloseLatexWindow() {
 
 void Tovrel::OnLatexShown(WPARAM generation, LPARAM shown) {
     if (latexLauncher.joinable()) latexLauncher.join();
-    SetLatexStatus(std::wstring());
-    if (uintptr_t(generation) == latexGeneration && latexWindow != 0 && (shown == 0 || latexCloseWanted)) {
-        CloseLatexWindow();
-        if (shown == 0)
-            MessageBoxW(mainWindow.GetHandle(), L"没有找到可用的浏览器，无法显示 LaTeX 预览！", L"错误",
-                        MB_OK | MB_ICONERROR);
-    }
+    const bool current = uintptr_t(generation) == latexGeneration && latexWindow != 0;
+    // A page that was not shown leaves the status bar's word on it: that no browser is
+    // installed, said already, or that the browser did not open the page.
+    if (!current || shown != 0) SetLatexStatus(std::wstring());
+    else if (latexStatus != kNoBrowserStatus) SetLatexStatus(kNotOpenedStatus);
+    if (current && (shown == 0 || latexCloseWanted)) CloseLatexWindow();
     latexCloseWanted = false;
     if (latexAgain) {
         latexAgain = false;

@@ -43,6 +43,7 @@ LRESULT CALLBACK commandEditSubclassProc(HWND window, UINT message, WPARAM wPara
         return 0;
     }
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        self->commandBarWanted = false;
         self->ShowCommandBar(false);
         return 0;
     }
@@ -111,9 +112,11 @@ void Tovrel::CreateCommandBar(HWND parent) {
 
 void Tovrel::ShowCommandBar(bool show) {
     if (commandEdit == nullptr || commandLabel == nullptr) return;
+    const bool changed = show != commandBarVisible;
     commandBarVisible = show;
     ShowWindow(commandLabel, show ? SW_SHOW : SW_HIDE);
     ShowWindow(commandEdit, show ? SW_SHOW : SW_HIDE);
+    if (changed) ResizeActiveTab(); // the strip under the page is the bar's, or the page's again
     if (show) {
         SetWindowTextW(commandEdit, L"");
         SetFocus(commandEdit);
@@ -130,7 +133,30 @@ void Tovrel::ShowCommandBar(bool show) {
 }
 
 void Tovrel::ToggleCommandBar() {
-    ShowCommandBar(!commandBarVisible);
+    commandBarWanted = !commandBarVisible;
+    ShowCommandBar(commandBarWanted);
+}
+
+void Tovrel::FitCommandBarToTab(const EditorTab &tab) {
+    if (commandEdit == nullptr || commandLabel == nullptr) return;
+    const bool shown = commandBarWanted && !tab.isTerminal;
+    if (shown == commandBarVisible) return;
+    // Shown again without the keyboard focus, which stays with the tab the user picked.
+    commandBarVisible = shown;
+    ShowWindow(commandLabel, shown ? SW_SHOW : SW_HIDE);
+    ShowWindow(commandEdit, shown ? SW_SHOW : SW_HIDE);
+    if (shown) {
+        commandHistoryIndex = int(commandHistory.size());
+        LayoutCommandBar();
+    }
+}
+
+int Tovrel::CommandBarHeight() const {
+    return std::max(commandBarHeight, kMinimumBarHeight);
+}
+
+int Tovrel::CommandBarStrip() const {
+    return commandEdit != nullptr && commandBarVisible ? CommandBarHeight() : 0;
 }
 
 void Tovrel::LayoutCommandBar() {
@@ -140,7 +166,7 @@ void Tovrel::LayoutCommandBar() {
     RECT client{};
     GetClientRect(main, &client);
     if (client.right <= 0 || client.bottom <= 0) return;
-    const int h = std::max(commandBarHeight, kMinimumBarHeight);
+    const int h = CommandBarHeight();
     RECT status{};
     if (statusBar != nullptr) {
         GetWindowRect(statusBar, &status);

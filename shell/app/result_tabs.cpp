@@ -30,7 +30,8 @@ std::optional<std::string> Tovrel::ActiveDocumentText() {
     return text;
 }
 
-void Tovrel::ShowResultTab(const std::string &text, const std::wstring &path, bool isVirtual) {
+void Tovrel::ShowResultTab(const std::string &text, const std::wstring &path, bool isVirtual,
+                           const std::wstring &title) {
     const size_t before = tabs.size();
     NewTab();
     if (tabs.size() == before) return;
@@ -40,8 +41,10 @@ void Tovrel::ShowResultTab(const std::string &text, const std::wstring &path, bo
     view.Send(SCI_SETREADONLY, 1);
     EditorTab &tab = GetActiveTab();
     tab.path = path;
+    tab.title = title;
     tab.isModified = false;
     tab.isVirtual = isVirtual;
+    UpdateTabLabel(&tab);
     UpdateLineNumberMargin(tab.editorWindow);
     UpdateWindowTitle();
     UpdateStatusBar();

@@ -8,6 +8,7 @@
 
 #include "entry/line_entry.h"
 #include "script_files.h"
+#include "terminal_answer.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "tools.h"
@@ -73,16 +74,14 @@ std::wstring failureText(const Calculator &calculator, const std::wstring &failu
 
 } // namespace
 
-void Tovrel::RunKscriptBuffer(EditorTab *tab, std::string source, std::function<void()> after) {
+void Tovrel::RunKscriptBuffer(EditorTab *tab, std::string source) {
     if (tab == nullptr || !tab->isTerminal || tab->consoleWindow == nullptr) return;
     HWND console = tab->consoleWindow;
-    // The output goes to the terminal's own console, whichever tab is active by then.
-    auto show = [this, console, after](const std::string &output) {
-        EditorTab *terminal = FindTabByConsole(console);
-        // a script may print any bytes: the codec's lenient reading shows ill-formed ones too
-        if (!output.empty()) AppendTerminalOutput(terminal, utf8ToWide(output));
-        ShowTerminalPrompt(terminal);
-        if (after) after();
+    // The output goes to the terminal's own console, whichever tab is active by then (the run
+    // may change the tabs meanwhile: the terminal's tab is found again). A script may print any
+    // bytes: the console shows ill-formed ones as the codec's lenient reading does.
+    auto show = [this, console](const std::string &output) {
+        AppendTerminalUtf8(FindTabByConsole(console), closedByPrompt(output, wideToUtf8(prompt)));
     };
     std::string text = std::move(source);
     trim(text);
@@ -150,6 +149,8 @@ void Tovrel::RunByKscript() {
     if (!ConfirmRunOfActiveTab(L"Current file has unsaved changes. Run by Kscript?")) return;
     std::optional<std::string> source = ActiveDocumentText();
     if (!source) return;
+    // The result's tab says whose output it holds: its file is a temporary one.
+    const std::wstring title = tabLabelName(NameOf(GetActiveTab())) + L" output";
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
     if (!capture->create(folderRead)) {
@@ -158,7 +159,7 @@ void Tovrel::RunByKscript() {
     }
     auto result = std::make_shared<std::optional<int>>();
     StartRun([this, source = std::move(*source), capture, result] { *result = runInto(calculator, source, capture->path()); },
-             [this, capture, result] {
+             [this, capture, result, title] {
                  if (!run.failure().empty()) {
                      TellAfterRun(utf8ToWide(run.failure()), L"Error", MB_OK | MB_ICONERROR);
                      return;
@@ -189,7 +190,6 @@ void Tovrel::RunByKscript() {
                  // The file is the new tab's document and stays on disk.
                  const std::wstring path = capture->path();
                  capture->keep();
-                 ShowResultTab(output.text, path, false);
-                 if (activeTab >= 0 && GetActiveTab().path == path) UpdateTabLabel(&GetActiveTab());
+                 ShowResultTab(output.text, path, false, title);
              });
 }

@@ -1,24 +1,21 @@
 // Tabs and documents: each entry of `tabs` is the item at the same index of the tab control.
 // Creating, switching and closing tabs, their labels and context menu, the modified state
 // that follows the editor, and fitting the active window into the tab control.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "editor_messages.h"
 #include "entry/line_entry.h"
+#include "tab_names.h"
 #include "tovrel.h"
-#include "wide_text.h"
 
 namespace {
 
 constexpr UINT kFit = SWP_NOCOPYBITS | SWP_NOACTIVATE | SWP_NOZORDER;
 constexpr int kFallbackSide = 100;
-constexpr int kCommandBarStrip = 30; // left free below a console for the command bar
 constexpr size_t kLabelLimit = 255;  // characters a tab label keeps
-
-std::wstring untitledLabel(size_t number) {
-    return L"Untitled " + std::to_wstring(number);
-}
 
 } // namespace
 
@@ -57,7 +54,7 @@ void Tovrel::NewTab() {
     tabs.push_back(tab);
     const int index = int(tabs.size()) - 1;
     // Numbered by the count of tabs, so after closing tabs two may carry the same number.
-    std::wstring label = untitledLabel(tabs.size());
+    std::wstring label = tabLabel(NameOf(tabs.back()));
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_PARAM;
     item.pszText = label.data();
@@ -96,14 +93,12 @@ void Tovrel::SwitchToTab(int index) {
         editor.Send(SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
         UpdateLineNumberMargin(activeEditor);
     }
+    // The command bar belongs to the documents: the terminal's console takes the typing (and
+    // F10 brings the bar there too); back on a document the bar is as the user left it.
+    FitCommandBarToTab(active);
     ResizeActiveTab();
     UpdateWindowTitle();
     UpdateStatusBar();
-    RECT display{};
-    GetClientRect(tabControl, &display);
-    SendMessageW(tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-    SetWindowPos(active.editorWindow, nullptr, display.left, display.top, display.right - display.left,
-                 display.bottom - display.top, SWP_NOACTIVATE | SWP_NOZORDER);
     if (commandEdit != nullptr && commandBarVisible) LayoutCommandBar();
 }
 
@@ -125,11 +120,12 @@ void Tovrel::ResizeActiveTab() {
         if (a.bottom <= a.top) a.bottom = a.top + kFallbackSide;
     }
     const EditorTab &tab = tabs[size_t(activeTab)];
-    const int width = a.right - a.left, height = a.bottom - a.top;
+    // The strip under the page is the command bar's while it is shown: no text lies under it.
+    const int width = a.right - a.left, height = std::max(int(a.bottom - a.top) - CommandBarStrip(), 0);
     if (tab.isTerminal && tab.consoleWindow != nullptr)
-        SetWindowPos(tab.consoleWindow, nullptr, a.left, a.top, width, height - kCommandBarStrip, kFit);
-    else
-        SetWindowPos(tab.editorWindow, nullptr, a.left, a.top, width, height, kFit);
+        SetWindowPos(tab.consoleWindow, nullptr, a.left, a.top, width, height, kFit);
+    // the terminal's hidden editor too: a tab's editor always fits its page
+    SetWindowPos(tab.editorWindow, nullptr, a.left, a.top, width, height, kFit);
 }
 
 int Tovrel::IndexOfTab(const EditorTab *tab) const {
@@ -159,6 +155,7 @@ void Tovrel::DiscardTab(int index) {
         // A run still going uses the script machine: it is stopped first, and a run that
         // does not stop keeps its machine.
         if (!RunBusy() || StopRunAndWait()) kscriptFreeVM(calculator);
+        KeepTerminalSession(tab);
         if (tab.consoleWindow != nullptr) DestroyWindow(tab.consoleWindow);
         tab.consoleWindow = nullptr;
     }
@@ -169,9 +166,12 @@ void Tovrel::DiscardTab(int index) {
 }
 
 void Tovrel::CloseTabAt(EditorTab *tab) {
-    const int index = IndexOfTab(tab);
-    if (index < 0) return;
+    if (IndexOfTab(tab) < 0) return;
+    // A save may close another tab (a Save As onto its file): the tab is found again after it.
+    HWND window = tab->editorWindow;
     if (!tab->isTerminal && tab->isModified && !PromptSaveChanges(tab)) return;
+    const int index = IndexOfTab(FindTabByEditor(window));
+    if (index < 0) return;
     DiscardTab(index);
     if (tabs.empty()) {
         ShowNoDocument();
@@ -212,15 +212,19 @@ void Tovrel::ShowNoDocument() {
 // that tab and the ones not reached yet.
 void Tovrel::CloseOtherTabs() {
     if (menuTab < 0 || menuTab >= int(tabs.size())) return;
-    int keep = menuTab;
-    for (int i = int(tabs.size()) - 1; i >= 0; --i) {
-        if (i == keep) continue;
-        EditorTab &tab = tabs[size_t(i)];
-        if (!tab.isTerminal && tab.isModified && !PromptSaveChanges(&tab)) break;
-        DiscardTab(i);
-        if (i < keep) --keep;
+    // By their windows: a save may close a tab of the list (a Save As onto its file).
+    HWND keep = tabs[size_t(menuTab)].editorWindow;
+    std::vector<HWND> others;
+    for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab)
+        if (tab->editorWindow != keep) others.push_back(tab->editorWindow);
+    for (HWND window : others) {
+        EditorTab *tab = FindTabByEditor(window);
+        if (tab == nullptr) continue;
+        if (!tab->isTerminal && tab->isModified && !PromptSaveChanges(tab)) break;
+        const int index = IndexOfTab(FindTabByEditor(window));
+        if (index >= 0) DiscardTab(index);
     }
-    SwitchToTab(keep);
+    SwitchToTab(IndexOfTab(FindTabByEditor(keep)));
     menuTab = -1;
 }
 
@@ -231,14 +235,29 @@ void Tovrel::CloseMenuTab() {
     menuTab = -1;
 }
 
+TabName Tovrel::NameOf(const EditorTab &tab) const {
+    const int index = IndexOfTab(&tab);
+    return TabName{tab.path, tab.title, tab.isVirtual, tab.isModified, size_t(index < 0 ? 0 : index) + 1};
+}
+
 void Tovrel::UpdateTabLabel(EditorTab *tab) {
     const int index = IndexOfTab(tab);
     if (activeTab < 0 || index < 0) return;
-    std::wstring label;
-    if (tab->path.empty()) label = tab->isVirtual ? L"Virtual" : untitledLabel(size_t(index) + 1);
-    else label = fileNamePart(tab->path);
-    if (tab->isModified) label += L" *";
-    SetTabLabel(index, label);
+    SetTabLabel(index, tabLabel(NameOf(*tab)));
+}
+
+// The modified state shows on the tab's label, and on the title and the status bar while the
+// tab is active; the label is written only when the state changes.
+void Tovrel::SetTabModified(EditorTab *tab, bool modified) {
+    const int index = IndexOfTab(tab);
+    if (index < 0) return;
+    const bool changed = tab->isModified != modified;
+    tab->isModified = modified;
+    if (changed) UpdateTabLabel(tab);
+    if (index == activeTab) {
+        UpdateWindowTitle();
+        UpdateStatusBar();
+    }
 }
 
 bool Tovrel::HasUnsavedTabs() const {
@@ -248,12 +267,19 @@ bool Tovrel::HasUnsavedTabs() const {
 }
 
 bool Tovrel::SaveAllTabs() {
+    // By their windows: a save may close a tab of the list (a Save As onto its file, which the
+    // user agreed to).
+    std::vector<HWND> unsaved;
+    for (const EditorTab &tab : tabs)
+        if (tab.isModified && !tab.isVirtual) unsaved.push_back(tab.editorWindow);
     bool allSaved = true;
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        if (!tabs[i].isModified || tabs[i].isVirtual) continue;
-        if (tabs[i].path.empty()) SaveTabAs(&tabs[i]);
-        else SaveTab(&tabs[i]);
-        allSaved = allSaved && !tabs[i].isModified;
+    for (HWND window : unsaved) {
+        EditorTab *tab = FindTabByEditor(window);
+        if (tab == nullptr) continue;
+        if (tab->path.empty()) SaveTabAs(tab);
+        else SaveTab(tab);
+        tab = FindTabByEditor(window);
+        allSaved = allSaved && (tab == nullptr || !tab->isModified);
     }
     return allSaved;
 }
@@ -265,21 +291,13 @@ void Tovrel::OnEditorNotify(int index, const NMHDR *header) {
     switch (header->code) {
     case SCN_SAVEPOINTREACHED:
     case SCN_SAVEPOINTLEFT:
-        tab.isModified = header->code == SCN_SAVEPOINTLEFT;
-        if (active) {
-            UpdateWindowTitle();
-            UpdateStatusBar();
-        }
+        SetTabModified(&tab, header->code == SCN_SAVEPOINTLEFT);
         break;
     case SCN_MODIFIED: {
         const auto *notification = reinterpret_cast<const SciNotification *>(header);
         if ((notification->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0) break;
-        tab.isModified = true;
-        if (active) {
-            UpdateWindowTitle();
-            UpdateStatusBar();
-            UpdateLineNumberMargin(tab.editorWindow);
-        }
+        SetTabModified(&tab, true);
+        if (active) UpdateLineNumberMargin(tab.editorWindow);
         break;
     }
     case SCN_UPDATEUI:

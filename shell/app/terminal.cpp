@@ -2,6 +2,7 @@
 // types after the last prompt. Positions in the console count bytes of its UTF-8 document;
 // the shell's texts are wide and converted at the border, and a typed line stays the console's
 // UTF-8 on its way to the calculator.
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "editor_messages.h"
 #include "entry/line_entry.h"
 #include "text_codec.h"
+#include "terminal_session.h"
 #include "tovrel.h"
 #include "wide_text.h"
 
@@ -31,7 +33,7 @@ COLORREF shaded(COLORREF colour) {
 void Tovrel::OpenTerminal() {
     if (!RunBusy()) kscriptResetVM(calculator); // a running script keeps its machine
     RegisterTerminalCommands();
-    if (commandBarVisible) ShowCommandBar(false);
+    // The console takes the typing: switching to it hides the command bar (F10 brings it back).
     for (size_t i = 0; i < tabs.size(); ++i) {
         if (tabs[i].isTerminal) {
             SwitchToTab(int(i));
@@ -47,6 +49,7 @@ void Tovrel::OpenTerminal() {
     tab.path = L"Terminal";
     tab.encoding = L"UTF-8";
     ShowWindow(tab.editorWindow, SW_HIDE);
+    FitCommandBarToTab(tab);
 
     HWND console = CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0,
                                    100, 100, tabControl, nullptr, instance, nullptr);
@@ -81,9 +84,16 @@ void Tovrel::OpenTerminal() {
     // The answers end their lines with "\n": so do the line breaks typed or pasted into the input.
     view.Send(SCI_SETEOLMODE, SC_EOL_LF);
 
-    const std::string welcome = wideToUtf8(kWelcome);
-    view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(welcome.c_str()));
-    tab.inputStart = int64_t(welcome.size());
+    // A terminal opened again goes on where the closed one ended, as a console does.
+    const std::string shown =
+        keptScrollback.empty() ? wideToUtf8(kWelcome) : consoleTextOnReopen(std::move(keptScrollback), wideToUtf8(prompt));
+    keptScrollback.clear();
+    tab.history = std::move(keptHistory);
+    keptHistory.clear();
+    tab.historyIndex = int(tab.history.size());
+    view.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    view.Send(SCI_APPENDTEXT, WPARAM(shown.size()), reinterpret_cast<LPARAM>(shown.data())); // counted: a NUL is text
+    tab.inputStart = view.Send(SCI_GETTEXTLENGTH);
 
     SetWindowSubclass(console, terminalSubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
     view.Send(SCI_SETCARETPERIOD, kCaretPeriod);
@@ -100,6 +110,14 @@ void Tovrel::OpenTerminal() {
         ShowRunBusy(true);
         ShowRunNote(&GetActiveTab());
     }
+}
+
+void Tovrel::KeepTerminalSession(EditorTab &tab) {
+    if (tab.consoleWindow == nullptr) return;
+    HideRunNote(&tab); // a note of a run is no part of what was shown
+    const std::string text = GUI::DocumentText(GUI::Scintilla(tab.consoleWindow));
+    keptScrollback = text.substr(0, size_t(std::clamp<int64_t>(tab.inputStart, 0, int64_t(text.size()))));
+    keptHistory = tab.history;
 }
 
 void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
@@ -150,15 +168,18 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
         AppendTerminalOutput(tab, L"\n" + prompt);
         return;
     }
-    if (line == ":q") { // never entered into the history
+    // The calculator's three words for quitting, never entered into the history.
+    if (isLeaveWord(line) && prompt != L"> ") {
         if (prompt == L">> ") {
             prompt = L"~# ";
             AppendTerminalOutput(tab, prompt);
-        } else if (prompt == L"> ") { // the script mode's own :q
-            ExecuteTerminalLine(std::move(line), tab);
         } else {
             PostMessageW(mainWindow.GetHandle(), WM_COMMAND, CmdClose, 0);
         }
+        return;
+    }
+    if (line == ":q") { // the script mode's own, which runs what it collected
+        ExecuteTerminalLine(std::move(line), tab);
         return;
     }
     tab->history.push_back(line); // the history's own copy; the line itself moves on

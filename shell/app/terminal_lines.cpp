@@ -70,16 +70,14 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
             return;
         }
         const bool leave = line == ":q";
-        HWND console = tab->consoleWindow;
         scriptMode = !leave;
+        // The prompt in force after the run is in force from now on: the run's output closes
+        // with it, once, and a line entered meanwhile waits for it.
+        prompt = leave ? kCalculatorPrompt : scriptPrompt;
         dropFinalLineFeed(scriptBuffer);
         std::string source = std::move(scriptBuffer);
         scriptBuffer.clear();
-        // The run may change the tabs meanwhile: the terminal's tab is found again.
-        RunKscriptBuffer(tab, std::move(source), [this, console, leave] {
-            if (leave) prompt = kCalculatorPrompt;
-            AppendTerminalOutput(FindTabByConsole(console), leave ? L"\n>> " : L"\n> ");
-        });
+        RunKscriptBuffer(tab, std::move(source));
         return;
     }
     if (const FirstWord first = firstWord(line); first.command == ":mode" && first.rest == "kscript") {

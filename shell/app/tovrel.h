@@ -26,6 +26,7 @@
 #include "editor_tab.h"
 #include "gui_window.h"
 #include "properties_file.h"
+#include "tab_names.h"
 
 
 class Tovrel;
@@ -69,8 +70,9 @@ class Tovrel {
     void OnSysKeyDown(WPARAM key);
     void Exit();
     void ShowAbout();
-    // The command bar when it is shown, else the active editor or console.
-    void FocusTypingWindow();
+    // Where the user types, back from a box or another window (`left`: the window the focus
+    // left for the main window).
+    void FocusTypingWindow(HWND left = nullptr);
 
     // ---- layout and splitters (layout.cpp) ----
     void UpdateLayout(bool full, int width, int height);
@@ -97,6 +99,8 @@ class Tovrel {
     bool SaveAllTabs();
     int IndexOfTab(const EditorTab *tab) const;
     EditorTab *FindTabByEditor(HWND window);
+    TabName NameOf(const EditorTab &tab) const; // what its label, the title and the status bar call it
+    void SetTabModified(EditorTab *tab, bool modified);
     void OnEditorNotify(int index, const NMHDR *header);
     // True when the point lies on a tab (the menu then opened for it, if there is a menu).
     bool ShowTabMenu(POINT screenPoint);
@@ -152,11 +156,17 @@ class Tovrel {
     void CreateSidePane();
     void CreateCommandBar(HWND parent);
     void ShowCommandBar(bool show);
-    void ToggleCommandBar();
+    void ToggleCommandBar(); // F10 and the menu: the user's choice, kept for the documents
     void LayoutCommandBar();
+    // The bar on a tab switch: hidden on the terminal, as the user wants it on a document.
+    void FitCommandBarToTab(const EditorTab &tab);
+    int CommandBarHeight() const;
+    int CommandBarStrip() const; // the bar's height while it is shown, else 0
 
     // ---- the terminal tab (terminal.cpp) ----
     void OpenTerminal();
+    // Keeps what the closing terminal showed and its history, for the next OpenTerminal.
+    void KeepTerminalSession(EditorTab &tab);
     void AppendTerminalOutput(EditorTab *tab, const std::wstring &text);
     // The same for text that is UTF-8 already, as the console's document is (bytes that are not
     // well-formed UTF-8 are written as the codec's lenient reading shows them).
@@ -206,7 +216,9 @@ class Tovrel {
     // False when the run is not to go on: Cancel, or a Yes whose save left the tab modified.
     bool ConfirmRunOfActiveTab(const std::wstring &question);
     std::optional<std::string> ActiveDocumentText();
-    void ShowResultTab(const std::string &text, const std::wstring &path, bool isVirtual);
+    // A read-only tab of the result; `title` names it when the path's file name does not.
+    void ShowResultTab(const std::string &text, const std::wstring &path, bool isVirtual,
+                       const std::wstring &title = {});
     void RunEulerCircuit();
 
     // ---- the command bar's commands and history (command_bar.cpp) ----
@@ -232,9 +244,9 @@ class Tovrel {
     void OnTreeCommand(int id);
 
     // ---- the script runner (script_runner.cpp) ----
-    // Runs the terminal's collected script; its output and the prompt go to that terminal's
-    // console, and `after` runs once they are shown.
-    void RunKscriptBuffer(EditorTab *tab, std::string source, std::function<void()> after = nullptr);
+    // Runs the terminal's collected script; its output, closed by the prompt in force, goes to
+    // that terminal's console.
+    void RunKscriptBuffer(EditorTab *tab, std::string source);
     // The run's printed output; empty after a failure, which it reports in the tab's console.
     // Runs the source off the window's thread; `then` gets the printed output (empty after a
     // failure, which is reported in the console).
@@ -356,6 +368,7 @@ class Tovrel {
     int commandBarHeight = 30;
     HWND commandEdit = nullptr, commandLabel = nullptr;
     bool commandBarVisible = true;
+    bool commandBarWanted = true; // the user's choice (F10, Escape); the terminal hides the bar meanwhile
     std::vector<std::wstring> commandHistory;
     int commandHistoryIndex = 0;
     bool consoleGuard = false; // set while an edit before a console's input start is undone
@@ -367,13 +380,15 @@ class Tovrel {
     std::wstring treeRoot;
     HWND outputPane = nullptr;
     int outputHeight = 150;
-    bool showOutput = true;
+    // The output pane and the side pane are made, but nothing writes to them: they stay out
+    // of sight, and the tabs and the tree take their room.
+    bool showOutput = false;
     HTREEITEM treeMenuItem = nullptr;
     HWND treeSplitter = nullptr, sideSplitter = nullptr, outputSplitter = nullptr;
     int splitterSize = 10;
     HWND sidePane = nullptr;
     int sidePaneHeight = 80;
-    bool showSidePane = true;
+    bool showSidePane = false;
     bool dragging = false;
     POINT dragStart{0, 0};
     int dragSplitter = 0; // 0 tree, 1 side pane, 2 output pane
@@ -386,11 +401,16 @@ class Tovrel {
     bool scriptMode = false;
     std::string scriptBuffer;
     std::wstring scriptPrompt = L"> ";
+    // What a closed terminal showed up to its input (UTF-8) and its history: a terminal opened
+    // again goes on with them.
+    std::string keptScrollback;
+    std::vector<std::string> keptHistory;
 
     // Handles the object owns beyond those above: the program module, and the fonts handed
     // to the console and the command bar (deleted when replaced and at the end).
     HINSTANCE instance = nullptr;
     HFONT terminalFont = nullptr, commandFont = nullptr;
+    HWND typingWindow = nullptr; // where the focus was when the main window was last left
     HBRUSH commandBrush = nullptr;
 
     struct RunBox {

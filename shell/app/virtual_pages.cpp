@@ -92,9 +92,11 @@ void Tovrel::ShowVirtualDocument(EditorTab *tab, const std::wstring &title, cons
     GUI::LoadDocument(view, bytes); // once writable (saved under a name), an undo must not empty it
     view.Send(SCI_SETREADONLY, 1);
     tab->path = title;
+    tab->title.clear();
     tab->isModified = false;
     tab->isVirtual = true;
     tab->encoding = L"UTF-8";
+    UpdateTabLabel(tab);
     UpdateLineNumberMargin(tab->editorWindow);
     UpdateWindowTitle();
     UpdateStatusBar();

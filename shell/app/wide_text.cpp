@@ -26,11 +26,6 @@ void trimWhitespaceInPlace(std::string &text) {
     text.erase(0, first);
 }
 
-std::wstring fileNamePart(const std::wstring &path) {
-    const size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? path : path.substr(separator + 1);
-}
-
 std::vector<std::wstring> splitAtBlanks(const std::wstring &text) {
     std::vector<std::wstring> pieces;
     size_t at = 0;

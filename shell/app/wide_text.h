@@ -11,7 +11,5 @@ std::wstring trimWhitespace(const std::wstring &text);
 std::string_view trimmedWhitespace(std::string_view text);
 // The same, cut where the text lies: a long typed line is not copied.
 void trimWhitespaceInPlace(std::string &text);
-// The part after the last "\" or "/", or the whole path when it has neither.
-std::wstring fileNamePart(const std::wstring &path);
 // The text cut at every blank, empty pieces dropped.
 std::vector<std::wstring> splitAtBlanks(const std::wstring &text);

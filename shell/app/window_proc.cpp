@@ -71,9 +71,13 @@ LRESULT Tovrel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         // question on the first: one question at a time.
         if (IsWindowEnabled(window)) Exit();
         return 0;
+    case WM_ACTIVATE:
+        // Leaving for a message box or another program: where the user typed is remembered.
+        if (LOWORD(wParam) == WA_INACTIVE) typingWindow = GetFocus();
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFOCUS:
         // Back from a message box or another window: the keys go where the user typed.
-        FocusTypingWindow();
+        FocusTypingWindow(reinterpret_cast<HWND>(wParam));
         return 0;
     case kRunFinishedMessage:
         OnRunFinished();
@@ -248,8 +252,18 @@ void Tovrel::Exit() {
     DestroyWindow(main);
 }
 
-void Tovrel::FocusTypingWindow() {
-    HWND target = commandEdit != nullptr && commandBarVisible ? commandEdit : GetActiveTextWindow();
+void Tovrel::FocusTypingWindow(HWND left) {
+    // The window the focus just left, or the one it was in when the main window was left, when
+    // it is still where the user types; else the command bar when it is shown, else the active
+    // editor or console.
+    HWND text = GetActiveTextWindow();
+    const auto typesThere = [&](HWND w) {
+        return w != nullptr && IsWindowVisible(w) && (w == text || (w == commandEdit && commandBarVisible));
+    };
+    HWND target = typesThere(left)           ? left
+                  : typesThere(typingWindow) ? typingWindow
+                  : commandEdit != nullptr && commandBarVisible ? commandEdit
+                                                                : text;
     if (target == nullptr || !IsWindowVisible(target)) return;
     SetFocus(target);
     if (target != commandEdit) SendMessageW(target, SCI_SETFOCUS, 1, 0);

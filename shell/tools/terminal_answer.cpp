@@ -36,7 +36,11 @@ std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_v
         endLine(answer);
         answer.append(note).append("\n");
     }
-    endLine(answer);
-    answer += prompt;
-    return answer;
+    return closedByPrompt(std::move(answer), prompt);
+}
+
+std::string closedByPrompt(std::string output, std::string_view prompt) {
+    endLine(output);
+    output += prompt;
+    return output;
 }

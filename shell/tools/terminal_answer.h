@@ -14,6 +14,9 @@ inline constexpr char kInterpreterPrompt[] = ">> ";
 // (UTF-8) on a line of its own at the end. An empty answer is the prompt alone.
 std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_view prompt,
                                  std::string_view note = {});
+// Any output (a script's) closed the same way: `prompt` on a line of its own after it, the
+// prompt alone after nothing.
+std::string closedByPrompt(std::string output, std::string_view prompt);
 
 // At the calculator's prompt every line goes to the calculator, the terminal's own commands
 // too: a request for help typed there ("help", ":help", ":h") gets this note after its answer,

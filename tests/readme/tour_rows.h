@@ -9,8 +9,12 @@
 // What the terminal shows is compared after the same normalisation on both sides: blanks at
 // the ends of a line are dropped and runs of blanks (spaces, tabs) inside it read as one
 // space; the prompts, empty lines and rule lines (dashes) that end it and the empty lines that
-// start it are dropped, except a closing prompt that the cell shows as its last line. A "\|" in
-// a cell is a "|".
+// start it are dropped, except a closing prompt that the cell shows as its last line: then only
+// the empty lines and rules before it go, and another prompt there shows. A "\|" in a cell is
+// a "|".
+//
+// A file the tour shows is the fenced code block after the first line of the tour that names
+// it in a code span.
 #pragma once
 
 #include <fstream>
@@ -87,7 +91,8 @@ inline std::string normaliseShown(const std::string &shown, bool keepPrompt = fa
         prompt = lines.back();
         lines.pop_back();
     }
-    while (!lines.empty() && (lines.back().empty() || isPrompt(lines.back()) || isRule(lines.back())))
+    while (!lines.empty() &&
+           (lines.back().empty() || (prompt.empty() && isPrompt(lines.back())) || isRule(lines.back())))
         lines.pop_back();
     dropEmptyEnds(lines);
     if (!prompt.empty()) lines.push_back(prompt);
@@ -165,6 +170,28 @@ inline std::vector<Row> rows(const std::string &readmePath, const std::string &h
         found.push_back(row);
     }
     return found;
+}
+
+// The text of the file `name` as the tour shows it (its fenced code block, lines ending with
+// "\n"); empty when the tour shows none.
+inline std::string tourFile(const std::string &readmePath, const std::string &name) {
+    std::ifstream in(readmePath);
+    std::string line, text;
+    bool inTour = false, named = false, inBlock = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) inTour = line == "## A short tour";
+        if (!inTour) continue;
+        const bool fence = line.rfind("```", 0) == 0;
+        if (inBlock) {
+            if (fence) return text;
+            text += line + "\n";
+        } else if (named && fence) {
+            inBlock = true;
+        } else {
+            named = named || line.find("`" + name + "`") != std::string::npos;
+        }
+    }
+    return std::string();
 }
 
 // Whether the normalised shown text is what the row shows.

@@ -509,26 +509,23 @@ TEST_F(FilesTest, AFileOpenAlreadyShowsItsTab) {
 }
 
 // A save never silently overwrites changes made to the file after the tab read it: by another
-// tab of the same file (a Save As onto it) or by another program. No keeps the file and the tab
-// modified; Yes overwrites, and the tab's own later saves ask nothing.
+// program, or by another tab of the same file. No keeps the file and the tab modified; Yes
+// overwrites, and the tab's own later saves ask nothing.
 TEST_F(FilesTest, ASaveAsksBeforeOverwritingChangesMadeSinceTheTabReadTheFile) {
     const std::wstring path = folder.file(L"shared.txt");
     const struct {
         const char *how;
         std::function<void()> change; // leaves the tab of the file active
     } changes[] = {
-        {"another tab saved over it",
-         [&] {
-             HWND first = active().editorWindow;
-             shell->NewTab();
-             modifyActive(L"BBB");
-             boxes.fill(kFileNameField, path);
-             boxes.fill(kFileNameCombo, path);
-             boxes.answer({IDOK, IDYES}); // the dialog, then its question whether to replace the file
-             command(CmdSaveAs);
-             shell->SwitchToTab(shell->IndexOfTab(shell->FindTabByEditor(first)));
-         }},
         {"another program wrote it", [&] { writeBytes(path, "BBB"); }},
+        // a Save As of another tab onto the file asks first (below); the file replaced anew, as
+        // another program or a second window of the program does, is what the tab then finds
+        {"the file was replaced",
+         [&] {
+             const std::wstring written = folder.file(L"written.txt");
+             writeBytes(written, "BBB");
+             ASSERT_TRUE(MoveFileExW(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+         }},
     };
     for (const auto &c : changes) {
         writeBytes(path, "start");
@@ -556,6 +553,48 @@ TEST_F(FilesTest, ASaveAsksBeforeOverwritingChangesMadeSinceTheTabReadTheFile) {
         while (!shell->tabs.empty()) shell->CloseTabAt(&shell->tabs.back()); // nothing unsaved: no question
         EXPECT_TRUE(boxes.seen().empty()) << c.how;
     }
+}
+
+// A Save As onto the file of another tab names that tab in a question first: No writes nothing
+// and keeps both tabs; Yes writes the file, and the other tab goes, so that no two tabs of one
+// file are left to save over each other.
+TEST_F(FilesTest, SaveAsOntoTheFileOfAnotherTabNamesThatTab) {
+    const std::wstring path = folder.file(L"taken.txt");
+    writeBytes(path, "old");
+    shell->OpenFileByPath(path);
+    modifyActive(L"A");
+    HWND other = active().editorWindow;
+    shell->NewTab();
+    modifyActive(L"new");
+    HWND saved = active().editorWindow;
+    for (int answer : {IDNO, IDYES}) {
+        boxes.forget();
+        boxes.fill(kFileNameField, path);
+        boxes.fill(kFileNameCombo, path);
+        boxes.answer({IDOK, IDYES, answer}); // the dialog, its question whether to replace the file, ours
+        command(CmdSaveAs);
+        ASSERT_FALSE(boxes.seen().empty());
+        const SeenBox question = boxes.seen().back();
+        EXPECT_EQ(question.caption, L"Save Changes?");
+        EXPECT_NE(question.text.find(path + L"\nis open in the tab \"taken.txt\", which has unsaved changes."),
+                  std::wstring::npos)
+            << wideToUtf8(question.text);
+        if (answer == IDNO) {
+            EXPECT_EQ(readBytes(path), "old");
+            EXPECT_EQ(shell->tabs.size(), 2u);
+            EXPECT_TRUE(shell->FindTabByEditor(other)->isModified);
+            EXPECT_TRUE(active().path.empty()) << "not named after a file it did not take";
+            EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Untitled 2 *");
+        }
+    }
+    EXPECT_EQ(readBytes(path), "new");
+    ASSERT_EQ(shell->tabs.size(), 1u);
+    EXPECT_EQ(shell->FindTabByEditor(other), nullptr);
+    EXPECT_EQ(active().editorWindow, saved);
+    EXPECT_EQ(active().path, path);
+    EXPECT_FALSE(active().isModified);
+    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"taken.txt");
+    EXPECT_EQ(windowText(main()), L"taken.txt Kavlo");
 }
 
 // Back at the text last saved (or loaded) the document is unmodified again, also after an undo

@@ -244,7 +244,7 @@ TEST_F(DocumentTest, HelpAndHistoryPages) {
     EditorTab &help = shell->GetActiveTab();
     EXPECT_TRUE(help.isVirtual);
     EXPECT_EQ(help.path, L"Help");
-    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"Untitled 1");
+    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"Help") << "the label says what the tab holds";
     const std::string text = editorText(help.editorWindow);
     EXPECT_EQ(text.rfind("Help Topics\n", 0), 0u);
     for (const char *line : {"Ctrl+N  - New File", "Ctrl+G  - Go to Line", "F3      - 查找下一个", "~# help cls pwd"})

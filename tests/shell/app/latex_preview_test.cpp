@@ -62,10 +62,13 @@ TEST_F(LatexPreviewTest, NothingToPreviewStopsWithItsMessageAndOpensNothing) {
     EXPECT_FALSE(shell->LatexPreviewStarting());
 }
 
+const std::wstring kNoBrowser = L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); "
+                                L"the system was asked to open the page";
+
 // No browser is registered in the tests' wine prefix, and wine's handler of addresses (the
 // system's default browser) is kept from starting for the programs this test starts: the
 // command answers at once, the window goes on answering while a start is tried, and one
-// message says what happened.
+// message in the status bar says what happened; no box.
 TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     wchar_t overrides[512] = L"";
     const DWORD had = GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 512);
@@ -101,7 +104,8 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     EXPECT_LT(took, 1000);
     EXPECT_LT(longest.load(), 1000);
     EXPECT_EQ(shell->latexText, "\xE4\xB8\xAD $x^2$") << "the selection only";
-    EXPECT_EQ(seenBoxes(), (Boxes{{L"错误", L"没有找到可用的浏览器，无法显示 LaTeX 预览！"}}));
+    EXPECT_TRUE(seenBoxes().empty());
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled  \u2014  " + kNoBrowser);
     EXPECT_EQ(shell->latexWindow, 0u);
     EXPECT_TRUE(shell->latexFolder.empty()) << "the served folder went with the window";
 
@@ -109,14 +113,16 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     SendMessageW(shell->GetActiveEditor(), SCI_SETSEL, 3, 3);
     pressTex();
     EXPECT_EQ(shell->latexText, "first \xE4\xB8\xAD $x^2$ last") << "an empty selection previews the whole text";
-    EXPECT_EQ(seenBoxes().size(), 1u);
+    EXPECT_TRUE(seenBoxes().empty());
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled  \u2014  " + kNoBrowser);
     SetEnvironmentVariableW(L"WINEDLLOVERRIDES", had > 0 && had < 512 ? overrides : nullptr);
 }
 
 // No browser, and a handler for addresses that takes the page and opens nothing that connects
-// (wine's own, with a browser list that starts nothing): the status bar says at once what goes
-// on, the page goes to the handler (the bridge's road when it finds no browser), and the
-// preview gives up after the few seconds it gives a handler, with one message.
+// (wine's own, with a browser list that starts nothing): the status bar says at once what
+// happened, the page goes to the handler (the bridge's road when it finds no browser), and the
+// preview gives up after the few seconds it gives a handler, with no box afterwards that would
+// take the keys typed meanwhile.
 TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -145,21 +151,25 @@ TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
     const auto start = std::chrono::steady_clock::now();
     SendMessageW(main(), WM_COMMAND, CmdToolLatex, 0);
     EXPECT_NE(statusPart(shell->statusBar, 2).find(L"LaTeX preview: starting a browser"), std::wstring::npos);
-    bool handlerSaid = false;
+    std::chrono::steady_clock::duration said{};
     const auto deadline = start + std::chrono::seconds(40);
     while (shell->LatexPreviewStarting() && std::chrono::steady_clock::now() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         pump(*shell);
-        handlerSaid = handlerSaid || statusPart(shell->statusBar, 2).find(L"asking the system to open the page") !=
-                                         std::wstring::npos;
+        if (said.count() == 0 && statusPart(shell->statusBar, 2).find(kNoBrowser) != std::wstring::npos)
+            said = std::chrono::steady_clock::now() - start;
     }
-    pump(*shell);
+    for (int round = 0; round < 20; ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+    }
     const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_TRUE(handlerSaid);
+    EXPECT_GT(said.count(), 0) << "said while the handler was given its time";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(said).count(), 1000) << "at once";
     EXPECT_LT(took.count(), 12) << "the handler's few seconds, not a browser's fifteen, nor two waits";
-    EXPECT_EQ(seenBoxes(), (Boxes{{L"错误", L"没有找到可用的浏览器，无法显示 LaTeX 预览！"}}));
+    EXPECT_TRUE(seenBoxes().empty());
     EXPECT_EQ(shell->latexWindow, 0u);
-    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled") << "the note went";
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled  \u2014  " + kNoBrowser) << "the one message stays";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The terminal lines of README.md's tour (the terminal's own commands and a script in script
 // mode), typed into the console of a started window: each answer must read as the README
-// shows it. The tour's folder is made for the run and removed after it.
+// shows it. The tour's folder is made for the run, with the fact.k the README shows, and
+// removed after it.
 #include "commands.h"
 #include "readme/tour_rows.h"
 #include "shell_test_support.h"
@@ -16,7 +17,9 @@ class ReadmeTourTest : public ShellTest {
         ASSERT_TRUE(CreateDirectoryW(kTourFolder.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW((kTourFolder + L"\\scripts").c_str(), nullptr));
         writeFile(kTourFolder + L"\\notes.txt", "x");
-        writeFile(kTourFolder + L"\\scripts\\fact.k", "fun fact(n) { if (n < 2) return 1; return n * fact(n - 1); }\nprint fact(30);\n");
+        const std::string fact = readme_tour::tourFile(KAVLO_README, "fact.k");
+        ASSERT_NE(fact.find("fun fact(n)"), std::string::npos) << "the tour shows fact.k";
+        writeFile(kTourFolder + L"\\scripts\\fact.k", fact);
         wchar_t previous[MAX_PATH] = L"";
         GetCurrentDirectoryW(MAX_PATH, previous);
         previous_ = previous;

@@ -63,9 +63,9 @@ TEST_F(ScriptRunnerTest, ScriptModeRunsTheCollectedLines) {
     } rows[] = {
         {L"var a = 20;", "var a = 20;\n\n> "},
         {L"print a + 1;", "print a + 1;\n\n> "},
-        {L":do", ":do\n21\n> \n> "},
+        {L":do", ":do\n21\n> "},
         {L"println a * 2;", "println a * 2;\n\n> "},
-        {L":q", ":q\n40\n\n> \n>> "},
+        {L":q", ":q\n40\n>> "},
     };
     for (const auto &row : rows) EXPECT_EQ(enterLine(row.typed), row.shown) << wideToUtf8(row.typed);
     EXPECT_FALSE(shell->scriptMode);
@@ -79,7 +79,7 @@ TEST_F(ScriptRunnerTest, ErrorsShowTheScriptsOwnReport) {
     enterLine(L"print 1;");
     enterLine(L"print (;");
     EXPECT_EQ(enterLine(L":do"),
-              ":do\n错误: Kscript 执行失败 (返回码: 1)\n[line 2] Error at ';': Expect expression.\n\n> \n> ")
+              ":do\n错误: Kscript 执行失败 (返回码: 1)\n[line 2] Error at ';': Expect expression.\n> ")
         << "not even the earlier output";
     enterLine(L"print 1;");
     enterLine(L"fun f() {");
@@ -87,8 +87,8 @@ TEST_F(ScriptRunnerTest, ErrorsShowTheScriptsOwnReport) {
     enterLine(L"}");
     enterLine(L"print f();");
     EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\nUndefined variable 'nothing'.\n"
-                                 "[line 3] in f()\n[line 5] in script\n\n> \n> ");
-    EXPECT_EQ(enterLine(L":do"), ":do\n\n> \n> ") << "an empty script prints nothing";
+                                 "[line 3] in f()\n[line 5] in script\n> ");
+    EXPECT_EQ(enterLine(L":do"), ":do\n> ") << "an empty script prints nothing";
     EXPECT_TRUE(newCaptureFiles().empty()) << "failures remove the capture files too";
 }
 
@@ -98,9 +98,9 @@ TEST_F(ScriptRunnerTest, AScriptPastTheMemoryLimitSaysWhy) {
                             "(2048 MB); Primes(n, false) counts them.\n[line 1] in script";
     scriptMode();
     enterLine(L"var p = Primes(1000000000);");
-    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\n" + why + "\n\n> \n> ");
+    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\n" + why + "\n> ");
     EXPECT_EQ(enterLine(L"print size(Primes(100));"), "print size(Primes(100));\n\n> ");
-    EXPECT_EQ(enterLine(L":do"), ":do\n25\n> \n> ") << "the next run goes on";
+    EXPECT_EQ(enterLine(L":do"), ":do\n25\n> ") << "the next run goes on";
     command(CmdNew);
     SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("var p = Primes(1000000000);"));
     command(CmdRunCode);
@@ -125,9 +125,9 @@ TEST_F(ScriptRunnerTest, ScriptsStopAndAreCutAsAnswersAre) {
         std::string source;
         std::string shown;
     } rows[] = {
-        {"var l = [1,2]; print l[1.5];", failed + "List index 不是数字\n[line 1] in script\n\n> \n> "},
-        {"var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", failed + "Out of memory.\n[line 1] in script\n\n> \n> "},
-        {shared, ":do\n" + cut + "\n> \n> "},
+        {"var l = [1,2]; print l[1.5];", failed + "List index 不是数字\n[line 1] in script\n> "},
+        {"var x = 7; for (var i = 0; i < 30; i = i + 1) x = x * x;", failed + "Out of memory.\n[line 1] in script\n> "},
+        {shared, ":do\n" + cut + "> "},
     };
     for (const auto &row : rows) {
         enterLine(utf8ToWide(row.source));
@@ -158,8 +158,8 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
         std::string source;
         std::string shown;
     } rows[] = {
-        {"load(" + file("demo.txt") + ")", "10"},
-        {"  load(" + file("demo.txt") + ")  ", "10"},
+        {"load(" + file("demo.txt") + ")", "10\n"},
+        {"  load(" + file("demo.txt") + ")  ", "10\n"},
         {"load(" + file("missing.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("empty.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("ff.txt") + ")", "File not found or empty.\n"},
@@ -169,7 +169,7 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
     };
     for (const auto &row : rows) {
         enterLine(utf8ToWide(row.source));
-        EXPECT_EQ(enterLine(L":do"), ":do\n" + row.shown + "\n> \n> ") << row.source;
+        EXPECT_EQ(enterLine(L":do"), ":do\n" + row.shown + "> ") << row.source;
     }
     // With a blank before the bracket it is no load form but script source, which fails to
     // compile where the path begins.
@@ -188,7 +188,10 @@ TEST_F(ScriptRunnerTest, RunCodeShowsTheOutputInAReadOnlyTab) {
     const std::wstring name = result.path.substr(result.path.find_last_of(L'\\') + 1);
     EXPECT_EQ(name.rfind(L"Ksc", 0), 0u);
     EXPECT_EQ(name.substr(name.size() - 4), L".tmp");
-    EXPECT_EQ(tabLabel(shell->tabControl, 1), name);
+    // named by what it holds, not by its temporary file
+    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Untitled 1 output");
+    EXPECT_EQ(windowText(main()), L"Untitled 1 output Kavlo");
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled 1 output");
     EXPECT_EQ(newCaptureFiles(), std::set<std::wstring>{result.path}) << "the result file stays as the document";
     SendMessageW(result.editorWindow, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("changed"));
     EXPECT_EQ(editorText(result.editorWindow), "42\n中") << "read-only";
@@ -210,6 +213,7 @@ TEST_F(ScriptRunnerTest, RunCodeFailuresShowTheReport) {
     EXPECT_EQ(editorText(report.editorWindow), "Kscript execution failed!\n[line 2] Error at ';': Expect expression.\n");
     EXPECT_TRUE(report.isVirtual);
     EXPECT_FALSE(report.isModified);
+    EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Kscript Error");
     SendMessageW(report.editorWindow, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("changed"));
     EXPECT_EQ(editorText(report.editorWindow).substr(0, 25), "Kscript execution failed!") << "read-only";
     EXPECT_TRUE(newCaptureFiles().empty());
@@ -245,8 +249,8 @@ TEST_F(ScriptRunnerTest, ACaptureFileThatCannotBeOpened) {
     typeText(console(), L":do");
     pressKey(console(), VK_RETURN);
     removeCaptureFilesOnceTheJobEnded();
-    EXPECT_EQ(editorText(console()).substr(before.size()), ":do\n错误: 无法打开结果文件\n\n> \n> ");
-    EXPECT_EQ(enterLine(L":do"), ":do\n\n> \n> ") << "the next run goes on";
+    EXPECT_EQ(editorText(console()).substr(before.size()), ":do\n错误: 无法打开结果文件\n> ");
+    EXPECT_EQ(enterLine(L":do"), ":do\n> ") << "the next run goes on";
 
     command(CmdNew);
     SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("print 2;"));

@@ -30,22 +30,31 @@ TEST_F(ShellTest, StartsWithOneUntitledTabAndEveryPane) {
     EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled");
     EXPECT_TRUE(shell->commandBarVisible);
     EXPECT_EQ(GetFocus(), shell->commandEdit);
-    for (HWND pane : {shell->sidePane, shell->outputPane, shell->directoryTree, shell->toolbar}) {
+    for (HWND pane : {shell->sidePane, shell->outputPane, shell->directoryTree, shell->toolbar})
         ASSERT_NE(pane, nullptr);
-        EXPECT_TRUE(IsWindowVisible(pane));
-    }
-    EXPECT_EQ(editorText(shell->sidePane), "");
-    EXPECT_EQ(editorText(shell->outputPane), "");
+    for (HWND shown : {shell->directoryTree, shell->toolbar, shell->commandEdit}) EXPECT_TRUE(IsWindowVisible(shown));
+    // Nothing writes to the side and output panes: no empty grey pane is shown.
+    for (HWND pane : {shell->sidePane, shell->outputPane, shell->sideSplitter, shell->outputSplitter})
+        EXPECT_FALSE(IsWindowVisible(pane));
     EXPECT_EQ(shell->activeEditor, shell->tabs[0].editorWindow);
     EXPECT_EQ(shell->editor.GetHandle(), shell->activeEditor);
     EXPECT_EQ(SendMessageW(shell->toolbar, TB_BUTTONCOUNT, 0, 0), 22);
 }
 
+// The tree and the tabs reach down to the status bar; the command bar lies under the document,
+// which leaves it its strip.
 TEST_F(ShellTest, LayoutOfTheInitialWindow) {
     EXPECT_EQ(shell->treeWidth, 220);
     EXPECT_EQ(placeOf(shell->tabControl).left, 230);
-    EXPECT_EQ(heightOf(shell->outputPane), 150);
-    EXPECT_EQ(heightOf(shell->sidePane), 80);
+    const LONG statusTop = placeOf(shell->statusBar).top;
+    EXPECT_EQ(placeOf(shell->tabControl).bottom, statusTop);
+    EXPECT_EQ(placeOf(shell->directoryTree).bottom, statusTop);
+    RECT document{}, bar{};
+    GetWindowRect(shell->GetActiveEditor(), &document);
+    GetWindowRect(shell->commandEdit, &bar);
+    EXPECT_LE(document.bottom, bar.top) << "no line of the document lies under the bar";
+    EXPECT_EQ(placeOf(shell->commandEdit).bottom, statusTop);
+    EXPECT_EQ(placeOf(shell->commandLabel).left, 232);
     command(CmdViewTree);
     EXPECT_FALSE(IsWindowVisible(shell->directoryTree));
     EXPECT_EQ(placeOf(shell->tabControl).left, 0);
@@ -67,6 +76,11 @@ void drag(Tovrel &shell, HWND splitter, int dx, int dy) {
 }
 
 TEST_F(ShellTest, SplitterDragsAreKeptWithinTheirLimits) {
+    // the panes below the tree and the tabs, shown for their splitters
+    shell->showSidePane = shell->showOutput = true;
+    shell->RelayoutClient();
+    EXPECT_EQ(heightOf(shell->outputPane), 150);
+    EXPECT_EQ(heightOf(shell->sidePane), 80);
     RECT client{};
     GetClientRect(main(), &client);
     struct Case {
@@ -136,13 +150,47 @@ TEST_F(ShellTest, ViewSwitchesCheckTheirMenuItems) {
 }
 
 TEST_F(ShellTest, CommandBarToggles) {
+    HWND document = shell->GetActiveEditor();
+    const auto documentHeight = [&] { return heightOf(document); };
+    const int withBar = documentHeight();
     command(CmdCommandBar);
     EXPECT_FALSE(shell->commandBarVisible);
     EXPECT_FALSE(IsWindowVisible(shell->commandEdit));
+    EXPECT_GT(documentHeight(), withBar) << "the document takes the bar's strip";
     command(CmdCommandBar);
     EXPECT_TRUE(shell->commandBarVisible);
     EXPECT_EQ(GetFocus(), shell->commandEdit);
     EXPECT_EQ(windowText(shell->commandEdit), L"");
+    EXPECT_EQ(documentHeight(), withBar);
+}
+
+// The terminal takes the typing: the bar leaves it (F10 brings it there too), and comes back on
+// the documents as the user left it, the keys staying with the document picked.
+TEST_F(ShellTest, TheCommandBarBelongsToTheDocuments) {
+    command(CmdTerminal);
+    HWND console = shell->GetActiveTextWindow();
+    EXPECT_FALSE(IsWindowVisible(shell->commandEdit));
+    RECT page{};
+    GetClientRect(shell->tabControl, &page);
+    SendMessageW(shell->tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    EXPECT_EQ(heightOf(console), page.bottom - page.top) << "the console has the page whole";
+    shell->SwitchToTab(0);
+    EXPECT_TRUE(shell->commandBarVisible);
+    EXPECT_TRUE(IsWindowVisible(shell->commandEdit));
+    EXPECT_EQ(GetFocus(), shell->GetActiveEditor());
+    command(CmdNew);
+    EXPECT_TRUE(IsWindowVisible(shell->commandEdit)) << "on every document";
+    shell->SwitchToTab(1);
+    command(CmdCommandBar); // F10 in the terminal
+    EXPECT_TRUE(IsWindowVisible(shell->commandEdit));
+    EXPECT_EQ(GetFocus(), shell->commandEdit);
+    EXPECT_LT(heightOf(console), page.bottom - page.top);
+    command(CmdCommandBar);
+    EXPECT_FALSE(IsWindowVisible(shell->commandEdit));
+    shell->SwitchToTab(0);
+    EXPECT_FALSE(IsWindowVisible(shell->commandEdit)) << "hidden by the user: hidden on the documents too";
+    command(CmdCommandBar);
+    EXPECT_TRUE(IsWindowVisible(shell->commandEdit));
 }
 
 } // namespace

@@ -51,10 +51,12 @@ TEST_F(ShellTest, SwitchingShowsOneEditorAndBindsIt) {
     EXPECT_EQ(shell->activeTab, 1);
 }
 
+// The label, the title and the status bar all show whether the document has unsaved changes.
 TEST_F(ShellTest, ModifiedStateFollowsTheEditor) {
     HWND window = shell->tabs[0].editorWindow;
     modify(*shell, 0);
     EXPECT_TRUE(shell->tabs[0].isModified);
+    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"Untitled 1 *");
     EXPECT_EQ(windowText(main()), L"*Untitled Kavlo");
     EXPECT_EQ(statusPart(shell->statusBar, 1), L"* UTF-8");
     EXPECT_EQ(statusPart(shell->statusBar, 0), L"Line 1, Col 2");
@@ -64,7 +66,25 @@ TEST_F(ShellTest, ModifiedStateFollowsTheEditor) {
     EXPECT_FALSE(shell->tabs[0].isModified) << "undone back to the save point";
     EXPECT_EQ(windowText(main()), L"Untitled Kavlo");
     EXPECT_EQ(statusPart(shell->statusBar, 1), L"UTF-8");
-    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"Untitled 1") << "editing alone does not change the label";
+    EXPECT_EQ(tabLabel(shell->tabControl, 0), L"Untitled 1");
+    // a tab that is not active shows it as well
+    shell->NewTab();
+    modify(*shell, 0);
+    EXPECT_EQ(labels(*shell), (std::vector<std::wstring>{L"Untitled 1 *", L"Untitled 2"}));
+}
+
+// The tabs the tools and pages make are called what they hold, as the title calls them.
+TEST_F(ShellTest, ResultAndPageTabsSayWhatTheyHold) {
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("3 3\n1 2\n2 3\n3 1"));
+    shell->RunEulerCircuit();
+    pump(*shell);
+    shell->ShowHelpPage();
+    pump(*shell);
+    EXPECT_EQ(labels(*shell), (std::vector<std::wstring>{L"Untitled 1 *", L"Euler Result", L"Help"}));
+    EXPECT_EQ(windowText(main()), L"Help Kavlo");
+    shell->SwitchToTab(1);
+    EXPECT_EQ(windowText(main()), L"Euler Result Kavlo");
+    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Euler Result");
 }
 
 TEST_F(ShellTest, ClosingTheLastTabLeavesNoDocument) {

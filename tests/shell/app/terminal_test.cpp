@@ -69,6 +69,10 @@ TEST_F(TerminalTest, OpensWithItsWelcome) {
     EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
     EXPECT_EQ(windowText(main()), L"Terminal Kavlo");
     EXPECT_EQ(statusPart(shell->statusBar, 2), L"Terminal");
+    EXPECT_EQ(statusPart(shell->statusBar, 0), L"Line 5, Col 4") << "the console's caret, after the prompt";
+    typeText(console(), L"12");
+    pump(*shell);
+    EXPECT_EQ(statusPart(shell->statusBar, 0), L"Line 5, Col 6");
     EXPECT_EQ(shell->GetActiveTextWindow(), console());
     EXPECT_EQ(shell->terminalCommands.size(), 9u);
 }
@@ -114,8 +118,8 @@ TEST_F(TerminalTest, PromptsAndTheScriptMode) {
         {L":mode  kscript", ":mode  kscript\n" + kScriptBanner + "\n> ", L"> "},
         {L"print 1;", "print 1;\n\n> ", L"> "},
         {L"help cls", "help cls\n\n> ", L"> "},
-        {L":do", ":do\n" + kCompileError + "\n> \n> ", L"> "},
-        {L":q", ":q\n\n> \n>> ", L">> "},
+        {L":do", ":do\n" + kCompileError + "> ", L"> "},
+        {L":q", ":q\n>> ", L">> "},
         {L"1+2", "1+2\n3\n>> ", L">> "},
         {L"pwd", "pwd\n\nout> pwd\n------------------------\n\n\n>> ", L">> "},
         // the help at the calculator's prompt says how to get back to the terminal's commands
@@ -132,11 +136,55 @@ TEST_F(TerminalTest, PromptsAndTheScriptMode) {
     EXPECT_FALSE(shell->scriptMode);
 }
 
-TEST_F(TerminalTest, QuitAtTheShellPromptClosesTheTerminal) {
+// At the calculator's prompt the calculator's three words for quitting return to the shell's
+// prompt, as its help says; at the shell's prompt each closes the terminal. None is entered
+// into the history, and none reaches the calculator.
+TEST_F(TerminalTest, TheThreeQuitWordsLeaveThePrompt) {
+    for (const wchar_t *word : {L":q", L":quit", L":exit"}) {
+        const std::string typed = wideToUtf8(word);
+        runTranscript({
+            {L":mode kscript", ":mode kscript\n" + kScriptBanner + "\n> ", L"> "},
+            {L":q", ":q\n>> ", L">> "},
+            {word, typed + "\n~# ", L"~# "},
+        });
+    }
+    EXPECT_EQ(terminal().history, (std::vector<std::string>{":mode kscript", ":mode kscript", ":mode kscript"}));
+    for (const wchar_t *word : {L":quit", L":exit", L":q"}) {
+        enterLine(word);
+        pump(*shell);
+        ASSERT_EQ(shell->tabs.size(), 1u) << wideToUtf8(word);
+        EXPECT_FALSE(shell->tabs[0].isTerminal);
+        EXPECT_EQ(shell->activeTab, 0);
+        command(CmdTerminal);
+    }
+}
+
+// A terminal closed (by one :q too many, exit, or its tab) and opened again shows what it showed
+// and keeps its history: nothing the user saw is lost.
+TEST_F(TerminalTest, ClosedAndOpenedAgainItGoesOnAsItWas) {
+    enterLine(L"1+2");
+    enterLine(L":mode kscript");
+    enterLine(L"print 5050;");
     enterLine(L":q");
-    EXPECT_EQ(shell->tabs.size(), 1u);
-    EXPECT_FALSE(shell->tabs[0].isTerminal);
-    EXPECT_EQ(shell->activeTab, 0);
+    enterLine(L"2*21");
+    const std::string shown = editorText(console()); // ends with the prompt ">> "
+    command(CmdClose);
+    ASSERT_EQ(shell->tabs.size(), 1u);
+    command(CmdTerminal);
+    EXPECT_EQ(editorText(console()), shown) << "closed with its tab at the calculator's prompt";
+    EXPECT_EQ(terminal().inputStart, int64_t(shown.size()));
+    pressKey(console(), VK_UP);
+    EXPECT_EQ(shell->GetTerminalInput(&terminal()), "2*21") << "the history came back too";
+    shell->ReplaceTerminalInput(&terminal(), "");
+    enterLine(L":q");
+    enterLine(L":q"); // one too many
+    ASSERT_EQ(shell->tabs.size(), 1u);
+    command(CmdTerminal);
+    EXPECT_EQ(editorText(console()), shown + ":q\n~# :q\n~# ");
+    EXPECT_EQ(enterLine(L"1+1"), "1+1\n2\n~# ");
+    enterLine(L"exit");
+    command(CmdTerminal);
+    EXPECT_NE(editorText(console()).find("1+1\n2\n~# exit\n~# "), std::string::npos);
 }
 
 TEST_F(TerminalTest, HistoryBrowsing) {
@@ -219,12 +267,15 @@ TEST_F(TerminalTest, TheOutputAreaStaysAsItIs) {
     pressKey(window, VK_DELETE); // Delete at the input start takes the first typed character
     EXPECT_EQ(editorText(window), kWelcome + "b");
 
-    SendMessageW(window, SCI_GOTOPOS, 3, 0);
-    pressKey(window, VK_DELETE);
-    pressKey(window, VK_BACK);
-    EXPECT_EQ(editorText(window), kWelcome + "b");
-    SendMessageW(window, SCI_GOTOPOS, 3, 0);
-    typeText(window, L"x"); // lands in the output, is undone at once
+    // Deletions aimed at the output delete nothing: the caret goes to the end of the input.
+    for (WPARAM key : {VK_DELETE, VK_BACK}) {
+        SendMessageW(window, SCI_GOTOPOS, 3, 0);
+        pressKey(window, key);
+        EXPECT_EQ(editorText(window), kWelcome + "b");
+        EXPECT_EQ(caret(), inputStart + 1);
+    }
+    // A change that still reaches the output (a message of another window) is undone at once.
+    SendMessageW(window, SCI_INSERTTEXT, 3, reinterpret_cast<LPARAM>("x"));
     pump(*shell);
     EXPECT_EQ(editorText(window), kWelcome + "b");
     EXPECT_EQ(caret(), inputStart);
@@ -234,7 +285,8 @@ TEST_F(TerminalTest, TheOutputAreaStaysAsItIs) {
     typeText(window, L"\t");
     EXPECT_EQ(editorText(window), kWelcome + "b") << "no tab character is ever typed";
 
-    // The edit commands keep the output as it is: no cut, no undo, paste only into the input.
+    // The edit commands keep the output as it is: no cut, no undo, and a paste goes into the
+    // input wherever the caret is.
     command(CmdSelectAll);
     command(CmdCut);
     command(CmdUndo);
@@ -243,10 +295,51 @@ TEST_F(TerminalTest, TheOutputAreaStaysAsItIs) {
     command(CmdCopy);
     SendMessageW(window, SCI_GOTOPOS, 3, 0);
     command(CmdPaste);
-    EXPECT_EQ(editorText(window), kWelcome + "b");
-    SendMessageW(window, SCI_GOTOPOS, WPARAM(editorText(window).size()), 0);
-    command(CmdPaste);
     EXPECT_EQ(editorText(window), kWelcome + "b" + kWelcome + "b");
+    EXPECT_EQ(caret(), int64_t(editorText(window).size()));
+}
+
+// A key typed after a click in the earlier output (or after a dialog's click landed there) goes
+// to the input: the line runs as typed, its first key kept. A paste goes there too.
+TEST_F(TerminalTest, KeysTypedInTheHistoryGoToTheInput) {
+    HWND window = console();
+    const auto clickFirstLine = [&] {
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 8));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(12, 8));
+        pump(*shell);
+        ASSERT_LT(SendMessageW(window, SCI_GETCURRENTPOS, 0, 0), LRESULT(terminal().inputStart))
+            << "the click put the caret into the output";
+    };
+    const struct {
+        const wchar_t *typed;
+        const char *answer;
+    } lines[] = {{L"-5+3", "-2"}, {L"2*3", "6"}, {L"1+1", "2"}, {L"(1+2)*3", "9"}};
+    for (const auto &line : lines) {
+        clickFirstLine();
+        const std::string typed = wideToUtf8(line.typed);
+        EXPECT_EQ(enterLine(line.typed), typed + "\n" + line.answer + "\n~# ") << typed;
+        EXPECT_EQ(terminal().history.back(), typed);
+    }
+    // half a line, a click in the output, the rest: one line
+    typeText(window, L"7*");
+    clickFirstLine();
+    enterLine(L"6");
+    const std::string shown = editorText(window), end = "~# 7*6\n42\n~# ";
+    EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), end.size())), end);
+    // Ctrl+V with the caret in the output pastes into the input.
+    clickFirstLine();
+    {
+        HeldKey ctrl(VK_CONTROL);
+        pressKey(window, 'A');
+        pressKey(window, 'C');
+    }
+    const std::string copied = editorText(window);
+    clickFirstLine();
+    {
+        HeldKey ctrl(VK_CONTROL);
+        pressKey(window, 'V');
+    }
+    EXPECT_EQ(editorText(window), copied + copied);
 }
 
 // The component's own roads (its shortcut keys, the messages its menu sends) pass the same
@@ -263,7 +356,6 @@ TEST_F(TerminalTest, TheComponentsOwnRoadsPassTheGuard) {
     }
     for (UINT message : {SCI_UNDO, SCI_REDO, SCI_CUT, SCI_CLEAR}) SendMessageW(window, message, 0, 0);
     SendMessageW(window, SCI_SETSEL, 0, 5);
-    SendMessageW(window, SCI_PASTE, 0, 0);
     SendMessageW(window, SCI_CLEAR, 0, 0);
     pump(*shell);
     EXPECT_EQ(editorText(window), before);
@@ -388,7 +480,7 @@ TEST_F(TerminalTest, AnEndlessRunIsStoppedByCtrlC) {
     }
     settle();
     EXPECT_FALSE(shell->RunBusy());
-    const std::string text = editorText(window), end = ":do\nStopped.\n\n> \n> 1+2\n\n> ";
+    const std::string text = editorText(window), end = ":do\nStopped.\n> 1+2\n\n> ";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end) << "collected as script source";
     EXPECT_EQ(tabLabel(shell->tabControl, 1), L"Terminal");
@@ -437,7 +529,7 @@ TEST_F(TerminalTest, ARunIsShownAndALineEnteredMeanwhileWaits) {
     }
     settle();
     EXPECT_FALSE(shell->RunBusy());
-    const std::string text = editorText(window), end = ":q\nStopped.\n\n> \n>> 1+2\n3\n>> 4";
+    const std::string text = editorText(window), end = ":q\nStopped.\n>> 1+2\n3\n>> 4";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
     EXPECT_EQ(text.find("[running"), std::string::npos);
@@ -688,7 +780,7 @@ TEST_F(TerminalTest, ACtrlCAfterTheRunEndedStopsNothing) {
         std::string shown;
     } rows[] = {
         {{}, L"1+2", "1+2\n3\n~# "},
-        {{L":mode kscript", L"print 5;"}, L":do", ":do\n5\n> \n> "},
+        {{L":mode kscript", L"print 5;"}, L":do", ":do\n5\n> "},
     };
     for (const auto &row : rows) {
         for (const std::wstring &line : row.before) enterLine(line);
@@ -729,10 +821,10 @@ TEST_F(TerminalTest, ARunAnswersInTheTerminalWhicheverTabIsActive) {
     shell->StopRun();
     settle();
     EXPECT_EQ(editorText(shell->GetActiveEditor()), "") << "nothing lands in the active document";
-    EXPECT_EQ(editorText(console()).substr(before.size()), "Stopped.\n\n> \n> ");
+    EXPECT_EQ(editorText(console()).substr(before.size()), "Stopped.\n> ");
     for (size_t i = 0; i < shell->tabs.size(); ++i)
         if (shell->tabs[i].isTerminal) shell->SwitchToTab(int(i));
-    EXPECT_EQ(enterLine(L":q"), ":q\n\n> \n>> ");
+    EXPECT_EQ(enterLine(L":q"), ":q\n>> ");
 }
 
 } // namespace

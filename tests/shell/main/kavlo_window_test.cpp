@@ -12,167 +12,15 @@
 #include <windows.h>
 
 #include "readme/tour_rows.h"
+#include "window_driver.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace window_driver;
 
-const std::wstring kShellFolder = L"Z:" KAVLO_SHELL_DIR_W;
 const std::wstring kScreenshot = L"Z:" KAVLO_TEST_OUTPUT_W L"/kavlo-terminal.bmp";
 // The window as README.md shows it; scripts/screenshot puts it into the tree as a PNG.
 const std::wstring kTourScreenshot = L"Z:" KAVLO_TEST_OUTPUT_W L"/kavlo-tour.bmp";
-constexpr int kSeconds = 1000;
-constexpr UINT kOpenTerminal = 7001, kRunCode = 7002, kNewFile = 1001;
-// The editing component's messages this test sends (it stands apart from the shell's headers).
-constexpr UINT SCI_GOTOPOS_MESSAGE = 2025, SCI_SELECTIONSTART_MESSAGE = 2143, SCI_SELECTIONEND_MESSAGE = 2145;
-
-// Polls `found` every 20 ms until it gives true or the time is up.
-bool waitFor(const std::function<bool()> &found, int milliseconds) {
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end) {
-        if (found()) return true;
-        Sleep(20);
-    }
-    return found();
-}
-
-std::wstring className(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring textOf(HWND window) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"";
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
-                        &copied);
-    text.resize(copied);
-    return text;
-}
-
-std::string narrow(const std::wstring &text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-// The visible top-level windows of a process.
-std::vector<HWND> windowsOf(DWORD process) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto *s = reinterpret_cast<Search *>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND windowOfClass(DWORD process, const std::wstring &name) {
-    for (HWND window : windowsOf(process))
-        if (className(window) == name) return window;
-    return nullptr;
-}
-
-// The visible editing-component window among the tab control's children.
-HWND visibleEditor(HWND main) {
-    HWND tabs = FindWindowExW(main, nullptr, L"SysTabControl32", nullptr);
-    for (HWND child = FindWindowExW(tabs, nullptr, L"Scintilla", nullptr); child != nullptr;
-         child = FindWindowExW(tabs, child, L"Scintilla", nullptr))
-        if (IsWindowVisible(child)) return child;
-    return nullptr;
-}
-
-struct Box {
-    HWND window = nullptr;
-    std::wstring caption, text;
-};
-
-// A message box of the process, read and then answered with `button`.
-Box answerBox(DWORD process, int button) {
-    Box box;
-    if (!waitFor([&] { return (box.window = windowOfClass(process, L"#32770")) != nullptr; }, 30 * kSeconds)) return box;
-    wchar_t caption[256] = L"";
-    GetWindowTextW(box.window, caption, 256);
-    box.caption = caption;
-    box.text = textOf(GetDlgItem(box.window, 0xFFFF));
-    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-    return box;
-}
-
-class Program {
-  public:
-    // Starts the program of `folder` with `folder` as its working directory; its printed
-    // output goes nowhere.
-    explicit Program(const std::wstring &folder) {
-        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-        nowhere_ = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = nowhere_;
-        startup.hStdOutput = nowhere_;
-        startup.hStdError = nowhere_;
-        std::wstring commandLine = L"\"" + folder + L"/Kavlo.exe\"";
-        started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                                  &startup, &info_) != 0;
-    }
-    ~Program() {
-        if (started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
-        if (started_) {
-            CloseHandle(info_.hThread);
-            CloseHandle(info_.hProcess);
-        }
-        if (nowhere_ != INVALID_HANDLE_VALUE) CloseHandle(nowhere_);
-    }
-    bool started() const { return started_; }
-    DWORD id() const { return info_.dwProcessId; }
-    // The exit code, or -1 when the program is still running when the time is up.
-    long exitCode(int milliseconds) const {
-        if (WaitForSingleObject(info_.hProcess, DWORD(milliseconds)) != WAIT_OBJECT_0) return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(info_.hProcess, &code);
-        return long(code);
-    }
-
-  private:
-    HANDLE nowhere_ = INVALID_HANDLE_VALUE;
-    PROCESS_INFORMATION info_{};
-    bool started_ = false;
-};
-
-void sendKey(WORD key, WCHAR unit, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = unit;
-    input.ki.dwFlags = (unit != 0 ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
-    SendInput(1, &input, sizeof(input));
-}
-
-void pressKey(WORD key) {
-    sendKey(key, 0, false);
-    sendKey(key, 0, true);
-}
-
-// Keys as a keyboard gives them to the focused window, Enter at the end unless asked not to.
-void typeKeys(const std::wstring &text, bool enter = true) {
-    for (wchar_t unit : text) {
-        sendKey(0, unit, false);
-        sendKey(0, unit, true);
-    }
-    if (enter) pressKey(VK_RETURN);
-}
 
 // The window's image on the screen as a 24-bit BMP file.
 bool saveScreenshot(HWND window, const std::wstring &path) {
@@ -203,10 +51,6 @@ bool saveScreenshot(HWND window, const std::wstring &path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return written;
-}
-
-bool contains(const std::wstring &text, const std::wstring &part) {
-    return text.find(part) != std::wstring::npos;
 }
 
 TEST(KavloWindow, TheTerminalAnswersWhatIsTyped) {
@@ -353,13 +197,6 @@ TEST(KavloWindow, TheTourAnsweredInTheTerminal) {
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
 
-// Ctrl with a letter, as a keyboard gives it.
-void pressCtrl(WORD letter) {
-    sendKey(VK_CONTROL, 0, false);
-    sendKey(letter, 0, false);
-    sendKey(letter, 0, true);
-    sendKey(VK_CONTROL, 0, true);
-}
 
 // A run of the document stopped with Ctrl+C while a line waited in the terminal: the line is
 // answered as soon as the run has stopped, while the box that says so is still up.
@@ -400,21 +237,7 @@ TEST(KavloWindow, AStoppedRunOfTheDocumentLetsTheWaitingLineGoOn) {
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
 
-HWND windowTitled(DWORD process, const std::wstring &title) {
-    for (HWND window : windowsOf(process))
-        if (className(window) == L"#32770" && textOf(window) == title) return window;
-    return nullptr;
-}
 
-std::string fileBytes(const std::wstring &path) {
-    std::string bytes;
-    if (FILE *in = _wfopen(path.c_str(), L"rb")) {
-        char piece[256];
-        for (size_t got; (got = std::fread(piece, 1, sizeof(piece), in)) > 0;) bytes.append(piece, got);
-        std::fclose(in);
-    }
-    return bytes;
-}
 
 // A new document typed, saved through the save dialog by a path typed into it, and searched.
 TEST(KavloWindow, ANewDocumentIsSavedThroughTheDialogAndSearched) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "terminal_answer.h"
+#include "terminal_session.h"
 
 TEST(TerminalAnswer, ClosesWithThePromptInForce) {
     const struct {
@@ -38,4 +39,33 @@ TEST(TerminalAnswer, TheNoteComesBeforeThePrompt) {
     EXPECT_NE(note.find(":q"), std::string::npos);
     EXPECT_EQ(answerClosedByPrompt("out> help\n>> ", false, ">> ", note), "out> help\n" + note + "\n>> ");
     EXPECT_EQ(answerClosedByPrompt("", false, ">> ", note), note + "\n>> ");
+}
+
+// A script's output closes with the prompt in force, on a line of its own, once.
+TEST(TerminalAnswer, AScriptsOutputClosesWithOnePrompt) {
+    EXPECT_EQ(closedByPrompt("5050\n", ">> "), "5050\n>> ");
+    EXPECT_EQ(closedByPrompt("5050", "> "), "5050\n> ");
+    EXPECT_EQ(closedByPrompt("", "> "), "> ");
+    EXPECT_EQ(closedByPrompt("ends >> \n", ">> "), "ends >> \n>> ") << "a script's own text is its own";
+}
+
+TEST(TerminalSession, TheThreeQuitWordsAndNothingElse) {
+    for (const char *word : {":q", ":quit", ":exit"}) EXPECT_TRUE(isLeaveWord(word)) << word;
+    for (const char *line : {":Q", ":qu", "quit", "exit", ":q ", ":quit()", ":do", ""})
+        EXPECT_FALSE(isLeaveWord(line)) << line;
+}
+
+// A reopened terminal shows what it showed, ending with the prompt in force once.
+TEST(TerminalSession, TheScrollbackComesBackClosedByThePrompt) {
+    const struct {
+        const char *kept, *prompt, *shown;
+    } cases[] = {
+        {"1+2\n3\n~# :q\n", "~# ", "1+2\n3\n~# :q\n~# "},  // closed by one :q too many
+        {"1+2\n3\n~# ", "~# ", "1+2\n3\n~# "},              // closed with its tab: nothing typed
+        {"3\n>> ", ">> ", "3\n>> "},
+        {"x\n>> ", "> ", "x\n>> \n> "},                       // another prompt is in force now
+        {"~# exit", "~# ", "~# exit\n~# "},
+        {"", "~# ", "~# "},
+    };
+    for (const auto &c : cases) EXPECT_EQ(consoleTextOnReopen(c.kept, c.prompt), c.shown) << c.kept;
 }
