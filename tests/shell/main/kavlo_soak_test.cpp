@@ -1,0 +1,213 @@
+// A long session in the real program, as a user types it: the tour, lines on numbers of
+// thousands of digits that finish, and long computations of every kind stopped with Ctrl+C,
+// each followed by a line with a known answer. Every kind of line comes twice: a program that
+// kept a fault from the first (a cache freed with its thread, a list left half built by a stop)
+// trips over it on the second. The session holds when every line is answered and the window
+// is still there at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "readme/tour_rows.h"
+#include "window_driver.h"
+
+namespace {
+
+using namespace window_driver;
+
+// The console's text ends with a prompt after the line's echo: the answer is complete.
+bool endsWithPrompt(const std::wstring &text) {
+    for (const wchar_t *prompt : {L"\n~# ", L"\n>> ", L"\n> "}) {
+        const std::wstring p = prompt;
+        if (text.size() >= p.size() && text.compare(text.size() - p.size(), p.size(), p) == 0) return true;
+    }
+    return false;
+}
+
+class Session {
+  public:
+    Session() : kavlo_(kShellFolder) {
+        main_ = mainWindowOf(kavlo_);
+        if (main_ != nullptr) console_ = openTerminal(main_);
+    }
+    bool ready() const { return console_ != nullptr; }
+    bool alive() const { return kavlo_.alive() && IsWindow(main_); }
+    HWND main() const { return main_; }
+    const Program &program() const { return kavlo_; }
+
+    // Types the line and waits for its answer: what the console gained after the line's echo,
+    // up to the prompt that closes it (UTF-8). Empty when no prompt came in time.
+    std::string answer(const std::wstring &line, int seconds = 180) {
+        const size_t before = textOf(console_).size();
+        typeKeys(line);
+        return gained(before, line, seconds);
+    }
+
+    // Types the line, lets it compute for `milliseconds`, then presses Ctrl+C; what the console
+    // gained up to the prompt. `running` tells whether the run was still going when the keys
+    // came (its note in the console says so).
+    std::string stopped(const std::wstring &line, int milliseconds, bool &running) {
+        const size_t before = textOf(console_).size();
+        typeKeys(line);
+        Sleep(DWORD(milliseconds));
+        running = textOf(console_).find(L"[running", before) != std::wstring::npos;
+        pressCtrl('C');
+        return gained(before, line, 60);
+    }
+
+  private:
+    std::string gained(size_t before, const std::wstring &line, int seconds) {
+        std::wstring text;
+        const bool closed = waitFor(
+            [&] {
+                if (!alive()) return true;
+                text = textOf(console_);
+                return text.size() > before + line.size() && endsWithPrompt(text) &&
+                       text.find(L"[running", before) == std::wstring::npos;
+            },
+            seconds * kSeconds);
+        if (!closed || !alive() || text.size() <= before) return "";
+        std::wstring added = text.substr(before);
+        const size_t echo = added.find(line);
+        if (echo != std::wstring::npos) added = added.substr(echo + line.size());
+        const size_t prompt = added.find_last_of(L'\n');
+        return narrow(added.substr(0, prompt));
+    }
+
+    Program kavlo_;
+    HWND main_ = nullptr, console_ = nullptr;
+};
+
+bool has(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+const std::wstring kTenTo300 = L"1" + std::wstring(300, L'0'); // 10^300 written out
+// A 30x30 matrix of digits: its thousandth power has cells of some 1,800 digits.
+const std::wstring kMatrix30 = L"B="
+    L"[-1,2,7,-9,5,-2,-8,-4,-6,2,6,-2,3,8,-6,9,-2,-9,-3,4,-1,-4,3,-4,-7,-5,5,-5,-5,-9;-9,-3,-3,-4,-4,0,1,-"
+    L"3,8,-3,-4,-3,3,0,-9,2,4,-4,-5,-1,-7,1,0,9,-9,1,-7,0,2,0;6,1,-4,6,6,-4,-8,-1,-9,2,3,-9,8,4,2,3,9,-9,5"
+    L",-8,-4,-3,-6,-2,5,2,7,2,7,-1;5,-6,9,2,0,-8,4,-7,-3,1,7,2,-5,1,-1,8,-7,0,1,0,-4,-7,-5,0,6,-4,-8,-7,8,"
+    L"3;-8,-2,2,-1,5,4,-5,-8,-8,6,1,-3,-5,9,-5,4,-6,-4,4,2,-5,-8,4,0,-5,5,-4,7,5,6;1,6,-1,0,6,3,-5,-6,3,8,"
+    L"-4,6,1,-4,-7,6,-1,7,8,7,2,-7,2,9,-8,0,2,8,-1,6;-1,0,1,-4,9,-9,6,8,-1,1,-1,5,0,7,2,2,-1,2,4,2,-4,5,2,"
+    L"1,7,-5,7,-4,-3,2;6,0,-7,4,-4,9,7,4,0,8,-1,-9,-3,-4,9,5,-4,-2,-4,-8,6,-2,-4,-8,-5,-6,1,-4,6,-3;8,-8,4"
+    L",5,2,3,-7,9,-3,-2,2,-9,2,3,-1,4,-6,8,2,-8,8,0,-6,0,8,7,1,9,0,2;-5,4,4,9,8,2,5,-5,-4,3,9,6,-3,-5,-7,2"
+    L",-9,3,-6,1,9,8,-5,1,9,3,4,4,-2,6;0,6,3,3,-4,-1,0,6,-1,4,-9,1,0,6,0,-5,6,-9,-6,5,-2,0,-8,-5,3,-9,6,8,"
+    L"8,-1;-2,6,-8,-2,6,-1,-5,0,0,6,6,7,-6,-9,-5,0,0,8,1,0,7,-9,5,2,2,9,-5,-8,-9,-1;8,5,-6,8,-3,-9,4,4,9,6"
+    L",3,6,3,-3,0,5,-7,0,-9,4,9,0,6,0,-5,-4,6,8,6,1;8,-5,4,9,8,-8,-7,-2,-1,-7,-7,-9,1,4,-7,3,6,-8,-6,-6,-2"
+    L",-6,-5,0,5,-5,-4,-4,4,-4;-7,-3,-8,8,-6,3,-7,-1,-8,9,9,-6,3,-5,-9,4,-7,1,6,6,2,2,-8,-5,0,-5,9,7,0,8;8"
+    L",-2,-1,-7,8,-2,-1,0,7,-5,-2,2,5,3,-4,-5,-9,1,-7,9,-8,-7,-6,7,5,-2,3,5,6,1;-6,7,-9,8,3,-8,-5,4,-2,-6,"
+    L"-7,6,-3,-5,3,2,-2,0,1,2,3,3,-5,2,0,4,2,7,-8,9;9,-3,-4,3,-7,-6,-8,-8,-4,-3,-3,-8,6,6,2,-9,4,6,0,4,1,5"
+    L",5,-6,-3,-5,-4,-7,2,3;6,-5,8,-1,-6,-1,-4,0,-2,-8,6,-8,2,2,1,-8,-9,5,6,-5,-6,1,0,5,-2,-4,-8,-3,-9,9;-"
+    L"2,-7,3,2,0,-4,5,2,0,-7,5,-4,-2,-4,-3,-8,4,-1,-9,5,-8,5,4,-4,-8,-8,8,7,9,2;-6,-7,-2,6,-7,6,-8,-2,-8,6"
+    L",3,-8,-8,-1,4,5,0,-8,-8,-3,-4,7,3,-3,8,-2,-7,1,-6,-7;8,-4,-7,-3,-9,5,8,2,6,4,9,3,7,-5,-9,0,5,-2,8,-6"
+    L",-5,0,6,-7,-1,3,1,-5,-5,8;-7,6,-2,-7,4,9,-2,-1,-8,6,-2,-8,-3,0,2,-6,-7,4,1,3,8,-9,0,-5,9,-9,5,-5,-9,"
+    L"-8;4,-1,-6,3,8,-5,1,-7,0,-4,-5,-1,6,1,0,-8,-7,8,8,-9,-9,-6,-8,-5,2,4,-1,-9,-2,7;4,-5,2,-3,1,2,-9,-4,"
+    L"9,-4,-6,-1,7,-4,-5,5,4,4,-6,1,1,5,-2,5,4,-4,5,-8,-4,8;6,6,-9,-6,-5,4,-8,-3,-9,-8,9,-2,6,2,3,5,-3,-3,"
+    L"-1,-3,0,8,7,2,-2,2,2,-2,-8,6;3,2,-5,-5,-2,6,3,-8,-6,-4,3,-6,0,-3,1,6,6,8,-7,-3,3,-9,-6,7,9,-4,3,-9,1"
+    L",-9;0,7,3,7,6,8,3,5,9,8,-8,8,-5,4,2,9,-9,7,-3,0,0,-7,-9,-7,2,9,4,0,-9,-1;-2,-7,-8,-7,0,2,8,-3,6,7,-7"
+    L",-6,-2,1,8,4,3,-9,3,3,-4,7,-3,1,3,1,-6,8,2,-2;-6,-3,0,0,-1,-7,-4,-7,4,-4,-2,-7,9,9,8,4,4,-2,4,6,7,-2"
+    L",0,4,-1,-7,1,-4,4,-9]";
+const std::wstring kMatrix12 =
+    L"A=[-2,-5,2,0,8,7,-3,-3,7,8,0,2;6,4,-7,-8,1,1,-8,-7,4,6,-1,2;7,6,-4,-4,6,7,-1,1,-6,-3,-9,-5;"
+    L"7,7,-2,-1,-9,-7,5,8,2,6,1,6;-7,-6,5,7,0,3,-3,1,-4,1,-3,3;9,-8,4,7,1,5,0,5,1,7,4,-8;"
+    L"4,7,1,5,0,5,1,7,4,-8,9,-2;3,7,2,7,3,9,6,-6,-8,0,-1,8;-7,-2,-6,0,-3,4,2,-9,9,-1,-1,9;"
+    L"-1,5,2,9,7,-4,-5,4,4,-5,-4,7;8,-4,-6,2,1,-9,-9,1,2,-6,-4,8;7,-4,-5,4,4,-5,-4,7,9,2,5,-1]";
+
+// A line that finishes and what its answer holds (values from PARI/GP).
+struct Finished {
+    std::wstring line;
+    std::vector<std::string> holds;
+};
+
+const std::vector<Finished> kFinished = {
+    {L"isprime(10^2000+4561)", {"true"}},
+    {L"isprime(10^2000+4563)", {"false"}},
+    {L"2^100000", {"99900209301438450794", "55304734389883109376"}},
+    {L"1000!", {"4023872600770937735437024339230039857193"}},
+    {L"factorise(2^128+1)", {"out> 59649589127497217*5704689200685129054721"}},
+    {L"nextprime(" + kTenTo300 + L")", {"1" + std::string(297, '0') + "331"}},
+    {L"setprecision(3000)", {"3000"}},
+    {L"sqrt(2)", {"1.41421356237309504880", "2975075697870606606856498160092"}},
+    {L"pi()", {"3.14159265358979323846", "9983910159195618146751426912397"}},
+    {L"setprecision(8)", {}},
+    {kMatrix12, {"input value> [-2,-5,2,0,8,7"}},
+    {L"det(A)", {"out> 26783078915657"}},
+    {L":mode polyn", {"Switch into polynomial mode."}},
+    {L"(x+1)^50", {"out> x^50+50x^49+1225x^48+19600x^47"}},
+    {L":mode polyn=off", {"Exit polynomial mode."}},
+};
+
+// A computation that goes on for longer than the test waits before Ctrl+C: the lines that
+// set it up, the one that is stopped, and the lines that leave its mode again.
+struct Stopped {
+    const char *what;
+    std::vector<std::wstring> before;
+    std::wstring line;
+    std::vector<std::wstring> after;
+    int milliseconds = 2000; // before Ctrl+C
+};
+
+const std::vector<Stopped> kStopped = {
+    {"the curves of a factorisation", {}, L"factorise(2^512+1)", {}},
+    {"the sieve of a factorisation", {},
+     L"factorise(853973422267356706546355086954657944077197646442190682126780107121530423)", {}},
+    // a power stays below two million digits: eight of them, multiplied, take a few seconds
+    {"a long power", {}, L"7^1999999*3^1999999*7^1999998*3^1999998*7^1999997*3^1999997*7^1999996*3^1999996", {}, 1000},
+    {"a primality test", {}, L"isprime(3^60000+2)", {}},
+    {"a matrix product", {kMatrix30}, L"B^1000", {}},
+    // near the largest product the one-variable road takes (twenty million digits)
+    {"a polynomial product", {L":mode polyn"}, L"(x+1)^2000*(x+2)^2000*(x+3)^2000", {L":mode polyn=off"}, 700},
+    {"a script loop", {L":mode kscript", L"var i = 0;", L"while (true) { i = i + 1; }"}, L":do", {L":q", L":q"}},
+    {"a script's recursion",
+     {L":mode kscript", L"fun f(n) { if (n == 0) return 1; return f(n - 1) + f(n - 1); }", L"print f(60);"},
+     L":do",
+     {L":q", L":q"}},
+};
+
+TEST(KavloSoak, ALongSessionOfBigNumbersAndStopsKeepsTheWindow) {
+    Session session;
+    ASSERT_TRUE(session.ready());
+
+    for (int round = 1; round <= 2; round++) {
+        for (const Finished &f : kFinished) {
+            const std::string shown = session.answer(f.line);
+            ASSERT_TRUE(session.alive()) << "the window died on " << narrow(f.line) << " (round " << round << ")";
+            for (const std::string &part : f.holds)
+                EXPECT_TRUE(has(shown, part)) << narrow(f.line).substr(0, 60) << " (round " << round << ")\nshown: "
+                                              << shown.substr(0, 400);
+        }
+        for (const Stopped &s : kStopped) {
+            for (const std::wstring &line : s.before) session.answer(line);
+            bool running = false;
+            const std::string shown = session.stopped(s.line, s.milliseconds, running);
+            ASSERT_TRUE(session.alive()) << "the window died stopping " << s.what << " (round " << round << ")";
+            ASSERT_TRUE(running) << s.what << " ended before the stop: it no longer tests one\nshown: "
+                                 << shown.substr(0, 400);
+            EXPECT_TRUE(has(shown, "Stopped.")) << s.what << " (round " << round << ")\nshown: " << shown.substr(0, 400);
+            for (const std::wstring &line : s.after) session.answer(line);
+            const std::string next = session.answer(L"1+2");
+            ASSERT_TRUE(session.alive()) << "the window died after stopping " << s.what;
+            EXPECT_TRUE(next.rfind("\n3", 0) == 0 || next.rfind("3", 0) == 0)
+                << "the line after stopping " << s.what << " (round " << round << "): " << next;
+        }
+    }
+    // The tour as README.md shows it, last: its linear program declares the names x_1 and x_2,
+    // which sends polynomial lines to the road of several variables from then on.
+    const std::vector<readme_tour::Row> tour = readme_tour::rows(KAVLO_README, "you type");
+    ASSERT_FALSE(tour.empty());
+    for (const readme_tour::Row &row : tour) {
+        const std::string shown = readme_tour::normaliseShown(
+            session.answer(std::wstring(row.typed.begin(), row.typed.end())));
+        ASSERT_TRUE(session.alive()) << "the window died on " << row.typed;
+        EXPECT_TRUE(readme_tour::matches(row, shown)) << row.typed << "\nshown:  " << readme_tour::asCell(shown);
+    }
+
+    EXPECT_TRUE(session.alive());
+    PostMessageW(session.main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(session.program().exitCode(30 * kSeconds), 0);
+}
+
+} // namespace
