@@ -143,6 +143,10 @@ int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matr
         return kMatrixProduct;
     }
     if (l.matrix) {
+        if (isZeroNumber(r.text)) {
+            calculator.output << "The matrix is divided by zero: it has no value.\n";
+            return kMatrixZeroDivisor;
+        }
         result = matrixDivScalar(l.value, r.text);
         return kMatrixByScalar;
     }
@@ -182,7 +186,7 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     Operand r = resolve(calculator, operation[1]);
     Operand l = resolve(calculator, operation[2]);
     if (l.variable && r.variable && !l.matrix && !r.matrix) return kMatrixNoResult;
-    setMatrixMode(calculator.core.getMode());
+    followEngineSettings(calculator.core);
     switch (op) {
     case '+':
     case '-': return sumOrDifference(calculator, op, l, r, result);
@@ -232,10 +236,15 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         stack.resize(stack.size() - 2);
         shown.resize(shown.size() - 2);
         if (isArithmeticToken(token) && isNumberToken(*this, operation[1]) && isNumberToken(*this, operation[2])) {
-            // two numbers: their value, in the calculation mode, is the next operand
-            std::string value;
-            core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
-                                       core.getMode() & kFractionBit);
+            // two numbers: their value, in the calculation mode, is the next operand; in decimals
+            // an exact value that no decimal of the precision holds stays a fraction, as a cell
+            // does, so that (A*(1/3))*3 is A
+            std::string value = core.getMode() & kFractionBit
+                                    ? std::string()
+                                    : exactNumberStep(token[0], operation[2], operation[1]);
+            if (value.empty())
+                core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
+                                           core.getMode() & kFractionBit);
             if (isMessageText(value)) {
                 out << value << "\n"; // a refused step ends the evaluation, with its reason
                 return kMatrixNoResult;
@@ -258,7 +267,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, result);
         out << "\n";
-        writeMatrixCells(out, result);
+        writeShownCells(out, result);
         markSteps();
         stack.push_back(name);
         shown.push_back(token == "-" && operation[2] == "0" ? "-" + right : "(" + left + token + right + ")");

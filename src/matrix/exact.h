@@ -55,9 +55,15 @@ bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions);
 void slashesToFractions(std::vector<std::string> &cells);
 // Whether every cell reads as a number; `values` receives them.
 bool parseCells(const std::vector<std::string> &cells, std::vector<Rational> &values);
-// The value in the mode's form: the reduced fraction text in fraction mode, otherwise the
-// quotient in decimals as the engine's division writes it (at the default precision).
+// The value in the mode's form, exact in both: the reduced fraction text in fraction mode,
+// otherwise numericalText.
 std::string modeText(const Rational &r, bool fractions);
+// A value as the decimal mode keeps it: an integer, the decimal that the engine's division
+// writes when that is the value itself (ending within the precision in force), or else the
+// reduced fraction text, which an answer shows rounded (shownCell).
+std::string numericalText(const Rational &r);
+// numericalText of a value written as its reduced text ("7", "-3|4").
+std::string numericalForm(const std::string &reduced);
 Rational negated(Rational r);
 // The same value with numerator and denominator in lowest terms.
 Rational normalized(const Rational &r);

@@ -1,15 +1,106 @@
-// Exact cell values written back in the form of the matrix mode.
+// Exact cell values written back in the form of the matrix mode, and the decimals an answer
+// shows for them.
+#include <algorithm>
+
 #include "BigNumber.h"
 #include "matrix/exact.h"
+#include "matrix/matrix_engine.h"
+#include "text_helpers.h"
 
 namespace matrix_exact {
 
-std::string modeText(const Rational &r, bool fractions) {
-    std::string text = rationalText(r);
-    size_t bar = text.find('|');
-    if (fractions || bar == std::string::npos) return text;
-    BigNumber bn;
-    return bn.real_division(text.substr(0, bar), text.substr(bar + 1));
+namespace {
+
+// Whether p/q (reduced, q > 1) ends within `decimals` decimals: q = 2^a 5^b with a, b at
+// most `decimals`.
+bool endsWithin(nat::Nat q, size_t decimals) {
+    const uint64_t cap = uint64_t(decimals) + 1;
+    if (nat::remove_factor(q, nat::Nat{2}, cap) > decimals || nat::remove_factor(q, nat::Nat{5}, cap) > decimals)
+        return false;
+    return nat::is_one(q);
 }
 
+}  // namespace
+
+std::string numericalText(const Rational &r) {
+    const Rational n = normalized(r);
+    if (nat::is_one(n.den) || n.num.empty()) return rationalText(n);
+    const int32_t precision = getMatrixPrecision();
+    if (precision < 0 || !endsWithin(n.den, size_t(precision))) return rationalText(n);
+    MatrixEngine bn;
+    return bn.real_division((n.negative ? "-" : "") + nat::to_decimal(n.num), nat::to_decimal(n.den));
+}
+
+std::string numericalForm(const std::string &reduced) {
+    Rational r;
+    if (reduced.find('|') == std::string::npos || !parseRational(reduced, true, r)) return reduced;
+    return numericalText(r);
+}
+
+std::string modeText(const Rational &r, bool fractions) { return fractions ? rationalText(r) : numericalText(r); }
+
 }  // namespace matrix_exact
+
+namespace {
+
+// r^n for a small exponent; false for zero to a negative power.
+bool power(const matrix_exact::Rational &r, int64_t n, matrix_exact::Rational &out) {
+    if (n < 0 && r.num.empty()) return false;
+    const uint64_t e = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
+    out.num = nat::pow(n < 0 ? r.den : r.num, e);
+    out.den = nat::pow(n < 0 ? r.num : r.den, e);
+    out.negative = r.negative && e % 2 == 1 && !out.num.empty();
+    return true;
+}
+
+}  // namespace
+
+std::string exactNumberStep(char op, const std::string &a, const std::string &b) {
+    using namespace matrix_exact;
+    Rational x, y, r;
+    if (!parseCell(a, x) || !parseCell(b, y)) return "";
+    switch (op) {
+    case '+': r = sum(x, y); break;
+    case '-': r = sum(x, negated(y)); break;
+    case '*': r = product(x, y); break;
+    case '/':
+        if (isZero(y)) return "";
+        r = quotient(x, y);
+        break;
+    case '^': {
+        int64_t n = 0;
+        uint64_t digits = 0;
+        if (!nat::is_one(y.den) || !nat::to_u64(y.num, digits) || digits > uint64_t(kMaxExactExponent)) return "";
+        n = y.negative ? -int64_t(digits) : int64_t(digits);
+        if (n == 0 && isZero(x)) return ""; // 0^0 has no value
+        // the power's length in bits, bounded before it is computed
+        const double bits = std::max(log2Of(x.num), log2Of(x.den)) * double(digits);
+        if (bits > double(kMaxExactExponent) * 64 || !power(normalized(x), n, r)) return "";
+        break;
+    }
+    default: return "";
+    }
+    return modeText(r, matrixFractionMode());
+}
+
+std::string shownCell(const std::string &cell) {
+    if (matrixFractionMode() || cell.find('|') == std::string::npos) return cell;
+    std::string p, q;
+    if (!BigNumber::splitFraction(cell, p, q) || !engine::isIntegerText(p) || !engine::isIntegerText(q) ||
+        engine::isZeroInteger(q) || engine::isNegative(q))
+        return cell;
+    MatrixEngine bn;
+    return bn.real_division(p, q);
+}
+
+std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
+    if (matrixFractionMode()) return writeMatrixCells(out, m);
+    KV_Matrix shown = m;
+    for (std::string &cell : shown.cells) cell = shownCell(cell);
+    return writeMatrixCells(out, shown);
+}
+
+void printShownTo(std::ostream &out, const KV_Matrix &m) {
+    if (m.isEmpty()) out << "error> This matrix is empty." << std::endl;
+    else writeShownCells(out, m);
+}

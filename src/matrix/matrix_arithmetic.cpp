@@ -1,12 +1,15 @@
 // Arithmetic of whole matrices: sum, difference, product, cell-by-cell product and the
 // scalar products and quotient. When every cell is a number and some cell is a quotient that
-// the mode's arithmetic cannot read ("a/b", or "a|b" in decimals), the cells are exact values
-// and each result is written once in the mode's form. Otherwise every cell
+// the mode's arithmetic cannot read ("a/b", or "a|b" in decimals), or the decimal division
+// would round, the cells are exact values and each result is written once in the mode's form
+// (in decimals an exact fraction where no decimal of the precision holds the value; the
+// answer shows it rounded). Otherwise, where the text arithmetic is exact, every cell
 // operation is one call of the engine's fraction arithmetic in fraction mode and of its
 // decimal arithmetic otherwise, chosen when the operation runs. Shapes that do not fit answer
 // the 0 x 0 matrix.
 #include "BigNumber.h"
 #include "matrix.h"
+#include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "stop_request.h"
 
@@ -33,10 +36,11 @@ std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::str
     return {};
 }
 
-// The exact values of the operands' cells, when the exact road applies to them.
+// The exact values of the operands' cells, when the exact road applies to them: every cell a
+// number, and some cell a quotient the mode's arithmetic cannot read or (`always`) any.
 bool exactOperands(std::initializer_list<const std::vector<std::string> *> operands,
-                   std::vector<std::vector<Rational>> &values) {
-    bool marked = false;
+                   std::vector<std::vector<Rational>> &values, bool always = false) {
+    bool marked = always;
     values.clear();
     for (const std::vector<std::string> *cells : operands) {
         values.emplace_back();
@@ -64,7 +68,7 @@ KV_Matrix cellwise(CellOp op, const KV_Matrix &a, const KV_Matrix &b) {
             r.cells[k] = matrix_exact::modeText(applyExact(op, v[0][k], v[1][k]), matrixFractionMode());
         return r;
     }
-    BigNumber bn;
+    MatrixEngine bn;
     KV_Matrix r(a.rows, a.cols, "0");
     for (uint64_t k = 0; k < r.size; k++) r.cells[k] = apply(bn, op, a.cells[k], b.cells[k]);
     return r;
@@ -74,7 +78,10 @@ KV_Matrix cellwise(CellOp op, const KV_Matrix &a, const KV_Matrix &b) {
 KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
     std::vector<std::vector<Rational>> v;
     const std::vector<std::string> scalar{k};
-    if (exactOperands({&m.cells, &scalar}, v)) {
+    // The decimal division rounds at the precision: numbers are divided exactly.
+    // (A divisor zero by value but not "0", such as "0.0", keeps the arithmetic's answers.)
+    const bool exactQuotient = op == CellOp::Quotient && !matrixFractionMode() && !isZeroNumber(k);
+    if (exactOperands({&m.cells, &scalar}, v, exactQuotient)) {
         if (op == CellOp::Quotient && matrix_exact::isZero(v[1][0])) return emptyMatrix();
         KV_Matrix r(m.rows, m.cols, "0");
         for (uint64_t c = 0; c < r.size; c++)
@@ -83,7 +90,7 @@ KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
                                                 matrixFractionMode());
         return r;
     }
-    BigNumber bn;
+    MatrixEngine bn;
     KV_Matrix r(m.rows, m.cols, "0");
     for (uint64_t c = 0; c < r.size; c++)
         r.cells[c] = op == CellOp::Product ? apply(bn, op, k, m.cells[c]) : apply(bn, op, m.cells[c], k);
@@ -123,7 +130,7 @@ KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
             }
         return p;
     }
-    BigNumber bn;
+    MatrixEngine bn;
     KV_Matrix p(a.rows, b.cols, "0");
     for (uint64_t i = 0; i < a.rows; i++)
         for (uint64_t j = 0; j < b.cols; j++) {

@@ -12,6 +12,18 @@ void setMatrixMode(int32_t mode) { matrix_mode = mode; }
 int32_t getMatrixMode() { return matrix_mode; }
 
 namespace {
+int32_t matrix_precision = 8;
+}  // namespace
+
+void setMatrixPrecision(int32_t precision) { matrix_precision = precision; }
+int32_t getMatrixPrecision() { return matrix_precision; }
+
+void followEngineSettings(const BigNumber &engine) {
+    setMatrixMode(engine.getMode());
+    setMatrixPrecision(engine.getPrecision());
+}
+
+namespace {
 
 // rows * cols when it fits under the cell limit; otherwise the shape becomes 0 x 0.
 uint64_t checkedShape(uint64_t &rows, uint64_t &cols) {
