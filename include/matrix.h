@@ -233,9 +233,10 @@ std::string normalizeMatrixLineFillZeros(const std::string &text, char separator
 // line end after each row; nothing for an empty matrix.
 std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m);
 
-// A cell as an answer shows it: in decimal mode a fraction cell "p|q" (an exact value that no
-// decimal of the precision holds) is shown as its quotient rounded once at the precision in
-// force; any other cell, and every cell in fraction mode, as it stands.
+// A cell as an answer shows it: in decimal mode a quotient cell ("p|q", an exact value that
+// no decimal of the precision holds, or "a/b" as typed) is shown as its value in decimals,
+// rounded once at the precision in force; any other cell, and every cell in fraction mode, as
+// it stands.
 std::string shownCell(const std::string &cell);
 // a op b for two numbers (integers, decimals, quotients n|d or n/d) and an operator of
 // + - * / ^, computed exactly and written as the mode keeps a cell: the reduced fraction in

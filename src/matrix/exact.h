@@ -62,6 +62,9 @@ std::string modeText(const Rational &r, bool fractions);
 // writes when that is the value itself (ending within the precision in force), or else the
 // reduced fraction text, which an answer shows rounded (shownCell).
 std::string numericalText(const Rational &r);
+// The value as the engine's division writes it at the precision in force: the decimal that is
+// the value itself where one within the precision holds it, else rounded half up there.
+std::string decimalText(const Rational &r);
 // numericalText of a value written as its reduced text ("7", "-3|4").
 std::string numericalForm(const std::string &reduced);
 Rational negated(Rational r);

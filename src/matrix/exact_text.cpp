@@ -22,13 +22,18 @@ bool endsWithin(nat::Nat q, size_t decimals) {
 
 }  // namespace
 
+std::string decimalText(const Rational &r) {
+    const Rational n = normalized(r);
+    MatrixEngine bn;
+    return bn.real_division((n.negative ? "-" : "") + nat::to_decimal(n.num), nat::to_decimal(n.den));
+}
+
 std::string numericalText(const Rational &r) {
     const Rational n = normalized(r);
     if (nat::is_one(n.den) || n.num.empty()) return rationalText(n);
     const int32_t precision = getMatrixPrecision();
     if (precision < 0 || !endsWithin(n.den, size_t(precision))) return rationalText(n);
-    MatrixEngine bn;
-    return bn.real_division((n.negative ? "-" : "") + nat::to_decimal(n.num), nat::to_decimal(n.den));
+    return decimalText(n);
 }
 
 std::string numericalForm(const std::string &reduced) {
@@ -84,13 +89,10 @@ std::string exactNumberStep(char op, const std::string &a, const std::string &b)
 }
 
 std::string shownCell(const std::string &cell) {
-    if (matrixFractionMode() || cell.find('|') == std::string::npos) return cell;
-    std::string p, q;
-    if (!BigNumber::splitFraction(cell, p, q) || !engine::isIntegerText(p) || !engine::isIntegerText(q) ||
-        engine::isZeroInteger(q) || engine::isNegative(q))
+    matrix_exact::Rational value;
+    if (matrixFractionMode() || cell.find_first_of("|/") == std::string::npos || !matrix_exact::parseCell(cell, value))
         return cell;
-    MatrixEngine bn;
-    return bn.real_division(p, q);
+    return matrix_exact::decimalText(value);
 }
 
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {

@@ -214,16 +214,10 @@ bool rationalRoot(const Rational &r, Rational &root) {
     return nat::compare(nat::sqr(root.num), v.num) == 0 && nat::compare(nat::sqr(root.den), v.den) == 0;
 }
 
-std::string numberText(const Rational &r) {
-    const Rational v = matrix_exact::normalized(r);
-    MatrixEngine bn;
-    return bn.real_division((v.negative ? "-" : "") + nat::to_decimal(v.num), nat::to_decimal(v.den));
-}
-
 // x / sqrt(s) for s > 0, as a division writes it.
 std::string overRoot(const Rational &x, const Rational &s, size_t decimals) {
     Rational root;
-    if (rationalRoot(s, root)) return numberText(matrix_exact::quotient(x, root));
+    if (rationalRoot(s, root)) return matrix_exact::decimalText(matrix_exact::quotient(x, root));
     return roundedRoot(matrix_exact::quotient(matrix_exact::product(x, x), s), x.negative, decimals);
 }
 
@@ -282,7 +276,7 @@ bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
                 cell = bn.real_division(matrix_exact::rationalText(u[i][m]), norm);
             } else if (rational) {
                 const Rational value = matrix_exact::quotient(u[i][m], root);
-                cell = numberText(value);
+                cell = matrix_exact::decimalText(value);
                 Rational back;
                 exact = exact && matrix_exact::parseCell(cell, back) &&
                         matrix_exact::rationalText(back) == matrix_exact::rationalText(value);
