@@ -125,6 +125,10 @@ KV_Matrix scalarTimesMatrix(const std::string &k, const KV_Matrix &m);
 KV_Matrix matrixTimesScalar(const KV_Matrix &m, const std::string &k);
 // Every cell divided by k; the 0 x 0 matrix for the text "0".
 KV_Matrix matrixDivScalar(const KV_Matrix &m, const std::string &k);
+// a^n for a square matrix and n >= 1: the n products on the right by a, from the identity,
+// whose texts it writes; number cells are raised by repeated squaring. The 0 x 0 matrix for
+// any other shape or n.
+KV_Matrix matrixPower(const KV_Matrix &a, uint64_t n);
 
 // ---- determinant family (matrix/determinant.cpp) ----
 // The determinant text of the n x n cells in row order, as the cofactor expansion along the

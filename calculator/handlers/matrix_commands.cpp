@@ -190,7 +190,7 @@ void cmd_inv(Calculator &calculator) {
         followEngineSettings(bn);
         KV_Matrix inverse;
         writeInverse(out, KV_Matrix(cells, rows, cols), inverse);
-        storeMatrixVariable(calculator, "_inv_" + argument, inverse);
+        storeMatrixVariable(calculator, "_inv_" + argument, std::move(inverse));
         out << "\n\n" << kRule << "\n" << std::endl << "\n" << kPrompt;
         return;
     }

@@ -90,6 +90,10 @@ constexpr double kBoundSlackBits = 8.0;
 using Residues = std::vector<uint64_t>;
 // The k-th prime below kPrimeCeiling, counting down; the list grows on demand.
 uint32_t primeAt(size_t k);
+// Primes of the matrix products: a product of two residues has at most 52 bits, so that 4096
+// of them add up in one word before a reduction. The k-th below the ceiling, counting down.
+constexpr uint32_t kProductPrimeCeiling = uint32_t(1) << 26;
+uint32_t productPrimeAt(size_t k);
 // log2 of a, -infinity for zero.
 double log2Of(const nat::Nat &a);
 

@@ -1,6 +1,7 @@
 // Exact cell values written back in the form of the matrix mode, and the decimals an answer
 // shows for them.
 #include <algorithm>
+#include <ostream>
 
 #include "BigNumber.h"
 #include "matrix/exact.h"
@@ -97,9 +98,18 @@ std::string shownCell(const std::string &cell) {
 
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
     if (matrixFractionMode()) return writeMatrixCells(out, m);
-    KV_Matrix shown = m;
-    for (std::string &cell : shown.cells) cell = shownCell(cell);
-    return writeMatrixCells(out, shown);
+    std::string row; // one write a row
+    for (uint64_t i = 0; i < m.rows; i++) {
+        row.clear();
+        for (uint64_t j = 0; j < m.cols; j++) {
+            const std::string &cell = m.cells[i * m.cols + j];
+            row += cell.find_first_of("|/") == std::string::npos ? cell : shownCell(cell);
+            row += '\t';
+        }
+        out.write(row.data(), std::streamsize(row.size()));
+        out << std::endl;
+    }
+    return out;
 }
 
 void printShownTo(std::ostream &out, const KV_Matrix &m) {
