@@ -118,16 +118,16 @@ nat::Nat lcm(const nat::Nat &a, const nat::Nat &b) {
 }
 
 // Whether the product kernel writes the texts of the cell-by-cell road: every cell a number,
-// and either some cell a quotient that road cannot read (it takes the exact road then), or
-// every cell written as the arithmetic writes its values (canonical integers, reduced
-// fractions), whose sums and products that road writes as the reduced exact values. `x`
-// receives the cells.
-bool exactRoad(const KV_Matrix &a, Scale scale, ScaledMatrix &x) {
+// and either some cell of the operands a quotient that road cannot read (`marked`: the exact
+// road takes them then), or every cell written as the arithmetic writes its values (canonical
+// integers, reduced fractions), whose sums and products that road writes as the reduced exact
+// values. `x` receives the cells.
+bool exactRoad(const KV_Matrix &a, Scale scale, bool marked, ScaledMatrix &x) {
     x = ScaledMatrix{};
     if (matrix_words::readCanonicalIntegers(a.cells, a.rows, a.cols, x.m)) return true;
     std::vector<Rational> v;
     if (!matrix_exact::parseCells(a.cells, v)) return false;
-    if (!matrix_exact::unreadableQuotient(a.cells, matrixFractionMode())) {
+    if (!marked) {
         Rational reduced;
         for (const std::string &cell : a.cells)
             if (!matrix_exact::parseReduced(cell, reduced)) return false;
@@ -195,7 +195,9 @@ KV_Matrix KV_Matrix::elementwiseProduct(const KV_Matrix &b) const {
 KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
     ScaledMatrix x, y;
-    if (exactRoad(a, Scale::Rows, x) && exactRoad(b, Scale::Columns, y))
+    const bool marked = matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()) ||
+                        matrix_exact::unreadableQuotient(b.cells, matrixFractionMode());
+    if (exactRoad(a, Scale::Rows, marked, x) && exactRoad(b, Scale::Columns, marked, y))
         return written(matrix_words::product(x.m, y.m), x.rowDen, y.colDen);
     return plainProduct(a, b);
 }
@@ -220,7 +222,7 @@ KV_Matrix plainProduct(const KV_Matrix &a, const KV_Matrix &b) {
 KV_Matrix matrixPower(const KV_Matrix &a, uint64_t n) {
     if (a.isEmpty() || a.rows != a.cols || n == 0) return emptyMatrix();
     ScaledMatrix x;
-    if (exactRoad(a, Scale::Whole, x)) {
+    if (exactRoad(a, Scale::Whole, matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()), x)) {
         std::vector<nat::Nat> den;
         if (!x.rowDen.empty()) den.assign(a.rows, nat::pow(x.rowDen[0], n));
         return written(matrix_words::power(x.m, n), den, {});

@@ -193,11 +193,15 @@ TEST(MatrixArithmetic, KernelsWriteThePlainRoadsTexts) {
                               CellKind::Fractions, CellKind::Quotients, CellKind::Others};
     for (int32_t mode : {0, 1}) {
         ModeScope scope(mode);
-        for (int round = 0; round < 240; round++) {
-            const CellKind kind = kinds[round % std::size(kinds)];
-            if (kind == CellKind::Fractions && mode == 0) continue; // "p|q" is a quotient in decimals
+        for (int round = 0; round < 360; round++) {
+            // now and then factors of two kinds: a quotient in one takes both on the exact road
+            const bool mixed = round % 3 == 0;
+            const CellKind kind = mixed ? kinds[rng() % std::size(kinds)] : kinds[round % std::size(kinds)];
+            const CellKind other = mixed ? kinds[rng() % std::size(kinds)] : kind;
+            if ((kind == CellKind::Fractions || other == CellKind::Fractions) && mode == 0)
+                continue; // "p|q" is a quotient in decimals
             const uint64_t rows = 1 + rng() % 6, inner = 1 + rng() % 6, cols = 1 + rng() % 6;
-            const KV_Matrix a = randomMatrix(rng, rows, inner, kind), b = randomMatrix(rng, inner, cols, kind);
+            const KV_Matrix a = randomMatrix(rng, rows, inner, kind), b = randomMatrix(rng, inner, cols, other);
             const std::string shown = literal(a) + " * " + literal(b) + " mode " + std::to_string(mode);
             auto marked = [&](const KV_Matrix &m) { return matrix_exact::unreadableQuotient(m.cells, mode == 1); };
             const KV_Matrix want = marked(a) || marked(b) ? exactProduct(a, b) : plainProduct(a, b);
