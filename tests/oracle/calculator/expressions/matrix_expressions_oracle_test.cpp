@@ -27,7 +27,11 @@ Expression randomExpression(Rng &rng) {
     case 2: return {"A*(" + p + "/" + q + ")", "A*(" + p + "/" + q + ")"};
     case 3: return {"(A*(1/" + q + "))*" + q, "A"};
     case 4: return {"A/" + q, "A/" + q};
-    case 5: return {"A^" + k, "A^" + k};
+    case 5: {
+        // past a word now and then: the residues' road
+        const std::string e = rng() % 3 ? k : std::to_string(12 + rng() % 14);
+        return {"A^" + e, "A^" + e};
+    }
     case 6: return {"A^(-" + std::to_string(1 + rng() % 3) + ")", ""};
     case 7: return {k + "/A", k + "*A^-1"};
     case 8: return {"B/A", "B*A^-1"};
