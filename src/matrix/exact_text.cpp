@@ -12,11 +12,14 @@ namespace matrix_exact {
 
 namespace {
 
-// Whether p/q (reduced, q > 1) ends within `decimals` decimals: q = 2^a 5^b with a, b at
-// most `decimals`.
-bool endsWithin(nat::Nat q, size_t decimals) {
-    const uint64_t cap = uint64_t(decimals) + 1;
-    if (nat::remove_factor(q, nat::Nat{2}, cap) > decimals || nat::remove_factor(q, nat::Nat{5}, cap) > decimals)
+// Whether p/q (reduced, q > 1) ends within the precision's decimals: q = 2^a 5^b with a and
+// b at most that many.
+bool endsWithinPrecision(nat::Nat q) {
+    const int32_t precision = getMatrixPrecision();
+    if (precision < 0) return false;
+    const uint64_t decimals = uint64_t(precision);
+    if (nat::remove_factor(q, nat::Nat{2}, decimals + 1) > decimals ||
+        nat::remove_factor(q, nat::Nat{5}, decimals + 1) > decimals)
         return false;
     return nat::is_one(q);
 }
@@ -24,23 +27,21 @@ bool endsWithin(nat::Nat q, size_t decimals) {
 }  // namespace
 
 std::string decimalText(const Rational &r) {
-    const Rational n = normalized(r);
     MatrixEngine bn;
-    return bn.real_division((n.negative ? "-" : "") + nat::to_decimal(n.num), nat::to_decimal(n.den));
+    return bn.real_division((r.negative && !r.num.empty() ? "-" : "") + nat::to_decimal(r.num), nat::to_decimal(r.den));
 }
 
 std::string numericalText(const Rational &r) {
     const Rational n = normalized(r);
-    if (nat::is_one(n.den) || n.num.empty()) return rationalText(n);
-    const int32_t precision = getMatrixPrecision();
-    if (precision < 0 || !endsWithin(n.den, size_t(precision))) return rationalText(n);
+    if (nat::is_one(n.den) || n.num.empty() || !endsWithinPrecision(n.den)) return rationalText(n);
     return decimalText(n);
 }
 
 std::string numericalForm(const std::string &reduced) {
     Rational r;
-    if (reduced.find('|') == std::string::npos || !parseRational(reduced, true, r)) return reduced;
-    return numericalText(r);
+    if (reduced.find('|') == std::string::npos || !parseRational(reduced, true, r) || !endsWithinPrecision(r.den))
+        return reduced;
+    return decimalText(r);
 }
 
 std::string modeText(const Rational &r, bool fractions) { return fractions ? rationalText(r) : numericalText(r); }

@@ -2,6 +2,7 @@
 // columns of Q (against the column of A itself, not the partly orthogonalised vector), the
 // remainder normalised. One algorithm, two arithmetics: decimals at the default precision,
 // or fractions with the norms as exact radicals.
+#include <algorithm>
 #include <map>
 
 #include "BigNumber.h"
@@ -221,39 +222,31 @@ std::string overRoot(const Rational &x, const Rational &s, size_t decimals) {
     return roundedRoot(matrix_exact::quotient(matrix_exact::product(x, x), s), x.negative, decimals);
 }
 
-// False, with Q and R untouched, when a cell is no number.
-bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
-    const size_t n = a.rows;
-    std::vector<Rational> values;
-    if (!matrix_exact::parseCells(a.cells, values)) return false;
-    const int32_t precision = getMatrixPrecision();
-    const size_t decimals = precision > 0 ? size_t(precision) : 0;
-    MatrixEngine bn;
-    std::vector<std::vector<Rational>> u(n, std::vector<Rational>(n));
-    std::vector<Rational> s(n);
-    std::vector<bool> writtenExactly(n, false);
-    KV_Matrix q(n, "0"), r(n, "0");
-    auto column = [&](size_t i) {
-        std::vector<Rational> c(n);
-        for (size_t m = 0; m < n; m++) c[m] = values[m * n + i];
-        return c;
-    };
-    // a_i.q_k as the decimal arithmetic writes it from the texts of column k of Q
-    auto textSum = [&](size_t k, size_t i) {
-        std::string sum = "0";
-        for (size_t l = 0; l < n; l++) {
-            const std::string term = bn.multiplication(a.get(l, i), q.get(l, k));
-            sum = bn.addition(sum, term);
+// One decomposition in decimals, from the exact values of the cells.
+class DecimalColumns {
+public:
+    DecimalColumns(const KV_Matrix &a, std::vector<Rational> values)
+        : q(a.rows, "0"), r(a.rows, "0"), a(a), n(a.rows), values(std::move(values)), u(n), s(n),
+          writtenExactly(n, false), decimals(size_t(std::max(getMatrixPrecision(), 0))),
+          plainCells(!matrix_exact::unreadableQuotient(a.cells, false)) {}
+
+    void run() {
+        for (size_t i = 0; i < n; i++) {
+            engineStopPoint();
+            projectOut(i);
+            normalise(i);
         }
-        return sum;
-    };
-    const bool plainCells = !matrix_exact::unreadableQuotient(a.cells, false);
-    for (size_t i = 0; i < n; i++) {
-        engineStopPoint();
-        const std::vector<Rational> ai = column(i);
+    }
+    KV_Matrix q, r;
+
+private:
+    // u_i = a_i less its projections on the earlier u_k, and R(k, i) for k < i.
+    void projectOut(size_t i) {
+        std::vector<Rational> ai(n);
+        for (size_t m = 0; m < n; m++) ai[m] = values[m * n + i];
         u[i] = ai;
         for (size_t k = 0; k < i; k++) {
-            if (matrix_exact::isZero(s[k])) {
+            if (matrix_exact::isZero(s[k])) { // no norm to divide by: the arithmetic's answer
                 r.set(k, i, textSum(k, i));
                 continue;
             }
@@ -264,6 +257,9 @@ bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
                     matrix_exact::sum(u[i][m], matrix_exact::negated(matrix_exact::product(scale, u[k][m]))));
             r.set(k, i, writtenExactly[k] && plainCells ? textSum(k, i) : overRoot(projection, s[k], decimals));
         }
+    }
+    // R(i, i) = sqrt(s_i) and column i of Q.
+    void normalise(size_t i) {
         s[i] = dot(u[i], u[i]);
         const std::string norm = roundedRoot(s[i], false, decimals);
         r.set(i, i, norm);
@@ -287,8 +283,35 @@ bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
         }
         writtenExactly[i] = exact;
     }
-    Q = std::move(q);
-    R = std::move(r);
+    // a_i.q_k as the decimal arithmetic writes it from the texts of column k of Q.
+    std::string textSum(size_t k, size_t i) {
+        std::string sum = "0";
+        for (size_t l = 0; l < n; l++) {
+            const std::string term = bn.multiplication(a.get(l, i), q.get(l, k));
+            sum = bn.addition(sum, term);
+        }
+        return sum;
+    }
+
+    const KV_Matrix &a;
+    const size_t n;
+    const std::vector<Rational> values;
+    std::vector<std::vector<Rational>> u;
+    std::vector<Rational> s;
+    std::vector<bool> writtenExactly; // column k of Q holds its values exactly
+    const size_t decimals;
+    const bool plainCells; // cells the decimal arithmetic reads
+    MatrixEngine bn;
+};
+
+// False, with Q and R untouched, when a cell is no number.
+bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
+    std::vector<Rational> values;
+    if (!matrix_exact::parseCells(a.cells, values)) return false;
+    DecimalColumns decomposition(a, std::move(values));
+    decomposition.run();
+    Q = std::move(decomposition.q);
+    R = std::move(decomposition.r);
     return true;
 }
 
