@@ -15,6 +15,8 @@
 
 #include "mode_word.h"
 
+class BigNumber;
+
 class KV_Matrix {
 public:
     // The stepwise procedures (elimination, QR, cofactor expansion) work and print a whole
@@ -123,6 +125,10 @@ KV_Matrix scalarTimesMatrix(const std::string &k, const KV_Matrix &m);
 KV_Matrix matrixTimesScalar(const KV_Matrix &m, const std::string &k);
 // Every cell divided by k; the 0 x 0 matrix for the text "0".
 KV_Matrix matrixDivScalar(const KV_Matrix &m, const std::string &k);
+// a^n for a square matrix and n >= 1: the n products on the right by a, from the identity,
+// whose texts it writes; number cells are raised by repeated squaring. The 0 x 0 matrix for
+// any other shape or n.
+KV_Matrix matrixPower(const KV_Matrix &a, uint64_t n);
 
 // ---- determinant family (matrix/determinant.cpp) ----
 // The determinant text of the n x n cells in row order, as the cofactor expansion along the
@@ -231,6 +237,23 @@ std::string normalizeMatrixLineFillZeros(const std::string &text, char separator
 // line end after each row; nothing for an empty matrix.
 std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m);
 
+// A cell as an answer shows it: in decimal mode a quotient cell ("p|q", an exact value that
+// no decimal of the precision holds, or "a/b" as typed) is shown as its value in decimals,
+// rounded once at the precision in force; any other cell, and every cell in fraction mode, as
+// it stands.
+std::string shownCell(const std::string &cell);
+// a op b for two numbers (integers, decimals, quotients n|d or n/d) and an operator of
+// + - * / ^, computed exactly and written as the mode keeps a cell: the reduced fraction in
+// fraction mode, numerically an integer, a decimal that is the value itself, or else the
+// reduced fraction (which an answer shows rounded). The empty text when the value is no exact
+// number: an operand that is none, a zero divisor, an exponent that is no integer or whose
+// power would pass kMaxExactExponent.
+constexpr int64_t kMaxExactExponent = 100000;
+std::string exactNumberStep(char op, const std::string &a, const std::string &b);
+// writeMatrixCells and KV_Matrix::printTo of the cells as shown.
+std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m);
+void printShownTo(std::ostream &out, const KV_Matrix &m);
+
 // ---- the matrix mode (matrix/matrix_value.cpp) ----
 // Bit 0 set: the matrix operations compute in exact fractions; clear: in decimals. The
 // interpreter and the matrix commands copy the engine's mode word here before matrix work.
@@ -238,3 +261,9 @@ extern int32_t matrix_mode;
 void setMatrixMode(int32_t mode);
 int32_t getMatrixMode();
 inline bool matrixFractionMode() { return (getMatrixMode() & kFractionBit) != 0; }
+// The decimals of the operations' decimal answers (divisions, roots, decimal determinants):
+// the precision in force, 8 until the interpreter says otherwise.
+void setMatrixPrecision(int32_t precision);
+int32_t getMatrixPrecision();
+// The mode and the precision of an engine, copied before matrix work.
+void followEngineSettings(const BigNumber &engine);

@@ -59,7 +59,7 @@ void writeValue(std::ostream &out, const SymbolEntry &entry) {
         if (auto *v = entry.slotAs<std::string>(kStringType)) out << v->getValue();
         break;
     case kMatrixType:
-        if (auto *v = entry.slotAs<KV_Matrix>(kMatrixType)) writeMatrixCells(out, v->getValue());
+        if (auto *v = entry.slotAs<KV_Matrix>(kMatrixType)) writeShownCells(out, v->getValue());
         break;
     default:
         break;
@@ -90,7 +90,7 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
         break;
     case kMatrixType:
         if (auto *v = source.slotAs<KV_Matrix>(kMatrixType)) {
-            setMatrixMode(calculator.core.getMode());
+            followEngineSettings(calculator.core);
             std::ostringstream literal;
             v->getValue().printLiteral(literal);
             return Assigned{make_symbol_entry(kMatrixType, name, v->getValue(), v->getText(), literal.str(), source.text),
@@ -148,7 +148,7 @@ KV_Matrix matrixOfLiteral(Calculator &calculator, const std::string &literal, st
     int32_t rowCount = 0, colCount = 0;
     size_t nextLine = 0;
     splitMatrixRows(rows, closedLiteral(literal), normalised, rowCount, colCount, {}, nextLine);
-    setMatrixMode(calculator.core.getMode());
+    followEngineSettings(calculator.core);
     return KV_Matrix(rows, uint64_t(std::max(rowCount, 0)), uint64_t(std::max(colCount, 0)));
 }
 

@@ -81,7 +81,7 @@ void runScriptFileOf(Calculator &calculator, const std::string &path) {
     int status = path.find('\0') == std::string::npos ? runScriptFile(&calculator.core, path.c_str(), printed)
                                                        : int(SCRIPT_FILE_UNREADABLE);
     calculator.output << printed;
-    setMatrixMode(calculator.core.getMode()); // the script may have switched the mode
+    followEngineSettings(calculator.core); // the script may have switched the mode
     switch (status) {
     case SCRIPT_FILE_COMPILE_ERROR:
         calculator.output << "error> The script " << path << " did not compile.\n";

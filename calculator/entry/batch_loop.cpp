@@ -5,6 +5,7 @@
 #include "Calculator.h"
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
+#include "matrix.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -66,6 +67,8 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
             const InputStatement &statement = input_statements.back();
             clearAnswerStreams();
             engineStopPoint();
+            // Matrices are computed in the mode and at the precision of the line.
+            followEngineSettings(core);
             LineOutcome outcome = answerStatement(statement);
             if (outcome.kind == LineOutcome::EndBatch) return outcome.code;
             nextLine = outcome.kind == LineOutcome::NextLine;

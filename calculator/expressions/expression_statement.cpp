@@ -155,7 +155,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         output << syntaxReportText(core.getErrorMessage()) << "\n";
     } else if (code == kMatrixAlone) {
         output << "in> " << inputLine << "\n";
-        matrix.printTo(output);
+        printShownTo(output, matrix);
     } else if (code == kMatrixMethodAnswered) {
         output << "in> " << inputLine << "\n" << written << "\n";
     } else if (core.checkNumericInfixSyntax()) {

@@ -29,13 +29,14 @@ std::string operatorTag(char op) {
     }
 }
 
-// An operand as an operation sees it: a matrix (a copy of the variable's value), the value
-// text of a variable of another type, or the token text itself.
+// An operand as an operation sees it: a matrix (the variable's value, which no operation
+// changes), the value text of a variable of another type, or the token text itself.
 struct Operand {
     bool variable = false;
     bool matrix = false;
-    KV_Matrix value;
+    const KV_Matrix *stored = nullptr;
     std::string text;
+    const KV_Matrix &value() const { return *stored; }
 };
 
 Operand resolve(Calculator &calculator, const std::string &token) {
@@ -46,7 +47,7 @@ Operand resolve(Calculator &calculator, const std::string &token) {
     o.variable = true;
     if (const KV_Matrix *m = matrixValueOf(calculator, token)) {
         o.matrix = true;
-        o.value = *m;
+        o.stored = m;
     } else {
         o.text = calculator.variables.find(token)->second.valueText;
     }
@@ -75,54 +76,57 @@ bool exponentValue(Calculator &calculator, const std::string &exponent, int64_t 
     return !value.empty() && checkedInt64(value, -kMaxMatrixPower, kMaxMatrixPower, n);
 }
 
-// A ^ n: n products on the right, from the identity pattern of A's shape; a negative n
-// multiplies by the inverse.
+// A ^ n: n products on the right, from the identity pattern of A's shape (matrixPower); a
+// negative n multiplies by the inverse.
 int power(Calculator &calculator, const Operand &a, const std::string &exponent, KV_Matrix &result) {
     int64_t n = 0;
     if (!exponentValue(calculator, exponent, n)) {
         calculator.output << integerRangeMessage(exponent, -kMaxMatrixPower, kMaxMatrixPower) << "\n";
         return kMatrixPowerOperands;
     }
-    if (n != 0 && a.value.rows != a.value.cols) {
+    if (n != 0 && a.value().rows != a.value().cols) {
         calculator.output << "The matrix is not square: it has no powers but the 0th.\n";
         return kMatrixPowerOperands;
     }
-    KV_Matrix factor = a.value;
-    if (n < 0 && !invertible(calculator, a.value, factor)) return kMatrixSingular;
-    result = KV_Matrix(a.value.rows, a.value.cols, "0");
-    result.identity();
-    for (int64_t k = 0; k < (n < 0 ? -n : n); k++) result = result * factor;
+    if (n == 0) {
+        result = KV_Matrix(a.value().rows, a.value().cols, "0");
+        result.identity();
+        return kMatrixPower;
+    }
+    KV_Matrix inverse;
+    if (n < 0 && !invertible(calculator, a.value(), inverse)) return kMatrixSingular;
+    result = matrixPower(n < 0 ? inverse : a.value(), uint64_t(n < 0 ? -n : n));
     return kMatrixPower;
 }
 
 int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Operand &r, KV_Matrix &result) {
     // -A reaches here as 0-A, the zero that normalisation writes before a leading minus.
     if (op == '-' && !l.variable && l.text == "0" && r.matrix) {
-        result = matrixTimesScalar(r.value, "-1");
+        result = matrixTimesScalar(r.value(), "-1");
         return kMatrixDifference;
     }
     if (!l.matrix || !r.matrix) return kMatrixNoResult;
     bool sum = op == '+';
-    if (l.value.rows != r.value.rows || l.value.cols != r.value.cols)
+    if (l.value().rows != r.value().rows || l.value().cols != r.value().cols)
         return shapeMessage(calculator, "The two matrices are of inconsistent types.",
                             sum ? "不同类型的矩阵无法相加" : "不同类型的矩阵无法相减",
                             sum ? kMatrixSumShapes : kMatrixDifferenceShapes);
-    result = sum ? l.value + r.value : l.value - r.value;
+    result = sum ? l.value() + r.value() : l.value() - r.value();
     return sum ? kMatrixSum : kMatrixDifference;
 }
 
 int product(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
     if (l.matrix && r.matrix) {
-        if (r.value.rows != l.value.cols)
+        if (r.value().rows != l.value().cols)
             return shapeMessage(calculator,
                                 "The number of columns of first matrix is NOT equal to the number of rows of the "
                                 "second matrix.",
                                 "第一个矩阵的列数不等于第二个矩阵的行数, 无法相乘", kMatrixProductShapes);
-        result = l.value * r.value;
+        result = l.value() * r.value();
     } else if (l.matrix) {
-        result = matrixTimesScalar(l.value, r.text);
+        result = matrixTimesScalar(l.value(), r.text);
     } else if (r.matrix) {
-        result = matrixTimesScalar(r.value, l.text);
+        result = matrixTimesScalar(r.value(), l.text);
     } else {
         return kMatrixProductShapes;
     }
@@ -133,21 +137,25 @@ int product(Calculator &calculator, const Operand &l, const Operand &r, KV_Matri
 int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
     KV_Matrix inverse;
     if (l.matrix && r.matrix) {
-        if (l.value.cols != r.value.rows)
+        if (l.value().cols != r.value().rows)
             return shapeMessage(calculator,
                                 "The number of columns of first matrix is NOT equal to the number of rows of the "
                                 "second matrix.",
                                 "第一个矩阵的列数不等于第二个矩阵的行数, 无法相除", kMatrixProductShapes);
-        if (!invertible(calculator, r.value, inverse)) return kMatrixSingular;
-        result = l.value * inverse;
+        if (!invertible(calculator, r.value(), inverse)) return kMatrixSingular;
+        result = l.value() * inverse;
         return kMatrixProduct;
     }
     if (l.matrix) {
-        result = matrixDivScalar(l.value, r.text);
+        if (isZeroNumber(r.text)) {
+            calculator.output << "The matrix is divided by zero: it has no value.\n";
+            return kMatrixZeroDivisor;
+        }
+        result = matrixDivScalar(l.value(), r.text);
         return kMatrixByScalar;
     }
     if (r.matrix) {
-        if (!invertible(calculator, r.value, inverse)) return kMatrixSingular;
+        if (!invertible(calculator, r.value(), inverse)) return kMatrixSingular;
         result = matrixTimesScalar(inverse, l.text);
         return kMatrixByScalar;
     }
@@ -182,7 +190,7 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     Operand r = resolve(calculator, operation[1]);
     Operand l = resolve(calculator, operation[2]);
     if (l.variable && r.variable && !l.matrix && !r.matrix) return kMatrixNoResult;
-    setMatrixMode(calculator.core.getMode());
+    followEngineSettings(calculator.core);
     switch (op) {
     case '+':
     case '-': return sumOrDifference(calculator, op, l, r, result);
@@ -196,7 +204,7 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
         return power(calculator, l, r.text, result);
     case '~': {
         // An operand that is no matrix counts as the 1 x 1 matrix "0".
-        KV_Matrix left = l.matrix ? l.value : KV_Matrix(), right = r.matrix ? r.value : KV_Matrix();
+        KV_Matrix left = l.matrix ? l.value() : KV_Matrix(), right = r.matrix ? r.value() : KV_Matrix();
         return left == right ? kMatricesEqual : kMatricesNotEqual;
     }
     default: return kMatrixNoResult;
@@ -232,10 +240,15 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         stack.resize(stack.size() - 2);
         shown.resize(shown.size() - 2);
         if (isArithmeticToken(token) && isNumberToken(*this, operation[1]) && isNumberToken(*this, operation[2])) {
-            // two numbers: their value, in the calculation mode, is the next operand
-            std::string value;
-            core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
-                                       core.getMode() & kFractionBit);
+            // two numbers: their value, in the calculation mode, is the next operand; in decimals
+            // an exact value that no decimal of the precision holds stays a fraction, as a cell
+            // does, so that (A*(1/3))*3 is A
+            std::string value = core.getMode() & kFractionBit
+                                    ? std::string()
+                                    : exactNumberStep(token[0], operation[2], operation[1]);
+            if (value.empty())
+                core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
+                                           core.getMode() & kFractionBit);
             if (isMessageText(value)) {
                 out << value << "\n"; // a refused step ends the evaluation, with its reason
                 return kMatrixNoResult;
@@ -256,9 +269,9 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
             out << "The operation " << left << " " << token << " " << right << " has no matrix value.\n";
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
-        storeMatrixVariable(*this, name, result);
+        storeMatrixVariable(*this, name, std::move(result));
         out << "\n";
-        writeMatrixCells(out, result);
+        writeShownCells(out, *matrixValueOf(*this, name));
         markSteps();
         stack.push_back(name);
         shown.push_back(token == "-" && operation[2] == "0" ? "-" + right : "(" + left + token + right + ")");

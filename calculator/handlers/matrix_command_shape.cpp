@@ -105,7 +105,7 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, KV
     std::vector<std::vector<std::string>> cells;
     parseMatrixAssignment(std::string(kLiteralName) + "=[" + substituted + "]", name, literal, rows, cols,
                           assignments, cells);
-    setMatrixMode(calculator.core.getMode());
+    followEngineSettings(calculator.core);
     if (columns == Columns::FromFirstRow) {
         rows = cells.size();
         cols = cells.empty() ? 0 : cells[0].size();

@@ -17,6 +17,7 @@ namespace {
 bool startHandler(Calculator &calculator, const std::string &line, size_t open, size_t close,
                   std::string &argument) {
     calculator.output.str("");
+    followEngineSettings(calculator.core);
     if (!between(line, open, close, argument)) {
         writeHint(calculator.output);
         return false;
@@ -68,7 +69,7 @@ void writeInverse(std::ostream &out, const KV_Matrix &m, KV_Matrix &inverse) {
         return;
     }
     out << "out> " << std::endl;
-    inverse.printTo(out);
+    printShownTo(out, inverse);
 }
 
 void writeFactor(std::ostream &out, char letter, const KV_Matrix &factor, bool existed) {
@@ -83,6 +84,7 @@ void writeFactor(std::ostream &out, char letter, const KV_Matrix &factor, bool e
 void cmd_transpose(Calculator &calculator) {
     std::ostream &out = calculator.output;
     calculator.output.str("");
+    followEngineSettings(calculator.core);
     const std::string &line = calculator.inputLine;
     size_t open = line.find('(');
     if (open == std::string::npos || line.size() < open + 2 || line.back() != ')') return writeHint(out);
@@ -93,7 +95,7 @@ void cmd_transpose(Calculator &calculator) {
         return answerName(calculator, argument, [&](const KV_Matrix &m) {
             KV_Matrix t = m.transposeMatrix();
             storeMatrixVariable(calculator, argument + "_t", t);
-            writeMatrixCells(out, t);
+            writeShownCells(out, t);
         });
     case ArgumentKind::Literal: {
         KV_Matrix m;
@@ -185,10 +187,10 @@ void cmd_inv(Calculator &calculator) {
         std::vector<std::string> assignments;
         std::vector<std::vector<std::string>> cells;
         parseMatrixAssignment(argument + "=" + it->second.valueText, name, literal, rows, cols, assignments, cells);
-        setMatrixMode(bn.getMode());
+        followEngineSettings(bn);
         KV_Matrix inverse;
         writeInverse(out, KV_Matrix(cells, rows, cols), inverse);
-        storeMatrixVariable(calculator, "_inv_" + argument, inverse);
+        storeMatrixVariable(calculator, "_inv_" + argument, std::move(inverse));
         out << "\n\n" << kRule << "\n" << std::endl << "\n" << kPrompt;
         return;
     }
@@ -233,7 +235,7 @@ void cmd_det(Calculator &calculator) {
                               calculator.matrixRows);
         const auto &cells = calculator.matrixRows;
         KV_Matrix m(cells, cells.size(), cells.empty() ? 0 : cells[0].size());
-        setMatrixMode(calculator.core.getMode());
+        followEngineSettings(calculator.core);
         std::string d, why;
         if (!determinantOf(m, d, why)) {
             out << why;

@@ -223,7 +223,9 @@ std::string factorText(BigNumber &bn, const Operation &op, int32_t mode) {
     if (op.scaling == '/') {
         std::string divisor = withoutBrackets(k);
         if (isZeroNumber(divisor)) k = "Inf";
-        else bn.EvalInfixExprNoOutput("1/(" + divisor + ")", k, mode);
+        // in decimals 1/3 stays exact, as the cells keep it (the answer shows it rounded)
+        else if ((mode & kFractionBit) || (k = exactNumberStep('/', "1", divisor)).empty())
+            bn.EvalInfixExprNoOutput("1/(" + divisor + ")", k, mode);
     }
     return op.sign == '-' && op.form != Form::AddLine ? std::string(bn.negate(k)) : k;
 }
@@ -281,6 +283,7 @@ struct Transformation {
 void cmd_transform(Calculator &calculator) {
     std::ostream &out = calculator.output;
     calculator.output.str("");
+    followEngineSettings(calculator.core);
     const std::string &line = calculator.inputLine;
     size_t open = line.find('('), close = line.rfind(')'), comma = line.rfind(',');
     if (open == std::string::npos || close == std::string::npos || comma == std::string::npos) {
@@ -324,7 +327,7 @@ void cmd_transform(Calculator &calculator) {
             KV_Matrix w = a;
             t.applyTo(w);
             storeMatrixVariable(calculator, argument, w);
-            writeMatrixCells(out, w);
+            writeShownCells(out, w);
         });
     case ArgumentKind::Literal: {
         KV_Matrix u;
@@ -333,7 +336,7 @@ void cmd_transform(Calculator &calculator) {
         u.printTo(out);
         out << "after transformation ... " << std::endl;
         t.applyTo(u);
-        u.printTo(out);
+        printShownTo(out, u);
         writeClosing(out);
         return;
     }

@@ -173,12 +173,12 @@ class Preprocessor {
             bool ascending = argument.empty() || argument == "ASC" || argument == "asc";
             if (!ascending && argument != "DESC" && argument != "desc") return;
             sortMatrixEntries(matrix, ascending, mode);
-            matrix.printTo(answer);
+            printShownTo(answer, matrix);
             Variable<KV_Matrix> *stored = nullptr;
             if (update_matrix_variable(name, calculator.variables, literalOf(matrix), stored) && stored != nullptr)
                 stored->setValue(matrix);
         } else if (methodName == "det") {
-            setMatrixMode(mode);
+            followEngineSettings(calculator.core);
             std::string determinant, why;
             if (matrix_commands::determinantOf(matrix, determinant, why)) answer << determinant;
             else answer << why.substr(0, why.size() - 1); // the echo closes the line

@@ -29,23 +29,34 @@ std::string literalText(const KV_Matrix &m) {
     return os.str();
 }
 
-bool storeMatrixVariable(Calculator &calculator, const std::string &name, const KV_Matrix &m) {
+bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Matrix m) {
     std::string literal = literalText(m);
-    // The determinant of a copy: in fraction mode it rewrites the cells it reads, and the
-    // stored value must stay what its literal says.
-    std::string determinant = KV_Matrix(m).determinant();
-    Variable<KV_Matrix> *existing = nullptr;
-    if (update_matrix_variable(name, calculator.variables, literal, existing)) {
-        existing->setValue(m);
-        existing->setSecond(m);
-        existing->setText(determinant);
-        return true;
+    Variable<KV_Matrix> *stored = nullptr;
+    const bool existed = update_matrix_variable(name, calculator.variables, literal, stored);
+    if (!existed) {
+        // A variable of another type under the name would keep its entry and leave the matrix
+        // slot empty: the name now means the matrix.
+        calculator.variables.erase(name);
+        SymbolEntry entry = make_symbol_entry(kMatrixType, name, KV_Matrix(), "", std::move(literal), "");
+        stored = entry.slotAs<KV_Matrix>(kMatrixType);
+        calculator.variables.emplace(name, std::move(entry));
     }
-    // A variable of another type under the name would keep its entry and leave the matrix
-    // slot empty: the name now means the matrix.
-    calculator.variables.erase(name);
-    SymbolEntry entry = make_symbol_entry(kMatrixType, name, m, determinant, literal, determinant);
-    entry.slotAs<KV_Matrix>(kMatrixType)->setSecond(m);
-    calculator.variables.emplace(name, std::move(entry));
-    return false;
+    stored->setValue(std::move(m));
+    stored->setSecond(stored->getValue());
+    // The determinant is the variable's text, in the mode and at the precision of this moment;
+    // taken of a copy (in fraction mode it rewrites the cells it reads) when it is first read.
+    const int32_t mode = getMatrixMode(), precision = getMatrixPrecision();
+    stored->setTextWhenRead([stored, mode, precision] {
+        struct Restore {
+            int32_t mode, precision;
+            ~Restore() {
+                setMatrixMode(mode);
+                setMatrixPrecision(precision);
+            }
+        } restore{getMatrixMode(), getMatrixPrecision()};
+        setMatrixMode(mode);
+        setMatrixPrecision(precision);
+        return KV_Matrix(stored->getValue()).determinant();
+    });
+    return existed;
 }

@@ -17,7 +17,7 @@ const KV_Matrix *matrixValueOf(Calculator &calculator, const std::string &name);
 // Stores `m` under `name`: value text its literal, text its determinant. A matrix variable of
 // that name gets the new value in place; a variable of another type is replaced whole.
 // Returns true when a matrix variable of the name existed.
-bool storeMatrixVariable(Calculator &calculator, const std::string &name, const KV_Matrix &m);
+bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Matrix m);
 
 // The literal form of a matrix, as its variable keeps it.
 std::string literalText(const KV_Matrix &m);

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 // Type codes index the global `type_names`. Variables are made only of the codes int,
 // double, string and matrix; float and bool are names without variables.
@@ -33,13 +35,26 @@ class VariableBase {
     void setType(const std::string &t) { type = t; }
     const std::string &getName() const { return name; }
     void setName(const std::string &n) { name = n; }
-    const std::string &getText() const { return text; }
-    void setText(const std::string &t) { text = t; }
+    const std::string &getText() const {
+        if (pendingText) {
+            text = pendingText();
+            pendingText = nullptr;
+        }
+        return text;
+    }
+    void setText(const std::string &t) {
+        text = t;
+        pendingText = nullptr;
+    }
+    // A text computed when it is first read: a matrix's determinant, which most matrices are
+    // never asked for, costs more than the product that made the matrix.
+    void setTextWhenRead(std::function<std::string()> compute) { pendingText = std::move(compute); }
 
   private:
     std::string type = "int";
     std::string name = "default";
-    std::string text; // free text; for a matrix its determinant
+    mutable std::string text; // free text; for a matrix its determinant
+    mutable std::function<std::string()> pendingText;
 };
 
 // A variable holding one value of type T and a second value of the same type, which the
@@ -48,11 +63,14 @@ template <typename T> class Variable : public VariableBase {
   public:
     const T &getValue() const { return value; }
     void setValue(const T &v) { value = v; }
-    void setSecond(const T &v) { second = v; }
+    void setValue(T &&v) { value = std::move(v); }
+    // The second value is designated, not owned: it must outlive the variable (the matrix
+    // commands hand over the variable's own value).
+    void setSecond(const T &v) { second = &v; }
 
   private:
     T value{};
-    T second{};
+    const T *second = nullptr;
 };
 
 struct SymbolEntry {

@@ -5,7 +5,8 @@
 // decimal. Three roads give that text:
 // - cells that are all exact numbers (integers, or in fraction mode fractions too): the
 //   expansion is exact, so its text is the reduced exact value, found by residues in
-//   polynomial time;
+//   polynomial time; in decimal mode decimal and quotient cells give the exact value too,
+//   written as a decimal once;
 // - other cells, up to a bounded order: the expansion itself, with each sub-determinant
 //   computed once (a minor of the first-column expansion is fixed by the rows it keeps,
 //   so there are 2^n of them instead of n!) and rows of a zero pivot skipped;
@@ -20,6 +21,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "matrix.h"
+#include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "matrix/exact_words.h"
 #include "stop_request.h"
@@ -106,7 +108,7 @@ private:
 
     size_t n;
     bool fractions;
-    BigNumber bn;
+    MatrixEngine bn;
     std::vector<std::vector<std::string>> chains;
     std::unordered_map<std::string, std::string> minorCache, pivotCache;
     std::unordered_map<uint32_t, std::string> memo;
@@ -129,7 +131,7 @@ CellKind classify(BigNumber &bn, const std::string &cell, bool fractions, Ration
 // only the other cells are rewritten first).
 CellKind classifyAll(const std::vector<std::string> &cells, bool fractions, std::vector<Rational> &values,
                      bool toFractions = false) {
-    BigNumber bn;
+    MatrixEngine bn;
     CellKind weakest = CellKind::Exact;
     values.assign(cells.size(), Rational{});
     for (size_t k = 0; k < cells.size(); k++) {
@@ -158,7 +160,7 @@ KV_Matrix minorWithout(const KV_Matrix &m, uint64_t i, uint64_t j) {
 }
 
 bool isZeroValue(const std::string &t) {
-    BigNumber bn;
+    MatrixEngine bn;
     if (BigNumber::isRealNumber(t)) return bn.isEqualTo(t, "0");
     std::string p, q;
     return BigNumber::splitFraction(t, p, q) && engine::isZeroInteger(p) && !engine::isZeroInteger(q);
@@ -175,7 +177,7 @@ bool exactAdjugate(const KV_Matrix &m, KV_Matrix &adj, std::vector<Rational> &ex
     if (m.rows < 3 || m.rows != m.cols || classifyAll(m.cells, fractions, values, fractions) != CellKind::Exact ||
         !matrix_exact::adjugate(values, m.rows, exact))
         return false;
-    BigNumber bn;
+    MatrixEngine bn;
     size_t n = m.rows;
     adj = KV_Matrix(n, "0");
     for (size_t i = 0; i < n; i++)
@@ -200,7 +202,7 @@ KV_Matrix fractionInverse(const KV_Matrix &m, const std::string &d, const std::s
     Rational det;
     if (!exactAdjugate(m, adj, exact) || !matrix_exact::parseRational(d, true, det))
         return scalarTimesMatrix(k, m.adjugate());
-    BigNumber bn;
+    MatrixEngine bn;
     bool unit = k == "1" || k == "1|1";
     for (uint64_t c = 0; c < adj.size; c++) {
         std::string &cell = adj.cells[c];
@@ -213,7 +215,7 @@ KV_Matrix fractionInverse(const KV_Matrix &m, const std::string &d, const std::s
 }  // namespace
 
 void entriesToFractions(std::vector<std::string> &cells) {
-    BigNumber bn;
+    MatrixEngine bn;
     for (std::string &c : cells) c = bn.decimal_to_fraction(c);
 }
 
@@ -227,16 +229,16 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     std::vector<Rational> values;
     CellKind kind = classifyAll(cells, fractions, values);
     if (kind == CellKind::Exact) return matrix_exact::rationalText(matrix_exact::determinant(values, n));
-    // Quotient cells in decimal mode: the exact value, rounded once at the end.
-    if (kind == CellKind::Number && matrix_exact::unreadableQuotient(cells, false) &&
-        matrix_exact::parseCells(cells, values)) {
-        BigNumber bn;
+    // Decimal and quotient cells in decimal mode: the exact value, rounded once at the end
+    // (the expansion would round every level whose value has more decimals).
+    if (kind == CellKind::Number && matrix_exact::parseCells(cells, values)) {
+        MatrixEngine bn;
         return asDecimal(bn, matrix_exact::rationalText(matrix_exact::determinant(values, n)));
     }
     if (n <= kMaxExpansionOrder && (kind == CellKind::Number || n <= kMaxSymbolicOrder))
         return CofactorExpansion(n, cells, fractions).run();
     if (kind == CellKind::Symbolic) return kTooBigSymbolic;
-    BigNumber bn;
+    MatrixEngine bn;
     return asDecimal(bn, matrix_exact::rationalText(matrix_exact::determinant(values, n)));
 }
 
@@ -255,7 +257,7 @@ std::string KV_Matrix::cofactor(uint64_t i, uint64_t j) const {
     if (rows == 1 && cols == 1 && i == 0 && j == 0) return "1";
     std::string d = minorWithout(*this, i, j).determinant();
     if ((i + j) % 2 == 0) return d;
-    BigNumber bn;
+    MatrixEngine bn;
     return bn.negate(d);
 }
 
@@ -272,20 +274,56 @@ KV_Matrix KV_Matrix::adjugate() const {
 
 namespace {
 
-// The inverse when every cell is a number: singularity is decided on the exact values (a
-// determinant rounded in decimals may miss 0). In decimal mode cells written as quotients,
-// which the decimal arithmetic would take apart as text, take the exact inverse itself,
-// written as decimals; other cells keep the texts of the cell-by-cell road (`decided`
-// false).
-bool exactInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
+// The inverse in fraction mode when every cell is a number: singularity is decided on the
+// exact values (a determinant rounded in decimals may miss 0); the cells keep the texts of
+// the cell-by-cell road.
+bool exactInverse(const KV_Matrix &m) {
     std::vector<Rational> values, exact;
-    decided = false;
     if (m.rows != m.cols || m.rows == 0 || !matrix_exact::parseCells(m.cells, values)) return true;
-    if (!matrix_exact::inverse(values, m.rows, exact)) return false;
-    if (matrixFractionMode() || !matrix_exact::unreadableQuotient(m.cells, false)) return true;
+    return matrix_exact::inverse(values, m.rows, exact);
+}
+
+// Whether 1/d is a decimal of the precision, and d one too.
+bool decimalReciprocal(const Rational &d) {
+    const std::string reciprocal = matrix_exact::numericalText(matrix_exact::quotient(Rational{nat::Nat{1}}, d));
+    return reciprocal.find('|') == std::string::npos && matrix_exact::numericalText(d).find('|') == std::string::npos;
+}
+
+// The inverse in decimal mode of a matrix of number cells, from its exact values; false for a
+// singular one. Where 1/det and det are decimals of the precision and no cell is a quotient,
+// the cofactors times the reciprocal are exact as the decimal arithmetic writes them ("-2.0"),
+// and that road keeps them (`decided` false); otherwise each cell is the exact quotient, kept
+// as numericalText (the answer shows it rounded once).
+bool decimalInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
+    decided = false;
+    const size_t n = m.rows;
+    std::vector<Rational> values;
+    if (matrixFractionMode() || m.rows != m.cols || n == 0 || !matrix_exact::parseCells(m.cells, values)) return true;
+    const bool quotients = matrix_exact::unreadableQuotient(m.cells, false);
+    std::vector<int64_t> integers;
+    inv = KV_Matrix(n, "0");
+    if (n >= 2 && matrix_words::readIntegers(m.cells, integers)) {
+        matrix_words::Integer det;
+        std::vector<matrix_words::Integer> adj;
+        if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;
+        Rational d;
+        if (matrix_exact::parseRational(det.text(), false, d) && decimalReciprocal(d)) return true;
+        for (uint64_t c = 0; c < inv.size; c++) {
+            engineStopPoint();
+            inv.cells[c] = matrix_exact::numericalForm(matrix_words::quotientText(adj[c], det));
+        }
+        decided = true;
+        return true;
+    }
+    std::vector<Rational> exact;
+    Rational det;
+    if (!matrix_exact::inverse(values, n, exact, &det)) return false;
+    if (!quotients && decimalReciprocal(det)) return true;
+    for (uint64_t c = 0; c < inv.size; c++) {
+        engineStopPoint();
+        inv.cells[c] = matrix_exact::numericalText(exact[c]);
+    }
     decided = true;
-    inv = KV_Matrix(m.rows, "0");
-    for (uint64_t c = 0; c < inv.size; c++) inv.cells[c] = matrix_exact::modeText(exact[c], matrixFractionMode());
     return true;
 }
 
@@ -323,7 +361,10 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
 KV_Matrix KV_Matrix::inverse(std::ostream &out) {
     KV_Matrix exact;
     bool decided = false;
-    if (!integerInverse(*this, exact, decided) || (!decided && !exactInverse(*this, exact, decided))) {
+    const bool invertible = matrixFractionMode()
+                                ? integerInverse(*this, exact, decided) && (decided || exactInverse(*this))
+                                : decimalInverse(*this, exact, decided);
+    if (!invertible) {
         out << "行列式为0, 矩阵不可逆." << std::endl;
         return emptyMatrix();
     }
@@ -339,7 +380,7 @@ KV_Matrix KV_Matrix::inverse(std::ostream &out) {
         out << d << std::endl;
         return emptyMatrix();
     }
-    BigNumber bn;
+    MatrixEngine bn;
     bool fractions = matrixFractionMode();
     std::string k = bn.reciprocal(d, fractions ? 1 : 0);
     if (fractions) return fractionInverse(*this, d, k);

@@ -7,10 +7,13 @@
 // elimination runs its rows in fractions and wants reduced texts, the transform command
 // passes its whole mode word), so each form names its rule below. The symbolic forms
 // evaluate in the mode too and then write the result as a normalised polynomial.
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "BigNumber.h"
 #include "matrix.h"
+#include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "polynomial.h"
 #include "tools.h"
@@ -81,13 +84,40 @@ std::string compute(BigNumber &bn, const std::string &text, CellRule rule) {
 // that is computed directly. Any other cell goes through the evaluator.
 bool exactRule(CellRule rule) { return rule.flags == kFractionBit && rule.reduce && !rule.symbolic; }
 
+// In decimals a quotient among the numbers (a cell "1|3", a factor 1/3) would be taken apart
+// as text or cut at the precision: numbers with one are combined exactly and kept as a
+// decimal cell keeps an exact value (numericalText).
+bool exactInDecimals(int32_t flags, std::initializer_list<const std::string *> texts,
+                     std::vector<matrix_exact::Rational> &values) {
+    if (flags & kFractionBit) return false;
+    bool quotient = false;
+    values.clear();
+    for (const std::string *t : texts) {
+        if (!t) continue;
+        values.emplace_back();
+        if (!matrix_exact::parseCell(*t, values.back())) return false;
+        quotient = quotient || t->find_first_of("|/") != std::string::npos;
+    }
+    return quotient;
+}
+
 // a * k, or a + b * k when b is given.
 std::string combine(BigNumber &bn, const std::string &a, const std::string *b, const std::string &k, CellRule rule) {
     using namespace matrix_exact;
     Rational x, y, f;
     if (exactRule(rule) && parseReduced(a, x) && parseReduced(k, f) && (!b || parseReduced(*b, y)))
         return rationalText(b ? sum(x, product(y, f)) : product(x, f));
-    return compute(bn, b ? "(" + a + ")+(" + *b + ")*(" + k + ")" : "(" + a + ")*(" + k + ")", rule);
+    const std::string text = b ? "(" + a + ")+(" + *b + ")*(" + k + ")" : "(" + a + ")*(" + k + ")";
+    std::vector<Rational> v;
+    if (rule.symbolic || !exactInDecimals(rule.flags, {&a, &k, b}, v)) return compute(bn, text, rule);
+    const Rational exact = b ? sum(v[0], product(v[2], v[1])) : product(v[0], v[1]);
+    // the evaluator's decimal stands where it is the value itself ("2.0"); it cannot read "|"
+    if (text.find('|') == std::string::npos) {
+        std::string decimal = compute(bn, text, rule);
+        Rational back;
+        if (parseCell(decimal, back) && rationalText(back) == rationalText(exact)) return decimal;
+    }
+    return numericalText(exact);
 }
 
 // Line i = cell(line i, line j) at every position, on an engine in the given mode. Line j is
@@ -95,7 +125,7 @@ std::string combine(BigNumber &bn, const std::string &a, const std::string *b, c
 template <typename Cell>
 bool eachPosition(KV_Matrix &m, Line line, uint64_t i, uint64_t j, int32_t mode, const Cell &cell) {
     if (!inRange(m, line, i) || !inRange(m, line, j)) return false;
-    BigNumber bn;
+    MatrixEngine bn;
     bn.setMode(mode);
     for (uint64_t t = 0; t < lineLength(m, line); t++) {
         const std::string b = cellOf(m, line, j, t);
@@ -119,6 +149,9 @@ bool addLine(KV_Matrix &m, Line line, uint64_t i, int32_t kind, uint64_t j, int3
     return eachPosition(m, line, i, j, mode, [&](BigNumber &bn, const std::string &a, const std::string &b) {
         if (symbolic) return compute(bn, "(" + a + (kind == 1 ? ")+(" : ")-(") + b + ")", symbolicRule(mode));
         if (mode != kNumericalMode) return std::string(kind == 1 ? bn.fr_addition(a, b) : bn.fr_subtraction(a, b));
+        std::vector<matrix_exact::Rational> v;
+        if (exactInDecimals(mode, {&a, &b}, v))
+            return matrix_exact::numericalText(matrix_exact::sum(v[0], kind == 1 ? v[1] : matrix_exact::negated(v[1])));
         return std::string(kind == 1 ? bn.addition(a, b) : bn.real_subtraction(a, b));
     });
 }

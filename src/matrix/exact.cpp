@@ -23,15 +23,29 @@ namespace matrix_exact {
 
 using nat::Nat;
 
-uint32_t primeAt(size_t k) {
-    static std::vector<uint32_t> primes;
-    uint32_t candidate = primes.empty() ? kPrimeCeiling - 1 : primes.back() - 2;
+namespace {
+
+// The primes below an even ceiling, counting down, found as they are asked for.
+uint32_t primeBelow(std::vector<uint32_t> &primes, uint32_t ceiling, size_t k) {
+    uint32_t candidate = primes.empty() ? ceiling - 1 : primes.back() - 2;
     while (primes.size() <= k) {
         while (!ntheory::isPrimeWord(candidate)) candidate -= 2;
         primes.push_back(candidate);
         candidate -= 2;
     }
     return primes[k];
+}
+
+}  // namespace
+
+uint32_t primeAt(size_t k) {
+    static std::vector<uint32_t> primes;
+    return primeBelow(primes, kPrimeCeiling, k);
+}
+
+uint32_t productPrimeAt(size_t k) {
+    static std::vector<uint32_t> primes;
+    return primeBelow(primes, kProductPrimeCeiling, k);
 }
 
 double log2Of(const Nat &a) {

@@ -55,9 +55,18 @@ bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions);
 void slashesToFractions(std::vector<std::string> &cells);
 // Whether every cell reads as a number; `values` receives them.
 bool parseCells(const std::vector<std::string> &cells, std::vector<Rational> &values);
-// The value in the mode's form: the reduced fraction text in fraction mode, otherwise the
-// quotient in decimals as the engine's division writes it (at the default precision).
+// The value in the mode's form, exact in both: the reduced fraction text in fraction mode,
+// otherwise numericalText.
 std::string modeText(const Rational &r, bool fractions);
+// A value as the decimal mode keeps it: an integer, the decimal that the engine's division
+// writes when that is the value itself (ending within the precision in force), or else the
+// reduced fraction text, which an answer shows rounded (shownCell).
+std::string numericalText(const Rational &r);
+// The value as the engine's division writes it at the precision in force: the decimal that is
+// the value itself where one within the precision holds it, else rounded half up there.
+std::string decimalText(const Rational &r);
+// numericalText of a value written as its reduced text ("7", "-3|4").
+std::string numericalForm(const std::string &reduced);
 Rational negated(Rational r);
 // The same value with numerator and denominator in lowest terms.
 Rational normalized(const Rational &r);
@@ -81,6 +90,10 @@ constexpr double kBoundSlackBits = 8.0;
 using Residues = std::vector<uint64_t>;
 // The k-th prime below kPrimeCeiling, counting down; the list grows on demand.
 uint32_t primeAt(size_t k);
+// Primes of the matrix products: a product of two residues has at most 52 bits, so that 4096
+// of them add up in one word before a reduction. The k-th below the ceiling, counting down.
+constexpr uint32_t kProductPrimeCeiling = uint32_t(1) << 26;
+uint32_t productPrimeAt(size_t k);
 // log2 of a, -infinity for zero.
 double log2Of(const nat::Nat &a);
 

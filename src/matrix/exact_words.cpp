@@ -31,15 +31,6 @@ std::vector<double> rowLengthsLog2(const std::vector<int64_t> &cells, size_t n) 
     return rows;
 }
 
-uint64_t residueOf(const Integer &x, uint64_t p) {
-    uint64_t r = 0;
-    if (x.wide) {
-        const Unsigned m = x.value < 0 ? Unsigned(0) - Unsigned(x.value) : Unsigned(x.value);
-        r = uint64_t(m % p);
-        return x.value < 0 && r ? p - r : r;
-    }
-    return wordmod::residue(x.big, p);
-}
 
 // The first primes, skipping those that divide `skipDividing` (when not zero), whose product
 // passes 2^bits.
@@ -65,36 +56,6 @@ matrix_exact::Residues residues(const std::vector<int64_t> &cells, uint64_t p) {
     return r;
 }
 
-// Values in (-M/2, M/2] from their residues modulo the primes: in 128 bits up to four
-// primes, in limbs beyond.
-class Garner {
-  public:
-    explicit Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
-    // `r` holds the residues (it is left changed); `t` is scratch.
-    Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
-        const std::vector<uint64_t> &primes = radix_.primes();
-        Integer x;
-        if (primes.size() > kWidePrimes) {
-            x.wide = false;
-            x.big = radix_.value(r.data(), t);
-            return x;
-        }
-        radix_.digits(r.data(), t);
-        const bool negative = radix_.pastHalf(t);
-        if (negative) {
-            for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes[k] - r[k] : 0;
-            radix_.digits(r.data(), t);
-        }
-        Unsigned m = 0;
-        for (size_t k = t.size(); k-- > 0;) m = m * primes[k] + t[k];
-        x.value = negative ? -Wide(m) : Wide(m);
-        return x;
-    }
-
-  private:
-    wordmod::MixedRadix radix_;
-};
-
 Unsigned magnitudeOf(Wide v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
 void appendDigits(Unsigned v, std::string &out) {
@@ -116,17 +77,6 @@ Unsigned gcd(Unsigned a, Unsigned b) {
     return a;
 }
 
-matrix_exact::Rational rationalOf(const Integer &x) {
-    matrix_exact::Rational r;
-    if (!x.wide) {
-        r.num = x.big.magnitude;
-        r.negative = x.big.negative;
-        return r;
-    }
-    for (Unsigned m = magnitudeOf(x.value); m != 0; m /= nat::BASE) r.num.push_back(nat::Limb(m % nat::BASE));
-    r.negative = x.value < 0;
-    return r;
-}
 
 double boundLog2(const std::vector<double> &rows) {
     double bound = 0;
@@ -226,6 +176,57 @@ nat::Nat natOf(const Words &w) {
 }
 
 }  // namespace
+
+uint64_t residueOf(const Integer &x, uint64_t p) {
+    uint64_t r = 0;
+    if (x.wide) {
+        const Unsigned m = magnitudeOf(x.value);
+        r = uint64_t(m % p);
+        return x.value < 0 && r ? p - r : r;
+    }
+    return wordmod::residue(x.big, p);
+}
+
+double log2Of(const Integer &x) {
+    if (!x.wide) return matrix_exact::log2Of(x.big.magnitude);
+    const Unsigned m = magnitudeOf(x.value);
+    if (m == 0) return -std::numeric_limits<double>::infinity();
+    return std::log2(double(m));
+}
+
+matrix_exact::Rational rationalOf(const Integer &x) {
+    matrix_exact::Rational r;
+    if (!x.wide) {
+        r.num = x.big.magnitude;
+        r.negative = x.big.negative;
+        return r;
+    }
+    for (Unsigned m = magnitudeOf(x.value); m != 0; m /= nat::BASE) r.num.push_back(nat::Limb(m % nat::BASE));
+    r.negative = x.value < 0;
+    return r;
+}
+
+Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
+
+Integer Garner::value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
+    const std::vector<uint64_t> &primes = radix_.primes();
+    Integer x;
+    if (primes.size() > kWidePrimes) {
+        x.wide = false;
+        x.big = radix_.value(r.data(), t);
+        return x;
+    }
+    radix_.digits(r.data(), t);
+    const bool negative = radix_.pastHalf(t);
+    if (negative) {
+        for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes[k] - r[k] : 0;
+        radix_.digits(r.data(), t);
+    }
+    Unsigned m = 0;
+    for (size_t k = t.size(); k-- > 0;) m = m * primes[k] + t[k];
+    x.value = negative ? -Wide(m) : Wide(m);
+    return x;
+}
 
 bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values) {
     values.resize(cells.size());

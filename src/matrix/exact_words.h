@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "nat/nat.h"
+#include "matrix/exact.h"
+#include "modular/residues.h"
+#include "nat/nat.h"
 #include "nat/nat_int.h"
 
 namespace matrix_words {
@@ -41,5 +44,24 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std:
 
 // a / d in lowest terms for d not zero: an integer, or "p|q" / "-p|q".
 std::string quotientText(const Integer &a, const Integer &d);
+
+// ---- shared with the matrix products (exact_products.cpp) ----
+// x mod p in [0, p).
+uint64_t residueOf(const Integer &x, uint64_t p);
+// log2 |x|; -infinity for zero.
+double log2Of(const Integer &x);
+// x as a rational over 1.
+matrix_exact::Rational rationalOf(const Integer &x);
+// Values in (-M/2, M/2] from their residues modulo the primes (M their product): in 128 bits
+// up to four primes, in limbs beyond.
+class Garner {
+  public:
+    explicit Garner(const std::vector<uint64_t> &primes);
+    // `r` holds the residues (it is left changed); `t` is scratch.
+    Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
+
+  private:
+    wordmod::MixedRadix radix_;
+};
 
 }  // namespace matrix_words

@@ -1,13 +1,18 @@
 // Arithmetic of whole matrices: sum, difference, product, cell-by-cell product and the
 // scalar products and quotient. When every cell is a number and some cell is a quotient that
-// the mode's arithmetic cannot read ("a/b", or "a|b" in decimals), the cells are exact values
-// and each result is written once in the mode's form. Otherwise every cell
+// the mode's arithmetic cannot read ("a/b", or "a|b" in decimals), or the decimal division
+// would round, the cells are exact values and each result is written once in the mode's form
+// (in decimals an exact fraction where no decimal of the precision holds the value; the
+// answer shows it rounded). Otherwise, where the text arithmetic is exact, every cell
 // operation is one call of the engine's fraction arithmetic in fraction mode and of its
 // decimal arithmetic otherwise, chosen when the operation runs. Shapes that do not fit answer
 // the 0 x 0 matrix.
 #include "BigNumber.h"
 #include "matrix.h"
+#include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
+#include "matrix/exact_products.h"
+#include "matrix/plain_products.h"
 #include "stop_request.h"
 
 using matrix_exact::Rational;
@@ -33,10 +38,11 @@ std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::str
     return {};
 }
 
-// The exact values of the operands' cells, when the exact road applies to them.
+// The exact values of the operands' cells, when the exact road applies to them: every cell a
+// number, and some cell a quotient the mode's arithmetic cannot read or (`always`) any.
 bool exactOperands(std::initializer_list<const std::vector<std::string> *> operands,
-                   std::vector<std::vector<Rational>> &values) {
-    bool marked = false;
+                   std::vector<std::vector<Rational>> &values, bool always = false) {
+    bool marked = always;
     values.clear();
     for (const std::vector<std::string> *cells : operands) {
         values.emplace_back();
@@ -64,7 +70,7 @@ KV_Matrix cellwise(CellOp op, const KV_Matrix &a, const KV_Matrix &b) {
             r.cells[k] = matrix_exact::modeText(applyExact(op, v[0][k], v[1][k]), matrixFractionMode());
         return r;
     }
-    BigNumber bn;
+    MatrixEngine bn;
     KV_Matrix r(a.rows, a.cols, "0");
     for (uint64_t k = 0; k < r.size; k++) r.cells[k] = apply(bn, op, a.cells[k], b.cells[k]);
     return r;
@@ -74,7 +80,10 @@ KV_Matrix cellwise(CellOp op, const KV_Matrix &a, const KV_Matrix &b) {
 KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
     std::vector<std::vector<Rational>> v;
     const std::vector<std::string> scalar{k};
-    if (exactOperands({&m.cells, &scalar}, v)) {
+    // The decimal division rounds at the precision: numbers are divided exactly.
+    // (A divisor zero by value but not "0", such as "0.0", keeps the arithmetic's answers.)
+    const bool exactQuotient = op == CellOp::Quotient && !matrixFractionMode() && !isZeroNumber(k);
+    if (exactOperands({&m.cells, &scalar}, v, exactQuotient)) {
         if (op == CellOp::Quotient && matrix_exact::isZero(v[1][0])) return emptyMatrix();
         KV_Matrix r(m.rows, m.cols, "0");
         for (uint64_t c = 0; c < r.size; c++)
@@ -83,11 +92,87 @@ KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
                                                 matrixFractionMode());
         return r;
     }
-    BigNumber bn;
+    MatrixEngine bn;
     KV_Matrix r(m.rows, m.cols, "0");
     for (uint64_t c = 0; c < r.size; c++)
         r.cells[c] = op == CellOp::Product ? apply(bn, op, k, m.cells[c]) : apply(bn, op, m.cells[c], k);
     return r;
+}
+
+// ---- products on the integer kernel (exact_products.h) ----
+
+// A matrix of number cells as one integer matrix over denominators: cell (i, j) is
+// m(i, j) / (rowDen_i colDen_j), a denominator list empty when every one is 1. A left factor
+// takes the common denominator of each row, a right factor of each column, a power one for all.
+struct ScaledMatrix {
+    matrix_words::IntegerMatrix m;
+    std::vector<nat::Nat> rowDen, colDen;
+};
+enum class Scale { Rows, Columns, Whole };
+
+nat::Nat lcm(const nat::Nat &a, const nat::Nat &b) {
+    if (nat::is_one(a)) return b;
+    nat::Nat g = nat::gcd(a, b), q, r;
+    nat::divmod(b, g, q, r);
+    return nat::mul(a, q);
+}
+
+// Whether the product kernel writes the texts of the cell-by-cell road: every cell a number,
+// and either some cell of the operands a quotient that road cannot read (`marked`: the exact
+// road takes them then), or every cell written as the arithmetic writes its values (canonical
+// integers, reduced fractions), whose sums and products that road writes as the reduced exact
+// values. `x` receives the cells.
+bool exactRoad(const KV_Matrix &a, Scale scale, bool marked, ScaledMatrix &x) {
+    x = ScaledMatrix{};
+    if (matrix_words::readCanonicalIntegers(a.cells, a.rows, a.cols, x.m)) return true;
+    std::vector<Rational> v;
+    if (!matrix_exact::parseCells(a.cells, v)) return false;
+    if (!marked) {
+        Rational reduced;
+        for (const std::string &cell : a.cells)
+            if (!matrix_exact::parseReduced(cell, reduced)) return false;
+    }
+    const size_t lines = scale == Scale::Rows ? a.rows : scale == Scale::Columns ? a.cols : 1;
+    std::vector<nat::Nat> &den = scale == Scale::Columns ? x.colDen : x.rowDen;
+    den.assign(lines, nat::Nat{1});
+    auto line = [&](uint64_t k) { return scale == Scale::Rows ? k / a.cols : scale == Scale::Columns ? k % a.cols : 0; };
+    for (uint64_t k = 0; k < a.size; k++) den[line(k)] = lcm(den[line(k)], v[k].den);
+    x.m = matrix_words::IntegerMatrix{a.rows, a.cols, {}, std::vector<matrix_words::Integer>(a.size)};
+    for (uint64_t k = 0; k < a.size; k++) {
+        nat::Nat q = den[line(k)], r;
+        if (!nat::is_one(v[k].den)) nat::divmod(den[line(k)], v[k].den, q, r);
+        matrix_words::Integer &cell = x.m.cells[k];
+        cell.wide = false;
+        cell.big.magnitude = nat::mul(v[k].num, q);
+        cell.big.negative = v[k].negative && !cell.big.magnitude.empty();
+    }
+    if (scale == Scale::Whole) den.assign(a.rows, den[0]);
+    return true;
+}
+
+// The cells of c(i, j) / (rowDen_i colDen_j) in the mode's form.
+KV_Matrix written(const matrix_words::IntegerMatrix &c, const std::vector<nat::Nat> &rowDen,
+                  const std::vector<nat::Nat> &colDen) {
+    KV_Matrix p;
+    p.rows = c.rows;
+    p.cols = c.cols;
+    p.size = c.rows * c.cols;
+    p.cells.assign(p.size, std::string());
+    const bool fractions = matrixFractionMode();
+    for (uint64_t i = 0; i < c.rows; i++) {
+        engineStopPoint();
+        for (uint64_t j = 0; j < c.cols; j++) {
+            const size_t k = i * c.cols + j;
+            if (rowDen.empty() && colDen.empty()) {
+                c.appendText(k, p.cells[k]);
+                continue;
+            }
+            Rational r = matrix_words::rationalOf(c.integer(k));
+            r.den = rowDen.empty() ? colDen[j] : colDen.empty() ? rowDen[i] : nat::mul(rowDen[i], colDen[j]);
+            p.cells[k] = matrix_exact::modeText(r, fractions);
+        }
+    }
+    return p;
 }
 
 }  // namespace
@@ -109,21 +194,17 @@ KV_Matrix KV_Matrix::elementwiseProduct(const KV_Matrix &b) const {
 
 KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
-    std::vector<std::vector<Rational>> v;
-    if (exactOperands({&a.cells, &b.cells}, v)) {
-        KV_Matrix p(a.rows, b.cols, "0");
-        for (uint64_t i = 0; i < a.rows; i++)
-            for (uint64_t j = 0; j < b.cols; j++) {
-                engineStopPoint();
-                Rational sum;
-                for (uint64_t k = 0; k < a.cols; k++)
-                    sum = matrix_exact::normalized(
-                        matrix_exact::sum(sum, matrix_exact::product(v[0][i * a.cols + k], v[1][k * b.cols + j])));
-                p.cells[i * p.cols + j] = matrix_exact::modeText(sum, matrixFractionMode());
-            }
-        return p;
-    }
-    BigNumber bn;
+    ScaledMatrix x, y;
+    const bool marked = matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()) ||
+                        matrix_exact::unreadableQuotient(b.cells, matrixFractionMode());
+    if (exactRoad(a, Scale::Rows, marked, x) && exactRoad(b, Scale::Columns, marked, y))
+        return written(matrix_words::product(x.m, y.m), x.rowDen, y.colDen);
+    return plainProduct(a, b);
+}
+
+KV_Matrix plainProduct(const KV_Matrix &a, const KV_Matrix &b) {
+    if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
+    MatrixEngine bn;
     KV_Matrix p(a.rows, b.cols, "0");
     for (uint64_t i = 0; i < a.rows; i++)
         for (uint64_t j = 0; j < b.cols; j++) {
@@ -135,6 +216,20 @@ KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
             }
             p.cells[i * p.cols + j] = std::move(sum);
         }
+    return p;
+}
+
+KV_Matrix matrixPower(const KV_Matrix &a, uint64_t n) {
+    if (a.isEmpty() || a.rows != a.cols || n == 0) return emptyMatrix();
+    ScaledMatrix x;
+    if (exactRoad(a, Scale::Whole, matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()), x)) {
+        std::vector<nat::Nat> den;
+        if (!x.rowDen.empty()) den.assign(a.rows, nat::pow(x.rowDen[0], n));
+        return written(matrix_words::power(x.m, n), den, {});
+    }
+    KV_Matrix p(a.rows, a.cols, "0");
+    p.identity();
+    for (uint64_t k = 0; k < n; k++) p = p * a;
     return p;
 }
 

@@ -2,14 +2,30 @@
 // the transpose, sorting of the cells, and the process-wide matrix mode.
 #include "matrix.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "BigNumber.h"
+#include "matrix/exact.h"
+#include "matrix/exact_value.h"
 
 int32_t matrix_mode = 0;
 
 void setMatrixMode(int32_t mode) { matrix_mode = mode; }
 int32_t getMatrixMode() { return matrix_mode; }
+
+namespace {
+int32_t matrix_precision = 8;
+}  // namespace
+
+void setMatrixPrecision(int32_t precision) { matrix_precision = precision; }
+int32_t getMatrixPrecision() { return matrix_precision; }
+
+void followEngineSettings(const BigNumber &engine) {
+    setMatrixMode(engine.getMode());
+    setMatrixPrecision(engine.getPrecision());
+}
 
 namespace {
 
@@ -102,7 +118,28 @@ bool KV_Matrix::operator==(const KV_Matrix &other) const {
     return size == other.size && rows == other.rows && cols == other.cols && cells == other.cells;
 }
 
+namespace {
+
+// In decimals, cells that are all numbers, some written as a quotient (a/b, or p|q as a kept
+// value), which the decimal sort does not read as one: ordered by their exact values, equal
+// values keeping their order.
+bool sortedByValue(KV_Matrix &m, bool ascending, int32_t mode) {
+    if ((mode & kFractionBit) || !matrix_exact::unreadableQuotient(m.cells, false)) return false;
+    std::vector<std::pair<matrix_exact::Value, std::string>> keyed(m.cells.size());
+    for (size_t k = 0; k < keyed.size(); k++)
+        if (!matrix_exact::Value::read(m.cells[k], keyed[k].first)) return false;
+    for (size_t k = 0; k < keyed.size(); k++) keyed[k].second = std::move(m.cells[k]);
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
+        return ascending ? a.first < b.first : b.first < a.first;
+    });
+    for (size_t k = 0; k < keyed.size(); k++) m.cells[k] = std::move(keyed[k].second);
+    return true;
+}
+
+}  // namespace
+
 void sortMatrixEntries(KV_Matrix &m, bool ascending, int32_t mode) {
+    if (sortedByValue(m, ascending, mode)) return;
     BigNumber bn;
     bn.setMode(mode);
     if (ascending) bn.sort_numbers_asc(m.cells);

@@ -2,11 +2,13 @@
 // columns of Q (against the column of A itself, not the partly orthogonalised vector), the
 // remainder normalised. One algorithm, two arithmetics: decimals at the default precision,
 // or fractions with the norms as exact radicals.
+#include <algorithm>
 #include <map>
 
 #include "BigNumber.h"
 #include "call_arguments.h"
 #include "matrix.h"
+#include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "number_theory/factor_search.h"
 #include "stop_request.h"
@@ -80,7 +82,7 @@ private:
     const KV_Matrix &a;
     const Arithmetic &op;
     const uint64_t n;
-    BigNumber bn;
+    MatrixEngine bn;
     bool tooLong = false;
 };
 
@@ -176,6 +178,143 @@ bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
     return true;
 }
 
+// ---- decimals on number cells: the exact columns, each factor's cell rounded once ----
+//
+// The orthogonalised columns u_i and their squared norms s_i are exact rationals, as above.
+// R(i,i) = sqrt(s_i) is written as the engine's square root writes it, with the precision's
+// decimals; Q(m,i) = u_i(m) / sqrt(s_i) and R(k,i) = (a_i.u_k) / sqrt(s_k) as its division
+// writes a quotient: the decimal that is the value itself where one within the precision
+// holds it, else rounded half up at the precision. Where the column q_k is written exactly in
+// decimals, R(k,i) = a_i.q_k is the sum of products that the decimal arithmetic writes (exact
+// then, "4.0"). A dependent column has s_i = 0: its column of Q and the R(i,k) built on it
+// are the arithmetic's answers for the zero divisor, as the cell-by-cell road gives them.
+
+// sign * sqrt(r) for r >= 0 with `decimals` decimals, rounded half up: m = floor(sqrt(r) 10^d),
+// and m + 1 when r 10^2d >= (m + 1/2)^2.
+std::string roundedRoot(const Rational &r, bool negative, size_t decimals) {
+    const Rational v = matrix_exact::normalized(r);
+    nat::Nat scaled = nat::shift_decimal(v.num, 2 * decimals), q, rem;
+    nat::divmod(scaled, v.den, q, rem);
+    nat::Nat m = nat::root(q, 2);
+    nat::Nat twice = nat::add(nat::add(m, m), nat::Nat{1});
+    nat::Nat lhs = nat::mul(scaled, nat::Nat{4}), rhs = nat::mul(v.den, nat::sqr(twice));
+    if (nat::compare(lhs, rhs) >= 0) nat::add_small(m, 1);
+    std::string digits = nat::to_decimal(m, decimals + 1);
+    std::string text = negative ? "-" : "";
+    text += digits.substr(0, digits.size() - decimals);
+    if (decimals > 0) text += "." + digits.substr(digits.size() - decimals);
+    return text;
+}
+
+// Whether r >= 0 is the square of a rational; its root then in `root`.
+bool rationalRoot(const Rational &r, Rational &root) {
+    const Rational v = matrix_exact::normalized(r);
+    root.num = nat::root(v.num, 2);
+    root.den = nat::root(v.den, 2);
+    root.negative = false;
+    return nat::compare(nat::sqr(root.num), v.num) == 0 && nat::compare(nat::sqr(root.den), v.den) == 0;
+}
+
+// x / sqrt(s) for s > 0, as a division writes it.
+std::string overRoot(const Rational &x, const Rational &s, size_t decimals) {
+    Rational root;
+    if (rationalRoot(s, root)) return matrix_exact::decimalText(matrix_exact::quotient(x, root));
+    return roundedRoot(matrix_exact::quotient(matrix_exact::product(x, x), s), x.negative, decimals);
+}
+
+// One decomposition in decimals, from the exact values of the cells.
+class DecimalColumns {
+public:
+    DecimalColumns(const KV_Matrix &a, std::vector<Rational> values)
+        : q(a.rows, "0"), r(a.rows, "0"), a(a), n(a.rows), values(std::move(values)), u(n), s(n),
+          writtenExactly(n, false), decimals(size_t(std::max(getMatrixPrecision(), 0))),
+          plainCells(!matrix_exact::unreadableQuotient(a.cells, false)) {}
+
+    void run() {
+        for (size_t i = 0; i < n; i++) {
+            engineStopPoint();
+            projectOut(i);
+            normalise(i);
+        }
+    }
+    KV_Matrix q, r;
+
+private:
+    // u_i = a_i less its projections on the earlier u_k, and R(k, i) for k < i.
+    void projectOut(size_t i) {
+        std::vector<Rational> ai(n);
+        for (size_t m = 0; m < n; m++) ai[m] = values[m * n + i];
+        u[i] = ai;
+        for (size_t k = 0; k < i; k++) {
+            if (matrix_exact::isZero(s[k])) { // no norm to divide by: the arithmetic's answer
+                r.set(k, i, textSum(k, i));
+                continue;
+            }
+            const Rational projection = dot(ai, u[k]);
+            const Rational scale = matrix_exact::quotient(projection, s[k]);
+            for (size_t m = 0; m < n; m++)
+                u[i][m] = matrix_exact::normalized(
+                    matrix_exact::sum(u[i][m], matrix_exact::negated(matrix_exact::product(scale, u[k][m]))));
+            r.set(k, i, writtenExactly[k] && plainCells ? textSum(k, i) : overRoot(projection, s[k], decimals));
+        }
+    }
+    // R(i, i) = sqrt(s_i) and column i of Q.
+    void normalise(size_t i) {
+        s[i] = dot(u[i], u[i]);
+        const std::string norm = roundedRoot(s[i], false, decimals);
+        r.set(i, i, norm);
+        Rational root;
+        const bool zero = matrix_exact::isZero(s[i]), rational = !zero && rationalRoot(s[i], root);
+        bool exact = rational;
+        for (size_t m = 0; m < n; m++) {
+            std::string cell;
+            if (zero) {
+                cell = bn.real_division(matrix_exact::rationalText(u[i][m]), norm);
+            } else if (rational) {
+                const Rational value = matrix_exact::quotient(u[i][m], root);
+                cell = matrix_exact::decimalText(value);
+                Rational back;
+                exact = exact && matrix_exact::parseCell(cell, back) &&
+                        matrix_exact::rationalText(back) == matrix_exact::rationalText(value);
+            } else {
+                cell = overRoot(u[i][m], s[i], decimals);
+            }
+            q.set(m, i, cell);
+        }
+        writtenExactly[i] = exact;
+    }
+    // a_i.q_k as the decimal arithmetic writes it from the texts of column k of Q.
+    std::string textSum(size_t k, size_t i) {
+        std::string sum = "0";
+        for (size_t l = 0; l < n; l++) {
+            const std::string term = bn.multiplication(a.get(l, i), q.get(l, k));
+            sum = bn.addition(sum, term);
+        }
+        return sum;
+    }
+
+    const KV_Matrix &a;
+    const size_t n;
+    const std::vector<Rational> values;
+    std::vector<std::vector<Rational>> u;
+    std::vector<Rational> s;
+    std::vector<bool> writtenExactly; // column k of Q holds its values exactly
+    const size_t decimals;
+    const bool plainCells; // cells the decimal arithmetic reads
+    MatrixEngine bn;
+};
+
+// False, with Q and R untouched, when a cell is no number.
+bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
+    std::vector<Rational> values;
+    if (!matrix_exact::parseCells(a.cells, values)) return false;
+    DecimalColumns decomposition(a, std::move(values));
+    decomposition.run();
+    Q = std::move(decomposition.q);
+    R = std::move(decomposition.r);
+    return true;
+}
+
 // The empty text when Q and R were written, else the reason, also printed on the standard
 // output stream.
 std::string gramSchmidt(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, const Arithmetic &op) {
@@ -184,7 +323,7 @@ std::string gramSchmidt(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, const Ar
         reason = "error> QR(): parameter A is not a square matrix!";
     } else if (a.rows > KV_Matrix::kMaxStepOrder) {
         reason = "error> QR(): the order of A is limited to " + std::to_string(KV_Matrix::kMaxStepOrder) + ".";
-    } else if (&op == &kFractions && exactFractions(a, Q, R)) {
+    } else if (&op == &kFractions ? exactFractions(a, Q, R) : exactDecimals(a, Q, R)) {
         return reason;
     } else {
         GramSchmidt decomposition(a, op);

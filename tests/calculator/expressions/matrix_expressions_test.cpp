@@ -84,6 +84,8 @@ TEST_F(MatrixExpressions, DecimalMode) {
         {"A^3", 1, "\n37\t54\t\n81\t118\t\n", "__tmpMatrixA_pow_3_1", "[37,54;81,118]"},
         {"C^0", 1, "\n1\t0\t0\t\n0\t1\t0\t\n", "__tmpMatrixC_pow_0_1", "[1,0,0;0,1,0]"},
         {"A/2", 1, "\n0.5\t1\t\n1.5\t2\t\n", "__tmpMatrixA_div_2_1", "[0.5,1;1.5,2]"},
+        // a value no decimal of the precision holds is kept exact and shown rounded
+        {"A/3", 1, "\n0.33333333\t0.66666667\t\n1\t1.33333333\t\n", "__tmpMatrixA_div_3_1", "[1|3,2|3;1,4|3]"},
         {"A~A", 1, "\n0\t\n", "__tmpMatrixA_A_1", "[0]"},
         {"A~A1", -6, "", "__tmpMatrixA_A1_1", "(none)"},
         // no value, said (the answer was empty)
@@ -171,3 +173,44 @@ TEST_F(MatrixExpressions, TemporaryNamesNeverLandOnOtherVariables) {
 }
 
 } // namespace
+
+namespace {
+
+using texts::prompt;
+using texts::rule;
+
+// The answer of a matrix line: each matrix computed, then the rule and the prompt.
+std::string matrixAnswer(const std::vector<std::string> &matrices) {
+    std::string shown = "\nout> ";
+    for (const std::string &m : matrices) shown += "\n" + m;
+    return shown + "\n" + rule + "\n\n\n" + prompt;
+}
+
+std::string errorAnswer(const std::string &reason) { return "\nerror> " + reason + "\n\n" + rule + "\n\n\n" + prompt; }
+
+} // namespace
+
+// Typed in numerical mode, a cell whose value is exact is computed exactly and shown rounded
+// once, at the precision in force: powers stay symmetric, a third times three is one again,
+// A*(1/3) and A/3 agree, a negative power of fraction cells is right to the last decimal.
+TEST(MatrixExpressionLines, ExactCellsShownRoundedOnce) {
+    expectTranscriptAfter({"A=[2/3,1;1,1]"},
+                          {{"A^10", matrixAnswer({"193.16869041\t228.02799370\t\n228.02799370\t269.17802164\t\n"})}});
+    const std::string third = "0.33333333\t0.66666667\t\n1\t1.33333333\t\n";
+    expectTranscriptAfter({"A=[1,2;3,4]"},
+                          {{"(A*(1/3))*3", matrixAnswer({third, "1\t2\t\n3\t4\t\n"})},
+                           {"A*(1/3)", matrixAnswer({third})},
+                           {"A/3", matrixAnswer({third})},
+                           // the reciprocal the decimals hold: the arithmetic's own texts
+                           {"2/A", matrixAnswer({"-4.0\t2.0\t\n3.0\t-1.0\t\n"})},
+                           {"A/0", errorAnswer("The matrix is divided by zero: it has no value.")},
+                           {"A/(2-2)", errorAnswer("The matrix is divided by zero: it has no value.")}});
+    expectTranscriptAfter({"A=[-1,1/8,2/5;3/5,1/2,-1/2;1/4,0,1]"},
+                          {{"A^(-2)", matrixAnswer({"0.90993456\t0.16276026\t0.12716240\t\n"
+                                                    "1.13913147\t3.14936347\t1.52488281\t\n"
+                                                    "-0.03236169\t-0.08947055\t0.86577037\t\n"})}});
+    expectTranscriptAfter({"setprecision(20)", "A=[1/3,1;1,2]"},
+                          {{"A^2", matrixAnswer({"1.11111111111111111111\t2.33333333333333333333\t\n"
+                                                 "2.33333333333333333333\t5\t\n"})},
+                           {"det(A)", "out> -0.33333333333333333333\n\n" + rule + "\n\n" + prompt}});
+}

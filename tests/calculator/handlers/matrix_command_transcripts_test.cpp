@@ -153,3 +153,34 @@ TEST(MatrixCommandTranscripts, CellsTypedAsQuotients) {
 }
 
 } // namespace
+
+// In numerical mode transform keeps a cell that a division made exact (the answer shows it
+// rounded once), and QR of cells typed in any form is right to the precision in force: the
+// squared norms and orthogonal columns are exact, each cell rounded once.
+TEST(MatrixCommandTranscripts, ExactCellsRoundedOnce) {
+    const std::string close = "\n-----------------\n";
+    auto factors = [&](const std::string &o, const std::string &r) {
+        return "\n---O--------------\n" + o + close + "\n---R--------------\n" + r + close + "\n>> ";
+    };
+    expectTranscriptAfter(
+        {"A=[1,2,3;4,5,6;7,8,9]"},
+        {{"transform(A,r3+r1/3)", "1\t2\t3\t\n4\t5\t6\t\n7.33333333\t8.66666667\t10\t\n\n>> "},
+         {"transform(A,r3*3)", "1\t2\t3\t\n4\t5\t6\t\n22\t26\t30\t\n\n>> "},
+         {"QR([1,2;3,4])", "1\t2\t\n3\t4\t\n" + factors("0.31622777\t0.94868330\t\n0.94868330\t-0.31622777\t\n",
+                                                       "3.16227766\t4.42718872\t\n0\t0.63245553\t\n")},
+         {"QR([12,-51,4;6,167,-68;-4,24,-41])",
+          "12\t-51\t4\t\n6\t167\t-68\t\n-4\t24\t-41\t\n" +
+              factors("0.85714286\t-0.39428571\t-0.33142857\t\n0.42857143\t0.90285714\t0.03428571\t\n"
+                      "-0.28571429\t0.17142857\t-0.94285714\t\n",
+                      "14.00000000\t21\t-14\t\n0\t175.00000000\t-70\t\n0\t0\t35.00000000\t\n")},
+         {"QR([-2.5,-8;8,-5/6])", "-2.5\t-8\t\n8\t-5/6\t\n" +
+                                      factors("-0.29827499\t-0.95447998\t\n0.95447998\t-0.29827499\t\n",
+                                              "8.38152731\t1.59079996\t\n0\t7.88440232\t\n")},
+         {"setprecision(30)", "30"},
+         {"QR([1,2;3,4])",
+          "1\t2\t\n3\t4\t\n" +
+              factors("0.316227766016837933199889354443\t0.948683298050513799599668063330\t\n"
+                      "0.948683298050513799599668063330\t-0.316227766016837933199889354443\t\n",
+                      "3.162277660168379331998893544433\t4.427188724235731064798450962206\t\n"
+                      "0\t0.632455532033675866399778708887\t\n")}});
+}

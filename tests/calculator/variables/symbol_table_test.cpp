@@ -151,7 +151,8 @@ TEST(SymbolTable, VariableObjects) {
     s.setValue("(hello)");
     s.setType("std::string");
     s.setText("hello");
-    s.setSecond("other");
+    const std::string other = "other";
+    s.setSecond(other);
     EXPECT_EQ(variable_double_value(d), 2.5);
     EXPECT_EQ(variable_string_value(s), "(hello)");
     EXPECT_EQ(s.getType(), "std::string");

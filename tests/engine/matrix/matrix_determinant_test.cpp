@@ -198,9 +198,13 @@ TEST(MatrixDeterminant, Inverse) {
     } cases[] = {
         {1, {"1", "2", "3", "4"}, 2, "[-2,1;3|2,-1|2]"},
         {0, {"1", "2", "3", "4"}, 2, "[-2.0,1.0;1.5,-0.5]"},
-        // 1/3 is cut at the precision: each cofactor is divided by the determinant instead.
-        {0, {"2", "1", "1", "2"}, 2, "[0.66666667,-0.33333333;-0.33333333,0.66666667]"},
-        {0, {"100000000000", "0", "0", "1"}, 2, "[0.00000000,-0;-0,1]"},
+        // 1/3 is cut at the precision: each cofactor is divided by the determinant exactly, and
+        // a quotient that no decimal of the precision holds is kept as a fraction (an answer
+        // shows it rounded).
+        {0, {"2", "1", "1", "2"}, 2, "[2|3,-1|3;-1|3,2|3]"},
+        {0, {"100000000000", "0", "0", "1"}, 2, "[1|100000000000,0;0,1]"},
+        // a reciprocal that the decimals hold: the cofactors times it, as the arithmetic writes them
+        {0, {"4", "0", "0", "5"}, 2, "[0.25,-0.00;-0.00,0.20]"},
         {1, {"2", "0", "0", "0", "4", "0", "0", "0", "8"}, 3, "[1|2,0,0;0,1|4,0;0,0,1|8]"},
         {1, {"5"}, 1, "[1|5]"},
         {1, {"1|2", "1|3", "1|4", "1|5"}, 2, "[12,-20;-15,30]"},

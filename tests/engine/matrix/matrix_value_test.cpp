@@ -124,6 +124,12 @@ TEST(MatrixValue, SortEntries) {
     KV_Matrix f(std::vector<std::string>{"1", "1|2", "0"}, 1, 3);
     sortMatrixEntries(f, true, 1);
     EXPECT_EQ(literal(f), "[0|1,1|2,1|1]");
+    // in decimals quotients are ordered by value, as typed or kept
+    KV_Matrix q(std::vector<std::string>{"1/3", "0.5", "-2", "1|7", "2|6"}, 1, 5);
+    sortMatrixEntries(q, true, 0);
+    EXPECT_EQ(literal(q), "[-2,1|7,1/3,2|6,0.5]");
+    sortMatrixEntries(q, false, 0);
+    EXPECT_EQ(literal(q), "[0.5,1/3,2|6,1|7,-2]");
 }
 
 TEST(MatrixValue, PrintedForms) {

@@ -1,0 +1,43 @@
+// Products and powers of integer matrices in machine words. While a bound on the entries of the
+// product leaves them within 61 bits, each entry is summed in one word. Beyond, the product is
+// taken modulo primes below 2^26 (the sums of up to 4096 products of residues add up in one
+// word and are reduced once) and every entry joined from its residues by Garner's mixed radix,
+// in 128 bits where four primes cover the bound. A power is taken by repeated squaring on the
+// residues and joined once at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "matrix/exact_words.h"
+
+namespace matrix_words {
+
+// An integer matrix in row order: every cell in one word, or (`cells` not empty) each an
+// Integer.
+struct IntegerMatrix {
+    size_t rows = 0, cols = 0;
+    std::vector<int64_t> words;
+    std::vector<Integer> cells;
+
+    bool inWords() const { return cells.empty(); }
+    uint64_t residue(size_t k, uint64_t p) const;
+    double log2Of(size_t k) const;
+    // Cell k's digits, with '-' when negative.
+    void appendText(size_t k, std::string &out) const;
+    Integer integer(size_t k) const;
+};
+
+// The cells as integers written as the arithmetic writes them: an optional '-' and digits
+// without leading zeros ("0", "-12"; not "007", "-0" or "+3"). False for any other cell.
+bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, size_t cols, IntegerMatrix &out);
+
+// a * b, for a.cols == b.rows.
+IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b);
+// a^e of a square matrix, e >= 1.
+IntegerMatrix power(const IntegerMatrix &a, uint64_t e);
+
+}  // namespace matrix_words
