@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
@@ -156,6 +157,37 @@ TEST(PolynomialPostfix, ExactStepsAnswerAsTheTextRoad) {
             tokens.push_back(op);
             depth--;
         }
+        std::string postfix;
+        for (const std::string &t : tokens) postfix += t + ",";
+        ASSERT_EQ(polyn_eval_postfix(postfix, true), textRoadWalk(tokens)) << postfix;
+    }
+}
+
+// Long chains of products are formed as a tree of long products from leaves multiplied one
+// factor at a time: the answer must still be the text road's, with factors of every kind
+// (negative, fractions, powers of x below zero, sparse, long coefficients, a factor taken
+// twice) and chains nested on the right.
+TEST(PolynomialPostfix, LongChainsOfProductsAnswerAsTheTextRoad) {
+    const char *factors[] = {"x,1,+",  "x,1,-",      "2,x,*,3,-", "x,2,^,x,+,1,+", "5|3",    "x,-1|2,+",
+                             "x^50,1,+", "x^-1,2,+", "-7x^3,x,+", "999999999x,1000000001,+", "1|6x^2,1|3,-"};
+    std::mt19937_64 rng(99);
+    for (int iter = 0; iter < 12; iter++) {
+        const size_t n = 20 + rng() % 60;
+        const bool nestedRight = iter % 3 == 2;
+        std::vector<std::string> tokens;
+        auto push = [&tokens](const std::string &postfix) {
+            for (size_t at = 0; at < postfix.size();) {
+                const size_t comma = std::min(postfix.find(',', at), postfix.size());
+                tokens.push_back(postfix.substr(at, comma - at));
+                at = comma + 1;
+            }
+        };
+        for (size_t k = 0; k < n; k++) {
+            push(factors[rng() % std::size(factors)]);
+            if (k > 0 && !nestedRight) tokens.push_back("*");
+        }
+        if (nestedRight)
+            for (size_t k = 1; k < n; k++) tokens.push_back("*");
         std::string postfix;
         for (const std::string &t : tokens) postfix += t + ",";
         ASSERT_EQ(polyn_eval_postfix(postfix, true), textRoadWalk(tokens)) << postfix;
