@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -75,6 +76,16 @@ void reduceContent(QPoly &p) {
     }
     nat::divmod(p.denominator, g, q, r);
     p.denominator.swap(q);
+}
+
+Nat content(const std::vector<Term> &terms) {
+    uint64_t small = 0;
+    size_t k = 0;
+    for (; k < terms.size() && terms[k].value.magnitude.size() <= 1 && small != 1; k++)
+        small = std::gcd(small, uint64_t(terms[k].value.magnitude.empty() ? 0 : terms[k].value.magnitude[0]));
+    Nat g = small ? nat::from_u64(small) : Nat{};
+    for (; k < terms.size() && !nat::is_one(g); k++) g = nat::gcd(std::move(g), terms[k].value.magnitude);
+    return g;
 }
 
 Nat quotientOf(const Nat &a, const Nat &d) {

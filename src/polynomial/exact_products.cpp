@@ -155,35 +155,52 @@ void addScaled(Int &x, const Int &y, nat::Limb f, bool fNegative, Nat &scratch) 
     nat::normalize(m);
 }
 
-// a * b with b a short factor, on a dense array by exponent in a's own storage: from the
-// top down each coefficient is scaled by b's lowest term and takes the others' multiples of
-// lower coefficients, which are still a's own. A chain of products by x+1 then costs one
+// a * b with b a short factor, in a's own storage with one slot an exponent (zeros between
+// the terms of a sparse a): the slots grow by b's span at the low end and, from there up, each
+// slot is scaled by b's leading coefficient and takes the multiples of the slots above it that
+// b's other terms ask for, which are still a's own. A chain of products by x+1 then costs one
 // addition a coefficient, where a long product would write and read the whole of a.
 void multiplyShort(QPoly &a, const QPoly &b) {
-    const int64_t low = a.terms.back().exponent + b.terms.back().exponent;
-    const size_t spanA = size_t(span(a.terms)), size = spanA + size_t(span(b.terms)) + 1;
-    std::vector<Int> dense(size);
-    const int64_t lowA = a.terms.back().exponent;
-    for (Term &t : a.terms) dense[size_t(uint64_t(t.exponent) - uint64_t(lowA))] = std::move(t.value);
-    const Int &lowest = b.terms.back().value;
+    const int64_t top = a.terms.front().exponent + b.terms.front().exponent;
+    if (a.terms.size() != span(a.terms) + 1) {  // sparse: a slot for every exponent
+        std::vector<Term> slots(size_t(span(a.terms)) + 1);
+        for (Term &t : a.terms)
+            slots[size_t(uint64_t(a.terms.front().exponent) - uint64_t(t.exponent))].value = std::move(t.value);
+        a.terms.swap(slots);
+    }
+    const size_t n = a.terms.size(), size = n + size_t(span(b.terms));
+    a.terms.resize(size);
+    const Int &lead = b.terms.front().value;
+    struct Multiple {
+        size_t offset;  // slots above
+        nat::Limb factor;
+        bool negative;
+    };
+    Multiple multiples[kMaxShortFactorTerms];
+    size_t count = 0;
+    for (size_t j = 1; j < b.terms.size(); j++) {
+        const Int &f = b.terms[j].value;
+        multiples[count++] = {size_t(uint64_t(b.terms.front().exponent) - uint64_t(b.terms[j].exponent)),
+                              f.magnitude[0], f.negative};
+    }
     Nat scratch;
     for (size_t k = size; k-- > 0;) {
         engineStopPoint(k);
-        Int &x = dense[k];
+        Int &x = a.terms[k].value;
         if (!x.magnitude.empty()) {
-            if (lowest.magnitude[0] != 1) nat::mul_small(x.magnitude, lowest.magnitude[0]);
-            x.negative = x.negative != lowest.negative;
+            if (lead.magnitude[0] != 1) nat::mul_small(x.magnitude, lead.magnitude[0]);
+            x.negative = x.negative != lead.negative;
         }
-        for (size_t j = 0; j + 1 < b.terms.size(); j++) {
-            const size_t offset = size_t(uint64_t(b.terms[j].exponent) - uint64_t(b.terms.back().exponent));
-            if (k < offset || k - offset > spanA) continue;
-            const Int &f = b.terms[j].value;
-            addScaled(x, dense[k - offset], f.magnitude[0], f.negative, scratch);
+        for (size_t j = 0; j < count; j++) {
+            const Multiple &m = multiples[j];
+            if (k >= m.offset && k - m.offset < n)
+                addScaled(x, a.terms[k - m.offset].value, m.factor, m.negative, scratch);
         }
+        a.terms[k].exponent = top - int64_t(k);
     }
-    a.terms.clear();
-    for (size_t k = size; k-- > 0;)
-        if (!isZero(dense[k])) a.terms.push_back({low + int64_t(k), std::move(dense[k])});
+    a.terms.erase(std::remove_if(a.terms.begin(), a.terms.end(), [](const Term &t) { return isZero(t.value); }),
+                  a.terms.end());
+    if (nat::is_one(a.denominator) && nat::is_one(b.denominator)) return;  // integers stay so
     a.denominator = nat::mul(a.denominator, b.denominator);
     reduceContent(a);
 }
@@ -203,14 +220,15 @@ bool cancels(const QPoly &a, const QPoly &b, bool subtract) {
 
 void add(QPoly a, const QPoly &b, bool subtract, QPoly &sum) {
     // Over the least common denominator; each side's numerators take the other's cofactor.
-    const Nat g = nat::gcd(a.denominator, b.denominator);
+    const bool integers = nat::is_one(a.denominator) && nat::is_one(b.denominator);
+    const Nat g = integers ? Nat{1} : nat::gcd(a.denominator, b.denominator);
     const Nat fa = quotientOf(b.denominator, g), fb = quotientOf(a.denominator, g);
     auto scaled = [](Int v, const Nat &f, bool negate) {
         if (!nat::is_one(f)) v = mul(v, f);
         return negate ? negated(std::move(v)) : v;
     };
     QPoly r;
-    r.denominator = nat::mul(a.denominator, fa);
+    r.denominator = integers ? Nat{1} : nat::mul(a.denominator, fa);
     r.terms.reserve(a.terms.size() + b.terms.size());
     size_t i = 0, j = 0;
     while (i < a.terms.size() || j < b.terms.size()) {
@@ -353,7 +371,7 @@ Status ProductChain::product(QPoly &out) {
     // level by level, each level pairing products of about the same length. The factors stay
     // until the tree is done, so that a product the tree cannot form leaves them to the
     // chain's own steps.
-    constexpr size_t kLeafLimbs = 128;
+    constexpr size_t kLeafLimbs = 256;
     const size_t n = factors_.size();
     if (n == 1) {
         out = std::move(factors_.front());
@@ -366,7 +384,17 @@ Status ProductChain::product(QPoly &out) {
             level.push_back(factors_[k]);
             continue;
         }
-        if (multiplyInto(level.back(), factors_[k]) != Status::ok) return inOrder(out);
+        QPoly &leaf = level.back();
+        const QPoly &f = factors_[k];
+        // A leaf of a few hundred limbs times a short factor is far within the bounds of one
+        // result: only its exponents are checked (a run's sum of them is not a prefix's).
+        int64_t high = 0, low = 0;
+        if (isShortFactor(f) && denseProduct(leaf, f) &&
+            addExponents(leaf.terms.front().exponent, f.terms.front().exponent, high) &&
+            addExponents(leaf.terms.back().exponent, f.terms.back().exponent, low))
+            multiplyShort(leaf, f);
+        else if (multiplyInto(leaf, f) != Status::ok)
+            return inOrder(out);
     }
     while (level.size() > 1) {
         std::vector<QPoly> next;

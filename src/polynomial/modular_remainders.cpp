@@ -195,11 +195,7 @@ namespace {
 
 // The operand divided by its content, its leading coefficient made positive.
 std::vector<Term> primitivePart(const std::vector<Term> &p) {
-    nat::Nat g;
-    for (const Term &t : p) {
-        g = nat::gcd(g, t.value.magnitude);
-        if (nat::is_one(g)) break;
-    }
+    const nat::Nat g = detail::content(p);
     const bool flip = p.front().value.negative;
     std::vector<Term> out;
     out.reserve(p.size());
@@ -209,6 +205,14 @@ std::vector<Term> primitivePart(const std::vector<Term> &p) {
         out.push_back({t.exponent, nat::make_int(std::move(q), t.value.negative != flip)});
     }
     return out;
+}
+
+// The operand itself when it is primitive with a positive leading coefficient, else its
+// primitive part, made in `made`.
+const std::vector<Term> &primitive(const std::vector<Term> &p, std::vector<Term> &made) {
+    if (!p.front().value.negative && nat::is_one(detail::content(p))) return p;
+    made = primitivePart(p);
+    return made;
 }
 
 // row[j] + g q[j] mod m for j < n, by Shoup's products (gs = Barrett::prepare(g)): the inner
@@ -318,8 +322,25 @@ std::vector<Term> joined(const wordmod::MixedRadix &crt, const std::vector<GcdIm
 
 }  // namespace
 
-Status primitiveGcd(const std::vector<Term> &a0, const std::vector<Term> &b0, std::vector<Term> &out) {
-    const std::vector<Term> a = primitivePart(a0), b = primitivePart(b0);
+namespace {
+
+Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, std::vector<Term> &out);
+
+}  // namespace
+
+// The operands may be `out` itself: the answer is found apart and moved in at the end.
+Status primitiveGcd(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &out) {
+    std::vector<Term> found;
+    const Status s = primitiveGcdOf(a, b, found);
+    if (s == Status::ok) out = std::move(found);
+    return s;
+}
+
+namespace {
+
+Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, std::vector<Term> &out) {
+    std::vector<Term> madeA, madeB;
+    const std::vector<Term> &a = primitive(a0, madeA), &b = primitive(b0, madeB);
     auto same = [](const Term &s, const Term &t) {
         return s.exponent == t.exponent && s.value.negative == t.value.negative &&
                s.value.magnitude == t.value.magnitude;
@@ -395,5 +416,7 @@ Status primitiveGcd(const std::vector<Term> &a0, const std::vector<Term> &b0, st
     }
     return Status::tooBig;
 }
+
+}  // namespace
 
 }  // namespace polyn::exact

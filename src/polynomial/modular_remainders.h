@@ -35,7 +35,8 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
 // coefficients. A join that does not divide both operands came from primes that all had a
 // larger gcd, and more primes are taken. a and b descending, no zero term, every exponent at
 // least 0. tooBig, before any large work, when the images would cost more than the bound of
-// one operation, or when no prime settles it within a bound of tries.
+// one operation, or when no prime settles it within a bound of tries; `out` is then untouched
+// (it may be an operand).
 Status primitiveGcd(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &out);
 
 }  // namespace polyn::exact

@@ -9,6 +9,7 @@
 #include "nat/nat.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
+#include "polynomial/exact_internal.h"
 #include "polynomial/exact_kernel.h"
 #include "polynomial/modular_remainders.h"
 #include "stop_request.h"
@@ -131,9 +132,7 @@ poly *gcdOfPlain(std::vector<polyn::exact::QPoly> &operands) {
     auto isConstant = [](const std::vector<Term> &p) { return p.size() == 1 && p.front().exponent == 0; };
     for (QPoly &o : operands) {
         if (o.terms.empty() || o.terms.back().exponent < 0) return nullptr;
-        nat::Nat c;
-        for (const Term &t : o.terms) c = nat::gcd(c, t.value.magnitude);
-        num = nat::gcd(num, c);
+        if (!nat::is_one(num)) num = nat::gcd(std::move(num), polyn::exact::detail::content(o.terms));
         nat::divmod(o.denominator, nat::gcd(den, o.denominator), q, r);
         den = nat::mul(den, q);
         if (gcd.empty()) gcd = std::move(o.terms);

@@ -273,11 +273,14 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
             s.push(textEntry(closeGroup(s)), true);
             return true;
         }
-        s.push(textEntry(g), true);
-        if (count < 2) return true;
-        s.pop();  // the operator itself
+        if (count < 2) {
+            s.push(textEntry(g), true);
+            return true;
+        }
+        // The operator would be pushed, recorded and popped at once with the record before it:
+        // only that record goes.
         EntryPtr right = s.pop(), left;
-        s.dropRecords(2);
+        s.dropRecords(1);
         if (!s.E.empty()) {
             left = s.pop();
             s.dropRecords(1);
