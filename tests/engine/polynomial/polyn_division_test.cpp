@@ -186,8 +186,10 @@ TEST(PolynomialGcd, ByImagesAsEuclidsRoadWroteIt) {
         if (poly *fromTexts = polyn_gcd_of_plain_texts(texts)) EXPECT_EQ(printed(fromTexts), expected) << label;
         else EXPECT_TRUE(fractions || texts.front().find('/') != std::string::npos) << label;
     }
-    // Texts the plain reader leaves to the general one.
-    for (const char *t : {"x^2 + 1", "2*x", "x^2+x-x^2-x", "1|2x", "(x+1)", "x^1.5", "0x", "x^+2", "--x", "x+"})
+    // Texts the plain road leaves to the general one (a power below zero is read, but a gcd
+    // of such terms is Euclid's).
+    for (const char *t :
+         {"x^2 + 1", "2*x", "x^2+x-x^2-x", "1|2x", "(x+1)", "x^1.5", "0x", "x^+2", "--x", "x+", "x^-1", "07x"})
         EXPECT_EQ(polyn_gcd_of_plain_texts({t, "x"}), nullptr) << t;
 }
 
