@@ -87,19 +87,63 @@ void trim(Dense &d) {
     while (!d.empty() && d.back() == 0) d.pop_back();
 }
 
-// p becomes its remainder by q over the integers modulo `prime`.
-void reduceBy(Dense &p, const Dense &q, u64 prime) {
-    const wordmod::Half mod{prime};  // the primes are below 2^32: products fit one word
+// row[j] + g q[j] mod m for j < n, by Shoup's products (gs = Barrett::prepare(g)): the inner
+// loop of the gcd images.
+void rowPlusTimes(u64 *row, const u64 *q, size_t n, u64 g, u64 gs, const wordmod::Barrett &mod) {
+    for (size_t j = 0; j < n; j++) row[j] = mod.plusTimes(row[j], q[j], g, gs);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four at a time on AVX2 vectors: every value is below m < 2^30, so each product is
+// one of 32-bit halves, and g q - floor(gs q / 2^32) m lies in [0, 2m) as in the word form.
+__attribute__((target("avx2"))) void rowPlusTimesAvx2(u64 *row, const u64 *q, size_t n, u64 g, u64 gs,
+                                                      const wordmod::Barrett &mod) {
+    const __m256i G = _mm256_set1_epi64x(int64_t(g)), GS = _mm256_set1_epi64x(int64_t(gs));
+    const __m256i M = _mm256_set1_epi64x(int64_t(mod.m));
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + j));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + j));
+        const __m256i quotient = _mm256_srli_epi64(_mm256_mul_epu32(GS, y), 32);
+        const __m256i t = _mm256_sub_epi64(_mm256_mul_epu32(G, y), _mm256_mul_epu32(quotient, M));
+        __m256i r = _mm256_add_epi64(x, t);  // below 3m
+        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
+        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + j), r);
+    }
+    rowPlusTimes(row + j, q + j, n - j, g, gs, mod);
+}
+#endif
+
+using RowKernel = void (*)(u64 *, const u64 *, size_t, u64, u64, const wordmod::Barrett &);
+
+RowKernel rowKernel() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const RowKernel kernel = nat::detail::has_avx2() ? rowPlusTimesAvx2 : rowPlusTimes;
+    return kernel;
+#else
+    return rowPlusTimes;
+#endif
+}
+
+// Division with remainder modulo a prime by Barrett's products: p becomes p mod q, with
+// `inverse` the inverse of q's top coefficient.
+void reduceByBarrett(Dense &p, const Dense &q, u64 inverse, const wordmod::Barrett &mod) {
     const size_t dq = q.size() - 1;
-    const u64 inverse = wordmod::inverse(q.back(), prime);
+    const RowKernel plusTimes = rowKernel();
     for (size_t top = p.size(); top-- > dq;) {
         if (p[top] == 0) continue;
-        const u64 f = mod.mul(p[top], inverse);
-        const size_t shift = top - dq;
-        for (size_t j = 0; j <= dq; j++) p[shift + j] = (p[shift + j] + prime - mod.mul(f, q[j])) % prime;
+        const u64 g = mod.m - mod.mul(p[top], inverse), gs = mod.prepare(g);  // p -= f x^shift q
+        plusTimes(p.data() + (top - dq), q.data(), dq, g, gs, mod);
+        p[top] = 0;
     }
     p.resize(std::min(p.size(), dq));
     trim(p);
+}
+
+// p becomes its remainder by q over the integers modulo `prime`.
+void reduceBy(Dense &p, const Dense &q, u64 prime) {
+    reduceByBarrett(p, q, wordmod::inverse(q.back(), prime), wordmod::Barrett(prime));
 }
 
 struct Image {
@@ -213,60 +257,6 @@ const std::vector<Term> &primitive(const std::vector<Term> &p, std::vector<Term>
     if (!p.front().value.negative && nat::is_one(detail::content(p))) return p;
     made = primitivePart(p);
     return made;
-}
-
-// row[j] + g q[j] mod m for j < n, by Shoup's products (gs = Barrett::prepare(g)): the inner
-// loop of the gcd images.
-void rowPlusTimes(u64 *row, const u64 *q, size_t n, u64 g, u64 gs, const wordmod::Barrett &mod) {
-    for (size_t j = 0; j < n; j++) row[j] = mod.plusTimes(row[j], q[j], g, gs);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same four at a time on AVX2 vectors: every value is below m < 2^30, so each product is
-// one of 32-bit halves, and g q - floor(gs q / 2^32) m lies in [0, 2m) as in the word form.
-__attribute__((target("avx2"))) void rowPlusTimesAvx2(u64 *row, const u64 *q, size_t n, u64 g, u64 gs,
-                                                      const wordmod::Barrett &mod) {
-    const __m256i G = _mm256_set1_epi64x(int64_t(g)), GS = _mm256_set1_epi64x(int64_t(gs));
-    const __m256i M = _mm256_set1_epi64x(int64_t(mod.m));
-    size_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + j));
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + j));
-        const __m256i quotient = _mm256_srli_epi64(_mm256_mul_epu32(GS, y), 32);
-        const __m256i t = _mm256_sub_epi64(_mm256_mul_epu32(G, y), _mm256_mul_epu32(quotient, M));
-        __m256i r = _mm256_add_epi64(x, t);  // below 3m
-        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
-        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + j), r);
-    }
-    rowPlusTimes(row + j, q + j, n - j, g, gs, mod);
-}
-#endif
-
-using RowKernel = void (*)(u64 *, const u64 *, size_t, u64, u64, const wordmod::Barrett &);
-
-RowKernel rowKernel() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const RowKernel kernel = nat::detail::has_avx2() ? rowPlusTimesAvx2 : rowPlusTimes;
-    return kernel;
-#else
-    return rowPlusTimes;
-#endif
-}
-
-// Division with remainder modulo a prime by Barrett's products: p becomes p mod q, with
-// `inverse` the inverse of q's top coefficient.
-void reduceByBarrett(Dense &p, const Dense &q, u64 inverse, const wordmod::Barrett &mod) {
-    const size_t dq = q.size() - 1;
-    const RowKernel plusTimes = rowKernel();
-    for (size_t top = p.size(); top-- > dq;) {
-        if (p[top] == 0) continue;
-        const u64 g = mod.m - mod.mul(p[top], inverse), gs = mod.prepare(g);  // p -= f x^shift q
-        plusTimes(p.data() + (top - dq), q.data(), dq, g, gs, mod);
-        p[top] = 0;
-    }
-    p.resize(std::min(p.size(), dq));
-    trim(p);
 }
 
 // The monic gcd of two non-zero images.
