@@ -60,3 +60,24 @@ struct BenchProgram {
         return t + "End\n";
     }
 };
+
+// Polynomials of the polynomial benchmarks, rebuilt by bench/compare-gp with the same formulas.
+struct BenchPolynomials {
+    // sum over k = 0..degree of ((k^3 + b k + c) mod 97 mod 7 - 3) x^k: small coefficients.
+    static std::string patterned(int degree, int b, int c) {
+        std::string text;
+        for (int k = degree; k >= 0; k--) {
+            int coefficient = (k * k * k + b * k + c) % 97 % 7 - 3;
+            if (coefficient == 0) continue;
+            if (!text.empty() && coefficient > 0) text += "+";
+            text += std::to_string(coefficient) + "x^" + std::to_string(k);
+        }
+        return text;
+    }
+    // (x+1)*(x+1)*... with n factors.
+    static std::string chain(int n) {
+        std::string text = "(x+1)";
+        for (int k = 1; k < n; k++) text += "*(x+1)";
+        return text;
+    }
+};

@@ -4,22 +4,12 @@
 
 #include <string>
 
+#include "operands.h"
 #include "polynomial.h"
 
 namespace {
 
-// sum over k = 0..degree of ((k^3 + b k + c) mod 97 mod 7 - 3) x^k: small coefficients that
-// bench/compare-gp rebuilds with the same formula.
-std::string patterned(int degree, int b, int c) {
-    std::string text;
-    for (int k = degree; k >= 0; k--) {
-        int coefficient = (k * k * k + b * k + c) % 97 % 7 - 3;
-        if (coefficient == 0) continue;
-        if (!text.empty() && coefficient > 0) text += "+";
-        text += std::to_string(coefficient) + "x^" + std::to_string(k);
-    }
-    return text;
-}
+std::string patterned(int degree, int b, int c) { return BenchPolynomials::patterned(degree, b, c); }
 
 TermList normalised(const std::string &text) {
     bool ok = false;

@@ -9,6 +9,7 @@
 #include "Calculator.h"
 #include "entry/line_entry.h"
 #include "operands.h"
+#include "polynomial.h"
 
 namespace {
 
@@ -50,5 +51,59 @@ void BM_TypedLineProgram(benchmark::State &state) {
     if (answer.find("====== END ======") == std::string::npos) state.SkipWithError("no solution in the answer");
 }
 BENCHMARK(BM_TypedLineProgram)->Unit(benchmark::kMillisecond);
+
+// A chain of products typed in polynomial mode: (x+1)*(x+1)*... with n factors. The answer is
+// the expanded (x+1)^n, checked by its first terms.
+void BM_TypedLinePolynChain(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine(":mode polyn", calculator);
+    const std::string line = BenchPolynomials::chain(int(n));
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    const std::string start =
+        "\nout> x^" + std::to_string(n) + "+" + std::to_string(n) + "x^" + std::to_string(n - 1);
+    if (answer.compare(0, start.size(), start) != 0)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLinePolynChain)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Gcd of two coprime polynomials of degree n typed as one line: the answer is 1.
+void BM_TypedLineGcdCoprime(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const std::string a = BenchPolynomials::patterned(n, 3, 1), b = BenchPolynomials::patterned(n, 5, 2);
+    typeLines(state, "Gcd(" + a + "," + b + ")", "1\n------------------------\n\n>> ");
+}
+BENCHMARK(BM_TypedLineGcdCoprime)->Arg(100)->Arg(150)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// Gcd of two polynomials of degree n with a common factor of degree 50 (f g and f h of
+// BenchPolynomials): the answer is f made primitive with a positive leading coefficient.
+void BM_TypedLineGcdCommon(benchmark::State &state) {
+    const int n = int(state.range(0));
+    auto product = [](const std::string &a, const std::string &b) {
+        bool ok = false;
+        TermList x(polyn_parse(a, ok)), y(polyn_parse(b, ok));
+        TermList nx(polyn_normalize(x.get())), ny(polyn_normalize(y.get()));
+        TermList p(polyn_multiply_normalized(nx.get(), ny.get()));
+        return polyn_to_string(p.get());
+    };
+    const std::string f = BenchPolynomials::patterned(50, 3, 1);
+    const std::string line = "Gcd(" + product(f, BenchPolynomials::patterned(n - 50, 5, 2)) + "," +
+                             product(f, BenchPolynomials::patterned(n - 50, 1, 4)) + ")";
+    Calculator calculator;
+    calculator.setOperatorChars();
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.find("x^50") == std::string::npos)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineGcdCommon)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -99,6 +99,9 @@ class LpProblem {
     std::vector<std::string> slackNames;
     std::vector<LpConstraint> constraints;
     LinearForm objectiveTerms;
+    // The printed tableau. In fraction mode, where the printed numbers are the exact values'
+    // texts (LpExactTableau::textsFollowValues), its numbers stay those of the first tableau
+    // and the steps print the values; column 0 follows the basis in every mode.
     KV_Matrix tableau;
     // The same cells as exact values in every mode: signs and ratios are decided on these, so
     // a rounding leftover of the printed decimals is never a pivot. Made by lp_analysis.

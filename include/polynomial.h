@@ -126,6 +126,16 @@ poly *polyn_gcd_list(const poly *a, const poly *b);
 // coefficient, so that it does not hang on the order of the operands. Null operands are
 // passed over; a list with a coefficient that is no plain number comes back as a copy.
 poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &operands);
+// What polyn_gcd_normalised makes of the Euclidean gcd of the operands, found without the
+// Euclidean remainders: the content of the operands times their primitive gcd (from images
+// modulo primes), the leading coefficient positive. Null when an operand is not a list of
+// plain numbers with exponents of at least 0, or the images would cost too much: the caller
+// then takes Euclid's road. At least one operand, none of them zero.
+poly *polyn_gcd_by_images(const std::vector<const poly *> &operands);
+// The same gcd of typed texts that are all plain integer polynomials in the main variable
+// (3x^2-x+7: no blanks, brackets or fractions) and none of them zero, read without term lists;
+// null for any other texts, which the reader of typed text takes.
+poly *polyn_gcd_of_plain_texts(const std::vector<std::string> &texts);
 // The gcd with every step and the Bezout identity written to `out`.
 poly *polyn_gcd_steps(const poly *f, const poly *g, std::ostream &out);
 bool isPrimitivePolyn(const poly *list);

@@ -323,6 +323,11 @@ void cmd_Gcd(Calculator &calculator) {
     }
     std::vector<std::string> items;
     calculator.core.splitAtChar(text, items, ',');
+    // Plain integer polynomials, the usual operands, need no term lists on the way.
+    if (TermList gcd(polyn_gcd_of_plain_texts(items)); gcd) {
+        polyn_print_backward(gcd.get(), out);
+        return writeClosingBlock(out);
+    }
     std::vector<TermList> lists;
     for (const std::string &item : items) {
         std::string message;
@@ -330,14 +335,18 @@ void cmd_Gcd(Calculator &calculator) {
         if (!p) return writeRefusal(out, item, message, Hint::NotPolynomial);
         if (!polyn_is_zero(p.get())) lists.push_back(std::move(p));
     }
-    TermList gcd(lists.empty() ? polyn_parse_internal("0") : copy_term_list(lists.front().get()));
-    for (size_t k = 1; k < lists.size() && !polyn_is_one(gcd.get()); k++)
-        gcd.reset(polyn_gcd_list(gcd.get(), lists[k].get()));
-    // Euclid's last remainder is the gcd times some number (1024(x+1)^20 for the gcd of
-    // (x+1)^30 and (x+1)^20(x-1)), which hung on the order of the operands
     std::vector<const poly *> operands;
     for (const TermList &l : lists) operands.push_back(l.get());
-    gcd.reset(polyn_gcd_normalised(gcd.get(), operands));
+    // Lists of plain numbers: the gcd from its images, as the road below would write it.
+    TermList gcd(lists.empty() ? nullptr : polyn_gcd_by_images(operands));
+    if (!gcd) {
+        gcd.reset(lists.empty() ? polyn_parse_internal("0") : copy_term_list(lists.front().get()));
+        for (size_t k = 1; k < lists.size() && !polyn_is_one(gcd.get()); k++)
+            gcd.reset(polyn_gcd_list(gcd.get(), lists[k].get()));
+        // Euclid's last remainder is the gcd times some number (1024(x+1)^20 for the gcd of
+        // (x+1)^30 and (x+1)^20(x-1)), which hung on the order of the operands
+        gcd.reset(polyn_gcd_normalised(gcd.get(), operands));
+    }
     polyn_print_backward(gcd.get(), out);
     writeClosingBlock(out);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "linear_program.h"
@@ -19,6 +20,9 @@ struct LpExactTableau {
     // Whether every printed number is the reduced fraction text of its value. In fraction mode
     // the printed tableau's own arithmetic keeps it so at every step (its sums, products and
     // quotients of reduced fractions are the reduced fractions of the results), so the texts
-    // are then written from the values rather than computed as text.
+    // are then written from the values rather than computed as text: the printed tableau
+    // keeps its first numbers, and each row's printed line is written anew from the values
+    // when the row changes.
     bool textsFollowValues = false;
+    std::vector<std::string> lines;  // the rows as printed, without their line ends
 };

@@ -58,10 +58,34 @@ void addName(std::vector<std::string> &names, std::unordered_set<std::string> &s
     if (seen.insert(name).second) names.push_back(name);
 }
 
+// The printed text of cell (i, j) at the current tableau.
+std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
+    return p.exact && p.exact->textsFollowValues && j > 0 ? p.exact->at(i, j).text() : p.tableau.get(i, j);
+}
+
+// Row i's printed line from its basic variable's name and its values, as the tableau's own
+// printing writes it: every cell followed by a tab.
+void writeLine(LpProblem &p, uint64_t i) {
+    std::string &line = p.exact->lines[i];
+    line = p.tableau.get(i, 0);
+    line += '\t';
+    for (uint64_t j = 1; j < p.tableau.cols; j++) {
+        p.exact->at(i, j).appendText(line);
+        line += '\t';
+    }
+}
+
 void printTableauBlock(const LpProblem &p, std::ostream &out) {
     out << "\n------Matrix--A----\n";
     p.printHeader(out);
-    p.tableau.printTo(out);
+    if (p.exact && p.exact->textsFollowValues && !p.exact->lines.empty()) {
+        for (const std::string &line : p.exact->lines) {
+            out.write(line.data(), std::streamsize(line.size()));
+            out << std::endl;
+        }
+    } else {
+        p.tableau.printTo(out);
+    }
     out << "\n-------------------\n";
 }
 
@@ -180,7 +204,7 @@ uint64_t lp_entering_column(LpProblem &p, uint64_t row, std::string &value) {
         if (best == 0 || cell < p.exact->at(row, best)) best = j;
         if (p.smallestIndexRule) break;
     }
-    if (best != 0) value = p.tableau.get(row, best);
+    if (best != 0) value = cellText(p, row, best);
     return best == 0 ? 0 : best - 1;
 }
 
@@ -208,7 +232,11 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     LpExactTableau &e = *p.exact;
     const bool fromValues = e.textsFollowValues;
     const uint64_t col = c + 1, last = lastColumn(p);
-    const std::string t = p.tableau.get(r, col);
+    const std::string t = cellText(p, r, col);
+    if (fromValues && e.lines.size() != p.tableau.rows) {  // the first pivot: every line
+        e.lines.resize(p.tableau.rows);
+        for (uint64_t i = 0; i < p.tableau.rows; i++) writeLine(p, i);
+    }
     out << "pivot_element = A(" << r << "," << col << ") = " << t << "\n";
     printTableauBlock(p, out);
     out << "r_" << r << "/" << t << " ==>\n";
@@ -218,8 +246,9 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
         Value &cell = e.at(r, j);
         if (cell.isZero() && fromValues) continue;
         cell = cell / pivot;
-        p.tableau.set(r, j, fromValues ? cell.text() : arith.div(p.tableau.get(r, j), t));
+        if (!fromValues) p.tableau.set(r, j, arith.div(p.tableau.get(r, j), t));
     }
+    if (fromValues) writeLine(p, r);
     printTableauBlock(p, out);
     out << "Perform elementary row transformations: r_i-A(i," << col << ")* r_" << r << "\n";
     // Where the pivot row holds 0 a cell keeps its value; its text then too, where the texts
@@ -231,25 +260,25 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
         if (i == r) continue;
         const Value g = e.at(i, col);
         if (g.isZero()) continue;
-        const std::string shown = p.tableau.get(i, col);
+        const std::string shown = fromValues ? std::string() : p.tableau.get(i, col);
         for (uint64_t j : nonZero) {
             Value &cell = e.at(i, j);
             cell = Value::minusProduct(cell, g, e.at(r, j));
-            p.tableau.set(i, j,
-                          fromValues ? cell.text()
-                                     : arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
+            if (!fromValues)
+                p.tableau.set(i, j, arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
         }
+        if (fromValues) writeLine(p, i);
     }
     printTableauBlock(p, out);
 }
 
 std::string lp_variable_value(const LpProblem &p, const std::string &name) {
     int64_t row = p.findBasicRow(name);
-    return row < 0 ? std::string("0") : p.tableau.get(uint64_t(row), lastColumn(p));
+    return row < 0 ? std::string("0") : cellText(p, uint64_t(row), lastColumn(p));
 }
 
 std::string lp_objective_value(const LpProblem &p) {
-    std::string v = p.tableau.get(0, lastColumn(p));
+    std::string v = cellText(p, 0, lastColumn(p));
     if (p.isMax) return v;
     lp::Arith arith(p.fractionArithmetic());
     return arith.negated(v);

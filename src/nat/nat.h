@@ -118,6 +118,9 @@ double fft_cost(size_t na, size_t nb, bool square);
 // with the same roundings as the portable ones; the tests switch between both. True when the
 // wide loops are in use after the call.
 bool use_wide_transforms(bool wide);
+// Whether the processor has AVX2 and the system keeps its registers across switches: the
+// condition of every loop on AVX2 vectors.
+bool has_avx2();
 // Product through three-prime number-theoretic transforms, na + nb <= NTT_MAX_LENGTH.
 void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two

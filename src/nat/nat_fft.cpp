@@ -159,8 +159,7 @@ const TransformKernels *wideKernels() {
 #if KAVLO_FFT_X86
     static const TransformKernels wideLoops = {wide::forward, wide::inverse,   wide::weigh,
                                                wide::unweigh, wide::pointwise, wide::pointwise_sum};
-    static const bool available = hasAvx2();
-    return available ? &wideLoops : nullptr;
+    return has_avx2() ? &wideLoops : nullptr;
 #else
     return nullptr;
 #endif
@@ -701,6 +700,15 @@ bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *ou
     size_t n, logN;
     if (!plan_binary(na, nb, bits, n, logN)) return false;
     return product(BinaryPieces{bits}, a, na, b, nb, n, out, kept);
+}
+
+bool has_avx2() {
+#if KAVLO_FFT_X86
+    static const bool available = hasAvx2();
+    return available;
+#else
+    return false;
+#endif
 }
 
 bool use_wide_transforms(bool wide) {

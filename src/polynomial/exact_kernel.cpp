@@ -1,33 +1,108 @@
 // The exact road of one-variable polynomial arithmetic (see exact_kernel.h).
 #include "polynomial/exact_kernel.h"
 
+#include "polynomial/exact_internal.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <tuple>
 #include <string>
 
 #include "engine/engine_internal.h"
 #include "polynomial/coefficients.h"
 #include "polynomial/modular_remainders.h"
 #include "stop_request.h"
+#include "tools.h"
 
 namespace polyn::exact {
 
-namespace {
-
 using nat::Nat;
 
-// A product by Kronecker substitution packs every coefficient into a slot of limbs of one
-// long number; it pays when the exponents are dense. Sparse lists multiply term by term.
-constexpr size_t kMaxKroneckerLimbs = size_t(1) << 24;
-constexpr double kMaxSparsePairs = double(1 << 21);
-constexpr nat::Limb kHalfBase = nat::BASE / 2;
+namespace detail {
+
+double log10Of(const Nat &n) {
+    if (n.empty()) return 0;
+    size_t s = n.size();
+    double top = double(n[s - 1]) + (s > 1 ? double(n[s - 2]) / 1e9 : 0.0);
+    return 9.0 * double(s - 1) + std::log10(top);
+}
+
+// It grows with the length and then with the two top limbs, so one logarithm, of the largest
+// by that order, gives the largest.
+double maxLog10(const std::vector<Term> &terms) {
+    auto key = [](const Nat &n) {
+        auto top = [&n](size_t k) { return n.size() > k ? n[n.size() - 1 - k] : nat::Limb(0); };
+        return std::tuple(n.size(), top(0), top(1));
+    };
+    const Nat *largest = nullptr;
+    for (const Term &t : terms)
+        if (!largest || key(t.value.magnitude) > key(*largest)) largest = &t.value.magnitude;
+    return largest ? log10Of(*largest) : 0;
+}
+
+size_t maxLimbs(const std::vector<Term> &terms) {
+    size_t m = 0;
+    for (const Term &t : terms) m = std::max(m, t.value.magnitude.size());
+    return m;
+}
+
+uint64_t span(const std::vector<Term> &terms) {
+    return uint64_t(terms.front().exponent) - uint64_t(terms.back().exponent);
+}
+
 // Limb products the gcds that reduce the fractions of one result may take.
 constexpr double kMaxFractionWork = 1e9;
 
+bool fitsResult(double terms, double digits, double denominatorDigits) {
+    if (digits > kMaxCoefficientDigits || terms * digits > kMaxResultDigits) return false;
+    if (denominatorDigits < 1) return true;
+    const double fraction = digits + denominatorDigits, limbs = fraction / nat::LIMB_DIGITS;
+    return fraction <= engine::kMaxExactFractionDigits && terms * limbs * limbs <= kMaxFractionWork;
+}
+
+void reduceContent(QPoly &p) {
+    if (nat::is_one(p.denominator)) return;
+    Nat g = p.denominator;
+    for (const Term &t : p.terms) {
+        g = nat::gcd(g, t.value.magnitude);
+        if (nat::is_one(g)) return;
+    }
+    Nat q, r;
+    for (Term &t : p.terms) {
+        nat::divmod(t.value.magnitude, g, q, r);
+        t.value.magnitude.swap(q);
+    }
+    nat::divmod(p.denominator, g, q, r);
+    p.denominator.swap(q);
+}
+
+Nat content(const std::vector<Term> &terms) {
+    uint64_t small = 0;
+    size_t k = 0;
+    for (; k < terms.size() && terms[k].value.magnitude.size() <= 1 && small != 1; k++)
+        small = std::gcd(small, uint64_t(terms[k].value.magnitude.empty() ? 0 : terms[k].value.magnitude[0]));
+    Nat g = small ? nat::from_u64(small) : Nat{};
+    for (; k < terms.size() && !nat::is_one(g); k++) g = nat::gcd(std::move(g), terms[k].value.magnitude);
+    return g;
+}
+
+Nat quotientOf(const Nat &a, const Nat &d) {
+    if (nat::is_one(d)) return a;
+    Nat q, r;
+    nat::divmod(a, d, q, r);
+    return q;
+}
+
+}  // namespace detail
+
+namespace {
+
+using namespace detail;
+
 // ---- signed integers on limb naturals ----
 
-bool isZero(const Int &x) { return x.magnitude.empty(); }
 bool isUnit(const Int &x) { return nat::is_one(x.magnitude); }
 
 using nat::make_int;
@@ -86,27 +161,6 @@ std::string fractionText(const Int &num, const Nat &den) {
 
 // ---- sizes and work ----
 
-double log10Of(const Nat &n) {
-    if (n.empty()) return 0;
-    size_t s = n.size();
-    double top = double(n[s - 1]) + (s > 1 ? double(n[s - 2]) / 1e9 : 0.0);
-    return 9.0 * double(s - 1) + std::log10(top);
-}
-
-double maxLog10(const std::vector<Term> &terms) {
-    double m = 0;
-    for (const Term &t : terms) m = std::max(m, log10Of(t.value.magnitude));
-    return m;
-}
-
-size_t maxLimbs(const std::vector<Term> &terms) {
-    size_t m = 0;
-    for (const Term &t : terms) m = std::max(m, t.value.magnitude.size());
-    return m;
-}
-
-uint64_t span(const std::vector<Term> &terms) { return uint64_t(terms.front().exponent) - uint64_t(terms.back().exponent); }
-
 // Limb products (schoolbook count) an exact division or gcd may still spend.
 struct Budget {
     double left = kMaxExactWork;
@@ -115,101 +169,6 @@ struct Budget {
         return left >= 0;
     }
 };
-
-// Whether a result of `terms` coefficients of up to `digits` digits, over a common
-// denominator of `denominatorDigits` digits, may be written: integers up to the digit
-// bounds; fractions also up to the bound of the fraction powers, and with the gcd that
-// reduces each one (quadratic in its length) within a few seconds for all of them.
-bool fitsResult(double terms, double digits, double denominatorDigits) {
-    if (digits > kMaxCoefficientDigits || terms * digits > kMaxResultDigits) return false;
-    if (denominatorDigits < 1) return true;
-    const double fraction = digits + denominatorDigits, limbs = fraction / nat::LIMB_DIGITS;
-    return fraction <= engine::kMaxExactFractionDigits && terms * limbs * limbs <= kMaxFractionWork;
-}
-
-// ---- products ----
-
-// The coefficients as one signed number: coefficient k of the list at limb (e - low) * width.
-Int pack(const std::vector<Term> &terms, int64_t low, size_t width, size_t slots) {
-    Nat positive(slots * width, 0), negative;
-    for (const Term &t : terms) {
-        Nat &target = t.value.negative ? negative : positive;
-        if (target.empty()) target.assign(slots * width, 0);
-        size_t offset = size_t(uint64_t(t.exponent) - uint64_t(low)) * width;
-        std::copy(t.value.magnitude.begin(), t.value.magnitude.end(), target.begin() + long(offset));
-    }
-    nat::normalize(positive);
-    nat::normalize(negative);
-    return add(make_int(std::move(positive), false), make_int(std::move(negative), true));
-}
-
-// The inverse of pack for a product: each slot is a digit of base BASE^width taken in
-// -BASE^width/2 .. BASE^width/2 (every coefficient is smaller than half a slot), read from
-// the low end with a carry of one for each negative digit. Terms come out descending.
-void unpack(const Int &packed, int64_t low, size_t width, size_t slots, std::vector<Term> &out) {
-    const Nat &m = packed.magnitude;
-    std::vector<nat::Limb> s(width);
-    std::vector<Term> ascending;
-    bool carry = false;
-    for (size_t i = 0; i < slots; i++) {
-        for (size_t j = 0; j < width; j++) s[j] = i * width + j < m.size() ? m[i * width + j] : 0;
-        if (carry) {
-            size_t j = 0;
-            while (j < width && s[j] == nat::BASE - 1) s[j++] = 0;
-            if (j == width) continue;  // the slot plus the carry is exactly one unit of the next slot
-            s[j]++;
-        }
-        Nat digit(width);
-        bool negative = s[width - 1] >= kHalfBase;
-        if (negative) {
-            size_t z = 0;
-            while (s[z] == 0) z++;
-            for (size_t j = 0; j < width; j++) digit[j] = j < z ? 0 : j == z ? nat::BASE - s[j] : nat::BASE - 1 - s[j];
-        } else {
-            std::copy(s.begin(), s.end(), digit.begin());
-        }
-        carry = negative;
-        nat::normalize(digit);
-        if (digit.empty()) continue;
-        ascending.push_back({low + int64_t(i), make_int(std::move(digit), negative != packed.negative)});
-    }
-    out.assign(std::make_move_iterator(ascending.rbegin()), std::make_move_iterator(ascending.rend()));
-}
-
-void sparseProduct(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &out) {
-    std::vector<Term> pairs;
-    pairs.reserve(a.size() * b.size());
-    uint64_t step = 0;
-    for (const Term &s : a)
-        for (const Term &t : b) {
-            engineStopPoint(++step);
-            pairs.push_back({s.exponent + t.exponent, mul(s.value, t.value)});
-        }
-    std::sort(pairs.begin(), pairs.end(), [](const Term &x, const Term &y) { return x.exponent > y.exponent; });
-    out.clear();
-    for (Term &p : pairs) {
-        if (!out.empty() && out.back().exponent == p.exponent) out.back().value = add(out.back().value, p.value);
-        else out.push_back(std::move(p));
-    }
-    out.erase(std::remove_if(out.begin(), out.end(), [](const Term &t) { return isZero(t.value); }), out.end());
-}
-
-// Divides the denominator and every numerator by their common factor.
-void reduceContent(QPoly &p) {
-    if (nat::is_one(p.denominator)) return;
-    Nat g = p.denominator;
-    for (const Term &t : p.terms) {
-        g = nat::gcd(g, t.value.magnitude);
-        if (nat::is_one(g)) return;
-    }
-    Nat q, r;
-    for (Term &t : p.terms) {
-        nat::divmod(t.value.magnitude, g, q, r);
-        t.value.magnitude.swap(q);
-    }
-    nat::divmod(p.denominator, g, q, r);
-    p.denominator.swap(q);
-}
 
 // ---- powers ----
 
@@ -337,13 +296,6 @@ struct Scaled {
     Int num;              // the scalar num/den, den positive, in lowest terms
     Nat den;
 };
-
-Nat quotientOf(const Nat &a, const Nat &d) {
-    if (nat::is_one(d)) return a;
-    Nat q, r;
-    nat::divmod(a, d, q, r);
-    return q;
-}
 
 // s * a / b in lowest terms (b positive), s itself in lowest terms: only the cross pairs
 // can share factors, and each gcd pairs the long scalar with a short factor.
@@ -516,6 +468,65 @@ bool hasNoNegativeExponent(const std::vector<Term> &p) { return p.back().exponen
 
 }  // namespace
 
+namespace {
+
+// Coefficients of the plain reader: longer ones take the reader of typed text, whose numbers
+// have bounds of their own.
+constexpr size_t kMaxPlainDigits = 1000;
+
+// The length of the digits at `at`; 0 when there are none or a zero leads a longer run.
+size_t digitRun(std::string_view t, size_t at) {
+    size_t end = at;
+    while (end < t.size() && t[end] >= '0' && t[end] <= '9') end++;
+    return end > at + 1 && t[at] == '0' ? 0 : end - at;
+}
+
+}  // namespace
+
+bool readPlain(std::string_view text, char variable, QPoly &out) {
+    std::vector<Term> terms;
+    for (size_t at = 0; at < text.size();) {
+        const bool negative = text[at] == '-';
+        if (text[at] == '-' || text[at] == '+') at++;
+        else if (at > 0) return false;
+        const size_t digits = digitRun(text, at);
+        if (digits > kMaxPlainDigits) return false;
+        Int value = make_int(digits ? nat::from_decimal(text.substr(at, digits)) : Nat{1}, negative);
+        at += digits;
+        int64_t exponent = 0;
+        if (at < text.size() && text[at] == variable) {
+            exponent = 1;
+            if (++at < text.size() && text[at] == '^') {
+                size_t end = ++at;
+                if (end < text.size() && text[end] == '-') end++;
+                const size_t first = end;
+                while (end < text.size() && text[end] >= '0' && text[end] <= '9') end++;
+                if (end == first || (text[first] == '0' && end - first > 1)) return false;
+                if (!checkedInt64(text.substr(at, end - at), INT64_MIN, INT64_MAX, exponent)) return false;
+                at = end;
+            }
+        } else if (digits == 0) {
+            return false;  // a sign with nothing after it
+        }
+        if (at < text.size() && text[at] != '+' && text[at] != '-') return false;
+        if (!isZero(value)) terms.push_back({exponent, std::move(value)});  // a zero term is dropped
+    }
+    // Like terms merged, terms that cancel gone, as normalisation leaves them.
+    std::stable_sort(terms.begin(), terms.end(),
+                     [](const Term &a, const Term &b) { return a.exponent > b.exponent; });
+    out.terms.clear();
+    for (Term &t : terms) {
+        if (!out.terms.empty() && out.terms.back().exponent == t.exponent) {
+            out.terms.back().value = add(out.terms.back().value, t.value);
+            if (isZero(out.terms.back().value)) out.terms.pop_back();
+        } else {
+            out.terms.push_back(std::move(t));
+        }
+    }
+    out.denominator = Nat{1};
+    return !out.terms.empty();
+}
+
 bool fromList(const poly *list, QPoly &out) {
     if (!list || list->next) return false;
     out.terms.clear();
@@ -557,7 +568,7 @@ poly *toList(const QPoly &p) {
     return handle;
 }
 
-std::string text(const QPoly &p, const std::string &variable) {
+std::string text(const QPoly &p, const std::string &variable, bool forward) {
     if (p.terms.empty()) return "0";
     const bool integers = nat::is_one(p.denominator);
     std::string out, exponent;
@@ -575,44 +586,13 @@ std::string text(const QPoly &p, const std::string &variable) {
         }
         if (t.exponent == 0) continue;
         if (out.size() == start + 1 && out.back() == '1' && !t.value.negative) out.pop_back();
-        exponent = std::to_string(t.exponent);
         out += variable;
+        if (forward && t.exponent == 1) continue;
+        exponent = std::to_string(t.exponent);
         out += '^';
         out += exponent;
     }
     return out;
-}
-
-Status multiply(const QPoly &a, const QPoly &b, QPoly &product) {
-    if (a.terms.empty() || b.terms.empty()) {
-        product = QPoly{{}, Nat{1}};
-        return Status::ok;
-    }
-    int64_t high = 0, low = 0;
-    if (!addExponents(a.terms.front().exponent, b.terms.front().exponent, high) ||
-        !addExponents(a.terms.back().exponent, b.terms.back().exponent, low))
-        return Status::exponentRange;
-    const double ta = double(a.terms.size()), tb = double(b.terms.size());
-    const double slots = double(span(a.terms)) + double(span(b.terms)) + 1;
-    const double denominatorDigits = log10Of(a.denominator) + log10Of(b.denominator);
-    const double digits = maxLog10(a.terms) + maxLog10(b.terms) + std::log10(std::min(ta, tb)) + 1;
-    if (!fitsResult(std::min(slots, ta * tb), digits, denominatorDigits)) return Status::tooBig;
-    const size_t width = maxLimbs(a.terms) + maxLimbs(b.terms) + 1;
-    QPoly r;
-    r.denominator = nat::mul(a.denominator, b.denominator);
-    if (slots <= 4 * ta * tb + 64 && slots * double(width) <= double(kMaxKroneckerLimbs)) {
-        Int pa = pack(a.terms, a.terms.back().exponent, width, span(a.terms) + 1);
-        Int packed = &a == &b ? make_int(nat::sqr(pa.magnitude), false)
-                              : mul(pa, pack(b.terms, b.terms.back().exponent, width, span(b.terms) + 1));
-        unpack(packed, low, width, size_t(slots), r.terms);
-    } else if (ta * tb <= kMaxSparsePairs) {
-        sparseProduct(a.terms, b.terms, r.terms);
-    } else {
-        return Status::tooBig;
-    }
-    reduceContent(r);
-    product = std::move(r);
-    return Status::ok;
 }
 
 Status power(const QPoly &a, int32_t n, QPoly &result) {

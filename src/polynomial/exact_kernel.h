@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nat/nat.h"
@@ -37,12 +38,51 @@ enum class Status { ok, tooBig, exponentRange };
 // Reads a backward list in strictly descending exponent order whose coefficients are all
 // non-zero plain numbers; false for any other list (the text road takes those).
 bool fromList(const poly *list, QPoly &out);
+// Reads a text of plain integer terms in `variable` (3x^2-x+7, signs between the terms, no
+// blanks, no brackets, no leading zeros) into the polynomial that the reader of typed text and
+// normalisation make of it; false for any other text and for a sum that cancels to zero, which
+// those take.
+bool readPlain(std::string_view text, char variable, QPoly &out);
 // The normalised backward list; the zero polynomial is the term "0" at exponent 0.
 poly *toList(const QPoly &p);
-// The engine text of that list (what polyn_to_string writes for it), without the list.
-std::string text(const QPoly &p, const std::string &variable);
+// The engine text of that list (what polyn_to_string writes for it), without the list; or,
+// with `forward`, what polyn_forward_to_string writes for the same terms (x, not x^1).
+std::string text(const QPoly &p, const std::string &variable, bool forward = false);
 
+// Whether a + b (a - b with `subtract`) is zero: the numbers are held in lowest terms, so
+// equal polynomials are equal term by term.
+bool cancels(const QPoly &a, const QPoly &b, bool subtract);
+// a + b, or a - b with `subtract`; exact, terms that cancel gone. a is taken by value: one
+// that is moved in lends its coefficients to the sum.
+void add(QPoly a, const QPoly &b, bool subtract, QPoly &sum);
 Status multiply(const QPoly &a, const QPoly &b, QPoly &product);
+// a = a * b, in a's own storage where b is a short factor; a is unchanged unless ok.
+Status multiplyInto(QPoly &a, const QPoly &b);
+// A product of many factors taken one at a time, as a chain of steps would take them, and
+// formed at the end as a balanced tree of long products: each step of the chain would write
+// the whole running product anew. A factor is taken only when the checks of that step hold
+// for bounds of the running product's coefficients, so that the step could not have failed
+// where the tree stands in for it; otherwise the caller forms the product so far and goes on
+// step by step.
+class ProductChain {
+  public:
+    explicit ProductChain(QPoly first);  // first non-zero
+    // Takes the factor (moved from) when the step holds; false leaves it where it is.
+    bool take(QPoly &factor);
+    // The product of the factors in `out`; the chain is empty afterwards. A product with one
+    // factor is that factor, untouched.
+    Status product(QPoly &out);
+
+  private:
+    Status inOrder(QPoly &out);
+
+    std::vector<QPoly> factors_;
+    int64_t high_, low_;        // exponents of the product's first and last terms
+    double terms_;              // at least its number of terms
+    double digits_;             // at least the log10 of its largest numerator
+    double denominatorDigits_;  // at least the log10 of its denominator
+};
+
 // n of at least 2, by the squarings and products of the binary digits of n.
 Status power(const QPoly &a, int32_t n, QPoly &result);
 // a and b non-zero. Both answers are normalised lists.

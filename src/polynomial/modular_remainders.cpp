@@ -12,10 +12,16 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "BigNumber.h"
+#include "nat/nat_int.h"
 #include "modular/residues.h"
 #include "modular/word_mod.h"
+#include "nat/nat.h"
+#include "polynomial/exact_internal.h"
 #include "stop_request.h"
 
 namespace polyn::exact {
@@ -34,6 +40,8 @@ constexpr double kMaxModularWork = 3e8;
 constexpr double kMaxDenseDegree = 100000;
 // Bits added to the bound against the rounding of its logarithms.
 constexpr double kBoundMarginBits = 16;
+// Bits added to a sum of logarithms read from two limbs each, against their rounding.
+constexpr double kLogRounding = 1e-6;
 
 double log2Of(const nat::Nat &n) {
     if (n.empty()) return 0;
@@ -51,6 +59,24 @@ double log2Norm(const std::vector<Term> &p) {
     return top + 0.5 * std::log2(sum);
 }
 
+// A bound of the same from the largest coefficient alone: the norm is at most sqrt(terms) times it
+// (log10Of reads two limbs and stays below the logarithm by less than the margin of the bounds).
+double log2NormBound(const std::vector<Term> &p) {
+    return detail::maxLog10(p) * std::log2(10.0) + 0.5 * std::log2(double(p.size()));
+}
+
+// The k-th prime below one limb, counted downwards from 0: the primes of the images, kept
+// once found.
+u64 primeBelowLimb(size_t k) {
+    static std::vector<u64> primes;
+    for (u64 candidate = primes.empty() ? kPrimeCeiling : primes.back(); primes.size() <= k;) {
+        do candidate--;
+        while (!BigNumber::is_prime_64(candidate));
+        primes.push_back(candidate);
+    }
+    return primes[k];
+}
+
 Dense imageOf(const std::vector<Term> &p, u64 prime) {
     Dense d(size_t(p.front().exponent) + 1, 0);
     for (const Term &t : p) d[size_t(t.exponent)] = wordmod::residue(t.value, prime);
@@ -61,19 +87,63 @@ void trim(Dense &d) {
     while (!d.empty() && d.back() == 0) d.pop_back();
 }
 
-// p becomes its remainder by q over the integers modulo `prime`.
-void reduceBy(Dense &p, const Dense &q, u64 prime) {
-    const wordmod::Half mod{prime};  // the primes are below 2^32: products fit one word
+// row[j] + g q[j] mod m for j < n, by Shoup's products (gs = Barrett::prepare(g)): the inner
+// loop of the gcd images.
+void rowPlusTimes(u64 *row, const u64 *q, size_t n, u64 g, u64 gs, const wordmod::Barrett &mod) {
+    for (size_t j = 0; j < n; j++) row[j] = mod.plusTimes(row[j], q[j], g, gs);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four at a time on AVX2 vectors: every value is below m < 2^30, so each product is
+// one of 32-bit halves, and g q - floor(gs q / 2^32) m lies in [0, 2m) as in the word form.
+__attribute__((target("avx2"))) void rowPlusTimesAvx2(u64 *row, const u64 *q, size_t n, u64 g, u64 gs,
+                                                      const wordmod::Barrett &mod) {
+    const __m256i G = _mm256_set1_epi64x(int64_t(g)), GS = _mm256_set1_epi64x(int64_t(gs));
+    const __m256i M = _mm256_set1_epi64x(int64_t(mod.m));
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + j));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + j));
+        const __m256i quotient = _mm256_srli_epi64(_mm256_mul_epu32(GS, y), 32);
+        const __m256i t = _mm256_sub_epi64(_mm256_mul_epu32(G, y), _mm256_mul_epu32(quotient, M));
+        __m256i r = _mm256_add_epi64(x, t);  // below 3m
+        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
+        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + j), r);
+    }
+    rowPlusTimes(row + j, q + j, n - j, g, gs, mod);
+}
+#endif
+
+using RowKernel = void (*)(u64 *, const u64 *, size_t, u64, u64, const wordmod::Barrett &);
+
+RowKernel rowKernel() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const RowKernel kernel = nat::detail::has_avx2() ? rowPlusTimesAvx2 : rowPlusTimes;
+    return kernel;
+#else
+    return rowPlusTimes;
+#endif
+}
+
+// Division with remainder modulo a prime by Barrett's products: p becomes p mod q, with
+// `inverse` the inverse of q's top coefficient.
+void reduceByBarrett(Dense &p, const Dense &q, u64 inverse, const wordmod::Barrett &mod) {
     const size_t dq = q.size() - 1;
-    const u64 inverse = wordmod::inverse(q.back(), prime);
+    const RowKernel plusTimes = rowKernel();
     for (size_t top = p.size(); top-- > dq;) {
         if (p[top] == 0) continue;
-        const u64 f = mod.mul(p[top], inverse);
-        const size_t shift = top - dq;
-        for (size_t j = 0; j <= dq; j++) p[shift + j] = (p[shift + j] + prime - mod.mul(f, q[j])) % prime;
+        const u64 g = mod.m - mod.mul(p[top], inverse), gs = mod.prepare(g);  // p -= f x^shift q
+        plusTimes(p.data() + (top - dq), q.data(), dq, g, gs, mod);
+        p[top] = 0;
     }
     p.resize(std::min(p.size(), dq));
     trim(p);
+}
+
+// p becomes its remainder by q over the integers modulo `prime`.
+void reduceBy(Dense &p, const Dense &q, u64 prime) {
+    reduceByBarrett(p, q, wordmod::inverse(q.back(), prime), wordmod::Barrett(prime));
 }
 
 struct Image {
@@ -127,12 +197,10 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
     Image best;
     double collected = 0;
     const double maxTries = 2 * primesNeeded + 64;
-    u64 candidate = kPrimeCeiling;
-    for (double tries = 0; collected < bits; tries++) {
-        if (tries > maxTries) return Status::tooBig;
+    for (size_t tries = 0; collected < bits; tries++) {
+        if (double(tries) > maxTries) return Status::tooBig;
         engineStopPoint();
-        do candidate--;
-        while (!BigNumber::is_prime_64(candidate));
+        const u64 candidate = primeBelowLimb(tries);
         if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0) continue;
         Image im = imageSequence(a, b, candidate);
         if (!images.empty() && im.degrees < best.degrees) continue;  // a leading coefficient vanished here
@@ -164,5 +232,181 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
     }
     return Status::ok;
 }
+
+namespace {
+
+// ---- the primitive gcd ----
+
+// The operand divided by its content, its leading coefficient made positive.
+std::vector<Term> primitivePart(const std::vector<Term> &p) {
+    const nat::Nat g = detail::content(p);
+    const bool flip = p.front().value.negative;
+    std::vector<Term> out;
+    out.reserve(p.size());
+    for (const Term &t : p) {
+        nat::Nat q = t.value.magnitude, r;
+        if (!nat::is_one(g)) nat::divmod(t.value.magnitude, g, q, r);
+        out.push_back({t.exponent, nat::make_int(std::move(q), t.value.negative != flip)});
+    }
+    return out;
+}
+
+// The operand itself when it is primitive with a positive leading coefficient, else its
+// primitive part, made in `made`.
+const std::vector<Term> &primitive(const std::vector<Term> &p, std::vector<Term> &made) {
+    if (!p.front().value.negative && nat::is_one(detail::content(p))) return p;
+    made = primitivePart(p);
+    return made;
+}
+
+// The monic gcd of two non-zero images.
+Dense gcdModulo(Dense a, Dense b, const wordmod::Barrett &mod) {
+    if (a.size() < b.size()) a.swap(b);
+    while (b.size() > 1) {
+        reduceByBarrett(a, b, wordmod::inverse(b.back(), mod.m), mod);
+        if (a.empty()) {
+            const u64 inverse = wordmod::inverse(b.back(), mod.m), s = mod.prepare(inverse);
+            for (u64 &c : b) c = mod.times(c, inverse, s);
+            return b;
+        }
+        a.swap(b);
+    }
+    return Dense{1};  // a non-zero constant divides everything
+}
+
+// a / g modulo a prime for a monic g that divides a.
+Dense exactQuotient(Dense a, const Dense &g, const wordmod::Barrett &mod) {
+    const size_t dg = g.size() - 1;
+    Dense q(a.size() - dg);
+    const RowKernel plusTimes = rowKernel();
+    for (size_t top = a.size(); top-- > dg;) {
+        q[top - dg] = a[top];
+        if (a[top] == 0) continue;
+        const u64 f = mod.m - a[top], fs = mod.prepare(f);
+        plusTimes(a.data() + (top - dg), g.data(), dg, f, fs, mod);
+    }
+    return q;
+}
+
+// The images of one prime: the gcd times the leading coefficients' gcd, and both cofactors.
+struct GcdImage {
+    Dense gcd, cofactorA, cofactorB;
+};
+
+// The polynomial of the values joined from the images' coefficients (one image a prime), as
+// descending terms, and the log2 of its largest coefficient.
+std::vector<Term> joined(const wordmod::MixedRadix &crt, const std::vector<GcdImage> &images,
+                         Dense GcdImage::*part, double &largestBits) {
+    std::vector<u64> residues(images.size()), digits;
+    std::vector<Term> out;
+    largestBits = 0;
+    for (size_t e = (images.front().*part).size(); e-- > 0;) {
+        for (size_t k = 0; k < images.size(); k++) residues[k] = (images[k].*part)[e];
+        Int c = crt.value(residues.data(), digits);
+        if (c.magnitude.empty()) continue;
+        largestBits = std::max(largestBits, log2Of(c.magnitude));
+        out.push_back({int64_t(e), std::move(c)});
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, std::vector<Term> &out);
+
+}  // namespace
+
+// The operands may be `out` itself: the answer is found apart and moved in at the end.
+Status primitiveGcd(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &out) {
+    std::vector<Term> found;
+    const Status s = primitiveGcdOf(a, b, found);
+    if (s == Status::ok) out = std::move(found);
+    return s;
+}
+
+namespace {
+
+Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, std::vector<Term> &out) {
+    std::vector<Term> madeA, madeB;
+    const std::vector<Term> &a = primitive(a0, madeA), &b = primitive(b0, madeB);
+    auto same = [](const Term &s, const Term &t) {
+        return s.exponent == t.exponent && s.value.negative == t.value.negative &&
+               s.value.magnitude == t.value.magnitude;
+    };
+    if (std::equal(a.begin(), a.end(), b.begin(), b.end(), same)) {
+        out = a;
+        return Status::ok;
+    }
+    out.clear();
+    const int64_t da = a.front().exponent, db = b.front().exponent;
+    if (da == 0 || db == 0) {  // a constant that is primitive is 1
+        out.push_back({0, nat::make_int(nat::Nat{1}, false)});
+        return Status::ok;
+    }
+    if (double(std::max(da, db)) > kMaxDenseDegree) return Status::tooBig;
+    const nat::Nat lcg = nat::gcd(a.front().value.magnitude, b.front().value.magnitude);
+    // Each prime gives H = lcg G / lc(G) and the cofactors A' = lc(G) A / G, B' = lc(G) B / G
+    // (its monic gcd g divides the images: a / g and b / g) with H A' = lcg A and H B' = lcg B
+    // modulo the primes. Once the joined values are small beside the primes' product M, so that
+    // neither side of either equation passes M/2, the equations hold over the integers: H
+    // divides lcg A and lcg B, and its primitive part is a common divisor of the degree of every
+    // image, which no gcd is below. Small gcds and cofactors are so proved by few primes.
+    const double lcgBits = log2Of(lcg);
+    const double operandBits = lcgBits + std::max(log2NormBound(a), log2NormBound(b));
+    const double primeBits = std::log2(double(kPrimeCeiling)) - 1;
+    // The values are at most lcg 2^n |a| |b| (Mignotte's bound of a factor, for each part).
+    const double primesNeeded =
+        std::ceil((2 * operandBits + double(da + db) + kBoundMarginBits) / primeBits) + 1;
+    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxModularWork) return Status::tooBig;
+
+    std::vector<u64> primes;
+    std::vector<GcdImage> images;
+    int64_t degree = std::min(da, db) + 1;  // of the images kept
+    double collected = 0;
+    for (size_t tries = 0; double(tries) <= 4 * primesNeeded + 64; tries++) {
+        engineStopPoint();
+        const u64 candidate = primeBelowLimb(tries);
+        if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0)
+            continue;
+        const wordmod::Barrett mod(candidate);
+        Dense imageA = imageOf(a, candidate), imageB = imageOf(b, candidate);
+        Dense g = gcdModulo(imageA, imageB, mod);
+        const int64_t d = int64_t(g.size()) - 1;
+        if (d == 0) {  // coprime: a gcd of degree 0 here is one of degree 0 over the integers
+            out.push_back({0, nat::make_int(nat::Nat{1}, false)});
+            return Status::ok;
+        }
+        if (d > degree) continue;  // this prime divides a resultant: its gcd is too large
+        if (d < degree) {          // those before were such primes
+            primes.clear();
+            images.clear();
+            collected = 0;
+            degree = d;
+        }
+        GcdImage image{g, exactQuotient(std::move(imageA), g, mod), exactQuotient(std::move(imageB), g, mod)};
+        const u64 scale = wordmod::residue(lcg, candidate), s = mod.prepare(scale);
+        for (u64 &c : image.gcd) c = mod.times(c, scale, s);
+        primes.push_back(candidate);
+        images.push_back(std::move(image));
+        collected += std::log2(double(candidate));
+        if (collected < operandBits + 2) continue;  // lcg a and lcg b below M/2
+        const wordmod::MixedRadix crt(primes);
+        double h = 0, ca = 0, cb = 0;
+        std::vector<Term> H = joined(crt, images, &GcdImage::gcd, h);
+        joined(crt, images, &GcdImage::cofactorA, ca);
+        joined(crt, images, &GcdImage::cofactorB, cb);
+        // a product's coefficient is a sum of at most d + 1 products of coefficients
+        const double products = h + std::max(ca, cb) + std::log2(double(d + 1)) + kLogRounding;
+        if (products + 1 < collected) {
+            out = primitivePart(H);
+            return Status::ok;
+        }
+    }
+    return Status::tooBig;
+}
+
+}  // namespace
 
 }  // namespace polyn::exact

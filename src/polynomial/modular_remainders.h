@@ -1,3 +1,5 @@
+// Remainders and gcds of integer polynomials from their images modulo word-sized primes.
+//
 // The subresultant remainder sequence of two integer polynomials, found from its images
 // modulo many word-sized primes: the degree and the leading coefficient of every member and
 // the whole last member, exact. The coefficients of every member are determinants of the
@@ -25,5 +27,16 @@ struct SubresultantSequence {
 // work, when the images would cost more than the bound of one operation; the caller then
 // has another road.
 Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> &b, SubresultantSequence &out);
+
+// The gcd of two integer polynomials made primitive with a positive leading coefficient, from
+// its images modulo word primes (Brown's dense modular gcd): each image is the monic gcd
+// modulo one prime, scaled by the gcd of the leading coefficients, and the images of the
+// lowest degree are joined once their primes pass twice the Mignotte bound of its
+// coefficients. A join that does not divide both operands came from primes that all had a
+// larger gcd, and more primes are taken. a and b descending, no zero term, every exponent at
+// least 0. tooBig, before any large work, when the images would cost more than the bound of
+// one operation, or when no prime settles it within a bound of tries; `out` is then untouched
+// (it may be an operand).
+Status primitiveGcd(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &out);
 
 }  // namespace polyn::exact

@@ -9,7 +9,9 @@
 #include "nat/nat.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
+#include "polynomial/exact_internal.h"
 #include "polynomial/exact_kernel.h"
+#include "polynomial/modular_remainders.h"
 #include "stop_request.h"
 
 namespace {
@@ -115,6 +117,53 @@ poly *polyn_gcd_list(const poly *a, const poly *b) {
         q.reset(d.quotient);
         r.reset(d.remainder);
     }
+}
+
+namespace {
+
+// The gcd of polyn_gcd_by_images on the kernel's polynomials (moved from).
+poly *gcdOfPlain(std::vector<polyn::exact::QPoly> &operands) {
+    using namespace polyn::exact;
+    // content = gcd of the numerators' contents over the lcm of the denominators, each
+    // operand's content being the gcd of its numerators over its common denominator (in
+    // lowest terms, as the kernel keeps it)
+    nat::Nat num, den{1}, q, r;
+    std::vector<Term> gcd;
+    auto isConstant = [](const std::vector<Term> &p) { return p.size() == 1 && p.front().exponent == 0; };
+    for (QPoly &o : operands) {
+        if (o.terms.empty() || o.terms.back().exponent < 0) return nullptr;
+        if (!nat::is_one(num)) num = nat::gcd(std::move(num), polyn::exact::detail::content(o.terms));
+        nat::divmod(o.denominator, nat::gcd(den, o.denominator), q, r);
+        den = nat::mul(den, q);
+        if (gcd.empty()) gcd = std::move(o.terms);
+        else if (!isConstant(gcd) && primitiveGcd(gcd, o.terms, gcd) != Status::ok) return nullptr;
+    }
+    if (gcd.empty()) return nullptr;
+    // one operand: its own primitive part
+    if (operands.size() == 1 && !isConstant(gcd) && primitiveGcd(gcd, gcd, gcd) != Status::ok) return nullptr;
+    QPoly result{{}, std::move(den)};
+    if (isConstant(gcd)) {  // a primitive constant is 1
+        result.terms.push_back({0, nat::make_int(std::move(num), false)});
+        return toList(result);
+    }
+    for (Term &t : gcd) result.terms.push_back({t.exponent, nat::mul(t.value, num)});
+    return toList(result);
+}
+
+}  // namespace
+
+poly *polyn_gcd_by_images(const std::vector<const poly *> &operands) {
+    std::vector<polyn::exact::QPoly> plain(operands.size());
+    for (size_t k = 0; k < operands.size(); k++)
+        if (!polyn::exact::fromList(operands[k], plain[k])) return nullptr;
+    return gcdOfPlain(plain);
+}
+
+poly *polyn_gcd_of_plain_texts(const std::vector<std::string> &texts) {
+    std::vector<polyn::exact::QPoly> plain(texts.size());
+    for (size_t k = 0; k < texts.size(); k++)
+        if (!polyn::exact::readPlain(texts[k], main_var, plain[k])) return nullptr;
+    return gcdOfPlain(plain);
 }
 
 poly *polyn_gcd_steps(const poly *f, const poly *g, std::ostream &out) {

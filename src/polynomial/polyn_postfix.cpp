@@ -1,8 +1,16 @@
 // The polynomial mode of the expression evaluator: a comma-separated postfix text in the
 // main variable evaluated on a stack of texts, each operator applied by the rational
 // operation. Calls f(a) arrive as f, "[", the tokens of a, "]" and stay text.
+//
+// Sums, differences, products and powers of polynomials whose coefficients are plain numbers
+// are computed on the exact kernel and kept there: the text of such a step is written only
+// when something reads it. A chain of a thousand factors would otherwise write and read again
+// a growing text at every factor. The text written on demand is the rational operation's, and
+// reading it gives back the same polynomial, so the answers are those of the text road.
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +18,15 @@
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "polynomial/coefficients.h"
+#include "polynomial/exact_kernel.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 namespace {
+
+using polyn::exact::QPoly;
 
 bool isOperatorToken(const std::string &g) { return g.size() == 1 && std::strchr("+-*/%@^!<>]~", g[0]); }
 
@@ -57,22 +70,173 @@ size_t fieldCount(const std::string &postfix) {
     return count;
 }
 
+// Which writer the text road uses for a step's answer: sums are written forward (2x), the
+// other steps by polyn_to_string (2x^1).
+enum class Writer { engine, forward };
+
+// A value on the stacks: a text; a polynomial of the exact kernel, whose text is written the
+// first time it is asked for; or a chain of factors whose product is formed then. The
+// polynomial of a text is read once, when a step asks for it.
+class Entry {
+  public:
+    explicit Entry(std::string text) : text_(std::move(text)), written_(true) {}
+    Entry(QPoly value, Writer writer) : value_(std::move(value)), read_(true), writer_(writer) {}
+    explicit Entry(polyn::exact::ProductChain chain) : chain_(std::move(chain)), read_(true) {}
+
+    const std::string &text() {
+        if (!written_) {
+            const QPoly *value = exact();
+            text_ = value ? polyn::exact::text(*value, polyn_variable_text(), writer_ == Writer::forward)
+                          : std::string(kPolynTooBig);
+            written_ = true;
+        }
+        return text_;
+    }
+
+    // The polynomial, when the entry is one with plain-number coefficients as the rational
+    // operation reads it (no quotient, no call, nothing the reader refuses); else null.
+    QPoly *exact() {
+        if (!read_) {
+            read_ = true;
+            value_ = readExact(text_);
+        }
+        if (chain_) {
+            // The chain's steps were checked as it took them: its product is formed.
+            QPoly product;
+            if (chain_->product(product) == polyn::exact::Status::ok) value_ = std::move(product);
+            chain_.reset();
+        }
+        return value_ ? &*value_ : nullptr;
+    }
+
+    bool hasChain() const { return chain_.has_value(); }
+
+    // The chain of a product that nothing else holds, started from the polynomial itself;
+    // the entry stands for the product from then on.
+    polyn::exact::ProductChain *chain() {
+        if (!chain_ && exact()) {
+            chain_.emplace(std::move(*value_));
+            value_.reset();
+            written_ = false;
+            writer_ = Writer::engine;
+        }
+        return chain_ ? &*chain_ : nullptr;
+    }
+
+  private:
+    static std::optional<QPoly> readExact(const std::string &text) {
+        // The tokens of most lines, read without the reader: the variable alone and a
+        // positive integer (as the reader writes it: no leading zero).
+        auto monomial = [](int64_t exponent, nat::Nat c) {
+            return QPoly{{{exponent, nat::make_int(std::move(c), false)}}, nat::Nat{1}};
+        };
+        if (text.size() == 1 && text[0] == main_var) return monomial(1, nat::Nat{1});
+        if (!text.empty() && text.size() <= 18 && isAllDigits(text) && text[0] != '0')
+            return monomial(0, nat::from_decimal(text));
+        if (text.find_first_of("/[") != std::string::npos) return std::nullopt;
+        bool ok = false;
+        TermList typed(polyn_parse(text, ok));
+        if (!ok) return std::nullopt;
+        if (text.find_first_of("()") != std::string::npos)
+            typed.reset(polyn_parse(removeParentheses(text), ok));
+        if (!ok || !typed) return std::nullopt;
+        TermList sorted(polyn::sortedWithMergesEvaluated(typed.get()));
+        QPoly value;
+        if (!polyn::exact::fromList(sorted.get(), value)) return std::nullopt;
+        return value;
+    }
+
+    std::string text_;
+    std::optional<QPoly> value_;
+    std::optional<polyn::exact::ProductChain> chain_;
+    bool written_ = false, read_ = false;
+    Writer writer_ = Writer::engine;
+};
+
+using EntryPtr = std::shared_ptr<Entry>;
+
+EntryPtr textEntry(std::string text) { return std::make_shared<Entry>(std::move(text)); }
+
+// The readers read the main letter and the writers write the first internal name: the
+// values may skip the text between steps only while the two agree.
+bool writtenAsRead() {
+    const std::string v = polyn_variable_text();
+    return v.size() == 1 && v[0] == main_var;
+}
+
+// The product of two entries' polynomials. A running product that nothing else holds takes
+// the other as one more factor of its chain; where the chain cannot vouch for the step, the
+// step is made at once, in the storage of an operand that nothing else holds when it can be.
+EntryPtr product(EntryPtr &left, EntryPtr &right) {
+    using polyn::exact::Status;
+    // The running product: a chain already, else the left operand, each only when nothing
+    // else holds it.
+    EntryPtr *running = nullptr;
+    const bool leftFree = left.use_count() == 1, rightFree = right.use_count() == 1;
+    if (rightFree && right->hasChain() && !(leftFree && left->hasChain())) running = &right;
+    else if (leftFree) running = &left;
+    else if (rightFree) running = &right;
+    if (running) {
+        EntryPtr &other = running == &left ? right : left;
+        QPoly *b = other->exact();
+        polyn::exact::ProductChain *chain = b ? (*running)->chain() : nullptr;
+        if (!chain) return nullptr;
+        QPoly factor = other.use_count() == 1 ? std::move(*b) : *b;
+        if (chain->take(factor)) return std::move(*running);
+        if (other.use_count() == 1) *b = std::move(factor);
+    }
+    QPoly *a = left->exact(), *b = right->exact();
+    if (!a || !b) return nullptr;
+    QPoly *into = left.use_count() == 1 ? a : right.use_count() == 1 ? b : nullptr;
+    if (into && a != b) {
+        if (polyn::exact::multiplyInto(*into, into == a ? *b : *a) != Status::ok) return nullptr;
+        return std::make_shared<Entry>(std::move(*into), Writer::engine);
+    }
+    QPoly r;
+    if (polyn::exact::multiply(*a, *b, r) != Status::ok) return nullptr;
+    return std::make_shared<Entry>(std::move(r), Writer::engine);
+}
+
+// The step on the exact kernel, when both operands are plain polynomials and the kernel
+// computes it within its bounds; null for every other case, which the text road takes
+// (with its messages, its quotients and the cancellations that it writes its own way).
+EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
+    if (op.size() != 1 || !std::strchr("+-*^", op[0])) return nullptr;
+    if (op == "*") return product(left, right);
+    QPoly *a = left->exact();
+    if (!a) return nullptr;
+    QPoly r;
+    if (op == "^") {
+        const std::string &b = right->text();
+        int64_t n = 0;
+        if (b.empty() || !isAllDigits(b) || !checkedInt64(b, 2, INT32_MAX, n)) return nullptr;
+        if (polyn::exact::power(*a, int32_t(n), r) != polyn::exact::Status::ok) return nullptr;
+        return std::make_shared<Entry>(std::move(r), Writer::engine);
+    }
+    QPoly *b = right->exact();
+    if (!b) return nullptr;
+    // The text road writes a zero its own way (0x for a sum that cancels at x).
+    if (polyn::exact::cancels(*a, *b, op == "-")) return nullptr;
+    polyn::exact::add(left.use_count() == 1 && a != b ? std::move(*a) : *a, *b, op == "-", r);
+    return std::make_shared<Entry>(std::move(r), op == "+" ? Writer::forward : Writer::engine);
+}
+
 // The working stack E and the record M of what stands outside brackets, whose single
 // entry is the answer. M is never shortened below empty.
 struct Stacks {
-    std::vector<std::string> E, M;
-    std::string pop() {
-        if (E.empty()) return "";
-        std::string s = std::move(E.back());
+    std::vector<EntryPtr> E, M;
+    EntryPtr pop() {
+        if (E.empty()) return textEntry("");
+        EntryPtr s = std::move(E.back());
         E.pop_back();
         return s;
     }
     void dropRecords(size_t k) {
         while (k-- > 0 && !M.empty()) M.pop_back();
     }
-    void push(const std::string &s, bool record) {
-        E.push_back(s);
+    void push(EntryPtr s, bool record) {
         if (record) M.push_back(s);
+        E.push_back(std::move(s));
     }
 };
 
@@ -80,10 +244,10 @@ struct Stacks {
 std::string closeGroup(Stacks &s) {
     std::vector<std::string> collected{"]"};
     while (!s.E.empty()) {
-        collected.push_back(s.pop());
+        collected.push_back(s.pop()->text());
         if (collected.back() == "[") break;
     }
-    if (!s.E.empty()) collected.push_back(s.pop());
+    if (!s.E.empty()) collected.push_back(s.pop()->text());
     std::string group;
     for (auto it = collected.rbegin(); it != collected.rend(); ++it) group += *it;
     return group;
@@ -93,6 +257,7 @@ std::string closeGroup(Stacks &s) {
 
 std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
     const size_t count = fieldCount(postfix);
+    const bool exactSteps = oneVariable && writtenAsRead();
     Stacks s;
     int64_t depth = 0;
     std::array<std::string, 3> h;
@@ -100,28 +265,36 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
     forEachToken(postfix, [&](const std::string &g) {
         if (!isOperatorToken(g)) {
             if (g == "[" && ++depth > 0) s.dropRecords(1);
-            s.push(g, depth == 0);
+            s.push(textEntry(g), depth == 0);
             return true;
         }
         if (g == "]") {
             depth--;
-            s.push(closeGroup(s), true);
+            s.push(textEntry(closeGroup(s)), true);
             return true;
         }
-        s.push(g, true);
-        if (count < 2) return true;
-        h[0] = s.pop();
-        h[1] = s.pop();
-        s.dropRecords(2);
+        if (count < 2) {
+            s.push(textEntry(g), true);
+            return true;
+        }
+        // The operator would be pushed, recorded and popped at once with the record before it:
+        // only that record goes.
+        EntryPtr right = s.pop(), left;
+        s.dropRecords(1);
         if (!s.E.empty()) {
-            h[2] = s.pop();
+            left = s.pop();
             s.dropRecords(1);
         } else {
             // A sign without a left operand applies to 0; any other operator finds an empty
             // operand, never the one of an earlier step (which, taken again and again, would
             // double the text at every step).
-            h[2] = g == "-" || g == "+" ? "0" : "";
+            left = textEntry(g == "-" || g == "+" ? "0" : "");
         }
+        if (EntryPtr value = exactSteps ? exactStep(g, left, right) : nullptr) {
+            s.push(std::move(value), true);
+            return true;
+        }
+        h = {g, right->text(), left->text()};
         std::string answer;
         if (!accepted(h[1]) || !accepted(h[2])) answer = "(" + h[2] + ")" + h[0] + "(" + h[1] + ")";
         else answer = oneVariable ? polyn_rational_op(h) : multipolyn_apply_op_text(h);
@@ -130,9 +303,9 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
             message = std::move(answer);
             return false;
         }
-        s.push(answer, true);
+        s.push(textEntry(std::move(answer)), true);
         return true;
     });
     if (!message.empty()) return message;
-    return s.M.size() == 1 ? s.M[0] : "error";
+    return s.M.size() == 1 ? s.M[0]->text() : "error";
 }

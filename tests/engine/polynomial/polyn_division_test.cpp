@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "polyn_test_support.h"
 
@@ -101,6 +105,92 @@ TEST(PolynomialGcd, NotMadeMonic) {
     TermList f(polyn_parse("x^2-1/2-1/2", ok)), g(polyn_parse("x-1", ok));
     EXPECT_EQ(polyn_to_string(TermList(polyn_gcd_list(f.get(), g.get())).get()), "x^1-1");
     EXPECT_EQ(polyn_gcd_list(nullptr, g.get()), nullptr);
+}
+
+namespace {
+
+// The gcd as the command Gcd wrote it from Euclid's remainders: the running gcd of the operands
+// in order, then the content of the operands times its primitive part.
+std::string euclideanGcd(const std::vector<TermList> &lists) {
+    TermList gcd(copy_term_list(lists.front().get()));
+    for (size_t k = 1; k < lists.size() && !polyn_is_one(gcd.get()); k++)
+        gcd.reset(polyn_gcd_list(gcd.get(), lists[k].get()));
+    std::vector<const poly *> operands;
+    for (const TermList &l : lists) operands.push_back(l.get());
+    gcd.reset(polyn_gcd_normalised(gcd.get(), operands));
+    std::ostringstream out;
+    polyn_print_backward(gcd.get(), out);
+    return out.str();
+}
+
+std::string printed(poly *list) {
+    TermList owned(list);
+    std::ostringstream out;
+    polyn_print_backward(owned.get(), out);
+    return out.str();
+}
+
+// A random polynomial of the given degree as typed text: coefficients of a few digits, a third
+// of them zero, now and then fractions or a power of x as a factor.
+std::string randomPolynomial(std::mt19937_64 &rng, int64_t degree, bool fractions) {
+    std::string text;
+    const int64_t low = rng() % 4 == 0 ? std::min(degree, int64_t(rng() % 3)) : 0;
+    for (int64_t e = degree; e >= low; e--) {
+        int64_t c = int64_t(rng() % 19) - 9;
+        if (e == degree && c == 0) c = 1 + int64_t(rng() % 5);
+        if (c == 0 || (e != degree && rng() % 3 == 0)) continue;
+        text += (c > 0 && !text.empty() ? "+" : "") + std::to_string(c);
+        if (fractions && rng() % 3 == 0) text += "/" + std::to_string(2 + rng() % 6);
+        if (e > 0) text += "x^" + std::to_string(e);
+    }
+    return text;
+}
+
+std::string productText(const std::string &a, const std::string &b) {
+    return polyn_to_string(TermList(polyn_multiply_normalized(normalised(a).get(), normalised(b).get())).get());
+}
+
+}  // namespace
+
+// The gcd from images modulo primes must print what Euclid's road printed, byte for byte, for
+// lists of plain numbers (integers and fractions) and for typed plain texts: coprime pairs,
+// common factors, constants, powers of x, negative leading coefficients, several operands.
+TEST(PolynomialGcd, ByImagesAsEuclidsRoadWroteIt) {
+    std::mt19937_64 rng(1729);
+    for (int iter = 0; iter < 400; iter++) {
+        const bool fractions = iter % 3 == 1;
+        const int64_t commonDegree = iter % 4 == 0 ? 0 : int64_t(rng() % 6);
+        const std::string common = randomPolynomial(rng, commonDegree, fractions);
+        std::vector<std::string> texts;
+        const size_t count = 1 + (iter % 7 == 0 ? 2 : 1);
+        for (size_t k = 0; k < count; k++) {
+            std::string t = randomPolynomial(rng, int64_t(rng() % 9), fractions);
+            texts.push_back(commonDegree > 0 || rng() % 2 ? productText(common, t) : t);
+        }
+        if (iter % 11 == 5) texts.push_back(texts.front());  // an operand twice
+        std::vector<TermList> lists;
+        std::vector<const poly *> operands;
+        bool zero = false;
+        for (const std::string &t : texts) {
+            lists.push_back(normalised(t));
+            operands.push_back(lists.back().get());
+            zero = zero || polyn_is_zero(lists.back().get());
+        }
+        if (zero) continue;
+        std::string label;
+        for (const std::string &t : texts) label += t + " ; ";
+        const std::string expected = euclideanGcd(lists);
+        poly *byImages = polyn_gcd_by_images(operands);
+        ASSERT_TRUE(byImages) << label;
+        EXPECT_EQ(printed(byImages), expected) << label;
+        if (poly *fromTexts = polyn_gcd_of_plain_texts(texts)) EXPECT_EQ(printed(fromTexts), expected) << label;
+        else EXPECT_TRUE(fractions || texts.front().find('/') != std::string::npos) << label;
+    }
+    // Texts the plain road leaves to the general one (a power below zero is read, but a gcd
+    // of such terms is Euclid's).
+    for (const char *t :
+         {"x^2 + 1", "2*x", "x^2+x-x^2-x", "1|2x", "(x+1)", "x^1.5", "0x", "x^+2", "--x", "x+", "x^-1", "07x"})
+        EXPECT_EQ(polyn_gcd_of_plain_texts({t, "x"}), nullptr) << t;
 }
 
 TEST(PolynomialGcd, PrintedStepsAndBezoutIdentity) {

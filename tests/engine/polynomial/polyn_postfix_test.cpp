@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "BigNumber.h"
 #include "polynomial.h"
+#include "tools.h"
 
 TEST(PolynomialPostfix, AnswerTable) {
     const std::pair<const char *, const char *> cases[] = {
@@ -75,4 +83,113 @@ TEST(PolynomialPostfix, AMissingLeftOperandIsNotAnEarlierOne) {
                              answer, 2);
     EXPECT_LT(answer.size(), 2000u);
     EXPECT_EQ(polyn_eval_postfix("x,1,-,*", true), "0") << "the product of nothing and x-1, not of x and x-1";
+}
+
+namespace {
+
+// The walk of the text road: every step writes its answer as text and the next step reads it
+// again through the rational operation. Postfix texts without brackets or calls.
+std::string textRoadWalk(const std::vector<std::string> &tokens) {
+    auto accepted = [](const std::string &text) {
+        bool ok = false;
+        std::string n, d;
+        if (polyn_split_quotient(text, n, d)) {
+            TermList a(polyn_parse(n, ok));
+            if (!ok) return false;
+            TermList b(polyn_parse(d, ok));
+            return ok;
+        }
+        TermList a(polyn_parse(text, ok));
+        return ok;
+    };
+    std::vector<std::string> stack;
+    for (const std::string &g : tokens) {
+        if (g.size() != 1 || !std::strchr("+-*/^", g[0])) {
+            stack.push_back(g);
+            continue;
+        }
+        std::array<std::string, 3> h{g, stack.back(), ""};
+        stack.pop_back();
+        if (stack.empty()) {
+            h[2] = "0";  // the sign without a left operand
+        } else {
+            h[2] = stack.back();
+            stack.pop_back();
+        }
+        std::string answer =
+            accepted(h[1]) && accepted(h[2]) ? polyn_rational_op(h) : "(" + h[2] + ")" + g + "(" + h[1] + ")";
+        if (isMessageText(answer)) return answer;
+        stack.push_back(answer);
+    }
+    return stack.size() == 1 ? stack[0] : "error";
+}
+
+}  // namespace
+
+// The evaluator keeps sums, differences, products and powers of plain polynomials on the
+// exact kernel and writes their texts only when asked; every answer must be the text road's,
+// byte for byte: random postfix texts over integers, fractions, negative exponents, zero,
+// cancelling terms, symbolic coefficients and quotients.
+TEST(PolynomialPostfix, ExactStepsAnswerAsTheTextRoad) {
+    const char *operands[] = {"x",     "1",     "2",    "0",   "3x^2", "-x",          "1|2x^3", "-5|3",
+                              "x^-1",  "7x^1",  "2y",   "x^0", "-1x^1", "+1",         "1|2",    "(x+1)/(x-1)",
+                              "x^2+0x", "4|6", "123456789012345678901234567890x^4"};
+    const char *binary[] = {"+", "-", "*", "*", "*", "^", "/"};
+    std::mt19937_64 rng(20240613);
+    auto pick = [&rng](size_t n) { return size_t(rng() % n); };
+    for (int iter = 0; iter < 1500; iter++) {
+        std::vector<std::string> tokens;
+        size_t depth = 0;
+        const size_t steps = 1 + pick(10);
+        if (pick(8) == 0) tokens.push_back("x"), tokens.push_back("-"), depth = 1;  // a leading sign
+        while (tokens.size() < 3 * steps || depth > 1) {
+            const bool operand = depth < 2 || (pick(2) == 0 && tokens.size() < 3 * steps);
+            if (operand) {
+                tokens.push_back(operands[pick(std::size(operands))]);
+                depth++;
+                continue;
+            }
+            std::string op = binary[pick(std::size(binary))];
+            if (op == "^") {
+                tokens.push_back(std::to_string(pick(4)));  // exponents 0..3 as the right operand
+                depth++;
+            }
+            tokens.push_back(op);
+            depth--;
+        }
+        std::string postfix;
+        for (const std::string &t : tokens) postfix += t + ",";
+        ASSERT_EQ(polyn_eval_postfix(postfix, true), textRoadWalk(tokens)) << postfix;
+    }
+}
+
+// Long chains of products are formed as a tree of long products from leaves multiplied one
+// factor at a time: the answer must still be the text road's, with factors of every kind
+// (negative, fractions, powers of x below zero, sparse, long coefficients, a factor taken
+// twice) and chains nested on the right.
+TEST(PolynomialPostfix, LongChainsOfProductsAnswerAsTheTextRoad) {
+    const char *factors[] = {"x,1,+",  "x,1,-",      "2,x,*,3,-", "x,2,^,x,+,1,+", "5|3",    "x,-1|2,+",
+                             "x^50,1,+", "x^-1,2,+", "-7x^3,x,+", "999999999x,1000000001,+", "1|6x^2,1|3,-"};
+    std::mt19937_64 rng(99);
+    for (int iter = 0; iter < 12; iter++) {
+        const size_t n = 20 + rng() % 60;
+        const bool nestedRight = iter % 3 == 2;
+        std::vector<std::string> tokens;
+        auto push = [&tokens](const std::string &postfix) {
+            for (size_t at = 0; at < postfix.size();) {
+                const size_t comma = std::min(postfix.find(',', at), postfix.size());
+                tokens.push_back(postfix.substr(at, comma - at));
+                at = comma + 1;
+            }
+        };
+        for (size_t k = 0; k < n; k++) {
+            push(factors[rng() % std::size(factors)]);
+            if (k > 0 && !nestedRight) tokens.push_back("*");
+        }
+        if (nestedRight)
+            for (size_t k = 1; k < n; k++) tokens.push_back("*");
+        std::string postfix;
+        for (const std::string &t : tokens) postfix += t + ",";
+        ASSERT_EQ(polyn_eval_postfix(postfix, true), textRoadWalk(tokens)) << postfix;
+    }
 }

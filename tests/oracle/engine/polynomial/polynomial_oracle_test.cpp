@@ -333,3 +333,35 @@ TEST(PolynomialOracle, GcdsUpToDegree200AgainstGp) {
     for (size_t k = 0; k < lines.size(); k++)
         EXPECT_EQ(lines[k], "1 1 " + std::to_string(cases[k].common)) << labels[k];
 }
+
+// The command Gcd's answer, found from images modulo primes: the content of the operands
+// times their primitive gcd with a positive leading coefficient, as gp has it, up to degree
+// 400, from lists (integers and fractions) and from typed plain texts.
+TEST(PolynomialOracle, GcdCommandUpToDegree400AgainstGp) {
+    Random random(1618);
+    const LongGcdCase cases[] = {{400, 0, false, 2}, {400, 100, false, 1}, {300, 150, false, 4}, {200, 60, true, 2},
+                                 {150, 0, true, 1},  {120, 119, false, 2}, {250, 1, false, 30}};
+    std::string program;
+    std::vector<std::string> labels;
+    for (const LongGcdCase &c : cases) {
+        auto [a, b] = longPair(random, c);
+        TermList la = listOf(a, false), lb = listOf(b, false);
+        TermList g(polyn_gcd_by_images({la.get(), lb.get()}));
+        ASSERT_TRUE(g) << "degree " << c.degree;
+        const Q value = valuesOf(g.get());
+        ASSERT_EQ(polyn_to_string(g.get()), engineText(value)) << "not in lowest terms";
+        if (!c.fractions) {
+            TermList typed(polyn_gcd_of_plain_texts({engineText(a), engineText(b)}));
+            ASSERT_TRUE(typed);
+            EXPECT_EQ(polyn_to_string(typed.get()), polyn_to_string(g.get()));
+        }
+        labels.push_back("degree " + std::to_string(c.degree) + ", common factor of degree " + std::to_string(c.common));
+        program += "a = " + gpText(a) + "; b = " + gpText(b) + "; r = " + gpText(value) +
+                   "; g = gcd(a, b); w = gcd(content(a), content(b)) * g / content(g);"
+                   " if(pollead(w) < 0, w = -w); print(r == w, \" \", poldegree(r));\n";
+    }
+    const std::vector<std::string> lines = oracle::runGp(program);
+    ASSERT_EQ(lines.size(), std::size(cases)) << (lines.empty() ? "gp gave no answer" : lines.back());
+    for (size_t k = 0; k < lines.size(); k++)
+        EXPECT_EQ(lines[k], "1 " + std::to_string(cases[k].common)) << labels[k];
+}

@@ -1,0 +1,33 @@
+// The helpers that the parts of the exact kernel share: sizes of coefficients, the bounds
+// of one result, and lowest terms.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "polynomial/exact_kernel.h"
+
+namespace polyn::exact::detail {
+
+inline bool isZero(const Int &x) { return x.magnitude.empty(); }
+// log10 of n from its top limbs (0 for zero).
+double log10Of(const nat::Nat &n);
+// The largest log10Of of the coefficients (0 for none).
+double maxLog10(const std::vector<Term> &terms);
+size_t maxLimbs(const std::vector<Term> &terms);
+// Highest exponent minus lowest, of terms in descending order (at least one).
+uint64_t span(const std::vector<Term> &terms);
+// Whether a result of `terms` coefficients of up to `digits` digits, over a common
+// denominator of `denominatorDigits` digits, may be written: integers up to the digit
+// bounds; fractions also up to the bound of the fraction powers, and with the gcd that
+// reduces each one (quadratic in its length) within a few seconds for all of them.
+bool fitsResult(double terms, double digits, double denominatorDigits);
+// Divides the denominator and every numerator by their common factor.
+void reduceContent(QPoly &p);
+// The gcd of the coefficients' magnitudes (0 for no terms): in words while they are single
+// limbs, and done as soon as it is 1.
+nat::Nat content(const std::vector<Term> &terms);
+// a / d where d divides a.
+nat::Nat quotientOf(const nat::Nat &a, const nat::Nat &d);
+
+}  // namespace polyn::exact::detail

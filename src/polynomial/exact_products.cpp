@@ -1,0 +1,426 @@
+// Sums and products of the exact kernel (see exact_kernel.h): long products by Kronecker
+// substitution or term by term, products by a short factor in place, and chains of products
+// formed as a balanced tree.
+#include <algorithm>
+#include <cmath>
+
+#include "polynomial/coefficients.h"
+#include "polynomial/exact_internal.h"
+#include "polynomial/exact_kernel.h"
+#include "stop_request.h"
+
+namespace polyn::exact {
+
+namespace {
+
+using nat::Nat;
+using nat::make_int;
+using nat::negated;
+using namespace detail;
+
+// A product by Kronecker substitution packs every coefficient into a slot of limbs of one
+// long number; it pays when the exponents are dense. Sparse lists multiply term by term.
+constexpr size_t kMaxKroneckerLimbs = size_t(1) << 24;
+constexpr double kMaxSparsePairs = double(1 << 21);
+constexpr nat::Limb kHalfBase = nat::BASE / 2;
+
+// The coefficients as one signed number: coefficient k of the list at limb (e - low) * width.
+Int pack(const std::vector<Term> &terms, int64_t low, size_t width, size_t slots) {
+    Nat positive(slots * width, 0), negative;
+    for (const Term &t : terms) {
+        Nat &target = t.value.negative ? negative : positive;
+        if (target.empty()) target.assign(slots * width, 0);
+        size_t offset = size_t(uint64_t(t.exponent) - uint64_t(low)) * width;
+        std::copy(t.value.magnitude.begin(), t.value.magnitude.end(), target.begin() + long(offset));
+    }
+    nat::normalize(positive);
+    nat::normalize(negative);
+    return add(make_int(std::move(positive), false), make_int(std::move(negative), true));
+}
+
+// The inverse of pack for a product: each slot is a digit of base BASE^width taken in
+// -BASE^width/2 .. BASE^width/2 (every coefficient is smaller than half a slot), read from
+// the low end with a carry of one for each negative digit. Terms come out descending.
+void unpack(const Int &packed, int64_t low, size_t width, size_t slots, std::vector<Term> &out) {
+    const Nat &m = packed.magnitude;
+    std::vector<nat::Limb> s(width);
+    std::vector<Term> ascending;
+    bool carry = false;
+    for (size_t i = 0; i < slots; i++) {
+        for (size_t j = 0; j < width; j++) s[j] = i * width + j < m.size() ? m[i * width + j] : 0;
+        if (carry) {
+            size_t j = 0;
+            while (j < width && s[j] == nat::BASE - 1) s[j++] = 0;
+            if (j == width) continue;  // the slot plus the carry is exactly one unit of the next slot
+            s[j]++;
+        }
+        Nat digit(width);
+        bool negative = s[width - 1] >= kHalfBase;
+        if (negative) {
+            size_t z = 0;
+            while (s[z] == 0) z++;
+            for (size_t j = 0; j < width; j++) digit[j] = j < z ? 0 : j == z ? nat::BASE - s[j] : nat::BASE - 1 - s[j];
+        } else {
+            std::copy(s.begin(), s.end(), digit.begin());
+        }
+        carry = negative;
+        nat::normalize(digit);
+        if (digit.empty()) continue;
+        ascending.push_back({low + int64_t(i), make_int(std::move(digit), negative != packed.negative)});
+    }
+    out.assign(std::make_move_iterator(ascending.rbegin()), std::make_move_iterator(ascending.rend()));
+}
+
+void sparseProduct(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &out) {
+    std::vector<Term> pairs;
+    pairs.reserve(a.size() * b.size());
+    uint64_t step = 0;
+    for (const Term &s : a)
+        for (const Term &t : b) {
+            engineStopPoint(++step);
+            pairs.push_back({s.exponent + t.exponent, mul(s.value, t.value)});
+        }
+    std::sort(pairs.begin(), pairs.end(), [](const Term &x, const Term &y) { return x.exponent > y.exponent; });
+    out.clear();
+    for (Term &p : pairs) {
+        if (!out.empty() && out.back().exponent == p.exponent) out.back().value = add(out.back().value, p.value);
+        else out.push_back(std::move(p));
+    }
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Term &t) { return isZero(t.value); }), out.end());
+}
+
+// ---- products by a short factor, in place ----
+
+// Terms of a factor that multiplies in place (each of its coefficients below one limb).
+constexpr size_t kMaxShortFactorTerms = 8;
+
+bool isShortFactor(const QPoly &b) {
+    if (b.terms.size() > kMaxShortFactorTerms) return false;
+    for (const Term &t : b.terms)
+        if (t.value.magnitude.size() != 1) return false;
+    return true;
+}
+
+// x += f y for a factor f below one limb (negative when fNegative), in x's own storage;
+// `scratch` is working room that keeps its capacity from call to call.
+void addScaled(Int &x, const Int &y, nat::Limb f, bool fNegative, Nat &scratch) {
+    const Nat &ym = y.magnitude;
+    if (ym.empty()) return;
+    const bool negative = y.negative != fNegative;
+    Nat &m = x.magnitude;
+    if (m.empty() || x.negative == negative) {
+        if (m.size() < ym.size()) m.resize(ym.size(), 0);
+        uint64_t carry = 0;
+        size_t k = 0;
+        if (f == 1) {  // the usual factor: a carry of one at most, no division
+            for (; k < ym.size(); k++) {
+                const nat::Limb t = m[k] + ym[k] + nat::Limb(carry);
+                carry = t >= nat::BASE;
+                m[k] = carry ? t - nat::BASE : t;
+            }
+        }
+        for (; k < ym.size(); k++) {
+            const uint64_t t = m[k] + uint64_t(f) * ym[k] + carry;
+            carry = t / nat::BASE;
+            m[k] = nat::Limb(t - carry * nat::BASE);
+        }
+        for (; carry; k++) {
+            if (k == m.size()) m.push_back(0);
+            const uint64_t t = m[k] + carry;
+            carry = t / nat::BASE;
+            m[k] = nat::Limb(t - carry * nat::BASE);
+        }
+        x.negative = negative;
+        return;
+    }
+    scratch.assign(ym.begin(), ym.end());
+    if (f != 1) nat::mul_small(scratch, f);
+    const int order = nat::compare(m, scratch);
+    if (order == 0) {
+        m.clear();
+        x.negative = false;
+        return;
+    }
+    if (order < 0) {  // the larger one goes first
+        m.swap(scratch);
+        x.negative = negative;
+    }
+    int64_t borrow = 0;
+    for (size_t k = 0; k < m.size(); k++) {
+        int64_t t = int64_t(m[k]) - (k < scratch.size() ? int64_t(scratch[k]) : 0) - borrow;
+        borrow = t < 0;
+        m[k] = nat::Limb(t + borrow * int64_t(nat::BASE));
+        if (!borrow && k >= scratch.size()) break;
+    }
+    nat::normalize(m);
+}
+
+// a * b with b a short factor, in a's own storage with one slot an exponent (zeros between
+// the terms of a sparse a): the slots grow by b's span at the low end and, from there up, each
+// slot is scaled by b's leading coefficient and takes the multiples of the slots above it that
+// b's other terms ask for, which are still a's own. A chain of products by x+1 then costs one
+// addition a coefficient, where a long product would write and read the whole of a.
+void multiplyShort(QPoly &a, const QPoly &b) {
+    const int64_t top = a.terms.front().exponent + b.terms.front().exponent;
+    if (a.terms.size() != span(a.terms) + 1) {  // sparse: a slot for every exponent
+        std::vector<Term> slots(size_t(span(a.terms)) + 1);
+        for (Term &t : a.terms)
+            slots[size_t(uint64_t(a.terms.front().exponent) - uint64_t(t.exponent))].value = std::move(t.value);
+        a.terms.swap(slots);
+    }
+    const size_t n = a.terms.size(), size = n + size_t(span(b.terms));
+    a.terms.resize(size);
+    const Int &lead = b.terms.front().value;
+    struct Multiple {
+        size_t offset;  // slots above
+        nat::Limb factor;
+        bool negative;
+    };
+    Multiple multiples[kMaxShortFactorTerms];
+    size_t count = 0;
+    for (size_t j = 1; j < b.terms.size(); j++) {
+        const Int &f = b.terms[j].value;
+        multiples[count++] = {size_t(uint64_t(b.terms.front().exponent) - uint64_t(b.terms[j].exponent)),
+                              f.magnitude[0], f.negative};
+    }
+    Nat scratch;
+    for (size_t k = size; k-- > 0;) {
+        engineStopPoint(k);
+        Int &x = a.terms[k].value;
+        if (!x.magnitude.empty()) {
+            if (lead.magnitude[0] != 1) nat::mul_small(x.magnitude, lead.magnitude[0]);
+            x.negative = x.negative != lead.negative;
+        }
+        for (size_t j = 0; j < count; j++) {
+            const Multiple &m = multiples[j];
+            if (k >= m.offset && k - m.offset < n)
+                addScaled(x, a.terms[k - m.offset].value, m.factor, m.negative, scratch);
+        }
+        a.terms[k].exponent = top - int64_t(k);
+    }
+    a.terms.erase(std::remove_if(a.terms.begin(), a.terms.end(), [](const Term &t) { return isZero(t.value); }),
+                  a.terms.end());
+    if (nat::is_one(a.denominator) && nat::is_one(b.denominator)) return;  // integers stay so
+    a.denominator = nat::mul(a.denominator, b.denominator);
+    reduceContent(a);
+}
+
+}  // namespace
+
+bool cancels(const QPoly &a, const QPoly &b, bool subtract) {
+    if (a.terms.size() != b.terms.size() || a.denominator != b.denominator) return false;
+    for (size_t k = 0; k < a.terms.size(); k++) {
+        const Term &s = a.terms[k], &t = b.terms[k];
+        if (s.exponent != t.exponent || s.value.magnitude != t.value.magnitude ||
+            (s.value.negative == t.value.negative) != subtract)
+            return false;
+    }
+    return true;
+}
+
+void add(QPoly a, const QPoly &b, bool subtract, QPoly &sum) {
+    // Over the least common denominator; each side's numerators take the other's cofactor.
+    const bool integers = nat::is_one(a.denominator) && nat::is_one(b.denominator);
+    const Nat g = integers ? Nat{1} : nat::gcd(a.denominator, b.denominator);
+    const Nat fa = quotientOf(b.denominator, g), fb = quotientOf(a.denominator, g);
+    auto scaled = [](Int v, const Nat &f, bool negate) {
+        if (!nat::is_one(f)) v = mul(v, f);
+        return negate ? negated(std::move(v)) : v;
+    };
+    QPoly r;
+    r.denominator = integers ? Nat{1} : nat::mul(a.denominator, fa);
+    r.terms.reserve(a.terms.size() + b.terms.size());
+    size_t i = 0, j = 0;
+    while (i < a.terms.size() || j < b.terms.size()) {
+        engineStopPoint();
+        const bool restA = i < a.terms.size(), restB = j < b.terms.size();
+        const bool fromA = !restB || (restA && a.terms[i].exponent >= b.terms[j].exponent);
+        const bool fromB = !restA || (restB && b.terms[j].exponent >= a.terms[i].exponent);
+        if (fromA && fromB) {
+            Int v = nat::add(scaled(std::move(a.terms[i].value), fa, false),
+                             scaled(b.terms[j].value, fb, subtract));
+            if (!isZero(v)) r.terms.push_back({a.terms[i].exponent, std::move(v)});
+            i++, j++;
+        } else if (fromA) {
+            r.terms.push_back({a.terms[i].exponent, scaled(std::move(a.terms[i].value), fa, false)});
+            i++;
+        } else {
+            r.terms.push_back({b.terms[j].exponent, scaled(b.terms[j].value, fb, subtract)});
+            j++;
+        }
+    }
+    reduceContent(r);
+    sum = std::move(r);
+}
+
+namespace {
+
+// Whether the product of a and b (both non-zero) may be formed: its exponents in range and
+// its coefficients within the bounds of one result.
+Status productFits(const QPoly &a, const QPoly &b) {
+    int64_t high = 0, low = 0;
+    if (!addExponents(a.terms.front().exponent, b.terms.front().exponent, high) ||
+        !addExponents(a.terms.back().exponent, b.terms.back().exponent, low))
+        return Status::exponentRange;
+    const double ta = double(a.terms.size()), tb = double(b.terms.size());
+    const double slots = double(span(a.terms)) + double(span(b.terms)) + 1;
+    const double denominatorDigits = log10Of(a.denominator) + log10Of(b.denominator);
+    const double digits = maxLog10(a.terms) + maxLog10(b.terms) + std::log10(std::min(ta, tb)) + 1;
+    return fitsResult(std::min(slots, ta * tb), digits, denominatorDigits) ? Status::ok : Status::tooBig;
+}
+
+// Dense enough that a product may take one slot an exponent.
+bool denseProduct(const QPoly &a, const QPoly &b) {
+    const double slots = double(span(a.terms)) + double(span(b.terms)) + 1;
+    return slots <= 4 * double(a.terms.size()) * double(b.terms.size()) + 64;
+}
+
+// Whether one long number of Kronecker slots holds the product.
+bool kroneckerFits(const QPoly &a, const QPoly &b) {
+    const double slots = double(span(a.terms)) + double(span(b.terms)) + 1;
+    return slots * double(maxLimbs(a.terms) + maxLimbs(b.terms) + 1) <= double(kMaxKroneckerLimbs);
+}
+
+// Whether `multiply` takes a and b on one of its roads (after productFits).
+bool productRoad(const QPoly &a, const QPoly &b) {
+    return (denseProduct(a, b) && kroneckerFits(a, b)) ||
+           double(a.terms.size()) * double(b.terms.size()) <= kMaxSparsePairs;
+}
+
+// Bounds of the numbers carried in logarithms against their rounding: log10Of reads two
+// limbs, so it is below the logarithm by less than 1e-9.
+constexpr double kLogMargin = 1e-6;
+
+}  // namespace
+
+Status multiplyInto(QPoly &a, const QPoly &b) {
+    if (a.terms.empty() || b.terms.empty()) {
+        a = QPoly{{}, Nat{1}};
+        return Status::ok;
+    }
+    if (Status s = productFits(a, b); s != Status::ok) return s;
+    if (&a != &b && isShortFactor(b) && denseProduct(a, b) && productRoad(a, b)) {
+        multiplyShort(a, b);
+        return Status::ok;
+    }
+    QPoly r;
+    Status s = multiply(a, b, r);
+    if (s == Status::ok) a = std::move(r);
+    return s;
+}
+
+Status multiply(const QPoly &a, const QPoly &b, QPoly &product) {
+    if (a.terms.empty() || b.terms.empty()) {
+        product = QPoly{{}, Nat{1}};
+        return Status::ok;
+    }
+    if (Status s = productFits(a, b); s != Status::ok) return s;
+    const int64_t low = a.terms.back().exponent + b.terms.back().exponent;
+    const double ta = double(a.terms.size()), tb = double(b.terms.size());
+    const double slots = double(span(a.terms)) + double(span(b.terms)) + 1;
+    const size_t width = maxLimbs(a.terms) + maxLimbs(b.terms) + 1;
+    QPoly r;
+    r.denominator = nat::mul(a.denominator, b.denominator);
+    if (denseProduct(a, b) && kroneckerFits(a, b)) {
+        Int pa = pack(a.terms, a.terms.back().exponent, width, span(a.terms) + 1);
+        Int packed = &a == &b ? make_int(nat::sqr(pa.magnitude), false)
+                              : mul(pa, pack(b.terms, b.terms.back().exponent, width, span(b.terms) + 1));
+        unpack(packed, low, width, size_t(slots), r.terms);
+    } else if (ta * tb <= kMaxSparsePairs) {
+        sparseProduct(a.terms, b.terms, r.terms);
+    } else {
+        return Status::tooBig;
+    }
+    reduceContent(r);
+    product = std::move(r);
+    return Status::ok;
+}
+
+ProductChain::ProductChain(QPoly first)
+    : high_(first.terms.front().exponent), low_(first.terms.back().exponent),
+      terms_(double(first.terms.size())), digits_(maxLog10(first.terms) + kLogMargin),
+      denominatorDigits_(log10Of(first.denominator) + kLogMargin) {
+    factors_.push_back(std::move(first));
+}
+
+bool ProductChain::take(QPoly &factor) {
+    const std::vector<Term> &b = factor.terms;
+    if (b.empty()) return false;
+    int64_t high = 0, low = 0;
+    if (!addExponents(high_, b.front().exponent, high) || !addExponents(low_, b.back().exponent, low))
+        return false;
+    // The step's own checks, on bounds of the running product: its coefficients are sums of
+    // at most min(ta, tb) products of one of its own and one of the factor's.
+    const double tb = double(b.size()), slots = double(uint64_t(high) - uint64_t(low)) + 1;
+    const double grown = maxLog10(b) + kLogMargin + std::log10(std::min(terms_, tb));
+    const double denominatorDigits = denominatorDigits_ + log10Of(factor.denominator) + kLogMargin;
+    if (!fitsResult(std::min(slots, terms_ * tb), digits_ + grown + 1, denominatorDigits)) return false;
+    if (terms_ * tb > kMaxSparsePairs) return false;  // the step might find no road
+    high_ = high;
+    low_ = low;
+    terms_ = std::min(slots, terms_ * tb);
+    digits_ += grown;
+    denominatorDigits_ = denominatorDigits;
+    factors_.push_back(std::move(factor));
+    return true;
+}
+
+Status ProductChain::product(QPoly &out) {
+    // Runs of factors are multiplied one by one into leaves of a few hundred limbs, where a
+    // long product would cost more than it saves; then the leaves pair off, neighbours first,
+    // level by level, each level pairing products of about the same length. The factors stay
+    // until the tree is done, so that a product the tree cannot form leaves them to the
+    // chain's own steps.
+    constexpr size_t kLeafLimbs = 256;
+    const size_t n = factors_.size();
+    if (n == 1) {
+        out = std::move(factors_.front());
+        factors_.clear();
+        return Status::ok;
+    }
+    std::vector<QPoly> level;
+    for (size_t k = 0; k < n; k++) {
+        if (level.empty() || level.back().terms.size() * maxLimbs(level.back().terms) > kLeafLimbs) {
+            level.push_back(factors_[k]);
+            continue;
+        }
+        QPoly &leaf = level.back();
+        const QPoly &f = factors_[k];
+        // A leaf of a few hundred limbs times a short factor is far within the bounds of one
+        // result: only its exponents are checked (a run's sum of them is not a prefix's).
+        int64_t high = 0, low = 0;
+        if (isShortFactor(f) && denseProduct(leaf, f) &&
+            addExponents(leaf.terms.front().exponent, f.terms.front().exponent, high) &&
+            addExponents(leaf.terms.back().exponent, f.terms.back().exponent, low))
+            multiplyShort(leaf, f);
+        else if (multiplyInto(leaf, f) != Status::ok)
+            return inOrder(out);
+    }
+    while (level.size() > 1) {
+        std::vector<QPoly> next;
+        for (size_t k = 0; k < level.size(); k += 2) {
+            if (k + 1 == level.size()) {
+                next.push_back(std::move(level[k]));
+                break;
+            }
+            QPoly r;
+            if (multiply(level[k], level[k + 1], r) != Status::ok) return inOrder(out);
+            next.push_back(std::move(r));
+        }
+        level.swap(next);
+    }
+    out = std::move(level.front());
+    factors_.clear();
+    return Status::ok;
+}
+
+Status ProductChain::inOrder(QPoly &out) {
+    QPoly running = std::move(factors_.front());
+    for (size_t k = 1; k < factors_.size(); k++)
+        if (Status s = multiplyInto(running, factors_[k]); s != Status::ok) return s;
+    out = std::move(running);
+    factors_.clear();
+    return Status::ok;
+}
+
+}  // namespace polyn::exact
