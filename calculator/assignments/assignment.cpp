@@ -103,10 +103,23 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
     return std::nullopt;
 }
 
+// The echo is the number assigned, which the value text keeps whole, not the low 32 bits the
+// int object holds.
 Assigned intVariable(const std::string &name, const std::string &digits) {
     int32_t value = int_variable_value(digits);
     return {make_symbol_entry(kIntType, name, value, "", digits, ""),
-            BigNumber::longlong2string(value) + "\n" + closingRule()};
+            BigNumber::stripLeadingZeros(digits) + "\n" + closingRule()};
+}
+
+// A decimal as its value reads: no "+", a 0 before a bare point, none after the last digit.
+std::string decimalShown(const std::string &text) {
+    const bool negative = text[0] == '-';
+    std::string body = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
+    const size_t point = body.find('.');
+    std::string integer = BigNumber::stripLeadingZeros(body.substr(0, point));
+    if (integer.empty()) integer = "0";
+    const std::string fraction = point == std::string::npos ? "" : body.substr(point + 1);
+    return (negative ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
 }
 
 // The value of a decimal text: its digits read as one integer, scaled down by the digits after
@@ -130,7 +143,7 @@ Assigned doubleVariable(const std::string &name, const std::string &text) {
     shown << kBlockRule << "\n"
           << " type: " << type_names[kDoubleType] << "\n"
           << " name: " << name << "\n"
-          << "value: " << value << "\n"
+          << "value: " << decimalShown(text) << "\n" // the number assigned, not the double's six digits
           << closingRule();
     return {make_symbol_entry(kDoubleType, name, value, stored, stored, ""), shown.str()};
 }

@@ -23,7 +23,8 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
     if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
-        const TypedPrint print = runTypedPrint(core, inputLine, &statement.name);
+        std::string rewritten;
+        const TypedPrint print = runTypedPrint(core, scriptTextOfLine(inputLine, true, rewritten), &statement.name);
         clearAnswerStreams();
         if (print.status == 0) {
             writeTypedPrint(output, print);

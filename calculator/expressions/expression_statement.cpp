@@ -63,6 +63,19 @@ bool combinesLiterals(const std::string &text) {
     return end != std::string::npos && std::strchr(kLiteralOperators, text[end]) != nullptr;
 }
 
+// The hint for a line that is the bare name of a function (a command's, or one a script
+// defined), which has no value to show: how it is called. "" for any other line; pi is the
+// constant (the script reads it as pi()), and a variable of that name is its value.
+std::string bareFunctionHint(const Calculator &calculator, const std::string &line) {
+    if (line == "pi" || !isValidIdentifier(line) || calculator.variables.count(line)) return "";
+    const VmGlobalKind kind = vm_global_kind(line);
+    const auto entry = calculator.functions.findFunction(line);
+    const bool command = entry != calculator.functions.end();
+    if (!command && kind != VM_GLOBAL_NATIVE && kind != VM_GLOBAL_FUNCTION) return "";
+    const std::string form = command && !entry->second.signature.empty() ? entry->second.signature : line + "(...)";
+    return "hint> " + line + " is a function: type it with its arguments, as in " + form + ".";
+}
+
 } // namespace
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
@@ -117,6 +130,10 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     if (rewrites) kept = inputLine;
     const std::string &statementText = rewrites ? kept : inputLine;
     if (statementText.empty()) return LineOutcome::endBatch(kLineDone);
+    if (const std::string hint = bareFunctionHint(*this, statementText); !hint.empty()) {
+        output << hint << "\n" << kSeparator << "\n" << "\n" << kPrompt;
+        return LineOutcome::nextLine();
+    }
     // before the echo, which the rewritten line writes
     if (statementText[0] == '[' && combinesLiterals(statementText))
         return answerLiteralExpression(statement, statementText);
@@ -178,7 +195,8 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 }
 
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
-    const TypedPrint print = runTypedPrint(core, text);
+    std::string rewritten;
+    const TypedPrint print = runTypedPrint(core, scriptTextOfLine(text, false, rewritten));
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
         writeTypedPrint(output, print, std::string("\n") + kPrompt);

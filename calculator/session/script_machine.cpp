@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "kscript.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "text/answer_cut.h"
 
 void restartScriptMachine() {
@@ -51,6 +52,34 @@ const char *printSource(const std::string &text) {
 }
 
 } // namespace
+
+const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten) {
+    static const std::string kPi = "pi";
+    static const char *const kAngleCommands[] = {"sin(", "cos(", "tan(", "cot("};
+    size_t at = line.find(kPi);
+    if (at == std::string::npos) return line;
+    if (const VmGlobalKind kind = vm_global_kind(kPi); kind == VM_GLOBAL_FUNCTION || kind == VM_GLOBAL_VALUE)
+        return line;
+    auto nameChar = [&](size_t i) { return i < line.size() && engine::isNameChar(line[i]); };
+    std::string out;
+    size_t copied = 0;
+    for (; at != std::string::npos; at = line.find(kPi, at + kPi.size())) {
+        const size_t end = at + kPi.size();
+        if ((at > 0 && nameChar(at - 1)) || nameChar(end) || (end < line.size() && line[end] == '(')) continue;
+        bool angle = false;
+        for (const char *command : kAngleCommands)
+            angle = angle || (at >= 4 && line.compare(at - 4, 4, command) == 0 && (at == 4 || !nameChar(at - 5)) &&
+                              end < line.size() && line[end] == ')');
+        if (angle && inCall) continue;
+        out.append(line, copied, at - copied);
+        out += angle ? "\"pi\"" : "pi()";
+        copied = end;
+    }
+    if (copied == 0) return line;
+    out.append(line, copied, std::string::npos);
+    rewritten = std::move(out);
+    return rewritten;
+}
 
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line) {
     return !builtIn || !vm_ready() || line.find(':') != std::string::npos || vm_has_global(name);

@@ -30,6 +30,13 @@ bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::strin
 // Whether the ready machine holds a global of that name (a native such as sqrt or gcd).
 bool scriptKnows(const std::string &name);
 
+// The typed line as the script is to read it: each bare name pi (no "(" after it) is the
+// constant pi(), as pi means everywhere else on the line; the whole argument of sin, cos, tan
+// or cot it is the angle text "pi" that the commands read exactly, in an expression (`inCall`
+// false: a call of one of them alone is the command's, which reads the angle itself). The line
+// comes back unchanged (and uncopied) when it holds no such name, or a script holds its own pi.
+const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten);
+
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
 // in the print buffer), 1 compile error, 2 runtime error.
 int runPrintStatement(BigNumber &engine, const std::string &text);

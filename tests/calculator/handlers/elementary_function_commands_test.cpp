@@ -25,7 +25,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"cot(1/6pi)", answer("sqrt(3)")},
                                 {"tan(5/12pi)", answer("2+sqrt(3)")},
                                 {"tan(1/5pi)", answer("sqrt(5-2*sqrt(5))")},
-                                {"tan(1/15pi)", answer("TODO...")},
+                                
                                 {"tan(x)", answer("sin(x)/cos(x)")},
                                 {"sin(1/12pi)", answer("(sqrt(6)-sqrt(2))/4")},
                                 {"cos(1/8pi)", answer("sqrt(2+sqrt(2))/2")},

@@ -1,0 +1,126 @@
+// What a typed line shows on each of its roads (the script's print, the engine in cmd mode, the
+// commands): a value that reads as the value, never the text of another value, a debugging line
+// or the script machine's inside text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "handler_test_support.h"
+
+namespace {
+
+using texts::engineAnswer;
+using texts::scriptAnswer;
+
+// A call the script answers shows its value alone; an expression it answers, the value and
+// the prompt.
+std::string callAnswer(const std::string &value) { return value; }
+
+// A session whose script defined `source` (as the terminal's script mode runs it) before the
+// rows are typed.
+void expectTranscriptAfterScript(const char *source, const std::vector<TranscriptRow> &rows) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(kscriptInterpret(calculator, source, out), 0);
+    std::fclose(out);
+    expectTranscript(calculator, rows);
+}
+
+// tan and cot compute in decimals in cmd mode (it computes numerical lines without the
+// script, and is no fraction mode); at a pole the answer is the pole, however pi was typed.
+TEST(LineRoads, TangentsInCmdMode) {
+    const std::vector<TranscriptRow> rows = {
+        {"2*tan(1)", scriptAnswer("3.11481545")},
+        {"tan(1)+1", scriptAnswer("2.55740772")},
+        {"1/(1+(14/tan(1/25))^2)", scriptAnswer("0.00000817")},
+        {"cot(pi())", callAnswer("-Inf")},
+        {"tan(pi()/2)", callAnswer("+Inf")},
+        {"cot(3*pi())", callAnswer("-Inf")},
+        {"cot(pi)", handler_texts::answer("-Inf")},
+        // a number typed with fewer decimals than the line computes with is that number
+        {"cot(3.14159265)", callAnswer("-278567575.78279291")},
+    };
+    expectTranscriptAfter({":mode cmd"}, rows);
+    expectTranscriptAfter({}, rows);
+    // the fraction mode keeps its fractions
+    expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("38935193|25000000")}});
+}
+
+// Angles in pi and degrees: the exact text where the table has one, the value otherwise; the
+// degree text the script hands to sin is shown nowhere; pi in a line means pi.
+TEST(LineRoads, ExactAngles) {
+    expectTranscriptAfter({}, {
+                                  {"cos(2/7pi)", handler_texts::answer("0.62348980")},
+                                  {"tan(-1/24pi)", handler_texts::answer("-0.13165250")},
+                                  {"sin(31d)", callAnswer("0.51503807")},
+                                  {"sin(30d)", callAnswer("(1/2)")},
+                                  {"cos(1.5d)", callAnswer("0.99965732")},
+                                  {"sin(pi)+1", scriptAnswer("1")},
+                                  {"cos(pi)+1", scriptAnswer("0")},
+                                  {"sin(pi)", handler_texts::answer("0")},
+                                  {"sqrt(pi)", callAnswer("1.77245385")},
+                                  {"2*pi", scriptAnswer("6.28318531")},
+                                  {"pi", scriptAnswer("3.14159265")},
+                              });
+    // a pi of the script's own is the script's
+    expectTranscriptAfterScript("var pi = 3;", {{"pi+1", scriptAnswer("4")}});
+}
+
+// "mod" (and "@") of decimals is their real remainder, never NaN or 0; "%" keeps its message.
+TEST(LineRoads, RemaindersOfDecimals) {
+    const std::string percentHint =
+        "\nhint> ===*=== syntax error ===*===\n    > the operand `7.5` of % must be integers.";
+    expectTranscriptAfter({}, {
+                                  {"7.5 mod 2", scriptAnswer("1.5")},
+                                  {"(1/3) mod 1", scriptAnswer("0.33333333")},
+                                  {"7 mod 2.5", scriptAnswer("2")},
+                                  {"-7.5 mod 2", scriptAnswer("0.5")},
+                                  {"7.5@2.5", scriptAnswer("0")},
+                                  {"7.5 % 2", scriptAnswer(percentHint)},
+                              });
+    expectTranscriptAfter({":mode cmd"}, {
+                                             {"7.5 mod 2", engineAnswer("1.5")},
+                                             {"(1/3) mod 1", engineAnswer("0.33333333")},
+                                             {"7 mod 2.5", engineAnswer("2")},
+                                         });
+}
+
+// "_" anywhere in a line is the last answer; a name that ends in "_" keeps the operator after it.
+TEST(LineRoads, TheLastAnswer) {
+    const struct {
+        const char *typed, *shown;
+    } rows[] = {{"_+1", "6"}, {"_*2", "10"}, {"_-1", "4"}, {"1+_", "6"}, {"_^_", "3125"}};
+    for (const auto &row : rows) expectTranscriptAfter({"2+3"}, {{row.typed, scriptAnswer(row.shown)}});
+    expectTranscriptAfter({"2+3"}, {{"sqrt(_*5)", callAnswer("5.00000000")}});
+    expectTranscriptAfter({"0-7"}, {{"_*2", scriptAnswer("-14")}, {"_^2", scriptAnswer("196")}});
+    expectTranscriptAfter({"6*7"}, {{"y=_", "42\n--------------------\n>> "}, {"y", scriptAnswer("42")}});
+    expectTranscriptAfter({":mode cmd", "2+3"}, {{"_+1", engineAnswer("6")}});
+    expectTranscriptAfter({"2+3"}, {
+                                       {"ab_+1", engineAnswer("ab_+1")},
+                                       {"ab_*2", engineAnswer("2*ab_")},
+                                       {"x_1*_", engineAnswer("(x_1)*(5)")},
+                                   });
+}
+
+// A function's bare name has no value to show: how it is called; pi is the constant.
+TEST(LineRoads, BareFunctionNames) {
+    auto bare = [](const std::string &name, const std::string &form) {
+        return "hint> " + name + " is a function: type it with its arguments, as in " + form + ".\n\n" + texts::rule +
+               "\n\n\n" + texts::prompt;
+    };
+    expectTranscriptAfter({}, {
+                                  {"sqrt", bare("sqrt", "sqrt(num)")},
+                                  {"gcd", bare("gcd", "gcd(num1,num2)")},
+                                  {"deg2rad", bare("deg2rad", "deg2rad(deg)")},
+                                  {"pi", scriptAnswer("3.14159265")},
+                              });
+    // a script's function, and a variable that bears a command's name
+    expectTranscriptAfterScript("fun twice(x) { return 2*x; }",
+                                {{"twice", bare("twice", "twice(...)")}, {"twice(4)", callAnswer("8")}});
+    expectTranscriptAfter({"E=5"}, {{"E", scriptAnswer("5")}});
+}
+
+} // namespace
