@@ -69,6 +69,25 @@ TEST(LineRoads, ExactAngles) {
     expectTranscriptAfterScript("var pi = 3;", {{"pi+1", scriptAnswer("4")}});
 }
 
+// A root of a negative number in a real expression is a complex number, and so is what the
+// line computes with it: a+bi, never a text of terms that reads as another value.
+TEST(LineRoads, RootsOfNegativeNumbers) {
+    const std::vector<TranscriptRow> rows = {
+        {"sqrt(-2)^2", scriptAnswer("-2.00000000")},
+        {"9/sqrt(-14)", scriptAnswer("-2.40535118i")},
+        {"sqrt(-16)/sqrt(-16)", scriptAnswer("1")},
+        {"12/(0-16)^(1/3)", scriptAnswer("2.38110158-4.12418891i")},
+        {"1-sqrt(-4)", scriptAnswer("1-2.00000000i")},
+        {"sqrt(-2)*sqrt(-8)", scriptAnswer("-4.00000000")},
+        {"sqrt(-1)^(0-1)", scriptAnswer("-i")},
+    };
+    expectTranscriptAfter({}, rows);
+    expectTranscriptAfter({":mode cmd"}, {
+                                             {"12/(0-16)^(1/3)", engineAnswer("2.38110158-4.12418891i")},
+                                             {"(0-4)^(1/2)*(0-9)^(1/2)", engineAnswer("-6")},
+                                         });
+}
+
 // "mod" (and "@") of decimals is their real remainder, never NaN or 0; "%" keeps its message.
 TEST(LineRoads, RemaindersOfDecimals) {
     const std::string percentHint =
