@@ -76,6 +76,19 @@ std::string bareFunctionHint(const Calculator &calculator, const std::string &li
     return "hint> " + line + " is a function: type it with its arguments, as in " + form + ".";
 }
 
+// The value of the prepared numerical line in decimals, with guard digits, whatever the mode.
+std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
+    const int32_t mode = core.getMode();
+    core.setMode(mode & ~kFractionBit);
+    core.setExpression(prepared);
+    core.setExpression(core.tokenizeInfix());
+    core.ConvertInfixToPostfix();
+    const std::string postfix = core.getPostfix();
+    std::string value = valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
+    core.setMode(mode);
+    return value;
+}
+
 } // namespace
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
@@ -228,7 +241,11 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.ConvertFractionInfixToPostfix();
         std::string postfix = core.InsertCommaInPostfix();
         output << "\nout> ";
-        const std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
+        core.takeFractionApproximated();
+        std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
+        // A step no exact text could hold (a quotient by a sum of roots): the line's value in
+        // decimals, computed as the numerical mode computes it, every decimal shown right.
+        if (core.takeFractionApproximated()) value = decimalValueOfLine(core, commandText);
         output << value << "\n";
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
