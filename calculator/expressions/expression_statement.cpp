@@ -365,6 +365,12 @@ std::string Calculator::uncomputedCall(const std::string &text) const {
 }
 
 void Calculator::writeUncomputedCall(const std::string &call) {
+    // A line the script refused for its size is said to be so: the call is computed in a
+    // shorter one.
+    if (const std::string limit = scriptLimitReached(); !limit.empty()) {
+        output << scriptLimitHint(limit) << "\n" << kSeparator << "\n";
+        return;
+    }
     output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
 }
 

@@ -108,6 +108,22 @@ std::string scriptFailureAnswer() {
     return answer.empty() ? vm_refusal_text() : answer;
 }
 
+std::string scriptLimitReached() {
+    static const char *const kLimits[] = {
+        "Too many constants in one chunk.", "Too much nesting.", "Can't have more than 255 arguments.",
+        "Cannot have more than 255 items in a list literal.", "Too much code to jump over.",
+    };
+    const std::string_view errors = vm_error_text();
+    for (const char *limit : kLimits)
+        if (errors.find(limit) != std::string_view::npos) return limit;
+    return "";
+}
+
+std::string scriptLimitHint(const std::string &limit) {
+    return "hint> The line is too long for the script that computes it (" + limit +
+           "): compute it in parts, one line each.";
+}
+
 std::string scriptErrorReport() {
     std::string report = vm_error_text();
     if (const uint64_t whole = vm_error_length(); whole > report.size()) report += cutNote(report.size(), whole);

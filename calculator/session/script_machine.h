@@ -66,6 +66,13 @@ std::string scriptMemoryError();
 // answered another way): the memory error, or the engine's message that ended the computation
 // ("Warning> n is too big."): a failed step ends the evaluation, and its message is the answer.
 std::string scriptFailureAnswer();
+// The limit of the script's compiler that the last run failed at ("Too much nesting.", "Too
+// many constants in one chunk."), or "" when it failed otherwise or not at all: a line that long
+// is refused for its length, not for what it computes.
+std::string scriptLimitReached();
+// The hint that says so, without the closing.
+std::string scriptLimitHint(const std::string &limit);
+
 // The errors of the last script run as the machine reports them, with their lines ("" when it
 // had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
 // message and the "[line 2] in script" lines of its trace; each line ends with a line feed.

@@ -16,6 +16,8 @@ using texts::scriptAnswer;
 // A call the script answers shows its value alone; an expression it answers, the value and
 // the prompt.
 std::string callAnswer(const std::string &value) { return value; }
+// A fraction-mode answer ends its value with a line of its own.
+std::string fractionAnswer(const std::string &value) { return engineAnswer(value + "\n"); }
 
 // A session whose script defined `source` (as the terminal's script mode runs it) before the
 // rows are typed.
@@ -86,6 +88,54 @@ TEST(LineRoads, RootsOfNegativeNumbers) {
                                              {"12/(0-16)^(1/3)", engineAnswer("2.38110158-4.12418891i")},
                                              {"(0-4)^(1/2)*(0-9)^(1/2)", engineAnswer("-6")},
                                          });
+}
+
+// Fraction mode keeps roots exact: products, quotients and powers of them, and like sums, are
+// texts that read as their values; what no such text holds is the line's value in decimals.
+TEST(LineRoads, RootsInFractionMode) {
+    expectTranscriptAfter({":mode fraction"},
+                          {
+                              {"(2^(1/2))^2", fractionAnswer("2")},
+                              {"(12^(1/2))^2", fractionAnswer("12")},
+                              {"(4/2)^(1/2)*3", fractionAnswer("3*sqrt(2)")},
+                              {"(9^(2/3))^4", fractionAnswer("243*sqrtn(3, 3)")},
+                              {"(1/8)^(1/2)", fractionAnswer("1|(2*sqrt(2))")},  // not 1|2*sqrt(2)
+                              {"1/2^(1/2)", fractionAnswer("sqrt(2)|2")},
+                              {"(0-8)^(1/3)", fractionAnswer("-2")},  // an odd root of a negative number
+                              {"(0-2)^(1/3)*2", fractionAnswer("-2*sqrtn(2, 3)")},
+                              {"2^(1/2)*2^(1/3)", fractionAnswer("sqrtn(32, 6)")},
+                              {"8^(1/2)+2^(1/2)", fractionAnswer("3*sqrt(2)")},
+                              {"(1+2^(1/2))^2", fractionAnswer("(3+2*sqrt(2))")},
+                              {"2^(1/2)<2", fractionAnswer("1")},
+                              {"1/(1+2^(1/2))", fractionAnswer("0.41421356")},
+                              {"2^(2^(1/2))", fractionAnswer("2.66514414")},
+                          });
+}
+
+// A command reads the value of an argument that is an expression; a line past a limit of the
+// script says so, and a call written back is no answer.
+TEST(LineRoads, RefusalsSayWhatHolds) {
+    using handler_texts::closing;
+    const std::string tooLong = "hint> The line is too long for the script that computes it (";
+    std::string terms = "sqrt(4)", nested = "1";
+    for (int i = 1; i < 129; i++) terms += "+sqrt(4)";
+    for (int i = 0; i < 256; i++) nested = "sin(" + nested + ")";
+    expectTranscriptAfter({}, {
+                                  {"log(-1)", "Error: -1 is less than zero." + closing},
+                                  {"exp(10^10)", "Error> exp(10000000000) would have more than 120000 digits." + closing},
+                                  {"nextprime(10^20)", handler_texts::answer("100000000000000000039")},
+                                  {"nextprime(0-5)", handler_texts::hint("-5 must be a nonnegative integer.")},
+                                  {"nextprime(10/3)", handler_texts::hint("3.33333333 is not a decimal integer.")},
+                                  {"expmod(3,10^30,10^9+7)",
+                                   "calculate: 3^10^30(mod 10^9+7)\n" + handler_texts::answer("965115194")},
+                                  {"sqrt(pi)", callAnswer("1.77245385")},
+                                  {terms, tooLong + "Too many constants in one chunk.): compute it in parts, one line "
+                                                    "each.\n\n" + texts::rule + "\n\n\n" + texts::prompt},
+                                  {nested, tooLong + "Too much nesting.): compute it in parts, one line each." + closing},
+                              });
+    // above the script's precision the command computes the value itself
+    expectTranscriptAfter({"setprecision(1001)"}, {{"ln(10^0)", handler_texts::answer("0")},
+                                                   {"nextprime(2^64)", handler_texts::answer("18446744073709551629")}});
 }
 
 // "mod" (and "@") of decimals is their real remainder, never NaN or 0; "%" keeps its message.
