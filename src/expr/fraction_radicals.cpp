@@ -378,6 +378,13 @@ std::string sumText(const Sum &s) {
 
 bool isRational(const Sum &s) { return s.empty() || (s.size() == 1 && s[0].rational()); }
 
+// A fraction text as the fraction arithmetic writes it: a signed integer, a bar and digits.
+bool plainFraction(std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    const size_t bar = t.find('|');
+    return allDigits(t.substr(0, bar)) && (bar == std::string_view::npos || allDigits(t.substr(bar + 1)));
+}
+
 // ---- decimals ----
 
 // The value of the sum to `decimals` decimals, rounded half up, each printed digit the true
@@ -428,7 +435,8 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
     approximated = false;
     if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
     Sum x, y, z;
-    if (!readSum(a, x) || !readSum(b, y) || (isRational(x) && isRational(y))) return false;
+    // Two fractions are the fraction arithmetic's; a power that is a fraction (1^(1|3)) is not.
+    if ((plainFraction(a) && plainFraction(b)) || !readSum(a, x) || !readSum(b, y)) return false;
     bool exact = false;
     switch (op[0]) {
     case '+':
