@@ -51,6 +51,26 @@ TEST(LineRoads, TangentsInCmdMode) {
     expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("38935193|25000000")}});
 }
 
+// The commands answer in cmd mode as in the default mode: the mode word's cmd bit selects no
+// fractions (a row operation once added rows as fractions and wrote 0.33333333 for 3+1/3).
+TEST(LineRoads, CommandsInCmdModeComputeInDecimals) {
+    for (const char *line : {"transform(A,r2+r1/3)", "transform(A,r1-r2)", "tan(1/15pi)"}) {
+        std::string shown[2];
+        for (int cmd = 0; cmd < 2; cmd++) {
+            Calculator calculator;
+            calculator.setOperatorChars();
+            for (const char *before : {cmd ? ":mode cmd" : ":mode numerical", "A=[1,2;3,4]"}) {
+                captureStdout([&] { processInputLine(before, calculator); });
+                shownText(calculator);
+            }
+            captureStdout([&] { processInputLine(line, calculator); });
+            shown[cmd] = shownText(calculator);
+        }
+        EXPECT_EQ(shown[1], shown[0]) << line;
+        EXPECT_EQ(shown[1].find('|'), std::string::npos) << line << ": " << shown[1];
+    }
+}
+
 // Angles in pi and degrees: the exact text where the table has one, the value otherwise; the
 // degree text the script hands to sin is shown nowhere; pi in a line means pi.
 TEST(LineRoads, ExactAngles) {
