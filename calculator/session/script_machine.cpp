@@ -53,27 +53,60 @@ const char *printSource(const std::string &text) {
 
 } // namespace
 
+namespace {
+
+// A number of degrees as typed: a sign, digits, a point and digits, and "d".
+bool isDegreeLiteral(std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    if (t.size() < 2 || t.back() != 'd') return false;
+    t.remove_suffix(1);
+    const size_t point = t.find('.');
+    auto digits = [](std::string_view d) { return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos; };
+    return point == std::string_view::npos ? digits(t) : digits(t.substr(0, point)) && digits(t.substr(point + 1));
+}
+
+bool isAngleCommand(std::string_view name) { return name == "sin" || name == "cos" || name == "tan" || name == "cot"; }
+
+} // namespace
+
 const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten) {
-    static const std::string kPi = "pi";
-    static const char *const kAngleCommands[] = {"sin(", "cos(", "tan(", "cot("};
-    size_t at = line.find(kPi);
-    if (at == std::string::npos) return line;
-    if (const VmGlobalKind kind = vm_global_kind(kPi); kind == VM_GLOBAL_FUNCTION || kind == VM_GLOBAL_VALUE)
-        return line;
+    if (line.find("pi") == std::string::npos && line.find('d') == std::string::npos) return line;
+    const VmGlobalKind piKind = vm_global_kind("pi");
+    const bool ownPi = piKind == VM_GLOBAL_FUNCTION || piKind == VM_GLOBAL_VALUE;
     auto nameChar = [&](size_t i) { return i < line.size() && engine::isNameChar(line[i]); };
     std::string out;
     size_t copied = 0;
-    for (; at != std::string::npos; at = line.find(kPi, at + kPi.size())) {
-        const size_t end = at + kPi.size();
-        if ((at > 0 && nameChar(at - 1)) || nameChar(end) || (end < line.size() && line[end] == '(')) continue;
-        bool angle = false;
-        for (const char *command : kAngleCommands)
-            angle = angle || (at >= 4 && line.compare(at - 4, 4, command) == 0 && (at == 4 || !nameChar(at - 5)) &&
-                              end < line.size() && line[end] == ')');
-        if (angle && inCall) continue;
-        out.append(line, copied, at - copied);
-        out += angle ? "\"pi\"" : "pi()";
-        copied = end;
+    auto replace = [&](size_t from, size_t to, const std::string &text) {
+        out.append(line, copied, from - copied);
+        out += text;
+        copied = to;
+    };
+    for (size_t i = 0; i < line.size();) {
+        if (!engine::isLetter(line[i]) || (i > 0 && nameChar(i - 1))) {
+            i++;
+            continue;
+        }
+        size_t end = i;
+        while (nameChar(end)) end++;
+        const std::string_view word(line.data() + i, end - i);
+        // The whole argument of an angle command that is pi or degrees (30.0000001d, which the
+        // script would read as a number of six decimals): the angle's text, read exactly.
+        if (isAngleCommand(word) && end < line.size() && line[end] == '(') {
+            const size_t close = line.find(')', end);
+            const std::string_view angle =
+                close == std::string::npos ? std::string_view() : std::string_view(line).substr(end + 1, close - end - 1);
+            if (angle == "pi" && (inCall || ownPi)) {
+                i = close;  // the command reads it
+                continue;
+            }
+            if (angle == "pi" || isDegreeLiteral(angle)) {
+                replace(end + 1, close, "\"" + std::string(angle) + "\"");
+                i = close;
+                continue;
+            }
+        }
+        if (word == "pi" && !ownPi && (end == line.size() || line[end] != '(')) replace(i, end, "pi()");
+        i = end;
     }
     if (copied == 0) return line;
     out.append(line, copied, std::string::npos);

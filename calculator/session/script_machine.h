@@ -32,9 +32,10 @@ bool scriptKnows(const std::string &name);
 
 // The typed line as the script is to read it: each bare name pi (no "(" after it) is the
 // constant pi(), as pi means everywhere else on the line; the whole argument of sin, cos, tan
-// or cot it is the angle text "pi" that the commands read exactly, in an expression (`inCall`
-// false: a call of one of them alone is the command's, which reads the angle itself). The line
-// comes back unchanged (and uncopied) when it holds no such name, or a script holds its own pi.
+// or cot that is pi or a number of degrees (30.5d) is the angle's text, which the engine reads
+// exactly (a lone call of pi is the command's, which reads the angle itself). The line comes
+// back unchanged (and uncopied) when it holds nothing to rewrite, and pi is left alone when a
+// script holds a pi of its own.
 const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten);
 
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then

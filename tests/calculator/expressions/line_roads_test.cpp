@@ -80,6 +80,10 @@ TEST(LineRoads, ExactAngles) {
                                   {"sin(31d)", callAnswer("0.51503807")},
                                   {"sin(30d)", callAnswer("(1/2)")},
                                   {"cos(1.5d)", callAnswer("0.99965732")},
+                                  // degrees are read as typed, not as a number of six decimals
+                                  {"sin(30.0000001d)", callAnswer("0.50000000")},
+                                  {"sin(30.1234567d)*2", scriptAnswer("1.00372977")},
+                                  {"sin(-30d)", callAnswer("-(1/2)")},
                                   {"sin(pi)+1", scriptAnswer("1")},
                                   {"cos(pi)+1", scriptAnswer("0")},
                                   {"sin(pi)", handler_texts::answer("0")},
