@@ -160,6 +160,16 @@ TEST(LineRoadsOracle, AnglesInPiAndDegrees) {
         const auto &name = kNames[rng() % 4];
         int k, n;
         std::string angle;
+        if (rng() % 4 == 0) {  // degrees with decimals, read as typed
+            const std::string whole = std::to_string(int(rng() % 721) - 360);
+            // the last decimal not 0: no pole is typed this way
+            const std::string decimals = oracle::randomDigits(rng, rng() % 9, true) + char('1' + rng() % 9);
+            const std::string line = std::string(name[0]) + "(" + whole + "." + decimals + "d)";
+            const std::string degrees = whole + "." + decimals;
+            cases.add(line, p, lines.value(line, p, kNumericalMode),
+                      std::string(name[1]) + "((" + degrees + ")*Pi/180)");
+            continue;
+        }
         if (rng() % 3) {
             n = small(rng, 30), k = int(rng() % uint64_t(4 * n + 1)) - 2 * n;
             angle = std::to_string(k) + "/" + std::to_string(n) + "pi";
