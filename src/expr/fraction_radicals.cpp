@@ -419,29 +419,29 @@ std::string decimalText(const Sum &s, size_t decimals) {
 }
 
 // The step on the decimals of both values, as the numerical evaluator computes it.
-std::string decimalStep(BigNumber &bn, const std::string &op, const Sum &x, const Sum &y) {
+std::string decimalStep(BigNumber &bn, char op, const Sum &x, const Sum &y) {
     size_t p;
     if (!engine::precisionDecimals(bn.getPrecision(), p)) return engine::precisionMessage("power");
     const std::string a = decimalText(x, p), b = decimalText(y, p);
     if (a.empty() || b.empty()) return elementary::kPiTooShort;
-    BigNumber::OperandSlots slots{op, b, a};
+    BigNumber::OperandSlots slots{std::string(1, op), b, a};
     return bn.numericBinaryOp(slots);
 }
 
 }  // namespace
 
-bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
-          bool &approximated) {
+namespace {
+
+// The step on two values read from their texts, written into `out`: exact where a text holds
+// the value, else in decimals with `approximated` set.
+void valueStep(BigNumber &bn, char op, const Sum &x, const Sum &y, std::string &out, bool &approximated) {
     approximated = false;
-    if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
-    Sum x, y, z;
-    // Two fractions are the fraction arithmetic's; a power that is a fraction (1^(1|3)) is not.
-    if ((plainFraction(a) && plainFraction(b)) || !readSum(a, x) || !readSum(b, y)) return false;
+    Sum z;
     bool exact = false;
-    switch (op[0]) {
+    switch (op) {
     case '+':
     case '-':
-        exact = sum(x, y, op[0] == '-', z);
+        exact = sum(x, y, op == '-', z);
         break;
     case '*':
         exact = product(x, y, z);
@@ -449,7 +449,7 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
     case '/': {
         if (y.empty()) {
             out = bn.fr_division("1", "0");
-            return true;
+            return;
         }
         Term inverse;
         exact = y.size() == 1 && reciprocal(y[0], inverse) && product(x, Sum{inverse}, z);
@@ -459,7 +459,7 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
         // A whole or fractional exponent; the even root of a negative value is no such text.
         if (y.empty()) {
             out = "1";
-            return true;
+            return;
         }
         int64_t u;
         uint64_t t;
@@ -468,20 +468,47 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
         break;
     }
     default: {  // "~", "<", ">": equal values have the same terms; otherwise the difference's sign
-        if (!sum(x, y, true, z)) return false;
-        const std::string difference = z.empty() ? "0" : decimalText(z, kComparedDecimals);
-        const bool zero = difference.find_first_not_of("-0.") == std::string::npos;
-        const bool less = !zero && difference[0] == '-';
-        out = (op[0] == '~' ? zero : op[0] == '<' ? less : !zero && !less) ? "1" : "0";
-        return true;
+        const bool difference = sum(x, y, true, z);
+        const std::string value = !difference ? decimalStep(bn, '-', x, y) : z.empty() ? "0" : decimalText(z, kComparedDecimals);
+        const bool zero = value.find_first_not_of("-0.") == std::string::npos;
+        const bool less = !zero && value[0] == '-';
+        out = (op == '~' ? zero : op == '<' ? less : !zero && !less) ? "1" : "0";
+        return;
     }
     }
     if (exact) {
         out = sumText(z);
-        return true;
+        return;
     }
     approximated = true;
     out = decimalStep(bn, op, x, y);
+}
+
+}  // namespace
+
+bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
+          bool &approximated) {
+    if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
+    Sum x, y;
+    // Two fractions are the fraction arithmetic's; a power that is a fraction (1^(1|3)) is not.
+    if ((plainFraction(a) && plainFraction(b)) || !readSum(a, x) || !readSum(b, y)) return false;
+    valueStep(bn, op[0], x, y, out, approximated);
+    return true;
+}
+
+bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out) {
+    auto exactText = [](const std::string &t) {
+        return t.find('|') != std::string::npos || t.find("sqrt") != std::string::npos;
+    };
+    if (std::string_view("+-*/^").find(op) == std::string_view::npos || (!exactText(a) && !exactText(b))) return false;
+    // A decimal is the fraction it writes.
+    auto asFraction = [&](const std::string &t) {
+        return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? bn.decimal_to_fraction(t) : t;
+    };
+    Sum x, y;
+    if (!readSum(asFraction(a), x) || !readSum(asFraction(b), y)) return false;
+    bool approximated;
+    valueStep(bn, op, x, y, out, approximated);
     return true;
 }
 
@@ -492,3 +519,10 @@ std::string canonicalText(const std::string &text) {
 }
 
 }  // namespace radicals
+
+bool BigNumber::exactTextStep(char op, const std::string &a, const std::string &b) {
+    std::string value;
+    if (!radicals::realStep(*this, op, a, b, value)) return false;
+    result = std::move(value);
+    return true;
+}

@@ -19,6 +19,11 @@ namespace radicals {
 bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
           bool &approximated);
 
+// The same step in real arithmetic (+ - * / ^), where a fraction text (1|2) or a root text
+// (the exact square root of a fraction, 1|(2*sqrt(2))) meets a number: true with its value,
+// exact where a text can hold it, else in decimals. False when neither operand is such a text.
+bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out);
+
 // The text of such a value as the walk writes it, or "" when the text is none: a quotient of
 // roots written another way ("1|2*sqrt(2)") comes out as "sqrt(2)|4".
 std::string canonicalText(const std::string &text);

@@ -136,6 +136,25 @@ TEST(LineRoads, RootsInFractionMode) {
                           });
 }
 
+// The exact root of a fraction (sqrt(1|8) is 1|(2*sqrt(2))) and the radicals of fraction mode
+// are computed on by the script as the values they are, never as texts of terms ("2*|2").
+TEST(LineRoads, ExactRootsOnTheScriptRoad) {
+    expectTranscriptAfter({}, {
+                                  {"2*sqrt(1|4)", scriptAnswer("1")},
+                                  {"sqrt(1|4)+1", scriptAnswer("3|2")},
+                                  {"1-sqrt(1|4)", scriptAnswer("1|2")},
+                                  {"sqrt(1|8)*2", scriptAnswer("sqrt(2)|2")},
+                                  {"sqrt(1|8)+1", scriptAnswer("(sqrt(2)/4+1)")},
+                              });
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"sqrt(2)^2", scriptAnswer("2")},
+                                                  {"sqrt(8)*sqrt(2)", scriptAnswer("4")},
+                                                  {"sqrt(12)/2", scriptAnswer("sqrt(3)")},
+                                                  {"sqrt(2)+sqrt(8)", scriptAnswer("3*sqrt(2)")},
+                                                  {"1/sqrt(2)", scriptAnswer("sqrt(2)|2")},
+                                              });
+}
+
 // A command reads the value of an argument that is an expression; a line past a limit of the
 // script says so, and a call written back is no answer.
 TEST(LineRoads, RefusalsSayWhatHolds) {
