@@ -100,11 +100,18 @@ TEST_F(Assignments, CopiesOfVariables) {
     expectTranscript(calculator, {
                                      {"a=7", "7\n" + stored},
                                      {"b=3.0", doubleBlock("b", "3.0")},
-                                     {"c=b", "theVarName is c\n__value__ is 3\n" + stored},
+                                     {"c=b", "theVarName is c\n__value__ is 3.0\n" + stored},
                                      {"d=a", "7\n" + stored},
+                                     // a copy keeps the number whole, not what the int or double holds
+                                     {"g=4294967297", "4294967297\n" + stored},
+                                     {"h=g", "4294967297\n" + stored},
+                                     {"p=-0.12345678", doubleBlock("p", "-0.12345678")},
+                                     {"q=p", "theVarName is q\n__value__ is -0.12345678\n" + stored},
                                  });
-    expectEntry(calculator, "c", {"double", "3", ""});
+    expectEntry(calculator, "c", {"double", "3.0", ""});
     expectEntry(calculator, "d", {"int", "7", ""});
+    expectEntry(calculator, "h", {"int", "4294967297", ""});
+    expectEntry(calculator, "q", {"double", "(-0.12345678)", ""});
 }
 
 TEST_F(Assignments, SelfAssignmentKeepsTheValue) {
@@ -173,7 +180,7 @@ TEST_F(Assignments, FixedVariables) {
     const std::string defined = " has been defined. Try again.\n" + texts::prompt;
     const Row rows[] = {
         {"a=6", 1, " The variable a" + defined + "5\n>> "},
-        {"x=1.5", 1, " The variable x" + defined + "0.250000\n>> "},
+        {"x=1.5", 1, " The variable x" + defined + "0.25\n>> "},
         {"M=[0]", 1, " The variable M" + defined + "1\t2\t\n3\t4\t\n\n>> "},
         {"b=1", 0, " The variables has been locked. We can not define new variable.\n" + texts::prompt},
     };
