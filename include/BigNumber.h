@@ -249,6 +249,17 @@ public:
     std::string EvalFractionPostfixExprNoOutput(std::string postfixText);
     std::string EvalFractionPostfixExpression(std::string postfixText);
     std::string fractionBinaryOp(const OperandSlots &slots);
+    // Whether a step of a fraction walk since the last look left the exact values for decimals
+    // (a quotient by a sum of roots, say); looking clears it.
+    // A step of real arithmetic (+ - * / ^) of which an operand is a fraction text (1|2) or an
+    // exact root (1|(2*sqrt(2)), the square root of a fraction): true with its value in the
+    // result text, exact where a text holds it, else in decimals. False for any other pair.
+    bool exactTextStep(char op, const std::string &a, const std::string &b);
+    bool takeFractionApproximated() {
+        const bool approximated = fractionApproximated;
+        fractionApproximated = false;
+        return approximated;
+    }
     std::string complexPostfixEval(std::string postfixText);
     std::string complexBinaryOp(const OperandSlots &slots);
 
@@ -459,6 +470,7 @@ private:
     std::string fractionQuotient(const std::string &a, const std::string &b);
     std::string fractionRemainder(const std::string &a, const std::string &b);
     std::string walkFractionPostfix(const std::string &postfixText, bool traced);
+    bool fractionApproximated = false;
     std::string complexPower(const std::string &a, const std::string &b);
 
     // ---- helpers of the falling products (arith/factorials.cpp) ----

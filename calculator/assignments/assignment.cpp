@@ -43,17 +43,31 @@ void reportBadName(Calculator &calculator, const std::string &name) {
     calculator.output << " The name of variable should not start with number.\n" << kPrompt;
 }
 
+// A decimal as its value reads: no "+", a 0 before a bare point, none after the last digit.
+std::string decimalShown(const std::string &text) {
+    const bool negative = text[0] == '-';
+    std::string body = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
+    const size_t point = body.find('.');
+    std::string integer = BigNumber::stripLeadingZeros(body.substr(0, point));
+    if (integer.empty()) integer = "0";
+    const std::string fraction = point == std::string::npos ? "" : body.substr(point + 1);
+    return (negative ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+}
+
+// The number an int or double entry holds, as its value text keeps it whole: the int object
+// keeps only 32 bits, the double about 16 digits.
+std::string numberOfEntry(const SymbolEntry &entry) {
+    std::string text = entry.valueText;
+    if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    if (entry.typeCode == kIntType) return BigNumber::stripLeadingZeros(text);
+    return text.empty() ? text : decimalShown(text);
+}
+
 void writeValue(std::ostream &out, const SymbolEntry &entry) {
     switch (entry.typeCode) {
     case kIntType:
-        if (auto *v = entry.slotAs<int>(kIntType)) out << BigNumber::longlong2string(v->getValue());
-        break;
     case kDoubleType:
-        if (auto *v = entry.slotAs<double>(kDoubleType)) {
-            char text[512]; // "%f" of the largest double has 316 characters
-            std::snprintf(text, sizeof text, "%f", v->getValue());
-            out << text;
-        }
+        out << numberOfEntry(entry);
         break;
     case kStringType:
         if (auto *v = entry.slotAs<std::string>(kStringType)) out << v->getValue();
@@ -69,17 +83,20 @@ void writeValue(std::ostream &out, const SymbolEntry &entry) {
 // The copy of another variable under a new name; none for an entry without a value.
 std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &name, const SymbolEntry &source) {
     switch (source.typeCode) {
+    // A copy keeps the number whole, as its value text holds it (4294967297, not the 1 of the
+    // int object; 0.12345678, not the double's 0.123457).
     case kIntType:
         if (auto *v = source.slotAs<int>(kIntType)) {
-            std::string text = BigNumber::longlong2string(v->getValue());
-            return Assigned{make_symbol_entry(kIntType, name, v->getValue(), "", text, ""), text + "\n" + closingRule()};
+            const std::string text = numberOfEntry(source);
+            return Assigned{make_symbol_entry(kIntType, name, v->getValue(), "", source.valueText, ""),
+                            text + "\n" + closingRule()};
         }
         break;
     case kDoubleType:
         if (auto *v = source.slotAs<double>(kDoubleType)) {
-            std::string text = toString<double>(v->getValue());
-            return Assigned{make_symbol_entry(kDoubleType, name, v->getValue(), "", text, ""),
-                            "theVarName is " + name + "\n" + "__value__ is " + text + "\n" + closingRule()};
+            return Assigned{make_symbol_entry(kDoubleType, name, v->getValue(), "", source.valueText, ""),
+                            "theVarName is " + name + "\n" + "__value__ is " + numberOfEntry(source) + "\n" +
+                                closingRule()};
         }
         break;
     case kStringType:
@@ -103,10 +120,12 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
     return std::nullopt;
 }
 
+// The echo is the number assigned, which the value text keeps whole, not the low 32 bits the
+// int object holds.
 Assigned intVariable(const std::string &name, const std::string &digits) {
     int32_t value = int_variable_value(digits);
     return {make_symbol_entry(kIntType, name, value, "", digits, ""),
-            BigNumber::longlong2string(value) + "\n" + closingRule()};
+            BigNumber::stripLeadingZeros(digits) + "\n" + closingRule()};
 }
 
 // The value of a decimal text: its digits read as one integer, scaled down by the digits after
@@ -130,7 +149,7 @@ Assigned doubleVariable(const std::string &name, const std::string &text) {
     shown << kBlockRule << "\n"
           << " type: " << type_names[kDoubleType] << "\n"
           << " name: " << name << "\n"
-          << "value: " << value << "\n"
+          << "value: " << decimalShown(text) << "\n" // the number assigned, not the double's six digits
           << closingRule();
     return {make_symbol_entry(kDoubleType, name, value, stored, stored, ""), shown.str()};
 }

@@ -20,10 +20,12 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     core.setExpression(inputLine);
     const HandlerCase *handlerCase = find_handler_case(statement.name);
     const bool attempt = scriptAttemptAllowed(core);
+    std::string limit;  // of the script, where its attempt failed at one
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
     if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
-        const TypedPrint print = runTypedPrint(core, inputLine, &statement.name);
+        std::string rewritten;
+        const TypedPrint print = runTypedPrint(core, scriptTextOfLine(inputLine, true, rewritten), &statement.name);
         clearAnswerStreams();
         if (print.status == 0) {
             writeTypedPrint(output, print);
@@ -33,6 +35,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
             output << error << "\n" << kPrompt;
             return LineOutcome::nextLine();
         }
+        limit = scriptLimitReached();
     }
     // The engine's expression is still the line with its blanks: only inputLine lost them.
     for (const auto &rewrite : kCallRewrites) core.replaceInExpression(rewrite[0], rewrite[1]);
@@ -47,6 +50,12 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
     } else {
         handlerCase->handler(*this);
         joinEngineLines();
+        // A handler that could only write the call back (its argument holds calls it does not
+        // compute) answers nothing: the line was refused for its length, and says so.
+        if (!limit.empty() && output.str().starts_with("out> " + inputLine + "\n")) {
+            output.str("");
+            output << scriptLimitHint(limit) << "\n\n" << kRule << "\n\n" << kPrompt;
+        }
     }
     return LineOutcome::nextLine();
 }

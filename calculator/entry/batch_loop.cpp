@@ -7,6 +7,7 @@
 #include "interpreter/texts.h"
 #include "matrix.h"
 #include "stop_request.h"
+#include "substitution/substitution.h"
 #include "tools.h"
 
 namespace {
@@ -51,6 +52,8 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
                 return kLineUnbalanced;
             }
         }
+        // "_" in a line that is no colon command is the last answer, read as a value.
+        if (inputLine[0] != ':') substituteLastAnswer(inputLine, core.getResult());
         bool nextLine = false;
         for (int restarts = 0; !nextLine && restarts <= kMaxRestarts; restarts++) {
             // A long line takes a while at every step: the stop request is looked at between them.

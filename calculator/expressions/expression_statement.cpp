@@ -63,6 +63,32 @@ bool combinesLiterals(const std::string &text) {
     return end != std::string::npos && std::strchr(kLiteralOperators, text[end]) != nullptr;
 }
 
+// The hint for a line that is the bare name of a function (a command's, or one a script
+// defined), which has no value to show: how it is called. "" for any other line; pi is the
+// constant (the script reads it as pi()), and a variable of that name is its value.
+std::string bareFunctionHint(const Calculator &calculator, const std::string &line) {
+    if (line == "pi" || !isValidIdentifier(line) || calculator.variables.count(line)) return "";
+    const VmGlobalKind kind = vm_global_kind(line);
+    const auto entry = calculator.functions.findFunction(line);
+    const bool command = entry != calculator.functions.end();
+    if (!command && kind != VM_GLOBAL_NATIVE && kind != VM_GLOBAL_FUNCTION) return "";
+    const std::string form = command && !entry->second.signature.empty() ? entry->second.signature : line + "(...)";
+    return "hint> " + line + " is a function: type it with its arguments, as in " + form + ".";
+}
+
+// The value of the prepared numerical line in decimals, with guard digits, whatever the mode.
+std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
+    const int32_t mode = core.getMode();
+    core.setMode(mode & ~kFractionBit);
+    core.setExpression(prepared);
+    core.setExpression(core.tokenizeInfix());
+    core.ConvertInfixToPostfix();
+    const std::string postfix = core.getPostfix();
+    std::string value = valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
+    core.setMode(mode);
+    return value;
+}
+
 } // namespace
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
@@ -117,6 +143,10 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     if (rewrites) kept = inputLine;
     const std::string &statementText = rewrites ? kept : inputLine;
     if (statementText.empty()) return LineOutcome::endBatch(kLineDone);
+    if (const std::string hint = bareFunctionHint(*this, statementText); !hint.empty()) {
+        output << hint << "\n" << kSeparator << "\n" << "\n" << kPrompt;
+        return LineOutcome::nextLine();
+    }
     // before the echo, which the rewritten line writes
     if (statementText[0] == '[' && combinesLiterals(statementText))
         return answerLiteralExpression(statement, statementText);
@@ -178,7 +208,8 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
 }
 
 bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
-    const TypedPrint print = runTypedPrint(core, text);
+    std::string rewritten;
+    const TypedPrint print = runTypedPrint(core, scriptTextOfLine(text, false, rewritten));
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
         writeTypedPrint(output, print, std::string("\n") + kPrompt);
@@ -210,7 +241,11 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.ConvertFractionInfixToPostfix();
         std::string postfix = core.InsertCommaInPostfix();
         output << "\nout> ";
-        const std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
+        core.takeFractionApproximated();
+        std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
+        // A step no exact text could hold (a quotient by a sum of roots): the line's value in
+        // decimals, computed as the numerical mode computes it, every decimal shown right.
+        if (core.takeFractionApproximated()) value = decimalValueOfLine(core, commandText);
         output << value << "\n";
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
@@ -330,6 +365,12 @@ std::string Calculator::uncomputedCall(const std::string &text) const {
 }
 
 void Calculator::writeUncomputedCall(const std::string &call) {
+    // A line the script refused for its size is said to be so: the call is computed in a
+    // shorter one.
+    if (const std::string limit = scriptLimitReached(); !limit.empty()) {
+        output << scriptLimitHint(limit) << "\n" << kSeparator << "\n";
+        return;
+    }
     output << "hint> " << call << kUncomputedCall << "\n" << kSeparator << "\n";
 }
 

@@ -165,6 +165,8 @@ void cmd_expmod(Calculator &calculator) {
     };
     std::string a = piece(open, comma1), m = piece(comma1, comma2), p = piece(comma2, close);
     out << "calculate: " << a << "^" << m << "(mod " << p << ")\n";
+    // Arguments that are expressions (10^30, 10^9+7) are read by their values.
+    for (std::string *argument : {&a, &m, &p}) *argument = argumentValue(calculator, *argument);
     const size_t firstClose = text.find(')');
     if (open == std::string::npos || comma2 == std::string::npos ||
         (firstClose != std::string::npos && firstClose < open)) {

@@ -8,6 +8,7 @@
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "substitution/substitution.h"
 #include "tools.h"
 
@@ -33,25 +34,41 @@ void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber
 void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::tangent, false); }
 void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::cotangent, false); }
 
+// The function of the argument's value: a number as typed, or the value of a numerical
+// expression (10^10, 0-1, 1/3) computed with the function, with guard digits, so that the
+// answer is rounded once. A value that is no real number is named in the hint.
+void answerOfValue(Calculator &calculator, std::ostream &out, const std::string &x,
+                   std::string &(BigNumber::*function)(const std::string &)) {
+    if (isRealArgument(x)) return writeAnswer(out, (calculator.core.*function)(x));
+    if (!isInfixValid(x)) return writeHint(out, x, Hint::NonDigit);
+    bool real = true;
+    const std::string answer = valueWithGuardDigits(calculator.core, [&] {
+        std::string value = argumentValue(calculator, x);
+        real = isRealArgument(value) || isMessageText(value);
+        if (!real || isMessageText(value)) return value;
+        return std::string((calculator.core.*function)(value));
+    });
+    if (!real) return writeHint(out, answer, Hint::NonDigit);
+    writeAnswer(out, answer);
+}
+
 void cmd_exp(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First)) return writeShapeHint(out);
     if (x.empty()) return writeAnswer(out, "1"); // e to the power of nothing: e^0
     readBackMinus(x);
-    if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, calculator.core.exponential(x));
+    answerOfValue(calculator, out, x, &BigNumber::exponential);
 }
 
-// ln and log: the natural logarithm; the minus is not read back, so a negative argument is
-// named with its "0".
+// ln and log: the natural logarithm, of the argument's value (-1 as typed, 0-1, is "less than
+// zero", not "no digit").
 void cmd_ln(Calculator &calculator) {
     calculator.core.outStream.str("");
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) return writeShapeHint(out);
-    if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, calculator.core.naturalLog(x));
+    answerOfValue(calculator, out, x, &BigNumber::naturalLog);
 }
 
 void cmd_sqrt(Calculator &calculator) {
@@ -104,8 +121,12 @@ void cmd_pi(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First)) return writeShapeHint(out);
+    x = argumentValue(calculator, x);
     if (!x.empty() && !isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, calculator.core.piFunction(x));
+    const std::string answer = calculator.core.piFunction(x);
+    if (!isMessageText(answer)) return writeAnswer(out, answer);
+    out << (isRefusalText(answer) ? "" : "hint> ") << answer; // a refusal, never a count ("-1 is NOT ...")
+    writeClosing(out);
 }
 
 void cmd_deg2rad(Calculator &calculator) {

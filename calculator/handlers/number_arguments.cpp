@@ -4,15 +4,29 @@
 #include "handlers/handler_frame.h"
 #include "tools.h"
 
+std::string argumentValue(Calculator &calculator, const std::string &argument) {
+    if (argument.empty() || isRealArgument(argument) || !isInfixValid(argument)) return argument;
+    std::string value;
+    calculator.core.EvalInfixExprNoOutput(argument, value, 0);
+    return value;
+}
+
 bool digitRest(Calculator &calculator, std::string &n, std::ostream &out) {
     if (!closedRest(calculator.commandText, n, Close::First)) {
         writeShapeHint(out);
         return false;
     }
+    const std::string typed = n;
+    n = argumentValue(calculator, typed);
     std::string digits;
     bool negative = false;
     if (!isDigitsArgument(n) || !integerParts(n, digits, negative)) {
-        writeHint(out, n, Hint::NonDigit);
+        // A value is named with what it is not: a whole number, or one from 0 on.
+        const Hint hint = n == typed ? Hint::NonDigit
+                          : integerParts(n, digits, negative) ? Hint::Negative
+                          : isRealArgument(n)                   ? Hint::NotDecimalInteger
+                                                                : Hint::NonDigit;
+        writeHint(out, n, hint);
         return false;
     }
     n = digits;

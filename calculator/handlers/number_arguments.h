@@ -11,8 +11,14 @@
 
 class Calculator;
 
+// The value of an argument that is a numerical expression (10^20, 0-1 for -1, 2^64+1),
+// computed as the line computes it, or a refusal of it: a command reads the value, as it reads
+// a number typed. Any other argument comes back as it is.
+std::string argumentValue(Calculator &calculator, const std::string &argument);
+
 // The rest after the first "(" up to its first ")", which must end it (else the shape
-// hint): digits, not empty (else the non-digit hint), leading zeros dropped.
+// hint): digits or an expression whose value is a whole number from 0 on (else the hint that
+// says which it is not), leading zeros dropped.
 bool digitRest(Calculator &calculator, std::string &n, std::ostream &out);
 
 // The rest after the first "(" whose last ")" ends it, that ")" dropped; otherwise the

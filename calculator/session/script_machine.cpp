@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "kscript.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "text/answer_cut.h"
 
 void restartScriptMachine() {
@@ -52,6 +53,67 @@ const char *printSource(const std::string &text) {
 
 } // namespace
 
+namespace {
+
+// A number of degrees as typed: a sign, digits, a point and digits, and "d".
+bool isDegreeLiteral(std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    if (t.size() < 2 || t.back() != 'd') return false;
+    t.remove_suffix(1);
+    const size_t point = t.find('.');
+    auto digits = [](std::string_view d) { return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos; };
+    return point == std::string_view::npos ? digits(t) : digits(t.substr(0, point)) && digits(t.substr(point + 1));
+}
+
+bool isAngleCommand(std::string_view name) { return name == "sin" || name == "cos" || name == "tan" || name == "cot"; }
+
+} // namespace
+
+const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten) {
+    if (line.find("pi") == std::string::npos && line.find('d') == std::string::npos) return line;
+    const VmGlobalKind piKind = vm_global_kind("pi");
+    const bool ownPi = piKind == VM_GLOBAL_FUNCTION || piKind == VM_GLOBAL_VALUE;
+    auto nameChar = [&](size_t i) { return i < line.size() && engine::isNameChar(line[i]); };
+    std::string out;
+    size_t copied = 0;
+    auto replace = [&](size_t from, size_t to, const std::string &text) {
+        out.append(line, copied, from - copied);
+        out += text;
+        copied = to;
+    };
+    for (size_t i = 0; i < line.size();) {
+        if (!engine::isLetter(line[i]) || (i > 0 && nameChar(i - 1))) {
+            i++;
+            continue;
+        }
+        size_t end = i;
+        while (nameChar(end)) end++;
+        const std::string_view word(line.data() + i, end - i);
+        // The whole argument of an angle command that is pi or degrees (30.0000001d, which the
+        // script would read as a number of six decimals): the angle's text, read exactly.
+        if (isAngleCommand(word) && end < line.size() && line[end] == '(') {
+            const size_t close = line.find(')', end);
+            const std::string_view angle =
+                close == std::string::npos ? std::string_view() : std::string_view(line).substr(end + 1, close - end - 1);
+            if (angle == "pi" && (inCall || ownPi)) {
+                i = close;  // the command reads it
+                continue;
+            }
+            if (angle == "pi" || isDegreeLiteral(angle)) {
+                replace(end + 1, close, "\"" + std::string(angle) + "\"");
+                i = close;
+                continue;
+            }
+        }
+        if (word == "pi" && !ownPi && (end == line.size() || line[end] != '(')) replace(i, end, "pi()");
+        i = end;
+    }
+    if (copied == 0) return line;
+    out.append(line, copied, std::string::npos);
+    rewritten = std::move(out);
+    return rewritten;
+}
+
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line) {
     return !builtIn || !vm_ready() || line.find(':') != std::string::npos || vm_has_global(name);
 }
@@ -77,6 +139,22 @@ std::string scriptMemoryError() {
 std::string scriptFailureAnswer() {
     std::string answer = vm_memory_error_text();
     return answer.empty() ? vm_refusal_text() : answer;
+}
+
+std::string scriptLimitReached() {
+    static const char *const kLimits[] = {
+        "Too many constants in one chunk.", "Too much nesting.", "Can't have more than 255 arguments.",
+        "Cannot have more than 255 items in a list literal.", "Too much code to jump over.",
+    };
+    const std::string_view errors = vm_error_text();
+    for (const char *limit : kLimits)
+        if (errors.find(limit) != std::string_view::npos) return limit;
+    return "";
+}
+
+std::string scriptLimitHint(const std::string &limit) {
+    return "hint> The line is too long for the script that computes it (" + limit +
+           "): compute it in parts, one line each.";
 }
 
 std::string scriptErrorReport() {

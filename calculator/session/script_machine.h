@@ -30,6 +30,14 @@ bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::strin
 // Whether the ready machine holds a global of that name (a native such as sqrt or gcd).
 bool scriptKnows(const std::string &name);
 
+// The typed line as the script is to read it: each bare name pi (no "(" after it) is the
+// constant pi(), as pi means everywhere else on the line; the whole argument of sin, cos, tan
+// or cot that is pi or a number of degrees (30.5d) is the angle's text, which the engine reads
+// exactly (a lone call of pi is the command's, which reads the angle itself). The line comes
+// back unchanged (and uncopied) when it holds nothing to rewrite, and pi is left alone when a
+// script holds a pi of its own.
+const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten);
+
 // Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
 // in the print buffer), 1 compile error, 2 runtime error.
 int runPrintStatement(BigNumber &engine, const std::string &text);
@@ -59,6 +67,13 @@ std::string scriptMemoryError();
 // answered another way): the memory error, or the engine's message that ended the computation
 // ("Warning> n is too big."): a failed step ends the evaluation, and its message is the answer.
 std::string scriptFailureAnswer();
+// The limit of the script's compiler that the last run failed at ("Too much nesting.", "Too
+// many constants in one chunk."), or "" when it failed otherwise or not at all: a line that long
+// is refused for its length, not for what it computes.
+std::string scriptLimitReached();
+// The hint that says so, without the closing.
+std::string scriptLimitHint(const std::string &limit);
+
 // The errors of the last script run as the machine reports them, with their lines ("" when it
 // had none): a compile error's "[line 1] Error at ';': Expect expression.", a runtime error's
 // message and the "[line 2] in script" lines of its trace; each line ends with a line feed.

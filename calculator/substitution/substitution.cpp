@@ -18,6 +18,27 @@ bool isNumberPiece(const std::string &piece) {
 
 } // namespace
 
+bool substituteLastAnswer(std::string &line, const std::string &answer) {
+    if (line.find('_') == std::string::npos) return false;
+    if (answer.empty() || endsEvaluation(answer) || answer.find_first_of(" \n") != std::string::npos) return false;
+    // A plain number stands as it is (y=_ assigns it); any other value in brackets, a
+    // fraction written as every road reads it.
+    const bool plain = isAllDigits(answer) || (is_decimal_number(answer) && engine::isDigit(answer[0]));
+    std::string value = plain ? answer : "(" + answer + ")";
+    std::replace(value.begin(), value.end(), '|', '/');
+    std::string out;
+    bool found = false;
+    for (size_t i = 0; i < line.size(); i++) {
+        const bool alone = line[i] == '_' && (i == 0 || !engine::isNameChar(line[i - 1])) &&
+                           (i + 1 == line.size() || !engine::isNameChar(line[i + 1]));
+        if (alone) found = true;
+        if (alone) out += value;
+        else out += line[i];
+    }
+    if (found) line = std::move(out);
+    return found;
+}
+
 bool isSubstitutionOperator(const std::vector<char> &operatorChars, char c) {
     return std::find(operatorChars.begin(), operatorChars.end(), c) != operatorChars.end();
 }

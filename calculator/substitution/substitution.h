@@ -23,6 +23,11 @@ constexpr int kMatrixMethodAnswered = 11;
 // a matrix method beside other terms; the reason is left in the engine's error text.
 constexpr int kSubstitutionSyntaxError = -1;
 
+// Each "_" of the line that stands alone (no letter, digit or "_" beside it) replaced by the
+// last answer in brackets: "_+1" after 5 is "(5)+1". False, and the line unchanged, when it
+// holds no such "_" or the answer is no value (a message).
+bool substituteLastAnswer(std::string &line, const std::string &answer);
+
 // True when `c` is one of the characters that end a name.
 bool isSubstitutionOperator(const std::vector<char> &operatorChars, char c);
 

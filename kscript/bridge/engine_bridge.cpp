@@ -24,14 +24,15 @@ void make_room(BigNumber *engine, EngineWork work, AnswerSize answer, const char
 }
 
 // Decimal member, or the fraction member on the fractions of the inputs. A fraction's parts are
-// products of the operands' parts.
-const char *call_by_mode(BigNumber *engine, EngineMember decimal, EngineMember fraction, const char *a,
+// products of the operands' parts. A fraction text or an exact root (the square root of 1|8 is
+// 1|(2*sqrt(2))) is computed on as the value it is, never as a text of terms.
+const char *call_by_mode(BigNumber *engine, char op, EngineMember decimal, EngineMember fraction, const char *a,
                          const char *b, EngineWork decimalWork, AnswerSize decimalAnswer, bool alwaysFraction = false) {
-    if (!alwaysFraction && (engine->getMode() & kFractionBit) == 0) {
-        make_room(engine, decimalWork, decimalAnswer, a, b);
-        return call_member(engine, decimal, a, b);
-    }
-    make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
+    const bool decimals = !alwaysFraction && (engine->getMode() & kFractionBit) == 0;
+    if (decimals) make_room(engine, decimalWork, decimalAnswer, a, b);
+    else make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
+    if (a != nullptr && b != nullptr && engine->exactTextStep(op, a, b)) return engine->getResult().c_str();
+    if (decimals) return call_member(engine, decimal, a, b);
     std::string left = engine->decimal_to_fraction(text_or_zero(a));
     std::string right = engine->decimal_to_fraction(text_or_zero(b));
     return (engine->*fraction)(left, right).c_str();
@@ -77,30 +78,32 @@ const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
 const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char *b) {
     // A power may be far longer than its operands, but the engine refuses one of more than two
     // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
+    // An exact root to a power stays exact (sqrt(2)^2 is 2).
+    if (a != nullptr && b != nullptr && engine->exactTextStep('^', a, b)) return engine->getResult().c_str();
     return call_checked(engine, &BigNumber::power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
 }
 
 const char *calc_bridge_divide_fr(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
+    return call_by_mode(engine, '/', &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
                         AnswerSize::SUM_AND_PRECISION, true);
 }
 
 const char *calc_bridge_divide(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
+    return call_by_mode(engine, '/', &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
                         AnswerSize::SUM_AND_PRECISION);
 }
 
 const char *calc_bridge_multiply(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::multiplication, &BigNumber::fr_multiplication, a, b, EngineWork::PRODUCT,
+    return call_by_mode(engine, '*', &BigNumber::multiplication, &BigNumber::fr_multiplication, a, b, EngineWork::PRODUCT,
                         AnswerSize::SUM);
 }
 
 const char *calc_bridge_subtract(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::real_subtraction, &BigNumber::fr_subtraction, a, b, EngineWork::LINEAR,
+    return call_by_mode(engine, '-', &BigNumber::real_subtraction, &BigNumber::fr_subtraction, a, b, EngineWork::LINEAR,
                         AnswerSize::LONGER);
 }
 
 const char *calc_bridge_add(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, &BigNumber::addition, &BigNumber::fr_addition, a, b, EngineWork::LINEAR,
+    return call_by_mode(engine, '+', &BigNumber::addition, &BigNumber::fr_addition, a, b, EngineWork::LINEAR,
                         AnswerSize::LONGER);
 }

@@ -25,6 +25,10 @@ void vm_free();
 bool vm_ready();
 // Whether the ready machine holds a global of this name (a native, or what a script defined).
 bool vm_has_global(const std::string &name);
+// What the ready machine's global of this name holds: nothing (no such global), a native, a
+// function of a script (or a class or a bound method), or any other value.
+enum VmGlobalKind { VM_GLOBAL_NONE, VM_GLOBAL_NATIVE, VM_GLOBAL_FUNCTION, VM_GLOBAL_VALUE };
+VmGlobalKind vm_global_kind(const std::string &name);
 
 // Whether runtime and compile errors are reported on the standard error stream (1) or not (0);
 // either way the errors of a run are kept (vm_error_text).

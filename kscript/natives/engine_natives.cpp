@@ -22,10 +22,8 @@ constexpr int DEFAULT_PRECISION = 8;
 constexpr int SQUARE_ROOT = 2;
 
 // An angle given as a number is in degrees: its "%f" text and the engine's degree mark "d".
-// sin alone also shows that text on the standard output. The commands take one angle of any
-// text.
-ScriptValue angle_native(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,
-                         bool showAngle) {
+// The commands take one angle of any text.
+ScriptValue angle_native(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge) {
     const bool text = argCount == 1 && (native_chars(args[0]) != nullptr || value_is_number(args[0]));
     if (!native_as_command(native, text)) return VALUE_NIL;
     if (argCount != 1) return native_string("error");
@@ -34,7 +32,6 @@ ScriptValue angle_native(const char *native, int argCount, const ScriptValue *ar
         angle = chars;
     } else if (value_is_number(args[0])) {
         angle = native_number_text("%f", value_as_number(args[0])) + "d";
-        if (showAngle) vm_write_output("buff=" + angle + "\n");
     } else {
         return native_string("err");
     }
@@ -177,19 +174,19 @@ ScriptValue native_factorial(int argCount, ScriptValue *args) {
 }
 
 ScriptValue native_sin(int argCount, ScriptValue *args) {
-    return angle_native("sin", argCount, args, calc_bridge_sin, true);
+    return angle_native("sin", argCount, args, calc_bridge_sin);
 }
 
 ScriptValue native_cos(int argCount, ScriptValue *args) {
-    return angle_native("cos", argCount, args, calc_bridge_cos, false);
+    return angle_native("cos", argCount, args, calc_bridge_cos);
 }
 
 ScriptValue native_tan(int argCount, ScriptValue *args) {
-    return angle_native("tan", argCount, args, calc_bridge_tan, false);
+    return angle_native("tan", argCount, args, calc_bridge_tan);
 }
 
 ScriptValue native_cot(int argCount, ScriptValue *args) {
-    return angle_native("cot", argCount, args, calc_bridge_cot, false);
+    return angle_native("cot", argCount, args, calc_bridge_cot);
 }
 
 ScriptValue native_ln(int argCount, ScriptValue *args) {

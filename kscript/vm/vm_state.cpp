@@ -61,6 +61,19 @@ bool vm_has_global(const std::string &name) {
     return key != nullptr && table_get(&vm_machine.globals, key, &value);
 }
 
+VmGlobalKind vm_global_kind(const std::string &name) {
+    if (!vm_machine.ready || name.size() > size_t(INT32_MAX)) return VM_GLOBAL_NONE;
+    const int length = static_cast<int>(name.size());
+    StringObject *key =
+        table_find_string(&vm_machine.strings, name.data(), length, string_hash(name.data(), length));
+    ScriptValue value;
+    if (key == nullptr || !table_get(&vm_machine.globals, key, &value)) return VM_GLOBAL_NONE;
+    if (is_object_kind(value, OBJ_NATIVE)) return VM_GLOBAL_NATIVE;
+    for (ObjectKind kind : {OBJ_CLOSURE, OBJ_FUNCTION, OBJ_CLASS, OBJ_BOUND_METHOD})
+        if (is_object_kind(value, kind)) return VM_GLOBAL_FUNCTION;
+    return VM_GLOBAL_VALUE;
+}
+
 namespace {
 
 // The buffer starts out holding the engine's stored digits of pi and their terminator.

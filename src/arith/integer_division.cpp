@@ -1,5 +1,6 @@
 // Division of integer texts: the integer quotient (truncated toward zero), the
-// non-negative remainder, and the quotient to `precision` decimals rounded half up.
+// non-negative remainder (of decimals too), and the quotient to `precision` decimals rounded
+// half up.
 //
 // The answers are those of long division by hand, digit by digit: which zero and one
 // divisors are caught, where a sign survives on a zero, when decimals stop early. The
@@ -8,6 +9,8 @@
 //   first decimal where the remainder becomes zero, i.e. at the smallest k >= 1 with
 //   b | a * 10^k, which shows as trailing zero decimals of the quotient at k = p + 1.
 // A divisor whose value is zero is answered like the divisor "0", whatever its text.
+#include <algorithm>
+
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -35,6 +38,27 @@ bool toNat(const std::string &d, nat::Nat &out) {
     return true;
 }
 
+// The remainder of decimals, a - |b| floor(a / |b|): the remainder of the integers both
+// make at their common scale, at that scale. It is exact; its trailing zeros go ("2", not
+// "2.0").
+std::string decimalRemainder(const std::string &a, const std::string &b) {
+    size_t da, db;
+    std::string x = scaledDigits(std::string(unsignedPart(a)), da), y = scaledDigits(std::string(unsignedPart(b)), db);
+    if (da < db) x.append(db - da, '0');
+    else y.append(da - db, '0');
+    const size_t scale = std::max(da, db);
+    nat::Nat A = nat::from_decimal(x), B = nat::from_decimal(y), Q, R;
+    if (nat::is_zero(B)) return "Inf";
+    nat::divmod(A, B, Q, R);
+    if (nat::is_zero(R)) return "0";
+    if (isNegative(a)) R = nat::sub(B, R);
+    std::string digits = nat::to_decimal(R, scale + 1);
+    std::string text = digits.substr(0, digits.size() - scale) + "." + digits.substr(digits.size() - scale);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 std::string &BigNumber::int_quotient(const std::string &a, const std::string &b) {
@@ -58,6 +82,9 @@ std::string &BigNumber::int_quotient(const std::string &a, const std::string &b)
 
 std::string &BigNumber::int_remainder(const std::string &a, const std::string &b) {
     Operation op(*this);
+    // "@" of decimals: their real remainder, never the NaN of texts that are no integers.
+    if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
+        return result = decimalRemainder(a, b);
     Operand x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);

@@ -4,6 +4,7 @@
 // their leading numeric coefficients and chains the rest with '*'. Like terms are never
 // collected.
 #include "BigNumber.h"
+#include "complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "tools.h"
 
@@ -59,6 +60,12 @@ std::string &BigNumber::multiplication(const std::string &a, const std::string &
         }
         if (P == "0") return result = "0";
         return result = negative ? "-" + P : P;
+    }
+    std::string z;
+    double magnification;
+    if (complexStep(*this, '*', a, b, z, magnification)) {  // a root of a negative number
+        if (op.counts()) op.magnifies(magnification);
+        return result = z;
     }
     std::vector<std::string> x = prepareTerms(*this, a), y = prepareTerms(*this, b);
     // Multiplying out sums this long would take quadratic time and text: kept as a product.

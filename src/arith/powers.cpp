@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BigNumber.h"
+#include "complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "complex_terms.h"
 #include "nat/nat.h"
@@ -204,6 +205,12 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
     Operation op(*this);
     if (op.counts()) op.magnifies(powerMagnification(base, exponent));
     bool baseNegative = isNegative(base), exponentNegative = isNegative(exponent);
+    std::string z;
+    double magnification;
+    if (!isRealNumber(base) && complexStep(*this, '^', base, exponent, z, magnification)) {
+        if (op.counts()) op.magnifies(magnification);
+        return result = z;
+    }
     std::string num, den;
     if (isAllDigits(exponent)) {
         int64_t n;

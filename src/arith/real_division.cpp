@@ -1,6 +1,7 @@
 // Real division to the engine's precision, the division of terms, and the integer
 // quotient operator '%' (in this calculator '%' is integer division; '@' is the remainder).
 #include "BigNumber.h"
+#include "complex/complex_values.h"
 #include "engine/engine_internal.h"
 
 using namespace engine;
@@ -76,6 +77,12 @@ std::string &BigNumber::real_division(const std::string &a, const std::string &b
         else y.append(da - db, '0');
         std::string q = zero ? "0" : int_division(x, y);
         return result = negative ? "-" + q : q;
+    }
+    std::string z;
+    double magnification;
+    if (complexStep(*this, '/', a, b, z, magnification)) {  // a root of a negative number
+        if (op.counts()) op.magnifies(magnification);
+        return result = z;
     }
     return divideTerms(a, b);
 }

@@ -3,6 +3,7 @@
 // every other text is a sum of terms whose numeric terms are summed and whose other terms
 // are written out unchanged.
 #include "BigNumber.h"
+#include "complex/complex_values.h"
 #include "engine/engine_internal.h"
 
 using namespace engine;
@@ -64,6 +65,10 @@ std::string &BigNumber::real_addition(const std::string &a, const std::string &b
         }
         return result = I + "." + F;
     }
+    // A complex number (a root of a negative number) is added as one.
+    std::string z;
+    double ignored;
+    if (complexStep(*this, '+', a, b, z, ignored)) return result = z;
     // Sum of terms: symbolic terms stay in order, the numeric ones are summed at the end.
     std::string symbolic, numeric;
     for (const std::string *t : {&a, &b})
@@ -81,6 +86,9 @@ std::string &BigNumber::real_addition(const std::string &a, const std::string &b
 std::string &BigNumber::real_subtraction(const std::string &a0, const std::string &b0) {
     Operation op(*this);
     if (!isRealNumber(a0) || !isRealNumber(b0)) {
+        std::string z;
+        double ignored;
+        if (complexStep(*this, '-', a0, b0, z, ignored)) return result = z;
         if (a0 == "0") return multiplication("-1", b0);
         if (b0 == "0") return result = a0;
         // A special word minus itself is no number: Inf - Inf is NaN, not 0.

@@ -166,29 +166,31 @@ const char *exactTangent(unsigned units) {
     return nullptr;
 }
 
-// The units of a pi or degree text (without a leading "-"); false for any other text, and
-// the message for a pi text that answers one.
-bool angleUnits(const std::string &x, unsigned &units, const char *&message) {
+// The angle of a pi or degree text (without a leading "-") as the fraction a/b of pi; false
+// for any other text.
+bool piFraction(const std::string &x, Nat &a, Nat &b) {
     angles::PiAngle pi;
     angles::DegreeAngle degrees;
     if (angles::matchPiAngle(x, pi)) {
         switch (pi.form) {
         case angles::PiAngle::Whole:
-            message = piUnits(nat::from_decimal(pi.numerator), Nat{1}, units);
+            a = nat::from_decimal(pi.numerator);
+            b = Nat{1};
             break;
         case angles::PiAngle::Decimal:
-            message = piUnits(nat::from_decimal(pi.numerator + pi.denominator), nat::pow10(pi.denominator.size()),
-                              units);
+            a = nat::from_decimal(pi.numerator + pi.denominator);
+            b = nat::pow10(pi.denominator.size());
             break;
         case angles::PiAngle::Fraction:
-            message = piUnits(nat::from_decimal(pi.numerator), nat::from_decimal(pi.denominator), units);
+            a = nat::from_decimal(pi.numerator);
+            b = nat::from_decimal(pi.denominator);
             break;
         }
         return true;
     }
     if (angles::matchDegreeAngle(x, degrees)) {  // d degrees are d/180 pi
-        Nat numerator = nat::from_decimal(degrees.whole + degrees.decimals);
-        message = piUnits(numerator, nat::shift_decimal(nat::from_u64(180), degrees.decimals.size()), units);
+        a = nat::from_decimal(degrees.whole + degrees.decimals);
+        b = nat::shift_decimal(nat::from_u64(180), degrees.decimals.size());
         return true;
     }
     return false;
@@ -275,6 +277,41 @@ std::string radians(const std::string &x, Trig f, size_t decimals) {
     return out;
 }
 
+// The text of a/b pi moved into the first turn, with two decimals more than `decimals`,
+// within one unit of the `decimals`-th; false when the stored pi is too short.
+bool piMultipleText(const Nat &a, const Nat &b, size_t decimals, std::string &out) {
+    Nat turns, r, pi, x, rest;
+    nat::divmod(a, nat::add(b, b), turns, r);  // a/b pi = 2 turns pi + r/b pi, r/b below 2
+    if (!realfn::piAt(decimals + 2, pi)) return false;
+    nat::divmod(nat::mul(pi, r), b, x, rest);  // within 3 units of the scale decimals + 2
+    std::string digits = nat::to_decimal(x, decimals + 3);
+    out = digits.substr(0, digits.size() - decimals - 2) + "." + digits.substr(digits.size() - decimals - 2);
+    return true;
+}
+
+// sin or cos of a/b pi where no exact text is tabled: the value to the precision. The angle's
+// text is a hundred times finer than the scale the value is summed at, so its error stays
+// far within the kernel's bound.
+std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f) {
+    size_t decimals;
+    if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(f == Trig::Cos ? "cos" : "sin");
+    std::string out;
+    auto compute = [&](size_t guard, realfn::Approx &v) {
+        const size_t scale = decimals + guard;
+        std::string angle;
+        elementary::RealText r;
+        SinCos sc;
+        if (!piMultipleText(a, b, scale + 2, angle) || !elementary::splitReal(angle, r) || !sinCosOf(r, scale, sc))
+            return false;
+        v.value = f == Trig::Cos ? sc.cosine : sc.sine;
+        v.error = nat::from_u64(realfn::kKernelError + 1);
+        return true;
+    };
+    if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
+    bn.noteRounding();
+    return out;
+}
+
 // ---- the text road ----
 
 std::string trig(BigNumber &bn, const std::string &x, Trig f);
@@ -319,9 +356,13 @@ std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f) {
 std::string trig(BigNumber &bn, const std::string &x, Trig f) {
     if (const char *s = f == Trig::Cos ? shortcut(kCosineShortcuts, x) : shortcut(kSineShortcuts, x)) return s;
     if (isNegative(x)) return negativeAngle(bn, x, f);
-    unsigned units = 0;
-    const char *message = nullptr;
-    if (angleUnits(x, units, message)) return message ? message : exactTrig(units, f);
+    Nat a, b;
+    if (piFraction(x, a, b)) {
+        unsigned units = 0;
+        const char *message = piUnits(a, b, units);
+        const char *text = message ? message : exactTrig(units, f);
+        return text == kTodo ? rationalAngle(bn, a, b, f) : text;
+    }
     if (BigNumber::isRealNumber(x)) {
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
@@ -402,6 +443,62 @@ bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, 
     }
 }
 
+// tan (or cot) of a/b pi where no exact text is tabled (never a pole: those are), to the
+// precision. quotientApprox sums at up to twice the scale and more digits near a pole (at most
+// twice the digits of b), so the angle's text carries that many.
+std::string rationalQuotient(BigNumber &bn, const Nat &a, const Nat &b, bool negative, bool cot) {
+    size_t decimals;
+    if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(cot ? "cot" : "tan");
+    const size_t extra = 2 * nat::decimal_digits(b) + 24;
+    std::string out;
+    bool tooClose = false;
+    auto compute = [&](size_t guard, realfn::Approx &v) {
+        const size_t scale = decimals + guard;
+        std::string angle;
+        elementary::RealText r;
+        return piMultipleText(a, b, 2 * scale + extra, angle) && elementary::splitReal(angle, r) &&
+               quotientApprox(r, negative, scale, cot, v, tooClose);
+    };
+    if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
+    bn.noteRounding();
+    return bn.getMode() & kFractionBit ? bn.decimal_to_fraction(out) : out;
+}
+
+// Whether a number in radians is a pole of tan (cot) cut or rounded to its own decimals:
+// within m + 1 units of its last decimal of the pole m pi of cot, or of (m - 1/2) pi of tan
+// (m + 1 cuts of pi make at most that error). Only a number with as many decimals as the engine
+// computes with is so read, as pi() is pi cut there (cot(pi()) is the pole, not the cotangent
+// of the cut); a number typed with fewer is the number it is, its tangent computed however
+// near the pole it lies.
+bool atPole(const elementary::RealText &x, size_t decimals, bool cot) {
+    const size_t d = x.fraction.size();
+    if (d < decimals) return false;
+    // At this scale the error of m pi (m below 10^integer digits) is far below a unit of x.
+    const size_t s = d + 4 + x.integer.size();
+    Nat pi, m, rest;
+    if (!realfn::piAt(s, pi)) return false;
+    Nat y = elementary::toScaled(x, s, false).magnitude;
+    if (!cot) {  // tan x has its poles where x + pi/2 is a multiple of pi
+        Nat half;
+        nat::divmod_small(pi, 2, half);
+        y = nat::add(y, half);
+    }
+    nat::divmod(nat::add(nat::add(y, y), pi), nat::add(pi, pi), m, rest);  // the nearest multiple
+    const Nat pole = nat::mul(m, pi);
+    const Nat distance = nat::compare(y, pole) >= 0 ? nat::sub(y, pole) : nat::sub(pole, y);
+    Nat tolerance = nat::pow10(s - d);
+    tolerance = nat::mul(tolerance, nat::add(m, Nat{1}));
+    return nat::compare(distance, tolerance) < 0;
+}
+
+// The sign of tan (cot) just off the pole does not exist: the pole is answered as the division
+// of the value beside it by zero, +Inf or -Inf as the exact angles give it (cot(pi) is -Inf).
+std::string poleAnswer(BigNumber &bn, const elementary::RealText &x, size_t decimals, bool negative, bool cot) {
+    SinCos sc;
+    const bool dividendNegative = sinCosOf(x, decimals + 2, sc) && (cot ? sc.cosine : sc.sine).negative;
+    return bn.real_division(dividendNegative != negative ? "-1" : "1", "0");
+}
+
 std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
     bool negative = isNegative(x);
     std::string magnitude = negative ? x.substr(1) : x;
@@ -411,6 +508,7 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
     if (elementary::splitReal(magnitude, r) && !(negative && startsWith(magnitude, '+')) && !elementary::isZero(r)) {
         size_t decimals;
         if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(cot ? "cot" : "tan");
+        if (atPole(r, decimals, cot)) return poleAnswer(bn, r, decimals, negative, cot);
         std::string out;
         bool tooClose = false;
         auto compute = [&](size_t guard, realfn::Approx &a) {
@@ -419,18 +517,22 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
         if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out))
             return tooClose ? "Error> " + x + " is too close to a pole of " + (cot ? "cot" : "tan") + "." : kPiTooShort;
         bn.noteRounding();
-        if (bn.getMode() == kNumericalMode) return out;
+        // Only the fraction bit asks for fractions (the cmd bit, say, does not).
+        if (!(bn.getMode() & kFractionBit)) return out;
         return bn.decimal_to_fraction(out);
     }
     // A pi or degree angle with a tabled tangent: its text.
     size_t signs = x.find_first_not_of('-');
-    if (signs != std::string::npos) {
+    Nat a, b;
+    if (signs != std::string::npos && piFraction(x.substr(signs), a, b)) {
         unsigned units = 0;
-        const char *message = nullptr;
-        if (angleUnits(x.substr(signs), units, message) && !message) {
+        const char *message = piUnits(a, b, units);
+        if (message == kTodo) return rationalQuotient(bn, a, b, signs % 2 == 1, cot);
+        if (!message) {
             if (signs % 2 == 1) units = (240 - units) % 240;  // each "-" turns the angle round
             if (cot) units = (60 + 240 - units % 120) % 240;  // cot a = tan(pi/2 - a)
             if (const char *t = exactTangent(units)) return t;
+            if (units % 120 != 60) return rationalQuotient(bn, nat::from_u64(units), nat::from_u64(120), false, false);
         }
     }
     std::string s = trig(bn, x, Trig::Sin);
@@ -440,10 +542,10 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
     if (!BigNumber::isRealNumber(dividend) || !BigNumber::isRealNumber(divisor))
         return quotientText(dividend, divisor);
-    if (bn.getMode() == kNumericalMode) return bn.real_division(dividend, divisor);
-    std::string a = bn.decimal_to_fraction(dividend);
-    std::string b = bn.decimal_to_fraction(divisor);
-    return bn.fr_division(a, b);
+    if (!(bn.getMode() & kFractionBit)) return bn.real_division(dividend, divisor);
+    std::string fa = bn.decimal_to_fraction(dividend);
+    std::string fb = bn.decimal_to_fraction(divisor);
+    return bn.fr_division(fa, fb);
 }
 
 }  // namespace

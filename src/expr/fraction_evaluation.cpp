@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "expr/fraction_radicals.h"
 #include "expr/postfix_fields.h"
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -98,10 +99,11 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         std::string P = evaluatePowerText(aw, au);
         if (isMessageText(P)) return P;
         if (isEven(au)) return simplifySqrtn(P, degree);
+        // An odd root of a negative number is the negative root (the text S^1|at read as S/at).
+        if (!isEven(at)) return "-" + simplifySqrtn(P, degree);
         std::string S;
         EvalInfixExprNoOutput(a + "^" + au, S, 0);
         if (isMessageText(S)) return S;
-        if (!isEven(at)) return S + "^" + "1|" + at;
         return isNegative(S) ? "(" + S + ")^(1|" + at + ")" : S + "^(1|" + at + ")";
     }
     std::string P = evaluatePowerText(aw, au);
@@ -159,12 +161,20 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
         if (bNeg) l = complexRootsText("-" + O, qv, false);
         else m = complexRootsText("-" + T, qv, false);
     }
-    if (bNeg) return m == "1" ? l : l + "|" + m;
-    return l == "1" ? m : m + "|" + l;
+    // A divisor that is a product is bracketed: 1|2*sqrt(2) would read as the half of sqrt(2).
+    auto divisor = [](const std::string &t) { return t.find('*') == std::string::npos ? t : "(" + t + ")"; };
+    if (bNeg) return m == "1" ? l : l + "|" + divisor(m);
+    return l == "1" ? m : m + "|" + divisor(l);
 }
 
 std::string BigNumber::fractionBinaryOp(const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
+    // Roots and their sums: exact where a text can hold the value, else decimals.
+    std::string value;
+    if (bool approximated; radicals::step(*this, op, a, b, value, approximated)) {
+        if (approximated) fractionApproximated = true;
+        return value;
+    }
     if (op == "+") return fr_addition(a, b);
     if (op == "-") return fr_subtraction(a, b);
     if (op == "*") return fr_multiplication(a, b);

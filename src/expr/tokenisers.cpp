@@ -138,7 +138,8 @@ std::string markPolynRunEnds(std::string e) {
             else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
             else if (isNameChar(next)) out += "`*";
             else if (next == ',') out += kRunEnd;
-        } else if (isNameChar(c)) {
+        } else if (isNameChar(c) || c == '_') {
+            // a name may end in "_" (ab_): its operator must not become a sign of what follows
             if (next == '(') out += "[`";
             else if (BigNumber::isOperatorChar(next) || next == ',') out += kRunEnd;
         }

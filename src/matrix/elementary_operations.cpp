@@ -142,13 +142,13 @@ bool swapLines(KV_Matrix &m, Line line, uint64_t i, uint64_t j) {
     return true;
 }
 
-// Line i = line i + line j (kind 1) or line i - line j (kind 2): in fractions for any mode
-// but 0, or as polynomials.
+// Line i = line i + line j (kind 1) or line i - line j (kind 2): in fractions in fraction
+// mode (not in cmd mode, which computes in decimals), or as polynomials.
 bool addLine(KV_Matrix &m, Line line, uint64_t i, int32_t kind, uint64_t j, int32_t mode, bool symbolic) {
     if (kind != 1 && kind != 2) return inRange(m, line, i) && inRange(m, line, j);
     return eachPosition(m, line, i, j, mode, [&](BigNumber &bn, const std::string &a, const std::string &b) {
         if (symbolic) return compute(bn, "(" + a + (kind == 1 ? ")+(" : ")-(") + b + ")", symbolicRule(mode));
-        if (mode != kNumericalMode) return std::string(kind == 1 ? bn.fr_addition(a, b) : bn.fr_subtraction(a, b));
+        if (mode & kFractionBit) return std::string(kind == 1 ? bn.fr_addition(a, b) : bn.fr_subtraction(a, b));
         std::vector<matrix_exact::Rational> v;
         if (exactInDecimals(mode, {&a, &b}, v))
             return matrix_exact::numericalText(matrix_exact::sum(v[0], kind == 1 ? v[1] : matrix_exact::negated(v[1])));

@@ -52,10 +52,13 @@ TEST_F(Assignments, NumbersByTheirForm) {
                                      {"b=-1.25", doubleBlock("b", "-1.25")},
                                      {"d=.5", doubleBlock("d", "0.5")},
                                      {"e=5.", doubleBlock("e", "5")},
-                                     {"f=0.1234567", doubleBlock("f", "0.123457")},
-                                     // int variables keep the low 32 bits; the value text keeps the digits
-                                     {"g=4294967297", "1\n" + stored},
-                                     {"h=2147483648", "-2147483648\n" + stored},
+                                     {"f=0.1234567", doubleBlock("f", "0.1234567")},
+                                     // int variables keep the low 32 bits; the value text keeps the
+                                     // digits, and the echo is the number assigned
+                                     {"g=4294967297", "4294967297\n" + stored},
+                                     {"h=2147483648", "2147483648\n" + stored},
+                                     {"k=12345678901234567890123", "12345678901234567890123\n" + stored},
+                                     {"m=007", "7\n" + stored},
                                  });
     expectEntry(calculator, "a", {"int", "123", ""});
     EXPECT_EQ(calculator.variables.at("a").slotAs<int>(kIntType)->getValue(), 123);
@@ -69,13 +72,13 @@ TEST_F(Assignments, NumbersByTheirForm) {
 TEST_F(Assignments, LongDecimalsKeepTheirValue) {
     // More digits than a 64-bit integer holds: the value is still the number typed.
     expectTranscript(calculator, {
-                                     {"p=3.14159265358979323846264338327950288", doubleBlock("p", "3.14159")},
-                                     {"q=123456789012345678901234567890.5", doubleBlock("q", "1.23457e+29")},
+                                     {"p=3.14159265358979323846264338327950288", doubleBlock("p", "3.14159265358979323846264338327950288")},
+                                     {"q=123456789012345678901234567890.5", doubleBlock("q", "123456789012345678901234567890.5")},
                                  });
     EXPECT_DOUBLE_EQ(calculator.variables.at("p").slotAs<double>(kDoubleType)->getValue(), 3.141592653589793);
     EXPECT_DOUBLE_EQ(calculator.variables.at("q").slotAs<double>(kDoubleType)->getValue(), 1.2345678901234568e29);
     std::string huge = "r=1" + std::string(400, '0') + ".5";
-    expectTranscript(calculator, {{huge, doubleBlock("r", "inf")}});
+    expectTranscript(calculator, {{huge, doubleBlock("r", huge.substr(2))}});
 }
 
 TEST_F(Assignments, Matrices) {
@@ -96,12 +99,19 @@ TEST_F(Assignments, Matrices) {
 TEST_F(Assignments, CopiesOfVariables) {
     expectTranscript(calculator, {
                                      {"a=7", "7\n" + stored},
-                                     {"b=3.0", doubleBlock("b", "3")},
-                                     {"c=b", "theVarName is c\n__value__ is 3\n" + stored},
+                                     {"b=3.0", doubleBlock("b", "3.0")},
+                                     {"c=b", "theVarName is c\n__value__ is 3.0\n" + stored},
                                      {"d=a", "7\n" + stored},
+                                     // a copy keeps the number whole, not what the int or double holds
+                                     {"g=4294967297", "4294967297\n" + stored},
+                                     {"h=g", "4294967297\n" + stored},
+                                     {"p=-0.12345678", doubleBlock("p", "-0.12345678")},
+                                     {"q=p", "theVarName is q\n__value__ is -0.12345678\n" + stored},
                                  });
-    expectEntry(calculator, "c", {"double", "3", ""});
+    expectEntry(calculator, "c", {"double", "3.0", ""});
     expectEntry(calculator, "d", {"int", "7", ""});
+    expectEntry(calculator, "h", {"int", "4294967297", ""});
+    expectEntry(calculator, "q", {"double", "(-0.12345678)", ""});
 }
 
 TEST_F(Assignments, SelfAssignmentKeepsTheValue) {
@@ -170,7 +180,7 @@ TEST_F(Assignments, FixedVariables) {
     const std::string defined = " has been defined. Try again.\n" + texts::prompt;
     const Row rows[] = {
         {"a=6", 1, " The variable a" + defined + "5\n>> "},
-        {"x=1.5", 1, " The variable x" + defined + "0.250000\n>> "},
+        {"x=1.5", 1, " The variable x" + defined + "0.25\n>> "},
         {"M=[0]", 1, " The variable M" + defined + "1\t2\t\n3\t4\t\n\n>> "},
         {"b=1", 0, " The variables has been locked. We can not define new variable.\n" + texts::prompt},
     };

@@ -170,7 +170,7 @@ TEST_F(AnswerStream, ScriptsPrintIntoTheirStream) {
     EXPECT_EQ(captureStdout([&] { status = kscriptInterpret(calculator, source, file); }), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(status, VM_OK);
-    EXPECT_EQ(fileText(file), "switch into numerical mode.\nbuff=30.000000d\n(1/2)\n7 is a PRIME number.\n1\n"
+    EXPECT_EQ(fileText(file), "switch into numerical mode.\n(1/2)\n7 is a PRIME number.\n1\n"
                               "341 is a pseudo prime.\n1\n");
     std::fclose(file);
 }

@@ -238,7 +238,7 @@ TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {
                                       "operand is missing after \"+\".\n\n" +
                                           texts::rule + "\n\n" + texts::prompt},
                           // a negative argument is quoted as typed, without the zero before its minus
-                          {"ln(-1)", "hint> -1 contains non digit char." + closing},
+                          {"EulerVarphi(-12)", "hint> -12 contains non digit char, it is regarded as a std::string." + closing},
                       });
 }
 

@@ -38,11 +38,10 @@ TEST(DivisibilityCommands, Transcript) {
                          {"expmod(3,4,7)", "calculate: 3^4(mod 7)\n" + answer("4")},
                          {"expmod(3,0,7)", "calculate: 3^0(mod 7)\n" + answer("1")},
                          {"expmod(2,100,1000000007)", "calculate: 2^100(mod 1000000007)\n" + answer("976371285")},
-                         {"expmod(-3,4,7)",
-                          "calculate: 0-3^4(mod 7)\nhint> 0-3, 4, 7, one of them is not a decimal number. \n"
-                          "Furthermore, the parameters in function exp_mod(a, m, p) are required to satisfies:\n"
-                          "\t a should be a decimal number.\n\t m and p should be positive numbers.\n\n" +
-                              texts::rule + "\n\n>> "},
+                         // arguments that are expressions are read by their values
+                         {"expmod(-3,4,7)", "calculate: 0-3^4(mod 7)\nout> 4\n\n" + texts::rule + "\n\n>> "},
+                         {"expmod(3,10^30,10^9+7)",
+                          "calculate: 3^10^30(mod 10^9+7)\nout> 965115194\n\n" + texts::rule + "\n\n>> "},
                          {"expmod(3,4,0)",
                           "calculate: 3^4(mod 0)\nhint> 3, 4, 0, one of them is not a decimal number. \n"
                           "Furthermore, the parameters in function exp_mod(a, m, p) are required to satisfies:\n"

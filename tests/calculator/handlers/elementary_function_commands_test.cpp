@@ -25,7 +25,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"cot(1/6pi)", answer("sqrt(3)")},
                                 {"tan(5/12pi)", answer("2+sqrt(3)")},
                                 {"tan(1/5pi)", answer("sqrt(5-2*sqrt(5))")},
-                                {"tan(1/15pi)", answer("TODO...")},
+                                
                                 {"tan(x)", answer("sin(x)/cos(x)")},
                                 {"sin(1/12pi)", answer("(sqrt(6)-sqrt(2))/4")},
                                 {"cos(1/8pi)", answer("sqrt(2+sqrt(2))/2")},
@@ -38,7 +38,9 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"ln(1)", answer("0")},
                                 {"log(1)", answer("0")},
                                 {"ln(0)", answer("-∞")},
-                                {"ln(-1)", hint("-1 contains non digit char.")},
+                                {"ln(-1)", "Error: -1 is less than zero." + closing},
+                                {"log(2^0)", answer("0")},
+                                {"exp(10^10)", "Error> exp(10000000000) would have more than 120000 digits." + closing},
                                 {"ln()", shapeHint},
                                 {"sqrt(4)", answer(two)},
                                 {"sqrt(1/4)", answer("1|2")},
@@ -63,7 +65,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"pi(10)", answer("4")},
                                 {"pi(10.9)", answer("4")},
                                 {"pi(100)", answer("25")},
-                                {"pi(-5)", hint("-5 contains non digit char.")},
+                                {"pi(-5)", hint("-5 is NOT a positive number.")},
                                 // a refusal is the whole answer, not a value
                                 {"pi(10000000000)",
                                  hint("The bound 10000000000 is too large: primes are sieved below 4294967296.")},

@@ -28,6 +28,10 @@ TEST(IntegerDivision, Remainder) {
         {"19", "7", "5"},  {"-680", "47", "25"}, {"-7", "-3", "2"}, {"-5", "-1", "0"},
         // Divisors of value zero, or written with leading zeros, are taken by value.
         {"5", "00", "Inf"}, {"500", "-0", "Inf"}, {"-7", "03", "2"}, {"7", "", "Inf"},
+        // Decimals have their real remainder, exact, in [0, |b|): never NaN, nor 0 by 1.
+        {"7.5", "2", "1.5"}, {"0.33333333", "1", "0.33333333"}, {"7", "2.5", "2"}, {"-7.5", "2", "0.5"},
+        {"7.5", "-2", "1.5"}, {"7.5", "2.5", "0"}, {"-0.001", "1", "0.999"}, {"7.5", "0.0", "Inf"},
+        {"x.5", "2", "NaN"},
     };
     BigNumber bn;
     for (const Case &c : cases) EXPECT_EQ(bn.int_remainder(c.a, c.b), c.want) << c.a << " @ " << c.b;

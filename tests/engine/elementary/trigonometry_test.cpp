@@ -88,11 +88,11 @@ TEST(Trigonometry, AngleForms) {
         {"225d", "-sqrt(2)/2", "-sqrt(2)/2"},
         {"+30d", "sqrt(3)/2", "(1/2)"},
         {"22.5d", "sqrt(2+sqrt(2))/2", "sqrt(2-sqrt(2))/2"},  // pi/8: decimals of degrees count
-        {"22d", "TODO...", "TODO..."},
-        {"1/15pi", "TODO...", "TODO..."},
+        {"22d", "0.92718385", "0.37460659"},  // off the table: the values
+        {"1/15pi", "0.97814760", "0.20791169"},
         {"30.0d", "sqrt(3)/2", "(1/2)"},
-        {"20d", "TODO...", "TODO..."},
-        {"1/7pi", "TODO...", "TODO..."},
+        {"20d", "0.93969262", "0.34202014"},
+        {"1/7pi", "0.90096887", "0.43388374"},
         {"0/5pi", "1", "0"},
         {"0/0pi", "Error> 0/0 is NOT allowed.", "Error> 0/0 is NOT allowed."},
         {"3/0pi", "undetermined", "undetermined"},
@@ -106,11 +106,11 @@ TEST(Trigonometry, AngleForms) {
     // long numerators and denominators are decided without reducing the fraction
     std::string n(100000, '7');
     expectBoth(bn, {(n + "/" + n + "pi").c_str(), "-1", "0"});
-    expectBoth(bn, {(n + "00/" + n + "0000pi").c_str(), "TODO...", "TODO..."});
-    expectBoth(bn, {(n + "/" + n + "6pi").c_str(), "TODO...", "TODO..."});
-    expectBoth(bn, {("2." + std::string(100000, '5') + "pi").c_str(), "TODO...", "TODO..."});
+    expectBoth(bn, {(n + "00/" + n + "0000pi").c_str(), "0.99950656", "0.03141076"});  // pi/100
+    expectBoth(bn, {(n + "/" + n + "6pi").c_str(), "0.95105652", "0.30901699"});  // just below pi/10
+    expectBoth(bn, {("2." + std::string(100000, '5') + "pi").c_str(), "-0.17364818", "0.98480775"});  // 23/9 pi
     expectBoth(bn, {("30." + std::string(100000, '0') + "d").c_str(), "sqrt(3)/2", "(1/2)"});
-    expectBoth(bn, {("30." + std::string(100000, '0') + "1d").c_str(), "TODO...", "TODO..."});
+    expectBoth(bn, {("30." + std::string(100000, '0') + "1d").c_str(), "0.86602540", "0.50000000"});
 }
 
 TEST(Trigonometry, Shortcuts) {
@@ -134,8 +134,8 @@ TEST(Trigonometry, NegativeAngles) {
         {"-3/2pi", "0", "1"},
         {"-1", "0.54030231", "-0.84147098"},
         {"-0.0", "1.00000000", "-0.00000000"},
+        {"-1/7pi", "0.90096887", "-0.43388374"},
         // messages stay recognisable
-        {"-1/7pi", "TODO...", "TODO..."},
         {"-0/0pi", "Error> 0/0 is NOT allowed.", "Error> 0/0 is NOT allowed."},
         {"-3/0pi", "undetermined", "undetermined"},
     };
@@ -204,8 +204,11 @@ TEST(Trigonometry, TangentAndCotangent) {
     EXPECT_EQ(bn.tangent("0/0pi"), "Error> 0/0 is NOT allowed.");
     bn.setMode(1);
     EXPECT_EQ(bn.tangent("1"), "38935193|25000000");
-    bn.setMode(8);  // any bit selects fractions
+    bn.setMode(9);
     EXPECT_EQ(bn.tangent("2"), "-109251993|50000000");
+    bn.setMode(8);  // only the fraction bit selects fractions (cmd mode computes in decimals)
+    EXPECT_EQ(bn.tangent("2"), "-2.18503986");
+    EXPECT_EQ(bn.cotangent("-1"), "-0.64209262");
 }
 
 namespace {
@@ -318,8 +321,9 @@ TEST(Trigonometry, TangentTexts) {
         {"-45d", "-1", "-1"},
         {"0.25pi", "1", "1"},
         {"2pi", "0", "+Inf"},
-        // no exact tangent: the texts of sine and cosine, the divisor bracketed
-        {"1/15pi", "TODO...", "TODO..."},
+        // no exact tangent: the value; symbols: the texts of sine and cosine, the divisor bracketed
+        {"1/15pi", "0.21255656", "4.70463011"},
+        {"-1/24pi", "-0.13165250", "-7.59575411"},
         {"x", "sin(x)/cos(x)", "cos(x)/sin(x)"},
         {"x+1", "sin(x+1)/cos(x+1)", "cos(x+1)/sin(x+1)"},
     };

@@ -20,6 +20,46 @@ TEST(FractionEvaluation, Walk) {
     for (auto &c : cases) EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput(c.postfix), c.want) << c.postfix;
 }
 
+// Roots in the fraction walk: a power, a product or a quotient of them is a radical text of the
+// value, which later steps read back; a sum of unlike roots is written as one; what no such
+// text holds is answered in decimals, and the engine says so.
+TEST(FractionEvaluation, Radicals) {
+    const struct {
+        const char *expression, *want;
+        bool approximated;
+    } cases[] = {
+        {"(2^(1/2))^2", "2", false},
+        {"(12^(1/2))^2", "12", false},
+        {"(4/2)^(1/2)*3", "3*sqrt(2)", false},
+        {"(9^(2/3))^4", "243*sqrtn(3, 3)", false},
+        {"(1/8)^(1/2)", "1|(2*sqrt(2))", false},
+        {"(1/8)^(1/2)*1", "sqrt(2)|4", false},
+        {"8^(1/2)/2^(1/2)", "2", false},
+        {"2^(1/2)*2^(1/3)", "sqrtn(32, 6)", false},
+        {"(2^(1/2))^(1/2)", "sqrtn(2, 4)", false},
+        {"(0-8)^(1/3)", "-2", false},
+        {"(0-2)^(1/3)", "-sqrtn(2, 3)", false},
+        {"(0-2)^(1/2)", "(-2)^(1|2)", false},
+        {"8^(1/2)+2^(1/2)", "3*sqrt(2)", false},
+        {"2^(1/2)-2^(1/2)", "0", false},
+        {"(1+2^(1/2))^2", "(3+2*sqrt(2))", false},
+        {"(1+2^(1/2))*(1-2^(1/2))", "-1", false},
+        {"2^(1/2)<3^(1/2)", "1", false},
+        {"(45/45)^(1/3)*2", "2", false},
+        {"1/(1+2^(1/2))", "0.41421356", true},
+        {"2^(2^(1/2))", "2.66514414", true},
+    };
+    BigNumber bn;
+    bn.setMode(1);
+    for (const auto &c : cases) {
+        std::string v;
+        bn.takeFractionApproximated();
+        bn.EvalInfixExprNoOutput(c.expression, v, 1);
+        EXPECT_EQ(v, c.want) << c.expression;
+        EXPECT_EQ(bn.takeFractionApproximated(), c.approximated) << c.expression;
+    }
+}
+
 // Number texts that become machine integers (root degrees, exponents, bases, operands) are
 // read with a check: a value past the range is refused, never wrapped into a small one.
 TEST(FractionEvaluation, IntegersFromTextsAreChecked) {

@@ -281,15 +281,13 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
     EXPECT_EQ(status, VM_RUNTIME_ERROR);
 }
 
-// Numbers go to the root and angle natives as "%f" texts, the angles in degrees; sin shows its
-// angle on the standard output.
-// sin of a number shows the degree text it reads, where the run prints.
+// Numbers go to the root and angle natives as "%f" texts, the angles in degrees; the degree
+// text a native reads is shown nowhere.
 TEST_F(NativesTest, NumbersOfAnglesAreDegrees) {
     ScriptOutcome outcome;
     std::string shown = capture_stdout([&] { outcome = run("println sin(30d), cos(60d), tan(0d);"); });
-    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "buff=30.000000d\n(1/2)\n1/2\n0\n", ""}));
+    EXPECT_EQ(outcome, (ScriptOutcome{VM_OK, "(1/2)\n1/2\n0\n", ""}));
     EXPECT_EQ(shown, "");
-    EXPECT_EQ(run("println sin(\"30d\"), sin(nil), sin();").out.find("buff="), std::string::npos);
 }
 
 // The reports go where the run prints, before the value they lead to.

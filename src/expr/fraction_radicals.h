@@ -1,0 +1,31 @@
+// The exact values of the fraction walk past the fractions: rational multiples of a root,
+// c * R^(1/Q) (written "3*sqrt(2)", "sqrtn(18, 3)|3", or as the power "2^(1|2)" that gives
+// it), and sums of them ("(1+sqrt(2))"). Products, quotients by one such value, integer powers
+// and roots of them stay exact; what no such text can hold (a quotient by a sum, a root of a
+// sum) is answered in decimals.
+#pragma once
+
+#include <string>
+
+class BigNumber;
+
+namespace radicals {
+
+// One step of the fraction walk ("+", "-", "*", "/", "^", "~") of which an operand is such a
+// value and the other one too or a fraction: true, with the value in `out`, exact where the
+// texts can hold it and otherwise its decimals to the precision with `approximated` set.
+// False for any other pair (two fractions, a text with names), which the fraction arithmetic
+// answers.
+bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
+          bool &approximated);
+
+// The same step in real arithmetic (+ - * / ^), where a fraction text (1|2) or a root text
+// (the exact square root of a fraction, 1|(2*sqrt(2))) meets a number: true with its value,
+// exact where a text can hold it, else in decimals. False when neither operand is such a text.
+bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out);
+
+// The text of such a value as the walk writes it, or "" when the text is none: a quotient of
+// roots written another way ("1|2*sqrt(2)") comes out as "sqrt(2)|4".
+std::string canonicalText(const std::string &text);
+
+}  // namespace radicals

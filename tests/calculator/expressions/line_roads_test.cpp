@@ -1,0 +1,238 @@
+// What a typed line shows on each of its roads (the script's print, the engine in cmd mode, the
+// commands): a value that reads as the value, never the text of another value, a debugging line
+// or the script machine's inside text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "handler_test_support.h"
+
+namespace {
+
+using texts::engineAnswer;
+using texts::scriptAnswer;
+
+// A call the script answers shows its value alone; an expression it answers, the value and
+// the prompt.
+std::string callAnswer(const std::string &value) { return value; }
+// A fraction-mode answer ends its value with a line of its own.
+std::string fractionAnswer(const std::string &value) { return engineAnswer(value + "\n"); }
+
+// A session whose script defined `source` (as the terminal's script mode runs it) before the
+// rows are typed.
+void expectTranscriptAfterScript(const char *source, const std::vector<TranscriptRow> &rows) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(kscriptInterpret(calculator, source, out), 0);
+    std::fclose(out);
+    expectTranscript(calculator, rows);
+}
+
+// tan and cot compute in decimals in cmd mode (it computes numerical lines without the
+// script, and is no fraction mode); at a pole the answer is the pole, however pi was typed.
+TEST(LineRoads, TangentsInCmdMode) {
+    const std::vector<TranscriptRow> rows = {
+        {"2*tan(1)", scriptAnswer("3.11481545")},
+        {"tan(1)+1", scriptAnswer("2.55740772")},
+        {"1/(1+(14/tan(1/25))^2)", scriptAnswer("0.00000817")},
+        {"cot(pi())", callAnswer("-Inf")},
+        {"tan(pi()/2)", callAnswer("+Inf")},
+        {"cot(3*pi())", callAnswer("-Inf")},
+        {"cot(pi)", handler_texts::answer("-Inf")},
+        // a number typed with fewer decimals than the line computes with is that number
+        {"cot(3.14159265)", callAnswer("-278567575.78279291")},
+    };
+    expectTranscriptAfter({":mode cmd"}, rows);
+    expectTranscriptAfter({}, rows);
+    // the fraction mode keeps its fractions
+    expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("38935193|25000000")}});
+}
+
+// The commands answer in cmd mode as in the default mode: the mode word's cmd bit selects no
+// fractions (a row operation once added rows as fractions and wrote 0.33333333 for 3+1/3).
+TEST(LineRoads, CommandsInCmdModeComputeInDecimals) {
+    for (const char *line : {"transform(A,r2+r1/3)", "transform(A,r1-r2)", "tan(1/15pi)"}) {
+        std::string shown[2];
+        for (int cmd = 0; cmd < 2; cmd++) {
+            Calculator calculator;
+            calculator.setOperatorChars();
+            for (const char *before : {cmd ? ":mode cmd" : ":mode numerical", "A=[1,2;3,4]"}) {
+                captureStdout([&] { processInputLine(before, calculator); });
+                shownText(calculator);
+            }
+            captureStdout([&] { processInputLine(line, calculator); });
+            shown[cmd] = shownText(calculator);
+        }
+        EXPECT_EQ(shown[1], shown[0]) << line;
+        EXPECT_EQ(shown[1].find('|'), std::string::npos) << line << ": " << shown[1];
+    }
+}
+
+// Angles in pi and degrees: the exact text where the table has one, the value otherwise; the
+// degree text the script hands to sin is shown nowhere; pi in a line means pi.
+TEST(LineRoads, ExactAngles) {
+    expectTranscriptAfter({}, {
+                                  {"cos(2/7pi)", handler_texts::answer("0.62348980")},
+                                  {"tan(-1/24pi)", handler_texts::answer("-0.13165250")},
+                                  {"sin(31d)", callAnswer("0.51503807")},
+                                  {"sin(30d)", callAnswer("(1/2)")},
+                                  {"cos(1.5d)", callAnswer("0.99965732")},
+                                  // degrees are read as typed, not as a number of six decimals
+                                  {"sin(30.0000001d)", callAnswer("0.50000000")},
+                                  {"sin(30.1234567d)*2", scriptAnswer("1.00372977")},
+                                  {"sin(-30d)", callAnswer("-(1/2)")},
+                                  {"sin(pi)+1", scriptAnswer("1")},
+                                  {"cos(pi)+1", scriptAnswer("0")},
+                                  {"sin(pi)", handler_texts::answer("0")},
+                                  {"sqrt(pi)", callAnswer("1.77245385")},
+                                  {"2*pi", scriptAnswer("6.28318531")},
+                                  {"pi", scriptAnswer("3.14159265")},
+                              });
+    // a pi of the script's own is the script's
+    expectTranscriptAfterScript("var pi = 3;", {{"pi+1", scriptAnswer("4")}});
+}
+
+// A root of a negative number in a real expression is a complex number, and so is what the
+// line computes with it: a+bi, never a text of terms that reads as another value.
+TEST(LineRoads, RootsOfNegativeNumbers) {
+    const std::vector<TranscriptRow> rows = {
+        {"sqrt(-2)^2", scriptAnswer("-2.00000000")},
+        {"9/sqrt(-14)", scriptAnswer("-2.40535118i")},
+        {"sqrt(-16)/sqrt(-16)", scriptAnswer("1")},
+        {"12/(0-16)^(1/3)", scriptAnswer("2.38110158-4.12418891i")},
+        {"1-sqrt(-4)", scriptAnswer("1-2.00000000i")},
+        {"sqrt(-2)*sqrt(-8)", scriptAnswer("-4.00000000")},
+        {"sqrt(-1)^(0-1)", scriptAnswer("-i")},
+    };
+    expectTranscriptAfter({}, rows);
+    expectTranscriptAfter({":mode cmd"}, {
+                                             {"12/(0-16)^(1/3)", engineAnswer("2.38110158-4.12418891i")},
+                                             {"(0-4)^(1/2)*(0-9)^(1/2)", engineAnswer("-6")},
+                                         });
+}
+
+// Fraction mode keeps roots exact: products, quotients and powers of them, and like sums, are
+// texts that read as their values; what no such text holds is the line's value in decimals.
+TEST(LineRoads, RootsInFractionMode) {
+    expectTranscriptAfter({":mode fraction"},
+                          {
+                              {"(2^(1/2))^2", fractionAnswer("2")},
+                              {"(12^(1/2))^2", fractionAnswer("12")},
+                              {"(4/2)^(1/2)*3", fractionAnswer("3*sqrt(2)")},
+                              {"(9^(2/3))^4", fractionAnswer("243*sqrtn(3, 3)")},
+                              {"(1/8)^(1/2)", fractionAnswer("1|(2*sqrt(2))")},  // not 1|2*sqrt(2)
+                              {"1/2^(1/2)", fractionAnswer("sqrt(2)|2")},
+                              {"(0-8)^(1/3)", fractionAnswer("-2")},  // an odd root of a negative number
+                              {"(0-2)^(1/3)*2", fractionAnswer("-2*sqrtn(2, 3)")},
+                              {"2^(1/2)*2^(1/3)", fractionAnswer("sqrtn(32, 6)")},
+                              {"8^(1/2)+2^(1/2)", fractionAnswer("3*sqrt(2)")},
+                              {"(1+2^(1/2))^2", fractionAnswer("(3+2*sqrt(2))")},
+                              {"2^(1/2)<2", fractionAnswer("1")},
+                              {"1/(1+2^(1/2))", fractionAnswer("0.41421356")},
+                              {"2^(2^(1/2))", fractionAnswer("2.66514414")},
+                          });
+}
+
+// The exact root of a fraction (sqrt(1|8) is 1|(2*sqrt(2))) and the radicals of fraction mode
+// are computed on by the script as the values they are, never as texts of terms ("2*|2").
+TEST(LineRoads, ExactRootsOnTheScriptRoad) {
+    expectTranscriptAfter({}, {
+                                  {"2*sqrt(1|4)", scriptAnswer("1")},
+                                  {"sqrt(1|4)+1", scriptAnswer("3|2")},
+                                  {"1-sqrt(1|4)", scriptAnswer("1|2")},
+                                  {"sqrt(1|8)*2", scriptAnswer("sqrt(2)|2")},
+                                  {"sqrt(1|8)+1", scriptAnswer("(sqrt(2)/4+1)")},
+                              });
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"sqrt(2)^2", scriptAnswer("2")},
+                                                  {"sqrt(8)*sqrt(2)", scriptAnswer("4")},
+                                                  {"sqrt(12)/2", scriptAnswer("sqrt(3)")},
+                                                  {"sqrt(2)+sqrt(8)", scriptAnswer("3*sqrt(2)")},
+                                                  {"1/sqrt(2)", scriptAnswer("sqrt(2)|2")},
+                                              });
+}
+
+// A command reads the value of an argument that is an expression; a line past a limit of the
+// script says so, and a call written back is no answer.
+TEST(LineRoads, RefusalsSayWhatHolds) {
+    using handler_texts::closing;
+    const std::string tooLong = "hint> The line is too long for the script that computes it (";
+    std::string terms = "sqrt(4)", nested = "1";
+    for (int i = 1; i < 129; i++) terms += "+sqrt(4)";
+    for (int i = 0; i < 256; i++) nested = "sin(" + nested + ")";
+    expectTranscriptAfter({}, {
+                                  {"log(-1)", "Error: -1 is less than zero." + closing},
+                                  {"exp(10^10)", "Error> exp(10000000000) would have more than 120000 digits." + closing},
+                                  {"nextprime(10^20)", handler_texts::answer("100000000000000000039")},
+                                  {"nextprime(0-5)", handler_texts::hint("-5 must be a nonnegative integer.")},
+                                  {"nextprime(10/3)", handler_texts::hint("3.33333333 is not a decimal integer.")},
+                                  {"expmod(3,10^30,10^9+7)",
+                                   "calculate: 3^10^30(mod 10^9+7)\n" + handler_texts::answer("965115194")},
+                                  {"sqrt(pi)", callAnswer("1.77245385")},
+                                  {terms, tooLong + "Too many constants in one chunk.): compute it in parts, one line "
+                                                    "each.\n\n" + texts::rule + "\n\n\n" + texts::prompt},
+                                  {nested, tooLong + "Too much nesting.): compute it in parts, one line each." + closing},
+                              });
+    // above the script's precision the command computes the value itself
+    expectTranscriptAfter({"setprecision(1001)"}, {{"ln(10^0)", handler_texts::answer("0")},
+                                                   {"nextprime(2^64)", handler_texts::answer("18446744073709551629")}});
+}
+
+// "mod" (and "@") of decimals is their real remainder, never NaN or 0; "%" keeps its message.
+TEST(LineRoads, RemaindersOfDecimals) {
+    const std::string percentHint =
+        "\nhint> ===*=== syntax error ===*===\n    > the operand `7.5` of % must be integers.";
+    expectTranscriptAfter({}, {
+                                  {"7.5 mod 2", scriptAnswer("1.5")},
+                                  {"(1/3) mod 1", scriptAnswer("0.33333333")},
+                                  {"7 mod 2.5", scriptAnswer("2")},
+                                  {"-7.5 mod 2", scriptAnswer("0.5")},
+                                  {"7.5@2.5", scriptAnswer("0")},
+                                  {"7.5 % 2", scriptAnswer(percentHint)},
+                              });
+    expectTranscriptAfter({":mode cmd"}, {
+                                             {"7.5 mod 2", engineAnswer("1.5")},
+                                             {"(1/3) mod 1", engineAnswer("0.33333333")},
+                                             {"7 mod 2.5", engineAnswer("2")},
+                                         });
+}
+
+// "_" anywhere in a line is the last answer; a name that ends in "_" keeps the operator after it.
+TEST(LineRoads, TheLastAnswer) {
+    const struct {
+        const char *typed, *shown;
+    } rows[] = {{"_+1", "6"}, {"_*2", "10"}, {"_-1", "4"}, {"1+_", "6"}, {"_^_", "3125"}};
+    for (const auto &row : rows) expectTranscriptAfter({"2+3"}, {{row.typed, scriptAnswer(row.shown)}});
+    expectTranscriptAfter({"2+3"}, {{"sqrt(_*5)", callAnswer("5.00000000")}});
+    expectTranscriptAfter({"0-7"}, {{"_*2", scriptAnswer("-14")}, {"_^2", scriptAnswer("196")}});
+    expectTranscriptAfter({"6*7"}, {{"y=_", "42\n--------------------\n>> "}, {"y", scriptAnswer("42")}});
+    expectTranscriptAfter({":mode cmd", "2+3"}, {{"_+1", engineAnswer("6")}});
+    expectTranscriptAfter({"2+3"}, {
+                                       {"ab_+1", engineAnswer("ab_+1")},
+                                       {"ab_*2", engineAnswer("2*ab_")},
+                                       {"x_1*_", engineAnswer("(x_1)*(5)")},
+                                   });
+}
+
+// A function's bare name has no value to show: how it is called; pi is the constant.
+TEST(LineRoads, BareFunctionNames) {
+    auto bare = [](const std::string &name, const std::string &form) {
+        return "hint> " + name + " is a function: type it with its arguments, as in " + form + ".\n\n" + texts::rule +
+               "\n\n\n" + texts::prompt;
+    };
+    expectTranscriptAfter({}, {
+                                  {"sqrt", bare("sqrt", "sqrt(num)")},
+                                  {"gcd", bare("gcd", "gcd(num1,num2)")},
+                                  {"deg2rad", bare("deg2rad", "deg2rad(deg)")},
+                                  {"pi", scriptAnswer("3.14159265")},
+                              });
+    // a script's function, and a variable that bears a command's name
+    expectTranscriptAfterScript("fun twice(x) { return 2*x; }",
+                                {{"twice", bare("twice", "twice(...)")}, {"twice(4)", callAnswer("8")}});
+    expectTranscriptAfter({"E=5"}, {{"E", scriptAnswer("5")}});
+}
+
+} // namespace
