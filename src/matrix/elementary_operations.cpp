@@ -43,9 +43,9 @@ struct CellRule {
 // Rows in fraction mode (the elimination's) are evaluated as fractions and reduced;
 // a scaled row in any other mode is evaluated in decimals.
 CellRule rowScaleRule(int32_t mode) {
-    return mode == kFractionBit ? CellRule{kFractionBit, true} : CellRule{kNumericalMode};
+    return (mode & kFractionBit) ? CellRule{kFractionBit, true} : CellRule{kNumericalMode};
 }
-CellRule rowAddRule(int32_t mode) { return CellRule{mode, mode == kFractionBit}; }
+CellRule rowAddRule(int32_t mode) { return CellRule{mode, (mode & kFractionBit) != 0}; }
 CellRule columnRule(int32_t mode) { return CellRule{mode}; }
 CellRule symbolicRule(int32_t mode) { return CellRule{mode, false, true}; }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "handler_test_support.h"
 
@@ -68,6 +69,28 @@ TEST(LineRoads, CommandsInCmdModeComputeInDecimals) {
         }
         EXPECT_EQ(shown[1], shown[0]) << line;
         EXPECT_EQ(shown[1].find('|'), std::string::npos) << line << ": " << shown[1];
+    }
+}
+
+// With the fraction bit on, the cmd bit changes nothing either: rows are scaled and added as
+// fractions (a scaled row once went to decimals when cmd was on too).
+TEST(LineRoads, RowOperationsInFractionModeWithCmdOn) {
+    for (const char *line : {"transform(A,r2/3)", "transform(A,r2+r1/3)"}) {
+        std::string shown[2];
+        for (int cmd = 0; cmd < 2; cmd++) {
+            Calculator calculator;
+            calculator.setOperatorChars();
+            std::vector<const char *> before = {":mode fraction", "A=[1,2;3,4]"};
+            if (cmd) before.insert(before.begin() + 1, ":mode cmd");
+            for (const char *typed : before) {
+                captureStdout([&] { processInputLine(typed, calculator); });
+                shownText(calculator);
+            }
+            captureStdout([&] { processInputLine(line, calculator); });
+            shown[cmd] = shownText(calculator);
+        }
+        EXPECT_EQ(shown[1], shown[0]) << line;
+        EXPECT_NE(shown[1].find('|'), std::string::npos) << line << ": " << shown[1];
     }
 }
 
