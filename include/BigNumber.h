@@ -55,11 +55,12 @@ public:
     std::string &getErrorMessage() { return errorMessage; }
 
     // ---- guard digits (engine/guard_digits.cpp) ----
-    // A typed line is computed with guard digits past the precision and shown rounded once
+    // An evaluation is computed with guard digits past the precision and shown rounded once
     // (guard_digits.h). While its ledger is open, the operations note whether their answer
     // carries a rounding and how much they may magnify an error their operands carry in.
     struct GuardLedger {
         bool open = false;
+        bool unmeasured = false;        // a magnification the error terms could not measure
         int depth = 0;                  // operations under way, within one another
         uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
         uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding

@@ -57,7 +57,7 @@ std::string &BigNumber::int_quotient(const std::string &a, const std::string &b)
 }
 
 std::string &BigNumber::int_remainder(const std::string &a, const std::string &b) {
-    Operation op(*this);
+    Operation op(*this, Step::AsComputed);
     Operand x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
@@ -94,6 +94,8 @@ std::string &BigNumber::int_division(const std::string &a, const std::string &b)
         if (p > 0) q += "." + std::string(p, '0');
         return result = negative ? "-" + q : q;
     }
+    // A quotient below one keeps its significant digits within a guarded evaluation.
+    if (!capped) p = keptDecimals(*this, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
     // p + 1 decimals, then half up on the last one.
     nat::Nat S, T;
     nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);

@@ -80,8 +80,7 @@ std::string &BigNumber::ln10() {
 // exact fraction, and this one is correct to the precision. An error of x becomes 1/x times as
 // large.
 std::string &BigNumber::naturalLog(const std::string &x) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(-log10Magnitude(x));
+    Operation op(*this, Step::Ln, x);
     if (x == "1" || x == "+1") return result = "0";
     if (x == "0") return result = kMinusInfinity;
     if (const char *special = specialLog(x)) return result = special;
@@ -92,17 +91,21 @@ std::string &BigNumber::naturalLog(const std::string &x) {
     if (isZero(r)) return result = kMinusInfinity;
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
-    std::string out;
     noteRounding();
-    realfn::decideWithGuards(p, realfn::LastDigit::Rounded, [&](size_t guard, realfn::Approx &a) {
-        size_t s = p + guard;
-        nat::Nat mantissa;
-        int64_t exponent;
-        mantissaOf(r, s, mantissa, exponent);
-        a.value = realfn::lnAt(mantissa, exponent, s);
-        a.error = nat::from_u64(realfn::kKernelError);
-        return true;
-    }, out);
+    // Near 1 the logarithm is small: its significant digits are kept within a guarded evaluation.
+    std::string out = significantAnswer(*this, p, [&](size_t decimals) {
+        std::string text;
+        realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, [&](size_t guard, realfn::Approx &a) {
+            size_t s = decimals + guard;
+            nat::Nat mantissa;
+            int64_t exponent;
+            mantissaOf(r, s, mantissa, exponent);
+            a.value = realfn::lnAt(mantissa, exponent, s);
+            a.error = nat::from_u64(realfn::kKernelError);
+            return true;
+        }, text);
+        return text;
+    });
     if (mode & kFractionBit) return result = decimal_to_fraction(out);
     return result = out;
 }
