@@ -77,7 +77,8 @@ class GuardedRuns {
     void close(const std::string *answer) {
         const BigNumber::GuardLedger &ledger = engine.guardLedger();
         const bool exactAsItStands = answer != nullptr && running && ledger.roundings == 0 &&
-                                     !settingsChanged() && answer->find('.') == std::string::npos;
+                                     !settingsChanged() && answer->find('.') == std::string::npos &&
+                                     !isSignedZeroStart(*answer);
         if (!exactAsItStands) return closeOtherwise(answer);
         restore();
         done = true;
@@ -85,6 +86,10 @@ class GuardedRuns {
     }
 
   private:
+    // "-0..." or "+0...": perhaps a zero with a sign, which is shown without it.
+    static bool isSignedZeroStart(const std::string &t) {
+        return t.size() > 1 && (t[0] == '-' || t[0] == '+') && t[1] == '0';
+    }
     BigNumber &engine;
     int32_t precision;
     size_t decimals = 0, guard = 0, work = 0;
@@ -141,6 +146,9 @@ std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute, const std
 // less the trailing zeros past `decimals` decimals. False, with nothing written, when no
 // number has such zeros.
 bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown);
+
+// A lone zero with a sign ("-0", "-0.00") as it is shown: without its sign; false for other texts.
+bool withoutSignOfZero(std::string &text);
 
 // The answer text of an evaluation that rounded, as it is shown at `decimals`: each number with more
 // decimals is rounded half up to `decimals`. Its value is known within 10^errorDigits units of

@@ -8,6 +8,7 @@
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "substitution/substitution.h"
 #include "tools.h"
 
@@ -25,6 +26,11 @@ void answerTrigonometry(Calculator &calculator, Function function, bool position
             out << "pos1=" << calculator.inputLine.find('(') << ", pos2=" << calculator.inputLine.rfind(')') << "\n";
         return writeShapeHint(out);
     }
+    // An angle written as an expression of numbers (1/3) is its value, not a symbol.
+    std::string value;
+    if (functionOfExpression(calculator, angle, [&](const std::string &x) { return (calculator.core.*function)(x); },
+                             value))
+        return writeAnswer(out, value);
     writeAnswer(out, (calculator.core.*function)(angle));
 }
 
@@ -33,12 +39,30 @@ void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber
 void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::tangent, false); }
 void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::cotangent, false); }
 
+// An argument with brackets of its own (exp(2*exp(1))) is an expression whose value the
+// function takes; true when that answered the call.
+bool answeredWithBrackets(Calculator &calculator, Function function, std::ostream &out) {
+    std::string x, value;
+    if (!closedRest(calculator.commandText, x, Close::Last)) return false;
+    if (!functionOfExpression(calculator, x, [&](const std::string &v) { return (calculator.core.*function)(v); },
+                              value))
+        return false;
+    writeAnswer(out, value);
+    return true;
+}
+
 void cmd_exp(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!closedRest(calculator.commandText, x, Close::First)) return writeShapeHint(out);
+    if (!closedRest(calculator.commandText, x, Close::First)) {
+        if (answeredWithBrackets(calculator, &BigNumber::exponential, out)) return;
+        return writeShapeHint(out);
+    }
     if (x.empty()) return writeAnswer(out, "1"); // e to the power of nothing: e^0
     readBackMinus(x);
+    std::string value;
+    if (functionOfExpression(calculator, x, [&](const std::string &v) { return calculator.core.exponential(v); }, value))
+        return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
     writeAnswer(out, calculator.core.exponential(x));
 }
@@ -49,7 +73,13 @@ void cmd_ln(Calculator &calculator) {
     calculator.core.outStream.str("");
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) return writeShapeHint(out);
+    if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) {
+        if (answeredWithBrackets(calculator, &BigNumber::naturalLog, out)) return;
+        return writeShapeHint(out);
+    }
+    std::string value;
+    if (functionOfExpression(calculator, x, [&](const std::string &v) { return calculator.core.naturalLog(v); }, value))
+        return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
     writeAnswer(out, calculator.core.naturalLog(x));
 }

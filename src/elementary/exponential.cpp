@@ -95,6 +95,12 @@ std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &ro
         rounded = true;
         return cutConstant(__e__, p);
     }
+    // e itself past its stored decimals: its series' digits, cut as the stored ones are
+    if (x == "1") {
+        RealText one;
+        splitReal(x, one);
+        return expDigits(x, one, false, p, realfn::LastDigit::Cut, rounded);
+    }
     if (isZeroLiteral(x)) return "1";
     RealText r;
     bool negative;

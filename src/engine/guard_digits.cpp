@@ -177,15 +177,22 @@ bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &sh
     return true;
 }
 
+bool withoutSignOfZero(std::string &text) {
+    if (text.size() < 2 || (text[0] != '-' && text[0] != '+') || !BigNumber::isRealNumber(text) ||
+        text.find_first_not_of("0.", 1) != std::string::npos)
+        return false;
+    text.erase(0, 1);
+    return true;
+}
+
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown) {
     // A lone negative number that rounds to zero is shown as zero, without its sign.
     if (text.size() > 1 && text[0] == '-' && BigNumber::isRealNumber(text)) {
         std::string magnitude;
         if (!roundedOnce(text.substr(1), decimals, workDecimals, errorDigits, magnitude)) return false;
-        bool roundedToZero =
-            magnitude != text.substr(1) && magnitude.find_first_not_of("0.") == std::string::npos;
-        shown = roundedToZero ? magnitude : "-" + magnitude;
+        bool zero = magnitude.find_first_not_of("0.") == std::string::npos;
+        shown = zero ? magnitude : "-" + magnitude;
         return true;
     }
     return rewriteDecimals(text, shown, [&](const DecimalNumber &n, std::string &number) {
@@ -224,9 +231,13 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     // "_" recalls the engine's last answer: it is written as the answer is shown.
     std::string last;
     if (ledger.roundings == 0) {
-        result.kind = withoutGuardZeros(*text, decimals, result.shown) ? GuardedAnswer::Shown
-                                                                       : GuardedAnswer::AsComputed;
-        if (withoutGuardZeros(engine.getResult(), decimals, last)) engine.setResult(last);
+        auto shownExactly = [&](const std::string &value, std::string &shown) {
+            const bool zeros = withoutGuardZeros(value, decimals, shown);
+            if (!zeros) shown = value;
+            return withoutSignOfZero(shown) || zeros;
+        };
+        result.kind = shownExactly(*text, result.shown) ? GuardedAnswer::Shown : GuardedAnswer::AsComputed;
+        if (shownExactly(engine.getResult(), last)) engine.setResult(last);
         return;
     }
     result.kind = GuardedAnswer::Shown;

@@ -162,7 +162,7 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"isprime()", closed("This is function isprime\nhint>  contains non digit char.")},
         {"ispseudoprime(2.5)", closed("hint> 2.5 contains non digit char.")},
         {"ispseudoprime()", closed("hint>  contains non digit char.")},
-        {"ln(-1)", closed("hint> -1 contains non digit char.")},
+        {"ln(-1)", closed("Error: -1 is less than zero.")},
         {"ln()", closed("hint> the input is wrong.")},
         {"ln(1,2)", closed("hint> 1,2 contains non digit char.")},
         {"pi(-1)", closed("hint> -1 contains non digit char.")},

@@ -237,8 +237,8 @@ TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {
                           {"[1 + 2]", "hint> [1 + 2] is not a matrix literal: its cell + is not an expression. An "
                                       "operand is missing after \"+\".\n\n" +
                                           texts::rule + "\n\n" + texts::prompt},
-                          // a negative argument is quoted as typed, without the zero before its minus
-                          {"ln(-1)", "hint> -1 contains non digit char." + closing},
+                          // a negative argument is evaluated: the logarithm refuses its value
+                          {"ln(-1)", "Error: -1 is less than zero." + closing},
                       });
 }
 

@@ -38,7 +38,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"ln(1)", answer("0")},
                                 {"log(1)", answer("0")},
                                 {"ln(0)", answer("-∞")},
-                                {"ln(-1)", hint("-1 contains non digit char.")},
+                                {"ln(-1)", "Error: -1 is less than zero." + closing},
                                 {"ln()", shapeHint},
                                 {"sqrt(4)", answer(two)},
                                 {"sqrt(1/4)", answer("1|2")},

@@ -178,7 +178,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
         {"ispseudoprime(2.5)", hint("2.5 contains non digit char.")},
         {"isprime(5,7)", "This is function isprime\n" + hint("5,7 contains non digit char.")},
         {"isprime(-7)", "in> 0-7\n\nout> -7\nThis is function isprime\n" + hint("-7 is not a positive integer.")},
-        {"ln(-1)", hint("-1 contains non digit char.")},
+        {"ln(-1)", "Error: -1 is less than zero." + closing},
         {"pi(-1)", hint("-1 contains non digit char.")},
         {"exp()", answer("1")},
         {"exp(100000000000000000000)", "Error> exp(100000000000000000000) would have more than 120000 digits." + closing},
