@@ -98,6 +98,7 @@ class GuardedRuns {
     uint64_t precisionSets = 0, modeSets = 0; // the ledger's counts when the run opened
     GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
+    std::string firstShown; // the first run's answer rounded plainly
     const std::string *exactText;
     void restore() {
         if (!running) return;

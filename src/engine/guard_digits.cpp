@@ -268,10 +268,17 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     // Without a measured bound, two runs with different guard digits that show the same text
     // decide it.
     const bool agreed = !measured && haveFallback && asItStands == result.shown;
+    if (!haveFallback) firstShown = asItStands;
     result.shown = std::move(asItStands);
     haveFallback = true;
     recordLast(kAsItStands);
-    if (agreed || work >= kMaxPrecision || runs >= kMaxRuns) return;
+    if (agreed) return;
+    if (work >= kMaxPrecision || runs >= kMaxRuns) {
+        // Runs that never agreed wrote digits of their guard into the text (a symbolic product
+        // keeps its coefficient as a fraction): the first run's text is the shortest of them.
+        if (!measured) result.shown = std::move(firstShown);
+        return;
+    }
     const double wanted = measured ? std::ceil(errorDigits) : 0;
     guard = std::min(std::max(guard * 2, size_t(wanted) + kFirstGuardDigits), kMaxPrecision - decimals);
     done = false;
