@@ -67,10 +67,15 @@ public:
         double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
         uint64_t precisionSets = 0;     // open or not
         uint64_t modeSets = 0;
+        std::string cutAnswer;          // a constant cut rather than rounded (pi, e, ln 2), while it
+        uint64_t cutNotes = 0;          // is the last answer of the outermost operations
     };
     GuardLedger &guardLedger() { return ledger; }
     // An answer was cut or rounded to the precision.
     void noteRounding();
+    // The answer is a constant that is cut, not rounded, in its last place: an evaluation that
+    // answers it alone shows it cut.
+    void noteCutConstant(const std::string &answer);
 
     // ---- digit arithmetic on unsigned digit texts (arith/digit_arithmetic.cpp) ----
     std::string &int_addition(const std::string &a, const std::string &b);

@@ -66,6 +66,7 @@ class GuardedRuns {
         modeSets = ledger.modeSets;
         ledger.open = true;
         ledger.unmeasured = false;
+        ledger.cutAnswer.clear();
         ledger.depth = 0;
         ledger.roundings = 0;
         ledger.roundedOperations = 0;

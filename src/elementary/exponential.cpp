@@ -123,6 +123,7 @@ std::string &BigNumber::exponential(const std::string &x) {
     bool rounded;
     std::string answer = expText(*this, x, Twin::Command, rounded);
     if (rounded) noteRounding();
+    if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;
 }
 
@@ -131,5 +132,6 @@ std::string &BigNumber::exponentialValue(std::string x) {
     bool rounded;
     std::string answer = expText(*this, x, Twin::Value, rounded);
     if (rounded) noteRounding();
+    if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;
 }

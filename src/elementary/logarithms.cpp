@@ -32,8 +32,11 @@ const char *specialLog(const std::string &x) {
 std::string &BigNumber::ln2() {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
-    noteRounding();
-    if (p <= 1000) return result = cutConstant(__ln2__, p);
+    if (p <= 1000) {
+        result = cutConstant(__ln2__, p);
+        noteCutConstant(result);
+        return result;
+    }
     std::string out;
     realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
         size_t s = p + guard;
@@ -41,6 +44,7 @@ std::string &BigNumber::ln2() {
         a.error = nat::from_u64(realfn::kKernelError);
         return true;
     }, out);
+    noteCutConstant(out);
     return result = out;
 }
 

@@ -93,7 +93,7 @@ class Operation {
 public:
     explicit Operation(BigNumber &engine, Step step = Step::Sum, std::string_view a = {}, std::string_view b = {})
         : engine(engine), ledger(engine.guardLedger()), outermost(ledger.depth++ == 0),
-          roundingsBefore(ledger.roundings), step(step) {
+          roundingsBefore(ledger.roundings), cutNotesBefore(ledger.cutNotes), step(step) {
         if (!counts()) return;
         first = measureOf(a);
         second = measureOf(b);
@@ -102,6 +102,7 @@ public:
         ledger.depth--;
         if (!outermost || !ledger.open) return;
         if (ledger.roundings > roundingsBefore) ledger.roundedOperations++;
+        if (ledger.cutNotes == cutNotesBefore) ledger.cutAnswer.clear();  // its answer is no cut constant
         if (!counts()) return;
         const Measure answer = readsAnswer(step) ? measureOf(engine.getResult()) : Measure{};
         const double digits = magnification(step, first, second, answer);
@@ -124,7 +125,7 @@ private:
     BigNumber &engine;
     BigNumber::GuardLedger &ledger;
     bool outermost;
-    uint64_t roundingsBefore;
+    uint64_t roundingsBefore, cutNotesBefore;
     Step step;
     Measure first, second;
 };

@@ -28,6 +28,13 @@ void BigNumber::noteRounding() {
     if (ledger.open && ledger.depth == 0) ledger.roundedOperations++;
 }
 
+void BigNumber::noteCutConstant(const std::string &answer) {
+    noteRounding();
+    if (!ledger.open) return;
+    ledger.cutAnswer = answer;
+    ledger.cutNotes++;
+}
+
 namespace {
 
 constexpr double kSafetyDigits = 2;
@@ -136,6 +143,20 @@ std::string roundedFraction(bool negative, const nat::Nat &n, const nat::Nat &d,
     return out;
 }
 
+// A positive constant cut at its last decimal (it lies within one unit above its text) cut
+// again at `decimals`; false for other texts.
+bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
+    if (text.empty() || !isDigit(text[0]) || !BigNumber::isRealNumber(text)) return false;
+    size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= decimals) return false;
+    realfn::Approx x{realfn::Scaled{nat::from_decimal(text.substr(0, point) + text.substr(point + 1)),
+                                    text.size() - point - 1, false},
+                     nat::Nat{1}};
+    if (realfn::decideText(x, decimals, realfn::LastDigit::Cut, shown)) return true;
+    x.error.clear();  // the digits past the cut are all nines: the text as it stands
+    return realfn::decideText(x, decimals, realfn::LastDigit::Cut, shown);
+}
+
 } // namespace
 
 bool exactlyRounded(BigNumber &engine, const std::string &exactText, const std::string &computed, size_t decimals,
@@ -241,6 +262,11 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         return;
     }
     result.kind = GuardedAnswer::Shown;
+    // A constant that is cut (pi, e, ln 2), answered alone, is shown cut as it is everywhere.
+    if (*text == ledger.cutAnswer && cutOnce(*text, decimals, result.shown)) {
+        engine.setResult(result.shown);
+        return;
+    }
     constexpr double kAsItStands = -std::numeric_limits<double>::infinity();
     const double errorDigits = kSafetyDigits + 1 +
                                std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +

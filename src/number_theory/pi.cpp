@@ -14,8 +14,11 @@ std::string &BigNumber::piFunction(const std::string &typed) {
     if (x.empty()) {
         size_t decimals;
         if (!precisionDecimals(precision, decimals)) return result = precisionMessage("pi");
-        noteRounding();
-        if (decimals <= kPiDecimals) return result = __pi__.substr(0, decimals + 2);
+        if (decimals <= kPiDecimals) {
+            result = __pi__.substr(0, decimals + 2);
+            noteCutConstant(result);
+            return result;
+        }
         // past the stored decimals, the series' digits, cut as the stored ones are
         std::string out;
         realfn::decideWithGuards(decimals, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
@@ -23,6 +26,7 @@ std::string &BigNumber::piFunction(const std::string &typed) {
             a.error = nat::Nat{2};
             return realfn::piAt(a.value.scale, a.value.magnitude);
         }, out);
+        noteCutConstant(out);
         return result = out;
     }
     if (isNegative(x)) return result = x + " is NOT a positive number.";
