@@ -101,6 +101,8 @@ class GuardedRuns {
     bool haveFallback = false;
     std::string firstShown; // the first run's answer rounded plainly
     const std::string *exactText;
+    enum class Exact { Untried, Known, None } exact = Exact::Untried;
+    std::string exactValue; // the exact text's fraction, once asked for
     void restore() {
         if (!running) return;
         running = false;
@@ -159,8 +161,11 @@ bool withoutSignOfZero(std::string &text);
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown);
 
-// The exact value of `exactText` (its fraction road, when none of its steps rounds) rounded half
-// up to `decimals`, when it lies within 10^errorDigits units of the `workDecimals`-th decimal of
-// the number `computed`: the decision on a rounding boundary. False otherwise.
-bool exactlyRounded(BigNumber &engine, const std::string &exactText, const std::string &computed, size_t decimals,
-                    size_t workDecimals, double errorDigits, std::string &shown);
+// The exact value of an infix text: its fraction road's answer, when none of its steps rounded
+// and it is a number or a fraction n|d. False otherwise.
+bool exactFraction(BigNumber &engine, const std::string &text, std::string &value);
+// The exact value rounded half up (away from zero) to `decimals`, when it lies within
+// 10^errorDigits units of the `workDecimals`-th decimal of the number `computed`: the decision on
+// a rounding boundary. False otherwise.
+bool exactlyRounded(const std::string &exactValue, const std::string &computed, size_t decimals, size_t workDecimals,
+                    double errorDigits, std::string &shown);

@@ -159,16 +159,20 @@ bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
 
 } // namespace
 
-bool exactlyRounded(BigNumber &engine, const std::string &exactText, const std::string &computed, size_t decimals,
+bool exactFraction(BigNumber &engine, const std::string &text, std::string &value) {
+    // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
+    const uint64_t roundings = engine.guardLedger().roundings;
+    engine.EvalInfixExprNoOutput(text, value, kFractionBit);
+    bool negative;
+    nat::Nat n, d;
+    return engine.guardLedger().roundings == roundings && fractionOf(value, negative, n, d);
+}
+
+bool exactlyRounded(const std::string &exactValue, const std::string &computed, size_t decimals,
                     size_t workDecimals, double errorDigits, std::string &shown) {
     bool negative, computedNegative;
     nat::Nat n, d, c, cd;
-    if (!fractionOf(computed, computedNegative, c, cd)) return false;
-    // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
-    const uint64_t roundings = engine.guardLedger().roundings;
-    std::string value;
-    engine.EvalInfixExprNoOutput(exactText, value, kFractionBit);
-    if (engine.guardLedger().roundings != roundings || !fractionOf(value, negative, n, d)) return false;
+    if (!fractionOf(computed, computedNegative, c, cd) || !fractionOf(exactValue, negative, n, d)) return false;
     // The exact value must lie within the computed value's bound: |n/d - c/cd| <= 10^errorDigits
     // units of the working decimals, so that it is the value of the same text on the same road.
     nat::Nat left = nat::mul(n, cd), right = nat::mul(c, d), gap;
@@ -284,8 +288,10 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     }
     // On a rounding boundary the bound decides nothing at any precision: a rational value is
     // decided by its exact value.
-    if (measured && exactText != nullptr &&
-        exactlyRounded(engine, *exactText, *text, decimals, work, errorDigits, result.shown)) {
+    if (measured && exactText != nullptr && exact == Exact::Untried)
+        exact = exactFraction(engine, *exactText, exactValue) ? Exact::Known : Exact::None;
+    if (measured && exact == Exact::Known &&
+        exactlyRounded(exactValue, *text, decimals, work, errorDigits, result.shown)) {
         engine.setResult(result.shown);
         return;
     }
