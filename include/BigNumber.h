@@ -55,21 +55,27 @@ public:
     std::string &getErrorMessage() { return errorMessage; }
 
     // ---- guard digits (engine/guard_digits.cpp) ----
-    // A typed line is computed with guard digits past the precision and shown rounded once
+    // An evaluation is computed with guard digits past the precision and shown rounded once
     // (guard_digits.h). While its ledger is open, the operations note whether their answer
     // carries a rounding and how much they may magnify an error their operands carry in.
     struct GuardLedger {
         bool open = false;
+        bool unmeasured = false;        // a magnification the error terms could not measure
         int depth = 0;                  // operations under way, within one another
         uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
         uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding
         double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
         uint64_t precisionSets = 0;     // open or not
         uint64_t modeSets = 0;
+        std::string cutAnswer;          // a constant cut rather than rounded (pi, e, ln 2), while it
+        uint64_t cutNotes = 0;          // is the last answer of the outermost operations
     };
     GuardLedger &guardLedger() { return ledger; }
     // An answer was cut or rounded to the precision.
     void noteRounding();
+    // The answer is a constant that is cut, not rounded, in its last place: an evaluation that
+    // answers it alone shows it cut.
+    void noteCutConstant(const std::string &answer);
 
     // ---- digit arithmetic on unsigned digit texts (arith/digit_arithmetic.cpp) ----
     std::string &int_addition(const std::string &a, const std::string &b);

@@ -1,17 +1,27 @@
-// Guard digits of a typed line. A line in numerical mode computes every intermediate value with
-// more decimals than the precision and rounds its answer once, to the precision: the precision is
-// what the line shows, not what each of its steps keeps. The steps note in the engine's ledger
-// (BigNumber::GuardLedger) where they rounded and how much they may have magnified an error
-// they were handed; from that the line knows a bound of the error its answer carries, and runs
-// again with more guard digits while the bound leaves a shown digit open.
+// Guard digits: the door every evaluation in numerical mode passes. An evaluation computes every
+// intermediate value with more decimals than the precision and rounds its answer once, to the
+// precision: the precision is what the answer shows, not what each of its steps keeps. The
+// steps note in the engine's ledger (BigNumber::GuardLedger) where they rounded and how much they
+// may have magnified an error they were handed (their rows in engine/error_terms.h); from that
+// the evaluation knows a bound of the error its answer carries, and runs again with more guard
+// digits while the bound leaves a shown digit open.
 //
-// What a line shows:
-// - a line none of whose steps rounded (sums, products and integer powers of the numbers typed)
+// The door is BigNumber::EvalInfixExprNoOutput for an infix text (its numerical road is guarded
+// whenever no evaluation is under way on the engine), and valueWithGuardDigits below for any
+// other road (a typed line's script attempt, a command's computation over several values): the
+// road is run at the raised precision, and every number of the text it answers is rounded once.
+// Within a guarded run every evaluation is a step of that run, computed at its precision.
+//
+// What an evaluation shows:
+// - one none of whose steps rounded (sums, products and integer powers of the numbers typed)
 //   shows its answer whole, less the zeros past the precision's decimals that only the guard
 //   digits wrote (the square root of 4 is 2.00000000 at precision 8);
-// - any other line shows each number of its answer that has more decimals than the precision
-//   rounded half up to the precision's decimals, each of them right;
-// - a line that set the precision or the mode shows its answer as it was computed.
+// - any other shows each number of its answer that has more decimals than the precision
+//   rounded half up to the precision's decimals, each of them right: decided by the bound, or,
+//   for a value on a rounding boundary, by its exact value where it is rational, or, where a
+//   step's magnification cannot be measured (a complex or symbolic operand, a factor past any
+//   bound), by two runs with different guard digits that agree;
+// - one that set the precision or the mode shows its answer as it was computed.
 #pragma once
 
 #include <cstddef>
@@ -20,32 +30,32 @@
 
 #include "BigNumber.h"
 
-// Decimals past the precision that a line computes with on its first run.
+// Decimals past the precision that an evaluation computes with on its first run.
 constexpr size_t kFirstGuardDigits = 10;
 
-// Whether a line computes with guard digits in the engine's mode: with decimals, not with the
-// exact fractions.
+// Whether an evaluation computes with guard digits in the engine's mode: with decimals, not
+// with the exact fractions.
 bool guardDigitsApply(const BigNumber &engine);
 
-// How a guarded line ended: its road failed on the first run, or its last answer is shown as
-// the road left it, or `shown` is shown.
+// How a guarded evaluation ended: its road failed on the first run, or its last answer is shown
+// as the road left it, or `shown` is shown.
 struct GuardedAnswer {
     enum Kind { Failed, AsComputed, Shown } kind = Failed;
     std::string shown;
 };
 
-// The runs of one line. While a run is open the precision is raised and the ledger open; the
-// precision is put back (unless the line set it) when the run closes or the runs end, however
-// they end. The run of a line that computes exactly, the most usual one, costs a few stores:
-// its steps are inline.
+// The runs of one evaluation. While a run is open the precision is raised and the ledger open;
+// the precision is put back (unless the evaluation set it) when the run closes or the runs end,
+// however they end. The run of an evaluation that computes exactly, the most usual one, costs a
+// few stores: its steps are inline.
 class GuardedRuns {
   public:
-    // The answer is written into `answer` as the runs end.
-    GuardedRuns(BigNumber &engine, GuardedAnswer &answer);
+    // The answer is written into `answer` as the runs end; `exactText` as answerWithGuardDigits.
+    GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const std::string *exactText = nullptr);
     ~GuardedRuns() { restore(); }
     GuardedRuns(const GuardedRuns &) = delete;
     GuardedRuns &operator=(const GuardedRuns &) = delete;
-    // Opens the next run; false when the line is answered or no run is left.
+    // Opens the next run; false when the evaluation is answered or no run is left.
     bool open() {
         if (done) return false;
         runs++;
@@ -55,6 +65,8 @@ class GuardedRuns {
         precisionSets = ledger.precisionSets;
         modeSets = ledger.modeSets;
         ledger.open = true;
+        ledger.unmeasured = false;
+        ledger.cutAnswer.clear();
         ledger.depth = 0;
         ledger.roundings = 0;
         ledger.roundedOperations = 0;
@@ -66,7 +78,8 @@ class GuardedRuns {
     void close(const std::string *answer) {
         const BigNumber::GuardLedger &ledger = engine.guardLedger();
         const bool exactAsItStands = answer != nullptr && running && ledger.roundings == 0 &&
-                                     !settingsChanged() && answer->find('.') == std::string::npos;
+                                     !settingsChanged() && answer->find('.') == std::string::npos &&
+                                     !isSignedZeroStart(*answer);
         if (!exactAsItStands) return closeOtherwise(answer);
         restore();
         done = true;
@@ -74,6 +87,10 @@ class GuardedRuns {
     }
 
   private:
+    // "-0..." or "+0...": perhaps a zero with a sign, which is shown without it.
+    static bool isSignedZeroStart(const std::string &t) {
+        return t.size() > 1 && (t[0] == '-' || t[0] == '+') && t[1] == '0';
+    }
     BigNumber &engine;
     int32_t precision;
     size_t decimals = 0, guard = 0, work = 0;
@@ -82,6 +99,10 @@ class GuardedRuns {
     uint64_t precisionSets = 0, modeSets = 0; // the ledger's counts when the run opened
     GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
+    std::string firstShown; // the first run's answer rounded plainly
+    const std::string *exactText;
+    enum class Exact { Untried, Known, None } exact = Exact::Untried;
+    std::string exactValue; // the exact text's fraction, once asked for
     void restore() {
         if (!running) return;
         running = false;
@@ -89,7 +110,7 @@ class GuardedRuns {
         ledger.open = false;
         if (ledger.precisionSets == precisionSets) engine.setPrecision(precision);
     }
-    // Whether the line set the precision or the mode.
+    // Whether the evaluation set the precision or the mode.
     bool settingsChanged() const {
         const BigNumber::GuardLedger &ledger = engine.guardLedger();
         return ledger.precisionSets != precisionSets || ledger.modeSets != modeSets;
@@ -97,16 +118,21 @@ class GuardedRuns {
     void closeOtherwise(const std::string *answer);
 };
 
-// Runs `road` with guard digits: road() computes the line's answer and returns a pointer to its
-// text, which stays valid until it runs again (null when it could not answer).
-template <typename Road> void answerWithGuardDigits(BigNumber &engine, Road &&road, GuardedAnswer &answer) {
-    GuardedRuns runs(engine, answer);
+// Runs `road` with guard digits: road() computes the answer and returns a pointer to its text,
+// which stays valid until it runs again (null when it could not answer). `exactText`, when
+// given, is an infix text of the same value: a value left on a rounding boundary is decided by
+// its exact value as a fraction.
+template <typename Road>
+void answerWithGuardDigits(BigNumber &engine, Road &&road, GuardedAnswer &answer,
+                           const std::string *exactText = nullptr) {
+    GuardedRuns runs(engine, answer, exactText);
     while (runs.open()) runs.close(road());
 }
 
-// The value that `compute` gives (a text), computed with guard digits where they apply, as the
-// line shows it.
-template <typename Compute> std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute) {
+// The value that `compute` gives (a text), computed with guard digits where they apply, as it
+// is shown.
+template <typename Compute>
+std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute, const std::string *exactText = nullptr) {
     if (!guardDigitsApply(engine)) return compute();
     std::string value;
     GuardedAnswer answer;
@@ -116,18 +142,30 @@ template <typename Compute> std::string valueWithGuardDigits(BigNumber &engine, 
             value = compute();
             return &value;
         },
-        answer);
+        answer, exactText);
     return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
 }
 
-// The answer text of an exact line as it is shown at `decimals`: each number keeps its digits,
+// The answer text of an exact evaluation as it is shown at `decimals`: each number keeps its digits,
 // less the trailing zeros past `decimals` decimals. False, with nothing written, when no
 // number has such zeros.
 bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown);
 
-// The answer text of a line that rounded, as it is shown at `decimals`: each number with more
+// A lone zero with a sign ("-0", "-0.00") as it is shown: without its sign; false for other texts.
+bool withoutSignOfZero(std::string &text);
+
+// The answer text of an evaluation that rounded, as it is shown at `decimals`: each number with more
 // decimals is rounded half up to `decimals`. Its value is known within 10^errorDigits units of
 // the `workDecimals`-th decimal; false when a value within that error would be shown otherwise.
 // A negative infinity as errorDigits rounds the text as it stands.
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown);
+
+// The exact value of an infix text: its fraction road's answer, when none of its steps rounded
+// and it is a number or a fraction n|d. False otherwise.
+bool exactFraction(BigNumber &engine, const std::string &text, std::string &value);
+// The exact value rounded half up (away from zero) to `decimals`, when it lies within
+// 10^errorDigits units of the `workDecimals`-th decimal of the number `computed`: the decision on
+// a rounding boundary. False otherwise.
+bool exactlyRounded(const std::string &exactValue, const std::string &computed, size_t decimals, size_t workDecimals,
+                    double errorDigits, std::string &shown);

@@ -253,7 +253,8 @@ bool Calculator::answerNumerical(int32_t mode) {
         engineStopPoint();
         core.ConvertInfixToPostfix();
         const std::string postfix = core.getPostfix();
-        output << "\nout> " << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
+        output << "\nout> "
+               << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &inputLine);
     }
     output << kSeparator << "\n";
     return false;

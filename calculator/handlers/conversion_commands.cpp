@@ -6,6 +6,7 @@
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "tools.h"
 
 namespace {
@@ -16,10 +17,15 @@ using Rewrite = std::string (*)(BigNumber &core, const std::string &argument);
 constexpr int64_t kLowestBase = 2;
 constexpr int64_t kHighestBase = 36;
 
-void answerRounding(std::ostream &out, BigNumber &core, const std::string &argument, Rewrite rewrite) {
+void answerRounding(std::ostream &out, Calculator &calculator, const std::string &argument, Rewrite rewrite) {
+    // An expression of numbers (7/2) is rounded at its value, as computed.
+    std::string value;
+    if (functionOfExpression(calculator, argument, [&](const std::string &x) { return rewrite(calculator.core, x); },
+                             value))
+        return writeAnswer(out, value);
     // A text that is no number is refused: its hint is the whole answer.
     if (!isRealArgument(argument)) return writeHint(out, argument, Hint::TakenAsString);
-    writeAnswer(out, rewrite(core, argument));
+    writeAnswer(out, rewrite(calculator.core, argument));
 }
 
 void cmd_round(Calculator &calculator) {
@@ -27,7 +33,7 @@ void cmd_round(Calculator &calculator) {
     std::string x;
     if (!getParenArgument(calculator, x, out)) return;
     readBackMinus(x, 2);
-    answerRounding(out, calculator.core, x, [](BigNumber &core, const std::string &a) { return core.round_real(a); });
+    answerRounding(out, calculator, x, [](BigNumber &core, const std::string &a) { return core.round_real(a); });
 }
 
 // ceil and floor read the typed line, where a minus stands as typed.
@@ -35,7 +41,7 @@ void answerTypedRounding(Calculator &calculator, Rewrite rewrite) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!closedRest(calculator.inputLine, x, Close::Last)) return writeShapeHint(out);
-    answerRounding(out, calculator.core, x, rewrite);
+    answerRounding(out, calculator, x, rewrite);
 }
 
 void cmd_ceil(Calculator &calculator) {

@@ -26,6 +26,11 @@ void answerTrigonometry(Calculator &calculator, Function function, bool position
             out << "pos1=" << calculator.inputLine.find('(') << ", pos2=" << calculator.inputLine.rfind(')') << "\n";
         return writeShapeHint(out);
     }
+    // An angle written as an expression of numbers (1/3) is its value, not a symbol.
+    std::string value;
+    if (functionOfExpression(calculator, angle, [&](const std::string &x) { return (calculator.core.*function)(x); },
+                             value))
+        return writeAnswer(out, value);
     writeAnswer(out, (calculator.core.*function)(angle));
 }
 
@@ -34,31 +39,32 @@ void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber
 void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::tangent, false); }
 void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::cotangent, false); }
 
-// The function of the argument's value: a number as typed, or the value of a numerical
-// expression (10^10, 0-1, 1/3) computed with the function, with guard digits, so that the
-// answer is rounded once. A value that is no real number is named in the hint.
-void answerOfValue(Calculator &calculator, std::ostream &out, const std::string &x,
-                   std::string &(BigNumber::*function)(const std::string &)) {
-    if (isRealArgument(x)) return writeAnswer(out, (calculator.core.*function)(x));
-    if (!isInfixValid(x)) return writeHint(out, x, Hint::NonDigit);
-    bool real = true;
-    const std::string answer = valueWithGuardDigits(calculator.core, [&] {
-        std::string value = argumentValue(calculator, x);
-        real = isRealArgument(value) || isMessageText(value);
-        if (!real || isMessageText(value)) return value;
-        return std::string((calculator.core.*function)(value));
-    });
-    if (!real) return writeHint(out, answer, Hint::NonDigit);
-    writeAnswer(out, answer);
+// An argument with brackets of its own (exp(2*exp(1))) is an expression whose value the
+// function takes; true when that answered the call.
+bool answeredWithBrackets(Calculator &calculator, Function function, std::ostream &out) {
+    std::string x, value;
+    if (!closedRest(calculator.commandText, x, Close::Last)) return false;
+    if (!functionOfExpression(calculator, x, [&](const std::string &v) { return (calculator.core.*function)(v); },
+                              value))
+        return false;
+    writeAnswer(out, value);
+    return true;
 }
 
 void cmd_exp(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!closedRest(calculator.commandText, x, Close::First)) return writeShapeHint(out);
+    if (!closedRest(calculator.commandText, x, Close::First)) {
+        if (answeredWithBrackets(calculator, &BigNumber::exponential, out)) return;
+        return writeShapeHint(out);
+    }
     if (x.empty()) return writeAnswer(out, "1"); // e to the power of nothing: e^0
     readBackMinus(x);
-    answerOfValue(calculator, out, x, &BigNumber::exponential);
+    std::string value;
+    if (functionOfExpression(calculator, x, [&](const std::string &v) { return calculator.core.exponential(v); }, value))
+        return writeAnswer(out, value);
+    if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
+    writeAnswer(out, calculator.core.exponential(x));
 }
 
 // ln and log: the natural logarithm, of the argument's value (-1 as typed, 0-1, is "less than
@@ -67,8 +73,15 @@ void cmd_ln(Calculator &calculator) {
     calculator.core.outStream.str("");
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) return writeShapeHint(out);
-    answerOfValue(calculator, out, x, &BigNumber::naturalLog);
+    if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) {
+        if (answeredWithBrackets(calculator, &BigNumber::naturalLog, out)) return;
+        return writeShapeHint(out);
+    }
+    std::string value;
+    if (functionOfExpression(calculator, x, [&](const std::string &v) { return calculator.core.naturalLog(v); }, value))
+        return writeAnswer(out, value);
+    if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
+    writeAnswer(out, calculator.core.naturalLog(x));
 }
 
 void cmd_sqrt(Calculator &calculator) {

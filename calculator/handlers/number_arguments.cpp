@@ -1,7 +1,10 @@
 #include "handlers/number_arguments.h"
 
 #include "Calculator.h"
+#include "guard_digits.h"
 #include "handlers/handler_frame.h"
+#include "kscript.h"
+#include "session/script_machine.h"
 #include "tools.h"
 
 std::string argumentValue(Calculator &calculator, const std::string &argument) {
@@ -51,6 +54,33 @@ bool positiveIntegerValue(Calculator &calculator, const std::string &argument, s
     }
     writeHint(out, value, Hint::NotPositiveInteger);
     return false;
+}
+
+bool functionOfExpression(Calculator &calculator, const std::string &argument,
+                          const std::function<std::string(const std::string &)> &function, std::string &answer) {
+    BigNumber &core = calculator.core;
+    // A fraction text n|d is a number of the engine's own, which its functions answer themselves.
+    const bool fractionText = argument.find('|') != std::string::npos && BigNumber::isFraction(argument);
+    if (argument.empty() || BigNumber::isRealNumber(argument) || fractionText ||
+        (core.getMode() & kFractionBit))
+        return false;
+    // Calls among the argument are the script's, at any precision, as on an expression line; a
+    // list or a bare name is no argument the script reads as the command would.
+    const bool engineRoad = isInfixValid(argument);
+    if (!engineRoad && (argument.find('(') == std::string::npos || argument.find(',') != std::string::npos))
+        return false;
+    bool valued = false;
+    answer = valueWithGuardDigits(core, [&]() -> std::string {
+        std::string value;
+        if (engineRoad) {
+            core.EvalInfixExprNoOutput(argument, value, 0);
+        } else if (runTypedPrint(core, argument).status == 0) {  // a step of this evaluation
+            value = vm_printed_text();
+        }
+        valued = BigNumber::isRealNumber(value);
+        return valued ? function(value) : value;
+    });
+    return valued;
 }
 
 int LineCappedBuffer::overflow(int c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -30,6 +31,14 @@ bool lastCloseRest(Calculator &calculator, std::string &argument, std::ostream &
 // naming the value and the closing, when the value is no positive integer.
 bool positiveIntegerValue(Calculator &calculator, const std::string &argument, std::string &value,
                           std::ostream &out);
+
+// The value of `function` at an argument written as an expression of numbers (1/3, 2*exp(1)),
+// within one evaluation with guard digits (guard_digits.h), rounded once: the argument is
+// computed by the engine's evaluator, or, when it holds calls the evaluator does not know, by
+// the script. False when the argument is a number, the mode is
+// fraction mode, or the argument gives no number.
+bool functionOfExpression(Calculator &calculator, const std::string &argument,
+                          const std::function<std::string(const std::string &)> &function, std::string &answer);
 
 // Passes the first `maxLines` lines written through it on to `target` and drops the rest:
 // listings whose length grows with the argument stay readable in a terminal.

@@ -187,7 +187,7 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
             print.status = run();
             return print.status == VM_OK ? &vm_printed_text() : nullptr;
         },
-        print.answer);
+        print.answer, callName == nullptr ? &text : nullptr);
     if (print.answer.kind != GuardedAnswer::Failed) print.status = VM_OK; // a later run that failed
     return print;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Calculator.h"
+#include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
@@ -127,5 +128,6 @@ std::string report_undefined_variables(BigNumber &engine, std::string &expressio
         engine.ConvertInfixToPostfix();
         postfix = engine.getPostfix();
     }
-    return engine.EvalPostfixExprNoOutput(postfix);
+    // through the door of the guard digits, as every evaluation in numerical mode
+    return valueWithGuardDigits(engine, [&] { return engine.EvalPostfixExprNoOutput(postfix); }, &substitution);
 }

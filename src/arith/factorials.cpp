@@ -77,19 +77,12 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
     return negative && (signedZero || !nat::is_zero(v)) ? "-" + t : t;
 }
 
-// An error of x moves each factor of x(x-1)...: the product changes by about its value times
-// the number of factors (at most x's size) per unit. Integers carry no error.
-double fallingProductMagnification(const std::string &x, const std::string &product) {
-    if (isIntegerText(x)) return 0;
-    return log10Magnitude(product) + std::log10(1 + std::pow(10.0, log10Magnitude(x)));
-}
-
 }  // namespace
 
 std::string &BigNumber::falling_factorial(const std::string &x, const std::string &y) {
     // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here).
     if (x == "0" && y == "1") return result = "1";
-    Operation op(*this);
+    Operation op(*this, Step::FallingProduct, x, y);
     if (isLessThan(x, y)) return result = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
         nat::Nat X = nat::from_decimal(x), Y = nat::from_decimal(y);
@@ -110,9 +103,7 @@ std::string &BigNumber::falling_factorial(const std::string &x, const std::strin
         return result;
     }
     if (!isRealNumber(x) || !isRealNumber(y)) return result = x + " and " + y + " should be real numbers.";
-    decimalFallingProduct(x, y);
-    if (op.counts()) op.magnifies(fallingProductMagnification(x, result));
-    return result;
+    return decimalFallingProduct(x, y);
 }
 
 // x, x-1, x-2, ... while above y, and y itself when the walk lands on its text, for
@@ -162,7 +153,7 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
 }
 
 std::string &BigNumber::factorial_operator(const std::string &x0, const std::string &y0) {
-    Operation op(*this);
+    Operation op(*this, Step::FallingProduct, x0, y0);
     if (x0 == "0" && y0 == "1") return result = "1";
     std::string x = x0, y = y0;
     for (std::string *operand : {&x, &y}) {
@@ -179,9 +170,8 @@ std::string &BigNumber::factorial_operator(const std::string &x0, const std::str
         errorMessage = orderMessage(x, y);
         return errorMessage;
     }
-    falling_factorial(x, y);
-    if (op.counts()) op.magnifies(fallingProductMagnification(x, result));
-    return result;
+    op.measure(x, y);
+    return falling_factorial(x, y);
 }
 
 std::string &BigNumber::fr_factorial_operator(const std::string &x, const std::string &y) {

@@ -81,7 +81,7 @@ std::string &BigNumber::int_quotient(const std::string &a, const std::string &b)
 }
 
 std::string &BigNumber::int_remainder(const std::string &a, const std::string &b) {
-    Operation op(*this);
+    Operation op(*this, Step::AsComputed);
     // "@" of decimals: their real remainder, never the NaN of texts that are no integers.
     if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
         return result = decimalRemainder(a, b);
@@ -121,6 +121,8 @@ std::string &BigNumber::int_division(const std::string &a, const std::string &b)
         if (p > 0) q += "." + std::string(p, '0');
         return result = negative ? "-" + q : q;
     }
+    // A quotient below one keeps its significant digits within a guarded evaluation.
+    if (!capped) p = keptDecimals(*this, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
     // p + 1 decimals, then half up on the last one.
     nat::Nat S, T;
     nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);

@@ -41,8 +41,7 @@ std::string withCoefficient(const std::string &c, const std::string &rest) {
 }  // namespace
 
 std::string &BigNumber::multiplication(const std::string &a, const std::string &b) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(productMagnification(a, b));
+    Operation op(*this, Step::Product, a, b);
     if (isRealNumber(a) && isRealNumber(b)) {
         bool negative = isNegative(a) != isNegative(b);
         size_t fa, fb;

@@ -202,8 +202,7 @@ std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int6
 }
 
 std::string &BigNumber::power(const std::string &base, const std::string &exponent) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(powerMagnification(base, exponent));
+    Operation op(*this, Step::Power, base, exponent);
     bool baseNegative = isNegative(base), exponentNegative = isNegative(exponent);
     std::string z;
     double magnification;
@@ -244,13 +243,17 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
         // gives the text back leaves the power symbolic.
         std::string v;
         if (isInfixValid(base)) EvalInfixExprNoOutput(base, v, 0);
-        if (!v.empty() && v != base) return power(v, exponent);
+        if (!v.empty() && v != base) {
+            op.measure(v, exponent);
+            return power(v, exponent);
+        }
         return result = "(" + base + ")^(" + exponent + ")";
     }
     if (isInfixValid(exponent)) {
         std::string v;
         EvalInfixExprNoOutput(exponent, v, 0);
         if (v == exponent) return result = base + "^(" + exponent + ")";
+        op.measure(base, v);
         return power(base, v);
     }
     if (isValidIdentifier(exponent)) return result = base + "^" + exponent;
@@ -294,8 +297,14 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
     if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
     // A negative exponent is taken by the real power itself: the reciprocal of its rounding would
     // keep only the digits past its leading zeros.
-    if (!realfn::powRational(magnitude, num, den, p, kMaxRealPowerDigits, r, exponentNegative))
-        return result = kTooBig;
+    bool powered = true;
+    // a small power keeps its significant digits within a guarded evaluation
+    r = significantAnswer(*this, p, [&](size_t d) {
+        std::string text;
+        powered = powered && realfn::powRational(magnitude, num, den, d, kMaxRealPowerDigits, text, exponentNegative);
+        return text;
+    });
+    if (!powered) return result = kTooBig;
     noteRounding();
     bool oddNumerator = !nat::is_zero(num) && (num[0] % 2 == 1);
     bool oddDenominator = den[0] % 2 == 1;

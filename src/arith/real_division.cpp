@@ -61,8 +61,7 @@ std::vector<std::string> BigNumber::foldNumericTerms(const std::string &operand,
 }
 
 std::string &BigNumber::real_division(const std::string &a, const std::string &b) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(quotientMagnification(a, b));
+    Operation op(*this, Step::Quotient, a, b);
     if (isRealNumber(a) && isRealNumber(b)) {
         if (b == "0" || b == "-0") return result = signedZeroDivision(a, b == "-0");
         bool negative = isNegative(a) != isNegative(b);
@@ -132,7 +131,7 @@ std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) 
 }
 
 std::string &BigNumber::quotient_operator(const std::string &a, const std::string &b) {
-    Operation op(*this);
+    Operation op(*this, Step::AsComputed);
     result.clear();
     // A zero divisor is recognised by value for integer texts ("00" is as much zero as "0").
     if (b == "0" || b == "+0" || b == "-0" || isZeroInteger(b)) {

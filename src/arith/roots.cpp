@@ -66,6 +66,7 @@ std::string &BigNumber::sqrtDigitPairs(const std::string &x) {
     if (!radicand(x, r)) return result = "NaN";
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("sqrt");
+    p = keptDecimals(*this, p, log10Magnitude(r) / 2 - 1);
     bool exact;
     result = digitRoot(r, 2, p, exact);
     if (!exact) noteRounding();
@@ -84,6 +85,7 @@ std::string &BigNumber::nthRootNumeric(const std::string &x, int64_t n) {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("sqrtn");
     if (isZeroText(r)) return result = zeroWithDecimals(p);
+    p = keptDecimals(*this, p, log10Magnitude(r) / double(n) - 1);
     if (digitMethodFor(r, n, p)) {
         bool exact;
         result = digitRoot(r, uint64_t(n), p, exact);
@@ -155,8 +157,7 @@ std::string &BigNumber::simplifySqrt(const std::string &x) {
 }
 
 std::string &BigNumber::sqrt_signed(const std::string &x, bool exact) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(rootMagnification(x, 2));
+    Operation op(*this, Step::Root, x, "2");
     bool negative = isNegative(x);
     std::string y = negative ? x.substr(1) : x;
     std::string root = (mode & kFractionBit) || exact ? simplifySqrt(y) : sqrtDigitPairs(y);
@@ -187,8 +188,8 @@ std::string &BigNumber::simplifySqrtn(const std::string &x0, int64_t n) {
 }
 
 std::string &BigNumber::complexRootsText(const std::string &x, int64_t n, bool exact) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(rootMagnification(x, double(n)));
+    const std::string degree = longlong2string(n);
+    Operation op(*this, Step::Root, x, degree);
     if (n < 1) return result = kDegreeError;
     bool simplified = (mode & kFractionBit) || exact;
     auto rootOf = [&](const std::string &y) -> std::string {

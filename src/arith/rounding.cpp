@@ -30,7 +30,7 @@ bool anyNonZero(const std::string &f) { return f.find_first_not_of('0') != std::
 }  // namespace
 
 std::string &BigNumber::floor_real(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::AsComputed);
     if (!isRealNumber(x)) return result = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return result = x;
     Split s = split(x);
@@ -42,7 +42,7 @@ std::string &BigNumber::floor_real(const std::string &x) {
 }
 
 std::string &BigNumber::ceil_real(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::AsComputed);
     if (!isRealNumber(x)) return result = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return result = x;
     Split s = split(x);
@@ -52,7 +52,7 @@ std::string &BigNumber::ceil_real(const std::string &x) {
 }
 
 std::string &BigNumber::round_real(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::AsComputed);
     if (!isRealNumber(x)) return result = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return result = x;
     Split s = split(x);

@@ -33,10 +33,10 @@ void padRight(std::string &a, std::string &b) {
 
 }  // namespace
 
-// Sums add the errors of their operands and magnify none: they are operations of a line only
-// so that what they compute inside is not taken for operations of its own.
+// Sums add the errors of their operands and magnify none: they are operations of an evaluation
+// only so that what they compute inside is not taken for operations of its own.
 std::string &BigNumber::addition(const std::string &a, const std::string &b) {
-    Operation op(*this);
+    Operation op(*this, Step::Sum);
     if (!isRealNumber(a) || !isRealNumber(b)) return real_addition(a, b);
     bool na = isNegative(a), nb = isNegative(b);
     std::string A(unsignedPart(a)), B(unsignedPart(b));
@@ -49,7 +49,7 @@ std::string &BigNumber::addition(const std::string &a, const std::string &b) {
 }
 
 std::string &BigNumber::real_addition(const std::string &a, const std::string &b) {
-    Operation op(*this);
+    Operation op(*this, Step::Sum);
     if (a == "0") return result = b;
     if (b == "0") return result = a;
     if (isRealNumber(a) && isRealNumber(b)) {
@@ -84,7 +84,7 @@ std::string &BigNumber::real_addition(const std::string &a, const std::string &b
 }
 
 std::string &BigNumber::real_subtraction(const std::string &a0, const std::string &b0) {
-    Operation op(*this);
+    Operation op(*this, Step::Sum);
     if (!isRealNumber(a0) || !isRealNumber(b0)) {
         std::string z;
         double ignored;

@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "calculus.h"
 #include "globals.h"
+#include "guard_digits.h"
 #include "polynomial.h"
 #include "tools.h"
 
@@ -54,7 +55,8 @@ std::string postfixOf(const std::string &argument) {
     if (isInfixValid(argument)) {
         bn.setExpression(bn.tokenizeInfix());
         bn.ConvertInfixToPostfix();
-        return bn.EvalPostfixExprNoOutput(bn.getPostfix());
+        const std::string postfix = bn.getPostfix();
+        return valueWithGuardDigits(bn, [&] { return bn.EvalPostfixExprNoOutput(postfix); }, &argument);
     }
     onePolynomialChain(bn);
     return bn.InsertCommaInPolynPostfix();

@@ -501,4 +501,52 @@ Nat eSeries(size_t scale) {
     return onePlusRatio(std::move(s.Q), Int{std::move(s.T), false}, scale);
 }
 
+namespace {
+
+// Chudnovsky's series, pi = 426880 sqrt(10005) / S with
+//   S = sum (-1)^k (6k)! (13591409 + 545140134 k) / ((3k)! k!^3 640320^(3k)),
+// each term some 14.18 digits below the one before. Over a range [a, b): P the product of the
+// ratios' numerators (6k-5)(2k-1)(6k-1), Q of their denominators k^3 640320^3 / 24 (1 for
+// k = 0), T the range's part of S times Q(0, b), merged as T = T1 Q2 + P1 T2.
+constexpr uint64_t kChudnovskyA = 13591409, kChudnovskyB = 545140134, kChudnovskyC3Over24 = 10939058860032000;
+
+struct PiSplit {
+    Nat P, Q;
+    Int T;
+};
+
+PiSplit piRange(uint64_t a, uint64_t b) {
+    if (b - a == 1) {
+        PiSplit s{Nat{1}, Nat{1}, Int{}};
+        if (a > 0) {
+            s.P = nat::mul(nat::mul(nat::from_u64(6 * a - 5), nat::from_u64(2 * a - 1)), nat::from_u64(6 * a - 1));
+            s.Q = nat::mul(nat::mul(nat::from_u64(a), nat::from_u64(a)), nat::mul(nat::from_u64(a), nat::from_u64(kChudnovskyC3Over24)));
+        }
+        Nat linear = nat::add(nat::mul(nat::from_u64(kChudnovskyB), nat::from_u64(a)), nat::from_u64(kChudnovskyA));
+        s.T = Int{nat::mul(s.P, linear), a % 2 == 1};
+        return s;
+    }
+    uint64_t m = a + (b - a) / 2;
+    PiSplit left = piRange(a, m), right = piRange(m, b);
+    PiSplit s;
+    s.T = nat::add(nat::mul(left.T, right.Q), nat::mul(Int{right.T.magnitude, right.T.negative}, left.P));
+    s.P = nat::mul(left.P, right.P);
+    s.Q = nat::mul(left.Q, right.Q);
+    return s;
+}
+
+}  // namespace
+
+Nat piSeries(size_t scale) {
+    size_t s = scale + 10;
+    uint64_t terms = uint64_t(double(s) / 14.18) + 2;
+    PiSplit split = piRange(0, terms);
+    // sqrt(10005) at the scale s, then Q 426880 sqrt(10005) / T
+    Nat root = nat::root(nat::shift_decimal(nat::from_u64(10005), 2 * s), 2);
+    Nat numerator = nat::mul(nat::mul(split.Q, nat::from_u64(426880)), root);
+    Nat q, rest;
+    nat::divmod(numerator, split.T.magnitude, q, rest);
+    return shiftDown(q, 10);
+}
+
 }  // namespace realfn

@@ -13,8 +13,9 @@ namespace elementary {
 // Digits that an answer of exp may have in all (before and after the point).
 constexpr size_t kMaxAnswerDigits = 120000;
 
-// The answer when reducing an angle needs more decimals of pi than __pi__ holds.
-constexpr const char *kPiTooShort = "Error> the angle needs more than the 10120 stored decimals of pi.";
+// The answer when reducing an angle needs more decimals of pi than the engine computes
+// (realfn::kMaxPiDecimals).
+constexpr const char *kPiTooShort = "Error> the angle needs more than the 300000 decimals of pi the engine computes.";
 
 // An unsigned real-number text cut at its point, with the leading zeros of the integer
 // part removed (".5" has the integer part "").

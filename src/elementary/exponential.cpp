@@ -85,7 +85,7 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
     return out;
 }
 
-std::string expText(const BigNumber &bn, const std::string &typed, Twin twin, bool &rounded) {
+std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &rounded) {
     const std::string x = withoutPlusSign(typed);  // exp(+5) is exp(5), in either twin
     size_t p;
     precisionDecimals(bn.getPrecision(), p);  // past the cap expDigits answers the message
@@ -95,13 +95,21 @@ std::string expText(const BigNumber &bn, const std::string &typed, Twin twin, bo
         rounded = true;
         return cutConstant(__e__, p);
     }
+    // e itself past its stored decimals: its series' digits, cut as the stored ones are
+    if (x == "1") {
+        RealText one;
+        splitReal(x, one);
+        return expDigits(x, one, false, p, realfn::LastDigit::Cut, rounded);
+    }
     if (isZeroLiteral(x)) return "1";
     RealText r;
     bool negative;
     if (!readArgument(x, r, negative)) return "Error";
     if (isNegative(x)) {
         if (isZero(r)) return "1";  // 1 divided by e^0 ends at once
-        return expDigits(x, r, negative, p, realfn::LastDigit::Rounded, rounded);
+        // e^-x is 10^(-x log10 e): its significant digits are kept within a guarded evaluation
+        return expDigits(x, r, negative, keptDecimals(bn, p, -approxLog10OfExp(r) - 1), realfn::LastDigit::Rounded,
+                         rounded);
     }
     if (twin == Twin::Command) return expDigits(x, r, false, p, realfn::LastDigit::Rounded, rounded);
     return expDigits(x, r, false, fewer, realfn::LastDigit::Cut, rounded);
@@ -111,19 +119,19 @@ std::string expText(const BigNumber &bn, const std::string &typed, Twin twin, bo
 
 // An error of x becomes e^x times as large.
 std::string &BigNumber::exponential(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::Exp, x);
     bool rounded;
     std::string answer = expText(*this, x, Twin::Command, rounded);
     if (rounded) noteRounding();
-    if (op.counts()) op.magnifies(log10Magnitude(answer));
+    if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;
 }
 
 std::string &BigNumber::exponentialValue(std::string x) {
-    Operation op(*this);
+    Operation op(*this, Step::Exp, x);
     bool rounded;
     std::string answer = expText(*this, x, Twin::Value, rounded);
     if (rounded) noteRounding();
-    if (op.counts()) op.magnifies(log10Magnitude(answer));
+    if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;
 }

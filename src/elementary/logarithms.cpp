@@ -32,8 +32,11 @@ const char *specialLog(const std::string &x) {
 std::string &BigNumber::ln2() {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
-    noteRounding();
-    if (p <= 1000) return result = cutConstant(__ln2__, p);
+    if (p <= 1000) {
+        result = cutConstant(__ln2__, p);
+        noteCutConstant(result);
+        return result;
+    }
     std::string out;
     realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
         size_t s = p + guard;
@@ -41,6 +44,7 @@ std::string &BigNumber::ln2() {
         a.error = nat::from_u64(realfn::kKernelError);
         return true;
     }, out);
+    noteCutConstant(out);
     return result = out;
 }
 
@@ -80,8 +84,7 @@ std::string &BigNumber::ln10() {
 // exact fraction, and this one is correct to the precision. An error of x becomes 1/x times as
 // large.
 std::string &BigNumber::naturalLog(const std::string &x) {
-    Operation op(*this);
-    if (op.counts()) op.magnifies(-log10Magnitude(x));
+    Operation op(*this, Step::Ln, x);
     if (x == "1" || x == "+1") return result = "0";
     if (x == "0") return result = kMinusInfinity;
     if (const char *special = specialLog(x)) return result = special;
@@ -92,17 +95,21 @@ std::string &BigNumber::naturalLog(const std::string &x) {
     if (isZero(r)) return result = kMinusInfinity;
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
-    std::string out;
     noteRounding();
-    realfn::decideWithGuards(p, realfn::LastDigit::Rounded, [&](size_t guard, realfn::Approx &a) {
-        size_t s = p + guard;
-        nat::Nat mantissa;
-        int64_t exponent;
-        mantissaOf(r, s, mantissa, exponent);
-        a.value = realfn::lnAt(mantissa, exponent, s);
-        a.error = nat::from_u64(realfn::kKernelError);
-        return true;
-    }, out);
+    // Near 1 the logarithm is small: its significant digits are kept within a guarded evaluation.
+    std::string out = significantAnswer(*this, p, [&](size_t decimals) {
+        std::string text;
+        realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, [&](size_t guard, realfn::Approx &a) {
+            size_t s = decimals + guard;
+            nat::Nat mantissa;
+            int64_t exponent;
+            mantissaOf(r, s, mantissa, exponent);
+            a.value = realfn::lnAt(mantissa, exponent, s);
+            a.error = nat::from_u64(realfn::kKernelError);
+            return true;
+        }, text);
+        return text;
+    });
     if (mode & kFractionBit) return result = decimal_to_fraction(out);
     return result = out;
 }

@@ -12,6 +12,7 @@
 //   ln 2 = 18 atanh(1/26) - 2 atanh(1/4801) + 8 atanh(1/8749).
 #include "elementary/real_elementary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,6 +71,17 @@ struct KeptLn2 {
 
 KeptLn2 &keptLn2() {
     static KeptLn2 kept;
+    return kept;
+}
+
+// pi past its stored decimals, kept like ln 2 (with four decimals more than its scale).
+struct KeptPi {
+    size_t scale = 0;
+    Nat value;
+};
+
+KeptPi &keptPi() {
+    static KeptPi kept;
     return kept;
 }
 
@@ -135,6 +147,7 @@ size_t digitCount(uint64_t v) {
 void forgetKeptConstants() {
     keptBasis() = LogBasis{};
     keptLn2() = KeptLn2{};
+    keptPi() = KeptPi{};
 }
 
 Nat ln2Series(size_t scale) { return atanhSum({{18, 26}, {-2, 4801}, {8, 8749}}, scale); }
@@ -155,8 +168,17 @@ Nat ln5over4At(size_t scale) { return logCombination(scale, 4, 4, 2); }
 size_t storedPiDecimals() { return __pi__.size() - 2; }
 
 bool piAt(size_t scale, Nat &pi) {
-    if (scale > storedPiDecimals()) return false;
-    pi = nat::from_decimal("3" + __pi__.substr(2, scale));
+    if (scale <= storedPiDecimals()) {
+        pi = nat::from_decimal("3" + __pi__.substr(2, scale));
+        return true;
+    }
+    if (scale > kMaxPiDecimals) return false;
+    KeptPi &kept = keptPi();
+    if (kept.scale < scale) {
+        kept.scale = std::min(kMaxPiDecimals, std::max(scale, kept.scale * 3 / 2));  // grow geometrically
+        kept.value = piSeries(kept.scale + 4);
+    }
+    pi = shiftDown(kept.value, kept.scale + 4 - scale);
     return true;
 }
 

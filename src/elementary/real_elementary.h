@@ -56,9 +56,15 @@ nat::Nat ln2At(size_t scale);
 nat::Nat ln2Series(size_t scale);
 nat::Nat ln10At(size_t scale);
 nat::Nat ln5over4At(size_t scale);
-// pi from the stored decimals (cut); false when more decimals are asked for than stored.
+// pi at the scale from its own series (Chudnovsky's), within a few units.
+nat::Nat piSeries(size_t scale);
+// pi cut at the scale: the stored decimals, and past them the series (within a unit of the
+// cut); false past kMaxPiDecimals.
 bool piAt(size_t scale, nat::Nat &pi);
 size_t storedPiDecimals();
+// The decimals of pi that the engine computes at most: the reduction of an angle takes as many
+// more than the precision as the angle has integer digits.
+constexpr size_t kMaxPiDecimals = 300000;
 // Drops the values kept for later calls, so that the next call computes them afresh (the
 // benchmarks time a first call this way).
 void forgetKeptConstants();

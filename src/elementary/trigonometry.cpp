@@ -367,7 +367,8 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f) {
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
         bn.noteRounding();
-        return radians(x, f, decimals);
+        // a small value keeps its significant digits within a guarded evaluation
+        return significantAnswer(bn, decimals, [&](size_t d) { return radians(x, f, d); });
     }
     return symbolic(bn, x, f);
 }
@@ -509,12 +510,18 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
         size_t decimals;
         if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(cot ? "cot" : "tan");
         if (atPole(r, decimals, cot)) return poleAnswer(bn, r, decimals, negative, cot);
-        std::string out;
         bool tooClose = false;
-        auto compute = [&](size_t guard, realfn::Approx &a) {
-            return quotientApprox(r, negative, decimals + guard, cot, a, tooClose);
-        };
-        if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out))
+        bool failed = false;
+        // a small value keeps its significant digits within a guarded evaluation
+        std::string out = significantAnswer(bn, decimals, [&](size_t d) -> std::string {
+            std::string text;
+            auto compute = [&](size_t guard, realfn::Approx &a) {
+                return quotientApprox(r, negative, d + guard, cot, a, tooClose);
+            };
+            failed = !realfn::decideWithGuards(d, realfn::LastDigit::Rounded, compute, text);
+            return text;
+        });
+        if (failed)
             return tooClose ? "Error> " + x + " is too close to a pole of " + (cot ? "cot" : "tan") + "." : kPiTooShort;
         bn.noteRounding();
         // Only the fraction bit asks for fractions (the cmd bit, say, does not).
@@ -550,39 +557,26 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
 
 }  // namespace
 
-namespace {
-
-// Sine and cosine magnify no error; the tangent and the cotangent magnify it 1 + t^2 times,
-// t their value.
-double tangentMagnification(const std::string &t) {
-    double digits = 2 * log10Magnitude(t);
-    return digits > 0 ? digits + std::log10(1 + std::pow(10.0, -digits)) : std::log10(1 + std::pow(10.0, digits));
-}
-
-}  // namespace
-
 std::string &BigNumber::cosine(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::SinCos, x);
     std::string answer = trig(*this, x, Trig::Cos);
     return result = answer;
 }
 
 std::string &BigNumber::sine(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::SinCos, x);
     std::string answer = trig(*this, x, Trig::Sin);
     return result = answer;
 }
 
 std::string &BigNumber::tangent(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::TanCot, x);
     std::string answer = quotient(*this, x, false);
-    if (op.counts()) op.magnifies(tangentMagnification(answer));
     return result = answer;
 }
 
 std::string &BigNumber::cotangent(const std::string &x) {
-    Operation op(*this);
+    Operation op(*this, Step::TanCot, x);
     std::string answer = quotient(*this, x, true);
-    if (op.counts()) op.magnifies(tangentMagnification(answer));
     return result = answer;
 }

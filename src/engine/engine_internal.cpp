@@ -18,6 +18,23 @@ std::string precisionMessage(const std::string &member) {
     return "Error> " + member + " is computed to at most " + decimalText(kMaxPrecision) + " decimals.";
 }
 
+size_t keptDecimals(BigNumber &engine, size_t decimals, double log10Answer) {
+    if (!engine.guardLedger().open || !(log10Answer < 0)) return decimals;
+    const double more = std::ceil(-log10Answer);
+    if (!(more <= double(kMaxPrecision - std::min(decimals, kMaxPrecision)))) return decimals;
+    return decimals + size_t(more);
+}
+
+size_t leadingDecimalZeros(std::string_view text) {
+    std::string_view u = unsignedPart(text);
+    size_t point = u.find('.');
+    if (point == std::string_view::npos || u.substr(0, point).find_first_not_of('0') != std::string_view::npos)
+        return 0;
+    std::string_view decimals = u.substr(point + 1);
+    if (!isAllDigits(decimals)) return 0;
+    return std::min(decimals.find_first_not_of('0'), decimals.size());
+}
+
 bool isZeroValue(std::string_view t) {
     std::string_view u = unsignedPart(t);
     size_t bar = u.find_first_of("|/");
@@ -109,55 +126,6 @@ double log10Magnitude(std::string_view text) {
     size_t f = fraction.find_first_not_of('0');
     if (f == std::string_view::npos) return -std::numeric_limits<double>::infinity();
     return leading(fraction.substr(f, kTaken), -double(f + 1));
-}
-
-namespace {
-
-bool mayCarryError(std::string_view t) { return !isIntegerText(t); }
-
-constexpr double kNone = -std::numeric_limits<double>::infinity();
-
-// The value of an exponent text (an integer, a decimal or a fraction n|d or n/d), roughly;
-// NaN for other texts.
-double roughValue(std::string_view t) {
-    size_t bar = t.find_first_of("|/");
-    if (bar != std::string_view::npos) return roughValue(t.substr(0, bar)) / roughValue(t.substr(bar + 1));
-    double digits = log10Magnitude(t);
-    if (std::isnan(digits)) return digits;
-    double magnitude = std::pow(10.0, digits);
-    return !t.empty() && t[0] == '-' ? -magnitude : magnitude;
-}
-
-}  // namespace
-
-double productMagnification(std::string_view a, std::string_view b) {
-    double digits = kNone;
-    if (mayCarryError(a)) digits = log10Magnitude(b);
-    if (mayCarryError(b)) digits = std::max(digits, log10Magnitude(a));
-    return digits;
-}
-
-double quotientMagnification(std::string_view dividend, std::string_view divisor) {
-    double b = log10Magnitude(divisor), digits = kNone;
-    if (mayCarryError(dividend)) digits = -b;
-    if (mayCarryError(divisor)) digits = std::max(digits, log10Magnitude(dividend) - 2 * b);
-    return digits;
-}
-
-// d(a^y) = y a^(y-1) da + a^y ln a dy.
-double powerMagnification(std::string_view base, std::string_view exponent) {
-    double a = log10Magnitude(base), y = roughValue(exponent), digits = kNone;
-    if (!std::isfinite(a) || !std::isfinite(y) || y == 0) return kNone;
-    if (mayCarryError(base)) digits = std::log10(std::fabs(y)) + (y - 1) * a;
-    if (mayCarryError(exponent) && a != 0)
-        digits = std::max(digits, y * a + std::log10(std::fabs(a) * std::log(10.0)));
-    return digits;
-}
-
-// d(x^(1/n)) = x^(1/n - 1) / n dx.
-double rootMagnification(std::string_view radicand, double degree) {
-    if (!mayCarryError(radicand) || degree < 1) return kNone;
-    return (1 / degree - 1) * log10Magnitude(radicand) - std::log10(degree);
 }
 
 std::string cutDecimals(const std::string &text, size_t places) {

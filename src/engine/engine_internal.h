@@ -1,12 +1,14 @@
 // Small helpers shared by the engine's source files (not part of the public interface).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BigNumber.h"
+#include "engine/error_terms.h"
 #include "text_helpers.h"
 
 namespace engine {
@@ -25,6 +27,32 @@ constexpr size_t kMaxPrecision = 100000;
 bool precisionDecimals(int32_t precision, size_t &decimals);
 // The answer of `member` (its name as the user knows it) asked for more than kMaxPrecision decimals.
 std::string precisionMessage(const std::string &member);
+
+// Decimals an answer of size 10^log10Answer keeps, `decimals` being the precision's: within a
+// guarded evaluation as many more as the answer has zeros after its point, so that an
+// intermediate keeps significant digits, not a fixed count of decimals (1/10^19 is no zero that
+// 1/(1/10^19) divides by). An answer that would need more than kMaxPrecision keeps `decimals`.
+size_t keptDecimals(BigNumber &engine, size_t decimals, double log10Answer);
+
+// The zeros between the point and the first other digit of a number text whose integer part
+// is zero: its decimals' count when all of them are zeros; none for other texts.
+size_t leadingDecimalZeros(std::string_view text);
+
+// The answer that compute(d) gives at d decimals, `decimals` first: within a guarded evaluation
+// an answer whose first decimals are zeros is computed again with that many more, so that it
+// keeps significant digits (see keptDecimals).
+template <typename Compute> std::string significantAnswer(BigNumber &engine, size_t decimals, Compute compute) {
+    std::string out = compute(decimals);
+    for (int rounds = 0; engine.guardLedger().open && rounds < 16; rounds++) {
+        const size_t zeros = leadingDecimalZeros(out);
+        if (zeros == 0 || decimals + zeros > kMaxPrecision) break;
+        decimals += zeros;  // all zeros: twice the decimals, and so on until a digit shows
+        const bool allZeros = zeros == decimals - zeros;
+        out = compute(decimals);
+        if (!allZeros) break;
+    }
+    return out;
+}
 
 // A number text of value zero, written as an integer, a decimal or a fraction ("0", "-0",
 // "0.00", "0|3"); a fraction needs digits on both sides of its bar and a denominator that is
@@ -54,41 +82,52 @@ std::string cutDecimals(const std::string &text, size_t places);
 // infinity for zero, NaN for any other text.
 double log10Magnitude(std::string_view text);
 
-// An operation that a typed line may call, as the guard digits account for it (BigNumber::
-// GuardLedger). Operations run within one another; only the outermost one is an operation of
-// the line. When it ends it notes whether its answer carries a rounding; when it `counts` (an
-// earlier operation of the line rounded, so its operands may carry an error), it also notes
-// how much it may magnify that error: log10 of the factor, given by `magnifies`. Factors below
-// one, NaN and infinities are not noted.
+// An operation that a guarded evaluation may call, as the guard digits account for it
+// (BigNumber::GuardLedger). Operations run within one another; only the outermost one is an
+// operation of the evaluation. When it ends it notes whether its answer carries a rounding;
+// when it `counts` (an earlier operation rounded, so its operands may carry an error), it also
+// notes how much it may magnify that error, by its row of the error terms (error_terms.h), read
+// from its operands as they came in and from the engine's result as it leaves. A factor the row
+// cannot measure leaves the evaluation's digits undecided by the bound.
 class Operation {
 public:
-    explicit Operation(BigNumber &engine)
-        : ledger(engine.guardLedger()), outermost(ledger.depth++ == 0), roundingsBefore(ledger.roundings) {}
+    explicit Operation(BigNumber &engine, Step step = Step::Sum, std::string_view a = {}, std::string_view b = {})
+        : engine(engine), ledger(engine.guardLedger()), outermost(ledger.depth++ == 0),
+          roundingsBefore(ledger.roundings), cutNotesBefore(ledger.cutNotes), step(step) {
+        if (!counts()) return;
+        first = measureOf(a);
+        second = measureOf(b);
+    }
     ~Operation() {
         ledger.depth--;
         if (!outermost || !ledger.open) return;
         if (ledger.roundings > roundingsBefore) ledger.roundedOperations++;
-        if (counts() && digits > 0 && digits < kMagnifiedDigitsCap) ledger.magnifiedDigits += digits;
+        if (ledger.cutNotes == cutNotesBefore) ledger.cutAnswer.clear();  // its answer is no cut constant
+        if (!counts()) return;
+        const Measure answer = readsAnswer(step) ? measureOf(engine.getResult()) : Measure{};
+        const double digits = magnification(step, first, second, answer);
+        if (std::isnan(digits) || digits >= kMagnifiedDigitsCap) ledger.unmeasured = true;
+        else if (digits > 0) ledger.magnifiedDigits += digits;
     }
     bool counts() const { return outermost && ledger.open && roundingsBefore > 0; }
-    void magnifies(double log10Factor) { digits = log10Factor; }
+    // The operands again, once an operand given as an expression has its value.
+    void measure(std::string_view a, std::string_view b) {
+        if (!counts()) return;
+        first = measureOf(a);
+        second = measureOf(b);
+    }
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
 
 private:
-    // Past this the line could not be decided at any precision the engine computes to.
+    // Past this the evaluation could not be decided at any precision the engine computes to.
     static constexpr double kMagnifiedDigitsCap = 1e7;
+    BigNumber &engine;
     BigNumber::GuardLedger &ledger;
     bool outermost;
-    uint64_t roundingsBefore;
-    double digits = 0;
+    uint64_t roundingsBefore, cutNotesBefore;
+    Step step;
+    Measure first, second;
 };
-
-// log10 of the magnifications of the arithmetic, from the operand texts. An operand written as
-// an integer carries no error (the steps that round answer decimals), so only the others count.
-double productMagnification(std::string_view a, std::string_view b);
-double quotientMagnification(std::string_view dividend, std::string_view divisor);
-double powerMagnification(std::string_view base, std::string_view exponent);
-double rootMagnification(std::string_view radicand, double degree);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// Guard digits of a typed line: the ledger's notes, the runs of the line and its answer as
-// shown at the precision.
+// Guard digits of an evaluation: the ledger's notes, the runs of the evaluation and its answer
+// as shown at the precision.
 //
 // The bound of the error: each rounding step leaves at most ten units of the last working
 // decimal (a step that cuts to one decimal fewer than the precision, as the exponential of a
@@ -18,6 +18,8 @@
 #include "elementary/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
+#include "nat/nat_int.h"
+#include "tools.h"
 
 using namespace engine;
 
@@ -26,10 +28,17 @@ void BigNumber::noteRounding() {
     if (ledger.open && ledger.depth == 0) ledger.roundedOperations++;
 }
 
+void BigNumber::noteCutConstant(const std::string &answer) {
+    noteRounding();
+    if (!ledger.open) return;
+    ledger.cutAnswer = answer;
+    ledger.cutNotes++;
+}
+
 namespace {
 
 constexpr double kSafetyDigits = 2;
-// Runs of a line at most: the guard digits grow at least twofold from run to run.
+// Runs of an evaluation at most: the guard digits grow at least twofold from run to run.
 constexpr int kMaxRuns = 6;
 
 // A number with a point between digits in an answer text: its integer digits [begin, point)
@@ -96,7 +105,85 @@ nat::Nat errorUnits(double errorDigits, size_t decimals, size_t workDecimals) {
     return digits <= 0 ? nat::Nat{1} : nat::pow10(size_t(digits));
 }
 
+// A number text as a signed fraction n/d: an integer, a decimal or n|d; false for other texts.
+bool fractionOf(const std::string &text, bool &negative, nat::Nat &n, nat::Nat &d) {
+    std::string_view t = text;
+    negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    size_t bar = t.find('|');
+    std::string_view top = t.substr(0, bar), bottom = bar == std::string_view::npos ? "1" : t.substr(bar + 1);
+    if (top.empty() || bottom.empty() || !isAllDigits(bottom)) return false;
+    size_t point = top.find('.');
+    std::string digits(top.substr(0, point));
+    size_t places = 0;
+    if (point != std::string_view::npos) {
+        if (bar != std::string_view::npos) return false;
+        std::string_view fraction = top.substr(point + 1);
+        digits += fraction;
+        places = fraction.size();
+    }
+    if (digits.empty() || !isAllDigits(digits)) return false;
+    n = nat::from_decimal(digits);
+    d = nat::shift_decimal(nat::from_decimal(bottom), places);
+    return !nat::is_zero(d);
+}
+
+// The text of n/d rounded half up (on the magnitude) to `decimals` decimals; a zero without sign.
+std::string roundedFraction(bool negative, const nat::Nat &n, const nat::Nat &d, size_t decimals) {
+    nat::Nat twice = nat::shift_decimal(n, decimals), q, r;
+    nat::mul_small(twice, 2);
+    twice = nat::add(twice, d);
+    nat::Nat twiceD = d;
+    nat::mul_small(twiceD, 2);
+    nat::divmod(twice, twiceD, q, r);
+    std::string digits = nat::to_decimal(q, decimals + 1);
+    std::string out = negative && !nat::is_zero(q) ? "-" : "";
+    out += digits.substr(0, digits.size() - decimals);
+    if (decimals > 0) out += "." + digits.substr(digits.size() - decimals);
+    return out;
+}
+
+// A positive constant cut at its last decimal (it lies within one unit above its text) cut
+// again at `decimals`; false for other texts.
+bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
+    if (text.empty() || !isDigit(text[0]) || !BigNumber::isRealNumber(text)) return false;
+    size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= decimals) return false;
+    realfn::Approx x{realfn::Scaled{nat::from_decimal(text.substr(0, point) + text.substr(point + 1)),
+                                    text.size() - point - 1, false},
+                     nat::Nat{1}};
+    if (realfn::decideText(x, decimals, realfn::LastDigit::Cut, shown)) return true;
+    x.error.clear();  // the digits past the cut are all nines: the text as it stands
+    return realfn::decideText(x, decimals, realfn::LastDigit::Cut, shown);
+}
+
 } // namespace
+
+bool exactFraction(BigNumber &engine, const std::string &text, std::string &value) {
+    // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
+    const uint64_t roundings = engine.guardLedger().roundings;
+    engine.EvalInfixExprNoOutput(text, value, kFractionBit);
+    bool negative;
+    nat::Nat n, d;
+    return engine.guardLedger().roundings == roundings && fractionOf(value, negative, n, d);
+}
+
+bool exactlyRounded(const std::string &exactValue, const std::string &computed, size_t decimals,
+                    size_t workDecimals, double errorDigits, std::string &shown) {
+    bool negative, computedNegative;
+    nat::Nat n, d, c, cd;
+    if (!fractionOf(computed, computedNegative, c, cd) || !fractionOf(exactValue, negative, n, d)) return false;
+    // The exact value must lie within the computed value's bound: |n/d - c/cd| <= 10^errorDigits
+    // units of the working decimals, so that it is the value of the same text on the same road.
+    nat::Nat left = nat::mul(n, cd), right = nat::mul(c, d), gap;
+    bool gapNegative = false;
+    gap = nat::add_signed(left, negative, right, !computedNegative, gapNegative);
+    nat::Nat bound = nat::mul(d, cd);
+    bound = nat::shift_decimal(bound, size_t(std::max(0.0, std::ceil(errorDigits))));
+    if (nat::compare(nat::shift_decimal(gap, workDecimals), bound) > 0) return false;
+    shown = roundedFraction(negative, n, d, decimals);
+    return true;
+}
 
 bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown) {
     if (std::memchr(text.data(), '.', text.size()) == nullptr) return false;
@@ -115,15 +202,22 @@ bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &sh
     return true;
 }
 
+bool withoutSignOfZero(std::string &text) {
+    if (text.size() < 2 || (text[0] != '-' && text[0] != '+') || !BigNumber::isRealNumber(text) ||
+        text.find_first_not_of("0.", 1) != std::string::npos)
+        return false;
+    text.erase(0, 1);
+    return true;
+}
+
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown) {
     // A lone negative number that rounds to zero is shown as zero, without its sign.
     if (text.size() > 1 && text[0] == '-' && BigNumber::isRealNumber(text)) {
         std::string magnitude;
         if (!roundedOnce(text.substr(1), decimals, workDecimals, errorDigits, magnitude)) return false;
-        bool roundedToZero =
-            magnitude != text.substr(1) && magnitude.find_first_not_of("0.") == std::string::npos;
-        shown = roundedToZero ? magnitude : "-" + magnitude;
+        bool zero = magnitude.find_first_not_of("0.") == std::string::npos;
+        shown = zero ? magnitude : "-" + magnitude;
         return true;
     }
     return rewriteDecimals(text, shown, [&](const DecimalNumber &n, std::string &number) {
@@ -138,9 +232,9 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
     });
 }
 
-GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer)
-    : engine(engine), precision(engine.getPrecision()), result(answer) {
-    // At the cap no decimal can be added; a line within a line is a step of the outer line.
+GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const std::string *exactText)
+    : engine(engine), precision(engine.getPrecision()), result(answer), exactText(exactText) {
+    // At the cap no decimal can be added; an evaluation within one is a step of it.
     plain = !precisionDecimals(precision, decimals) || decimals >= kMaxPrecision || engine.guardLedger().open;
     guard = kFirstGuardDigits;
     if (!plain) guard = std::min(guard, kMaxPrecision - decimals);
@@ -155,36 +249,70 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         result.kind = haveFallback ? GuardedAnswer::Shown : GuardedAnswer::Failed;
         return;
     }
-    if (plain || changed) {
+    if (plain || changed || isMessageText(*text)) { // a message is no number to round
         result.kind = GuardedAnswer::AsComputed;
         return;
     }
-    // "_" recalls the engine's last answer: it is written as the line shows its answer.
+    // "_" recalls the engine's last answer: it is written as the answer is shown.
     std::string last;
     if (ledger.roundings == 0) {
-        result.kind = withoutGuardZeros(*text, decimals, result.shown) ? GuardedAnswer::Shown
-                                                                       : GuardedAnswer::AsComputed;
-        if (withoutGuardZeros(engine.getResult(), decimals, last)) engine.setResult(last);
+        auto shownExactly = [&](const std::string &value, std::string &shown) {
+            const bool zeros = withoutGuardZeros(value, decimals, shown);
+            if (!zeros) shown = value;
+            return withoutSignOfZero(shown) || zeros;
+        };
+        result.kind = shownExactly(*text, result.shown) ? GuardedAnswer::Shown : GuardedAnswer::AsComputed;
+        if (shownExactly(engine.getResult(), last)) engine.setResult(last);
         return;
     }
     result.kind = GuardedAnswer::Shown;
-    double errorDigits = kSafetyDigits + 1 +
-                         std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
-                         ledger.magnifiedDigits;
-    if (errorDigits + 2 <= double(work - decimals) &&
-        roundedOnce(*text, decimals, work, errorDigits, result.shown)) {
-        if (!roundedOnce(engine.getResult(), decimals, work, errorDigits, last))
-            roundedOnce(engine.getResult(), decimals, work, -std::numeric_limits<double>::infinity(), last);
-        engine.setResult(last);
+    // A constant that is cut (pi, e, ln 2), answered alone, is shown cut as it is everywhere.
+    if (*text == ledger.cutAnswer && cutOnce(*text, decimals, result.shown)) {
+        engine.setResult(result.shown);
         return;
     }
-    roundedOnce(*text, decimals, work, -std::numeric_limits<double>::infinity(), result.shown);
+    constexpr double kAsItStands = -std::numeric_limits<double>::infinity();
+    const double errorDigits = kSafetyDigits + 1 +
+                               std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
+                               ledger.magnifiedDigits;
+    const bool measured = !ledger.unmeasured && errorDigits + 2 <= double(kMaxPrecision);
+    auto recordLast = [&](double digits) {
+        if (!roundedOnce(engine.getResult(), decimals, work, digits, last))
+            roundedOnce(engine.getResult(), decimals, work, kAsItStands, last);
+        engine.setResult(last);
+    };
+    if (measured && errorDigits + 2 <= double(work - decimals) &&
+        roundedOnce(*text, decimals, work, errorDigits, result.shown)) {
+        recordLast(errorDigits);
+        return;
+    }
+    // On a rounding boundary the bound decides nothing at any precision: a rational value is
+    // decided by its exact value.
+    if (measured && exactText != nullptr && exact == Exact::Untried)
+        exact = exactFraction(engine, *exactText, exactValue) ? Exact::Known : Exact::None;
+    if (measured && exact == Exact::Known &&
+        exactlyRounded(exactValue, *text, decimals, work, errorDigits, result.shown)) {
+        engine.setResult(result.shown);
+        return;
+    }
+    std::string asItStands;
+    roundedOnce(*text, decimals, work, kAsItStands, asItStands);
+    // Without a measured bound, two runs with different guard digits that show the same text
+    // decide it.
+    const bool agreed = !measured && haveFallback && asItStands == result.shown;
+    if (!haveFallback) firstShown = asItStands;
+    result.shown = std::move(asItStands);
     haveFallback = true;
-    roundedOnce(engine.getResult(), decimals, work, -std::numeric_limits<double>::infinity(), last);
-    engine.setResult(last);
-    if (work >= kMaxPrecision || runs >= kMaxRuns) return;
-    guard = std::min(std::max(guard * 2, size_t(std::ceil(errorDigits)) + kFirstGuardDigits),
-                     kMaxPrecision - decimals);
+    recordLast(kAsItStands);
+    if (agreed) return;
+    if (work >= kMaxPrecision || runs >= kMaxRuns) {
+        // Runs that never agreed wrote digits of their guard into the text (a symbolic product
+        // keeps its coefficient as a fraction): the first run's text is the shortest of them.
+        if (!measured) result.shown = std::move(firstShown);
+        return;
+    }
+    const double wanted = measured ? std::ceil(errorDigits) : 0;
+    guard = std::min(std::max(guard * 2, size_t(wanted) + kFirstGuardDigits), kMaxPrecision - decimals);
     done = false;
 }
 

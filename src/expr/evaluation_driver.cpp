@@ -3,10 +3,13 @@
 // symbolic, one- or multi-variable polynomial), then tokenises, converts and evaluates.
 // The arithmetic calls back into the driver on the same engine while an evaluation runs,
 // so every evaluator gets its own copy of the postfix text and never rereads the engine's.
+// The numerical road is the door of the guard digits (guard_digits.h): an evaluation that is
+// no step of another one computes with guard digits and is rounded once.
 #include <string>
 
 #include "BigNumber.h"
 #include "globals.h"
+#include "guard_digits.h"
 #include "polynomial.h"
 #include "tools.h"
 
@@ -26,10 +29,22 @@ struct NestingLevel {
     NestingLevel &operator=(const NestingLevel &) = delete;
 };
 
-std::string numericalRoad(BigNumber &bn) {
+// `input` is the text as the caller gave it: its fraction road decides a value on a rounding
+// boundary.
+std::string numericalRoad(BigNumber &bn, const std::string &input) {
     bn.setExpression(bn.tokenizeInfix());
     bn.ConvertInfixToPostfix();
-    return bn.EvalPostfixExprNoOutput(bn.getPostfix());
+    const std::string postfix = bn.getPostfix();
+    std::string value;
+    GuardedAnswer answer;
+    answerWithGuardDigits(
+        bn,
+        [&]() -> const std::string * {
+            value = bn.EvalPostfixExprNoOutput(postfix);
+            return &value;
+        },
+        answer, &input);
+    return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
 }
 
 std::string fractionRoad(BigNumber &bn) {
@@ -101,12 +116,13 @@ void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int3
         v = expression;
         return;
     }
-    if (numerical) v = (flags & kFractionBit) ? fractionRoad(*this) : numericalRoad(*this);
+    if (numerical) v = (flags & kFractionBit) ? fractionRoad(*this) : numericalRoad(*this, input);
     else v = symbolicOrPolynRoad(*this, flags, road);
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
-    expression = e;
+    const std::string input = e;  // the caller's text may be ours
+    expression = input;
     replaceInExpression("mod", "@");
     replaceInExpression("==", "~");
     const std::string normalised = prepareExpression();
@@ -121,12 +137,14 @@ void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
     if (mode & kFractionBit) {
         ConvertFractionInfixToPostfix();
         postfixCopy = InsertCommaInPostfix();
-    } else {
-        ConvertInfixToPostfix();
-        postfixCopy = postfix;
+        outStream << "\nout> ";
+        v = EvalPostfixExpression(std::move(postfixCopy));
+        return;
     }
-    outStream << "\nout> ";
-    v = EvalPostfixExpression(std::move(postfixCopy));
+    ConvertInfixToPostfix();
+    postfixCopy = postfix;
+    v = valueWithGuardDigits(*this, [&] { return EvalPostfixExprNoOutput(postfixCopy); }, &input);
+    outStream << "\nout> " << v << "\n";
 }
 
 // A text without the pattern is left as it is, not written anew.

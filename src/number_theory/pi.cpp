@@ -1,6 +1,7 @@
 // The constant pi to the precision, and the count of primes up to a bound.
 #include "BigNumber.h"
 #include "call_arguments.h"
+#include "elementary/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "number_theory/number_theory_internal.h"
@@ -11,10 +12,22 @@ using namespace engine;
 std::string &BigNumber::piFunction(const std::string &typed) {
     const std::string x = withoutPlusSign(typed);  // pi(+10) counts up to 10
     if (x.empty()) {
-        uint32_t p = uint32_t(precision);  // compared as unsigned: a negative precision takes all
-        size_t decimals = std::min<uint64_t>(p, kPiDecimals);
-        noteRounding();
-        return result = __pi__.substr(0, decimals + 2);
+        size_t decimals;
+        if (!precisionDecimals(precision, decimals)) return result = precisionMessage("pi");
+        if (decimals <= kPiDecimals) {
+            result = __pi__.substr(0, decimals + 2);
+            noteCutConstant(result);
+            return result;
+        }
+        // past the stored decimals, the series' digits, cut as the stored ones are
+        std::string out;
+        realfn::decideWithGuards(decimals, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
+            a.value.scale = decimals + guard;
+            a.error = nat::Nat{2};
+            return realfn::piAt(a.value.scale, a.value.magnitude);
+        }, out);
+        noteCutConstant(out);
+        return result = out;
     }
     if (isNegative(x)) return result = x + " is NOT a positive number.";
     std::string whole = x.substr(0, x.find('.')), digits;

@@ -9,6 +9,7 @@
 
 #include "calculator_test_support.h"
 #include "kscript.h"
+#include "pi_digits.h"
 #include "session/script_machine.h"
 
 namespace {
@@ -190,6 +191,63 @@ TEST(TypedPrecision, ALineThatSetsThePrecisionOrTheModeKeepsIt) {
                                      {"setmode(0)", "0"},
                                      {"getprecision()", "Now the precision is: 8" + kClosing},
                                  });
+}
+
+// An intermediate keeps significant digits, not a fixed count of decimals: these were infinity,
+// minus infinity, 0.00000000 and sixty zeros.
+TEST(TypedPrecision, TinyIntermediatesKeepTheirDigits) {
+    expectBothRoads(8, {
+                           {"1/(1/10^19)", "10000000000000000000"},
+                           {"(1/7)^30*7^30", "1.00000000"},
+                           {"0/(0-1)", "0"},  // a zero has no sign
+                           {"(1/3-1/3)*(0-1)", "0.00000000"},
+                       });
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator,
+                     {
+                         {"ln(10^(-20))", "-46.05170186"},  // a call the script answers
+                         {"10^25*sqrt(1/10^50)", scriptAnswer("1.00000000")},
+                         {"exp(-60)*10^26", scriptAnswer("0.87565108")},
+                         {"sin(10^(-30))*10^30", scriptAnswer("1.00000000")},
+                         {"sin(pi())/cos(pi())", scriptAnswer("0.00000000")},
+                         {"setprecision(60)", "60"},
+                         {"sqrt(10^-100)", "0." + std::string(49, '0') + "1" + std::string(10, '0')},
+                     });
+}
+
+// Commands take an argument written as an expression at its value: exp of an exp was refused
+// ("the input is wrong"), and above precision 1000, where no script answers a call first, a
+// fraction was echoed or refused ("1/3 contains non digit char").
+TEST(TypedPrecision, CommandsTakeExpressionsAsArguments) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"exp(exp(1))", "out> 15.15426224" + kClosing},
+                                     {"exp(1/exp(1))", "out> 1.44466786" + kClosing},
+                                     {"exp(2*exp(1))", "out> 229.65166408" + kClosing},
+                                 });
+    calculator.core.setPrecision(1001);
+    for (const char *line : {"sin(1/3)", "ln(1/3)", "cos(2/7)", "tan(1/3)", "floor(7/2)", "exp(exp(1))"}) {
+        captureStdout([&] { processInputLine(line, calculator); });
+        const std::string shown = shownText(calculator);
+        EXPECT_TRUE(shown.starts_with("out> ")) << line << ": " << shown.substr(0, 80);
+        EXPECT_EQ(shown.find("contains non digit"), std::string::npos) << line;
+    }
+    expectTranscript(calculator, {{"floor(7/2)", "out> 3" + kClosing}});
+}
+
+// Pi past its 10120 stored decimals comes from its series; the digits beside it are those the
+// script machine keeps (14999 decimals).
+TEST(TypedPrecision, PiPastItsStoredDecimals) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    calculator.core.setPrecision(12000);
+    captureStdout([&] { processInputLine("pi()", calculator); });
+    EXPECT_EQ(shownText(calculator), "out> 3." + std::string(kPiDigits + 1, 12000) + kClosing);
+    calculator.core.setPrecision(15000);
+    captureStdout([&] { processInputLine("sin(pi()/6)*2-1", calculator); });
+    EXPECT_EQ(shownText(calculator), scriptAnswer("0." + std::string(15000, '0')));
 }
 
 } // namespace

@@ -24,9 +24,10 @@ TEST(ConversionCommands, Transcript) {
             {"round(2.49)", answer("2")},
             {"round(-2.5)", answer("-3")},
             {"round(-0.4)", answer("-0")},
-            // Inner brackets belong to the argument. A text that is no number is refused: the
-            // hint is the whole answer, never followed by a count.
-            {"round((2.5))", hint("(2.5) contains non digit char, it is regarded as a std::string.")},
+            // Inner brackets belong to the argument, an expression rounded at its value. A text
+            // that is no number is refused: the hint is the whole answer, never followed by a count.
+            {"round((2.5))", answer("3")},
+            {"round(7/2)", answer("4")},
             {"round(abc)", hint("abc contains non digit char, it is regarded as a std::string.")},
             {"round()", hint(" contains non digit char, it is regarded as a std::string.")},
             {"ceil(-2.5)", answer("-2")},

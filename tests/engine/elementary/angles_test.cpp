@@ -50,14 +50,13 @@ TEST(Angles, TurnOffsetCountsWholeTurnsExactly) {
 TEST(Angles, TurnOffsetRefusesWhatThePiDigitsCannotReduce) {
     BigNumber bn;
     std::string twoPi = "old";
-    EXPECT_EQ(bn.turnOffset("1" + std::string(10200, '0'), twoPi),
-              "Error> the angle needs more than the 10120 stored decimals of pi.");
+    EXPECT_EQ(bn.turnOffset("1" + std::string(300000, '0'), twoPi),
+              "Error> the angle needs more than the 300000 decimals of pi the engine computes.");
     EXPECT_EQ(twoPi, "");
-    bn.setPrecision(10116);
-    EXPECT_EQ(bn.turnOffset("1", twoPi), "Error> the angle needs more than the 10120 stored decimals of pi.");
-    bn.setPrecision(10115);
-    EXPECT_EQ(bn.turnOffset("1", twoPi), "0");
-    EXPECT_EQ(twoPi.size(), 2u + 10120u);
+    bn.setPrecision(10116);  // past the stored decimals: pi from its series
+    EXPECT_EQ(bn.turnOffset("7", twoPi), "-1");
+    EXPECT_EQ(twoPi.size(), 2u + 10121u);
+    EXPECT_EQ(twoPi.substr(0, 12), "6.2831853071");
     EXPECT_EQ(bn.turnOffset("x", twoPi), "Error> x is not an angle in radians.");
 }
 

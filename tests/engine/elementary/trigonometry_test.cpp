@@ -176,14 +176,18 @@ TEST(Trigonometry, Radians) {
     }
 }
 
+// Past its stored decimals pi comes from its series: an angle is reduced by as many as its size
+// needs, up to the limit of pi's decimals.
 TEST(Trigonometry, RadiansNeedTheDigitsOfPi) {
     BigNumber bn;
-    const std::string refusal = "Error> the angle needs more than the 10120 stored decimals of pi.";
-    EXPECT_EQ(bn.cosine("1" + std::string(10120, '0')), refusal);
-    EXPECT_EQ(bn.sine("-1" + std::string(10120, '0')), refusal);
+    const std::string refusal = "Error> the angle needs more than the 300000 decimals of pi the engine computes.";
+    EXPECT_EQ(bn.cosine("1" + std::string(300000, '0')), refusal);
+    EXPECT_EQ(bn.sine("-1" + std::string(300000, '0')), refusal);
     EXPECT_EQ(bn.cosine("1" + std::string(10000, '0')), "-0.85368254");
-    bn.setPrecision(10110);
-    EXPECT_EQ(bn.cosine("2"), refusal);
+    EXPECT_EQ(bn.cosine("1" + std::string(10120, '0')), "0.81974494");  // gp: cos(10^10120)
+    bn.setPrecision(10130);
+    EXPECT_EQ(bn.cosine("2").substr(0, 12), "-0.416146836");
+    EXPECT_EQ(bn.cosine("2").size(), 10130u + 3);
     EXPECT_EQ(bn.sine("1.25").substr(0, 12), "0.9489846193");  // below pi/2: no pi needed
     bn.setPrecision(100001);
     EXPECT_EQ(bn.cosine("1"), "Error> cos is computed to at most 100000 decimals.");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "pi_digits.h"
 
 TEST(PrimeTable, Primes) {
     BigNumber bn;
@@ -66,8 +67,11 @@ TEST(PrimeTable, Counting) {
     EXPECT_EQ(bn.piFunction("-5"), "-5 is NOT a positive number.");
     EXPECT_EQ(bn.piFunction(""), "3.14159265");
     EXPECT_EQ(bn.piFunction("x"), "Error> `x` is not a non-negative integer.");
+    // past the stored decimals the series gives the digits, cut as the stored ones are
+    bn.setPrecision(14999);
+    EXPECT_EQ(bn.piFunction(""), std::string("3.") + (kPiDigits + 1));
     bn.setPrecision(20000);
-    EXPECT_EQ(bn.piFunction("").size(), 10122u);
+    EXPECT_EQ(bn.piFunction("").size(), 20002u);
 }
 
 TEST(PrimeTable, NonPrimes) {

@@ -1,8 +1,7 @@
 // Typed expression lines against PARI/GP: random expressions that mix the elementary
-// functions (computed whole, at several precisions), and complex expressions with leading and
+// functions (rounded once, at several precisions), and complex expressions with leading and
 // inner minus signs in complex mode (exact). The answer is read back from the text the
 // terminal shows.
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "Calculator.h"
 #include "entry/line_entry.h"
 #include "oracle/oracle_support.h"
+#include "oracle/precision_cases.h"
 
 namespace {
 
@@ -60,12 +60,6 @@ Term randomCall(oracle::Rng &rng, bool divisor) {
     return {typed, gp};
 }
 
-// The value of a decimal text the terminal shows, or false when it is none.
-bool decimalValue(const std::string &text, mpf_class &value) {
-    if (text.empty() || text.find_first_not_of("0123456789.-") != std::string::npos) return false;
-    return value.set_str(text, 10) == 0;
-}
-
 // A complex number of small integer parts as the line writes it and as gp does.
 Term randomComplex(oracle::Rng &rng) {
     const int a = int(rng() % 10), b = 1 + int(rng() % 9);
@@ -100,69 +94,42 @@ bool complexParts(const std::string &text, std::string &re, std::string &im) {
 
 } // namespace
 
-// Each answer must be the whole expression's value: within a few units of its last places of
-// gp's value at fifty more digits (each function's answer is rounded or cut on its own, and the
-// steps between them are exact or at the precision).
+// Each answer must be the whole expression's value, rounded once: the true value rounded half up
+// at its last decimal, gp's value at fifty more digits (precision_cases.h).
 TEST(LineValuesOracle, ExpressionsOfFunctions) {
     oracle::Rng rng = oracle::rngFor(77);
     Lines lines;
     const int precisions[] = {8, 12, 20, 30};
-    struct Case {
-        std::string typed;
-        int precision;
-        std::string shown;
-    };
-    std::vector<Case> cases;
-    std::string program;
+    oracle::PrecisionCases cases;
     for (int precision : precisions) {
         lines.shown("setprecision(" + std::to_string(precision) + ")");
-        program += "default(realprecision," + std::to_string(precision + 50) + ");default(format,\"f." +
-                   std::to_string(precision + 40) + "\");\n";
         for (int i = 0; i < 75; i++) {
             Term first = randomCall(rng, false), second = randomCall(rng, false);
-            std::string typed = first.typed, gp = first.gp, scale = "abs(" + first.gp + ")";
+            std::string typed = first.typed, gp = first.gp;
             const char op = "+-*/"[rng() % 4];
             if (op == '/') second = randomCall(rng, true);
             typed += std::string(1, op) + second.typed;
             gp += std::string(1, op) + second.gp;
-            scale = op == '*' || op == '/' ? scale + std::string(1, op) + "abs(" + second.gp + ")"
-                                           : scale + "+abs(" + second.gp + ")";
             if (rng() % 3 == 0) {  // a third term, or the sum so far in brackets times one
                 const Term third = randomCall(rng, false);
                 if (rng() % 2) {
                     typed += "-" + third.typed;
                     gp += "-" + third.gp;
-                    scale += "+abs(" + third.gp + ")";
                 } else {
                     typed = "(" + typed + ")*" + third.typed;
                     gp = "(" + gp + ")*(" + third.gp + ")";
-                    scale = "(" + scale + ")*abs(" + third.gp + ")";
                 }
             }
             if (rng() % 4 == 0) {  // a leading minus, on the first term
                 typed = "-" + typed;
                 gp = "-" + gp;
             }
-            const std::string shown = lines.shown(typed);
-            cases.push_back({typed, precision, shown});
-            program += "print(" + gp + ");print(1+" + scale + ");\n";
+            const std::string shown = lines.shown(typed), prompt = "\n>> ";
+            const std::string value = shown.ends_with(prompt) ? shown.substr(0, shown.size() - prompt.size()) : shown;
+            cases.add(typed, precision, value, gp);
         }
     }
-    const std::vector<std::string> out = oracle::runGp(program);
-    ASSERT_EQ(out.size(), 2 * cases.size()) << (out.empty() ? "gp gave no answer" : out.back());
-    mpf_set_default_prec(512);
-    for (size_t k = 0; k < cases.size(); k++) {
-        const Case &c = cases[k];
-        const std::string prompt = "\n>> ";
-        ASSERT_TRUE(c.shown.ends_with(prompt)) << c.typed << ": " << c.shown;
-        mpf_class ours, truth(out[2 * k]), scale(out[2 * k + 1]);
-        ASSERT_TRUE(decimalValue(c.shown.substr(0, c.shown.size() - prompt.size()), ours)) << c.typed << ": " << c.shown;
-        mpf_class unit;
-        mpf_pow_ui(unit.get_mpf_t(), mpf_class(10).get_mpf_t(), unsigned(c.precision - 4));
-        const mpf_class tolerance = scale / unit;
-        EXPECT_LE(abs(ours - truth), tolerance) << c.typed << " at precision " << c.precision << ": " << c.shown
-                                                << " against " << out[2 * k];
-    }
+    cases.check();
 }
 
 // Complex expressions with a minus at the start, before a bracket and inside one: exact

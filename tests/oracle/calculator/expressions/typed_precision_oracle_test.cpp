@@ -1,7 +1,8 @@
 // Typed lines in numerical mode against PARI/GP: every decimal a line shows must be right. Each
 // answer is read back from the text the terminal shows and checked in gp, which computes the
-// true value 50 digits past the precision: within one unit of the last shown decimal, and
-// with exactly the precision's decimals unless it is the value itself. A line of numbers and
+// true value 50 digits past the precision: the true value rounded half up at the last shown
+// decimal (precision_cases.h), with exactly the precision's decimals unless it is the value
+// itself. A line of numbers and
 // operators is typed on both of its roads (the script attempt, and the engine's evaluation in
 // cmd mode) and must show the same text on both.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "calculator/calculator_test_support.h"
 #include "oracle/oracle_support.h"
+#include "oracle/precision_cases.h"
 
 namespace {
 
@@ -38,110 +40,7 @@ struct TypedLines {
     }
 };
 
-// A gp expression for a shown value: a real number, or a complex one written a+bi, bi or i.
-std::string gpValue(const std::string &shown) {
-    if (shown.empty() || shown.back() != 'i') return shown;
-    const std::string body = shown.substr(0, shown.size() - 1);
-    size_t sign = body.find_last_of("+-");
-    if (sign == 0 || sign == std::string::npos) sign = 0;
-    std::string re = body.substr(0, sign), im = body.substr(sign);
-    if (im.empty() || im == "+" || im == "-") im += "1";
-    return (re.empty() ? "0" : re) + "+(" + im + ")*I";
-}
-
-size_t decimalsOf(const std::string &number) {
-    size_t point = number.find('.');
-    if (point == std::string::npos) return 0;
-    size_t end = number.find_first_not_of("0123456789", point + 1);
-    return (end == std::string::npos ? number.size() : end) - point - 1;
-}
-
-// The decimals of every number a shown value holds (one, or the two parts of a complex one).
-std::vector<size_t> decimalCounts(const std::string &shown) {
-    std::vector<size_t> counts;
-    for (size_t i = 0; i < shown.size();) {
-        size_t end = shown.find_first_not_of("0123456789.", i);
-        if (end == std::string::npos) end = shown.size();
-        if (end > i) counts.push_back(decimalsOf(shown.substr(i, end - i)));
-        i = end + 1;
-    }
-    return counts;
-}
-
-// The expression with each decimal written as gp's exact fraction (2.5 as (25/10)), so that gp
-// computes an exact answer exactly.
-std::string exactDecimals(const std::string &expression) {
-    std::string out;
-    for (size_t i = 0; i < expression.size();) {
-        size_t end = expression.find_first_not_of("0123456789.", i);
-        if (end == std::string::npos) end = expression.size();
-        if (end == i) {
-            out += expression[i++];
-            continue;
-        }
-        const std::string number = expression.substr(i, end - i);
-        const size_t point = number.find('.');
-        if (point == std::string::npos)
-            out += number;
-        else
-            out += "(" + number.substr(0, point) + number.substr(point + 1) + "/1" +
-                   std::string(number.size() - point - 1, '0') + ")";
-        i = end;
-    }
-    return out;
-}
-
-// Digits before the point of the largest number in a shown value: gp must carry as many more.
-size_t integerDigits(const std::string &shown) {
-    size_t most = 0;
-    for (size_t i = 0; i < shown.size();) {
-        size_t end = shown.find_first_not_of("0123456789", i);
-        if (end == std::string::npos) end = shown.size();
-        if (end > i && (end == shown.size() || shown[end] != '.' || i == 0 || shown[i - 1] != '.'))
-            most = std::max(most, end - i);
-        i = end + 1;
-    }
-    return most;
-}
-
-bool isNumberText(const std::string &shown) {
-    return !shown.empty() && shown.find_first_not_of("0123456789.+-i") == std::string::npos;
-}
-
-// The cases of one class, checked in one run of gp. gp prints 2 for a shown value that is the
-// true one, 1 for one within a unit of its last decimal, 0 otherwise.
-struct PrecisionCases {
-    std::vector<std::string> labels, shown;
-    std::vector<int> precisions;
-    std::string program = "default(colors, \"no\");\n";
-
-    void add(const std::string &line, int precision, const std::string &value, const std::string &gpTruth) {
-        labels.push_back(line + " at " + std::to_string(precision) + " shows " + value);
-        shown.push_back(value);
-        precisions.push_back(precision);
-        if (!isNumberText(value)) {
-            program += "print(-1);\n";
-            return;
-        }
-        const std::string p = std::to_string(precision);
-        const size_t digits = size_t(precision) + 60 + integerDigits(value);
-        program += "default(realprecision, " + std::to_string(digits) + "); kd = (" +
-                   exactDecimals(gpValue(value)) + ") - (" + exactDecimals(gpTruth) +
-                   "); print(if(abs(kd) <= 10^-(" + p + " + 40), 2, abs(kd) <= 10^-" + p + ", 1, 0));\n";
-    }
-
-    void check() const {
-        std::vector<std::string> lines = oracle::runGp(program);
-        ASSERT_EQ(lines.size(), labels.size()) << (lines.empty() ? "gp gave no answer" : lines.back());
-        for (size_t i = 0; i < lines.size(); i++) {
-            EXPECT_NE(lines[i], "-1") << "no number: " << labels[i];
-            EXPECT_NE(lines[i], "0") << "a wrong decimal: " << labels[i];
-            if (lines[i] != "1") continue;
-            for (size_t count : decimalCounts(shown[i]))
-                EXPECT_EQ(count, size_t(precisions[i])) << "the precision's decimals: " << labels[i];
-        }
-    }
-};
+using oracle::PrecisionCases;
 
 int randomPrecision(Rng &rng) {
     static const int kPrecisions[] = {1, 2, 3, 5, 8, 8, 8, 10, 12, 16, 20, 25, 30, 40};

@@ -1,0 +1,193 @@
+// Typed lines of the classes that the guard digits once lost, against PARI/GP and exact values:
+// tiny intermediates, calls whose argument is an expression (above precision 1000 too), exp of
+// an exp, pi and e past their stored decimals, and zeros that must not show a sign. Every value
+// is the true one rounded half up at its last decimal, or cut where the README says so
+// (precision_cases.h).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "calculator/calculator_test_support.h"
+#include "oracle/oracle_support.h"
+#include "oracle/precision_cases.h"
+
+namespace {
+
+using oracle::LastDigit;
+using oracle::PrecisionCases;
+using oracle::Rng;
+
+struct TypedLines {
+    Calculator calculator;
+    TypedLines() { calculator.setOperatorChars(); }
+
+    // The value a line shows without its frame: "v\n>> " from the script, "\nout> v\n..." from the
+    // engine, "out> v\n..." from a command, or "v" from a call the script answered.
+    std::string value(const std::string &line, int precision) {
+        calculator.core.setPrecision(precision);
+        captureStdout([&] { processInputLine(line, calculator); });
+        const std::string text = shownText(calculator);
+        size_t from = 0;
+        for (const std::string head : {"\nout> ", "out> "})
+            if (text.rfind(head, 0) == 0) {
+                from = head.size();
+                break;
+            }
+        return text.substr(from, text.find('\n', from) - from);
+    }
+};
+
+std::string positive(Rng &rng, size_t digits) { return oracle::randomInteger(rng, digits, false); }
+
+int randomPrecision(Rng &rng) {
+    static const int kPrecisions[] = {1, 3, 8, 8, 12, 20, 30, 60};
+    return kPrecisions[rng() % std::size(kPrecisions)];
+}
+
+// Intermediates far below one unit of the precision keep their digits: 1/(1/10^19) was infinity.
+TEST(GuardClassesOracle, TinyIntermediates) {
+    Rng rng = oracle::rngFor(81);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 250; i++) {
+        const int p = randomPrecision(rng);
+        const int k = p + 11 + int(rng() % 40);
+        const std::string ks = std::to_string(k), a = positive(rng, 3), c = positive(rng, 4);
+        std::string line, truth;
+        switch (rng() % 7) {
+        case 0:
+            line = truth = a + "/(" + c + "/10^" + ks + ")";
+            break;
+        case 1:
+            line = "10^" + ks + "*sqrt(" + c + "/10^" + std::to_string(2 * k) + ")";
+            truth = "10^" + ks + "*sqrt(" + c + "/10^" + std::to_string(2 * k) + ")";
+            break;
+        case 2:
+            line = "ln(" + c + "/10^(" + ks + "))", truth = "log(" + c + "/10^" + ks + ")";
+            break;
+        case 3:  // e^-k times the power of ten that brings it near one
+            line = "exp(0-" + ks + ")*10^" + std::to_string(int(k * 0.4342944819) + 1);
+            truth = "exp(-" + ks + ")*10^" + std::to_string(int(k * 0.4342944819) + 1);
+            break;
+        case 4:
+            line = "sin(" + c + "/10^" + ks + ")*10^" + ks, truth = "sin(" + c + "/10^" + ks + ")*10^" + ks;
+            break;
+        case 5:
+            line = truth = "(" + c + "/10^" + std::to_string(2 * k) + ")^(1/2)*10^" + ks;
+            break;
+        default:
+            line = truth = "(1/" + a + ")^" + std::to_string(10 + rng() % 20) + "*" + a + "^" +
+                           std::to_string(10 + rng() % 20);
+            break;
+        }
+        cases.add(line, p, lines.value(line, p), truth);
+    }
+    cases.check();
+}
+
+// Above precision 1000 no script answers a call first: the command takes the fraction's value.
+// Below, exp of an exp was refused by the command the script handed it to.
+TEST(GuardClassesOracle, CallsOfExpressions) {
+    Rng rng = oracle::rngFor(82);
+    TypedLines lines;
+    PrecisionCases cases;
+    static const char *const kNames[][2] = {{"sin", "sin"}, {"cos", "cos"}, {"tan", "tan"},
+                                           {"ln", "log"},   {"exp", "exp"}, {"log", "log"}};
+    for (int i = 0; i < 40; i++) {
+        const int p = i < 36 ? 1001 + int(rng() % 10) : 2000;
+        const auto &name = kNames[rng() % std::size(kNames)];
+        const uint64_t a = 1 + rng() % 99, b = 1 + rng() % 99;
+        const std::string q = std::to_string(a) + "/" + std::to_string(b), f = name[0];
+        // e and ln 2 are cut, whatever the argument's text that gives 1 or 2
+        const bool cut = (f == "exp" && a == b) || ((f == "ln" || f == "log") && a == 2 * b);
+        cases.add(f + "(" + q + ")", p, lines.value(f + "(" + q + ")", p), std::string(name[1]) + "(" + q + ")",
+                  cut ? LastDigit::Cut : LastDigit::Rounded);
+    }
+    for (int i = 0; i < 200; i++) {
+        const int p = randomPrecision(rng);
+        const std::string q = positive(rng, 1) + "/" + positive(rng, 1);
+        // not zero: exp(1/exp(0)) is e, which is cut
+        const std::string k = std::to_string(1 + rng() % 3),
+                          d = std::to_string(1 + rng() % 9) + "." + oracle::randomDigits(rng, 1 + rng() % 3, true);
+        std::string line;
+        switch (rng() % 5) {
+        case 0:
+            line = "exp(exp(" + q + "))";
+            break;
+        case 1:
+            line = "exp(1/exp(" + d + "))";
+            break;
+        case 2:
+            line = "exp(" + k + "*exp(1))";
+            break;
+        case 3:
+            line = "exp(exp(1)/" + k + ")";
+            break;
+        default:
+            line = "ln(exp(" + q + ")+" + k + ")";
+            break;
+        }
+        std::string truth = std::regex_replace(line, std::regex("ln\\("), "log(");
+        cases.add(line, p, lines.value(line, p), truth);
+    }
+    cases.check();
+}
+
+// A value of zero, however its steps came to it, is shown without a sign.
+TEST(GuardClassesOracle, ZerosHaveNoSign) {
+    Rng rng = oracle::rngFor(83);
+    TypedLines lines;
+    const std::regex zero("0(\\.0+)?");
+    for (int i = 0; i < 200; i++) {
+        const int p = randomPrecision(rng);
+        const std::string a = positive(rng, 3), b = positive(rng, 2), d = "0." + positive(rng, 2);
+        std::string line;
+        switch (rng() % 7) {
+        case 0:
+            line = "(" + a + "-" + a + ")/(0-" + b + ")";
+            break;
+        case 1:
+            line = "0*(0-" + d + ")";
+            break;
+        case 2:
+            line = "(" + a + "/" + b + "-" + a + "/" + b + ")*(0-" + b + ")";
+            break;
+        case 3:
+            line = "sin(" + std::to_string(1 + rng() % 9) + "*pi())/cos(pi())";
+            break;
+        case 4:
+            line = "round(0-" + std::string("0.") + char('1' + rng() % 4) + ")";
+            break;
+        case 5:
+            line = "ceil(0-" + d + ")";
+            break;
+        default:
+            line = "0/(0-" + d + ")";
+            break;
+        }
+        const std::string shown = lines.value(line, p);
+        EXPECT_TRUE(std::regex_match(shown, zero)) << line << " at " << p << " shows " << shown;
+    }
+}
+
+// pi and e past their stored decimals: cut, as the stored ones are.
+TEST(GuardClassesOracle, ConstantsPastTheirStoredDecimals) {
+    Rng rng = oracle::rngFor(84);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 3; i++) {
+        const int p = 10121 + int(rng() % 5000);
+        cases.add("pi()", p, lines.value("pi()", p), "Pi", LastDigit::Cut);
+    }
+    for (int i = 0; i < 2; i++) {
+        const int p = 10000 + int(rng() % 3000);
+        cases.add("exp(1)", p, lines.value("exp(1)", p), "exp(1)", LastDigit::Cut);
+    }
+    const int p = 10200 + int(rng() % 2000);
+    cases.add("sin(pi()/6)*2-1", p, lines.value("sin(pi()/6)*2-1", p), "0");
+    cases.add("cos(pi()/3)*2", p, lines.value("cos(pi()/3)*2", p), "1");
+    cases.check();
+}
+
+}  // namespace

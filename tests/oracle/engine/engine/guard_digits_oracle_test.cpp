@@ -1,0 +1,137 @@
+// The engine's evaluator called directly, as the matrix cells, the commands and the script's
+// natives call it, against PARI/GP and exact fractions: every shown decimal right, the value
+// rounded once half up (precision_cases.h), a value on a rounding boundary decided by its exact
+// value.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BigNumber.h"
+#include "oracle/oracle_support.h"
+#include "oracle/precision_cases.h"
+
+namespace {
+
+using oracle::Rng;
+
+std::string evaluated(BigNumber &bn, int precision, const std::string &text) {
+    bn.setPrecision(precision);
+    std::string value;
+    bn.EvalInfixExprNoOutput(text, value, 0);
+    return value;
+}
+
+int randomPrecision(Rng &rng) {
+    static const int kPrecisions[] = {1, 2, 3, 5, 8, 8, 12, 20, 30, 50};
+    return kPrecisions[rng() % std::size(kPrecisions)];
+}
+
+std::string positive(Rng &rng, size_t digits) { return oracle::randomInteger(rng, digits, false); }
+
+std::string quotient(Rng &rng, size_t digits) { return "(" + positive(rng, digits) + "/" + positive(rng, digits) + ")"; }
+
+// a decimal near one, 0.8... to 1.2..., with up to eight decimals
+std::string nearOne(Rng &rng) {
+    return (rng() % 2 ? "0.8" : "1.1") + oracle::randomDigits(rng, 1 + rng() % 7, true);
+}
+
+TEST(GuardDigitsOracle, TheEvaluatorRoundsOnce) {
+    Rng rng = oracle::rngFor(91);
+    BigNumber bn;
+    oracle::PrecisionCases cases;
+    for (int i = 0; i < 300; i++) {
+        const int p = randomPrecision(rng);
+        const std::string k = std::to_string(1 + rng() % 4), n = positive(rng, 20 + rng() % 60);
+        const std::string d = std::to_string(1 + rng() % 9) + "." + oracle::randomDigits(rng, 1 + rng() % 3, true);
+        std::string text, truth;
+        switch (rng() % 6) {
+        case 0:  // a small quotient to a negative power
+            text = "(" + d + "/" + positive(rng, 4) + ")^(-" + k + ")";
+            break;
+        case 1:  // a power of a decimal near one times a long integer, less the integer
+            text = nearOne(rng) + "^(-" + k + ")*" + n + "-" + n;
+            break;
+        case 2:
+            text = quotient(rng, 3) + "*" + quotient(rng, 3) + "*" + positive(rng, 6);
+            break;
+        case 3:
+            text = quotient(rng, 3) + "^" + k + "*" + positive(rng, 5) + "-" + quotient(rng, 2);
+            break;
+        case 4: {  // two close quotients: the difference magnified
+            const std::string a = positive(rng, 4), b = positive(rng, 4);
+            text = "(" + a + "/" + b + "-" + a + "1/" + b + "0)*10^" + std::to_string(rng() % 12);
+            break;
+        }
+        default:
+            text = "1/(" + quotient(rng, 3) + "-" + quotient(rng, 3) + ")";
+            break;
+        }
+        truth = text;
+        cases.add(text, p, evaluated(bn, p, text), truth);
+    }
+    cases.check();
+}
+
+// The value n/d rounded half up (away from zero) at p decimals.
+std::string roundedExactly(const mpq_class &v, int p) {
+    mpz_class scale, twice, q;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, unsigned(p));
+    mpz_class n = abs(v.get_num()), d = v.get_den();
+    twice = 2 * n * scale + d;
+    mpz_fdiv_q(q.get_mpz_t(), twice.get_mpz_t(), mpz_class(2 * d).get_mpz_t());
+    std::string digits = q.get_str();
+    if (digits.size() < size_t(p) + 1) digits.insert(0, size_t(p) + 1 - digits.size(), '0');
+    std::string text = (v < 0 && q != 0 ? "-" : "") + digits.substr(0, digits.size() - size_t(p));
+    if (p > 0) text += "." + digits.substr(digits.size() - size_t(p));
+    return text;
+}
+
+// A decimal text of p + 1 decimals whose last is 5: a tie at p decimals.
+std::string tie(Rng &rng, int p, mpq_class &value) {
+    const std::string digits = oracle::randomDigits(rng, size_t(p), true) + "5";
+    const std::string whole = std::to_string(rng() % 100);
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, unsigned(p) + 1);
+    value = mpq_class(mpz_class(whole + digits, 10), scale);
+    value.canonicalize();
+    return whole + "." + digits;
+}
+
+// Rational values through steps that round: a tie, or any quotient of quotients, is decided by
+// its exact value, never rounded as it stands.
+TEST(GuardDigitsOracle, RationalValuesAreDecidedExactly) {
+    Rng rng = oracle::rngFor(92);
+    BigNumber bn;
+    static const int kDivisors[] = {3, 7, 9, 11, 13, 17, 19, 21, 23, 29, 31, 37, 41, 43, 99, 101, 999};
+    for (int i = 0; i < 300; i++) {
+        const int p = 1 + int(rng() % 14);
+        const int b = kDivisors[rng() % std::size(kDivisors)], c = kDivisors[rng() % std::size(kDivisors)];
+        const std::string bs = std::to_string(b), cs = std::to_string(c);
+        mpq_class value;
+        std::string text;
+        switch (rng() % 4) {
+        case 0:
+            text = "(1/" + bs + ")*" + tie(rng, p, value) + "*" + bs;
+            break;
+        case 1:
+            text = "(0-1/" + bs + ")*" + tie(rng, p, value) + "*" + bs;
+            value = -value;
+            break;
+        case 2:
+            text = tie(rng, p, value) + "+1/" + bs + "-1/" + bs;
+            break;
+        default: {
+            long a = long(1 + rng() % 999), d = long(1 + rng() % 999);
+            if (a % b == 0) a++;  // a step that rounds: shown to the precision's decimals
+            text = "(" + std::to_string(a) + "/" + bs + ")*(" + std::to_string(d) + "/" + cs + ")";
+            value = mpq_class(a * d, long(b) * c);
+            value.canonicalize();
+            break;
+        }
+        }
+        EXPECT_EQ(evaluated(bn, p, text), roundedExactly(value, p)) << text << " at " << p;
+    }
+}
+
+}  // namespace
