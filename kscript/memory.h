@@ -41,6 +41,16 @@ size_t mem_limit();
 // caller's objects must be reachable, as for any allocation.
 bool mem_can_hold(size_t bytes);
 
+// Gives the system back the memory the machine holds for blocks it no longer uses (free
+// slabs of small blocks, blocks held for reuse): after a run that built much and dropped it,
+// and when a machine is freed.
+void mem_give_back();
+// After a collection: gives back when most of the slabs of small blocks have come free.
+void mem_settle_after_collection();
+// The bytes the machine's memory holds from the system: blocks in use and those it keeps for
+// reuse.
+size_t mem_system_bytes();
+
 template <typename T> T *mem_allocate(size_t count) {
     return static_cast<T *>(mem_reallocate(nullptr, 0, sizeof(T) * count));
 }

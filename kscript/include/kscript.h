@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 class BigNumber;
 
@@ -42,11 +43,12 @@ void vm_set_run_budget(uint64_t units);
 
 // Compiles and runs a script with the engine of the caller: VM_OK, VM_COMPILE_ERROR or
 // VM_RUNTIME_ERROR. Without a stream, printed values go to the print buffer. Globals persist
-// from run to run until the next vm_init.
-int vm_interpret(BigNumber *engine, const char *source);
-int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
+// from run to run until the next vm_init. The source is read whole: a NUL byte in it is a
+// compile error at its line, never its end.
+int vm_interpret(BigNumber *engine, std::string_view source);
+int vm_interpret_stream(BigNumber *engine, std::string_view source, FILE *stream);
 // The same, with everything the run prints appended to `out`.
-int vm_interpret_text(BigNumber *engine, const char *source, std::string &out);
+int vm_interpret_text(BigNumber *engine, std::string_view source, std::string &out);
 // What the last run without a stream or text wrote besides its printed values (a native's
 // reports, the compiler's message of a mode word), in order; emptied when a run starts.
 const std::string &vm_run_notes();
@@ -67,9 +69,10 @@ void vm_set_output_limit(size_t bytes);
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
-// The message of the engine that ended the last run: an arithmetic step answered with it
-// ("Warning> n is too big.") or was handed it by a native ("Error: -1 is less than zero.").
-// A failed step ends the computation, so the message is the whole answer; "" otherwise.
+// The message that ended the last run: the engine answered an arithmetic step or a native
+// with it ("Warning> n is too big.", "Error: -1 is less than zero."), or a native refused its
+// input ("ith_char: index out of range."). A failed step ends the computation, so the message
+// is the whole answer; "" otherwise.
 const char *vm_refusal_text();
 // The errors of the last run as the machine reports them on the standard error stream while
 // reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message

@@ -72,7 +72,13 @@ StringObject *new_print_buffer() {
     auto size = static_cast<size_t>(VM_PRINT_RESULT_LENGTH) + 1;
     char *chars = mem_allocate<char>(size);
     std::memcpy(chars, kPiDigits, size);
-    auto *buffer = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
+    StringObject *buffer;
+    try {
+        buffer = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
+    } catch (const ScriptOutOfMemory &) { // no room for the object: its characters go too
+        mem_free_array(chars, size);
+        throw;
+    }
     buffer->length = VM_PRINT_RESULT_LENGTH;
     buffer->chars = chars;
     buffer->hash = string_hash(chars, VM_PRINT_RESULT_LENGTH);
@@ -120,8 +126,10 @@ void vm_free() {
     std::string().swap(vm_print_whole);
     vm_print_whole_length = 0;
     gc_free_objects();
+    vm_forget_checkpoint();
     vm_reset_stack();
     vm_machine.ready = false;
+    mem_give_back(); // the process keeps nothing of the machine's memory
 }
 
 const char *vm_print_result_text() {

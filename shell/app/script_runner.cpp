@@ -60,7 +60,7 @@ const ReadFailure &readFailure(CaptureRead read) {
 std::optional<int> runInto(Calculator &calculator, const std::string &source, const std::wstring &path) {
     const std::unique_ptr<FILE, int (*)(FILE *)> out(_wfopen(path.c_str(), L"wb"), std::fclose);
     if (out == nullptr) return std::nullopt;
-    return kscriptInterpret(calculator, source.c_str(), out.get());
+    return kscriptInterpret(calculator, std::string_view(source), out.get());
 }
 
 // A failed run shows its result number and, below it, the script's own error report: the
