@@ -35,6 +35,9 @@ int vm_error_report();
 // The bytes the machine may hold at once, the engine's work on its numbers counted as well:
 // 2 GiB unless set (0 sets that again). A script that outgrows it ends with "Out of memory."
 void vm_set_memory_limit(size_t bytes);
+// The bytes the machine's memory takes from the system now, the blocks it keeps for reuse
+// included: after a run that ran out of memory, about what it took before the run.
+size_t vm_memory_held();
 
 // A run spends one unit per backward jump and per call, and per string operation one unit and
 // one more for every 64 characters of its operands and answer; when the budget is spent the

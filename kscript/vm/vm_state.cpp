@@ -22,6 +22,10 @@ void vm_set_memory_limit(size_t bytes) {
     mem_set_limit(bytes);
 }
 
+size_t vm_memory_held() {
+    return mem_system_bytes();
+}
+
 void vm_set_output_limit(size_t bytes) {
     vm_output_limit = bytes != 0 ? bytes : VM_OUTPUT_MAX;
 }
