@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "editor_messages.h"
 #include "entry/line_entry.h"
+#include "text_codec.h"
 #include "tovrel.h"
 #include "wide_text.h"
 
@@ -285,6 +286,12 @@ void Tovrel::OnEditorNotify(int index, const NMHDR *header) {
     case SCN_UPDATEUI:
         if (active) UpdateStatusBar();
         break;
+    case SCN_FAULT: {  // the editor goes on; what failed is said in the status bar
+        const auto *notification = reinterpret_cast<const SciNotification *>(header);
+        editorFault = utf8ToWide(std::string_view(notification->text, size_t(notification->length)));
+        UpdateStatusBar();
+        break;
+    }
     default:
         break;
     }

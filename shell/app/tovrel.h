@@ -353,6 +353,7 @@ class Tovrel {
     bool latexCloseWanted = false; // the page asked to close while its browser was being started
     std::wstring latexStatus;      // what the preview's start is doing, for the status bar
     std::wstring openStatus;       // how far a long open got, for the status bar
+    std::wstring editorFault;      // the last message an editor could not handle, for the status bar
     int commandBarHeight = 30;
     HWND commandEdit = nullptr, commandLabel = nullptr;
     bool commandBarVisible = true;

@@ -2,7 +2,12 @@
 // EditorWindow from its first message to its last.
 #include "editor_window.h"
 
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iterator>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -11,6 +16,31 @@ HINSTANCE libraryInstance = nullptr;
 
 editor::EditorWindow *EditorOf(HWND hwnd) {
     return reinterpret_cast<editor::EditorWindow *>(GetWindowLongPtrW(hwnd, 0));
+}
+
+// A fault while one message is handled leaves the window alive (the message is answered 0) but
+// is not kept silent: it goes to the system's debug log and, as SCN_FAULT, to the parent, which
+// shows it. A fault while the parent hears of one is only logged.
+void ReportFault(editor::EditorWindow &editor, UINT message, const char *what) {
+    char text[256];
+    std::snprintf(text, sizeof text, "The editor could not handle message 0x%04X: %s", message, what);
+    std::wstring logged(L"Scintilla: ");
+    wchar_t wide[256];
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, int(std::size(wide)));
+    if (length > 0) logged += wide;
+    OutputDebugStringW((logged + L"\n").c_str());
+    static bool reporting = false;
+    if (reporting) return;
+    reporting = true;
+    SciNotification notification{};
+    notification.nmhdr.code = SCN_FAULT;
+    notification.text = text;
+    notification.length = intptr_t(std::strlen(text));
+    try {
+        editor.Notify(notification);
+    } catch (...) {  // the parent's own failure: logged above already, nothing more to tell
+    }
+    reporting = false;
 }
 
 LRESULT CALLBACK EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -27,8 +57,10 @@ LRESULT CALLBACK EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         LRESULT result = 0;
         try {
             result = editor->Handle(message, wParam, lParam);
+        } catch (const std::exception &fault) {
+            ReportFault(*editor, message, fault.what());
         } catch (...) {
-            result = 0;
+            ReportFault(*editor, message, "an unknown exception");
         }
         if (--editor->busy == 0 && editor->destroyed) delete editor;
         return result;
