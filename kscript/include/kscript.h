@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -114,6 +115,14 @@ int runScriptSource(BigNumber *engine, const char *source);
 // calculator then hands the call to the command. Scripts, and the natives called to compute the
 // call's arguments, keep the natives' own answers.
 int runTypedCall(BigNumber *engine, const char *name, const char *source);
+
+// Reads a script file whole without hanging the run that asked for it: only a regular file is
+// read (a named pipe would wait for a writer, a device never ends), of at most `limit` bytes.
+// A helper thread opens and reads it (a path on a host that does not answer can take minutes)
+// while the caller waits as a run computes: a stop request ends the wait with EngineStopped.
+// `text` holds the file on Ok and is empty otherwise.
+enum class ScriptFileRead { Ok, NotOpened, NotRegular, TooLarge, Unreadable };
+ScriptFileRead readScriptText(const std::filesystem::path &path, uint64_t limit, std::string &text);
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
 // Everything the runs print, the loader's lines and messages, and the error report of each

@@ -238,7 +238,9 @@ class Tovrel {
     // The run's printed output; empty after a failure, which it reports in the tab's console.
     // Runs the source off the window's thread; `then` gets the printed output (empty after a
     // failure, which is reported in the console).
-    void RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then);
+    // With `file`, the run reads that file first and runs it in place of `source`.
+    void RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then,
+                            std::optional<std::wstring> file = std::nullopt);
     void RunByKscript();
 
     // ---- computations off the window's thread (runs.cpp) ----

@@ -3,11 +3,10 @@
 #include "editor_window.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 #include <exception>
 #include <iterator>
 #include <new>
-#include <string>
 
 namespace {
 
@@ -21,24 +20,21 @@ editor::EditorWindow *EditorOf(HWND hwnd) {
 // A fault while one message is handled leaves the window alive (the message is answered 0) but
 // is not kept silent: it goes to the system's debug log and, as SCN_FAULT, to the parent, which
 // shows it. A fault while the parent hears of one is only logged.
+// Nothing here allocates: the fault may be that memory ran out.
 void ReportFault(editor::EditorWindow &editor, UINT message, const char *what) {
     char text[256];
     std::snprintf(text, sizeof text, "The editor could not handle message 0x%04X: %s", message, what);
-    std::wstring logged(L"Scintilla: ");
-    wchar_t wide[256];
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, int(std::size(wide)));
-    if (length > 0) logged += wide;
-    OutputDebugStringW((logged + L"\n").c_str());
+    wchar_t logged[300] = L"Scintilla: ";
+    const size_t prefix = std::wcslen(logged);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, logged + prefix, int(std::size(logged) - prefix - 1));
+    if (length > 0) std::wcscat(logged, L"\n");
+    OutputDebugStringW(logged);
     static bool reporting = false;
     if (reporting) return;
     reporting = true;
-    SciNotification notification{};
-    notification.nmhdr.code = SCN_FAULT;
-    notification.text = text;
-    notification.length = intptr_t(std::strlen(text));
     try {
-        editor.Notify(notification);
-    } catch (...) {  // the parent's own failure: logged above already, nothing more to tell
+        editor.NotifyFault(text);
+    } catch (...) {  // the parent's own failure while it hears of ours: the log has it
     }
     reporting = false;
 }

@@ -492,11 +492,11 @@ TEST(ColonCommands, HelpOnOneFunction) {
 // and no run makes a folder the user did not ask for.
 TEST_F(ScriptFileMode, WhatIsNotAWholeScriptIsRefused) {
     static constexpr char nul[] = "println 1;\nprintln 2;\0 println 3;";
-    std::ofstream("nul.kf", std::ios::binary).write(nul, sizeof nul - 1);
+    std::ofstream("zerobyte.kf", std::ios::binary).write(nul, sizeof nul - 1);
     std::filesystem::create_directory("folder.kf");
     std::vector<TranscriptRow> rows = {
-        {":mode kscript=nul.kf",
-         "[line 2] Error: Unexpected character.\nerror> The script nul.kf did not compile.\n" + end},
+        {":mode kscript=zerobyte.kf",
+         "[line 2] Error: Unexpected character.\nerror> The script zerobyte.kf did not compile.\n" + end},
         {":mode kscript=folder.kf", "Could not open file \"folder.kf\": it is not a regular file.\n"
                                     "error> The script folder.kf could not be read.\n" + end},
     };

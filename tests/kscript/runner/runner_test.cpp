@@ -222,10 +222,10 @@ TEST_F(ScriptFolderTest, AMissingExtFolderIsNotMade) {
 TEST_F(ScriptFolderTest, ANulByteIsRefusedWithItsLine) {
     static constexpr char nul[] = "println 1;\nprintln 2;\0 println 3;";
     static constexpr char text[] = "println 1;\nprintln \"a\0b\";";
-    write("nul.kf", std::string(nul, sizeof nul - 1));
+    write("zerobyte.kf", std::string(nul, sizeof nul - 1));
     write("text.kf", std::string(text, sizeof text - 1));
     vm_set_error_report(0);
-    for (const char *file : {"nul.kf", "text.kf"}) {
+    for (const char *file : {"zerobyte.kf", "text.kf"}) {
         std::string out;
         EXPECT_EQ(runScriptFile(&engine, file, out), SCRIPT_FILE_COMPILE_ERROR) << file;
         EXPECT_EQ(out, "[line 2] Error: Unexpected character.\n") << file;

@@ -140,9 +140,10 @@ TEST_F(EditorWindow, AFailedMessageIsToldAndTheWindowGoesOn) {
     notices.clear();
     EXPECT_EQ(Send(SCI_ALLOCATE, WPARAM(intptr_t(1) << 62)), 0);
     ASSERT_EQ(Count(SCN_FAULT), 1u);
-    for (const Notice &notice : notices)
-        if (notice.code == SCN_FAULT)
-            EXPECT_EQ(notice.text.rfind("The editor could not handle message 0x098E: ", 0), 0u) << notice.text;
+    for (const Notice &notice : notices) {
+        if (notice.code != SCN_FAULT) continue;
+        EXPECT_EQ(notice.text.rfind("The editor could not handle message 0x098E: ", 0), 0u) << notice.text;
+    }
     EXPECT_EQ(Text(), "abc");
     SetText("xyz");
     EXPECT_EQ(Text(), "xyz");
