@@ -12,13 +12,8 @@
 namespace {
 
 constexpr size_t SMALL_BLOCK_SLAB = 65536;
-constexpr size_t HELD_BYTES_MAX = size_t(16) << 20;
 // Below this a give-back leaves the C library's heap as it is: trimming it walks all of it.
 constexpr size_t TRIMMED_BYTES_MIN = size_t(16) << 20;
-
-bool small_class(size_t sizeClass) {
-    return sizeClass <= MEM_SMALL_BLOCK_CLASSES;
-}
 
 void *system_block(size_t size) {
     void *block = std::malloc(size);
@@ -64,40 +59,12 @@ void *BlockPool::newSlabBlock(size_t blockSize) {
     return block;
 }
 
-void *BlockPool::allocate(size_t size) {
-    const size_t sizeClass = mem_block_class(size);
-    const size_t blockSize = mem_block_class_size(sizeClass);
-    void *block = freeLists_[sizeClass];
-    if (block != nullptr) {
-        freeLists_[sizeClass] = freeLists_[sizeClass]->next;
-        if (small_class(sizeClass)) freeSmallBytes_ -= blockSize;
-        else heldBytes_ -= blockSize;
-    } else {
-        block = small_class(sizeClass) ? newSlabBlock(blockSize) : system_block(blockSize);
-    }
-    if (small_class(sizeClass)) usedSmallBytes_ += blockSize;
-    else largeInUse_ += blockSize;
-    return block;
+void *BlockPool::newBlock(size_t sizeClass, size_t blockSize) {
+    return sizeClass <= MEM_SMALL_BLOCK_CLASSES ? newSlabBlock(blockSize) : system_block(blockSize);
 }
 
-void BlockPool::release(void *pointer, size_t size) {
-    if (pointer == nullptr) return;
-    const size_t sizeClass = mem_block_class(size);
-    const size_t blockSize = mem_block_class_size(sizeClass);
-    if (small_class(sizeClass)) {
-        usedSmallBytes_ -= blockSize;
-        freeSmallBytes_ += blockSize;
-    } else {
-        largeInUse_ -= blockSize;
-        if (heldBytes_ + blockSize > HELD_BYTES_MAX) {
-            std::free(pointer);
-            return;
-        }
-        heldBytes_ += blockSize;
-    }
-    auto *block = static_cast<FreeBlock *>(pointer);
-    block->next = freeLists_[sizeClass];
-    freeLists_[sizeClass] = block;
+void BlockPool::releaseToSystem(void *block) {
+    std::free(block);
 }
 
 size_t BlockPool::slabBytes() const {

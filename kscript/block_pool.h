@@ -20,10 +20,38 @@ class BlockPool {
     BlockPool &operator=(const BlockPool &) = delete;
 
     // A block of its size class for 1 to MEM_POOLED_BLOCK_MAX bytes; ScriptOutOfMemory when the
-    // system has none.
-    void *allocate(size_t size);
+    // system has none. Inline: every block of the machine comes and goes here.
+    void *allocate(size_t size) {
+        const size_t sizeClass = mem_block_class(size);
+        const size_t blockSize = mem_block_class_size(sizeClass);
+        const bool small = sizeClass <= MEM_SMALL_BLOCK_CLASSES;
+        void *block = freeLists_[sizeClass];
+        if (block != nullptr) {
+            freeLists_[sizeClass] = freeLists_[sizeClass]->next;
+            (small ? freeSmallBytes_ : heldBytes_) -= blockSize;
+        } else {
+            block = newBlock(sizeClass, blockSize);
+        }
+        (small ? usedSmallBytes_ : largeInUse_) += blockSize;
+        return block;
+    }
     // A block that allocate gave for this size.
-    void release(void *block, size_t size);
+    void release(void *pointer, size_t size) {
+        if (pointer == nullptr) return;
+        const size_t sizeClass = mem_block_class(size);
+        const size_t blockSize = mem_block_class_size(sizeClass);
+        if (sizeClass <= MEM_SMALL_BLOCK_CLASSES) {
+            usedSmallBytes_ -= blockSize;
+            freeSmallBytes_ += blockSize;
+        } else {
+            largeInUse_ -= blockSize;
+            if (heldBytes_ + blockSize > HELD_BYTES_MAX) return releaseToSystem(pointer);
+            heldBytes_ += blockSize;
+        }
+        auto *block = static_cast<FreeBlock *>(pointer);
+        block->next = freeLists_[sizeClass];
+        freeLists_[sizeClass] = block;
+    }
     // Gives the system back what no block in use needs. Costs a walk of the free small blocks
     // unless none is in use, when every slab goes at once.
     void giveBack();
@@ -42,7 +70,12 @@ class BlockPool {
         size_t carved; // bytes handed out from its start; the rest of a full slab stays unused
     };
 
+    // Blocks above the small sizes kept for reuse, at most.
+    static constexpr size_t HELD_BYTES_MAX = size_t(16) << 20;
+
+    void *newBlock(size_t sizeClass, size_t blockSize);
     void *newSlabBlock(size_t blockSize);
+    static void releaseToSystem(void *block);
     void releaseSlabs(const std::vector<bool> &whollyFree);
 
     FreeBlock *freeLists_[MEM_BLOCK_CLASSES] = {};

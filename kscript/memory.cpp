@@ -38,10 +38,17 @@ constexpr bool BLOCKS_POOLED = true;
 constexpr bool BLOCKS_POOLED = true;
 #endif
 
-// Never destroyed: a machine freed while the process ends gives its blocks back to it.
-BlockPool &pool() {
-    static BlockPool &blocks = *new BlockPool;
-    return blocks;
+// Made before anything runs and never destroyed: a machine freed while the process ends gives
+// its blocks back to it.
+union ProcessPool {
+    BlockPool blocks;
+    constexpr ProcessPool() : blocks() {}
+    ~ProcessPool() {}
+};
+constinit ProcessPool processPool;
+
+inline BlockPool &pool() {
+    return processPool.blocks;
 }
 size_t systemBlockBytes = 0; // blocks in use taken from the system directly
 
@@ -81,21 +88,6 @@ void *block_resize(void *pointer, size_t oldSize, size_t newSize) {
 }
 
 } // namespace
-
-size_t mem_block_class(size_t size) {
-    if (size <= MEM_SMALL_BLOCK_MAX) return (size + MEM_SMALL_BLOCK_GRAIN - 1) / MEM_SMALL_BLOCK_GRAIN;
-    size_t last = size - 1;
-    auto power = static_cast<size_t>(std::bit_width(last)) - 1; // 2^power <= last, power >= 7
-    size_t eighth = (last >> (power - 3)) & 7;
-    return MEM_SMALL_BLOCK_CLASSES + 1 + (power - 7) * 8 + eighth;
-}
-
-size_t mem_block_class_size(size_t sizeClass) {
-    if (sizeClass <= MEM_SMALL_BLOCK_CLASSES) return sizeClass * MEM_SMALL_BLOCK_GRAIN;
-    size_t step = sizeClass - MEM_SMALL_BLOCK_CLASSES - 1;
-    size_t power = 7 + step / 8;
-    return (9 + step % 8) << (power - 3);
-}
 
 void gc_set_stress(bool on) {
     stressCollector = on;

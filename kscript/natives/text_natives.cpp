@@ -8,7 +8,6 @@
 #include "natives/native_support.h"
 #include "object.h"
 #include "text_helpers.h"
-#include "vm/vm.h"
 
 namespace {
 

@@ -166,10 +166,9 @@ Token mode_word() {
 
 // A NUL byte is no character of a text: the engine reads texts up to their first one.
 Token string() {
-    while (peek() != '"' && !at_end()) {
-        if (peek() == '\0') return error_token("Unexpected character.");
-        if (peek() == '\n') scanner.line++;
-        advance();
+    for (; scanner.current < scanner.end && *scanner.current != '"'; ++scanner.current) {
+        if (*scanner.current == '\n') scanner.line++;
+        else if (*scanner.current == '\0') return error_token("Unexpected character.");
     }
     if (at_end()) return error_token("Unterminated string.");
     advance();

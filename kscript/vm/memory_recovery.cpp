@@ -13,8 +13,10 @@
 
 namespace {
 
-// The globals as the run found them; outside the machine's memory, so that keeping them costs
-// the run no allocation of its own and restoring them needs none.
+// The globals as the run found them: the table's array copied whole (one copy of a few hundred
+// bytes a run), its empty entries and tombstones passed over where it is read. Outside the
+// machine's memory, so that keeping them costs the run no allocation of its own and restoring
+// them needs none.
 std::vector<TableEntry> checkpoint;
 bool checkpointHeld = false;
 size_t bytesAtStart = 0; // garbage included: the room it leaves is the least the run had
@@ -22,12 +24,11 @@ size_t bytesAtStart = 0; // garbage included: the room it leaves is the least th
 } // namespace
 
 void vm_checkpoint_globals() {
-    checkpoint.clear();
     const ScriptTable &globals = vm_machine.globals;
-    for (int i = 0; i < globals.capacity; ++i)
-        if (globals.entries[i].key != nullptr) checkpoint.push_back(globals.entries[i]);
+    checkpoint.assign(globals.entries, globals.entries + globals.capacity);
     checkpointHeld = true;
     bytesAtStart = vm_machine.bytesAllocated;
+    vm_machine.globalsReplaced = false;
 }
 
 void vm_forget_checkpoint() {
@@ -36,12 +37,18 @@ void vm_forget_checkpoint() {
 }
 
 // While the run lasts, what the globals held when it began stays alive: a value the run
-// replaced may come back.
+// replaced may come back. Until the run replaces one, the table itself reaches them all; after
+// that, an entry still in its place is marked with the table and passed over here.
 void vm_mark_checkpoint() {
-    if (!checkpointHeld) return;
-    for (const TableEntry &entry : checkpoint) {
-        gc_mark_object(entry.key);
-        gc_mark_value(entry.value);
+    if (!checkpointHeld || !vm_machine.globalsReplaced) return;
+    const ScriptTable &globals = vm_machine.globals;
+    const bool samePlaces = static_cast<size_t>(globals.capacity) == checkpoint.size();
+    for (size_t i = 0; i < checkpoint.size(); ++i) {
+        const TableEntry &kept = checkpoint[i];
+        if (kept.key == nullptr) continue;
+        if (samePlaces && globals.entries[i].key == kept.key && globals.entries[i].value == kept.value) continue;
+        gc_mark_object(kept.key);
+        gc_mark_value(kept.value);
     }
 }
 
@@ -55,7 +62,8 @@ void vm_recover_memory() {
         globals.count = 0;
         try {
             // The table has at least the room it had then: nothing grows.
-            for (const TableEntry &entry : checkpoint) table_set(&globals, entry.key, entry.value);
+            for (const TableEntry &kept : checkpoint)
+                if (kept.key != nullptr) table_set(&globals, kept.key, kept.value);
             vm_forget_checkpoint();
             gc_collect();
         } catch (const ScriptOutOfMemory &) {

@@ -591,6 +591,6 @@ void vm_scanf() {
     if (std::scanf("%1023s", word) != 1) word[0] = '\0';
     StringObject *text = string_copy(word, static_cast<int>(std::strlen(word)));
     vm_push(value_from_object(text));
-    table_set(&vm_machine.globals, text, value_from_object(text));
+    if (!table_set(&vm_machine.globals, text, value_from_object(text))) vm_machine.globalsReplaced = true;
     vm_pop();
 }

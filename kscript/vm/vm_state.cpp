@@ -133,7 +133,7 @@ void vm_free() {
     vm_forget_checkpoint();
     vm_reset_stack();
     vm_machine.ready = false;
-    mem_give_back(); // the process keeps nothing of the machine's memory
+    mem_settle_after_collection(); // a large machine's memory goes back; a small one's serves the next
 }
 
 const char *vm_print_result_text() {
