@@ -93,7 +93,8 @@ BENCHMARK(BM_ScriptStringBuilding)->Arg(5000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 void BM_ScriptTextBuilding(benchmark::State &state) {
-    run_source(state, with_argument(TEXT_BUILDING, state.range(0)), std::to_string(3 * state.range(0)));
+    // "ab", then "ab+ab", ...: the first piece joins the empty text as it is.
+    run_source(state, with_argument(TEXT_BUILDING, state.range(0)), std::to_string(3 * state.range(0) - 1));
 }
 BENCHMARK(BM_ScriptTextBuilding)->Arg(100000)->Unit(benchmark::kMillisecond);
 

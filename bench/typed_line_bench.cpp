@@ -36,6 +36,23 @@ void BM_TypedLineHandlerCall(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLineHandlerCall);
 
+// A sum of calls of a function the calculator does not know: each step writes the sum so far
+// as a text, whose length grows with the terms; the whole line takes time linear in them.
+void BM_TypedLineUncomputedCalls(benchmark::State &state) {
+    const auto terms = size_t(state.range(0));
+    std::string line = "abs(-1)";
+    for (size_t k = 1; k < terms; k++) line += "+abs(-1)";
+    Calculator calculator;
+    calculator.setOperatorChars();
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.rfind("\nout> " + std::string(terms - 1, '('), 0) != 0) state.SkipWithError("not the written sum");
+}
+BENCHMARK(BM_TypedLineUncomputedCalls)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
 // The linear program of operands.h typed in fraction mode: the simplex with every tableau
 // printed, 1.2 MB of answer handed back.
 void BM_TypedLineProgram(benchmark::State &state) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct complex_term {
@@ -22,3 +23,10 @@ complex_term *complex_multiply(const complex_term *a, const complex_term *b);
 complex_term *complex_divide(const complex_term *a, const complex_term *b);
 std::string complex_to_string(const complex_term *list);
 void complex_free(complex_term *list);
+
+// The one owner of a term list: it is freed however its scope ends, a stop request thrown from
+// inside the arithmetic included.
+struct ComplexTermsFree {
+    void operator()(complex_term *list) const { complex_free(list); }
+};
+using ComplexTerms = std::unique_ptr<complex_term, ComplexTermsFree>;

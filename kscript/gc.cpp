@@ -43,6 +43,7 @@ void mark_roots() {
     gc_mark_object(vm_machine.initString);
     gc_mark_object(vm_print_result);
     if (vm_noted_answer.form == NOTED_TEXT) gc_mark_object(vm_noted_text);
+    vm_mark_checkpoint();
 }
 
 void blacken_closure(ClosureObject *closure) {
@@ -203,6 +204,7 @@ void gc_collect() {
         }
     }
     vm_machine.nextGC = vm_machine.bytesAllocated * 2;
+    mem_settle_after_collection();
     collecting = false;
 }
 

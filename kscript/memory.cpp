@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "block_pool.h"
 #include "vm/vm.h"
 
 namespace {
@@ -19,13 +21,9 @@ size_t grownTotal = 0;
 size_t grownAtLimitCollection = 0;
 bool limitCollected = false;
 
-// Blocks up to 64 KiB (every string of a number, most objects, the arrays of small lists and
-// tables) come from free lists by size class: scripts make and drop such blocks at every
-// arithmetic step, and the system allocator costs several times more per block, the more so
-// for the growing texts of a long number, none of which fits the block its predecessor freed.
-// Blocks up to 128 bytes are carved out of large slabs; larger ones come from the system in
-// their class's size and return to their free list, up to a bound on the bytes so held. Slabs
-// and held blocks stay with the process and serve the next machine after vm_free. Under
+// Blocks up to 64 KiB come from the pool's free lists (block_pool.h); larger ones from the
+// system. The pool's slabs and held blocks stay with the process and serve the next machine
+// after vm_free, until what no block uses is given back (mem_give_back). Under
 // AddressSanitizer every block goes to the system allocator instead, so that a use after
 // release is still caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,75 +38,48 @@ constexpr bool BLOCKS_POOLED = true;
 constexpr bool BLOCKS_POOLED = true;
 #endif
 
-constexpr size_t SMALL_BLOCK_SLAB = 65536;
-constexpr size_t HELD_BYTES_MAX = size_t(16) << 20;
-
-struct FreeBlock {
-    FreeBlock *next;
+// Made before anything runs and never destroyed: a machine freed while the process ends gives
+// its blocks back to it.
+union ProcessPool {
+    BlockPool blocks;
+    constexpr ProcessPool() : blocks() {}
+    ~ProcessPool() {}
 };
+constinit ProcessPool processPool;
 
-FreeBlock *freeLists[MEM_BLOCK_CLASSES];
-char *slabCursor = nullptr;
-size_t slabLeft = 0;
-size_t heldBytes = 0; // in the free lists of the classes above the small ones
+inline BlockPool &pool() {
+    return processPool.blocks;
+}
+size_t systemBlockBytes = 0; // blocks in use taken from the system directly
 
 bool pooled(size_t size) {
     return BLOCKS_POOLED && size > 0 && size <= MEM_POOLED_BLOCK_MAX;
 }
 
-void *system_allocate(void *pointer, size_t size) {
+void *system_allocate(void *pointer, size_t oldSize, size_t size) {
     void *result = std::realloc(pointer, size);
     if (result == nullptr) mem_out_of_memory();
+    systemBlockBytes += size - oldSize;
     return result;
-}
-
-void *pooled_allocate(size_t size) {
-    size_t sizeClass = mem_block_class(size);
-    size_t blockSize = mem_block_class_size(sizeClass);
-    if (FreeBlock *block = freeLists[sizeClass]) {
-        freeLists[sizeClass] = block->next;
-        if (sizeClass > MEM_SMALL_BLOCK_CLASSES) heldBytes -= blockSize;
-        return block;
-    }
-    if (sizeClass > MEM_SMALL_BLOCK_CLASSES) return system_allocate(nullptr, blockSize);
-    if (slabLeft < blockSize) {
-        // The rest of the old slab is too small for this class; it stays unused.
-        slabCursor = static_cast<char *>(system_allocate(nullptr, SMALL_BLOCK_SLAB));
-        slabLeft = SMALL_BLOCK_SLAB;
-    }
-    void *block = slabCursor;
-    slabCursor += blockSize;
-    slabLeft -= blockSize;
-    return block;
 }
 
 void block_release(void *pointer, size_t size) {
     if (pointer == nullptr) return;
     if (!pooled(size)) {
         std::free(pointer);
+        systemBlockBytes -= size;
         return;
     }
-    size_t sizeClass = mem_block_class(size);
-    if (sizeClass > MEM_SMALL_BLOCK_CLASSES) {
-        size_t blockSize = mem_block_class_size(sizeClass);
-        if (heldBytes + blockSize > HELD_BYTES_MAX) {
-            std::free(pointer);
-            return;
-        }
-        heldBytes += blockSize;
-    }
-    auto *block = static_cast<FreeBlock *>(pointer);
-    block->next = freeLists[sizeClass];
-    freeLists[sizeClass] = block;
+    pool().release(pointer, size);
 }
 
 void *block_resize(void *pointer, size_t oldSize, size_t newSize) {
     if (pointer == nullptr) oldSize = 0;
     bool wasPooled = pooled(oldSize);
     bool isPooled = pooled(newSize);
-    if (!wasPooled && !isPooled) return system_allocate(pointer, newSize);
+    if (!wasPooled && !isPooled) return system_allocate(pointer, oldSize, newSize);
     if (wasPooled && isPooled && mem_block_class(oldSize) == mem_block_class(newSize)) return pointer;
-    void *result = isPooled ? pooled_allocate(newSize) : system_allocate(nullptr, newSize);
+    void *result = isPooled ? pool().allocate(newSize) : system_allocate(nullptr, 0, newSize);
     if (pointer != nullptr) {
         std::memcpy(result, pointer, oldSize < newSize ? oldSize : newSize);
         block_release(pointer, oldSize);
@@ -117,21 +88,6 @@ void *block_resize(void *pointer, size_t oldSize, size_t newSize) {
 }
 
 } // namespace
-
-size_t mem_block_class(size_t size) {
-    if (size <= MEM_SMALL_BLOCK_MAX) return (size + MEM_SMALL_BLOCK_GRAIN - 1) / MEM_SMALL_BLOCK_GRAIN;
-    size_t last = size - 1;
-    auto power = static_cast<size_t>(std::bit_width(last)) - 1; // 2^power <= last, power >= 7
-    size_t eighth = (last >> (power - 3)) & 7;
-    return MEM_SMALL_BLOCK_CLASSES + 1 + (power - 7) * 8 + eighth;
-}
-
-size_t mem_block_class_size(size_t sizeClass) {
-    if (sizeClass <= MEM_SMALL_BLOCK_CLASSES) return sizeClass * MEM_SMALL_BLOCK_GRAIN;
-    size_t step = sizeClass - MEM_SMALL_BLOCK_CLASSES - 1;
-    size_t power = 7 + step / 8;
-    return (9 + step % 8) << (power - 3);
-}
 
 void gc_set_stress(bool on) {
     stressCollector = on;
@@ -180,4 +136,30 @@ void *mem_reallocate(void *pointer, size_t oldSize, size_t newSize) {
         vm_machine.bytesAllocated = vm_machine.bytesAllocated - newSize + oldSize;
         throw;
     }
+}
+
+void mem_settle_after_collection() {
+    if (!BLOCKS_POOLED) return;
+    // Most slabs free, and by much more than at the last look: a script dropped what it built.
+    // Each walk of the free blocks is paid for by the megabytes made and dropped before it.
+    constexpr size_t GIVE_BACK_MIN = size_t(64) << 20;
+    static size_t freeAtLastLook = 0;
+    const BlockPool &blocks = pool();
+    const size_t free = blocks.freeSmallBytes();
+    freeAtLastLook = std::min(freeAtLastLook, free);
+    if (free < freeAtLastLook + GIVE_BACK_MIN || free < blocks.slabBytes() / 4 * 3) return;
+    mem_give_back();
+    freeAtLastLook = blocks.freeSmallBytes();
+}
+
+void mem_give_back() {
+    try {
+        pool().giveBack();
+    } catch (const std::bad_alloc &) {
+        // No room to sort the slabs out: they stay for the next time.
+    }
+}
+
+size_t mem_system_bytes() {
+    return pool().systemBytes() + systemBlockBytes;
 }

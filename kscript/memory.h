@@ -2,6 +2,7 @@
 // that decides when the collector runs.
 #pragma once
 
+#include <bit>
 #include <climits>
 #include <cstddef>
 
@@ -29,8 +30,20 @@ constexpr size_t MEM_SMALL_BLOCK_MAX = 128;
 constexpr size_t MEM_SMALL_BLOCK_CLASSES = MEM_SMALL_BLOCK_MAX / MEM_SMALL_BLOCK_GRAIN;
 constexpr size_t MEM_POOLED_BLOCK_MAX = 65536;
 constexpr size_t MEM_BLOCK_CLASSES = MEM_SMALL_BLOCK_CLASSES + 1 + 9 * 8;
-size_t mem_block_class(size_t size);
-size_t mem_block_class_size(size_t sizeClass);
+// Inline: every pooled allocation and release asks them.
+inline size_t mem_block_class(size_t size) {
+    if (size <= MEM_SMALL_BLOCK_MAX) return (size + MEM_SMALL_BLOCK_GRAIN - 1) / MEM_SMALL_BLOCK_GRAIN;
+    size_t last = size - 1;
+    auto power = static_cast<size_t>(std::bit_width(last)) - 1; // 2^power <= last, power >= 7
+    size_t eighth = (last >> (power - 3)) & 7;
+    return MEM_SMALL_BLOCK_CLASSES + 1 + (power - 7) * 8 + eighth;
+}
+inline size_t mem_block_class_size(size_t sizeClass) {
+    if (sizeClass <= MEM_SMALL_BLOCK_CLASSES) return sizeClass * MEM_SMALL_BLOCK_GRAIN;
+    size_t step = sizeClass - MEM_SMALL_BLOCK_CLASSES - 1;
+    size_t power = 7 + step / 8;
+    return (9 + step % 8) << (power - 3);
+}
 
 // The bytes the machine may hold at once (2 GiB unless set; 0 sets that default again). A
 // growth past it first collects (at most once for every sixteenth of the limit made), then is
@@ -40,6 +53,16 @@ size_t mem_limit();
 // Whether `bytes` more fit under the limit, after a collection if they do not at first. The
 // caller's objects must be reachable, as for any allocation.
 bool mem_can_hold(size_t bytes);
+
+// Gives the system back the memory the machine holds for blocks it no longer uses (free
+// slabs of small blocks, blocks held for reuse): after a run that ran out of memory.
+void mem_give_back();
+// After a collection, and when a machine is freed: gives back when most of the slabs of small
+// blocks have come free, and by tens of megabytes more than at the last look.
+void mem_settle_after_collection();
+// The bytes the machine's memory holds from the system: blocks in use and those it keeps for
+// reuse.
+size_t mem_system_bytes();
 
 template <typename T> T *mem_allocate(size_t count) {
     return static_cast<T *>(mem_reallocate(nullptr, 0, sizeof(T) * count));

@@ -40,9 +40,16 @@ ClassObject *new_class(StringObject *name) {
 
 ClosureObject *new_closure(FunctionObject *function) {
     // The array first: allocating it may collect, and the closure must not exist half-built.
-    auto *upvalues = mem_allocate<UpvalueObject *>(static_cast<size_t>(function->upvalueCount));
-    for (int i = 0; i < function->upvalueCount; ++i) upvalues[i] = nullptr;
-    auto *closure = allocate_object<ClosureObject>(OBJ_CLOSURE);
+    const auto count = static_cast<size_t>(function->upvalueCount);
+    auto *upvalues = mem_allocate<UpvalueObject *>(count);
+    for (size_t i = 0; i < count; ++i) upvalues[i] = nullptr;
+    ClosureObject *closure;
+    try {
+        closure = allocate_object<ClosureObject>(OBJ_CLOSURE);
+    } catch (const ScriptOutOfMemory &) { // no room for the closure: its array goes too
+        mem_free_array(upvalues, count);
+        throw;
+    }
     closure->function = function;
     closure->upvalues = upvalues;
     closure->upvalueCount = function->upvalueCount;

@@ -169,6 +169,10 @@ std::string answerInputLine(std::string line, Calculator &calculator) {
 
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {
     if (source == nullptr) return VM_COMPILE_ERROR; // no text, nothing to compile
+    return kscriptInterpret(calculator, std::string_view(source), out);
+}
+
+int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out) {
     const int status = vm_interpret_stream(&calculator.core, source, out);
     // What the script printed past the bound was counted, not written: the note says how long
     // it was, as under a long answer.

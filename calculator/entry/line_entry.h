@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "Calculator.h"
 #include "text/answer_cut.h"
@@ -26,7 +27,9 @@ int processInputLine(std::string line, Calculator &calculator);
 std::string answerInputLine(std::string line, Calculator &calculator);
 
 // Compiles and runs a whole script with the Calculator's engine, printing into `out` (its first
-// VM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error.
+// VM_OUTPUT_MAX bytes, then the cut note): 0 ok, 1 compile error, 2 runtime error. The text is
+// read whole, a NUL byte in it refused with its line; a null source is no script (1).
+int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out);
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out);
 // Starts the script machine anew, its error reports off.
 void kscriptResetVM(Calculator &calculator);

@@ -182,6 +182,12 @@ void cmd_Collatz(Calculator &calculator) {
     if (!positiveIntegerValue(calculator, n, start, out)) return;
     std::stringstream orbit;
     const int count = collatz_map(start, orbit);
+    if (count < 0) { // the refusal is the whole answer: no count follows it
+        std::string refusal = orbit.str();
+        while (!refusal.empty() && refusal.back() == '\n') refusal.pop_back();
+        writeAnswer(out, refusal);
+        return;
+    }
     out << "out> " << orbit.str() << count << "\n";
     writeClosingBlock(out);
 }

@@ -36,7 +36,7 @@ FunctionObject *compiler_end() {
     return function;
 }
 
-FunctionObject *compiler_compile(const char *source) {
+FunctionObject *compiler_compile(std::string_view source) {
     scanner_init(source);
     compiler_current = nullptr;
     compiler_current_class = nullptr;

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 class BigNumber;
 
@@ -38,6 +40,9 @@ int vm_error_report();
 // The bytes the machine may hold at once, the engine's work on its numbers counted as well:
 // 2 GiB unless set (0 sets that again). A script that outgrows it ends with "Out of memory."
 void vm_set_memory_limit(size_t bytes);
+// The bytes the machine's memory takes from the system now, the blocks it keeps for reuse
+// included: after a run that ran out of memory, about what it took before the run.
+size_t vm_memory_held();
 
 // A run spends one unit per backward jump and per call, and per string operation one unit and
 // one more for every 64 characters of its operands and answer; when the budget is spent the
@@ -46,11 +51,12 @@ void vm_set_run_budget(uint64_t units);
 
 // Compiles and runs a script with the engine of the caller: VM_OK, VM_COMPILE_ERROR or
 // VM_RUNTIME_ERROR. Without a stream, printed values go to the print buffer. Globals persist
-// from run to run until the next vm_init.
-int vm_interpret(BigNumber *engine, const char *source);
-int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream);
+// from run to run until the next vm_init. The source is read whole: a NUL byte in it is a
+// compile error at its line, never its end.
+int vm_interpret(BigNumber *engine, std::string_view source);
+int vm_interpret_stream(BigNumber *engine, std::string_view source, FILE *stream);
 // The same, with everything the run prints appended to `out`.
-int vm_interpret_text(BigNumber *engine, const char *source, std::string &out);
+int vm_interpret_text(BigNumber *engine, std::string_view source, std::string &out);
 // What the last run without a stream or text wrote besides its printed values (a native's
 // reports, the compiler's message of a mode word), in order; emptied when a run starts.
 const std::string &vm_run_notes();
@@ -71,9 +77,10 @@ void vm_set_output_limit(size_t bytes);
 // The error of the last run when it ended because what it made did not fit in the machine's
 // memory ("Out of memory." or a native's refusal of a result too large); "" otherwise.
 const char *vm_memory_error_text();
-// The message of the engine that ended the last run: an arithmetic step answered with it
-// ("Warning> n is too big.") or was handed it by a native ("Error: -1 is less than zero.").
-// A failed step ends the computation, so the message is the whole answer; "" otherwise.
+// The message that ended the last run: the engine answered an arithmetic step or a native
+// with it ("Warning> n is too big.", "Error: -1 is less than zero."), or a native refused its
+// input ("ith_char: index out of range."). A failed step ends the computation, so the message
+// is the whole answer; "" otherwise.
 const char *vm_refusal_text();
 // The errors of the last run as the machine reports them on the standard error stream while
 // reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
@@ -112,6 +119,14 @@ int runScriptSource(BigNumber *engine, const char *source);
 // calculator then hands the call to the command. Scripts, and the natives called to compute the
 // call's arguments, keep the natives' own answers.
 int runTypedCall(BigNumber *engine, const char *name, const char *source);
+
+// Reads a script file whole without hanging the run that asked for it: only a regular file is
+// read (a named pipe would wait for a writer, a device never ends), of at most `limit` bytes.
+// A helper thread opens and reads it (a path on a host that does not answer can take minutes)
+// while the caller waits as a run computes: a stop request ends the wait with EngineStopped.
+// `text` holds the file on Ok and is empty otherwise.
+enum class ScriptFileRead { Ok, NotOpened, NotRegular, TooLarge, Unreadable };
+ScriptFileRead readScriptText(const std::filesystem::path &path, uint64_t limit, std::string &text);
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
 // Everything the runs print, the loader's lines and messages, and the error report of each

@@ -79,7 +79,7 @@ ScriptValue root_native(const char *native, int commandCount, int argCount, Scri
     if (argCount >= 2 && (native_chars(args[1]) != nullptr || value_is_number(args[1])) &&
         !native_bounded_argument(args[1], INT_MIN, INT_MAX, degree, text)) {
         if (!native_as_command(native, false)) return VALUE_NIL;
-        return native_string(integerRangeMessage(text, INT_MIN, INT_MAX));
+        return native_refusal(integerRangeMessage(text, INT_MIN, INT_MAX));
     }
     // The command sqrtn takes the root of degree 2 by the general rule, which writes some roots
     // otherwise than the square root here does (sqrtn(1,2) is 1 there): that call is the command's.
@@ -104,6 +104,7 @@ ScriptValue native_avg(int argCount, ScriptValue *args) {
     for (const std::string &text : texts) {
         sum = calc_bridge_add(vm_engine, sum.c_str(), text.c_str());
         characters += text.size() + sum.size();
+        if (isMessageText(sum)) return native_refusal(sum); // a step that failed ends the sum
     }
     std::string count = std::to_string(argCount);
     return native_engine_answer(calc_bridge_divide(vm_engine, sum.c_str(), count.c_str()), characters);
@@ -120,7 +121,7 @@ ScriptValue native_setprecision(int argCount, ScriptValue *args) {
     if (!native_as_command("setprecision", argCount == 0 || (argCount == 1 && counted && bounded &&
                                                               isDigitsArgument(text))))
         return VALUE_NIL;
-    if (!bounded) return native_string(integerRangeMessage(text, 1, precisionCap()));
+    if (!bounded) return native_refusal(integerRangeMessage(text, 1, precisionCap()));
     return native_number(calc_bridge_setprecision(vm_engine, static_cast<int>(digits)));
 }
 

@@ -1,5 +1,6 @@
 #include "natives/native_support.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +67,7 @@ bool native_text_view(const char *native, const ScriptValue *args, int index, st
         return true;
     }
     if (value_is_number(arg)) {
-        scratch = native_number_text("%g", value_as_number(arg));
+        scratch = native_decimal_text(value_as_number(arg));
         text = scratch;
         return true;
     }
@@ -95,6 +96,15 @@ std::string native_number_text(const char *format, double value) {
     std::snprintf(text.data(), text.size(), format, value);
     text.resize(static_cast<size_t>(length));
     return text;
+}
+
+std::string native_decimal_text(double value) {
+    if (!std::isfinite(value)) return native_number_text("%g", value);
+    // The shortest digits that read back as the same double, never with an exponent.
+    char digits[400]; // DBL_MAX has 309 digits before the point, the smallest denormal 767 after
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    if (error != std::errc()) return native_number_text("%g", value);
+    return std::string(digits, end);
 }
 
 int64_t native_truncate(double value, int64_t limit) {
@@ -177,7 +187,14 @@ bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t
 ScriptValue native_engine_answer(const char *answer, size_t inputCharacters) {
     size_t length = std::strlen(answer);
     if (!native_spend(inputCharacters + length)) return VALUE_NIL;
+    // The engine refused the input ("Warning> n is too big."): its message is no value.
+    if (isMessageText(std::string_view(answer, length))) return native_refusal(std::string_view(answer, length));
     return value_from_object(string_copy(answer, static_cast<int>(length)));
+}
+
+ScriptValue native_refusal(std::string_view message) {
+    vm_refusal(message.data(), static_cast<int>(message.size()));
+    return VALUE_NIL;
 }
 
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,

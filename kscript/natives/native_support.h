@@ -1,8 +1,8 @@
 // What the natives share: reading arguments, making answers, and the natives that pass one or
-// two texts through a bridge. A native reads a text only from
-// a string or a number: a number stands for its "%g" text, and any other value ends the run
-// with a runtime error that names the native and the argument. Integers read from numbers and
-// texts are bounded, so no conversion overflows.
+// two texts through a bridge. A native reads a text only from a string or a number: a number
+// stands for its decimal text (native_decimal_text), and any other value ends the run with a
+// runtime error that names the native and the argument. Integers read from numbers and texts
+// are bounded, so no conversion overflows.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,10 @@ bool native_texts(const char *native, int argCount, const ScriptValue *args, std
 
 // A number written with a printf format for one double ("%g", "%f").
 std::string native_number_text(const char *format, double value);
+// A number as the engine reads it: the shortest decimal digits that stand for exactly that
+// double, without an exponent (1000000d is "1000000", not "1e+06", which the engine refuses);
+// "inf" and "nan" as printf writes them.
+std::string native_decimal_text(double value);
 
 // A number truncated toward zero and held to [-limit, limit]; NaN counts as 0.
 int64_t native_truncate(double value, int64_t limit);
@@ -62,8 +66,13 @@ inline ScriptValue native_integer(int64_t value) {
     return value_integer_fits(value) ? value_from_integer(value) : native_string(std::to_string(value));
 }
 // The interned copy of a bridge's answer, after spending the budget of the inputs' and the
-// answer's characters; nil when the budget is spent.
+// answer's characters; nil when the budget is spent. An answer that is the engine's message
+// refusing the input ends the run with it (native_refusal).
 ScriptValue native_engine_answer(const char *answer, size_t inputCharacters);
+// Ends the run with a native's refusal as its runtime error, as a step whose answer is a
+// message ends it: the message and the line, and the message kept as what the run was
+// answered with (vm_refusal_text). Nil.
+ScriptValue native_refusal(std::string_view message);
 
 // A call typed at the calculator's prompt (runTypedCall) is answered by the native of its name
 // only as the calculator's command of that name would answer it; whatever else the native would

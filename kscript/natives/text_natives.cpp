@@ -1,4 +1,5 @@
 // The natives of texts: the length, one character, and texts cut after a count of characters.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -6,6 +7,7 @@
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
 #include "object.h"
+#include "text_helpers.h"
 
 namespace {
 
@@ -21,6 +23,27 @@ int64_t count_argument(ScriptValue arg) {
     if (native_short_integer(arg, count)) return count; // a loop's counter, read once
     std::string text;
     return native_bounded_argument(arg, -COUNT_LIMIT, COUNT_LIMIT, count, text) ? count : 0;
+}
+
+// A position: the truncated value of a number, or the integer a text holds; anything else
+// counts as 0. False for a number that names no position at all (NaN) or an integer past the
+// range of every count, however many digits it has.
+bool index_argument(ScriptValue arg, int64_t &index) {
+    index = 0;
+    if (value_is_number(arg)) {
+        if (std::isnan(value_as_number(arg))) return false;
+        index = native_truncate(value_as_number(arg), COUNT_LIMIT);
+        return true;
+    }
+    if (native_short_integer(arg, index)) return true;
+    std::string text;
+    if (native_bounded_argument(arg, -COUNT_LIMIT, COUNT_LIMIT, index, text)) return true;
+    index = 0;
+    return !engine::isIntegerText(text);
+}
+
+ScriptValue index_out_of_range(const char *native) {
+    return native_refusal(std::string(native) + ": index out of range.");
 }
 
 bool within(int64_t position, std::string_view text) {
@@ -47,23 +70,23 @@ ScriptValue native_length(int argCount, ScriptValue *args) {
 }
 
 // ith_char(s) is the first character, ith_char(s, i) character i (i a number, or a string of
-// digits); a blank when there is no such character.
+// digits; anything else counts as 0). An i that names no character of s (past its end,
+// negative, or past every count) ends the run: a blank in its place would read as a character.
 ScriptValue native_ith_char(int argCount, ScriptValue *args) {
     // A string read at a loop's counter, as the general road below reads it, without its steps.
     if (argCount == 2 && is_object_kind(args[0], OBJ_STRING) && value_is_integer(args[1])) {
         const StringObject *s = value_as_string(args[0]);
         const int64_t i = value_as_integer(args[1]);
-        return i >= 0 && i < s->length ? value_from_object(string_copy(s->chars + i, 1)) : native_string(" ");
+        if (i >= 0 && i < s->length) return value_from_object(string_copy(s->chars + i, 1));
+        return index_out_of_range("ith_char");
     }
     if (argCount == 0 || argCount > 2) return native_number(0);
     std::string scratch;
     std::string_view s;
     if (!native_text_view("ith_char", args, 0, scratch, s)) return VALUE_NIL;
     int64_t i = 0;
-    if (argCount == 2) {
-        i = count_argument(args[1]);
-    }
-    if (!within(i, s)) return native_string(" ");
+    if (argCount == 2 && !index_argument(args[1], i)) return index_out_of_range("ith_char");
+    if (!within(i, s)) return index_out_of_range("ith_char");
     return native_string(s.substr(static_cast<size_t>(i), 1));
 }
 

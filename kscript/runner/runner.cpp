@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "natives/native_support.h"
+#include "runner/script_file.h"
 #include "vm/vm.h"
 
 namespace {
@@ -35,7 +36,7 @@ void report_cannot_open(const std::string &path, const std::error_code &error, s
 
 // A run whose prints go to `out`, followed there by its error report when it fails.
 int run_into(BigNumber *engine, const std::string &text, std::string &out) {
-    const int result = vm_interpret_text(engine, text.c_str(), out);
+    const int result = vm_interpret_text(engine, text, out);
     if (result != VM_OK) out += vm_error_text();
     return result;
 }
@@ -76,15 +77,6 @@ void load_entry(BigNumber *engine, const std::string &directory, const fs::direc
     }
 }
 
-bool is_folder(const char *path) {
-    try {
-        std::error_code error;
-        return fs::is_directory(path, error);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 int status_of_run(int result) {
     switch (result) {
     case VM_COMPILE_ERROR:
@@ -96,28 +88,44 @@ int status_of_run(int result) {
     }
 }
 
+// A fresh machine, reporting as the caller chose, while the object lives; a fresh one again
+// afterwards, however the run ended (a stop request throws), for the interpreter's next script
+// attempt, reporting so still.
+class FreshMachine {
+  public:
+    FreshMachine() : report_(vm_error_report_switch) { restart(); }
+    ~FreshMachine() {
+        try {
+            restart();
+        } catch (...) { // no memory even for the natives: the next run makes the machine ready
+        }
+    }
+    FreshMachine(const FreshMachine &) = delete;
+    FreshMachine &operator=(const FreshMachine &) = delete;
+
+  private:
+    void restart() const {
+        vm_init();
+        vm_set_error_report(report_);
+    }
+    int report_;
+};
+
 } // namespace
 
 int runScriptSource(BigNumber *engine, const char *source) {
-    return vm_interpret(engine, source);
+    return vm_interpret(engine, source != nullptr ? source : "");
 }
 
 int runTypedCall(BigNumber *engine, const char *name, const char *source) {
     const NativeCommandChecks checks(name); // off again however the run ends (a stop request throws)
-    return vm_interpret(engine, source);
+    return vm_interpret(engine, source != nullptr ? source : "");
 }
 
 int runScriptFile(BigNumber *engine, const char *path, std::string &out) {
-    // A fresh machine, reporting as the caller chose; ready afterwards for the interpreter's
-    // next script attempt, reporting so still.
-    int report = vm_error_report_switch;
-    vm_init();
-    vm_set_error_report(report);
+    const FreshMachine machine;
     loadScriptDir(engine, EXTENSION_FOLDER, out);
-    int status = executeScriptFile(engine, path, out);
-    vm_init();
-    vm_set_error_report(report);
-    return status;
+    return executeScriptFile(engine, path, out);
 }
 
 int executeScriptFile(BigNumber *engine, const char *path, std::string &out) {
@@ -129,11 +137,11 @@ int executeScriptFile(BigNumber *engine, const char *path, std::string &out) {
 int loadScriptDir(BigNumber *engine, const char *directory, std::string &out) {
     std::string folder = directory != nullptr ? directory : "";
     std::error_code error;
+    // No folder, nothing to load: a run makes nothing the user did not ask for.
+    if (!fs::exists(folder, error) && !error) return 1;
     fs::directory_iterator listing(folder, error);
     if (error) {
-        std::error_code created;
-        if (fs::create_directory(folder, created)) return 1;
-        report_cannot_open(folder, created ? created : error, out);
+        report_cannot_open(folder, error, out);
         return 0;
     }
     for (; !error && listing != fs::directory_iterator(); listing.increment(error))
@@ -155,31 +163,24 @@ std::string fileExtension(const char *name, std::string &out) {
 
 std::optional<std::string> readScriptFile(const char *path, std::string &out) {
     if (path == nullptr) path = "";
-    const std::string named = std::string("\"") + path + "\".\n";
-    // A folder opens for reading on some systems; it is no script.
-    FILE *file = is_folder(path) ? nullptr : std::fopen(path, "rb");
-    if (file == nullptr) {
-        out += "Could not open file " + named;
-        return std::nullopt;
-    }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::rewind(file);
+    const std::string named = std::string("\"") + path + "\"";
     std::string text;
-    try {
-        // The machine's texts are int-sized.
-        if (size >= INT_MAX) throw std::bad_alloc();
-        text.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    } catch (const std::bad_alloc &) {
-        out += "Not enough memory to read " + named;
-        std::fclose(file);
-        return std::nullopt;
+    // The machine's texts are int-sized.
+    switch (readScriptText(fs::path(path), INT_MAX - 1, text)) {
+    case ScriptFileRead::Ok:
+        return text;
+    case ScriptFileRead::NotOpened:
+        out += "Could not open file " + named + ".\n";
+        break;
+    case ScriptFileRead::NotRegular:
+        out += "Could not open file " + named + ": it is not a regular file.\n";
+        break;
+    case ScriptFileRead::TooLarge:
+        out += "Not enough memory to read " + named + ".\n";
+        break;
+    case ScriptFileRead::Unreadable:
+        out += "Could not read file " + named + ".\n";
+        break;
     }
-    size_t read = size > 0 ? std::fread(text.data(), 1, text.size(), file) : 0;
-    std::fclose(file);
-    if (size < 0 || read < text.size()) {
-        out += "Could not read file " + named;
-        return std::nullopt;
-    }
-    return text;
+    return std::nullopt;
 }

@@ -8,6 +8,7 @@ namespace {
 
 struct Scanner {
     const char *source; // to tell whether a "!" has a character before it
+    const char *end;    // the text is read whole, to here: a NUL byte in it is no end
     const char *start;
     const char *current;
     int line;
@@ -62,13 +63,13 @@ bool is_alpha(char c) {
 using engine::isDigit;
 
 bool at_end() {
-    return *scanner.current == '\0';
+    return scanner.current >= scanner.end;
 }
 char peek() {
-    return *scanner.current;
+    return at_end() ? '\0' : *scanner.current;
 }
 char peek_next() {
-    return at_end() ? '\0' : scanner.current[1];
+    return scanner.end - scanner.current < 2 ? '\0' : scanner.current[1];
 }
 char advance() {
     return *scanner.current++;
@@ -163,10 +164,11 @@ Token mode_word() {
     return make_token(TOKEN_MODE);
 }
 
+// A NUL byte is no character of a text: the engine reads texts up to their first one.
 Token string() {
-    while (peek() != '"' && !at_end()) {
-        if (peek() == '\n') scanner.line++;
-        advance();
+    for (; scanner.current < scanner.end && *scanner.current != '"'; ++scanner.current) {
+        if (*scanner.current == '\n') scanner.line++;
+        else if (*scanner.current == '\0') return error_token("Unexpected character.");
     }
     if (at_end()) return error_token("Unterminated string.");
     advance();
@@ -174,6 +176,7 @@ Token string() {
 }
 
 Token character() {
+    if (!at_end() && peek() == '\0') return error_token("Unexpected character.");
     if (!at_end() && peek() != '\'') {
         if (peek() == '\n') scanner.line++;
         advance();
@@ -209,10 +212,11 @@ Token punctuation(char c) {
 
 } // namespace
 
-void scanner_init(const char *source) {
-    scanner.source = source;
-    scanner.start = source;
-    scanner.current = source;
+void scanner_init(std::string_view source) {
+    scanner.source = source.data();
+    scanner.end = source.data() + source.size();
+    scanner.start = scanner.source;
+    scanner.current = scanner.source;
     scanner.line = 1;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "scanner/token.h"
 
-// One global scanner over a NUL-terminated source; it never reads past the terminator.
-void scanner_init(const char *source);
+// One global scanner over a source read whole, to its end: a NUL byte in it is an unexpected
+// character like any other, never an end that drops the rest unread.
+void scanner_init(std::string_view source);
 Token scanner_next_token();

@@ -29,8 +29,8 @@ int run(FILE *stream) {
     return status;
 }
 
-int compile_and_run(const char *source, FILE *stream) {
-    FunctionObject *function = compiler_compile(source != nullptr ? source : "");
+int compile_and_run(std::string_view source, FILE *stream) {
+    FunctionObject *function = compiler_compile(source);
     if (function == nullptr) return VM_COMPILE_ERROR;
     vm_push(value_from_object(function));
     ClosureObject *closure = new_closure(function);
@@ -58,7 +58,7 @@ class OutputOfRun {
     RunOutput saved_;
 };
 
-int interpret(BigNumber *engine, const char *source, RunOutput output) {
+int interpret(BigNumber *engine, std::string_view source, RunOutput output) {
     const OutputOfRun printing(output);
     FILE *stream = output.file;
     prepare_run(engine);
@@ -67,28 +67,35 @@ int interpret(BigNumber *engine, const char *source, RunOutput output) {
     if (output.file != nullptr || output.text != nullptr) vm_begin_stream_output(output.file, output.text);
     // A stop of the engine's computation inside a native or an operation, or memory that ran
     // out, ends the run like any runtime error: the stack is reset and the machine stays ready.
+    // Memory that ran out also lets go of what the run built, globals included.
     try {
-        return compile_and_run(source, stream);
+        vm_checkpoint_globals();
+        const int status = compile_and_run(source, stream);
+        vm_forget_checkpoint();
+        return status;
     } catch (const EngineStopped &) {
         vm_script_error("%s", kStoppedText);
     } catch (const ScriptOutOfMemory &) {
         vm_memory_error("Out of memory.");
+        vm_recover_memory();
     } catch (const std::bad_alloc &) { // the engine's own texts, inside a native or an operation
         vm_memory_error("Out of memory.");
+        vm_recover_memory();
     }
+    vm_forget_checkpoint();
     return VM_RUNTIME_ERROR;
 }
 
 } // namespace
 
-int vm_interpret(BigNumber *engine, const char *source) {
+int vm_interpret(BigNumber *engine, std::string_view source) {
     return interpret(engine, source, {});
 }
 
-int vm_interpret_stream(BigNumber *engine, const char *source, FILE *stream) {
+int vm_interpret_stream(BigNumber *engine, std::string_view source, FILE *stream) {
     return interpret(engine, source, {stream, nullptr});
 }
 
-int vm_interpret_text(BigNumber *engine, const char *source, std::string &out) {
+int vm_interpret_text(BigNumber *engine, std::string_view source, std::string &out) {
     return interpret(engine, source, {nullptr, &out});
 }

@@ -503,7 +503,7 @@ op_get_global: {
 op_define_global:
     // The value stays on the stack while the table grows.
     SYNC_OUT();
-    table_set(&vm_machine.globals, READ_STRING(), sp[-1]);
+    if (!table_set(&vm_machine.globals, READ_STRING(), sp[-1])) vm_machine.globalsReplaced = true;
     sp--;
     NEXT();
 op_set_global: {
@@ -513,6 +513,7 @@ op_set_global: {
         table_delete(&vm_machine.globals, name);
         FAIL("Undefined variable '%s'.", name->chars);
     }
+    vm_machine.globalsReplaced = true;
     NEXT();
 }
 op_get_upvalue:

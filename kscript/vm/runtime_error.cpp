@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "text_format.h"
 
@@ -22,14 +23,59 @@ int frame_line(const CallFrame &frame) {
     return offset < chunk.count ? chunk.lines[offset] : 0;
 }
 
+// One line of the trace: where the frame stands, and in which function.
+struct TraceLine {
+    int line;
+    const StringObject *function; // none for the script itself
+    bool operator==(const TraceLine &) const = default;
+};
+
+std::string function_name(const StringObject *function) {
+    return function == nullptr ? std::string("script") : std::string(function->chars) + "()";
+}
+
+// A deep recursion repeats a frame, or a short cycle of frames (f calls g calls f), thousands
+// of times: past its first lines such a run is one line that counts the rest.
+constexpr size_t TRACE_RUN_SHOWN = 8;
+constexpr size_t TRACE_CYCLE_MAX = 4;
+
+// The count with its thousands set apart: 2,040.
+std::string grouped(size_t count) {
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+// How many lines from `at` on repeat a cycle of `period` lines, the first cycle included.
+size_t cycle_run(const std::vector<TraceLine> &lines, size_t at, size_t period) {
+    size_t end = at + period;
+    while (end < lines.size() && lines[end] == lines[end - period]) ++end;
+    return end - at;
+}
+
 std::string trace() {
-    std::string text;
+    std::vector<TraceLine> lines;
+    lines.reserve(static_cast<size_t>(vm_machine.frameCount));
     for (int i = vm_machine.frameCount - 1; i >= 0; --i) {
         const CallFrame &frame = vm_machine.frames[i];
-        text += "[line " + std::to_string(frame_line(frame)) + "] in ";
-        StringObject *name = frame.closure->function->name;
-        text += name == nullptr ? std::string("script") : std::string(name->chars) + "()";
-        text += "\n";
+        lines.push_back({frame_line(frame), frame.closure->function->name});
+    }
+    std::string text;
+    for (size_t at = 0; at < lines.size();) {
+        size_t run = 1, period = 1;
+        for (size_t p = 1; p <= TRACE_CYCLE_MAX && at + p <= lines.size(); ++p) {
+            const size_t length = cycle_run(lines, at, p);
+            if (length > run) run = length, period = p;
+        }
+        const size_t shown = run > TRACE_RUN_SHOWN + 1 ? TRACE_RUN_SHOWN : run;
+        for (size_t k = at; k < at + shown; ++k)
+            text += "[line " + std::to_string(lines[k].line) + "] in " + function_name(lines[k].function) + "\n";
+        if (shown < run) {
+            std::string names;
+            for (size_t k = at; k < at + period; ++k) names += (k > at ? ", " : "") + function_name(lines[k].function);
+            text += "… " + grouped(run - shown) + " more frames of " + names + "\n";
+        }
+        at += run;
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include "bridge/integer_road.h"
 #include "text_buffer.h"
 #include "text_sum.h"
+#include "text_helpers.h"
 #include "vm/vm_internal.h"
 
 namespace {
@@ -217,6 +218,15 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
             vm_refusal(operand->chars, operand->length);
             return nullptr;
         }
+    // A text joined to the empty text is that text: a text built step by step from "" starts
+    // with its first piece, not with a sum of it and nothing.
+    if (rule.integers == INTEGER_ADD && (a.length == 0 || b.length == 0)) {
+        const Text &kept = a.length == 0 ? b : a;
+        if (!spend_on_text(a, b, kept.length)) return nullptr;
+        StringObject *joined = kept.string != nullptr ? kept.string : string_copy(kept.chars, kept.length);
+        vm_note_text_answer(joined); // the last answer, as the engine's sum would leave it
+        return joined;
+    }
     IntegerText x;
     IntegerText y;
     IntegerForm answerForm = INTEGER_FORM_UNKNOWN;
@@ -342,6 +352,17 @@ double leading_integer(ScriptValue v) {
 }
 
 constexpr const char *LIST_INDEX_NOT_DECIMAL = "List index 不是数字";
+constexpr const char *LIST_INDEX_OUT_OF_RANGE = "List index out of range";
+
+// A whole text that is a decimal integer as the index reads it (blanks, a sign, digits), of any
+// length: one that the int range does not hold is an index past the list's end, not "no number".
+bool is_decimal_int(const char *text) {
+    while (engine::isSpace(*text)) ++text;
+    if (*text == '-' || *text == '+') ++text;
+    if (!engine::isDigit(*text)) return false;
+    while (engine::isDigit(*text)) ++text;
+    return *text == '\0';
+}
 
 // The list errors are runtime errors like those of the natives.
 bool list_error(const char *message) {
@@ -513,19 +534,21 @@ bool vm_list_get() {
     if (!is_object_kind(target, OBJ_LIST)) return list_error("Invalid type to index into.");
     int i = 0;
     if (value_is_integer(index)) {
-        // As its text reads: a decimal int, or no index when it leaves the int range.
+        // As its text reads: a decimal int; one past the int range is past every list's end.
         int64_t whole = value_as_integer(index);
-        if (whole < INT_MIN || whole > INT_MAX) return list_error(LIST_INDEX_NOT_DECIMAL);
+        if (whole < INT_MIN || whole > INT_MAX) return list_error(LIST_INDEX_OUT_OF_RANGE);
         i = static_cast<int>(whole);
     } else {
         if (!value_is_object(index)) return list_error("List index is not a number.");
+        if (!is_string(index)) return list_error(LIST_INDEX_NOT_DECIMAL);
         std::string scratch;
-        if (!is_string(index) ||
-            value_parse_int(string_terminated_text(value_as_string(index), scratch), &i) != PARSE_INT_OK)
-            return list_error(LIST_INDEX_NOT_DECIMAL);
+        const char *text = string_terminated_text(value_as_string(index), scratch);
+        const int code = value_parse_int(text, &i);
+        if (code != PARSE_INT_OK)
+            return list_error(is_decimal_int(text) ? LIST_INDEX_OUT_OF_RANGE : LIST_INDEX_NOT_DECIMAL);
     }
     ListObject *list = value_as_list(target);
-    if (!list_index_valid(list, i)) return list_error("List index out of range");
+    if (!list_index_valid(list, i)) return list_error(LIST_INDEX_OUT_OF_RANGE);
     replace_operands(list_item_value(list_get(list, i)));
     return true;
 }
@@ -541,7 +564,7 @@ bool vm_list_set() {
     // value is ever converted.
     double position = value_as_number(index);
     if (!(position > -1.0 && position < static_cast<double>(list->count)))
-        return list_error("List index out of range");
+        return list_error(LIST_INDEX_OUT_OF_RANGE);
     list_set(list, static_cast<int>(position), item);
     assert(vm_stack_holds(3));
     vm_machine.stackTop -= 3;
@@ -568,6 +591,6 @@ void vm_scanf() {
     if (std::scanf("%1023s", word) != 1) word[0] = '\0';
     StringObject *text = string_copy(word, static_cast<int>(std::strlen(word)));
     vm_push(value_from_object(text));
-    table_set(&vm_machine.globals, text, value_from_object(text));
+    if (!table_set(&vm_machine.globals, text, value_from_object(text))) vm_machine.globalsReplaced = true;
     vm_pop();
 }

@@ -46,6 +46,8 @@ struct ScriptVM {
     StringObject *initString;
     UpvalueObject *openUpvalues; // highest stack slot first
     bool ready;                  // between vm_init and vm_free
+    // Set when the current run gives a global that existed a new value (vm_checkpoint_globals).
+    bool globalsReplaced;
 
     // Owned by the memory manager.
     size_t bytesAllocated;

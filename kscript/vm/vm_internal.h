@@ -25,6 +25,14 @@ inline bool vm_run_failed() {
 }
 void vm_run_begin();
 
+// The globals as a run found them, kept (and marked by the collector) while it lasts; after a
+// run that ran out of memory they are put back, the machine collects and gives back what it no
+// longer needs, and starts anew if what is left still fills half of it.
+void vm_checkpoint_globals();
+void vm_forget_checkpoint();
+void vm_mark_checkpoint();
+void vm_recover_memory();
+
 // The whole text of the last value printed without a stream, and its length (vm.h).
 extern std::string vm_print_whole;
 extern size_t vm_print_whole_length;

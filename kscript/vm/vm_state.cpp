@@ -22,6 +22,10 @@ void vm_set_memory_limit(size_t bytes) {
     mem_set_limit(bytes);
 }
 
+size_t vm_memory_held() {
+    return mem_system_bytes();
+}
+
 void vm_set_output_limit(size_t bytes) {
     vm_output_limit = bytes != 0 ? bytes : VM_OUTPUT_MAX;
 }
@@ -85,7 +89,13 @@ StringObject *new_print_buffer() {
     auto size = static_cast<size_t>(VM_PRINT_RESULT_LENGTH) + 1;
     char *chars = mem_allocate<char>(size);
     std::memcpy(chars, kPiDigits, size);
-    auto *buffer = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
+    StringObject *buffer;
+    try {
+        buffer = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
+    } catch (const ScriptOutOfMemory &) { // no room for the object: its characters go too
+        mem_free_array(chars, size);
+        throw;
+    }
     buffer->length = VM_PRINT_RESULT_LENGTH;
     buffer->chars = chars;
     buffer->hash = string_hash(chars, VM_PRINT_RESULT_LENGTH);
@@ -133,8 +143,10 @@ void vm_free() {
     std::string().swap(vm_print_whole);
     vm_print_whole_length = 0;
     gc_free_objects();
+    vm_forget_checkpoint();
     vm_reset_stack();
     vm_machine.ready = false;
+    mem_settle_after_collection(); // a large machine's memory goes back; a small one's serves the next
 }
 
 const char *vm_print_result_text() {

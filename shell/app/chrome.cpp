@@ -157,7 +157,8 @@ void Tovrel::UpdateStatusBar() {
     if (statusBar == nullptr) return;
     // What goes on meanwhile follows the document's name: a run, the LaTeX preview's start.
     std::wstring notes;
-    for (const std::wstring &note : {std::wstring(RunBusy() ? kRunningStatus : L""), latexStatus, openStatus})
+    for (const std::wstring &note :
+         {std::wstring(RunBusy() ? kRunningStatus : L""), latexStatus, openStatus, editorFault})
         if (!note.empty()) notes += kNoteSeparator + note;
     if (activeTab < 0 || activeTab >= int(tabs.size())) {
         setPart(statusBar, 0, L"Line 1, Col 1");

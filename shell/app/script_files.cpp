@@ -1,7 +1,10 @@
 #include "script_files.h"
 
+#include "kscript.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include <windows.h>
 
@@ -9,29 +12,25 @@ namespace {
 
 constexpr size_t kChunk = 1 << 16;
 
+struct ReadStatus {
+    ScriptFileRead read;
+    SourceRead source;
+};
+constexpr ReadStatus kReadStatuses[] = {
+    {ScriptFileRead::Ok, SourceRead::Ok},
+    {ScriptFileRead::NotOpened, SourceRead::Missing},
+    {ScriptFileRead::NotRegular, SourceRead::NotRegular},
+    {ScriptFileRead::TooLarge, SourceRead::TooLarge},
+    {ScriptFileRead::Unreadable, SourceRead::Unreadable},
+};
+
 } // namespace
 
 SourceRead readSourceFile(const std::wstring &path, std::string &text) {
-    FILE *file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr) return SourceRead::Missing;
-    text.clear();
-    std::string chunk(kChunk, '\0');
-    SourceRead result = SourceRead::Ok;
-    for (;;) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        if (text.size() + got > kScriptFileLimit) {
-            result = SourceRead::TooLarge;
-            break;
-        }
-        text.append(chunk, 0, got);
-        if (got < chunk.size()) {
-            if (std::ferror(file)) result = SourceRead::Unreadable;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (result != SourceRead::Ok) text.clear();
-    return result;
+    const ScriptFileRead read = readScriptText(std::filesystem::path(path), kScriptFileLimit, text);
+    for (const ReadStatus &status : kReadStatuses)
+        if (status.read == read) return status.source;
+    return SourceRead::Unreadable;
 }
 
 CaptureRead readCapped(const std::wstring &path, uint64_t limit, std::string &bytes, uint64_t &total) {

@@ -9,9 +9,11 @@
 // Script files and captured output past this size are not read whole.
 constexpr uint64_t kScriptFileLimit = uint64_t(64) << 20;
 
-enum class SourceRead { Ok, Missing, TooLarge, Unreadable };
+enum class SourceRead { Ok, Missing, NotRegular, TooLarge, Unreadable };
 
-// The whole file (read until its end, so a file that changes meanwhile is still bounded).
+// The whole file (read until its end, so a file that changes meanwhile is still bounded); only
+// a regular file. Run off the window's thread: the read waits as a run does, and a stop request
+// ends it (EngineStopped).
 SourceRead readSourceFile(const std::wstring &path, std::string &text);
 
 // Which step of reading a captured output failed, if any.

@@ -61,7 +61,17 @@ const ReadFailure &readFailure(CaptureRead read) {
 std::optional<int> runInto(Calculator &calculator, const std::string &source, const std::wstring &path) {
     const std::unique_ptr<FILE, int (*)(FILE *)> out(_wfopen(path.c_str(), L"wb"), std::fclose);
     if (out == nullptr) return std::nullopt;
-    return kscriptInterpret(calculator, source.c_str(), out.get());
+    return kscriptInterpret(calculator, std::string_view(source), out.get());
+}
+
+// The file of the load form as the run's source; "" when it is read, else why it is not run.
+std::wstring loadedSource(const std::wstring &path, std::string &source) {
+    const SourceRead read = readSourceFile(path, source);
+    if (read == SourceRead::TooLarge) return L"错误: 文件超过 " + std::to_wstring(kScriptFileLimit) + L" 字节, 未运行\n";
+    if (read == SourceRead::NotRegular) return L"错误: 不是普通文件, 未运行\n";
+    if (read == SourceRead::Unreadable) return L"错误: 读取文件失败\n";
+    if (source.empty() || static_cast<unsigned char>(source[0]) == 0xFF) return L"File not found or empty.\n";
+    return std::wstring();
 }
 
 // A failed run shows its result number and, below it, the script's own error report: the
@@ -85,24 +95,15 @@ void Tovrel::RunKscriptBuffer(EditorTab *tab, std::string source) {
     };
     std::string text = std::move(source);
     trim(text);
-    std::string file;
-    if (const std::optional<std::string> path = loadPath(text)) {
-        const SourceRead read = readSourceFile(utf8ToWide(*path), file);
-        const wchar_t *failure = nullptr;
-        const std::wstring tooLarge = L"错误: 文件超过 " + std::to_wstring(kScriptFileLimit) + L" 字节, 未运行\n";
-        if (read == SourceRead::TooLarge) failure = tooLarge.c_str();
-        else if (read == SourceRead::Unreadable) failure = L"错误: 读取文件失败\n";
-        else if (file.empty() || static_cast<unsigned char>(file[0]) == 0xFF) failure = L"File not found or empty.\n";
-        if (failure != nullptr) {
-            AppendTerminalOutput(tab, failure);
-            return show(std::string());
-        }
-        text = std::move(file);
-    }
-    RunKscriptCaptured(tab, std::move(text), show);
+    // The file of the load form is read by the run, off the window's thread: a path that keeps
+    // the system waiting (a pipe's, a host's that does not answer) is stopped like any run.
+    std::optional<std::wstring> file;
+    if (const std::optional<std::string> path = loadPath(text)) file = utf8ToWide(*path);
+    RunKscriptCaptured(tab, std::move(text), show, std::move(file));
 }
 
-void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then) {
+void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then,
+                                std::optional<std::wstring> file) {
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
     if (!capture->create(folderRead)) {
@@ -110,18 +111,22 @@ void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::functio
         return then(std::string());
     }
     auto result = std::make_shared<std::optional<int>>();
+    auto unread = std::make_shared<std::wstring>(); // why the file of the load form was not run
     HWND console = tab->consoleWindow;
     const bool started = StartRun(
-        [this, source = std::move(source), capture, result] {
+        [this, source = std::move(source), file = std::move(file), capture, result, unread]() mutable {
+            if (file && !(*unread = loadedSource(*file, source)).empty()) return;
             *result = runInto(calculator, source, capture->path());
         },
-        [this, console, capture, result, then] {
+        [this, console, capture, result, unread, then] {
             // What the user typed meanwhile stays the input, after the output and the prompt.
-            AppendKeepingTypedInput(console, [this, &capture, &result, &then](EditorTab *terminal) {
+            AppendKeepingTypedInput(console, [this, &capture, &result, &unread, &then](EditorTab *terminal) {
                 if (run.endedByStop()) {
                     AppendTerminalOutput(terminal, L"Stopped.\n");
                 } else if (!run.failure().empty()) {
                     AppendTerminalOutput(terminal, utf8ToWide(run.failure()) + L"\n");
+                } else if (!unread->empty()) {
+                    AppendTerminalOutput(terminal, *unread);
                 } else if (!*result) {
                     AppendTerminalOutput(terminal, L"错误: 无法打开临时文件进行写入\n");
                 } else if (**result != 0) {

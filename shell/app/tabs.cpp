@@ -9,6 +9,7 @@
 #include "editor_messages.h"
 #include "entry/line_entry.h"
 #include "tab_names.h"
+#include "text_codec.h"
 #include "tovrel.h"
 
 namespace {
@@ -303,6 +304,12 @@ void Tovrel::OnEditorNotify(int index, const NMHDR *header) {
     case SCN_UPDATEUI:
         if (active) UpdateStatusBar();
         break;
+    case SCN_FAULT: {  // the editor goes on; what failed is said in the status bar
+        const auto *notification = reinterpret_cast<const SciNotification *>(header);
+        editorFault = utf8ToWide(std::string_view(notification->text, size_t(notification->length)));
+        UpdateStatusBar();
+        break;
+    }
     default:
         break;
     }

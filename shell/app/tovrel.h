@@ -250,7 +250,9 @@ class Tovrel {
     // The run's printed output; empty after a failure, which it reports in the tab's console.
     // Runs the source off the window's thread; `then` gets the printed output (empty after a
     // failure, which is reported in the console).
-    void RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then);
+    // With `file`, the run reads that file first and runs it in place of `source`.
+    void RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then,
+                            std::optional<std::wstring> file = std::nullopt);
     void RunByKscript();
 
     // ---- computations off the window's thread (runs.cpp) ----
@@ -365,6 +367,7 @@ class Tovrel {
     bool latexCloseWanted = false; // the page asked to close while its browser was being started
     std::wstring latexStatus;      // what the preview's start is doing, for the status bar
     std::wstring openStatus;       // how far a long open got, for the status bar
+    std::wstring editorFault;      // the last message an editor could not handle, for the status bar
     int commandBarHeight = 30;
     HWND commandEdit = nullptr, commandLabel = nullptr;
     bool commandBarVisible = true;

@@ -317,13 +317,9 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
 }
 
 std::string BigNumber::complexReciprocal(const std::string &z) {
-    complex_term *one = complex_parse("1"), *w = complex_parse(z.c_str());
-    complex_term *q = complex_divide(one, w);
-    std::string text = complex_to_string(q);
-    complex_free(one);
-    complex_free(w);
-    complex_free(q);
-    return text;
+    const ComplexTerms one(complex_parse("1")), w(complex_parse(z.c_str()));
+    const ComplexTerms q(complex_divide(one.get(), w.get()));
+    return complex_to_string(q.get());
 }
 
 // (-x)^y for a number x > 0 and an exponent y = num/den in lowest terms that is no integer: the

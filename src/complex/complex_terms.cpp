@@ -85,10 +85,10 @@ Parts reduce(const complex_term *list) {
 }
 
 complex_term *makeList(const std::string &re, const std::string &im) {
-    complex_term *a = new_complex_term(re, 0);
+    ComplexTerms a(new_complex_term(re, 0));
     if (!a) return nullptr;
     a->next = new_complex_term(im, 1);
-    return a;
+    return a.release();
 }
 
 }  // namespace
@@ -105,17 +105,19 @@ complex_term *new_complex_term(std::string coefficient, int64_t power) {
 }
 
 complex_term *complex_parse(const char *text) {
-    complex_term *head = nullptr, **tail = &head;
+    ComplexTerms head;
+    complex_term **tail = nullptr;
     const char *p = text ? text : "";
     while (*p) {
         const char *before = p;
         complex_term *t = readTerm(p);
         if (!t) break;
-        *tail = t;
+        if (tail == nullptr) head.reset(t);
+        else *tail = t;
         tail = &t->next;
         if (p == before) break;  // nothing consumed: no progress possible
     }
-    return head;
+    return head.release();
 }
 
 complex_term *complex_collapse(const complex_term *list) {

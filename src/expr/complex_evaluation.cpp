@@ -19,24 +19,15 @@ bool isComplexOperator(const std::string &f) {
     return false;
 }
 
-// A list that frees itself.
-struct Terms {
-    complex_term *list;
-    explicit Terms(complex_term *l) : list(l) {}
-    Terms(const Terms &) = delete;
-    Terms &operator=(const Terms &) = delete;
-    ~Terms() { complex_free(list); }
-};
-
-std::string applied(complex_term *(*f)(const complex_term *, const complex_term *), const Terms &a,
-                    const Terms &b) {
-    Terms r(f(a.list, b.list));
-    return complex_to_string(r.list);
+std::string applied(complex_term *(*f)(const complex_term *, const complex_term *), const ComplexTerms &a,
+                    const ComplexTerms &b) {
+    const ComplexTerms r(f(a.get(), b.get()));
+    return complex_to_string(r.get());
 }
 
 // -z as the arithmetic gives it (0 - z): a text negation would turn only the first term's sign.
 std::string negated(const std::string &operand) {
-    Terms zero(complex_parse("0")), z(complex_parse(operand.c_str()));
+    const ComplexTerms zero(complex_parse("0")), z(complex_parse(operand.c_str()));
     return applied(complex_subtract, zero, z);
 }
 
@@ -52,53 +43,40 @@ std::string BigNumber::complexPower(const std::string &a, const std::string &b) 
     if (!checkedInt64(unsignedPart(b), 0, kMaxComplexExponent, k)) {
         // The powers of 1, -1, i and -i repeat every fourth: i^(2^40) is 1, whatever the size
         // of the exponent. Any other base would outgrow every bound.
-        Terms z(complex_parse(a.c_str()));
-        const std::string unit = complex_to_string(z.list);
+        const ComplexTerms z(complex_parse(a.c_str()));
+        const std::string unit = complex_to_string(z.get());
         if (unit != "1" && unit != "-1" && unit != "0+1i" && unit != "0-1i") return "Warning> n is too big.";
         const std::string_view digits = unsignedPart(b);
         const int64_t lastTwo = int64_t(digits.size() > 1 ? (digits[digits.size() - 2] - '0') * 10 : 0) +
                                 (digits.back() - '0');
         return complexPower(a, (negative ? "-" : "") + std::to_string(lastTwo % 4));
     }
-    complex_term *acc = complex_parse("1");
-    complex_term *base = complex_parse(a.c_str());
+    ComplexTerms acc(complex_parse("1"));
+    ComplexTerms base(complex_parse(a.c_str()));
     for (int64_t e = k; e > 0; e >>= 1) {
-        if (e & 1) {
-            complex_term *t = complex_multiply(acc, base);
-            complex_free(acc);
-            acc = t;
-        }
-        if (e > 1) {
-            complex_term *t = complex_multiply(base, base);
-            complex_free(base);
-            base = t;
-        }
+        if (e & 1) acc.reset(complex_multiply(acc.get(), base.get()));
+        if (e > 1) base.reset(complex_multiply(base.get(), base.get()));
     }
-    complex_free(base);
     if (negative) {
-        Terms one(complex_parse("1"));
-        complex_term *inverse = complex_divide(one.list, acc);
-        complex_free(acc);
-        acc = inverse;
+        const ComplexTerms one(complex_parse("1"));
+        acc.reset(complex_divide(one.get(), acc.get()));
     }
-    std::string text = complex_to_string(acc);
-    complex_free(acc);
-    return text;
+    return complex_to_string(acc.get());
 }
 
 std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     if (op == "%" || op == "@") return "Error> % and @ are not defined for complex numbers.";
     if (op == "^") return complexPower(a, b);
-    Terms A(complex_parse(a.c_str())), B(complex_parse(b.c_str()));
+    const ComplexTerms A(complex_parse(a.c_str())), B(complex_parse(b.c_str()));
     if (op == "+") return applied(complex_add, A, B);
     if (op == "-") return applied(complex_subtract, A, B);
     if (op == "*") return applied(complex_multiply, A, B);
     if (op == "/") return applied(complex_divide, A, B);
     if (op == "~") {
         // Equal values, whatever the order or number of the written terms.
-        Terms d(complex_subtract(A.list, B.list));
-        return complex_to_string(d.list) == "0" ? "1" : "0";
+        const ComplexTerms d(complex_subtract(A.get(), B.get()));
+        return complex_to_string(d.get()) == "0" ? "1" : "0";
     }
     return "Error> the operator " + op + " is not defined for complex numbers.";
 }

@@ -267,17 +267,16 @@ void productFactors(const TermView &a, const TermView &b, std::vector<FactorView
 }
 
 poly_pt *chainOf(const ProductTerm &t) {
+    MultiPolyn chain;
     poly_pt *first = nullptr, *last = nullptr;
     for (const FactorView &factor : t.factors) {
         poly_pt *f = new_term_pt(first ? "1" : t.coefficient.written(), factor.exponent.written(), 0);
-        if (!f) {
-            multipolyn_free(first);
-            return nullptr;
-        }
+        if (!f) return nullptr;
         f->index = factor.index;
         multipolyn::appendFactor(first, last, f);
+        if (!chain) chain.reset(first);
     }
-    return first;
+    return chain.release();
 }
 
 }  // namespace
@@ -380,6 +379,8 @@ poly_pt *multipolyn_multiply(const poly_pt *a, const poly_pt *b) {
             }
         }
     std::vector<poly_pt *> terms;
+    DetachedFreedOnUnwind unfinished(terms);
+    terms.reserve(kept.size());
     for (const ProductTerm &t : kept) {
         poly_pt *chain = chainOf(t);
         if (!chain) {

@@ -356,29 +356,28 @@ bool layoutFor(const poly_pt *list, int32_t n, Layout &layout) {
 // The factor chains of the terms, joined into one list; null when memory runs out.
 template <class C>
 poly_pt *listOf(const Terms<C> &terms, const Layout &layout) {
-    poly_pt *handle = nullptr, *lastOfPrevious = nullptr;
+    MultiPolyn handle;
+    poly_pt *lastOfPrevious = nullptr;
     std::string coefficient;
     for (size_t k = 0; k < terms.size(); k++) {
         coefficient.clear();
         C::write(terms.coefficients[k], coefficient);
+        MultiPolyn term;
         poly_pt *first = nullptr, *last = nullptr;
         for (size_t slot = 0; slot < layout.indices.size(); slot++) {
             if (!(terms.keys[k] & layout.presence(slot))) continue;
             poly_pt *f = new_term_pt(first ? "1" : coefficient, std::to_string(layout.exponent(terms.keys[k], slot)), 0);
-            if (!f) {
-                multipolyn_free(first);
-                multipolyn_free(handle);
-                return nullptr;
-            }
+            if (!f) return nullptr;
             f->index = layout.indices[slot];
             appendFactor(first, last, f);
+            if (!term) term.reset(first);
         }
         first->prev_term = lastOfPrevious;
-        if (lastOfPrevious) lastOfPrevious->next_term = first;
-        else handle = first;
+        if (lastOfPrevious) lastOfPrevious->next_term = term.release();
+        else handle.reset(term.release());
         lastOfPrevious = last;
     }
-    return handle;
+    return handle.release();
 }
 
 // The size the table of list^e is made for: the monomials of degree e in the list's t terms,

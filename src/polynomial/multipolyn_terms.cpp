@@ -51,20 +51,19 @@ poly_pt *multipolyn_prev_term_first(const poly_pt *factor) {
 }
 
 poly_pt *multipolyn_copy_term(const poly_pt *factor) {
+    MultiPolyn copy;
     poly_pt *first = nullptr, *last = nullptr;
     for (const poly_pt *f = factor; f; f = f->next) {
         poly_pt *c = new_term_pt(f->coefficient, f->exponent, 0);
-        if (!c) {
-            multipolyn_free(first);
-            return nullptr;
-        }
+        if (!c) return nullptr;
         c->index = f->index;
         c->fraction_flag = f->fraction_flag;
         c->starts_term = f->starts_term;
         c->spare = f->spare;
         multipolyn::appendFactor(first, last, c);
+        if (!copy) copy.reset(first);
     }
-    return first;
+    return copy.release();
 }
 
 poly_pt *multipolyn_free_term(poly_pt *factor) {

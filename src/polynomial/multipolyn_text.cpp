@@ -126,24 +126,22 @@ FactorText readFactor(const char *&p, char mainLetter) {
 // otherwise a factor whose text began with a sign opens a new term.
 poly_pt *readFactors(const std::string &text, bool eachOwnTerm, bool &ok) {
     ok = true;
-    poly_pt *handle = nullptr, *last = nullptr;
+    // Owned as it grows: reading a factor may evaluate its text, where a stop request throws.
+    MultiPolyn handle;
+    poly_pt *last = nullptr;
     for (const char *p = text.c_str(); *p != '\0';) {
         FactorText f = readFactor(p, main_var);
         // Saturating the index would make two names one variable.
-        if (!f.refused.empty()) {
-            multipolyn_free(handle);
-            return multipolyn_message_list(f.refused);
-        }
+        if (!f.refused.empty()) return multipolyn_message_list(f.refused);
         poly_pt *n = new_term_pt(std::move(f.coefficient), std::move(f.exponent), 0);
         if (!n) {
-            multipolyn_free(handle);
             ok = false;
             return nullptr;
         }
         n->index = f.index;
         n->starts_term = n->coefficient[0] == '+' || n->coefficient[0] == '-';
         if (!handle) {
-            handle = n;
+            handle.reset(n);
         } else if (eachOwnTerm || n->starts_term) {
             last->next_term = n;
             n->prev_term = last;
@@ -153,7 +151,7 @@ poly_pt *readFactors(const std::string &text, bool eachOwnTerm, bool &ok) {
         }
         last = n;
     }
-    return handle;
+    return handle.release();
 }
 
 // The texts that the product of coefficients answers with "0": a zero factor.

@@ -38,7 +38,7 @@ bool isPolynomial(const std::string &text) {
 
 // A polynomial, or a quotient (N)/(D) of two as an earlier step wrote it: 1/x+1 adds the
 // quotient (1)/(x^1) and 1 rather than leaving the text ((1)/(x^1))+(1).
-bool accepted(const std::string &text) {
+bool acceptedText(const std::string &text) {
     std::string n, d;
     if (polyn_split_quotient(text, n, d)) return isPolynomial(n) && isPolynomial(d);
     return isPolynomial(text);
@@ -77,20 +77,56 @@ enum class Writer { engine, forward };
 // A value on the stacks: a text; a polynomial of the exact kernel, whose text is written the
 // first time it is asked for; or a chain of factors whose product is formed then. The
 // polynomial of a text is read once, when a step asks for it.
+//
+// A step that cannot compute writes "(" + left + ")" op "(" + right + ")": a chain of such
+// steps (f[1]+f[2]+...+f[n]) grows its left text at every step, so a text's opening brackets
+// are counted, not written, and the rest is appended where the text lies; and whether a text
+// is a polynomial is looked up once. A text holding a call ("[" or "]") never is one, nor is
+// any text made with it, so no step reads such a text again.
 class Entry {
   public:
-    explicit Entry(std::string text) : text_(std::move(text)), written_(true) {}
+    explicit Entry(std::string text) : text_(std::move(text)), written_(true) { noteText(); }
     Entry(QPoly value, Writer writer) : value_(std::move(value)), read_(true), writer_(writer) {}
     explicit Entry(polyn::exact::ProductChain chain) : chain_(std::move(chain)), read_(true) {}
 
-    const std::string &text() {
-        if (!written_) {
-            const QPoly *value = exact();
-            text_ = value ? polyn::exact::text(*value, polyn_variable_text(), writer_ == Writer::forward)
-                          : std::string(kPolynTooBig);
-            written_ = true;
-        }
-        return text_;
+    // The whole text, its counted brackets written.
+    std::string text() {
+        const std::string &r = rest();
+        return opens_ == 0 ? r : std::string(opens_, '(') + r;
+    }
+
+    bool is(const char *token) { return opens_ == 0 && rest() == token; }
+
+    // A polynomial, or a quotient of two, as the rational operation reads it.
+    bool accepted() {
+        rest();
+        if (call_) return false;
+        if (polynomial_ < 0) polynomial_ = acceptedText(text()) ? 1 : 0;
+        return polynomial_ == 1;
+    }
+
+    // Only a text with a blank can be a message.
+    bool mayBeMessage() {
+        rest();
+        return blank_;
+    }
+
+    // "(" + this + ")" op "(" + right + ")", in place: only for a text that nothing else holds.
+    bool isPlainText() const { return written_ && !value_ && !chain_; }
+    void becomeUncomputed(const std::string &op, Entry &right) {
+        opens_++;
+        text_.append(")").append(op).append("(").append(right.text()).append(")");
+        call_ = call_ || right.call_;
+        blank_ = blank_ || right.blank_;
+        polynomial_ = -1;
+        read_ = false;
+    }
+
+    // A text entry of the same text, which a step may change in place.
+    std::shared_ptr<Entry> textCopy() {
+        auto copy = std::make_shared<Entry>(rest());
+        copy->opens_ = opens_;
+        return copy;
     }
 
     // The polynomial, when the entry is one with plain-number coefficients as the rational
@@ -98,7 +134,7 @@ class Entry {
     QPoly *exact() {
         if (!read_) {
             read_ = true;
-            value_ = readExact(text_);
+            if (!call_) value_ = readExact(text());
         }
         if (chain_) {
             // The chain's steps were checked as it took them: its product is formed.
@@ -119,6 +155,8 @@ class Entry {
             value_.reset();
             written_ = false;
             writer_ = Writer::engine;
+            opens_ = 0;
+            polynomial_ = -1;
         }
         return chain_ ? &*chain_ : nullptr;
     }
@@ -146,7 +184,27 @@ class Entry {
         return value;
     }
 
+    // The text after its counted opening brackets, written when first asked for.
+    const std::string &rest() {
+        if (!written_) {
+            const QPoly *value = exact();
+            text_ = value ? polyn::exact::text(*value, polyn_variable_text(), writer_ == Writer::forward)
+                          : std::string(kPolynTooBig);
+            written_ = true;
+            noteText();
+        }
+        return text_;
+    }
+
+    void noteText() {
+        call_ = text_.find_first_of("[]") != std::string::npos;
+        blank_ = text_.find(' ') != std::string::npos;
+    }
+
     std::string text_;
+    size_t opens_ = 0;
+    bool call_ = false, blank_ = false;
+    int8_t polynomial_ = -1;  // not looked up yet
     std::optional<QPoly> value_;
     std::optional<polyn::exact::ProductChain> chain_;
     bool written_ = false, read_ = false;
@@ -207,7 +265,7 @@ EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
     if (!a) return nullptr;
     QPoly r;
     if (op == "^") {
-        const std::string &b = right->text();
+        const std::string b = right->text();
         int64_t n = 0;
         if (b.empty() || !isAllDigits(b) || !checkedInt64(b, 2, INT32_MAX, n)) return nullptr;
         if (polyn::exact::power(*a, int32_t(n), r) != polyn::exact::Status::ok) return nullptr;
@@ -221,8 +279,16 @@ EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
     return std::make_shared<Entry>(std::move(r), op == "+" ? Writer::forward : Writer::engine);
 }
 
+// "(" + left + ")" op "(" + right + ")", made from the left text in place when nothing else
+// holds it.
+EntryPtr uncomputed(EntryPtr left, const std::string &op, Entry &right) {
+    if (left.use_count() > 1 || !left->isPlainText()) left = left->textCopy();
+    left->becomeUncomputed(op, right);
+    return left;
+}
+
 // The working stack E and the record M of what stands outside brackets, whose single
-// entry is the answer. M is never shortened below empty.
+// entry is the answer. M is never shortened below empty. Both hold the same entries.
 struct Stacks {
     std::vector<EntryPtr> E, M;
     EntryPtr pop() {
@@ -244,8 +310,10 @@ struct Stacks {
 std::string closeGroup(Stacks &s) {
     std::vector<std::string> collected{"]"};
     while (!s.E.empty()) {
-        collected.push_back(s.pop()->text());
-        if (collected.back() == "[") break;
+        EntryPtr e = s.pop();
+        const bool open = e->is("[");
+        collected.push_back(e->text());
+        if (open) break;
     }
     if (!s.E.empty()) collected.push_back(s.pop()->text());
     std::string group;
@@ -294,16 +362,21 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
             s.push(std::move(value), true);
             return true;
         }
-        h = {g, right->text(), left->text()};
-        std::string answer;
-        if (!accepted(h[1]) || !accepted(h[2])) answer = "(" + h[2] + ")" + h[0] + "(" + h[1] + ")";
-        else answer = oneVariable ? polyn_rational_op(h) : multipolyn_apply_op_text(h);
+        EntryPtr answer;
+        bool maybeMessage = true;
+        if (!right->accepted() || !left->accepted()) {
+            answer = uncomputed(std::move(left), g, *right);
+            maybeMessage = answer->mayBeMessage();  // it begins with "(": only a phrase could make it one
+        } else {
+            h = {g, right->text(), left->text()};
+            answer = textEntry(oneVariable ? polyn_rational_op(h) : multipolyn_apply_op_text(h));
+        }
         // A message ends the walk: taken as an operand it would become coefficient text.
-        if (isMessageText(answer)) {
-            message = std::move(answer);
+        if (maybeMessage && isMessageText(answer->text())) {
+            message = answer->text();
             return false;
         }
-        s.push(textEntry(std::move(answer)), true);
+        s.push(std::move(answer), true);
         return true;
     });
     if (!message.empty()) return message;

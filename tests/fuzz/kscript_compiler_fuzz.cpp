@@ -75,9 +75,9 @@ void run_native_calls(const uint8_t *data, size_t size, bool toStream) {
         for (size_t i = 0; i < argCount; ++i) source += (i > 0 ? ", " : "") + argument_value(data[at++]);
         source += ");";
         if (toStream && discard() != nullptr) {
-            vm_interpret_stream(&engine, source.c_str(), discard());
+            vm_interpret_stream(&engine, source, discard());
         } else {
-            vm_interpret(&engine, source.c_str());
+            vm_interpret(&engine, source);
         }
     }
 }
@@ -102,14 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         gc_set_stress(false);
         return 0;
     }
-    FunctionObject *function = compiler_compile(source.c_str());
+    FunctionObject *function = compiler_compile(source); // whole: a NUL byte is a character it refuses
     if (function != nullptr) {
         disassemble_tree(function);
         BigNumber engine;
         if ((mode & 4) != 0 && discard() != nullptr) {
-            vm_interpret_stream(&engine, source.c_str(), discard());
+            vm_interpret_stream(&engine, source, discard());
         } else {
-            vm_interpret(&engine, source.c_str());
+            vm_interpret(&engine, source);
         }
     }
     gc_set_stress(false);

@@ -30,7 +30,8 @@ class CollectorTest : public ScriptVmTest {
 TEST_F(CollectorTest, ThresholdStartsAtOneMebibyteAndDoublesTheSurvivors) {
     EXPECT_EQ(vm_machine.nextGC, 1048576u);
     str("garbage");
-    void *filler = mem_reallocate(nullptr, 0, vm_machine.nextGC - vm_machine.bytesAllocated);
+    const size_t fillerSize = vm_machine.nextGC - vm_machine.bytesAllocated;
+    void *filler = mem_reallocate(nullptr, 0, fillerSize);
     EXPECT_EQ(vm_machine.bytesAllocated, vm_machine.nextGC);
     EXPECT_TRUE(interned("garbage")); // at the threshold, not above it: nothing collected
 
@@ -41,7 +42,7 @@ TEST_F(CollectorTest, ThresholdStartsAtOneMebibyteAndDoublesTheSurvivors) {
     // Shrinking and freeing never collect.
     size_t threshold = vm_machine.nextGC;
     str("garbage2");
-    filler = mem_reallocate(filler, 1048576, 16);
+    filler = mem_reallocate(filler, fillerSize, 16);
     mem_reallocate(filler, 16, 0);
     mem_reallocate(one, 1, 0);
     EXPECT_TRUE(interned("garbage2"));

@@ -1,6 +1,7 @@
 // "+" on texts that are not numbers: the engine's sum of terms, made by extending the first text
-// (in place in its buffer where it can), must give exactly the engine's text, leave every text
-// made before as it was, and look at the stop request inside a long copy.
+// (in place in its buffer where it can), must give exactly the engine's text (but for the empty
+// text, which joined to a text leaves it as it is), leave every text made before as it was, and
+// look at the stop request inside a long copy.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,8 +26,12 @@ std::string random_text(std::mt19937_64 &random, int pieces) {
 
 class TextSumTest : public ScriptRunTest {
   protected:
-    // The engine's own sum, on a machine of its own with the same settings.
-    std::string engine_sum(const std::string &a, const std::string &b) { return reference.addition(a, b); }
+    // The engine's own sum, on a machine of its own with the same settings; a text joined to the
+    // empty text is that text.
+    std::string engine_sum(const std::string &a, const std::string &b) {
+        if (a.empty() || b.empty()) return a + b;
+        return reference.addition(a, b);
+    }
 
     BigNumber reference;
 };
@@ -62,6 +67,18 @@ TEST_F(TextSumTest, SumsAreTheEnginesOnRandomTexts) {
         }
         ASSERT_EQ(output("println s;"), expected + "\n") << steps;
     }
+}
+
+// A text joined to the empty text is that text, in either order and in both modes: a text built
+// step by step from "" starts with its first piece. Other sums of texts stay the engine's.
+TEST_F(TextSumTest, TheEmptyTextJoinsToNothing) {
+    const Transcript rows[] = {
+        {"print \"\" + \"a\";", "a"},
+        {"var r = \"\"; r = r + \"o\"; r = r + \"l\"; print r;", "o+l"},
+        {"println \"\" + \"\", \"x\" + \"\", \"\" + 5, 5 + \"\", \"\" + \"-\";", "\nx\n5\n5\n-\n"},
+        {"setmode(1); println \"\" + \"1|2\", \"1|3\" + \"\"; setmode(0);", "1|2\n1|3\n"},
+    };
+    for (const Transcript &row : rows) EXPECT_EQ(output(row.source), row.printed) << row.source;
 }
 
 // A text that a longer one was made from, in the same buffer, keeps its own text: printed, in

@@ -102,6 +102,9 @@ constexpr unsigned SCN_SAVEPOINTREACHED = 2002;
 constexpr unsigned SCN_SAVEPOINTLEFT = 2003;
 constexpr unsigned SCN_UPDATEUI = 2007;        // caret, selection or text changed; posted, so it comes later
 constexpr unsigned SCN_MODIFIED = 2008;        // after the change is complete and on the undo stack
+// This component's own: handling a message failed (the message was answered 0, the window goes
+// on); `text` and `length` say what happened, in UTF-8.
+constexpr unsigned SCN_FAULT = 2900;
 
 // Modification types of SCN_MODIFIED: what changed, and who did it.
 constexpr int SC_MOD_INSERTTEXT = 0x1;
@@ -158,7 +161,7 @@ struct SciNotification {
     int ch;
     int modifiers;
     int modificationType;   // SC_MOD_* | SC_PERFORMED_*
-    const char *text;       // the inserted or deleted bytes, valid during the notification only
+    const char *text;       // the inserted or deleted bytes (SCN_FAULT: what failed), valid during the notification only
     intptr_t length;
     intptr_t linesAdded;    // negative when lines were deleted
     int updated;

@@ -60,6 +60,8 @@ public:
     EditorWindow &operator=(const EditorWindow &) = delete;
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Tells the parent that handling a message failed (SCN_FAULT), in UTF-8.
+    void NotifyFault(std::string_view what);
 
     // Kept alive while a call of the window procedure for it runs (a notification handler may
     // destroy the window); deleted by the last one out.

@@ -11,6 +11,14 @@ void EditorWindow::Notify(SciNotification &notification) {
     SendMessageW(parent, WM_NOTIFY, WPARAM(notification.nmhdr.idFrom), LPARAM(&notification));
 }
 
+void EditorWindow::NotifyFault(std::string_view what) {
+    SciNotification notification{};
+    notification.nmhdr.code = SCN_FAULT;
+    notification.text = what.data();
+    notification.length = intptr_t(what.size());
+    Notify(notification);
+}
+
 void EditorWindow::NotifyChange(const Change &change) {
     int type = change.kind == ChangeKind::Insert ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT;
     if (!(type & modEventMask)) return;

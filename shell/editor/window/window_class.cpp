@@ -2,6 +2,10 @@
 // EditorWindow from its first message to its last.
 #include "editor_window.h"
 
+#include <cstdio>
+#include <cwchar>
+#include <exception>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -11,6 +15,28 @@ HINSTANCE libraryInstance = nullptr;
 
 editor::EditorWindow *EditorOf(HWND hwnd) {
     return reinterpret_cast<editor::EditorWindow *>(GetWindowLongPtrW(hwnd, 0));
+}
+
+// A fault while one message is handled leaves the window alive (the message is answered 0) but
+// is not kept silent: it goes to the system's debug log and, as SCN_FAULT, to the parent, which
+// shows it. A fault while the parent hears of one is only logged.
+// Nothing here allocates: the fault may be that memory ran out.
+void ReportFault(editor::EditorWindow &editor, UINT message, const char *what) {
+    char text[256];
+    std::snprintf(text, sizeof text, "The editor could not handle message 0x%04X: %s", message, what);
+    wchar_t logged[300] = L"Scintilla: ";
+    const size_t prefix = std::wcslen(logged);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, logged + prefix, int(std::size(logged) - prefix - 1));
+    if (length > 0) std::wcscat(logged, L"\n");
+    OutputDebugStringW(logged);
+    static bool reporting = false;
+    if (reporting) return;
+    reporting = true;
+    try {
+        editor.NotifyFault(text);
+    } catch (...) {  // the parent's own failure while it hears of ours: the log has it
+    }
+    reporting = false;
 }
 
 LRESULT CALLBACK EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -27,8 +53,10 @@ LRESULT CALLBACK EditorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         LRESULT result = 0;
         try {
             result = editor->Handle(message, wParam, lParam);
+        } catch (const std::exception &fault) {
+            ReportFault(*editor, message, fault.what());
         } catch (...) {
-            result = 0;
+            ReportFault(*editor, message, "an unknown exception");
         }
         if (--editor->busy == 0 && editor->destroyed) delete editor;
         return result;

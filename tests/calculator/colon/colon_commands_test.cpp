@@ -4,6 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "calculator_test_support.h"
 #include "claims/claims.h"
@@ -370,7 +375,7 @@ TEST(ColonCommands, DevelopmentHistory) {
         EXPECT_NE(history.find(entry), std::string::npos) << entry;
 }
 
-// A temporary working folder for the script runs, which create the folder "ext" beside them.
+// A temporary working folder for the script runs, which look for the folder "ext" beside them.
 class ScriptFileMode : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -480,6 +485,30 @@ TEST(ColonCommands, HelpOnOneFunction) {
     calculator.setConfig("deleteblank", "y");
     expectTranscript(calculator, {{":help gcd", gcdHelp}, {":h gcd", gcdHelp}});
     EXPECT_EQ(calculator.inputLine, "help(gcd)");
+}
+
+// A script file names something to read whole: what is not a regular file (a named pipe would
+// wait for a writer for ever) is refused at once, a NUL byte in a file is refused with its line,
+// and no run makes a folder the user did not ask for.
+TEST_F(ScriptFileMode, WhatIsNotAWholeScriptIsRefused) {
+    static constexpr char nul[] = "println 1;\nprintln 2;\0 println 3;";
+    std::ofstream("zerobyte.kf", std::ios::binary).write(nul, sizeof nul - 1);
+    std::filesystem::create_directory("folder.kf");
+    std::vector<TranscriptRow> rows = {
+        {":mode kscript=zerobyte.kf",
+         "[line 2] Error: Unexpected character.\nerror> The script zerobyte.kf did not compile.\n" + end},
+        {":mode kscript=folder.kf", "Could not open file \"folder.kf\": it is not a regular file.\n"
+                                    "error> The script folder.kf could not be read.\n" + end},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("pipe.kf", 0600), 0);
+    rows.push_back({":mode kscript=pipe.kf", "Could not open file \"pipe.kf\": it is not a regular file.\n"
+                                             "error> The script pipe.kf could not be read.\n" + end});
+#endif
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, rows);
+    EXPECT_FALSE(std::filesystem::exists("ext"));
 }
 
 TEST_F(ScriptFileMode, TheInterpretersScriptAttemptsWorkAfterAFileRun) {

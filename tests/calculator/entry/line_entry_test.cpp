@@ -248,6 +248,14 @@ TEST(LineEntry, ScriptRunsFromTheEditor) {
         std::fclose(out);
     }
     EXPECT_EQ(kscriptInterpret(calculator, nullptr, stdout), 1);
+    // The editor's text is run whole: a NUL byte in it is refused with its line.
+    static constexpr char nul[] = "print 1;\nprint 2;\0 print 3;";
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(kscriptInterpret(calculator, std::string_view(nul, sizeof nul - 1), out), 1);
+    EXPECT_EQ(fileText(out), "");
+    EXPECT_EQ(scriptErrorReport(), "[line 2] Error: Unexpected character.\n");
+    std::fclose(out);
 }
 
 // The answers of the runs that script mode and the run-code command show: a run's output past
@@ -290,6 +298,34 @@ TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
     }
     vm_set_memory_limit(0);
     vm_set_output_limit(0);
+}
+
+// A script that runs out of memory lets go of what it built, its globals included: the next
+// script and the next typed line answer, and the memory goes back to the system. What earlier
+// scripts defined stays.
+TEST(LineEntry, AScriptThatRanOutOfMemoryLetsGoOfWhatItBuilt) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    auto run = [&](const char *source) {
+        FILE *out = std::tmpfile();
+        EXPECT_NE(out, nullptr);
+        if (out == nullptr) return std::make_pair(-1, std::string());
+        const int status = kscriptInterpret(calculator, source, out);
+        std::string printed = fileText(out);
+        std::fclose(out);
+        return std::make_pair(status, printed);
+    };
+    EXPECT_EQ(run("var kept = 7;").first, 0);
+    const size_t held = vm_memory_held();
+    constexpr size_t room = size_t(32) << 20;
+    vm_set_memory_limit(held + room);
+    EXPECT_EQ(run("var l = []; while (true) { var x = 1; fun f() { return x; } append(l, f); }").first, 2);
+    EXPECT_EQ(scriptErrorReport(), "Out of memory.\n[line 1] in script\n");
+    EXPECT_LT(vm_memory_held(), held + room / 8);
+    EXPECT_EQ(run("print kept + 1;"), std::make_pair(0, std::string("8")));
+    captureStdout([&] { processInputLine("1+2", calculator); });
+    EXPECT_EQ(shownText(calculator), "3\n>> ");
+    vm_set_memory_limit(0);
 }
 
 // A value typed at the prompt is the script's printed value: cut at the print buffer's bound,

@@ -122,6 +122,9 @@ TEST(SequenceCommands, Transcript) {
             {"Collatz(2*3)", "in> 2*3\n\nout> 6\nout> -----------------------------\nCollatz(6)\n"
                              "6-->3-->10-->5-->16-->8-->4-->2-->1\n\ncount: 8\n---------------\n8\n" +
                                  closingBlock},
+            // a start value past the longest refused: the refusal alone, no count after it
+            {"Collatz(" + std::string(1001, '9') + ")",
+             "Error: the start value of a Collatz sequence has at most 1000 digits." + closing},
             {"Collatz(0)", hint("0 is not a positive integer.")},
             {"Collatz(-3)", "in> 0-3\n\nout> -3\n" + hint("-3 is not a positive integer.")},
             {"Collatz(x)", hint("x is not a valid infix expression.")},

@@ -51,6 +51,12 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
         {"long product", [](BigNumber &e) { e.multiplication(kLongDigits, kLongDigits); }},
         {"long division", [](BigNumber &e) { e.int_division(kLongDigits + kLongDigits, kLongDigits); }},
         {"several-variable power", [](BigNumber &) { multipolyn_apply_op_text({"^", "30", "x_1+x_2+x_3+1"}); }},
+        // term lists built step by step: a stop inside them leaves none of them behind (the
+        // sanitizer's leak check sees one)
+        {"several-variable reading", [](BigNumber &) {
+             uint8_t ok = 0;
+             MultiPolyn read(multipolyn_parse("x_1^2+x_2^(1+1)", ok));
+         }},
         {"integer matrix inverse", [](BigNumber &) {
              ModeScope fractions(1);
              std::vector<std::string> cells;
@@ -151,6 +157,30 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
     EXPECT_EQ(bn.EvalFractionPostfixExpression(fractionPostfix), "20000");
     std::thread([] { requestEngineStop(); }).join();
     for (const LongComputation &stage : stages) EXPECT_THROW(stage.run(bn), EngineStopped) << stage.name;
+    ::testing::internal::GetCapturedStdout();
+}
+
+// A stop that lands inside a power of a complex number, while the walk holds the term lists of
+// the power and of the base, leaves none of them behind (the sanitizer's leak check would see
+// them).
+TEST_F(StopRequestTest, AStopInsideAComplexPowerLeavesNoTermList) {
+    auto complexValue = [](BigNumber &e, const std::string &text) {
+        e.setExpression(text);
+        e.preparePolynExpression();
+        e.setExpression(e.tokenizeMultiPolynInfix());
+        e.ConvertComplexInfixToPostfix();
+        return e.complexPostfixEval(e.InsertCommaInMultiPolynPostfix());
+    };
+    ::testing::internal::CaptureStdout(); // the complex evaluator writes its postfix there
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        requestEngineStop();
+    });
+    EXPECT_THROW(
+        for (;;) complexValue(bn, "(1+i)^100000"), EngineStopped);
+    stopper.join();
+    clearEngineStop();
+    EXPECT_EQ(complexValue(bn, "(1+i)^2"), "0+2i");
     ::testing::internal::GetCapturedStdout();
 }
 

@@ -35,6 +35,12 @@ TEST(PolynomialPostfix, AnswerTable) {
         {"[,[,]", "[[]"},
         {"x,[,+", "(x)+([)"},
         {"x,+,+", "x"},
+        // steps that cannot compute are written out, the left text growing
+        {"f[,1,],f[,2,],+,f[,3,],+", "((f[1])+(f[2]))+(f[3])"},
+        {"f[,1,],f[,2,],f[,3,],+,*", "(f[1])*((f[2])+(f[3]))"},
+        {"f[,1,],x,+,x,+", "((f[1])+(x))+(x)"},
+        {"x,1,+,f[,x,],/", "(x+1)/(f[x])"},
+        {"f[,x,1,+,]", "error"}, // the inner step leaves its record beside the call's
     };
     for (auto [postfix, answer] : cases) EXPECT_EQ(polyn_eval_postfix(postfix, true), answer) << postfix;
 }
@@ -192,4 +198,16 @@ TEST(PolynomialPostfix, LongChainsOfProductsAnswerAsTheTextRoad) {
         for (const std::string &t : tokens) postfix += t + ",";
         ASSERT_EQ(polyn_eval_postfix(postfix, true), textRoadWalk(tokens)) << postfix;
     }
+}
+
+// A chain of steps that cannot compute (a sum of calls of an unknown function) is one text that
+// grows at its end: its answer is the whole nested sum, however long the chain.
+TEST(PolynomialPostfix, AChainOfUncomputedStepsIsWrittenWhole) {
+    constexpr int n = 10000;
+    std::string postfix = "f[,1,]";
+    for (int i = 1; i < n; i++) postfix += ",f[,1,],+";
+    std::string answer(n - 1, '(');
+    answer += "f[1]";
+    for (int i = 1; i < n; i++) answer += ")+(f[1])";
+    EXPECT_EQ(polyn_eval_postfix(postfix, true), answer);
 }

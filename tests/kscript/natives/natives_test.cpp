@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "natives/natives.h"
+#include "tools.h"
 #include "script_test_support.h"
 
 namespace {
@@ -40,36 +41,27 @@ const Transcript NATIVE_CALLS[] = {
      "3\n0\n1\n3\n0\n0\n"},
     {"println ith_char(\"abc\", 1d), ith_char(\"abc\", \"1\"), ith_char(\"abc\", 1.9d), ith_char(\"abc\");",
      "b\nb\nb\na\n"},
-    {"println ith_char(\"abc\", 5d), ith_char(\"abc\", -1d), ith_char(\"abc\", nil), ith_char(\"abc\", \"-1\");",
-     " \n \na\n \n"}, // a text "-1" is -1 too, not 0
+    {"println ith_char(\"abc\", nil), ith_char(\"abc\", \"x\");", "a\na\n"}, // no number counts as 0
     {"println ith_char(), ith_char(\"a\", 1d, 2d);", "0\n0\n"},
     // Counts and texts that a loop keeps as short integers read as the texts they stand for.
     {"var n = 12340 + 5; var i = n - 12344; println ith_char(n, i), ith_char(\"abc\", i), length(n), Shorten(n, i + 1), "
-     "truncate(n, i), Shorten(\"abcdef\", n), ith_char(\"abc\", -i), truncate(\"2.718\", i + 1), ith_char(n, n);",
-     "2\nb\n5\n12\n12\nabcdef\n \n2.71\n \n"},
+     "truncate(n, i), Shorten(\"abcdef\", n), truncate(\"2.718\", i + 1);",
+     "2\nb\n5\n12\n12\nabcdef\n2.71\n"},
     {"println avg(1, 2), avg(1, 2, 3, 4), avg(0.5, 1d), avg();", "1.5\n2.5\n0.75\n-NaN\n"},
     {"println setprecision(20d); println 1/3; println setprecision(); println 1/3;",
      "20\n0.33333333333333333333\n8\n0.33333333\n"},
-    {"println setprecision(\"12\"), setprecision(0d), setprecision(-3d); println 1/3; println setprecision(nil);",
-     "12\nError> 0 is out of range: an integer from 1 to 100000 is needed here.\nError> -3 is out of range: an "
-     "integer from 1 to 100000 is needed here.\n0.333333333333\n8\n"},
-    // Past the cap, or past every machine integer, nothing changes.
-    {"println setprecision(1000000000000d), setprecision(\"99999999999\"), setprecision(100001d); println 1/3;",
-     "Error> 1e+12 is out of range: an integer from 1 to 100000 is needed here.\nError> 99999999999 is out of "
-     "range: an integer from 1 to 100000 is needed here.\nError> 100001 is out of range: an integer from 1 to "
-     "100000 is needed here.\n0.33333333\n"},
-    {"println sqrt(8, \"18446744073709551617\");",
-     "Error> 18446744073709551617 is out of range: an integer from -2147483648 to 2147483647 is needed here.\n"},
+    {"println setprecision(\"12\"); println 1/3; println setprecision(nil);", "12\n0.333333333333\n8\n"},
     {"println setmode(1d); println 1/3; println setmode(\"0\"); println 1/3;", "1\n1|3\n0\n0.33333333\n"},
     {"println setmode(\"1\"), setmode(), setmode(nil), setmode(1d, 1d);", "1\n0\n0\n0\n"},
     {"println sqrt(2), sqrt(2d), sqrt(0.0000001d), sqrt(\"0.0000001\");",
      "1.41421356\n1.41421356\n0.00000000\n0.00031623\n"},
     {"println sqrt(27, 3), sqrtn(27, 3), sqrt(27, \"3\"), sqrt(27, 3.9d), sqrt(-8, 3), sqrt(16, nil);",
      "3\n3\n3\n3\n-2\n4.00000000\n"},
-    {"println sqrtn(-4, 2), sqrt(-4), sqrt(nil), sqrt(), sqrt(8, 0d);",
-     "2.00000000*i\n2.00000000*i\n0\n0\nError> the degree of a root must be at least 1.\n"},
-    {"println floor(2.5), ceil(2.5), round(2.5), floor(-2.5), floor(2.5d), round(\"x\");",
-     "2\n3\n3\n-3\n2\nx should be a valid real number.\n"},
+    {"println sqrtn(-4, 2), sqrt(-4), sqrt(nil), sqrt();", "2.00000000*i\n2.00000000*i\n0\n0\n"},
+    {"println floor(2.5), ceil(2.5), round(2.5), floor(-2.5), floor(2.5d);", "2\n3\n3\n-3\n2\n"},
+    // A number stands for its decimal digits, however large or small.
+    {"println floor(1000000d), ln(1d), gcd(1000000d, 10), length(0.0000001d), exp(0.5d) == exp(\"0.5\");",
+     "1000000\n0\n10\n9\ntrue\n"},
     {"println floor(), ceil(1, 2), round(1, 2, 3), round(1.5, 2147483648d);",
      "Usage: floor(x)\nUsage: ceil(x)\nUsage: round(x)\nUsage: round(x)\n"},
     {"println tau(12), tau(12d), tau(1), tau(), tau(\"+012\");", "6\n6\n1\n0\n6\n"},
@@ -128,6 +120,53 @@ TEST_F(NativesTest, EveryNativeAnswers) {
         engine.setMode(0);
         EXPECT_EQ(run(t.source), (ScriptOutcome{VM_OK, t.printed, ""})) << t.source;
     }
+}
+
+// A native that refuses its input ends the run with its refusal as the runtime error, where
+// the call stands, as a step of arithmetic that the engine refuses does: the message is never
+// a value that the script goes on with. So does an index that names no character.
+TEST_F(NativesTest, ARefusalEndsTheRun) {
+    const struct {
+        const char *source;
+        const char *printed; // before the call
+        const char *refusal;
+    } rows[] = {
+        {"println length(factorial(10000000));", "", "Warning> n is too big."},
+        {"println exp(1000000d);", "", "Error> exp(1000000) would have more than 120000 digits."},
+        {"var x = ln(-1); println x;", "", "Error: -1 is less than zero."},
+        {"println 1;\nprintln round(\"x\"); println 2;", "1\n", "x should be a valid real number."},
+        {"println setprecision(0d);", "", "Error> 0 is out of range: an integer from 1 to 100000 is needed here."},
+        {"println setprecision(1000000000000d);", "",
+         "Error> 1e+12 is out of range: an integer from 1 to 100000 is needed here."},
+        {"println setprecision(\"99999999999\");", "",
+         "Error> 99999999999 is out of range: an integer from 1 to 100000 is needed here."},
+        {"println sqrt(8, 0d);", "", "Error> the degree of a root must be at least 1."},
+        {"println sqrt(8, \"18446744073709551617\");", "",
+         "Error> 18446744073709551617 is out of range: an integer from -2147483648 to 2147483647 is needed here."},
+        {"println pi(-12);", "", "-12 is NOT a positive number."},
+    };
+    for (const auto &row : rows) {
+        vm_init();
+        engine.setPrecision(8);
+        const int line = row.printed[0] == '\0' ? 1 : 2;
+        EXPECT_EQ(run(row.source), (ScriptOutcome{VM_RUNTIME_ERROR, row.printed,
+                                                  std::string(row.refusal) + "\n[line " + std::to_string(line) +
+                                                      "] in script\n"}))
+            << row.source;
+        EXPECT_STREQ(vm_refusal_text(), row.refusal) << row.source;
+        EXPECT_EQ(engine.getPrecision(), 8) << row.source; // a refused count changes nothing
+    }
+    const char *outOfRange[] = {
+        "ith_char(\"abc\", 3)",     "ith_char(\"abc\", 2^70)", "ith_char(\"abc\", 5d)", "ith_char(\"abc\", -1d)",
+        "ith_char(\"abc\", \"-1\")", "ith_char(\"\")",           "ith_char(\"abc\", 0d/0d)",
+    };
+    for (const char *call : outOfRange)
+        EXPECT_EQ(run(std::string("println ") + call + ";"),
+                  (ScriptOutcome{VM_RUNTIME_ERROR, "", "ith_char: index out of range.\n[line 1] in script\n"}))
+            << call;
+    // The loop's road, a string read at a counter.
+    EXPECT_EQ(run("var s = \"ab\"; for (var i = 0; i < 3; i = i + 1) println ith_char(s, i);"),
+              (ScriptOutcome{VM_RUNTIME_ERROR, "a\nb\n", "ith_char: index out of range.\n[line 1] in script\n"}));
 }
 
 TEST_F(NativesTest, TheListOfPrimesHoldsTheirDecimalTexts) {
@@ -215,11 +254,12 @@ TEST_F(NativesTest, ArgumentsThatAreNoTextEndTheRun) {
 // A call typed at the calculator's prompt (runTypedCall) is answered by a native only as the
 // calculator's command of its name answers it: arguments, and counts of them, that the command
 // refuses or writes otherwise, and answers that refuse the input, end the run without a report,
-// for the command to answer. Scripts keep the natives' own answers, also after a typed call.
+// for the command to answer. Scripts keep the natives' own answers (a refusal ends their run with its
+// message), also after a typed call.
 TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
     struct Call {
         const char *call;
-        const char *script; // what the native answers a script
+        const char *script; // what the native answers a script, or the refusal that ends it
     };
     const Call leftToTheCommand[] = {
         {"gcd(1.5, 2)", "NaN"},
@@ -269,7 +309,13 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
     for (const Call &c : leftToTheCommand) {
         printed(true, c.call);
         EXPECT_EQ(status, VM_RUNTIME_ERROR) << c.call;
-        EXPECT_EQ(printed(false, c.call), c.script) << c.call;
+        if (isMessageText(c.script)) { // a refusal ends a script's run too, with the message
+            EXPECT_EQ(printed(false, c.call), "") << c.call;
+            EXPECT_EQ(status, VM_RUNTIME_ERROR) << c.call;
+            EXPECT_STREQ(vm_refusal_text(), c.script) << c.call;
+        } else {
+            EXPECT_EQ(printed(false, c.call), c.script) << c.call;
+        }
     }
     for (const Call &c : answered) {
         EXPECT_EQ(printed(true, c.call), c.script) << c.call;

@@ -2,12 +2,21 @@
 // walk of the "ext" folder, and the machine the runner leaves behind.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "runner/runner.h"
+#include "runner/script_file.h"
+#include "stop_request.h"
 #include "script_test_support.h"
 
 namespace {
@@ -119,7 +128,7 @@ TEST_F(ScriptFolderTest, FileStatuses) {
                    "[line 1] Error at ';': Expect expression.\n"
                    "Undefined variable 'missing'.\n[line 1] in script\n"
                    "Could not open file \"absent.kf\".\n"
-                   "Could not open file \"ext\".\n");
+                   "Could not open file \"ext\": it is not a regular file.\n");
     // With the reports on, the machine prints them on the standard error stream as well.
     vm_set_error_report(1);
     out.clear();
@@ -198,12 +207,66 @@ TEST_F(ScriptFolderTest, TheExtWalkLoadsKfFilesAndKfFolders) {
     EXPECT_EQ(runScriptFile(&engine, "others.kf", out), SCRIPT_FILE_RUNTIME_ERROR);
 }
 
-TEST_F(ScriptFolderTest, AMissingExtFolderIsCreated) {
+// A run makes nothing the user did not ask for: without an "ext" folder nothing is loaded and
+// no folder is made.
+TEST_F(ScriptFolderTest, AMissingExtFolderIsNotMade) {
     write("main.kf", "var x = 1;");
     std::string out;
     EXPECT_EQ(runScriptFile(&engine, "main.kf", out), SCRIPT_FILE_OK);
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(fs::is_directory("ext"));
+    EXPECT_FALSE(fs::exists("ext"));
+}
+
+// The whole file is the script: a NUL byte in it is refused with its line, never taken for the
+// end of the text (which would drop the rest unread).
+TEST_F(ScriptFolderTest, ANulByteIsRefusedWithItsLine) {
+    static constexpr char nul[] = "println 1;\nprintln 2;\0 println 3;";
+    static constexpr char text[] = "println 1;\nprintln \"a\0b\";";
+    write("zerobyte.kf", std::string(nul, sizeof nul - 1));
+    write("text.kf", std::string(text, sizeof text - 1));
+    vm_set_error_report(0);
+    for (const char *file : {"zerobyte.kf", "text.kf"}) {
+        std::string out;
+        EXPECT_EQ(runScriptFile(&engine, file, out), SCRIPT_FILE_COMPILE_ERROR) << file;
+        EXPECT_EQ(out, "[line 2] Error: Unexpected character.\n") << file;
+    }
+}
+
+#ifndef _WIN32
+// A named pipe would wait for a writer for ever: what is not a regular file is refused at once,
+// as the main script and in the "ext" folder.
+TEST_F(ScriptFolderTest, APipeIsRefused) {
+    ASSERT_EQ(mkfifo("pipe.kf", 0600), 0);
+    fs::create_directory("ext");
+    ASSERT_EQ(mkfifo("ext/pipe.kf", 0600), 0);
+    std::string out;
+    EXPECT_EQ(runScriptFile(&engine, "pipe.kf", out), SCRIPT_FILE_UNREADABLE);
+    EXPECT_EQ(out, "Could not open file \"pipe.kf\": it is not a regular file.\n");
+}
+#endif
+
+// Opening a file on a host that does not answer can take minutes: the wait for it ends at a
+// stop request like any run, the helper that waits on the system left to end alone.
+TEST(StoppableWait, AStopEndsTheWait) {
+    std::atomic<bool> ended{false};
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        requestEngineStop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(waitStoppably([&ended](const std::atomic<bool> &abandoned) {
+                     while (!abandoned) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                     ended = true;
+                 }),
+                 EngineStopped);
+    stopper.join();
+    clearEngineStop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    while (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5)); // told, it ends
+    // Without a stop the wait lasts as long as the work.
+    int value = 0;
+    waitStoppably([&value](const std::atomic<bool> &) { value = 42; });
+    EXPECT_EQ(value, 42);
 }
 
 TEST_F(ScriptFolderTest, AnExtThatIsAFileIsReportedAndTheScriptStillRuns) {

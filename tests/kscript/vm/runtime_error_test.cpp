@@ -76,14 +76,27 @@ TEST_F(RuntimeErrorTest, ReportsOffSilenceEveryError) {
     EXPECT_EQ(std::string(vm_error_text()).substr(0, 16), "Stack overflow.\n");
 }
 
-// 2048 frames: the script's own and 2047 calls; the next call overflows, with a trace line per frame.
+// 2048 frames: the script's own and 2047 calls; the next call overflows. The trace shows the
+// first lines of a run of repeated frames, or of a short cycle of them, and counts the rest.
 TEST_F(RuntimeErrorTest, TheFrameLimit) {
-    ScriptOutcome outcome = run("fun f() { f(); }\nf();");
-    EXPECT_EQ(outcome.status, VM_RUNTIME_ERROR);
-    std::string expected = "Stack overflow.\n";
-    for (int i = 0; i < VM_FRAMES_MAX - 1; ++i) expected += "[line 1] in f()\n";
-    expected += "[line 2] in script\n";
-    EXPECT_EQ(outcome.err, expected);
+    auto repeated = [](const std::string &line, int times) {
+        std::string lines;
+        for (int i = 0; i < times; ++i) lines += line;
+        return lines;
+    };
+    const std::string eight = repeated("[line 1] in f()\n", 8);
+    EXPECT_EQ(run("fun f() { f(); }\nf();"),
+              (ScriptOutcome{VM_RUNTIME_ERROR, "",
+                             "Stack overflow.\n" + eight + "… 2,039 more frames of f()\n[line 2] in script\n"}));
+    EXPECT_EQ(run("fun f(n) { if (n > 0) return f(n - 1); return 0; } println f(100000);").err,
+              "Stack overflow.\n" + eight + "… 2,039 more frames of f()\n[line 1] in script\n");
+    // f calls g calls f: the cycle of two is folded; a run too short to fold is shown whole.
+    EXPECT_EQ(run("fun f() { g(); }\nfun g() {\n f(); }\nf();").err,
+              "Stack overflow.\n[line 1] in f()\n[line 3] in g()\n[line 1] in f()\n[line 3] in g()\n"
+              "[line 1] in f()\n[line 3] in g()\n[line 1] in f()\n[line 3] in g()\n"
+              "… 2,039 more frames of f(), g()\n[line 4] in script\n");
+    EXPECT_EQ(run("fun h(n) { if (n > 0) return h(n - 1); return nothing; }\nh(8);").err,
+              "Undefined variable 'nothing'.\n" + repeated("[line 1] in h()\n", 9) + "[line 2] in script\n");
 }
 
 // Frames full of locals and pending values fill the value stack long before the frame limit:
@@ -101,9 +114,13 @@ TEST_F(RuntimeErrorTest, TheValueStackLimit) {
     EXPECT_EQ(outcome.status, VM_RUNTIME_ERROR);
     const std::string report = vm_error_text();
     EXPECT_EQ(report.substr(0, 16), "Stack overflow.\n");
-    // Fewer frames than the frame limit: it was the value stack that ran out.
-    auto traceLines = std::count(report.begin(), report.end(), '\n') - 1;
-    EXPECT_LT(traceLines, VM_FRAMES_MAX);
+    // Fewer frames than the frame limit: it was the value stack that ran out. The trace counts
+    // the frames it folds.
+    const size_t fold = report.find("… ");
+    ASSERT_NE(fold, std::string::npos) << report;
+    std::string count = report.substr(fold + 4, report.find(' ', fold + 4) - fold - 4);
+    std::erase(count, ',');
+    EXPECT_LT(8 + std::stoi(count) + 1, VM_FRAMES_MAX);
     EXPECT_EQ(vm_machine.stackTop, vm_machine.stack);
     EXPECT_EQ(output("println 3;"), "3\n");
 }
@@ -222,6 +239,35 @@ TEST_F(RuntimeErrorTest, MemoryThatRunsOutEndsTheRun) {
         EXPECT_EQ(vm_machine.stackTop, vm_machine.stack) << source;
         EXPECT_EQ(output("println kept; var l = [1, 2]; append(l, 3); println l;"), "7\n[1, 2, 3]\n") << source;
     }
+}
+
+// A run that ran out of memory lets go of what it built, the globals it defined or set
+// included: the machine and the system get the memory back, and what earlier runs defined
+// stays. When an old global holds what the run grew in place, the machine starts anew. Either
+// way the next run works.
+TEST_F(RuntimeErrorTest, WhatARunBuiltIsLetGoWhenMemoryRunsOut) {
+    EXPECT_EQ(output("var kept = 7; var old = [];"), "");
+    gc_collect();
+    const size_t before = vm_machine.bytesAllocated;
+    const size_t held = mem_system_bytes();
+    constexpr size_t room = size_t(32) << 20;
+    mem_set_limit(before + room);
+    ScriptOutcome outcome = run("var l = []; while (true) { var x = 1; fun f() { return x; } append(l, f); }");
+    EXPECT_EQ(outcome.status, VM_RUNTIME_ERROR);
+    EXPECT_EQ(outcome.err.substr(0, 15), "Out of memory.\n");
+    EXPECT_LT(vm_machine.bytesAllocated, before + room / 8);
+    EXPECT_LT(mem_system_bytes(), held + room / 8);
+    EXPECT_EQ(run("println l;").err, "Undefined variable 'l'.\n[line 1] in script\n");
+    EXPECT_EQ(output("println kept; var s = 1; for (var i = 0; i < 10; i = i + 1) s = s + s; println s;"),
+              "7\n1024\n");
+
+    outcome = run("while (true) append(old, \"a\");");
+    EXPECT_EQ(outcome.err.substr(0, 15), "Out of memory.\n");
+    EXPECT_LT(vm_machine.bytesAllocated, before + room / 8);
+    EXPECT_LT(mem_system_bytes(), held + room / 8);
+    EXPECT_EQ(run("println old;").status, VM_RUNTIME_ERROR); // the machine started anew
+    EXPECT_EQ(output("println 1 + 2, size([1, 2]);"), "3\n2\n");
+    mem_set_limit(0);
 }
 
 // The engine computes outside the machine's memory but for the script: what its work on the

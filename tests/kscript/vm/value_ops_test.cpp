@@ -103,7 +103,7 @@ TEST_F(ValueOperationsTest, MixedOperandsAreTheOperatorsError) {
 
 // A step the engine refuses ends the run with the engine's message: computing on, the message
 // would become a term of the value (2^(2^40)+1 once printed "Warning> n is too big.+1"). A
-// native may still answer a message as its value; computing with it ends the run the same way.
+// native whose answer is a message ends the run the same way.
 TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
     const std::string tooBig = "Warning> n is too big.";
     const std::string lessThanZero = "Error: -1 is less than zero.";
@@ -116,7 +116,7 @@ TEST_F(ValueOperationsTest, AMessageOfTheEngineEndsTheRun) {
         {"println 1; println 3 * 2 ^ (2 ^ 41) - 7; println 2;", tooBig, "1\n"},
         {"println -(2 ^ (2 ^ 40));", tooBig, ""},
         {"println 7.5 % 2;", notInteger, ""},
-        {"var a = ln(-1); println a; println a + 1;", lessThanZero, lessThanZero + "\n"},
+        {"var a = ln(-1); println a; println a + 1;", lessThanZero, ""},
         {"println sqrt(2) + ln(-1);", lessThanZero, ""},
         // messages that begin with their operand, and values no step makes a number
         {"println 3!5 + 1;", "3 is less than 5", ""},
@@ -152,6 +152,10 @@ TEST_F(ValueOperationsTest, ListErrorsEndTheRunWithTheirReport) {
         {"var l = [1, 2]; print l[1.5];", "List index 不是数字"},
         {"var l = [1, 2]; l[2];", "List index out of range"},
         {"var l = [1, 2]; l[-1];", "List index out of range"},
+        // An integer past every list's end, however many digits it has, is out of range too.
+        {"var l = [1, 2]; l[2^70];", "List index out of range"},
+        {"var l = [1, 2]; l[9223372036854775807];", "List index out of range"},
+        {"var l = [1, 2]; l[\"-99999999999999999999999\"];", "List index out of range"},
         {"1[0];", "Invalid type to index into."},
         {"var l = [1, 2]; l[0] = 5d;", "List index is not a number."},
         {"var l = [1, 2]; l[2d] = 1;", "List index out of range"},
@@ -381,7 +385,7 @@ TEST_F(ValueOperationsTest, AWordActsAsTheStringOfItsText) {
 TEST_F(ValueOperationsTest, AWordIsNoNumberWhereANumberIsNeeded) {
     const Transcript cases[] = {
         {"var l = [1, 2]; l[0 + 0] = 5d;", "List index is not a number."},
-        {"var l = [1, 2]; l[2147483648 + 0];", "List index 不是数字"},
+        {"var l = [1, 2]; l[2147483648 + 0];", "List index out of range"},
         {"var l = [1, 2]; l[2 + 0];", "List index out of range"},
         {"var l = [1, 2]; l[0 - 1];", "List index out of range"},
         {"var l = [1, 2]; delete(l, 0 + 0);", "index cannot be a non-number value."},

@@ -144,6 +144,7 @@ TEST_F(ScriptRunnerTest, ScriptsStopAndAreCutAsAnswersAre) {
 TEST_F(ScriptRunnerTest, LoadRunsAFile) {
     writeFile(folder_ + L"\\demo.txt", "var s = 0;\nfor (var i = 1; i <= 4; i = i + 1) { s = s + i; }\nprint s;\n");
     writeFile(folder_ + L"\\empty.txt", "");
+    CreateDirectoryW((folder_ + L"\\folder").c_str(), nullptr);
     writeFile(folder_ + L"\\ff.txt", "\xFFprint 1;");
     // A file larger than a run may read is refused without reading it whole.
     const std::wstring huge = folder_ + L"\\huge.txt";
@@ -164,9 +165,16 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
         {"load(" + file("empty.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("ff.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("huge.txt") + ")", "错误: 文件超过 67108864 字节, 未运行\n"},
-        // a file that grows while it is read (under wine a device never ends) stops at the limit
-        {"load(Z:\\dev\\zero)", "错误: 文件超过 67108864 字节, 未运行\n"},
+        // what is no regular file is not read (a device never ends, a pipe waits for a writer):
+        // the system says of such a name that no file has it
+        {"load(Z:\\dev\\zero)", "File not found or empty.\n"},
+        {"load(\\\\.\\pipe\\kavlo-load-test)", "File not found or empty.\n"},
+        {"load(" + file("folder") + ")", "错误: 不是普通文件, 未运行\n"},
     };
+    // A pipe with no writer: opening it for reading would wait for ever.
+    HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\kavlo-load-test", PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096,
+                                   4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     for (const auto &row : rows) {
         enterLine(utf8ToWide(row.source));
         EXPECT_EQ(enterLine(L":do"), ":do\n" + row.shown + "> ") << row.source;
@@ -175,6 +183,7 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
     // compile where the path begins.
     enterLine(utf8ToWide("load (" + file("demo.txt") + ")"));
     EXPECT_EQ(enterLine(L":do").rfind(":do\n错误: Kscript 执行失败 (返回码: 1)\n[line 1] Error at ", 0), 0u);
+    CloseHandle(pipe);
 }
 
 TEST_F(ScriptRunnerTest, RunCodeShowsTheOutputInAReadOnlyTab) {

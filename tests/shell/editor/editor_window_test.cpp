@@ -35,7 +35,7 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         const auto &n = *reinterpret_cast<const SciNotification *>(lParam);
         Notice notice{n.nmhdr.code, n.nmhdr.idFrom, HWND(n.nmhdr.hwndFrom), n.position, n.modificationType, "",
                       n.linesAdded};
-        if (n.nmhdr.code == SCN_MODIFIED && n.text) notice.text.assign(n.text, size_t(n.length));
+        if ((n.nmhdr.code == SCN_MODIFIED || n.nmhdr.code == SCN_FAULT) && n.text) notice.text.assign(n.text, size_t(n.length));
         notices.push_back(notice);
         if (n.nmhdr.code == SCN_MODIFIED && onModified) onModified(HWND(n.nmhdr.hwndFrom), n);
         return 0;
@@ -132,6 +132,22 @@ private:
 };
 
 }  // namespace
+
+// A message whose handling fails (here room for more text than there is memory) is answered 0;
+// the window goes on, and the parent hears what happened.
+TEST_F(EditorWindow, AFailedMessageIsToldAndTheWindowGoesOn) {
+    SetText("abc");
+    notices.clear();
+    EXPECT_EQ(Send(SCI_ALLOCATE, WPARAM(intptr_t(1) << 62)), 0);
+    ASSERT_EQ(Count(SCN_FAULT), 1u);
+    for (const Notice &notice : notices) {
+        if (notice.code != SCN_FAULT) continue;
+        EXPECT_EQ(notice.text.rfind("The editor could not handle message 0x098E: ", 0), 0u) << notice.text;
+    }
+    EXPECT_EQ(Text(), "abc");
+    SetText("xyz");
+    EXPECT_EQ(Text(), "xyz");
+}
 
 TEST_F(EditorWindow, TheClassComesFromTheLibraryAndWindowsOfTheProgramUseIt) {
     wchar_t name[32] = {};
