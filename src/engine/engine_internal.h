@@ -104,8 +104,11 @@ public:
         if (ledger.roundings > roundingsBefore) ledger.roundedOperations++;
         if (ledger.cutNotes == cutNotesBefore) ledger.cutAnswer.clear();  // its answer is no cut constant
         if (!counts()) return;
-        const Measure answer = readsAnswer(step) ? measureOf(engine.getResult()) : Measure{};
-        const double digits = magnification(step, first, second, answer);
+        double digits = noted;
+        if (!hasNoted) {
+            const Measure answer = readsAnswer(step) ? measureOf(engine.getResult()) : Measure{};
+            digits = magnification(step, first, second, answer);
+        }
         if (std::isnan(digits) || digits >= kMagnifiedDigitsCap) ledger.unmeasured = true;
         else if (digits > 0) ledger.magnifiedDigits += digits;
     }
@@ -115,6 +118,12 @@ public:
         if (!counts()) return;
         first = measureOf(a);
         second = measureOf(b);
+    }
+    // log10 of the factor, where the operation measured it itself (a step on complex values,
+    // which the rows cannot read), in place of its row.
+    void magnifies(double log10Factor) {
+        noted = log10Factor;
+        hasNoted = true;
     }
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
@@ -128,6 +137,8 @@ private:
     uint64_t roundingsBefore, cutNotesBefore;
     Step step;
     Measure first, second;
+    double noted = 0;
+    bool hasNoted = false;
 };
 
 }  // namespace engine
