@@ -77,7 +77,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
         } else if (runTypedPrint(core, argument).status == 0) {  // a step of this evaluation
             value = vm_printed_text();
         }
-        valued = BigNumber::isRealNumber(value);
+        valued = !value.empty() && BigNumber::isRealNumber(value);  // the engine reads "" as 0
         return valued ? function(value) : value;
     });
     return valued;
