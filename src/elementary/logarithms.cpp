@@ -88,7 +88,10 @@ std::string &BigNumber::naturalLog(const std::string &x) {
     if (x == "1" || x == "+1") return result = "0";
     if (x == "0") return result = kMinusInfinity;
     if (const char *special = specialLog(x)) return result = special;
-    if (isNegative(x)) return result = "Error: " + x + " is less than zero.";
+    if (isNegative(x)) {  // a zero with a sign is no less than zero
+        if (isRealNumber(x) && isZeroValue(x)) return result = kMinusInfinity;
+        return result = "Error: " + x + " is less than zero.";
+    }
     if (x == "2") return ln2();
     RealText r;
     if (!splitReal(x, r) || x == "+") return result = "Error: " + x + " is not a real number.";
