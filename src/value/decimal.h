@@ -15,7 +15,7 @@ struct Decimal {
     Nat magnitude;
     size_t scale = 0;
     bool negative = false;  // never set for a zero midpoint
-    Nat radius;             // empty: exact
+    Nat radius{};           // empty: exact
 };
 
 inline bool isExact(const Decimal &x) { return x.radius.empty(); }

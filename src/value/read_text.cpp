@@ -69,12 +69,26 @@ bool readFraction(std::string_view text, std::string_view bars, Rational &out) {
     return true;
 }
 
-bool readQuotient(std::string_view text, std::string_view bars, Rational &out) {
+bool readQuotient(std::string_view text, std::string_view bars, Integer &num, Nat &den) {
     const size_t bar = text.find_first_of(bars);
-    if (bar == std::string_view::npos) return readDecimal(text, out);
-    Rational n, d;
-    if (!readDecimal(text.substr(0, bar), n) || !readDecimal(text.substr(bar + 1), d) || d.isZero()) return false;
-    out = n / d;
+    Decimal n, d;
+    if (!readDecimal(text.substr(0, bar), n)) return false;
+    if (bar == std::string_view::npos) {
+        d.magnitude = Nat{1};
+    } else if (!readDecimal(text.substr(bar + 1), d) || d.magnitude.empty()) {
+        return false;
+    }
+    // (a / 10^s) / (b / 10^t) = a 10^t / (b 10^s)
+    num = nat::make_int(nat::shift_decimal(n.magnitude, d.scale), n.negative != d.negative);
+    den = nat::shift_decimal(d.magnitude, n.scale);
+    return true;
+}
+
+bool readQuotient(std::string_view text, std::string_view bars, Rational &out) {
+    Integer num;
+    Nat den;
+    if (!readQuotient(text, bars, num, den)) return false;
+    out = Rational::fraction(num, den);
     return true;
 }
 

@@ -25,6 +25,9 @@ bool readDecimal(std::string_view text, Rational &out);
 bool readFraction(std::string_view text, std::string_view bars, Rational &out);
 // A decimal, or a quotient of two decimals joined by a bar from `bars`, the divisor not zero.
 bool readQuotient(std::string_view text, std::string_view bars, Rational &out);
+// The same quotient as written, not reduced: for a reader that only passes it on, where the
+// gcd of long parts would cost more than the rest of its work ("1.5|2" gives 15 and 20).
+bool readQuotient(std::string_view text, std::string_view bars, Integer &num, Nat &den);
 
 // ---- writing ----
 // "0", or the digits with '-' in front of a negative value.
