@@ -49,13 +49,28 @@ Nat quotientOf(const Nat &a, const Nat &d) {
     return q;
 }
 
+Nat remainderOf(const Nat &a, const Nat &d) {
+    constexpr size_t kBlock = 120;
+    Nat q, r;
+    if (a.size() <= d.size() + kBlock) {
+        nat::divmod(a, d, q, r);
+        return r;
+    }
+    Nat part;
+    for (size_t end = a.size(); end > 0;) {
+        size_t begin = end > kBlock ? end - kBlock : 0;
+        part.assign(a.begin() + long(begin), a.begin() + long(end));
+        part.insert(part.end(), r.begin(), r.end());
+        nat::normalize(part);
+        nat::divmod(part, d, q, r);
+        end = begin;
+    }
+    return r;
+}
+
 Nat gcdOf(const Nat &a, const Nat &b) {
     if (a.empty() || b.empty()) return nat::gcd(a, b);
-    const Nat &longer = a.size() >= b.size() ? a : b, &shorter = a.size() >= b.size() ? b : a;
-    if (longer.size() == shorter.size()) return nat::gcd(a, b);
-    Nat q, r;
-    nat::divmod(longer, shorter, q, r);
-    return nat::gcd(shorter, std::move(r));
+    return a.size() >= b.size() ? nat::gcd(b, remainderOf(a, b)) : nat::gcd(a, remainderOf(b, a));
 }
 
 }  // namespace value

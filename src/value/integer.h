@@ -30,10 +30,13 @@ Integer divideExactly(const Integer &a, const Integer &b);
 // The value when it fits in 64 bits.
 bool toInt64(const Integer &x, int64_t &v);
 
-// Natural helpers the rationals share: a / d (d not zero, 1 costs nothing), and the gcd taken
-// first of the shorter number with the longer one's remainder by it, so that a long number
-// against a short one costs a division rather than a long gcd.
+// Natural helpers the rationals share: a / d (d not zero, 1 costs nothing); a mod d for a
+// much longer than d, a block of limbs at a time so that each partial quotient stays short
+// (the long division then costs the length of a times that of d); and the gcd taken first of
+// the shorter number with the longer one's remainder by it, so that a long number against a
+// short one costs that division rather than a long gcd.
 Nat quotientOf(const Nat &a, const Nat &d);
+Nat remainderOf(const Nat &a, const Nat &d);
 Nat gcdOf(const Nat &a, const Nat &b);
 
 }  // namespace value

@@ -126,6 +126,10 @@ Rational Rational::fraction(const Integer &num, const Integer &den) {
     return fraction(den.negative ? nat::negated(num) : num, den.magnitude);
 }
 
+Rational Rational::coprimeFraction(Integer num, Nat den) {
+    return reduced(std::move(num.magnitude), std::move(den), num.negative);
+}
+
 Rational Rational::words(bool negative, UWide num, UWide den) {
     Rational v;
     if (num == 0) return v;

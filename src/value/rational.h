@@ -21,6 +21,9 @@ class Rational {
     // num / den for a non-zero den, reduced here.
     static Rational fraction(const Integer &num, const Nat &den);
     static Rational fraction(const Integer &num, const Integer &den);
+    // num / den for parts that the caller knows to share no factor (den positive): no gcd
+    // taken, where the parts are long and built coprime factor by factor.
+    static Rational coprimeFraction(Integer num, Nat den);
 
     bool isZero() const { return !big_ && num_ == 0; }
     bool isNegative() const { return big_ ? big_->negative : negative_; }
