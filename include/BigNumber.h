@@ -451,7 +451,6 @@ private:
     std::string singleTermProduct(const std::string &t, const std::string &o);
 
     // ---- helpers of the division of terms (arith/real_division.cpp) ----
-    std::vector<std::string> foldNumericTerms(const std::string &operand, bool &hadSymbolic, bool &hadNumeric);
     std::string &divideTerms(const std::string &a, const std::string &b);
 
     // ---- helpers of the fraction arithmetic (arith/fraction_arithmetic.cpp) ----

@@ -161,8 +161,9 @@ bool withoutSignOfZero(std::string &text);
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown);
 
-// The exact value of an infix text: its fraction road's answer, when none of its steps rounded
-// and it is a number or a fraction n|d. False otherwise.
+// The exact value of an infix text: the text itself when it is a number or a fraction n|d, else its
+// fraction road's answer, when none of its steps rounded and it is a number or a fraction n|d.
+// False otherwise.
 bool exactFraction(BigNumber &engine, const std::string &text, std::string &value);
 // The exact value rounded half up (away from zero) to `decimals`, when it lies within
 // 10^errorDigits units of the `workDecimals`-th decimal of the number `computed`: the decision on

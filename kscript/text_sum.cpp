@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "numeric_terms.h"
 #include "object.h"
 #include "stop_request.h"
 #include "text_helpers.h"
@@ -120,14 +121,14 @@ StringObject *string_sum(BigNumber *engine, StringObject *a, StringObject *b) {
     const Parts x = parts(a);
     const Parts y = parts(b);
 
-    // The numeric terms of both, evaluated as the engine evaluates them (a text its syntax
-    // check refuses comes back unchanged), with a sign before them.
+    // The numeric terms of both, summed as the engine's addition sums them, with a sign before
+    // them.
     std::string numeric(x.numeric);
     if (y.writtenIsNumeric) numeric.append(y.written);
     numeric.append(y.numeric);
     std::string evaluated;
     if (!numeric.empty()) {
-        engine->EvalInfixExprNoOutput(numeric, evaluated, 0);
+        arith::sumOfNumberText(*engine, numeric, evaluated);
         if (evaluated.empty() || !is_sign(evaluated[0])) evaluated.insert(0, 1, '+');
     }
 

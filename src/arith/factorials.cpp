@@ -8,6 +8,7 @@
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
+#include "numeric_terms.h"
 #include "tools.h"
 #include "value/text.h"
 
@@ -152,9 +153,7 @@ std::string &BigNumber::factorial_operator(const std::string &x0, const std::str
             errorMessage = syntaxMessage(*operand);
             return errorMessage;
         }
-        std::string v;
-        EvalInfixExprNoOutput(*operand, v, 0);
-        *operand = v;
+        *operand = arith::valueOfExpression(*this, *operand);
     }
     if (startsWith(real_subtraction(x, y), '-')) {
         errorMessage = orderMessage(x, y);
@@ -278,11 +277,4 @@ std::string &BigNumber::binom_value(const std::string &n, const std::string &k) 
     result.clear();
     nat::append_decimal(q, result, 1);
     return result;
-}
-
-std::string BigNumber::expand_factorial_expr(const std::string &n, const std::string &k) {
-    std::string d;
-    EvalInfixExprNoOutput("(" + n + ")-(" + k + ")", d, mode);
-    if (mode == kFractionBit) d = reduce_fraction(d);
-    return "(" + n + ")!/((" + k + ")!*(" + d + ")!)";
 }

@@ -2,6 +2,7 @@
 // numerator), and the helpers that reduce fractions and split coefficients off terms.
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "numeric_terms.h"
 #include "tools.h"
 
 using namespace engine;
@@ -62,6 +63,14 @@ bool isOneOf(const std::string &t, std::initializer_list<const char *> words) {
     for (const char *w : words)
         if (t == w) return true;
     return false;
+}
+
+// A number or a fraction n|d of digits.
+bool isPlainFraction(const std::string &t) {
+    if (BigNumber::isRealNumber(t)) return hasDigit(t);
+    size_t bar = t.find('|');
+    return bar != std::string::npos && t.find('/') == std::string::npos && BigNumber::isFraction(t) &&
+           hasDigit(t.substr(0, bar)) && hasDigit(t.substr(bar + 1));
 }
 
 void unwrapParentheses(std::string &t) {
@@ -133,17 +142,19 @@ std::string &BigNumber::fr_multiplication(const std::string &a0, const std::stri
     return result = (negN != negM ? "-" : "") + q;
 }
 
-// Value of the numerator text P op Q: plain numbers are combined directly (the same
-// operations the evaluator would apply), anything else goes through the evaluator.
+// Value of the numerator text T, which is P op Q: sums of numbers are combined as the text T of
+// them would be, fractions as fractions (the numerator stays exact), any other numerical
+// expression (a power a step wrote) is evaluated; a text that is none stays written.
 std::string BigNumber::fractionNumerator(const std::string &T, const std::string &P, const std::string &Q,
                                          bool subtract) {
     if (isRealNumber(P) && isRealNumber(Q) && hasDigit(P) && hasDigit(Q) && !startsWith(P, '+') &&
         !startsWith(Q, '+'))
         return subtract ? real_subtraction(P, Q) : addition(P, Q);
     if (!isInfixValid(T)) return "(" + T + ")";
-    std::string E;
-    EvalInfixExprNoOutput(T, E, 0);
-    return E;
+    std::string E = arith::combineSums(*this, P, Q, subtract);
+    if (!E.empty()) return E;
+    if (isPlainFraction(P) && isPlainFraction(Q)) return subtract ? fr_subtraction(P, Q) : fr_addition(P, Q);
+    return arith::valueOfExpression(*this, T);
 }
 
 std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string &b0) {
@@ -178,9 +189,15 @@ std::string &BigNumber::fr_addition(const std::string &a, const std::string &b) 
     if (Q.empty()) T = P;
     else if (startsWith(Q, '-') || startsWith(Q, '+')) T = P + Q;
     else T = P + "+" + Q;
-    std::string E = Q.empty() ? T : fractionNumerator(T, P, Q, false);
-    if (Q.empty() && isInfixValid(T)) EvalInfixExprNoOutput(T, E, 0);
-    else if (Q.empty()) E = "(" + T + ")";
+    std::string E;
+    if (!Q.empty()) {
+        E = fractionNumerator(T, P, Q, false);
+    } else {
+        std::vector<std::string> terms = splitTerms(T);
+        bool numbers = isInfixValid(T);
+        for (const std::string &t : terms) numbers = numbers && isRealNumber(t);
+        E = numbers ? arith::sumOfTerms(*this, terms) : "(" + T + ")";
+    }
     return fr_division(E, D);
 }
 

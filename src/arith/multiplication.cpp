@@ -6,6 +6,7 @@
 #include "BigNumber.h"
 #include "complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "numeric_terms.h"
 #include "tools.h"
 
 using namespace engine;
@@ -16,19 +17,8 @@ constexpr size_t kMaxExpandedTerms = 4096;
 
 // Terms of an operand: its symbolic terms in order, then its numeric terms summed into one.
 std::vector<std::string> prepareTerms(BigNumber &bn, const std::string &operand) {
-    std::vector<std::string> terms;
-    std::string numeric;
-    for (std::string &t : splitTerms(operand)) {
-        if (BigNumber::isRealNumber(t)) numeric += t;
-        else terms.push_back(t);
-    }
-    if (!numeric.empty()) {
-        std::string value;
-        bn.EvalInfixExprNoOutput(numeric, value, 0);
-        if (!startsWith(value, '+') && !startsWith(value, '-')) value = "+" + value;
-        terms.push_back(value);
-    }
-    return terms;
+    bool symbolic, numeric;
+    return arith::collectTerms(bn, splitTerms(operand), symbolic, numeric);
 }
 
 // "0" for a zero coefficient, the rest alone for 1, else coefficient*rest.
@@ -79,7 +69,7 @@ std::string &BigNumber::multiplication(const std::string &a, const std::string &
         for (const std::string &r : y) {
             std::string G = s.substr(1), F = r.substr(1), P;
             if (isRealNumber(G) && isRealNumber(F)) {
-                if (!G.empty() && !F.empty()) EvalInfixExprNoOutput("(" + G + ")*(" + F + ")", P, 0);
+                if (!G.empty() && !F.empty()) P = arith::productOfNumbers(*this, G, F);
                 else P = G + F;
             } else {
                 P = multiplication(G, F);

@@ -12,6 +12,7 @@
 #include "elementary/elementary_common.h"
 #include "elementary/real_functions.h"
 #include "guard_digits.h"
+#include "numeric_terms.h"
 #include "tools.h"
 
 using namespace engine;
@@ -216,11 +217,11 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
         if (!exponentValue(exponent, n)) return result = kTooBig;
         if (isRealNumber(base)) return int_power(base, n);
         if (isValidIdentifier(base)) return result = base + "^" + exponent;
-        if (isInfixValid(base)) {
-            std::string v;
-            EvalInfixExprNoOutput(base, v, 0);
-            return int_power(v, n);
-        }
+        // The expression and its power are one evaluation: the power of a rounded value would
+        // show the rounding magnified ((1|3)^2 was 0.1111111088888889).
+        if (isInfixValid(base))
+            return result = arith::asEvaluation(
+                       *this, [&] { return std::string(int_power(arith::valueOfExpression(*this, base), n)); });
         if (n > 64) return result = kTooBig;  // a symbolic product of that many factors
         if (base.size() > kMaxSymbolicPowerText) return result = "(" + base + ")^" + exponent;
         // Like terms are not collected, so (a+b)^n can reach 2^n terms: past a modest
@@ -239,19 +240,22 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
             else if (isNegative(num)) num.erase(0, 1);
             return powerByFraction(base, num, den, baseNegative, exponentNegative);
         }
-        // A numerical expression as the base is evaluated first; an evaluation that
-        // gives the text back leaves the power symbolic.
-        std::string v;
-        if (isInfixValid(base)) EvalInfixExprNoOutput(base, v, 0);
-        if (!v.empty() && v != base) {
-            op.measure(v, exponent);
-            return power(v, exponent);
-        }
-        return result = "(" + base + ")^(" + exponent + ")";
+        // A numerical expression as the base is evaluated first, in one evaluation with its
+        // power; an evaluation that gives the text back leaves the power symbolic.
+        bool symbolic = !isInfixValid(base);
+        std::string r;
+        if (!symbolic)
+            r = arith::asEvaluation(*this, [&] {
+                std::string v = arith::valueOfExpression(*this, base);
+                symbolic = v.empty() || v == base;
+                if (symbolic) return std::string();
+                op.measure(v, exponent);
+                return std::string(power(v, exponent));
+            });
+        return result = symbolic ? "(" + base + ")^(" + exponent + ")" : r;
     }
     if (isInfixValid(exponent)) {
-        std::string v;
-        EvalInfixExprNoOutput(exponent, v, 0);
+        std::string v = arith::valueOfExpression(*this, exponent);
         if (v == exponent) return result = base + "^(" + exponent + ")";
         op.measure(base, v);
         return power(base, v);

@@ -3,6 +3,7 @@
 #include "BigNumber.h"
 #include "complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "numeric_terms.h"
 
 using namespace engine;
 
@@ -40,26 +41,6 @@ std::vector<std::string> cutAtSigns(const std::string &operand) {
 
 }  // namespace
 
-// Symbolic terms first, then the numeric terms folded into one value (signed).
-std::vector<std::string> BigNumber::foldNumericTerms(const std::string &operand, bool &hadSymbolic,
-                                                     bool &hadNumeric) {
-    std::vector<std::string> terms;
-    std::string numeric;
-    for (std::string &t : cutAtSigns(operand)) {
-        if (isRealNumber(t)) numeric += t;
-        else terms.push_back(t);
-    }
-    hadSymbolic = !terms.empty();
-    hadNumeric = !numeric.empty();
-    if (hadNumeric) {
-        std::string value;
-        EvalInfixExprNoOutput(numeric, value, 0);
-        if (!startsWith(value, '+') && !startsWith(value, '-')) value = "+" + value;
-        terms.push_back(value);
-    }
-    return terms;
-}
-
 std::string &BigNumber::real_division(const std::string &a, const std::string &b) {
     Operation op(*this, Step::Quotient, a, b);
     if (isRealNumber(a) && isRealNumber(b)) {
@@ -88,8 +69,9 @@ std::string &BigNumber::real_division(const std::string &a, const std::string &b
 
 std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) {
     bool aSymbolic, aNumeric, bSymbolic, bNumeric;
-    std::vector<std::string> x = foldNumericTerms(a, aSymbolic, aNumeric);
-    std::vector<std::string> y = foldNumericTerms(b, bSymbolic, bNumeric);
+    // Symbolic terms first, then the numeric terms folded into one value (signed).
+    std::vector<std::string> x = arith::collectTerms(*this, cutAtSigns(a), aSymbolic, aNumeric);
+    std::vector<std::string> y = arith::collectTerms(*this, cutAtSigns(b), bSymbolic, bNumeric);
     if (bSymbolic || !bNumeric) {
         std::string Y = x.size() == 1 ? x[0] : "(" + joinTerms(x, true) + ")";
         std::string W = joinTerms(y, true);
@@ -101,8 +83,7 @@ std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) 
     if (V == "+0" || V == "0") return result = "Inf";
     std::string answer;
     auto lastNumeric = [&](const std::string &L, const std::string &divisor) {
-        std::string value;
-        EvalInfixExprNoOutput(L + "/(" + divisor + ")", value, 0);
+        std::string value = arith::quotientOfNumbers(*this, L, divisor);
         return !value.empty() && isDigit(value[0]) ? "+" + value : value;
     };
     if (isNegative(V)) {

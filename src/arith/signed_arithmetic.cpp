@@ -2,9 +2,13 @@
 // and fraction digits, keeping the zeros the digit algorithms produce (0.5 + 0.5 is 1.0);
 // every other text is a sum of terms whose numeric terms are summed and whose other terms
 // are written out unchanged.
+#include <iterator>
+#include <utility>
+
 #include "BigNumber.h"
 #include "complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "numeric_terms.h"
 
 using namespace engine;
 
@@ -70,15 +74,12 @@ std::string &BigNumber::real_addition(const std::string &a, const std::string &b
     double ignored;
     if (complexStep(*this, '+', a, b, z, ignored)) return result = z;
     // Sum of terms: symbolic terms stay in order, the numeric ones are summed at the end.
-    std::string symbolic, numeric;
-    for (const std::string *t : {&a, &b})
-        for (std::string &term : splitTerms(*t)) (isRealNumber(term) ? numeric : symbolic) += term;
-    std::string N;
-    if (!numeric.empty()) {
-        EvalInfixExprNoOutput(numeric, N, 0);
-        if (!startsWith(N, '+') && !startsWith(N, '-')) N = "+" + N;
-    }
-    std::string sum = symbolic + N;
+    std::vector<std::string> pieces = splitTerms(a), more = splitTerms(b);
+    pieces.insert(pieces.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    bool symbolic, numeric;
+    std::string sum;
+    sum.reserve(a.size() + b.size() + 1);
+    for (const std::string &t : arith::collectTerms(*this, std::move(pieces), symbolic, numeric)) sum += t;
     if (startsWith(sum, '+')) sum.erase(0, 1);
     return result = sum;
 }

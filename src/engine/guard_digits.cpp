@@ -159,11 +159,15 @@ bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
 } // namespace
 
 bool exactFraction(BigNumber &engine, const std::string &text, std::string &value) {
+    bool negative;
+    nat::Nat n, d;
+    if (fractionOf(text, negative, n, d)) {  // a number or n|d is its own value
+        value = text;
+        return true;
+    }
     // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
     const uint64_t roundings = engine.guardLedger().roundings;
     engine.EvalInfixExprNoOutput(text, value, kFractionBit);
-    bool negative;
-    nat::Nat n, d;
     return engine.guardLedger().roundings == roundings && fractionOf(value, negative, n, d);
 }
 

@@ -60,6 +60,9 @@ TEST(FractionArithmetic, FourOperations) {
     const Case add[] = {{"0", "3|6", "3|6"},   {"1|6", "1|3", "1|2"}, {"1|2", "1|2", "1"},
                         {"1|2", "1|3", "5|6"}, {"-1|2", "1|3", "-1|6"}, {"0.5", "0.25", "0.75"}};
     for (const Case &c : add) EXPECT_EQ(bn.fr_addition(c.a, c.b), c.want) << c.a << " + " << c.b;
+    // a numerator that is a fraction stays exact: 1 + (1|2)|3 was 3.5|3
+    const Case nested[] = {{"1", "(1|2)|3", "7|6"}, {"+3", "(1|2)|3", "19|6"}, {"1|3", "(1|2)|3", "1|2"}};
+    for (const Case &c : nested) EXPECT_EQ(bn.fr_addition(c.a, c.b), c.want) << c.a << " + " << c.b;
     EXPECT_EQ(bn.reciprocal("4", 0), "0.25");
     EXPECT_EQ(bn.reciprocal("4", 1), "1|4");
     EXPECT_EQ(bn.reciprocal("2|3", 1), "3|2");

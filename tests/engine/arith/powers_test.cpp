@@ -129,3 +129,25 @@ TEST(Powers, RealPowersOfBasesNearOne) {
     EXPECT_EQ(bn.power("0.9999999999999999999999", "0.3333333"), "1.00000000");
     EXPECT_EQ(bn.power("1.0000000000001", "1000000000000.5"), "1.10517092");  // e^0.1
 }
+
+// A base or an exponent written as an expression and the power are one evaluation: the power
+// of the expression's rounded value showed the rounding magnified. gp: (1/3)^2, (1/3)^(2/3),
+// (1/3)^(1/3).
+TEST(Powers, AnExpressionAndItsPowerAreOneEvaluation) {
+    struct {
+        int precision;
+        const char *base, *exponent, *want;
+    } cases[] = {
+        {8, "1|3", "2", "0.11111111"},       // was 0.1111111088888889
+        {8, "1|3", "2|3", "0.48074986"},     // was 0.48074985
+        {0, "1|3", "1|3", "1"},              // 0.69..., was 0
+        {8, "2+3", "2", "25"},               // a sum of numbers is exact
+        {8, "0.1+0.2", "-1", "3.33333333"},
+        {8, "(1+1)", "0.5", "1.41421356"},
+    };
+    for (auto &c : cases) {
+        BigNumber bn;
+        bn.setPrecision(c.precision);
+        EXPECT_EQ(bn.power(c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
+    }
+}

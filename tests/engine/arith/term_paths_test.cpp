@@ -1,5 +1,5 @@
-// Sums, differences, products and quotients of texts with letters: the arithmetic folds
-// their numeric terms through the evaluation driver on the same engine.
+// Sums, differences, products and quotients of texts with letters: the arithmetic combines
+// their numeric terms itself, as a typed line of those numbers would.
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
@@ -30,7 +30,12 @@ TEST(TermPaths, Addition) {
                  {"2*(x+1+1)", "1", "2*(x+1+1)+1"},
                  {"(x+1)*2", "3", "(x+1)*2+3"},
                  {"Inf", "1", "Inf+1"},
-                 {"x+0.5", "0.25", "x+0.75"}});
+                 {"x+0.5", "0.25", "x+0.75"},
+                 // a number whose point closes it is read with ".0", as typed
+                 {"x+5.", "1", "x+6.0"},
+                 // a lone point is no number: the terms stay as written (".+2+3" was "3.2")
+                 {".", "2+3", ".+2+3"},
+                 {"x+.", "-3", "x+.-3"}});
 }
 
 TEST(TermPaths, Subtraction) {

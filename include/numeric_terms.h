@@ -1,0 +1,64 @@
+// The numeric terms of a sum of terms (+1, -2.5) as the arithmetic combines them: summed, and
+// the products and quotients of single numbers that multiplying and dividing sums out leaves.
+// Each is computed on the numbers themselves, with the digits and the answer text a typed line
+// of the same numbers would give: when no evaluation is under way, as one of its own, with
+// guard digits and rounded once to the precision (guard_digits.h).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BigNumber.h"
+#include "guard_digits.h"
+
+namespace arith {
+
+// The answer of `compute` (a text) as an evaluation of its own shows it, computed with guard
+// digits and rounded once, or as computed when an evaluation is under way and this is one of its
+// steps. `exact`, when given, is the value as a number or a fraction n|d: it decides a rounding
+// boundary.
+template <typename Compute>
+std::string asEvaluation(BigNumber &bn, Compute &&compute, const std::string *exact = nullptr) {
+    std::string value;
+    GuardedAnswer answer;
+    answerWithGuardDigits(
+        bn,
+        [&]() -> const std::string * {
+            value = compute();
+            return &value;
+        },
+        answer, exact);
+    return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
+}
+
+// The symbolic terms of `pieces` in their order, then the numeric ones summed into one term
+// with its sign ("+3", "-0.5"); hadSymbolic and hadNumeric tell which there were.
+std::vector<std::string> collectTerms(BigNumber &bn, std::vector<std::string> pieces, bool &hadSymbolic,
+                                      bool &hadNumeric);
+
+// The sum of numeric terms, each with its sign, written one after another as `terms` are.
+std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms);
+
+// The value of a text that is a sum of numbers (2+3, -0.5+1), as a typed line of it shows it;
+// false, with nothing computed, for any other text.
+bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value);
+
+// The value of an operand written as a numerical expression (an infix text of numbers and
+// operators): a sum of numbers, a product or a quotient of two numbers (a|b is a/b), each perhaps
+// in brackets, is computed on its numbers; a longer expression, which only the power and the
+// falling product are handed, and only by callers other than the evaluators, is read by the
+// evaluator.
+std::string valueOfExpression(BigNumber &bn, const std::string &text);
+
+// p + q, or p - q when `subtract`, of two sums of numbers (a number with or without its sign is
+// one), as the text p+q or p-(q) would be evaluated; empty when either is no such sum.
+std::string combineSums(BigNumber &bn, const std::string &p, const std::string &q, bool subtract);
+
+// The product of two number texts, each perhaps with a sign.
+std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::string &f);
+
+// The quotient of a number text by another, each perhaps with a sign.
+std::string quotientOfNumbers(BigNumber &bn, const std::string &dividend, const std::string &divisor);
+
+}  // namespace arith

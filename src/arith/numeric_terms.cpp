@@ -1,0 +1,197 @@
+// Numeric terms combined on their numbers. A term is read as a typed line reads a number: ".5"
+// is 0.5, a minus in front is a subtraction from zero, a '+' is dropped. A term that is no
+// number but a lone sign or a lone point leaves the text of the combination as it stands, as
+// does a sum that ends in a bare point ("+5."); a point that closes a number inside the text
+// is read as ".0", and then nothing is rounded for the guard digits' sake, as nothing is when
+// such a text is typed.
+#include "numeric_terms.h"
+
+#include <string_view>
+#include <utility>
+
+#include "engine/engine_internal.h"
+#include "nat/nat.h"
+#include "text_helpers.h"
+
+using namespace engine;
+
+namespace arith {
+
+namespace {
+
+// A number, one whose point closes it ("5."), or no number (a lone sign or point, any other text).
+enum class Shape { Number, PointLast, NoNumber };
+
+struct Term {
+    bool negative;
+    std::string digits;  // without the sign, ".5" as "0.5" and "5." as "5.0"
+    Shape shape;
+};
+
+Term readTerm(const std::string &text) {
+    const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
+    Term t{signed_ && text[0] == '-', text.substr(signed_ ? 1 : 0), Shape::Number};
+    if (!BigNumber::isRealNumber(t.digits) || !hasDigit(t.digits) || startsWith(t.digits, '+') ||
+        startsWith(t.digits, '-')) {
+        t.shape = Shape::NoNumber;
+        return t;
+    }
+    if (t.digits.back() == '.') {
+        t.shape = Shape::PointLast;
+        t.digits += '0';
+    }
+    if (t.digits[0] == '.') t.digits.insert(0, 1, '0');
+    return t;
+}
+
+// How the combination of the terms is computed.
+enum class Road { Guarded, Plain, AsWritten };
+
+Road roadOf(const std::vector<Term> &terms) {
+    Road road = Road::Guarded;
+    for (const Term &t : terms) {
+        if (t.shape == Shape::NoNumber) return Road::AsWritten;
+        if (t.shape == Shape::PointLast) road = Road::Plain;
+    }
+    return road;
+}
+
+// A term's value: a minus is a subtraction from zero.
+std::string valueOf(BigNumber &bn, const Term &t) {
+    return t.negative ? std::string(bn.real_subtraction("0", t.digits)) : t.digits;
+}
+
+// On the plain road as computed, else as an evaluation shows it.
+template <typename Compute>
+std::string computed(BigNumber &bn, Road road, Compute &&compute, const std::string *exact = nullptr) {
+    return road == Road::Plain ? compute() : asEvaluation(bn, compute, exact);
+}
+
+// The text inside brackets that enclose all of it, as often as they do: "((1+1))" is "1+1".
+std::string_view withoutBrackets(std::string_view t) {
+    for (;;) {
+        if (t.size() < 2 || t.front() != '(' || t.back() != ')') return t;
+        long depth = 0;
+        for (size_t i = 0; i + 1 < t.size(); i++) {
+            depth += t[i] == '(' ? 1 : t[i] == ')' ? -1 : 0;
+            if (depth == 0) return t;  // the first bracket closes before the end
+        }
+        t = t.substr(1, t.size() - 2);
+    }
+}
+
+// The quotient of two number terms as an exact fraction text.
+std::string fractionOf(const Term &a, const Term &b) {
+    size_t fa = 0, fb = 0;
+    std::string x = scaledDigits(a.digits, fa), y = scaledDigits(b.digits, fb);
+    nat::Nat n = nat::shift_decimal(nat::from_decimal(x), fb), d = nat::shift_decimal(nat::from_decimal(y), fa);
+    return (a.negative != b.negative ? "-" : "") + nat::to_decimal(n) + "|" + nat::to_decimal(d);
+}
+
+}  // namespace
+
+std::vector<std::string> collectTerms(BigNumber &bn, std::vector<std::string> pieces, bool &hadSymbolic,
+                                      bool &hadNumeric) {
+    std::vector<std::string> terms, numeric;
+    terms.reserve(pieces.size());
+    for (std::string &t : pieces) (BigNumber::isRealNumber(t) ? numeric : terms).push_back(std::move(t));
+    hadSymbolic = !terms.empty();
+    hadNumeric = !numeric.empty();
+    if (hadNumeric) {
+        std::string value = sumOfTerms(bn, numeric);
+        if (!startsWith(value, '+') && !startsWith(value, '-')) value.insert(0, 1, '+');
+        terms.push_back(std::move(value));
+    }
+    return terms;
+}
+
+std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms) {
+    std::string written;
+    for (const std::string &t : terms) written += t;
+    if (written.size() <= 1) return written;
+    std::vector<Term> read;
+    for (const std::string &t : terms) read.push_back(readTerm(t));
+    // a lone point at the end is reported where it stands, as a typed line's would be
+    if (written.back() == '.' && !isDigit(written[written.size() - 2]))
+        return "[error 5822: last charactor is not a digit]\n`" + written +
+               "` is wrong at position : " + std::to_string(written.size() - 1);
+    Road road = read.back().shape == Shape::PointLast ? Road::AsWritten : roadOf(read);
+    if (road == Road::AsWritten) return written;
+    return computed(bn, road, [&] {
+        std::string sum = valueOf(bn, read[0]);
+        for (size_t i = 1; i < read.size(); i++)
+            sum = read[i].negative ? bn.real_subtraction(sum, read[i].digits) : bn.addition(sum, read[i].digits);
+        return sum;
+    });
+}
+
+bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value) {
+    std::vector<std::string> terms = splitTerms(text);
+    for (const std::string &t : terms)
+        if (!BigNumber::isRealNumber(t)) return false;
+    if (!startsWith(text, '+') && !startsWith(text, '-')) terms[0].erase(0, 1);  // the sign splitTerms wrote
+    value = sumOfTerms(bn, terms);
+    return true;
+}
+
+std::string valueOfExpression(BigNumber &bn, const std::string &text) {
+    std::string_view inner = withoutBrackets(text);
+    std::string value;
+    if (sumOfNumberText(bn, std::string(inner), value)) return value;
+    auto unsignedNumber = [](const std::string &t) {
+        return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
+    };
+    size_t op = inner.find_first_of("*/|");
+    if (op != std::string::npos) {
+        const std::string a(inner.substr(0, op)), b(inner.substr(op + 1));
+        if (unsignedNumber(a) && unsignedNumber(b))
+            return inner[op] == '*' ? productOfNumbers(bn, a, b) : quotientOfNumbers(bn, a, b);
+    }
+    bn.EvalInfixExprNoOutput(text, value, 0);
+    return value;
+}
+
+std::string combineSums(BigNumber &bn, const std::string &p, const std::string &q, bool subtract) {
+    std::vector<Term> read;
+    for (const std::string *sum : {&p, &q})
+        for (const std::string &t : splitTerms(*sum)) {
+            if (!BigNumber::isRealNumber(t)) return "";
+            read.push_back(readTerm(t));
+        }
+    Road road = roadOf(read);
+    if (road == Road::AsWritten) return "";
+    return computed(bn, road, [&] {
+        std::string x, y;
+        sumOfNumberText(bn, p, x);
+        sumOfNumberText(bn, q, y);
+        return std::string(subtract ? bn.real_subtraction(x, y) : bn.addition(x, y));
+    });
+}
+
+std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::string &f) {
+    const std::vector<Term> read = {readTerm(g), readTerm(f)};
+    Road road = roadOf(read);
+    if (road == Road::AsWritten) return "(" + g + ")*(" + f + ")";
+    return computed(bn, road, [&] {
+        std::string x = valueOf(bn, read[0]);
+        return std::string(bn.multiplication(x, valueOf(bn, read[1])));
+    });
+}
+
+std::string quotientOfNumbers(BigNumber &bn, const std::string &dividend, const std::string &divisor) {
+    const std::vector<Term> read = {readTerm(dividend), readTerm(divisor)};
+    Road road = roadOf(read);
+    if (road == Road::AsWritten) return dividend + "/(" + divisor + ")";
+    const std::string exact = fractionOf(read[0], read[1]);
+    return computed(
+        bn, road,
+        [&] {
+            // -a/(b) is 0 - a/(b): the quotient of the digits, then the sign
+            std::string d = valueOf(bn, read[1]);
+            std::string q = bn.real_division(read[0].digits, d);
+            return read[0].negative ? std::string(bn.real_subtraction("0", q)) : q;
+        },
+        &exact);
+}
+
+}  // namespace arith
