@@ -16,12 +16,19 @@ name that exists in two layers cannot hide an upward include, and a path that wa
 its layer ("../") is judged by where it lands. Every file is scanned whatever its extension
 (binary files aside), and every top folder with sources must belong to a layer or be named
 as standing outside them. The CMake link and include-folder lines are checked the same way.
+A layer reaches only the public headers of the layers below it: those under an include folder
+its CMake file makes PUBLIC or INTERFACE, and a public header includes no private one.
+
+Inside the engine the folders of src/ stand in the order src/CMakeLists.txt declares
+(KAVLO_ENGINE_ORDER, lowest first; folders named together stand on one rung): a folder
+includes nothing from a folder above it, and every folder of src/ has its place.
 
 The tests mirror the layers: every folder under tests/ names the source folder its tests are
 about (tests/engine/nat for src/nat, tests/shell/app for shell/app; the oracle tests mirror the
 same folders inside tests/oracle), unless it is one of the few folders of test tooling named
 below; and a test source lies at a layer's test root only when the layer's own root holds
-sources too.
+sources too. A test includes the headers of its own layer and the public headers of those
+below it; the tests of an engine folder include nothing from a folder above it.
 
 Run as: check_layers.py <tree>
 """
@@ -51,8 +58,12 @@ TEST_FOLDERS_APART = {"support", "data", "main", "fuzz", "readme", "plugins", "l
 COMPILED_SOURCE = (".c", ".cc", ".cpp", ".cxx")
 
 INCLUDE_LINE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
-CMAKE_COMMAND = re.compile(r'\b(add_library|add_executable|target_link_libraries|target_include_directories)\s*\(',
+CMAKE_COMMAND = re.compile(r'\b(add_library|add_executable|target_link_libraries|target_include_directories|set)\s*\(',
                            re.IGNORECASE)
+# The engine's folders, lowest first, as src/CMakeLists.txt declares them.
+ENGINE_ORDER_FILE = os.path.join("src", "CMakeLists.txt")
+ENGINE_ORDER_NAME = "KAVLO_ENGINE_ORDER"
+ENGINE_SOURCES = "src"
 CMAKE_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "SYSTEM", "BEFORE", "AFTER", "STATIC", "SHARED",
                   "MODULE", "OBJECT", "ALIAS", "IMPORTED", "GLOBAL", "EXCLUDE_FROM_ALL", "WIN32",
                   "MACOSX_BUNDLE", "LINK_PUBLIC", "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES", "UNKNOWN"}
@@ -75,7 +86,8 @@ class Tree:
                 self.layer_of_top[folder] = i
         self.layer_of_top[APART] = APART_LAYER
         self.failures = []
-        self.roots = []        # (include folder, layer of the folder)
+        self.roots = []        # (include folder, layer of the folder, whether it is public)
+        self.rung = None       # engine folder -> its rung in the declared order (None: no order read)
         self.targets = {}      # target name -> layer of the CMake file that defines it
         self.links = []        # (CMake file, target, linked items)
         self.include_dirs = []  # (CMake file, target, folders)
@@ -141,14 +153,21 @@ class Tree:
                         layer = self.targets.get(words[words.index("ALIAS") + 1], layer)
                     if "$" not in words[0]:  # a name made in a loop is judged where it is used
                         self.targets[words[0]] = layer
+                elif name == "set":
+                    if words[0] == ENGINE_ORDER_NAME and self.rel(path) == ENGINE_ORDER_FILE:
+                        self.rung = {folder: i for i, rung in enumerate(words[1:]) for folder in rung.split()}
                 elif name == "target_link_libraries":
                     self.links.append((path, words[0], [w for w in words[1:] if w not in CMAKE_KEYWORDS]))
                 else:
-                    folders = [self.folder_word(w, here) for w in words[1:]]
-                    folders = [d for d in folders if d is not None]
+                    folders, public = [], True
+                    for w in words[1:]:
+                        if w in ("PUBLIC", "INTERFACE", "PRIVATE"):
+                            public = w != "PRIVATE"
+                        d = self.folder_word(w, here)
+                        if d is not None:
+                            folders.append(d)
+                            self.roots.append((d, self.layer(d), public))
                     self.include_dirs.append((path, words[0], folders))
-                    for d in folders:
-                        self.roots.append((d, self.layer(d)))
 
     def target_layer(self, target, cmake_file):
         return self.targets.get(target, self.layer(os.path.dirname(cmake_file)))
@@ -204,14 +223,58 @@ class Tree:
             if layer < 0 or layer > here:
                 return None
             return here - layer
-        ranked = [(rank(layer), folder) for folder, layer in self.roots if rank(layer) is not None]
+        ranked = [(rank(layer), folder) for folder, layer, public in self.roots
+                  if rank(layer) is not None and (public or layer == here)]
         return [folder for _, folder in sorted(ranked, key=lambda r: r[0])]
 
     def fallback_roots(self):
         """Every other folder an include could be found in if the build let it."""
         tops = [os.path.join(self.root, d) for d in sorted(os.listdir(self.root))
                 if os.path.isdir(os.path.join(self.root, d)) and not skipped_folder(d)]
-        return [folder for folder, _ in self.roots] + tops + [self.root]
+        return [folder for folder, _, _ in self.roots] + tops + [self.root]
+
+    def is_public(self, path):
+        """Whether a file lies under an include folder its layer makes public."""
+        layer = self.layer(path)
+        real = os.path.realpath(path)
+        return any(public and there == layer and real.startswith(os.path.realpath(folder) + os.sep)
+                   for folder, there, public in self.roots)
+
+    def engine_folder(self, path):
+        """The folder of src/ a path lies in, or None."""
+        parts = self.rel(os.path.realpath(path)).split(os.sep)
+        return parts[1] if len(parts) > 2 and parts[0] == ENGINE_SOURCES else None
+
+    def below_in_engine(self, source_folder, target):
+        """Whether an include of target from a file of the engine folder may stand."""
+        there = self.engine_folder(target)
+        if self.rung is None or source_folder is None or there is None:
+            return True
+        if source_folder not in self.rung or there not in self.rung:
+            return True  # the folder without a place is named once, by check_engine_order
+        return self.rung[there] <= self.rung[source_folder]
+
+    def reaches(self, here, source, target):
+        """Why an include of a file of layer `here` from `source` may not stand, or None: a
+        private header of a layer below, a private header from a public one, a folder of the
+        engine above the including one."""
+        there = self.layer(target)
+        if 0 <= there < here and not self.is_public(target):
+            return "a private header of %s" % self.layer_name(there)
+        if there == here and self.is_public(source) and not self.is_public(target):
+            return "a private header from a public one"
+        if there == here == 0 and not self.below_in_engine(self.engine_folder(source), target):
+            return "a folder above %s in %s" % (self.engine_folder(source), ENGINE_ORDER_NAME)
+        return None
+
+    def check_engine_order(self):
+        sources = os.path.join(self.root, ENGINE_SOURCES)
+        if self.rung is None or not os.path.isdir(sources):
+            return
+        for d in self.subfolders(sources):
+            if d not in self.rung:
+                self.fail(os.path.join(sources, d), "the folder %s/%s has no place in %s (%s)" % (
+                    ENGINE_SOURCES, d, ENGINE_ORDER_NAME, ENGINE_ORDER_FILE))
 
     @staticmethod
     def find(folders, path):
@@ -283,6 +346,9 @@ class Tree:
                         self.fail(path, "%s (%s) includes %s (%s)" % (
                             line.strip(), self.layer_name(here), self.rel(target),
                             self.layer_name(self.layer(target))), number)
+                    elif self.reaches(here, path, target):
+                        self.fail(path, "%s includes %s: %s" % (line.strip(), self.rel(target),
+                                                              self.reaches(here, path, target)), number)
 
     def check_top_folders(self):
         for d in sorted(os.listdir(self.root)):
@@ -331,6 +397,58 @@ class Tree:
             self.fail(folder, "the tests at the root of %s belong in the folder of the sources they test" %
                       self.rel(folder))
 
+    # -- what the tests include --------------------------------------------------------------
+    def test_files(self):
+        """(file, layer its tests are about, engine folder or None) of every mirrored test."""
+        tests = os.path.join(self.root, "tests")
+        if not os.path.isdir(tests):
+            return
+        trees = [(tests, name) for name in self.subfolders(tests) if name != TEST_MIRROR_AGAIN]
+        again = os.path.join(tests, TEST_MIRROR_AGAIN)
+        if os.path.isdir(again):
+            trees += [(again, name) for name in self.subfolders(again)]
+        for parent, name in trees:
+            if name not in TEST_MIRRORS:
+                continue  # tooling, or a folder check_test_mirror names
+            layer = self.layer_of_top[TEST_MIRRORS[name]]
+            for dirpath, dirnames, filenames in os.walk(os.path.join(parent, name)):
+                dirnames[:] = sorted(d for d in dirnames if not skipped_folder(d) and d not in TEST_FOLDERS_APART)
+                parts = os.path.relpath(dirpath, parent).split(os.sep)
+                folder = parts[1] if name == "engine" and len(parts) > 1 else None
+                for f in sorted(filenames):
+                    yield os.path.join(dirpath, f), layer, folder
+
+    def check_test_includes(self):
+        """What a test includes, and what the test headers it includes include in turn (a
+        header of another folder's tests is judged as part of the including test)."""
+        def roots_for(here):  # its own layer's folders first, then those below, nearest first
+            ranked = sorted(self.roots, key=lambda r: here - r[1] if 0 <= r[1] <= here else len(LAYERS))
+            return [folder for folder, _, _ in ranked]
+        roots = {layer: roots_for(layer) for layer in range(len(LAYERS))}
+        fallback = self.fallback_roots()
+        pending = list(self.test_files())
+        seen = set(pending)
+        while pending:
+            path, here, folder = pending.pop()
+            for number, line, kind, name in self.include_lines(path):
+                beside = [os.path.dirname(path)] if kind == '"' else []
+                target = self.find(beside + roots[here], name) or self.find(fallback, name)
+                if target is None:
+                    continue
+                there = self.layer(target)
+                if there == OUTSIDE_LAYER and (target, here, folder) not in seen:
+                    seen.add((target, here, folder))
+                    pending.append((target, here, folder))
+                why = None
+                if there > here:
+                    why = "a header of %s, above the layer its tests are about" % self.layer_name(there)
+                elif 0 <= there < here and not self.is_public(target):
+                    why = "a private header of %s" % self.layer_name(there)
+                elif there == here == 0 and not self.below_in_engine(folder, target):
+                    why = "a folder above %s in %s" % (folder, ENGINE_ORDER_NAME)
+                if why:
+                    self.fail(path, "%s includes %s: %s" % (line.strip(), self.rel(target), why), number)
+
     @staticmethod
     def subfolders(folder):
         """The folders inside one that hold files: git keeps no empty folder, a working copy may."""
@@ -353,8 +471,10 @@ class Tree:
         self.read_cmake()
         self.check_top_folders()
         self.check_cmake()
+        self.check_engine_order()
         self.check_includes()
         self.check_test_mirror()
+        self.check_test_includes()
         return self.failures
 
 

@@ -54,7 +54,7 @@ public:
     void setErrorMessage(const std::string &text) { errorMessage = text; }
     std::string &getErrorMessage() { return errorMessage; }
 
-    // ---- guard digits (engine/guard_digits.cpp) ----
+    // ---- guard digits (the ledger: engine/BigNumber.cpp; the runs: expr/guard_digits.cpp) ----
     // An evaluation is computed with guard digits past the precision and shown rounded once
     // (guard_digits.h). While its ledger is open, the operations note whether their answer
     // carries a rounding and how much they may magnify an error their operands carry in.
@@ -95,7 +95,7 @@ public:
     // ---- multiplication of numbers and terms (arith/multiplication.cpp) ----
     std::string &multiplication(const std::string &a, const std::string &b);
 
-    // ---- digit tools, conversions and number-text predicates (arith/number_text.cpp) ----
+    // ---- digit tools, conversions and number-text predicates (engine/number_text.cpp) ----
     static std::string prependZeros(std::string &text, int n);
     static std::string appendZeros(std::string &text, int n);
     static std::string trimZeros(const std::string &text);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "modular/residues.h"
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "value/rational.h"

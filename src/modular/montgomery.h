@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "modular/montgomery_adx.h"
-#include "modular/word_mod.h"
-#include "modular/wrapped_products.h"
+#include "nat/word_mod.h"
+#include "nat/wrapped_products.h"
 #include "nat/nat.h"
 #include "per_thread.h"
 #include "nat/words.h"
@@ -316,8 +316,8 @@ private:
         const size_t len = size();
         if (len >= kProductReductionWords) {
             u64 *q = t + 2 * len, *w = q + len;
-            mullo(t, nInv.data(), len, q);
-            mul_wrapped(q, n.data(), len, w);
+            nat::binary::mullo(t, nInv.data(), len, q);
+            nat::binary::mul_wrapped(q, n.data(), len, w);
             u64 carry = nat::binary::add_n(w, w, t, len);  // S and its carry
             u64 top = nat::binary::add_n(r, t + len, w, len);
             for (size_t i = 0; carry && i < len; i++) carry = ++r[i] == 0;  // S's carry at the bottom

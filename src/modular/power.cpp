@@ -7,8 +7,8 @@
 
 #include "modular/long_modulus.h"
 #include "modular/montgomery.h"
-#include "modular/word_mod.h"
-#include "modular/wrapped_products.h"
+#include "nat/word_mod.h"
+#include "nat/wrapped_products.h"
 
 namespace modular {
 namespace {
@@ -38,7 +38,7 @@ public:
     }
     Res mul(const Res &a, const Res &b) const {
         Res r(words);
-        mullo(a.data(), b.data(), words, r.data());
+        nat::binary::mullo(a.data(), b.data(), words, r.data());
         cut(r);
         return r;
     }

@@ -1,6 +1,6 @@
 #include "modular/residues.h"
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 
 namespace wordmod {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "nat/nat.h"
 
 namespace nat {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "modular/montgomery.h"
 #include "number_theory/ecm.h"
 #include "number_theory/prime_kernels.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "modular/residues.h"
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "modular/long_modulus.h"
 #include "number_theory/word_factor.h"
 

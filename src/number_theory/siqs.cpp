@@ -18,7 +18,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "number_theory/prime_kernels.h"
 #include "number_theory/prime_sieve.h"
 #include "number_theory/siqs_relations.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "number_routines.h"
 #include "number_theory/number_theory_internal.h"
 #include "number_theory/prime_sieve.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 
 namespace ntheory {
 

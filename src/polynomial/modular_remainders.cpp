@@ -19,7 +19,7 @@
 #include "BigNumber.h"
 #include "nat/nat_int.h"
 #include "modular/residues.h"
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "nat/nat.h"
 #include "polynomial/exact_internal.h"
 #include "stop_request.h"

@@ -12,16 +12,23 @@ import unittest
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake", "check_layers.py")
 
 # A tree shaped like ours: every layer with a CMake file, an include folder and sources; a
-# header name (panel.h) that exists both in the engine and in the shell.
+# header name (panel.h) that exists both in the engine and in the shell; the engine's folders in
+# their declared order, two of them on one rung; the calculator's public headers in a folder of
+# their own.
 CLEAN = {
     "CMakeLists.txt": "add_subdirectory(src)\nadd_subdirectory(kscript)\n",
     "cmake/Options.cmake": "add_library(kavlo_options INTERFACE)\n",
-    "src/CMakeLists.txt": "add_library(kavlo_engine STATIC a.cpp)\n"
+    "src/CMakeLists.txt": "set(KAVLO_ENGINE_ORDER\n  nat  # limbs\n  \"arith expr\"\n  matrix\n)\n"
+                          "add_library(kavlo_engine STATIC a.cpp)\n"
                           "target_include_directories(kavlo_engine PUBLIC ${PROJECT_SOURCE_DIR}/include\n"
                           "  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})  # the engine's own folders\n"
                           "target_link_libraries(kavlo_engine PUBLIC kavlo_options)\n",
     "src/nat/limbs.cpp": '#include "BigNumber.h"\n#include "nat/limbs.h"\n#include <vector>\n',
     "src/nat/limbs.h": "#pragma once\n",
+    "src/arith/sums.cpp": '#include "nat/limbs.h"\n#include "expr/eval.h"\n',
+    "src/expr/eval.h": '#pragma once\n#include "arith/sums.h"\n',
+    "src/arith/sums.h": "#pragma once\n",
+    "src/matrix/exact.h": '#pragma once\n#include "expr/eval.h"\n#include "nat/limbs.h"\n',
     "include/BigNumber.h": "#pragma once\n#include <string>\n",
     "include/panel.h": "#pragma once\n",
     "kscript/CMakeLists.txt": "add_library(kscript STATIC vm.cpp)\n"
@@ -33,9 +40,11 @@ CLEAN = {
     "kscript/vm/vm.h": "#pragma once\n",
     "kscript/chunk.cpp": '#include "kscript.h"\n',
     "calculator/CMakeLists.txt": "add_library(kavlo_calculator STATIC c.cpp)\n"
-                                 "target_include_directories(kavlo_calculator PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n"
+                                 "target_include_directories(kavlo_calculator PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include\n"
+                                 "  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})\n"
                                  "target_link_libraries(kavlo_calculator PUBLIC kscript kavlo_engine dl)\n",
-    "calculator/Calculator.h": "#pragma once\n#include \"kscript.h\"\n",
+    "calculator/include/Calculator.h": "#pragma once\n#include \"kscript.h\"\n#include \"entry/line.h\"\n",
+    "calculator/include/entry/line.h": "#pragma once\n",
     "calculator/entry/entry.cpp": '#include "Calculator.h"\n#include "panel.h"\n#include "entry/entry.h"\n',
     "calculator/entry/entry.h": "#pragma once\n",
     "shell/CMakeLists.txt": "add_library(kavlo_shell STATIC app/app.cpp)\n"
@@ -74,6 +83,8 @@ CLEAN = {
     # the tests mirror the layers' folders, the oracle tests once more inside their folder; the
     # helpers at a test root, a root test where the layer's root holds sources, tooling apart
     "tests/engine/nat/limbs_test.cpp": '#include "nat/limbs.h"\n',
+    "tests/engine/matrix/exact_test.cpp": '#include "matrix/exact.h"\n#include "expr/eval.h"\n#include "BigNumber.h"\n',
+    "tests/calculator/entry/line_test.cpp": '#include "Calculator.h"\n#include "entry/entry.h"\n#include "BigNumber.h"\n',
     "tests/kscript/chunk_test.cpp": '#include "kscript.h"\n',
     "tests/kscript/vm/vm_test.cpp": '#include "vm/vm.h"\n',
     "tests/calculator/entry_support.h": "#pragma once\n",
@@ -95,7 +106,7 @@ PLANTS = [
      {"calculator/entry/up.cpp": '#include "../../shell/app/panel.h"\n'}, "shell/app/panel.h"),
     ("upward folder path", {"calculator/entry/up.cpp": '#include "app/panel.h"\n'}, "shell/app/panel.h"),
     ("upward header found only in a higher include folder",
-     {"kscript/vm/up.cpp": '#include "Calculator.h"\n'}, "calculator/Calculator.h"),
+     {"kscript/vm/up.cpp": '#include "Calculator.h"\n'}, "calculator/include/Calculator.h"),
     # extensions the old check never read
     ("inline file", {"kscript/vm/table.inl": '#include "Calculator.h"\n'}, "kscript/vm/table.inl"),
     ("cc file", {"src/nat/extra.cc": '#  include <Calculator.h>\n'}, "src/nat/extra.cc"),
@@ -120,6 +131,38 @@ PLANTS = [
      "tests/t.cpp"),
     ("bridge's test includes an engine header", {"webwin/tests/unit/engine_test.cpp": '#include "BigNumber.h"\n'},
      "include/BigNumber.h"),
+    # the engine's folders in their order
+    ("engine folder includes a folder above it", {"src/nat/up.cpp": '#include "matrix/exact.h"\n'},
+     "a folder above nat in KAVLO_ENGINE_ORDER"),
+    ("engine header includes a folder above it", {"src/nat/up.h": '#include "arith/sums.h"\n'},
+     "src/nat/up.h:1"),
+    ("engine folder reaches above by path", {"src/arith/up.cpp": '#include "../matrix/exact.h"\n'},
+     "a folder above arith"),
+    ("engine folder without a place in the order", {"src/value/ratio.cpp": '#include "nat/limbs.h"\n'},
+     "src/value has no place in KAVLO_ENGINE_ORDER"),
+    # private headers
+    ("shell includes a private header of the calculator", {"shell/app/entry.cpp": '#include "entry/entry.h"\n'},
+     "a private header of calculator"),
+    ("script language includes a header of an engine folder", {"kscript/vm/limbs.cpp": '#include "nat/limbs.h"\n'},
+     "a private header of src/include"),
+    ("public header includes a private one",
+     {"calculator/include/entry/line.h": '#pragma once\n#include "entry/entry.h"\n'},
+     "a private header from a public one"),
+    # what the tests include
+    ("a test of an engine folder includes a folder above it",
+     {"tests/engine/nat/up_test.cpp": '#include "arith/sums.h"\n'}, "a folder above nat in KAVLO_ENGINE_ORDER"),
+    ("an oracle test of an engine folder includes a folder above it",
+     {"tests/oracle/engine/nat/up_oracle_test.cpp": '#include "matrix/exact.h"\n'}, "a folder above nat"),
+    ("a test of a higher layer includes an engine folder's header",
+     {"tests/calculator/entry/limbs_test.cpp": '#include "nat/limbs.h"\n'}, "a private header of src/include"),
+    ("a test of a higher layer includes a test header that reads an engine folder's header",
+     {"tests/engine/nat/limbs_support.h": '#pragma once\n#include "nat/limbs.h"\n',
+      "tests/calculator/entry/sums_test.cpp": '#include "../../engine/nat/limbs_support.h"\n'},
+     "tests/engine/nat/limbs_support.h:2"),
+    ("a test of the shell includes a private header of the calculator",
+     {"tests/shell/app/entry_test.cpp": '#include "entry/entry.h"\n'}, "a private header of calculator"),
+    ("a test of the engine includes the calculator",
+     {"tests/engine/nat/calc_test.cpp": '#include "Calculator.h"\n'}, "above the layer its tests are about"),
     # the CMake lines
     ("upward link", {"calculator/CMakeLists.txt": CLEAN["calculator/CMakeLists.txt"] +
                      "target_link_libraries(kavlo_calculator PRIVATE kavlo_shell)\n"}, "links kavlo_shell"),

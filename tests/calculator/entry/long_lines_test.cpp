@@ -10,7 +10,6 @@
 
 #include "calculator_test_support.h"
 #include "matrix_lines/matrix_lines.h"
-#include "nat/nat.h"
 #include "stop_request.h"
 
 namespace {
@@ -131,8 +130,10 @@ TEST_F(LongLinesTest, ThePreparationOfALongLineEndsAtAStopRequest) {
 
 // 2^100000 has 30103 digits: all of them are shown, not the script print buffer's 15000.
 TEST_F(LongLinesTest, ALongAnswerIsShownWhole) {
-    const std::string digits = nat::to_decimal(nat::pow(nat::from_u64(2), 100000));
+    BigNumber engine;
+    const std::string digits = engine.int_power("2", 100000);
     ASSERT_EQ(digits.size(), 30103u);
+    ASSERT_EQ(digits.substr(0, 20), "99900209301438450794");
     EXPECT_EQ(enter("2^100000"), digits + "\n>> ");
     EXPECT_EQ(enter("1+2"), texts::scriptAnswer("3"));
 }

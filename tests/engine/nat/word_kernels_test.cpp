@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "modular/wrapped_products.h"
+#include "nat/wrapped_products.h"
 #include "nat/words.h"
 
 namespace {
@@ -76,11 +76,11 @@ TEST(WordKernels, CutProductsAgreeWithTheWholeOne) {
             const Words a = randomWords(rng, n, ones), b = randomWords(rng, n, false);
             Words whole = reference(a, b), low(n), wrapped(n), fold(n);
             whole.resize(2 * n, 0);
-            modular::mullo(a.data(), b.data(), n, low.data());
+            nat::binary::mullo(a.data(), b.data(), n, low.data());
             EXPECT_EQ(low, Words(whole.begin(), whole.begin() + std::ptrdiff_t(n))) << n;
             Word carry = nat::binary::add_n(fold.data(), whole.data(), whole.data() + n, n);
             for (size_t i = 0; carry && i < n; i++) carry = ++fold[i] == 0;
-            modular::mul_wrapped(a.data(), b.data(), n, wrapped.data());
+            nat::binary::mul_wrapped(a.data(), b.data(), n, wrapped.data());
             const Words zero(n, 0), ones(n, ~Word(0));  // the two forms of zero modulo 2^(64n) - 1
             if (fold == zero || fold == ones) EXPECT_TRUE(wrapped == zero || wrapped == ones) << n;
             else EXPECT_EQ(wrapped, fold) << n;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "text_helpers.h"
 
 namespace root_values {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "modular/wrapped_products.h"
+#include "nat/wrapped_products.h"
 #include "nat/words.h"
 #include "oracle/oracle_support.h"
 
@@ -110,9 +110,9 @@ TEST(WordsOracle, LowHalvesAndWrappedProducts) {
             if (shape == 6) std::fill(a.begin(), a.end(), Word(0));
             const mpz_class A = value(a.data(), n), B = value(b.data(), n), R = power(64 * n);
             Words out(n);
-            modular::mullo(a.data(), b.data(), n, out.data());
+            nat::binary::mullo(a.data(), b.data(), n, out.data());
             ASSERT_EQ(value(out.data(), n), A * B % R) << n << " shape " << shape;
-            modular::mul_wrapped(a.data(), b.data(), n, out.data());
+            nat::binary::mul_wrapped(a.data(), b.data(), n, out.data());
             const mpz_class expected = A * B % (R - 1), got = value(out.data(), n);
             ASSERT_TRUE(got == expected || (expected == 0 && got == R - 1)) << n << " shape " << shape;
         }

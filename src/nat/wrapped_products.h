@@ -7,9 +7,7 @@
 
 #include "nat/words.h"
 
-namespace modular {
-
-using nat::Word;
+namespace nat::binary {
 
 // The low n words of a b (a, b of n words) into out[0..n).
 void mullo(const Word *a, const Word *b, size_t n, Word *out);
@@ -17,4 +15,4 @@ void mullo(const Word *a, const Word *b, size_t n, Word *out);
 // last standing for zero.
 void mul_wrapped(const Word *a, const Word *b, size_t n, Word *out);
 
-}  // namespace modular
+}  // namespace nat::binary

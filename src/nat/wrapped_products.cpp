@@ -8,15 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "modular/wrapped_products.h"
+#include "nat/wrapped_products.h"
 
-namespace modular {
-
-using nat::binary::add_n;
-using nat::binary::addmul_1;
-using nat::binary::mul;
-using nat::binary::mul_1;
-using nat::binary::sub_n;
+namespace nat::binary {
 
 namespace {
 
@@ -150,4 +144,4 @@ void mul_wrapped(const Word *a, const Word *b, size_t n, Word *out) {
     for (size_t i = h; carry && i < n; i++) carry = (out[i] += carry) < carry;
 }
 
-}  // namespace modular
+}  // namespace nat::binary

@@ -1,5 +1,5 @@
-// Guard digits of an evaluation: the ledger's notes, the runs of the evaluation and its answer
-// as shown at the precision.
+// Guard digits of an evaluation: its runs and its answer as shown at the precision (the
+// ledger's notes, which every rounding step makes, are the engine's: engine/BigNumber.cpp).
 //
 // The bound of the error: each rounding step leaves at most ten units of the last working
 // decimal (a step that cuts to one decimal fewer than the precision, as the exponential of a
@@ -22,18 +22,6 @@
 #include "tools.h"
 
 using namespace engine;
-
-void BigNumber::noteRounding() {
-    ledger.roundings++;
-    if (ledger.open && ledger.depth == 0) ledger.roundedOperations++;
-}
-
-void BigNumber::noteCutConstant(const std::string &answer) {
-    noteRounding();
-    if (!ledger.open) return;
-    ledger.cutAnswer = answer;
-    ledger.cutNotes++;
-}
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include "modular/word_mod.h"
+#include "nat/word_mod.h"
 #include "oracle/oracle_support.h"
 
 namespace {
