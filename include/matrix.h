@@ -250,6 +250,14 @@ std::string shownCell(const std::string &cell);
 // power would pass kMaxExactExponent.
 constexpr int64_t kMaxExactExponent = 100000;
 std::string exactNumberStep(char op, const std::string &a, const std::string &b);
+// Whether a cell is a number as the matrix operations read it: an integer, a decimal or a
+// quotient n|d or n/d of two such numbers.
+bool isNumberCell(const std::string &cell);
+// A number cell rounded once, half up (away from zero), to the decimals of the precision in
+// force (an integer as it stands, a zero without sign); any other text as it stands.
+std::string roundedCell(const std::string &cell);
+// A number cell as its reduced fraction text ("0.5" is 1|2); any other text as it stands.
+std::string fractionCell(const std::string &cell);
 // writeMatrixCells and KV_Matrix::printTo of the cells as shown.
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m);
 void printShownTo(std::ostream &out, const KV_Matrix &m);
