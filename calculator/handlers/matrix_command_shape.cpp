@@ -89,6 +89,15 @@ bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &wh
     return true;
 }
 
+uint64_t rankOf(const KV_Matrix &m, std::ostream &out) {
+    if (!matrix_cells::hasExpressionCells(m)) return matrix_rank(m, out);
+    uint64_t rank = 0;
+    std::string why;
+    if (matrix_cells::rankOnValues(m, rank, why)) return rank;
+    out << why;
+    return kNoRank;
+}
+
 bool between(const std::string &text, size_t open, size_t close, std::string &out) {
     if (open == std::string::npos || close == std::string::npos || open >= close) return false;
     out = text.substr(open + 1, close - open - 1);

@@ -42,8 +42,10 @@ int32_t rankMethod(const std::string &method) {
 // (it has then written why).
 bool writeRank(std::ostream &out, const KV_Matrix &m, int32_t method) {
     uint64_t rank = 0;
-    if (method == 0) {
-        rank = matrix_rank(m, out);
+    if (method != 0 && matrix_cells::hasExpressionCells(m))
+        out << "The steps are written for cells that are numbers; the cells' values give the rank:\n";
+    if (method == 0 || matrix_cells::hasExpressionCells(m)) {
+        rank = rankOf(m, out);
     } else {
         KV_Matrix steps = m; // the steps reduce the matrix they are given
         rank = row_echelon_steps(steps, out, method);

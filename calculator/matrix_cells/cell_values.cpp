@@ -191,4 +191,45 @@ bool onCellValues(const std::vector<const KV_Matrix *> &operands, const MatrixOp
     return false;
 }
 
+bool rankOnValues(const KV_Matrix &m, uint64_t &rank, std::string &why) {
+    const int32_t precision = getMatrixPrecision();
+    uint64_t previous = kNoRank;
+    for (int64_t guard = int64_t(kFirstGuardDigits), run = 0; run < kMaxRuns && precision + guard <= kMaxWorkDecimals;
+         run++, guard *= 2) {
+        RunValues values(int32_t(precision + guard));
+        KV_Matrix valued;
+        if (!values.valued(m, valued, why)) return false;
+        rank = matrixRankAtPrecision(valued, int32_t(precision + guard / 2));
+        if (rank == kNoRank) {
+            why = "The rank is computed on numbers: a cell of the matrix is none.\n";
+            return false;
+        }
+        if (rank == previous) return true;
+        previous = rank;
+    }
+    why = kUndecided;
+    return false;
+}
+
+bool sortOnValues(KV_Matrix &m, bool ascending, int32_t mode, std::string &why) {
+    RunValues values(int32_t(getMatrixPrecision() + kFirstGuardDigits));
+    KV_Matrix valued;
+    if (!values.valued(m, valued, why)) return false;
+    std::multimap<std::string, std::string> texts; // each value's cells
+    for (size_t k = 0; k < m.cells.size(); k++) texts.emplace(valued.cells[k], m.cells[k]);
+    sortMatrixEntries(valued, ascending, mode);
+    std::vector<std::string> sorted;
+    for (const std::string &value : valued.cells) {
+        auto it = texts.find(value);
+        if (it == texts.end()) { // the sort wrote a value anew: the values stand
+            m = std::move(valued);
+            return true;
+        }
+        sorted.push_back(it->second);
+        texts.erase(it);
+    }
+    m.cells = std::move(sorted);
+    return true;
+}
+
 } // namespace matrix_cells

@@ -46,4 +46,13 @@ using MatrixOperation =
 bool onCellValues(const std::vector<const KV_Matrix *> &operands, const MatrixOperation &operation,
                   KV_Matrix &result, std::string &why);
 
+// The rank of a matrix with expression cells at the precision in force: from the cells' values
+// at rising working precisions, a pivot that the precision shows as zero counting as zero, until
+// two runs agree. False with the reason when a cell has no value or no two runs agree.
+bool rankOnValues(const KV_Matrix &m, uint64_t &rank, std::string &why);
+
+// The cells sorted as sortMatrixEntries sorts numbers, by their values (an expression at the
+// precision's decimals and guard digits), each keeping its text. False with the reason when a cell has no value.
+bool sortOnValues(KV_Matrix &m, bool ascending, int32_t mode, std::string &why);
+
 } // namespace matrix_cells

@@ -6,6 +6,7 @@
 // found by residues instead (exact_echelon.h), with the values the steps would reach: the
 // steps print the whole matrix each, which bounds them to small matrices, while the
 // residues take any matrix whose work stays within a few seconds.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -14,6 +15,7 @@
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
+#include "matrix/exact_value.h"
 #include "stop_request.h"
 
 const char *const kStepsRefused = "error> Elimination takes matrices of at most 1024 cells.";
@@ -210,6 +212,32 @@ uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out) {
     }
     KV_Matrix steps = m;
     return row_echelon_steps(steps, out, 0);
+}
+
+uint64_t matrixRankAtPrecision(const KV_Matrix &m, int32_t zeroDecimals) {
+    using matrix_exact::Value;
+    std::vector<Value> cells(m.cells.size());
+    for (size_t k = 0; k < cells.size(); k++)
+        if (!Value::read(m.cells[k], cells[k])) return kNoRank;
+    Value threshold;
+    Value::read("1/1" + std::string(size_t(std::max(zeroDecimals, 0)), '0'), threshold);
+    auto magnitude = [](const Value &v) { return v.isNegative() ? -v : v; };
+    auto at = [&](uint64_t i, uint64_t j) -> Value & { return cells[i * m.cols + j]; };
+    uint64_t rank = 0;
+    for (uint64_t j = 0; j < m.cols && rank < m.rows; j++) {
+        engineStopPoint();
+        uint64_t best = rank;
+        for (uint64_t i = rank + 1; i < m.rows; i++)
+            if (magnitude(at(best, j)) < magnitude(at(i, j))) best = i;
+        if (magnitude(at(best, j)) < threshold) continue;
+        for (uint64_t c = 0; c < m.cols; c++) std::swap(at(best, c), at(rank, c));
+        for (uint64_t i = rank + 1; i < m.rows; i++) {
+            const Value factor = at(i, j) / at(rank, j);
+            for (uint64_t c = j; c < m.cols; c++) at(i, c) = Value::minusProduct(at(i, c), factor, at(rank, c));
+        }
+        rank++;
+    }
+    return rank;
 }
 
 namespace {

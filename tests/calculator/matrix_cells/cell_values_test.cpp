@@ -72,6 +72,28 @@ TEST(MatrixCellValues, ACellWithoutAValueOrAnUndecidedAnswerSaysSo) {
         });
 }
 
+TEST(MatrixCellValues, RankTransformAndSortReadTheValuesToo) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(
+        calculator,
+        {
+            {"S=[sqrt(2),2;1,sqrt(2)]", literalEcho("[sqrt(2),2;1,sqrt(2)]", "sqrt(2)\t2\t\n1\tsqrt(2)\t\n")},
+            // the second row is the first over sqrt(2): one independent row
+            {"rank(S)", "1\n>> "},
+            {"rank(S,row)", "The steps are written for cells that are numbers; the cells' values give the rank:\n1\n>> "},
+            {"S.rank()", "in> S.rank()\n1\n\n>> "},
+            {"A=[sqrt(2),1;1,sqrt(3)]", literalEcho("[sqrt(2),1;1,sqrt(3)]", "sqrt(2)\t1\t\n1\tsqrt(3)\t\n")},
+            {"rank(A)", "2\n>> "},
+            {"A.det()", "in> A.det()\n1.44948974\n\n>> "},
+            // a cell the operation leaves keeps its text
+            {"transform(A, r2-r1*3)", "sqrt(2)\t1\t\n-3.24264069\t-1.26794919\t\n\n>> "},
+            {"transform(A, r1*2)", "2.82842712\t2\t\n-3.24264069\t-1.26794919\t\n\n>> "},
+            {"T=[pi(),3,sqrt(2),1]", literalEcho("[pi(),3,sqrt(2),1]", "pi()\t3\tsqrt(2)\t1\t\n")},
+            {"T.sort()", "in> T.sort()\n1\tsqrt(2)\t3\tpi()\t\n\n>> "},
+        });
+}
+
 TEST(MatrixCellValues, FractionModeKeepsTheExactCellsAndShowsTheOthersInDecimals) {
     Calculator calculator;
     calculator.setOperatorChars();
