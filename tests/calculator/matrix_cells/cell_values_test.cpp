@@ -94,6 +94,27 @@ TEST(MatrixCellValues, RankTransformAndSortReadTheValuesToo) {
         });
 }
 
+TEST(MatrixCellValues, SolveReadsTheValues) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string closing = "\n------------------------\n\n>> ";
+    expectTranscript(
+        calculator,
+        {
+            {"P=[sqrt(2),1;1,sqrt(3)]", literalEcho("[sqrt(2),1;1,sqrt(3)]", "sqrt(2)\t1\t\n1\tsqrt(3)\t\n")},
+            {"q=[1;pi()]", literalEcho("[1;pi()]", "1\t\npi()\t\n")},
+            {"solve(P*y==q)", "sqrt(2)\t1\t1\t\n1\tsqrt(3)\tpi()\t\n\nThe solution is:\ny= E_0 + \nwhere E_0 is the "
+                              "special solution and the others form the base of the solution:\n---------------\nE_0\t\n"
+                              "------------------------\n-0.97244003\t\n2.37523788\t\n" +
+                                  closing},
+            {"S=[sqrt(2),2;1,sqrt(2)]", literalEcho("[sqrt(2),2;1,sqrt(2)]", "sqrt(2)\t2\t\n1\tsqrt(2)\t\n")},
+            {"r=[1;2]", literalEcho("[1;2]", "1\t\n2\t\n")},
+            {"solve(S*z==r)", "sqrt(2)\t2\t1\t\n1\tsqrt(2)\t2\t\nrank(S) < rank([S|r])\nwhere[S | r] is the "
+                              "augmentation matrix.\nTherefore the linear equations have NO solution.\n" +
+                                  closing},
+        });
+}
+
 TEST(MatrixCellValues, FractionModeKeepsTheExactCellsAndShowsTheOthersInDecimals) {
     Calculator calculator;
     calculator.setOperatorChars();
