@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "oracle/matrix_cells.h"
 
@@ -106,6 +107,65 @@ TEST(MatrixCellValuesOracle, EveryShownCellRightToThePrecision) {
         }
         ASSERT_FALSE(shown.empty()) << label << " " << kTyped[op] << "\n" << answer;
         cases.addMatrix(label + " " + kTyped[op], shown.back(), kGp[op], n, precision);
+    }
+    cases.check();
+}
+
+// rank and solve on expression cells, half of the matrices with a last row that is the first
+// times a root (singular by their exact values): the rank gp finds, and the unique solution of
+// A x = b where there is one.
+TEST(MatrixCellValuesOracle, RankAndSolveFollowTheExactValues) {
+    Rng rng = oracle::rngFor(6611);
+    oracle::CellCases cases;
+    cases.setup("default(realprecision, 150)");
+    static const int kPrecisions[] = {8, 20, 50};
+    for (int round = 0; round < 120; round++) {
+        const int precision = kPrecisions[rng() % std::size(kPrecisions)];
+        const size_t n = 2 + rng() % 2;
+        const bool dependent = rng() % 2 == 0;
+        const std::string root = std::to_string(2 + rng() % 5);
+        std::vector<oracle::TypedCell> cells;
+        for (size_t k = 0; k < n * n; k++) cells.push_back(randomExpressionCell(rng));
+        if (dependent)
+            for (size_t j = 0; j < n; j++)
+                cells[(n - 1) * n + j] = {"(" + cells[j].typed + ")*sqrt(" + root + ")",
+                                          "(" + cells[j].exact + ")*sqrt(" + root + ")"};
+        oracle::TypedMatrix a{"[", "Mat(["}, b{"[", "Mat(["};
+        for (size_t k = 0; k < n * n; k++) {
+            const char *sep = (k + 1) % n != 0 ? "," : k + 1 < n * n ? ";" : "]";
+            a.literal += cells[k].typed + sep;
+            a.gp += cells[k].exact + sep;
+        }
+        for (size_t i = 0; i < n; i++) {
+            const oracle::TypedCell c = randomExpressionCell(rng);
+            b.literal += c.typed + (i + 1 < n ? ";" : "]");
+            b.gp += c.exact + (i + 1 < n ? ";" : "]");
+        }
+        a.gp += ")";
+        b.gp += ")";
+        oracle::MatrixSession session;
+        session.type("setprecision(" + std::to_string(precision) + ")");
+        session.type("A=" + a.literal);
+        session.type("b=" + b.literal);
+        const std::string label = "A=" + a.literal + " b=" + b.literal + " at " + std::to_string(precision);
+        cases.setup("A=" + a.gp + "; b=" + b.gp + "; r=matrank(A)");
+        const std::string rank = session.type("rank(A)");
+        cases.add(label + " rank", rank.substr(0, rank.find('\n')), "r", precision);
+        const std::string answer = session.type("solve(A*x==b)");
+        if (answer.find("NO solution") != std::string::npos) {
+            cases.add(label + " no solution", "0", "if(matrank(matconcat([A, b])) > r, 0, 1)", precision);
+            continue;
+        }
+        if (answer.find("unknowns free") != std::string::npos) {
+            cases.add(label + " free unknowns", "0", "if(r < #A, 0, 1)", precision);
+            continue;
+        }
+        const std::vector<oracle::ShownMatrix> shown = oracle::shownMatrices(answer);
+        ASSERT_FALSE(shown.empty()) << label << "\n" << answer;
+        ASSERT_EQ(shown.back().size(), n) << label;
+        for (size_t i = 0; i < n; i++)
+            cases.add(label + " x" + std::to_string(i + 1), shown.back()[i][0],
+                      "(A^-1*b)[" + std::to_string(i + 1) + ",1]", precision);
     }
     cases.check();
 }
