@@ -1,8 +1,8 @@
 // Calls 'name(arguments)' of registered functions. While the precision allows, the line is
 // first run as a script print statement, whose printed value answers it; otherwise the call
-// text is prepared for the handlers and the handler is chosen by the name's dispatch key.
+// text is prepared for the handlers and the handler is that of the command of exactly the name.
 #include "Calculator.h"
-#include "dispatch/builtin_handlers.h"
+#include "dispatch/command_lookup.h"
 #include "interpreter/texts.h"
 #include "session/script_machine.h"
 #include "tools.h"
@@ -18,12 +18,12 @@ const char *const kCallRewrites[][2] = {
 
 Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) {
     core.setExpression(inputLine);
-    const HandlerCase *handlerCase = find_handler_case(statement.name);
+    const BuiltinCommand *command = find_builtin_command(statement.name);
     const bool attempt = scriptAttemptAllowed(core);
     std::string limit;  // of the script, where its attempt failed at one
     // The blanks go as for the attempt, whether or not it is made: some handlers read the line.
     if (attempt && getConfig("deleteblank") == "y") deleteBlanks(inputLine);
-    if (attempt && scriptMayAnswerCall(statement.name, handlerCase != nullptr, inputLine)) {
+    if (attempt && scriptMayAnswerCall(statement.name, command != nullptr, inputLine)) {
         std::string rewritten;
         const TypedPrint print = runTypedPrint(core, scriptTextOfLine(inputLine, true, rewritten), &statement.name);
         clearAnswerStreams();
@@ -44,11 +44,11 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         output << ">> function " << statement.name << "() is not defined.\n" << "\n" << kPrompt;
         return LineOutcome::nextLine();
     }
-    if (handlerCase == nullptr) {
+    if (command == nullptr) {
         // A plugin module's name: plugin functions are called as module->command(...).
         output << "input...> " << inputLine << "\n" << "Default..." << "\n";
     } else {
-        handlerCase->handler(*this);
+        command->handler(*this);
         joinEngineLines();
         // A handler that could only write the call back (its argument holds calls it does not
         // compute) answers nothing: the line was refused for its length, and says so.

@@ -65,13 +65,18 @@ void cmd_InfixToPostfix(Calculator &calculator) {
     writeClosingBlock(out);
 }
 
-constexpr HandlerCase kCases[] = {
-    {"lim", cmd_limit},
-    {"limit", cmd_limit},
-    {"diff", cmd_diff},
-    {"InfixToPostfix", cmd_InfixToPostfix},
+constexpr const char kLimitHelp[] = "Suppose expr is a function f(x), `limit(expr,x,x_0)` or `lim(expr,x,x_0)`, is "
+                                    "used to calculate the limit of f(x) at x_0.";
+
+constexpr BuiltinCommand kCommands[] = {
+    {"lim", cmd_limit, {"expr", "x", "x_0"}, kLimitHelp},
+    {"limit", cmd_limit, {"expr", "x", "x_0"}, kLimitHelp},
+    {"diff", cmd_diff, {"polyn"},
+     "Return the derivative of the expression with respect to x.\ndiff(x^3+sin(x))"},
+    {"InfixToPostfix", cmd_InfixToPostfix, {"InfixExpression"},
+     "Convert an infix expression into its postfix form.\nInfixToPostfix((5+2)*3/7)"},
 };
 
 }  // namespace
 
-std::span<const HandlerCase> calculus_handlers() { return kCases; }
+std::span<const BuiltinCommand> calculus_command_table() { return kCommands; }

@@ -171,26 +171,44 @@ void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
 void cmd_decimalToFraction(Calculator &calculator) { answerFraction(calculator, &BigNumber::decimal_to_fraction); }
 void cmd_decimal2fraction(Calculator &calculator) { answerFraction(calculator, &BigNumber::decimal_to_fraction2); }
 
-constexpr HandlerCase kCases[] = {
-    {"any2decimal", cmd_any2decimal},
-    {"binary2decimal", cmd_binary2decimal},
-    {"binary2graycode", cmd_binary2graycode},
-    {"ceil", cmd_ceil},
-    {"decimal2any", cmd_decimal2any},
-    {"decimal2binary", cmd_decimal2binary},
-    {"decimal2fraction", cmd_decimal2fraction},
-    {"decimal2hex", cmd_decimal2hex},
-    {"decimal2octal", cmd_decimal2octal},
-    {"decimalToFraction", cmd_decimalToFraction},
-    {"floor", cmd_floor},
-    {"graycode2binary", cmd_graycode2binary},
-    {"hex2decimal", cmd_hex2decimal},
-    {"octal2decimal", cmd_octal2decimal},
-    {"round", cmd_round},
-    {"trimzeros", cmd_trimzeros},
-    {"xor", cmd_xor},
+constexpr BuiltinCommand kCommands[] = {
+    {"any2decimal", cmd_any2decimal, {"num1", "base"},
+     "Convert a number of the given base (at most 36) to decimal.\n任意进制转十进制\n\nExample: any2decimal(zz,36)"},
+    {"binary2decimal", cmd_binary2decimal, {"binary"},
+     "Convert binary to decimal.\n二进制转十进制\n\nExample: binary2decimal(1010)"},
+    {"binary2graycode", cmd_binary2graycode, {"binary"},
+     "Convert binary to Gray code.\n二进制转格雷码\n\nExample: binary2graycode(10110)"},
+    {"ceil", cmd_ceil, {"num"},
+     "The ceil function ceil(x) returns the smallest integer value which is greater than or equal to x, i.e., [x] "
+     "when x is an integer or returns [x]+1 otherwise.", ScriptTwin::Native},
+    {"decimal2any", cmd_decimal2any, {"num1", "base"},
+     "Convert decimal to the given base (at most 36).\n十进制转任意进制\n\nExample: decimal2any(1295,36)"},
+    {"decimal2binary", cmd_decimal2binary, {"num"},
+     "Convert decimal to binary.\n十进制转二进制\n\nExample: decimal2binary(10.625)"},
+    {"decimal2fraction", cmd_decimal2fraction, {"num"},
+     "Convert a decimal to a mixed fraction and an improper fraction.\n小数转带分数和假分数\n\nExample: "
+     "decimal2fraction(2.5)"},
+    {"decimal2hex", cmd_decimal2hex, {"num"},
+     "Convert decimal to hexadecimal.\n十进制转十六进制\n\nExample: decimal2hex(255)"},
+    {"decimal2octal", cmd_decimal2octal, {"num"},
+     "Convert decimal to octal.\n十进制转八进制\n\nExample: decimal2octal(255)"},
+    {"decimalToFraction", cmd_decimalToFraction, {"num"},
+     "Convert a decimal to a fraction.\n小数转分数\n\nExample: decimalToFraction(0.75)"},
+    {"floor", cmd_floor, {"num"},
+     "The floor function floor(x) returns the largest integer value which is less than or equal to x, i.e., [x].",
+     ScriptTwin::Native},
+    {"graycode2binary", cmd_graycode2binary, {"binary"}, "Convert Gray code to binary.\n格雷码转二进制"},
+    {"hex2decimal", cmd_hex2decimal, {"num"},
+     "Convert hexadecimal to decimal.\n十六进制转十进制\n\nExample: hex2decimal(0xff)"},
+    {"octal2decimal", cmd_octal2decimal, {"num"},
+     "Convert octal to decimal.\n八进制转十进制\n\nExample: octal2decimal(0377)"},
+    {"round", cmd_round, {"string"}, "round(3.14)=3; round(-3.14)=-3; round(-3.5)=-4", ScriptTwin::Native},
+    {"trimzeros", cmd_trimzeros, {"num"},
+     "Remove the leading and the trailing zeros of the number.\ntrimzeros(000.0900) will return 0.09"},
+    {"xor", cmd_xor, {"num1", "num2"},
+     "Return the bitwise exclusive or of two binary numbers.\nxor(10110,1101)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> conversion_handlers() { return kCases; }
+std::span<const BuiltinCommand> conversion_command_table() { return kCommands; }

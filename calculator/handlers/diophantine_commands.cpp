@@ -51,10 +51,12 @@ void cmd_IndefiniteEquation(Calculator &calculator) {
     writeClosingBlock(out);
 }
 
-constexpr HandlerCase kCases[] = {
-    {"IndefiniteEquation", cmd_IndefiniteEquation},
+constexpr BuiltinCommand kCommands[] = {
+    {"IndefiniteEquation", cmd_IndefiniteEquation, {"a", "b"},
+     "Solve the indefinite equation ax+by=c.\nTo solve the equation like a1*x1+a2*x2+...+aK*xK=b,\ninput "
+     "`IndefiniteEquation(a1,a2,...,aK;b)`.\nFor the case b=1, just input `IndefiniteEquation(a1,a2,...,aK)`."},
 };
 
 } // namespace
 
-std::span<const HandlerCase> diophantine_handlers() { return kCases; }
+std::span<const BuiltinCommand> diophantine_command_table() { return kCommands; }

@@ -185,15 +185,24 @@ void cmd_expmod(Calculator &calculator) {
     writeAnswer(out, calculator.core.int_expmod(base, power, modulus));
 }
 
-constexpr HandlerCase kCases[] = {
-    {"gcd", cmd_gcd},
-    {"lcm", cmd_lcm},
-    {"gcd2", cmd_gcd2},
-    {"EulerBrackets", cmd_EulerBrackets},
-    {"expmod", cmd_expmod},
-    {"multiplicativeOrder", cmd_multiplicativeOrder},
+constexpr BuiltinCommand kCommands[] = {
+    {"gcd", cmd_gcd, {"num1", "num2"},
+     "Compute the greatest common divisor of k numbers, where k>=2.\ngcd(n1,n2,...,nk)", ScriptTwin::Native},
+    {"lcm", cmd_lcm, {"num1", "num2"},
+     "Compute the least common multiple of k numbers, where k>=2.\nlcm(n1,n2,...,nk)"},
+    {"gcd2", cmd_gcd2, {"num1", "num2"},
+     "Compute the greatest common divisor of two numbers and show the steps of Euclid's algorithm.\ngcd2(a,b)",
+     ScriptTwin::Native},
+    {"EulerBrackets", cmd_EulerBrackets, {"k1", "k2"},
+     "Euler brackets. \nEulerBrackets(k1,k2,...,km)\n where m>=1.\n\nExample: EulerBrackets(3,4,...,10) is "
+     "equivalent to EulerBrackets(3,4,5,6,7,8,9,10)."},
+    {"expmod", cmd_expmod, {"base", "power", "mod"},
+     "expmod(base,power,N) is used to compute base^power mod N.\n It is faster than the later."},
+    {"multiplicativeOrder", cmd_multiplicativeOrder, {"a", "m"},
+     "Return the multiplicative order of a modulo m, the least k>0 with a^k mod m == 1.\nmultiplicativeOrder(2,7)",
+     ScriptTwin::Native},
 };
 
 } // namespace
 
-std::span<const HandlerCase> divisibility_handlers() { return kCases; }
+std::span<const BuiltinCommand> divisibility_command_table() { return kCommands; }

@@ -149,12 +149,26 @@ void cmd_deg2rad(Calculator &calculator) {
     writeAnswer(out, calculator.core.deg2radText(degrees));
 }
 
-constexpr HandlerCase kCases[] = {
-    {"cos", cmd_cos},     {"cot", cmd_cot}, {"deg2rad", cmd_deg2rad}, {"exp", cmd_exp},
-    {"ln", cmd_ln},       {"log", cmd_ln},  {"pi", cmd_pi},           {"sin", cmd_sin},
-    {"sqrt", cmd_sqrt},   {"sqrtn", cmd_sqrtn}, {"tan", cmd_tan},
+constexpr BuiltinCommand kCommands[] = {
+    {"cos", cmd_cos, {"num"},
+     "cos(x) 余弦函数\n\nExample: cos(1), cos(1.5pi), cos(1/3pi) or cos(60d)", ScriptTwin::Native},
+    {"cot", cmd_cot, {"num"}, "cot(x) 余切函数\n\nExample: cot(1), cot(1/4pi) or cot(45d)", ScriptTwin::Native},
+    {"deg2rad", cmd_deg2rad, {"deg"},
+     "Convert degrees to radians, as a multiple of pi.\n角度转弧度\n\nExample: deg2rad(30)"},
+    {"exp", cmd_exp, {"num"}, "e^x 指数函数\n\nExample: exp() 等同于 exp(0)\nexp(1)", ScriptTwin::Native},
+    {"ln", cmd_ln, {"num"}, "ln(x) 自然对数函数\n\nExample: ln(2) 或 ln(10)", ScriptTwin::Native},
+    {"log", cmd_ln, {"num"}, "log(x) 自然对数函数, 等同于 ln(x)\n\nExample: log(2)", ScriptTwin::Native},
+    {"pi", cmd_pi, {""},
+     "pi() will return the number pi, and pi(x) will return the number of primes which are less or equal to x.",
+     ScriptTwin::Native},
+    {"sin", cmd_sin, {"num"},
+     "sin(x) 正弦函数\n\nExample: sin(1), sin(1.5pi), sin(3/2pi) or sin(30d)", ScriptTwin::Native},
+    {"sqrt", cmd_sqrt, {"num"}, "sqrt(x) 平方根函数\n\nExample: sqrt(2) 或 sqrt(12)", ScriptTwin::Native},
+    {"sqrtn", cmd_sqrtn, {"num", "k"},
+     "sqrtn(x,k) x 的 k 次方根\n\nExample: sqrtn(2,3) 或 sqrtn(27,3)", ScriptTwin::Native},
+    {"tan", cmd_tan, {"num"}, "tan(x) 正切函数\n\nExample: tan(1), tan(1/4pi) or tan(45d)", ScriptTwin::Native},
 };
 
 } // namespace
 
-std::span<const HandlerCase> elementary_handlers() { return kCases; }
+std::span<const BuiltinCommand> elementary_command_table() { return kCommands; }

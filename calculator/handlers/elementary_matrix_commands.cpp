@@ -324,12 +324,16 @@ void cmd_CofactorMatrix(Calculator &calculator) {
 
 namespace {
 
-constexpr HandlerCase kCases[] = {
-    {"CofactorMatrix", cmd_CofactorMatrix},
-    {"DetExpansion", cmd_DetExpansion},
-    {"E", cmd_E},
+constexpr BuiltinCommand kCommands[] = {
+    {"CofactorMatrix", cmd_CofactorMatrix, {"A", "i", "j"},
+     "Return the cofactor of the entry in row i and column j of the square matrix A.\nCofactorMatrix(A,1,2)"},
+    {"DetExpansion", cmd_DetExpansion, {"A", "ri"},
+     "Expand the determinant of the square matrix A along the row ri.\nDetExpansion(A,r1)"},
+    {"E", cmd_E, {"n", "i", "j(k)"},
+     "Input E(n,i,j(k)) will return the elementary matrix E(i,j(k)) of order n.\nInput E(n,i(k)) will return the "
+     "elementary matrix E(i(k)) of order n.\n"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> elementary_matrix_handlers() { return kCases; }
+std::span<const BuiltinCommand> elementary_matrix_command_table() { return kCommands; }

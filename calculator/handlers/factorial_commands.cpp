@@ -89,11 +89,19 @@ void cmd_reverse_plus(Calculator &calculator) {
     writeAnswer(out, calculator.core.addition(reversedA, reversedB));
 }
 
-constexpr HandlerCase kCases[] = {
-    {"factorial", cmd_factorial}, {"Factorial", cmd_Factorial},       {"binom", cmd_binom},
-    {"reverse", cmd_reverse},     {"reverse_plus", cmd_reverse_plus},
+constexpr BuiltinCommand kCommands[] = {
+    {"factorial", cmd_factorial, {"positiveinteger"},
+     "阶乘函数\n\nExample: factorial(9) 等同于输入  9!", ScriptTwin::Native},
+    {"Factorial", cmd_Factorial, {"positiveinteger"}, "阶乘函数, 并写出 n! 的素因数分解\n\nExample: Factorial(10)"},
+    {"binom", cmd_binom, {"n", "k"},
+     "Return the binomial coefficient, i.e., the number of k-element subsets of n elements.\nbinom(5,2)",
+     ScriptTwin::Native},
+    {"reverse", cmd_reverse, {"string"},
+     "Return the string with its characters in reverse order.\nreverse(12345)"},
+    {"reverse_plus", cmd_reverse_plus, {"num1", "num2"},
+     "Reverse the digits of the two numbers and return their sum.\nreverse_plus(12,34)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> factorial_handlers() { return kCases; }
+std::span<const BuiltinCommand> factorial_command_table() { return kCommands; }

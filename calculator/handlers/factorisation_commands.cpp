@@ -159,19 +159,30 @@ int addFactors(const std::string &n, std::ostream &out) { return duanwu_add_fact
 void cmd_q_duanwu(Calculator &calculator) { answerFactorWalk(calculator, joinFactors); }
 void cmd_q_DuanwuPlus(Calculator &calculator) { answerFactorWalk(calculator, addFactors); }
 
-constexpr HandlerCase kCases[] = {
-    {"factorise", cmd_factorise},
-    {"Factorise", cmd_Factorise},
-    {"Factorise_analysis", cmd_Factorise_analysis},
-    {"firstfactor", cmd_firstfactor},
-    {"tau", cmd_tau},
-    {"biggest_factor", cmd_biggest_factor},
-    {"mobius", cmd_mobius},
-    {"EulerVarphi", cmd_EulerVarphi},
-    {"q_duanwu", cmd_q_duanwu},
-    {"q_DuanwuPlus", cmd_q_DuanwuPlus},
+constexpr BuiltinCommand kCommands[] = {
+    {"factorise", cmd_factorise, {"positiveInteger"},
+     "Factorise the positive integer n into its prime factors.\nfactorise(332797)"},
+    {"Factorise", cmd_Factorise, {"positiveInteger"},
+     "Factorise the positive integer n into prime powers.\nFactorise(360) will return 360 == 2^3*3^2*5"},
+    {"Factorise_analysis", cmd_Factorise_analysis, {"positiveInteger"},
+     "Factorise the positive integer n and analyse its prime factors.\nFactorise_analysis(n)"},
+    {"firstfactor", cmd_firstfactor, {"positiveInteger"},
+     "Return the smallest prime factor of the positive integer n.\nfirstfactor(n)"},
+    {"tau", cmd_tau, {"positiveinteger"},
+     "Return the number of the positive divisors of n.\ntau(n)", ScriptTwin::Native},
+    {"biggest_factor", cmd_biggest_factor, {"positiveinteger"},
+     "Return the biggest prime factor of the positive integer n.\nbiggest_factor(n)", ScriptTwin::Native},
+    {"mobius", cmd_mobius, {"positiveInteger"},
+     "Return the Mobius function mu(n): 0 when n has a square factor, otherwise (-1)^k where k is the number of its "
+     "prime factors."},
+    {"EulerVarphi", cmd_EulerVarphi, {"positiveinteger"},
+     "Return Euler's function varphi(n), the number of integers from 1 to n which are coprime to n.\nEulerVarphi(n)",
+     ScriptTwin::Native},
+    {"q_duanwu", cmd_q_duanwu, {"positiveinteger"}, "把 n 的素因数连成新数, 直到得到素数\n\nExample: q_duanwu(20190622)"},
+    {"q_DuanwuPlus", cmd_q_DuanwuPlus, {"positiveinteger"},
+     "把 n 的素因数相加, 直到得到素数\n\nExample: q_DuanwuPlus(20190622)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> factorisation_handlers() { return kCases; }
+std::span<const BuiltinCommand> factorisation_command_table() { return kCommands; }

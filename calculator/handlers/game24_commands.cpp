@@ -70,12 +70,14 @@ void cmd_eq24(Calculator &calculator) {
     }
 }
 
-constexpr HandlerCase kCases[] = {
-    {"eq24", cmd_eq24},
-    {"suo", cmd_eq24},
-    {"suo24", cmd_eq24},
+constexpr const char kGame24Help[] = "算廿四";
+
+constexpr BuiltinCommand kCommands[] = {
+    {"eq24", cmd_eq24, {"p1", "p2", "p3", "p4"}, kGame24Help},
+    {"suo", cmd_eq24, {"p1", "p2", "p3", "p4"}, kGame24Help},
+    {"suo24", cmd_eq24, {"p1", "p2", "p3", "p4"}, kGame24Help},
 };
 
 } // namespace
 
-std::span<const HandlerCase> game24_handlers() { return kCases; }
+std::span<const BuiltinCommand> game24_command_table() { return kCommands; }

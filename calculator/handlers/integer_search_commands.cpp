@@ -117,15 +117,21 @@ void cmd_subset(Calculator &calculator) {
     writeAnswer(out, std::to_string(answer));
 }
 
-constexpr HandlerCase kCases[] = {
-    {"squaresum", cmd_squaresum},
-    {"cubicsum", cmd_cubicsum},
-    {"cubicsum2", cmd_cubicsum2},
-    {"solve_x3plusy3_zn", cmd_solve_x3plusy3_zn},
-    {"solve_n3plus_until_m3_eq_p3", cmd_solve_n3plus_until_m3_eq_p3},
-    {"subset", cmd_subset},
+constexpr BuiltinCommand kCommands[] = {
+    {"squaresum", cmd_squaresum, {"max", "n"},
+     "Find the integers x, y below max with x^2+y^2=n.\nsquaresum(max,n)"},
+    {"cubicsum", cmd_cubicsum, {"max", "n"},
+     "Find the integers x, y, z below max with x^3+y^3+z^3=n.\ncubicsum(max,n)"},
+    {"cubicsum2", cmd_cubicsum2, {"min", "max", "n"},
+     "Find the integers x, y, z from min to max with x^3+y^3+z^3=n.\ncubicsum2(min,max,n)"},
+    {"solve_x3plusy3_zn", cmd_solve_x3plusy3_zn, {"num1", "num2"},
+     "Find the integers x, y from num1 to num2 for which x^3+y^3 is a perfect power z^n.\n"
+     "solve_x3plusy3_zn(num1,num2)"},
+    {"solve_n3plus_until_m3_eq_p3", cmd_solve_n3plus_until_m3_eq_p3, {"min", "max"},
+     "Solve the equation n^3+(n+1)^3...+m^3=p^3, where n,m\\in[min, max]."},
+    {"subset", cmd_subset, {"N", "m"}, "列出集合 {0,1,...,N-1} 的全部 m 元子集\n\nExample: subset(5,2)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> integer_search_handlers() { return kCases; }
+std::span<const BuiltinCommand> integer_search_command_table() { return kCommands; }

@@ -326,14 +326,16 @@ void cmd_QR(Calculator &calculator) {
 
 namespace {
 
-constexpr HandlerCase kCases[] = {
-    {"det", cmd_det},
-    {"inv", cmd_inv},
-    {"QR", cmd_QR},
-    {"rank", cmd_rank},
-    {"transpose", cmd_transpose},
+constexpr BuiltinCommand kCommands[] = {
+    {"det", cmd_det, {"matrix"}, "Return the determinant of the square matrix A.\ndet(A) or det([1,2;3,4])"},
+    {"inv", cmd_inv, {"matrix"}, "Return the inverse of the square matrix A.\ninv(A) or inv([1,2;3,4])"},
+    {"QR", cmd_QR, {"matrix"},
+     "Compute the QR decomposition A=QR of the matrix A, where Q is orthogonal and R is upper triangular.\nQR(A)"},
+    {"rank", cmd_rank, {"matrix"}, "Return the rank of the matrix A.\nrank(A) or rank([1,2;3,4])"},
+    {"transpose", cmd_transpose, {"matrix"},
+     "Return the transpose of the matrix A.\ntranspose(A) or transpose([1,2;3,4])"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> matrix_handlers() { return kCases; }
+std::span<const BuiltinCommand> matrix_command_table() { return kCommands; }

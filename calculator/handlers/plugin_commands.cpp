@@ -43,12 +43,16 @@ void cmd_list_plugins(Calculator &calculator) {
     writeAnswer(out, std::to_string(listPlugins(out)));
 }
 
-constexpr HandlerCase kCases[] = {
-    {"free_plugin", cmd_free_plugin},
-    {"list_plugins", cmd_list_plugins},
-    {"load_plugin", cmd_load_plugin},
+constexpr BuiltinCommand kCommands[] = {
+    {"free_plugin", cmd_free_plugin, {"plugin_name"},
+     "Free plugin which has been loaded automatically or by function load_plugin()\nUsage:\n\tfree_plugin(pn)\n\n"
+     "where pn is the plugin name, i.e., pn.dll is loaded."},
+    {"list_plugins", cmd_list_plugins, {"parameter"}, "用法:\n\nlist_plugins()  -- 列出所有插件的名称"},
+    {"load_plugin", cmd_load_plugin, {"plugin_name"},
+     "Load the .dll file in the specified directory--myplugins\nUsage:\n\tload_plugin(pn)\n\nwhere pn is the plugin "
+     "name, i.e., pn.dll is loaded."},
 };
 
 } // namespace
 
-std::span<const HandlerCase> plugin_handlers() { return kCases; }
+std::span<const BuiltinCommand> plugin_command_table() { return kCommands; }

@@ -410,21 +410,35 @@ void cmd_LagrangePolyn(Calculator &calculator) {
     writeClosingBlock(out);
 }
 
-constexpr HandlerCase kCases[] = {
-    {"simplify", cmd_simplify},
-    {"ispolyn", cmd_ispolyn},
-    {"integrate", cmd_integrate},
-    {"deg", cmd_deg},
-    {"monic_polyn", cmd_monic_polyn},
-    {"polyn_items", cmd_polyn_items},
-    {"div", cmd_div},
-    {"Gcd2", cmd_Gcd2},
-    {"Gcd", cmd_Gcd},
-    {"PrimitivePolyn", cmd_PrimitivePolyn},
-    {"Eisenstein", cmd_Eisenstein},
-    {"LagrangePolyn", cmd_LagrangePolyn},
+constexpr BuiltinCommand kCommands[] = {
+    {"simplify", cmd_simplify, {"polynomial"},
+     "Simplify the polynomial in x and return its normal form.\nsimplify((x+1)*(x-1)+1)"},
+    {"ispolyn", cmd_ispolyn, {"polynomial"},
+     "Determine whether the input is a polynomial in x. A polynomial is printed and followed by Yes, anything else "
+     "gives No."},
+    {"integrate", cmd_integrate, {"polyn"},
+     "Return an antiderivative of the polynomial in x.\nintegrate(3x^2+2x+1)"},
+    {"deg", cmd_deg, {"polynomial"}, "Return the degree of the polynomial in x.\ndeg(x^3+2x+1)"},
+    {"monic_polyn", cmd_monic_polyn, {"polyn"},
+     "Return the monic polynomial of the polynomial in x.\nmonic_polyn(2x^2+4x+2)"},
+    {"polyn_items", cmd_polyn_items, {""}, "Split a polynomial in x into its terms.\npolyn_items(x^3-2x+1)"},
+    {"div", cmd_div, {"polyn1", "polyn2"},
+     "Divide the polynomial polyn1 by polyn2 and return the quotient and the remainder.\ndiv(x^3-1,x-1)"},
+    {"Gcd2", cmd_Gcd2, {"poly1", "poly2"},
+     "Compute the greatest common divisor of two polynomials and show the steps of Euclid's algorithm.\n"
+     "Gcd2(poly1,poly2)"},
+    {"Gcd", cmd_Gcd, {"poly1", "poly2"},
+     "Compute the greatest common divisor of k polynomials, where k>=2.\nGcd(poly1,poly2,...,polyK)"},
+    {"PrimitivePolyn", cmd_PrimitivePolyn, {"polynomial"},
+     "Determine whether the polynomial with integer coefficients is primitive, i.e., the gcd of its coefficients is "
+     "1."},
+    {"Eisenstein", cmd_Eisenstein, {"polynomial"},
+     "Test the polynomial with integer coefficients by Eisenstein's criterion and name the prime when it applies.\n"
+     "Eisenstein(x^3+2x+2)"},
+    {"LagrangePolyn", cmd_LagrangePolyn, {"x1", "y1"},
+     "Given n+1 points, we get a Lagrange Polynomial.\nLagrangePolyn(x0,y0;x1,y1;...,xn,yn)"},
 };
 
 }  // namespace
 
-std::span<const HandlerCase> polynomial_handlers() { return kCases; }
+std::span<const BuiltinCommand> polynomial_command_table() { return kCommands; }

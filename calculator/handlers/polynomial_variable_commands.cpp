@@ -91,11 +91,12 @@ void cmd_multipolyn_items(Calculator &calculator) {
     writeItemTotal(out, owned.size());
 }
 
-constexpr HandlerCase kCases[] = {
-    {"symbol", cmd_symbol},
-    {"multipolyn_items", cmd_multipolyn_items},
+constexpr BuiltinCommand kCommands[] = {
+    {"symbol", cmd_symbol, {"x:val", "[y:val2,...,z:valn]"}, "Set a variable named x with value val."},
+    {"multipolyn_items", cmd_multipolyn_items, {""},
+     "Split a polynomial in several variables into its terms.\nmultipolyn_items(x^2*y+2*x*y^2+1)"},
 };
 
 }  // namespace
 
-std::span<const HandlerCase> polynomial_variable_handlers() { return kCases; }
+std::span<const BuiltinCommand> polynomial_variable_command_table() { return kCommands; }

@@ -107,12 +107,27 @@ void cmd_prevprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNum
 void cmd_nextMRprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNumber::nextMRprime); }
 void cmd_prevMRprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNumber::prevMRprime); }
 
-constexpr HandlerCase kCases[] = {
-    {"isprime", cmd_isprime},         {"iscomposite", cmd_iscomposite}, {"ispseudoprime", cmd_ispseudoprime},
-    {"nextprime", cmd_nextprime},     {"prevprime", cmd_prevprime},     {"nextMRprime", cmd_nextMRprime},
-    {"prevMRprime", cmd_prevMRprime},
+constexpr BuiltinCommand kCommands[] = {
+    {"isprime", cmd_isprime, {"n1,n2,...,nk"},
+     "Determine whether n1, n2, ..., nk are prime numbers.\nExample:\n\tisprime(n)  -- return true or false\n\t"
+     "isprime(n1,n2,...,nk)  -- return the count of prime numbers in this sequence.\n\tisprime(n1,n2,...,nk,\"hint\")"
+     "  -- return more information.", ScriptTwin::Native},
+    {"iscomposite", cmd_iscomposite, {"positiveinteger"},
+     "Determine whether the positive integer n is a composite number.\niscomposite(n)  -- return true or false"},
+    {"ispseudoprime", cmd_ispseudoprime, {"n1,n2,...,nk"},
+     "Determine whether n is a Fermat pseudoprime to the base 2, i.e., a composite n with 2^(n-1) mod n == 1.\n"
+     "Example:\n\tispseudoprime(n)  -- return true or false\n\tispseudoprime(341)  -- return true",
+     ScriptTwin::Native},
+    {"nextprime", cmd_nextprime, {"positiveinteger"},
+     "Return the smallest prime number which is greater than n.\nnextprime(n)"},
+    {"prevprime", cmd_prevprime, {"positiveinteger"},
+     "Return the largest prime number which is less than n.\nprevprime(n)"},
+    {"nextMRprime", cmd_nextMRprime, {"positiveinteger"},
+     "Return the smallest probable prime greater than n, found by the Miller-Rabin test.\nnextMRprime(n)"},
+    {"prevMRprime", cmd_prevMRprime, {"positiveinteger"},
+     "Return the largest probable prime less than n, found by the Miller-Rabin test.\nprevMRprime(n)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> primality_handlers() { return kCases; }
+std::span<const BuiltinCommand> primality_command_table() { return kCommands; }

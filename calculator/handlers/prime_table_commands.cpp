@@ -186,15 +186,21 @@ void cmd_goldbach(Calculator &calculator) {
     out << "\n------------------------\n\n>> ";
 }
 
-constexpr HandlerCase kCases[] = {
-    {"Primes", cmd_Primes},
-    {"p", cmd_p},
-    {"index_of_prime", cmd_index_of_prime},
-    {"list_pi_x", cmd_list_pi_x},
-    {"listpseudoprimes", cmd_listpseudoprimes},
-    {"goldbach", cmd_goldbach},
+constexpr BuiltinCommand kCommands[] = {
+    {"Primes", cmd_Primes, {"positiveinteger"},
+     "Return the number of primes which are less or equal to n, and keep them in the prime table.\nPrimes(n)",
+     ScriptTwin::Native},
+    {"p", cmd_p, {"positiveinteger"}, "Return the nth prime number, i.e., p(1) returns 2.\np(n)"},
+    {"index_of_prime", cmd_index_of_prime, {"positiveinteger"},
+     "Return the index of the prime q among the prime numbers, i.e., index_of_prime(7) returns 4."},
+    {"list_pi_x", cmd_list_pi_x, {"A", "B"},
+     "List the values of pi(x), the number of primes which are less or equal to x, for x from A to B.\n"
+     "list_pi_x(A,B)"},
+    {"listpseudoprimes", cmd_listpseudoprimes, {"positiveinteger"},
+     "List the Fermat pseudoprimes to the base 2 which are less or equal to n.\nlistpseudoprimes(1000)"},
+    {"goldbach", cmd_goldbach, {"num"}, "哥德巴赫分解: 把 n 写成素数之和\n\nExample: goldbach(100)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> prime_table_handlers() { return kCases; }
+std::span<const BuiltinCommand> prime_table_command_table() { return kCommands; }

@@ -209,16 +209,27 @@ void cmd_print3x1Maps(Calculator &calculator) {
     out << "\n>> ";
 }
 
-constexpr HandlerCase kCases[] = {
-    {"Farey", cmd_Farey},
-    {"farey", cmd_farey},
-    {"continued_fraction", cmd_continued_fraction},
-    {"fibonacci", cmd_fibonacci},
-    {"Fibonacci", cmd_Fibonacci},
-    {"Collatz", cmd_Collatz},
-    {"print3x1Maps", cmd_print3x1Maps},
+constexpr const char kFibonacciHelp[] =
+    "Return the nth item of Fibonacci series.\nType Fibonacci(n,true) or Fibonacci(n,yes) will print the Fibonacci "
+    "series.\nThe second parameter also can be written `True`,`t`,`Yes` or `y`.\n";
+
+constexpr BuiltinCommand kCommands[] = {
+    {"Farey", cmd_Farey, {"positiveinteger"}, "List the Farey sequence of order n.\nFarey(5)"},
+    {"farey", cmd_farey, {"positiveinteger"},
+     "List the Farey sequence of order n, each fraction with its continued fraction.\nfarey(5)"},
+    {"continued_fraction", cmd_continued_fraction, {"num", "expression", "detail", "tex"},
+     "将小数或分数转换为连分数\n也可以计算连分数\n例如: 将 677/263 写为连分数\n则可以输入:\nin> "
+     "continued_fraction(677/263)\n\n这将输出:\n(2,1,1,2,1,6,1,4)\n\n还可以输出连分数表达式,或输出详细计算步骤,"
+     "或输出 tex 代码.\n\n语法: continued_fraction(num,expression,detail,tex)\n\n计算连分数(3,5,1,1,2)\n"
+     "则可以输入:\nin> continued_fraction(3,5,1,1,2)\n\n更多用法请尝试:\n\ncontinued_fraction(2,4,...,11)\n"
+     "continued_fraction(1,2,4,...,10)\n"},
+    {"fibonacci", cmd_fibonacci, {"positiveinteger"}, kFibonacciHelp},
+    {"Fibonacci", cmd_Fibonacci, {"positiveinteger"}, kFibonacciHelp},
+    {"Collatz", cmd_Collatz, {"num"}, "角谷猜想(3x+1 猜想): 打印 n 变到 1 的路径\n\nExample: Collatz(9)"},
+    {"print3x1Maps", cmd_print3x1Maps, {"from", "to"},
+     "打印 Collatz(from) 到 Collatz(to-1) 的路径\n\nExample: print3x1Maps(1,10)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> sequence_handlers() { return kCases; }
+std::span<const BuiltinCommand> sequence_command_table() { return kCommands; }

@@ -159,12 +159,19 @@ void cmd_printRecursiveSeries(Calculator &calculator) {
     writeClosingBlock(out);
 }
 
-constexpr HandlerCase kCases[] = {
-    {"sum", cmd_sum},
-    {"printSeries", cmd_printSeries},
-    {"printRecursiveSeries", cmd_printRecursiveSeries},
+constexpr BuiltinCommand kCommands[] = {
+    {"sum", cmd_sum, {"general_term", "x", "minValue", "maxValue", "expand"},
+     "计算级数的前N项和\n例如:\\sum_{i=1}^{100}n^2\n则可以输入:\nin> sum(n^2,n,1,100)"},
+    {"printSeries", cmd_printSeries, {"general_term", "x", "minValue", "maxValue", "delimiter"},
+     "打印数列的前N项\n例如: 打印 n^2, n=1..10\n则可以输入:\nin> printSeries(n^2,n,1,10,;)\n最后一个参数是分隔符, "
+     "默认是逗号; 若为\\b, 则分隔符为空格; 若为\\null, 则没有分隔符, 或分隔符为空字符串."},
+    {"printRecursiveSeries", cmd_printRecursiveSeries,
+     {"Iteration_expression", "general_item", "initialValue", "total_items", "delimiter", "line_number",
+      "do_not_calc"},
+     "打印由递推公式所定义的数列的前N项\n例如: 打印 n^2, n 初值为 1.\n则可以输入:\nin> "
+     "printRecursiveSeries(n^2,n,1,10,;)\n最后一个参数是分隔符, 默认是逗号, 也可以使用`\\n`,`\\t`,`\\n\\n`."},
 };
 
 }  // namespace
 
-std::span<const HandlerCase> series_handlers() { return kCases; }
+std::span<const BuiltinCommand> series_command_table() { return kCommands; }

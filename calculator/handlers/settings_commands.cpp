@@ -195,20 +195,27 @@ void cmd_sort(Calculator &calculator) {
     writeClosingBlock(out);
 }
 
-constexpr HandlerCase kCases[] = {
-    {"disp", cmd_disp},
-    {"fix_variables", cmd_fix_variables},
-    {"getprecision", cmd_getprecision},
-    {"getValueFromMemAddr", cmd_getValueFromMemAddr},
-    {"help", cmd_help},
-    {"len", cmd_len},
-    {"listfunctions", cmd_listfunctions},
-    {"SELECT", cmd_SELECT},
-    {"SET", cmd_SET},
-    {"setprecision", cmd_setprecision},
-    {"sort", cmd_sort},
+constexpr BuiltinCommand kCommands[] = {
+    {"disp", cmd_disp, {"var"}, "Display the value of a number, an expression or a variable.\ndisp(a)"},
+    {"fix_variables", cmd_fix_variables, {"bool"},
+     "是否锁定已经定义的变量\n参数为: 1 或 0, 分别代表锁定和解锁\n\nExample: fix_variables(1)"},
+    {"getprecision", cmd_getprecision, {"positiveinteger"}, "get precision."},
+    {"getValueFromMemAddr", cmd_getValueFromMemAddr, {"memoryAddress"},
+     "根据变量地址返回变量的值\n使用 :list 列出所有变量, 会看到有变量地址\nExample: getValueFromMemAddr(00B6B9E0)"},
+    {"help", cmd_help, {"funcName"}, "Display the introduction of the function."},
+    {"len", cmd_len, {"string"},
+     "Return the length of the string, counted in bytes.\nlen(2305843009213693951)"},
+    {"listfunctions", cmd_listfunctions, {"bool"},
+     "List all functions which have been registered in system.\nIf the bool==1, then display the prototype of the "
+     "function."},
+    {"SELECT", cmd_SELECT, {"key"}, "查询配置\n\n例如对于输入的字符串, 其中空格是否默认被删除: SELECT(deleteblank)"},
+    {"SET", cmd_SET, {"key", "val"}, "设置 key=val"},
+    {"setprecision", cmd_setprecision, {"positiveinteger"},
+     "Set precision, default is 8.", ScriptTwin::Native},
+    {"sort", cmd_sort, {"numbers", "options"},
+     "sort(n1,n2,n3,...,nK;desc|string) or just sort(n1,n2,...,nk)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> settings_handlers() { return kCases; }
+std::span<const BuiltinCommand> settings_command_table() { return kCommands; }

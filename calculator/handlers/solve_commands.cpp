@@ -382,10 +382,10 @@ void cmd_solve(Calculator &calculator) {
 
 namespace {
 
-constexpr HandlerCase kCases[] = {
-    {"solve", cmd_solve},
+constexpr BuiltinCommand kCommands[] = {
+    {"solve", cmd_solve, {"equation", "x", "minValue", "maxValue"}, "solve(equation, x, minValue, maxValue)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> solve_handlers() { return kCases; }
+std::span<const BuiltinCommand> solve_command_table() { return kCommands; }

@@ -138,13 +138,19 @@ void cmd_norm_p(Calculator &calculator) {
     writeAnswer(out, norm_p_rational(num, p));
 }
 
-constexpr HandlerCase kCases[] = {
-    {"Legendre", cmd_Legendre},
-    {"Jacobi", cmd_Jacobi},
-    {"ord_p", cmd_ord_p},
-    {"norm_p", cmd_norm_p},
+constexpr BuiltinCommand kCommands[] = {
+    {"Legendre", cmd_Legendre, {"a", "p", "show"},
+     "Return the Legendre symbol (a/p) for an odd prime p; with the third parameter show, the steps are shown.\n"
+     "Legendre(a,p) or Legendre(a,p,show)"},
+    {"Jacobi", cmd_Jacobi, {"a", "p", "show"},
+     "Return the Jacobi symbol (a/p) for an odd p; with the third parameter show, the steps are shown.\n"
+     "Jacobi(a,p) or Jacobi(a,p,show)"},
+    {"ord_p", cmd_ord_p, {"num1", "base"},
+     "Return the p-adic order of the number, i.e., the exponent of the prime p in it.\nord_p(72,2)"},
+    {"norm_p", cmd_norm_p, {"num1", "base"},
+     "Return the p-adic norm of the number, i.e., p^(-ord_p(num)).\nnorm_p(72,2)"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> symbol_handlers() { return kCases; }
+std::span<const BuiltinCommand> symbol_command_table() { return kCommands; }

@@ -373,10 +373,11 @@ void cmd_transform(Calculator &calculator) {
 
 namespace {
 
-constexpr HandlerCase kCases[] = {
-    {"transform", cmd_transform},
+constexpr BuiltinCommand kCommands[] = {
+    {"transform", cmd_transform, {"A", "r1+r2*k"},
+     "Matrix transformation\ntransform(A,r1+r2*3)\n where A is a matrix.\n\n"},
 };
 
 } // namespace
 
-std::span<const HandlerCase> transform_handlers() { return kCases; }
+std::span<const BuiltinCommand> transform_command_table() { return kCommands; }

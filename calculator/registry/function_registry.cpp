@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "registry/builtin_functions.h"
+#include "registry/builtin_commands.h"
 #include "text/string_utils.h"
 
 namespace {
@@ -43,7 +43,7 @@ FunctionRegistry::FunctionRegistry() {
 }
 
 void FunctionRegistry::buildFunctionTable() {
-    for (const BuiltinFunction &f : builtin_functions())
+    for (const BuiltinCommand &f : builtin_commands())
         entries[f.name] = makeEntry(f.name, std::vector<std::string>(f.parameters.begin(), f.parameters.end()), f.help);
 }
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-// In the order in which they are bound.
+// In the order in which they are bound. A native named as a command of the calculator answers
+// that command's typed calls first; the command's row says it has this twin, and the calculator's
+// dispatch tests hold the two tables to each other.
 constexpr std::array<NativeDefinition, 35> NATIVES = {{
     {"clock", native_clock},
     {"length", native_length, true},

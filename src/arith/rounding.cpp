@@ -27,6 +27,12 @@ Split split(const std::string &x) {
 
 bool anyNonZero(const std::string &f) { return f.find_first_not_of('0') != std::string::npos; }
 
+// An integer with its sign; a zero has none (ceil(-0.4) is 0, not -0).
+std::string withSign(char sign, const std::string &integer) {
+    if (sign == 0 || !anyNonZero(integer)) return integer;
+    return sign + integer;
+}
+
 }  // namespace
 
 std::string &BigNumber::floor_real(const std::string &x) {
@@ -36,9 +42,9 @@ std::string &BigNumber::floor_real(const std::string &x) {
     Split s = split(x);
     if (s.sign == '-') {
         std::string i = anyNonZero(s.fraction) ? int_addition(s.integer, "1") : s.integer;
-        return result = "-" + i;
+        return result = withSign('-', i);
     }
-    return result = (s.sign == '+' ? "+" : "") + s.integer;
+    return result = withSign(s.sign, s.integer);
 }
 
 std::string &BigNumber::ceil_real(const std::string &x) {
@@ -46,7 +52,7 @@ std::string &BigNumber::ceil_real(const std::string &x) {
     if (!isRealNumber(x)) return result = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return result = x;
     Split s = split(x);
-    if (s.sign == '-') return result = "-" + s.integer;
+    if (s.sign == '-') return result = withSign('-', s.integer);
     std::string i = anyNonZero(s.fraction) ? int_addition(s.integer, "1") : s.integer;
     return result = i;
 }
@@ -58,5 +64,5 @@ std::string &BigNumber::round_real(const std::string &x) {
     Split s = split(x);
     bool up = !s.fraction.empty() && s.fraction[0] >= '5';
     std::string i = up ? int_addition(s.integer, "1") : s.integer;
-    return result = (s.sign == '-' ? "-" : "") + i;
+    return result = withSign(s.sign == '-' ? '-' : 0, i);
 }

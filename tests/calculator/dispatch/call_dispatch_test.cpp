@@ -1,15 +1,16 @@
 // Calls of registered functions: the script attempt, the text the handlers are given, and
-// the dispatch by the signed-byte FNV-1a key of the name.
+// the dispatch by the signed-byte FNV-1a key of the name and then the name itself.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
+#include "dispatch/command_lookup.h"
 #include "dispatch/dispatch_key.h"
 #include "kscript.h"
-#include "registry/builtin_functions.h"
+#include "registry/builtin_commands.h"
+#include "session/script_machine.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ uint64_t unsignedFnv1a(const std::string &name) {
 
 TEST(DispatchKey, EveryNameAgainstTheReference) {
     std::set<uint64_t> keys;
-    for (const BuiltinFunction &f : builtin_functions()) {
+    for (const BuiltinCommand &f : builtin_commands()) {
         EXPECT_EQ(fnv1a_hash64(f.name), referenceKey(f.name)) << f.name;
         keys.insert(fnv1a_hash64(f.name));
     }
@@ -56,13 +57,52 @@ TEST(DispatchKey, PublishedValuesAndHighBytes) {
     EXPECT_EQ(fnv1a_hash64(std::string("gcd\0xyz", 7)), fnv1a_hash64("gcd"));
 }
 
-TEST(DispatchKey, EveryCaseIsFoundByItsKey) {
-    for (const HandlerCase &c : builtin_handler_cases()) {
-        const HandlerCase *found = find_handler_case(c.name);
+TEST(DispatchKey, EveryCommandIsFoundByItsName) {
+    for (const BuiltinCommand &c : builtin_commands()) {
+        const BuiltinCommand *found = find_builtin_command(c.name);
         ASSERT_NE(found, nullptr) << c.name;
         EXPECT_STREQ(found->name, c.name);
     }
-    for (const char *name : {"GCD", "avg", "", "myplug", "gcd3"}) EXPECT_EQ(find_handler_case(name), nullptr) << name;
+    for (const char *name : {"GCD", "avg", "", "myplug", "gcd3"}) EXPECT_EQ(find_builtin_command(name), nullptr) << name;
+}
+
+void answerOne(Calculator &calculator) { calculator.output << "1"; }
+void answerTwo(Calculator &calculator) { calculator.output << "2"; }
+
+// Texts that share a key are told apart by their bytes: a name cut at a NUL byte has the key
+// of its start, and a table whose rows share one key (in either order, among rows of other
+// keys) answers only the row of exactly the name, or nothing.
+TEST(DispatchKey, ASharedKeyNeverCallsAnotherCommand) {
+    const std::string cut("gcd\0xyz", 7);
+    ASSERT_EQ(fnv1a_hash64(cut), fnv1a_hash64("gcd"));
+    EXPECT_EQ(find_builtin_command(cut), nullptr);
+    EXPECT_EQ(find_builtin_command(std::string("gcd\0", 4)), nullptr);
+    ASSERT_NE(find_builtin_command("gcd"), nullptr);
+    EXPECT_STREQ(find_builtin_command("gcd")->name, "gcd");
+
+    const BuiltinCommand one{"one", answerOne, {""}, ""}, two{"two", answerTwo, {""}, ""};
+    const BuiltinCommand three{"three", answerOne, {""}, ""};
+    const uint64_t key = fnv1a_hash64("one");
+    const KeyedCommand shared[] = {{key - 1, &three}, {key, &two}, {key, &one}, {key + 1, &three}};
+    const KeyedCommand reversed[] = {{key - 1, &three}, {key, &one}, {key, &two}, {key + 1, &three}};
+    const KeyedCommand otherOnly[] = {{key - 1, &three}, {key, &two}, {key + 1, &three}};
+    EXPECT_EQ(find_keyed_command(shared, "one"), &one);
+    EXPECT_EQ(find_keyed_command(reversed, "one"), &one);
+    EXPECT_EQ(find_keyed_command(otherOnly, "one"), nullptr);
+    EXPECT_EQ(find_keyed_command(shared, std::string("one\0two", 7)), nullptr);
+}
+
+// A row says that the script answers its command first exactly when the script machine binds a
+// native of the command's name: the script's table and the command rows are kept in step.
+TEST(DispatchKey, ARowNamesItsScriptTwinExactlyWhenTheScriptBindsOne) {
+    restartScriptMachine();
+    size_t twins = 0;
+    for (const BuiltinCommand &c : builtin_commands()) {
+        const bool native = vm_global_kind(c.name) == VM_GLOBAL_NATIVE;
+        EXPECT_EQ(native, c.twin == ScriptTwin::Native) << c.name;
+        twins += native;
+    }
+    EXPECT_GT(twins, 0u);
 }
 
 // Above the precision limit no script runs: each call goes straight to its case.
@@ -71,7 +111,7 @@ TEST(CallDispatch, EveryNameReachesItsCase) {
     calculator.setOperatorChars();
     calculator.core.setPrecision(2000);
     const std::map<std::string, std::string> withoutPrompt = {{"sort", "\n"}};
-    for (const HandlerCase &c : builtin_handler_cases()) {
+    for (const BuiltinCommand &c : builtin_commands()) {
         calculator.core.setPrecision(2000); // setprecision() sets the default
         calculator.dealWithInputCommand({std::string(c.name) + "()"});
         const std::string shown = shownText(calculator);

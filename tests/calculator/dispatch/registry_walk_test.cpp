@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
+#include "dispatch/command_lookup.h"
 
 namespace {
 
@@ -79,22 +79,22 @@ TEST_F(RegistryWalk, EveryNameHasAHandlerThatAnswersWellFormedAndMalformedCalls)
     calculator.setOperatorChars();
     size_t called = 0;
     for (const std::string &name : calculator.functionNames) {
-        const HandlerCase *handlerCase = find_handler_case(name);
-        if (handlerCase == nullptr) continue;  // a plugin module
-        ASSERT_NE(handlerCase->handler, nullptr) << name;
+        const BuiltinCommand *command = find_builtin_command(name);
+        if (command == nullptr) continue;  // a plugin module
+        ASSERT_NE(command->handler, nullptr) << name;
         std::vector<std::string> lines = {wellFormedCall(name, calculator.functions)};
         for (const char *arguments : kMalformed) lines.push_back(name + arguments);
         for (const std::string &line : lines) {
             calculator.inputLine = line;
             calculator.commandText = line;
-            captureStdout([&] { handlerCase->handler(calculator); });
+            captureStdout([&] { command->handler(calculator); });
             calculator.joinEngineLines();
             EXPECT_EQ(calculator.output.str().find("not available yet"), std::string::npos) << line;
             calculator.clearAnswerStreams();
         }
         called++;
     }
-    EXPECT_EQ(called, builtin_handler_cases().size());
+    EXPECT_EQ(called, builtin_commands().size());
 }
 
 }  // namespace

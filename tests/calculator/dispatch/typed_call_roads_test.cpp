@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
+#include "registry/builtin_commands.h"
 #include "kscript.h"
 #include "session/script_machine.h"
 
@@ -20,7 +20,7 @@ const std::string kClosing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
 // The names of the commands that the script machine also binds as functions.
 std::vector<std::string> namesOnBothRoads(Calculator &calculator) {
     std::vector<std::string> names;
-    for (const HandlerCase &c : builtin_handler_cases()) {
+    for (const BuiltinCommand &c : builtin_commands()) {
         const std::string source = std::string("print ") + c.name + ";";
         if (runScriptSource(&calculator.core, source.c_str()) == VM_OK &&
             std::string(vm_print_result_text()) == "<native fn>")

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
+#include "dispatch/command_lookup.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(CalculusCommands, Limits) {
                          {"lim((x^2-1)/(x-1),x)", kWrongShape + kLimitUsage},
                      });
     calculator.commandText = "lim(x,x,1";
-    find_handler_case("lim")->handler(calculator);
+    find_builtin_command("lim")->handler(calculator);
     EXPECT_EQ(calculator.output.str(),
               "paraLongString = x,x,1\npos2=18446744073709551615\nlength=5\n" + kWrongShape + kLimitUsage);
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
+#include "dispatch/command_lookup.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "tools.h"
@@ -247,19 +247,20 @@ TEST(HandlerFrame, EngineLinesGoBeforeTheAnswer) {
     EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
 }
 
-// Every name of a family table is a built-in name, and no name is in two families.
-TEST(HandlerFamilies, NamesAreBuiltinAndUnique) {
-    std::set<std::string> builtin, seen;
-    for (const HandlerCase &c : builtin_handler_cases()) builtin.insert(c.name);
-    for (HandlerFamily family : kHandlerFamilies)
-        for (const HandlerCase &entry : family()) {
-            EXPECT_TRUE(builtin.count(entry.name)) << entry.name << " is no built-in name";
-            EXPECT_TRUE(seen.insert(entry.name).second) << entry.name << " is in two families";
-            EXPECT_NE(entry.handler, nullptr) << entry.name;
-            const HandlerCase *found = find_handler_case(entry.name);
-            ASSERT_NE(found, nullptr) << entry.name;
-            EXPECT_EQ(found->handler, entry.handler) << entry.name;
+// Every row of a family is a built-in command, found by its name, and no name is in two
+// families: the gathered list holds each row once.
+TEST(CommandFamilies, EveryRowIsOneBuiltinCommand) {
+    std::set<std::string> seen;
+    for (CommandFamily family : kCommandFamilies)
+        for (const BuiltinCommand &row : family()) {
+            EXPECT_TRUE(seen.insert(row.name).second) << row.name << " is in two families";
+            EXPECT_NE(row.handler, nullptr) << row.name;
+            const BuiltinCommand *found = find_builtin_command(row.name);
+            ASSERT_NE(found, nullptr) << row.name;
+            EXPECT_EQ(found->handler, row.handler) << row.name;
+            EXPECT_EQ(found->help, row.help) << row.name;
         }
+    EXPECT_EQ(seen.size(), builtin_commands().size());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
+#include "dispatch/command_lookup.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(SeriesCommands, TextNotEndingInItsLastBracket) {
     for (const auto &[name, usageText] : {std::pair{"sum", kSumUsage}, std::pair{"printSeries", kPrintUsage},
                                           std::pair{"printRecursiveSeries", kRecursiveUsage}}) {
         calculator.commandText = std::string(name) + "(n,n,1";
-        find_handler_case(name)->handler(calculator);
+        find_builtin_command(name)->handler(calculator);
         EXPECT_EQ(calculator.output.str(), diagnostics + kWrongShape + usageText) << name;
     }
 }

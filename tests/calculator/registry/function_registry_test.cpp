@@ -2,12 +2,12 @@
 // binding of argument texts to registered parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "calculator_test_support.h"
-#include "dispatch/builtin_handlers.h"
-#include "registry/builtin_functions.h"
+#include "registry/builtin_commands.h"
 #include "registry/function_registry.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(FunctionRegistry, BuiltinNamesAndSortedLists) {
 
 TEST(FunctionRegistry, EveryEntryIsComplete) {
     FunctionRegistry registry;
-    for (const BuiltinFunction &f : builtin_functions()) {
+    for (const BuiltinCommand &f : builtin_commands()) {
         auto it = registry.findFunction(f.name);
         ASSERT_NE(it, registry.end()) << f.name;
         const FunctionEntry &entry = it->second;
@@ -200,11 +200,14 @@ TEST(FunctionRegistry, CalculatorCopiesTheListsAtStartUp) {
     EXPECT_EQ(calculator.functionNames.size(), 128u);
 }
 
-TEST(FunctionRegistry, EveryRegisteredNameHasAHandlerCase) {
-    std::set<std::string> registered, cases;
-    for (const BuiltinFunction &f : builtin_functions()) registered.insert(f.name);
-    for (const HandlerCase &c : builtin_handler_cases()) cases.insert(c.name);
-    EXPECT_EQ(registered, cases);
+// The registry is taken from the command rows: one entry a row, none lost to a name that two
+// rows share.
+TEST(FunctionRegistry, OneEntryForEveryCommandRow) {
+    FunctionRegistry registry;
+    std::vector<std::string> rows;
+    for (const BuiltinCommand &c : builtin_commands()) rows.emplace_back(c.name);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, registry.names());
 }
 
 } // namespace

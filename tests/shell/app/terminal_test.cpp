@@ -123,7 +123,10 @@ TEST_F(TerminalTest, PromptsAndTheScriptMode) {
         {L"1+2", "1+2\n3\n>> ", L">> "},
         {L"pwd", "pwd\n\nout> pwd\n------------------------\n\n\n>> ", L">> "},
         // the help at the calculator's prompt says how to get back to the terminal's commands
-        {L"help", "help\n\nout> help\n------------------------\n\n\n" + kPromptNote + "\n>> ", L">> "},
+        {L"help",
+         "help\nhint> help is a function: type it with its arguments, as in help(funcName).\n\n"
+         "------------------------\n\n\n" + kPromptNote + "\n>> ",
+         L">> "},
         {L":q", ":q\n~# ", L"~# "},
         {L"help cls", "help cls\ncls -- 清屏\n\n~# ", L"~# "},
     });
