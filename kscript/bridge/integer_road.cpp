@@ -29,38 +29,36 @@ int decimal_digits(int64_t v) {
 struct ShortAnswer {
     bool known; // false: the engine has to answer
     int64_t value;
-    bool negativeZero; // written "-0", as the engine's quotient writes some zeros
 };
 
-// Truncated quotient. The engine answers "0" at once for a divisor of more digits than the
-// dividend; otherwise it writes the sign of the operands even when the quotient is zero.
+// Truncated quotient; a zero quotient has no sign, as the engine writes it.
 ShortAnswer short_quotient(int64_t a, int64_t b) {
-    if (b == 0) return {false, 0, false};
-    if (a == 0 || decimal_digits(magnitude(a)) < decimal_digits(magnitude(b))) return {true, 0, false};
+    if (b == 0) return {false, 0};
+    if (a == 0 || decimal_digits(magnitude(a)) < decimal_digits(magnitude(b))) return {true, 0};
     int64_t q = magnitude(a) / magnitude(b);
     bool negative = (a < 0) != (b < 0);
-    return {true, negative ? -q : q, negative && q == 0};
+    return {true, negative ? -q : q};
 }
 
 // Non-negative remainder by the magnitude of the divisor.
 ShortAnswer short_remainder(int64_t a, int64_t b) {
-    if (b == 0) return {false, 0, false};
+    if (b == 0) return {false, 0};
     int64_t m = magnitude(b);
     int64_t r = magnitude(a) % m;
     if (a < 0 && r != 0) r = m - r;
-    return {true, r, false};
+    return {true, r};
 }
 
 ShortAnswer short_answer(IntegerOp op, int64_t a, int64_t b) {
     int64_t r = 0;
     switch (op) {
     case INTEGER_ADD:
-        return {true, a + b, false}; // both below 10^18: no overflow
+        return {true, a + b}; // both below 10^18: no overflow
     case INTEGER_SUBTRACT:
-        return {true, a - b, false};
+        return {true, a - b};
     case INTEGER_MULTIPLY:
-        if (__builtin_mul_overflow(a, b, &r)) return {false, 0, false};
-        return {true, r, false};
+        if (__builtin_mul_overflow(a, b, &r)) return {false, 0};
+        return {true, r};
     case INTEGER_QUOTIENT:
         return short_quotient(a, b);
     case INTEGER_REMAINDER:
@@ -68,16 +66,11 @@ ShortAnswer short_answer(IntegerOp op, int64_t a, int64_t b) {
     case INTEGER_NONE:
         break;
     }
-    return {false, 0, false};
+    return {false, 0};
 }
 
 bool write_short(const ShortAnswer &answer, std::string &out, IntegerForm *form, int64_t *value) {
     if (!answer.known) return false;
-    if (answer.negativeZero) {
-        out = "-0";
-        *form = INTEGER_FORM_NONE;
-        return true;
-    }
     char digits[24];
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, answer.value);
     if (error != std::errc()) return false;
@@ -299,7 +292,7 @@ bool integer_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, st
 bool integer_short_value(IntegerOp op, const IntegerText &a, const IntegerText &b, int64_t *value) {
     if (a.form != INTEGER_FORM_SHORT || b.form != INTEGER_FORM_SHORT) return false;
     ShortAnswer answer = short_answer(op, a.value, b.value);
-    if (!answer.known || answer.negativeZero || magnitude(answer.value) >= SHORT_INTEGER_LIMIT) return false;
+    if (!answer.known || magnitude(answer.value) >= SHORT_INTEGER_LIMIT) return false;
     *value = answer.value;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "tools.h"
+#include "value/text.h"
 
 using namespace engine;
 
@@ -30,20 +31,17 @@ std::string orderMessage(const std::string &x, const std::string &y) {
 // log10 of hi!/lo!, for the size guard.
 double productDigits(double lo, double hi) { return (std::lgamma(hi + 1) - std::lgamma(lo + 1)) / std::log(10.0); }
 
-// A signed rational with limb parts; the denominator is positive.
-struct Rational {
-    nat::Int num;
-    nat::Nat den{1};
-};
-
-bool parseRational(const std::string &t, Rational &r) {
+// A fraction of digits as written (not reduced), its denominator not zero: the walk's
+// factors and its bound on their size come from these parts.
+bool readFractionParts(const std::string &t, value::Integer &num, nat::Nat &den) {
     std::string n, d;
-    if (!BigNumber::splitFraction(t, n, d)) return false;
-    std::string digits(unsignedPart(n));
-    if (digits.empty() || d.empty() || !isAllDigits(digits) || !isAllDigits(d)) return false;
-    r.num = nat::make_int(nat::from_decimal(digits), isNegative(n));
-    r.den = nat::from_decimal(d);
-    return !nat::is_zero(r.den);
+    value::Integer top, bottom;
+    if (!BigNumber::splitFraction(t, n, d) || !value::readInteger(unsignedPart(n), top) ||
+        !value::readInteger(d, bottom) || value::isZero(bottom))
+        return false;
+    num = nat::make_int(std::move(top.magnitude), isNegative(n));
+    den = std::move(bottom.magnitude);
+    return true;
 }
 
 // a - b for a natural b.
@@ -55,26 +53,19 @@ nat::Nat productTree(std::vector<nat::Nat> &v, size_t lo, size_t hi) {
     return nat::mul(productTree(v, lo, mid), productTree(v, mid, hi));
 }
 
-// A decimal text as a signed natural scaled by 10^decimals.
-struct Scaled {
-    nat::Int value;
-    size_t decimals;
-};
-
-Scaled scaledOf(const std::string &t) {
-    std::string u(unsignedPart(t));
-    size_t p = u.find('.');
-    size_t decimals = p == std::string::npos ? 0 : u.size() - p - 1;
-    if (p != std::string::npos) u.erase(p, 1);
-    return Scaled{nat::make_int(nat::from_decimal(u), isNegative(t)), decimals};
+// A real number's text as an exact decimal; a lone sign or point is zero.
+value::Decimal decimalOf(const std::string &t) {
+    value::Decimal d;
+    if (!value::readDecimal(t, d)) d = value::Decimal{};
+    return d;
 }
 
-// sign, integer digits without leading zeros, a point and exactly `decimals` digits; a
-// difference writes zero unsigned, a product keeps the sign its factors give it
+// The value at `decimals` decimals (at least one); a difference writes zero unsigned, a
+// product keeps the sign its factors give it
 std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool signedZero = false) {
-    std::string digits = nat::to_decimal(v, decimals + 1);
-    std::string t = digits.substr(0, digits.size() - decimals) + "." + digits.substr(digits.size() - decimals);
-    return negative && (signedZero || !nat::is_zero(v)) ? "-" + t : t;
+    std::string t;
+    value::appendFixed(t, v, decimals, negative && (signedZero || !nat::is_zero(v)));
+    return t;
 }
 
 }  // namespace
@@ -111,14 +102,13 @@ std::string &BigNumber::falling_factorial(const std::string &x, const std::strin
 // factors' decimals, so the answer is the exact product written with all of them; it is
 // computed at once by a product tree on the scaled factors.
 std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::string &y) {
-    Scaled X = scaledOf(x), Y = scaledOf(y);
-    size_t f = X.decimals;
+    const value::Decimal X = decimalOf(x), Y = decimalOf(y);
+    const nat::Int xValue = nat::make_int(X.magnitude, X.negative);
+    size_t f = X.scale;
     if (f == 0) return result = multiplication("1", x);  // "5." or a signed integer: one walk step
-    size_t S = std::max(f, Y.decimals);
-    nat::Int xs = nat::make_int(nat::shift_decimal(X.value.magnitude, S - f), X.value.negative);
-    nat::Int ys = nat::make_int(nat::shift_decimal(Y.value.magnitude, S - Y.decimals), Y.value.negative);
-    nat::Int difference = nat::add(xs, nat::negated(ys));
+    value::Decimal difference = value::difference(X, Y);
     nat::Nat &d = difference.magnitude;
+    const size_t S = difference.scale;
     uint64_t m = 0;
     if (!difference.negative && !nat::is_zero(d)) {
         nat::sub_small(d, 1);
@@ -128,9 +118,9 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
     }
     if (m == 0) return result = x == y ? multiplication("1", x) : "1";
     nat::Nat step = nat::pow10(f);
-    nat::Int last = minus(X.value, nat::mul(step, nat::from_u64(m)));
+    nat::Int last = minus(xValue, nat::mul(step, nat::from_u64(m)));
     bool lands = decimalText(last.negative, last.magnitude, f) == y;
-    double digits = double(m) * double(nat::decimal_digits(X.value.magnitude) + 1);
+    double digits = double(m) * double(nat::decimal_digits(X.magnitude) + 1);
     if (digits > kMaxProductDigits) return result = kTooBig;
     std::vector<nat::Nat> factors;
     bool negative = false;
@@ -138,15 +128,15 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
         nat::Nat kf = step;
         if (k < nat::BASE) nat::mul_small(kf, nat::Limb(k));
         else kf = nat::mul(kf, nat::from_u64(k));
-        nat::Int v = minus(X.value, kf);
+        nat::Int v = minus(xValue, kf);
         negative ^= v.negative;
         factors.push_back(std::move(v.magnitude));
     }
     size_t t = size_t(m) * f;
     if (lands) {
-        factors.push_back(Y.value.magnitude);
-        negative ^= Y.value.negative;
-        t += Y.decimals;
+        factors.push_back(Y.magnitude);
+        negative ^= Y.negative;
+        t += Y.scale;
     }
     nat::Nat P = productTree(factors, 0, factors.size());
     return result = decimalText(negative, P, t, true);
@@ -203,11 +193,12 @@ std::string &BigNumber::fr_factorial_operator(const std::string &x, const std::s
 // x - y, the numerators (x_n - k x_d) by a product tree over x_d^m, reduced once at the end;
 // the answer is the reduced fraction the step-by-step products would give.
 std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::string &y) {
-    Rational X, Y;
-    if (!parseRational(x, X) || !parseRational(y, Y)) return fractionWalk(x, y);
+    value::Integer xNum, yNum;
+    nat::Nat xDen, yDen;
+    if (!readFractionParts(x, xNum, xDen) || !readFractionParts(y, yNum, yDen)) return fractionWalk(x, y);
     // d = x - y = (xn yd - yn xd) / (xd yd)
-    nat::Nat dden = nat::mul(X.den, Y.den);
-    nat::Int difference = nat::add(nat::mul(X.num, Y.den), nat::negated(nat::mul(Y.num, X.den)));
+    nat::Nat dden = nat::mul(xDen, yDen);
+    nat::Int difference = value::sub(nat::mul(xNum, yDen), nat::mul(yNum, xDen));
     const nat::Nat &dnum = difference.magnitude;
     uint64_t m = 0;
     bool lands = nat::is_zero(dnum);
@@ -220,32 +211,26 @@ std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::st
     }
     if (m == 0) return lands ? fr_multiplication("1", x) : (result = "1");
     if (m == 1 && !lands) return result = x;  // the first product keeps the text of x
-    double digits = double(m) * double(nat::decimal_digits(X.num.magnitude) + nat::decimal_digits(X.den) + 1);
+    double digits = double(m) * double(nat::decimal_digits(xNum.magnitude) + nat::decimal_digits(xDen) + 1);
     if (digits > kMaxProductDigits) return result = kTooBig;
     std::vector<nat::Nat> nums;
     bool negative = false;
     for (uint64_t k = 0; k < m; k++) {
-        nat::Nat kd = X.den;
+        nat::Nat kd = xDen;
         nat::mul_small(kd, nat::Limb(k));
-        nat::Int f = minus(X.num, kd);
+        nat::Int f = minus(xNum, kd);
         negative ^= f.negative;
         nums.push_back(std::move(f.magnitude));
     }
     if (lands) {
-        nums.push_back(Y.num.magnitude);
-        negative ^= Y.num.negative;
+        nums.push_back(yNum.magnitude);
+        negative ^= yNum.negative;
     }
     nat::Nat N = productTree(nums, 0, nums.size());
     if (nat::is_zero(N)) return result = "0";
-    nat::Nat D = nat::pow(X.den, m);
-    if (lands) D = nat::mul(D, Y.den);
-    nat::Nat g = nat::gcd(N, D), p, q, r;
-    nat::divmod(N, g, p, r);
-    nat::divmod(D, g, q, r);
-    result = negative ? "-" : "";
-    nat::append_decimal(p, result, 1);
-    if (!(q == nat::Nat{1})) result += "|" + nat::to_decimal(q);
-    return result;
+    nat::Nat D = nat::pow(xDen, m);
+    if (lands) D = nat::mul(D, yDen);
+    return result = value::text(value::Rational::fraction(nat::make_int(std::move(N), negative), D));
 }
 
 // The walk itself, for operands that are not fractions of digits.

@@ -75,7 +75,7 @@ std::string &BigNumber::int_quotient(const std::string &a, const std::string &b)
     if (la < lb) return result = "0";  // unsigned: the divisor is longer than the dividend
     nat::Nat Q, R;
     nat::divmod(A, B, Q, R);
-    result = negative ? "-" : "";
+    result = negative && !nat::is_zero(Q) ? "-" : "";  // a zero quotient has no sign
     nat::append_decimal(Q, result, 1);
     return result;
 }

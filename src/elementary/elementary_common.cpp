@@ -21,10 +21,10 @@ bool isZero(const RealText &x) {
     return x.integer.empty() && x.fraction.find_first_not_of('0') == std::string::npos;
 }
 
-realfn::Scaled toScaled(const RealText &x, size_t scale, bool negative) {
+value::Decimal toScaled(const RealText &x, size_t scale, bool negative) {
     std::string digits = x.integer + x.fraction.substr(0, scale);
     if (x.fraction.size() < scale) digits.append(scale - x.fraction.size(), '0');
-    realfn::Scaled s{nat::from_decimal(digits), scale, negative};
+    value::Decimal s{nat::from_decimal(digits), scale, negative};
     if (s.magnitude.empty()) s.negative = false;
     return s;
 }

@@ -28,7 +28,7 @@ struct RealText {
 bool splitReal(const std::string &text, RealText &out);
 bool isZero(const RealText &x);
 // The value cut to `scale` decimals.
-realfn::Scaled toScaled(const RealText &x, size_t scale, bool negative);
+value::Decimal toScaled(const RealText &x, size_t scale, bool negative);
 // x = m * 10^e with m in [1, 10), m cut to `scale` decimals; x must not be zero.
 void mantissaOf(const RealText &x, size_t scale, nat::Nat &mantissa, int64_t &exponent);
 

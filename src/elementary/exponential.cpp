@@ -71,15 +71,15 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
     }
     bool one = !negative && r.integer == "1" && r.fraction.find_first_not_of('0') == std::string::npos;
     std::string out;
-    realfn::decideWithGuards(decimals, mode, [&](size_t guard, realfn::Approx &a) {
+    realfn::decideWithGuards(decimals, mode, [&](size_t guard, value::Decimal &a) {
         size_t s = decimals + guard;
         if (one) {  // e itself: no reduction by ln 2, no pieces
-            a.value = realfn::Scaled{realfn::eAt(s), s, false};
+            a = value::Decimal{realfn::eAt(s), s, false};
         } else {
-            realfn::Scaled arg = toScaled(r, s + intDigits + 2, negative);
-            a.value = realfn::Scaled{realfn::expAt(arg, s), s, false};
+            value::Decimal arg = toScaled(r, s + intDigits + 2, negative);
+            a = value::Decimal{realfn::expAt(arg, s), s, false};
         }
-        a.error = nat::from_u64(realfn::kKernelError);
+        a.radius = nat::from_u64(realfn::kKernelError);
         return true;
     }, out);
     return out;

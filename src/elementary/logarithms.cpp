@@ -38,10 +38,10 @@ std::string &BigNumber::ln2() {
         return result;
     }
     std::string out;
-    realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
+    realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, value::Decimal &a) {
         size_t s = p + guard;
-        a.value = realfn::Scaled{realfn::ln2At(s), s, false};
-        a.error = nat::from_u64(realfn::kKernelError);
+        a = value::Decimal{realfn::ln2At(s), s, false};
+        a.radius = nat::from_u64(realfn::kKernelError);
         return true;
     }, out);
     noteCutConstant(out);
@@ -58,13 +58,13 @@ std::string &BigNumber::ln10() {
     RealText cutLn2;
     auto cutText = [&](bool trueValue) {
         std::string out;
-        realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
+        realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, value::Decimal &a) {
             size_t s = p + guard;
             nat::Nat threeLn2 = toScaled(cutLn2, s, false).magnitude;
             nat::mul_small(threeLn2, 3);
             nat::Nat value = trueValue ? realfn::ln10At(s) : nat::add(realfn::ln5over4At(s), threeLn2);
-            a.value = realfn::Scaled{value, s, false};
-            a.error = nat::from_u64(realfn::kKernelError);
+            a = value::Decimal{value, s, false};
+            a.radius = nat::from_u64(realfn::kKernelError);
             return true;
         }, out);
         return out;
@@ -88,7 +88,10 @@ std::string &BigNumber::naturalLog(const std::string &x) {
     if (x == "1" || x == "+1") return result = "0";
     if (x == "0") return result = kMinusInfinity;
     if (const char *special = specialLog(x)) return result = special;
-    if (isNegative(x)) return result = "Error: " + x + " is less than zero.";
+    if (isNegative(x)) {  // a zero with a sign is no less than zero
+        if (isRealNumber(x) && isZeroValue(x)) return result = kMinusInfinity;
+        return result = "Error: " + x + " is less than zero.";
+    }
     if (x == "2") return ln2();
     RealText r;
     if (!splitReal(x, r) || x == "+") return result = "Error: " + x + " is not a real number.";
@@ -99,13 +102,13 @@ std::string &BigNumber::naturalLog(const std::string &x) {
     // Near 1 the logarithm is small: its significant digits are kept within a guarded evaluation.
     std::string out = significantAnswer(*this, p, [&](size_t decimals) {
         std::string text;
-        realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, [&](size_t guard, realfn::Approx &a) {
+        realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, [&](size_t guard, value::Decimal &a) {
             size_t s = decimals + guard;
             nat::Nat mantissa;
             int64_t exponent;
             mantissaOf(r, s, mantissa, exponent);
-            a.value = realfn::lnAt(mantissa, exponent, s);
-            a.error = nat::from_u64(realfn::kKernelError);
+            a = realfn::lnAt(mantissa, exponent, s);
+            a.radius = nat::from_u64(realfn::kKernelError);
             return true;
         }, text);
         return text;

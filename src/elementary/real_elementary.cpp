@@ -18,6 +18,7 @@
 
 #include "globals.h"
 #include "nat/nat_int.h"
+#include "value/text.h"
 
 namespace realfn {
 
@@ -34,12 +35,6 @@ Nat divScaled(const Nat &a, const Nat &b, size_t scale) {
 }
 
 Nat divScaledNear(const Nat &a, const Nat &b, size_t scale) { return nat::divide_near(nat::shift_decimal(a, scale), b); }
-
-Scaled addSigned(const Scaled &a, const Scaled &b) {
-    Scaled r{{}, a.scale, false};
-    r.magnitude = nat::add_signed(a.magnitude, a.negative, b.magnitude, b.negative, r.negative);
-    return r;
-}
 
 double leadingLog10(const Nat &x) {
     if (x.empty()) return -std::numeric_limits<double>::infinity();
@@ -184,7 +179,7 @@ bool piAt(size_t scale, Nat &pi) {
 
 Nat eAt(size_t scale) { return eSeries(scale); }
 
-Nat expAt(const Scaled &x, size_t scale) {
+Nat expAt(const Decimal &x, size_t scale) {
     // x = k ln 2 + r with |r| <= ln 2 / 2, e^x = 2^k e^r
     double approx = std::pow(10.0, leadingLog10(x.magnitude) - double(x.scale));
     int64_t k = x.magnitude.empty() ? 0 : int64_t(std::llround(approx / std::log(2.0)));
@@ -194,9 +189,9 @@ Nat expAt(const Scaled &x, size_t scale) {
     size_t s = scale + 4 + (k > 0 ? size_t(double(k) * 0.30103) + 1 : 0);
     size_t sl = s + digitCount(absK) + 1;
     Nat kln2 = shiftDown(nat::mul(ln2At(sl), nat::from_u64(absK)), sl - s);
-    Scaled xs{x.scale <= s ? nat::shift_decimal(x.magnitude, s - x.scale) : shiftDown(x.magnitude, x.scale - s), s,
+    Decimal xs{x.scale <= s ? nat::shift_decimal(x.magnitude, s - x.scale) : shiftDown(x.magnitude, x.scale - s), s,
               x.negative};
-    Scaled r = addSigned(xs, Scaled{kln2, s, k > 0});
+    Decimal r = value::sum(xs, Decimal{kln2, s, k > 0});
     Nat er = expOfSmall(r.magnitude, s);
     if (r.negative) er = divScaled(nat::pow10(s), er, s);
     Nat two = nat::from_u64(2);
@@ -206,7 +201,7 @@ Nat expAt(const Scaled &x, size_t scale) {
     return shiftDown(q, s - scale);
 }
 
-Scaled lnAt(const Nat &mantissa, int64_t exponent, size_t scale) {
+Decimal lnAt(const Nat &mantissa, int64_t exponent, size_t scale) {
     // m = 2^j y with y in [0.7, 1.42]; ln(m 10^e) = e ln 10 + j ln 2 + ln y
     size_t s = scale + 4;
     Nat m = nat::shift_decimal(mantissa, 4);
@@ -219,37 +214,37 @@ Scaled lnAt(const Nat &mantissa, int64_t exponent, size_t scale) {
     Nat one = nat::pow10(s);
     double yd = std::pow(10.0, leadingLog10(y) - double(s));
     int64_t r0 = std::llround(std::log(yd) * 1e9);
-    Scaled total{nat::shift_decimal(nat::from_u64(uint64_t(r0 < 0 ? -r0 : r0)), s - 9), s, r0 < 0};
+    Decimal total{nat::shift_decimal(nat::from_u64(uint64_t(r0 < 0 ? -r0 : r0)), s - 9), s, r0 < 0};
     auto divideOut = [&](const Nat &a, size_t d, bool negative) {  // y = y / e^(+-a/10^d)
         Nat e = expOfRatio(a, d, s);
         y = negative ? mulScaled(y, e, s) : divScaled(y, e, s);
     };
     if (r0 != 0) divideOut(nat::from_u64(uint64_t(r0 < 0 ? -r0 : r0)), 9, r0 < 0);
     for (size_t d = 18;; d *= 2) {
-        Scaled delta = addSigned(Scaled{y, s, false}, Scaled{one, s, true});
+        Decimal delta = value::sum(Decimal{y, s, false}, Decimal{one, s, true});
         if (d >= s) {  // ln y = (y - 1) - (y - 1)^2 / 2 ..., and (y - 1)^2 is below the scale
-            total = addSigned(total, delta);
+            total = value::sum(total, delta);
             break;
         }
         Nat a = shiftDown(delta.magnitude, s - d);
         if (a.empty()) continue;
         divideOut(a, d, delta.negative);
-        total = addSigned(total, Scaled{nat::shift_decimal(a, s - d), s, delta.negative});
+        total = value::sum(total, Decimal{nat::shift_decimal(a, s - d), s, delta.negative});
     }
     uint64_t absE = exponent < 0 ? uint64_t(-exponent) : uint64_t(exponent);
     if (absE > 0) {
         size_t sl = s + digitCount(absE) + 1;
         Nat eln10 = shiftDown(nat::mul(ln10At(sl), nat::from_u64(absE)), sl - s);
-        total = addSigned(total, Scaled{eln10, s, exponent < 0});
+        total = value::sum(total, Decimal{eln10, s, exponent < 0});
     }
     if (j > 0) {
         Nat jln2 = ln2At(s);
         nat::mul_small(jln2, nat::Limb(j));
-        total = addSigned(total, Scaled{jln2, s, false});
+        total = value::sum(total, Decimal{jln2, s, false});
     }
     bool negative = total.negative;
     Nat magnitude = shiftDown(total.magnitude, 4);
-    return Scaled{magnitude, scale, negative && !magnitude.empty()};
+    return Decimal{magnitude, scale, negative && !magnitude.empty()};
 }
 
 void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine) {
@@ -268,31 +263,28 @@ void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine) {
     cosine = shiftDown(cs, 4);
 }
 
-bool decideText(const Approx &x, size_t decimals, LastDigit mode, std::string &out) {
-    const Scaled &v = x.value;
+bool decideText(const Decimal &v, size_t decimals, LastDigit mode, std::string &out) {
     if (v.scale < decimals) return false;
     size_t drop = v.scale - decimals;
     Nat half = drop > 0 ? nat::shift_decimal(nat::from_u64(5), drop - 1) : Nat{};
     auto key = [&](const Nat &m) { return shiftDown(mode == LastDigit::Rounded ? nat::add(m, half) : m, drop); };
-    Nat lo = nat::compare(v.magnitude, x.error) > 0 ? nat::sub(v.magnitude, x.error) : Nat{};
-    Nat hi = nat::add(v.magnitude, x.error);
+    Nat lo = nat::compare(v.magnitude, v.radius) > 0 ? nat::sub(v.magnitude, v.radius) : Nat{};
+    Nat hi = nat::add(v.magnitude, v.radius);
     Nat q = key(lo);
     if (nat::compare(q, key(hi)) != 0) return false;
     // a value that may lie on either side of zero is decided only when it prints as zero
-    if (nat::compare(v.magnitude, x.error) <= 0 && !q.empty()) return false;
-    std::string digits = nat::to_decimal(q, decimals + 1);
-    out = v.negative && !q.empty() ? "-" : "";
-    out += digits.substr(0, digits.size() - decimals);
-    if (decimals > 0) out += "." + digits.substr(digits.size() - decimals);
+    if (nat::compare(v.magnitude, v.radius) <= 0 && !q.empty()) return false;
+    out.clear();
+    value::appendFixed(out, q, decimals, v.negative && !q.empty());
     return true;
 }
 
-bool decideWithGuards(size_t decimals, LastDigit mode, const std::function<bool(size_t, Approx &)> &compute,
+bool decideWithGuards(size_t decimals, LastDigit mode, const std::function<bool(size_t, Decimal &)> &compute,
                       std::string &out) {
-    Approx best;
+    Decimal best;
     bool have = false;
     for (size_t guard = 16; guard <= 1024; guard *= 2) {
-        Approx next;
+        Decimal next;
         if (!compute(guard, next)) break;
         best = next;
         have = true;
@@ -300,7 +292,7 @@ bool decideWithGuards(size_t decimals, LastDigit mode, const std::function<bool(
     }
     if (!have) return false;
     // Still open after 1024 guard digits (or pi ran out): print the approximation itself.
-    best.error.clear();
+    best.radius.clear();
     return decideText(best, decimals, mode, out);
 }
 

@@ -1,10 +1,11 @@
 // Elementary functions in fixed point on limb naturals, each with a known bound on its
 // error, and the choice of the last printed digit from that bound.
 //
-// A value is magnitude / 10^scale with a sign. The kernels answer within kKernelError
-// units of the scale they are asked for; the text functions retry with more guard digits
-// whenever that error leaves the last printed digit open, so the printed digits are the
-// true ones (rounded half up or cut, as the caller asks).
+// A value is a decimal of the value layer: magnitude / 10^scale with a sign, and the radius
+// of its error in units of the scale. The kernels answer within kKernelError units of the
+// scale they are asked for; the text functions retry with more guard digits whenever that
+// radius leaves the last printed digit open, so the printed digits are the true ones
+// (rounded half up or cut, as the caller asks).
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,11 @@
 #include <string>
 
 #include "nat/nat.h"
+#include "value/decimal.h"
 
 namespace realfn {
 
-struct Scaled {
-    nat::Nat magnitude;
-    size_t scale = 0;
-    bool negative = false;
-};
+using value::Decimal;
 
 constexpr uint64_t kKernelError = 1000;
 
@@ -47,7 +45,6 @@ nat::Nat mulScaled(const nat::Nat &a, const nat::Nat &b, size_t scale);
 nat::Nat divScaled(const nat::Nat &a, const nat::Nat &b, size_t scale);
 // The same within a few units, cheaper for long operands (the series' last division).
 nat::Nat divScaledNear(const nat::Nat &a, const nat::Nat &b, size_t scale);
-Scaled addSigned(const Scaled &a, const Scaled &b);  // same scale
 double leadingLog10(const nat::Nat &x);               // log10 of the value, roughly; -inf for zero
 
 // ---- constants ----
@@ -73,29 +70,23 @@ void forgetKeptConstants();
 // e at the scale.
 nat::Nat eAt(size_t scale);
 // e^x at the scale; the caller makes the scale large enough for the integer digits.
-nat::Nat expAt(const Scaled &x, size_t scale);
+nat::Nat expAt(const Decimal &x, size_t scale);
 // ln(m * 10^e) for a mantissa m in [1, 10) given at the scale.
-Scaled lnAt(const nat::Nat &mantissa, int64_t exponent, size_t scale);
+Decimal lnAt(const nat::Nat &mantissa, int64_t exponent, size_t scale);
 // sin and cos of t for 0 <= t <= 1.5 (t at the scale).
 void sinCosAt(const nat::Nat &t, size_t scale, nat::Nat &sine, nat::Nat &cosine);
 
 // ---- the printed text ----
 enum class LastDigit { Rounded, Cut };
 
-// An approximation and the bound of its error in units of its scale.
-struct Approx {
-    Scaled value;
-    nat::Nat error;
-};
-
 // The text with exactly `decimals` decimals (none and no point for 0), when every value
-// within the error gives the same text; a zero is written without a sign.
-bool decideText(const Approx &x, size_t decimals, LastDigit mode, std::string &out);
+// within the radius gives the same text; a zero is written without a sign.
+bool decideText(const Decimal &x, size_t decimals, LastDigit mode, std::string &out);
 
 // Asks `compute` for approximations with 16, 32, 64 ... guard digits until the text is
 // decided. `compute` returns false when it cannot go further (pi too short); then the
 // best approximation so far is printed. False when not even the first one was possible.
-bool decideWithGuards(size_t decimals, LastDigit mode, const std::function<bool(size_t, Approx &)> &compute,
+bool decideWithGuards(size_t decimals, LastDigit mode, const std::function<bool(size_t, Decimal &)> &compute,
                       std::string &out);
 
 }  // namespace realfn

@@ -38,7 +38,7 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
         size_t s0 = r.integer.size() + r.fraction.size() + 20;
         nat::Nat m;
         elementary::mantissaOf(r, s0, m, exponent);
-        Scaled l0 = lnAt(m, exponent, s0);
+        Decimal l0 = lnAt(m, exponent, s0);
         if (l0.magnitude.empty()) {
             out = elementary::oneText(decimals);
             return true;
@@ -61,20 +61,20 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
     }
     size_t intDigits = digits > 0 ? size_t(digits) + 2 : 0;
     size_t ratioDigits = logRatio > 0 ? size_t(logRatio) + 1 : 0;
-    decideWithGuards(decimals, LastDigit::Rounded, [&](size_t guard, Approx &a) {
+    decideWithGuards(decimals, LastDigit::Rounded, [&](size_t guard, Decimal &a) {
         size_t s = decimals + guard;
         size_t sl = s + intDigits + ratioDigits + 8;
         nat::Nat mantissa;
         int64_t e;
         elementary::mantissaOf(r, sl, mantissa, e);
-        Scaled l = lnAt(mantissa, e, sl);
-        Scaled t{nat::mul(l.magnitude, num), sl, l.negative != inverse};
+        Decimal l = lnAt(mantissa, e, sl);
+        Decimal t{nat::mul(l.magnitude, num), sl, l.negative != inverse};
         nat::Nat q, rem;
         nat::divmod(t.magnitude, den, q, rem);
         t.magnitude = q;
         if (t.magnitude.empty()) t.negative = false;
-        a.value = Scaled{expAt(t, s), s, false};
-        a.error = nat::from_u64(kKernelError + 1);
+        a = Decimal{expAt(t, s), s, false};
+        a.radius = nat::from_u64(kKernelError + 1);
         return true;
     }, out);
     return true;

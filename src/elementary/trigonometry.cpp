@@ -199,7 +199,7 @@ bool piFraction(const std::string &x, Nat &a, Nat &b) {
 // ---- radians ----
 
 struct SinCos {
-    realfn::Scaled sine, cosine;
+    value::Decimal sine, cosine;
 };
 
 // sin and cos of m quarter turns + sigma t, for m = 0..3, from sin t and cos t; sigma is
@@ -254,7 +254,7 @@ bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out) {
     auto pick = [&](bool fromSine, bool negative) {
         Nat m = realfn::shiftDown(fromSine ? sn : cs, 2);
         bool neg = (negative != (fromSine && odd)) && !m.empty();  // sin(-t) = -sin t
-        return realfn::Scaled{m, scale, neg};
+        return value::Decimal{m, scale, neg};
     };
     out.sine = pick(q.sineFromSine, q.sineNegative);
     out.cosine = pick(q.cosineFromSine, q.cosineNegative);
@@ -266,11 +266,11 @@ std::string radians(const std::string &x, Trig f, size_t decimals) {
     elementary::splitReal(x, r);
     if (decimals > kMaxPrecision) return precisionMessage(f == Trig::Cos ? "cos" : "sin");
     std::string out;
-    auto compute = [&](size_t guard, realfn::Approx &a) {
+    auto compute = [&](size_t guard, value::Decimal &a) {
         SinCos sc;
         if (!sinCosOf(r, decimals + guard, sc)) return false;
-        a.value = f == Trig::Cos ? sc.cosine : sc.sine;
-        a.error = nat::from_u64(realfn::kKernelError);
+        a = f == Trig::Cos ? sc.cosine : sc.sine;
+        a.radius = nat::from_u64(realfn::kKernelError);
         return true;
     };
     if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
@@ -296,15 +296,15 @@ std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f) {
     size_t decimals;
     if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(f == Trig::Cos ? "cos" : "sin");
     std::string out;
-    auto compute = [&](size_t guard, realfn::Approx &v) {
+    auto compute = [&](size_t guard, value::Decimal &v) {
         const size_t scale = decimals + guard;
         std::string angle;
         elementary::RealText r;
         SinCos sc;
         if (!piMultipleText(a, b, scale + 2, angle) || !elementary::splitReal(angle, r) || !sinCosOf(r, scale, sc))
             return false;
-        v.value = f == Trig::Cos ? sc.cosine : sc.sine;
-        v.error = nat::from_u64(realfn::kKernelError + 1);
+        v = f == Trig::Cos ? sc.cosine : sc.sine;
+        v.radius = nat::from_u64(realfn::kKernelError + 1);
         return true;
     };
     if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
@@ -414,13 +414,13 @@ std::string quotientText(std::string dividend, std::string divisor) {
 // many more digits as the divisor has leading zeros, so that the quotient keeps the
 // precision near the poles too. `tooClose` tells a divisor too small to resolve within
 // the digit limit from a pi too short.
-bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, bool cot, realfn::Approx &out,
+bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, bool cot, value::Decimal &out,
                     bool &tooClose) {
     size_t s = scale;
     for (;;) {
         SinCos sc;
         if (!sinCosOf(x, s, sc)) return false;
-        const realfn::Scaled &num = cot ? sc.cosine : sc.sine, &den = cot ? sc.sine : sc.cosine;
+        const value::Decimal &num = cot ? sc.cosine : sc.sine, &den = cot ? sc.sine : sc.cosine;
         size_t digits = nat::decimal_digits(den.magnitude);
         size_t zeros = s - std::min(s, digits);
         size_t needed = scale + 2 * zeros + 8;
@@ -438,8 +438,8 @@ bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, 
         nat::divmod(spread, den.magnitude, e, rest);
         nat::add_small(e, 2);
         bool neg = (num.negative != den.negative) != negative;
-        out.value = realfn::Scaled{q, s, neg && !q.empty()};
-        out.error = e;
+        out = value::Decimal{q, s, neg && !q.empty()};
+        out.radius = e;
         return true;
     }
 }
@@ -453,7 +453,7 @@ std::string rationalQuotient(BigNumber &bn, const Nat &a, const Nat &b, bool neg
     const size_t extra = 2 * nat::decimal_digits(b) + 24;
     std::string out;
     bool tooClose = false;
-    auto compute = [&](size_t guard, realfn::Approx &v) {
+    auto compute = [&](size_t guard, value::Decimal &v) {
         const size_t scale = decimals + guard;
         std::string angle;
         elementary::RealText r;
@@ -515,7 +515,7 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
         // a small value keeps its significant digits within a guarded evaluation
         std::string out = significantAnswer(bn, decimals, [&](size_t d) -> std::string {
             std::string text;
-            auto compute = [&](size_t guard, realfn::Approx &a) {
+            auto compute = [&](size_t guard, value::Decimal &a) {
                 return quotientApprox(r, negative, d + guard, cot, a, tooClose);
             };
             failed = !realfn::decideWithGuards(d, realfn::LastDigit::Rounded, compute, text);

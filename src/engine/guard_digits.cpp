@@ -149,11 +149,10 @@ bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
     if (text.empty() || !isDigit(text[0]) || !BigNumber::isRealNumber(text)) return false;
     size_t point = text.find('.');
     if (point == std::string::npos || text.size() - point - 1 <= decimals) return false;
-    realfn::Approx x{realfn::Scaled{nat::from_decimal(text.substr(0, point) + text.substr(point + 1)),
-                                    text.size() - point - 1, false},
+    value::Decimal x{nat::from_decimal(text.substr(0, point) + text.substr(point + 1)), text.size() - point - 1, false,
                      nat::Nat{1}};
     if (realfn::decideText(x, decimals, realfn::LastDigit::Cut, shown)) return true;
-    x.error.clear();  // the digits past the cut are all nines: the text as it stands
+    x.radius.clear();  // the digits past the cut are all nines: the text as it stands
     return realfn::decideText(x, decimals, realfn::LastDigit::Cut, shown);
 }
 
@@ -226,7 +225,7 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
             return true;
         }
         std::string digits = text.substr(n.begin, n.point - n.begin) + text.substr(n.point + 1, n.decimals());
-        realfn::Approx x{realfn::Scaled{nat::from_decimal(digits), n.decimals(), false},
+        value::Decimal x{nat::from_decimal(digits), n.decimals(), false,
                          errorUnits(errorDigits, n.decimals(), workDecimals)};
         return realfn::decideText(x, decimals, realfn::LastDigit::Rounded, number);
     });

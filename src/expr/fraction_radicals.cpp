@@ -391,7 +391,7 @@ bool plainFraction(std::string_view t) {
 // one: every root is taken to more decimals until its error leaves no digit open.
 std::string decimalText(const Sum &s, size_t decimals) {
     std::string out;
-    auto compute = [&](size_t guard, realfn::Approx &v) {
+    auto compute = [&](size_t guard, value::Decimal &v) {
         const size_t scale = decimals + guard;
         Nat positive, negative, error;
         for (const Term &t : s) {
@@ -410,8 +410,8 @@ std::string decimalText(const Sum &s, size_t decimals) {
             error = nat::add(error, nat::add(q, nat::from_u64(2)));
         }
         const bool below = nat::compare(positive, negative) < 0;
-        v.value = realfn::Scaled{below ? nat::sub(negative, positive) : nat::sub(positive, negative), scale, below};
-        v.error = error;
+        v = value::Decimal{below ? nat::sub(negative, positive) : nat::sub(positive, negative), scale, below};
+        v.radius = error;
         return true;
     };
     if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return "";

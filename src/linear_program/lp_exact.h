@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "linear_program.h"
-#include "matrix/exact_value.h"
+#include "value/rational.h"
 
 struct LpExactTableau {
     LpExactTableau(uint64_t rows, uint64_t cols) : rows(rows), cols(cols), cells(rows * cols) {}
-    matrix_exact::Value &at(uint64_t i, uint64_t j) { return cells[i * cols + j]; }
-    const matrix_exact::Value &at(uint64_t i, uint64_t j) const { return cells[i * cols + j]; }
+    value::Rational &at(uint64_t i, uint64_t j) { return cells[i * cols + j]; }
+    const value::Rational &at(uint64_t i, uint64_t j) const { return cells[i * cols + j]; }
 
     uint64_t rows, cols;
-    std::vector<matrix_exact::Value> cells;
+    std::vector<value::Rational> cells;
     // Whether every printed number is the reduced fraction text of its value. In fraction mode
     // the printed tableau's own arithmetic keeps it so at every step (its sums, products and
     // quotients of reduced fractions are the reduced fractions of the results), so the texts

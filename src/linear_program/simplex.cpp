@@ -12,8 +12,10 @@
 #include "linear_program.h"
 #include "linear_program/lp_arith.h"
 #include "linear_program/lp_exact.h"
+#include "matrix/exact.h"
+#include "value/text.h"
 
-using matrix_exact::Value;
+using Value = value::Rational;
 
 void LpExactTableauDeleter::operator()(LpExactTableau *tableau) const {
     delete tableau;
@@ -37,9 +39,9 @@ int64_t columnOf(const LpProblem &p, const std::string &name) {
 // reader writes numbers only; anything else would stand as 0.
 void setCell(LpProblem &p, uint64_t i, uint64_t j, const std::string &text) {
     p.tableau.set(i, j, text);
-    Value value;
-    Value::read(text, value);
-    p.exact->at(i, j) = value;
+    Value v;
+    value::readQuotient(text, matrix_exact::kCellBars, v);
+    p.exact->at(i, j) = v;
 }
 
 // Whether every number of the printed tableau is its exact value's text, in fraction mode:
@@ -48,7 +50,7 @@ bool textsFollowValues(const LpProblem &p) {
     if (!p.fractionArithmetic()) return false;
     for (uint64_t i = 0; i < p.tableau.rows; i++)
         for (uint64_t j = 1; j < p.tableau.cols; j++)
-            if (p.tableau.get(i, j) != p.exact->at(i, j).text()) return false;
+            if (p.tableau.get(i, j) != value::text(p.exact->at(i, j))) return false;
     return true;
 }
 
@@ -60,7 +62,7 @@ void addName(std::vector<std::string> &names, std::unordered_set<std::string> &s
 
 // The printed text of cell (i, j) at the current tableau.
 std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
-    return p.exact && p.exact->textsFollowValues && j > 0 ? p.exact->at(i, j).text() : p.tableau.get(i, j);
+    return p.exact && p.exact->textsFollowValues && j > 0 ? value::text(p.exact->at(i, j)) : p.tableau.get(i, j);
 }
 
 // Row i's printed line from its basic variable's name and its values, as the tableau's own
@@ -70,7 +72,7 @@ void writeLine(LpProblem &p, uint64_t i) {
     line = p.tableau.get(i, 0);
     line += '\t';
     for (uint64_t j = 1; j < p.tableau.cols; j++) {
-        p.exact->at(i, j).appendText(line);
+        value::appendText(line, p.exact->at(i, j));
         line += '\t';
     }
 }

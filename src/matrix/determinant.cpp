@@ -26,6 +26,7 @@
 #include "matrix/exact_words.h"
 #include "stop_request.h"
 #include "tools.h"
+#include "value/text.h"
 
 using matrix_exact::Rational;
 
@@ -118,12 +119,11 @@ private:
 // in fraction mode fractions too), another number, or a text with letters or marks.
 enum class CellKind { Exact, Number, Symbolic };
 
-CellKind classify(BigNumber &bn, const std::string &cell, bool fractions, Rational &value) {
-    bool parsed = matrix_exact::parseRational(cell, fractions, value) ||
-                  matrix_exact::parseRational(evaluatedCell(bn, cell, fractions, false), true, value);
+CellKind classify(BigNumber &bn, const std::string &cell, bool fractions, Rational &out) {
+    bool parsed = value::readFraction(cell, fractions ? matrix_exact::kCellBars : "", out) ||
+                  value::readFraction(evaluatedCell(bn, cell, fractions, false), matrix_exact::kCellBars, out);
     if (!parsed) return CellKind::Symbolic;
-    bool integer = nat::is_one(value.den);
-    return fractions || integer ? CellKind::Exact : CellKind::Number;
+    return fractions || out.isInteger() ? CellKind::Exact : CellKind::Number;
 }
 
 // The values of the cells and the weakest kind among them. With `toFractions` each cell is
@@ -135,7 +135,7 @@ CellKind classifyAll(const std::vector<std::string> &cells, bool fractions, std:
     CellKind weakest = CellKind::Exact;
     values.assign(cells.size(), Rational{});
     for (size_t k = 0; k < cells.size(); k++) {
-        bool number = matrix_exact::parseRational(cells[k], fractions, values[k]);
+        bool number = value::readFraction(cells[k], fractions ? matrix_exact::kCellBars : "", values[k]);
         CellKind kind = number ? CellKind::Exact
                                : classify(bn, toFractions ? bn.decimal_to_fraction(cells[k]) : cells[k], fractions,
                                           values[k]);
@@ -183,10 +183,8 @@ bool exactAdjugate(const KV_Matrix &m, KV_Matrix &adj, std::vector<Rational> &ex
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             // cofactor (i, j) = adj (j, i); its minor's determinant carries the sign (-1)^(i+j)
-            Rational minorDet = exact[j * n + i];
             bool odd = (i + j) % 2 == 1;
-            if (odd && !minorDet.num.empty()) minorDet.negative = !minorDet.negative;
-            std::string text = matrix_exact::rationalText(minorDet);
+            std::string text = value::text(odd ? -exact[j * n + i] : exact[j * n + i]);
             adj.cells[j * n + i] = odd ? bn.negate(text) : text;
         }
     return true;
@@ -200,14 +198,14 @@ KV_Matrix fractionInverse(const KV_Matrix &m, const std::string &d, const std::s
     KV_Matrix adj;
     std::vector<Rational> exact;
     Rational det;
-    if (!exactAdjugate(m, adj, exact) || !matrix_exact::parseRational(d, true, det))
+    if (!exactAdjugate(m, adj, exact) || !value::readFraction(d, matrix_exact::kCellBars, det))
         return scalarTimesMatrix(k, m.adjugate());
     MatrixEngine bn;
     bool unit = k == "1" || k == "1|1";
     for (uint64_t c = 0; c < adj.size; c++) {
         std::string &cell = adj.cells[c];
         if (unit || cell == "0" || cell == "-0") cell = bn.fr_multiplication(k, cell);
-        else cell = matrix_exact::rationalText(matrix_exact::quotient(exact[c], det));
+        else cell = value::text(exact[c] / det);
     }
     return adj;
 }
@@ -224,22 +222,22 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     if (n <= 1) return n == 0 ? "0" : cells[0];
     // Integer cells: the exact value, in machine words while it fits them.
     std::vector<int64_t> integers;
-    if (matrix_words::readIntegers(cells, integers)) return matrix_words::determinant(integers, n).text();
+    if (matrix_words::readIntegers(cells, integers)) return value::text(matrix_words::determinant(integers, n));
     bool fractions = matrixFractionMode();
     std::vector<Rational> values;
     CellKind kind = classifyAll(cells, fractions, values);
-    if (kind == CellKind::Exact) return matrix_exact::rationalText(matrix_exact::determinant(values, n));
+    if (kind == CellKind::Exact) return value::text(matrix_exact::determinant(values, n));
     // Decimal and quotient cells in decimal mode: the exact value, rounded once at the end
     // (the expansion would round every level whose value has more decimals).
     if (kind == CellKind::Number && matrix_exact::parseCells(cells, values)) {
         MatrixEngine bn;
-        return asDecimal(bn, matrix_exact::rationalText(matrix_exact::determinant(values, n)));
+        return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
     }
     if (n <= kMaxExpansionOrder && (kind == CellKind::Number || n <= kMaxSymbolicOrder))
         return CofactorExpansion(n, cells, fractions).run();
     if (kind == CellKind::Symbolic) return kTooBigSymbolic;
     MatrixEngine bn;
-    return asDecimal(bn, matrix_exact::rationalText(matrix_exact::determinant(values, n)));
+    return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
 }
 
 std::string KV_Matrix::determinant() {
@@ -285,7 +283,7 @@ bool exactInverse(const KV_Matrix &m) {
 
 // Whether 1/d is a decimal of the precision, and d one too.
 bool decimalReciprocal(const Rational &d) {
-    const std::string reciprocal = matrix_exact::numericalText(matrix_exact::quotient(Rational{nat::Nat{1}}, d));
+    const std::string reciprocal = matrix_exact::numericalText(d.inverse());
     return reciprocal.find('|') == std::string::npos && matrix_exact::numericalText(d).find('|') == std::string::npos;
 }
 
@@ -303,14 +301,13 @@ bool decimalInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     std::vector<int64_t> integers;
     inv = KV_Matrix(n, "0");
     if (n >= 2 && matrix_words::readIntegers(m.cells, integers)) {
-        matrix_words::Integer det;
-        std::vector<matrix_words::Integer> adj;
+        value::Integer det;
+        matrix_words::IntegerMatrix adj;
         if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;
-        Rational d;
-        if (matrix_exact::parseRational(det.text(), false, d) && decimalReciprocal(d)) return true;
+        if (decimalReciprocal(Rational(det))) return true;
         for (uint64_t c = 0; c < inv.size; c++) {
             engineStopPoint();
-            inv.cells[c] = matrix_exact::numericalForm(matrix_words::quotientText(adj[c], det));
+            inv.cells[c] = matrix_exact::numericalForm(matrix_words::quotientText(adj, c, det));
         }
         decided = true;
         return true;
@@ -342,15 +339,16 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     if (!matrixFractionMode() || m.rows != m.cols || m.rows < 3 || !matrix_words::readIntegers(m.cells, integers))
         return true;
     const size_t n = m.rows;
-    matrix_words::Integer det;
-    std::vector<matrix_words::Integer> adj;
+    value::Integer det;
+    matrix_words::IntegerMatrix adj;
     if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;
-    if (det.isOne() || std::any_of(adj.begin(), adj.end(), [](const matrix_words::Integer &a) { return a.isZero(); }))
-        return true;
+    bool zeroEntry = false;
+    for (size_t c = 0; c < n * n && !zeroEntry; c++) zeroEntry = adj.isZero(c);
+    if ((!det.negative && nat::is_one(det.magnitude)) || zeroEntry) return true;
     inv = KV_Matrix(n, "0");
     for (uint64_t c = 0; c < inv.size; c++) {
         engineStopPoint();
-        inv.cells[c] = matrix_words::quotientText(adj[c], det);
+        inv.cells[c] = matrix_words::quotientText(adj, c, det);
     }
     decided = true;
     return true;

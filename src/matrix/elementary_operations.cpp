@@ -17,6 +17,7 @@
 #include "matrix/exact.h"
 #include "polynomial.h"
 #include "tools.h"
+#include "value/text.h"
 
 namespace {
 
@@ -88,14 +89,14 @@ bool exactRule(CellRule rule) { return rule.flags == kFractionBit && rule.reduce
 // as text or cut at the precision: numbers with one are combined exactly and kept as a
 // decimal cell keeps an exact value (numericalText).
 bool exactInDecimals(int32_t flags, std::initializer_list<const std::string *> texts,
-                     std::vector<matrix_exact::Rational> &values) {
+                     std::vector<value::Rational> &values) {
     if (flags & kFractionBit) return false;
     bool quotient = false;
     values.clear();
     for (const std::string *t : texts) {
         if (!t) continue;
         values.emplace_back();
-        if (!matrix_exact::parseCell(*t, values.back())) return false;
+        if (!value::readQuotient(*t, matrix_exact::kCellBars, values.back())) return false;
         quotient = quotient || t->find_first_of("|/") != std::string::npos;
     }
     return quotient;
@@ -106,16 +107,16 @@ std::string combine(BigNumber &bn, const std::string &a, const std::string *b, c
     using namespace matrix_exact;
     Rational x, y, f;
     if (exactRule(rule) && parseReduced(a, x) && parseReduced(k, f) && (!b || parseReduced(*b, y)))
-        return rationalText(b ? sum(x, product(y, f)) : product(x, f));
+        return value::text(b ? x + y * f : x * f);
     const std::string text = b ? "(" + a + ")+(" + *b + ")*(" + k + ")" : "(" + a + ")*(" + k + ")";
     std::vector<Rational> v;
     if (rule.symbolic || !exactInDecimals(rule.flags, {&a, &k, b}, v)) return compute(bn, text, rule);
-    const Rational exact = b ? sum(v[0], product(v[2], v[1])) : product(v[0], v[1]);
+    const Rational exact = b ? v[0] + v[2] * v[1] : v[0] * v[1];
     // the evaluator's decimal stands where it is the value itself ("2.0"); it cannot read "|"
     if (text.find('|') == std::string::npos) {
         std::string decimal = compute(bn, text, rule);
         Rational back;
-        if (parseCell(decimal, back) && rationalText(back) == rationalText(exact)) return decimal;
+        if (value::readQuotient(decimal, kCellBars, back) && back == exact) return decimal;
     }
     return numericalText(exact);
 }
@@ -149,9 +150,8 @@ bool addLine(KV_Matrix &m, Line line, uint64_t i, int32_t kind, uint64_t j, int3
     return eachPosition(m, line, i, j, mode, [&](BigNumber &bn, const std::string &a, const std::string &b) {
         if (symbolic) return compute(bn, "(" + a + (kind == 1 ? ")+(" : ")-(") + b + ")", symbolicRule(mode));
         if (mode & kFractionBit) return std::string(kind == 1 ? bn.fr_addition(a, b) : bn.fr_subtraction(a, b));
-        std::vector<matrix_exact::Rational> v;
-        if (exactInDecimals(mode, {&a, &b}, v))
-            return matrix_exact::numericalText(matrix_exact::sum(v[0], kind == 1 ? v[1] : matrix_exact::negated(v[1])));
+        std::vector<value::Rational> v;
+        if (exactInDecimals(mode, {&a, &b}, v)) return matrix_exact::numericalText(kind == 1 ? v[0] + v[1] : v[0] - v[1]);
         return std::string(kind == 1 ? bn.addition(a, b) : bn.real_subtraction(a, b));
     });
 }

@@ -17,6 +17,7 @@
 #include "matrix/exact_echelon.h"
 #include "matrix/exact_value.h"
 #include "stop_request.h"
+#include "value/text.h"
 
 const char *const kStepsRefused = "error> Elimination takes matrices of at most 1024 cells.";
 const char *const kStepsStopped = "error> A cell grows past 1024 characters: the elimination stops.";
@@ -47,8 +48,8 @@ bool isZeroCell(const std::string &cell) { return cell.empty() || isZeroNumber(c
 // A number as the reduced fraction of its value ("0.4" is 2|5), so that the steps compute
 // on reduced fractions; any other text as it is.
 std::string exactText(const std::string &text) {
-    matrix_exact::Rational value;
-    return matrix_exact::parseCell(text, value) ? matrix_exact::rationalText(value) : text;
+    value::Rational v;
+    return value::readQuotient(text, matrix_exact::kCellBars, v) ? value::text(v) : text;
 }
 
 // A factor written into a step line: in brackets when it is negative.

@@ -18,6 +18,7 @@
 #include "number_theory/word_factor.h"
 #include "stop_request.h"
 #include "text_helpers.h"
+#include "value/text.h"
 
 namespace matrix_exact {
 
@@ -48,12 +49,6 @@ uint32_t productPrimeAt(size_t k) {
     return primeBelow(primes, kProductPrimeCeiling, k);
 }
 
-double log2Of(const Nat &a) {
-    if (a.empty()) return -std::numeric_limits<double>::infinity();
-    double top = a.back() + (a.size() > 1 ? a[a.size() - 2] / double(nat::BASE) : 0.0);
-    return std::log2(top) + double(a.size() - 1) * std::log2(double(nat::BASE));
-}
-
 namespace {
 
 // Integer rows B and the row scales s with A = diag(s)^-1 B.
@@ -63,17 +58,19 @@ void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B
     for (size_t i = 0; i < n; i++) {
         Nat &s = scale[i];
         for (size_t j = 0; j < n; j++) {
-            const Nat &d = cells[i * n + j].den;
-            if (nat::is_one(d)) continue;
-            Nat g = nat::gcd(s, d), q, r;
-            nat::divmod(d, g, q, r);
-            s = nat::mul(s, q);
+            const Rational &c = cells[i * n + j];
+            if (c.isInteger()) continue;
+            const Nat d = c.denominator();
+            s = nat::mul(s, value::quotientOf(d, nat::gcd(s, d)));
         }
         for (size_t j = 0; j < n; j++) {
             const Rational &c = cells[i * n + j];
-            Nat q = s, r;
-            if (!nat::is_one(c.den)) nat::divmod(s, c.den, q, r);
-            B[i * n + j] = Int{nat::is_one(q) ? c.num : nat::mul(c.num, q), c.negative && !c.num.empty()};
+            Int num = c.numerator();
+            if (c.isInteger()) {
+                B[i * n + j] = nat::is_one(s) ? std::move(num) : nat::mul(num, s);
+                continue;
+            }
+            B[i * n + j] = nat::mul(num, value::quotientOf(s, c.denominator()));
         }
     }
 }
@@ -86,7 +83,7 @@ double hadamardLog2(const std::vector<Int> &B, size_t n, double &shortestRow) {
     for (size_t i = 0; i < n; i++) {
         double top = -std::numeric_limits<double>::infinity();
         std::vector<double> l(n);
-        for (size_t j = 0; j < n; j++) top = std::max(top, l[j] = 2 * log2Of(B[i * n + j].magnitude));
+        for (size_t j = 0; j < n; j++) top = std::max(top, l[j] = 2 * value::log2Of(B[i * n + j].magnitude));
         if (std::isinf(top)) {
             shortestRow = top;
             return top;
@@ -204,50 +201,7 @@ Nat product(const std::vector<Nat> &v) {
     return r;
 }
 
-Rational overDenominator(Int a, Nat den) {
-    Rational r;
-    r.num = std::move(a.magnitude);
-    r.den = std::move(den);
-    r.negative = a.negative && !r.num.empty();
-    return r;
-}
-
 }  // namespace
-
-bool parseRational(std::string_view t, bool fractions, Rational &out) {
-    bool negative = !t.empty() && t[0] == '-';
-    if (negative) t.remove_prefix(1);
-    size_t bar = fractions ? t.find_first_of("|/") : std::string_view::npos;
-    std::string_view num = t.substr(0, bar), den = bar == std::string_view::npos ? "1" : t.substr(bar + 1);
-    auto digits = [](std::string_view s) {
-        return !s.empty() && isAllDigits(s);
-    };
-    if (!digits(num) || !digits(den)) return false;
-    out.den = nat::from_decimal(den);
-    if (out.den.empty()) return false;
-    out.num = nat::from_decimal(num);
-    out.negative = negative && !out.num.empty();
-    return true;
-}
-
-namespace {
-
-// An optionally signed integer or decimal: its digits over a power of ten.
-bool parseDecimal(std::string_view t, Rational &out) {
-    bool negative = !t.empty() && t[0] == '-';
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
-    size_t point = t.find('.');
-    std::string_view whole = t.substr(0, point), part = point == std::string_view::npos ? "" : t.substr(point + 1);
-    if (whole.empty() && part.empty()) return false;
-    if ((!whole.empty() && !isAllDigits(whole)) || (!part.empty() && !isAllDigits(part))) return false;
-    out.num = nat::from_decimal(std::string(whole) + std::string(part));
-    out.den = nat::from_decimal("1" + std::string(part.size(), '0'));
-    out.negative = negative && !out.num.empty();
-    return true;
-}
-
-}  // namespace
-
 
 bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions) {
     for (const std::string &c : cells)
@@ -257,174 +211,99 @@ bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions) {
 
 void slashesToFractions(std::vector<std::string> &cells) {
     for (std::string &cell : cells) {
-        Rational value;
-        if (cell.find('/') != std::string::npos && parseCell(cell, value)) cell = rationalText(value);
+        Rational v;
+        if (cell.find('/') != std::string::npos && value::readQuotient(cell, kCellBars, v)) cell = value::text(v);
     }
-}
-
-bool parseCell(std::string_view text, Rational &out) {
-    size_t bar = text.find_first_of("|/");
-    if (bar == std::string_view::npos) return parseDecimal(text, out);
-    Rational n, d;
-    if (!parseDecimal(text.substr(0, bar), n) || !parseDecimal(text.substr(bar + 1), d) || d.num.empty())
-        return false;
-    out = quotient(n, d);
-    return true;
 }
 
 bool parseCells(const std::vector<std::string> &cells, std::vector<Rational> &values) {
     values.assign(cells.size(), Rational{});
     for (size_t k = 0; k < cells.size(); k++)
-        if (!parseCell(cells[k], values[k])) return false;
+        if (!value::readQuotient(cells[k], kCellBars, values[k])) return false;
     return true;
 }
 
-Rational negated(Rational r) {
-    r.negative = !r.negative && !r.num.empty();
-    return r;
+bool parseReduced(std::string_view text, Rational &out) {
+    if (text.find('/') != std::string_view::npos || !value::readFraction(text, "|", out)) return false;
+    return value::text(out) == text;
 }
-
-bool isZero(const Rational &r) { return r.num.empty(); }
 
 namespace {
 
-// The reduced numerator and denominator.
-void reduced(const Rational &r, Nat &p, Nat &q) {
-    uint64_t a, b;
-    if (nat::to_u64(r.num, a) && nat::to_u64(r.den, b)) {  // the common case, in machine words
-        uint64_t g = std::gcd(a, b);
-        p = nat::from_u64(a / g);
-        q = nat::from_u64(b / g);
-        return;
-    }
-    if (nat::is_one(r.den)) {
-        p = r.num;
-        q = r.den;
-        return;
-    }
-    Nat g = nat::gcd(r.num, r.den), rem;
-    nat::divmod(r.num, g, p, rem);
-    nat::divmod(r.den, g, q, rem);
-}
-
-}  // namespace
-
-std::string rationalText(const Rational &r) {
-    if (r.num.empty()) return "0";
-    Nat p, q;
-    reduced(r, p, q);
-    std::string text = r.negative ? "-" : "";
-    nat::append_decimal(p, text);
-    if (nat::is_one(q)) return text;
-    text += '|';
-    nat::append_decimal(q, text);
-    return text;
-}
-
-Rational normalized(const Rational &r) {
-    Rational n;
-    if (r.num.empty()) return n;
-    reduced(r, n.num, n.den);
-    n.negative = r.negative;
-    return n;
-}
-
-Rational quotient(const Rational &a, const Rational &b) {
-    Rational r;
-    r.num = nat::mul(a.num, b.den);
-    r.den = nat::mul(a.den, b.num);
-    r.negative = (a.negative != b.negative) && !r.num.empty();
-    return r;
-}
-
-Rational sum(const Rational &a, const Rational &b) {
-    Nat x = nat::mul(a.num, b.den), y = nat::mul(b.num, a.den);
-    Rational r;
-    r.den = nat::mul(a.den, b.den);
-    if (a.negative == b.negative) {
-        r.num = nat::add(x, y);
-        r.negative = a.negative;
-    } else if (nat::compare(x, y) >= 0) {
-        r.num = nat::sub(x, y);
-        r.negative = a.negative;
-    } else {
-        r.num = nat::sub(y, x);
-        r.negative = b.negative;
-    }
-    r.negative = r.negative && !r.num.empty();
-    return r;
-}
-
-Rational product(const Rational &a, const Rational &b) {
-    Rational r;
-    r.num = nat::mul(a.num, b.num);
-    r.den = nat::mul(a.den, b.den);
-    r.negative = (a.negative != b.negative) && !r.num.empty();
-    return r;
-}
-
-bool parseReduced(std::string_view text, Rational &out) {
-    if (text.find('/') != std::string_view::npos || !parseRational(text, true, out)) return false;
-    return rationalText(out) == text;
-}
-
-Rational determinant(const std::vector<Rational> &cells, size_t n) {
-    if (n == 0) return Rational{};
+// A = diag(s)^-1 B with its integer rows, and Hadamard's bound for B.
+struct ScaledRows {
     std::vector<Int> B;
     std::vector<Nat> scale;
-    scaleRows(cells, n, B, scale);
-    double shortest;
-    double bound = hadamardLog2(B, n, shortest);
-    if (std::isinf(bound)) return Rational{};
-    return overDenominator(determinantOfIntegers(B, n, bound), product(scale));
+    double bound = 0, shortest = 0;  // log2; -infinity for a zero row
+};
+
+ScaledRows scaledRows(const std::vector<Rational> &cells, size_t n) {
+    ScaledRows m;
+    scaleRows(cells, n, m.B, m.scale);
+    m.bound = hadamardLog2(m.B, n, m.shortest);
+    return m;
 }
 
-bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &adj) {
-    std::vector<Int> B;
-    std::vector<Nat> scale;
-    scaleRows(cells, n, B, scale);
-    double shortest;
-    double bound = hadamardLog2(B, n, shortest);
-    if (n == 0 || std::isinf(bound) || determinantOfIntegers(B, n, bound).magnitude.empty()) return false;
+// adj B, for det B not zero.
+std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n) {
     // The entries of adj B are minors of order n - 1: bounded by the product of all row
     // lengths but the shortest.
-    double adjBound = bound - shortest;
+    double adjBound = m.bound - m.shortest;
     Crt crt(n * n);
     for (size_t k = 0; crt.bits < adjBound + kBoundSlackBits; k++) {
         uint32_t p = primeAt(k);
         Residues inv;
-        uint64_t d = eliminate(reduce(B, p), n, p, &inv);
+        uint64_t d = eliminate(reduce(m.B, p), n, p, &inv);
         if (d == 0) continue;  // det B is a multiple of p: this prime tells nothing of adj B
         for (uint64_t &x : inv) x = x * d % p;
         crt.add(p, inv);
     }
-    Nat total = product(scale);
-    std::vector<Int> values = crt.values();
+    return crt.values();
+}
+
+}  // namespace
+
+Rational determinant(const std::vector<Rational> &cells, size_t n) {
+    if (n == 0) return Rational{};
+    const ScaledRows m = scaledRows(cells, n);
+    if (std::isinf(m.bound)) return Rational{};
+    return Rational::fraction(determinantOfIntegers(m.B, n, m.bound), product(m.scale));
+}
+
+// adj A = adj B diag(s) / prod(s)
+bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &adj) {
+    const ScaledRows m = scaledRows(cells, n);
+    if (n == 0 || std::isinf(m.bound) || determinantOfIntegers(m.B, n, m.bound).magnitude.empty()) return false;
+    const std::vector<Int> values = adjugateOfIntegers(m, n);
+    const Nat total = product(m.scale);
     adj.assign(n * n, Rational{});
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
-            Int v = std::move(values[i * n + j]);
-            v.magnitude = nat::mul(v.magnitude, scale[j]);
-            adj[i * n + j] = overDenominator(std::move(v), total);
+            adj[i * n + j] = Rational::fraction(nat::mul(values[i * n + j], m.scale[j]), total);
         }
     return true;
 }
 
+// A^-1 = adj B diag(s) / det B: one reduction an entry.
 bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *detOut) {
     if (n == 1) {
-        if (cells[0].num.empty()) return false;
-        inv.assign(1, normalized(quotient(Rational{Nat{1}}, cells[0])));
-        if (detOut) *detOut = normalized(cells[0]);
+        if (cells[0].isZero()) return false;
+        inv.assign(1, cells[0].inverse());
+        if (detOut) *detOut = cells[0];
         return true;
     }
-    Rational det = determinant(cells, n);
-    if (detOut) *detOut = normalized(det);
-    if (det.num.empty() || !adjugate(cells, n, inv)) return false;
-    for (Rational &x : inv) {
-        engineStopPoint();
-        x = normalized(quotient(x, det));
-    }
+    const ScaledRows m = scaledRows(cells, n);
+    const Int detB = std::isinf(m.bound) ? Int{} : determinantOfIntegers(m.B, n, m.bound);
+    if (detOut) *detOut = Rational::fraction(detB, product(m.scale));
+    if (detB.magnitude.empty()) return false;
+    const std::vector<Int> values = adjugateOfIntegers(m, n);
+    inv.assign(n * n, Rational{});
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            engineStopPoint();
+            inv[i * n + j] = Rational::fraction(nat::mul(values[i * n + j], m.scale[j]), detB);
+        }
     return true;
 }
 

@@ -14,38 +14,21 @@
 #include "modular/word_mod.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
+#include "value/rational.h"
 
 namespace matrix_exact {
 
 using Int = nat::Int;
+using value::Rational;
 
-// A rational number: sign, numerator and a positive denominator, not necessarily reduced.
-struct Rational {
-    nat::Nat num;
-    nat::Nat den{1};
-    bool negative = false;
-};
-
-// Reads an optionally signed integer, or in fraction form n|d or n/d with a non-zero
-// denominator (only when `fractions`). Anything else, leading '+' included, is refused.
-bool parseRational(std::string_view text, bool fractions, Rational &out);
-
-// The reduced text: "0", an integer with '-' when negative, or "p|q" / "-p|q".
-std::string rationalText(const Rational &r);
-// a / b for a non-zero b (not reduced).
-Rational quotient(const Rational &a, const Rational &b);
-// a + b and a * b (not reduced).
-Rational sum(const Rational &a, const Rational &b);
-Rational product(const Rational &a, const Rational &b);
+// A matrix cell's number: an optionally signed integer or decimal ("-2.5", ".5"), or a
+// quotient n|d or n/d of two such numbers with d not zero. The cell is one exact value on
+// every road, whichever form the mode writes at the end ("1/2" is never taken apart as text).
+constexpr std::string_view kCellBars = "|/";
 // Reads a text that is already the reduced text of its value ("3", "-1|2"; not "2|4",
 // "-0", "+3" or "1/2"), so that writing the value back gives the text itself.
 bool parseReduced(std::string_view text, Rational &out);
 
-// Reads a number as a matrix cell holds it: an optionally signed integer or decimal ("-2.5",
-// ".5"), or a quotient n|d or n/d of two such numbers with d not zero. The cell is one exact
-// value on every road, whichever form the mode writes at the end ("1/2" is never taken apart
-// as text).
-bool parseCell(std::string_view text, Rational &out);
 // Whether a cell is a number that the mode's cell arithmetic would take apart as text:
 // "a/b" in any mode, "a|b" in decimal mode, a decimal in fraction mode (whose fraction
 // products keep the point: "156.2|3").
@@ -65,15 +48,13 @@ std::string numericalText(const Rational &r);
 // The value as the engine's division writes it at the precision in force: the decimal that is
 // the value itself where one within the precision holds it, else rounded half up there.
 std::string decimalText(const Rational &r);
+// The same for num / den (den positive) in any terms.
+std::string decimalText(const value::Integer &num, const nat::Nat &den);
 // numericalText of a value written as its reduced text ("7", "-3|4").
 std::string numericalForm(const std::string &reduced);
-Rational negated(Rational r);
-// The same value with numerator and denominator in lowest terms.
-Rational normalized(const Rational &r);
 // The inverse of a non-singular n x n matrix, in row order (and its determinant when `det`
 // is given); false when it is singular.
 bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *det = nullptr);
-bool isZero(const Rational &r);
 
 // Determinant of the n x n matrix of rationals in row order.
 Rational determinant(const std::vector<Rational> &cells, size_t n);
@@ -94,8 +75,6 @@ uint32_t primeAt(size_t k);
 // of them add up in one word before a reduction. The k-th below the ceiling, counting down.
 constexpr uint32_t kProductPrimeCeiling = uint32_t(1) << 26;
 uint32_t productPrimeAt(size_t k);
-// log2 of a, -infinity for zero.
-double log2Of(const nat::Nat &a);
 
 // Products modulo the primes by Barrett's reduction (see word_mod.h).
 using Modulus = wordmod::Barrett;

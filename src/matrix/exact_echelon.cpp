@@ -31,6 +31,7 @@
 
 #include "matrix/exact.h"
 #include "stop_request.h"
+#include "value/text.h"
 
 namespace matrix_exact {
 namespace {
@@ -62,8 +63,8 @@ bool wordDigits(std::string_view s, uint64_t &v) {
 
 void toWords(Cell &c) {
     uint64_t n, d;
-    if (nat::to_u64(c.big->num, n) && nat::to_u64(c.big->den, d) && n < (uint64_t(1) << 63)) {
-        c.num = c.big->negative ? -int64_t(n) : int64_t(n);
+    if (c.big->words(n, d) && n < (uint64_t(1) << 63)) {
+        c.num = c.big->isNegative() ? -int64_t(n) : int64_t(n);
         c.den = d;
         c.word = true;
         c.big.reset();
@@ -111,7 +112,7 @@ bool readCell(std::string_view t, Cell &c, Form &form) {
         if (readTypedWords(t, c)) return true;
         c.word = false;
         c.big = std::make_unique<Rational>();
-        if (!parseCell(t, *c.big)) return false;
+        if (!value::readQuotient(t, kCellBars, *c.big)) return false;
         toWords(c);
         return true;
     }
@@ -137,8 +138,8 @@ bool readCell(std::string_view t, Cell &c, Form &form) {
     }
     c.word = false;
     c.big = std::make_unique<Rational>();
-    if (!parseRational(t, true, *c.big)) return false;
-    const std::string written = rationalText(*c.big);
+    if (!value::readFraction(t, kCellBars, *c.big)) return false;
+    const std::string written = value::text(*c.big);
     form = written == t ? Form::Written : written + "|1" == t ? Form::OverOne : Form::Other;
     return true;
 }
@@ -153,10 +154,10 @@ bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, 
 }
 
 bool isZeroCell(const Cell &c) {
-    return c.word ? c.num == 0 : c.big->num.empty();
+    return c.word ? c.num == 0 : c.big->isZero();
 }
 bool integral(const Cell &c) {
-    return c.word ? c.den == 1 : c.big->den.size() == 1 && c.big->den[0] == 1;
+    return c.word ? c.den == 1 : c.big->isInteger();
 }
 
 uint64_t magnitude(int64_t v) {
@@ -187,24 +188,35 @@ uint64_t signedResidue(uint64_t r, bool negative, uint64_t p) {
     return negative && r ? p - r : r;
 }
 
+// The cells in limbs, apart: the word cells' residues stay inline in the loops.
+[[gnu::noinline]] uint64_t bigNumeratorResidue(const Cell &c, const Modulus &mod) {
+    Nat scratch;
+    return signedResidue(residueOf(c.big->numeratorMagnitude(scratch), mod), c.big->isNegative(), mod.m);
+}
+
+[[gnu::noinline]] uint64_t bigDenominatorResidue(const Cell &c, const Modulus &mod) {
+    Nat scratch;
+    return residueOf(c.big->denominatorMagnitude(scratch), mod);
+}
+
 uint64_t numeratorResidue(const Cell &c, const Modulus &mod) {
     if (c.word) return signedResidue(mod(magnitude(c.num)), c.num < 0, mod.m);
-    return signedResidue(residueOf(c.big->num, mod), c.big->negative, mod.m);
+    return bigNumeratorResidue(c, mod);
 }
 
 uint64_t denominatorResidue(const Cell &c, const Modulus &mod) {
-    return c.word ? mod(c.den) : residueOf(c.big->den, mod);
+    return c.word ? mod(c.den) : bigDenominatorResidue(c, mod);
 }
 
 // log2 |value|; -infinity for zero.
 double log2Value(const Cell &c) {
     if (isZeroCell(c)) return -std::numeric_limits<double>::infinity();
     if (c.word) return std::log2(double(magnitude(c.num))) - std::log2(double(c.den));
-    return log2Of(c.big->num) - log2Of(c.big->den);
+    return value::log2Of(c.big->numerator().magnitude) - value::log2Of(c.big->denominator());
 }
 
 double log2Denominator(const Cell &c) {
-    return c.word ? std::log2(double(c.den)) : log2Of(c.big->den);
+    return c.word ? std::log2(double(c.den)) : value::log2Of(c.big->denominator());
 }
 
 // log2 of the length of a row from log2 of its entries' magnitudes.
@@ -357,12 +369,12 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
         }
         if (!wide) S = nat::from_u64(s);
         wide = true;
-        const Nat d = c.word ? nat::from_u64(c.den) : c.big->den;
+        const Nat d = c.word ? nat::from_u64(c.den) : c.big->denominator();
         Nat q, r;
         nat::divmod(d, nat::gcd(S, d), q, r);
         S = nat::mul(S, q);
     }
-    scaleBits = wide ? log2Of(S) : std::log2(double(s));
+    scaleBits = wide ? value::log2Of(S) : std::log2(double(s));
     for (size_t j = 0; j < cols; j++) {
         const Cell &c = row[j];
         Int &b = out[j];
@@ -371,12 +383,12 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
             b.negative = c.num < 0;
             continue;
         }
-        const Nat num = c.word ? nat::from_u64(magnitude(c.num)) : c.big->num;
-        const Nat den = c.word ? nat::from_u64(c.den) : c.big->den;
+        const Nat num = c.word ? nat::from_u64(magnitude(c.num)) : c.big->numerator().magnitude;
+        const Nat den = c.word ? nat::from_u64(c.den) : c.big->denominator();
         Nat q, r;
         nat::divmod(wide ? S : nat::from_u64(s), den, q, r);
         b.magnitude = nat::mul(num, q);
-        b.negative = (c.word ? c.num < 0 : c.big->negative) && !b.magnitude.empty();
+        b.negative = (c.word ? c.num < 0 : c.big->isNegative()) && !b.magnitude.empty();
     }
 }
 
@@ -493,7 +505,7 @@ namespace {
 bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vector<Cell> &cells,
                            const std::vector<Form> &forms, size_t rows, size_t cols) {
     auto isOne = [](const Cell &c) {
-        return c.word ? c.num > 0 && uint64_t(c.num) == c.den : !c.big->negative && c.big->num == c.big->den;
+        return c.word ? c.num > 0 && uint64_t(c.num) == c.den : *c.big == Rational(int64_t(1));
     };
     for (size_t i = 0; i < rows; i++) {
         bool overOne = false, zero = true, one = false;
@@ -625,12 +637,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
         reduced[r * cols + best[r]] = "1";
         for (size_t t = 0; t < free.size(); t++) {
             if (free[t] < best[r]) continue;
-            Int N = join(1 + r * free.size() + t);
-            Rational q;
-            q.negative = (N.negative != D.negative) && !N.magnitude.empty();
-            q.num = std::move(N.magnitude);
-            q.den = D.magnitude;
-            reduced[r * cols + free[t]] = rationalText(q);
+            reduced[r * cols + free[t]] = value::text(Rational::fraction(join(1 + r * free.size() + t), D));
         }
     }
     return ResidueRoad::Done;

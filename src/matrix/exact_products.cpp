@@ -9,6 +9,7 @@
 #include "matrix/exact.h"
 #include "stop_request.h"
 #include "text_helpers.h"
+#include "value/text.h"
 
 namespace matrix_words {
 namespace {
@@ -44,17 +45,17 @@ void normsLog2(const IntegerMatrix &m, double &rowSum, double &entry) {
     }
 }
 
-IntegerMatrix zeros(size_t rows, size_t cols) { return IntegerMatrix{rows, cols, std::vector<int64_t>(rows * cols), {}}; }
+IntegerMatrix zeros(size_t rows, size_t cols) { return IntegerMatrix{rows, cols, std::vector<int64_t>(rows * cols), {}, {}}; }
 
 // The value of an entry known to lie below 2^61 (a join of many residues writes small values in
 // limbs too).
 int64_t wordOf(const IntegerMatrix &m, size_t k) {
     if (m.inWords()) return m.words[k];
-    const Integer &x = m.cells[k];
-    if (x.wide) return int64_t(x.value);
+    if (!m.wides.empty()) return int64_t(m.wides[k]);
+    const value::Integer &x = m.cells[k];
     uint64_t v = 0;
-    nat::to_u64(x.big.magnitude, v);
-    return x.big.negative ? -int64_t(v) : int64_t(v);
+    nat::to_u64(x.magnitude, v);
+    return x.negative ? -int64_t(v) : int64_t(v);
 }
 
 std::vector<int64_t> wordsOf(const IntegerMatrix &m) {
@@ -125,12 +126,15 @@ std::vector<uint64_t> productPrimes(double bits) {
 IntegerMatrix joined(size_t rows, size_t cols, const std::vector<uint64_t> &primes,
                      const std::vector<Residues> &byPrime) {
     const Garner join(primes);
-    IntegerMatrix c{rows, cols, {}, std::vector<Integer>(rows * cols)};
+    IntegerMatrix c{rows, cols, {}, {}, {}};
+    if (join.wide()) c.wides.resize(rows * cols);
+    else c.cells.resize(rows * cols);
     std::vector<uint64_t> r(primes.size()), t;
-    for (size_t e = 0; e < c.cells.size(); e++) {
+    for (size_t e = 0; e < rows * cols; e++) {
         if (e % 1024 == 0) engineStopPoint();
         for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k][e];
-        c.cells[e] = join.value(r, t);
+        if (join.wide()) c.wides[e] = join.wideValue(r, t);
+        else c.cells[e] = join.value(r, t);
     }
     return c;
 }
@@ -162,81 +166,91 @@ void appendWide(Unsigned m, std::string &out) {
 }  // namespace
 
 uint64_t IntegerMatrix::residue(size_t k, uint64_t p) const {
-    if (!inWords()) return residueOf(cells[k], p);
+    if (!cells.empty()) return wordmod::residue(cells[k], p);
+    if (!wides.empty()) {
+        const Wide v = wides[k];
+        const uint64_t r = uint64_t((v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v)) % p);
+        return v < 0 && r ? p - r : r;
+    }
     const int64_t v = words[k];
     const uint64_t r = (v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v)) % p;
     return v < 0 && r ? p - r : r;
 }
 
+bool IntegerMatrix::isZero(size_t k) const {
+    return !cells.empty() ? value::isZero(cells[k]) : !wides.empty() ? wides[k] == 0 : words[k] == 0;
+}
+
 double IntegerMatrix::log2Of(size_t k) const {
-    if (!inWords()) return matrix_words::log2Of(cells[k]);
+    if (!cells.empty()) return value::log2Of(cells[k].magnitude);
+    if (!wides.empty()) {
+        const Wide v = wides[k];
+        return v == 0 ? kNoBits : std::log2(double(v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v)));
+    }
     const int64_t v = words[k];
     return v == 0 ? kNoBits : std::log2(std::fabs(double(v)));
 }
 
 void IntegerMatrix::appendText(size_t k, std::string &out) const {
-    if (inWords()) {
-        const int64_t v = words[k];
+    if (!cells.empty()) {
+        value::appendText(out, cells[k]);
+        return;
+    }
+    if (!wides.empty()) {
+        const Wide v = wides[k];
         if (v < 0) out += '-';
-        appendWord(v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v), out);
+        appendWide(v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v), out);
         return;
     }
-    const Integer &x = cells[k];
-    if (!x.wide) {
-        if (x.big.negative && !x.big.magnitude.empty()) out += '-';
-        nat::append_decimal(x.big.magnitude, out);
-        if (x.big.magnitude.empty()) out += '0';
-        return;
-    }
-    if (x.value < 0) out += '-';
-    appendWide(x.value < 0 ? Unsigned(0) - Unsigned(x.value) : Unsigned(x.value), out);
+    const int64_t v = words[k];
+    if (v < 0) out += '-';
+    appendWord(v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v), out);
 }
 
-Integer IntegerMatrix::integer(size_t k) const {
-    if (!inWords()) return cells[k];
-    Integer x;
-    x.value = words[k];
-    return x;
+value::Integer IntegerMatrix::integer(size_t k) const {
+    if (!cells.empty()) return cells[k];
+    const Wide v = wides.empty() ? Wide(words[k]) : wides[k];
+    nat::Nat m;
+    for (Unsigned u = v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); u != 0; u /= nat::BASE)
+        m.push_back(nat::Limb(u % nat::BASE));
+    return value::integerOf(std::move(m), v < 0);
 }
 
 bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, size_t cols, IntegerMatrix &out) {
-    out = IntegerMatrix{rows, cols, std::vector<int64_t>(rows * cols), {}};
+    out = IntegerMatrix{rows, cols, std::vector<int64_t>(rows * cols), {}, {}};
     auto canonical = [](std::string_view t, bool &negative) {
         negative = !t.empty() && t[0] == '-';
         if (negative) t.remove_prefix(1);
         return !t.empty() && isAllDigits(t) && !(t[0] == '0' && (t.size() > 1 || negative));
     };
-    bool words = true;
-    for (size_t k = 0; k < out.words.size() && words; k++) {
+    size_t longest = 0;
+    for (size_t k = 0; k < rows * cols; k++) {
         bool negative = false;
         if (!canonical(texts[k], negative)) return false;
-        const size_t digits = texts[k].size() - negative;
-        if (digits > kWordDigits) {
-            words = false;
-            break;
-        }
-        int64_t v = 0;
-        for (size_t d = negative; d < texts[k].size(); d++) v = v * 10 + (texts[k][d] - '0');
-        out.words[k] = negative ? -v : v;
+        longest = std::max(longest, texts[k].size() - negative);
     }
-    if (words) return true;
+    if (longest <= kWordDigits) {
+        for (size_t k = 0; k < rows * cols; k++) {
+            const bool negative = texts[k][0] == '-';
+            int64_t v = 0;
+            for (size_t d = negative; d < texts[k].size(); d++) v = v * 10 + (texts[k][d] - '0');
+            out.words[k] = negative ? -v : v;
+        }
+        return true;
+    }
     out.words.clear();
-    out.cells.assign(rows * cols, Integer{});
-    for (size_t k = 0; k < out.cells.size(); k++) {
-        bool negative = false;
-        if (!canonical(texts[k], negative)) return false;
-        const std::string_view digits = std::string_view(texts[k]).substr(negative);
-        Integer &x = out.cells[k];
-        if (digits.size() <= 38) { // below 2^127
+    if (longest <= 38) { // below 2^127
+        out.wides.resize(rows * cols);
+        for (size_t k = 0; k < rows * cols; k++) {
+            const bool negative = texts[k][0] == '-';
             Unsigned v = 0;
-            for (char c : digits) v = v * 10 + Unsigned(c - '0');
-            x.value = negative ? -Wide(v) : Wide(v);
-        } else {
-            x.wide = false;
-            x.big.magnitude = nat::from_decimal(digits);
-            x.big.negative = negative;
+            for (size_t d = negative; d < texts[k].size(); d++) v = v * 10 + Unsigned(texts[k][d] - '0');
+            out.wides[k] = negative ? -Wide(v) : Wide(v);
         }
+        return true;
     }
+    out.cells.resize(rows * cols);
+    for (size_t k = 0; k < rows * cols; k++) value::readInteger(texts[k], out.cells[k]);
     return true;
 }
 

@@ -16,21 +16,6 @@
 
 namespace matrix_words {
 
-// An integer matrix in row order: every cell in one word, or (`cells` not empty) each an
-// Integer.
-struct IntegerMatrix {
-    size_t rows = 0, cols = 0;
-    std::vector<int64_t> words;
-    std::vector<Integer> cells;
-
-    bool inWords() const { return cells.empty(); }
-    uint64_t residue(size_t k, uint64_t p) const;
-    double log2Of(size_t k) const;
-    // Cell k's digits, with '-' when negative.
-    void appendText(size_t k, std::string &out) const;
-    Integer integer(size_t k) const;
-};
-
 // The cells as integers written as the arithmetic writes them: an optional '-' and digits
 // without leading zeros ("0", "-12"; not "007", "-0" or "+3"). False for any other cell.
 bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, size_t cols, IntegerMatrix &out);

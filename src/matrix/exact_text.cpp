@@ -7,6 +7,7 @@
 #include "matrix/exact.h"
 #include "matrix/matrix_engine.h"
 #include "text_helpers.h"
+#include "value/text.h"
 
 namespace matrix_exact {
 
@@ -26,37 +27,43 @@ bool endsWithinPrecision(nat::Nat q) {
 
 }  // namespace
 
-std::string decimalText(const Rational &r) {
+std::string decimalText(const value::Integer &num, const nat::Nat &den) {
     MatrixEngine bn;
-    return bn.real_division((r.negative && !r.num.empty() ? "-" : "") + nat::to_decimal(r.num), nat::to_decimal(r.den));
+    return bn.real_division(value::text(num), value::text(value::integerOf(den)));
 }
 
+std::string decimalText(const Rational &r) { return decimalText(r.numerator(), r.denominator()); }
+
 std::string numericalText(const Rational &r) {
-    const Rational n = normalized(r);
-    if (nat::is_one(n.den) || n.num.empty() || !endsWithinPrecision(n.den)) return rationalText(n);
-    return decimalText(n);
+    if (r.isInteger() || !endsWithinPrecision(r.denominator())) return value::text(r);
+    return decimalText(r);
 }
 
 std::string numericalForm(const std::string &reduced) {
+    // The denominator alone decides, read without reducing the whole fraction again.
+    const size_t bar = reduced.find('|');
+    value::Integer den;
     Rational r;
-    if (reduced.find('|') == std::string::npos || !parseRational(reduced, true, r) || !endsWithinPrecision(r.den))
+    if (bar == std::string::npos || !value::readInteger(std::string_view(reduced).substr(bar + 1), den) ||
+        !endsWithinPrecision(den.magnitude) || !value::readFraction(reduced, kCellBars, r))
         return reduced;
     return decimalText(r);
 }
 
-std::string modeText(const Rational &r, bool fractions) { return fractions ? rationalText(r) : numericalText(r); }
+std::string modeText(const Rational &r, bool fractions) { return fractions ? value::text(r) : numericalText(r); }
 
 }  // namespace matrix_exact
 
 namespace {
 
 // r^n for a small exponent; false for zero to a negative power.
-bool power(const matrix_exact::Rational &r, int64_t n, matrix_exact::Rational &out) {
-    if (n < 0 && r.num.empty()) return false;
+bool power(const value::Rational &r, int64_t n, value::Rational &out) {
+    if (n < 0 && r.isZero()) return false;
     const uint64_t e = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
-    out.num = nat::pow(n < 0 ? r.den : r.num, e);
-    out.den = nat::pow(n < 0 ? r.num : r.den, e);
-    out.negative = r.negative && e % 2 == 1 && !out.num.empty();
+    const value::Rational base = n < 0 ? r.inverse() : r;
+    // powers of numbers in lowest terms stay in lowest terms
+    out = value::Rational::fraction(nat::make_int(nat::pow(base.numerator().magnitude, e), base.isNegative() && e % 2 == 1),
+                                    nat::pow(base.denominator(), e));
     return true;
 }
 
@@ -65,24 +72,25 @@ bool power(const matrix_exact::Rational &r, int64_t n, matrix_exact::Rational &o
 std::string exactNumberStep(char op, const std::string &a, const std::string &b) {
     using namespace matrix_exact;
     Rational x, y, r;
-    if (!parseCell(a, x) || !parseCell(b, y)) return "";
+    if (!value::readQuotient(a, kCellBars, x) || !value::readQuotient(b, kCellBars, y)) return "";
     switch (op) {
-    case '+': r = sum(x, y); break;
-    case '-': r = sum(x, negated(y)); break;
-    case '*': r = product(x, y); break;
+    case '+': r = x + y; break;
+    case '-': r = x - y; break;
+    case '*': r = x * y; break;
     case '/':
-        if (isZero(y)) return "";
-        r = quotient(x, y);
+        if (y.isZero()) return "";
+        r = x / y;
         break;
     case '^': {
         int64_t n = 0;
         uint64_t digits = 0;
-        if (!nat::is_one(y.den) || !nat::to_u64(y.num, digits) || digits > uint64_t(kMaxExactExponent)) return "";
-        n = y.negative ? -int64_t(digits) : int64_t(digits);
-        if (n == 0 && isZero(x)) return ""; // 0^0 has no value
+        if (!y.isInteger() || !nat::to_u64(y.numerator().magnitude, digits) || digits > uint64_t(kMaxExactExponent))
+            return "";
+        n = y.isNegative() ? -int64_t(digits) : int64_t(digits);
+        if (n == 0 && x.isZero()) return ""; // 0^0 has no value
         // the power's length in bits, bounded before it is computed
-        const double bits = std::max(log2Of(x.num), log2Of(x.den)) * double(digits);
-        if (bits > double(kMaxExactExponent) * 64 || !power(normalized(x), n, r)) return "";
+        const double bits = std::max(value::log2Of(x.numerator().magnitude), value::log2Of(x.denominator())) * double(digits);
+        if (bits > double(kMaxExactExponent) * 64 || !power(x, n, r)) return "";
         break;
     }
     default: return "";
@@ -91,10 +99,12 @@ std::string exactNumberStep(char op, const std::string &a, const std::string &b)
 }
 
 std::string shownCell(const std::string &cell) {
-    matrix_exact::Rational value;
-    if (matrixFractionMode() || cell.find_first_of("|/") == std::string::npos || !matrix_exact::parseCell(cell, value))
+    value::Integer num;
+    nat::Nat den;
+    if (matrixFractionMode() || cell.find_first_of("|/") == std::string::npos ||
+        !value::readQuotient(cell, matrix_exact::kCellBars, num, den))
         return cell;
-    return matrix_exact::decimalText(value);
+    return matrix_exact::decimalText(num, den);
 }
 
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {

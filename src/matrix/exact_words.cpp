@@ -34,12 +34,12 @@ std::vector<double> rowLengthsLog2(const std::vector<int64_t> &cells, size_t n) 
 
 // The first primes, skipping those that divide `skipDividing` (when not zero), whose product
 // passes 2^bits.
-std::vector<uint64_t> primesFor(double bits, const Integer &skipDividing) {
+std::vector<uint64_t> primesFor(double bits, const value::Integer &skipDividing) {
     std::vector<uint64_t> primes;
     double have = 0;
     for (size_t k = 0; have < bits; k++) {
         const uint64_t p = matrix_exact::primeAt(k);
-        if (!skipDividing.isZero() && residueOf(skipDividing, p) == 0) continue;
+        if (!value::isZero(skipDividing) && wordmod::residue(skipDividing, p) == 0) continue;
         primes.push_back(p);
         have += std::log2(double(p));
     }
@@ -175,47 +175,20 @@ nat::Nat natOf(const Words &w) {
     return r;
 }
 
+value::Integer fromWide(Wide v) {
+    nat::Nat m;
+    for (Unsigned u = magnitudeOf(v); u != 0; u /= nat::BASE) m.push_back(nat::Limb(u % nat::BASE));
+    return value::integerOf(std::move(m), v < 0);
+}
+
 }  // namespace
-
-uint64_t residueOf(const Integer &x, uint64_t p) {
-    uint64_t r = 0;
-    if (x.wide) {
-        const Unsigned m = magnitudeOf(x.value);
-        r = uint64_t(m % p);
-        return x.value < 0 && r ? p - r : r;
-    }
-    return wordmod::residue(x.big, p);
-}
-
-double log2Of(const Integer &x) {
-    if (!x.wide) return matrix_exact::log2Of(x.big.magnitude);
-    const Unsigned m = magnitudeOf(x.value);
-    if (m == 0) return -std::numeric_limits<double>::infinity();
-    return std::log2(double(m));
-}
-
-matrix_exact::Rational rationalOf(const Integer &x) {
-    matrix_exact::Rational r;
-    if (!x.wide) {
-        r.num = x.big.magnitude;
-        r.negative = x.big.negative;
-        return r;
-    }
-    for (Unsigned m = magnitudeOf(x.value); m != 0; m /= nat::BASE) r.num.push_back(nat::Limb(m % nat::BASE));
-    r.negative = x.value < 0;
-    return r;
-}
 
 Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
 
-Integer Garner::value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
+bool Garner::wide() const { return radix_.primes().size() <= kWidePrimes; }
+
+Wide Garner::wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
     const std::vector<uint64_t> &primes = radix_.primes();
-    Integer x;
-    if (primes.size() > kWidePrimes) {
-        x.wide = false;
-        x.big = radix_.value(r.data(), t);
-        return x;
-    }
     radix_.digits(r.data(), t);
     const bool negative = radix_.pastHalf(t);
     if (negative) {
@@ -224,8 +197,11 @@ Integer Garner::value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const 
     }
     Unsigned m = 0;
     for (size_t k = t.size(); k-- > 0;) m = m * primes[k] + t[k];
-    x.value = negative ? -Wide(m) : Wide(m);
-    return x;
+    return negative ? -Wide(m) : Wide(m);
+}
+
+value::Integer Garner::value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
+    return wide() ? fromWide(wideValue(r, t)) : radix_.value(r.data(), t);
 }
 
 bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values) {
@@ -242,25 +218,18 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
     return true;
 }
 
-std::string Integer::text() const {
-    if (!wide) return nat::to_decimal(big);
-    std::string t = value < 0 ? "-" : "";
-    appendDigits(magnitudeOf(value), t);
-    return t;
-}
-
-Integer determinant(const std::vector<int64_t> &cells, size_t n) {
+value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
     const double bound = boundLog2(rowLengthsLog2(cells, n));
-    if (std::isinf(bound)) return Integer{};  // a zero row
-    const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, Integer{});
+    if (std::isinf(bound)) return value::Integer{};  // a zero row
+    const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, value::Integer{});
     std::vector<uint64_t> r, t;
     for (uint64_t p : primes) r.push_back(matrix_exact::eliminate(residues(cells, p), n, p, nullptr));
     return Garner(primes).value(r, t);
 }
 
-Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std::vector<Integer> &adj) {
+Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj) {
     det = determinant(cells, n);
-    if (det.isZero()) return Inverse::Singular;
+    if (value::isZero(det)) return Inverse::Singular;
     // The entries of the adjugate are minors of order n - 1: bounded by the product of all
     // row lengths but the shortest. A prime that divides the determinant tells nothing of
     // the adjugate through the inverse.
@@ -276,48 +245,61 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std:
         byPrime.push_back(std::move(inv));
     }
     const Garner join(primes);
-    adj.assign(n * n, Integer{});
+    adj = IntegerMatrix{n, n, {}, {}, {}};
+    if (join.wide()) adj.wides.resize(n * n);
+    else adj.cells.resize(n * n);
     std::vector<uint64_t> r(primes.size()), t;
     for (size_t c = 0; c < n * n; c++) {
         engineStopPoint();
         for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k][c];
-        adj[c] = join.value(r, t);
+        if (join.wide()) adj.wides[c] = join.wideValue(r, t);
+        else adj.cells[c] = join.value(r, t);
     }
     return Inverse::Found;
 }
 
-std::string quotientText(const Integer &a, const Integer &d) {
-    if (!a.wide || !d.wide) {
-        const matrix_exact::Rational x = a.wide ? rationalOf(a) : matrix_exact::Rational{},
-                                     y = d.wide ? rationalOf(d) : matrix_exact::Rational{};
-        const nat::Nat &num = a.wide ? x.num : a.big.magnitude, &den = d.wide ? y.num : d.big.magnitude;
-        const bool negative = a.wide ? x.negative : a.big.negative, denNegative = d.wide ? y.negative : d.big.negative;
-        if (num.empty()) return "0";
-        // Mostly coprime: the divisions only when they share a factor.
-        Words w;
-        const nat::Nat g = binaryGcd(num, den, w) ? natOf(w) : nat::gcd(num, den);
-        nat::Nat p, q, rest;
-        const bool one = g == nat::Nat{1};
-        if (!one) {
-            nat::divmod(num, g, p, rest);
-            nat::divmod(den, g, q, rest);
-        }
-        const nat::Nat &top = one ? num : p, &bottom = one ? den : q;
-        std::string text = negative != denNegative ? "-" : "";
-        nat::append_decimal(top, text);
-        if (bottom != nat::Nat{1}) {
+namespace {
+
+// Whether x fits 126 bits, and its value there.
+bool toWide(const value::Integer &x, Wide &v) {
+    if (x.magnitude.size() > 4) return false;
+    Unsigned m = 0;
+    for (size_t k = x.magnitude.size(); k-- > 0;) m = m * nat::BASE + x.magnitude[k];
+    if (m >> 126) return false;
+    v = x.negative ? -Wide(m) : Wide(m);
+    return true;
+}
+
+}  // namespace
+
+std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer &d) {
+    Wide wa, wd;
+    if ((a.inWords() || !a.wides.empty()) && toWide(d, wd)) {
+        wa = a.inWords() ? Wide(a.words[k]) : a.wides[k];
+        if (wa == 0) return "0";
+        const Unsigned x = magnitudeOf(wa), y = magnitudeOf(wd), g = gcd(x, y);
+        std::string text = (wa < 0) != (wd < 0) ? "-" : "";
+        appendDigits(x / g, text);
+        if (y / g != 1) {
             text += '|';
-            nat::append_decimal(bottom, text);
+            appendDigits(y / g, text);
         }
         return text;
     }
-    if (a.value == 0) return "0";
-    const Unsigned x = magnitudeOf(a.value), y = magnitudeOf(d.value), g = gcd(x, y);
-    std::string text = (a.value < 0) != (d.value < 0) ? "-" : "";
-    appendDigits(x / g, text);
-    if (y / g != 1) {
+    const value::Integer x = a.integer(k);
+    const nat::Nat &num = x.magnitude, &den = d.magnitude;
+    if (num.empty()) return "0";
+    // Mostly coprime: the divisions only when they share a factor.
+    Words w;
+    const nat::Nat g = binaryGcd(num, den, w) ? natOf(w) : nat::gcd(num, den);
+    const bool one = nat::is_one(g);
+    const nat::Nat p = one ? nat::Nat{} : value::quotientOf(num, g), q = one ? nat::Nat{} : value::quotientOf(den, g);
+    const nat::Nat &top = one ? num : p, &bottom = one ? den : q;
+    std::string text = x.negative != d.negative ? "-" : "";
+    nat::append_decimal(top, text);
+    if (!nat::is_one(bottom)) {
         text += '|';
-        appendDigits(y / g, text);
+        nat::append_decimal(bottom, text);
     }
     return text;
 }

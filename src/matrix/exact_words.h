@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "nat/nat.h"
 #include "matrix/exact.h"
 #include "modular/residues.h"
-#include "nat/nat.h"
-#include "nat/nat_int.h"
+#include "value/integer.h"
 
 namespace matrix_words {
 
@@ -23,42 +21,44 @@ using Wide = __int128;
 constexpr size_t kMaxCellDigits = 12;
 bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values);
 
-// An exact integer: in 128 bits when it was joined there, else in limbs.
-struct Integer {
-    bool wide = true;
-    Wide value = 0;
-    nat::Int big;  // when not wide
+// An integer matrix in row order, its cells held in the narrowest form that holds them all:
+// one word each, 128 bits each (the joins of up to four primes), or limbs. One of the three
+// vectors holds the cells.
+struct IntegerMatrix {
+    size_t rows = 0, cols = 0;
+    std::vector<int64_t> words;
+    std::vector<Wide> wides;
+    std::vector<value::Integer> cells;
 
-    bool isZero() const { return wide ? value == 0 : big.magnitude.empty(); }
-    bool isOne() const { return wide ? value == 1 : !big.negative && nat::is_one(big.magnitude); }
-    // "0", or the digits with '-' when negative.
-    std::string text() const;
+    bool inWords() const { return wides.empty() && cells.empty(); }
+    bool isZero(size_t k) const;
+    uint64_t residue(size_t k, uint64_t p) const;
+    double log2Of(size_t k) const;
+    // Cell k's digits, with '-' when negative.
+    void appendText(size_t k, std::string &out) const;
+    value::Integer integer(size_t k) const;
 };
 
 // The determinant of the n x n matrix in row order.
-Integer determinant(const std::vector<int64_t> &cells, size_t n);
+value::Integer determinant(const std::vector<int64_t> &cells, size_t n);
 
 enum class Inverse { Singular, Found };
-// The determinant and the adjugate (row order) of the n x n matrix, or Singular.
-Inverse adjugate(const std::vector<int64_t> &cells, size_t n, Integer &det, std::vector<Integer> &adj);
+// The determinant and the adjugate (n x n) of the n x n matrix, or Singular.
+Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj);
 
-// a / d in lowest terms for d not zero: an integer, or "p|q" / "-p|q".
-std::string quotientText(const Integer &a, const Integer &d);
+// Cell k of a over d in lowest terms for d not zero: an integer, or "p|q" / "-p|q".
+std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer &d);
 
 // ---- shared with the matrix products (exact_products.cpp) ----
-// x mod p in [0, p).
-uint64_t residueOf(const Integer &x, uint64_t p);
-// log2 |x|; -infinity for zero.
-double log2Of(const Integer &x);
-// x as a rational over 1.
-matrix_exact::Rational rationalOf(const Integer &x);
 // Values in (-M/2, M/2] from their residues modulo the primes (M their product): in 128 bits
 // up to four primes, in limbs beyond.
 class Garner {
   public:
     explicit Garner(const std::vector<uint64_t> &primes);
-    // `r` holds the residues (it is left changed); `t` is scratch.
-    Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
+    bool wide() const;
+    // `r` holds the residues (it is left changed); `t` is scratch. wideValue only where wide().
+    Wide wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
+    value::Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
 
   private:
     wordmod::MixedRadix radix_;

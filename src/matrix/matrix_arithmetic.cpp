@@ -15,7 +15,7 @@
 #include "matrix/plain_products.h"
 #include "stop_request.h"
 
-using matrix_exact::Rational;
+using value::Rational;
 
 namespace {
 
@@ -54,10 +54,10 @@ bool exactOperands(std::initializer_list<const std::vector<std::string> *> opera
 
 Rational applyExact(CellOp op, const Rational &a, const Rational &b) {
     switch (op) {
-    case CellOp::Sum: return matrix_exact::sum(a, b);
-    case CellOp::Difference: return matrix_exact::sum(a, matrix_exact::negated(b));
-    case CellOp::Product: return matrix_exact::product(a, b);
-    case CellOp::Quotient: return matrix_exact::quotient(a, b);
+    case CellOp::Sum: return a + b;
+    case CellOp::Difference: return a - b;
+    case CellOp::Product: return a * b;
+    case CellOp::Quotient: return a / b;
     }
     return {};
 }
@@ -84,7 +84,7 @@ KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
     // (A divisor zero by value but not "0", such as "0.0", keeps the arithmetic's answers.)
     const bool exactQuotient = op == CellOp::Quotient && !matrixFractionMode() && !isZeroNumber(k);
     if (exactOperands({&m.cells, &scalar}, v, exactQuotient)) {
-        if (op == CellOp::Quotient && matrix_exact::isZero(v[1][0])) return emptyMatrix();
+        if (op == CellOp::Quotient && v[1][0].isZero()) return emptyMatrix();
         KV_Matrix r(m.rows, m.cols, "0");
         for (uint64_t c = 0; c < r.size; c++)
             r.cells[c] = matrix_exact::modeText(op == CellOp::Product ? applyExact(op, v[1][0], v[0][c])
@@ -136,15 +136,12 @@ bool exactRoad(const KV_Matrix &a, Scale scale, bool marked, ScaledMatrix &x) {
     std::vector<nat::Nat> &den = scale == Scale::Columns ? x.colDen : x.rowDen;
     den.assign(lines, nat::Nat{1});
     auto line = [&](uint64_t k) { return scale == Scale::Rows ? k / a.cols : scale == Scale::Columns ? k % a.cols : 0; };
-    for (uint64_t k = 0; k < a.size; k++) den[line(k)] = lcm(den[line(k)], v[k].den);
-    x.m = matrix_words::IntegerMatrix{a.rows, a.cols, {}, std::vector<matrix_words::Integer>(a.size)};
+    for (uint64_t k = 0; k < a.size; k++)
+        if (!v[k].isInteger()) den[line(k)] = lcm(den[line(k)], v[k].denominator());
+    x.m = matrix_words::IntegerMatrix{a.rows, a.cols, {}, {}, std::vector<value::Integer>(a.size)};
     for (uint64_t k = 0; k < a.size; k++) {
-        nat::Nat q = den[line(k)], r;
-        if (!nat::is_one(v[k].den)) nat::divmod(den[line(k)], v[k].den, q, r);
-        matrix_words::Integer &cell = x.m.cells[k];
-        cell.wide = false;
-        cell.big.magnitude = nat::mul(v[k].num, q);
-        cell.big.negative = v[k].negative && !cell.big.magnitude.empty();
+        const nat::Nat &d = den[line(k)];
+        x.m.cells[k] = nat::mul(v[k].numerator(), v[k].isInteger() ? d : value::quotientOf(d, v[k].denominator()));
     }
     if (scale == Scale::Whole) den.assign(a.rows, den[0]);
     return true;
@@ -167,8 +164,9 @@ KV_Matrix written(const matrix_words::IntegerMatrix &c, const std::vector<nat::N
                 c.appendText(k, p.cells[k]);
                 continue;
             }
-            Rational r = matrix_words::rationalOf(c.integer(k));
-            r.den = rowDen.empty() ? colDen[j] : colDen.empty() ? rowDen[i] : nat::mul(rowDen[i], colDen[j]);
+            const Rational r = Rational::fraction(
+                c.integer(k),
+                rowDen.empty() ? colDen[j] : colDen.empty() ? rowDen[i] : nat::mul(rowDen[i], colDen[j]));
             p.cells[k] = matrix_exact::modeText(r, fractions);
         }
     }

@@ -8,7 +8,7 @@
 
 #include "BigNumber.h"
 #include "matrix/exact.h"
-#include "matrix/exact_value.h"
+#include "value/text.h"
 
 int32_t matrix_mode = 0;
 
@@ -125,9 +125,9 @@ namespace {
 // values keeping their order.
 bool sortedByValue(KV_Matrix &m, bool ascending, int32_t mode) {
     if ((mode & kFractionBit) || !matrix_exact::unreadableQuotient(m.cells, false)) return false;
-    std::vector<std::pair<matrix_exact::Value, std::string>> keyed(m.cells.size());
+    std::vector<std::pair<value::Rational, std::string>> keyed(m.cells.size());
     for (size_t k = 0; k < keyed.size(); k++)
-        if (!matrix_exact::Value::read(m.cells[k], keyed[k].first)) return false;
+        if (!value::readQuotient(m.cells[k], matrix_exact::kCellBars, keyed[k].first)) return false;
     for (size_t k = 0; k < keyed.size(); k++) keyed[k].second = std::move(m.cells[k]);
     std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
         return ascending ? a.first < b.first : b.first < a.first;

@@ -12,6 +12,7 @@
 #include "matrix/exact.h"
 #include "number_theory/factor_search.h"
 #include "stop_request.h"
+#include "value/text.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ private:
 // rational; R(i,i) = sqrt(s_i), Q(m,i) = u_i(m) / sqrt(s_i) and R(k,i) = (a_i.u_k) / sqrt(s_k).
 // Carried as texts, the radicals would grow past any bound by the third column.
 
-using matrix_exact::Rational;
+using value::Rational;
 
 // sqrt(s) = c * sqrt(k): s = p/q gives sqrt(p q) / q, and p q = m^2 k by a brief factorisation
 // (a cofactor it cannot split stays inside the root: less simplified, never wrong).
@@ -102,8 +103,8 @@ struct Radical {
 };
 
 Radical squareRoot(const Rational &s) {
-    Rational r = matrix_exact::normalized(s);
-    nat::Nat pq = nat::mul(r.num, r.den);
+    const nat::Nat den = s.denominator();
+    nat::Nat pq = nat::mul(s.numerator().magnitude, den);
     ntheory::Factorisation f = ntheory::factorise(pq, ntheory::kBriefEffort);
     std::map<std::string, std::pair<nat::Nat, int>> count;
     for (const nat::Nat &x : f.primes) {
@@ -116,29 +117,31 @@ Radical squareRoot(const Rational &s) {
         e.first = x;
         e.second++;
     }
-    Radical out{Rational{nat::Nat{1}, r.den}, nat::Nat{1}};
+    nat::Nat outside{1};
+    Radical out{Rational{}, nat::Nat{1}};
     for (const auto &[text, e] : count) {
-        out.c.num = nat::mul(out.c.num, nat::pow(e.first, uint64_t(e.second / 2)));
+        outside = nat::mul(outside, nat::pow(e.first, uint64_t(e.second / 2)));
         if (e.second % 2) out.k = nat::mul(out.k, e.first);
     }
+    out.c = Rational::fraction(value::integerOf(std::move(outside)), den);
     return out;
 }
 
 // c * sqrt(k) as text: "3|2", "sqrt(2)", "-2*sqrt(6)|3". Whether '|' binds before or after
 // the product, the value is the same.
 std::string radicalText(const Rational &c, const nat::Nat &k) {
-    if (matrix_exact::isZero(c) || nat::is_one(k)) return matrix_exact::rationalText(c);
-    Rational r = matrix_exact::normalized(c);
-    std::string text = r.negative ? "-" : "";
-    if (!nat::is_one(r.num)) text += nat::to_decimal(r.num) + "*";
+    if (c.isZero() || nat::is_one(k)) return value::text(c);
+    const nat::Nat num = c.numerator().magnitude, den = c.denominator();
+    std::string text = c.isNegative() ? "-" : "";
+    if (!nat::is_one(num)) text += nat::to_decimal(num) + "*";
     text += "sqrt(" + nat::to_decimal(k) + ")";
-    if (!nat::is_one(r.den)) text += "|" + nat::to_decimal(r.den);
+    if (!nat::is_one(den)) text += "|" + nat::to_decimal(den);
     return text;
 }
 
 Rational dot(const std::vector<Rational> &x, const std::vector<Rational> &y) {
     Rational d;
-    for (size_t l = 0; l < x.size(); l++) d = matrix_exact::normalized(matrix_exact::sum(d, matrix_exact::product(x[l], y[l])));
+    for (size_t l = 0; l < x.size(); l++) d = d + x[l] * y[l];
     return d;
 }
 
@@ -157,21 +160,19 @@ bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
         u[i] = column;
         for (size_t k = 0; k < i; k++) {
             const Rational projection = dot(column, u[k]);
-            const Rational scale = matrix_exact::quotient(projection, dot(u[k], u[k]));
-            for (size_t m = 0; m < n; m++)
-                u[i][m] = matrix_exact::normalized(
-                    matrix_exact::sum(u[i][m], matrix_exact::negated(matrix_exact::product(scale, u[k][m]))));
+            const Rational scale = projection / dot(u[k], u[k]);
+            for (size_t m = 0; m < n; m++) u[i][m] = Rational::minusProduct(u[i][m], scale, u[k][m]);
             // (a_i.u_k) / (c_k sqrt(k_k)) = (a_i.u_k) sqrt(k_k) / (c_k k_k)
-            Rational c = matrix_exact::quotient(projection, matrix_exact::product(norms[k].c, Rational{norms[k].k}));
+            Rational c = projection / (norms[k].c * Rational(value::integerOf(norms[k].k)));
             r.set(k, i, radicalText(c, norms[k].k));
         }
         const Rational squared = dot(u[i], u[i]);
-        if (matrix_exact::isZero(squared)) return false;
+        if (squared.isZero()) return false;
         norms[i] = squareRoot(squared);
         r.set(i, i, radicalText(norms[i].c, norms[i].k));
         // u / (c sqrt(k)) = u sqrt(k) / (c k)
-        const Rational divisor = matrix_exact::product(norms[i].c, Rational{norms[i].k});
-        for (size_t m = 0; m < n; m++) q.set(m, i, radicalText(matrix_exact::quotient(u[i][m], divisor), norms[i].k));
+        const Rational divisor = norms[i].c * Rational(value::integerOf(norms[i].k));
+        for (size_t m = 0; m < n; m++) q.set(m, i, radicalText(u[i][m] / divisor, norms[i].k));
     }
     Q = std::move(q);
     R = std::move(r);
@@ -192,34 +193,32 @@ bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
 // sign * sqrt(r) for r >= 0 with `decimals` decimals, rounded half up: m = floor(sqrt(r) 10^d),
 // and m + 1 when r 10^2d >= (m + 1/2)^2.
 std::string roundedRoot(const Rational &r, bool negative, size_t decimals) {
-    const Rational v = matrix_exact::normalized(r);
-    nat::Nat scaled = nat::shift_decimal(v.num, 2 * decimals), q, rem;
-    nat::divmod(scaled, v.den, q, rem);
+    const nat::Nat den = r.denominator();
+    nat::Nat scaled = nat::shift_decimal(r.numerator().magnitude, 2 * decimals), q, rem;
+    nat::divmod(scaled, den, q, rem);
     nat::Nat m = nat::root(q, 2);
     nat::Nat twice = nat::add(nat::add(m, m), nat::Nat{1});
-    nat::Nat lhs = nat::mul(scaled, nat::Nat{4}), rhs = nat::mul(v.den, nat::sqr(twice));
+    nat::Nat lhs = nat::mul(scaled, nat::Nat{4}), rhs = nat::mul(den, nat::sqr(twice));
     if (nat::compare(lhs, rhs) >= 0) nat::add_small(m, 1);
-    std::string digits = nat::to_decimal(m, decimals + 1);
-    std::string text = negative ? "-" : "";
-    text += digits.substr(0, digits.size() - decimals);
-    if (decimals > 0) text += "." + digits.substr(digits.size() - decimals);
+    std::string text;
+    value::appendFixed(text, m, decimals, negative);
     return text;
 }
 
 // Whether r >= 0 is the square of a rational; its root then in `root`.
 bool rationalRoot(const Rational &r, Rational &root) {
-    const Rational v = matrix_exact::normalized(r);
-    root.num = nat::root(v.num, 2);
-    root.den = nat::root(v.den, 2);
-    root.negative = false;
-    return nat::compare(nat::sqr(root.num), v.num) == 0 && nat::compare(nat::sqr(root.den), v.den) == 0;
+    const nat::Nat num = r.numerator().magnitude, den = r.denominator();
+    const nat::Nat p = nat::root(num, 2), q = nat::root(den, 2);
+    if (nat::compare(nat::sqr(p), num) != 0 || nat::compare(nat::sqr(q), den) != 0) return false;
+    root = Rational::fraction(value::integerOf(p), q);
+    return true;
 }
 
 // x / sqrt(s) for s > 0, as a division writes it.
 std::string overRoot(const Rational &x, const Rational &s, size_t decimals) {
     Rational root;
-    if (rationalRoot(s, root)) return matrix_exact::decimalText(matrix_exact::quotient(x, root));
-    return roundedRoot(matrix_exact::quotient(matrix_exact::product(x, x), s), x.negative, decimals);
+    if (rationalRoot(s, root)) return matrix_exact::decimalText(x / root);
+    return roundedRoot(x * x / s, x.isNegative(), decimals);
 }
 
 // One decomposition in decimals, from the exact values of the cells.
@@ -246,15 +245,13 @@ private:
         for (size_t m = 0; m < n; m++) ai[m] = values[m * n + i];
         u[i] = ai;
         for (size_t k = 0; k < i; k++) {
-            if (matrix_exact::isZero(s[k])) { // no norm to divide by: the arithmetic's answer
+            if (s[k].isZero()) { // no norm to divide by: the arithmetic's answer
                 r.set(k, i, textSum(k, i));
                 continue;
             }
             const Rational projection = dot(ai, u[k]);
-            const Rational scale = matrix_exact::quotient(projection, s[k]);
-            for (size_t m = 0; m < n; m++)
-                u[i][m] = matrix_exact::normalized(
-                    matrix_exact::sum(u[i][m], matrix_exact::negated(matrix_exact::product(scale, u[k][m]))));
+            const Rational scale = projection / s[k];
+            for (size_t m = 0; m < n; m++) u[i][m] = Rational::minusProduct(u[i][m], scale, u[k][m]);
             r.set(k, i, writtenExactly[k] && plainCells ? textSum(k, i) : overRoot(projection, s[k], decimals));
         }
     }
@@ -264,18 +261,17 @@ private:
         const std::string norm = roundedRoot(s[i], false, decimals);
         r.set(i, i, norm);
         Rational root;
-        const bool zero = matrix_exact::isZero(s[i]), rational = !zero && rationalRoot(s[i], root);
+        const bool zero = s[i].isZero(), rational = !zero && rationalRoot(s[i], root);
         bool exact = rational;
         for (size_t m = 0; m < n; m++) {
             std::string cell;
             if (zero) {
-                cell = bn.real_division(matrix_exact::rationalText(u[i][m]), norm);
+                cell = bn.real_division(value::text(u[i][m]), norm);
             } else if (rational) {
-                const Rational value = matrix_exact::quotient(u[i][m], root);
-                cell = matrix_exact::decimalText(value);
+                const Rational v = u[i][m] / root;
+                cell = matrix_exact::decimalText(v);
                 Rational back;
-                exact = exact && matrix_exact::parseCell(cell, back) &&
-                        matrix_exact::rationalText(back) == matrix_exact::rationalText(value);
+                exact = exact && value::readQuotient(cell, matrix_exact::kCellBars, back) && back == v;
             } else {
                 cell = overRoot(u[i][m], s[i], decimals);
             }

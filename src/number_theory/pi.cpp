@@ -21,10 +21,10 @@ std::string &BigNumber::piFunction(const std::string &typed) {
         }
         // past the stored decimals, the series' digits, cut as the stored ones are
         std::string out;
-        realfn::decideWithGuards(decimals, realfn::LastDigit::Cut, [&](size_t guard, realfn::Approx &a) {
-            a.value.scale = decimals + guard;
-            a.error = nat::Nat{2};
-            return realfn::piAt(a.value.scale, a.value.magnitude);
+        realfn::decideWithGuards(decimals, realfn::LastDigit::Cut, [&](size_t guard, value::Decimal &a) {
+            a.scale = decimals + guard;
+            a.radius = nat::Nat{2};
+            return realfn::piAt(a.scale, a.magnitude);
         }, out);
         noteCutConstant(out);
         return result = out;

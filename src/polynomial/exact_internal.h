@@ -27,7 +27,5 @@ void reduceContent(QPoly &p);
 // The gcd of the coefficients' magnitudes (0 for no terms): in words while they are single
 // limbs, and done as soon as it is 1.
 nat::Nat content(const std::vector<Term> &terms);
-// a / d where d divides a.
-nat::Nat quotientOf(const nat::Nat &a, const nat::Nat &d);
 
 }  // namespace polyn::exact::detail

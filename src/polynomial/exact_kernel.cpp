@@ -12,6 +12,7 @@
 
 #include "engine/engine_internal.h"
 #include "polynomial/coefficients.h"
+#include "value/text.h"
 #include "polynomial/modular_remainders.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -88,13 +89,6 @@ Nat content(const std::vector<Term> &terms) {
     return g;
 }
 
-Nat quotientOf(const Nat &a, const Nat &d) {
-    if (nat::is_one(d)) return a;
-    Nat q, r;
-    nat::divmod(a, d, q, r);
-    return q;
-}
-
 }  // namespace detail
 
 namespace {
@@ -119,45 +113,11 @@ Int powerOf(const Int &b, uint64_t e) { return make_int(nat::pow(b.magnitude, e)
 
 // ---- texts ----
 
-// a mod d for a much longer than d, a block of limbs at a time so that each partial
-// quotient stays short: the long division then costs the length of a times that of d.
-Nat remainderOf(const Nat &a, const Nat &d) {
-    constexpr size_t kBlock = 120;
-    if (a.size() <= d.size() + kBlock) {
-        Nat q, r;
-        nat::divmod(a, d, q, r);
-        return r;
-    }
-    Nat r, q, part;
-    for (size_t end = a.size(); end > 0;) {
-        size_t begin = end > kBlock ? end - kBlock : 0;
-        part.assign(a.begin() + long(begin), a.begin() + long(end));
-        part.insert(part.end(), r.begin(), r.end());
-        nat::normalize(part);
-        nat::divmod(part, d, q, r);
-        end = begin;
-    }
-    return r;
-}
-
-// gcd of a long and a short number: the first step, the long one modulo the short one,
-// is the costly one and is done by blocks.
-Nat gcdWithShort(const Nat &a, const Nat &b) {
-    if (a.empty() || b.empty()) return nat::gcd(a, b);
-    return a.size() >= b.size() ? nat::gcd(b, remainderOf(a, b)) : nat::gcd(a, remainderOf(b, a));
-}
+using value::gcdOf;
+using value::quotientOf;
 
 // num/den (den positive) in lowest terms, as the fraction arithmetic writes it.
-std::string fractionText(const Int &num, const Nat &den) {
-    if (isZero(num) || nat::is_one(den)) return nat::to_decimal(num);
-    Nat g = gcdWithShort(num.magnitude, den);
-    if (nat::is_one(g)) return nat::to_decimal(num) + "|" + nat::to_decimal(den);
-    Nat n, d, r;
-    nat::divmod(num.magnitude, g, n, r);
-    nat::divmod(den, g, d, r);
-    std::string t = nat::to_decimal(make_int(std::move(n), num.negative));
-    return nat::is_one(d) ? t : t + "|" + nat::to_decimal(d);
-}
+std::string fractionText(const Int &num, const Nat &den) { return value::text(value::Rational::fraction(num, den)); }
 
 // ---- sizes and work ----
 
@@ -291,36 +251,35 @@ bool cancelLeading(std::vector<Term> &r, const Int &lc, const Int &t, int64_t sh
 
 // ---- the gcd: Euclidean remainders as scalar times integer polynomial ----
 
-struct Scaled {
+// An integer polynomial times a rational scalar.
+struct ScaledPolynomial {
     std::vector<Term> p;  // no terms: zero
-    Int num;              // the scalar num/den, den positive, in lowest terms
-    Nat den;
+    value::Rational scalar;
 };
 
-// s * a / b in lowest terms (b positive), s itself in lowest terms: only the cross pairs
-// can share factors, and each gcd pairs the long scalar with a short factor.
-void scaleBy(Scaled &s, const Int &a, const Nat &b, Budget &budget) {
-    budget.spend(s.num.magnitude, b);
-    budget.spend(s.den, a.magnitude);
-    Nat g1 = gcdWithShort(s.num.magnitude, b), g2 = gcdWithShort(a.magnitude, s.den);
-    Nat a1 = quotientOf(a.magnitude, g2), b1 = quotientOf(b, g1);
-    Nat g3 = nat::gcd(a1, b1);
-    s.num = make_int(nat::mul(quotientOf(s.num.magnitude, g1), quotientOf(a1, g3)), s.num.negative != a.negative);
-    s.den = nat::mul(quotientOf(s.den, g2), quotientOf(b1, g3));
+// s * a / b (b positive): the product of rationals in lowest terms takes the gcds of the
+// cross pairs only, each pairing the long scalar with a short factor.
+void scaleBy(ScaledPolynomial &s, const Int &a, const Nat &b, Budget &budget) {
+    Nat s1, s2;
+    budget.spend(s.scalar.numeratorMagnitude(s1), b);
+    budget.spend(s.scalar.denominatorMagnitude(s2), a.magnitude);
+    s.scalar = s.scalar * value::Rational::fraction(a, b);
 }
 
 // Each coefficient num * p / den: num and den share nothing, so only p and den can.
-poly *scaledToList(const Scaled &s, Budget &budget) {
+poly *scaledToList(const ScaledPolynomial &s, Budget &budget) {
     if (s.p.empty()) return new_term("0", 0);
-    for (const Term &t : s.p) budget.spend(t.value.magnitude, s.den);
+    const Int scalarNum = s.scalar.numerator();
+    const Nat scalarDen = s.scalar.denominator();
+    for (const Term &t : s.p) budget.spend(t.value.magnitude, scalarDen);
     if (budget.left < 0) return nullptr;
     poly *handle = nullptr, *last = nullptr;
     TermsFreedOnUnwind unfinished(handle);
     for (const Term &t : s.p) {
         engineStopPoint();
-        Nat g = nat::is_one(s.den) ? s.den : gcdWithShort(t.value.magnitude, s.den);
-        Int num = mul(s.num, make_int(quotientOf(t.value.magnitude, g), t.value.negative));
-        Nat den = quotientOf(s.den, g);
+        Nat g = nat::is_one(scalarDen) ? scalarDen : gcdOf(t.value.magnitude, scalarDen);
+        Int num = mul(scalarNum, make_int(quotientOf(t.value.magnitude, g), t.value.negative));
+        Nat den = quotientOf(scalarDen, g);
         std::string text = nat::to_decimal(num);
         if (!nat::is_one(den)) text += "|" + nat::to_decimal(den);
         append_term(handle, last, new_term(text, t.exponent), false);
@@ -336,7 +295,8 @@ struct Subresultant {
     Int h = make_int(Nat{1}, false);
 };
 
-Status remainder(const Scaled &a, const Scaled &b, Subresultant &st, Scaled &r, Budget &budget) {
+Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, Subresultant &st, ScaledPolynomial &r,
+                 Budget &budget) {
     const int64_t degA = a.p.front().exponent, degB = b.p.front().exponent;
     if (degB == 0) {  // a constant divisor leaves nothing
         r.p.clear();
@@ -381,8 +341,7 @@ Status remainder(const Scaled &a, const Scaled &b, Subresultant &st, Scaled &r, 
     }
     Int lcPower = powerOf(lc, delta + 1);
     r.p.swap(rest);
-    r.num = a.num;
-    r.den = a.den;
+    r.scalar = a.scalar;
     if (lcPower.negative) beta = negated(beta);
     scaleBy(r, beta, lcPower.magnitude, budget);
     if (budget.left < 0) return Status::tooBig;
@@ -393,11 +352,10 @@ Status remainder(const Scaled &a, const Scaled &b, Subresultant &st, Scaled &r, 
 }
 
 // The handle of the remainder is the constant 1.
-bool isOneRemainder(const Scaled &r) {
+bool isOneRemainder(const ScaledPolynomial &r) {
     const Term &lead = r.p.front();
     if (lead.exponent != 0) return false;
-    Int v = mul(r.num, lead.value);
-    return !v.negative && nat::compare(v.magnitude, r.den) == 0;
+    return r.scalar * value::Rational(lead.value) == value::Rational(int64_t(1));
 }
 
 // The product of many factors, by halves, so that long factors meet long ones.
@@ -418,7 +376,7 @@ constexpr double kMaxScalarLimbs = 20000;
 // the scalar of the last one is a product of such factors along every second step. No
 // answer when the images would cost too much: the integer steps may still fit, sparse
 // lists above all.
-std::optional<Status> gcdByImages(const Scaled &x, const Scaled &y, poly *&result) {
+std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynomial &y, poly *&result) {
     SubresultantSequence sequence;
     if (subresultantSequence(x.p, y.p, sequence) != Status::ok) return std::nullopt;
     const size_t last = sequence.degrees.size() - 1;
@@ -443,22 +401,24 @@ std::optional<Status> gcdByImages(const Scaled &x, const Scaled &y, poly *&resul
         if (delta == 1) h = lc;
         else if (delta > 1) h = divideExactly(powerOf(lc, delta), powerOf(h, delta - 1));
     }
-    const Scaled &start = last % 2 == 0 ? x : y;
-    above.push_back(start.num.magnitude);
-    below.push_back(start.den);
+    const ScaledPolynomial &start = last % 2 == 0 ? x : y;
+    const Int startNum = start.scalar.numerator();
+    above.push_back(startNum.magnitude);
+    below.push_back(start.scalar.denominator());
     // Lowest terms factor by factor: the whole numerator against each short factor below
     // costs the product of the two lengths and a gcd of short numbers, where one gcd of the
     // two long products would cost the square of their length. Once a factor shares nothing
     // with the numerator, the later divisions of the numerator keep it so.
     Nat num = productOf(above, 0, above.size());
     for (Nat &factor : below) {
-        const Nat common = gcdWithShort(num, factor);
+        const Nat common = gcdOf(num, factor);
         if (nat::is_one(common)) continue;
         num = quotientOf(num, common);
         factor = quotientOf(factor, common);
     }
-    Scaled r{std::move(sequence.last), make_int(std::move(num), negative != start.num.negative),
-             productOf(below, 0, below.size())};
+    ScaledPolynomial r{std::move(sequence.last),
+                       value::Rational::coprimeFraction(make_int(std::move(num), negative != startNum.negative),
+                                                        productOf(below, 0, below.size()))};
     Budget budget;
     result = scaledToList(r, budget);
     return result ? Status::ok : Status::tooBig;
@@ -681,8 +641,8 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
 
 Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
     result = nullptr;
-    Scaled x{a.terms, make_int(Nat{1}, false), a.denominator};
-    Scaled y{b.terms, make_int(Nat{1}, false), b.denominator};
+    ScaledPolynomial x{a.terms, value::Rational::coprimeFraction(make_int(Nat{1}, false), a.denominator)};
+    ScaledPolynomial y{b.terms, value::Rational::coprimeFraction(make_int(Nat{1}, false), b.denominator)};
     // The first division of a polynomial by one of higher degree leaves it as it is: the
     // two change places.
     if (x.p.front().exponent < y.p.front().exponent) std::swap(x, y);
@@ -690,7 +650,7 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
         if (std::optional<Status> s = gcdByImages(x, y, result)) return *s;
     Subresultant st;
     Budget budget;
-    Scaled r;
+    ScaledPolynomial r;
     if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
     for (int64_t steps = 0;; steps++) {
         if (r.p.empty()) {
@@ -705,7 +665,7 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
         engineStopPoint();
         x = std::move(y);
         y = std::move(r);
-        r = Scaled{};
+        r = ScaledPolynomial{};
         if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
     }
 }

@@ -8,6 +8,7 @@
 #include "polynomial/exact_internal.h"
 #include "polynomial/exact_kernel.h"
 #include "stop_request.h"
+#include "value/integer.h"
 
 namespace polyn::exact {
 
@@ -222,7 +223,7 @@ void add(QPoly a, const QPoly &b, bool subtract, QPoly &sum) {
     // Over the least common denominator; each side's numerators take the other's cofactor.
     const bool integers = nat::is_one(a.denominator) && nat::is_one(b.denominator);
     const Nat g = integers ? Nat{1} : nat::gcd(a.denominator, b.denominator);
-    const Nat fa = quotientOf(b.denominator, g), fb = quotientOf(a.denominator, g);
+    const Nat fa = value::quotientOf(b.denominator, g), fb = value::quotientOf(a.denominator, g);
     auto scaled = [](Int v, const Nat &f, bool negate) {
         if (!nat::is_one(f)) v = mul(v, f);
         return negate ? negated(std::move(v)) : v;

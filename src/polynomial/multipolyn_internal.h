@@ -8,6 +8,7 @@
 
 #include "multipolyn.h"
 #include "polynomial/exact_kernel.h"
+#include "value/integer.h"
 
 namespace multipolyn {
 
@@ -34,8 +35,9 @@ constexpr size_t kMaxExpressionChars = 20000;
 // writes for integers.
 bool isCanonicalInteger(std::string_view text);
 
-// A coefficient or exponent text: a small integer kept as its value and the form it is
-// written in ("+5" stays "+5"), a longer integer kept in limbs, or any other text. The
+// A coefficient or exponent text: a small integer kept in a machine word with the form it is
+// written in ("+5" stays "+5"), a longer integer as the value layer's integer, or any other
+// text (read and written by the layer where it is an integer). The
 // arithmetic below gives the texts that fr_multiplication and fr_addition of the polynomial
 // engine write, without the engine for integers: the coefficients of a power grow long, and
 // reading and writing their digits at every product would cost more than the products.
@@ -44,7 +46,7 @@ struct NumberText {
     bool plus = false;  // a small value written with a leading '+'
     int64_t value = 0;
     bool big = false;  // an integer of more than 18 digits, written as the arithmetic writes it
-    nat::Int integer;
+    value::Integer integer;
     std::string text;  // when neither small nor big
 
     static NumberText of(const std::string &text);

@@ -7,6 +7,7 @@
 #include "text_helpers.h"
 #include "globals.h"
 #include "polynomial/multipolyn_internal.h"
+#include "value/text.h"
 
 namespace multipolyn {
 
@@ -37,18 +38,11 @@ constexpr uint64_t kLargestSmall = 999999999999999999ULL;  // 18 digits
 // An integer as the arithmetic writes it: digits, after '-' when negative, without '+'.
 bool isPlainInteger(const NumberText &n) { return n.big || (n.small && !n.plus); }
 
-nat::Int limbsOf(const NumberText &n) {
-    if (n.big) return n.integer;
-    nat::Int r;
-    r.magnitude = nat::from_u64(n.value < 0 ? 0 - uint64_t(n.value) : uint64_t(n.value));
-    r.negative = n.value < 0;
-    return r;
-}
+value::Integer limbsOf(const NumberText &n) { return n.big ? n.integer : value::integerOf(n.value); }
 
-NumberText integerNumber(nat::Int x) {
-    uint64_t magnitude = 0;
-    if (nat::to_u64(x.magnitude, magnitude) && magnitude <= kLargestSmall)
-        return smallNumber(x.negative ? -int64_t(magnitude) : int64_t(magnitude));
+NumberText integerNumber(value::Integer x) {
+    int64_t v = 0;
+    if (value::toInt64(x, v) && (v < 0 ? 0 - uint64_t(v) : uint64_t(v)) <= kLargestSmall) return smallNumber(v);
     NumberText n;
     n.big = true;
     n.integer = std::move(x);
@@ -77,9 +71,7 @@ NumberText NumberText::of(const std::string &text) {
     if (n.small) {
         n.plus = text[0] == '+';
     } else if (isCanonicalInteger(text)) {
-        n.big = true;
-        n.integer.negative = text[0] == '-';
-        n.integer.magnitude = nat::from_decimal(std::string_view(text).substr(n.integer.negative ? 1 : 0));
+        n.big = value::readInteger(text, n.integer);
     } else {
         n.text = text;
     }
@@ -88,8 +80,7 @@ NumberText NumberText::of(const std::string &text) {
 
 void NumberText::appendTo(std::string &out) const {
     if (big) {
-        if (integer.negative) out += '-';
-        nat::append_decimal(integer.magnitude, out);
+        value::appendText(out, integer);
         return;
     }
     if (!small) {

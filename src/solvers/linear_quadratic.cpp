@@ -29,6 +29,7 @@ int BigNumber::solve_linear_equation(const std::vector<std::string> &coefficient
     }
     std::string dividend = negate(c0);
     root = (mode & kFractionBit) ? fr_division(dividend, c1) : real_division(dividend, c1);
+    if (isZeroValue(root)) root = "0"; // a zero root has no sign
     return 1;
 }
 
@@ -119,7 +120,7 @@ int BigNumber::solve_eqn_of_deg2(const std::vector<std::string> &coefficients,
 
     if (isEqualTo(m, "0")) { // the roots are +s and -s as written
         roots.push_back(s);
-        roots.push_back(solvers::turnedSign(s));
+        roots.push_back(isZeroValue(s) ? s : solvers::turnedSign(s)); // a double root 0 has no sign
         return code;
     }
     std::string x1, x2;

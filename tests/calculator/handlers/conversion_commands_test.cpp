@@ -23,7 +23,7 @@ TEST(ConversionCommands, Transcript) {
             {"round(2.5)", answer("3")},
             {"round(2.49)", answer("2")},
             {"round(-2.5)", answer("-3")},
-            {"round(-0.4)", answer("-0")},
+            {"round(-0.4)", answer("0")},  // a zero has no sign
             // Inner brackets belong to the argument, an expression rounded at its value. A text
             // that is no number is refused: the hint is the whole answer, never followed by a count.
             {"round((2.5))", answer("3")},

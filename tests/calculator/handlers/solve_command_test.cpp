@@ -42,7 +42,7 @@ TEST(SolveCommand, PolynomialEquations) {
                          "\n这是一个一元二次方程.\n\n  x^2+7x^1+8 == 0\n\n\nsolution>\n\tx1 = -7|2+sqrt(17)/2"
                          "\n\tx2 = -7|2-sqrt(17)/2\n" +
                              kClosing},
-                        {"solve(x==0)", linearAnswer("x^1", "-0")},
+                        {"solve(x==0)", linearAnswer("x^1", "0")},
                         {"solve(x==x)", linearAnswer("0", "any real number")},
                         // a cancelled cube is 0 == 0, never a division by its zero coefficient
                         {"solve(x^3==x^3)", linearAnswer("0", "any real number")},

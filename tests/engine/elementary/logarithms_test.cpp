@@ -41,7 +41,7 @@ TEST(Logarithms, NaturalLog) {
         {"0.0", 8, "-\xE2\x88\x9E"},  // zero by value
         {"+0", 8, "-\xE2\x88\x9E"},
         {"-5", 8, "Error: -5 is less than zero."},
-        {"-0", 8, "Error: -0 is less than zero."},
+        {"-0", 8, "-\xE2\x88\x9E"},  // a zero with a sign is no less than zero
         {"-0.5", 8, "Error: -0.5 is less than zero."},
         {"2", 8, "0.69314718"},
         {"10", 8, "2.30258509"},

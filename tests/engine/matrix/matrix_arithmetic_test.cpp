@@ -167,14 +167,14 @@ KV_Matrix randomMatrix(std::mt19937_64 &rng, uint64_t rows, uint64_t cols, CellK
 
 // The exact product of number cells, as the mode writes a value.
 KV_Matrix exactProduct(const KV_Matrix &a, const KV_Matrix &b) {
-    std::vector<matrix_exact::Rational> x, y;
+    std::vector<value::Rational> x, y;
     EXPECT_TRUE(matrix_exact::parseCells(a.cells, x) && matrix_exact::parseCells(b.cells, y));
     KV_Matrix p(a.rows, b.cols, "0");
     for (uint64_t i = 0; i < a.rows; i++)
         for (uint64_t j = 0; j < b.cols; j++) {
-            matrix_exact::Rational sum;
+            value::Rational sum;
             for (uint64_t k = 0; k < a.cols; k++)
-                sum = matrix_exact::sum(sum, matrix_exact::product(x[i * a.cols + k], y[k * b.cols + j]));
+                sum = sum + x[i * a.cols + k] * y[k * b.cols + j];
             p.cells[i * b.cols + j] = matrix_exact::modeText(sum, matrixFractionMode());
         }
     return p;

@@ -10,11 +10,11 @@
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
-#include "matrix/exact_value.h"
+#include "value/text.h"
 
 namespace {
 
-using matrix_exact::Value;
+using Value = value::Rational;
 
 std::string digits(std::mt19937_64 &rng, size_t n) {
     std::string s(1, char('1' + rng() % 9));
@@ -37,12 +37,12 @@ std::string writtenCell(std::mt19937_64 &rng) {
         return sign + digits(rng, 19 + rng() % 22); // limbs
     case 4: {
         Value v = Value(int64_t(rng() % 40) - 20) / Value(int64_t(1 + rng() % 30));
-        return v.text();
+        return value::text(v);
     }
     case 5: {
         Value v;
-        Value::read(sign + digits(rng, 1 + rng() % 25) + "/" + digits(rng, 1 + rng() % 25), v);
-        return v.text();
+        value::readQuotient(sign + digits(rng, 1 + rng() % 25) + "/" + digits(rng, 1 + rng() % 25), "|/", v);
+        return value::text(v);
     }
     case 6:
         return sign + std::to_string(rng() % 50) + "/" + std::to_string(1 + rng() % 12);
@@ -72,9 +72,9 @@ std::vector<std::string> randomCells(std::mt19937_64 &rng, size_t rows, size_t c
             std::string &cell = cells[i * cols + j];
             if (dependent) {
                 Value x, y;
-                Value::read(cells[a * cols + j], x);
-                Value::read(cells[b * cols + j], y);
-                cell = (ka * x + kb * y).text();
+                value::readQuotient(cells[a * cols + j], "|/", x);
+                value::readQuotient(cells[b * cols + j], "|/", y);
+                cell = value::text(ka * x + kb * y);
             } else {
                 cell = written || rng() % 4 ? writtenCell(rng) : unwrittenCell(rng);
             }
@@ -219,12 +219,12 @@ TEST(MatrixEliminationRoads, LargeSystemsAreSolved) {
         if (i + 1 < n) ab.set(i, i + 1, "1");
         const Value x = Value(1) / Value(int64_t(i + 1)),
                     next = i + 1 < n ? Value(1) / Value(int64_t(i + 2)) : Value();
-        ab.set(i, n, (Value(2) * x + next).text());
+        ab.set(i, n, value::text(Value(2) * x + next));
     }
     const Solved s = solve(ab, 0);
     EXPECT_EQ(s.rankA, n);
     ASSERT_EQ(s.solution.size(), n);
-    for (size_t i = 0; i < n; i++) EXPECT_EQ(s.solution[i], (Value(1) / Value(int64_t(i + 1))).text());
+    for (size_t i = 0; i < n; i++) EXPECT_EQ(s.solution[i], value::text(Value(1) / Value(int64_t(i + 1))));
     std::ostringstream out;
     EXPECT_EQ(matrix_rank(ab, out), n);
     // the steps print the whole matrix each: they keep their limit

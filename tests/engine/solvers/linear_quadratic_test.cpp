@@ -30,7 +30,7 @@ TEST(LinearEquation, VerdictsAndRootsInBothModes) {
         {1, "-3", "2", 1, "3|2"},
         {0, "-3", "2", 1, "1.5"},
         {0, "4", "2", 1, "-2"},
-        {1, "0", "3", 1, "-0"}, // the dividend is "-0" on its text
+        {1, "0", "3", 1, "0"}, // the dividend is "-0" on its text: a zero root has no sign
         // a zero slope written otherwise is still zero: no "Inf" root
         {1, "5", "-0", -1, "NO solution."},
         {1, "0|1", "0.0", 0, "any real number"},
@@ -52,7 +52,7 @@ TEST(QuadraticEquation, RationalRadicalAndComplexRoots) {
         {1, "1", "-3", "2", 1, "1", "1|2"},
         {1, "2", "4", "2", 0, "-1", "-1"}, // divided by 2 first
         {1, "-4", "0", "1", 1, "2", "-2"}, // m = -0: the roots stay as written
-        {1, "0", "0", "1", 0, "0", "-0"},
+        {1, "0", "0", "1", 0, "0", "0"}, // a double root 0 has no sign
         {1, "4", "0", "-1", 1, "-2", "+2"},
         {1, "-1", "-2", "1", 1, "1+sqrt(2)", "1-sqrt(2)"},
         {1, "-1", "1", "1", 1, "-1|2+sqrt(5)/2", "-1|2-sqrt(5)/2"},

@@ -223,9 +223,11 @@ TEST(IntegerRoad, LeavesTheRestToTheEngine) {
     for (const Case &c : cases)
         EXPECT_FALSE(integer_answer(c.op, road_text(c.a), road_text(c.b), out, &form, &value))
             << c.a << " " << c.b;
+    // a zero quotient has no sign
     ASSERT_TRUE(integer_answer(INTEGER_QUOTIENT, road_text("-1"), road_text("2"), out, &form, &value));
-    EXPECT_EQ(out, "-0");
-    EXPECT_EQ(form, INTEGER_FORM_NONE);
+    EXPECT_EQ(out, "0");
+    EXPECT_EQ(form, INTEGER_FORM_SHORT);
+    EXPECT_EQ(value, 0);
 }
 
 } // namespace

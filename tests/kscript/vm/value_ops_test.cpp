@@ -19,7 +19,7 @@ const Transcript ARITHMETIC_TRANSCRIPTS[] = {
      "0.33333333\n1|3\n7.5\n0.3\n008\n-5\n5\n"},
     {"println 123456789012345678901234567890 * 10, 999999999999999999 + 1, -999999999999999999 - 1;",
      "1234567890123456789012345678900\n1000000000000000000\n-1000000000000000000\n"},
-    {"println 7 % 2, -7 % 2, 7 % -2, -1 % 2, 0 % 5, 7 @ 2, -7 @ 2, -2 @ -5;", "3\n-3\n-3\n-0\n0\n1\n1\n3\n"},
+    {"println 7 % 2, -7 % 2, 7 % -2, -1 % 2, 0 % 5, 7 @ 2, -7 @ 2, -2 @ -5;", "3\n-3\n-3\n0\n0\n1\n1\n3\n"},
     {"println 5!, 5!3, 2^10, 2^-1, 1 / 0;", "120\n60\n1024\n0.5\n+Inf\n"},
     // Doubles: floating point, the remainder of the values, a true division for "%".
     {"println 1.5d * 2d, 7d @ 2d, -7d @ 2d, 7.5d @ 2d, 7d % 2d, 2d ^ 10d, 1d / 0d, -0d;",
@@ -177,7 +177,8 @@ TEST_F(ValueOperationsTest, ListErrorsEndTheRunWithTheirReport) {
     }
 }
 
-// The short road for integer texts gives exactly the engine's texts, down to the quotient's "-0".
+// The short road for integer texts gives exactly the engine's texts, down to a zero quotient's
+// missing sign.
 TEST_F(ValueOperationsTest, ShortIntegersAgreeWithTheEngine) {
     const char *pairs[][2] = {
         {"17", "5"}, {"-17", "5"}, {"17", "-5"}, {"-17", "-5"},

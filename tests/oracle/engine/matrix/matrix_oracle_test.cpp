@@ -8,7 +8,7 @@
 
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
-#include "matrix/exact_value.h"
+#include "value/text.h"
 #include "matrix/exact_words.h"
 #include "oracle/oracle_support.h"
 
@@ -144,7 +144,8 @@ Grid integerMatrix(oracle::Rng &rng, size_t n, long magnitude, Shape shape) {
 
 // Integer determinants and inverses are joined in 128-bit words while Hadamard's bound and
 // four primes below 10^9 allow it, in limbs beyond, and cells of more than 12 digits take
-// the road of limbs from the start: every side gives the exact values, in both modes.
+// the road of limbs from the start (`words`: the cells are read in words): every side gives
+// the exact values, in both modes.
 TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
     oracle::Rng rng = oracle::rngFor(4304);
     const struct {
@@ -154,14 +155,14 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
         bool words;
     } cases[] = {
         {12, 100, Shape::Signs, true},        {13, 100, Shape::Signs, true},
-        {13, 110, Shape::Signs, false},       {2, 999999999999L, Shape::Signs, true},
-        {2, 1000000000000L, Shape::Signs, false}, {3, 999999999999L, Shape::Signs, false},
+        {13, 110, Shape::Signs, true},       {2, 999999999999L, Shape::Signs, true},
+        {2, 1000000000000L, Shape::Signs, false}, {3, 999999999999L, Shape::Signs, true},
         {6, 1000, Shape::Unimodular, true},   {6, 1000, Shape::Blocks, true},
-        {7, 1000, Shape::Singular, true},     {25, 1000, Shape::Blocks, false},
-        {25, 1000, Shape::Singular, false},   {20, 100, Shape::Signs, false},
+        {7, 1000, Shape::Singular, true},     {25, 1000, Shape::Blocks, true},
+        {25, 1000, Shape::Singular, true},   {20, 100, Shape::Signs, true},
         // adjugate entries below and above 256 bits: the common factors of the written
         // quotients found in four words or in limbs
-        {6, 999999999999L, Shape::Signs, false}, {8, 999999999999L, Shape::Random, false},
+        {6, 999999999999L, Shape::Signs, true}, {8, 999999999999L, Shape::Random, true},
     };
     for (const auto &c : cases)
         for (int round = 0; round < 3; round++) {
@@ -170,10 +171,12 @@ TEST(MatrixOracle, IntegerMatricesOnBothSidesOfTheWords) {
             for (size_t k = 0; k < values.size(); k++) cells[k] = values[k].get_str();
             SCOPED_TRACE(literal(KV_Matrix(cells, c.n, c.n)));
             std::vector<int64_t> integers;
-            EXPECT_EQ(matrix_words::readIntegers(cells, integers) && matrix_words::determinant(integers, c.n).wide,
-                      c.words);
+            EXPECT_EQ(matrix_words::readIntegers(cells, integers), c.words);
             Grid inverse;
             const mpq_class det = gaussJordan(values, c.n, inverse);
+            if (c.words) {
+                EXPECT_EQ(value::text(matrix_words::determinant(integers, c.n)), text(det));
+            }
             for (int mode : {0, 1}) {
                 ModeScope scope(mode);
                 EXPECT_EQ(KV_Matrix(cells, c.n, c.n).determinant(), text(det)) << "mode " << mode;
@@ -513,23 +516,23 @@ std::string edgeRational(oracle::Rng &rng, mpq_class &value) {
 // a - g b and comparisons in words, past 64 bits and across, against GMP; each result is
 // written as the reduced fraction.
 TEST(MatrixOracle, ExactValuesAcrossTheWordsEdge) {
-    using matrix_exact::Value;
+    using Value = value::Rational;
     oracle::Rng rng = oracle::rngFor(6402);
     for (int round = 0; round < 3000; round++) {
         mpq_class qa, qb, qg;
         const std::string ta = edgeRational(rng, qa), tb = edgeRational(rng, qb), tg = edgeRational(rng, qg);
         Value a, b, g;
-        ASSERT_TRUE(Value::read(ta, a) && Value::read(tb, b) && Value::read(tg, g));
+        ASSERT_TRUE(value::readQuotient(ta, "|/", a) && value::readQuotient(tb, "|/", b) && value::readQuotient(tg, "|/", g));
         const std::string shown = ta + " " + tb + " " + tg;
-        EXPECT_EQ(a.text(), ta);
-        EXPECT_EQ((a + b).text(), text(mpq_class(qa + qb))) << shown;
-        EXPECT_EQ((a - b).text(), text(mpq_class(qa - qb))) << shown;
-        EXPECT_EQ((a * b).text(), text(mpq_class(qa * qb))) << shown;
+        EXPECT_EQ(value::text(a), ta);
+        EXPECT_EQ(value::text(a + b), text(mpq_class(qa + qb))) << shown;
+        EXPECT_EQ(value::text(a - b), text(mpq_class(qa - qb))) << shown;
+        EXPECT_EQ(value::text(a * b), text(mpq_class(qa * qb))) << shown;
         if (qb != 0) {
-            EXPECT_EQ((a / b).text(), text(mpq_class(qa / qb))) << shown;
+            EXPECT_EQ(value::text(a / b), text(mpq_class(qa / qb))) << shown;
         }
-        EXPECT_EQ(Value::minusProduct(a, g, b).text(), text(mpq_class(qa - qg * qb))) << shown;
+        EXPECT_EQ(value::text(Value::minusProduct(a, g, b)), text(mpq_class(qa - qg * qb))) << shown;
         EXPECT_EQ(a < b, qa < qb) << shown;
-        EXPECT_EQ((-a).text(), text(mpq_class(-qa))) << shown;
+        EXPECT_EQ(value::text(-a), text(mpq_class(-qa))) << shown;
     }
 }

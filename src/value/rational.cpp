@@ -1,0 +1,314 @@
+#include "value/rational.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace value {
+namespace {
+
+using UWide = unsigned __int128;
+
+constexpr UWide kWordMax = ~uint64_t(0);
+
+Nat natOf(UWide v) {
+    Nat r;
+    for (; v != 0; v /= nat::BASE) r.push_back(nat::Limb(v % nat::BASE));
+    return r;
+}
+
+// v mod d and v / d, in one word where v fits one.
+uint64_t remainder(UWide v, uint64_t d) { return v <= kWordMax ? uint64_t(v) % d : uint64_t(v % d); }
+UWide quotient(UWide v, uint64_t d) { return v <= kWordMax ? UWide(uint64_t(v) / d) : v / d; }
+
+// Numbers below 2^256 in four words, least significant first: the sums of Knuth's reduced
+// form for a word value and a product of two.
+using Quad = std::array<uint64_t, 4>;
+
+uint64_t low(UWide v) { return uint64_t(v); }
+uint64_t high(UWide v) { return uint64_t(v >> 64); }
+
+Quad times(uint64_t a, UWide b) {
+    const UWide p0 = UWide(a) * low(b), p1 = UWide(a) * high(b), middle = UWide(high(p0)) + low(p1);
+    return {low(p0), low(middle), high(p1) + high(middle), 0};
+}
+
+bool less(const Quad &a, const Quad &b) {
+    for (size_t k = 4; k-- > 0;)
+        if (a[k] != b[k]) return a[k] < b[k];
+    return false;
+}
+
+Quad plus(const Quad &a, const Quad &b) {
+    Quad r;
+    uint64_t carry = 0;
+    for (size_t k = 0; k < 4; k++) {
+        const UWide s = UWide(a[k]) + b[k] + carry;
+        r[k] = low(s);
+        carry = high(s);
+    }
+    return r;
+}
+
+Quad minus(const Quad &a, const Quad &b) {  // a >= b
+    Quad r;
+    uint64_t borrow = 0;
+    for (size_t k = 0; k < 4; k++) {
+        const UWide d = UWide(a[k]) - b[k] - borrow;
+        r[k] = low(d);
+        borrow = high(d) != 0;
+    }
+    return r;
+}
+
+bool isZeroQuad(const Quad &a) { return (a[0] | a[1] | a[2] | a[3]) == 0; }
+
+uint64_t remainder(const Quad &a, uint64_t d) {
+    UWide r = 0;
+    for (size_t k = 4; k-- > 0;) r = ((r << 64) | a[k]) % d;
+    return uint64_t(r);
+}
+
+Quad quotient(const Quad &a, uint64_t d) {
+    Quad q;
+    UWide r = 0;
+    for (size_t k = 4; k-- > 0;) {
+        const UWide x = (r << 64) | a[k];
+        q[k] = low(x / d);
+        r = x % d;
+    }
+    return q;
+}
+
+Nat natOf(Quad a) {
+    Nat r;
+    while (!isZeroQuad(a)) {
+        r.push_back(nat::Limb(remainder(a, nat::BASE)));
+        a = quotient(a, nat::BASE);
+    }
+    return r;
+}
+
+}  // namespace
+
+double log2Of(const Nat &a) {
+    if (a.empty()) return -std::numeric_limits<double>::infinity();
+    double top = a.back() + (a.size() > 1 ? a[a.size() - 2] / double(nat::BASE) : 0.0);
+    return std::log2(top) + double(a.size() - 1) * std::log2(double(nat::BASE));
+}
+
+Rational::Rational(const Integer &integer) {
+    uint64_t m;
+    if (nat::to_u64(integer.magnitude, m)) {
+        num_ = m;
+        negative_ = integer.negative && m != 0;
+        return;
+    }
+    big_ = std::make_shared<const Big>(Big{integer.magnitude, Nat{1}, integer.negative});
+}
+
+Rational Rational::fraction(const Integer &num, const Nat &den) {
+    if (num.magnitude.empty()) return Rational{};
+    uint64_t a, b;
+    if (nat::to_u64(num.magnitude, a) && nat::to_u64(den, b)) {
+        const uint64_t g = std::gcd(a, b);
+        return words(num.negative, a / g, b / g);
+    }
+    if (nat::is_one(den)) return Rational(num);
+    const Nat g = gcdOf(num.magnitude, den);
+    if (nat::is_one(g)) return reduced(num.magnitude, den, num.negative);
+    return reduced(quotientOf(num.magnitude, g), quotientOf(den, g), num.negative);
+}
+
+Rational Rational::fraction(const Integer &num, const Integer &den) {
+    return fraction(den.negative ? nat::negated(num) : num, den.magnitude);
+}
+
+Rational Rational::coprimeFraction(Integer num, Nat den) {
+    return reduced(std::move(num.magnitude), std::move(den), num.negative);
+}
+
+Rational Rational::words(bool negative, UWide num, UWide den) {
+    Rational v;
+    if (num == 0) return v;
+    if (num <= kWordMax && den <= kWordMax) {
+        v.num_ = uint64_t(num);
+        v.den_ = uint64_t(den);
+        v.negative_ = negative;
+        return v;
+    }
+    v.big_ = std::make_shared<const Big>(Big{natOf(num), natOf(den), negative});
+    return v;
+}
+
+Rational Rational::reduced(Nat num, Nat den, bool negative) {
+    uint64_t a, b;
+    if (num.empty()) return Rational{};
+    if (nat::to_u64(num, a) && nat::to_u64(den, b)) return words(negative, a, b);
+    return fromBig(std::move(num), std::move(den), negative);
+}
+
+Rational Rational::fromBig(Nat num, Nat den, bool negative) {
+    Rational v;
+    v.big_ = std::make_shared<const Big>(Big{std::move(num), std::move(den), negative});
+    return v;
+}
+
+Integer Rational::numerator() const {
+    if (big_) return nat::make_int(big_->num, big_->negative);
+    return nat::make_int(nat::from_u64(num_), negative_);
+}
+
+Nat Rational::denominator() const { return big_ ? big_->den : nat::from_u64(den_); }
+
+bool Rational::words(uint64_t &num, uint64_t &den) const {
+    if (big_) return false;
+    num = num_;
+    den = den_;
+    return true;
+}
+
+const Nat &Rational::numeratorMagnitude(Nat &scratch) const {
+    if (big_) return big_->num;
+    return scratch = nat::from_u64(num_);
+}
+
+const Nat &Rational::denominatorMagnitude(Nat &scratch) const {
+    if (big_) return big_->den;
+    return scratch = nat::from_u64(den_);
+}
+
+Rational Rational::operator-() const {
+    if (big_) return fromBig(big_->num, big_->den, !big_->negative);
+    Rational v = *this;
+    v.negative_ = !negative_ && num_ != 0;
+    return v;
+}
+
+Rational Rational::inverse() const {
+    if (big_) return reduced(big_->den, big_->num, big_->negative);
+    Rational v;
+    v.num_ = den_;
+    v.den_ = num_;
+    v.negative_ = negative_;
+    return v;
+}
+
+// Knuth's sum: with d1 = gcd(a.den, b.den), t = a.num (b.den/d1) + b.num (a.den/d1) and
+// d2 = gcd(t, d1), the sum is (t/d2) / ((a.den/d1)(b.den/d2)) in lowest terms.
+Rational Rational::sumInLimbs(const Rational &a, const Rational &b) {
+    Nat s1, s2, s3, s4;
+    const Nat &an = a.numeratorMagnitude(s1), &ad = a.denominatorMagnitude(s2);
+    const Nat &bn = b.numeratorMagnitude(s3), &bd = b.denominatorMagnitude(s4);
+    const bool oneA = nat::is_one(ad), oneB = nat::is_one(bd);
+    const Nat d1 = oneA || oneB ? Nat{1} : gcdOf(ad, bd);
+    const Nat aScale = quotientOf(ad, d1), bScale = quotientOf(bd, d1);
+    bool negative;
+    Nat t = nat::add_signed(oneB ? an : nat::mul(an, bScale), a.isNegative(), oneA ? bn : nat::mul(bn, aScale),
+                            b.isNegative(), negative);
+    if (t.empty()) return Rational{};
+    if (nat::is_one(d1)) return reduced(std::move(t), oneA ? bd : oneB ? ad : nat::mul(ad, bd), negative);
+    const Nat d2 = gcdOf(t, d1);
+    return reduced(quotientOf(t, d2), nat::mul(aScale, quotientOf(bd, d2)), negative);
+}
+
+// (a.num / g1)(b.num / g2) over (a.den / g2)(b.den / g1), g1 = gcd(a.num, b.den) and
+// g2 = gcd(b.num, a.den): in lowest terms.
+Rational Rational::productInLimbs(const Rational &a, const Rational &b) {
+    Nat s1, s2, s3, s4;
+    const Nat &an = a.numeratorMagnitude(s1), &ad = a.denominatorMagnitude(s2);
+    const Nat &bn = b.numeratorMagnitude(s3), &bd = b.denominatorMagnitude(s4);
+    const Nat g1 = nat::is_one(bd) ? bd : gcdOf(an, bd), g2 = nat::is_one(ad) ? ad : gcdOf(bn, ad);
+    return reduced(nat::mul(quotientOf(an, g1), quotientOf(bn, g2)), nat::mul(quotientOf(ad, g2), quotientOf(bd, g1)),
+                   a.isNegative() != b.isNegative());
+}
+
+Rational Rational::minusProduct(const Rational &a, const Rational &g, const Rational &b) {
+    if (g.isZero() || b.isZero()) return a;
+    if (a.big_ || g.big_ || b.big_) return a - g * b;
+    // p = g b reduced, in 128 bits; the sum a - p by Knuth's form in 256.
+    const uint64_t g1 = std::gcd(g.num_, b.den_), g2 = std::gcd(b.num_, g.den_);
+    const UWide pn = UWide(g.num_ / g1) * (b.num_ / g2), pd = UWide(g.den_ / g2) * (b.den_ / g1);
+    const bool pNegative = g.negative_ == b.negative_;  // the sign of -p
+    if (a.isZero()) return words(pNegative, pn, pd);
+    const uint64_t d1 = std::gcd(a.den_, remainder(pd, a.den_));
+    const uint64_t aScale = a.den_ / d1;
+    const UWide pScale = pd / d1;
+    const Quad x = times(a.num_, pScale), y = times(aScale, pn);
+    Quad t;
+    bool negative;
+    if (a.negative_ == pNegative) {
+        t = plus(x, y);
+        negative = a.negative_;
+    } else {
+        const bool xLarger = !less(x, y);
+        t = xLarger ? minus(x, y) : minus(y, x);
+        negative = xLarger ? a.negative_ : pNegative;
+    }
+    if (isZeroQuad(t)) return Rational{};
+    const uint64_t d2 = d1 == 1 ? 1 : std::gcd(remainder(t, d1), d1);
+    const Quad num = d2 == 1 ? t : quotient(t, d2), den = times(aScale, pd / d2);
+    if ((num[1] | num[2] | num[3] | den[1] | den[2] | den[3]) == 0) {
+        Rational v;
+        v.num_ = num[0];
+        v.den_ = den[0];
+        v.negative_ = negative;
+        return v;
+    }
+    return fromBig(natOf(num), natOf(den), negative);
+}
+
+Rational operator+(const Rational &a, const Rational &b) {
+    if (a.isZero()) return b;
+    if (b.isZero()) return a;
+    if (a.big_ || b.big_) return Rational::sumInLimbs(a, b);
+    const uint64_t d1 = std::gcd(a.den_, b.den_);
+    const UWide x = UWide(a.num_) * (b.den_ / d1), y = UWide(b.num_) * (a.den_ / d1);
+    UWide t;
+    bool negative;
+    if (a.negative_ == b.negative_) {
+        t = x + y;
+        negative = a.negative_;
+        if (t < x) return Rational::sumInLimbs(a, b);  // past 128 bits
+    } else {
+        t = x >= y ? x - y : y - x;
+        negative = x >= y ? a.negative_ : b.negative_;
+    }
+    if (t == 0) return Rational{};
+    if (d1 == 1) return Rational::words(negative, t, UWide(a.den_) * b.den_);
+    const uint64_t d2 = std::gcd(remainder(t, d1), d1);
+    return Rational::words(negative, quotient(t, d2), UWide(a.den_ / d1) * (b.den_ / d2));
+}
+
+Rational operator-(const Rational &a, const Rational &b) { return a + (-b); }
+
+Rational operator*(const Rational &a, const Rational &b) {
+    if (a.isZero() || b.isZero()) return Rational{};
+    if (a.big_ || b.big_) return Rational::productInLimbs(a, b);
+    const uint64_t g1 = std::gcd(a.num_, b.den_), g2 = std::gcd(b.num_, a.den_);
+    return Rational::words(a.negative_ != b.negative_, UWide(a.num_ / g1) * (b.num_ / g2),
+                           UWide(a.den_ / g2) * (b.den_ / g1));
+}
+
+Rational operator/(const Rational &a, const Rational &b) {
+    if (a.isZero()) return Rational{};
+    return a * b.inverse();
+}
+
+bool operator<(const Rational &a, const Rational &b) {
+    if (a.big_ || b.big_) return (a - b).isNegative();
+    if (a.negative_ != b.negative_) return a.negative_;
+    const UWide x = UWide(a.num_) * b.den_, y = UWide(b.num_) * a.den_;
+    return a.negative_ ? y < x : x < y;
+}
+
+bool operator==(const Rational &a, const Rational &b) {
+    // Lowest terms with a positive denominator: one form a value.
+    if (!a.big_ && !b.big_) return a.num_ == b.num_ && a.den_ == b.den_ && a.negative_ == b.negative_;
+    if (!a.big_ || !b.big_) return false;  // a value in limbs never fits the words
+    return a.big_->negative == b.big_->negative && a.big_->num == b.big_->num && a.big_->den == b.big_->den;
+}
+
+}  // namespace value

@@ -1,0 +1,80 @@
+// The rational number, always in lowest terms: in two machine words while numerator and
+// denominator fit 64 bits, in limbs beyond. Sums and products of word values follow Knuth's
+// reduced forms (the gcds taken on the smaller factors), so that a result comes out reduced
+// without a gcd of the whole numerator and denominator; so do those in limbs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "value/integer.h"
+
+namespace value {
+
+class Rational {
+  public:
+    Rational() = default;  // 0
+    explicit Rational(int64_t integer)
+        : num_(integer < 0 ? uint64_t(0) - uint64_t(integer) : uint64_t(integer)), negative_(integer < 0) {}
+    explicit Rational(const Integer &integer);
+    // num / den for a non-zero den, reduced here.
+    static Rational fraction(const Integer &num, const Nat &den);
+    static Rational fraction(const Integer &num, const Integer &den);
+    // num / den for parts that the caller knows to share no factor (den positive): no gcd
+    // taken, where the parts are long and built coprime factor by factor.
+    static Rational coprimeFraction(Integer num, Nat den);
+
+    bool isZero() const { return !big_ && num_ == 0; }
+    bool isNegative() const { return big_ ? big_->negative : negative_; }
+    bool isPositive() const { return !isZero() && !isNegative(); }
+    bool isInteger() const { return big_ ? nat::is_one(big_->den) : den_ == 1; }
+    int sign() const { return isZero() ? 0 : isNegative() ? -1 : 1; }
+    // The numerator with the value's sign, and the positive denominator (1 for an integer).
+    Integer numerator() const;
+    Nat denominator() const;
+    // Their magnitudes when both fit 64 bits; false otherwise.
+    bool words(uint64_t &num, uint64_t &den) const;
+    // The magnitudes in limbs, without a copy where the value is held in limbs (`scratch`
+    // holds them otherwise).
+    const Nat &numeratorMagnitude(Nat &scratch) const;
+    const Nat &denominatorMagnitude(Nat &scratch) const;
+
+    Rational operator-() const;
+    Rational abs() const { return isNegative() ? -*this : *this; }
+    // 1 / x for x not zero.
+    Rational inverse() const;
+    friend Rational operator+(const Rational &a, const Rational &b);
+    friend Rational operator-(const Rational &a, const Rational &b);
+    friend Rational operator*(const Rational &a, const Rational &b);
+    // b not zero.
+    friend Rational operator/(const Rational &a, const Rational &b);
+    friend bool operator<(const Rational &a, const Rational &b);
+    friend bool operator==(const Rational &a, const Rational &b);
+    // a - g b: the step of a row operation. The product, whose numerator and denominator may
+    // pass 64 bits while the difference is short again, is kept in 128 bits on the way.
+    static Rational minusProduct(const Rational &a, const Rational &g, const Rational &b);
+
+  private:
+    struct Big {
+        Nat num, den;  // den >= 1, gcd 1
+        bool negative = false;
+    };
+    // The reduced num / den (den > 0), negated when `negative`: in words where both fit.
+    static Rational words(bool negative, unsigned __int128 num, unsigned __int128 den);
+    static Rational reduced(Nat num, Nat den, bool negative);  // reduced already
+    // In limbs, from parts that share nothing.
+    static Rational fromBig(Nat num, Nat den, bool negative);
+    static Rational sumInLimbs(const Rational &a, const Rational &b);
+    static Rational productInLimbs(const Rational &a, const Rational &b);
+
+    // In words: |value| = num_ / den_ in lowest terms, zero never negative.
+    uint64_t num_ = 0, den_ = 1;
+    bool negative_ = false;
+    std::shared_ptr<const Big> big_;  // set only when the value does not fit the words
+};
+
+// 2^bits of |x| roughly: log2 of the magnitude, -infinity for zero.
+double log2Of(const Nat &a);
+
+}  // namespace value

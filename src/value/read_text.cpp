@@ -1,0 +1,95 @@
+#include <utility>
+
+#include "value/text.h"
+
+namespace value {
+namespace {
+
+bool allDigits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Strips a leading sign that `sign` allows; true when it was '-'.
+bool takeSign(std::string_view &text, Sign sign) {
+    if (text.empty()) return false;
+    if (text[0] == '-' || (text[0] == '+' && sign == Sign::MinusOrPlus)) {
+        const bool negative = text[0] == '-';
+        text.remove_prefix(1);
+        return negative;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool readInteger(std::string_view text, Integer &out, Sign sign) {
+    const bool negative = takeSign(text, sign);
+    if (text.empty() || !allDigits(text)) return false;
+    out = nat::make_int(nat::from_decimal(text), negative);
+    return true;
+}
+
+bool readDecimal(std::string_view text, Decimal &out) {
+    const bool negative = takeSign(text, Sign::MinusOrPlus);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point),
+                           part = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if ((whole.empty() && part.empty()) || !allDigits(whole) || !allDigits(part)) return false;
+    Nat m = nat::from_decimal(whole);
+    if (!part.empty()) m = nat::add(nat::shift_decimal(m, part.size()), nat::from_decimal(part));
+    out = Decimal{};
+    out.negative = negative && !m.empty();
+    out.magnitude = std::move(m);
+    out.scale = part.size();
+    return true;
+}
+
+bool readDecimal(std::string_view text, Rational &out) {
+    Decimal d;
+    if (!readDecimal(text, d)) return false;
+    out = d.scale == 0 ? Rational(nat::make_int(std::move(d.magnitude), d.negative)) : midpoint(d);
+    return true;
+}
+
+bool readFraction(std::string_view text, std::string_view bars, Rational &out) {
+    const size_t bar = text.find_first_of(bars);
+    Integer num;
+    if (!readInteger(text.substr(0, bar), num)) return false;
+    if (bar == std::string_view::npos) {
+        out = Rational(num);
+        return true;
+    }
+    const std::string_view den = text.substr(bar + 1);
+    if (den.empty() || !allDigits(den)) return false;
+    Nat d = nat::from_decimal(den);
+    if (d.empty()) return false;
+    out = Rational::fraction(num, d);
+    return true;
+}
+
+bool readQuotient(std::string_view text, std::string_view bars, Integer &num, Nat &den) {
+    const size_t bar = text.find_first_of(bars);
+    Decimal n, d;
+    if (!readDecimal(text.substr(0, bar), n)) return false;
+    if (bar == std::string_view::npos) {
+        d.magnitude = Nat{1};
+    } else if (!readDecimal(text.substr(bar + 1), d) || d.magnitude.empty()) {
+        return false;
+    }
+    // (a / 10^s) / (b / 10^t) = a 10^t / (b 10^s)
+    num = nat::make_int(nat::shift_decimal(n.magnitude, d.scale), n.negative != d.negative);
+    den = nat::shift_decimal(d.magnitude, n.scale);
+    return true;
+}
+
+bool readQuotient(std::string_view text, std::string_view bars, Rational &out) {
+    Integer num;
+    Nat den;
+    if (!readQuotient(text, bars, num, den)) return false;
+    out = Rational::fraction(num, den);
+    return true;
+}
+
+}  // namespace value

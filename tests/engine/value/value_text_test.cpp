@@ -1,0 +1,97 @@
+// The value layer's reading and writing of decimal text, and the values at the edge between
+// machine words and limbs.
+#include <gtest/gtest.h>
+
+#include "value/text.h"
+
+namespace {
+
+std::string readBack(std::string_view text, std::string_view bars) {
+    value::Rational r;
+    return value::readFraction(text, bars, r) ? value::text(r) : "refused";
+}
+
+std::string quotientBack(std::string_view text) {
+    value::Rational r;
+    return value::readQuotient(text, "|/", r) ? value::text(r) : "refused";
+}
+
+std::string decimalBack(std::string_view text) {
+    value::Decimal d;
+    return value::readDecimal(text, d) ? value::fixedText(d) : "refused";
+}
+
+}  // namespace
+
+TEST(ValueText, IntegersReadOnlyTheirOwnForms) {
+    const struct {
+        const char *text;
+        value::Sign sign;
+        const char *written;
+    } cases[] = {
+        {"0", value::Sign::Minus, "0"},         {"-0", value::Sign::Minus, "0"},
+        {"007", value::Sign::Minus, "7"},       {"-12345678901234567890", value::Sign::Minus, "-12345678901234567890"},
+        {"+5", value::Sign::Minus, "refused"},  {"+5", value::Sign::MinusOrPlus, "5"},
+        {"", value::Sign::Minus, "refused"},    {"-", value::Sign::Minus, "refused"},
+        {"1.0", value::Sign::Minus, "refused"}, {"12a", value::Sign::Minus, "refused"},
+        {"--1", value::Sign::Minus, "refused"}, {" 1", value::Sign::Minus, "refused"},
+    };
+    for (const auto &c : cases) {
+        value::Integer x = value::integerOf(99);
+        const bool read = value::readInteger(c.text, x, c.sign);
+        EXPECT_EQ(read ? value::text(x) : "refused", c.written) << c.text;
+        if (!read) {
+            EXPECT_EQ(value::text(x), "99") << "untouched on refusal: " << c.text;
+        }
+    }
+}
+
+TEST(ValueText, FractionsAndQuotientsComeOutReduced) {
+    const struct {
+        const char *text, *bars, *written;
+    } fractions[] = {
+        {"6|4", "|", "3|2"},     {"-6|4", "|", "-3|2"},   {"-0|5", "|", "0"},      {"10|5", "|", "2"},
+        {"1|0", "|", "refused"}, {"1|", "|", "refused"},  {"|2", "|", "refused"},  {"1/2", "|", "refused"},
+        {"1/2", "|/", "1|2"},    {"1|-2", "|", "refused"}, {"1.5|2", "|", "refused"},
+        {"18446744073709551616|2", "|", "9223372036854775808"},
+        {"36893488147419103232|36893488147419103234", "|", "18446744073709551616|18446744073709551617"},
+    };
+    for (const auto &c : fractions) EXPECT_EQ(readBack(c.text, c.bars), c.written) << c.text;
+    const struct {
+        const char *text, *written;
+    } quotients[] = {
+        {"1.5|0.25", "6"}, {"-2.5", "-5|2"}, {".5", "1|2"},     {"5.", "5"},           {"+3", "3"},
+        {"1/0.0", "refused"}, {".", "refused"}, {"1.2.3", "refused"}, {"1|2|3", "refused"}, {"-", "refused"},
+    };
+    for (const auto &c : quotients) EXPECT_EQ(quotientBack(c.text), c.written) << c.text;
+}
+
+TEST(ValueText, DecimalsKeepTheirScale) {
+    const struct {
+        const char *text, *written;
+    } cases[] = {
+        {"2.50", "2.50"}, {"-.5", "-0.5"}, {"-0.00", "0.00"}, {"007.", "7"}, {"+1.25", "1.25"}, {"x", "refused"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(decimalBack(c.text), c.written) << c.text;
+    std::string out;
+    value::appendFixed(out, nat::Nat{}, 3, true);  // a product keeps the sign of its factors
+    EXPECT_EQ(out, "-0.000");
+}
+
+// Values that pass 64 bits on the way and come back into the words.
+TEST(ValueRational, CrossesBetweenWordsAndLimbs) {
+    using value::Rational;
+    const Rational big = Rational::fraction(value::integerOf(nat::from_decimal("18446744073709551616")), nat::Nat{1});
+    const Rational one(int64_t(1));
+    EXPECT_EQ(value::text(big - one), "18446744073709551615");
+    uint64_t n, d;
+    EXPECT_TRUE((big - one).words(n, d));
+    EXPECT_FALSE(big.words(n, d));
+    EXPECT_EQ(big - one + one, big);
+    EXPECT_EQ(value::text((big / Rational(int64_t(3))) * Rational(int64_t(3))), "18446744073709551616");
+    const Rational w = Rational::fraction(value::integerOf(int64_t(INT64_MAX)), nat::from_u64(3));
+    EXPECT_EQ(value::text(Rational::minusProduct(w, w, w)), "-85070591730234615819726791673668173828|9");
+    EXPECT_EQ(value::text(Rational(INT64_MIN)), "-9223372036854775808");
+    EXPECT_TRUE(Rational(int64_t(-2)) < Rational(int64_t(-1)));
+    EXPECT_FALSE(big < big);
+}
