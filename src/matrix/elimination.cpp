@@ -15,7 +15,6 @@
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
-#include "matrix/exact_value.h"
 #include "stop_request.h"
 #include "value/text.h"
 
@@ -216,14 +215,14 @@ uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out) {
 }
 
 uint64_t matrixRankAtPrecision(const KV_Matrix &m, int32_t zeroDecimals) {
-    using matrix_exact::Value;
-    std::vector<Value> cells(m.cells.size());
+    using value::Rational;
+    std::vector<Rational> cells(m.cells.size());
     for (size_t k = 0; k < cells.size(); k++)
-        if (!Value::read(m.cells[k], cells[k])) return kNoRank;
-    Value threshold;
-    Value::read("1/1" + std::string(size_t(std::max(zeroDecimals, 0)), '0'), threshold);
-    auto magnitude = [](const Value &v) { return v.isNegative() ? -v : v; };
-    auto at = [&](uint64_t i, uint64_t j) -> Value & { return cells[i * m.cols + j]; };
+        if (!value::readQuotient(m.cells[k], matrix_exact::kCellBars, cells[k])) return kNoRank;
+    Rational threshold;
+    value::readQuotient("1/1" + std::string(size_t(std::max(zeroDecimals, 0)), '0'), "/", threshold);
+    auto magnitude = [](const Rational &v) { return v.abs(); };
+    auto at = [&](uint64_t i, uint64_t j) -> Rational & { return cells[i * m.cols + j]; };
     uint64_t rank = 0;
     for (uint64_t j = 0; j < m.cols && rank < m.rows; j++) {
         engineStopPoint();
@@ -233,8 +232,8 @@ uint64_t matrixRankAtPrecision(const KV_Matrix &m, int32_t zeroDecimals) {
         if (magnitude(at(best, j)) < threshold) continue;
         for (uint64_t c = 0; c < m.cols; c++) std::swap(at(best, c), at(rank, c));
         for (uint64_t i = rank + 1; i < m.rows; i++) {
-            const Value factor = at(i, j) / at(rank, j);
-            for (uint64_t c = j; c < m.cols; c++) at(i, c) = Value::minusProduct(at(i, c), factor, at(rank, c));
+            const Rational factor = at(i, j) / at(rank, j);
+            for (uint64_t c = j; c < m.cols; c++) at(i, c) = Rational::minusProduct(at(i, c), factor, at(rank, c));
         }
         rank++;
     }

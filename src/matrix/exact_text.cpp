@@ -129,21 +129,20 @@ void printShownTo(std::ostream &out, const KV_Matrix &m) {
 }
 
 bool isNumberCell(const std::string &cell) {
-    matrix_exact::Rational value;
-    return matrix_exact::parseCell(cell, value);
+    value::Rational number;
+    return value::readQuotient(cell, matrix_exact::kCellBars, number);
 }
 
 std::string roundedCell(const std::string &cell) {
-    matrix_exact::Rational value;
-    if (!matrix_exact::parseCell(cell, value)) return cell;
-    value = matrix_exact::normalized(value);
-    if (nat::is_one(value.den)) return matrix_exact::rationalText(value);
-    std::string shown = matrix_exact::decimalText(value);
+    value::Rational number;
+    if (!value::readQuotient(cell, matrix_exact::kCellBars, number)) return cell;
+    if (number.isInteger()) return value::text(number);
+    std::string shown = matrix_exact::decimalText(number);
     if (!shown.empty() && shown[0] == '-' && shown.find_first_not_of("0.", 1) == std::string::npos) shown.erase(0, 1);
     return shown;
 }
 
 std::string fractionCell(const std::string &cell) {
-    matrix_exact::Rational value;
-    return matrix_exact::parseCell(cell, value) ? matrix_exact::rationalText(matrix_exact::normalized(value)) : cell;
+    value::Rational number;
+    return value::readQuotient(cell, matrix_exact::kCellBars, number) ? value::text(number) : cell;
 }
