@@ -191,6 +191,11 @@ uint64_t row_echelon_steps(KV_Matrix &m, std::ostream &out, int32_t mode);
 // The rank that row_echelon_steps finds in mode 0, without a reduced matrix to leave: the
 // matrix is not changed, and number cells take the road of residues.
 uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out);
+// The rank of a matrix of number cells that are decimals of values known to `knownDecimals`
+// decimals: each column's largest remaining cell is its pivot, and a pivot below
+// 10^-zeroDecimals counts as zero (zeroDecimals below knownDecimals by enough that the
+// rounding of an exact zero stays under it). kNoRank for a cell that is no number.
+uint64_t matrixRankAtPrecision(const KV_Matrix &m, int32_t zeroDecimals);
 // Gauss-Jordan on the augmented matrix [A|b] of A x = b (the last column is b). Returns
 // the number of pivots of [A|b] and both ranks through the out values; when the system is
 // solvable `solution` receives, in row order, the cells of X: one row per unknown, column
@@ -250,6 +255,14 @@ std::string shownCell(const std::string &cell);
 // power would pass kMaxExactExponent.
 constexpr int64_t kMaxExactExponent = 100000;
 std::string exactNumberStep(char op, const std::string &a, const std::string &b);
+// Whether a cell is a number as the matrix operations read it: an integer, a decimal or a
+// quotient n|d or n/d of two such numbers.
+bool isNumberCell(const std::string &cell);
+// A number cell rounded once, half up (away from zero), to the decimals of the precision in
+// force (an integer as it stands, a zero without sign); any other text as it stands.
+std::string roundedCell(const std::string &cell);
+// A number cell as its reduced fraction text ("0.5" is 1|2); any other text as it stands.
+std::string fractionCell(const std::string &cell);
 // writeMatrixCells and KV_Matrix::printTo of the cells as shown.
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m);
 void printShownTo(std::ostream &out, const KV_Matrix &m);

@@ -1,9 +1,11 @@
 #include "expressions/matrix_expressions.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "handlers/matrix_command_shape.h"
+#include "matrix_cells/cell_values.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
@@ -59,10 +61,41 @@ int shapeMessage(Calculator &calculator, const char *english, const char *chines
     return code;
 }
 
-// The inverse of a divisor, or false after the reason in the output.
-bool invertible(Calculator &calculator, const KV_Matrix &m, KV_Matrix &inverse) {
+constexpr const char *kZeroDivisor = "The matrix is divided by zero: it has no value.\n";
+
+// The result of `compute` on the operands' values (an expression cell, such as sqrt(2), as the
+// number it is), or false after the reason in the output. A number operand is a 1 x 1 matrix.
+using Values = std::vector<const KV_Matrix *>;
+bool onValues(Calculator &calculator, const Values &operands, const std::function<KV_Matrix(const Values &)> &compute,
+              KV_Matrix &result) {
     std::string why;
-    if (matrix_commands::inverseOf(m, inverse, why)) return true;
+    if (matrix_cells::onCellValues(
+            operands,
+            [&](const Values &values, KV_Matrix &r, std::string &) {
+                r = compute(values);
+                return true;
+            },
+            result, why))
+        return true;
+    calculator.output << why;
+    return false;
+}
+
+// The same for a computation that multiplies by the inverse of `divisor` (one of the operands):
+// false after the reason when it has none.
+bool onValuesWithInverse(Calculator &calculator, const Values &operands, size_t divisor,
+                         const std::function<KV_Matrix(const Values &, const KV_Matrix &)> &compute, KV_Matrix &result) {
+    std::string why;
+    if (matrix_cells::onCellValues(
+            operands,
+            [&](const Values &values, KV_Matrix &r, std::string &reason) {
+                KV_Matrix inverse;
+                if (!matrix_commands::inverseOf(*values[divisor], inverse, reason)) return false;
+                r = compute(values, inverse);
+                return true;
+            },
+            result, why))
+        return true;
     calculator.output << why;
     return false;
 }
@@ -93,17 +126,25 @@ int power(Calculator &calculator, const Operand &a, const std::string &exponent,
         result.identity();
         return kMatrixPower;
     }
-    KV_Matrix inverse;
-    if (n < 0 && !invertible(calculator, a.value(), inverse)) return kMatrixSingular;
-    result = matrixPower(n < 0 ? inverse : a.value(), uint64_t(n < 0 ? -n : n));
-    return kMatrixPower;
+    const uint64_t times = uint64_t(n < 0 ? -n : n);
+    if (n < 0)
+        return onValuesWithInverse(calculator, {&a.value()}, 0,
+                                   [&](const Values &, const KV_Matrix &inverse) { return matrixPower(inverse, times); },
+                                   result)
+                   ? kMatrixPower
+                   : kMatrixSingular;
+    return onValues(calculator, {&a.value()}, [&](const Values &v) { return matrixPower(*v[0], times); }, result)
+               ? kMatrixPower
+               : kMatrixNoValue;
 }
 
 int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Operand &r, KV_Matrix &result) {
     // -A reaches here as 0-A, the zero that normalisation writes before a leading minus.
     if (op == '-' && !l.variable && l.text == "0" && r.matrix) {
-        result = matrixTimesScalar(r.value(), "-1");
-        return kMatrixDifference;
+        return onValues(calculator, {&r.value()}, [](const Values &v) { return matrixTimesScalar(*v[0], "-1"); },
+                        result)
+                   ? kMatrixDifference
+                   : kMatrixNoValue;
     }
     if (!l.matrix || !r.matrix) return kMatrixNoResult;
     bool sum = op == '+';
@@ -111,53 +152,76 @@ int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Ope
         return shapeMessage(calculator, "The two matrices are of inconsistent types.",
                             sum ? "不同类型的矩阵无法相加" : "不同类型的矩阵无法相减",
                             sum ? kMatrixSumShapes : kMatrixDifferenceShapes);
-    result = sum ? l.value() + r.value() : l.value() - r.value();
+    if (!onValues(calculator, {&l.value(), &r.value()},
+                  [sum](const Values &v) { return sum ? *v[0] + *v[1] : *v[0] - *v[1]; }, result))
+        return kMatrixNoValue;
     return sum ? kMatrixSum : kMatrixDifference;
 }
 
 int product(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
-    if (l.matrix && r.matrix) {
-        if (r.value().rows != l.value().cols)
-            return shapeMessage(calculator,
-                                "The number of columns of first matrix is NOT equal to the number of rows of the "
-                                "second matrix.",
-                                "第一个矩阵的列数不等于第二个矩阵的行数, 无法相乘", kMatrixProductShapes);
-        result = l.value() * r.value();
-    } else if (l.matrix) {
-        result = matrixTimesScalar(l.value(), r.text);
-    } else if (r.matrix) {
-        result = matrixTimesScalar(r.value(), l.text);
-    } else {
-        return kMatrixProductShapes;
-    }
-    return kMatrixProduct;
+    if (l.matrix && r.matrix && r.value().rows != l.value().cols)
+        return shapeMessage(calculator,
+                            "The number of columns of first matrix is NOT equal to the number of rows of the "
+                            "second matrix.",
+                            "第一个矩阵的列数不等于第二个矩阵的行数, 无法相乘", kMatrixProductShapes);
+    if (!l.matrix && !r.matrix) return kMatrixProductShapes;
+    // a number operand is the scalar of the product, on either side
+    const KV_Matrix scalar(1, 1, l.matrix ? r.text : l.text);
+    const KV_Matrix &left = l.matrix ? l.value() : scalar, &right = r.matrix ? r.value() : scalar;
+    const bool both = l.matrix && r.matrix;
+    return onValues(calculator, {&left, &right},
+                    [&](const Values &v) {
+                        return both ? *v[0] * *v[1]
+                                    : matrixTimesScalar(l.matrix ? *v[0] : *v[1], (l.matrix ? *v[1] : *v[0]).cells[0]);
+                    },
+                    result)
+               ? kMatrixProduct
+               : kMatrixNoValue;
 }
 
 // A / B is A times the inverse of B, c / B the inverse times c.
 int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
-    KV_Matrix inverse;
     if (l.matrix && r.matrix) {
         if (l.value().cols != r.value().rows)
             return shapeMessage(calculator,
                                 "The number of columns of first matrix is NOT equal to the number of rows of the "
                                 "second matrix.",
                                 "第一个矩阵的列数不等于第二个矩阵的行数, 无法相除", kMatrixProductShapes);
-        if (!invertible(calculator, r.value(), inverse)) return kMatrixSingular;
-        result = l.value() * inverse;
-        return kMatrixProduct;
+        return onValuesWithInverse(calculator, {&l.value(), &r.value()}, 1,
+                                   [](const Values &v, const KV_Matrix &inverse) { return *v[0] * inverse; }, result)
+                   ? kMatrixProduct
+                   : kMatrixSingular;
     }
     if (l.matrix) {
         if (isZeroNumber(r.text)) {
-            calculator.output << "The matrix is divided by zero: it has no value.\n";
+            calculator.output << kZeroDivisor;
             return kMatrixZeroDivisor;
         }
-        result = matrixDivScalar(l.value(), r.text);
-        return kMatrixByScalar;
+        const KV_Matrix divisor(1, 1, r.text);
+        std::string why;
+        if (matrix_cells::onCellValues(
+                {&l.value(), &divisor},
+                [](const Values &v, KV_Matrix &quotient, std::string &reason) {
+                    if (isZeroNumber(v[1]->cells[0])) { // an expression whose value is zero
+                        reason = kZeroDivisor;
+                        return false;
+                    }
+                    quotient = matrixDivScalar(*v[0], v[1]->cells[0]);
+                    return true;
+                },
+                result, why))
+            return kMatrixByScalar;
+        calculator.output << why;
+        return why == kZeroDivisor ? kMatrixZeroDivisor : kMatrixNoValue;
     }
     if (r.matrix) {
-        if (!invertible(calculator, r.value(), inverse)) return kMatrixSingular;
-        result = matrixTimesScalar(inverse, l.text);
-        return kMatrixByScalar;
+        const KV_Matrix scalar(1, 1, l.text);
+        return onValuesWithInverse(
+                   calculator, {&scalar, &r.value()}, 1,
+                   [](const Values &v, const KV_Matrix &inverse) { return matrixTimesScalar(inverse, v[0]->cells[0]); },
+                   result)
+                   ? kMatrixByScalar
+                   : kMatrixSingular;
     }
     return kMatrixQuotientOperands;
 }

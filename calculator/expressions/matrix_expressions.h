@@ -27,6 +27,7 @@ constexpr int kMatricesNotEqual = -6;
 constexpr int kMatrixMissingOperand = -7; // an operator with fewer than two operands
 constexpr int kMatrixSingular = -8;       // a divisor, or the base of a negative power, without an inverse
 constexpr int kMatrixZeroDivisor = -9;    // a matrix divided by a number zero
+constexpr int kMatrixNoValue = -10;       // a cell without a value, or an answer its cells' values leave open
 
 // Exponents of a matrix power: beyond them the power is refused with a message, since
 // each unit of the exponent is one matrix product.

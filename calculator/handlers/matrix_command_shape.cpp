@@ -6,6 +6,7 @@
 #include "handlers/handler_frame.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
+#include "matrix_cells/cell_values.h"
 #include "matrix_lines/matrix_lines.h"
 #include "substitution/substitution.h"
 #include "tools.h"
@@ -55,13 +56,18 @@ bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why) {
         why = "The matrix is not square: it has no inverse.\n";
         return false;
     }
-    KV_Matrix copy = m;  // the determinant may rewrite the cells it reads
-    std::ostringstream refusal;
-    inverse = copy.inverse(refusal);
-    why = refusal.str();
-    if (!inverse.isEmpty()) return true;
-    if (why.empty()) why = "The matrix has no inverse.\n";
-    return false;
+    return matrix_cells::onCellValues(
+        {&m},
+        [](const std::vector<const KV_Matrix *> &operands, KV_Matrix &result, std::string &reason) {
+            KV_Matrix copy = *operands[0]; // the determinant may rewrite the cells it reads
+            std::ostringstream refusal;
+            result = copy.inverse(refusal);
+            reason = refusal.str();
+            if (!result.isEmpty()) return true;
+            if (reason.empty()) reason = "The matrix has no inverse.\n";
+            return false;
+        },
+        inverse, why);
 }
 
 bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &why) {
@@ -69,8 +75,27 @@ bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &wh
         why = "The matrix is not square: it has no determinant.\n";
         return false;
     }
-    determinant = KV_Matrix(m).determinant();  // a copy: fraction mode rewrites the cells it reads
+    KV_Matrix value;
+    if (!matrix_cells::onCellValues(
+            {&m},
+            [](const std::vector<const KV_Matrix *> &operands, KV_Matrix &result, std::string &) {
+                // a copy: fraction mode rewrites the cells it reads
+                result = KV_Matrix(1, 1, KV_Matrix(*operands[0]).determinant());
+                return true;
+            },
+            value, why))
+        return false;
+    determinant = value.cells[0];
     return true;
+}
+
+uint64_t rankOf(const KV_Matrix &m, std::ostream &out) {
+    if (!matrix_cells::hasExpressionCells(m)) return matrix_rank(m, out);
+    uint64_t rank = 0;
+    std::string why;
+    if (matrix_cells::rankOnValues(m, rank, why)) return rank;
+    out << why;
+    return kNoRank;
 }
 
 bool between(const std::string &text, size_t open, size_t close, std::string &out) {

@@ -55,6 +55,10 @@ bool inverseOf(const KV_Matrix &m, KV_Matrix &inverse, std::string &why);
 // would answer "NaN" for any other shape).
 bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &why);
 
+// The rank of a matrix (matrix_rank), on the values of its expression cells where it has them;
+// kNoRank after the reason in `out` when there is none.
+uint64_t rankOf(const KV_Matrix &m, std::ostream &out);
+
 // How a literal's columns are counted: by the literal reader, or by its first row.
 enum class Columns { FromReader, FromFirstRow };
 

@@ -1,8 +1,11 @@
 #include "handlers/matrix_commands.h"
 
+#include <algorithm>
+
 #include "handlers/families.h"
 #include "handlers/matrix_command_shape.h"
 #include "interpreter/interpreter_state.h"
+#include "matrix_cells/cell_values.h"
 #include "interpreter/texts.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
@@ -39,8 +42,10 @@ int32_t rankMethod(const std::string &method) {
 // (it has then written why).
 bool writeRank(std::ostream &out, const KV_Matrix &m, int32_t method) {
     uint64_t rank = 0;
-    if (method == 0) {
-        rank = matrix_rank(m, out);
+    if (method != 0 && matrix_cells::hasExpressionCells(m))
+        out << "The steps are written for cells that are numbers; the cells' values give the rank:\n";
+    if (method == 0 || matrix_cells::hasExpressionCells(m)) {
+        rank = rankOf(m, out);
     } else {
         KV_Matrix steps = m; // the steps reduce the matrix they are given
         rank = row_echelon_steps(steps, out, method);
@@ -50,14 +55,44 @@ bool writeRank(std::ostream &out, const KV_Matrix &m, int32_t method) {
     return true;
 }
 
-// O and R of a matrix, by the mode word: fractions with radicals in fraction mode alone.
-// False, with the reason written, when the decomposition refused.
+// O and R of a matrix, by the mode word: fractions with radicals in fraction mode alone (on
+// cells that are numbers). False, with the reason written, when the decomposition refused.
 bool decompose(Calculator &calculator, const KV_Matrix &a, KV_Matrix &o, KV_Matrix &r) {
     o = KV_Matrix(a.rows, a.cols, "0");
     r = KV_Matrix(a.rows, a.cols, "0");
-    const std::string reason = calculator.core.getMode() == kFractionBit ? a.QRFraction(o, r) : a.QR(o, r);
-    if (!reason.empty()) calculator.output << reason << "\n";
-    return reason.empty();
+    const bool radicals = calculator.core.getMode() == kFractionBit;
+    KV_Matrix both; // O above R
+    std::string why;
+    const bool decomposed = matrix_cells::onCellValues(
+        {&a},
+        [&](const std::vector<const KV_Matrix *> &v, KV_Matrix &factors, std::string &reason) {
+            KV_Matrix q = o, f = r;
+            // the runs on the values of expression cells compute in decimals
+            reason = radicals && matrixFractionMode() ? v[0]->QRFraction(q, f) : v[0]->QR(q, f);
+            if (!reason.empty()) return false;
+            factors = KV_Matrix(q.rows + f.rows, q.cols, "0");
+            std::copy(q.cells.begin(), q.cells.end(), factors.cells.begin());
+            std::copy(f.cells.begin(), f.cells.end(), factors.cells.begin() + std::ptrdiff_t(q.cells.size()));
+            return true;
+        },
+        both, why);
+    if (!decomposed) {
+        calculator.output << why << (why.empty() || why.back() != '\n' ? "\n" : "");
+        return false;
+    }
+    std::copy(both.cells.begin(), both.cells.begin() + std::ptrdiff_t(o.cells.size()), o.cells.begin());
+    std::copy(both.cells.begin() + std::ptrdiff_t(o.cells.size()), both.cells.end(), r.cells.begin());
+    // A norm that the cells' values show as zero: the column depends on the earlier ones, and
+    // what O holds in its place is the direction of rounding errors.
+    if (!matrix_cells::hasExpressionCells(a)) return true;
+    for (uint64_t i = 0; i < r.rows && i < r.cols; i++)
+        if (isZeroNumber(r.get(i, i))) {
+            calculator.output << "Column " << i + 1
+                              << " of the matrix depends on the ones before it, to the precision in force: O has no "
+                                 "column of its own there.\n";
+            return false;
+        }
+    return true;
 }
 
 // "out> " and the cells of the inverse, or why there is none (a singular matrix, one that
@@ -242,7 +277,8 @@ void cmd_det(Calculator &calculator) {
             writeClosing(out);
             return;
         }
-        if (variable) variable->setText(d);
+        // kept for the next det, unless the cells' expressions make it depend on the precision
+        if (variable && !matrix_cells::hasExpressionCells(m)) variable->setText(d);
         out << "out> " << d << std::endl;
         writeClosing(out);
         return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 #include "Calculator.h"
 #include "globals.h"
@@ -11,6 +12,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "matrix.h"
+#include "matrix_cells/cell_values.h"
 #include "polynomial.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"
@@ -57,6 +59,51 @@ int32_t eliminationMode(const std::string &second, const std::string &third) {
     return normal ? (hint ? 1 : 2) : (hint ? 3 : 0);
 }
 
+// A x = b whose cells are expressions of numbers (matrix_cells), on their values: the ranks at
+// the precision in force decide whether there is a solution, and a unique one is computed on
+// the values until two runs agree. The steps and a basis of the solutions are written for cells
+// that are numbers.
+void solveOnValues(Calculator &calculator, const KV_Matrix &a, const KV_Matrix &ab, const std::string &nameA,
+                   const std::string &nameX, const std::string &nameB, std::ostream &out) {
+    uint64_t rankA = 0, rankAb = 0;
+    std::string why;
+    if (!matrix_cells::rankOnValues(a, rankA, why) || !matrix_cells::rankOnValues(ab, rankAb, why)) {
+        out << why;
+        return;
+    }
+    if (rankA != rankAb) {
+        out << "rank(" << nameA << ") < rank([" << nameA << "|" << nameB << "])\nwhere[" << nameA << " | " << nameB
+            << "] is the augmentation matrix.\nTherefore the linear equations have NO solution.\n";
+        return;
+    }
+    if (rankA < a.cols) {
+        out << "The equations leave " << a.cols - rankA << " of the " << a.cols
+            << " unknowns free: such solutions are written for cells that are numbers.\n";
+        return;
+    }
+    KV_Matrix x;
+    const bool solved = matrix_cells::onCellValues(
+        {&ab},
+        [&](const std::vector<const KV_Matrix *> &v, KV_Matrix &solution, std::string &) {
+            KV_Matrix reduced = *v[0];
+            uint64_t ra = 0, rab = 0;
+            std::vector<std::string> cells;
+            std::ostringstream steps; // none are written in mode 0
+            gauss_eliminate_steps(reduced, nameA, nameX, nameB, ra, rab, cells, steps, 0);
+            solution = KV_Matrix(cells, a.cols, 1);
+            return true;
+        },
+        x, why);
+    if (!solved) {
+        out << why;
+        return;
+    }
+    out << "\nThe solution is:\n" << nameX << "= E_0 + \nwhere E_0 is the special solution and the others form the "
+        << "base of the solution:\n---------------\nE_0\t\n------------------------\n";
+    x.printTo(out);
+    storeMatrixVariable(calculator, nameX + "_solution", x);
+}
+
 void solveMatrixEquation(Calculator &calculator, const std::string &nameA, const std::string &nameX,
                          const std::string &nameB, const std::string &second, const std::string &third,
                          std::ostream &out) {
@@ -84,6 +131,7 @@ void solveMatrixEquation(Calculator &calculator, const std::string &nameA, const
     } else {
         ab.printTo(out);
     }
+    if (matrix_cells::hasExpressionCells(ab)) return solveOnValues(calculator, *a, ab, nameA, nameX, nameB, out);
     if (matrixFractionMode()) entriesToFractions(ab.cells);
     uint64_t rankA = 0, rankAb = 0;
     std::vector<std::string> solution;

@@ -11,6 +11,7 @@
 #include "handlers/matrix_command_shape.h"
 #include "handlers/matrix_commands.h"
 #include "interpreter/texts.h"
+#include "matrix_cells/cell_values.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
 
@@ -278,6 +279,27 @@ struct Transformation {
     }
 };
 
+// The matrix after the operation, on the values of its expression cells where it has them
+// (matrix_cells): a cell the operation leaves keeps its text. False with the reason when a cell
+// has no value, or the values leave the result open.
+bool transformed(const Transformation &t, const KV_Matrix &a, KV_Matrix &w, std::string &why) {
+    if (t.kind == kRowSwap || t.kind == kColSwap) {
+        w = a;
+        t.applyTo(w);
+        return true;
+    }
+    return matrix_cells::onCellValues(
+        {&a},
+        [&](const std::vector<const KV_Matrix *> &v, KV_Matrix &r, std::string &) {
+            r = *v[0];
+            t.applyTo(r);
+            for (size_t k = 0; k < r.cells.size(); k++)
+                if (r.cells[k] == v[0]->cells[k]) r.cells[k] = a.cells[k];
+            return true;
+        },
+        w, why);
+}
+
 } // namespace
 
 void cmd_transform(Calculator &calculator) {
@@ -324,8 +346,12 @@ void cmd_transform(Calculator &calculator) {
     case ArgumentKind::Name:
         return answerName(calculator, argument, [&](const KV_Matrix &a) {
             if (!t.fits(a, out)) return;
-            KV_Matrix w = a;
-            t.applyTo(w);
+            KV_Matrix w;
+            std::string why;
+            if (!transformed(t, a, w, why)) {
+                out << why;
+                return;
+            }
             storeMatrixVariable(calculator, argument, w);
             writeShownCells(out, w);
         });
@@ -335,8 +361,10 @@ void cmd_transform(Calculator &calculator) {
         if (!t.fits(u, out)) return writeClosing(out);
         u.printTo(out);
         out << "after transformation ... " << std::endl;
-        t.applyTo(u);
-        printShownTo(out, u);
+        KV_Matrix w;
+        std::string why;
+        if (transformed(t, u, w, why)) printShownTo(out, w);
+        else out << why;
         writeClosing(out);
         return;
     }

@@ -7,6 +7,7 @@
 #include "Calculator.h"
 #include "claims/claims.h"
 #include "handlers/matrix_command_shape.h"
+#include "matrix_cells/cell_values.h"
 #include "matrix.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
@@ -172,7 +173,13 @@ class Preprocessor {
         if (methodName == "sort") {
             bool ascending = argument.empty() || argument == "ASC" || argument == "asc";
             if (!ascending && argument != "DESC" && argument != "desc") return;
-            sortMatrixEntries(matrix, ascending, mode);
+            std::string why;
+            if (!matrix_cells::hasExpressionCells(matrix)) {
+                sortMatrixEntries(matrix, ascending, mode);
+            } else if (!matrix_cells::sortOnValues(matrix, ascending, mode, why)) {
+                answer << why;
+                return;
+            }
             printShownTo(answer, matrix);
             Variable<KV_Matrix> *stored = nullptr;
             if (update_matrix_variable(name, calculator.variables, literalOf(matrix), stored) && stored != nullptr)
@@ -184,7 +191,7 @@ class Preprocessor {
             else answer << why.substr(0, why.size() - 1); // the echo closes the line
             code = kMethodAnsweredCode;
         } else if (methodName == "rank") {
-            const uint64_t rank = matrix_rank(matrix, answer);
+            const uint64_t rank = matrix_commands::rankOf(matrix, answer);
             if (rank != kNoRank) answer << rank; // a refusal has written its reason
             code = kMethodAnsweredCode;
         }

@@ -5,6 +5,7 @@
 
 #include "globals.h"
 #include "interpreter/interpreter_state.h"
+#include "matrix_cells/cell_values.h"
 #include "variables/symbol_table.h"
 
 bool getMatrixVariable(Calculator &calculator, const std::string &name, VariableBase *&variable) {
@@ -56,7 +57,17 @@ bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Mat
         } restore{getMatrixMode(), getMatrixPrecision()};
         setMatrixMode(mode);
         setMatrixPrecision(precision);
-        return KV_Matrix(stored->getValue()).determinant();
+        KV_Matrix value;
+        std::string why;
+        if (!matrix_cells::onCellValues(
+                {&stored->getValue()},
+                [](const std::vector<const KV_Matrix *> &operands, KV_Matrix &result, std::string &) {
+                    result = KV_Matrix(1, 1, KV_Matrix(*operands[0]).determinant());
+                    return true;
+                },
+                value, why))
+            return why.substr(0, why.find_last_not_of('\n') + 1); // det shows the reason as the text
+        return value.cells[0];
     });
     return existed;
 }

@@ -6,6 +6,7 @@
 // found by residues instead (exact_echelon.h), with the values the steps would reach: the
 // steps print the whole matrix each, which bounds them to small matrices, while the
 // residues take any matrix whose work stays within a few seconds.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -211,6 +212,32 @@ uint64_t matrix_rank(const KV_Matrix &m, std::ostream &out) {
     }
     KV_Matrix steps = m;
     return row_echelon_steps(steps, out, 0);
+}
+
+uint64_t matrixRankAtPrecision(const KV_Matrix &m, int32_t zeroDecimals) {
+    using value::Rational;
+    std::vector<Rational> cells(m.cells.size());
+    for (size_t k = 0; k < cells.size(); k++)
+        if (!value::readQuotient(m.cells[k], matrix_exact::kCellBars, cells[k])) return kNoRank;
+    Rational threshold;
+    value::readQuotient("1/1" + std::string(size_t(std::max(zeroDecimals, 0)), '0'), "/", threshold);
+    auto magnitude = [](const Rational &v) { return v.abs(); };
+    auto at = [&](uint64_t i, uint64_t j) -> Rational & { return cells[i * m.cols + j]; };
+    uint64_t rank = 0;
+    for (uint64_t j = 0; j < m.cols && rank < m.rows; j++) {
+        engineStopPoint();
+        uint64_t best = rank;
+        for (uint64_t i = rank + 1; i < m.rows; i++)
+            if (magnitude(at(best, j)) < magnitude(at(i, j))) best = i;
+        if (magnitude(at(best, j)) < threshold) continue;
+        for (uint64_t c = 0; c < m.cols; c++) std::swap(at(best, c), at(rank, c));
+        for (uint64_t i = rank + 1; i < m.rows; i++) {
+            const Rational factor = at(i, j) / at(rank, j);
+            for (uint64_t c = j; c < m.cols; c++) at(i, c) = Rational::minusProduct(at(i, c), factor, at(rank, c));
+        }
+        rank++;
+    }
+    return rank;
 }
 
 namespace {

@@ -127,3 +127,22 @@ void printShownTo(std::ostream &out, const KV_Matrix &m) {
     if (m.isEmpty()) out << "error> This matrix is empty." << std::endl;
     else writeShownCells(out, m);
 }
+
+bool isNumberCell(const std::string &cell) {
+    value::Rational number;
+    return value::readQuotient(cell, matrix_exact::kCellBars, number);
+}
+
+std::string roundedCell(const std::string &cell) {
+    value::Rational number;
+    if (!value::readQuotient(cell, matrix_exact::kCellBars, number)) return cell;
+    if (number.isInteger()) return value::text(number);
+    std::string shown = matrix_exact::decimalText(number);
+    if (!shown.empty() && shown[0] == '-' && shown.find_first_not_of("0.", 1) == std::string::npos) shown.erase(0, 1);
+    return shown;
+}
+
+std::string fractionCell(const std::string &cell) {
+    value::Rational number;
+    return value::readQuotient(cell, matrix_exact::kCellBars, number) ? value::text(number) : cell;
+}
