@@ -12,8 +12,6 @@
 #include "stop_request.h"
 #include "tools.h"
 
-BigNumber *session_engine = nullptr;
-
 namespace {
 
 constexpr char kEntryBracketError[] =
@@ -133,7 +131,6 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
 // answer in `output`, which is copied into the output file when one is set and the line
 // asks for it; the console copy is the batch entry's.
 LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
-    session_engine = &calculator.core;
     const EngineSettings settings(calculator.core);
     LineEnd end;
     try {
@@ -167,6 +164,22 @@ std::string answerInputLine(std::string line, Calculator &calculator) {
     return calculator.takeAnswer();
 }
 
+// A stream that holds nothing is left as it is: this runs several times a line.
+void Calculator::clearAnswerStreams() {
+    if (!output.view().empty()) output.str("");
+    output.clear();
+    if (!core.outStream.view().empty()) core.outStream.str("");
+    core.outStream.clear();
+}
+
+std::string Calculator::takeAnswer() {
+    std::string answer;
+    if (!output.view().empty()) answer = std::move(output).str();
+    else answer = std::move(core.outStream).str();
+    clearAnswerStreams();
+    return answer;
+}
+
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {
     if (source == nullptr) return VM_COMPILE_ERROR; // no text, nothing to compile
     return kscriptInterpret(calculator, std::string_view(source), out);
@@ -184,10 +197,10 @@ int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out)
     return status;
 }
 
-void kscriptResetVM(Calculator &) {
+void kscriptResetVM() {
     restartScriptMachine();
 }
 
-void kscriptFreeVM(Calculator &) {
+void kscriptFreeVM() {
     stopScriptMachine();
 }

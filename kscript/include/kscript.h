@@ -53,7 +53,7 @@ size_t vm_memory_held();
 void vm_set_run_budget(uint64_t units);
 
 // Compiles and runs a script with the engine of the caller: VM_OK, VM_COMPILE_ERROR or
-// VM_RUNTIME_ERROR. Without a stream, printed values go to the print buffer. Globals persist
+// VM_RUNTIME_ERROR (at once, with nothing compiled, when the caller gives no engine). Without a stream, printed values go to the print buffer. Globals persist
 // from run to run until the next vm_init. The source is read whole: a NUL byte in it is a
 // compile error at its line, never its end.
 int vm_interpret(BigNumber *engine, std::string_view source);

@@ -8,19 +8,16 @@
 
 namespace {
 
-// A run needs a ready machine and an engine. A freed machine is made ready again, keeping the
-// caller's choice of error reports; a caller without an engine gets one of the machine's own.
-void prepare_run(BigNumber *engine) {
+constexpr char kNoEngineText[] = "No engine to compute with.";
+
+// A run needs a ready machine: a freed machine is made ready again, keeping the caller's
+// choice of error reports.
+void prepare_machine() {
     if (!vm_machine.ready) {
         int report = vm_error_report_switch;
         vm_init();
         vm_set_error_report(report);
     }
-    if (engine == nullptr) {
-        static BigNumber ownEngine;
-        engine = &ownEngine;
-    }
-    vm_engine = engine; // the natives use the engine of the current run
 }
 
 int run() {
@@ -42,9 +39,16 @@ int compile_and_run(std::string_view source) {
 
 int interpret(BigNumber *engine, std::string_view source, FILE *stream, std::string *text) {
     const RunOutput printing(stream, text);
-    prepare_run(engine);
+    prepare_machine();
     vm_reset_stack();
     vm_run_begin();
+    // The engine is the caller's, and the machine keeps none of its own: a run without one
+    // computes nothing.
+    if (engine == nullptr) {
+        vm_script_error("%s", kNoEngineText);
+        return VM_RUNTIME_ERROR;
+    }
+    vm_engine = engine; // the natives use the engine of the current run
     // A stop of the engine's computation inside a native or an operation, or memory that ran
     // out, ends the run like any runtime error: the stack is reset and the machine stays ready.
     // Memory that ran out also lets go of what the run built, globals included.
