@@ -81,8 +81,10 @@ class Calculator {
     // ---- the answer streams: `output` and the engine's `core.outStream` (entry/line_entry.cpp) ----
     // Empties both.
     void clearAnswerStreams();
-    // The answer of the line just run, as UTF-8: `output`, or when that is empty the lines the
-    // engine printed as it computed. Taken once: both streams are emptied, the text moved out.
+    // The stream that holds the answer of the line just run (UTF-8): `output`, or when that is
+    // empty the lines the engine printed as it computed. Every copy of the answer reads it here.
+    std::stringstream &answerStream();
+    // The answer, taken once: both streams are emptied, the text moved out.
     std::string takeAnswer();
 
     // ---- members, in construction order ----

@@ -22,7 +22,7 @@ constexpr char kLineFailed[] = "error> the computation failed: ";
 constexpr size_t kShortLineLength = 2;
 constexpr char kFarewell[] = "欢迎再次使用 Kavlo!\n再会!\n";
 
-void writeTo(FILE *file, const std::string &text) {
+void writeTo(FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
@@ -145,7 +145,7 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
         answerUnfinishedLine(calculator, settings, (kLineFailed + std::string(failure.what())).c_str());
     }
     if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
-        writeTo(calculator.outputFile, calculator.output.str());
+        writeTo(calculator.outputFile, calculator.answerStream().view());
     return end;
 }
 
@@ -155,7 +155,7 @@ int processInputLine(std::string line, Calculator &calculator) {
     const LineEnd end = enterGuarded(std::move(line), calculator);
     const bool console = end.copy == Copy::Console || end.copy == Copy::FileAndConsole ||
                          (end.copy == Copy::FileElseConsole && calculator.outputFile == nullptr);
-    if (console) std::cout << calculator.output.str() << std::flush;
+    if (console) std::cout << calculator.answerStream().view() << std::flush;
     return end.code;
 }
 
@@ -172,10 +172,12 @@ void Calculator::clearAnswerStreams() {
     core.outStream.clear();
 }
 
+std::stringstream &Calculator::answerStream() {
+    return output.view().empty() ? core.outStream : output;
+}
+
 std::string Calculator::takeAnswer() {
-    std::string answer;
-    if (!output.view().empty()) answer = std::move(output).str();
-    else answer = std::move(core.outStream).str();
+    std::string answer = std::move(answerStream()).str();
     clearAnswerStreams();
     return answer;
 }

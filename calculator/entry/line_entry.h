@@ -12,9 +12,9 @@
 #include "Calculator.h"
 #include "text/answer_cut.h"
 
-// The batch entry for one UTF-8 line: the answer is left in `output` and copied to the
-// standard output stream (a line that failed goes to the output file instead when one is
-// set). -1 after a quit reached with balanced brackets, 0 in every other case. A line handed
+// The batch entry for one UTF-8 line: the answer is left in the answer streams and copied
+// (Calculator::answerStream) to the standard output stream (a line that failed goes to the
+// output file instead when one is set). -1 after a quit reached with balanced brackets, 0 in every other case. A line handed
 // over by moving runs where it lies: a long one is not copied on its way in.
 int processInputLine(std::string line, Calculator &calculator);
 // A window's entry for one UTF-8 line: the line runs as processInputLine runs it, but nothing
