@@ -45,44 +45,44 @@ constexpr InstructionForm form_of(uint8_t opcode) {
 constexpr int OPERAND_BYTES[] = {0, 1, 1, 2, 2, 1};
 
 // A constant is printed only when the chunk has it: a listing must not read past the array.
-void print_constant_value(const Chunk *chunk, int index) {
-    if (index < chunk->constants.count) value_print(chunk->constants.values[index]);
+void print_constant_value(FILE *out, const Chunk *chunk, int index) {
+    if (index < chunk->constants.count) value_print_stream(out, chunk->constants.values[index]);
 }
 
-int constant_instruction(const char *name, const Chunk *chunk, int offset) {
+int constant_instruction(FILE *out, const char *name, const Chunk *chunk, int offset) {
     uint8_t constant = chunk->code[offset + 1];
-    std::printf("%-16s %4d '", name, constant);
-    print_constant_value(chunk, constant);
-    std::printf("'\n");
+    std::fprintf(out, "%-16s %4d '", name, constant);
+    print_constant_value(out, chunk, constant);
+    std::fprintf(out, "'\n");
     return offset + 2;
 }
 
-int invoke_instruction(const char *name, const Chunk *chunk, int offset) {
+int invoke_instruction(FILE *out, const char *name, const Chunk *chunk, int offset) {
     uint8_t constant = chunk->code[offset + 1];
     uint8_t argCount = chunk->code[offset + 2];
-    std::printf("%-16s (%d args) %4d '", name, argCount, constant);
-    print_constant_value(chunk, constant);
-    std::printf("'\n");
+    std::fprintf(out, "%-16s (%d args) %4d '", name, argCount, constant);
+    print_constant_value(out, chunk, constant);
+    std::fprintf(out, "'\n");
     return offset + 3;
 }
 
-int byte_instruction(const char *name, const Chunk *chunk, int offset) {
-    std::printf("%-16s %4d\n", name, chunk->code[offset + 1]);
+int byte_instruction(FILE *out, const char *name, const Chunk *chunk, int offset) {
+    std::fprintf(out, "%-16s %4d\n", name, chunk->code[offset + 1]);
     return offset + 2;
 }
 
-int jump_instruction(const char *name, int sign, const Chunk *chunk, int offset) {
+int jump_instruction(FILE *out, const char *name, int sign, const Chunk *chunk, int offset) {
     int jump = (chunk->code[offset + 1] << 8) | chunk->code[offset + 2];
-    std::printf("%-16s %4d -> %d\n", name, offset, offset + 3 + sign * jump);
+    std::fprintf(out, "%-16s %4d -> %d\n", name, offset, offset + 3 + sign * jump);
     return offset + 3;
 }
 
-int closure_instruction(const char *name, const Chunk *chunk, int offset) {
+int closure_instruction(FILE *out, const char *name, const Chunk *chunk, int offset) {
     uint8_t constant = chunk->code[offset + 1];
     offset += 2;
-    std::printf("%-16s %4d ", name, constant);
-    print_constant_value(chunk, constant);
-    std::printf("\n");
+    std::fprintf(out, "%-16s %4d ", name, constant);
+    print_constant_value(out, chunk, constant);
+    std::fprintf(out, "\n");
     if (constant >= chunk->constants.count ||
         !is_object_kind(chunk->constants.values[constant], OBJ_FUNCTION))
         return offset;
@@ -90,7 +90,7 @@ int closure_instruction(const char *name, const Chunk *chunk, int offset) {
     for (int j = 0; j < function->upvalueCount && offset + 1 < chunk->count; ++j) {
         int isLocal = chunk->code[offset];
         int index = chunk->code[offset + 1];
-        std::printf("%04d      |                     %s %d\n", offset, isLocal ? "local" : "upvalue", index);
+        std::fprintf(out, "%04d      |                     %s %d\n", offset, isLocal ? "local" : "upvalue", index);
         offset += 2;
     }
     return offset;
@@ -98,43 +98,43 @@ int closure_instruction(const char *name, const Chunk *chunk, int offset) {
 
 } // namespace
 
-void disassemble_chunk(const Chunk *chunk, const char *name) {
-    std::printf("== %s ==\n", name);
-    for (int offset = 0; offset < chunk->count;) offset = disassemble_instruction(chunk, offset);
+void disassemble_chunk(FILE *out, const Chunk *chunk, const char *name) {
+    std::fprintf(out, "== %s ==\n", name);
+    for (int offset = 0; offset < chunk->count;) offset = disassemble_instruction(out, chunk, offset);
 }
 
-int disassemble_instruction(const Chunk *chunk, int offset) {
-    std::printf("%04d ", offset);
+int disassemble_instruction(FILE *out, const Chunk *chunk, int offset) {
+    std::fprintf(out, "%04d ", offset);
     if (offset > 0 && chunk->lines[offset] == chunk->lines[offset - 1]) {
-        std::printf("   | ");
+        std::fprintf(out, "   | ");
     } else {
-        std::printf("%4d ", chunk->lines[offset]);
+        std::fprintf(out, "%4d ", chunk->lines[offset]);
     }
     uint8_t opcode = chunk->code[offset];
     const char *name = opcode_name(opcode);
     if (name == nullptr) {
-        std::printf("Unknown opcode %d\n", opcode);
+        std::fprintf(out, "Unknown opcode %d\n", opcode);
         return offset + 1;
     }
     InstructionForm form = form_of(opcode);
     if (offset + OPERAND_BYTES[form] >= chunk->count) {
-        std::printf("%s (truncated)\n", name);
+        std::fprintf(out, "%s (truncated)\n", name);
         return chunk->count;
     }
     switch (form) {
     case FORM_SIMPLE:
-        std::printf("%s\n", name);
+        std::fprintf(out, "%s\n", name);
         return offset + 1;
     case FORM_BYTE:
-        return byte_instruction(name, chunk, offset);
+        return byte_instruction(out, name, chunk, offset);
     case FORM_CONSTANT:
-        return constant_instruction(name, chunk, offset);
+        return constant_instruction(out, name, chunk, offset);
     case FORM_INVOKE:
-        return invoke_instruction(name, chunk, offset);
+        return invoke_instruction(out, name, chunk, offset);
     case FORM_JUMP:
-        return jump_instruction(name, opcode == OP_LOOP ? -1 : 1, chunk, offset);
+        return jump_instruction(out, name, opcode == OP_LOOP ? -1 : 1, chunk, offset);
     case FORM_CLOSURE:
-        return closure_instruction(name, chunk, offset);
+        return closure_instruction(out, name, chunk, offset);
     }
     return offset + 1;
 }

@@ -183,6 +183,4 @@ bool list_index_valid(ListObject *list, int index);
 void list_delete_at(ListObject *list, int index);
 void list_release_items(ListObject *list);
 
-void object_print(ScriptValue value);
 void object_print_stream(FILE *stream, ScriptValue value);
-void list_print(ListObject *list);

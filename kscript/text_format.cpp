@@ -3,14 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#ifdef _WIN32
-#include <io.h>
-#define TEXT_WRITE _write
-#else
-#include <unistd.h>
-#define TEXT_WRITE write
-#endif
-
 namespace {
 
 constexpr char DIGITS[] = "0123456789ABCDEF";
@@ -194,19 +186,6 @@ bool format_conversion(std::string &out, size_t start, const char *&f, Directive
     }
 }
 
-int write_all(int fd, const std::string &text) {
-    const char *p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        unsigned chunk = left > 1u << 30 ? 1u << 30 : static_cast<unsigned>(left);
-        auto written = TEXT_WRITE(fd, p, chunk);
-        if (written <= 0) break;
-        p += written;
-        left -= static_cast<size_t>(written);
-    }
-    return clamp_to_int(text.size());
-}
-
 } // namespace
 
 bool text_format_number(std::string &out, int64_t value, int base, int width, int precision, int flags) {
@@ -300,16 +279,6 @@ size_t text_translated_piece(const char *s, size_t length, size_t at, std::strin
     piece.clear();
     if (end > at) copy_translated(piece, s + at, end - at);
     return end;
-}
-
-int text_printf(const char *format, ...) {
-    std::string text;
-    va_list args;
-    va_start(args, format);
-    text_vformat(text, format, args);
-    va_end(args);
-    std::fflush(stdout);
-    return write_all(1, text);
 }
 
 int text_fprintf(FILE *stream, const char *format, ...) {

@@ -18,9 +18,7 @@ enum TextFormatFlag {
     TEXT_SPECIAL = 64, // alternate form
 };
 
-// Formats to the standard output's file descriptor, after flushing the buffered standard
-// output so that the two never interleave out of order. Returns the bytes formatted.
-int text_printf(const char *format, ...);
+// Formats to the stream. Returns the bytes formatted.
 int text_fprintf(FILE *stream, const char *format, ...);
 
 // Characters as "%s" writes them (escapes translated), a piece at a time: the piece of s from

@@ -102,7 +102,6 @@ int value_integer_text(int64_t value, char *digits);
 
 bool value_equal(ScriptValue a, ScriptValue b);
 
-void value_print(ScriptValue value);
 void value_print_stream(FILE *stream, ScriptValue value);
 // What a run prints to its stream, or appends to a text of its caller's, written within a
 // bound (TextBound of text_format.h).

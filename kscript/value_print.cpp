@@ -1,5 +1,5 @@
-// Printing and formatting of values. One walk over the value serves every destination (standard
-// output, a stream, a stream within a bound, a bounded buffer, a text kept in part); they differ
+// Printing and formatting of values. One walk over the value serves every destination (a stream,
+// a stream within a bound, a bounded buffer, a text kept in part); they differ
 // only in how they write text, numbers and string characters. A destination that has stopped
 // writing (its bound is reached) still counts the length of the whole: it then measures each
 // list once at each depth, so a list whose items share sub-lists thirty levels deep is measured
@@ -154,14 +154,6 @@ class Printer {
   private:
     ScriptValue root_;
     std::unique_ptr<ListLengths> lengths_;
-};
-
-class StdoutPrinter final : public Printer {
-  public:
-    using Printer::Printer;
-    void write(const char *s, size_t n) override { std::fwrite(s, 1, n, stdout); }
-    void number(double d) override { std::printf("%g", d); }
-    void string(const StringObject *s) override { text_printf("%.*s", s->length, s->chars); }
 };
 
 class StreamPrinter final : public Printer {
@@ -339,11 +331,6 @@ void StreamOutput::write(const char *written, size_t length) {
     else if (text != nullptr) text->append(written, fits);
 }
 
-void value_print(ScriptValue value) {
-    StdoutPrinter printer(value);
-    print_value(printer, value);
-}
-
 void value_print_stream(FILE *stream, ScriptValue value) {
     StreamPrinter printer(stream, value);
     print_value(printer, value);
@@ -354,19 +341,9 @@ void value_print_output(StreamOutput &output, ScriptValue value) {
     print_value(printer, value);
 }
 
-void object_print(ScriptValue value) {
-    StdoutPrinter printer(value);
-    print_object(printer, value);
-}
-
 void object_print_stream(FILE *stream, ScriptValue value) {
     StreamPrinter printer(stream, value);
     print_object(printer, value);
-}
-
-void list_print(ListObject *list) {
-    StdoutPrinter printer(value_from_object(list));
-    print_list(printer, list);
 }
 
 size_t value_text(std::string &out, size_t keep, ScriptValue value) {

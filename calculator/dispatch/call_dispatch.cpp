@@ -3,6 +3,7 @@
 // text is prepared for the handlers and the handler is that of the command of exactly the name.
 #include "Calculator.h"
 #include "dispatch/command_lookup.h"
+#include "handlers/handler_frame.h"
 #include "interpreter/texts.h"
 #include "session/script_machine.h"
 #include "tools.h"
@@ -49,7 +50,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         output << "input...> " << inputLine << "\n" << "Default..." << "\n";
     } else {
         command->handler(*this);
-        joinEngineLines();
+        putEngineLinesFirst(*this);
         // A handler that could only write the call back (its argument holds calls it does not
         // compute) answers nothing: the line was refused for its length, and says so.
         if (!limit.empty() && output.str().starts_with("out> " + inputLine + "\n")) {

@@ -12,8 +12,6 @@
 #include "stop_request.h"
 #include "tools.h"
 
-BigNumber *session_engine = nullptr;
-
 namespace {
 
 constexpr char kEntryBracketError[] =
@@ -24,7 +22,7 @@ constexpr char kLineFailed[] = "error> the computation failed: ";
 constexpr size_t kShortLineLength = 2;
 constexpr char kFarewell[] = "欢迎再次使用 Kavlo!\n再会!\n";
 
-void writeTo(FILE *file, const std::string &text) {
+void writeTo(FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
@@ -133,7 +131,6 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
 // answer in `output`, which is copied into the output file when one is set and the line
 // asks for it; the console copy is the batch entry's.
 LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
-    session_engine = &calculator.core;
     const EngineSettings settings(calculator.core);
     LineEnd end;
     try {
@@ -148,7 +145,7 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
         answerUnfinishedLine(calculator, settings, (kLineFailed + std::string(failure.what())).c_str());
     }
     if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
-        writeTo(calculator.outputFile, calculator.output.str());
+        writeTo(calculator.outputFile, calculator.answerStream().view());
     return end;
 }
 
@@ -158,13 +155,31 @@ int processInputLine(std::string line, Calculator &calculator) {
     const LineEnd end = enterGuarded(std::move(line), calculator);
     const bool console = end.copy == Copy::Console || end.copy == Copy::FileAndConsole ||
                          (end.copy == Copy::FileElseConsole && calculator.outputFile == nullptr);
-    if (console) std::cout << calculator.output.str() << std::flush;
+    if (console) std::cout << calculator.answerStream().view() << std::flush;
     return end.code;
 }
 
 std::string answerInputLine(std::string line, Calculator &calculator) {
     enterGuarded(std::move(line), calculator);
     return calculator.takeAnswer();
+}
+
+// A stream that holds nothing is left as it is: this runs several times a line.
+void Calculator::clearAnswerStreams() {
+    if (!output.view().empty()) output.str("");
+    output.clear();
+    if (!core.outStream.view().empty()) core.outStream.str("");
+    core.outStream.clear();
+}
+
+std::stringstream &Calculator::answerStream() {
+    return output.view().empty() ? core.outStream : output;
+}
+
+std::string Calculator::takeAnswer() {
+    std::string answer = std::move(answerStream()).str();
+    clearAnswerStreams();
+    return answer;
 }
 
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {
@@ -184,10 +199,10 @@ int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out)
     return status;
 }
 
-void kscriptResetVM(Calculator &) {
+void kscriptResetVM() {
     restartScriptMachine();
 }
 
-void kscriptFreeVM(Calculator &) {
+void kscriptFreeVM() {
     stopScriptMachine();
 }

@@ -10,7 +10,6 @@
 #include "tools.h"
 #include "variables/matrix_variables.h"
 
-int32_t tmpMatrixCounter = 0;
 
 namespace {
 
@@ -242,8 +241,9 @@ bool isArithmeticToken(const std::string &token) { return token.size() == 1 && s
 // so a temporary never lands on (or beside) a variable of the same name.
 std::string temporaryName(Calculator &calculator, const std::string &left, char op, const std::string &right) {
     std::string stem = "__tmpMatrix" + left + operatorTag(op) + right + "_";
-    std::string name = stem + std::to_string(tmpMatrixCounter);
-    while (calculator.variables.count(name) != 0) name = stem + std::to_string(++tmpMatrixCounter);
+    int32_t &counter = calculator.tmpMatrixCounter;
+    std::string name = stem + std::to_string(counter);
+    while (calculator.variables.count(name) != 0) name = stem + std::to_string(++counter);
     return name;
 }
 

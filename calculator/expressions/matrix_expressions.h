@@ -33,9 +33,6 @@ constexpr int kMatrixNoValue = -10;       // a cell without a value, or an answe
 // each unit of the exponent is one matrix product.
 constexpr int64_t kMaxMatrixPower = 1000;
 
-// Numbers the temporaries: process-wide, raised only when a generated name is taken.
-extern int32_t tmpMatrixCounter;
-
 // The operation triple: operator, right operand, left operand.
 using MatrixOperation = std::array<std::string, 3>;
 

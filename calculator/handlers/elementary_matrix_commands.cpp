@@ -11,7 +11,6 @@
 #include "tools.h"
 #include "variables/matrix_variables.h"
 
-int32_t elementary_matrix_counter = 0;
 
 using namespace matrix_commands;
 
@@ -208,9 +207,9 @@ void cmd_E(Calculator &calculator) {
     std::string name = "E" + call.n + "_" + call.i;
     if (call.form != ElementaryForm::Scaling) name += "_" + call.j;
     if (call.form != ElementaryForm::Swap) {
-        name += "x" + std::to_string(elementary_matrix_counter);
-        // wraps after 2^31 matrices instead of overflowing
-        elementary_matrix_counter = int32_t(uint32_t(elementary_matrix_counter) + 1);
+        int32_t &counter = calculator.elementary_matrix_counter;
+        name += "x" + std::to_string(counter);
+        counter = int32_t(uint32_t(counter) + 1); // wraps after 2^31 matrices instead of overflowing
     }
     out << "Elementary matrix>\n\n";
     KV_Matrix e = KV_Matrix(n, "0").identity();

@@ -35,6 +35,14 @@ std::ostream &startAnswer(Calculator &calculator) {
     return calculator.output;
 }
 
+void putEngineLinesFirst(Calculator &calculator) {
+    std::string joined = calculator.core.outStream.str();
+    if (joined.empty()) return;
+    joined += calculator.output.str();
+    calculator.clearAnswerStreams();
+    calculator.output << joined;
+}
+
 std::ostream &startBlankFreeAnswer(Calculator &calculator) {
     deleteBlanks(calculator.commandText);
     return startAnswer(calculator);

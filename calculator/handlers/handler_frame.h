@@ -15,7 +15,7 @@
 //                  writeUsageLine
 //
 // The engine's own lines (steps, echoes in its output stream) are shown before the handler's
-// answer: the dispatch road joins them after the handler (Calculator::joinEngineLines).
+// answer: the dispatch road puts them there after the handler (putEngineLinesFirst).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,11 @@ class Calculator;
 
 // Empties the output (text and error state) and gives it: every handler starts here.
 std::ostream &startAnswer(Calculator &calculator);
+// Once the handler has answered: what the engine wrote into its stream (`core.outStream`) while
+// the handler ran goes in front of the handler's answer in `output`, and the engine's stream is
+// emptied, so that the command's answer shows everything written for it, the engine's lines
+// first.
+void putEngineLinesFirst(Calculator &calculator);
 // The opening of the commands that read no blanks: the interpreter keeps the blanks of a
 // call in the command text, so they go first; then the answer starts.
 std::ostream &startBlankFreeAnswer(Calculator &calculator);

@@ -27,20 +27,20 @@ bool cutPluginName(Calculator &calculator, std::ostream &out, std::string &name)
 void cmd_load_plugin(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string name;
-    if (cutPluginName(calculator, out, name)) writeAnswer(out, std::to_string(loadUserPlugin(name, out)));
+    if (cutPluginName(calculator, out, name)) writeAnswer(out, std::to_string(loadUserPlugin(calculator.plugins, name, out)));
 }
 
 void cmd_free_plugin(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string name;
-    if (cutPluginName(calculator, out, name)) writeAnswer(out, std::to_string(unloadPlugin(name)));
+    if (cutPluginName(calculator, out, name)) writeAnswer(out, std::to_string(unloadPlugin(calculator.plugins, name)));
 }
 
 void cmd_list_plugins(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string ignored;
     if (!closedRest(calculator.commandText, ignored, Close::Last)) return writeShapeHint(out);
-    writeAnswer(out, std::to_string(listPlugins(out)));
+    writeAnswer(out, std::to_string(listPlugins(calculator.plugins, out)));
 }
 
 constexpr BuiltinCommand kCommands[] = {

@@ -2,9 +2,10 @@
 // r3*(1/2), -2*c1 or r2+r1*x, carried out on the matrix variable A in place.
 //
 // The operation text is read by seven forms, each a fixed sequence of line names (r or c
-// and a number), signs and a factor. Every call applies the kind that `transformKind` holds
-// after the text was read: the symbolic kinds (11 and up), once set by a factor in x, stay
-// in force for the add and scale forms until an exchange sets a numeric kind again.
+// and a number), signs and a factor. Every call applies the kind that the Calculator's
+// `transformKind` holds after the text was read: the symbolic kinds (11 and up), once set by a
+// factor in x, stay in force for the add and scale forms until an exchange sets a numeric kind
+// again.
 #include <string_view>
 
 #include "handlers/families.h"
@@ -14,8 +15,6 @@
 #include "matrix_cells/cell_values.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
-
-int32_t transformKind = 0;
 
 using namespace matrix_commands;
 
@@ -321,13 +320,13 @@ void cmd_transform(Calculator &calculator) {
     trim(text);
     const int32_t mode = calculator.core.getMode();
     const Operation op = readOperation(text);
-    const int32_t kind = kindOfOperation(op, transformKind);
+    const int32_t kind = kindOfOperation(op, calculator.transformKind);
     // An operation that names no kind leaves the matrix as it is: the usage says what can be typed.
     if (kind == 0) {
         out << "hint> usage: transform(A, ...)\n";
         return writeUsage(out);
     }
-    transformKind = kind;
+    calculator.transformKind = kind;
     const Transformation t{kind,
                            lineIndex(op.first.number),
                            lineIndex(op.second.number),

@@ -18,6 +18,7 @@
 #include "BigNumber.h"
 #include "globals.h"
 #include "interpreter/interpreter_state.h"
+#include "plugins/plugin_lists.h"
 #include "registry/function_registry.h"
 #include "variables/variable.h"
 
@@ -71,20 +72,20 @@ class Calculator {
     // operations that succeeded end: what follows is the reason of a failure.
     int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd = nullptr);
 
-    // ---- the line interpreter (interpreter/line_interpreter.cpp) ----
+    // ---- the line interpreter (entry/batch_loop.cpp) ----
     // What the caller knows of the brackets of the lines: line entry checks a typed line once
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
     int dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets = Brackets::Unchecked);
-    // Empties `output` and the message stream of `core`.
+
+    // ---- the answer streams: `output` and the engine's `core.outStream` (entry/line_entry.cpp) ----
+    // Empties both.
     void clearAnswerStreams();
-    // The answer of the line just run, as UTF-8, taken once: `output`, or when that is empty
-    // the engine's message stream. Both are emptied; the texts are moved out, not copied.
+    // The stream that holds the answer of the line just run (UTF-8): `output`, or when that is
+    // empty the lines the engine printed as it computed. Every copy of the answer reads it here.
+    std::stringstream &answerStream();
+    // The answer, taken once: both streams are emptied, the text moved out.
     std::string takeAnswer();
-    // Puts what the engine wrote into its message stream (steps, echoes, listings) in front
-    // of `output` and empties it, so that a command's answer shows all it wrote for the
-    // line, the engine's lines first.
-    void joinEngineLines();
 
     // ---- members, in construction order ----
     FILE *inputFile = nullptr;  // no operation opens one; closed by closeSessionFiles
@@ -102,6 +103,16 @@ class Calculator {
     std::string modeName;
     std::vector<std::string> pendingLines;            // the batch the line entry runs
     std::vector<std::vector<std::string>> matrixRows; // cells of the last matrix literal line
+    // The matrix commands' counters, the session's own: the number in the names of the
+    // temporaries of matrix expressions, raised only when a generated name is taken
+    // (expressions/matrix_expressions.cpp); the kind of the last transform operation, which keeps
+    // the symbolic kinds in force after a factor in x until an exchange
+    // (handlers/transform_commands.cpp); the number in the names of the elementary scaling and
+    // addition matrices (handlers/elementary_matrix_commands.cpp).
+    int32_t tmpMatrixCounter = 0;
+    int32_t transformKind = 0;
+    int32_t elementary_matrix_counter = 0;
+    PluginLists plugins; // loaded at start-up and by load_plugin; released when the Calculator goes
 
   private:
     // ---- answering roads, one a statement kind (interpreter/) ----

@@ -4,7 +4,7 @@
 #include "plugins/plugin_loader.h"
 
 void Calculator::registerPluginFunctions() {
-    for (const DynamicLibrary &module : plugin_modules) {
+    for (const DynamicLibrary &module : plugins.plugin_modules) {
         std::string name = pluginName(module);
         if (!name.empty()) functions.registerPluginFunction(name);
     }

@@ -136,15 +136,10 @@ void callOperation(Base &object, const std::string &command, std::ostream &outpu
 
 } // namespace
 
-std::vector<DynamicLibrary> plugin_modules;
-std::vector<DynamicLibrary> user_plugin_modules;
-// Defined after the libraries, so destroyed before them: the objects' code lives there.
-std::vector<std::unique_ptr<Base>> user_plugin_objects;
-
-int loadPlugins(std::ostream &out) {
-    // A second start-up in the process loads the folder afresh rather than twice over.
-    plugin_modules.clear();
-    return reportingFailure(out, [&] { loadPluginFolder(plugin_modules, out); });
+int loadPlugins(PluginLists &plugins, std::ostream &out) {
+    // A second start-up loads the folder afresh rather than twice over.
+    plugins.plugin_modules.clear();
+    return reportingFailure(out, [&] { loadPluginFolder(plugins.plugin_modules, out); });
 }
 
 void loadPluginFolder(std::vector<DynamicLibrary> &modules, std::ostream &out) {
@@ -174,13 +169,13 @@ std::unique_ptr<Base> newPluginObject(const DynamicLibrary &module) {
     return getObj != nullptr ? getObj() : nullptr;
 }
 
-int loadUserPlugin(const std::string &name, std::ostream &out) {
+int loadUserPlugin(PluginLists &plugins, const std::string &name, std::ostream &out) {
     bool missing = false;
-    const int failed = reportingFailure(out, [&] { missing = loadUserPluginModule(name, out) == nullptr; });
+    const int failed = reportingFailure(out, [&] { missing = loadUserPluginModule(plugins, name, out) == nullptr; });
     return failed != 0 || missing ? 1 : 0;
 }
 
-Base *loadUserPluginModule(const std::string &name, std::ostream &out) {
+Base *loadUserPluginModule(PluginLists &plugins, const std::string &name, std::ostream &out) {
     // Only a file of the folder itself is taken: the name is compared with the folder's
     // entries, never made into a path, so "../x" or "*" name nothing.
     const std::string wanted = name + kPluginExtension;
@@ -195,36 +190,36 @@ Base *loadUserPluginModule(const std::string &name, std::ostream &out) {
     if (!module.isOpen()) throw PluginError("Plugin " + found->text + " wasn't loaded successfully!");
     checkExports(module);
     std::unique_ptr<Base> object = newPluginObject(module);
-    user_plugin_modules.push_back(std::move(module));
-    user_plugin_objects.push_back(std::move(object));
-    out << pluginName(user_plugin_modules.back()) << " loaded!\n";
-    return user_plugin_objects.back().get();
+    plugins.user_plugin_modules.push_back(std::move(module));
+    plugins.user_plugin_objects.push_back(std::move(object));
+    out << pluginName(plugins.user_plugin_modules.back()) << " loaded!\n";
+    return plugins.user_plugin_objects.back().get();
 }
 
-int listPlugins(std::ostream &out) {
+int listPlugins(const PluginLists &plugins, std::ostream &out) {
     out << "[plugins] Auto-loaded plugins:\n";
-    writeNames(out, plugin_modules);
+    writeNames(out, plugins.plugin_modules);
     out << "\n----------------\n[myplugins] user plugins:\n";
-    writeNames(out, user_plugin_modules);
+    writeNames(out, plugins.user_plugin_modules);
     return 0;
 }
 
-int unloadPlugin(const std::string &name) {
-    for (DynamicLibrary &module : plugin_modules)
+int unloadPlugin(PluginLists &plugins, const std::string &name) {
+    for (DynamicLibrary &module : plugins.plugin_modules)
         if (module.isOpen() && pluginName(module) == name) module.close();
     return 0;
 }
 
 void callPluginModules(Calculator &calculator, const std::string &module, const std::string &command) {
     bool found = false;
-    for (const DynamicLibrary &library : plugin_modules) {
+    for (const DynamicLibrary &library : calculator.plugins.plugin_modules) {
         if (!library.isOpen() || pluginName(library) != module) continue;
         found = true;
         if (std::unique_ptr<Base> object = newPluginObject(library))
             callOperation(*object, command, calculator.output);
     }
     if (found) return;
-    for (const DynamicLibrary &library : user_plugin_modules) {
+    for (const DynamicLibrary &library : calculator.plugins.user_plugin_modules) {
         if (pluginName(library) != module) continue;
         calculator.output << "[my plugin] " << module << "\n";
         std::unique_ptr<Base> object = newPluginObject(library);

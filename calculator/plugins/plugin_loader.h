@@ -10,6 +10,7 @@
 
 #include "plugins/dynamic_library.h"
 #include "plugins/plugin_base.h"
+#include "plugins/plugin_lists.h"
 
 class Calculator;
 
@@ -25,16 +26,9 @@ struct PluginError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Libraries of "plugins" in load order; free_plugin closes a slot and leaves it in place.
-extern std::vector<DynamicLibrary> plugin_modules;
-// Libraries of "myplugins" in load order, and the objects made for them at load time (the
-// objects go before the libraries, at exit).
-extern std::vector<DynamicLibrary> user_plugin_modules;
-extern std::vector<std::unique_ptr<Base>> user_plugin_objects;
-
-// Loads the folder "plugins" into plugin_modules, after releasing what an earlier call
-// loaded, saying in `out` what it loaded: 0 on success, 1 after an error reported there.
-int loadPlugins(std::ostream &out);
+// Loads the folder "plugins" into the lists' plugin_modules, after releasing what an earlier
+// call loaded, saying in `out` what it loaded: 0 on success, 1 after an error reported there.
+int loadPlugins(PluginLists &plugins, std::ostream &out);
 // Walks the folder "plugins" into `modules`, naming each library loaded in `out`; a failure
 // ends the walk with a PluginError.
 void loadPluginFolder(std::vector<DynamicLibrary> &modules, std::ostream &out);
@@ -47,17 +41,17 @@ std::unique_ptr<Base> newPluginObject(const DynamicLibrary &module);
 
 // Loads the library `name` of the folder "myplugins": 0 when it is loaded; 1 after an error
 // or when there is no such file. What it did is said in `out`.
-int loadUserPlugin(const std::string &name, std::ostream &out);
+int loadUserPlugin(PluginLists &plugins, const std::string &name, std::ostream &out);
 // The single load behind loadUserPlugin: the object made for the library, or null when the
 // file does not exist (said in `out`); a library that cannot be used raises a PluginError.
-Base *loadUserPluginModule(const std::string &name, std::ostream &out);
+Base *loadUserPluginModule(PluginLists &plugins, const std::string &name, std::ostream &out);
 
 // Lists the names of both kinds of plugins in `out`; 0.
-int listPlugins(std::ostream &out);
+int listPlugins(const PluginLists &plugins, std::ostream &out);
 // Closes every library of "plugins" whose name is `name`; 0 whether or not there was one.
-int unloadPlugin(const std::string &name);
+int unloadPlugin(PluginLists &plugins, const std::string &name);
 
 // The statement module->command(...): the operation `command` of a fresh object of every
-// library of "plugins" named `module`, or, when there is none, of every user library of that
-// name (only print and help there). Texts the operations return go into `output`.
+// library of the Calculator's "plugins" named `module`, or, when there is none, of every user
+// library of that name (only print and help there). Texts the operations return go into `output`.
 void callPluginModules(Calculator &calculator, const std::string &module, const std::string &command);

@@ -58,7 +58,7 @@ void Calculator::initSession() {
     settings.emplace("deleteblank", "y");
     // Start-up answers no line: what the loader says, its failures too, goes to the
     // process's log stream, and start-up goes on.
-    loadPlugins(std::clog);
+    loadPlugins(plugins, std::clog);
     registerSessionFunctions();
     resetPolynomialVariables();
 }

@@ -32,10 +32,13 @@ bool vm_has_global(const std::string &name);
 enum VmGlobalKind { VM_GLOBAL_NONE, VM_GLOBAL_NATIVE, VM_GLOBAL_FUNCTION, VM_GLOBAL_VALUE };
 VmGlobalKind vm_global_kind(const std::string &name);
 
-// Whether runtime and compile errors are reported on the standard error stream (1) or not (0);
-// either way the errors of a run are kept (vm_error_text).
+// Whether runtime and compile errors are reported (1) or not (0); either way the errors of a
+// run are kept (vm_error_text). Reported errors are written to the error stream.
 void vm_set_error_report(int on);
 int vm_error_report();
+// The error stream: the owner's, none until it gives one (the machine never writes to the
+// process's own streams); a machine initialised anew keeps it.
+void vm_set_error_stream(FILE *stream);
 
 // The bytes the machine may hold at once, the engine's work on its numbers counted as well:
 // 2 GiB unless set (0 sets that again). A script that outgrows it ends with "Out of memory."
@@ -50,7 +53,7 @@ size_t vm_memory_held();
 void vm_set_run_budget(uint64_t units);
 
 // Compiles and runs a script with the engine of the caller: VM_OK, VM_COMPILE_ERROR or
-// VM_RUNTIME_ERROR. Without a stream, printed values go to the print buffer. Globals persist
+// VM_RUNTIME_ERROR (at once, with nothing compiled, when the caller gives no engine). Without a stream, printed values go to the print buffer. Globals persist
 // from run to run until the next vm_init. The source is read whole: a NUL byte in it is a
 // compile error at its line, never its end.
 int vm_interpret(BigNumber *engine, std::string_view source);
@@ -82,8 +85,8 @@ const char *vm_memory_error_text();
 // input ("ith_char: index out of range."). A failed step ends the computation, so the message
 // is the whole answer; "" otherwise.
 const char *vm_refusal_text();
-// The errors of the last run as the machine reports them on the standard error stream while
-// reports are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
+// The errors of the last run as the machine reports them on the error stream while reports
+// are on ("[line 3] Error at ';': Expect expression.\n", or a runtime error's message
 // and its "[line 2] in script" trace), whether or not they were printed; "" after a run
 // without errors.
 const char *vm_error_text();
@@ -130,7 +133,7 @@ ScriptFileRead readScriptText(const std::filesystem::path &path, uint64_t limit,
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
 // Everything the runs print, the loader's lines and messages, and the error report of each
-// script that fails are appended to `out`. The runs report errors on the standard error stream
-// as the caller chose (vm_set_error_report); afterwards the machine is initialised again, with
+// script that fails are appended to `out`. The runs report errors on the error stream as the
+// caller chose (vm_set_error_report); afterwards the machine is initialised again, with
 // that choice. Returns a ScriptFileStatus.
 int runScriptFile(BigNumber *engine, const char *path, std::string &out);

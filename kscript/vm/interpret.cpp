@@ -8,28 +8,25 @@
 
 namespace {
 
-// A run needs a ready machine and an engine. A freed machine is made ready again, keeping the
-// caller's choice of error reports; a caller without an engine gets one of the machine's own.
-void prepare_run(BigNumber *engine) {
+constexpr char kNoEngineText[] = "No engine to compute with.";
+
+// A run needs a ready machine: a freed machine is made ready again, keeping the caller's
+// choice of error reports.
+void prepare_machine() {
     if (!vm_machine.ready) {
         int report = vm_error_report_switch;
         vm_init();
         vm_set_error_report(report);
     }
-    if (engine == nullptr) {
-        static BigNumber ownEngine;
-        engine = &ownEngine;
-    }
-    vm_engine = engine; // the natives use the engine of the current run
 }
 
-int run(FILE *stream) {
-    int status = vm_run(stream);
+int run() {
+    int status = vm_run();
     vm_settle_last_answer();
     return status;
 }
 
-int compile_and_run(std::string_view source, FILE *stream) {
+int compile_and_run(std::string_view source) {
     FunctionObject *function = compiler_compile(source);
     if (function == nullptr) return VM_COMPILE_ERROR;
     vm_push(value_from_object(function));
@@ -37,40 +34,27 @@ int compile_and_run(std::string_view source, FILE *stream) {
     vm_pop();
     vm_push(value_from_object(closure));
     if (!vm_call(closure, 0)) return VM_RUNTIME_ERROR;
-    return run(stream);
+    return run();
 }
 
-// The run's output for as long as the run lasts.
-class OutputOfRun {
-  public:
-    explicit OutputOfRun(RunOutput output) : saved_(vm_output) {
-        vm_output = output;
-        vm_forget_run_notes();
-    }
-    ~OutputOfRun() {
-        vm_stream_output.text = nullptr; // the caller's text is the caller's again
-        vm_output = saved_;
-    }
-    OutputOfRun(const OutputOfRun &) = delete;
-    OutputOfRun &operator=(const OutputOfRun &) = delete;
-
-  private:
-    RunOutput saved_;
-};
-
-int interpret(BigNumber *engine, std::string_view source, RunOutput output) {
-    const OutputOfRun printing(output);
-    FILE *stream = output.file;
-    prepare_run(engine);
+int interpret(BigNumber *engine, std::string_view source, FILE *stream, std::string *text) {
+    const RunOutput printing(stream, text);
+    prepare_machine();
     vm_reset_stack();
     vm_run_begin();
-    if (output.file != nullptr || output.text != nullptr) vm_begin_stream_output(output.file, output.text);
+    // The engine is the caller's, and the machine keeps none of its own: a run without one
+    // computes nothing.
+    if (engine == nullptr) {
+        vm_script_error("%s", kNoEngineText);
+        return VM_RUNTIME_ERROR;
+    }
+    vm_engine = engine; // the natives use the engine of the current run
     // A stop of the engine's computation inside a native or an operation, or memory that ran
     // out, ends the run like any runtime error: the stack is reset and the machine stays ready.
     // Memory that ran out also lets go of what the run built, globals included.
     try {
         vm_checkpoint_globals();
-        const int status = compile_and_run(source, stream);
+        const int status = compile_and_run(source);
         vm_forget_checkpoint();
         return status;
     } catch (const EngineStopped &) {
@@ -89,13 +73,13 @@ int interpret(BigNumber *engine, std::string_view source, RunOutput output) {
 } // namespace
 
 int vm_interpret(BigNumber *engine, std::string_view source) {
-    return interpret(engine, source, {});
+    return interpret(engine, source, nullptr, nullptr);
 }
 
 int vm_interpret_stream(BigNumber *engine, std::string_view source, FILE *stream) {
-    return interpret(engine, source, {stream, nullptr});
+    return interpret(engine, source, stream, nullptr);
 }
 
 int vm_interpret_text(BigNumber *engine, std::string_view source, std::string &out) {
-    return interpret(engine, source, {nullptr, &out});
+    return interpret(engine, source, nullptr, &out);
 }

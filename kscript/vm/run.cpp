@@ -176,7 +176,7 @@ void vm_set_quick_forms(bool on) {
     quickForms = on;
 }
 
-int vm_run(FILE *stream) {
+int vm_run() {
     CallFrame *frame = nullptr;
     uint8_t *ip = nullptr;
     ScriptValue *slots = nullptr;
@@ -588,13 +588,13 @@ op_print:
     assert(HOLDS(1));
     sp--;
     SYNC_OUT();
-    vm_print(*sp, false, stream);
+    vm_print(*sp, false);
     NEXT();
 op_println:
     assert(HOLDS(1));
     sp--;
     SYNC_OUT();
-    vm_print(*sp, true, stream);
+    vm_print(*sp, true);
     NEXT();
 op_jump: {
     uint16_t offset = READ_SHORT();

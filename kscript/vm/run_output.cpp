@@ -9,17 +9,29 @@
 
 #include "vm/vm_internal.h"
 
-RunOutput vm_output;
-
 namespace {
 
 std::string notes;
+VmStreamPrinted lastPrinted{0, 0}; // by the last run with a stream or text
 
 } // namespace
 
+RunOutput::RunOutput(FILE *stream, std::string *text) : saved_(vm_machine.output) {
+    output_.stream = stream;
+    output_.text = text;
+    output_.bound.limit = vm_output_limit;
+    vm_machine.output = stream != nullptr || text != nullptr ? &output_ : nullptr;
+    vm_forget_run_notes();
+}
+
+RunOutput::~RunOutput() {
+    if (vm_machine.output == &output_) lastPrinted = {output_.bound.kept, output_.bound.total};
+    vm_machine.output = saved_;
+}
+
 // Within the bound of the run's output, as its printed values are.
 void vm_write_output(std::string_view text) {
-    if (vm_output.file != nullptr || vm_output.text != nullptr) vm_stream_output.write(text.data(), text.size());
+    if (vm_machine.output != nullptr) vm_machine.output->write(text.data(), text.size());
     else notes.append(text);
 }
 
@@ -29,4 +41,8 @@ void vm_forget_run_notes() {
 
 const std::string &vm_run_notes() {
     return notes;
+}
+
+VmStreamPrinted vm_stream_printed() {
+    return lastPrinted;
 }

@@ -15,6 +15,7 @@ std::string memoryError; // the text of the last run's memory error, "" when it 
 std::string refusal;     // the message that ended the last run, "" when none did
 std::string errorReport; // what the run's errors print, printed or not; its start when long
 TextBound errorBound{VM_OUTPUT_MAX};
+FILE *errorStream = nullptr; // the owner's, where reported errors go; none keeps them only
 
 int frame_line(const CallFrame &frame) {
     const Chunk &chunk = frame.closure->function->chunk;
@@ -104,9 +105,9 @@ void report(bool print, const char *format, va_list args) {
 
 bool vm_run_failed_flag = false;
 
-// Printed only while error reports are on, like every other error: a caller that turned them
-// off (the calculator's script attempts, whose failure hands the line to a command) shows the
-// report itself when it wants it (vm_error_text).
+// Written to the error stream only while error reports are on, like every other error: a caller
+// that turned them off (the calculator's script attempts, whose failure hands the line to a
+// command) shows the report itself when it wants it (vm_error_text).
 void vm_runtime_error(const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -146,8 +147,12 @@ uint64_t vm_error_length() {
     return errorBound.total;
 }
 
+void vm_set_error_stream(FILE *stream) {
+    errorStream = stream;
+}
+
 void vm_report_error_text(const std::string &text, bool print) {
-    if (print) std::fputs(text.c_str(), stderr);
+    if (print && errorStream != nullptr) std::fwrite(text.data(), 1, text.size(), errorStream);
     errorReport.append(text, 0, errorBound.take(text.data(), text.size()));
 }
 

@@ -514,10 +514,10 @@ bool vm_compare(uint8_t opcode) {
     return true;
 }
 
-void vm_print(ScriptValue value, bool lineBreak, FILE *stream) {
-    if (stream != nullptr || vm_output.text != nullptr) {
-        value_print_output(vm_stream_output, value);
-        if (lineBreak) vm_stream_output.write("\n", 1);
+void vm_print(ScriptValue value, bool lineBreak) {
+    if (StreamOutput *output = vm_machine.output; output != nullptr) {
+        value_print_output(*output, value);
+        if (lineBreak) output->write("\n", 1);
         return;
     }
     // No line break in the buffer: it holds the value itself.

@@ -48,6 +48,10 @@ struct ScriptVM {
     bool ready;                  // between vm_init and vm_free
     // Set when the current run gives a global that existed a new value (vm_checkpoint_globals).
     bool globalsReplaced;
+    // Where the current run prints: the stream or text its caller gave, within the bound of a
+    // run's output; none while no run has one (its values go to the print buffer). Set for the
+    // run's length by its RunOutput (vm/run_output.cpp).
+    StreamOutput *output;
 
     // Owned by the memory manager.
     size_t bytesAllocated;
@@ -92,28 +96,35 @@ inline ScriptValue vm_peek(int distance) {
     return vm_machine.stackTop[-1 - distance];
 }
 
-// Where the current run prints: the stream it was given, a text of its caller's, or, with
-// neither, the print buffer (see vm/run_output.cpp).
-struct RunOutput {
-    FILE *file = nullptr;
-    std::string *text = nullptr;
+// The output of a run for as long as it lasts: the stream or text its caller gave (neither:
+// the print buffer), which the machine writes to while the run lasts. What it wrote and printed
+// is kept for vm_stream_printed when it ends; the notes of the run before are forgotten.
+class RunOutput {
+  public:
+    RunOutput(FILE *stream, std::string *text);
+    ~RunOutput();
+    RunOutput(const RunOutput &) = delete;
+    RunOutput &operator=(const RunOutput &) = delete;
+
+  private:
+    StreamOutput output_;
+    StreamOutput *saved_;
 };
-extern RunOutput vm_output;
 // Writes text where the current run prints; a run that prints into the print buffer keeps it
 // among its notes (vm_run_notes). The natives' reports and the compiler's messages go here.
 void vm_write_output(std::string_view text);
 void vm_forget_run_notes();
 
 // A runtime error reported by a native: message and trace kept in the run's error report and
-// printed on the standard error stream while error reports are on, then the stack is reset and
+// written to the error stream while error reports are on, then the stack is reset and
 // the run ends with VM_RUNTIME_ERROR.
 void vm_runtime_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The same for what does not fit in the machine's memory; its text is kept for the caller of the
 // run (vm_memory_error_text), which shows it rather than trying the line another way.
 void vm_memory_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// Keeps a line of the current run's error report (vm_error_text), printing it on the standard
-// error stream too when `print` is set.
+// Keeps a line of the current run's error report (vm_error_text), writing it to the error
+// stream too when `print` is set (and the owner gave one).
 void vm_report_error_text(const std::string &text, bool print);
 
 // Test aid: with quick forms off, the run loop takes every step of a loop one by one (see

@@ -36,11 +36,7 @@ void vm_recover_memory();
 // The whole text of the last value printed without a stream, and its length (vm.h).
 extern std::string vm_print_whole;
 extern size_t vm_print_whole_length;
-// What the run with a stream, or with a text of its caller's, prints, within the bound of its
-// output (kscript.h); started anew by each such run.
-extern StreamOutput vm_stream_output;
-extern size_t vm_output_limit; // of the stream's output and of the error report
-void vm_begin_stream_output(FILE *stream, std::string *text);
+extern size_t vm_output_limit; // of a run's output and of its error report
 
 // The test hook's budget (vm_set_run_budget); limit 0 means none.
 struct RunBudget {
@@ -92,8 +88,8 @@ UpvalueObject *vm_capture_upvalue(ScriptValue *slot);
 void vm_close_upvalues(ScriptValue *last);
 
 // The run loop over the frames already set up, with the engine of vm_engine, printing to the
-// stream or, without one, to the print buffer: VM_OK or VM_RUNTIME_ERROR.
-int vm_run(FILE *stream);
+// run's output or, without one, to the print buffer: VM_OK or VM_RUNTIME_ERROR.
+int vm_run();
 
 // Value operations on the top of the stack; false after a runtime error.
 void vm_forget_recent_integers(); // after a collection or a new machine: the strings may be gone
@@ -103,8 +99,8 @@ bool vm_arithmetic(uint8_t opcode);
 bool vm_single_factorial();
 bool vm_negate();
 bool vm_compare(uint8_t opcode);
-// To the run's stream (vm_stream_output) when it has one, else to the print buffer.
-void vm_print(ScriptValue value, bool lineBreak, FILE *stream);
+// To the run's output when it has one, else to the print buffer.
+void vm_print(ScriptValue value, bool lineBreak);
 bool vm_list_get();
 bool vm_list_set();
 void vm_mode();

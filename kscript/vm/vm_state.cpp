@@ -14,7 +14,6 @@ int vm_error_report_switch = 1;
 BigNumber *vm_engine = nullptr;
 std::string vm_print_whole;
 size_t vm_print_whole_length = 0;
-StreamOutput vm_stream_output;
 
 size_t vm_output_limit = VM_OUTPUT_MAX;
 
@@ -28,17 +27,6 @@ size_t vm_memory_held() {
 
 void vm_set_output_limit(size_t bytes) {
     vm_output_limit = bytes != 0 ? bytes : VM_OUTPUT_MAX;
-}
-
-void vm_begin_stream_output(FILE *stream, std::string *text) {
-    vm_stream_output = StreamOutput();
-    vm_stream_output.stream = stream;
-    vm_stream_output.text = text;
-    vm_stream_output.bound.limit = vm_output_limit;
-}
-
-VmStreamPrinted vm_stream_printed() {
-    return {vm_stream_output.bound.kept, vm_stream_output.bound.total};
 }
 
 void vm_reset_stack() {

@@ -155,7 +155,7 @@ void Tovrel::DiscardTab(int index) {
     if (tab.isTerminal) {
         // A run still going uses the script machine: it is stopped first, and a run that
         // does not stop keeps its machine.
-        if (!RunBusy() || StopRunAndWait()) kscriptFreeVM(calculator);
+        if (!RunBusy() || StopRunAndWait()) kscriptFreeVM();
         KeepTerminalSession(tab);
         if (tab.consoleWindow != nullptr) DestroyWindow(tab.consoleWindow);
         tab.consoleWindow = nullptr;

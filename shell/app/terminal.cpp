@@ -31,7 +31,7 @@ COLORREF shaded(COLORREF colour) {
 } // namespace
 
 void Tovrel::OpenTerminal() {
-    if (!RunBusy()) kscriptResetVM(calculator); // a running script keeps its machine
+    if (!RunBusy()) kscriptResetVM(); // a running script keeps its machine
     RegisterTerminalCommands();
     // The console takes the typing: switching to it hides the command bar (F10 brings it back).
     for (size_t i = 0; i < tabs.size(); ++i) {

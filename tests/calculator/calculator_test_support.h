@@ -13,13 +13,9 @@
 #include "entry/line_entry.h"
 #include "text/string_utils.h"
 
-// What the terminal shows after a line: the output, or when that is empty the engine's
-// message stream. Both are emptied, as the terminal does after reading them.
+// What the terminal shows after a line, taken as the terminal takes it.
 inline std::string shownText(Calculator &calculator) {
-    std::string shown = calculator.output.str();
-    if (shown.empty()) shown = calculator.core.outStream.str();
-    calculator.clearAnswerStreams();
-    return shown;
+    return calculator.takeAnswer();
 }
 
 // A symbol-table entry with only its value text and type code, as substitution reads it.

@@ -27,11 +27,11 @@ constexpr size_t STRESS_MAX_SIZE = 2048;
 // Loop turns, calls and text steps (weighted by their length) a run may take.
 constexpr uint64_t RUN_BUDGET = 20000;
 
-void disassemble_tree(FunctionObject *function) {
-    disassemble_chunk(&function->chunk, function->name == nullptr ? "<script>" : function->name->chars);
+void disassemble_tree(FILE *out, FunctionObject *function) {
+    disassemble_chunk(out, &function->chunk, function->name == nullptr ? "<script>" : function->name->chars);
     for (int i = 0; i < function->chunk.constants.count; ++i) {
         ScriptValue constant = function->chunk.constants.values[i];
-        if (is_object_kind(constant, OBJ_FUNCTION)) disassemble_tree(value_as_function(constant));
+        if (is_object_kind(constant, OBJ_FUNCTION)) disassemble_tree(out, value_as_function(constant));
     }
 }
 
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     FunctionObject *function = compiler_compile(source); // whole: a NUL byte is a character it refuses
     if (function != nullptr) {
-        disassemble_tree(function);
+        if (discard() != nullptr) disassemble_tree(discard(), function);
         BigNumber engine;
         if ((mode & 4) != 0 && discard() != nullptr) {
             vm_interpret_stream(&engine, source, discard());

@@ -20,8 +20,8 @@ class DisassemblerTest : public ScriptVmTest {
         for (int b : bytes) chunk_write(&chunk, static_cast<uint8_t>(b), line);
     }
     std::string instruction(int offset, int *next = nullptr) {
-        return capture_stdout([&] {
-            int n = disassemble_instruction(&chunk, offset);
+        return capture_stream([&](FILE *out) {
+            int n = disassemble_instruction(out, &chunk, offset);
             if (next) *next = n;
         });
     }
@@ -31,7 +31,7 @@ class DisassemblerTest : public ScriptVmTest {
 TEST_F(DisassemblerTest, ConstantThenReturnOnTheSameLine) {
     chunk_add_constant(&chunk, value_from_object(string_copy("1", 1)));
     write({OP_CONSTANT, 0, OP_RETURN});
-    EXPECT_EQ(capture_stdout([&] { disassemble_chunk(&chunk, "test"); }),
+    EXPECT_EQ(capture_stream([&](FILE *out) { disassemble_chunk(out, &chunk, "test"); }),
               "== test ==\n"
               "0000    1 OP_CONSTANT         0 '1'\n"
               "0002    | OP_RETURN\n");
@@ -53,7 +53,7 @@ TEST_F(DisassemblerTest, OperandForms) {
     chunk_add_constant(&chunk, value_from_object(string_copy("area", 4)));
     write({OP_GET_LOCAL, 3, OP_LIST_INIT, 255, OP_INVOKE, 0, 2, OP_SUPER_INVOKE, 0, 0, OP_GET_GLOBAL, 0});
     write({OP_ADD}, 7);
-    EXPECT_EQ(capture_stdout([&] { disassemble_chunk(&chunk, "forms"); }),
+    EXPECT_EQ(capture_stream([&](FILE *out) { disassemble_chunk(out, &chunk, "forms"); }),
               "== forms ==\n"
               "0000    1 OP_GET_LOCAL        3\n"
               "0002    | OP_LIST_INIT      255\n"

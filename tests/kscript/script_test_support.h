@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,18 +34,27 @@ inline std::string capture_stdout(const std::function<void()> &body) {
     return ::testing::internal::GetCapturedStdout();
 }
 
-inline std::string capture_stderr(const std::function<void()> &body) {
+// What the process's standard output and error streams receive while body runs, one after the
+// other: the machine writes to neither.
+inline std::string capture_process_streams(const std::function<void()> &body) {
+    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     body();
+    std::fflush(stdout);
     std::fflush(stderr);
-    return ::testing::internal::GetCapturedStderr();
+    std::string text = ::testing::internal::GetCapturedStdout();
+    return text + ::testing::internal::GetCapturedStderr();
 }
+
 
 // What a FILE stream receives, read back from a scratch file.
 inline std::string capture_stream(const std::function<void(FILE *)> &body) {
+    static int opened = 0; // one capture may hold another
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_'); // a parameterised test's name holds one
     auto path = std::filesystem::temp_directory_path() /
-                ("kscript_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+                ("kscript_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name +
+                 "_" + std::to_string(++opened) + ".txt");
     FILE *file = std::fopen(path.string().c_str(), "wb");
     EXPECT_NE(file, nullptr);
     if (file == nullptr) return {};
@@ -58,23 +68,32 @@ inline std::string capture_stream(const std::function<void(FILE *)> &body) {
     return text.str();
 }
 
+// What the machine reports on its error stream while body runs: the test gives it the stream.
+inline std::string capture_errors(const std::function<void()> &body) {
+    return capture_stream([&](FILE *stream) {
+        vm_set_error_stream(stream);
+        body();
+        vm_set_error_stream(nullptr);
+    });
+}
+
 // The listing of a compiled script: its own chunk, then every function it defines, depth first.
-inline void disassemble_function_tree(FunctionObject *function) {
-    disassemble_chunk(&function->chunk, function->name == nullptr ? "<script>" : function->name->chars);
+inline void disassemble_function_tree(FILE *out, FunctionObject *function) {
+    disassemble_chunk(out, &function->chunk, function->name == nullptr ? "<script>" : function->name->chars);
     for (int i = 0; i < function->chunk.constants.count; ++i) {
         ScriptValue constant = function->chunk.constants.values[i];
-        if (is_object_kind(constant, OBJ_FUNCTION)) disassemble_function_tree(value_as_function(constant));
+        if (is_object_kind(constant, OBJ_FUNCTION)) disassemble_function_tree(out, value_as_function(constant));
     }
 }
 
 inline std::string compile_listing(const char *source) {
-    return capture_stdout([&] {
+    return capture_stream([&](FILE *out) {
         FunctionObject *function = compiler_compile(source);
         if (function == nullptr) {
-            std::printf("compile failed\n");
+            std::fprintf(out, "compile failed\n");
             return;
         }
-        disassemble_function_tree(function);
+        disassemble_function_tree(out, function);
     });
 }
 
@@ -82,7 +101,7 @@ inline std::string compile_listing(const char *source) {
 inline std::string compile_errors(const char *source) {
     vm_set_error_report(1);
     FunctionObject *function = nullptr;
-    std::string errors = capture_stderr([&] { function = compiler_compile(source); });
+    std::string errors = capture_errors([&] { function = compiler_compile(source); });
     EXPECT_EQ(function == nullptr, !errors.empty()) << source;
     return errors;
 }
@@ -107,7 +126,7 @@ class ScriptRunTest : public ScriptVmTest {
   protected:
     ScriptOutcome run(const std::string &source) {
         ScriptOutcome outcome{-1, {}, {}};
-        outcome.err = capture_stderr([&] {
+        outcome.err = capture_errors([&] {
             outcome.out = capture_stream(
                 [&](FILE *stream) { outcome.status = vm_interpret_stream(&engine, source.c_str(), stream); });
         });

@@ -87,20 +87,9 @@ TEST(TextFormat, AnyLengthReachesTheOutput) {
     EXPECT_EQ(format("%s", longText.c_str()), expected);
 
     int count = 0;
-    EXPECT_EQ(capture_stdout([&] { count = text_printf("<%s>", longText.c_str()); }), "<" + expected + ">");
+    EXPECT_EQ(capture_stream([&](FILE *f) { count = text_fprintf(f, "<%s>", longText.c_str()); }),
+              "<" + expected + ">");
     EXPECT_EQ(count, static_cast<int>(expected.size()) + 2);
-    EXPECT_EQ(capture_stream([&](FILE *f) { text_fprintf(f, "%s", longText.c_str()); }), expected);
-}
-
-// text_printf bypasses the buffered standard output; what was printed before must still come
-// out first.
-TEST(TextFormat, DirectWritesKeepTheirPlaceAfterBufferedOutput) {
-    EXPECT_EQ(capture_stdout([] {
-                  std::printf("[");
-                  text_printf("%s", "a");
-                  std::printf("]");
-              }),
-              "[a]");
 }
 
 } // namespace

@@ -206,13 +206,12 @@ TEST_F(ValueObjects, ShortIntegerTextsHashByTheirValue) {
                 << t << " near " << near->length;
 }
 
-TEST_F(ValueObjects, ListsPrintAlikeOnStdoutAndOnAStream) {
+TEST_F(ValueObjects, ListsPrintAlikeOnAStreamAndInABuffer) {
     ListObject *list = new_list();
     vm_push(value_from_object(list));
     list_append(list, str("1"));
     list_append(list, str("2"));
     ScriptValue v = value_from_object(list);
-    EXPECT_EQ(capture_stdout([&] { value_print(v); }), "[1, 2]");
     EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, v); }), "[1, 2]");
     char buffer[32];
     EXPECT_STREQ(value_format(buffer, sizeof buffer, v), "[1, 2]");
@@ -221,7 +220,6 @@ TEST_F(ValueObjects, ListsPrintAlikeOnStdoutAndOnAStream) {
 
 TEST_F(ValueObjects, PrintingTranslatesEscapesButFormattingKeepsThem) {
     ScriptValue s = str("a\\nb");
-    EXPECT_EQ(capture_stdout([&] { value_print(s); }), "a\nb");
     EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, s); }), "a\nb");
     char buffer[16];
     EXPECT_STREQ(value_format(buffer, sizeof buffer, s), "a\\nb");
@@ -252,7 +250,10 @@ TEST_F(ValueObjects, PrintedFormsOfEveryKind) {
     };
     for (const auto &[object, text] : cases) {
         ScriptValue v = value_from_object(object);
-        EXPECT_EQ(capture_stdout([&] { value_print(v); }), text);
+        // A stream names the script itself apart (below).
+        if (object != script) {
+            EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, v); }), text);
+        }
         char buffer[64];
         EXPECT_STREQ(value_format(buffer, sizeof buffer, v), text);
     }
@@ -269,7 +270,6 @@ TEST_F(ValueObjects, ScalarsPrintAndFormat) {
         {value_from_number(3), "3"}, {value_from_number(0.5), "0.5"}, {value_from_number(1e20), "1e+20"},
     };
     for (const auto &[v, text] : cases) {
-        EXPECT_EQ(capture_stdout([&] { value_print(v); }), text);
         EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, v); }), text);
         char buffer[15000];
         EXPECT_STREQ(value_format(buffer, sizeof buffer, v), text);
@@ -291,7 +291,6 @@ TEST_F(ValueObjects, LongStringsPrintWhole) {
     std::string digits(1506, '7');
     digits.front() = '1';
     ScriptValue s = value_from_object(string_copy(digits.c_str(), static_cast<int>(digits.size())));
-    EXPECT_EQ(capture_stdout([&] { value_print(s); }), digits);
     EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, s); }), digits);
 }
 
@@ -316,7 +315,7 @@ TEST_F(ValueObjects, ListThatContainsItselfPrintsOnce) {
     vm_push(v);
     list_append(list, str("1"));
     list_append(list, v);
-    EXPECT_EQ(capture_stdout([&] { value_print(v); }), "[1, [...]]");
+    EXPECT_EQ(capture_stream([&](FILE *f) { value_print_stream(f, v); }), "[1, [...]]");
     char buffer[64];
     EXPECT_STREQ(value_format(buffer, sizeof buffer, v), "[1, [...]]");
     vm_pop();

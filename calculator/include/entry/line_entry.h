@@ -12,12 +12,9 @@
 #include "Calculator.h"
 #include "text/answer_cut.h"
 
-// The engine of the Calculator that processed the latest line; the script runs compute with it.
-extern BigNumber *session_engine;
-
-// The batch entry for one UTF-8 line: the answer is left in `output` and copied to the
-// standard output stream (a line that failed goes to the output file instead when one is
-// set). -1 after a quit reached with balanced brackets, 0 in every other case. A line handed
+// The batch entry for one UTF-8 line: the answer is left in the answer streams and copied
+// (Calculator::answerStream) to the standard output stream (a line that failed goes to the
+// output file instead when one is set). -1 after a quit reached with balanced brackets, 0 in every other case. A line handed
 // over by moving runs where it lies: a long one is not copied on its way in.
 int processInputLine(std::string line, Calculator &calculator);
 // A window's entry for one UTF-8 line: the line runs as processInputLine runs it, but nothing
@@ -31,7 +28,8 @@ std::string answerInputLine(std::string line, Calculator &calculator);
 // read whole, a NUL byte in it refused with its line; a null source is no script (1).
 int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out);
 int kscriptInterpret(Calculator &calculator, const char *source, FILE *out);
-// Starts the script machine anew, its error reports off.
-void kscriptResetVM(Calculator &calculator);
-// Frees the script machine.
-void kscriptFreeVM(Calculator &calculator);
+// Start the script machine anew, its error reports off, and free it. The machine is the
+// process's one (each run computes with the engine its caller hands it): a Calculator holds
+// none of its own, so these take none.
+void kscriptResetVM();
+void kscriptFreeVM();

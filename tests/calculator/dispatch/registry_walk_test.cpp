@@ -10,6 +10,7 @@
 
 #include "calculator_test_support.h"
 #include "dispatch/command_lookup.h"
+#include "handlers/handler_frame.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(RegistryWalk, EveryNameHasAHandlerThatAnswersWellFormedAndMalformedCalls)
             calculator.inputLine = line;
             calculator.commandText = line;
             captureStdout([&] { command->handler(calculator); });
-            calculator.joinEngineLines();
+            putEngineLinesFirst(calculator);
             EXPECT_EQ(calculator.output.str().find("not available yet"), std::string::npos) << line;
             calculator.clearAnswerStreams();
         }

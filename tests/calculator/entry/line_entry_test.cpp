@@ -219,12 +219,37 @@ TEST(LineEntry, TheAnswerIsTheFirstStreamThatHoldsText) {
     }
 }
 
-TEST(LineEntry, SessionEngineFollowsTheLatestLine) {
+// Two sessions typed in turn keep apart what is theirs: the engine each line (and its script
+// attempt) computes with, the variables, and the counters of the matrix commands.
+TEST(LineEntry, TwoCalculatorsTypedInTurnShareNoSession) {
     Calculator first, second;
-    captureStdout([&] { processInputLine("", first); });
-    EXPECT_EQ(session_engine, &first.core);
-    captureStdout([&] { processInputLine("(", second); });
-    EXPECT_EQ(session_engine, &second.core);
+    const char *const kElementary = "Elementary matrix>\n\n3\t0\t\n0\t1\t\n\n\n>> ";
+    struct Typed {
+        Calculator &calculator;
+        const char *line, *shown;
+    };
+    const Typed lines[] = {
+        {first, "setprecision(20)", "20"},
+        {second, "1/3", "0.33333333\n>> "},
+        {first, "1/3", "0.33333333333333333333\n>> "},
+        {first, "a=5", "5\n--------------------\n>> "},
+        {second, "a", "\nout> a\n------------------------\n\n\n>> "},
+        {second, "a=7", "7\n--------------------\n>> "},
+        {first, "a", "5\n>> "},
+        {first, "E(2,1(3))", kElementary},
+        {first, "E(2,1(3))", kElementary},
+        {second, "E(2,1(3))", kElementary},
+        {second, "transform(E2_1x0, r1-r2*x)", "3\t-1x^1\t\n0\t1\t\n\n>> "},
+        {first, "transform(E2_1x1, r1+r2)", "3\t1\t\n0\t1\t\n\n>> "},
+    };
+    for (const Typed &typed : lines)
+        EXPECT_EQ(answerInputLine(typed.line, typed.calculator), typed.shown) << typed.line;
+    EXPECT_EQ(first.core.getPrecision(), 20);
+    EXPECT_EQ(second.core.getPrecision(), 8);
+    EXPECT_EQ(first.elementary_matrix_counter, 2);
+    EXPECT_EQ(second.elementary_matrix_counter, 1);
+    EXPECT_EQ(first.transformKind, 5);
+    EXPECT_EQ(second.transformKind, 11);
 }
 
 TEST(LineEntry, ScriptRunsFromTheEditor) {

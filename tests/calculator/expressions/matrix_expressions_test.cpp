@@ -35,7 +35,6 @@ struct Row {
 class MatrixExpressions : public ::testing::Test {
   protected:
     void SetUp() override {
-        tmpMatrixCounter = 0;
         calculator.setOperatorChars();
         defineMatrix(calculator, "A", {"1", "2", "3", "4"}, 2, 2);
         defineMatrix(calculator, "B", {"5", "6", "7", "8"}, 2, 2);
@@ -117,7 +116,7 @@ TEST_F(MatrixExpressions, DecimalMode) {
          "__tmpMatrixA_plus_B_2", "[6,8;10,12]"},
     };
     run(rows, std::size(rows));
-    EXPECT_EQ(tmpMatrixCounter, 2);
+    EXPECT_EQ(calculator.tmpMatrixCounter, 2);
 }
 
 TEST_F(MatrixExpressions, FractionMode) {

@@ -19,7 +19,6 @@ struct Row {
 class ElementaryCommands : public ::testing::Test {
   protected:
     void SetUp() override {
-        elementary_matrix_counter = 0;
         calculator.setOperatorChars();
         defineMatrix(calculator, "A", {"1", "2", "3", "4"}, 2, 2);
         defineMatrix(calculator, "M", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 3, 3);
@@ -71,7 +70,7 @@ TEST_F(ElementaryCommands, ElementaryMatrices) {
         {"E03_01_2x4", "[1,-3|4,0;0,1,0;0,0,1]"},
     };
     for (auto [name, value] : kept) EXPECT_EQ(valueTextOf(calculator, name), value) << name;
-    EXPECT_EQ(elementary_matrix_counter, 5);
+    EXPECT_EQ(calculator.elementary_matrix_counter, 5);
 }
 
 TEST_F(ElementaryCommands, ElementaryMatrixRefusals) {
@@ -93,7 +92,7 @@ TEST_F(ElementaryCommands, ElementaryMatrixRefusals) {
                    {"E(3,1,2,4)", shapeHint},
                    {"E()", shapeHint},
                });
-    EXPECT_EQ(elementary_matrix_counter, 0);
+    EXPECT_EQ(calculator.elementary_matrix_counter, 0);
     EXPECT_EQ(valueTextOf(calculator, "E257_1_2"), "(none)");
 }
 

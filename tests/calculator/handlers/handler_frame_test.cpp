@@ -240,10 +240,10 @@ TEST(HandlerFrame, EngineLinesGoBeforeTheAnswer) {
     Calculator calculator;
     calculator.output << "out> 6\n";
     calculator.core.outStream << "step ∞\n";
-    calculator.joinEngineLines();
+    putEngineLinesFirst(calculator);
     EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
     EXPECT_EQ(calculator.core.outStream.str(), "");
-    calculator.joinEngineLines();
+    putEngineLinesFirst(calculator);
     EXPECT_EQ(calculator.output.str(), "step ∞\nout> 6\n");
 }
 

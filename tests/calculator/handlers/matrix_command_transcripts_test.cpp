@@ -14,8 +14,6 @@ struct Line {
 };
 
 TEST(MatrixCommandTranscripts, TypedLines) {
-    transformKind = 0;
-    elementary_matrix_counter = 0;
     Calculator calculator;
     calculator.setOperatorChars();
     const Line lines[] = {

@@ -18,7 +18,6 @@ struct Row {
 class Transform : public ::testing::Test {
   protected:
     void SetUp() override {
-        transformKind = 0;
         calculator.setOperatorChars();
         defineMatrix(calculator, "A", {"1", "2", "3", "4", "5", "6", "7", "8", "0"}, 3, 3);
         SymbolEntry &k = calculator.variables["k"];
@@ -26,7 +25,6 @@ class Transform : public ::testing::Test {
         k.name = "k";
         k.valueText = "4";
     }
-    void TearDown() override { transformKind = 0; }
     std::string run(const std::string &line) {
         std::string compact = line;
         deleteBlanks(compact);
@@ -108,7 +106,7 @@ TEST_F(Transform, SymbolicKindsStayUntilAnExchange) {
     };
     for (const Step &step : steps) {
         run(step.line);
-        EXPECT_EQ(transformKind, step.kind) << step.line;
+        EXPECT_EQ(calculator.transformKind, step.kind) << step.line;
         EXPECT_EQ(valueTextOf(calculator, "X"), step.value) << step.line;
     }
 }
@@ -121,7 +119,7 @@ TEST_F(Transform, UnrecognisedOperationsLeaveTheMatrix) {
                              "transform(A, r1*(3)", "transform(A, r1+r2*3y)", "transform(A, )",
                              "transform(A, r1+r2*)", "transform(A, *r1)", "transform(A, r1+r2*(x)"}) {
         run({{line, usage.c_str(), "[1,2,3;0,-3,-6;7,8,0]"}});
-        EXPECT_EQ(transformKind, 1) << line;
+        EXPECT_EQ(calculator.transformKind, 1) << line;
     }
 }
 

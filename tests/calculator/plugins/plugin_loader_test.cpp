@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test in a folder of its own, with no plugin loaded.
+// Runs each test in a folder of its own, with lists of its own to load into (a Calculator
+// loads into its own).
 class PluginLoader : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -30,10 +31,10 @@ class PluginLoader : public ::testing::Test {
         fs::current_path(previous);
         fs::remove_all(folder);
     }
-    static void forgetPlugins() {
-        user_plugin_objects.clear(); // before their libraries
-        user_plugin_modules.clear();
-        plugin_modules.clear();
+    void forgetPlugins() {
+        plugins.user_plugin_objects.clear(); // before their libraries
+        plugins.user_plugin_modules.clear();
+        plugins.plugin_modules.clear();
     }
     // Copies the test plugin `name` into `target` ("plugins" or "myplugins"), under its own
     // file name or another.
@@ -64,11 +65,13 @@ class PluginLoader : public ::testing::Test {
         EXPECT_EQ(out + err, "");
         return messages.str();
     }
-    static std::vector<std::string> loadedNames() {
+    static std::vector<std::string> loadedNames(const PluginLists &lists) {
         std::vector<std::string> names;
-        for (const DynamicLibrary &module : plugin_modules) names.push_back(pluginName(module));
+        for (const DynamicLibrary &module : lists.plugin_modules) names.push_back(pluginName(module));
         return names;
     }
+    std::vector<std::string> loadedNames() const { return loadedNames(plugins); }
+    PluginLists plugins;
     fs::path previous, folder;
 };
 
@@ -78,31 +81,31 @@ TEST_F(PluginLoader, MissingOrEmptyFolderIsSilent) {
     for (bool makeFolder : {false, true}) {
         if (makeFolder) fs::create_directories("plugins");
         int result = -1;
-        EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }), "");
+        EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(plugins, out); }), "");
         EXPECT_EQ(result, 0);
-        EXPECT_TRUE(plugin_modules.empty());
+        EXPECT_TRUE(plugins.plugin_modules.empty());
     }
     // Files of other kinds are passed over.
     std::ofstream("plugins/readme.txt") << "not a plugin";
-    EXPECT_EQ(written([](std::ostream &out) { EXPECT_EQ(loadPlugins(out), 0); }), "");
+    EXPECT_EQ(written([&](std::ostream &out) { EXPECT_EQ(loadPlugins(plugins, out), 0); }), "");
 }
 
 TEST_F(PluginLoader, LoadsTheFolderInNameOrder) {
     install("cstyle", "plugins");
     install("calc", "plugins");
     int result = -1;
-    EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }),
+    EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(plugins, out); }),
               "calc loaded!\ncstyle loaded!\n\n" + loadedFine);
     EXPECT_EQ(result, 0);
     // getObj as a C++ function with getName, and as extern "C" with _getName.
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"calc", "cstyle"}));
-    for (const DynamicLibrary &module : plugin_modules) {
+    for (const DynamicLibrary &module : plugins.plugin_modules) {
         std::unique_ptr<Base> object = newPluginObject(module);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->name, pluginName(module));
     }
     // A second load of the folder starts afresh.
-    written([](std::ostream &out) { loadPlugins(out); });
+    written([&](std::ostream &out) { loadPlugins(plugins, out); });
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"calc", "cstyle"}));
 }
 
@@ -123,7 +126,7 @@ TEST_F(PluginLoader, FaultyLibrariesStopTheWalk) {
         install(row.faulty, "plugins");
         install("cstyle", "plugins", "zzz");
         int result = -1;
-        EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }),
+        EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(plugins, out); }),
                   "calc loaded!\nException caught: " + row.error + "\n");
         EXPECT_EQ(result, 1);
         EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
@@ -135,19 +138,38 @@ TEST_F(PluginLoader, ALibraryThatDoesNotLoadReleasesTheOthers) {
     const std::string bad = std::string("zbad") + kPluginExtension;
     std::ofstream("plugins/" + bad) << "not a library";
     int result = -1;
-    EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(out); }),
+    EXPECT_EQ(written([&](std::ostream &out) { result = loadPlugins(plugins, out); }),
               "calc loaded!\nException caught: Plugin " + bad + " failed to load!\n");
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(plugin_modules.empty());
+    EXPECT_TRUE(plugins.plugin_modules.empty());
 }
 
 // Start-up answers no line: the loader's messages go to the log stream.
 TEST_F(PluginLoader, StartUpLoadsThePluginFolder) {
     install("calc", "plugins");
-    auto [out, err] = captured([] { Calculator calculator; });
+    std::unique_ptr<Calculator> calculator;
+    auto [out, err] = captured([&] { calculator = std::make_unique<Calculator>(); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "calc loaded!\n\n" + loadedFine);
-    EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
+    EXPECT_EQ(loadedNames(calculator->plugins), std::vector<std::string>{"calc"});
+}
+
+// Each Calculator loads, lists and frees its own libraries.
+TEST_F(PluginLoader, TwoCalculatorsHoldTheirOwnPlugins) {
+    install("calc", "plugins");
+    install("cstyle", "myplugins");
+    std::unique_ptr<Calculator> first = startCalculator(), second = startCalculator();
+    written([&](std::ostream &out) { EXPECT_EQ(loadUserPlugin(first->plugins, "cstyle", out), 0); });
+    EXPECT_EQ(unloadPlugin(second->plugins, "calc"), 0);
+    EXPECT_EQ(written([&](std::ostream &out) { listPlugins(first->plugins, out); }),
+              "[plugins] Auto-loaded plugins:\ncalc\n---Total: 1 ---\n\n"
+              "\n----------------\n[myplugins] user plugins:\ncstyle\n---Total: 1 ---\n\n");
+    EXPECT_EQ(written([&](std::ostream &out) { listPlugins(second->plugins, out); }),
+              "[plugins] Auto-loaded plugins:\n---Total: 0 ---\n\n"
+              "\n----------------\n[myplugins] user plugins:\n---Total: 0 ---\n\n");
+    first->clearAnswerStreams();
+    callPluginModules(*first, "calc", "Print");
+    EXPECT_EQ(first->output.str(), "\nrs> calc says hello");
 }
 
 TEST_F(PluginLoader, CallsListingAndFree) {
@@ -155,9 +177,11 @@ TEST_F(PluginLoader, CallsListingAndFree) {
     install("cstyle", "myplugins");
     std::unique_ptr<Calculator> started = startCalculator();
     Calculator &calculator = *started;
-    EXPECT_EQ(written([](std::ostream &out) { EXPECT_EQ(loadUserPlugin("cstyle", out), 0); }), "cstyle loaded!\n");
-    ASSERT_EQ(user_plugin_objects.size(), 1u);
-    EXPECT_EQ(user_plugin_objects[0]->name, "cstyle");
+    PluginLists &lists = calculator.plugins;
+    EXPECT_EQ(written([&](std::ostream &out) { EXPECT_EQ(loadUserPlugin(lists, "cstyle", out), 0); }),
+              "cstyle loaded!\n");
+    ASSERT_EQ(lists.user_plugin_objects.size(), 1u);
+    EXPECT_EQ(lists.user_plugin_objects[0]->name, "cstyle");
 
     struct CallRow {
         std::string module, command;
@@ -185,17 +209,17 @@ TEST_F(PluginLoader, CallsListingAndFree) {
     }
 
     const std::string userList = "\n----------------\n[myplugins] user plugins:\ncstyle\n---Total: 1 ---\n\n";
-    EXPECT_EQ(written([](std::ostream &out) { EXPECT_EQ(listPlugins(out), 0); }),
+    EXPECT_EQ(written([&](std::ostream &out) { EXPECT_EQ(listPlugins(lists, out), 0); }),
               "[plugins] Auto-loaded plugins:\ncalc\n---Total: 1 ---\n\n" + userList);
 
     // Freeing a name that is not loaded changes nothing; freeing calc empties its slot.
-    EXPECT_EQ(unloadPlugin("cstyle"), 0);
-    EXPECT_EQ(unloadPlugin("nothing"), 0);
-    EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
-    EXPECT_EQ(unloadPlugin("calc"), 0);
-    ASSERT_EQ(plugin_modules.size(), 1u);
-    EXPECT_FALSE(plugin_modules[0].isOpen());
-    EXPECT_EQ(written([](std::ostream &out) { listPlugins(out); }),
+    EXPECT_EQ(unloadPlugin(lists, "cstyle"), 0);
+    EXPECT_EQ(unloadPlugin(lists, "nothing"), 0);
+    EXPECT_EQ(loadedNames(lists), std::vector<std::string>{"calc"});
+    EXPECT_EQ(unloadPlugin(lists, "calc"), 0);
+    ASSERT_EQ(lists.plugin_modules.size(), 1u);
+    EXPECT_FALSE(lists.plugin_modules[0].isOpen());
+    EXPECT_EQ(written([&](std::ostream &out) { listPlugins(lists, out); }),
               "[plugins] Auto-loaded plugins:\n---Total: 0 ---\n\n" + userList);
     calculator.clearAnswerStreams();
     callPluginModules(calculator, "calc", "Print");
@@ -205,13 +229,13 @@ TEST_F(PluginLoader, CallsListingAndFree) {
 TEST_F(PluginLoader, FileNamesBeyondAscii) {
     install("calc", "plugins", "数学");
     install("cstyle", "myplugins", "插件");
-    written([](std::ostream &out) {
-        EXPECT_EQ(loadPlugins(out), 0);
-        EXPECT_EQ(loadUserPlugin("插件", out), 0);
+    written([&](std::ostream &out) {
+        EXPECT_EQ(loadPlugins(plugins, out), 0);
+        EXPECT_EQ(loadUserPlugin(plugins, "插件", out), 0);
     });
     EXPECT_EQ(loadedNames(), std::vector<std::string>{"calc"});
-    ASSERT_EQ(user_plugin_modules.size(), 1u);
-    EXPECT_EQ(pluginName(user_plugin_modules[0]), "cstyle");
+    ASSERT_EQ(plugins.user_plugin_modules.size(), 1u);
+    EXPECT_EQ(pluginName(plugins.user_plugin_modules[0]), "cstyle");
 }
 
 TEST_F(PluginLoader, UserPluginsComeOnlyFromTheirFolder) {
@@ -225,15 +249,16 @@ TEST_F(PluginLoader, UserPluginsComeOnlyFromTheirFolder) {
     // The name is the name of a file in "myplugins", never a path or a pattern.
     for (const std::string name : {"nothere", "../plugins/calc", "*", ""}) {
         int result = -1;
-        EXPECT_EQ(written([&](std::ostream &out) { result = loadUserPlugin(name, out); }), missing(name)) << name;
+        EXPECT_EQ(written([&](std::ostream &out) { result = loadUserPlugin(plugins, name, out); }), missing(name))
+            << name;
         EXPECT_EQ(result, 1) << name;
     }
     int result = -1;
-    EXPECT_EQ(written([&](std::ostream &out) { result = loadUserPlugin("nogetobj", out); }),
+    EXPECT_EQ(written([&](std::ostream &out) { result = loadUserPlugin(plugins, "nogetobj", out); }),
               "Exception caught: Invalid Plugin DLL: 'getObj' must be defined.\n");
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(user_plugin_modules.empty());
-    EXPECT_TRUE(user_plugin_objects.empty());
+    EXPECT_TRUE(plugins.user_plugin_modules.empty());
+    EXPECT_TRUE(plugins.user_plugin_objects.empty());
 }
 
 } // namespace
@@ -252,7 +277,7 @@ TEST_F(PluginLoader, ThroughTheInterpreter) {
               calculator.functionNames.end());
     EXPECT_NE(std::find(calculator.functionSignatures.begin(), calculator.functionSignatures.end(), "calc(parameter)"),
               calculator.functionSignatures.end());
-    written([](std::ostream &out) { loadUserPlugin("cstyle", out); });
+    written([&](std::ostream &out) { loadUserPlugin(calculator.plugins, "cstyle", out); });
     std::string printed = expectTranscript(calculator, {
                                                            {"calc->Print()", "\nrs> calc says hello\n>> "},
                                                            {"calc->About(7)", "\nrs> calc about text\n>> "},
@@ -265,7 +290,7 @@ TEST_F(PluginLoader, ThroughTheInterpreter) {
     // The operations that print on their own (the line entry copies each answer there too).
     EXPECT_NE(printed.find("calc prints\n"), std::string::npos);
     EXPECT_NE(printed.find("cstyle prints\n"), std::string::npos);
-    unloadPlugin("calc");
+    unloadPlugin(calculator.plugins, "calc");
     expectTranscript(calculator, {{"calc->Print()", "\n>> "}});
 }
 
@@ -306,7 +331,7 @@ TEST_F(PluginLoader, Commands) {
                 {"free_plugin(calc)", answer("0")},
                 {"list_plugins()", listing("---Total: 0 ---\n\n", "cstyle\n---Total: 1 ---\n\n")},
             });
-    EXPECT_EQ(user_plugin_modules.size(), 1u);
+    EXPECT_EQ(calculator.plugins.user_plugin_modules.size(), 1u);
 }
 
 } // namespace

@@ -90,14 +90,14 @@ TEST(Session, ScriptMachineRestarts) {
     // Each restart frees the state before it (the leak check at exit sees any that is lost).
     for (int i = 0; i < 5; i++) {
         vm_set_error_report(1);
-        kscriptResetVM(calculator);
+        kscriptResetVM();
         EXPECT_TRUE(vm_ready());
         EXPECT_EQ(vm_error_report(), 0);
     }
-    kscriptFreeVM(calculator);
+    kscriptFreeVM();
     EXPECT_FALSE(vm_ready());
-    kscriptFreeVM(calculator); // freeing a freed machine does nothing
-    kscriptResetVM(calculator);
+    kscriptFreeVM(); // freeing a freed machine does nothing
+    kscriptResetVM();
     EXPECT_TRUE(vm_ready());
 }
 

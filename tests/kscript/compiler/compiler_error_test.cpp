@@ -113,7 +113,7 @@ TEST_F(CompilerErrors, FailedConsumeFailsSilentlyWithReportingOff) {
     vm_set_error_report(0);
     for (const char *source : {"print 2pi;", "print 1 + 2", "print (1;", "var a = 1", "fun f( {}"}) {
         FunctionObject *function = reinterpret_cast<FunctionObject *>(1);
-        std::string errors = capture_stderr([&] { function = compiler_compile(source); });
+        std::string errors = capture_errors([&] { function = compiler_compile(source); });
         EXPECT_EQ(function, nullptr) << source;
         EXPECT_EQ(errors, "") << source;
     }

@@ -300,7 +300,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
     auto printed = [&](bool typed, const std::string &call) {
         const std::string name = call.substr(0, call.find('('));
         const std::string source = "print " + call + ";";
-        std::string err = capture_stderr([&] {
+        std::string err = capture_errors([&] {
             status = typed ? runTypedCall(&engine, name.c_str(), source.c_str()) : runScriptSource(&engine, source.c_str());
         });
         EXPECT_EQ(err, "") << call;

@@ -110,11 +110,12 @@ TEST_F(ScriptFolderTest, FileStatuses) {
     write("compile.kf", "print 1 +;");
     write("runtime.kf", "print missing;");
     // Everything the runs write, the error reports too, goes to the text the caller gives;
-    // with the reports off nothing goes to the process's streams.
+    // with the reports off nothing goes to the error stream, and never anything to the
+    // process's streams.
     vm_set_error_report(0);
     std::string err, out;
-    std::string printed = capture_stdout([&] {
-        err = capture_stderr([&] {
+    std::string printed = capture_process_streams([&] {
+        err = capture_errors([&] {
             EXPECT_EQ(runScriptFile(&engine, "ok.kf", out), SCRIPT_FILE_OK);
             EXPECT_EQ(runScriptFile(&engine, "compile.kf", out), SCRIPT_FILE_COMPILE_ERROR);
             EXPECT_EQ(runScriptFile(&engine, "runtime.kf", out), SCRIPT_FILE_RUNTIME_ERROR);
@@ -129,13 +130,19 @@ TEST_F(ScriptFolderTest, FileStatuses) {
                    "Undefined variable 'missing'.\n[line 1] in script\n"
                    "Could not open file \"absent.kf\".\n"
                    "Could not open file \"ext\": it is not a regular file.\n");
-    // With the reports on, the machine prints them on the standard error stream as well.
+    // With the reports on, the machine writes them to the error stream its owner gave as well;
+    // without one they are only kept.
     vm_set_error_report(1);
     out.clear();
-    err = capture_stderr([&] { EXPECT_EQ(runScriptFile(&engine, "runtime.kf", out), SCRIPT_FILE_RUNTIME_ERROR); });
+    err = capture_errors([&] { EXPECT_EQ(runScriptFile(&engine, "runtime.kf", out), SCRIPT_FILE_RUNTIME_ERROR); });
     EXPECT_EQ(err, "Undefined variable 'missing'.\n[line 1] in script\n");
     EXPECT_EQ(out, err);
     EXPECT_EQ(vm_error_report_switch, 1);
+    out.clear();
+    printed = capture_process_streams(
+        [&] { EXPECT_EQ(runScriptFile(&engine, "runtime.kf", out), SCRIPT_FILE_RUNTIME_ERROR); });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(out, err);
 }
 
 // What a script prints goes where its run prints: the stream given, the text given, or the
@@ -148,12 +155,12 @@ TEST_F(RunnerTest, NativesWriteWhereTheRunPrints) {
     const std::string primes = "7 is a PRIME number.\n9 is NOT a prime number.\n";
     const std::string pseudo = "341 is a pseudo prime.\n";
     std::string text;
-    std::string printed = capture_stdout([&] { EXPECT_EQ(vm_interpret_text(&engine, source, text), VM_OK); });
+    std::string printed = capture_process_streams([&] { EXPECT_EQ(vm_interpret_text(&engine, source, text), VM_OK); });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(text, compiled + "1\n" + primes + "1" + pseudo + "1");
     const std::string reports = compiled + primes + pseudo;
     // Without a stream or a text the reports are the run's notes, beside the print buffer.
-    printed = capture_stdout([&] { EXPECT_EQ(runScriptSource(&engine, source), VM_OK); });
+    printed = capture_process_streams([&] { EXPECT_EQ(runScriptSource(&engine, source), VM_OK); });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(vm_run_notes(), reports);
     EXPECT_STREQ(vm_print_result_text(), "1");
@@ -174,7 +181,7 @@ TEST_F(ScriptFolderTest, TheMachineIsReadyAfterAFileRun) {
     EXPECT_EQ(vm_error_report_switch, 0);
     EXPECT_EQ(runScriptSource(&engine, "print 2 + 2;"), VM_OK);
     EXPECT_STREQ(vm_print_result_text(), "4");
-    std::string err = capture_stderr([&] {
+    std::string err = capture_errors([&] {
         EXPECT_EQ(runScriptSource(&engine, "print fromFile;"), VM_RUNTIME_ERROR);
         EXPECT_EQ(runScriptSource(&engine, "print before;"), VM_RUNTIME_ERROR);
     });

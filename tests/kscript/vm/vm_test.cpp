@@ -108,10 +108,18 @@ TEST_F(LanguageTest, AFreedMachineIsReadiedByTheNextRunKeepingTheReportSwitch) {
     EXPECT_EQ(vm_error_report_switch, 0);
 }
 
-TEST_F(LanguageTest, RunsWithoutAnEngineComputeWithTheMachinesOwn) {
-    std::string out = capture_stream(
-        [](FILE *stream) { EXPECT_EQ(vm_interpret_stream(nullptr, "println 6 * 7;", stream), VM_OK); });
-    EXPECT_EQ(out, "42\n");
+// The engine is always the caller's: the machine keeps none that one run could leave set for
+// another.
+TEST_F(LanguageTest, ARunWithoutAnEngineComputesNothing) {
+    EXPECT_EQ(run("var before = 1;").status, VM_OK);
+    const ScriptOutcome outcome{VM_RUNTIME_ERROR, "", "No engine to compute with.\n"};
+    ScriptOutcome got;
+    got.err = capture_errors([&] {
+        got.out = capture_stream(
+            [&](FILE *stream) { got.status = vm_interpret_stream(nullptr, "println 6 * 7; before = 2;", stream); });
+    });
+    EXPECT_EQ(got, outcome);
+    EXPECT_EQ(output("print before;"), "1");
 }
 
 // Re-initialising releases what the machine held: a machine re-made after a run holds no more
