@@ -111,13 +111,18 @@ bool BigNumber::splitFraction(const std::string &text, std::string &numerator, s
     return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
-bool BigNumber::isPositiveInteger(std::string &text) {
-    if (text.empty()) return false;
+std::string BigNumber::positiveIntegerDigits(const std::string &text) {
+    if (text.empty()) return "";
     std::string t = text[0] == '+' ? text.substr(1) : text;
-    if (t.empty() || !isAllDigits(t)) return false;
+    if (t.empty() || !isAllDigits(t)) return "";
     t = trimZeros(t);
-    if (t == "0") return false;
-    text = t;
+    return t == "0" ? "" : t;
+}
+
+bool BigNumber::isPositiveInteger(std::string &text) {
+    std::string digits = positiveIntegerDigits(text);
+    if (digits.empty()) return false;
+    text = std::move(digits);
     return true;
 }
 
