@@ -71,11 +71,13 @@ class Calculator {
     // operations that succeeded end: what follows is the reason of a failure.
     int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd = nullptr);
 
-    // ---- the line interpreter (interpreter/line_interpreter.cpp) ----
+    // ---- the batch of lines (entry/batch_loop.cpp) ----
     // What the caller knows of the brackets of the lines: line entry checks a typed line once
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
     int dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets = Brackets::Unchecked);
+
+    // ---- the answer streams (interpreter/line_interpreter.cpp) ----
     // Empties `output` and the message stream of `core`.
     void clearAnswerStreams();
     // The answer of the line just run, as UTF-8, taken once: `output`, or when that is empty
@@ -104,8 +106,10 @@ class Calculator {
     std::vector<std::vector<std::string>> matrixRows; // cells of the last matrix literal line
 
   private:
-    // ---- answering roads, one a statement kind (interpreter/) ----
+    // ---- the road of each statement kind (entry/batch_loop.cpp) ----
     LineOutcome answerStatement(const InputStatement &statement);
+
+    // ---- colon commands (colon/colon_commands.cpp) ----
     LineOutcome answerColonCommand(const InputStatement &statement);
 
     // ---- the registry at start-up (registry/session_functions.cpp) ----

@@ -12,7 +12,8 @@
 #include "Calculator.h"
 #include "text/answer_cut.h"
 
-// The engine of the Calculator that processed the latest line; the script runs compute with it.
+// The engine of the Calculator that processed the latest line. The script runs do not read it:
+// each takes the engine of the Calculator it is given.
 extern BigNumber *session_engine;
 
 // The batch entry for one UTF-8 line: the answer is left in `output` and copied to the

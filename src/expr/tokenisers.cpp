@@ -262,6 +262,7 @@ bool BigNumber::isOperatorChar(char &c) {
     return true;
 }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 int BigNumber::countPercentSigns(const std::string &text) {
     if (text.empty()) return -1;
     int n = 0;
