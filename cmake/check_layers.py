@@ -26,9 +26,11 @@ includes nothing from a folder above it, and every folder of src/ has its place.
 The tests mirror the layers: every folder under tests/ names the source folder its tests are
 about (tests/engine/nat for src/nat, tests/shell/app for shell/app; the oracle tests mirror the
 same folders inside tests/oracle), unless it is one of the few folders of test tooling named
-below; and a test source lies at a layer's test root only when the layer's own root holds
-sources too. A test includes the headers of its own layer and the public headers of those
-below it; the tests of an engine folder include nothing from a folder above it.
+below; a test source lies at a layer's test root only when the layer's own root holds
+sources too; and the other way round, every folder of a layer that holds compiled sources has
+its test folder (a folder of headers alone needs none). A test includes the headers of its own
+layer and the public headers of those below it; the tests of an engine folder include nothing
+from a folder above it.
 
 Run as: check_layers.py <tree>
 """
@@ -373,6 +375,20 @@ class Tree:
             for layer in self.subfolders(again):
                 self.check_test_folder(os.path.join(again, layer), [layer])
 
+    def check_sources_tested(self):
+        """Every folder of a mirrored layer that holds compiled sources has its test folder."""
+        tests = os.path.join(self.root, "tests")
+        for mirror, top in sorted(TEST_MIRRORS.items()):
+            for dirpath, dirnames, _ in os.walk(os.path.join(self.root, top)):
+                dirnames[:] = sorted(d for d in dirnames if not skipped_folder(d))
+                if not self.holds_compiled(dirpath):
+                    continue
+                rel = os.path.relpath(dirpath, os.path.join(self.root, top))
+                folder = os.path.normpath(os.path.join(tests, mirror, rel))
+                if not (os.path.isdir(folder) and any(files for _, _, files in os.walk(folder))):
+                    self.fail(dirpath, "the source folder %s has no test folder (%s)" % (
+                        self.rel(dirpath), self.rel(folder)))
+
     def check_test_folder(self, folder, parts):
         """A test folder at parts (its layer's test folder first) and everything under it."""
         if parts[-1] in TEST_FOLDERS_APART:
@@ -475,6 +491,7 @@ class Tree:
         self.check_includes()
         self.check_test_mirror()
         self.check_test_includes()
+        self.check_sources_tested()
         return self.failures
 
 

@@ -102,14 +102,20 @@ public:
     static std::string stripLeadingZeros(const std::string &text);
     static bool isEven(const std::string &text);
     static std::string ull2string(uint64_t value);
+    // int64ToString under the engine's member name (the engine's own code calls int64ToString)
     static std::string longlong2string(int64_t value);
     static int64_t cstr2longlong(const char *chars);
     static int64_t signedString2longlong(const char *chars);
+    // str2int64 under the engine's member name (the engine's own code calls str2int64)
     static int64_t string2longlong(const std::string &text);
     static bool isRealNumber(const std::string &text);
     static bool isDecimal(const std::string &text);
     static bool isFraction(const std::string &text);
     static bool splitFraction(const std::string &text, std::string &numerator, std::string &denominator);
+    // The digits of a positive integer text (an optional '+', no leading zeros); "" for any other text.
+    static std::string positiveIntegerDigits(const std::string &text);
+    // Rewrites its argument: when true, the text has become its positiveIntegerDigits; when false,
+    // it is unchanged.
     static bool isPositiveInteger(std::string &text);
     static bool isBinaryString(const std::string &text);
 
@@ -283,7 +289,9 @@ public:
     std::string &ln2();
     std::string &ln10();
     std::string &naturalLog(const std::string &x);
+    // e^x with the precision's decimals, rounded (the command exp)
     std::string &exponential(const std::string &x);
+    // e^x one decimal short of the precision, cut, for a positive x (the script's exp)
     std::string &exponentialValue(std::string x);
 
     // ---- square roots and higher roots (arith/roots.cpp) ----

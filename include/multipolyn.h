@@ -76,7 +76,6 @@ poly_pt *multipolyn_free_term(poly_pt *factor);
 // Appends each term as a one-term list (its term links cut); the terms move into `items`.
 // Returns the number of terms: 0 for the empty polynomial.
 size_t multipolyn_split_items(poly_pt *list, std::vector<poly_pt *> &items);
-size_t multipolyn_term_count(const poly_pt *list);
 
 // ---- messages ----
 poly_pt *multipolyn_message_list(const std::string &text);

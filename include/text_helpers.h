@@ -94,5 +94,6 @@ template <typename T> std::string toString(T value) {
     return os.str();
 }
 
-// Bytes of the ANSI code page as wide characters (Latin-1 where there is none).
+// Bytes of the ANSI code page as wide characters (Latin-1 where there is none). The encoding
+// name is taken and never read: the bytes are always read in that code page.
 std::wstring string2wstring(const std::string &text, const std::string &encodingName);

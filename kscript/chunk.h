@@ -53,6 +53,8 @@ enum ScriptOpcode : uint8_t {
     OP_INHERIT,
     OP_METHOD,
     OP_MODE,
+    // Never emitted (its token is never produced) and does nothing; kept so the codes after it
+    // keep their numbers.
     OP_SETPRECISION,
     OP_MOD,
     OP_INTDIV,

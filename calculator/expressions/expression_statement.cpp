@@ -124,7 +124,7 @@ Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement
     LineOutcome outcome = answerExpression(statement);
     // The answer names each literal as typed, never by the name it was held under.
     std::string answer = output.str();
-    for (size_t k = names.size(); k-- > 0;) string_replace_all(answer, names[k], literals[k]);
+    for (size_t k = names.size(); k-- > 0;) replace_all(answer, names[k], literals[k]);
     output.str(answer);
     output.seekp(0, std::ios::end);
     for (const std::string &name : names) variables.erase(name);
@@ -154,7 +154,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     std::string text;
     if (rewrites) {
         text = statementText;
-        for (const auto &rewrite : kExpressionRewrites) string_replace_all(text, rewrite[0], rewrite[1]);
+        for (const auto &rewrite : kExpressionRewrites) replace_all(text, rewrite[0], rewrite[1]);
     }
     if (const std::string &expression = rewrites ? text : inputLine; !expression.empty() && expression[0] == '[') {
         inputLine = kMatrixLinePrefix + expression;

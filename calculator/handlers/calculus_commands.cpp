@@ -59,7 +59,7 @@ void cmd_InfixToPostfix(Calculator &calculator) {
     core.setExpression(core.tokenizeInfix());
     core.ConvertInfixToPostfix();
     std::string postfix = core.getPostfix();
-    string_replace_all(postfix, "`", " ");
+    replace_all(postfix, "`", " ");
     out << "in> " << expression << "\n"
         << "out> " << postfix << "\n";
     writeClosingBlock(out);

@@ -116,8 +116,8 @@ struct Scanner {
 
 enum class Form { None, AddFactorLast, AddFactorFirst, ScaleFactorLast, ScaleFactorFirst, AddLine, Exchange, AddSymbolic };
 
-// The fields of a recognised operation, as typed.
-struct Operation {
+// The fields of a recognised row operation, as typed.
+struct RowOperation {
     Form form = Form::None;
     LineName first, second;
     char sign = 0;   // "+" or "-" between two lines
@@ -126,7 +126,7 @@ struct Operation {
 };
 
 // The forms with two lines and a trailing factor: line, sign, line, "*" or "/", factor.
-bool readTwoLinesFactor(std::string_view text, Core factor, Operation &op) {
+bool readTwoLinesFactor(std::string_view text, Core factor, RowOperation &op) {
     Scanner s{text};
     if (!s.line(op.first) || !s.oneOf("+-", op.sign) || !s.line(op.second) || !s.oneOf("*/", op.scaling) ||
         !factor(s.rest()))
@@ -135,7 +135,7 @@ bool readTwoLinesFactor(std::string_view text, Core factor, Operation &op) {
     return true;
 }
 
-bool readAddFactorFirst(std::string_view text, Operation &op) {
+bool readAddFactorFirst(std::string_view text, RowOperation &op) {
     Scanner s{text};
     if (!s.line(op.first) || !s.oneOf("+-", op.sign)) return false;
     size_t star = text.find('*', s.at);
@@ -146,14 +146,14 @@ bool readAddFactorFirst(std::string_view text, Operation &op) {
     return tail.line(op.second) && tail.atEnd();
 }
 
-bool readScaleFactorLast(std::string_view text, Operation &op) {
+bool readScaleFactorLast(std::string_view text, RowOperation &op) {
     Scanner s{text};
     if (!s.line(op.first) || !s.oneOf("*/", op.scaling) || !isScaleFactorLast(s.rest())) return false;
     op.factor = std::string(s.rest());
     return true;
 }
 
-bool readScaleFactorFirst(std::string_view text, Operation &op) {
+bool readScaleFactorFirst(std::string_view text, RowOperation &op) {
     size_t star = text.find('*');
     if (star == std::string_view::npos || !isScaleFactorFirst(text.substr(0, star))) return false;
     op.factor = std::string(text.substr(0, star));
@@ -162,15 +162,15 @@ bool readScaleFactorFirst(std::string_view text, Operation &op) {
     return tail.line(op.first) && tail.atEnd();
 }
 
-bool readTwoLines(std::string_view text, Operation &op, bool exchange) {
+bool readTwoLines(std::string_view text, RowOperation &op, bool exchange) {
     Scanner s{text};
     if (!s.line(op.first)) return false;
     bool joined = exchange ? s.literal("<-->") : s.oneOf("+-", op.sign);
     return joined && s.line(op.second) && s.atEnd();
 }
 
-Operation readOperation(std::string_view text) {
-    Operation op;
+RowOperation readOperation(std::string_view text) {
+    RowOperation op;
     if (readTwoLinesFactor(text, isAddFactor, op)) op.form = Form::AddFactorLast;
     else if ((op = {}, readAddFactorFirst(text, op))) op.form = Form::AddFactorFirst;
     else if ((op = {}, readScaleFactorLast(text, op))) op.form = Form::ScaleFactorLast;
@@ -184,7 +184,7 @@ Operation readOperation(std::string_view text) {
 
 // The kind a form sets: the numeric one, or its symbolic twin (10 more) while a symbolic kind
 // is in force. 0 when the two lines are a row and a column.
-int32_t kindOfOperation(const Operation &op, int32_t current) {
+int32_t kindOfOperation(const RowOperation &op, int32_t current) {
     const bool rows = op.first.letter == 'r';
     const bool twoLines = op.form != Form::ScaleFactorLast && op.form != Form::ScaleFactorFirst;
     if (twoLines && op.first.letter != op.second.letter) return 0;
@@ -217,7 +217,7 @@ std::string withoutBrackets(const std::string &k) {
 // The factor as the operations take it: a scaling factor without its brackets; a divisor k
 // as the value of 1/(k) in the mode (exact in fraction mode), or "Inf" for a zero; negated
 // when a "-" joins the two lines.
-std::string factorText(BigNumber &bn, const Operation &op, int32_t mode) {
+std::string factorText(BigNumber &bn, const RowOperation &op, int32_t mode) {
     const bool scaling = op.form == Form::ScaleFactorLast || op.form == Form::ScaleFactorFirst;
     std::string k = scaling ? withoutBrackets(op.factor) : op.factor;
     if (op.scaling == '/') {
@@ -259,7 +259,7 @@ struct Transformation {
     std::string k;
     int32_t signCode;
     int32_t mode;
-    Operation op;
+    RowOperation op;
     void applyTo(KV_Matrix &m) const { applyKind(m, kind, i, j, k, signCode, mode); }
     // The lines it names lie in the matrix; else the hint for the first that does not (the
     // operations pass such a line over, and the matrix came back unchanged as if done).
@@ -319,7 +319,7 @@ void cmd_transform(Calculator &calculator) {
     std::string text = line.substr(comma + 1, close - comma - 1);
     trim(text);
     const int32_t mode = calculator.core.getMode();
-    const Operation op = readOperation(text);
+    const RowOperation op = readOperation(text);
     const int32_t kind = kindOfOperation(op, calculator.transformKind);
     // An operation that names no kind leaves the matrix as it is: the usage says what can be typed.
     if (kind == 0) {

@@ -72,7 +72,7 @@ class Calculator {
     // operations that succeeded end: what follows is the reason of a failure.
     int EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd = nullptr);
 
-    // ---- the line interpreter (entry/batch_loop.cpp) ----
+    // ---- the batch of lines (entry/batch_loop.cpp) ----
     // What the caller knows of the brackets of the lines: line entry checks a typed line once
     // on its way in and says so; every other caller leaves the check to the interpreter.
     enum class Brackets { Unchecked, Balanced, Unbalanced };
@@ -115,8 +115,10 @@ class Calculator {
     PluginLists plugins; // loaded at start-up and by load_plugin; released when the Calculator goes
 
   private:
-    // ---- answering roads, one a statement kind (interpreter/) ----
+    // ---- the road of each statement kind (entry/batch_loop.cpp) ----
     LineOutcome answerStatement(const InputStatement &statement);
+
+    // ---- colon commands (colon/colon_commands.cpp) ----
     LineOutcome answerColonCommand(const InputStatement &statement);
 
     // ---- the registry at start-up (registry/session_functions.cpp) ----

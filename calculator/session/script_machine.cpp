@@ -163,13 +163,6 @@ std::string scriptErrorReport() {
     return report;
 }
 
-void writePrintedValue(std::ostream &out) {
-    out << vm_run_notes();  // what the natives wrote on the way comes first
-    const std::string &text = vm_printed_text();
-    if (shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length())) out << text;
-    else out << wholeOrCut(text, VM_PRINT_WHOLE_MAX, vm_printed_length());
-}
-
 TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName) {
     TypedPrint print;
     auto run = [&] {

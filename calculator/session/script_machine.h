@@ -45,10 +45,6 @@ int runPrintStatement(BigNumber &engine, const std::string &text);
 // the command of the name would (runTypedCall), so that a failed attempt leaves the call to the
 // command, whose answer the line then shows.
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text);
-// Writes the value the last successful print statement left, whole (or, past the machine's
-// limit, its start and a line that says how long it was), straight from the machine's text;
-// before it what the natives of the run wrote besides (vm_run_notes).
-void writePrintedValue(std::ostream &out);
 
 // The print statement of a typed line (runPrintStatement), or of a typed call of `callName`
 // (runCallStatement), run with guard digits where they apply (guard_digits.h). Its status; the

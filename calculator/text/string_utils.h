@@ -11,6 +11,7 @@
 // inserted replacement, so a replacement is never searched again. An empty pattern
 // changes nothing.
 void replace_all(std::string &text, const std::string &pattern, const std::string &replacement);
+// replace_all under its second name; the calculator's code calls replace_all.
 inline void string_replace_all(std::string &text, const std::string &pattern,
                                const std::string &replacement) {
     replace_all(text, pattern, replacement);

@@ -58,7 +58,9 @@ enum ScriptTokenKind : int {
     TOKEN_ERROR,
     TOKEN_EOF,
     TOKEN_MODE,         // a ":" word
-    TOKEN_SETPRECISION, // has a parse rule but is never produced: ":setprecision" scans as a mode word
+    // Never produced (":setprecision" scans as a mode word); kept with its parse rule so the
+    // kinds keep their numbers.
+    TOKEN_SETPRECISION,
 };
 
 constexpr int TOKEN_KIND_COUNT = TOKEN_SETPRECISION + 1;

@@ -111,7 +111,7 @@ std::string &BigNumber::int_power(const std::string &x, int64_t n) {
     if (n == 0) return result = "1";
     if (n > kMaxExponent || n < 0) return result = kTooBig;
     std::string b = trimZeros(x);
-    if (b.empty()) return result = "[empty]^" + longlong2string(n) + " is not allowed.";
+    if (b.empty()) return result = "[empty]^" + int64ToString(n) + " is not allowed.";
     size_t f = 0;
     if (isDecimal(b)) {
         size_t p = b.find('.');

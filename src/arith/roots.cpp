@@ -121,7 +121,7 @@ std::string BigNumber::simplifyIntegerRoot(const std::string &m, int64_t n) {
     std::string a = nat::to_decimal(outside, 1);
     if (insideIsOne) return a;
     std::string b = nat::to_decimal(inside, 1);
-    std::string radical = n == 2 ? "sqrt(" + b + ")" : "sqrtn(" + b + ", " + longlong2string(n) + ")";
+    std::string radical = n == 2 ? "sqrt(" + b + ")" : "sqrtn(" + b + ", " + int64ToString(n) + ")";
     if (a == "1" && b == "1") return "1";
     if (a == "1") return radical;
     if (b == "1") return a;
@@ -175,7 +175,7 @@ std::string &BigNumber::simplifySqrtn(const std::string &x0, int64_t n) {
     std::string num = bar == std::string::npos ? x : x.substr(0, bar);
     std::string den = bar == std::string::npos ? "1" : x.substr(bar + 1);
     if (!isAllDigits(num) || !isAllDigits(den) || num.empty() || den.empty())
-        return result = "sqrtn(" + x0 + ", " + longlong2string(n) + ")";
+        return result = "sqrtn(" + x0 + ", " + int64ToString(n) + ")";
     if (bar == std::string::npos) return result = simplifyIntegerRoot(num, n);
     std::string g = gcd(num, den);
     if (isAllDigits(g) && !isZeroText(g)) {
@@ -188,7 +188,7 @@ std::string &BigNumber::simplifySqrtn(const std::string &x0, int64_t n) {
 }
 
 std::string &BigNumber::complexRootsText(const std::string &x, int64_t n, bool exact) {
-    const std::string degree = longlong2string(n);
+    const std::string degree = int64ToString(n);
     Operation op(*this, Step::Root, x, degree);
     if (n < 1) return result = kDegreeError;
     bool simplified = (mode & kFractionBit) || exact;
@@ -198,7 +198,7 @@ std::string &BigNumber::complexRootsText(const std::string &x, int64_t n, bool e
     if (isNegative(x)) {
         std::string y = x.substr(1);
         if (n % 2 == 1) return result = "-" + rootOf(y);
-        std::string ns = longlong2string(n);
+        std::string ns = int64ToString(n);
         outStream << "it is equal to Sqrtn(" << y << ", " << ns << ")*(cos(pi/" << ns << ")+i*sin(pi/" << ns
                   << "))" << std::endl
                   << std::endl;

@@ -120,6 +120,7 @@ complex_term *complex_parse(const char *text) {
     return head.release();
 }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 complex_term *complex_collapse(const complex_term *list) {
     Parts p = reduce(list);
     return makeList(p.re, p.im);

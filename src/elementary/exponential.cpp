@@ -22,7 +22,9 @@ using namespace elementary;
 
 namespace {
 
-enum class Twin { Command, Value };
+// The decimals a positive argument's answer gets: all the precision's, rounded (the command's
+// `exponential`), or one fewer, cut (the script's `exponentialValue`).
+enum class Twin { AllDecimals, OneDecimalShort };
 
 bool isZeroLiteral(const std::string &x) { return x.empty() || x == "0" || x == "+0" || x == "-0"; }
 
@@ -111,7 +113,7 @@ std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &ro
         return expDigits(x, r, negative, keptDecimals(bn, p, -approxLog10OfExp(r) - 1), realfn::LastDigit::Rounded,
                          rounded);
     }
-    if (twin == Twin::Command) return expDigits(x, r, false, p, realfn::LastDigit::Rounded, rounded);
+    if (twin == Twin::AllDecimals) return expDigits(x, r, false, p, realfn::LastDigit::Rounded, rounded);
     return expDigits(x, r, false, fewer, realfn::LastDigit::Cut, rounded);
 }
 
@@ -121,7 +123,7 @@ std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &ro
 std::string &BigNumber::exponential(const std::string &x) {
     Operation op(*this, Step::Exp, x);
     bool rounded;
-    std::string answer = expText(*this, x, Twin::Command, rounded);
+    std::string answer = expText(*this, x, Twin::AllDecimals, rounded);
     if (rounded) noteRounding();
     if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;
@@ -130,7 +132,7 @@ std::string &BigNumber::exponential(const std::string &x) {
 std::string &BigNumber::exponentialValue(std::string x) {
     Operation op(*this, Step::Exp, x);
     bool rounded;
-    std::string answer = expText(*this, x, Twin::Value, rounded);
+    std::string answer = expText(*this, x, Twin::OneDecimalShort, rounded);
     if (rounded) noteRounding();
     if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;

@@ -128,12 +128,6 @@ double log10Magnitude(std::string_view text) {
     return leading(fraction.substr(f, kTaken), -double(f + 1));
 }
 
-std::string cutDecimals(const std::string &text, size_t places) {
-    size_t point = text.find('.');
-    if (point == std::string::npos || text.size() <= point + 1 + places) return text;
-    return text.substr(0, point + 1 + places);
-}
-
 }  // namespace engine
 
 int64_t precisionCap() { return int64_t(engine::kMaxPrecision); }

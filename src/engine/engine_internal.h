@@ -75,9 +75,6 @@ std::vector<std::string> splitTerms(const std::string &text);
 // to `decimals`), leading zeros removed but one.
 std::string scaledDigits(const std::string &unsignedReal, size_t &decimals);
 
-// Keeps the characters up to and including the point and `places` more.
-std::string cutDecimals(const std::string &text, size_t places);
-
 // log10 of the magnitude of a real-number text, roughly (a sign and a point allowed); minus
 // infinity for zero, NaN for any other text.
 double log10Magnitude(std::string_view text);

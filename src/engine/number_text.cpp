@@ -19,11 +19,13 @@ bool digitsBetween(const std::string &t, size_t from, size_t to) {
 
 }  // namespace
 
+// Kept in the engine's interface; nothing in this tree calls it.
 std::string BigNumber::prependZeros(std::string &text, int n) {
     if (n > 0) text.insert(0, size_t(n), '0');
     return text;
 }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 std::string BigNumber::appendZeros(std::string &text, int n) {
     if (n > 0) text.append(size_t(n), '0');
     return text;
@@ -60,6 +62,7 @@ bool BigNumber::isEven(const std::string &text) { return !text.empty() && (text.
 
 std::string BigNumber::ull2string(uint64_t value) { return engine::decimalText(value); }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 std::string BigNumber::longlong2string(int64_t value) { return int64ToString(value); }
 
 int64_t BigNumber::cstr2longlong(const char *chars) {
@@ -68,6 +71,7 @@ int64_t BigNumber::cstr2longlong(const char *chars) {
     return int64_t(v);
 }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 int64_t BigNumber::signedString2longlong(const char *chars) {
     bool negative = *chars == '-';
     if (*chars == '-' || *chars == '+') chars++;
@@ -75,6 +79,7 @@ int64_t BigNumber::signedString2longlong(const char *chars) {
     return int64_t(negative ? uint64_t(0) - v : v);
 }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 int64_t BigNumber::string2longlong(const std::string &text) { return str2int64(text); }
 
 bool BigNumber::isRealNumber(const std::string &text) {
@@ -111,13 +116,18 @@ bool BigNumber::splitFraction(const std::string &text, std::string &numerator, s
     return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
-bool BigNumber::isPositiveInteger(std::string &text) {
-    if (text.empty()) return false;
+std::string BigNumber::positiveIntegerDigits(const std::string &text) {
+    if (text.empty()) return "";
     std::string t = text[0] == '+' ? text.substr(1) : text;
-    if (t.empty() || !isAllDigits(t)) return false;
+    if (t.empty() || !isAllDigits(t)) return "";
     t = trimZeros(t);
-    if (t == "0") return false;
-    text = t;
+    return t == "0" ? "" : t;
+}
+
+bool BigNumber::isPositiveInteger(std::string &text) {
+    std::string digits = positiveIntegerDigits(text);
+    if (digits.empty()) return false;
+    text = std::move(digits);
     return true;
 }
 

@@ -12,8 +12,9 @@ namespace expr {
 using engine::inSet;
 using engine::isDigit;
 inline bool isUtf8Byte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-// A character of a name: a letter or a byte of a UTF-8 sequence.
-inline bool isNameChar(char c) { return engine::isLetter(c) || isUtf8Byte(c); }
+// A letter of a name: an ASCII letter or a byte of a UTF-8 sequence (engine::isNameChar, the
+// identifier class, takes digits and '_' and no UTF-8 byte).
+inline bool isNameLetter(char c) { return engine::isLetter(c) || isUtf8Byte(c); }
 
 constexpr char kRunEnd = '`';  // ends a number or a name in the token text
 

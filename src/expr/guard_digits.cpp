@@ -36,7 +36,8 @@ struct DecimalNumber {
     size_t decimals() const { return end - point - 1; }
 };
 
-bool partOfName(char c) {
+// A character before a digit that makes the digit go on with a name (x1) or a number (1.5.2).
+bool continuesNameOrNumber(char c) {
     return isLetter(c) || c == '_' || c == '.' || isDigit(c);
 }
 
@@ -45,7 +46,7 @@ bool partOfName(char c) {
 template <typename Each> void forEachDecimal(const std::string &text, Each each) {
     size_t i = 0;
     while (i < text.size()) {
-        if (!isDigit(text[i]) || (i > 0 && partOfName(text[i - 1]))) {
+        if (!isDigit(text[i]) || (i > 0 && continuesNameOrNumber(text[i - 1]))) {
             i++;
             continue;
         }

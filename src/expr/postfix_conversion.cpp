@@ -13,7 +13,7 @@
 
 using expr::inSet;
 using expr::isDigit;
-using expr::isNameChar;
+using expr::isNameLetter;
 using expr::kRunEnd;
 
 namespace {
@@ -129,7 +129,7 @@ void polynOperator(char c, bool callBracket, std::string &stack, std::string &po
 }  // namespace
 
 bool BigNumber::isOperandChar(char c) {
-    return isDigit(c) || isNameChar(c) || c == '.' || c == '_' || c == kRunEnd;
+    return isDigit(c) || isNameLetter(c) || c == '.' || c == '_' || c == kRunEnd;
 }
 
 bool BigNumber::isFractionOperandChar(char c) { return isOperandChar(c) || c == '|'; }

@@ -13,7 +13,7 @@
 
 using expr::inSet;
 using expr::isDigit;
-using expr::isNameChar;
+using expr::isNameLetter;
 using expr::kRunEnd;
 
 namespace {
@@ -46,7 +46,7 @@ std::string markNumericRunEnds(const std::string &e, bool fraction) {
         if (i + 1 >= e.size()) break;
         char next = e[i + 1];
         bool numberGoesOn = isDigit(next) || next == '.' || (fraction && next == '|');
-        if ((isDigit(c) && !numberGoesOn) || (isNameChar(c) && inSet("+-*/)", next))) out += kRunEnd;
+        if ((isDigit(c) && !numberGoesOn) || (isNameLetter(c) && inSet("+-*/)", next))) out += kRunEnd;
     }
     if (!out.empty() && isDigit(out.back())) out += kRunEnd;
     return out;
@@ -92,12 +92,12 @@ std::string markSymbolicRunEnds(std::string e) {
         if (isDigit(c)) {
             if (next == '(') out += "`*";
             else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
-            else if (isNameChar(next) && (i == 0 || BigNumber::isOperatorChar(out[out.size() - 2]))) out += "`*";
-        } else if (isNameChar(c) && BigNumber::isOperatorChar(next)) {
+            else if (isNameLetter(next) && (i == 0 || BigNumber::isOperatorChar(out[out.size() - 2]))) out += "`*";
+        } else if (isNameLetter(c) && BigNumber::isOperatorChar(next)) {
             out += kRunEnd;
         }
     }
-    if (!out.empty() && (isDigit(out.back()) || isNameChar(out.back()))) out += kRunEnd;
+    if (!out.empty() && (isDigit(out.back()) || isNameLetter(out.back()))) out += kRunEnd;
     return out;
 }
 
@@ -136,9 +136,9 @@ std::string markPolynRunEnds(std::string e) {
         if (isDigit(c)) {
             if (next == '(') out += "`*";
             else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
-            else if (isNameChar(next)) out += "`*";
+            else if (isNameLetter(next)) out += "`*";
             else if (next == ',') out += kRunEnd;
-        } else if (isNameChar(c) || c == '_') {
+        } else if (isNameLetter(c) || c == '_') {
             // a name may end in "_" (ab_): its operator must not become a sign of what follows
             if (next == '(') out += "[`";
             else if (BigNumber::isOperatorChar(next) || next == ',') out += kRunEnd;
@@ -159,8 +159,8 @@ std::string markMultiPolynRunEnds(std::string e) {
         if (isDigit(c)) {
             if (next == '(') out += "`*";
             else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
-            else if (isNameChar(next)) out += "`*";
-        } else if ((isNameChar(c) || c == '_') && BigNumber::isOperatorChar(next)) {
+            else if (isNameLetter(next)) out += "`*";
+        } else if ((isNameLetter(c) || c == '_') && BigNumber::isOperatorChar(next)) {
             // a bare "x_" ends too, or the number after its operator would become its index
             out += kRunEnd;
         }
@@ -262,6 +262,7 @@ bool BigNumber::isOperatorChar(char &c) {
     return true;
 }
 
+// Kept in the engine's interface; nothing in this tree calls it.
 int BigNumber::countPercentSigns(const std::string &text) {
     if (text.empty()) return -1;
     int n = 0;

@@ -87,10 +87,10 @@ double boundLog2(const std::vector<double> &rows) {
 // Numbers of up to 256 bits in four words, least significant first, for the greatest common
 // divisor of an adjugate's entry and the determinant (Stein's binary algorithm: shifts and
 // subtractions, no division).
-using Words = std::array<uint64_t, 4>;
+using U256 = std::array<uint64_t, 4>;
 
 // False when the value needs more than 256 bits.
-bool toWords(const nat::Nat &a, Words &w) {
+bool toWords(const nat::Nat &a, U256 &w) {
     w = {};
     for (size_t k = a.size(); k-- > 0;) {
         Unsigned carry = a[k];
@@ -104,15 +104,15 @@ bool toWords(const nat::Nat &a, Words &w) {
     return true;
 }
 
-bool isZeroWords(const Words &w) { return (w[0] | w[1] | w[2] | w[3]) == 0; }
+bool isZeroWords(const U256 &w) { return (w[0] | w[1] | w[2] | w[3]) == 0; }
 
-int lowZeroBits(const Words &w) {
+int lowZeroBits(const U256 &w) {
     for (int k = 0; k < 4; k++)
         if (w[size_t(k)] != 0) return 64 * k + std::countr_zero(w[size_t(k)]);
     return 256;
 }
 
-void shiftRight(Words &w, int bits) {
+void shiftRight(U256 &w, int bits) {
     const int words = bits / 64, rest = bits % 64;
     for (int k = 0; k < 4; k++) {
         const int from = k + words;
@@ -121,13 +121,13 @@ void shiftRight(Words &w, int bits) {
     }
 }
 
-bool lessWords(const Words &a, const Words &b) {
+bool lessWords(const U256 &a, const U256 &b) {
     for (size_t k = 4; k-- > 0;)
         if (a[k] != b[k]) return a[k] < b[k];
     return false;
 }
 
-void subtractWords(Words &a, const Words &b) {  // a >= b
+void subtractWords(U256 &a, const U256 &b) {  // a >= b
     uint64_t borrow = 0;
     for (size_t k = 0; k < 4; k++) {
         const uint64_t d = a[k] - b[k];
@@ -138,8 +138,8 @@ void subtractWords(Words &a, const Words &b) {  // a >= b
 }
 
 // gcd(a, b) of two non-zero numbers, or nothing (false) when either passes 256 bits.
-bool binaryGcd(const nat::Nat &a, const nat::Nat &b, Words &g) {
-    Words u, v;
+bool binaryGcd(const nat::Nat &a, const nat::Nat &b, U256 &g) {
+    U256 u, v;
     if (!toWords(a, u) || !toWords(b, v)) return false;
     const int shift = std::min(lowZeroBits(u), lowZeroBits(v));
     shiftRight(u, lowZeroBits(u));
@@ -160,9 +160,9 @@ bool binaryGcd(const nat::Nat &a, const nat::Nat &b, Words &g) {
 }
 
 // The common divisor as limbs.
-nat::Nat natOf(const Words &w) {
+nat::Nat natOf(const U256 &w) {
     nat::Nat r;
-    Words x = w;
+    U256 x = w;
     while (!isZeroWords(x)) {
         Unsigned rest = 0;
         for (size_t k = 4; k-- > 0;) {

@@ -88,11 +88,11 @@ void carry_columns(uint64_t *acc, size_t n, Limb *out) {
 // Scratch of up to this many 64-bit words lives on the stack.
 constexpr size_t kStackWords = 4 * KARATSUBA_THRESHOLD;
 
-struct Words {
+struct Scratch {
     uint64_t local[kStackWords];
     std::vector<uint64_t> heap;
     uint64_t *p;
-    explicit Words(size_t n) {
+    explicit Scratch(size_t n) {
         if (n <= kStackWords) {
             p = local;
         } else {
@@ -149,7 +149,7 @@ void sqr_school(const Limb *a, size_t n, Limb *out) {
     // zeros before the limbs it takes: the block's own limbs, which no later block reads, are
     // cleared in the widened copy.
     size_t total = 2 * n;
-    Words scratch(total + 2 + n + 2 * kPad);
+    Scratch scratch(total + 2 + n + 2 * kPad);
     uint64_t *acc = scratch.p, *wide = widen(a, n, acc + total + 2);
     size_t pending = 0;
     for (size_t i = 0; i < n; i += 8) {
@@ -285,7 +285,7 @@ void mul_school(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
         return;
     }
     size_t total = na + nb;
-    Words scratch(total + 2 + na + 2 * kPad);
+    Scratch scratch(total + 2 + na + 2 * kPad);
     uint64_t *acc = scratch.p, *wide = widen(a, na, acc + total + 2);
     size_t pending = 0, folded = 0;
     for (size_t i = 0; i < nb; i += 8) {

@@ -50,8 +50,6 @@ inline u64 powmod(u64 a, u64 e, u64 m) {
     return pow(Wide{m}, a % m, e);
 }
 
-inline u64 mulmod(u64 a, u64 b, u64 m) { return u64(u128(a) * b % m); }
-
 // a^-1 mod m by the extended Euclidean algorithm, for any m >= 1; 0 when a and m have a
 // common factor (no inverse), and 0 for m = 1. The cofactors stay below m in magnitude but
 // pass 2^63 for the largest moduli, so they are kept as magnitudes with alternating signs.

@@ -46,8 +46,8 @@ int writeSequence(const std::string &start, std::ostream &a, std::ostream &b) {
 // The start value without sign or leading zeros; false with the refusal in `message` for
 // anything but a positive integer, or a too long one.
 bool startValue(const std::string &n, std::string &digits, std::string &message) {
-    digits = n;
-    message = !BigNumber::isPositiveInteger(digits) ? kNotPositive : digits.size() > kMaxStartDigits ? kTooLong : "";
+    digits = BigNumber::positiveIntegerDigits(n);
+    message = digits.empty() ? kNotPositive : digits.size() > kMaxStartDigits ? kTooLong : "";
     return message.empty();
 }
 

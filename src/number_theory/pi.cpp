@@ -36,5 +36,5 @@ std::string &BigNumber::piFunction(const std::string &typed) {
     int64_t count = primeCount(digits);
     if (count == kRefusedBound) return result = ntheory::refusedBoundText(digits);
     if (count < 0) return result = "No enough memory.";
-    return result = longlong2string(count);
+    return result = int64ToString(count);
 }

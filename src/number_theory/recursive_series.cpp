@@ -77,25 +77,25 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
     if (constantExpression) {
         std::string X = substituteName(E, item, P);
         std::string value = plain ? X : fractions ? fractionValue(*this, X) : numericalValue(*this, X);
-        for (; c > 1; c--, k++) printer.line(longlong2string(k), value);
+        for (; c > 1; c--, k++) printer.line(int64ToString(k), value);
         out << value << "\n\n";
         return;
     }
     if (plain && !fractions) {
-        printer.line(longlong2string(k), P);
+        printer.line(int64ToString(k), P);
         int64_t j = k;
         for (c--; c > 0; c--) {
             engineStopPoint();
             std::string term = substituteName(E, item, P);
-            if (hasIndex) term = substituteName(term, N, longlong2string(j++));
-            printer.line(longlong2string(++k), term);
+            if (hasIndex) term = substituteName(term, N, int64ToString(j++));
+            printer.line(int64ToString(++k), term);
             P = "(" + term + ")";
         }
         out << std::endl;
         return;
     }
     if (plain) {
-        printer.line(longlong2string(k), fractionValue(*this, P));
+        printer.line(int64ToString(k), fractionValue(*this, P));
         uint64_t j = 1;
         for (c--; c > 0; c--) {
             engineStopPoint();
@@ -103,14 +103,14 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, ull2string(j++));
             std::string value = fractionValue(*this, term);
-            printer.line(longlong2string(++k), value);
+            printer.line(int64ToString(++k), value);
             P = "(" + value + ")";
         }
         out << std::endl;
         return;
     }
     if (settings.indexStep.empty()) settings.indexStep = N + "+1";
-    printer.line(longlong2string(k), fractions ? fractionValue(*this, P) : numericalValue(*this, P));
+    printer.line(int64ToString(k), fractions ? fractionValue(*this, P) : numericalValue(*this, P));
     std::string F = settings.startIndex;
     for (c--; c > 0; c--) {
         engineStopPoint();
@@ -130,7 +130,7 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
             F = numericalValue(*this, substituteName(settings.indexStep, N, F));
             number = F;
         } else {
-            number = longlong2string(++k);
+            number = int64ToString(++k);
         }
         printer.line(number, value);
         P = "(" + value + ")";

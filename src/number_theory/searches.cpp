@@ -245,7 +245,7 @@ int64_t floorLog(BigNumber &engine, const nat::Nat &s) {
     long double whole = std::floor(ln);
     if (ln - whole > 1e-9L && whole + 1 - ln > 1e-9L) return int64_t(whole);
     std::string logText = engine.naturalLog(digits);
-    return BigNumber::string2longlong(logText.substr(0, logText.find('.')));
+    return str2int64(logText.substr(0, logText.find('.')));
 }
 
 bool isSmallPrime(int64_t k) {

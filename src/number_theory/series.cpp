@@ -84,7 +84,7 @@ void BigNumber::printSeriesTerms(const std::string &term, const std::string &var
     }
     bool fractions = mode & kFractionBit;
     if (constantTerm) {
-        int64_t n = string2longlong(count);
+        int64_t n = str2int64(count);
         if (n == 0) {
             out << std::endl;
             return;

@@ -90,13 +90,6 @@ size_t multipolyn_split_items(poly_pt *list, std::vector<poly_pt *> &items) {
     return count;
 }
 
-size_t multipolyn_term_count(const poly_pt *list) {
-    size_t count = 0;
-    for (const poly_pt *f = list; f; f = f->next ? f->next : f->next_term)
-        if (!f->next) count++;
-    return count;
-}
-
 poly_pt *multipolyn_message_list(const std::string &text) { return new_term_pt(text, "0", int32_t(kConstantIndex)); }
 
 const std::string *multipolyn_message(const poly_pt *list) {

@@ -20,6 +20,14 @@
 
 namespace {
 
+// The terms of a list: each ends with the factor that has no next one.
+size_t termCount(const poly_pt *list) {
+    size_t count = 0;
+    for (const poly_pt *f = list; f; f = f->next ? f->next : f->next_term)
+        if (!f->next) count++;
+    return count;
+}
+
 constexpr uint64_t kPrime = (uint64_t(1) << 61) - 1;
 constexpr size_t kMaxSteps = 24;
 // Bounds that keep one run short: the engine allows far bigger operands.
@@ -219,7 +227,7 @@ void step(Bytes &in, Slot (&slots)[3]) {
     const uint8_t op = in.next(), pick = in.next();
     Slot &a = slots[pick % 3], &b = slots[(pick / 3) % 3];
     const bool distinct = &a != &b;
-    const size_t na = multipolyn_term_count(a.list.get()), nb = multipolyn_term_count(b.list.get());
+    const size_t na = termCount(a.list.get()), nb = termCount(b.list.get());
     switch (op % 9) {
     case 0:  // the sum takes both lists over
     case 1:  // and so does the difference
@@ -305,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (size_t n = 0; n < kMaxSteps && !in.done(); n++) {
         step(in, slots);
         for (Slot &s : slots) {
-            if (multipolyn_term_count(s.list.get()) > kMaxTerms) {
+            if (termCount(s.list.get()) > kMaxTerms) {
                 s.list.reset();
                 s.model.clear();
             }

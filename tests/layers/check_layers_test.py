@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The layer check on a small tree of its own: it passes on the clean tree and fails on each
-kind of upward reach, and each test placed outside the mirror of the layers, planted into a copy
-of it."""
+kind of upward reach, each test placed outside the mirror of the layers and each source folder
+left without tests, planted into a copy of it."""
 
 import os
 import subprocess
@@ -201,6 +201,14 @@ PLANTS = [
     ("flat test at the engine's test root", {"tests/engine/flat_test.cpp": "int t;\n"},
      "the tests at the root of tests/engine"),
     ("flat oracle test", {"tests/oracle/flat_oracle_test.cpp": "int t;\n"}, "the tests at the root of tests/oracle"),
+    # sources without tests (a folder of headers alone, as kscript/include, needs none)
+    ("source folder without a test folder", {"calculator/settings/settings.cpp": "int s;\n"},
+     "calculator/settings has no test folder (tests/calculator/settings)"),
+    ("deeper source folder without a test folder", {"shell/app/window/paint.cpp": "int p;\n"},
+     "shell/app/window has no test folder (tests/shell/app/window)"),
+    ("engine folder whose tests are only oracles", {"src/roots/roots.cpp": "int r;\n",
+                                                    "tests/oracle/engine/roots/roots_oracle_test.cpp": "int t;\n"},
+     "src/roots has no test folder (tests/engine/roots)"),
 ]
 
 

@@ -263,7 +263,9 @@ TEST(NumberText, PositiveIntegerEvenBinary) {
         std::string u = bad;
         EXPECT_FALSE(BigNumber::isPositiveInteger(u)) << bad;
         EXPECT_EQ(u, bad);
+        EXPECT_EQ(BigNumber::positiveIntegerDigits(bad), "") << bad;
     }
+    EXPECT_EQ(BigNumber::positiveIntegerDigits("+0120"), "120");
     EXPECT_FALSE(BigNumber::isEven(""));
     EXPECT_TRUE(BigNumber::isEven("10"));
     EXPECT_FALSE(BigNumber::isEven("7"));

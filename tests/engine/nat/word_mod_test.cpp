@@ -69,7 +69,7 @@ TEST(WordMod, MontgomeryFormsRoundTrip) {
         const wordmod::Montgomery64 mod(n);
         const uint64_t a = n - 2, b = n / 3 + 1;
         // from() enters the form, a product by plain 1 leaves it
-        EXPECT_EQ(mod.mul(mod.mul(mod.from(a), mod.from(b)), 1), wordmod::mulmod(a, b, n)) << n;
+        EXPECT_EQ(mod.mul(mod.mul(mod.from(a), mod.from(b)), 1), uint64_t(wordmod::u128(a) * b % n)) << n;
         EXPECT_EQ(mod.mul(mod.pow(mod.from(a), 5), 1), wordmod::powmod(a, 5, n)) << n;
     }
 }

@@ -61,13 +61,9 @@ void postText(HWND window, const std::wstring &text) {
 // Every row of the terminal: keys after a click in the earlier output reach the input whole,
 // the status bar follows the console's caret, the three quit words, script runs closed by one
 // prompt, and a terminal closed by one :q too many that comes back as it was.
-TEST(KavloRows, TheTerminalKeepsEveryKeyAndWhatItShowed) {
-    Program kavlo(kShellFolder);
-    ASSERT_TRUE(kavlo.started());
-    HWND main = mainWindowOf(kavlo);
-    ASSERT_NE(main, nullptr);
-    HWND console = openTerminal(main);
-    ASSERT_NE(console, nullptr);
+using KavloTerminalRows = TerminalTest;
+
+TEST_F(KavloTerminalRows, TheTerminalKeepsEveryKeyAndWhatItShowed) {
     HWND bar = statusBarOf(main);
     // the welcome's last line is the prompt "~# ", the caret after it
     EXPECT_TRUE(waitFor([&] { return statusPart(bar, 0) == L"Line 5, Col 4"; }, 10 * kSeconds))

@@ -53,21 +53,11 @@ bool saveScreenshot(HWND window, const std::wstring &path) {
     return written;
 }
 
-TEST(KavloWindow, TheTerminalAnswersWhatIsTyped) {
-    Program kavlo(kShellFolder);
-    ASSERT_TRUE(kavlo.started());
-    HWND main = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (main = windowOfClass(kavlo.id(), L"TovrelClass")) != nullptr; }, 60 * kSeconds));
-    // The title follows the first tab, which is made after the window itself.
-    EXPECT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 30 * kSeconds)) << narrow(textOf(main));
+// The fixture waits for the title "Untitled Kavlo": it follows the first tab, which is made after
+// the window itself.
+using KavloTerminal = TerminalTest;
 
-    PostMessageW(main, WM_COMMAND, kOpenTerminal, 0);
-    HWND console = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"~# "); }, 30 * kSeconds));
-    SetForegroundWindow(main);
-    waitFor([&] { return GetForegroundWindow() == main; }, 5 * kSeconds);
-
+TEST_F(KavloTerminal, TheTerminalAnswersWhatIsTyped) {
     const auto typed = Clock::now();
     typeKeys(L"1+2");
     // the answer closes with the prompt in force: the shell's, where ":q" closes the terminal
@@ -97,19 +87,7 @@ TEST(KavloWindow, TheTerminalAnswersWhatIsTyped) {
 
 // The terminal's own commands, a completion, and a computation without end stopped by Ctrl+C
 // while the window goes on answering.
-TEST(KavloWindow, TerminalCommandsCompletionAndAStoppedRun) {
-    Program kavlo(kShellFolder);
-    ASSERT_TRUE(kavlo.started());
-    HWND main = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (main = windowOfClass(kavlo.id(), L"TovrelClass")) != nullptr; }, 60 * kSeconds));
-    EXPECT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 30 * kSeconds)) << narrow(textOf(main));
-    PostMessageW(main, WM_COMMAND, kOpenTerminal, 0);
-    HWND console = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"~# "); }, 30 * kSeconds));
-    SetForegroundWindow(main);
-    waitFor([&] { return GetForegroundWindow() == main; }, 5 * kSeconds);
-
+TEST_F(KavloTerminal, TerminalCommandsCompletionAndAStoppedRun) {
     typeKeys(L"cd " + kShellFolder);
     typeKeys(L"pwd");
     EXPECT_TRUE(waitFor([&] { return contains(textOf(console), L"~# pwd\nZ:\\"); }, 30 * kSeconds))
@@ -155,20 +133,9 @@ TEST(KavloWindow, TerminalCommandsCompletionAndAStoppedRun) {
 
 // A few lines of README.md's tour typed into the terminal of the running program, each
 // answered as the README shows it; the window is then captured for the README.
-TEST(KavloWindow, TheTourAnsweredInTheTerminal) {
+TEST_F(KavloTerminal, TheTourAnsweredInTheTerminal) {
     const std::vector<readme_tour::Row> rows = readme_tour::rows(KAVLO_README, "you type");
     const std::vector<std::string> chosen = {"2^200", "factorise(2^32+1)", "diff(x^3+2x)", "eq24(1,2,3,4)"};
-    Program kavlo(kShellFolder);
-    ASSERT_TRUE(kavlo.started());
-    HWND main = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (main = windowOfClass(kavlo.id(), L"TovrelClass")) != nullptr; }, 60 * kSeconds));
-    ASSERT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 30 * kSeconds));
-    PostMessageW(main, WM_COMMAND, kOpenTerminal, 0);
-    HWND console = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] { return (console = visibleEditor(main)) != nullptr && contains(textOf(console), L"~# "); }, 30 * kSeconds));
-    SetForegroundWindow(main);
-    waitFor([&] { return GetForegroundWindow() == main; }, 5 * kSeconds);
     for (const std::string &typed : chosen) {
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const readme_tour::Row &r) { return r.typed == typed; });
         ASSERT_NE(row, rows.end()) << typed << " is no longer a line of the tour";

@@ -325,4 +325,22 @@ inline bool consoleEndsWith(HWND console, const std::wstring &end, int milliseco
         milliseconds);
 }
 
+// The program started, its main window there and its terminal open and in front: the start of
+// every test that types into the terminal. A test that could not get so far stops in SetUp.
+class TerminalTest : public ::testing::Test {
+  protected:
+    TerminalTest() : kavlo(kShellFolder) {}
+    void SetUp() override {
+        ASSERT_TRUE(kavlo.started());
+        main = mainWindowOf(kavlo);
+        ASSERT_NE(main, nullptr) << "no main window titled \"Untitled Kavlo\"";
+        console = openTerminal(main);
+        ASSERT_NE(console, nullptr) << "the terminal did not open";
+    }
+
+    Program kavlo;
+    HWND main = nullptr;
+    HWND console = nullptr;
+};
+
 } // namespace window_driver

@@ -45,7 +45,6 @@ TEST(WordModOracle, ProductsPowersAndInversesAtTheEdges) {
     for (int i = 0; i < 20000; i++) {
         const uint64_t m = drawModulus(rng), a = drawOperand(rng, m), b = drawOperand(rng, m), e = rng() >> (rng() % 64);
         const uint64_t ra = a % m, rb = b % m;
-        EXPECT_EQ(wordmod::mulmod(a, b, m), uint64_t(u128(a) * b % m)) << a << " " << b << " " << m;
         mpz_class power;
         mpz_powm(power.get_mpz_t(), big(a).get_mpz_t(), big(e).get_mpz_t(), big(m).get_mpz_t());
         ASSERT_EQ(wordmod::powmod(a, e, m), word(power)) << a << "^" << e << " mod " << m;

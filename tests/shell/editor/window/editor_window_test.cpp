@@ -653,25 +653,13 @@ TEST_F(EditorWindow, TheViewFillsAgainWhenTheWindowGrowsOrTheTextShrinks) {
     }
 }
 
+// The library's own entry points are tested beside it (lexer/exports); here the component takes
+// and releases what it makes.
 TEST_F(EditorWindow, LexerLibraryServesTheComponent) {
     HMODULE lexilla = LoadLibraryW(L"Lexilla.dll");
     ASSERT_NE(lexilla, nullptr);
-    auto entry = [&](const char *symbol) { return reinterpret_cast<void *>(GetProcAddress(lexilla, symbol)); };
-    auto create = reinterpret_cast<CreateLexerFn>(entry("CreateLexer"));
-    auto count = reinterpret_cast<GetLexerCountFn>(entry("GetLexerCount"));
-    auto name = reinterpret_cast<GetLexerNameFn>(entry("GetLexerName"));
-    ASSERT_TRUE(create && count && name);
-    ASSERT_EQ(count(), 1);
-    char buffer[256] = {};
-    name(0, buffer, 255);
-    EXPECT_STREQ(buffer, "cpp");
-    name(0, buffer, 2);
-    EXPECT_STREQ(buffer, "c");
-    name(7, buffer, 255);
-    EXPECT_STREQ(buffer, "");
-    name(0, nullptr, 10);
-    EXPECT_EQ(create("nothing"), nullptr);
-    EXPECT_EQ(create(nullptr), nullptr);
+    auto create = reinterpret_cast<CreateLexerFn>(reinterpret_cast<void *>(GetProcAddress(lexilla, "CreateLexer")));
+    ASSERT_NE(create, nullptr);
 
     EditorLexer *lexer = create("cpp");
     ASSERT_NE(lexer, nullptr);
