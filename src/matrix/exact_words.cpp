@@ -290,7 +290,7 @@ std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer 
     const nat::Nat &num = x.magnitude, &den = d.magnitude;
     if (num.empty()) return "0";
     // Mostly coprime: the divisions only when they share a factor.
-    Words w;
+    U256 w;
     const nat::Nat g = binaryGcd(num, den, w) ? natOf(w) : nat::gcd(num, den);
     const bool one = nat::is_one(g);
     const nat::Nat p = one ? nat::Nat{} : value::quotientOf(num, g), q = one ? nat::Nat{} : value::quotientOf(den, g);
