@@ -83,6 +83,7 @@ CLEAN = {
     # the tests mirror the layers' folders, the oracle tests once more inside their folder; the
     # helpers at a test root, a root test where the layer's root holds sources, tooling apart
     "tests/engine/nat/limbs_test.cpp": '#include "nat/limbs.h"\n',
+    "tests/engine/arith/sums_test.cpp": '#include "arith/sums.h"\n',
     "tests/engine/matrix/exact_test.cpp": '#include "matrix/exact.h"\n#include "expr/eval.h"\n#include "BigNumber.h"\n',
     "tests/calculator/entry/line_test.cpp": '#include "Calculator.h"\n#include "entry/entry.h"\n#include "BigNumber.h"\n',
     "tests/kscript/chunk_test.cpp": '#include "kscript.h"\n',
@@ -138,7 +139,8 @@ PLANTS = [
      "src/nat/up.h:1"),
     ("engine folder reaches above by path", {"src/arith/up.cpp": '#include "../matrix/exact.h"\n'},
      "a folder above arith"),
-    ("engine folder without a place in the order", {"src/value/ratio.cpp": '#include "nat/limbs.h"\n'},
+    ("engine folder without a place in the order", {"src/value/ratio.cpp": '#include "nat/limbs.h"\n',
+                                                     "tests/engine/value/ratio_test.cpp": "int t;\n"},
      "src/value has no place in KAVLO_ENGINE_ORDER"),
     # private headers
     ("shell includes a private header of the calculator", {"shell/app/entry.cpp": '#include "entry/entry.h"\n'},
@@ -206,9 +208,9 @@ PLANTS = [
      "calculator/settings has no test folder (tests/calculator/settings)"),
     ("deeper source folder without a test folder", {"shell/app/window/paint.cpp": "int p;\n"},
      "shell/app/window has no test folder (tests/shell/app/window)"),
-    ("engine folder whose tests are only oracles", {"src/roots/roots.cpp": "int r;\n",
-                                                    "tests/oracle/engine/roots/roots_oracle_test.cpp": "int t;\n"},
-     "src/roots has no test folder (tests/engine/roots)"),
+    ("engine folder whose tests are only oracles", {"src/expr/eval.cpp": "int r;\n",
+                                                    "tests/oracle/engine/expr/eval_oracle_test.cpp": "int t;\n"},
+     "src/expr has no test folder (tests/engine/expr)"),
 ]
 
 
