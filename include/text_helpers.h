@@ -78,6 +78,8 @@ void trim(std::string &text);          // leading and trailing ' ' only
 void deleteBlanks(std::string &text);  // every ' '
 bool stripQuotes(std::string &text);   // one enclosing pair of "" or ''
 bool startsWithBracket(const std::string &text);
+// Whether the "(" at the text's start closes at its end: "(1+2)", not "(1)+(2)".
+bool enclosedInBrackets(std::string_view text);
 bool hasSignChar(const std::string &text);
 std::string removeParentheses(const std::string &text);
 // Occurrences of ch; lastIndex gets the last one, or all bits set when there is none.

@@ -9,6 +9,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 namespace engine {
@@ -43,17 +44,6 @@ bool readTerm(std::string_view term, ComplexText &z, bool &haveReal, bool &haveI
     haveImaginary = true;
     z.im = sign + (term.empty() ? std::string("1") : std::string(term));
     return true;
-}
-
-// Whether the bracket at the text's start closes at its end.
-bool enclosed(std::string_view t) {
-    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
-    int depth = 0;
-    for (size_t i = 0; i < t.size(); i++) {
-        if (t[i] == '(') depth++;
-        else if (t[i] == ')' && --depth == 0) return i + 1 == t.size();
-    }
-    return false;
 }
 
 // log10 of |z|, roughly: of its larger part.
@@ -102,7 +92,7 @@ std::string complexPower(PartArithmetic &p, const ComplexText &z, int64_t n) {
 }  // namespace
 
 bool readComplexText(std::string_view text, ComplexText &z) {
-    while (enclosed(text)) text = text.substr(1, text.size() - 2);
+    while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
     if (text.find('i') == std::string_view::npos) return false;
     z = {"0", "0"};
     bool haveReal = false, haveImaginary = false;

@@ -36,6 +36,16 @@ bool stripQuotes(std::string &text) {
 
 bool startsWithBracket(const std::string &text) { return !text.empty() && text[0] == '['; }
 
+bool enclosedInBrackets(std::string_view t) {
+    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); i++) {
+        if (t[i] == '(') depth++;
+        else if (t[i] == ')' && --depth == 0) return i + 1 == t.size();
+    }
+    return false;
+}
+
 bool hasSignChar(const std::string &text) { return text.find_first_of("+-") != std::string::npos; }
 
 std::string removeParentheses(const std::string &text) {

@@ -18,6 +18,7 @@
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "number_theory/factor_search.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 namespace radicals {
@@ -225,16 +226,6 @@ bool power(const Sum &x, int64_t u, uint64_t t, Sum &out) {
 
 bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
-bool enclosed(std::string_view t) {
-    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
-    int depth = 0;
-    for (size_t i = 0; i < t.size(); i++) {
-        if (t[i] == '(') depth++;
-        else if (t[i] == ')' && --depth == 0) return i + 1 == t.size();
-    }
-    return false;
-}
-
 // The positions of the characters in `separators` outside brackets.
 std::vector<size_t> outerPositions(std::string_view t, std::string_view separators) {
     std::vector<size_t> at;
@@ -263,7 +254,7 @@ bool readFactor(std::string_view f, Term &out) {
         out.n = nat::from_decimal(f);
         return normalise(out);
     }
-    if (enclosed(f)) return readTerm(f.substr(1, f.size() - 2), out);
+    if (enclosedInBrackets(f)) return readTerm(f.substr(1, f.size() - 2), out);
     if (f.starts_with("sqrt(") && f.back() == ')' && allDigits(f.substr(5, f.size() - 6))) {
         out.R = nat::from_decimal(f.substr(5, f.size() - 6));
         out.Q = 2;
@@ -284,7 +275,7 @@ bool readFactor(std::string_view f, Term &out) {
     base.n = nat::from_decimal(f.substr(0, caret));
     if (!normalise(base)) return false;
     std::string_view e = f.substr(caret + 1);
-    if (enclosed(e)) e = e.substr(1, e.size() - 2);
+    if (enclosedInBrackets(e)) e = e.substr(1, e.size() - 2);
     size_t bar = e.find_first_of("|/");
     int64_t u;
     uint64_t t = 1;
@@ -334,7 +325,7 @@ bool readTerm(std::string_view t, Term &out) {
 }
 
 bool readSum(std::string_view text, Sum &out) {
-    while (enclosed(text)) text = text.substr(1, text.size() - 2);
+    while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
     out.clear();
     if (text.empty()) return false;
     // The signs between terms: a "+" or "-" outside brackets that follows no operator.
