@@ -18,6 +18,18 @@ inline std::string shownText(Calculator &calculator) {
     return calculator.takeAnswer();
 }
 
+// The value in a line's shown text, without its frame: "v\n>> " or "v" from the script,
+// "\nout> v\n..." from the engine, "out> v\n..." from a command.
+inline std::string shownValue(const std::string &text) {
+    size_t from = 0;
+    for (const std::string head : {"\nout> ", "out> "})
+        if (text.rfind(head, 0) == 0) {
+            from = head.size();
+            break;
+        }
+    return text.substr(from, text.find('\n', from) - from);
+}
+
 // A symbol-table entry with only its value text and type code, as substitution reads it.
 inline void defineEntry(Calculator &calculator, const std::string &name, const std::string &valueText, int code) {
     SymbolEntry &e = calculator.variables[name];

@@ -31,13 +31,7 @@ struct Lines {
         const std::string text = shownText(calculator);
         const size_t out = text.find("out> ");
         lastValueLine = out == std::string::npos ? "" : text.substr(out + 5, text.find('\n', out) - out - 5);
-        size_t from = 0;
-        for (const std::string head : {"\nout> ", "out> "})
-            if (text.rfind(head, 0) == 0) {
-                from = head.size();
-                break;
-            }
-        return text.substr(from, text.find('\n', from) - from);
+        return shownValue(text);
     }
 };
 

@@ -30,13 +30,7 @@ struct TypedLines {
         calculator.core.setMode(cmdMode ? kCmdBit : 0);
         captureStdout([&] { processInputLine(line, calculator); });
         const std::string text = shownText(calculator);
-        size_t from = 0;
-        for (const std::string head : {"\nout> ", "out> "})
-            if (text.rfind(head, 0) == 0) {
-                from = head.size();
-                break;
-            }
-        return text.substr(from, text.find('\n', from) - from);
+        return shownValue(text);
     }
 };
 
