@@ -13,7 +13,8 @@
 
 namespace {
 
-void typeLines(benchmark::State &state, const std::string &line, const std::string &expected) {
+// The line typed again and again into one calculator; its last answer.
+std::string typedAnswer(benchmark::State &state, const std::string &line) {
     Calculator calculator;
     calculator.setOperatorChars();
     std::string answer;
@@ -21,6 +22,11 @@ void typeLines(benchmark::State &state, const std::string &line, const std::stri
         answer = answerInputLine(line, calculator);
         benchmark::DoNotOptimize(answer.data());
     }
+    return answer;
+}
+
+void typeLines(benchmark::State &state, const std::string &line, const std::string &expected) {
+    const std::string answer = typedAnswer(state, line);
     if (answer != expected) state.SkipWithError(("wrong answer: " + answer).c_str());
 }
 
@@ -42,13 +48,7 @@ void BM_TypedLineUncomputedCalls(benchmark::State &state) {
     const auto terms = size_t(state.range(0));
     std::string line = "abs(-1)";
     for (size_t k = 1; k < terms; k++) line += "+abs(-1)";
-    Calculator calculator;
-    calculator.setOperatorChars();
-    std::string answer;
-    for (auto _ : state) {
-        answer = answerInputLine(line, calculator);
-        benchmark::DoNotOptimize(answer.data());
-    }
+    const std::string answer = typedAnswer(state, line);
     if (answer.rfind("\nout> " + std::string(terms - 1, '('), 0) != 0) state.SkipWithError("not the written sum");
 }
 BENCHMARK(BM_TypedLineUncomputedCalls)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
