@@ -4,7 +4,7 @@
 // their leading numeric coefficients and chains the rest with '*'. Like terms are never
 // collected.
 #include "BigNumber.h"
-#include "complex/complex_values.h"
+#include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "numeric_terms.h"
 #include "tools.h"

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "BigNumber.h"
-#include "complex/complex_values.h"
+#include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "complex_terms.h"
 #include "nat/nat.h"
-#include "elementary/elementary_common.h"
-#include "elementary/real_functions.h"
+#include "realfn/elementary_common.h"
+#include "realfn/real_functions.h"
 #include "guard_digits.h"
 #include "numeric_terms.h"
 #include "tools.h"

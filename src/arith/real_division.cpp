@@ -1,7 +1,7 @@
 // Real division to the engine's precision, the division of terms, and the integer
 // quotient operator '%' (in this calculator '%' is integer division; '@' is the remainder).
 #include "BigNumber.h"
-#include "complex/complex_values.h"
+#include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "numeric_terms.h"
 

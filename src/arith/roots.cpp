@@ -8,8 +8,8 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
-#include "number_theory/factor_search.h"
-#include "elementary/real_functions.h"
+#include "factoring/factor_search.h"
+#include "realfn/real_functions.h"
 #include "tools.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "BigNumber.h"
-#include "complex/complex_values.h"
+#include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "numeric_terms.h"
 

@@ -4,7 +4,7 @@
 
 #include "BigNumber.h"
 #include "elementary/angle_text.h"
-#include "elementary/elementary_common.h"
+#include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "nat/nat.h"

@@ -12,7 +12,7 @@
 
 #include "BigNumber.h"
 #include "call_arguments.h"
-#include "elementary/elementary_common.h"
+#include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "tools.h"

@@ -6,7 +6,7 @@
 // one answer, whether written 10 or 10.0) is computed with guard digits (reduced to a mantissa
 // near 1, then by binary splitting) so that all printed digits are correct.
 #include "BigNumber.h"
-#include "elementary/elementary_common.h"
+#include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "BigNumber.h"
-#include "elementary/elementary_common.h"
-#include "elementary/real_elementary.h"
-#include "elementary/real_functions.h"
+#include "realfn/elementary_common.h"
+#include "realfn/real_elementary.h"
+#include "realfn/real_functions.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
-#include "number_theory/factor_search.h"
+#include "factoring/factor_search.h"
 #include "text_helpers.h"
 #include "tools.h"
 

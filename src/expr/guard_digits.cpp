@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "BigNumber.h"
-#include "elementary/real_elementary.h"
+#include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"

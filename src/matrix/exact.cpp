@@ -15,7 +15,7 @@
 #include <numeric>
 #include <utility>
 
-#include "number_theory/word_factor.h"
+#include "factoring/word_factor.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "value/text.h"

@@ -10,7 +10,7 @@
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
-#include "number_theory/factor_search.h"
+#include "factoring/factor_search.h"
 #include "stop_request.h"
 #include "value/text.h"
 

@@ -6,9 +6,9 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
-#include "number_theory/factor_search.h"
+#include "factoring/factor_search.h"
 #include "number_theory/number_theory_internal.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 
 using namespace engine;
 

@@ -6,9 +6,9 @@
 #include "modular/power.h"
 #include "nat/nat.h"
 #include "number_theory/number_theory_internal.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "number_theory/routines_internal.h"
-#include "number_theory/word_factor.h"
+#include "factoring/word_factor.h"
 
 using namespace engine;
 using routines::integerText;

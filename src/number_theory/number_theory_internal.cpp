@@ -1,7 +1,7 @@
 #include "number_theory/number_theory_internal.h"
 
 #include "engine/engine_internal.h"
-#include "number_theory/factor_search.h"
+#include "factoring/factor_search.h"
 
 namespace ntheory {
 

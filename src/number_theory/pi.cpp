@@ -1,7 +1,7 @@
 // The constant pi to the precision, and the count of primes up to a bound.
 #include "BigNumber.h"
 #include "call_arguments.h"
-#include "elementary/real_elementary.h"
+#include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "number_theory/number_theory_internal.h"

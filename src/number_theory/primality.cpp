@@ -8,7 +8,7 @@
 #include "engine/engine_internal.h"
 #include "modular/power.h"
 #include "number_theory/number_theory_internal.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "number_theory/number_theory_internal.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "stop_request.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "number_theory/number_theory_internal.h"
-#include "number_theory/prime_sieve.h"
+#include "factoring/prime_sieve.h"
 
 using namespace engine;
 

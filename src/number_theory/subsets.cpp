@@ -6,7 +6,7 @@
 #include "nat/word_mod.h"
 #include "number_routines.h"
 #include "number_theory/number_theory_internal.h"
-#include "number_theory/prime_sieve.h"
+#include "factoring/prime_sieve.h"
 
 namespace {
 

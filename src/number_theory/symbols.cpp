@@ -13,7 +13,7 @@
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "number_routines.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "number_theory/routines_internal.h"
 #include "number_theory/word_euclid.h"
 

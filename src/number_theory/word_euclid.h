@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 
 namespace ntheory {
 

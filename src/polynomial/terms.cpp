@@ -1,4 +1,4 @@
-// Term allocation, release and copying, and the allocation-failure report.
+// Term allocation, release and copying.
 #include <new>
 #include <string>
 
@@ -39,20 +39,3 @@ poly *copy_term_list(const poly *list) {
     return handle;
 }
 
-namespace {
-
-class TermAllocationFailure : public std::bad_alloc {
-  public:
-    explicit TermAllocationFailure(std::string text) : text_(std::move(text)) {}
-    const char *what() const noexcept override { return text_.c_str(); }
-
-  private:
-    std::string text_;
-};
-
-} // namespace
-
-void print_error_at(const char *sourceFile, int32_t line, const char *function, const char *message) {
-    throw TermAllocationFailure("error> " + std::string(sourceFile) + " [" + std::to_string(line) + "] " + function +
-                                ", " + message);
-}

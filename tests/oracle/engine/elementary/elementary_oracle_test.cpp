@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BigNumber.h"
-#include "elementary/real_elementary.h"
+#include "realfn/real_elementary.h"
 #include "globals.h"
 #include "oracle/oracle_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "BigNumber.h"
 #include "nat/nat.h"
-#include "number_theory/ecm.h"
+#include "factoring/ecm.h"
 #include "oracle/oracle_support.h"
 
 namespace {

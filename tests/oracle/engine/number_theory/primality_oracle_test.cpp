@@ -7,10 +7,10 @@
 
 #include "BigNumber.h"
 #include "nat/nat.h"
-#include "number_theory/factor_search.h"
+#include "factoring/factor_search.h"
 #include "modular/long_modulus.h"
-#include "number_theory/prime_kernels.h"
-#include "number_theory/siqs.h"
+#include "factoring/prime_kernels.h"
+#include "factoring/siqs.h"
 #include "oracle/oracle_support.h"
 
 namespace {

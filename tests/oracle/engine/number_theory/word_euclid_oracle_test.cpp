@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "nat/words.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "number_theory/word_euclid.h"
 #include "oracle/oracle_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BigNumber.h"
-#include "number_theory/word_factor.h"
+#include "factoring/word_factor.h"
 #include "oracle/oracle_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "number_theory/siqs_relations.h"
+#include "factoring/siqs_relations.h"
 
 #include <algorithm>
 
-#include "number_theory/gf2_dependencies.h"
+#include "factoring/gf2_dependencies.h"
 #include "modular/montgomery.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "stop_request.h"
 
 namespace ntheory {

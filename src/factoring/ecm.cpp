@@ -7,7 +7,7 @@
 // (x = X / Z): stage one by Montgomery's ladder from a point with Z = 1, stage two on points
 // brought to Z = 1 by one inverse for many (Montgomery's trick), so that each pair costs one
 // product. Everything runs in the Montgomery arithmetic of the modulus's length in words.
-#include "number_theory/ecm.h"
+#include "factoring/ecm.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "modular/montgomery.h"
-#include "number_theory/prime_sieve.h"
+#include "factoring/prime_sieve.h"
 #include "run_progress.h"
 #include "stop_request.h"
 

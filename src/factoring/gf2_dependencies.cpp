@@ -4,13 +4,13 @@
 // with B the matrix whose columns are the rows, A = B^T B is symmetric, and blocks of 64
 // vectors V_0 = A Y, V_1, ... that are A-orthogonal to each other give X with A X = A Y; the
 // 128 vectors of X - Y and of the last block then combine into vectors of the kernel of B.
-#include "number_theory/gf2_dependencies.h"
+#include "factoring/gf2_dependencies.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "stop_request.h"
 
 namespace ntheory {

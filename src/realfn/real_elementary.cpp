@@ -10,7 +10,7 @@
 //   ln 5/4 = 4 atanh(1/31) +  4 atanh(1/49) +  2 atanh(1/161)
 // and ln 2 asked alone from series that converge faster and need one division in all,
 //   ln 2 = 18 atanh(1/26) - 2 atanh(1/4801) + 8 atanh(1/8749).
-#include "elementary/real_elementary.h"
+#include "realfn/real_elementary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BigNumber.h"
-#include "complex/complex_values.h"
+#include "arith/complex/complex_values.h"
 
 TEST(ComplexValues, TextsReadAndWritten) {
     const struct {

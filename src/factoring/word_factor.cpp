@@ -1,11 +1,11 @@
-#include "number_theory/word_factor.h"
+#include "factoring/word_factor.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
 
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "stop_request.h"
 
 namespace ntheory {

@@ -1,5 +1,4 @@
-// Greatest common divisor with and without Euclid's steps, least common multiple, and the
-// integer logarithm.
+// Euclid's steps written out, least common multiple, and the integer logarithm.
 #include <cmath>
 
 #include "BigNumber.h"
@@ -10,23 +9,6 @@
 using namespace engine;
 using routines::integerText;
 using routines::readInteger;
-
-// Euclid with non-negative remainders: when the first remainder is zero the divisor comes
-// back as written (its sign and zeros included); otherwise the answer is the positive gcd.
-std::string &BigNumber::gcd(const std::string &a, const std::string &b) {
-    bool za = isEqualTo(a, "0"), zb = isEqualTo(b, "0");
-    if (za && zb) return result = "Inf";
-    if (za) return result = b;
-    if (zb) return result = a;
-    if (!isIntegerText(a) || !isIntegerText(b)) return result = "NaN";
-    nat::Nat A = nat::from_decimal(unsignedPart(a)), B = nat::from_decimal(unsignedPart(b));
-    nat::Nat q, r;
-    nat::divmod(A, B, q, r);
-    if (nat::is_zero(r)) return result = b;
-    result.clear();
-    nat::append_decimal(nat::gcd(B, r), result);
-    return result;
-}
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "nat/nat.h"
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 
 namespace ntheory {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nat/nat.h"
-#include "number_theory/siqs.h"
+#include "factoring/siqs.h"
 
 namespace ntheory {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nat/nat.h"
-#include "elementary/real_elementary.h"
+#include "realfn/real_elementary.h"
 
 namespace elementary {
 

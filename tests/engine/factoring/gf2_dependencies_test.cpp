@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "number_theory/gf2_dependencies.h"
+#include "factoring/gf2_dependencies.h"
 
 namespace {
 

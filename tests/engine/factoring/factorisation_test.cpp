@@ -10,8 +10,8 @@
 
 #include "BigNumber.h"
 #include "nat/nat.h"
-#include "number_theory/factor_search.h"
-#include "number_theory/siqs.h"
+#include "factoring/factor_search.h"
+#include "factoring/siqs.h"
 #include "run_progress.h"
 #include "stop_request.h"
 

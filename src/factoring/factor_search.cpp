@@ -2,17 +2,17 @@
 // is split by Pollard-Brent rho (small factors), the elliptic-curve method (ecm.h: factors
 // much smaller than their cofactor) and the quadratic sieve (cofactors below 80 digits, after
 // a few curves). The modular arithmetic is Montgomery's on machine words.
-#include "number_theory/factor_search.h"
+#include "factoring/factor_search.h"
 
 #include <algorithm>
 
 #include "nat/word_mod.h"
 #include "modular/montgomery.h"
-#include "number_theory/ecm.h"
-#include "number_theory/prime_kernels.h"
-#include "number_theory/prime_sieve.h"
-#include "number_theory/siqs.h"
-#include "number_theory/word_factor.h"
+#include "factoring/ecm.h"
+#include "factoring/prime_kernels.h"
+#include "factoring/prime_sieve.h"
+#include "factoring/siqs.h"
+#include "factoring/word_factor.h"
 #include "run_progress.h"
 #include "stop_request.h"
 

@@ -9,7 +9,7 @@
 // block is sieved and again when a value is divided. A value that leaves one large prime
 // beyond the base is kept until another with the same prime turns up (siqs_relations.cpp);
 // a second large prime, split off the rest, did not pay below 80 digits.
-#include "number_theory/siqs.h"
+#include "factoring/siqs.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +19,9 @@
 #include <unordered_set>
 
 #include "nat/word_mod.h"
-#include "number_theory/prime_kernels.h"
-#include "number_theory/prime_sieve.h"
-#include "number_theory/siqs_relations.h"
+#include "factoring/prime_kernels.h"
+#include "factoring/prime_sieve.h"
+#include "factoring/siqs_relations.h"
 #include "run_progress.h"
 #include "stop_request.h"
 

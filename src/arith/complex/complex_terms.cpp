@@ -96,7 +96,7 @@ complex_term *makeList(const std::string &re, const std::string &im) {
 complex_term *new_complex_term(std::string coefficient, int64_t power) {
     complex_term *t = new (std::nothrow) complex_term;
     if (!t) {
-        print_error_at("src/complex/complex_terms.cpp", 351, "new_complex_term", "Failed to allocate poly.");
+        print_error_at("src/arith/complex/complex_terms.cpp", 351, "new_complex_term", "Failed to allocate poly.");
         return nullptr;
     }
     t->coefficient = std::move(coefficient);

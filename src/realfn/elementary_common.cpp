@@ -1,5 +1,5 @@
 // Reading arguments and writing constants for the elementary functions.
-#include "elementary/elementary_common.h"
+#include "realfn/elementary_common.h"
 
 #include "engine/engine_internal.h"
 

@@ -1,7 +1,7 @@
 // Complex numbers inside real arithmetic: each part is computed by the real operations of
 // the engine, so the precision, the rounding and the line's guard digits apply to the parts as
 // to any real value.
-#include "complex/complex_values.h"
+#include "arith/complex/complex_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,12 @@
 // kKernelError (p/q) + 1 units of sl, which the choice of sl below keeps under a hundredth
 // of a unit of the answer's scale s after the magnification by e^t <= 10^intDigits; e^t
 // adds its own kKernelError units of s.
-#include "elementary/real_functions.h"
+#include "realfn/real_functions.h"
 
 #include <cmath>
 
-#include "elementary/elementary_common.h"
-#include "elementary/real_elementary.h"
+#include "realfn/elementary_common.h"
+#include "realfn/real_elementary.h"
 
 namespace realfn {
 

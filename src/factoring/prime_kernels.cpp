@@ -1,6 +1,6 @@
 // Primality of machine words and limb numbers: trial division by small primes, strong
 // probable-prime tests in Montgomery arithmetic, and the strong Lucas test of Baillie-PSW.
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "modular/residues.h"
 #include "nat/word_mod.h"
 #include "modular/long_modulus.h"
-#include "number_theory/word_factor.h"
+#include "factoring/word_factor.h"
 
 namespace ntheory {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "number_theory/prime_kernels.h"
+#include "factoring/prime_kernels.h"
 #include "stop_request.h"
 
 namespace ntheory {

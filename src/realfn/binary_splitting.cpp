@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "elementary/real_elementary.h"
+#include "realfn/real_elementary.h"
 #include "nat/nat_int.h"
 
 namespace realfn {

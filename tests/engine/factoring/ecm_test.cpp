@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nat/nat.h"
-#include "number_theory/ecm.h"
+#include "factoring/ecm.h"
 
 namespace {
 

@@ -1,0 +1,70 @@
+// The real-function kernels on their own: the digits they give against values computed with
+// PARI/GP at more digits, and the rounding decision of a value that carries its error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nat/nat.h"
+#include "realfn/real_elementary.h"
+#include "realfn/real_functions.h"
+
+namespace {
+
+TEST(RealKernels, PiIsCutAtTheScale) {
+    nat::Nat pi;
+    ASSERT_TRUE(realfn::piAt(60, pi));
+    EXPECT_EQ(nat::to_decimal(pi), "3141592653589793238462643383279502884197169399375105820974944");
+    EXPECT_EQ(nat::to_decimal(realfn::eAt(70)),
+              "27182818284590452353602874713526624977572470936999595749669676277240766");
+}
+
+TEST(RealKernels, RationalPowersAreRoundedHalfUp) {
+    struct Case {
+        const char *x;
+        uint64_t num, den;
+        size_t decimals;
+        bool inverse;
+        const char *want;
+    };
+    const Case cases[] = {
+        {"2", 1, 3, 50, false, "1.25992104989487316476721060727822835057025146470151"},
+        {"10", 2, 7, 40, true, "0.5179474679231211134755174677960953365021"},
+        {"7", 5, 2, 30, false, "129.641814242164938934579171928324"},
+        {"4", 1, 2, 5, false, "2.00000"},
+    };
+    for (const Case &c : cases) {
+        std::string out;
+        ASSERT_TRUE(realfn::powRational(c.x, nat::from_u64(c.num), nat::from_u64(c.den), c.decimals, 1e6, out, c.inverse))
+            << c.x;
+        EXPECT_EQ(out, c.want) << c.x << "^(" << (c.inverse ? "-" : "") << c.num << "/" << c.den << ")";
+    }
+    std::string out;
+    EXPECT_FALSE(realfn::powRational("10", nat::from_u64(1000), nat::from_u64(1), 5, 100, out)) << "past the digits allowed";
+}
+
+// A value is shown only when every value within its radius shows the same digits.
+TEST(RealKernels, ADecisionNeedsTheWholeBallOnOneSide) {
+    struct Case {
+        uint64_t magnitude;
+        size_t scale;
+        uint64_t radius;
+        bool decided;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {125, 3, 0, true, "0.13"},    // exact, half up
+        {125, 3, 1, false, ""},       // 0.124 and 0.126 round apart
+        {1234, 4, 3, true, "0.12"},   // 0.1231 .. 0.1237
+        {1249, 4, 2, false, ""},      // reaches 0.1251
+    };
+    for (const Case &c : cases) {
+        value::Decimal x{nat::from_u64(c.magnitude), c.scale, false, c.radius ? nat::from_u64(c.radius) : nat::Nat{}};
+        std::string out;
+        EXPECT_EQ(realfn::decideText(x, 2, realfn::LastDigit::Rounded, out), c.decided) << c.magnitude;
+        if (c.decided) {
+            EXPECT_EQ(out, c.shown) << c.magnitude;
+        }
+    }
+}
+
+}  // namespace
