@@ -112,9 +112,8 @@ public:
     static bool isDecimal(const std::string &text);
     static bool isFraction(const std::string &text);
     static bool splitFraction(const std::string &text, std::string &numerator, std::string &denominator);
-    // The digits of a positive integer text (an optional '+', no leading zeros); "" for any other text.
-    static std::string positiveIntegerDigits(const std::string &text);
-    // Rewrites its argument: when true, the text has become its positiveIntegerDigits; when false,
+    // Rewrites its argument: when true, the text has become its digits without a '+' or leading
+    // zeros (positiveIntegerDigits of call_arguments.h); when false,
     // it is unchanged.
     static bool isPositiveInteger(std::string &text);
     static bool isBinaryString(const std::string &text);

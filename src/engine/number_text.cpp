@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -116,17 +117,9 @@ bool BigNumber::splitFraction(const std::string &text, std::string &numerator, s
     return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
-std::string BigNumber::positiveIntegerDigits(const std::string &text) {
-    if (text.empty()) return "";
-    std::string t = text[0] == '+' ? text.substr(1) : text;
-    if (t.empty() || !isAllDigits(t)) return "";
-    t = trimZeros(t);
-    return t == "0" ? "" : t;
-}
-
 bool BigNumber::isPositiveInteger(std::string &text) {
-    std::string digits = positiveIntegerDigits(text);
-    if (digits.empty()) return false;
+    std::string digits;
+    if (!positiveIntegerDigits(text, digits)) return false;
     text = std::move(digits);
     return true;
 }

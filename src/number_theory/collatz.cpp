@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
 #include "nat/nat.h"
 #include "number_routines.h"
 #include "number_theory/routines_internal.h"
@@ -46,7 +47,7 @@ int writeSequence(const std::string &start, std::ostream &a, std::ostream &b) {
 // The start value without sign or leading zeros; false with the refusal in `message` for
 // anything but a positive integer, or a too long one.
 bool startValue(const std::string &n, std::string &digits, std::string &message) {
-    digits = BigNumber::positiveIntegerDigits(n);
+    if (!positiveIntegerDigits(n, digits)) digits.clear();
     message = digits.empty() ? kNotPositive : digits.size() > kMaxStartDigits ? kTooLong : "";
     return message.empty();
 }

@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "call_arguments.h"
+#include "call_arguments.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -263,9 +264,12 @@ TEST(NumberText, PositiveIntegerEvenBinary) {
         std::string u = bad;
         EXPECT_FALSE(BigNumber::isPositiveInteger(u)) << bad;
         EXPECT_EQ(u, bad);
-        EXPECT_EQ(BigNumber::positiveIntegerDigits(bad), "") << bad;
+        std::string digits;
+        EXPECT_FALSE(positiveIntegerDigits(bad, digits)) << bad;
     }
-    EXPECT_EQ(BigNumber::positiveIntegerDigits("+0120"), "120");
+    std::string digits;
+    EXPECT_TRUE(positiveIntegerDigits("+0120", digits));
+    EXPECT_EQ(digits, "120");
     EXPECT_FALSE(BigNumber::isEven(""));
     EXPECT_TRUE(BigNumber::isEven("10"));
     EXPECT_FALSE(BigNumber::isEven("7"));
