@@ -99,6 +99,8 @@ TEST_F(ClaimTables, DoubleAngleIdentitiesAtTheTerminal) {
                                   {"sin((a+b)*2)", out("2sin(a+b)*cos(a+b)\n")},
                                   {"tan(2*a)", out("2sin(a)*cos(a)/(cos^2(a)-sin^2(a))")},
                                   {"cot(4*y)", out("(cos^2(2*y)-sin^2(2*y))/(2sin(2*y)*cos(2*y))")},
+                                  // a half the evaluator cannot compute: the angle stays written
+                                  {"cos(sqrt(x))", out("cos(sqrt(x))")},
                               });
 }
 

@@ -50,6 +50,12 @@ TEST_F(SymbolicAngles, DoubleAngleTextsWithTheClaims) {
     EXPECT_EQ(bn.sine("2*a"), "2sin(a)*cos(a)\n");
     EXPECT_EQ(bn.sine("-2*a"), "-2sin(a)*cos(a)\n");
     EXPECT_EQ(bn.cosine("1/3pi"), "1/2");  // exact angles never reach the claims
+    // a half the evaluator cannot compute leaves the angle written (its message was written
+    // into the identity twice)
+    EXPECT_EQ(bn.cosine("sqrt(x)"), "cos(sqrt(x))");
+    EXPECT_EQ(bn.sine("x!"), "sin(x!)");
+    EXPECT_EQ(bn.tangent("ln(x)"), "sin(ln(x))/cos(ln(x))");
+    EXPECT_EQ(std::string(bn.cosDoubleAngleText("sqrt(x)")).find("cos^2("), std::string::npos);
 }
 
 // Below the doors, without the evaluator to halve the angle, a symbolic angle stays written.
