@@ -166,7 +166,8 @@ public:
     std::string &fr_power(const std::string &x, int64_t n);
     std::string &power(const std::string &base, const std::string &exponent);
 
-    // ---- factorials, falling products and binomials (arith/factorials.cpp) ----
+    // ---- factorials, falling products and binomials (arith/factorials.cpp; the binomial of two
+    //      texts, expand_factorial_expr, polynomial/binomial_text.cpp) ----
     std::string &falling_factorial(const std::string &x, const std::string &y);
     std::string &factorial_operator(const std::string &x, const std::string &y);
     std::string &fr_factorial_operator(const std::string &x, const std::string &y);
@@ -195,7 +196,8 @@ public:
     std::string &gray_to_binary(const std::string &g);
     std::string &binary_xor(const std::string &a, const std::string &b);
 
-    // ---- the evaluation driver (expr/evaluation_driver.cpp) ----
+    // ---- the evaluation driver (expr/evaluation_driver.cpp; its door EvalInfixExprNoOutput,
+    //      which takes the polynomial roads too, polynomial/infix_door.cpp) ----
     // The road of the flag kPolynBit: polynomials in several variables once names are
     // declared for them, or always the main variable alone (every other name a coefficient),
     // as the one-variable operations need.
@@ -274,7 +276,8 @@ public:
     std::string complexPostfixEval(std::string postfixText);
     std::string complexBinaryOp(const OperandSlots &slots);
 
-    // ---- angles (elementary/angles.cpp) and trigonometry (elementary/trigonometry.cpp) ----
+    // ---- angles (elementary/angles.cpp) and trigonometry (elementary/trigonometry.cpp; the
+    //      doors below and the double-angle texts, expr/trig_doors.cpp) ----
     std::string deg2radText(const std::string &degrees);
     std::string turnOffset(const std::string &angle, std::string &twoPi);
     const char *cosDoubleAngleText(const char *angle);

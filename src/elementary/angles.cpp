@@ -1,7 +1,5 @@
-// Angle texts: the pi and degree forms, degrees as a reduced fraction of pi, the whole
-// turns of an angle in radians, and the double-angle texts of a symbolic angle.
-#include <cstring>
-
+// Angle texts: the pi and degree forms, degrees as a reduced fraction of pi, and the whole
+// turns of an angle in radians.
 #include "BigNumber.h"
 #include "elementary/angle_text.h"
 #include "realfn/elementary_common.h"
@@ -121,32 +119,4 @@ std::string BigNumber::turnOffset(const std::string &angle, std::string &twoPi) 
     if (negative && !rest.empty()) nat::add_small(q, 1);  // the floor of a negative quotient
     if (q.empty()) return "0";
     return (negative ? "" : "-") + nat::to_decimal(q);
-}
-
-namespace {
-
-// Half the angle, evaluated twice as the text would be, formatted with both copies; an
-// angle or an answer beyond the limits of the buffer is refused with a message.
-const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, const char *head, const char *middle,
-                            const char *tail) {
-    const size_t capacity = 1001;
-    const char *tooLong = "Error> the angle is too long for a double-angle text.";
-    if (angle == nullptr || strnlen(angle, capacity) > 999) return std::strcpy(buffer, tooLong);
-    std::string half = bn.multiplication(angle, "0.5");
-    std::string once;
-    bn.EvalInfixExprNoOutput(half, once, 0);
-    bn.EvalInfixExprNoOutput(once, half, 0);
-    std::string text = head + half + middle + half + tail;
-    if (text.size() > capacity - 1) return std::strcpy(buffer, tooLong);
-    return std::strcpy(buffer, text.c_str());
-}
-
-}  // namespace
-
-const char *BigNumber::cosDoubleAngleText(const char *angle) {
-    return doubleAngleText(*this, textBuffer, angle, "cos^2(", ")-sin^2(", ")\n");
-}
-
-const char *BigNumber::sinDoubleAngleText(const char *angle) {
-    return doubleAngleText(*this, textBuffer, angle, "2sin(", ")*cos(", ")\n");
 }

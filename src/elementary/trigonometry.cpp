@@ -6,11 +6,14 @@
 // In radians the value is computed with guard digits and rounded half up to the
 // precision: the angle is reduced by whole turns with as many stored digits of pi as its
 // size needs, folded into the first eighth of a turn, and summed by binary splitting.
+// The doors (BigNumber::cosine and the others) live with the evaluator, which writes out the
+// double-angle texts of a symbolic angle (expr/trig_doors.cpp).
 #include <cmath>
 #include <numeric>
 
 #include "BigNumber.h"
 #include "elementary/angle_text.h"
+#include "elementary/trig_text.h"
 #include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -20,9 +23,10 @@
 using namespace engine;
 using nat::Nat;
 
-namespace {
+using elementary::DoubleAngleText;
+using elementary::Trig;
 
-enum class Trig { Cos, Sin };
+namespace {
 
 struct ExactRow {
     unsigned denominator;
@@ -314,7 +318,7 @@ std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f) {
 
 // ---- the text road ----
 
-std::string trig(BigNumber &bn, const std::string &x, Trig f);
+std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText doubleAngle);
 
 // The sine of a negative angle is the negated sine of the positive one, negated as text.
 std::string negateText(const std::string &s) {
@@ -324,12 +328,11 @@ std::string negateText(const std::string &s) {
     return "-" + s;
 }
 
-std::string symbolic(BigNumber &bn, const std::string &x, Trig f) {
+std::string symbolic(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText doubleAngle) {
     const char *key = f == Trig::Cos ? "cos(2x)" : "sin(2x)";
     const char *identity = f == Trig::Cos ? "cos^2(x)-sin^2(x)" : "2sin(x)*cos(x)";
     const std::string *claimed = claimed_right_side(key);
-    if (claimed && *claimed == identity)
-        return f == Trig::Cos ? bn.cosDoubleAngleText(x.c_str()) : bn.sinDoubleAngleText(x.c_str());
+    if (doubleAngle && claimed && *claimed == identity) return doubleAngle(bn, x, f);
     return (f == Trig::Cos ? "cos(" : "sin(") + x + ")";
 }
 
@@ -337,25 +340,25 @@ std::string symbolic(BigNumber &bn, const std::string &x, Trig f) {
 // single term (each one flips the sign of a sine); a sum of terms is multiplied by -1 so
 // that every term changes its sign. A product that still begins with '-' is not taken
 // further: the angle stays symbolic.
-std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f) {
+std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText doubleAngle) {
     size_t signs = x.find_first_not_of('-');
     std::string rest = x.substr(signs == std::string::npos ? x.size() : signs);
     angles::PiAngle pi;
     angles::DegreeAngle degrees;
     if (BigNumber::isRealNumber(rest) || angles::matchPiAngle(rest, pi) || angles::matchDegreeAngle(rest, degrees) ||
         splitTerms(rest).size() == 1) {
-        std::string positive = trig(bn, rest, f);
+        std::string positive = trig(bn, rest, f, doubleAngle);
         return f == Trig::Sin && (x.size() - rest.size()) % 2 == 1 ? negateText(positive) : positive;
     }
     std::string product = bn.multiplication(x, "-1");
-    if (product.empty() || isNegative(product)) return symbolic(bn, x, f);
-    std::string positive = trig(bn, product, f);
+    if (product.empty() || isNegative(product)) return symbolic(bn, x, f, doubleAngle);
+    std::string positive = trig(bn, product, f, doubleAngle);
     return f == Trig::Cos ? positive : negateText(positive);
 }
 
-std::string trig(BigNumber &bn, const std::string &x, Trig f) {
+std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText doubleAngle) {
     if (const char *s = f == Trig::Cos ? shortcut(kCosineShortcuts, x) : shortcut(kSineShortcuts, x)) return s;
-    if (isNegative(x)) return negativeAngle(bn, x, f);
+    if (isNegative(x)) return negativeAngle(bn, x, f, doubleAngle);
     Nat a, b;
     if (piFraction(x, a, b)) {
         unsigned units = 0;
@@ -370,7 +373,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f) {
         // a small value keeps its significant digits within a guarded evaluation
         return significantAnswer(bn, decimals, [&](size_t d) { return radians(x, f, d); });
     }
-    return symbolic(bn, x, f);
+    return symbolic(bn, x, f, doubleAngle);
 }
 
 // Whether the text is one operand as it stands: a number, a name, a call or a bracket
@@ -500,7 +503,7 @@ std::string poleAnswer(BigNumber &bn, const elementary::RealText &x, size_t deci
     return bn.real_division(dividendNegative != negative ? "-1" : "1", "0");
 }
 
-std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
+std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle) {
     bool negative = isNegative(x);
     std::string magnitude = negative ? x.substr(1) : x;
     elementary::RealText r;
@@ -542,8 +545,8 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
             if (units % 120 != 60) return rationalQuotient(bn, nat::from_u64(units), nat::from_u64(120), false, false);
         }
     }
-    std::string s = trig(bn, x, Trig::Sin);
-    std::string c = trig(bn, x, Trig::Cos);
+    std::string s = trig(bn, x, Trig::Sin, doubleAngle);
+    std::string c = trig(bn, x, Trig::Cos, doubleAngle);
     if (isMessageText(s)) return s;
     if (isMessageText(c)) return c;
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
@@ -557,26 +560,10 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot) {
 
 }  // namespace
 
-std::string &BigNumber::cosine(const std::string &x) {
-    Operation op(*this, Step::SinCos, x);
-    std::string answer = trig(*this, x, Trig::Cos);
-    return result = answer;
+std::string elementary::sinCosText(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText doubleAngle) {
+    return trig(bn, x, f, doubleAngle);
 }
 
-std::string &BigNumber::sine(const std::string &x) {
-    Operation op(*this, Step::SinCos, x);
-    std::string answer = trig(*this, x, Trig::Sin);
-    return result = answer;
-}
-
-std::string &BigNumber::tangent(const std::string &x) {
-    Operation op(*this, Step::TanCot, x);
-    std::string answer = quotient(*this, x, false);
-    return result = answer;
-}
-
-std::string &BigNumber::cotangent(const std::string &x) {
-    Operation op(*this, Step::TanCot, x);
-    std::string answer = quotient(*this, x, true);
-    return result = answer;
+std::string elementary::tanCotText(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle) {
+    return quotient(bn, x, cot, doubleAngle);
 }

@@ -5,12 +5,13 @@
 // so every evaluator gets its own copy of the postfix text and never rereads the engine's.
 // The numerical road is the door of the guard digits (guard_digits.h): an evaluation that is
 // no step of another one computes with guard digits and is rounded once.
+// The polynomial roads live above this folder: their door hands them in (expr/infix_evaluation.h).
 #include <string>
 
 #include "BigNumber.h"
-#include "globals.h"
+#include "expr/infix_evaluation.h"
 #include "guard_digits.h"
-#include "polynomial.h"
+#include "mode_word.h"
 #include "tools.h"
 
 namespace {
@@ -63,18 +64,10 @@ std::string symbolicRoad(BigNumber &bn, bool fraction) {
     return bn.EvalFractionPostfixExprNoOutput(bn.InsertCommaInPostfix());
 }
 
-std::string polynRoad(BigNumber &bn) {
-    bn.preparePolynExpression();
-    if (isMessageText(bn.getExpression())) return bn.getExpression();
-    bn.setExpression(bn.tokenizePolynInfix());
-    bn.ConvertPolynInfixToPostfix();
-    return polyn_eval_postfix(bn.InsertCommaInPolynPostfix(), true);
-}
-
-std::string symbolicOrPolynRoad(BigNumber &bn, int32_t flags, BigNumber::PolynRoad road) {
-    if (!(flags & kPolynBit)) return symbolicRoad(bn, flags & kFractionBit);
-    if (poly_vars.empty() || road == BigNumber::PolynRoad::MainVariable) return polynRoad(bn);
-    return bn.multiPolynValue();
+std::string symbolicOrPolynRoad(BigNumber &bn, int32_t flags, expr::PolynomialRoad polynomial,
+                                BigNumber::PolynRoad road) {
+    if (!(flags & kPolynBit) || polynomial == nullptr) return symbolicRoad(bn, flags & kFractionBit);
+    return polynomial(bn, road);
 }
 
 std::string replaced(const std::string &subject, const std::string &from, const std::string &to) {
@@ -91,33 +84,34 @@ std::string replaced(const std::string &subject, const std::string &from, const 
 
 }  // namespace
 
-void BigNumber::EvalInfixExprNoOutput(const std::string &e, std::string &v, int32_t flags, PolynRoad road) {
+void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags, PolynomialRoad polynomial,
+                         BigNumber::PolynRoad road) {
     NestingLevel level;
     if (nesting > kMaxNesting) {
         v = "Error(EvalInfixExprNoOutput)> The evaluation nests too deeply.";
         return;
     }
     const std::string input = e;  // the roads are chosen by the caller's text, which may alias ours
-    expression = input;
-    replaceInExpression("mod", "@");
-    replaceInExpression("==", "~");
-    prepareExpression();
+    bn.setExpression(input);
+    bn.replaceInExpression("mod", "@");
+    bn.replaceInExpression("==", "~");
+    bn.prepareExpression();
     // A malformed point or "!" is answered by its message, which says where it is.
-    if (isNormalisationMessage(expression)) {
-        v = expression;
+    if (isNormalisationMessage(bn.getExpression())) {
+        v = bn.getExpression();
         return;
     }
     bool numerical = isInfixValid(input);
-    if (!numerical && !checkInfixSyntax(input)) {
+    if (!numerical && !bn.checkInfixSyntax(input)) {
         v = input;
         return;
     }
-    if (isMessageText(expression)) {
-        v = expression;
+    if (isMessageText(bn.getExpression())) {
+        v = bn.getExpression();
         return;
     }
-    if (numerical) v = (flags & kFractionBit) ? fractionRoad(*this) : numericalRoad(*this, input);
-    else v = symbolicOrPolynRoad(*this, flags, road);
+    if (numerical) v = (flags & kFractionBit) ? fractionRoad(bn) : numericalRoad(bn, input);
+    else v = symbolicOrPolynRoad(bn, flags, polynomial, road);
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {

@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "expr/fraction_radicals.h"
+#include "expr/infix_evaluation.h"
 #include "expr/postfix_fields.h"
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -46,7 +47,7 @@ std::string BigNumber::evaluatePowerText(const std::string &x, const std::string
         return power(x, y);
     }
     std::string v;
-    EvalInfixExprNoOutput(x + "^" + y, v, 0);
+    expr::evaluateInfix(*this, x + "^" + y, v, 0);
     return v;
 }
 
@@ -102,7 +103,7 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         // An odd root of a negative number is the negative root (the text S^1|at read as S/at).
         if (!isEven(at)) return "-" + simplifySqrtn(P, degree);
         std::string S;
-        EvalInfixExprNoOutput(a + "^" + au, S, 0);
+        expr::evaluateInfix(*this, a + "^" + au, S, 0);
         if (isMessageText(S)) return S;
         return isNegative(S) ? "(" + S + ")^(1|" + at + ")" : S + "^(1|" + at + ")";
     }

@@ -17,6 +17,7 @@
 #include "BigNumber.h"
 #include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
+#include "expr/infix_evaluation.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "tools.h"
@@ -156,7 +157,7 @@ bool exactFraction(BigNumber &engine, const std::string &text, std::string &valu
     }
     // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
     const uint64_t roundings = engine.guardLedger().roundings;
-    engine.EvalInfixExprNoOutput(text, value, kFractionBit);
+    expr::evaluateInfix(engine, text, value, kFractionBit);
     return engine.guardLedger().roundings == roundings && fractionOf(value, negative, n, d);
 }
 

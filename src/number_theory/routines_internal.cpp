@@ -2,6 +2,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "expr/infix_evaluation.h"
 
 namespace routines {
 
@@ -22,7 +23,7 @@ std::string integerText(const nat::Nat &magnitude, bool negative) {
 
 std::string numericalValue(BigNumber &bn, const std::string &text) {
     std::string value;
-    bn.EvalInfixExprNoOutput(text, value, 0);
+    expr::evaluateInfix(bn, text, value, 0);
     return value;
 }
 

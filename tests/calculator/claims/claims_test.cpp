@@ -3,6 +3,7 @@
 
 #include "BigNumber.h"
 #include "Calculator.h"
+#include "calculator_test_support.h"
 #include "claims/claims.h"
 #include "globals.h"
 
@@ -78,6 +79,29 @@ TEST_F(ClaimTables, TheEngineReadsEqualityClaimsThroughTheCalculator) {
     EXPECT_EQ(claimed_right_side("x"), nullptr);  // inequality claims stay with the calculator
     BigNumber bn;
     EXPECT_EQ(bn.cosine("2*a"), "cos^2(a)-sin^2(a)\n");
+}
+
+// A claimed double-angle identity writes cos and sin of a symbolic angle out, with half the
+// angle evaluated; tan and cot are their quotients. Without the claim they stay written.
+TEST_F(ClaimTables, DoubleAngleIdentitiesAtTheTerminal) {
+    const std::string end = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+    auto out = [&](const std::string &value) { return "out> " + value + end; };
+    expectTranscriptAfter({}, {
+                                  {"cos(2*a)", out("cos(2*a)")},
+                                  {":claim cos(2x)==cos^2(x)-sin^2(x)", "\n" + texts::prompt},
+                                  // the identity's text ends its line
+                                  {"cos(2*a)", out("cos^2(a)-sin^2(a)\n")},
+                                  {"cos(6*b)", out("cos^2(3*b)-sin^2(3*b)\n")},
+                                  {"cos(-(2*x+2))", out("cos^2(x+1.0)-sin^2(x+1.0)\n")},
+                                  {"sin(2*a)", out("sin(2*a)")},
+                                  {":claim sin(2x)==2sin(x)*cos(x)", "\n" + texts::prompt},
+                                  {"sin(-2*a)", out("-2sin(a)*cos(a)\n")},
+                                  {"sin((a+b)*2)", out("2sin(a+b)*cos(a+b)\n")},
+                                  {"tan(2*a)", out("2sin(a)*cos(a)/(cos^2(a)-sin^2(a))")},
+                                  {"cot(4*y)", out("(cos^2(2*y)-sin^2(2*y))/(2sin(2*y)*cos(2*y))")},
+                                  // a half the evaluator cannot compute: the angle stays written
+                                  {"cos(sqrt(x))", out("cos(sqrt(x))")},
+                              });
 }
 
 } // namespace

@@ -105,3 +105,14 @@ TEST(FactorialCommands, Transcript) {
                          {"reverse_plus(1a,2)", hint("1a or 2 contains non digit char.")},
                      });
 }
+
+// In polynomial mode the n - k of a binomial of texts is a polynomial in the main variable.
+TEST(FactorialCommands, BinomialOfTextsInPolynomialMode) {
+    HandlerCalculator h;
+    h.calculator.core.setMode(kPolynBit);
+    expectTranscript(h.calculator, {
+                                       {"binom(x+3,2)", answer("(x+3)!/((2)!*(x^1+1)!)")},
+                                       {"binom(2x,x)", answer("(2x)!/((x)!*(x^1)!)")},
+                                       {"binom(x^2,x-1)", answer("(x^2)!/((x-1)!*(x^2-1x^1+1)!)")},
+                                   });
+}

@@ -19,6 +19,11 @@ std::string linearAnswer(const std::string &normalForm, const std::string &root)
            kClosing;
 }
 
+std::string quadraticAnswer(const std::string &normalForm, const std::string &x1, const std::string &x2) {
+    return "\n这是一个一元二次方程.\n\n  " + normalForm + " == 0\n\n\nsolution>\n\tx1 = " + x1 + "\n\tx2 = " + x2 + "\n" +
+           kClosing;
+}
+
 TEST(SolveCommand, PolynomialEquations) {
     Calculator calculator;
     calculator.setOperatorChars();
@@ -38,10 +43,7 @@ TEST(SolveCommand, PolynomialEquations) {
         "w^2+" + v + "w+3\n\nWhere w is\n\t-1/2+i*sqrt(3)/2\n\n" + kClosing;
     expectTranscript(
         calculator, {
-                        {"solve(x^2+7x+8==0)",
-                         "\n这是一个一元二次方程.\n\n  x^2+7x^1+8 == 0\n\n\nsolution>\n\tx1 = -7|2+sqrt(17)/2"
-                         "\n\tx2 = -7|2-sqrt(17)/2\n" +
-                             kClosing},
+                        {"solve(x^2+7x+8==0)", quadraticAnswer("x^2+7x^1+8", "-7|2+sqrt(17)/2", "-7|2-sqrt(17)/2")},
                         {"solve(x==0)", linearAnswer("x^1", "0")},
                         {"solve(x==x)", linearAnswer("0", "any real number")},
                         // a cancelled cube is 0 == 0, never a division by its zero coefficient
@@ -67,6 +69,18 @@ TEST(SolveCommand, PolynomialEquations) {
                          "\tq = 0\n\nsolution>\n\tx1 = 0\n\tx2 = sqrt(2)*i\n\tx3 = -sqrt(2)*i\n\n" +
                              kClosing},
                     });
+}
+
+// In polynomial mode a side that is no polynomial text is evaluated on the polynomial road.
+TEST(SolveCommand, PolynomialModeEvaluatesTheSides) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    calculator.core.setMode(kPolynBit);
+    expectTranscript(calculator, {
+                                     {"solve((x+1)^2==4)", quadraticAnswer("x^2+2x^1-3", "1", "-3")},
+                                     {"solve((x-1)*(x+2)==x)", quadraticAnswer("x^2-2", "sqrt(2)", "-sqrt(2)")},
+                                     {"solve(x/(x+1)==2)", linearAnswer("x^1+2", "-2")},
+                                 });
 }
 
 // A command text that does not end in ")" (the line entry refuses unbalanced lines before).

@@ -59,12 +59,3 @@ TEST(Angles, TurnOffsetRefusesWhatThePiDigitsCannotReduce) {
     EXPECT_EQ(twoPi.substr(0, 12), "6.2831853071");
     EXPECT_EQ(bn.turnOffset("x", twoPi), "Error> x is not an angle in radians.");
 }
-
-TEST(Angles, DoubleAngleTextsRefuseAnglesBeyondTheBuffer) {
-    BigNumber bn;
-    std::string long1000(1000, 'a');
-    const char *refusal = "Error> the angle is too long for a double-angle text.";
-    EXPECT_STREQ(bn.cosDoubleAngleText(long1000.c_str()), refusal);
-    EXPECT_STREQ(bn.sinDoubleAngleText(long1000.c_str()), refusal);
-    EXPECT_STREQ(bn.cosDoubleAngleText(nullptr), refusal);
-}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "expr/infix_evaluation.h"
 #include "globals.h"
+#include "mode_word.h"
 #include "polynomial.h"
 #include "multipolyn.h"
 
@@ -114,6 +116,43 @@ TEST(EvaluationDriver, MultiVariablePolynomialRoad) {
     EXPECT_EQ(answer, "xy");
     EXPECT_EQ(printed, "");  // the driver writes nothing, on any road
     EXPECT_EQ(bn.outStream.str(), "");
+}
+
+// Below the polynomials the driver runs without their roads: there the bit kPolynBit is not
+// read, and every other road answers as through the door. A road handed in is taken only by
+// a text that is no number, under the bit, and sees the text normalised.
+namespace {
+
+std::string roadSaw;
+std::string fakeRoad(BigNumber &bn, BigNumber::PolynRoad road) {
+    roadSaw = bn.getExpression() + (road == BigNumber::PolynRoad::MainVariable ? " main" : " declared");
+    return "road";
+}
+
+}  // namespace
+
+TEST(EvaluationDriver, BelowThePolynomialsTheirRoadIsHandedIn) {
+    const char *texts[] = {"1+2*3", "1|3+1|6", "x+x", "2x+1", "7mod4", "1/3", "1..2", "x^2-1", "", "3!"};
+    for (const char *text : texts)
+        for (int32_t flags : {0, 1}) {
+            BigNumber door, below, belowWithBit;
+            std::string v, w;
+            expr::evaluateInfix(below, text, v, flags);
+            expr::evaluateInfix(belowWithBit, text, w, flags | kPolynBit);
+            EXPECT_EQ(v, eval(door, text, flags)) << flags << ": " << text;
+            EXPECT_EQ(w, v) << flags << ": " << text;
+        }
+    BigNumber bn;
+    std::string v;
+    roadSaw.clear();
+    expr::evaluateInfix(bn, "1+2", v, kPolynBit, fakeRoad);
+    EXPECT_EQ(v, "3");
+    EXPECT_EQ(roadSaw, "");
+    expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, 0, fakeRoad);
+    EXPECT_EQ(roadSaw, "");
+    expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, kPolynBit, fakeRoad, BigNumber::PolynRoad::MainVariable);
+    EXPECT_EQ(v, "road");
+    EXPECT_EQ(roadSaw, "(x^3+1)@(x-1) main");
 }
 
 TEST(EvaluationDriver, RejectedTextComesBackUnchanged) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "elementary/trig_text.h"
 #include "globals.h"
 
 namespace {
@@ -49,6 +50,22 @@ TEST_F(SymbolicAngles, DoubleAngleTextsWithTheClaims) {
     EXPECT_EQ(bn.sine("2*a"), "2sin(a)*cos(a)\n");
     EXPECT_EQ(bn.sine("-2*a"), "-2sin(a)*cos(a)\n");
     EXPECT_EQ(bn.cosine("1/3pi"), "1/2");  // exact angles never reach the claims
+    // a half the evaluator cannot compute leaves the angle written (its message was written
+    // into the identity twice)
+    EXPECT_EQ(bn.cosine("sqrt(x)"), "cos(sqrt(x))");
+    EXPECT_EQ(bn.sine("x!"), "sin(x!)");
+    EXPECT_EQ(bn.tangent("ln(x)"), "sin(ln(x))/cos(ln(x))");
+    EXPECT_EQ(std::string(bn.cosDoubleAngleText("sqrt(x)")).find("cos^2("), std::string::npos);
+}
+
+// Below the doors, without the evaluator to halve the angle, a symbolic angle stays written.
+TEST_F(SymbolicAngles, WithoutTheDoorsTheAngleStaysWritten) {
+    claim("cos(2x)", "cos^2(x)-sin^2(x)");
+    claim("sin(2x)", "2sin(x)*cos(x)");
+    EXPECT_EQ(elementary::sinCosText(bn, "2*a", elementary::Trig::Cos, nullptr), "cos(2*a)");
+    EXPECT_EQ(elementary::sinCosText(bn, "-2*a", elementary::Trig::Sin, nullptr), "-sin(2*a)");
+    EXPECT_EQ(elementary::tanCotText(bn, "2*a", false, nullptr), "sin(2*a)/cos(2*a)");
+    EXPECT_EQ(elementary::sinCosText(bn, "1/3pi", elementary::Trig::Cos, nullptr), "1/2");
 }
 
 TEST_F(SymbolicAngles, NegativeSumsChangeEveryTerm) {
@@ -65,5 +82,10 @@ TEST_F(SymbolicAngles, DoubleAngleTextLimits) {
     EXPECT_EQ(text.substr(0, 5), "2sin(");
     EXPECT_EQ(text.back(), '\n');
     // 999 characters may be handed in, but two copies of their half do not fit the answer
-    EXPECT_STREQ(bn.sinDoubleAngleText(tooLong.c_str()), "Error> the angle is too long for a double-angle text.");
+    const char *refusal = "Error> the angle is too long for a double-angle text.";
+    EXPECT_STREQ(bn.sinDoubleAngleText(tooLong.c_str()), refusal);
+    std::string long1000(1000, 'a');  // past what may be handed in
+    EXPECT_STREQ(bn.cosDoubleAngleText(long1000.c_str()), refusal);
+    EXPECT_STREQ(bn.sinDoubleAngleText(long1000.c_str()), refusal);
+    EXPECT_STREQ(bn.cosDoubleAngleText(nullptr), refusal);
 }

@@ -1,0 +1,77 @@
+// The doors of cosine, sine, tangent and cotangent. Their values are elementary's
+// (elementary/trig_text.h); here, above it, the double-angle text of a symbolic angle is
+// written with half the angle evaluated.
+#include <cstring>
+
+#include "BigNumber.h"
+#include "elementary/trig_text.h"
+#include "engine/engine_internal.h"
+#include "expr/infix_evaluation.h"
+#include "tools.h"
+
+using namespace engine;
+using elementary::Trig;
+
+namespace {
+
+const char *const kTooLong = "Error> the angle is too long for a double-angle text.";
+
+// Half the angle, evaluated twice as the text would be, formatted with both copies; an
+// angle or an answer beyond the limits of the buffer is refused with a message, and a half
+// the evaluator cannot compute is answered by its message, never written into the identity.
+const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, const char *head, const char *middle,
+                            const char *tail) {
+    const size_t capacity = 1001;
+    if (angle == nullptr || strnlen(angle, capacity) > 999) return std::strcpy(buffer, kTooLong);
+    std::string half = bn.multiplication(angle, "0.5");
+    std::string once;
+    expr::evaluateInfix(bn, half, once, 0);
+    std::string text = once;
+    if (!isMessageText(once)) {
+        expr::evaluateInfix(bn, once, half, 0);
+        text = isMessageText(half) ? half : head + half + middle + half + tail;
+    }
+    if (text.size() > capacity - 1) return std::strcpy(buffer, kTooLong);
+    return std::strcpy(buffer, text.c_str());
+}
+
+// A half the evaluator cannot compute leaves the angle written, as without the claim.
+std::string doubleAngle(BigNumber &bn, const std::string &angle, Trig f) {
+    const char *text = f == Trig::Cos ? bn.cosDoubleAngleText(angle.c_str()) : bn.sinDoubleAngleText(angle.c_str());
+    if (!isMessageText(text) || std::strcmp(text, kTooLong) == 0) return text;
+    return (f == Trig::Cos ? "cos(" : "sin(") + angle + ")";
+}
+
+}  // namespace
+
+const char *BigNumber::cosDoubleAngleText(const char *angle) {
+    return doubleAngleText(*this, textBuffer, angle, "cos^2(", ")-sin^2(", ")\n");
+}
+
+const char *BigNumber::sinDoubleAngleText(const char *angle) {
+    return doubleAngleText(*this, textBuffer, angle, "2sin(", ")*cos(", ")\n");
+}
+
+std::string &BigNumber::cosine(const std::string &x) {
+    Operation op(*this, Step::SinCos, x);
+    std::string answer = elementary::sinCosText(*this, x, Trig::Cos, doubleAngle);
+    return result = answer;
+}
+
+std::string &BigNumber::sine(const std::string &x) {
+    Operation op(*this, Step::SinCos, x);
+    std::string answer = elementary::sinCosText(*this, x, Trig::Sin, doubleAngle);
+    return result = answer;
+}
+
+std::string &BigNumber::tangent(const std::string &x) {
+    Operation op(*this, Step::TanCot, x);
+    std::string answer = elementary::tanCotText(*this, x, false, doubleAngle);
+    return result = answer;
+}
+
+std::string &BigNumber::cotangent(const std::string &x) {
+    Operation op(*this, Step::TanCot, x);
+    std::string answer = elementary::tanCotText(*this, x, true, doubleAngle);
+    return result = answer;
+}
