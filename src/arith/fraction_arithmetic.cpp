@@ -196,6 +196,7 @@ std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string 
     if (!hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
     else T = P + "-(" + Q + ")";
     std::string E = fractionNumerator(T, P, Q, true);
+    if (isMessageText(E)) return result = E;  // a refused numerator is the answer, never half of a fraction
     return fr_division(E, D);
 }
 
@@ -222,6 +223,7 @@ std::string &BigNumber::fr_addition(const std::string &a, const std::string &b) 
         for (const std::string &t : terms) numbers = numbers && isRealNumber(t);
         E = numbers ? arith::sumOfTerms(*this, terms) : "(" + T + ")";
     }
+    if (isMessageText(E)) return result = E;  // a refused numerator is the answer, never half of a fraction
     return fr_division(E, D);
 }
 

@@ -172,6 +172,10 @@ TEST(LineRoads, PowersWrittenForTheirSizeAddAndSubtractAsValues) {
         {"1|3+2^10001", fractionAnswer(bn.addition(thrice, "1") + "|3")},
         {"2^10001-1|2", fractionAnswer(bn.real_subtraction(twice, "1") + "|2")},
         {"1|2-2^10001", fractionAnswer(bn.real_subtraction("1", twice) + "|2")},
+        // a power refused as its value is needed is the answer, not the numerator of one
+        {"1|3+2^10000000000000000000", fractionAnswer("Warning> n is too big.")},
+        {"(1|3)^10000000000000000000+1|2", fractionAnswer("Warning> n is too big.")},
+        {"1|3-2^10000000000000000000", fractionAnswer("Warning> n is too big.")},
     });
 }
 
