@@ -54,7 +54,7 @@ public:
     void setErrorMessage(const std::string &text) { errorMessage = text; }
     std::string &getErrorMessage() { return errorMessage; }
 
-    // ---- guard digits (the ledger: engine/BigNumber.cpp; the runs: expr/guard_digits.cpp) ----
+    // ---- guard digits (the ledger: engine/BigNumber.cpp; the runs: arith/guard_digits.cpp) ----
     // An evaluation is computed with guard digits past the precision and shown rounded once
     // (guard_digits.h). While its ledger is open, the operations note whether their answer
     // carries a rounding and how much they may magnify an error their operands carry in.

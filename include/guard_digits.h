@@ -37,6 +37,38 @@ constexpr size_t kFirstGuardDigits = 10;
 // with the exact fractions.
 bool guardDigitsApply(const BigNumber &engine);
 
+// The exact value of what a guarded evaluation computes, asked for only when its answer is left
+// on a rounding boundary: the caller knows it (a quotient of two numbers is its fraction) or
+// knows a road to it (the evaluator's fraction road: ExactOfInfixText).
+class ExactValue {
+  public:
+    // The value as a number or a fraction n|d; false when it is not known to be one.
+    virtual bool fraction(BigNumber &engine, std::string &value) const = 0;
+
+  protected:
+    ~ExactValue() = default;
+};
+
+// A value written as a number or a fraction n|d.
+class ExactNumber final : public ExactValue {
+  public:
+    explicit ExactNumber(const std::string &text) : text(text) {}
+    bool fraction(BigNumber &engine, std::string &value) const override;
+
+  private:
+    const std::string &text;
+};
+
+// The value of an infix text, as exactFraction gives it (the evaluator's: src/expr).
+class ExactOfInfixText final : public ExactValue {
+  public:
+    explicit ExactOfInfixText(const std::string &text) : text(text) {}
+    bool fraction(BigNumber &engine, std::string &value) const override;
+
+  private:
+    const std::string &text;
+};
+
 // How a guarded evaluation ended: its road failed on the first run, or its last answer is shown
 // as the road left it, or `shown` is shown.
 struct GuardedAnswer {
@@ -50,8 +82,8 @@ struct GuardedAnswer {
 // few stores: its steps are inline.
 class GuardedRuns {
   public:
-    // The answer is written into `answer` as the runs end; `exactText` as answerWithGuardDigits.
-    GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const std::string *exactText = nullptr);
+    // The answer is written into `answer` as the runs end; `exactValueOf` as answerWithGuardDigits.
+    GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const ExactValue *exactValueOf = nullptr);
     ~GuardedRuns() { restore(); }
     GuardedRuns(const GuardedRuns &) = delete;
     GuardedRuns &operator=(const GuardedRuns &) = delete;
@@ -100,9 +132,9 @@ class GuardedRuns {
     GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
     std::string firstShown; // the first run's answer rounded plainly
-    const std::string *exactText;
+    const ExactValue *exactValueOf;
     enum class Exact { Untried, Known, None } exact = Exact::Untried;
-    std::string exactValue; // the exact text's fraction, once asked for
+    std::string exactValue; // the exact value as a fraction, once asked for
     void restore() {
         if (!running) return;
         running = false;
@@ -119,20 +151,21 @@ class GuardedRuns {
 };
 
 // Runs `road` with guard digits: road() computes the answer and returns a pointer to its text,
-// which stays valid until it runs again (null when it could not answer). `exactText`, when
-// given, is an infix text of the same value: a value left on a rounding boundary is decided by
-// its exact value as a fraction.
+// which stays valid until it runs again (null when it could not answer). `exactValueOf`, when
+// given, gives the exact value of the answer: a value left on a rounding boundary is decided by
+// it.
 template <typename Road>
 void answerWithGuardDigits(BigNumber &engine, Road &&road, GuardedAnswer &answer,
-                           const std::string *exactText = nullptr) {
-    GuardedRuns runs(engine, answer, exactText);
+                           const ExactValue *exactValueOf = nullptr) {
+    GuardedRuns runs(engine, answer, exactValueOf);
     while (runs.open()) runs.close(road());
 }
 
 // The value that `compute` gives (a text), computed with guard digits where they apply, as it
 // is shown.
 template <typename Compute>
-std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute, const std::string *exactText = nullptr) {
+std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute,
+                                 const ExactValue *exactValueOf = nullptr) {
     if (!guardDigitsApply(engine)) return compute();
     std::string value;
     GuardedAnswer answer;
@@ -142,7 +175,7 @@ std::string valueWithGuardDigits(BigNumber &engine, Compute &&compute, const std
             value = compute();
             return &value;
         },
-        answer, exactText);
+        answer, exactValueOf);
     return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
 }
 
@@ -161,9 +194,11 @@ bool withoutSignOfZero(std::string &text);
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown);
 
+// Whether a text is a number or a fraction n|d (a sign in front or not), its own exact value.
+bool isExactValueText(const std::string &text);
 // The exact value of an infix text: the text itself when it is a number or a fraction n|d, else its
 // fraction road's answer, when none of its steps rounded and it is a number or a fraction n|d.
-// False otherwise.
+// False otherwise. The evaluator's (src/expr).
 bool exactFraction(BigNumber &engine, const std::string &text, std::string &value);
 // The exact value rounded half up (away from zero) to `decimals`, when it lies within
 // 10^errorDigits units of the `workDecimals`-th decimal of the number `computed`: the decision on

@@ -16,10 +16,9 @@ namespace arith {
 
 // The answer of `compute` (a text) as an evaluation of its own shows it, computed with guard
 // digits and rounded once, or as computed when an evaluation is under way and this is one of its
-// steps. `exact`, when given, is the value as a number or a fraction n|d: it decides a rounding
-// boundary.
+// steps. `exact`, when given, is the exact value: it decides a rounding boundary.
 template <typename Compute>
-std::string asEvaluation(BigNumber &bn, Compute &&compute, const std::string *exact = nullptr) {
+std::string asEvaluation(BigNumber &bn, Compute &&compute, const ExactValue *exact = nullptr) {
     std::string value;
     GuardedAnswer answer;
     answerWithGuardDigits(

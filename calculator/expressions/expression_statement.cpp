@@ -253,8 +253,9 @@ bool Calculator::answerNumerical(int32_t mode) {
         engineStopPoint();
         core.ConvertInfixToPostfix();
         const std::string postfix = core.getPostfix();
+        const ExactOfInfixText exact(inputLine);
         output << "\nout> "
-               << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &inputLine);
+               << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &exact);
     }
     output << kSeparator << "\n";
     return false;

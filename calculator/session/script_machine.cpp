@@ -174,13 +174,14 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
         print.answer.kind = GuardedAnswer::AsComputed;
         return print;
     }
+    const ExactOfInfixText exactOfText(text);
     answerWithGuardDigits(
         engine,
         [&]() -> const std::string * {
             print.status = run();
             return print.status == VM_OK ? &vm_printed_text() : nullptr;
         },
-        print.answer, callName == nullptr ? &text : nullptr);
+        print.answer, callName == nullptr ? &exactOfText : nullptr);
     if (print.answer.kind != GuardedAnswer::Failed) print.status = VM_OK; // a later run that failed
     return print;
 }

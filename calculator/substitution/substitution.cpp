@@ -129,5 +129,6 @@ std::string report_undefined_variables(BigNumber &engine, std::string &expressio
         postfix = engine.getPostfix();
     }
     // through the door of the guard digits, as every evaluation in numerical mode
-    return valueWithGuardDigits(engine, [&] { return engine.EvalPostfixExprNoOutput(postfix); }, &substitution);
+    const ExactOfInfixText exact(substitution);
+    return valueWithGuardDigits(engine, [&] { return engine.EvalPostfixExprNoOutput(postfix); }, &exact);
 }

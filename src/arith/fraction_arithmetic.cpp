@@ -73,6 +73,30 @@ bool isPlainFraction(const std::string &t) {
            hasDigit(t.substr(0, bar)) && hasDigit(t.substr(bar + 1));
 }
 
+// n/d or n|d split as BigNumber::splitFraction splits it (a '/' before a '|', a '+' in front
+// dropped), at a bar outside brackets only: a power that a step wrote (2^(10001|1)) is a
+// numerator whole, not the halves of its exponent.
+void splitOutsideBrackets(const std::string &t, std::string &n, std::string &d) {
+    const size_t s = startsWith(t, '+') || startsWith(t, '-') ? 1 : 0;
+    auto outside = [&](char bar) {
+        int depth = 0;
+        for (size_t k = s; k < t.size(); k++) {
+            depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
+            if (t[k] == bar && depth == 0) return k;
+        }
+        return std::string::npos;
+    };
+    size_t bar = outside('/');
+    if (bar == std::string::npos) bar = outside('|');
+    if (bar == std::string::npos) {
+        n = t;
+        d = "1";
+        return;
+    }
+    n = (startsWith(t, '-') ? "-" : "") + t.substr(s, bar - s);
+    d = t.substr(bar + 1);
+}
+
 void unwrapParentheses(std::string &t) {
     if (t.size() >= 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
 }
@@ -163,8 +187,8 @@ std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string 
     std::string a = isRealNumber(a0) ? decimal_to_fraction(a0) : a0;
     std::string b = isRealNumber(b0) ? decimal_to_fraction(b0) : b0;
     std::string aN, aD, bN, bD;
-    splitFraction(a, aN, aD);
-    splitFraction(b, bN, bD);
+    splitOutsideBrackets(a, aN, aD);
+    splitOutsideBrackets(b, bN, bD);
     std::string P = fr_multiplication(aN, bD);
     std::string Q = fr_multiplication(aD, bN);
     std::string D = fr_multiplication(aD, bD);
@@ -172,6 +196,7 @@ std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string 
     if (!hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
     else T = P + "-(" + Q + ")";
     std::string E = fractionNumerator(T, P, Q, true);
+    if (isMessageText(E)) return result = E;  // a refused numerator is the answer, never half of a fraction
     return fr_division(E, D);
 }
 
@@ -198,6 +223,7 @@ std::string &BigNumber::fr_addition(const std::string &a, const std::string &b) 
         for (const std::string &t : terms) numbers = numbers && isRealNumber(t);
         E = numbers ? arith::sumOfTerms(*this, terms) : "(" + T + ")";
     }
+    if (isMessageText(E)) return result = E;  // a refused numerator is the answer, never half of a fraction
     return fr_division(E, D);
 }
 

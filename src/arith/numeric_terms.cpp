@@ -63,7 +63,7 @@ std::string valueOf(BigNumber &bn, const Term &t) {
 
 // On the plain road as computed, else as an evaluation shows it.
 template <typename Compute>
-std::string computed(BigNumber &bn, Road road, Compute &&compute, const std::string *exact = nullptr) {
+std::string computed(BigNumber &bn, Road road, Compute &&compute, const ExactValue *exact = nullptr) {
     return road == Road::Plain ? compute() : asEvaluation(bn, compute, exact);
 }
 
@@ -182,7 +182,8 @@ std::string quotientOfNumbers(BigNumber &bn, const std::string &dividend, const 
     const std::vector<Term> read = {readTerm(dividend), readTerm(divisor)};
     Road road = roadOf(read);
     if (road == Road::AsWritten) return dividend + "/(" + divisor + ")";
-    const std::string exact = fractionOf(read[0], read[1]);
+    const std::string fraction = fractionOf(read[0], read[1]);
+    const ExactNumber exact(fraction);
     return computed(
         bn, road,
         [&] {

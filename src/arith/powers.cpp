@@ -363,7 +363,14 @@ std::string &BigNumber::principalPower(const std::string &magnitude, const std::
         nat::divmod(nat::mul(pi, r), den, theta, rest);
         std::string digits = nat::to_decimal(theta, s + 1);
         std::string angle = digits.substr(0, digits.size() - s) + "." + digits.substr(digits.size() - s);
-        std::string cosineText = cosine(angle), sineText = sine(angle);
+        // as the evaluation's step sin(angle) would give them at the working precision
+        auto sinOrCos = [&](bool cosine) {
+            return significantAnswer(*this, work, [&](size_t d) {
+                std::string text;
+                return realfn::sinOrCosText(angle, cosine, d, text) ? text : std::string(elementary::kPiTooShort);
+            });
+        };
+        std::string cosineText = sinOrCos(true), sineText = sinOrCos(false);
         std::string values[2] = {multiplication(m, cosineText), multiplication(m, sineText)};
         // m within ten units of its last decimal, cos and sin within one: m cos within
         // 10 + |m| + 1 units

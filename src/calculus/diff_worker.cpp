@@ -56,7 +56,8 @@ std::string postfixOf(const std::string &argument) {
         bn.setExpression(bn.tokenizeInfix());
         bn.ConvertInfixToPostfix();
         const std::string postfix = bn.getPostfix();
-        return valueWithGuardDigits(bn, [&] { return bn.EvalPostfixExprNoOutput(postfix); }, &argument);
+        const ExactOfInfixText exact(argument);
+        return valueWithGuardDigits(bn, [&] { return bn.EvalPostfixExprNoOutput(postfix); }, &exact);
     }
     onePolynomialChain(bn);
     return bn.InsertCommaInPolynPostfix();

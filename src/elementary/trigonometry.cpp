@@ -15,6 +15,7 @@
 #include "elementary/angle_text.h"
 #include "elementary/trig_text.h"
 #include "realfn/elementary_common.h"
+#include "realfn/real_functions.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
 #include "nat/nat.h"
@@ -202,82 +203,13 @@ bool piFraction(const std::string &x, Nat &a, Nat &b) {
 
 // ---- radians ----
 
-struct SinCos {
-    value::Decimal sine, cosine;
-};
-
-// sin and cos of m quarter turns + sigma t, for m = 0..3, from sin t and cos t; sigma is
-// -1 in the odd eighths of the turn (the angle is then measured back from the next eighth).
-struct Quadrant {
-    bool sineFromSine, sineNegative;
-    bool cosineFromSine, cosineNegative;
-};
-
-constexpr Quadrant kQuadrants[] = {
-    {true, false, false, false},  // sin t, cos t
-    {false, false, true, true},   // cos t, -sin t
-    {true, true, false, true},    // -sin t, -cos t
-    {false, true, true, false},   // -cos t, sin t
-};
-
-// X (at scale s) reduced by whole turns and folded into [0, pi/4]: X = 2k pi + j pi/4 + t
-// for an even eighth j, (j + 1) pi/4 - t for an odd one. Pi is taken with as many more
-// decimals as X has integer digits; false when the stored pi is too short for that.
-bool foldAngle(const Nat &X, size_t s, size_t integerDigits, uint64_t &eighth, Nat &t) {
-    size_t D = s + integerDigits + 2;
-    Nat pi;
-    if (!realfn::piAt(D, pi)) return false;
-    Nat turns, r, j, rest, t4;
-    nat::divmod(nat::shift_decimal(X, D - s), nat::add(pi, pi), turns, r);
-    nat::mul_small(r, 4);
-    nat::divmod(r, pi, j, rest);  // 4r = j pi + rest
-    nat::to_u64(j, eighth);
-    t4 = eighth % 2 == 1 ? nat::sub(pi, rest) : rest;
-    nat::divmod_small(t4, 4, t);
-    t = realfn::shiftDown(t, D - s);
-    return true;
-}
-
-// sin and cos of the unsigned angle x at the scale; false when the stored pi is too
-// short to reduce it. Angles up to 1.5 (below pi/2) need no pi at all.
-bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out) {
-    size_t s = scale + 2;
-    Nat X = elementary::toScaled(x, s, false).magnitude, sn, cs;
-    Quadrant q = kQuadrants[0];
-    bool odd = false;
-    if (nat::compare(X, nat::shift_decimal(nat::from_u64(15), s - 1)) <= 0) {
-        realfn::sinCosAt(X, s, sn, cs);
-    } else {
-        uint64_t eighth = 0;
-        Nat t;
-        if (!foldAngle(X, s, x.integer.size(), eighth, t)) return false;
-        realfn::sinCosAt(t, s, sn, cs);
-        odd = eighth % 2 == 1;
-        q = kQuadrants[((eighth + (odd ? 1 : 0)) / 2) % 4];
-    }
-    auto pick = [&](bool fromSine, bool negative) {
-        Nat m = realfn::shiftDown(fromSine ? sn : cs, 2);
-        bool neg = (negative != (fromSine && odd)) && !m.empty();  // sin(-t) = -sin t
-        return value::Decimal{m, scale, neg};
-    };
-    out.sine = pick(q.sineFromSine, q.sineNegative);
-    out.cosine = pick(q.cosineFromSine, q.cosineNegative);
-    return true;
-}
+using realfn::SinCos;
+using realfn::sinCosOf;
 
 std::string radians(const std::string &x, Trig f, size_t decimals) {
-    elementary::RealText r;
-    elementary::splitReal(x, r);
     if (decimals > kMaxPrecision) return precisionMessage(f == Trig::Cos ? "cos" : "sin");
     std::string out;
-    auto compute = [&](size_t guard, value::Decimal &a) {
-        SinCos sc;
-        if (!sinCosOf(r, decimals + guard, sc)) return false;
-        a = f == Trig::Cos ? sc.cosine : sc.sine;
-        a.radius = nat::from_u64(realfn::kKernelError);
-        return true;
-    };
-    if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
+    if (!realfn::sinOrCosText(x, f == Trig::Cos, decimals, out)) return kPiTooShort;
     return out;
 }
 

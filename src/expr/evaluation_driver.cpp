@@ -38,13 +38,14 @@ std::string numericalRoad(BigNumber &bn, const std::string &input) {
     const std::string postfix = bn.getPostfix();
     std::string value;
     GuardedAnswer answer;
+    const ExactOfInfixText exact(input);
     answerWithGuardDigits(
         bn,
         [&]() -> const std::string * {
             value = bn.EvalPostfixExprNoOutput(postfix);
             return &value;
         },
-        answer, &input);
+        answer, &exact);
     return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
 }
 
@@ -137,7 +138,8 @@ void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
     }
     ConvertInfixToPostfix();
     postfixCopy = postfix;
-    v = valueWithGuardDigits(*this, [&] { return EvalPostfixExprNoOutput(postfixCopy); }, &input);
+    const ExactOfInfixText exact(input);
+    v = valueWithGuardDigits(*this, [&] { return EvalPostfixExprNoOutput(postfixCopy); }, &exact);
     outStream << "\nout> " << v << "\n";
 }
 

@@ -1,4 +1,5 @@
-// x^(p/q) = e^(t), t = (p/q) ln x, on the fixed-point kernels of the elementary functions.
+// x^(p/q) = e^(t), t = (p/q) ln x, and sin and cos of an angle reduced into the first eighth of a
+// turn, on the fixed-point kernels of the elementary functions.
 //
 // Error: ln x comes within kKernelError units of its scale sl; t = L p / q then within
 // kKernelError (p/q) + 1 units of sl, which the choice of sl below keeps under a hundredth
@@ -78,6 +79,81 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
         return true;
     }, out);
     return true;
+}
+
+namespace {
+
+// sin and cos of m quarter turns + sigma t, for m = 0..3, from sin t and cos t; sigma is
+// -1 in the odd eighths of the turn (the angle is then measured back from the next eighth).
+struct Quadrant {
+    bool sineFromSine, sineNegative;
+    bool cosineFromSine, cosineNegative;
+};
+
+constexpr Quadrant kQuadrants[] = {
+    {true, false, false, false},  // sin t, cos t
+    {false, false, true, true},   // cos t, -sin t
+    {true, true, false, true},    // -sin t, -cos t
+    {false, true, true, false},   // -cos t, sin t
+};
+
+// X (at scale s) reduced by whole turns and folded into [0, pi/4]: X = 2k pi + j pi/4 + t
+// for an even eighth j, (j + 1) pi/4 - t for an odd one. Pi is taken with as many more
+// decimals as X has integer digits; false when the stored pi is too short for that.
+bool foldAngle(const nat::Nat &X, size_t s, size_t integerDigits, uint64_t &eighth, nat::Nat &t) {
+    size_t D = s + integerDigits + 2;
+    nat::Nat pi;
+    if (!piAt(D, pi)) return false;
+    nat::Nat turns, r, j, rest, t4;
+    nat::divmod(nat::shift_decimal(X, D - s), nat::add(pi, pi), turns, r);
+    nat::mul_small(r, 4);
+    nat::divmod(r, pi, j, rest);  // 4r = j pi + rest
+    nat::to_u64(j, eighth);
+    t4 = eighth % 2 == 1 ? nat::sub(pi, rest) : rest;
+    nat::divmod_small(t4, 4, t);
+    t = shiftDown(t, D - s);
+    return true;
+}
+
+}  // namespace
+
+// Angles up to 1.5 (below pi/2) need no pi at all.
+bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out) {
+    size_t s = scale + 2;
+    nat::Nat X = elementary::toScaled(x, s, false).magnitude, sn, cs;
+    Quadrant q = kQuadrants[0];
+    bool odd = false;
+    if (nat::compare(X, nat::shift_decimal(nat::from_u64(15), s - 1)) <= 0) {
+        sinCosAt(X, s, sn, cs);
+    } else {
+        uint64_t eighth = 0;
+        nat::Nat t;
+        if (!foldAngle(X, s, x.integer.size(), eighth, t)) return false;
+        sinCosAt(t, s, sn, cs);
+        odd = eighth % 2 == 1;
+        q = kQuadrants[((eighth + (odd ? 1 : 0)) / 2) % 4];
+    }
+    auto pick = [&](bool fromSine, bool negative) {
+        nat::Nat m = shiftDown(fromSine ? sn : cs, 2);
+        bool neg = (negative != (fromSine && odd)) && !m.empty();  // sin(-t) = -sin t
+        return value::Decimal{m, scale, neg};
+    };
+    out.sine = pick(q.sineFromSine, q.sineNegative);
+    out.cosine = pick(q.cosineFromSine, q.cosineNegative);
+    return true;
+}
+
+bool sinOrCosText(const std::string &x, bool cosine, size_t decimals, std::string &out) {
+    elementary::RealText r;
+    elementary::splitReal(x, r);
+    auto compute = [&](size_t guard, Decimal &a) {
+        SinCos sc;
+        if (!sinCosOf(r, decimals + guard, sc)) return false;
+        a = cosine ? sc.cosine : sc.sine;
+        a.radius = nat::from_u64(kKernelError);
+        return true;
+    };
+    return decideWithGuards(decimals, LastDigit::Rounded, compute, out);
 }
 
 }  // namespace realfn

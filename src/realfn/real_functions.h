@@ -1,11 +1,13 @@
-// Real powers with fractional exponents: the engine's fallback where the exact road (an
-// integer power and its root) would take a power with millions of digits or a root of
-// huge degree.
+// Real functions of number texts: powers with fractional exponents, the engine's fallback where
+// the exact road (an integer power and its root) would take a power with millions of digits or a
+// root of huge degree; sine and cosine of an angle in radians.
 #pragma once
 
 #include <string>
 
+#include "realfn/elementary_common.h"
 #include "nat/nat.h"
+#include "value/decimal.h"
 
 namespace realfn {
 
@@ -14,5 +16,16 @@ namespace realfn {
 // would have more than maxDigits integer digits.
 bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den, size_t decimals,
                  double maxDigits, std::string &out, bool inverse = false);
+
+// sin and cos of the unsigned angle x (radians) at the scale, each within a unit of its last
+// decimal; false when the stored pi is too short to reduce it.
+struct SinCos {
+    value::Decimal sine, cosine;
+};
+bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out);
+// sin x, or cos x when `cosine`, of an unsigned real text x (radians) with `decimals` decimals
+// rounded half up (each printed digit the true one); false when the stored pi is too short to
+// reduce the angle.
+bool sinOrCosText(const std::string &x, bool cosine, size_t decimals, std::string &out);
 
 }  // namespace realfn

@@ -159,6 +159,26 @@ TEST(LineRoads, RootsInFractionMode) {
                           });
 }
 
+// A power of fraction mode past the exact road's size stays written (2^(10001|1)) until a sum or a
+// difference meets it: its value then, not its text cut at the bar of its exponent (2^10001-1
+// showed a numerator and "|1)").
+TEST(LineRoads, PowersWrittenForTheirSizeAddAndSubtractAsValues) {
+    BigNumber bn;
+    const std::string p = bn.int_power("2", 10001);
+    const std::string twice = bn.multiplication(p, "2"), thrice = bn.multiplication(p, "3");
+    expectTranscriptAfter({":mode fraction"}, {
+        {"2^10001+1", fractionAnswer(bn.addition(p, "1"))},
+        {"2^10001-1", fractionAnswer(bn.real_subtraction(p, "1"))},
+        {"1|3+2^10001", fractionAnswer(bn.addition(thrice, "1") + "|3")},
+        {"2^10001-1|2", fractionAnswer(bn.real_subtraction(twice, "1") + "|2")},
+        {"1|2-2^10001", fractionAnswer(bn.real_subtraction("1", twice) + "|2")},
+        // a power refused as its value is needed is the answer, not the numerator of one
+        {"1|3+2^10000000000000000000", fractionAnswer("Warning> n is too big.")},
+        {"(1|3)^10000000000000000000+1|2", fractionAnswer("Warning> n is too big.")},
+        {"1|3-2^10000000000000000000", fractionAnswer("Warning> n is too big.")},
+    });
+}
+
 // The exact root of a fraction (sqrt(1|8) is 1|(2*sqrt(2))) and the radicals of fraction mode
 // are computed on by the script as the values they are, never as texts of terms ("2*|2").
 TEST(LineRoads, ExactRootsOnTheScriptRoad) {

@@ -133,13 +133,17 @@ TEST(TypedPrecision, NegativeBasesTakeThePrincipalValue) {
                            {"(0-2)^1.5", "-2.82842712i"}, // a quarter turn: no real part
                            {"(0-4)^0.5", "2i"},
                            {"(0-1)^0.5", "i"},
+                           // small angles: the sine's leading zeros are no digits of the answer
+                           {"(0-2)^0.001", "1.00068845+0.00314377i"},
+                           {"(0-0.001)^0.125", "0.38959677+0.16137627i"},
                        });
     Calculator calculator;
     calculator.setOperatorChars();
     expectTranscript(calculator,
                      {{"(-8)^(1/3)", scriptAnswer("1.00000000+1.73205081i")},
                       {"setprecision(20)", "20"},
-                      {"(-8)^(1/3)", scriptAnswer("1.00000000000000000000+1.73205080756887729353i")}});
+                      {"(-8)^(1/3)", scriptAnswer("1.00000000000000000000+1.73205080756887729353i")},
+                      {"(-2)^0.0001", scriptAnswer("1.00006926776893430686+0.00031418103680652266i")}});
 }
 
 TEST(TypedPrecision, NegativeExponentsDivideOneByTheWholePower) {

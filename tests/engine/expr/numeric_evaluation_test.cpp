@@ -131,8 +131,8 @@ TEST(NumericEvaluation, AMessageEndsTheWalk) {
     std::string v;
     bn.EvalInfixExprNoOutput("2^10000000000000000000+1", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
-    bn.EvalInfixExprNoOutput("2^10000000000000000000+1", v, 1);  // the fraction sum adds its own tail
-    EXPECT_EQ(v.rfind("Warning> n is too big.", 0), 0u) << v;
+    bn.EvalInfixExprNoOutput("2^10000000000000000000+1", v, 1);  // the fraction sum's numerator refused
+    EXPECT_EQ(v, "Warning> n is too big.");
     bn.EvalInfixExprNoOutput("-1~-4^31^3^3", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
     // undefined and NaN end it too: undefined+1 is no value

@@ -1,5 +1,6 @@
 // Guard digits of an evaluation: its runs and its answer as shown at the precision (the
-// ledger's notes, which every rounding step makes, are the engine's: engine/BigNumber.cpp).
+// ledger's notes, which every rounding step makes, are the engine's: engine/BigNumber.cpp; the
+// exact value of a text that decides a rounding boundary is the evaluator's: expr/exact_fraction.cpp).
 //
 // The bound of the error: each rounding step leaves at most ten units of the last working
 // decimal (a step that cuts to one decimal fewer than the precision, as the exponential of a
@@ -17,7 +18,6 @@
 #include "BigNumber.h"
 #include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
-#include "expr/infix_evaluation.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "tools.h"
@@ -148,17 +148,15 @@ bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
 
 } // namespace
 
-bool exactFraction(BigNumber &engine, const std::string &text, std::string &value) {
+bool isExactValueText(const std::string &text) {
     bool negative;
     nat::Nat n, d;
-    if (fractionOf(text, negative, n, d)) {  // a number or n|d is its own value
-        value = text;
-        return true;
-    }
-    // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
-    const uint64_t roundings = engine.guardLedger().roundings;
-    expr::evaluateInfix(engine, text, value, kFractionBit);
-    return engine.guardLedger().roundings == roundings && fractionOf(value, negative, n, d);
+    return fractionOf(text, negative, n, d);
+}
+
+bool ExactNumber::fraction(BigNumber &, std::string &value) const {
+    value = text;
+    return true;
 }
 
 bool exactlyRounded(const std::string &exactValue, const std::string &computed, size_t decimals,
@@ -225,8 +223,8 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
     });
 }
 
-GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const std::string *exactText)
-    : engine(engine), precision(engine.getPrecision()), result(answer), exactText(exactText) {
+GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const ExactValue *exactValueOf)
+    : engine(engine), precision(engine.getPrecision()), result(answer), exactValueOf(exactValueOf) {
     // At the cap no decimal can be added; an evaluation within one is a step of it.
     plain = !precisionDecimals(precision, decimals) || decimals >= kMaxPrecision || engine.guardLedger().open;
     guard = kFirstGuardDigits;
@@ -281,8 +279,8 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     }
     // On a rounding boundary the bound decides nothing at any precision: a rational value is
     // decided by its exact value.
-    if (measured && exactText != nullptr && exact == Exact::Untried)
-        exact = exactFraction(engine, *exactText, exactValue) ? Exact::Known : Exact::None;
+    if (measured && exactValueOf != nullptr && exact == Exact::Untried)
+        exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
     if (measured && exact == Exact::Known &&
         exactlyRounded(exactValue, *text, decimals, work, errorDigits, result.shown)) {
         engine.setResult(result.shown);
