@@ -24,6 +24,9 @@ class Rational {
     // num / den for parts that the caller knows to share no factor (den positive): no gcd
     // taken, where the parts are long and built coprime factor by factor.
     static Rational coprimeFraction(Integer num, Nat den);
+    // num / den of two words (den not zero), reduced here: a value read from short text
+    // without limbs on the way.
+    static Rational ofWords(bool negative, uint64_t num, uint64_t den);
 
     bool isZero() const { return !big_ && num_ == 0; }
     bool isNegative() const { return big_ ? big_->negative : negative_; }
@@ -33,8 +36,16 @@ class Rational {
     // The numerator with the value's sign, and the positive denominator (1 for an integer).
     Integer numerator() const;
     Nat denominator() const;
-    // Their magnitudes when both fit 64 bits; false otherwise.
-    bool words(uint64_t &num, uint64_t &den) const;
+    // Their magnitudes when both fit 64 bits; false otherwise. Inline: the residue kernels
+    // read every cell through it.
+    bool words(uint64_t &num, uint64_t &den) const {
+        if (big_) return false;
+        num = num_;
+        den = den_;
+        return true;
+    }
+    // The value when it is an integer that fits a signed 64-bit word.
+    bool toInt64(int64_t &v) const;
     // The magnitudes in limbs, without a copy where the value is held in limbs (`scratch`
     // holds them otherwise).
     const Nat &numeratorMagnitude(Nat &scratch) const;
@@ -67,6 +78,7 @@ class Rational {
     static Rational fromBig(Nat num, Nat den, bool negative);
     static Rational sumInLimbs(const Rational &a, const Rational &b);
     static Rational productInLimbs(const Rational &a, const Rational &b);
+    bool isWordInteger() const { return !big_ && den_ == 1; }
 
     // In words: |value| = num_ / den_ in lowest terms, zero never negative.
     uint64_t num_ = 0, den_ = 1;
