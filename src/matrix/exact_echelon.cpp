@@ -51,10 +51,8 @@ bool wordDigits(std::string_view s, uint64_t &v) {
     return true;
 }
 
-// The value of a cell as the elimination reads it, and whether its text is the one the steps
-// write for that value. A cell with '/' or '.' is reduced before the first step; integers and
-// fractions n|d are taken as they stand.
-// The common typed forms in words: -n/d and -i.f with at most 18 digits a part.
+// The common typed forms read in words: -n/d and -i.f with at most 18 digits a part (the
+// steps reduce a cell with '/' or '.' before their first operation).
 bool readTypedWords(std::string_view s, Rational &c) {
     const bool negative = !s.empty() && s[0] == '-';
     if (negative) s.remove_prefix(1);

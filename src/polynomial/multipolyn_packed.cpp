@@ -36,7 +36,10 @@ struct Layout {
 };
 
 // Coefficients in machine words: the value and whether it is written with a '+'. `fits`
-// turns false once a product or a sum leaves 64 bits.
+// turns false once a product or a sum leaves 64 bits. The products of a power are a few
+// nanoseconds each here; on the coefficient texts' own arithmetic below (the value layer's
+// rational, forty bytes with its limbs' handle) the same powers take six to eight times as
+// long, so the words stay the first road.
 struct WordCoefficients {
     struct Value {
         int64_t value = 0;
@@ -91,8 +94,8 @@ struct WordCoefficients {
     }
 };
 
-// Coefficients of any size: the arithmetic of the coefficient texts itself, which keeps
-// integers in limbs.
+// Coefficients of any size: the arithmetic of the coefficient texts itself, whose integers
+// are the value layer's.
 struct LimbCoefficients {
     using Value = NumberText;
     bool fits = true;
