@@ -23,7 +23,7 @@ bool readInteger(std::string_view text, value::Rational &out) {
     if (digits.size() <= 18) {
         uint64_t magnitude = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-        out = value::Rational::ofWords(text[0] == '-', magnitude, 1);
+        out = value::Rational(text[0] == '-' ? -int64_t(magnitude) : int64_t(magnitude));
         return true;
     }
     value::Integer x;

@@ -163,12 +163,6 @@ Integer Rational::numerator() const {
 
 Nat Rational::denominator() const { return big_ ? big_->den : nat::from_u64(den_); }
 
-Rational Rational::ofWords(bool negative, uint64_t num, uint64_t den) {
-    if (num == 0) return Rational{};
-    const uint64_t g = std::gcd(num, den);
-    return words(negative, num / g, den / g);
-}
-
 bool Rational::toInt64(int64_t &v) const {
     if (!isWordInteger()) return false;
     if (negative_ ? num_ > uint64_t(INT64_MAX) + 1 : num_ > uint64_t(INT64_MAX)) return false;

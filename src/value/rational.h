@@ -24,10 +24,6 @@ class Rational {
     // num / den for parts that the caller knows to share no factor (den positive): no gcd
     // taken, where the parts are long and built coprime factor by factor.
     static Rational coprimeFraction(Integer num, Nat den);
-    // num / den of two words (den not zero), reduced here: a value read from short text
-    // without limbs on the way.
-    static Rational ofWords(bool negative, uint64_t num, uint64_t den);
-
     bool isZero() const { return !big_ && num_ == 0; }
     bool isNegative() const { return big_ ? big_->negative : negative_; }
     bool isPositive() const { return !isZero() && !isNegative(); }

@@ -119,12 +119,8 @@ TEST(ValueRational, IntegerSumsAndProductsAgreeWithLimbs) {
             int64_t v;
             EXPECT_EQ((ra * rb).toInt64(v), value::toInt64(nat::mul(a, b), v));
         }
-    // Words read as a fraction come out reduced.
-    EXPECT_EQ(value::text(Rational::ofWords(true, 6, 4)), "-3|2");
-    EXPECT_EQ(value::text(Rational::ofWords(true, 0, 4)), "0");
-    EXPECT_EQ(value::text(Rational::ofWords(false, ~uint64_t(0), 1)), "18446744073709551615");
     int64_t v = 0;
-    EXPECT_FALSE(Rational::ofWords(false, 1, 2).toInt64(v));
+    EXPECT_FALSE((Rational(int64_t(1)) / Rational(int64_t(2))).toInt64(v));
     EXPECT_TRUE(Rational(INT64_MIN).toInt64(v));
     EXPECT_EQ(v, INT64_MIN);
 }
