@@ -44,7 +44,7 @@ bool isCanonicalInteger(std::string_view text);
 // every product would cost more than the products.
 struct NumberText {
     bool integer = false;  // `value` holds the text's integer
-    bool plus = false;     // an integer of at most 18 digits written with a leading '+'
+    bool plus = false;     // the integer is written with a leading '+', kept so
     value::Rational value;
     std::string text;  // when no integer
 
