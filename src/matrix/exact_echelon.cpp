@@ -42,7 +42,9 @@ using nat::Nat;
 constexpr double kPrimeBits = 29.8;
 
 // A cell's value: in two words while numerator and denominator fit (not reduced), in limbs
-// beyond.
+// beyond. Not the layer's rational in the words: that one is always in lowest terms, and the
+// gcd a cell costs the rank of a 60 x 60 matrix of typed fractions a quarter more time, where
+// the residues need no reduced form.
 struct Cell {
     int64_t num = 0;
     uint64_t den = 1;

@@ -402,24 +402,27 @@ double powerTermsBound(const poly_pt *list, int32_t h) {
     const std::vector<TermView> views = termViews(list, false);
     double multinomial = 1;
     for (double k = 1; k < double(views.size()) && multinomial <= kCap; k++) multinomial = multinomial * (h + k) / k;
-    std::map<int64_t, std::pair<int64_t, int64_t>> ranges;  // index -> lowest, highest exponent
+    // index -> lowest, highest exponent; in doubles, as a term's exponents of one index add
+    // up past a word.
+    std::map<int64_t, std::pair<double, double>> ranges;
+    int64_t e;
     for (const TermView &v : views)
         for (const FactorView &f : v.factors) {
-            if (!f.exponent.small) return multinomial;
-            ranges.emplace(f.index, std::make_pair(int64_t(0), int64_t(0)));
+            if (!f.exponent.word(e)) return multinomial;
+            ranges.emplace(f.index, std::make_pair(0.0, 0.0));
         }
     for (const TermView &v : views) {
-        std::map<int64_t, int64_t> exponents;
-        for (const FactorView &f : v.factors) exponents[f.index] += f.exponent.value;
+        std::map<int64_t, double> exponents;
+        for (const FactorView &f : v.factors) exponents[f.index] += double(f.exponent.word(e) ? e : 0);
         for (auto &[index, range] : ranges) {
             auto it = exponents.find(index);
-            const int64_t e = it == exponents.end() ? 0 : it->second;
-            range = {std::min(range.first, e), std::max(range.second, e)};
+            const double x = it == exponents.end() ? 0 : it->second;
+            range = {std::min(range.first, x), std::max(range.second, x)};
         }
     }
     double box = 1;
     for (const auto &[index, range] : ranges)
-        box = std::min(kCap, box * (double(h) * (double(range.second) - double(range.first)) + 1));
+        box = std::min(kCap, box * (double(h) * (range.second - range.first) + 1));
     return std::min(multinomial, box);
 }
 

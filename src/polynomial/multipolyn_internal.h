@@ -8,7 +8,7 @@
 
 #include "multipolyn.h"
 #include "polynomial/exact_kernel.h"
-#include "value/integer.h"
+#include "value/rational.h"
 
 namespace multipolyn {
 
@@ -35,23 +35,24 @@ constexpr size_t kMaxExpressionChars = 20000;
 // writes for integers.
 bool isCanonicalInteger(std::string_view text);
 
-// A coefficient or exponent text: a small integer kept in a machine word with the form it is
-// written in ("+5" stays "+5"), a longer integer as the value layer's integer, or any other
-// text (read and written by the layer where it is an integer). The
-// arithmetic below gives the texts that fr_multiplication and fr_addition of the polynomial
-// engine write, without the engine for integers: the coefficients of a power grow long, and
-// reading and writing their digits at every product would cost more than the products.
+// A coefficient or exponent text: an integer held as the value layer's rational (in words
+// while it fits them, in limbs beyond), with the '+' it may be written with ("+5" stays "+5":
+// the form belongs to the text, not to the number), or any other text as it is (read and
+// written by the layer where it is an integer). The arithmetic below gives the texts that
+// fr_multiplication and fr_addition of the polynomial engine write, without the engine for
+// integers: the coefficients of a power grow long, and reading and writing their digits at
+// every product would cost more than the products.
 struct NumberText {
-    bool small = false;
-    bool plus = false;  // a small value written with a leading '+'
-    int64_t value = 0;
-    bool big = false;  // an integer of more than 18 digits, written as the arithmetic writes it
-    value::Integer integer;
-    std::string text;  // when neither small nor big
+    bool integer = false;  // `value` holds the text's integer
+    bool plus = false;     // the integer is written with a leading '+', kept so
+    value::Rational value;
+    std::string text;  // when no integer
 
     static NumberText of(const std::string &text);
     std::string written() const;
     void appendTo(std::string &out) const;
+    // The integer when it fits a signed word.
+    bool word(int64_t &v) const { return integer && value.toInt64(v); }
 };
 
 // Digits with signs, fraction bars and points: a text the engine computes as a number, whose

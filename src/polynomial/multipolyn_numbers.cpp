@@ -1,5 +1,5 @@
 // Coefficient and exponent texts of polynomials in several variables: their products and
-// sums as the engine's fraction arithmetic writes them, small integers computed directly.
+// sums as the engine's fraction arithmetic writes them, integers computed by the value layer.
 #include <algorithm>
 #include <charconv>
 
@@ -13,49 +13,42 @@ namespace multipolyn {
 
 namespace {
 
-// A signed integer whose magnitude is written without a leading zero and has at most 18
-// digits; the signed zeros "+0" and "-0" are left to the engine, which keeps them as written.
-bool smallInteger(std::string_view text, int64_t &value) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
-    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && text.size() > 1)) return false;
-    uint64_t magnitude = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error != std::errc() || end != digits.data() + digits.size()) return false;
-    value = text[0] == '-' ? -int64_t(magnitude) : int64_t(magnitude);
+// An integer's text as the arithmetic reads it: an optional sign, then digits without a
+// leading zero; the signed zeros "+0" and "-0" are left to the engine, which keeps them as
+// written. At most 18 digits are read in a word.
+bool readInteger(std::string_view text, value::Rational &out) {
+    const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const std::string_view digits = text.substr(signed_);
+    if (digits.empty() || (digits[0] == '0' && text.size() > 1) || !isAllDigits(digits)) return false;
+    if (digits.size() <= 18) {
+        uint64_t magnitude = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        out = value::Rational(text[0] == '-' ? -int64_t(magnitude) : int64_t(magnitude));
+        return true;
+    }
+    value::Integer x;
+    if (!value::readInteger(text, x, value::Sign::MinusOrPlus)) return false;
+    out = value::Rational(x);
     return true;
 }
 
-NumberText smallNumber(int64_t value) {
+NumberText integerNumber(value::Rational x) {
     NumberText n;
-    n.small = true;
-    n.value = value;
-    return n;
-}
-
-constexpr uint64_t kLargestSmall = 999999999999999999ULL;  // 18 digits
-
-// An integer as the arithmetic writes it: digits, after '-' when negative, without '+'.
-bool isPlainInteger(const NumberText &n) { return n.big || (n.small && !n.plus); }
-
-value::Integer limbsOf(const NumberText &n) { return n.big ? n.integer : value::integerOf(n.value); }
-
-NumberText integerNumber(value::Integer x) {
-    int64_t v = 0;
-    if (value::toInt64(x, v) && (v < 0 ? 0 - uint64_t(v) : uint64_t(v)) <= kLargestSmall) return smallNumber(v);
-    NumberText n;
-    n.big = true;
-    n.integer = std::move(x);
+    n.integer = true;
+    n.value = std::move(x);
     return n;
 }
 
 // The forms the engine takes for a zero factor and for a factor one.
 bool isZeroFactor(const NumberText &n) {
-    if (n.big) return false;
-    return n.small ? n.value == 0 : n.text == "0|1" || n.text == "0/1" || n.text.empty();
+    if (n.integer) return n.value.isZero();
+    return n.text == "0|1" || n.text == "0/1" || n.text.empty();
 }
-bool isOneFactor(const NumberText &n) { return n.small ? n.value == 1 && !n.plus : n.text == "1|1"; }
-bool isZero(const NumberText &n) { return n.small && n.value == 0; }
+bool isOneFactor(const NumberText &n) {
+    int64_t v;
+    return n.integer ? !n.plus && n.word(v) && v == 1 : n.text == "1|1";
+}
+bool isZero(const NumberText &n) { return n.integer && n.value.isZero(); }
 
 }  // namespace
 
@@ -67,29 +60,19 @@ bool isCanonicalInteger(std::string_view text) {
 
 NumberText NumberText::of(const std::string &text) {
     NumberText n;
-    n.small = smallInteger(text, n.value);
-    if (n.small) {
-        n.plus = text[0] == '+';
-    } else if (isCanonicalInteger(text)) {
-        n.big = value::readInteger(text, n.integer);
-    } else {
-        n.text = text;
-    }
+    n.integer = readInteger(text, n.value);
+    if (n.integer) n.plus = text[0] == '+';
+    else n.text = text;
     return n;
 }
 
 void NumberText::appendTo(std::string &out) const {
-    if (big) {
-        value::appendText(out, integer);
-        return;
-    }
-    if (!small) {
+    if (!integer) {
         out += text;
         return;
     }
     if (plus) out += '+';
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    value::appendText(out, value);
 }
 
 std::string NumberText::written() const {
@@ -108,14 +91,12 @@ bool combinesTooLong(const NumberText &a, const NumberText &b, size_t limit) {
 }
 
 // The engine answers "0" for a zero factor, then passes the other operand through unchanged
-// when one is "1"; other small integers give their product in plain digits.
+// when one is "1"; products of integers are written in plain digits.
 NumberText product(const NumberText &a, const NumberText &b) {
-    if (isZeroFactor(a) || isZeroFactor(b)) return smallNumber(0);
+    if (isZeroFactor(a) || isZeroFactor(b)) return integerNumber({});
     if (isOneFactor(a)) return b;
     if (isOneFactor(b)) return a;
-    int64_t p = 0;
-    if (a.small && b.small && !__builtin_mul_overflow(a.value, b.value, &p)) return smallNumber(p);
-    if (isPlainInteger(a) && isPlainInteger(b)) return integerNumber(nat::mul(limbsOf(a), limbsOf(b)));
+    if (a.integer && b.integer) return integerNumber(a.value * b.value);
     return NumberText::of(bignumber_global.fr_multiplication(a.written(), b.written()));
 }
 
@@ -123,9 +104,7 @@ NumberText product(const NumberText &a, const NumberText &b) {
 NumberText sum(const NumberText &a, const NumberText &b) {
     if (isZero(a)) return b;
     if (isZero(b)) return a;
-    int64_t s = 0;
-    if (a.small && b.small && !__builtin_add_overflow(a.value, b.value, &s)) return smallNumber(s);
-    if (isPlainInteger(a) && isPlainInteger(b)) return integerNumber(nat::add(limbsOf(a), limbsOf(b)));
+    if (a.integer && b.integer) return integerNumber(a.value + b.value);
     return NumberText::of(bignumber_global.fr_addition(a.written(), b.written()));
 }
 

@@ -36,7 +36,10 @@ struct Layout {
 };
 
 // Coefficients in machine words: the value and whether it is written with a '+'. `fits`
-// turns false once a product or a sum leaves 64 bits.
+// turns false once a product or a sum leaves 64 bits. The products of a power are a few
+// nanoseconds each here; on the coefficient texts' own arithmetic below (the value layer's
+// rational, forty bytes with its limbs' handle) the same powers take six to eight times as
+// long, so the words stay the first road.
 struct WordCoefficients {
     struct Value {
         int64_t value = 0;
@@ -45,8 +48,8 @@ struct WordCoefficients {
     bool fits = true;
 
     static bool read(const NumberText &n, Value &out) {
-        if (!n.small) return false;
-        out = {n.value, n.plus};
+        if (!n.word(out.value)) return false;
+        out.plus = n.plus;
         return true;
     }
     static bool isOne(const Value &v) { return v.value == 1 && !v.plus; }
@@ -91,14 +94,14 @@ struct WordCoefficients {
     }
 };
 
-// Coefficients of any size: the arithmetic of the coefficient texts itself, which keeps
-// integers in limbs.
+// Coefficients of any size: the arithmetic of the coefficient texts itself, whose integers
+// are the value layer's.
 struct LimbCoefficients {
     using Value = NumberText;
     bool fits = true;
 
     static bool read(const NumberText &n, Value &out) {
-        if (!n.small && !n.big) return false;
+        if (!n.integer) return false;
         out = n;
         return true;
     }
@@ -116,12 +119,14 @@ struct LimbCoefficients {
     }
     static bool allNonNegative(const std::vector<Value> &values) {
         return std::all_of(values.begin(), values.end(),
-                           [](const Value &v) { return v.big ? !v.integer.negative : v.value >= 0; });
+                           [](const Value &v) { return !v.value.isNegative(); });
     }
     static void write(const Value &v, std::string &out) { v.appendTo(out); }
     static size_t chars(const Value &v) {
-        if (v.big) return nat::decimal_digits(v.integer.magnitude) + v.integer.negative;
-        return WordCoefficients::chars({v.value, v.plus});
+        int64_t w;
+        if (v.word(w)) return WordCoefficients::chars({w, v.plus});
+        nat::Nat scratch;
+        return nat::decimal_digits(v.value.numeratorMagnitude(scratch)) + v.value.isNegative();
     }
 };
 
@@ -315,8 +320,9 @@ bool readTerms(const poly_pt *list, const Layout &layout, Terms<C> &out) {
             if (f != t && f->coefficient != "1") return false;
             while (slot < layout.indices.size() && layout.indices[slot] < f->index) slot++;
             if (slot == layout.indices.size() || layout.indices[slot] != f->index) return false;
-            const NumberText e = NumberText::of(f->exponent);
-            key |= layout.presence(slot) | uint64_t(e.value) << (slot * layout.width);
+            int64_t e = 0;
+            NumberText::of(f->exponent).word(e);
+            key |= layout.presence(slot) | uint64_t(e) << (slot * layout.width);
             slot++;
         }
         out.keys.push_back(key);
@@ -331,8 +337,9 @@ bool layoutFor(const poly_pt *list, int32_t n, Layout &layout) {
     uint64_t largest = 1;
     for (const poly_pt *f = list; f; f = f->next ? f->next : f->next_term) {
         const NumberText e = NumberText::of(f->exponent);
-        if (!e.small || e.plus || e.value < 0 || (f->index == kConstantIndex && e.value != 0)) return false;
-        largest = std::max(largest, uint64_t(e.value));
+        int64_t v;
+        if (!e.word(v) || e.plus || v < 0 || (f->index == kConstantIndex && v != 0)) return false;
+        largest = std::max(largest, uint64_t(v));
         indices.push_back(f->index);
     }
     std::sort(indices.begin(), indices.end());

@@ -13,6 +13,7 @@
 #include "polynomial/exact_kernel.h"
 #include "polynomial/modular_remainders.h"
 #include "stop_request.h"
+#include "value/text.h"
 
 namespace {
 
@@ -228,26 +229,40 @@ poly *polyn_gcd_steps(const poly *f, const poly *g, std::ostream &out) {
 
 namespace {
 
-// The content of a list of plain numbers: the gcd of the numerators over the lcm of the
-// denominators, both positive; false at a coefficient that is no plain number.
-bool contentOf(BigNumber &bn, const poly *list, std::string &num, std::string &den) {
-    bool first = true;
-    for (const poly *t = list; t; t = walk_next(list, t)) {
-        if (!polyn::isPlainNumber(t->coefficient)) return false;
-        std::string n = t->coefficient, d = "1";
-        BigNumber::splitFraction(t->coefficient, n, d);
-        if (n[0] == '-') n.erase(0, 1);
-        if (first) {
-            num = n, den = d, first = false;
-        } else {
-            num = bn.gcd(num, n);
-            den = bn.lcm(den, d);
-        }
+// Takes c into the running content num / den: the gcd of the numerators' magnitudes and the
+// lcm of the denominators.
+void foldContent(const value::Rational &c, bool first, nat::Nat &num, nat::Nat &den) {
+    nat::Nat s1, s2;
+    const nat::Nat &n = c.numeratorMagnitude(s1), &d = c.denominatorMagnitude(s2);
+    if (first) {
+        num = n, den = d;
+        return;
     }
-    return !first;
+    num = value::gcdOf(num, n);
+    if (!nat::is_one(d)) den = nat::is_one(den) ? d : nat::mul(den, value::quotientOf(d, value::gcdOf(den, d)));
 }
 
-std::string fractionText(const std::string &num, const std::string &den) { return den == "1" ? num : num + "|" + den; }
+// num / den of a content: the two share no factor, each numerator being prime to its own
+// denominator.
+value::Rational contentValue(nat::Nat num, nat::Nat den) {
+    return value::Rational::coprimeFraction(value::integerOf(std::move(num)), std::move(den));
+}
+
+// The content of a list of plain numbers, positive; false at a coefficient that is no plain
+// number.
+bool contentOf(const poly *list, value::Rational &content) {
+    bool first = true;
+    nat::Nat num, den;
+    for (const poly *t = list; t; t = walk_next(list, t)) {
+        value::Rational c;
+        if (!polyn::isPlainNumber(t->coefficient) || !value::readFraction(t->coefficient, "|", c)) return false;
+        foldContent(c, first, num, den);
+        first = false;
+    }
+    if (first) return false;
+    content = contentValue(std::move(num), std::move(den));
+    return true;
+}
 
 }  // namespace
 
@@ -255,26 +270,26 @@ poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &ope
     poly *copy = copy_term_list(gcd);
     if (!copy || polyn_message(copy) || polyn_is_zero(copy)) return copy;
     TermList g(copy);
-    BigNumber bn;
-    std::string num, den, n, d;
-    if (!contentOf(bn, g.get(), num, den)) return g.release();
+    value::Rational own, c;
+    if (!contentOf(g.get(), own) || own.isZero()) return g.release();
     bool any = false;
+    nat::Nat num, den;
     for (const poly *o : operands) {
         if (!o || polyn_is_zero(o)) continue;
-        if (!contentOf(bn, o, n, d)) return g.release();
-        num = any ? bn.gcd(num, n) : n;
-        den = any ? bn.lcm(den, d) : d;
+        if (!contentOf(o, c)) return g.release();
+        foldContent(c, !any, num, den);
         any = true;
     }
     // gcd = content * g / content(g), the leading coefficient made positive
-    std::string gn, gd;
-    contentOf(bn, g.get(), gn, gd);
-    std::string k = bn.fr_division(fractionText(any ? num : gn, any ? den : gd), fractionText(gn, gd));
+    value::Rational k = any ? contentValue(std::move(num), std::move(den)) / own : value::Rational(int64_t(1));
     const poly *lead = g.get();
     for (const poly *t = g.get(); t; t = walk_next(g.get(), t))
         if (t->exponent > lead->exponent) lead = t;
-    if (lead->coefficient[0] == '-') k = polyn::negated(k);
-    for (poly *t = g.get(); t; t = walk_next(g.get(), t)) t->coefficient = bn.fr_multiplication(t->coefficient, k);
+    if (lead->coefficient[0] == '-') k = -k;
+    for (poly *t = g.get(); t; t = walk_next(g.get(), t)) {
+        value::readFraction(t->coefficient, "|", c);  // plain: contentOf read it
+        t->coefficient = value::text(c * k);
+    }
     return g.release();
 }
 
@@ -282,14 +297,14 @@ bool isPrimitivePolyn(const poly *list) {
     if (!list || (!list->prev && !list->next) || !polyn_has_integer_coefficients(list)) return false;
     // The content is taken of the absolute values: a negative coefficient must not leave
     // a gcd of -1 that reads as a common factor.
-    auto magnitude = [](const std::string &c) { return c[0] == '-' || c[0] == '+' ? c.substr(1) : c; };
-    BigNumber local;
-    std::string g = magnitude(list->coefficient);
-    for (const poly *t = list->prev; t; t = t->prev) {
-        g = local.gcd(g, magnitude(t->coefficient));
-        if (local.isEqualTo(g, "1")) return true;
+    value::Integer c;
+    nat::Nat g;
+    for (const poly *t = list; t; t = t->prev) {
+        value::readInteger(t->coefficient, c, value::Sign::MinusOrPlus);
+        g = t == list ? c.magnitude : value::gcdOf(g, c.magnitude);
+        if (nat::is_one(g)) return true;
     }
-    return local.isEqualTo(g, "1");
+    return false;
 }
 
 namespace {

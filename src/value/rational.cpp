@@ -163,10 +163,10 @@ Integer Rational::numerator() const {
 
 Nat Rational::denominator() const { return big_ ? big_->den : nat::from_u64(den_); }
 
-bool Rational::words(uint64_t &num, uint64_t &den) const {
-    if (big_) return false;
-    num = num_;
-    den = den_;
+bool Rational::toInt64(int64_t &v) const {
+    if (!isWordInteger()) return false;
+    if (negative_ ? num_ > uint64_t(INT64_MAX) + 1 : num_ > uint64_t(INT64_MAX)) return false;
+    v = negative_ ? int64_t(0 - num_) : int64_t(num_);
     return true;
 }
 
@@ -203,6 +203,11 @@ Rational Rational::sumInLimbs(const Rational &a, const Rational &b) {
     const Nat &an = a.numeratorMagnitude(s1), &ad = a.denominatorMagnitude(s2);
     const Nat &bn = b.numeratorMagnitude(s3), &bd = b.denominatorMagnitude(s4);
     const bool oneA = nat::is_one(ad), oneB = nat::is_one(bd);
+    if (oneA && oneB) {  // integers: the sum alone
+        bool negative;
+        Nat t = nat::add_signed(an, a.isNegative(), bn, b.isNegative(), negative);
+        return reduced(std::move(t), Nat{1}, negative);
+    }
     const Nat d1 = oneA || oneB ? Nat{1} : gcdOf(ad, bd);
     const Nat aScale = quotientOf(ad, d1), bScale = quotientOf(bd, d1);
     bool negative;
@@ -220,6 +225,8 @@ Rational Rational::productInLimbs(const Rational &a, const Rational &b) {
     Nat s1, s2, s3, s4;
     const Nat &an = a.numeratorMagnitude(s1), &ad = a.denominatorMagnitude(s2);
     const Nat &bn = b.numeratorMagnitude(s3), &bd = b.denominatorMagnitude(s4);
+    if (nat::is_one(ad) && nat::is_one(bd))  // integers: the product alone
+        return reduced(nat::mul(an, bn), Nat{1}, a.isNegative() != b.isNegative());
     const Nat g1 = nat::is_one(bd) ? bd : gcdOf(an, bd), g2 = nat::is_one(ad) ? ad : gcdOf(bn, ad);
     return reduced(nat::mul(quotientOf(an, g1), quotientOf(bn, g2)), nat::mul(quotientOf(ad, g2), quotientOf(bd, g1)),
                    a.isNegative() != b.isNegative());
@@ -264,6 +271,11 @@ Rational operator+(const Rational &a, const Rational &b) {
     if (a.isZero()) return b;
     if (b.isZero()) return a;
     if (a.big_ || b.big_) return Rational::sumInLimbs(a, b);
+    if (a.den_ == 1 && b.den_ == 1) {  // integers: no gcd to take, and no carry past 128 bits
+        const bool same = a.negative_ == b.negative_, larger = a.num_ >= b.num_;
+        const UWide t = same ? UWide(a.num_) + b.num_ : larger ? a.num_ - b.num_ : b.num_ - a.num_;
+        return Rational::words(same || larger ? a.negative_ : b.negative_, t, 1);
+    }
     const uint64_t d1 = std::gcd(a.den_, b.den_);
     const UWide x = UWide(a.num_) * (b.den_ / d1), y = UWide(b.num_) * (a.den_ / d1);
     UWide t;
@@ -287,6 +299,7 @@ Rational operator-(const Rational &a, const Rational &b) { return a + (-b); }
 Rational operator*(const Rational &a, const Rational &b) {
     if (a.isZero() || b.isZero()) return Rational{};
     if (a.big_ || b.big_) return Rational::productInLimbs(a, b);
+    if (a.den_ == 1 && b.den_ == 1) return Rational::words(a.negative_ != b.negative_, UWide(a.num_) * b.num_, 1);
     const uint64_t g1 = std::gcd(a.num_, b.den_), g2 = std::gcd(b.num_, a.den_);
     return Rational::words(a.negative_ != b.negative_, UWide(a.num_ / g1) * (b.num_ / g2),
                            UWide(a.den_ / g2) * (b.den_ / g1));

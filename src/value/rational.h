@@ -24,7 +24,6 @@ class Rational {
     // num / den for parts that the caller knows to share no factor (den positive): no gcd
     // taken, where the parts are long and built coprime factor by factor.
     static Rational coprimeFraction(Integer num, Nat den);
-
     bool isZero() const { return !big_ && num_ == 0; }
     bool isNegative() const { return big_ ? big_->negative : negative_; }
     bool isPositive() const { return !isZero() && !isNegative(); }
@@ -33,8 +32,16 @@ class Rational {
     // The numerator with the value's sign, and the positive denominator (1 for an integer).
     Integer numerator() const;
     Nat denominator() const;
-    // Their magnitudes when both fit 64 bits; false otherwise.
-    bool words(uint64_t &num, uint64_t &den) const;
+    // Their magnitudes when both fit 64 bits; false otherwise. Inline: the residue kernels
+    // read every cell through it.
+    bool words(uint64_t &num, uint64_t &den) const {
+        if (big_) return false;
+        num = num_;
+        den = den_;
+        return true;
+    }
+    // The value when it is an integer that fits a signed 64-bit word.
+    bool toInt64(int64_t &v) const;
     // The magnitudes in limbs, without a copy where the value is held in limbs (`scratch`
     // holds them otherwise).
     const Nat &numeratorMagnitude(Nat &scratch) const;
@@ -67,6 +74,7 @@ class Rational {
     static Rational fromBig(Nat num, Nat den, bool negative);
     static Rational sumInLimbs(const Rational &a, const Rational &b);
     static Rational productInLimbs(const Rational &a, const Rational &b);
+    bool isWordInteger() const { return !big_ && den_ == 1; }
 
     // In words: |value| = num_ / den_ in lowest terms, zero never negative.
     uint64_t num_ = 0, den_ = 1;

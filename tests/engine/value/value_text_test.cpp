@@ -1,6 +1,7 @@
 // The value layer's reading and writing of decimal text, and the values at the edge between
 // machine words and limbs.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "value/text.h"
 
@@ -94,4 +95,32 @@ TEST(ValueRational, CrossesBetweenWordsAndLimbs) {
     EXPECT_EQ(value::text(Rational(INT64_MIN)), "-9223372036854775808");
     EXPECT_TRUE(Rational(int64_t(-2)) < Rational(int64_t(-1)));
     EXPECT_FALSE(big < big);
+}
+
+// Integers take a road of their own in the words (no gcd, the carry in 128 bits): their sums
+// and products, at the edges of the words and across them, agree with the limb integers'.
+TEST(ValueRational, IntegerSumsAndProductsAgreeWithLimbs) {
+    using value::Integer;
+    using value::Rational;
+    std::vector<Integer> xs;
+    for (const char *t : {"0", "1", "-1", "2", "-3", "9223372036854775807", "-9223372036854775808",
+                          "9223372036854775808", "18446744073709551615", "-18446744073709551615",
+                          "18446744073709551616", "-340282366920938463463374607431768211455", "999999999999999999"}) {
+        Integer x;
+        ASSERT_TRUE(value::readInteger(t, x)) << t;
+        xs.push_back(x);
+    }
+    for (const Integer &a : xs)
+        for (const Integer &b : xs) {
+            const Rational ra(a), rb(b);
+            EXPECT_EQ(value::text(ra + rb), nat::to_decimal(nat::add(a, b))) << nat::to_decimal(a) << " + " << nat::to_decimal(b);
+            EXPECT_EQ(value::text(ra - rb), nat::to_decimal(value::sub(a, b))) << nat::to_decimal(a) << " - " << nat::to_decimal(b);
+            EXPECT_EQ(value::text(ra * rb), nat::to_decimal(nat::mul(a, b))) << nat::to_decimal(a) << " * " << nat::to_decimal(b);
+            int64_t v;
+            EXPECT_EQ((ra * rb).toInt64(v), value::toInt64(nat::mul(a, b), v));
+        }
+    int64_t v = 0;
+    EXPECT_FALSE((Rational(int64_t(1)) / Rational(int64_t(2))).toInt64(v));
+    EXPECT_TRUE(Rational(INT64_MIN).toInt64(v));
+    EXPECT_EQ(v, INT64_MIN);
 }
