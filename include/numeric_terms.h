@@ -45,9 +45,10 @@ bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value)
 
 // The value of an operand written as a numerical expression (an infix text of numbers and
 // operators): a sum of numbers, a product or a quotient of two numbers (a|b is a/b), each perhaps
-// in brackets, is computed on its numbers; a longer expression, which only the power and the
-// falling product are handed, and only by callers other than the evaluators, is read by the
-// evaluator.
+// in brackets, or a sum of numbers and written powers of numbers (2^(10001|1)+1), is computed
+// on its numbers. Any other text comes back as it is: the evaluators hand the arithmetic
+// values, so only a caller of the members with a text of its own gets there, and it keeps
+// its text written.
 std::string valueOfExpression(BigNumber &bn, const std::string &text);
 
 // p + q, or p - q when `subtract`, of two sums of numbers (a number with or without its sign is

@@ -153,7 +153,12 @@ std::string &BigNumber::factorial_operator(const std::string &x0, const std::str
             errorMessage = syntaxMessage(*operand);
             return errorMessage;
         }
-        *operand = arith::valueOfExpression(*this, *operand);
+        std::string value = arith::valueOfExpression(*this, *operand);
+        if (value == *operand) {
+            errorMessage = syntaxMessage(*operand);
+            return errorMessage;
+        }
+        *operand = std::move(value);
     }
     if (startsWith(real_subtraction(x, y), '-')) {
         errorMessage = orderMessage(x, y);

@@ -168,7 +168,7 @@ std::string &BigNumber::fr_multiplication(const std::string &a0, const std::stri
 
 // Value of the numerator text T, which is P op Q: sums of numbers are combined as the text T of
 // them would be, fractions as fractions (the numerator stays exact), any other numerical
-// expression (a power a step wrote) is evaluated; a text that is none stays written.
+// expression (a power a step wrote) is computed; any other text stays written.
 std::string BigNumber::fractionNumerator(const std::string &T, const std::string &P, const std::string &Q,
                                          bool subtract) {
     if (isRealNumber(P) && isRealNumber(Q) && hasDigit(P) && hasDigit(Q) && !startsWith(P, '+') &&
@@ -178,7 +178,8 @@ std::string BigNumber::fractionNumerator(const std::string &T, const std::string
     std::string E = arith::combineSums(*this, P, Q, subtract);
     if (!E.empty()) return E;
     if (isPlainFraction(P) && isPlainFraction(Q)) return subtract ? fr_subtraction(P, Q) : fr_addition(P, Q);
-    return arith::valueOfExpression(*this, T);
+    std::string value = arith::valueOfExpression(*this, T);
+    return value == T ? "(" + T + ")" : value;
 }
 
 std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string &b0) {

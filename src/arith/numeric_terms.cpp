@@ -6,12 +6,16 @@
 // such a text is typed.
 #include "numeric_terms.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
+#include "value/rational.h"
+#include "value/text.h"
 #include "text_helpers.h"
+#include "tools.h"
 
 using namespace engine;
 
@@ -134,21 +138,111 @@ bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value)
     return true;
 }
 
+namespace {
+
+bool isUnsignedNumber(const std::string &t) {
+    return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
+}
+
+// A factor of a term as an exact value: a number ("(-3)" in brackets), or a power of an unsigned integer
+// to an integer exponent (2^10001, 2^(10001) or 2^(10001|1), as the fraction road leaves a power
+// it keeps whole); false for any other text. A power the arithmetic refuses leaves its refusal
+// in `refusal`.
+bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, std::string &refusal) {
+    factor = withoutBrackets(factor);
+    const size_t caret = factor.find('^');
+    if (caret == std::string_view::npos)
+        return BigNumber::isRealNumber(std::string(factor)) && hasDigit(factor) && value::readDecimal(factor, out);
+    const std::string base(factor.substr(0, caret));
+    std::string exponent(withoutBrackets(factor.substr(caret + 1)));
+    std::string num, den;
+    if (BigNumber::splitFraction(exponent, num, den)) {
+        if (withoutBrackets(den) != "1") return false;
+        exponent = std::string(withoutBrackets(num));
+    }
+    if (base.empty() || exponent.empty() || !isAllDigits(base) || !isAllDigits(exponent)) return false;
+    const std::string p = bn.power(base, exponent);
+    if (isMessageText(p)) {
+        refusal = p;
+        return true;
+    }
+    value::Integer i;
+    if (!value::readInteger(p, i)) return false;
+    out = value::Rational(i);
+    return true;
+}
+
+// The unsigned body of a term as an exact value: factors joined by '*', with at most one '|'
+// or '/', before the last factor (a*b|c is the same value however the bar binds).
+bool exactBody(BigNumber &bn, std::string_view body, value::Rational &out, std::string &refusal) {
+    body = withoutBrackets(body);
+    std::vector<std::string_view> factors;
+    bool divide = false;  // the last factor divides
+    long depth = 0;
+    size_t from = 0;
+    for (size_t i = 0; i < body.size(); i++) {
+        const char c = body[i];
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (depth != 0 || (c != '*' && c != '/' && c != '|')) continue;
+        if (divide) return false;  // a factor after the bar
+        factors.push_back(body.substr(from, i - from));
+        divide = c != '*';
+        from = i + 1;
+    }
+    factors.push_back(body.substr(from));
+    value::Rational f;
+    for (size_t k = 0; k < factors.size(); k++) {
+        if (!exactFactor(bn, factors[k], f, refusal)) return false;
+        if (!refusal.empty()) return true;
+        if (k == 0) out = f;
+        else if (divide && k + 1 == factors.size()) {
+            if (f.isZero()) return false;
+            out = out / f;
+        } else out = out * f;
+    }
+    return true;
+}
+
+// A value whose denominator has no prime but 2 and 5 as the decimal it is (5|2 is 2.5), as the
+// numerical arithmetic writes it; false for any other value.
+bool terminatingDecimal(const value::Rational &x, std::string &out) {
+    constexpr size_t kMaxDecimals = 1000;
+    nat::Nat den = x.denominator(), q;
+    size_t twos = 0, fives = 0;
+    while (twos <= kMaxDecimals && nat::divmod_small(den, 2, q) == 0) den = q, twos++;
+    while (fives <= kMaxDecimals && nat::divmod_small(den, 5, q) == 0) den = q, fives++;
+    const size_t decimals = std::max(twos, fives);
+    if (!nat::is_one(den) || decimals > kMaxDecimals) return false;
+    nat::Nat scaled = nat::shift_decimal(x.numerator().magnitude, decimals), r;
+    nat::divmod(scaled, x.denominator(), q, r);
+    out.clear();
+    value::appendFixed(out, q, decimals, x.isNegative());
+    return true;
+}
+
+}  // namespace
+
 std::string valueOfExpression(BigNumber &bn, const std::string &text) {
     std::string_view inner = withoutBrackets(text);
     std::string value;
     if (sumOfNumberText(bn, std::string(inner), value)) return value;
-    auto unsignedNumber = [](const std::string &t) {
-        return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
-    };
     size_t op = inner.find_first_of("*/|");
     if (op != std::string::npos) {
         const std::string a(inner.substr(0, op)), b(inner.substr(op + 1));
-        if (unsignedNumber(a) && unsignedNumber(b))
+        if (isUnsignedNumber(a) && isUnsignedNumber(b))
             return inner[op] == '*' ? productOfNumbers(bn, a, b) : quotientOfNumbers(bn, a, b);
     }
-    bn.EvalInfixExprNoOutput(text, value, 0);
-    return value;
+    // A sum of such terms whose value is an integer; anything else is the caller's to keep written.
+    value::Rational sum, term;
+    std::string refusal;
+    for (const std::string &t : splitTerms(std::string(inner))) {
+        if (!exactBody(bn, std::string_view(t).substr(1), term, refusal)) return text;
+        if (!refusal.empty()) return refusal;
+        sum = t[0] == '-' ? sum - term : sum + term;
+    }
+    if (sum.isInteger()) return value::text(sum);
+    std::string decimal;
+    return terminatingDecimal(sum, decimal) ? decimal : text;
 }
 
 std::string combineSums(BigNumber &bn, const std::string &p, const std::string &q, bool subtract) {

@@ -219,9 +219,15 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
         if (isValidIdentifier(base)) return result = base + "^" + exponent;
         // The expression and its power are one evaluation: the power of a rounded value would
         // show the rounding magnified ((1|3)^2 was 0.1111111088888889).
-        if (isInfixValid(base))
-            return result = arith::asEvaluation(
-                       *this, [&] { return std::string(int_power(arith::valueOfExpression(*this, base), n)); });
+        if (isInfixValid(base)) {
+            bool written = false;  // a text the arithmetic does not compute stays a symbolic power
+            std::string r = arith::asEvaluation(*this, [&] {
+                std::string v = arith::valueOfExpression(*this, base);
+                written = v == base;
+                return written ? std::string() : std::string(int_power(v, n));
+            });
+            if (!written) return result = r;
+        }
         if (n > 64) return result = kTooBig;  // a symbolic product of that many factors
         if (base.size() > kMaxSymbolicPowerText) return result = "(" + base + ")^" + exponent;
         // Like terms are not collected, so (a+b)^n can reach 2^n terms: past a modest
