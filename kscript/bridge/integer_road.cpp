@@ -1,5 +1,7 @@
 #include "bridge/integer_road.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -14,8 +16,16 @@ constexpr int64_t SHORT_INTEGER_LIMIT = 1000000000000000000; // 10^18: one digit
 // A long number is multiplied here only by a factor of one limb of the naturals (below 10^9):
 // one pass over its limbs. A product of two long numbers is the engine's.
 constexpr size_t LONG_FACTOR_DIGITS = nat::LIMB_DIGITS;
-// The last digits of a long operand that a sum with a shorter one computes in a machine word.
-constexpr size_t WORD_TAIL_DIGITS = SHORT_INTEGER_DIGITS_MAX;
+// The most last digits of a long operand that a sum with a shorter one computes in a word.
+constexpr size_t WORD_TAIL_DIGITS_MAX = SHORT_INTEGER_DIGITS_MAX;
+
+constexpr std::array<int64_t, WORD_TAIL_DIGITS_MAX + 1> powers_of_ten() {
+    std::array<int64_t, WORD_TAIL_DIGITS_MAX + 1> powers{};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}
+constexpr std::array<int64_t, WORD_TAIL_DIGITS_MAX + 1> POWERS_OF_TEN = powers_of_ten();
 
 int64_t magnitude(int64_t v) {
     return v < 0 ? -v : v;
@@ -112,27 +122,44 @@ void write_head(bool negative, const Signed &x, size_t headDigits, std::string &
     shared = negative == textNegative ? IntegerShared{x.text->chars, static_cast<int>(out.size())} : IntegerShared{};
 }
 
-// x + y for y much shorter than x, when the sum of x's last `tail` digits and y keeps x's sign
-// and stays within those digits: x's other digits are the answer's too. False when a carry or
-// a borrow runs past them (the whole sum is computed then).
+// The computed last digits often begin as x's did too (a carry stops early): the shared part
+// grows by them, so that the hash steps over fewer characters.
+void share_tail(const Signed &x, size_t head, const std::string &out, IntegerShared &shared) {
+    if (shared.text == nullptr) return;
+    const size_t from = static_cast<size_t>(shared.length);
+    size_t same = 0;
+    while (head + same < x.digits.size() && out[from + same] == x.digits[head + same]) ++same;
+    shared.length += static_cast<int>(same);
+}
+
+// x + s y (s = 1 or -1) in a machine word, for x's last `tail` digits (at most eighteen) and a
+// short y: the answer, unless a carry or a borrow runs past those digits.
+bool word_tail_sum(const Signed &x, const Signed &y, size_t tail, std::string &out, IntegerShared &shared) {
+    if (tail >= x.digits.size()) return false;
+    const size_t head = x.digits.size() - tail;
+    int64_t t = 0;
+    std::from_chars(x.digits.data() + head, x.digits.data() + x.digits.size(), t);
+    const int64_t m = magnitude(y.text->value);
+    const int64_t r = x.negative == y.negative ? t + m : t - m; // both below 10^18: no overflow
+    if (r < 0 || r >= POWERS_OF_TEN[tail]) return false;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, r).ptr;
+    const auto written = static_cast<size_t>(end - digits);
+    write_head(x.negative, x, head, out, shared, tail);
+    out.append(tail - written, '0').append(digits, written);
+    share_tail(x, head, out, shared);
+    return true;
+}
+
+// x + y for y shorter than x, when the sum of x's last digits and y keeps x's sign and stays
+// within those digits: x's other digits are the answer's too. A short y is tried with one digit
+// more than it has, then with eighteen; a long one with a limb's digits more. False when a
+// carry or a borrow runs past them (the whole sum is computed then).
 bool tail_sum(const Signed &x, const Signed &y, std::string &out, IntegerShared &shared) {
-    const bool same = x.negative == y.negative;
-    if (y.digits.size() <= WORD_TAIL_DIGITS) {
-        // In a machine word: both tails are below 10^18, their sum below 2^63.
-        const size_t head = x.digits.size() - WORD_TAIL_DIGITS;
-        int64_t t = 0;
-        std::from_chars(x.digits.data() + head, x.digits.data() + x.digits.size(), t);
-        const int64_t m = magnitude(y.text->value); // y is short
-        const int64_t r = same ? t + m : t - m;
-        if (r < 0 || r >= SHORT_INTEGER_LIMIT) return false;
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, r).ptr;
-        const auto written = static_cast<size_t>(end - digits);
-        write_head(x.negative, x, head, out, shared, WORD_TAIL_DIGITS);
-        out.append(WORD_TAIL_DIGITS - written, '0').append(digits, written);
-        return true;
+    if (y.digits.size() <= SHORT_INTEGER_DIGITS_MAX) {
+        const size_t near = std::min(y.digits.size() + 1, WORD_TAIL_DIGITS_MAX);
+        return word_tail_sum(x, y, near, out, shared) || word_tail_sum(x, y, WORD_TAIL_DIGITS_MAX, out, shared);
     }
-    // A limb's digits beyond y's leave a carry room to settle.
     const size_t tail = y.digits.size() + nat::LIMB_DIGITS;
     if (tail >= x.digits.size()) return false;
     const size_t head = x.digits.size() - tail;
@@ -140,10 +167,11 @@ bool tail_sum(const Signed &x, const Signed &y, std::string &out, IntegerShared 
     value::Integer m;
     value::readInteger(x.digits.substr(head), t);
     value::readInteger(y.digits, m);
-    const value::Integer r = same ? nat::add(t, m) : value::sub(t, m);
+    const value::Integer r = x.negative == y.negative ? nat::add(t, m) : value::sub(t, m);
     if (r.negative || nat::decimal_digits(r.magnitude) > tail) return false;
     write_head(x.negative, x, head, out, shared, tail);
     nat::append_decimal(r.magnitude, out, tail);
+    share_tail(x, head, out, shared);
     return true;
 }
 
