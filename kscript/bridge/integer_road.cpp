@@ -158,7 +158,8 @@ bool word_tail_sum(const Signed &x, const Signed &y, size_t tail, std::string &o
 bool tail_sum(const Signed &x, const Signed &y, std::string &out, IntegerShared &shared) {
     if (y.digits.size() <= SHORT_INTEGER_DIGITS_MAX) {
         const size_t near = std::min(y.digits.size() + 1, WORD_TAIL_DIGITS_MAX);
-        return word_tail_sum(x, y, near, out, shared) || word_tail_sum(x, y, WORD_TAIL_DIGITS_MAX, out, shared);
+        return word_tail_sum(x, y, near, out, shared) ||
+               (near < WORD_TAIL_DIGITS_MAX && word_tail_sum(x, y, WORD_TAIL_DIGITS_MAX, out, shared));
     }
     const size_t tail = y.digits.size() + nat::LIMB_DIGITS;
     if (tail >= x.digits.size()) return false;
