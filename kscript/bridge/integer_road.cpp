@@ -138,15 +138,15 @@ bool word_tail_sum(const Signed &x, const Signed &y, size_t tail, std::string &o
     if (tail >= x.digits.size()) return false;
     const size_t head = x.digits.size() - tail;
     int64_t t = 0;
-    std::from_chars(x.digits.data() + head, x.digits.data() + x.digits.size(), t);
+    for (size_t i = head; i < x.digits.size(); ++i) t = t * 10 + (x.digits[i] - '0');
     const int64_t m = magnitude(y.text->value);
-    const int64_t r = x.negative == y.negative ? t + m : t - m; // both below 10^18: no overflow
+    int64_t r = x.negative == y.negative ? t + m : t - m; // both below 10^18: no overflow
     if (r < 0 || r >= POWERS_OF_TEN[tail]) return false;
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, r).ptr;
-    const auto written = static_cast<size_t>(end - digits);
     write_head(x.negative, x, head, out, shared, tail);
-    out.append(tail - written, '0').append(digits, written);
+    // r's digits, with the zeros in front that make them `tail`
+    const size_t at = out.size();
+    out.resize(at + tail);
+    for (size_t i = at + tail; i-- > at; r /= 10) out[i] = static_cast<char>('0' + r % 10);
     share_tail(x, head, out, shared);
     return true;
 }
