@@ -17,7 +17,8 @@ its layer ("../") is judged by where it lands. Every file is scanned whatever it
 (binary files aside), and every top folder with sources must belong to a layer or be named
 as standing outside them. The CMake link and include-folder lines are checked the same way.
 A layer reaches only the public headers of the layers below it: those under an include folder
-its CMake file makes PUBLIC or INTERFACE, and a public header includes no private one.
+its CMake file makes PUBLIC or INTERFACE (the engine's include/, and the include/ of a folder of
+src/ that exports headers), and a public header includes no private one.
 
 Inside the engine the folders of src/ stand in the order src/CMakeLists.txt declares
 (KAVLO_ENGINE_ORDER, lowest first; folders named together stand on one rung): a folder

@@ -2,10 +2,10 @@
 // ("0", or an optional "-" and digits without a leading zero), addition, subtraction,
 // multiplication, the quotient operator, the remainder and the order are computed here and
 // answer exactly the text the engine would. Short texts (at most eighteen digits) compute in
-// machine words; longer ones add and subtract digit by digit and multiply by a short factor,
-// which is how scripts build long numbers. Anything else (other texts, a zero divisor, an
-// overflowing product, the quotient or remainder of long texts, a product of two long texts)
-// is left to the engine.
+// machine words; longer ones are read into the value layer's integers, computed there and
+// written once. Anything else (other texts, a zero divisor, an overflowing product of short
+// texts, the quotient or remainder of long texts, a product of two factors of more than nine
+// digits) is left to the engine.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,7 @@ enum IntegerOp {
     INTEGER_ADD,       // the engine's addition
     INTEGER_SUBTRACT,  // its subtraction
     INTEGER_MULTIPLY,  // its multiplication
-    INTEGER_QUOTIENT,  // its quotient operator (truncated; at times "-0", see integer_road.cpp)
+    INTEGER_QUOTIENT,  // its quotient operator (truncated; a zero quotient without a sign)
     INTEGER_REMAINDER, // its non-negative remainder
 };
 

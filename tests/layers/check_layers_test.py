@@ -13,8 +13,8 @@ CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 # A tree shaped like ours: every layer with a CMake file, an include folder and sources; a
 # header name (panel.h) that exists both in the engine and in the shell; the engine's folders in
-# their declared order, two of them on one rung; the calculator's public headers in a folder of
-# their own.
+# their declared order, two of them on one rung, one with public headers in its include/ that the
+# script language and its tests read; the calculator's public headers in a folder of their own.
 CLEAN = {
     "CMakeLists.txt": "add_subdirectory(src)\nadd_subdirectory(kscript)\n",
     "cmake/Options.cmake": "add_library(kavlo_options INTERFACE)\n",
@@ -22,9 +22,11 @@ CLEAN = {
                           "add_library(kavlo_engine STATIC a.cpp)\n"
                           "target_include_directories(kavlo_engine PUBLIC ${PROJECT_SOURCE_DIR}/include\n"
                           "  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})  # the engine's own folders\n"
-                          "target_link_libraries(kavlo_engine PUBLIC kavlo_options)\n",
+                          "target_link_libraries(kavlo_engine PUBLIC kavlo_options)\n"
+                          "target_include_directories(kavlo_nat_layer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/nat/include)\n",
     "src/nat/limbs.cpp": '#include "BigNumber.h"\n#include "nat/limbs.h"\n#include <vector>\n',
     "src/nat/limbs.h": "#pragma once\n",
+    "src/nat/include/nat/digits.h": "#pragma once\n#include <string>\n",
     "src/arith/sums.cpp": '#include "nat/limbs.h"\n#include "expr/eval.h"\n',
     "src/expr/eval.h": '#pragma once\n#include "arith/sums.h"\n',
     "src/arith/sums.h": "#pragma once\n",
@@ -36,7 +38,7 @@ CLEAN = {
                               "  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})\n"
                               "target_link_libraries(kscript PUBLIC kavlo_engine kavlo_options)\n",
     "kscript/include/kscript.h": "#pragma once\n",
-    "kscript/vm/vm.cpp": '#include "kscript.h"\n#include "BigNumber.h"\n#include "vm/vm.h"\n',
+    "kscript/vm/vm.cpp": '#include "kscript.h"\n#include "BigNumber.h"\n#include "vm/vm.h"\n#include "nat/digits.h"\n',
     "kscript/vm/vm.h": "#pragma once\n",
     "kscript/chunk.cpp": '#include "kscript.h"\n',
     "calculator/CMakeLists.txt": "add_library(kavlo_calculator STATIC c.cpp)\n"
@@ -87,7 +89,7 @@ CLEAN = {
     "tests/engine/matrix/exact_test.cpp": '#include "matrix/exact.h"\n#include "expr/eval.h"\n#include "BigNumber.h"\n',
     "tests/calculator/entry/line_test.cpp": '#include "Calculator.h"\n#include "entry/entry.h"\n#include "BigNumber.h"\n',
     "tests/kscript/chunk_test.cpp": '#include "kscript.h"\n',
-    "tests/kscript/vm/vm_test.cpp": '#include "vm/vm.h"\n',
+    "tests/kscript/vm/vm_test.cpp": '#include "vm/vm.h"\n#include "nat/digits.h"\n',
     "tests/calculator/entry_support.h": "#pragma once\n",
     "tests/calculator/entry/entry_test.cpp": '#include "entry_support.h"\n',
     "tests/shell/app/app_test.cpp": '#include "app.h"\n',
@@ -147,6 +149,12 @@ PLANTS = [
      "a private header of calculator"),
     ("script language includes a header of an engine folder", {"kscript/vm/limbs.cpp": '#include "nat/limbs.h"\n'},
      "a private header of src/include"),
+    ("script language includes the include folder of an engine folder that keeps it private",
+     {"src/CMakeLists.txt": CLEAN["src/CMakeLists.txt"].replace("kavlo_nat_layer PUBLIC", "kavlo_nat_layer PRIVATE"),
+      "tests/kscript/vm/vm_test.cpp": '#include "vm/vm.h"\n'},
+     "kscript/vm/vm.cpp:4"),
+    ("public header of an engine folder includes a private one",
+     {"src/nat/include/nat/digits.h": '#pragma once\n#include "nat/limbs.h"\n'}, "a private header from a public one"),
     ("public header includes a private one",
      {"calculator/include/entry/line.h": '#pragma once\n#include "entry/entry.h"\n'},
      "a private header from a public one"),
@@ -161,6 +169,8 @@ PLANTS = [
      {"tests/engine/nat/limbs_support.h": '#pragma once\n#include "nat/limbs.h"\n',
       "tests/calculator/entry/sums_test.cpp": '#include "../../engine/nat/limbs_support.h"\n'},
      "tests/engine/nat/limbs_support.h:2"),
+    ("a test of the script language includes a private header of an engine folder with public ones",
+     {"tests/kscript/vm/limbs_test.cpp": '#include "nat/limbs.h"\n'}, "a private header of src/include"),
     ("a test of the shell includes a private header of the calculator",
      {"tests/shell/app/entry_test.cpp": '#include "entry/entry.h"\n'}, "a private header of calculator"),
     ("a test of the engine includes the calculator",
