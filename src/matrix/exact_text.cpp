@@ -129,8 +129,7 @@ void printShownTo(std::ostream &out, const KV_Matrix &m) {
 }
 
 bool isNumberCell(const std::string &cell) {
-    value::Rational number;
-    return value::readQuotient(cell, matrix_exact::kCellBars, number);
+    return value::isQuotientText(cell, matrix_exact::kCellBars);
 }
 
 std::string roundedCell(const std::string &cell) {

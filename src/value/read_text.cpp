@@ -46,6 +46,24 @@ bool readDecimal(std::string_view text, Decimal &out) {
     return true;
 }
 
+// The shape readDecimal takes, and whether a digit is not zero.
+static bool decimalShape(std::string_view text, bool &nonZero) {
+    takeSign(text, Sign::MinusOrPlus);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point),
+                           part = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if ((whole.empty() && part.empty()) || !allDigits(whole) || !allDigits(part)) return false;
+    nonZero = whole.find_first_not_of('0') != std::string_view::npos || part.find_first_not_of('0') != std::string_view::npos;
+    return true;
+}
+
+bool isQuotientText(std::string_view text, std::string_view bars) {
+    const size_t bar = text.find_first_of(bars);
+    bool nonZero = false;
+    if (!decimalShape(text.substr(0, bar), nonZero)) return false;
+    return bar == std::string_view::npos || (decimalShape(text.substr(bar + 1), nonZero) && nonZero);
+}
+
 bool readDecimal(std::string_view text, Rational &out) {
     Decimal d;
     if (!readDecimal(text, d)) return false;

@@ -64,7 +64,15 @@ TEST(ValueText, FractionsAndQuotientsComeOutReduced) {
         {"1.5|0.25", "6"}, {"-2.5", "-5|2"}, {".5", "1|2"},     {"5.", "5"},           {"+3", "3"},
         {"1/0.0", "refused"}, {".", "refused"}, {"1.2.3", "refused"}, {"1|2|3", "refused"}, {"-", "refused"},
     };
-    for (const auto &c : quotients) EXPECT_EQ(quotientBack(c.text), c.written) << c.text;
+    for (const auto &c : quotients) {
+        EXPECT_EQ(quotientBack(c.text), c.written) << c.text;
+        // the shape alone says the same as the reading
+        EXPECT_EQ(value::isQuotientText(c.text, "|/"), std::string(c.written) != "refused") << c.text;
+    }
+    for (const char *text : {"0|0.00", "-0|-0.5", "1|+2", "+.5|.", "", "|", "1||2", "1|2/3", "a|1"}) {
+        value::Rational r;
+        EXPECT_EQ(value::isQuotientText(text, "|/"), value::readQuotient(text, "|/", r)) << text;
+    }
 }
 
 TEST(ValueText, DecimalsKeepTheirScale) {

@@ -18,6 +18,8 @@ bool readInteger(std::string_view text, Integer &out, Sign sign = Sign::Minus);
 // An optional '-' or '+', then digits with at most one point and at least one digit ("-2.5",
 // ".5", "5."): exact, at the scale of its decimals.
 bool readDecimal(std::string_view text, Decimal &out);
+// Whether readQuotient takes the text, without reading it.
+bool isQuotientText(std::string_view text, std::string_view bars);
 // The same as a rational (2.50 is 5|2).
 bool readDecimal(std::string_view text, Rational &out);
 // An integer, or n<bar>d of an integer and a non-zero natural for any bar character in `bars`
