@@ -22,6 +22,18 @@ bool takeSign(std::string_view &text, Sign sign) {
     return false;
 }
 
+// The parts of a decimal text: its sign, its whole digits and the digits after the point;
+// false unless it is an optional sign, digits with at most one point and at least one digit.
+bool splitDecimal(std::string_view text, bool &negative, std::string_view &whole, std::string_view &part) {
+    negative = takeSign(text, Sign::MinusOrPlus);
+    const size_t point = text.find('.');
+    whole = text.substr(0, point);
+    part = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    return !(whole.empty() && part.empty()) && allDigits(whole) && allDigits(part);
+}
+
+bool hasNonZeroDigit(std::string_view digits) { return digits.find_first_not_of('0') != std::string_view::npos; }
+
 }  // namespace
 
 bool readInteger(std::string_view text, Integer &out, Sign sign) {
@@ -32,11 +44,9 @@ bool readInteger(std::string_view text, Integer &out, Sign sign) {
 }
 
 bool readDecimal(std::string_view text, Decimal &out) {
-    const bool negative = takeSign(text, Sign::MinusOrPlus);
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point),
-                           part = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if ((whole.empty() && part.empty()) || !allDigits(whole) || !allDigits(part)) return false;
+    bool negative;
+    std::string_view whole, part;
+    if (!splitDecimal(text, negative, whole, part)) return false;
     Nat m = nat::from_decimal(whole);
     if (!part.empty()) m = nat::add(nat::shift_decimal(m, part.size()), nat::from_decimal(part));
     out = Decimal{};
@@ -46,22 +56,13 @@ bool readDecimal(std::string_view text, Decimal &out) {
     return true;
 }
 
-// The shape readDecimal takes, and whether a digit is not zero.
-static bool decimalShape(std::string_view text, bool &nonZero) {
-    takeSign(text, Sign::MinusOrPlus);
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point),
-                           part = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if ((whole.empty() && part.empty()) || !allDigits(whole) || !allDigits(part)) return false;
-    nonZero = whole.find_first_not_of('0') != std::string_view::npos || part.find_first_not_of('0') != std::string_view::npos;
-    return true;
-}
-
 bool isQuotientText(std::string_view text, std::string_view bars) {
     const size_t bar = text.find_first_of(bars);
-    bool nonZero = false;
-    if (!decimalShape(text.substr(0, bar), nonZero)) return false;
-    return bar == std::string_view::npos || (decimalShape(text.substr(bar + 1), nonZero) && nonZero);
+    bool negative;
+    std::string_view whole, part;
+    if (!splitDecimal(text.substr(0, bar), negative, whole, part)) return false;
+    if (bar == std::string_view::npos) return true;
+    return splitDecimal(text.substr(bar + 1), negative, whole, part) && (hasNonZeroDigit(whole) || hasNonZeroDigit(part));
 }
 
 bool readDecimal(std::string_view text, Rational &out) {
