@@ -22,10 +22,11 @@ void skipBlanks(const char *&p) {
 }
 
 // A number text as the reader keeps it: numerical expressions are evaluated on an engine of
-// its own with default settings, anything else stays.
+// its own with default settings, anything else stays. The engine is made for the call, not
+// kept: lines of two calculators run on their own threads at once.
 std::string readerValue(const std::string &text, int32_t flags) {
     if (multipolyn::isCanonicalInteger(text) || !isInfixValid(text)) return text;
-    static BigNumber engine;
+    BigNumber engine;
     std::string value;
     engine.EvalInfixExprNoOutput(text, value, flags);
     return value;
