@@ -68,7 +68,13 @@ TEST(TermPaths, Multiplication) {
                  {"x-1", "x+1", "x*x+x-x-1"},
                  {"x+1", "2", "2*x+2"},
                  {"2", "x+1", "2*x+2"},
-                 {"Inf", "2", "2*Inf"}});
+                 {"Inf", "2", "2*Inf"},
+                 // a call is one factor, whatever number multiplies it
+                 {"0.5", "sqrt(x)", "0.5*sqrt(x)"},
+                 {"sqrt(x)", "0.5", "0.5*sqrt(x)"},
+                 {"2", "sqrt(x)", "2*sqrt(x)"},
+                 {"0.5", "sin(x)", "0.5*sin(x)"},
+                 {"sqrt(x)+1", "0.5", "0.5*sqrt(x)+0.5"}});
 }
 
 // A fraction written with a bar leads its term as the coefficient: its numerator was taken
