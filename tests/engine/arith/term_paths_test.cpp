@@ -130,3 +130,20 @@ TEST(TermPaths, Division) {
                  {"x+1", "y", "(x+1)/y"},
                  {"x+1", "-y", "(x+1)/(-y)"}});
 }
+
+// A divisor of one term that is a product or a quotient is divided by whole: it stood bare
+// after the "/", which then divided its first factor alone (0.5/2*sqrt(x), 3/2x, 3/1/3).
+TEST(TermPaths, DivisionByAProduct) {
+    expectTerms(&BigNumber::real_division, "/",
+                {{"0.5", "2*sqrt(x)", "+0.5/(2*sqrt(x))"},
+                 {"3", "2x", "+3/(2x)"},
+                 {"3", "1/3", "+3/(1/3)"},
+                 {"x+1", "2x", "(x+1)/(2x)"},
+                 {"1", "-2*y", "+1/(-2*y)"},
+                 {"x", "a*b", "+x/(a*b)"},
+                 // one factor, a number or a fraction with a bar stays bare
+                 {"1", "sqrt(x)", "+1/sqrt(x)"},
+                 {"1", "f(a*b)", "+1/f(a*b)"},
+                 {"3", "1|3", "+3/1|3"},
+                 {"1", "x^2", "+1/x^2"}});
+}
