@@ -28,6 +28,23 @@ std::string withCoefficient(const std::string &c, const std::string &rest) {
     return c + "*" + rest;
 }
 
+// A term that begins with a fraction written with a bar (2|3a, 1|2) has that fraction as its
+// coefficient: its leading digits alone are no coefficient, the rest would begin with the bar.
+// Any other term with a bar is all rest, as a term with '/' or '*' is (1|2*a stays a chain).
+// False for a term without a bar.
+bool splitAtBar(const std::string &term, std::string &coefficient, std::string &rest) {
+    size_t bar = term.find('|');
+    if (bar == std::string::npos) return false;
+    size_t end = bar + 1;
+    while (end < term.size() && isDigit(term[end])) end++;
+    const bool fraction = bar > 0 && isAllDigits(std::string_view(term).substr(0, bar)) && end > bar + 1 &&
+                          term.find_first_not_of('0', bar + 1) < end && term.find('|', end) == std::string::npos &&
+                          term.find_first_of("+*-/^") == std::string::npos && (end == term.size() || term[end] != '.');
+    coefficient = fraction ? term.substr(0, end) : "1";
+    rest = fraction ? term.substr(end) : term;
+    return true;
+}
+
 }  // namespace
 
 std::string &BigNumber::multiplication(const std::string &a, const std::string &b) {
@@ -59,21 +76,21 @@ std::string &BigNumber::multiplication(const std::string &a, const std::string &
     std::vector<std::string> x = prepareTerms(*this, a), y = prepareTerms(*this, b);
     // Multiplying out sums this long would take quadratic time and text: kept as a product.
     if (x.size() * y.size() > kMaxExpandedTerms) return result = "(" + a + ")*(" + b + ")";
+    // Two numbers left by summing the numeric terms (3 times 2+3) are multiplied as numbers.
+    auto pairProduct = [this](const std::string &G, const std::string &F) -> std::string {
+        if (!isRealNumber(G) || !isRealNumber(F)) return multiplication(G, F);
+        return !G.empty() && !F.empty() ? arith::productOfNumbers(*this, G, F) : G + F;
+    };
     if (x.size() == 1 && y.size() == 1) {
         bool negative = x[0][0] != y[0][0];
-        std::string p = singleTermProduct(x[0].substr(1), y[0].substr(1));
+        std::string G = x[0].substr(1), F = y[0].substr(1);
+        std::string p = isRealNumber(G) && isRealNumber(F) ? pairProduct(G, F) : singleTermProduct(G, F);
         return result = negative ? "-" + p : p;
     }
     std::string expansion;
     for (const std::string &s : x)
         for (const std::string &r : y) {
-            std::string G = s.substr(1), F = r.substr(1), P;
-            if (isRealNumber(G) && isRealNumber(F)) {
-                if (!G.empty() && !F.empty()) P = arith::productOfNumbers(*this, G, F);
-                else P = G + F;
-            } else {
-                P = multiplication(G, F);
-            }
+            std::string P = pairProduct(s.substr(1), r.substr(1));
             if (P.size() >= 2 && P[0] == '0' && isLetter(P[1])) P = "0";
             else if (P.size() >= 2 && P[0] == '1' && isLetter(P[1])) P.erase(0, 1);
             expansion += (s[0] == r[0] ? '+' : '-');
@@ -94,14 +111,16 @@ std::string BigNumber::singleTermProduct(const std::string &t, const std::string
     };
     std::string ct, ht, co, ho;
     bool ts = splittable(t), os = splittable(o);
-    if (ts) split_coefficient(t, ct, ht);
-    if (os) split_coefficient(o, co, ho);
-    ts = ts && numeric(ct);
-    os = os && numeric(co);
+    if (ts && !splitAtBar(t, ct, ht)) split_coefficient(t, ct, ht);
+    if (os && !splitAtBar(o, co, ho)) split_coefficient(o, co, ho);
+    ts = ts && (numeric(ct) || BigNumber::isFraction(ct));
+    os = os && (numeric(co) || BigNumber::isFraction(co));
     if (ts && os) {
         // The fraction evaluator would turn both into fractions and multiply them.
-        std::string c = fr_multiplication(decimal_to_fraction(ct), decimal_to_fraction(co));
+        auto fraction = [this](const std::string &c) { return isRealNumber(c) ? decimal_to_fraction(c) : c; };
+        std::string c = fr_multiplication(fraction(ct), fraction(co));
         c = reduce_fraction(c);
+        if (ht.empty() && ho.empty()) return c;  // two fractions (3 times 1|3)
         if (ht.empty()) return withCoefficient(c, ho);
         if (ho.empty()) return withCoefficient(c, ht);
         return withCoefficient(c, ht + "*" + ho);

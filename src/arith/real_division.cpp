@@ -39,6 +39,22 @@ std::vector<std::string> cutAtSigns(const std::string &operand) {
     return pieces;
 }
 
+// Whether a divisor of one term must stand in brackets to be divided by whole: a product or
+// quotient outside brackets (2*sqrt(x), 1/3) or a coefficient before letters (2x), which a
+// "/" in front would otherwise divide alone (1/2x reads as x/2). A fraction with a bar is
+// one number.
+bool isProductTerm(const std::string &term) {
+    if (BigNumber::isFraction(term) && term.find('/') == std::string::npos) return false;
+    const size_t from = startsWith(term, '+') || startsWith(term, '-') ? 1 : 0;
+    if (from < term.size() && (isDigit(term[from]) || term[from] == '.') && !BigNumber::isRealNumber(term)) return true;
+    long depth = 0;
+    for (size_t i = from; i < term.size(); i++) {
+        depth += term[i] == '(' ? 1 : term[i] == ')' ? -1 : 0;
+        if (depth == 0 && (term[i] == '*' || term[i] == '/')) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string &BigNumber::real_division(const std::string &a, const std::string &b) {
@@ -75,7 +91,7 @@ std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) 
     if (bSymbolic || !bNumeric) {
         std::string Y = x.size() == 1 ? x[0] : "(" + joinTerms(x, true) + ")";
         std::string W = joinTerms(y, true);
-        if (y.size() > 1) W = "(" + W + ")";
+        if (y.size() > 1 || isProductTerm(W)) W = "(" + W + ")";
         if (x.size() == 1) return result = Y + "/" + W;
         return result = Y + (startsWith(W, '-') ? "/(" + W + ")" : "/" + W);
     }

@@ -94,8 +94,9 @@ std::string &BigNumber::real_subtraction(const std::string &a0, const std::strin
         if (b0 == "0") return result = a0;
         // A special word minus itself is no number: Inf - Inf is NaN, not 0.
         if (a0 == b0) return result = isSpecialWord(a0) ? "NaN" : "0";
+        // a sum of numbers (0.1+0.2) negates to a signed number, which only addition takes
         std::string negated = multiplication("-1", b0);
-        return real_addition(a0, negated);
+        return addition(a0, negated);
     }
     // A '+' carries no meaning here; it must not reach the digit arithmetic as a character.
     const std::string a = startsWith(a0, '+') ? a0.substr(1) : a0;

@@ -16,6 +16,27 @@ namespace {
 
 const char *const kTooLong = "Error> the angle is too long for a double-angle text.";
 
+// A number of the half, made by multiplying by 0.5, has one decimal more than the angle's
+// numbers had; where that decimal is a zero (2*x+2 halves to x+1.0) it is dropped, so the half
+// is written with the angle's digits (x+1), one more only where halving needs it (x+0.5). A sign
+// after '*', '/', '^' or '|' belongs to a factor, not to a term of its own.
+std::string withAngleDigits(const std::string &half) {
+    std::vector<std::string> terms = splitTerms(half);
+    std::string written;
+    for (size_t i = 0; i < terms.size(); i++) {
+        std::string &t = terms[i];
+        const bool term = i == 0 || std::strchr("*/^|", terms[i - 1].back()) == nullptr;
+        const size_t point = t.find('.');
+        if (term && BigNumber::isRealNumber(t) && point != std::string::npos && point > 0 && isDigit(t[point - 1]) &&
+            t.back() == '0') {
+            t.pop_back();
+            if (t.back() == '.') t.pop_back();
+        }
+        written += t;
+    }
+    return startsWith(half, '+') || !startsWith(written, '+') ? written : written.substr(1);
+}
+
 // Half the angle, evaluated twice as the text would be, formatted with both copies; an
 // angle or an answer beyond the limits of the buffer is refused with a message, and a half
 // the evaluator cannot compute is answered by its message, never written into the identity.
@@ -29,6 +50,7 @@ const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, cons
     std::string text = once;
     if (!isMessageText(once)) {
         expr::evaluateInfix(bn, once, half, 0);
+        if (!isMessageText(half)) half = withAngleDigits(half);
         text = isMessageText(half) ? half : head + half + middle + half + tail;
     }
     if (text.size() > capacity - 1) return std::strcpy(buffer, kTooLong);

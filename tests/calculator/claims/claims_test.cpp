@@ -92,7 +92,9 @@ TEST_F(ClaimTables, DoubleAngleIdentitiesAtTheTerminal) {
                                   // the identity's text ends its line
                                   {"cos(2*a)", out("cos^2(a)-sin^2(a)\n")},
                                   {"cos(6*b)", out("cos^2(3*b)-sin^2(3*b)\n")},
-                                  {"cos(-(2*x+2))", out("cos^2(x+1.0)-sin^2(x+1.0)\n")},
+                                  // the half keeps the angle's digits: x+1, not x+1.0
+                                  {"cos(-(2*x+2))", out("cos^2(x+1)-sin^2(x+1)\n")},
+                                  {"cos(2*x+3)", out("cos^2(x+1.5)-sin^2(x+1.5)\n")},
                                   {"sin(2*a)", out("sin(2*a)")},
                                   {":claim sin(2x)==2sin(x)*cos(x)", "\n" + texts::prompt},
                                   {"sin(-2*a)", out("-2sin(a)*cos(a)\n")},

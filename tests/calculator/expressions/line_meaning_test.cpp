@@ -55,6 +55,23 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                                      });
 }
 
+// A number times a function of a symbol: no road computes it, so it is refused whole with the
+// call named, in either mode (the evaluator's "leaves 2 values on the stack" was once the
+// answer); with a number for the symbol it is computed.
+TEST(LineMeaning, ANumberTimesAFunctionOfASymbol) {
+    const std::vector<TranscriptRow> refused = {
+        {"0.5*sqrt(x)", texts::uncomputedCall("sqrt(x)")}, {"2*sqrt(x)", texts::uncomputedCall("sqrt(x)")},
+        {"sqrt(x)*0.5", texts::uncomputedCall("sqrt(x)")}, {"0.5sqrt(x)", texts::uncomputedCall("sqrt(x)")},
+        {"0.5*sin(x)", texts::uncomputedCall("sin(x)")},
+    };
+    std::vector<TranscriptRow> decimal = refused, fraction = refused;
+    decimal.push_back({"0.5*sqrt(4)", texts::scriptAnswer("1.00000000")});
+    fraction.push_back({"0.5*sqrt(4)", texts::scriptAnswer("1")});
+    fraction.push_back({"0.5*sqrt(2)", texts::scriptAnswer("sqrt(2)|2")});
+    expectTranscriptAfter({}, decimal);
+    expectTranscriptAfter({":mode fraction"}, fraction);
+}
+
 // The digits of exp are another matter (its last decimal is cut); the value is the whole
 // expression's, not a part of it.
 TEST(LineMeaning, ExponentialsInAnExpressionGiveItsValue) {

@@ -68,7 +68,47 @@ TEST(TermPaths, Multiplication) {
                  {"x-1", "x+1", "x*x+x-x-1"},
                  {"x+1", "2", "2*x+2"},
                  {"2", "x+1", "2*x+2"},
-                 {"Inf", "2", "2*Inf"}});
+                 {"Inf", "2", "2*Inf"},
+                 // a call is one factor, whatever number multiplies it
+                 {"0.5", "sqrt(x)", "0.5*sqrt(x)"},
+                 {"sqrt(x)", "0.5", "0.5*sqrt(x)"},
+                 {"2", "sqrt(x)", "2*sqrt(x)"},
+                 {"0.5", "sin(x)", "0.5*sin(x)"},
+                 {"sqrt(x)+1", "0.5", "0.5*sqrt(x)+0.5"}});
+}
+
+// A fraction written with a bar leads its term as the coefficient: its numerator was taken
+// for the coefficient and the rest began with the bar (2|3a times 0.5 was |3a). A term with a
+// bar that is no such lead stays whole, as one with '/' does; the decimal factor of the '/'
+// term is written as the fraction the coefficients are multiplied in.
+TEST(TermPaths, ProductsOfFractionCoefficients) {
+    expectTerms(&BigNumber::multiplication, "*",
+                {{"2|3a", "0.5", "1|3*a"},
+                 {"0.5", "2|3a", "1|3*a"},
+                 {"-2|3a", "0.5", "-1|3*a"},
+                 {"2|3a", "3", "2*a"},
+                 {"2|3a", "b", "2|3*a*b"},
+                 {"2|3a", "2|3b", "4|9*a*b"},
+                 {"2|3a+1", "0.5", "1|3*a+0.5"},
+                 {"2|3", "x", "2|3*x"},
+                 {"1|2", "sin(x)", "1|2*sin(x)"},
+                 {"2|3", "0.5", "1|3"},
+                 {"3", "1|3", "1"},
+                 {"1|3", "x+1", "1|3*x+1|3"},
+                 {"1|2*a", "2", "2*1|2*a"},  // an explicit product keeps coefficient 1
+                 {"2|0a", "0.5", "1|2*2|0a"},
+                 {"2.5|3a", "2", "2*2.5|3a"},
+                 {"1/3x", "0.5", "1|2*1/3x"},
+                 {"0.5", "1/3x", "1|2*1/3x"}});
+}
+
+// Two operands that are sums of numbers are multiplied as numbers; the product was the
+// coefficient followed by a bare '*' (15*), and a difference took that text as a term.
+TEST(TermPaths, ProductsOfSumsOfNumbers) {
+    expectTerms(&BigNumber::multiplication, "*",
+                {{"3", "2+3", "15"}, {"3", "0.1+0.2", "0.9"}, {"0.5", "2+3", "2.5"}, {"-2.25", "2+3", "-11.25"}});
+    expectTerms(&BigNumber::real_subtraction, "-",
+                {{"3", "0.1+0.2", "2.7"}, {"-0", "2+3", "-5"}, {"x+1", "2+3", "x-4"}, {"0", "1|3", "-1|3"}});
 }
 
 TEST(TermPaths, Division) {
@@ -89,4 +129,21 @@ TEST(TermPaths, Division) {
                  {"x", "y+1", "+x/(y+1)"},
                  {"x+1", "y", "(x+1)/y"},
                  {"x+1", "-y", "(x+1)/(-y)"}});
+}
+
+// A divisor of one term that is a product or a quotient is divided by whole: it stood bare
+// after the "/", which then divided its first factor alone (0.5/2*sqrt(x), 3/2x, 3/1/3).
+TEST(TermPaths, DivisionByAProduct) {
+    expectTerms(&BigNumber::real_division, "/",
+                {{"0.5", "2*sqrt(x)", "+0.5/(2*sqrt(x))"},
+                 {"3", "2x", "+3/(2x)"},
+                 {"3", "1/3", "+3/(1/3)"},
+                 {"x+1", "2x", "(x+1)/(2x)"},
+                 {"1", "-2*y", "+1/(-2*y)"},
+                 {"x", "a*b", "+x/(a*b)"},
+                 // one factor, a number or a fraction with a bar stays bare
+                 {"1", "sqrt(x)", "+1/sqrt(x)"},
+                 {"1", "f(a*b)", "+1/f(a*b)"},
+                 {"3", "1|3", "+3/1|3"},
+                 {"1", "x^2", "+1/x^2"}});
 }

@@ -68,6 +68,25 @@ TEST_F(SymbolicAngles, WithoutTheDoorsTheAngleStaysWritten) {
     EXPECT_EQ(elementary::sinCosText(bn, "1/3pi", elementary::Trig::Cos, nullptr), "1/2");
 }
 
+// The half is the angle times 0.5, whose numbers have one decimal more than the angle's; a
+// zero there is dropped (2*x+2 gave x+1.0), a digit the half needs stays.
+TEST_F(SymbolicAngles, TheHalfKeepsTheDigitsOfTheAngle) {
+    const struct {
+        const char *angle, *half;
+    } rows[] = {
+        {"2*x+2", "x+1"},          {"(2*x+2)", "x+1"},     {"-(2*x+2)", "-x-1"},         {"2*x-2", "x-1"},
+        {"2*x+20", "x+10"},        {"4*(x+1)", "2*x+2"},   {"6*(a+b)+4", "3*a+3*b+2"},   {"2*x+2*y+6", "x+y+3"},
+        {"2*x+y+2", "x+1|2*y+1"},  {"2*x+0", "x+0"},       {"2*x+1", "x+0.5"},           {"x+0.1", "1|2*x+0.05"},
+        {"2*x+2.4", "x+1.2"},      {"2x+2.0", "x+1.0"},    {"0.2*x+0.2", "1|10*x+0.1"},  {"2*(x+1.5)", "x+1.5"},
+        {"2*x+0.01", "x+0.005"},   {"6*b", "3*b"},         {"x", "1|2*x"},               {"3x", "3|2*x"},
+    };
+    for (const auto &row : rows) {
+        const std::string h = row.half;
+        EXPECT_EQ(bn.cosDoubleAngleText(row.angle), "cos^2(" + h + ")-sin^2(" + h + ")\n") << row.angle;
+        EXPECT_EQ(bn.sinDoubleAngleText(row.angle), "2sin(" + h + ")*cos(" + h + ")\n") << row.angle;
+    }
+}
+
 TEST_F(SymbolicAngles, NegativeSumsChangeEveryTerm) {
     EXPECT_EQ(bn.cosine("-x+y"), "cos(x-y)");
     EXPECT_EQ(bn.sine("-x+y"), "-sin(x-y)");
