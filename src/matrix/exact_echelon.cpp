@@ -52,8 +52,8 @@ bool wordDigits(std::string_view s, uint64_t &v) {
 }
 
 // Where a typed quotient or decimal has its '/' or '.', or npos: a plain scan, where
-// find_first_of("/.") asks memchr of the set for every character (a fifth of the rank of a
-// 60 x 60 matrix of typed fractions).
+// find_first_of("/.") asks memchr of the set for every character (a fifth of the time of the
+// rank of a 60 x 60 matrix of typed fractions).
 size_t quotientMark(std::string_view s) {
     for (size_t k = 0; k < s.size(); k++)
         if (s[k] == '/' || s[k] == '.') return k;
@@ -107,7 +107,8 @@ bool readCell(std::string_view t, Rational &c, Form &form) {
         const bool integer = (n.size() == 1 || n[0] != '0') && !(negative && nv == 0);
         // the one gcd of the cell: its value's lowest terms, and whether n|d is written so
         const uint64_t g = dv == 1 ? 1 : std::gcd(nv, dv);
-        c = Rational::coprimeWords(negative, nv / g, dv / g);
+        c = g == 1 ? Rational::coprimeWords(negative, nv, dv)
+                   : Rational::coprimeWords(negative, nv / g, dv / g);
         if (bar == std::string_view::npos)
             form = integer ? Form::Written : Form::Other;
         else if (d == "1")
@@ -123,7 +124,8 @@ bool readCell(std::string_view t, Rational &c, Form &form) {
 }
 
 // Every cell read, with its form; false when one is no number.
-bool readCells(const std::vector<std::string> &texts, std::vector<Rational> &cells, std::vector<Form> &forms) {
+bool readCells(const std::vector<std::string> &texts, std::vector<Rational> &cells,
+               std::vector<Form> &forms) {
     cells.resize(texts.size());
     forms.resize(texts.size());
     for (size_t k = 0; k < texts.size(); k++)
@@ -485,7 +487,8 @@ bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vec
             if (forms[i * cols + j] == Form::Other) return false;
             overOne = overOne || forms[i * cols + j] == Form::OverOne;
             zero = zero && cells[i * cols + j].isZero();
-            one = one || text == "1" || (quotientMark(text) != std::string_view::npos && cells[i * cols + j] == unit);
+            one = one || text == "1" ||
+                  (quotientMark(text) != std::string_view::npos && cells[i * cols + j] == unit);
         }
         if (overOne && (zero || one)) return false;
     }
