@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <string_view>
 
@@ -41,17 +40,6 @@ using nat::Nat;
 // log2 of each prime below 10^9 is above this: the primes a bound in bits asks for.
 constexpr double kPrimeBits = 29.8;
 
-// A cell's value: in two words while numerator and denominator fit (not reduced), in limbs
-// beyond. Not the layer's rational in the words: that one is always in lowest terms, and the
-// gcd a cell costs the rank of a 60 x 60 matrix of typed fractions a quarter more time, where
-// the residues need no reduced form.
-struct Cell {
-    int64_t num = 0;
-    uint64_t den = 1;
-    bool word = true;
-    std::unique_ptr<Rational> big; // set when not in words
-};
-
 // 1 to 18 digits: a value below 10^18.
 bool wordDigits(std::string_view s, uint64_t &v) {
     if (s.empty() || s.size() > 18) return false;
@@ -63,25 +51,22 @@ bool wordDigits(std::string_view s, uint64_t &v) {
     return true;
 }
 
-void toWords(Cell &c) {
-    uint64_t n, d;
-    if (c.big->words(n, d) && n < (uint64_t(1) << 63)) {
-        c.num = c.big->isNegative() ? -int64_t(n) : int64_t(n);
-        c.den = d;
-        c.word = true;
-        c.big.reset();
-    }
+// Where a typed quotient or decimal has its '/' or '.', or npos: a plain scan, where
+// find_first_of("/.") asks memchr of the set for every character (a fifth of the time of the
+// rank of a 60 x 60 matrix of typed fractions).
+size_t quotientMark(std::string_view s) {
+    for (size_t k = 0; k < s.size(); k++)
+        if (s[k] == '/' || s[k] == '.') return k;
+    return std::string_view::npos;
 }
 
-// The value of a cell as the elimination reads it, and whether its text is the one the steps
-// write for that value. A cell with '/' or '.' is reduced before the first step; integers and
-// fractions n|d are taken as they stand.
-// The common typed forms in words: -n/d and -i.f with at most 18 digits a part.
-bool readTypedWords(std::string_view s, Cell &c) {
+// The common typed forms read in words: -n/d and -i.f with at most 18 digits a part (the
+// steps reduce a cell with '/' or '.' before their first operation).
+bool readTypedWords(std::string_view s, Rational &c) {
     const bool negative = !s.empty() && s[0] == '-';
     if (negative) s.remove_prefix(1);
     uint64_t n, d = 1;
-    const size_t mark = s.find_first_of("/.");
+    const size_t mark = quotientMark(s);
     const std::string_view before = s.substr(0, mark), after = s.substr(mark + 1);
     if (s[mark] == '/') {
         if (!wordDigits(before, n) || !wordDigits(after, d) || d == 0) return false;
@@ -95,9 +80,7 @@ bool readTypedWords(std::string_view s, Cell &c) {
             }
         for (size_t k = 0; k < after.size(); k++) d *= 10;
     }
-    c.num = negative ? -int64_t(n) : int64_t(n);
-    c.den = d;
-    c.word = true;
+    c = Rational::ofWords(negative, n, d);
     return true;
 }
 
@@ -108,15 +91,10 @@ bool readTypedWords(std::string_view s, Cell &c) {
 enum class Form : char { Other, Written, OverOne };
 
 // The value of a cell as the elimination reads it, and how its text is written.
-bool readCell(std::string_view t, Cell &c, Form &form) {
-    if (t.find_first_of("/.") != std::string_view::npos) {
+bool readCell(std::string_view t, Rational &c, Form &form) {
+    if (quotientMark(t) != std::string_view::npos) {
         form = Form::Written;
-        if (readTypedWords(t, c)) return true;
-        c.word = false;
-        c.big = std::make_unique<Rational>();
-        if (!value::readQuotient(t, kCellBars, *c.big)) return false;
-        toWords(c);
-        return true;
+        return readTypedWords(t, c) || value::readQuotient(t, kCellBars, c);
     }
     std::string_view s = t;
     const bool negative = !s.empty() && s[0] == '-';
@@ -126,44 +104,33 @@ bool readCell(std::string_view t, Cell &c, Form &form) {
     uint64_t nv, dv = 1;
     if (wordDigits(n, nv) && (bar == std::string_view::npos || wordDigits(d, dv))) {
         if (dv == 0) return false;
-        c.num = negative ? -int64_t(nv) : int64_t(nv);
-        c.den = dv;
-        c.word = true;
         const bool integer = (n.size() == 1 || n[0] != '0') && !(negative && nv == 0);
+        // the one gcd of the cell: its value's lowest terms, and whether n|d is written so
+        const uint64_t g = dv == 1 ? 1 : std::gcd(nv, dv);
+        c = g == 1 ? Rational::coprimeWords(negative, nv, dv)
+                   : Rational::coprimeWords(negative, nv / g, dv / g);
         if (bar == std::string_view::npos)
             form = integer ? Form::Written : Form::Other;
         else if (d == "1")
             form = integer ? Form::OverOne : Form::Other;
         else
-            form = integer && dv > 1 && d[0] != '0' && std::gcd(nv, dv) == 1 ? Form::Written : Form::Other;
+            form = integer && dv > 1 && d[0] != '0' && g == 1 ? Form::Written : Form::Other;
         return true;
     }
-    c.word = false;
-    c.big = std::make_unique<Rational>();
-    if (!value::readFraction(t, kCellBars, *c.big)) return false;
-    const std::string written = value::text(*c.big);
+    if (!value::readFraction(t, kCellBars, c)) return false;
+    const std::string written = value::text(c);
     form = written == t ? Form::Written : written + "|1" == t ? Form::OverOne : Form::Other;
     return true;
 }
 
 // Every cell read, with its form; false when one is no number.
-bool readCells(const std::vector<std::string> &texts, std::vector<Cell> &cells, std::vector<Form> &forms) {
+bool readCells(const std::vector<std::string> &texts, std::vector<Rational> &cells,
+               std::vector<Form> &forms) {
     cells.resize(texts.size());
     forms.resize(texts.size());
     for (size_t k = 0; k < texts.size(); k++)
         if (!readCell(texts[k], cells[k], forms[k])) return false;
     return true;
-}
-
-bool isZeroCell(const Cell &c) {
-    return c.word ? c.num == 0 : c.big->isZero();
-}
-bool integral(const Cell &c) {
-    return c.word ? c.den == 1 : c.big->isInteger();
-}
-
-uint64_t magnitude(int64_t v) {
-    return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
 }
 
 // a mod p, a limb at a time: r BASE + limb with BASE mod p prepared for its products.
@@ -191,34 +158,40 @@ uint64_t signedResidue(uint64_t r, bool negative, uint64_t p) {
 }
 
 // The cells in limbs, apart: the word cells' residues stay inline in the loops.
-[[gnu::noinline]] uint64_t bigNumeratorResidue(const Cell &c, const Modulus &mod) {
+[[gnu::noinline]] uint64_t bigNumeratorResidue(const Rational &c, const Modulus &mod) {
     Nat scratch;
-    return signedResidue(residueOf(c.big->numeratorMagnitude(scratch), mod), c.big->isNegative(), mod.m);
+    return signedResidue(residueOf(c.numeratorMagnitude(scratch), mod), c.isNegative(), mod.m);
 }
 
-[[gnu::noinline]] uint64_t bigDenominatorResidue(const Cell &c, const Modulus &mod) {
+[[gnu::noinline]] uint64_t bigDenominatorResidue(const Rational &c, const Modulus &mod) {
     Nat scratch;
-    return residueOf(c.big->denominatorMagnitude(scratch), mod);
+    return residueOf(c.denominatorMagnitude(scratch), mod);
 }
 
-uint64_t numeratorResidue(const Cell &c, const Modulus &mod) {
-    if (c.word) return signedResidue(mod(magnitude(c.num)), c.num < 0, mod.m);
+uint64_t numeratorResidue(const Rational &c, const Modulus &mod) {
+    uint64_t n, d;
+    if (c.words(n, d)) return signedResidue(mod(n), c.isNegative(), mod.m);
     return bigNumeratorResidue(c, mod);
 }
 
-uint64_t denominatorResidue(const Cell &c, const Modulus &mod) {
-    return c.word ? mod(c.den) : bigDenominatorResidue(c, mod);
+uint64_t denominatorResidue(const Rational &c, const Modulus &mod) {
+    uint64_t n, d;
+    return c.words(n, d) ? mod(d) : bigDenominatorResidue(c, mod);
 }
 
 // log2 |value|; -infinity for zero.
-double log2Value(const Cell &c) {
-    if (isZeroCell(c)) return -std::numeric_limits<double>::infinity();
-    if (c.word) return std::log2(double(magnitude(c.num))) - std::log2(double(c.den));
-    return value::log2Of(c.big->numerator().magnitude) - value::log2Of(c.big->denominator());
+double log2Value(const Rational &c) {
+    if (c.isZero()) return -std::numeric_limits<double>::infinity();
+    uint64_t n, d;
+    if (c.words(n, d)) return std::log2(double(n)) - std::log2(double(d));
+    Nat s1, s2;
+    return value::log2Of(c.numeratorMagnitude(s1)) - value::log2Of(c.denominatorMagnitude(s2));
 }
 
-double log2Denominator(const Cell &c) {
-    return c.word ? std::log2(double(c.den)) : value::log2Of(c.big->denominator());
+double log2Denominator(const Rational &c) {
+    uint64_t n, d;
+    Nat scratch;
+    return c.words(n, d) ? std::log2(double(d)) : value::log2Of(c.denominatorMagnitude(scratch));
 }
 
 // log2 of the length of a row from log2 of its entries' magnitudes.
@@ -354,16 +327,17 @@ Nat fromWide(unsigned __int128 v) {
 }
 
 // Row i times the lcm of its denominators, as integers; log2 of the scale through `scaleBits`.
-void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
+void scaleRow(const Rational *row, size_t cols, Int *out, double &scaleBits) {
     uint64_t s = 1;
     bool wide = false;
     Nat S;
     for (size_t j = 0; j < cols; j++) {
-        const Cell &c = row[j];
-        if (integral(c)) continue;
-        if (!wide && c.word) {
-            const uint64_t g = std::gcd(s, c.den);
-            const unsigned __int128 x = (unsigned __int128)(s / g) * c.den;
+        const Rational &c = row[j];
+        if (c.isInteger()) continue;
+        uint64_t n, d;
+        if (!wide && c.words(n, d)) {
+            const uint64_t g = std::gcd(s, d);
+            const unsigned __int128 x = (unsigned __int128)(s / g) * d;
             if ((x >> 64) == 0) {
                 s = uint64_t(x);
                 continue;
@@ -371,32 +345,31 @@ void scaleRow(const Cell *row, size_t cols, Int *out, double &scaleBits) {
         }
         if (!wide) S = nat::from_u64(s);
         wide = true;
-        const Nat d = c.word ? nat::from_u64(c.den) : c.big->denominator();
-        Nat q, r;
-        nat::divmod(d, nat::gcd(S, d), q, r);
+        Nat scratch, q, r;
+        const Nat &dl = c.denominatorMagnitude(scratch);
+        nat::divmod(dl, nat::gcd(S, dl), q, r);
         S = nat::mul(S, q);
     }
     scaleBits = wide ? value::log2Of(S) : std::log2(double(s));
     for (size_t j = 0; j < cols; j++) {
-        const Cell &c = row[j];
+        const Rational &c = row[j];
         Int &b = out[j];
-        if (!wide && c.word) {
-            b.magnitude = fromWide((unsigned __int128)magnitude(c.num) * (s / c.den));
-            b.negative = c.num < 0;
+        uint64_t n, d;
+        if (!wide && c.words(n, d)) {
+            b.magnitude = fromWide((unsigned __int128)n * (s / d));
+            b.negative = c.isNegative();
             continue;
         }
-        const Nat num = c.word ? nat::from_u64(magnitude(c.num)) : c.big->numerator().magnitude;
-        const Nat den = c.word ? nat::from_u64(c.den) : c.big->denominator();
-        Nat q, r;
-        nat::divmod(wide ? S : nat::from_u64(s), den, q, r);
-        b.magnitude = nat::mul(num, q);
-        b.negative = (c.word ? c.num < 0 : c.big->isNegative()) && !b.magnitude.empty();
+        Nat s1, s2, q, r;
+        nat::divmod(wide ? S : nat::from_u64(s), c.denominatorMagnitude(s2), q, r);
+        b.magnitude = nat::mul(c.numeratorMagnitude(s1), q);
+        b.negative = c.isNegative() && !b.magnitude.empty();
     }
 }
 
 // log2 of the product of the lengths of the rows (at least 1 each), the rows' own lengths
 // scaled by 2^scaleBits[i].
-double hadamardBits(const std::vector<Cell> &cells, size_t rows, size_t cols,
+double hadamardBits(const std::vector<Rational> &cells, size_t rows, size_t cols,
                     const std::vector<double> &scaleBits) {
     double total = 0;
     std::vector<double> entries(cols);
@@ -410,15 +383,15 @@ double hadamardBits(const std::vector<Cell> &cells, size_t rows, size_t cols,
 
 // Residues modulo p of the rows, each scaled by the product of its denominators; false when
 // p divides a denominator.
-bool productScaledResidues(const std::vector<Cell> &cells, size_t rows, size_t cols, const Modulus &mod,
+bool productScaledResidues(const std::vector<Rational> &cells, size_t rows, size_t cols, const Modulus &mod,
                            Residues &m, std::vector<uint64_t> &after) {
     m.resize(rows * cols);
     after.resize(cols + 1);
     for (size_t i = 0; i < rows; i++) {
-        const Cell *row = &cells[i * cols];
+        const Rational *row = &cells[i * cols];
         uint64_t *out = &m[i * cols];
         bool whole = true;
-        for (size_t j = 0; j < cols && whole; j++) whole = integral(row[j]);
+        for (size_t j = 0; j < cols && whole; j++) whole = row[j].isInteger();
         if (whole) {
             for (size_t j = 0; j < cols; j++) out[j] = numeratorResidue(row[j], mod);
             continue;
@@ -461,7 +434,7 @@ double primesFor(double bits) {
 ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, size_t cols, uint64_t &rank) {
     const double perPrime = eliminationWork(rows, cols);
     if (perPrime > kMaxResidueWork) return tooLarge(texts);
-    std::vector<Cell> cells;
+    std::vector<Rational> cells;
     std::vector<Form> forms;
     if (!readCells(texts, cells, forms)) return ResidueRoad::NotNumbers;
     const size_t full = std::min(rows, cols);
@@ -504,20 +477,18 @@ namespace {
 // that pivot is written "1" (a row that escaped both would be zero). A row with no cell
 // written "1" is thus rewritten whole; a zero row keeps its texts. A cell with '/' or '.' is
 // written "1" once the steps have reduced it when its value is 1.
-bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vector<Cell> &cells,
+bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vector<Rational> &cells,
                            const std::vector<Form> &forms, size_t rows, size_t cols) {
-    auto isOne = [](const Cell &c) {
-        return c.word ? c.num > 0 && uint64_t(c.num) == c.den : *c.big == Rational(int64_t(1));
-    };
+    const Rational unit(int64_t(1));
     for (size_t i = 0; i < rows; i++) {
         bool overOne = false, zero = true, one = false;
         for (size_t j = 0; j < cols; j++) {
             const std::string &text = texts[i * cols + j];
             if (forms[i * cols + j] == Form::Other) return false;
             overOne = overOne || forms[i * cols + j] == Form::OverOne;
-            zero = zero && isZeroCell(cells[i * cols + j]);
+            zero = zero && cells[i * cols + j].isZero();
             one = one || text == "1" ||
-                  (text.find_first_of("/.") != std::string::npos && isOne(cells[i * cols + j]));
+                  (quotientMark(text) != std::string_view::npos && cells[i * cols + j] == unit);
         }
         if (overOne && (zero || one)) return false;
     }
@@ -529,7 +500,7 @@ bool stepsRewriteTheOthers(const std::vector<std::string> &texts, const std::vec
 ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size_t rows, size_t cols,
                                      std::vector<size_t> &pivots, std::vector<std::string> &reduced) {
     if (eliminationWork(rows, cols) > kMaxResidueWork) return tooLarge(texts);
-    std::vector<Cell> cells;
+    std::vector<Rational> cells;
     std::vector<Form> forms;
     if (!readCells(texts, cells, forms) || !stepsRewriteTheOthers(texts, cells, forms, rows, cols))
         return ResidueRoad::NotNumbers;

@@ -132,3 +132,28 @@ TEST(ValueRational, IntegerSumsAndProductsAgreeWithLimbs) {
     EXPECT_TRUE(Rational(INT64_MIN).toInt64(v));
     EXPECT_EQ(v, INT64_MIN);
 }
+
+// Words read as a fraction come out in lowest terms, as the limb road reduces them; words
+// known coprime are taken as given, zero never negative.
+TEST(ValueRational, WordFractionsAreReduced) {
+    using value::Rational;
+    const uint64_t top = ~uint64_t(0);
+    const uint64_t words[] = {0, 1, 2, 6, 4, 10, 100, 1000000007, uint64_t(1) << 63, top - 3, top - 1, top};
+    for (uint64_t n : words)
+        for (uint64_t d : words) {
+            if (d == 0) continue;
+            for (bool negative : {false, true}) {
+                const Rational r = Rational::ofWords(negative, n, d);
+                const value::Integer num = value::integerOf(nat::from_u64(n), negative);
+                EXPECT_EQ(r, Rational::fraction(num, nat::from_u64(d))) << (negative ? "-" : "") << n << "/" << d;
+                uint64_t rn, rd;
+                ASSERT_TRUE(r.words(rn, rd));
+                EXPECT_EQ(Rational::coprimeWords(negative, rn, rd), r);
+            }
+        }
+    EXPECT_EQ(value::text(Rational::ofWords(true, 6, 4)), "-3|2");
+    EXPECT_EQ(value::text(Rational::ofWords(false, top - 1, top - 3)),
+              "9223372036854775807|9223372036854775806");
+    EXPECT_FALSE(Rational::coprimeWords(true, 0, 7).isNegative());
+    EXPECT_EQ(Rational::coprimeWords(true, 0, 7), Rational{});
+}

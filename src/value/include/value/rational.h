@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include "value/integer.h"
@@ -61,6 +62,20 @@ class Rational {
     // a - g b: the step of a row operation. The product, whose numerator and denominator may
     // pass 64 bits while the difference is short again, is kept in 128 bits on the way.
     static Rational minusProduct(const Rational &a, const Rational &g, const Rational &b);
+    // num / den (den not zero) with the sign `negative`, from words: reduced by one binary gcd,
+    // without one where the caller knows the parts share no factor (a reader that took the gcd
+    // already). Inline: a matrix reader builds every cell through them.
+    static Rational ofWords(bool negative, uint64_t num, uint64_t den) {
+        const uint64_t g = num == 0 ? den : std::gcd(num, den);
+        return g == 1 ? coprimeWords(negative, num, den) : coprimeWords(negative, num / g, den / g);
+    }
+    static Rational coprimeWords(bool negative, uint64_t num, uint64_t den) {
+        Rational v;
+        v.num_ = num;
+        v.den_ = num == 0 ? 1 : den;
+        v.negative_ = negative && num != 0;
+        return v;
+    }
 
   private:
     struct Big {
