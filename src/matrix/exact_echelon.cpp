@@ -320,12 +320,6 @@ int sortingSign(const std::vector<uint32_t> &v, size_t limit) {
 
 // ---- integer rows ----
 
-Nat fromWide(unsigned __int128 v) {
-    Nat r;
-    for (; v != 0; v /= nat::BASE) r.push_back(nat::Limb(v % nat::BASE));
-    return r;
-}
-
 // Row i times the lcm of its denominators, as integers; log2 of the scale through `scaleBits`.
 void scaleRow(const Rational *row, size_t cols, Int *out, double &scaleBits) {
     uint64_t s = 1;
@@ -356,7 +350,7 @@ void scaleRow(const Rational *row, size_t cols, Int *out, double &scaleBits) {
         Int &b = out[j];
         uint64_t n, d;
         if (!wide && c.words(n, d)) {
-            b.magnitude = fromWide((unsigned __int128)n * (s / d));
+            b.magnitude = nat::from_u128((unsigned __int128)n * (s / d));
             b.negative = c.isNegative();
             continue;
         }

@@ -139,29 +139,6 @@ IntegerMatrix joined(size_t rows, size_t cols, const std::vector<uint64_t> &prim
     return c;
 }
 
-void appendWord(uint64_t v, std::string &out, size_t width = 0) {
-    char digits[24];
-    size_t k = sizeof digits;
-    do {
-        digits[--k] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (sizeof digits - k < width) digits[--k] = '0';
-    out.append(digits + k, sizeof digits - k);
-}
-
-// The digits of a 128-bit magnitude, nineteen at a time.
-void appendWide(Unsigned m, std::string &out) {
-    constexpr uint64_t kChunk = 10000000000000000000u; // 10^19
-    uint64_t chunks[3];
-    size_t count = 0;
-    while (m >= kChunk) {
-        chunks[count++] = uint64_t(m % kChunk);
-        m /= kChunk;
-    }
-    appendWord(uint64_t(m), out);
-    while (count > 0) appendWord(chunks[--count], out, 19);
-}
 
 }  // namespace
 
@@ -199,21 +176,17 @@ void IntegerMatrix::appendText(size_t k, std::string &out) const {
     if (!wides.empty()) {
         const Wide v = wides[k];
         if (v < 0) out += '-';
-        appendWide(v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v), out);
+        appendMagnitude(v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v), out);
         return;
     }
     const int64_t v = words[k];
     if (v < 0) out += '-';
-    appendWord(v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v), out);
+    appendMagnitude(v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v), out);
 }
 
 value::Integer IntegerMatrix::integer(size_t k) const {
     if (!cells.empty()) return cells[k];
-    const Wide v = wides.empty() ? Wide(words[k]) : wides[k];
-    nat::Nat m;
-    for (Unsigned u = v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); u != 0; u /= nat::BASE)
-        m.push_back(nat::Limb(u % nat::BASE));
-    return value::integerOf(std::move(m), v < 0);
+    return value::integerOfWide(wides.empty() ? Wide(words[k]) : wides[k]);
 }
 
 bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, size_t cols, IntegerMatrix &out) {

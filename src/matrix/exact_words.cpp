@@ -58,15 +58,6 @@ matrix_exact::Residues residues(const std::vector<int64_t> &cells, uint64_t p) {
 
 Unsigned magnitudeOf(Wide v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
-void appendDigits(Unsigned v, std::string &out) {
-    char digits[40];
-    size_t k = sizeof digits;
-    do {
-        digits[--k] = char('0' + int(v % 10));
-        v /= 10;
-    } while (v != 0);
-    out.append(digits + k, sizeof digits - k);
-}
 
 Unsigned gcd(Unsigned a, Unsigned b) {
     while (b != 0) {
@@ -175,13 +166,30 @@ nat::Nat natOf(const U256 &w) {
     return r;
 }
 
-value::Integer fromWide(Wide v) {
-    nat::Nat m;
-    for (Unsigned u = magnitudeOf(v); u != 0; u /= nat::BASE) m.push_back(nat::Limb(u % nat::BASE));
-    return value::integerOf(std::move(m), v < 0);
+void appendWord(uint64_t v, std::string &out, size_t width = 0) {
+    char digits[24];
+    size_t k = sizeof digits;
+    do {
+        digits[--k] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (sizeof digits - k < width) digits[--k] = '0';
+    out.append(digits + k, sizeof digits - k);
 }
 
 }  // namespace
+
+void appendMagnitude(unsigned __int128 m, std::string &out) {
+    constexpr uint64_t kChunk = 10000000000000000000u; // 10^19
+    uint64_t chunks[3];
+    size_t count = 0;
+    while (m >= kChunk) {
+        chunks[count++] = uint64_t(m % kChunk);
+        m /= kChunk;
+    }
+    appendWord(uint64_t(m), out);
+    while (count > 0) appendWord(chunks[--count], out, 19);
+}
 
 Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
 
@@ -201,7 +209,7 @@ Wide Garner::wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const
 }
 
 value::Integer Garner::value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
-    return wide() ? fromWide(wideValue(r, t)) : radix_.value(r.data(), t);
+    return wide() ? value::integerOfWide(wideValue(r, t)) : radix_.value(r.data(), t);
 }
 
 bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &values) {
@@ -279,10 +287,10 @@ std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer 
         if (wa == 0) return "0";
         const Unsigned x = magnitudeOf(wa), y = magnitudeOf(wd), g = gcd(x, y);
         std::string text = (wa < 0) != (wd < 0) ? "-" : "";
-        appendDigits(x / g, text);
+        appendMagnitude(x / g, text);
         if (y / g != 1) {
             text += '|';
-            appendDigits(y / g, text);
+            appendMagnitude(y / g, text);
         }
         return text;
     }

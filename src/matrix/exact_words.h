@@ -50,6 +50,8 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &de
 std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer &d);
 
 // ---- shared with the matrix products (exact_products.cpp) ----
+// The digits of a magnitude of up to 128 bits, nineteen at a time.
+void appendMagnitude(unsigned __int128 m, std::string &out);
 // Values in (-M/2, M/2] from their residues modulo the primes (M their product): in 128 bits
 // up to four primes, in limbs beyond.
 class Garner {

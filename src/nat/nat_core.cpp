@@ -107,6 +107,13 @@ Nat from_u64(uint64_t v) {
     return a;
 }
 
+Nat from_u128(unsigned __int128 v) {
+    if (v >> 64 == 0) return from_u64(uint64_t(v));
+    Nat a;
+    for (; v != 0; v /= BASE) a.push_back(Limb(v % BASE));
+    return a;
+}
+
 bool to_u64(const Nat &a, uint64_t &v) {
     if (a.size() > 3) return false;
     unsigned __int128 x = 0;

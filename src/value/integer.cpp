@@ -9,6 +9,11 @@ Integer integerOf(int64_t v) {
     return nat::make_int(nat::from_u64(m), v < 0);
 }
 
+Integer integerOfWide(__int128 v) {
+    const unsigned __int128 m = v < 0 ? (unsigned __int128)0 - (unsigned __int128)v : (unsigned __int128)v;
+    return nat::make_int(nat::from_u128(m), v < 0);
+}
+
 Integer integerOf(Nat magnitude, bool negative) { return nat::make_int(std::move(magnitude), negative); }
 
 int compare(const Integer &a, const Integer &b) {

@@ -13,11 +13,7 @@ using UWide = unsigned __int128;
 
 constexpr UWide kWordMax = ~uint64_t(0);
 
-Nat natOf(UWide v) {
-    Nat r;
-    for (; v != 0; v /= nat::BASE) r.push_back(nat::Limb(v % nat::BASE));
-    return r;
-}
+Nat natOf(UWide v) { return nat::from_u128(v); }
 
 // v mod d and v / d, in one word where v fits one.
 uint64_t remainder(UWide v, uint64_t d) { return v <= kWordMax ? uint64_t(v) % d : uint64_t(v % d); }

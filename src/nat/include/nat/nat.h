@@ -35,6 +35,7 @@ void append_decimal(const Nat &a, std::string &out, size_t width = 0);
 std::string to_decimal(const Nat &a, size_t width = 0);
 size_t decimal_digits(const Nat &a);  // 0 for zero
 Nat from_u64(uint64_t v);
+Nat from_u128(unsigned __int128 v);
 // Value when it fits in 64 bits; returns false otherwise.
 bool to_u64(const Nat &a, uint64_t &v);
 

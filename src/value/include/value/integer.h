@@ -18,6 +18,8 @@ using Integer = nat::Int;
 
 Integer integerOf(int64_t v);
 Integer integerOf(Nat magnitude, bool negative = false);
+// The value of a 128-bit product or join.
+Integer integerOfWide(__int128 v);
 inline bool isZero(const Integer &x) { return x.magnitude.empty(); }
 // -1, 0 or 1.
 inline int sign(const Integer &x) { return x.magnitude.empty() ? 0 : x.negative ? -1 : 1; }
