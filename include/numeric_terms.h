@@ -61,6 +61,11 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
 // neither does or an operand has no exact value (letters, decimals), and for a zero divisor.
 bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const std::string &b, std::string &answer);
 
+// The order of a and b (-1, 0 or 1) when either holds a power written for its size and both
+// have exact values of at most kMaxComparedDigits: a written difference has no sign to read.
+constexpr double kMaxComparedDigits = 2e6;
+bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b, int &order);
+
 // The product of two number texts, each perhaps with a sign.
 std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::string &f);
 

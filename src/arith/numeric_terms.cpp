@@ -144,6 +144,13 @@ bool isUnsignedNumber(const std::string &t) {
     return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
 }
 
+// The digits up to which a written power is computed, and whether one was past them (1 for an
+// integer base, 2 for a fraction's).
+struct WrittenSizes {
+    double limit;
+    int written = 0;
+};
+
 // bn.power (base, exponent) of digit texts as an integer; a power the arithmetic refuses leaves its
 // refusal in `refusal`.
 bool integerPower(BigNumber &bn, const std::string &base, const std::string &exponent, value::Integer &out,
@@ -162,11 +169,11 @@ bool integerPower(BigNumber &bn, const std::string &base, const std::string &exp
 // of digits in brackets, either with its sign ((2|3)^(10001|1), (-2)^(10001|1)), and the
 // exponent signed (2^(-10001|1)): the powers the fraction road writes for their size. A power
 // the arithmetic refuses leaves its refusal in `refusal`.
-// Its digits past kMaxExactFractionDigits leave `written` set instead: 1 for an integer base, 2
-// for a fraction's, and nothing computed.
+// A power of more digits than `sizes->limit` leaves `sizes->written` set instead: 1 for an
+// integer base, 2 for a fraction's, and nothing computed.
 bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, std::string &refusal,
-                 int *written = nullptr) {
-    const bool fractions = written != nullptr;
+                 WrittenSizes *sizes = nullptr) {
+    const bool fractions = sizes != nullptr;
     factor = withoutBrackets(factor);
     const size_t caret = factor.find('^');
     if (caret == std::string_view::npos)
@@ -197,11 +204,17 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     if (fractions) {
         // a power that the arithmetic refuses is refused below, at once, as the answer
         const double e = std::stod(exponent.size() > 300 ? "1e300" : exponent);
-        const double digits = std::max(log10Magnitude(base), 0.0) + std::max(log10Magnitude(baseDen), 0.0) + 1;
-        if (digits * e > kMaxExactFractionDigits && double(std::max(base.size(), baseDen.size())) * e <= 2e6 &&
+        const double digits = std::max(log10Magnitude(base), 0.0) + std::max(log10Magnitude(baseDen), 0.0);
+        if (digits * e > sizes->limit && double(std::max(base.size(), baseDen.size())) * e <= 2e6 &&
             exponent.size() < 19) {
-            *written = std::max(*written, baseDen == "1" ? 1 : 2);
+            sizes->written = std::max(sizes->written, baseDen == "1" ? 1 : 2);
             return true;
+        }
+        // the base in lowest terms: its powers then share no factor, and need no gcd of their size
+        if (baseDen != "1") {
+            const std::string g = bn.gcd(base, baseDen);
+            if (!isAllDigits(g) || g == "0") return false;
+            if (g != "1") base = bn.int_quotient(base, g), baseDen = bn.int_quotient(baseDen, g);
         }
     }
     value::Integer n, d = value::integerOf(1);
@@ -210,14 +223,16 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     if (!refusal.empty()) return true;
     if (baseNegative && !BigNumber::isEven(exponent)) n.negative = !value::isZero(n);
     if (value::isZero(d) || (exponentNegative && value::isZero(n))) return false;
-    out = exponentNegative ? value::Rational::fraction(d, n) : value::Rational::fraction(n, d);
+    if (!fractions) out = value::Rational::fraction(n, d);
+    else if (!exponentNegative) out = value::Rational::coprimeFraction(std::move(n), std::move(d.magnitude));
+    else out = value::Rational::coprimeFraction(value::integerOf(std::move(d.magnitude), n.negative), std::move(n.magnitude));
     return true;
 }
 
 // The unsigned body of a term as an exact value: factors joined by '*', with at most one '|'
 // or '/', before the last factor (a*b|c is the same value however the bar binds).
 bool exactBody(BigNumber &bn, std::string_view body, value::Rational &out, std::string &refusal,
-               int *written = nullptr) {
+               WrittenSizes *sizes = nullptr) {
     body = withoutBrackets(body);
     std::vector<std::string_view> factors;
     bool divide = false;  // the last factor divides
@@ -235,7 +250,7 @@ bool exactBody(BigNumber &bn, std::string_view body, value::Rational &out, std::
     factors.push_back(body.substr(from));
     value::Rational f;
     for (size_t k = 0; k < factors.size(); k++) {
-        if (!exactFactor(bn, factors[k], f, refusal, written)) return false;
+        if (!exactFactor(bn, factors[k], f, refusal, sizes)) return false;
         if (!refusal.empty()) return true;
         if (k == 0) out = f;
         else if (divide && k + 1 == factors.size()) {
@@ -292,12 +307,13 @@ namespace {
 
 // An operand as an exact value: a sum of terms, each a product of numbers without points,
 // fractions and written powers; false for any other text.
-bool exactOperand(BigNumber &bn, const std::string &text, value::Rational &out, std::string &refusal, int &written) {
+bool exactOperand(BigNumber &bn, const std::string &text, value::Rational &out, std::string &refusal,
+                  WrittenSizes &sizes) {
     if (text.find('.') != std::string::npos) return false;  // decimals keep their own road
     value::Rational term;
     out = value::Rational();
     for (const std::string &t : splitTerms(std::string(withoutBrackets(text)))) {
-        if (!exactBody(bn, std::string_view(t).substr(1), term, refusal, &written)) return false;
+        if (!exactBody(bn, std::string_view(t).substr(1), term, refusal, &sizes)) return false;
         if (!refusal.empty()) return true;
         out = t[0] == '-' ? out - term : out + term;
     }
@@ -311,9 +327,10 @@ bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const 
     if (a.find('^') == std::string::npos && b.find('^') == std::string::npos) return false;
     value::Rational x, y;
     std::string refusal;
-    int written = 0;
-    if (!exactOperand(bn, a, x, refusal, written)) return false;
-    if (refusal.empty() && !exactOperand(bn, b, y, refusal, written)) return false;
+    WrittenSizes sizes{kMaxExactFractionDigits};
+    if (!exactOperand(bn, a, x, refusal, sizes)) return false;
+    if (refusal.empty() && !exactOperand(bn, b, y, refusal, sizes)) return false;
+    const int written = sizes.written;
     if (!refusal.empty() && written == 0) {
         answer = refusal;
         return true;
@@ -335,6 +352,17 @@ bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const 
     if (op == '/' && y.isZero()) return false;  // the division's own answer for a zero divisor
     const value::Rational r = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x / y;
     answer = value::text(r);
+    return true;
+}
+
+bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b, int &order) {
+    if (a.find('^') == std::string::npos && b.find('^') == std::string::npos) return false;
+    value::Rational x, y;
+    std::string refusal;
+    WrittenSizes sizes{kMaxComparedDigits};
+    if (!exactOperand(bn, a, x, refusal, sizes) || !refusal.empty() || sizes.written != 0) return false;
+    if (!exactOperand(bn, b, y, refusal, sizes) || !refusal.empty() || sizes.written != 0) return false;
+    order = x == y ? 0 : x < y ? -1 : 1;
     return true;
 }
 

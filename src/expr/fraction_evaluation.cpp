@@ -108,6 +108,8 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         }
         return "(" + a + ")^(" + b + ")";
     }
+    // A combination that stayed written for its size ((2|3)^(100000|1)+1|2) is one base.
+    if (hasBar(a) && a.find('^') != std::string::npos) return "(" + a + ")^(" + b + ")";
     if (hasBar(a)) {
         if (a == "0|1") return au == "0" ? "0^0 is undefined" : "0|1";
         if (a == "1|1" || au == "0") return "1|1";

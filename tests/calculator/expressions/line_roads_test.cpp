@@ -205,6 +205,15 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
         {"(2|3)^(100000|1)*3", fractionAnswer("(2|3)^(100000|1)*3")},
         {"(2|3)^100000-1|2", fractionAnswer("(2|3)^(100000|1)-(1|2)")},
         {"(2|3)^(100000|1)-(1|2)", fractionAnswer("(2|3)^(100000|1)-(1|2)")},
+        {"((2|3)^100000+1|2)^2", fractionAnswer("((2|3)^(100000|1)+1|2)^(2|1)")},
+        // a written difference has no sign to read: the comparisons take the values
+        {"(2|3)^100000<1", fractionAnswer("1")},
+        {"(2|3)^100000>1", fractionAnswer("0")},
+        {"(3|2)^100000>1", fractionAnswer("1")},
+        {"(2|3)^100000+1|2>1|2", fractionAnswer("1")},
+        {"(2|3)^100000+1|2<1|2", fractionAnswer("0")},
+        {"(2|3)^100000~(4|9)^50000", fractionAnswer("1")},
+        {"(2|3)^1000000<1", fractionAnswer("1")},
     });
 }
 
