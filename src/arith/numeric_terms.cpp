@@ -322,23 +322,41 @@ bool exactOperand(BigNumber &bn, const std::string &text, value::Rational &out, 
 
 }  // namespace
 
+namespace {
+
+// Whether the text raises a bracket that holds a bar to a power ((2|3)^(x|1)): split at that bar,
+// it would be the halves of the base.
+bool powerOfFraction(std::string_view t) {
+    for (size_t caret = t.find(")^"); caret != std::string_view::npos; caret = t.find(")^", caret + 1)) {
+        long depth = 0;
+        for (size_t k = caret + 1; k-- > 0;) {
+            depth += t[k] == ')' ? 1 : t[k] == '(' ? -1 : 0;
+            if (depth == 0) {
+                if (t.substr(k, caret - k).find('|') != std::string_view::npos) return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const std::string &b,
                             std::string &answer) {
     if (a.find('^') == std::string::npos && b.find('^') == std::string::npos) return false;
     value::Rational x, y;
     std::string refusal;
     WrittenSizes sizes{kMaxExactFractionDigits};
-    if (!exactOperand(bn, a, x, refusal, sizes)) return false;
-    if (refusal.empty() && !exactOperand(bn, b, y, refusal, sizes)) return false;
-    const int written = sizes.written;
-    if (!refusal.empty() && written == 0) {
+    const bool read = exactOperand(bn, a, x, refusal, sizes) && (!refusal.empty() || exactOperand(bn, b, y, refusal, sizes));
+    if (read && !refusal.empty() && sizes.written == 0) {
         answer = refusal;
         return true;
     }
-    // Past the exact sizes the combination stays written, each operand a factor of its own; the
-    // powers of integers keep the road they had.
-    if (written == 1) return false;
-    if (written == 2) {
+    // Past the exact sizes the combination stays written, each operand a factor of its own, and so
+    // does a power of a fraction that has no value ((2|3)^(x|1)); the powers of integers keep the
+    // road they had.
+    if (read ? sizes.written == 2 : powerOfFraction(a) || powerOfFraction(b)) {
         auto factor = [&](std::string t, bool divisor) {
             const size_t bar = t.find('|');
             if (bar != std::string::npos && t.compare(bar, std::string::npos, "|1") == 0 && isAllDigits(t.substr(0, bar)))
@@ -349,6 +367,7 @@ bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const 
         answer = factor(a, op == '/') + (op == '/' ? '|' : op) + factor(b, op != '+');
         return true;
     }
+    if (!read || sizes.written != 0) return false;
     if (op == '/' && y.isZero()) return false;  // the division's own answer for a zero divisor
     const value::Rational r = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x / y;
     answer = value::text(r);

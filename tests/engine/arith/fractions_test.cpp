@@ -235,6 +235,10 @@ TEST(FractionArithmetic, WrittenPowersAreOneFactor) {
         {'/', "(2|3)^(100000|1)", "3", "((2|3)^(100000|1))|3"},
         {'/', "3", "(2|3)^(100000|1)", "3|((2|3)^(100000|1))"},
         {'+', "(1|3)^(10000000000000000000|1)", "1|2", "Warning> n is too big."},
+        // a power of a fraction that has no value is one factor too, never halves of its base
+        {'*', "(2|3)^(x|1)", "2", "(2|3)^(x|1)*2"},
+        {'+', "(2|3)^(x|1)", "1|2", "(2|3)^(x|1)+1|2"},
+        {'/', "1", "(2|3)^(x|1)", "1|((2|3)^(x|1))"},
         // the powers of integers keep their road: a quotient past the sizes stays written
         {'/', "1", "3^(1000000|1)", "1|(3^(1000000|1))"},
     };
