@@ -214,6 +214,15 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
         {"(2|3)^100000+1|2<1|2", fractionAnswer("0")},
         {"(2|3)^100000~(4|9)^50000", fractionAnswer("1")},
         {"(2|3)^1000000<1", fractionAnswer("1")},
+        // a bar beside a bracket divides: the written answers read back as themselves (1|(3^...)
+        // was the fraction 1|3 raised to the power, 2|(1+1) gave 3)
+        {"(2|3)^100000/3", fractionAnswer("((2|3)^(100000|1))|3")},
+        {"((2|3)^(100000|1))|3", fractionAnswer("((2|3)^(100000|1))|3")},
+        {"3/(2|3)^100000", fractionAnswer("3|((2|3)^(100000|1))")},
+        {"3|((2|3)^(100000|1))", fractionAnswer("3|((2|3)^(100000|1))")},
+        {"1|(3^(1000000|1))", fractionAnswer("1|(3^(1000000|1))")},
+        {"2|(1+1)", fractionAnswer("1")},
+        {"(1|2)|(1|3)", fractionAnswer("3|2")},
     });
 }
 
