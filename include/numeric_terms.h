@@ -55,6 +55,17 @@ std::string valueOfExpression(BigNumber &bn, const std::string &text);
 // one), as the text p+q or p-(q) would be evaluated; empty when either is no such sum.
 std::string combineSums(BigNumber &bn, const std::string &p, const std::string &q, bool subtract);
 
+// a op b for op '+', '-', '*' or '/' on the exact values when either operand holds a power that
+// the fraction road writes for its size ((2|3)^(10001|1), 2^(10001|1)): the reduced fraction text,
+// or the refusal of a power the arithmetic does not compute. False, with nothing written, when
+// neither does or an operand has no exact value (letters, decimals), and for a zero divisor.
+bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const std::string &b, std::string &answer);
+
+// The order of a and b (-1, 0 or 1) when either holds a power written for its size and both
+// have exact values of at most kMaxComparedDigits: a written difference has no sign to read.
+constexpr double kMaxComparedDigits = 2e6;
+bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b, int &order);
+
 // The product of two number texts, each perhaps with a sign.
 std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::string &f);
 

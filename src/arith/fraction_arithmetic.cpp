@@ -104,6 +104,8 @@ void unwrapParentheses(std::string &t) {
 }  // namespace
 
 std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0) {
+    // A power written for its size is one factor, not halves at the bar of its base or exponent.
+    if (std::string v; arith::writtenPowerArithmetic(*this, a0, '/', b0, v)) return result = v;
     bool na = isNegative(a0), nb = isNegative(b0);
     std::string a = na ? a0.substr(1) : a0, b = nb ? b0.substr(1) : b0;
     std::string aN, aD, bN, bD;
@@ -136,6 +138,7 @@ std::string &BigNumber::fr_multiplication(const std::string &a0, const std::stri
     if (isOneOf(b0, {"0|1", "0", "0/1", ""}) || isOneOf(a0, {"0|1", "0", "0/1", ""})) return result = "0";
     if (a0 == "1" || a0 == "1|1") return result = b0;
     if (b0 == "1" || b0 == "1|1") return result = a0;
+    if (std::string v; arith::writtenPowerArithmetic(*this, a0, '*', b0, v)) return result = v;
     std::string a = a0, b = b0;
     if (isRealNumber(a) && isRealNumber(b)) {
         a = decimal_to_fraction(a0);
@@ -185,6 +188,7 @@ std::string BigNumber::fractionNumerator(const std::string &T, const std::string
 std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string &b0) {
     if (isOneOf(b0, {"0", "0|1", ""})) return result = a0;
     if (isOneOf(a0, {"0", "0|1", ""})) return fr_multiplication("-1", b0);
+    if (std::string v; arith::writtenPowerArithmetic(*this, a0, '-', b0, v)) return result = v;
     std::string a = isRealNumber(a0) ? decimal_to_fraction(a0) : a0;
     std::string b = isRealNumber(b0) ? decimal_to_fraction(b0) : b0;
     std::string aN, aD, bN, bD;
@@ -204,6 +208,7 @@ std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string 
 std::string &BigNumber::fr_addition(const std::string &a, const std::string &b) {
     if (a == "0") return result = b;
     if (b == "0") return result = a;
+    if (std::string v; arith::writtenPowerArithmetic(*this, a, '+', b, v)) return result = v;
     std::string aN, aD, bN, bD;
     splitAtBar(a, aN, aD);
     splitAtBar(b, bN, bD);

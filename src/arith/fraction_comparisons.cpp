@@ -1,14 +1,19 @@
 // Comparisons of fraction texts by the sign of their difference.
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "numeric_terms.h"
 
 using namespace engine;
 
+// A power written for its size may leave the difference written too: such operands are ordered
+// on their values.
 bool BigNumber::isFractionLess(const std::string &a, const std::string &b) {
+    if (int order; arith::writtenPowerOrder(*this, a, b, order)) return order < 0;
     return startsWith(fr_subtraction(a, b), '-');
 }
 
 bool BigNumber::isFractionGreater(const std::string &a, const std::string &b) {
+    if (int order; arith::writtenPowerOrder(*this, a, b, order)) return order > 0;
     return startsWith(fr_subtraction(b, a), '-');
 }
 
@@ -35,6 +40,7 @@ std::string trimFraction(const std::string &t) {
 bool BigNumber::isFractionEqual(const std::string &a, const std::string &b) {
     std::string x = trimFraction(a), y = trimFraction(b);
     if (x == y) return true;
+    if (int order; arith::writtenPowerOrder(*this, a, b, order)) return order == 0;
     if (isNegative(x) != isNegative(y)) return false;
     if (isNegative(x)) {
         x.erase(0, 1);

@@ -144,37 +144,95 @@ bool isUnsignedNumber(const std::string &t) {
     return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
 }
 
+// The digits up to which a written power is computed, and whether one was past them (1 for an
+// integer base, 2 for a fraction's).
+struct WrittenSizes {
+    double limit;
+    int written = 0;
+};
+
+// bn.power (base, exponent) of digit texts as an integer; a power the arithmetic refuses leaves its
+// refusal in `refusal`.
+bool integerPower(BigNumber &bn, const std::string &base, const std::string &exponent, value::Integer &out,
+                  std::string &refusal) {
+    const std::string p = bn.power(base, exponent);
+    if (isMessageText(p)) {
+        refusal = p;
+        return true;
+    }
+    return value::readInteger(p, out);
+}
+
 // A factor of a term as an exact value: a number ("(-3)" in brackets), or a power of an unsigned integer
 // to an integer exponent (2^10001, 2^(10001) or 2^(10001|1), as the fraction road leaves a power
-// it keeps whole); false for any other text. A power the arithmetic refuses leaves its refusal
-// in `refusal`.
-bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, std::string &refusal) {
+// it keeps whole); false for any other text. With `fractions`, the base may also be a fraction
+// of digits in brackets, either with its sign ((2|3)^(10001|1), (-2)^(10001|1)), and the
+// exponent signed (2^(-10001|1)): the powers the fraction road writes for their size. A power
+// the arithmetic refuses leaves its refusal in `refusal`.
+// A power of more digits than `sizes->limit` leaves `sizes->written` set instead: 1 for an
+// integer base, 2 for a fraction's, and nothing computed.
+bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, std::string &refusal,
+                 WrittenSizes *sizes = nullptr) {
+    const bool fractions = sizes != nullptr;
     factor = withoutBrackets(factor);
     const size_t caret = factor.find('^');
     if (caret == std::string_view::npos)
         return BigNumber::isRealNumber(std::string(factor)) && hasDigit(factor) && value::readDecimal(factor, out);
-    const std::string base(factor.substr(0, caret));
+    std::string base(factor.substr(0, caret));
     std::string exponent(withoutBrackets(factor.substr(caret + 1)));
     std::string num, den;
     if (BigNumber::splitFraction(exponent, num, den)) {
         if (withoutBrackets(den) != "1") return false;
         exponent = std::string(withoutBrackets(num));
     }
-    if (base.empty() || exponent.empty() || !isAllDigits(base) || !isAllDigits(exponent)) return false;
-    const std::string p = bn.power(base, exponent);
-    if (isMessageText(p)) {
-        refusal = p;
-        return true;
+    const bool exponentNegative = fractions && startsWith(exponent, '-');
+    if (exponentNegative) exponent.erase(0, 1);
+    bool baseNegative = false;
+    std::string baseDen = "1";
+    if (fractions && base != withoutBrackets(base)) {
+        base = std::string(withoutBrackets(base));
+        baseNegative = startsWith(base, '-');
+        if (baseNegative) base.erase(0, 1);
+        const size_t bar = base.find('|');
+        if (bar != std::string::npos) {
+            baseDen = base.substr(bar + 1);
+            base.erase(bar);
+        }
     }
-    value::Integer i;
-    if (!value::readInteger(p, i)) return false;
-    out = value::Rational(i);
+    for (const std::string *t : {&base, &baseDen, &exponent})
+        if (t->empty() || !isAllDigits(*t)) return false;
+    if (fractions) {
+        // a power that the arithmetic refuses is refused below, at once, as the answer
+        const double e = std::stod(exponent.size() > 300 ? "1e300" : exponent);
+        const double digits = std::max(log10Magnitude(base), 0.0) + std::max(log10Magnitude(baseDen), 0.0);
+        if (digits * e > sizes->limit && double(std::max(base.size(), baseDen.size())) * e <= 2e6 &&
+            exponent.size() < 19) {
+            sizes->written = std::max(sizes->written, baseDen == "1" ? 1 : 2);
+            return true;
+        }
+        // the base in lowest terms: its powers then share no factor, and need no gcd of their size
+        if (baseDen != "1") {
+            const std::string g = bn.gcd(base, baseDen);
+            if (!isAllDigits(g) || g == "0") return false;
+            if (g != "1") base = bn.int_quotient(base, g), baseDen = bn.int_quotient(baseDen, g);
+        }
+    }
+    value::Integer n, d = value::integerOf(1);
+    if (!integerPower(bn, base, exponent, n, refusal)) return false;
+    if (refusal.empty() && baseDen != "1" && !integerPower(bn, baseDen, exponent, d, refusal)) return false;
+    if (!refusal.empty()) return true;
+    if (baseNegative && !BigNumber::isEven(exponent)) n.negative = !value::isZero(n);
+    if (value::isZero(d) || (exponentNegative && value::isZero(n))) return false;
+    if (!fractions) out = value::Rational::fraction(n, d);
+    else if (!exponentNegative) out = value::Rational::coprimeFraction(std::move(n), std::move(d.magnitude));
+    else out = value::Rational::coprimeFraction(value::integerOf(std::move(d.magnitude), n.negative), std::move(n.magnitude));
     return true;
 }
 
 // The unsigned body of a term as an exact value: factors joined by '*', with at most one '|'
 // or '/', before the last factor (a*b|c is the same value however the bar binds).
-bool exactBody(BigNumber &bn, std::string_view body, value::Rational &out, std::string &refusal) {
+bool exactBody(BigNumber &bn, std::string_view body, value::Rational &out, std::string &refusal,
+               WrittenSizes *sizes = nullptr) {
     body = withoutBrackets(body);
     std::vector<std::string_view> factors;
     bool divide = false;  // the last factor divides
@@ -192,7 +250,7 @@ bool exactBody(BigNumber &bn, std::string_view body, value::Rational &out, std::
     factors.push_back(body.substr(from));
     value::Rational f;
     for (size_t k = 0; k < factors.size(); k++) {
-        if (!exactFactor(bn, factors[k], f, refusal)) return false;
+        if (!exactFactor(bn, factors[k], f, refusal, sizes)) return false;
         if (!refusal.empty()) return true;
         if (k == 0) out = f;
         else if (divide && k + 1 == factors.size()) {
@@ -243,6 +301,88 @@ std::string valueOfExpression(BigNumber &bn, const std::string &text) {
     if (sum.isInteger()) return value::text(sum);
     std::string decimal;
     return terminatingDecimal(sum, decimal) ? decimal : text;
+}
+
+namespace {
+
+// An operand as an exact value: a sum of terms, each a product of numbers without points,
+// fractions and written powers; false for any other text.
+bool exactOperand(BigNumber &bn, const std::string &text, value::Rational &out, std::string &refusal,
+                  WrittenSizes &sizes) {
+    if (text.find('.') != std::string::npos) return false;  // decimals keep their own road
+    value::Rational term;
+    out = value::Rational();
+    for (const std::string &t : splitTerms(std::string(withoutBrackets(text)))) {
+        if (!exactBody(bn, std::string_view(t).substr(1), term, refusal, &sizes)) return false;
+        if (!refusal.empty()) return true;
+        out = t[0] == '-' ? out - term : out + term;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the text raises a bracket that holds a bar to a power ((2|3)^(x|1)): split at that bar,
+// it would be the halves of the base.
+bool powerOfFraction(std::string_view t) {
+    for (size_t caret = t.find(")^"); caret != std::string_view::npos; caret = t.find(")^", caret + 1)) {
+        long depth = 0;
+        for (size_t k = caret + 1; k-- > 0;) {
+            depth += t[k] == ')' ? 1 : t[k] == '(' ? -1 : 0;
+            if (depth == 0) {
+                if (t.substr(k, caret - k).find('|') != std::string_view::npos) return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const std::string &b,
+                            std::string &answer) {
+    if (a.find('^') == std::string::npos && b.find('^') == std::string::npos) return false;
+    value::Rational x, y;
+    std::string refusal;
+    WrittenSizes sizes{kMaxExactFractionDigits};
+    const bool read = exactOperand(bn, a, x, refusal, sizes) && (!refusal.empty() || exactOperand(bn, b, y, refusal, sizes));
+    if (read && !refusal.empty() && sizes.written == 0) {
+        answer = refusal;
+        return true;
+    }
+    // Past the exact sizes the combination stays written, each operand a factor of its own, and so
+    // does a power of a fraction that has no value ((2|3)^(x|1)); the powers of integers keep the
+    // road they had.
+    if (read ? sizes.written == 2 : powerOfFraction(a) || powerOfFraction(b)) {
+        auto factor = [&](std::string t, bool divisor) {
+            const size_t bar = t.find('|');
+            if (bar != std::string::npos && t.compare(bar, std::string::npos, "|1") == 0 && isAllDigits(t.substr(0, bar)))
+                t.erase(bar);  // a whole number as the fraction road carries it (3|1)
+            const bool bare = isAllDigits(t) || (!divisor && t.find_first_of("+-") == std::string::npos);
+            return bare ? t : "(" + t + ")";
+        };
+        answer = factor(a, op == '/') + (op == '/' ? '|' : op) + factor(b, op != '+');
+        return true;
+    }
+    if (!read || sizes.written != 0) return false;
+    if (op == '/' && y.isZero()) return false;  // the division's own answer for a zero divisor
+    const value::Rational r = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x / y;
+    answer = value::text(r);
+    return true;
+}
+
+bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b, int &order) {
+    if (a.find('^') == std::string::npos && b.find('^') == std::string::npos) return false;
+    value::Rational x, y;
+    std::string refusal;
+    WrittenSizes sizes{kMaxComparedDigits};
+    if (!exactOperand(bn, a, x, refusal, sizes) || !refusal.empty() || sizes.written != 0) return false;
+    if (!exactOperand(bn, b, y, refusal, sizes) || !refusal.empty() || sizes.written != 0) return false;
+    order = x == y ? 0 : x < y ? -1 : 1;
+    return true;
 }
 
 std::string combineSums(BigNumber &bn, const std::string &p, const std::string &q, bool subtract) {

@@ -36,6 +36,45 @@ void parts(const std::string &t, std::string &num, std::string &den) {
 
 bool hasBar(const std::string &t) { return t.find('|') != std::string::npos; }
 
+// The text inside one pair of brackets that encloses all of it, else the text.
+std::string unbracketed(const std::string &t) {
+    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return t;
+    const std::string inner = t.substr(1, t.size() - 2);
+    return inner.find_first_of("()") == std::string::npos ? inner : t;
+}
+
+// Digits, a '-' in front allowed when `signedText`.
+bool isWhole(const std::string &t, bool signedText) {
+    const size_t s = signedText && startsWith(t, '-') ? 1 : 0;
+    return t.size() > s && isAllDigits(t.substr(s));
+}
+
+// A power written for its size, as this road writes one: the base digits or a fraction of
+// digits, in brackets when it has a sign or a bar, and a whole exponent (10001, (10001|1),
+// (-10001|1)); its base comes back with a bar ("2|1") and its exponent as a fraction.
+bool readWrittenPower(const std::string &t, std::string &base, std::string &exponent) {
+    size_t caret = std::string::npos;
+    long depth = 0;
+    for (size_t k = 0; k < t.size() && caret == std::string::npos; k++) {
+        depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
+        if (t[k] == '^' && depth == 0) caret = k;
+    }
+    if (caret == std::string::npos) return false;
+    base = unbracketed(t.substr(0, caret));
+    exponent = unbracketed(t.substr(caret + 1));
+    const size_t bar = base.find('|');
+    const bool bracketed = base != t.substr(0, caret);
+    if (bar == std::string::npos ? !isWhole(base, bracketed)
+                                 : !bracketed || !isWhole(base.substr(0, bar), true) ||
+                                       !isWhole(base.substr(bar + 1), false))
+        return false;
+    if (bar == std::string::npos) base += "|1";
+    if (exponent.size() > 2 && exponent.compare(exponent.size() - 2, 2, "|1") == 0) exponent.resize(exponent.size() - 2);
+    if (!isWhole(exponent, true)) return false;
+    exponent += "|1";
+    return true;
+}
+
 }  // namespace
 
 // x^y of two digit texts as the numerical evaluator computes it; other texts go through
@@ -60,6 +99,17 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
     if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division("1", "0");
     if (a == "0") return b == "0" ? "undefined" : "0";
     if (b == "0") return "1";
+    // A power of a power written for its size is one power of the base ((2|3)^(10001|1) squared
+    // is (2|3)^(20002|1)), and stays written as that one would; a root of a negative base is not.
+    if (std::string base, exponent; readWrittenPower(a, base, exponent)) {
+        if (at == "1" || !isNegative(base)) {
+            std::string e = fr_multiplication(exponent, hasBar(b) ? b : b + "|1");
+            if (!isMessageText(e)) return fractionPower(base, hasBar(e) ? e : e + "|1");
+        }
+        return "(" + a + ")^(" + b + ")";
+    }
+    // A combination that stayed written for its size ((2|3)^(100000|1)+1|2) is one base.
+    if (hasBar(a) && a.find('^') != std::string::npos) return "(" + a + ")^(" + b + ")";
     if (hasBar(a)) {
         if (a == "0|1") return au == "0" ? "0^0 is undefined" : "0|1";
         if (a == "1|1" || au == "0") return "1|1";
@@ -138,8 +188,10 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
     int64_t pv, qv;
     if (!checkedInt64(p, 0, 999999999, pv) || !checkedInt64(q, 0, int64_t(kMaxExactRootDegree), qv) ||
         double(pv) * double(n.size() + d.size()) > kMaxExactPowerDigits) {
+        // the base in brackets when it has a sign or a bar: 2|3^(10001|1) reads as 2 over 3^10001
         std::string base = d == "1" ? n : n + "|" + d;
-        return (aNeg ? "(-" + base + ")" : base) + "^(" + p + "|" + q + ")";
+        if (aNeg || d != "1") base = (aNeg ? "(-" : "(") + base + ")";
+        return base + "^(" + (bNeg ? "-" : "") + p + "|" + q + ")";
     }
     std::string T = int_power(n, pv);
     std::string O = d == "1" ? "1" : int_power(d, pv);

@@ -19,7 +19,9 @@ using expr::kRunEnd;
 namespace {
 
 // Every "!" gets the right operand 1 unless a digit follows it (x!1 is the factorial of x);
-// the vertical bar becomes division except on the fraction road.
+// the vertical bar becomes division except on the fraction road, where it joins a fraction's
+// numerator and denominator and divides only beside a bracket (1|(3^2) is 1/(3^2), not the
+// fraction 1|... glued to the bracket).
 std::string giveFactorialsOperand(const std::string &e, bool barToSlash) {
     std::string out;
     out.reserve(e.size() + 8);
@@ -27,7 +29,8 @@ std::string giveFactorialsOperand(const std::string &e, bool barToSlash) {
         engineStopPoint(i);
         char c = e[i];
         bool examined = i + 1 < e.size();  // the last character is never rewritten
-        if (examined && barToSlash && c == '|') c = '/';
+        const bool besideBracket = examined && (e[i + 1] == '(' || (i > 0 && e[i - 1] == ')'));
+        if (examined && (barToSlash || besideBracket) && c == '|') c = '/';
         out += c;
         if (examined && c == '!' && !isDigit(e[i + 1])) out += '1';
     }

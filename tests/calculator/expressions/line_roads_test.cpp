@@ -179,6 +179,53 @@ TEST(LineRoads, PowersWrittenForTheirSizeAddAndSubtractAsValues) {
     });
 }
 
+// A power of a fraction written for its size keeps its base in brackets (2|3^(10001|1) read as 2
+// over 3^10001), and sums, products and quotients take it as one factor: its value where that
+// fits the exact sizes, else the combination written, which reads back as itself.
+TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
+    BigNumber bn;
+    const std::string sum = bn.fr_addition("(2|3)^(10001|1)", "1|2");
+    const std::string square = bn.int_power("2", 20002);
+    expectTranscriptAfter({":mode fraction"}, {
+        {"(2|3)^10001", fractionAnswer("(2|3)^(10001|1)")},
+        {"2|3^10001", fractionAnswer("(2|3)^(10001|1)")},
+        {"(0-2|3)^10001", fractionAnswer("(-2|3)^(10001|1)")},
+        {"(2|3)^(10001|2)", fractionAnswer("(2|3)^(10001|2)")},
+        {"((2|3)^10001)^2", fractionAnswer("(2|3)^(20002|1)")},
+        {"(2|3)^10001+1|2", fractionAnswer(sum)},
+        {"(2|3)^(10001|1)+1|2", fractionAnswer(sum)},
+        {"(2|3)^10001*(3|2)^10001", fractionAnswer("1")},
+        {"(2|3)^10001/(2|3)^10000", fractionAnswer("2|3")},
+        {"(2|3)^10001-(2|3)^10001", fractionAnswer("0")},
+        {"(2|3)^10001<(2|3)^10000", fractionAnswer("1")},
+        {"2^10001*2^10001", fractionAnswer(square)},
+        {"(2|3)^100000+1|2", fractionAnswer("(2|3)^(100000|1)+1|2")},
+        {"(2|3)^(100000|1)+1|2", fractionAnswer("(2|3)^(100000|1)+1|2")},
+        {"(2|3)^100000*3", fractionAnswer("(2|3)^(100000|1)*3")},
+        {"(2|3)^(100000|1)*3", fractionAnswer("(2|3)^(100000|1)*3")},
+        {"(2|3)^100000-1|2", fractionAnswer("(2|3)^(100000|1)-(1|2)")},
+        {"(2|3)^(100000|1)-(1|2)", fractionAnswer("(2|3)^(100000|1)-(1|2)")},
+        {"((2|3)^100000+1|2)^2", fractionAnswer("((2|3)^(100000|1)+1|2)^(2|1)")},
+        // a written difference has no sign to read: the comparisons take the values
+        {"(2|3)^100000<1", fractionAnswer("1")},
+        {"(2|3)^100000>1", fractionAnswer("0")},
+        {"(3|2)^100000>1", fractionAnswer("1")},
+        {"(2|3)^100000+1|2>1|2", fractionAnswer("1")},
+        {"(2|3)^100000+1|2<1|2", fractionAnswer("0")},
+        {"(2|3)^100000~(4|9)^50000", fractionAnswer("1")},
+        {"(2|3)^1000000<1", fractionAnswer("1")},
+        // a bar beside a bracket divides: the written answers read back as themselves (1|(3^...)
+        // was the fraction 1|3 raised to the power, 2|(1+1) gave 3)
+        {"(2|3)^100000/3", fractionAnswer("((2|3)^(100000|1))|3")},
+        {"((2|3)^(100000|1))|3", fractionAnswer("((2|3)^(100000|1))|3")},
+        {"3/(2|3)^100000", fractionAnswer("3|((2|3)^(100000|1))")},
+        {"3|((2|3)^(100000|1))", fractionAnswer("3|((2|3)^(100000|1))")},
+        {"1|(3^(1000000|1))", fractionAnswer("1|(3^(1000000|1))")},
+        {"2|(1+1)", fractionAnswer("1")},
+        {"(1|2)|(1|3)", fractionAnswer("3|2")},
+    });
+}
+
 // The exact root of a fraction (sqrt(1|8) is 1|(2*sqrt(2))) and the radicals of fraction mode
 // are computed on by the script as the values they are, never as texts of terms ("2*|2").
 TEST(LineRoads, ExactRootsOnTheScriptRoad) {

@@ -4,6 +4,8 @@
 
 #include "BigNumber.h"
 #include "nat/nat.h"
+#include "value/rational.h"
+#include "value/text.h"
 #include "tools.h"
 
 namespace {
@@ -184,4 +186,78 @@ TEST(Fractions, PowersOfFractionsWithLetters) {
     EXPECT_EQ(v, "2*l*2*l+2*l+2*l+1|4");
     bn.EvalInfixExprNoOutput("(l+1|2)^(1|2)", v, 1);
     EXPECT_EQ(v, "((2*l+1)|2)^(1|2)");
+}
+
+namespace {
+
+// (n/d)^e as the reduced fraction text, computed on limbs.
+value::Rational powerValue(int64_t n, uint64_t d, uint64_t e) {
+    nat::Nat num = nat::pow(nat::from_decimal(std::to_string(n < 0 ? -n : n)), e);
+    nat::Nat den = nat::pow(nat::from_decimal(std::to_string(d)), e);
+    return value::Rational::fraction(value::integerOf(num, n < 0 && e % 2 == 1), den);
+}
+
+}  // namespace
+
+// A power that the fraction road writes for its size is one factor of the arithmetic, never the
+// halves of its base's or its exponent's bar: (2|3)^10001 + 1|2 once gave the value of
+// ((2*2|3^10001)+1)|2 and (2|3)^10001 * 3 that of 6|3^10001. Its value is computed where it
+// fits the exact sizes; past them the combination stays written, each factor in brackets, and a
+// power the arithmetic refuses is the answer.
+TEST(FractionArithmetic, WrittenPowersAreOneFactor) {
+    using value::text;
+    const value::Rational third = powerValue(2, 3, 10001), half = powerValue(1, 2, 1);
+    const value::Rational three(3), one(1);
+    struct Row {
+        char op;
+        const char *a, *b;
+        std::string want;
+    };
+    const Row rows[] = {
+        {'+', "(2|3)^10001", "1|2", text(third + half)},
+        {'+', "(2|3)^(10001|1)", "1|2", text(third + half)},
+        {'-', "(2|3)^(10001|1)", "1|2", text(third - half)},
+        {'-', "1|2", "(2|3)^(10001|1)", text(half - third)},
+        {'*', "(2|3)^(10001|1)", "3", text(third * three)},
+        {'/', "(2|3)^(10001|1)", "2", text(third / value::Rational(2))},
+        {'/', "3", "(2|3)^(10001|1)", text(three / third)},
+        {'/', "(2|3)^(10001|1)", "(2|3)^(10000|1)", "2|3"},
+        {'*', "(2|3)^(10001|1)", "(3|2)^(10001|1)", "1"},
+        {'-', "(2|3)^(10001|1)", "(2|3)^(10001|1)", "0"},
+        {'+', "(-2|3)^(10001|1)", "1", text(powerValue(-2, 3, 10001) + one)},
+        {'*', "(2|3)^(-10001|1)", "1|2", text(third.inverse() * half)},
+        {'*', "2^(10001|1)", "2^(10001|1)", text(powerValue(2, 1, 20002))},
+        {'+', "(-2)^(10001|1)", "1", text(powerValue(-2, 1, 10001) + one)},
+        // past the exact sizes: written, and read as written
+        {'+', "(2|3)^(100000|1)", "1|2", "(2|3)^(100000|1)+1|2"},
+        {'-', "(2|3)^(100000|1)", "1|2", "(2|3)^(100000|1)-(1|2)"},
+        {'*', "(2|3)^(100000|1)", "3|1", "(2|3)^(100000|1)*3"},
+        {'/', "(2|3)^(100000|1)", "3", "((2|3)^(100000|1))|3"},
+        {'/', "3", "(2|3)^(100000|1)", "3|((2|3)^(100000|1))"},
+        {'+', "(1|3)^(10000000000000000000|1)", "1|2", "Warning> n is too big."},
+        // a power of a fraction that has no value is one factor too, never halves of its base
+        {'*', "(2|3)^(x|1)", "2", "(2|3)^(x|1)*2"},
+        {'+', "(2|3)^(x|1)", "1|2", "(2|3)^(x|1)+1|2"},
+        {'/', "1", "(2|3)^(x|1)", "1|((2|3)^(x|1))"},
+        // the powers of integers keep their road: a quotient past the sizes stays written
+        {'/', "1", "3^(1000000|1)", "1|(3^(1000000|1))"},
+    };
+    BigNumber bn;
+    for (const Row &r : rows) {
+        std::string got = r.op == '+'   ? bn.fr_addition(r.a, r.b)
+                          : r.op == '-' ? bn.fr_subtraction(r.a, r.b)
+                          : r.op == '*' ? bn.fr_multiplication(r.a, r.b)
+                                        : bn.fr_division(r.a, r.b);
+        EXPECT_EQ(got, r.want) << r.a << ' ' << r.op << ' ' << r.b;
+    }
+    // a power of a fraction written for its size keeps its base in brackets and its exponent's sign
+    bn.setMode(1);
+    const std::pair<const char *, const char *> powers[] = {
+        {"2|3,10001|1,^,", "(2|3)^(10001|1)"},        {"2|3,-10001|1,^,", "(2|3)^(-10001|1)"},
+        {"-2|3,10001|1,^,", "(-2|3)^(10001|1)"},      {"2|3,10001|2,^,", "(2|3)^(10001|2)"},
+        {"2|1,10001|1,^,", "2^(10001|1)"},            {"-2|1,10001|1,^,", "(-2)^(10001|1)"},
+        {"(2|3)^(10001|1),2|1,^,", "(2|3)^(20002|1)"}, {"(2|3)^(10001|1),-1|1,^,", "(2|3)^(-10001|1)"},
+        {"(2|3)^(10001|1),0|1,^,", "1|1"},
+    };
+    for (auto [postfix, want] : powers) EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput(postfix), want) << postfix;
 }
