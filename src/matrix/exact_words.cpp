@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "matrix/exact.h"
+#include "nat/quad.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 
@@ -75,96 +76,6 @@ double boundLog2(const std::vector<double> &rows) {
     return bound;
 }
 
-// Numbers of up to 256 bits in four words, least significant first, for the greatest common
-// divisor of an adjugate's entry and the determinant (Stein's binary algorithm: shifts and
-// subtractions, no division).
-using U256 = std::array<uint64_t, 4>;
-
-// False when the value needs more than 256 bits.
-bool toWords(const nat::Nat &a, U256 &w) {
-    w = {};
-    for (size_t k = a.size(); k-- > 0;) {
-        Unsigned carry = a[k];
-        for (uint64_t &word : w) {
-            const Unsigned v = Unsigned(word) * nat::BASE + carry;
-            word = uint64_t(v);
-            carry = v >> 64;
-        }
-        if (carry != 0) return false;
-    }
-    return true;
-}
-
-bool isZeroWords(const U256 &w) { return (w[0] | w[1] | w[2] | w[3]) == 0; }
-
-int lowZeroBits(const U256 &w) {
-    for (int k = 0; k < 4; k++)
-        if (w[size_t(k)] != 0) return 64 * k + std::countr_zero(w[size_t(k)]);
-    return 256;
-}
-
-void shiftRight(U256 &w, int bits) {
-    const int words = bits / 64, rest = bits % 64;
-    for (int k = 0; k < 4; k++) {
-        const int from = k + words;
-        uint64_t lo = from < 4 ? w[size_t(from)] : 0, hi = from + 1 < 4 ? w[size_t(from + 1)] : 0;
-        w[size_t(k)] = rest == 0 ? lo : (lo >> rest) | (hi << (64 - rest));
-    }
-}
-
-bool lessWords(const U256 &a, const U256 &b) {
-    for (size_t k = 4; k-- > 0;)
-        if (a[k] != b[k]) return a[k] < b[k];
-    return false;
-}
-
-void subtractWords(U256 &a, const U256 &b) {  // a >= b
-    uint64_t borrow = 0;
-    for (size_t k = 0; k < 4; k++) {
-        const uint64_t d = a[k] - b[k];
-        const uint64_t next = (a[k] < b[k]) | (d < borrow);
-        a[k] = d - borrow;
-        borrow = next;
-    }
-}
-
-// gcd(a, b) of two non-zero numbers, or nothing (false) when either passes 256 bits.
-bool binaryGcd(const nat::Nat &a, const nat::Nat &b, U256 &g) {
-    U256 u, v;
-    if (!toWords(a, u) || !toWords(b, v)) return false;
-    const int shift = std::min(lowZeroBits(u), lowZeroBits(v));
-    shiftRight(u, lowZeroBits(u));
-    for (;;) {
-        shiftRight(v, lowZeroBits(v));
-        if (lessWords(v, u)) std::swap(u, v);
-        subtractWords(v, u);
-        if (isZeroWords(v)) break;
-    }
-    // u << shift: the common factor of two is at most that of the smaller number.
-    g = {};
-    for (int k = 3; k >= 0; k--) {
-        const int from = k - shift / 64, rest = shift % 64;
-        uint64_t hi = from >= 0 ? u[size_t(from)] : 0, lo = from - 1 >= 0 ? u[size_t(from - 1)] : 0;
-        g[size_t(k)] = rest == 0 ? hi : (hi << rest) | (lo >> (64 - rest));
-    }
-    return true;
-}
-
-// The common divisor as limbs.
-nat::Nat natOf(const U256 &w) {
-    nat::Nat r;
-    U256 x = w;
-    while (!isZeroWords(x)) {
-        Unsigned rest = 0;
-        for (size_t k = 4; k-- > 0;) {
-            const Unsigned v = (rest << 64) | x[k];
-            x[k] = uint64_t(v / nat::BASE);
-            rest = v % nat::BASE;
-        }
-        r.push_back(nat::Limb(rest));
-    }
-    return r;
-}
 
 void appendWord(uint64_t v, std::string &out, size_t width = 0) {
     char digits[24];
@@ -298,8 +209,9 @@ std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer 
     const nat::Nat &num = x.magnitude, &den = d.magnitude;
     if (num.empty()) return "0";
     // Mostly coprime: the divisions only when they share a factor.
-    U256 w;
-    const nat::Nat g = binaryGcd(num, den, w) ? natOf(w) : nat::gcd(num, den);
+    nat::Quad u, v;
+    const nat::Nat g = nat::quad::fromNat(num, u) && nat::quad::fromNat(den, v) ? nat::quad::toNat(nat::quad::gcd(u, v))
+                                                                                : nat::gcd(num, den);
     const bool one = nat::is_one(g);
     const nat::Nat p = one ? nat::Nat{} : value::quotientOf(num, g), q = one ? nat::Nat{} : value::quotientOf(den, g);
     const nat::Nat &top = one ? num : p, &bottom = one ? den : q;

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <utility>
 
+#include "nat/quad.h"
+
 namespace value {
 namespace {
 
@@ -19,73 +21,15 @@ Nat natOf(UWide v) { return nat::from_u128(v); }
 uint64_t remainder(UWide v, uint64_t d) { return v <= kWordMax ? uint64_t(v) % d : uint64_t(v % d); }
 UWide quotient(UWide v, uint64_t d) { return v <= kWordMax ? UWide(uint64_t(v) / d) : v / d; }
 
-// Numbers below 2^256 in four words, least significant first: the sums of Knuth's reduced
-// form for a word value and a product of two.
-using Quad = std::array<uint64_t, 4>;
+using nat::Quad;
+using nat::quad::less;
+using nat::quad::minus;
+using nat::quad::plus;
+using nat::quad::quotient;
+using nat::quad::remainder;
+using nat::quad::times;
 
-uint64_t low(UWide v) { return uint64_t(v); }
-uint64_t high(UWide v) { return uint64_t(v >> 64); }
-
-Quad times(uint64_t a, UWide b) {
-    const UWide p0 = UWide(a) * low(b), p1 = UWide(a) * high(b), middle = UWide(high(p0)) + low(p1);
-    return {low(p0), low(middle), high(p1) + high(middle), 0};
-}
-
-bool less(const Quad &a, const Quad &b) {
-    for (size_t k = 4; k-- > 0;)
-        if (a[k] != b[k]) return a[k] < b[k];
-    return false;
-}
-
-Quad plus(const Quad &a, const Quad &b) {
-    Quad r;
-    uint64_t carry = 0;
-    for (size_t k = 0; k < 4; k++) {
-        const UWide s = UWide(a[k]) + b[k] + carry;
-        r[k] = low(s);
-        carry = high(s);
-    }
-    return r;
-}
-
-Quad minus(const Quad &a, const Quad &b) {  // a >= b
-    Quad r;
-    uint64_t borrow = 0;
-    for (size_t k = 0; k < 4; k++) {
-        const UWide d = UWide(a[k]) - b[k] - borrow;
-        r[k] = low(d);
-        borrow = high(d) != 0;
-    }
-    return r;
-}
-
-bool isZeroQuad(const Quad &a) { return (a[0] | a[1] | a[2] | a[3]) == 0; }
-
-uint64_t remainder(const Quad &a, uint64_t d) {
-    UWide r = 0;
-    for (size_t k = 4; k-- > 0;) r = ((r << 64) | a[k]) % d;
-    return uint64_t(r);
-}
-
-Quad quotient(const Quad &a, uint64_t d) {
-    Quad q;
-    UWide r = 0;
-    for (size_t k = 4; k-- > 0;) {
-        const UWide x = (r << 64) | a[k];
-        q[k] = low(x / d);
-        r = x % d;
-    }
-    return q;
-}
-
-Nat natOf(Quad a) {
-    Nat r;
-    while (!isZeroQuad(a)) {
-        r.push_back(nat::Limb(remainder(a, nat::BASE)));
-        a = quotient(a, nat::BASE);
-    }
-    return r;
-}
+Nat natOf(const Quad &a) { return nat::quad::toNat(a); }
 
 }  // namespace
 
@@ -250,7 +194,7 @@ Rational Rational::minusProduct(const Rational &a, const Rational &g, const Rati
         t = xLarger ? minus(x, y) : minus(y, x);
         negative = xLarger ? a.negative_ : pNegative;
     }
-    if (isZeroQuad(t)) return Rational{};
+    if (nat::quad::isZero(t)) return Rational{};
     const uint64_t d2 = d1 == 1 ? 1 : std::gcd(remainder(t, d1), d1);
     const Quad num = d2 == 1 ? t : quotient(t, d2), den = times(aScale, pd / d2);
     if ((num[1] | num[2] | num[3] | den[1] | den[2] | den[3]) == 0) {

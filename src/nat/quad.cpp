@@ -1,0 +1,77 @@
+#include "nat/quad.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace nat::quad {
+namespace {
+
+int lowZeroBits(const Quad &w) {
+    for (size_t k = 0; k < 4; k++)
+        if (w[k] != 0) return 64 * int(k) + std::countr_zero(w[k]);
+    return 256;
+}
+
+void shiftRight(Quad &w, int bits) {
+    const int words = bits / 64, rest = bits % 64;
+    for (int k = 0; k < 4; k++) {
+        const int from = k + words;
+        const uint64_t lo = from < 4 ? w[size_t(from)] : 0, hi = from + 1 < 4 ? w[size_t(from + 1)] : 0;
+        w[size_t(k)] = rest == 0 ? lo : (lo >> rest) | (hi << (64 - rest));
+    }
+}
+
+Quad shiftedLeft(const Quad &u, int bits) {
+    Quad g{};
+    for (int k = 3; k >= 0; k--) {
+        const int from = k - bits / 64, rest = bits % 64;
+        const uint64_t hi = from >= 0 ? u[size_t(from)] : 0, lo = from - 1 >= 0 ? u[size_t(from - 1)] : 0;
+        g[size_t(k)] = rest == 0 ? hi : (hi << rest) | (lo >> (64 - rest));
+    }
+    return g;
+}
+
+}  // namespace
+
+bool fromNat(const Nat &a, Quad &w) {
+    w = {};
+    for (size_t k = a.size(); k-- > 0;) {
+        Wide carry = a[k];
+        for (uint64_t &word : w) {
+            const Wide v = Wide(word) * BASE + carry;
+            word = uint64_t(v);
+            carry = v >> 64;
+        }
+        if (carry != 0) return false;
+    }
+    return true;
+}
+
+Nat toNat(Quad a) {
+    Nat r;
+    while (!isZero(a)) {
+        Wide rest = 0;
+        for (size_t k = 4; k-- > 0;) {
+            const Wide x = (rest << 64) | a[k];
+            a[k] = low(x / BASE);
+            rest = x % BASE;
+        }
+        r.push_back(Limb(rest));
+    }
+    return r;
+}
+
+Quad gcd(Quad u, Quad v) {
+    const int shift = std::min(lowZeroBits(u), lowZeroBits(v));
+    shiftRight(u, lowZeroBits(u));
+    for (;;) {
+        shiftRight(v, lowZeroBits(v));
+        if (less(v, u)) std::swap(u, v);
+        v = minus(v, u);
+        if (isZero(v)) break;
+    }
+    // The common factor of two is at most that of the smaller number: u << shift fits.
+    return shiftedLeft(u, shift);
+}
+
+}  // namespace nat::quad
