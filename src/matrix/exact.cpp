@@ -61,7 +61,7 @@ void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B
             const Rational &c = cells[i * n + j];
             if (c.isInteger()) continue;
             const Nat d = c.denominator();
-            s = nat::mul(s, value::quotientOf(d, nat::gcd(s, d)));
+            s = value::lcmOf(s, d);
         }
         for (size_t j = 0; j < n; j++) {
             const Rational &c = cells[i * n + j];

@@ -339,10 +339,8 @@ void scaleRow(const Rational *row, size_t cols, Int *out, double &scaleBits) {
         }
         if (!wide) S = nat::from_u64(s);
         wide = true;
-        Nat scratch, q, r;
-        const Nat &dl = c.denominatorMagnitude(scratch);
-        nat::divmod(dl, nat::gcd(S, dl), q, r);
-        S = nat::mul(S, q);
+        Nat scratch;
+        S = value::lcmOf(S, c.denominatorMagnitude(scratch));
     }
     scaleBits = wide ? value::log2Of(S) : std::log2(double(s));
     for (size_t j = 0; j < cols; j++) {

@@ -110,13 +110,6 @@ struct ScaledMatrix {
 };
 enum class Scale { Rows, Columns, Whole };
 
-nat::Nat lcm(const nat::Nat &a, const nat::Nat &b) {
-    if (nat::is_one(a)) return b;
-    nat::Nat g = nat::gcd(a, b), q, r;
-    nat::divmod(b, g, q, r);
-    return nat::mul(a, q);
-}
-
 // Whether the product kernel writes the texts of the cell-by-cell road: every cell a number,
 // and either some cell of the operands a quotient that road cannot read (`marked`: the exact
 // road takes them then), or every cell written as the arithmetic writes its values (canonical
@@ -137,7 +130,7 @@ bool exactRoad(const KV_Matrix &a, Scale scale, bool marked, ScaledMatrix &x) {
     den.assign(lines, nat::Nat{1});
     auto line = [&](uint64_t k) { return scale == Scale::Rows ? k / a.cols : scale == Scale::Columns ? k % a.cols : 0; };
     for (uint64_t k = 0; k < a.size; k++)
-        if (!v[k].isInteger()) den[line(k)] = lcm(den[line(k)], v[k].denominator());
+        if (!v[k].isInteger()) den[line(k)] = value::lcmOf(den[line(k)], v[k].denominator());
     x.m = matrix_words::IntegerMatrix{a.rows, a.cols, {}, {}, std::vector<value::Integer>(a.size)};
     for (uint64_t k = 0; k < a.size; k++) {
         const nat::Nat &d = den[line(k)];

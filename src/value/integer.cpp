@@ -78,4 +78,10 @@ Nat gcdOf(const Nat &a, const Nat &b) {
     return a.size() >= b.size() ? nat::gcd(b, remainderOf(a, b)) : nat::gcd(a, remainderOf(b, a));
 }
 
+Nat lcmOf(const Nat &a, const Nat &b) {
+    if (nat::is_one(a)) return b;
+    if (nat::is_one(b)) return a;
+    return nat::mul(a, quotientOf(b, gcdOf(a, b)));
+}
+
 }  // namespace value

@@ -40,5 +40,7 @@ bool toInt64(const Integer &x, int64_t &v);
 Nat quotientOf(const Nat &a, const Nat &d);
 Nat remainderOf(const Nat &a, const Nat &d);
 Nat gcdOf(const Nat &a, const Nat &b);
+// The least common multiple of two non-zero naturals (1 costs nothing).
+Nat lcmOf(const Nat &a, const Nat &b);
 
 }  // namespace value
