@@ -21,6 +21,16 @@ void shiftRight(Quad &w, int bits) {
     }
 }
 
+void subtractInPlace(Quad &a, const Quad &b) {  // a >= b
+    uint64_t borrow = 0;
+    for (size_t k = 0; k < 4; k++) {
+        const uint64_t d = a[k] - b[k];
+        const uint64_t next = (a[k] < b[k]) | (d < borrow);
+        a[k] = d - borrow;
+        borrow = next;
+    }
+}
+
 Quad shiftedLeft(const Quad &u, int bits) {
     Quad g{};
     for (int k = 3; k >= 0; k--) {
@@ -61,13 +71,37 @@ Nat toNat(Quad a) {
     return r;
 }
 
+namespace {
+
+// gcd(u, v) of an odd u and a non-zero v below 2^128, Stein's steps on two words.
+Wide oddGcd(Wide u, Wide v) {
+    auto lowZeros = [](Wide x) {
+        const uint64_t lo = uint64_t(x);
+        return lo != 0 ? std::countr_zero(lo) : 64 + std::countr_zero(uint64_t(x >> 64));
+    };
+    for (;;) {
+        v >>= lowZeros(v);
+        if (v < u) std::swap(u, v);
+        v -= u;
+        if (v == 0) return u;
+    }
+}
+
+}  // namespace
+
 Quad gcd(Quad u, Quad v) {
     const int shift = std::min(lowZeroBits(u), lowZeroBits(v));
     shiftRight(u, lowZeroBits(u));
     for (;;) {
+        if (fitsTwoWords(u) && fitsTwoWords(v)) {
+            // The rest on two words, once both are short enough (v is not zero here).
+            const Wide g = oddGcd(Wide(u[1]) << 64 | u[0], Wide(v[1]) << 64 | v[0]);
+            u = {low(g), high(g), 0, 0};
+            break;
+        }
         shiftRight(v, lowZeroBits(v));
         if (less(v, u)) std::swap(u, v);
-        v = minus(v, u);
+        subtractInPlace(v, u);
         if (isZero(v)) break;
     }
     // The common factor of two is at most that of the smaller number: u << shift fits.
