@@ -80,6 +80,8 @@ bool stripQuotes(std::string &text);   // one enclosing pair of "" or ''
 bool startsWithBracket(const std::string &text);
 // Whether the "(" at the text's start closes at its end: "(1+2)", not "(1)+(2)".
 bool enclosedInBrackets(std::string_view text);
+// The first ch at or after `from` outside round brackets ("2^(3|4)|5" has its bar at 7), or npos.
+size_t findOutsideBrackets(std::string_view text, char ch, size_t from = 0);
 bool hasSignChar(const std::string &text);
 std::string removeParentheses(const std::string &text);
 // Occurrences of ch; lastIndex gets the last one, or all bits set when there is none.

@@ -44,12 +44,7 @@ namespace {
 // numerator|denominator split at the first '|' outside brackets only (the bar of
 // "3^(1000000|1)" is its exponent's); no such '|' stands over "1".
 void splitAtBar(const std::string &t, std::string &n, std::string &d) {
-    size_t bar = std::string::npos;
-    int depth = 0;
-    for (size_t k = 0; k < t.size() && bar == std::string::npos; k++) {
-        depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
-        if (t[k] == '|' && depth == 0) bar = k;
-    }
+    const size_t bar = findOutsideBrackets(t, '|');
     if (bar == std::string::npos) {
         n = t;
         d = "1";
@@ -78,16 +73,8 @@ bool isPlainFraction(const std::string &t) {
 // numerator whole, not the halves of its exponent.
 void splitOutsideBrackets(const std::string &t, std::string &n, std::string &d) {
     const size_t s = startsWith(t, '+') || startsWith(t, '-') ? 1 : 0;
-    auto outside = [&](char bar) {
-        int depth = 0;
-        for (size_t k = s; k < t.size(); k++) {
-            depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
-            if (t[k] == bar && depth == 0) return k;
-        }
-        return std::string::npos;
-    };
-    size_t bar = outside('/');
-    if (bar == std::string::npos) bar = outside('|');
+    size_t bar = findOutsideBrackets(t, '/', s);
+    if (bar == std::string::npos) bar = findOutsideBrackets(t, '|', s);
     if (bar == std::string::npos) {
         n = t;
         d = "1";

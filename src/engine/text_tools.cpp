@@ -46,6 +46,15 @@ bool enclosedInBrackets(std::string_view t) {
     return false;
 }
 
+size_t findOutsideBrackets(std::string_view t, char ch, size_t from) {
+    long depth = 0;
+    for (size_t k = from; k < t.size(); k++) {
+        depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
+        if (t[k] == ch && depth == 0) return k;
+    }
+    return std::string_view::npos;
+}
+
 bool hasSignChar(const std::string &text) { return text.find_first_of("+-") != std::string::npos; }
 
 std::string removeParentheses(const std::string &text) {

@@ -53,12 +53,7 @@ bool isWhole(const std::string &t, bool signedText) {
 // digits, in brackets when it has a sign or a bar, and a whole exponent (10001, (10001|1),
 // (-10001|1)); its base comes back with a bar ("2|1") and its exponent as a fraction.
 bool readWrittenPower(const std::string &t, std::string &base, std::string &exponent) {
-    size_t caret = std::string::npos;
-    long depth = 0;
-    for (size_t k = 0; k < t.size() && caret == std::string::npos; k++) {
-        depth += t[k] == '(' ? 1 : t[k] == ')' ? -1 : 0;
-        if (t[k] == '^' && depth == 0) caret = k;
-    }
+    const size_t caret = findOutsideBrackets(t, '^');
     if (caret == std::string::npos) return false;
     base = unbracketed(t.substr(0, caret));
     exponent = unbracketed(t.substr(caret + 1));
