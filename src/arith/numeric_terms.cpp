@@ -73,15 +73,8 @@ std::string computed(BigNumber &bn, Road road, Compute &&compute, const ExactVal
 
 // The text inside brackets that enclose all of it, as often as they do: "((1+1))" is "1+1".
 std::string_view withoutBrackets(std::string_view t) {
-    for (;;) {
-        if (t.size() < 2 || t.front() != '(' || t.back() != ')') return t;
-        long depth = 0;
-        for (size_t i = 0; i + 1 < t.size(); i++) {
-            depth += t[i] == '(' ? 1 : t[i] == ')' ? -1 : 0;
-            if (depth == 0) return t;  // the first bracket closes before the end
-        }
-        t = t.substr(1, t.size() - 2);
-    }
+    while (enclosedInBrackets(t)) t = t.substr(1, t.size() - 2);
+    return t;
 }
 
 // The quotient of two number terms as an exact fraction text.

@@ -47,12 +47,8 @@ bool isProductTerm(const std::string &term) {
     if (BigNumber::isFraction(term) && term.find('/') == std::string::npos) return false;
     const size_t from = startsWith(term, '+') || startsWith(term, '-') ? 1 : 0;
     if (from < term.size() && (isDigit(term[from]) || term[from] == '.') && !BigNumber::isRealNumber(term)) return true;
-    long depth = 0;
-    for (size_t i = from; i < term.size(); i++) {
-        depth += term[i] == '(' ? 1 : term[i] == ')' ? -1 : 0;
-        if (depth == 0 && (term[i] == '*' || term[i] == '/')) return true;
-    }
-    return false;
+    return findOutsideBrackets(term, '*', from) != std::string::npos ||
+           findOutsideBrackets(term, '/', from) != std::string::npos;
 }
 
 }  // namespace

@@ -38,9 +38,7 @@ bool hasBar(const std::string &t) { return t.find('|') != std::string::npos; }
 
 // The text inside one pair of brackets that encloses all of it, else the text.
 std::string unbracketed(const std::string &t) {
-    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return t;
-    const std::string inner = t.substr(1, t.size() - 2);
-    return inner.find_first_of("()") == std::string::npos ? inner : t;
+    return enclosedInBrackets(t) ? t.substr(1, t.size() - 2) : t;
 }
 
 // Digits, a '-' in front allowed when `signedText`.
