@@ -19,6 +19,7 @@
 #include "polynomial.h"
 #include "polynomial/multipolyn_internal.h"
 #include "stop_request.h"
+#include "value/text.h"
 
 namespace multipolyn {
 namespace {
@@ -35,105 +36,111 @@ struct Layout {
     uint64_t exponent(uint64_t key, size_t slot) const { return key >> (slot * width) & fieldMask; }
 };
 
-// Coefficients in machine words: the value and whether it is written with a '+'. `fits`
-// turns false once a product or a sum leaves 64 bits. The products of a power are a few
-// nanoseconds each here; on the coefficient texts' own arithmetic below (the value layer's
-// rational, forty bytes with its limbs' handle) the same powers take six to eight times as
-// long, so the words stay the first road.
-struct WordCoefficients {
-    struct Value {
-        int64_t value = 0;
-        bool plus = false;
-    };
+// The numbers of the coefficients, in machine words first: `fits` turns false once a product
+// or a sum leaves 64 bits, and the power starts again on the value layer's integers. The
+// products of a power are a few nanoseconds each in words, several times less than on the
+// rationals.
+struct WordNumbers {
+    using Number = int64_t;
     bool fits = true;
 
-    static bool read(const NumberText &n, Value &out) {
-        if (!n.word(out.value)) return false;
-        out.plus = n.plus;
-        return true;
-    }
-    static bool isOne(const Value &v) { return v.value == 1 && !v.plus; }
-    Value product(const Value &a, const Value &b) {
-        if (a.value == 0 || b.value == 0) return {};
-        if (isOne(a)) return b;
-        if (isOne(b)) return a;
-        Value p;
-        fits = fits && !__builtin_mul_overflow(a.value, b.value, &p.value);
+    static bool read(const NumberText &n, Number &out) { return n.word(out); }
+    static bool isZero(Number v) { return v == 0; }
+    static bool isOne(Number v) { return v == 1; }
+    static bool isNegative(Number v) { return v < 0; }
+    Number product(Number a, Number b) {
+        Number p = 0;
+        fits = fits && !__builtin_mul_overflow(a, b, &p);
         return p;
     }
-    Value sum(const Value &a, const Value &b) {
-        if (a.value == 0) return b;
-        if (b.value == 0) return a;
-        Value s;
-        fits = fits && !__builtin_add_overflow(a.value, b.value, &s.value);
-        return s;
-    }
-    // times * a * b and a + b written without a '+'.
-    Value plainProduct(const Value &a, const Value &b, int64_t times) {
-        Value p;
-        fits = fits && !__builtin_mul_overflow(a.value, b.value, &p.value) &&
-               !__builtin_mul_overflow(p.value, times, &p.value);
+    // times * a * b
+    Number product(Number a, Number b, int64_t times) {
+        Number p = 0;
+        fits = fits && !__builtin_mul_overflow(a, b, &p) && !__builtin_mul_overflow(p, times, &p);
         return p;
     }
-    Value plainSum(const Value &a, const Value &b) {
-        Value s;
-        fits = fits && !__builtin_add_overflow(a.value, b.value, &s.value);
+    Number sum(Number a, Number b) {
+        Number s = 0;
+        fits = fits && !__builtin_add_overflow(a, b, &s);
         return s;
     }
-    static bool allNonNegative(const std::vector<Value> &values) {
-        return std::all_of(values.begin(), values.end(), [](const Value &v) { return v.value >= 0; });
-    }
-    static void write(const Value &v, std::string &out) {
-        if (v.plus) out += '+';
+    static void write(Number v, std::string &out) {
         char digits[24];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, v.value).ptr);
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     }
-    static size_t chars(const Value &v) {
+    static size_t chars(Number v) {
         char digits[24];
-        return size_t(std::to_chars(digits, digits + sizeof digits, v.value).ptr - digits) + v.plus;
+        return size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
     }
 };
 
-// Coefficients of any size: the arithmetic of the coefficient texts itself, whose integers
-// are the value layer's.
-struct LimbCoefficients {
-    using Value = NumberText;
+// Integers of any size: the value layer's.
+struct ValueNumbers {
+    using Number = value::Rational;
     bool fits = true;
 
-    static bool read(const NumberText &n, Value &out) {
+    static bool read(const NumberText &n, Number &out) {
         if (!n.integer) return false;
-        out = n;
+        out = n.value;
         return true;
     }
-    Value product(const Value &a, const Value &b) { return multipolyn::product(a, b); }
-    Value sum(const Value &a, const Value &b) { return multipolyn::sum(a, b); }
-    Value plainProduct(const Value &a, const Value &b, int64_t times) {
-        Value p = product(a, b);
-        p.plus = false;
-        return times == 2 ? sum(p, p) : p;
-    }
-    Value plainSum(const Value &a, const Value &b) {
-        Value s = sum(a, b);
-        s.plus = false;
-        return s;
-    }
-    static bool allNonNegative(const std::vector<Value> &values) {
-        return std::all_of(values.begin(), values.end(),
-                           [](const Value &v) { return !v.value.isNegative(); });
-    }
-    static void write(const Value &v, std::string &out) { v.appendTo(out); }
-    static size_t chars(const Value &v) {
+    static bool isZero(const Number &v) { return v.isZero(); }
+    static bool isOne(const Number &v) {
         int64_t w;
-        if (v.word(w)) return WordCoefficients::chars({w, v.plus});
-        nat::Nat scratch;
-        return nat::decimal_digits(v.value.numeratorMagnitude(scratch)) + v.value.isNegative();
+        return v.toInt64(w) && w == 1;
     }
+    static bool isNegative(const Number &v) { return v.isNegative(); }
+    static Number product(const Number &a, const Number &b) { return a * b; }
+    static Number product(const Number &a, const Number &b, int64_t times) {
+        Number p = a * b;
+        return times == 1 ? p : p * Number(times);
+    }
+    static Number sum(const Number &a, const Number &b) { return a + b; }
+    static void write(const Number &v, std::string &out) { value::appendText(out, v); }
+    static size_t chars(const Number &v) {
+        int64_t w;
+        if (v.toInt64(w)) return WordNumbers::chars(w);
+        nat::Nat scratch;
+        return nat::decimal_digits(v.numeratorMagnitude(scratch)) + v.isNegative();
+    }
+};
+
+// A coefficient: its number and whether its text is written with a '+', which the rules of
+// the term-list product keep: a zero factor gives 0, a factor 1 written without '+' passes the
+// other through ('+' and all), and so does an addend 0; any other product or sum is written
+// without one. The rules are kept here once for both kinds of numbers.
+template <class C>
+struct Coefficient {
+    typename C::Number number{};
+    bool plus = false;
+
+    static bool read(const NumberText &n, Coefficient &out) {
+        out.plus = n.plus;
+        return C::read(n, out.number);
+    }
+    bool isPlainOne() const { return !plus && C::isOne(number); }
+    static Coefficient product(const Coefficient &a, const Coefficient &b, C &numbers) {
+        if (C::isZero(a.number) || C::isZero(b.number)) return {};
+        if (a.isPlainOne()) return b;
+        if (b.isPlainOne()) return a;
+        return {numbers.product(a.number, b.number), false};
+    }
+    static Coefficient sum(const Coefficient &a, const Coefficient &b, C &numbers) {
+        if (C::isZero(a.number)) return b;
+        if (C::isZero(b.number)) return a;
+        return {numbers.sum(a.number, b.number), false};
+    }
+    void write(std::string &out) const {
+        if (plus) out += '+';
+        C::write(number, out);
+    }
+    size_t chars() const { return C::chars(number) + plus; }
 };
 
 template <class C>
 struct Terms {
     std::vector<uint64_t> keys;
-    std::vector<typename C::Value> coefficients;
+    std::vector<Coefficient<C>> coefficients;
     size_t size() const { return keys.size(); }
 };
 
@@ -152,7 +159,7 @@ template <class C>
 Shape shapeOf(const Terms<C> &t, const Layout &layout) {
     Shape s;
     for (size_t k = 0; k < t.size(); k++) {
-        size_t chars = C::chars(t.coefficients[k]);
+        size_t chars = t.coefficients[k].chars();
         size_t factors = 0;
         for (size_t slot = 0; slot < layout.indices.size(); slot++) {
             if (!(t.keys[k] & layout.presence(slot))) continue;
@@ -187,46 +194,39 @@ std::vector<uint64_t> viewKeys(const std::vector<uint64_t> &keys, const Layout &
     return view;
 }
 
-// Open addressing on the words: the product's terms, each monomial with its coefficient in
-// its place of the table, and the places in the order of first appearance.
-template <class C>
+// The monomial of a product: the presence bits of both, the sums of their fields.
+uint64_t productKey(uint64_t x, uint64_t y, uint64_t exponents) {
+    return ((x | y) & ~exponents) | ((x & exponents) + (y & exponents));
+}
+
+// Open addressing on the words: the product's terms, each monomial with its value in its
+// place of the table, and the places in the order of first appearance.
+template <class Value>
 class TermTable {
   public:
-    using Value = typename C::Value;
     explicit TermTable(size_t expected) { resize(std::bit_ceil(std::max<size_t>(16, expected * 4))); }
-    // Adds `c` to the coefficient of `key`, entering the key when it is new.
-    void add(uint64_t key, Value &&c, C &arithmetic) {
+    // Adds `c` to the value of `key` by `sum`, entering the key when it is new.
+    template <class Sum>
+    void add(uint64_t key, Value &&c, Sum &&sum) {
         size_t at = slotOf(key);
         while (entries_[at].key != kEmpty) {
             if (entries_[at].key == key) {
-                entries_[at].value = arithmetic.sum(entries_[at].value, c);
+                entries_[at].value = sum(entries_[at].value, c);
                 return;
             }
             at = (at + 1) & mask_;
         }
         enter(at, key, std::move(c));
     }
-    // The same with the sum of plain values (see `square`).
-    void addPlain(uint64_t key, Value &&c, C &arithmetic) {
-        size_t at = slotOf(key);
-        while (entries_[at].key != kEmpty) {
-            if (entries_[at].key == key) {
-                entries_[at].value = arithmetic.plainSum(entries_[at].value, c);
-                return;
-            }
-            at = (at + 1) & mask_;
-        }
-        enter(at, key, std::move(c));
-    }
-    Terms<C> terms() && {
-        Terms<C> out;
-        out.keys.reserve(order_.size());
-        out.coefficients.reserve(order_.size());
+    // The keys in the order of first appearance and their values made terms by `term`.
+    template <class Term, class Make>
+    void moveTo(std::vector<uint64_t> &keys, std::vector<Term> &values, Make &&term) && {
+        keys.reserve(order_.size());
+        values.reserve(order_.size());
         for (size_t at : order_) {
-            out.keys.push_back(entries_[at].key);
-            out.coefficients.push_back(std::move(entries_[at].value));
+            keys.push_back(entries_[at].key);
+            values.push_back(term(std::move(entries_[at].value)));
         }
-        return out;
     }
 
   private:
@@ -264,46 +264,60 @@ class TermTable {
     unsigned shift_ = 0;
 };
 
+template <class C>
+bool allNonNegative(const std::vector<Coefficient<C>> &coefficients) {
+    return std::none_of(coefficients.begin(), coefficients.end(), [](const Coefficient<C> &c) { return C::isNegative(c.number); });
+}
+
 // A square whose left and right views are one list of non-negative coefficients: pair (i, j)
 // and pair (j, i) give one monomial, so a monomial first appears at a pair with i <= j and
 // the pairs above the diagonal can count twice. Every sum then has two non-zero terms or
 // is a diagonal product, which the coefficient rules write without a '+'.
 template <class C>
-Terms<C> square(const std::vector<uint64_t> &keys, const std::vector<typename C::Value> &coefficients,
-                const Layout &layout, C &arithmetic, size_t expected) {
+Terms<C> square(const std::vector<uint64_t> &keys, const std::vector<Coefficient<C>> &coefficients,
+                const Layout &layout, C &numbers, size_t expected) {
+    using Number = typename C::Number;
     const uint64_t exponents = layout.exponentMask;
-    TermTable<C> table(expected);
-    for (size_t i = 0; i < keys.size(); i++) {
+    TermTable<Number> table(expected);
+    // The loop's state in locals (the numbers apart from their '+', the overflow flag in a
+    // copy): the stores into the table could otherwise alias them, and the pairs reload them.
+    std::vector<Number> c;
+    c.reserve(coefficients.size());
+    for (const Coefficient<C> &x : coefficients) c.push_back(x.number);
+    C local = numbers;
+    const auto plainSum = [&local](const Number &a, const Number &b) { return local.sum(a, b); };
+    const size_t count = keys.size();
+    const uint64_t *k = keys.data();
+    for (size_t i = 0; i < count && local.fits; i++) {
         engineStopPoint();
-        const uint64_t x = keys[i];
-        for (size_t j = i; j < keys.size(); j++) {
-            const uint64_t y = keys[j];
-            const uint64_t key = ((x | y) & ~exponents) | ((x & exponents) + (y & exponents));
-            table.addPlain(key, arithmetic.plainProduct(coefficients[i], coefficients[j], j == i ? 1 : 2), arithmetic);
-        }
-        if (!arithmetic.fits) break;
+        const uint64_t x = k[i];
+        table.add(productKey(x, x, exponents), local.product(c[i], c[i], 1), plainSum);
+        for (size_t j = i + 1; j < count; j++) table.add(productKey(x, k[j], exponents), local.product(c[i], c[j], 2), plainSum);
     }
-    return std::move(table).terms();
+    numbers = local;
+    Terms<C> out;
+    std::move(table).moveTo(out.keys, out.coefficients, [](Number &&n) { return Coefficient<C>{std::move(n), false}; });
+    return out;
 }
 
 template <class C>
 Terms<C> multiply(const Terms<C> &a, const Terms<C> &b, const Layout &layout, C &arithmetic, size_t expected) {
     const std::vector<uint64_t> left = viewKeys(a.keys, layout, true), right = viewKeys(b.keys, layout, false);
-    if (&a == &b && left == right && C::allNonNegative(a.coefficients)) return square(left, a.coefficients, layout, arithmetic, expected);
+    if (&a == &b && left == right && allNonNegative(a.coefficients)) return square(left, a.coefficients, layout, arithmetic, expected);
     const uint64_t exponents = layout.exponentMask;
-    TermTable<C> table(expected);
+    TermTable<Coefficient<C>> table(expected);
+    const auto sum = [&arithmetic](const Coefficient<C> &x, const Coefficient<C> &y) { return Coefficient<C>::sum(x, y, arithmetic); };
     for (size_t i = 0; i < left.size(); i++) {
         engineStopPoint();
         const uint64_t x = left[i];
-        const typename C::Value &cx = a.coefficients[i];
-        for (size_t j = 0; j < right.size(); j++) {
-            const uint64_t y = right[j];
-            const uint64_t key = ((x | y) & ~exponents) | ((x & exponents) + (y & exponents));
-            table.add(key, arithmetic.product(cx, b.coefficients[j]), arithmetic);
-        }
+        const Coefficient<C> &cx = a.coefficients[i];
+        for (size_t j = 0; j < right.size(); j++)
+            table.add(productKey(x, right[j], exponents), Coefficient<C>::product(cx, b.coefficients[j], arithmetic), sum);
         if (!arithmetic.fits) break;
     }
-    return std::move(table).terms();
+    Terms<C> out;
+    std::move(table).moveTo(out.keys, out.coefficients, [](Coefficient<C> &&c) { return std::move(c); });
+    return out;
 }
 
 // The list's terms in the packed form: false when a term is not normalised (factors in
@@ -312,8 +326,8 @@ Terms<C> multiply(const Terms<C> &a, const Terms<C> &b, const Layout &layout, C 
 template <class C>
 bool readTerms(const poly_pt *list, const Layout &layout, Terms<C> &out) {
     for (const poly_pt *t = list; t; t = multipolyn_next_term(t)) {
-        typename C::Value c;
-        if (!C::read(NumberText::of(t->coefficient), c)) return false;
+        Coefficient<C> c;
+        if (!Coefficient<C>::read(NumberText::of(t->coefficient), c)) return false;
         uint64_t key = 0;
         size_t slot = 0;
         for (const poly_pt *f = t; f; f = f->next) {
@@ -368,7 +382,7 @@ poly_pt *listOf(const Terms<C> &terms, const Layout &layout) {
     std::string coefficient;
     for (size_t k = 0; k < terms.size(); k++) {
         coefficient.clear();
-        C::write(terms.coefficients[k], coefficient);
+        terms.coefficients[k].write(coefficient);
         MultiPolyn term;
         poly_pt *first = nullptr, *last = nullptr;
         for (size_t slot = 0; slot < layout.indices.size(); slot++) {
@@ -431,12 +445,12 @@ Outcome power(const poly_pt *list, int32_t n, const Layout &layout, poly_pt *&re
 bool packedPower(const poly_pt *list, int32_t n, poly_pt *&result) {
     Layout layout;
     if (!list || n < 2 || !layoutFor(list, n, layout)) return false;
-    switch (power<WordCoefficients>(list, n, layout, result)) {
+    switch (power<WordNumbers>(list, n, layout, result)) {
     case Outcome::Unfit: return false;
     case Outcome::Done: return true;
     case Outcome::Overflow: break;
     }
-    return power<LimbCoefficients>(list, n, layout, result) == Outcome::Done;
+    return power<ValueNumbers>(list, n, layout, result) == Outcome::Done;
 }
 
 }  // namespace multipolyn

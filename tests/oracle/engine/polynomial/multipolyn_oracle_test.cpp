@@ -231,6 +231,18 @@ MultiPolyn operandOf(const std::string &text) {
 
 std::string internalText(poly_pt *list) { return multipolyn_to_internal_string(list); }
 
+// Every factor of every term as the list holds it, with the coefficient texts as they are
+// (a '+' included), which the writers hide.
+std::string factorTexts(const poly_pt *list) {
+    std::string out;
+    for (const poly_pt *t = list; t; t = multipolyn_next_term(t)) {
+        for (const poly_pt *f = t; f; f = f->next)
+            out += "[" + f->coefficient + " x" + std::to_string(f->index) + "^" + f->exponent + "]";
+        out += ';';
+    }
+    return out;
+}
+
 // list^n by the packed road, which must be taken exactly when `packs`, and by products:
 // the same texts, and the value of the GMP power of `value`.
 void expectSamePower(const std::string &typedText, const Q &value, int n, bool packs) {
@@ -243,6 +255,7 @@ void expectSamePower(const std::string &typedText, const Q &value, int n, bool p
     const std::string expected = internalText(byProducts.get());
     if (packs) {
         EXPECT_EQ(internalText(byPackedRoad.get()), expected);
+        EXPECT_EQ(factorTexts(byPackedRoad.get()), factorTexts(byProducts.get()));
         EXPECT_EQ(multipolyn_to_string(byPackedRoad.get()), multipolyn_to_string(byProducts.get()));
     }
     Q power{{Monomial{}, mpq_class(1)}}, read;
@@ -331,4 +344,21 @@ TEST_F(MultiPolynOracle, PackedPowersOnBothSidesOfTheWordCoefficients) {
         addTerm(value, Monomial{}, mpq_class(1));
         expectSamePower(x + "x_1" + y + "x_2+1", value, 2 + int(r.below(2)), true);
     }
+}
+
+// A coefficient written with a '+' keeps it through the coefficient rules (times 1, plus 0)
+// on either kind of number: words, and the value layer's integers past them.
+TEST_F(MultiPolynOracle, PackedPowersOfCoefficientsWrittenWithAPlus) {
+    const mpz_class big("3037000500");  // its square passes 2^63: the power goes on in limbs
+    const struct {
+        std::string text;
+        Q value;
+    } cases[] = {
+        {"+3x_1+1", {{Monomial{{1, 1}}, mpq_class(3)}, {Monomial{}, mpq_class(1)}}},
+        {"x_1+x_2+x_3+1", {{Monomial{{1, 1}}, mpq_class(1)}, {Monomial{{2, 1}}, mpq_class(1)}, {Monomial{{3, 1}}, mpq_class(1)}, {Monomial{}, mpq_class(1)}}},
+        {"x_1-x_2+2", {{Monomial{{1, 1}}, mpq_class(1)}, {Monomial{{2, 1}}, mpq_class(-1)}, {Monomial{}, mpq_class(2)}}},
+        {"x_1+" + big.get_str() + "x_2+1", {{Monomial{{1, 1}}, mpq_class(1)}, {Monomial{{2, 1}}, mpq_class(big)}, {Monomial{}, mpq_class(1)}}},
+    };
+    for (const auto &c : cases)
+        for (int n : {2, 3, 5}) expectSamePower(c.text, c.value, n, true);
 }
