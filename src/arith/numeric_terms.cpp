@@ -7,6 +7,8 @@
 #include "numeric_terms.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -156,6 +158,27 @@ bool integerPower(BigNumber &bn, const std::string &base, const std::string &exp
     return value::readInteger(p, out);
 }
 
+// The exponent p|q of a written power in lowest terms, q in `degree`; false when either part
+// is not a machine integer (q positive). `num` becomes p.
+bool rootOfExponent(std::string &num, const std::string &den, uint64_t &degree) {
+    int64_t p = 0, q = 0;
+    if (!checkedInt64(withoutBrackets(num), INT64_MIN + 1, INT64_MAX, p) ||
+        !checkedInt64(withoutBrackets(den), 1, INT64_MAX, q))
+        return false;
+    const int64_t g = std::gcd(p, q);
+    num = std::to_string(p / g);
+    degree = uint64_t(q / g);
+    return true;
+}
+
+// Replaces the digits of n by their root of the degree when that root is exact.
+bool exactRoot(std::string &n, uint64_t degree) {
+    const nat::Nat x = nat::from_decimal(n), r = nat::root(x, degree);
+    if (nat::compare(nat::pow(r, degree), x) != 0) return false;
+    n = nat::to_decimal(r);
+    return true;
+}
+
 // A factor of a term as an exact value: a number ("(-3)" in brackets), or a power of an unsigned integer
 // to an integer exponent (2^10001, 2^(10001) or 2^(10001|1), as the fraction road leaves a power
 // it keeps whole); false for any other text. With `fractions`, the base may also be a fraction
@@ -174,8 +197,9 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     std::string base(factor.substr(0, caret));
     std::string exponent(withoutBrackets(factor.substr(caret + 1)));
     std::string num, den;
+    uint64_t rootDegree = 1;
     if (BigNumber::splitFraction(exponent, num, den)) {
-        if (withoutBrackets(den) != "1") return false;
+        if (withoutBrackets(den) != "1" && !(fractions && rootOfExponent(num, den, rootDegree))) return false;
         exponent = std::string(withoutBrackets(num));
     }
     const bool exponentNegative = fractions && startsWith(exponent, '-');
@@ -194,6 +218,9 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     }
     for (const std::string *t : {&base, &baseDen, &exponent})
         if (t->empty() || !isAllDigits(*t)) return false;
+    // a root power is exact when the root of its base is: (4|9)^(3|2) is (2|3)^3
+    if (rootDegree > 1 && ((baseNegative && rootDegree % 2 == 0) || !exactRoot(base, rootDegree) || !exactRoot(baseDen, rootDegree)))
+        return false;
     if (fractions) {
         // a power that the arithmetic refuses is refused below, at once, as the answer
         const double e = std::stod(exponent.size() > 300 ? "1e300" : exponent);
@@ -367,13 +394,103 @@ bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const 
     return true;
 }
 
+namespace {
+
+// The sign and the decimal logarithm of a value's size, with a bound of the logarithm's error;
+// for a power, its base n|d and exponent p|q in the form that makes equal values equal texts
+// (`form`, empty when not made).
+struct Magnitude {
+    int sign = 0;
+    double log10 = 0, error = 0;
+    std::string form;
+};
+
+// A positive rational base n|d that is no perfect power, and the exponent p|q (q > 0) scaled to
+// it: n^(1/k) and d^(1/k) taken while both are exact, p times k. Two powers with such bases are
+// equal only with equal bases and exponents (the exponents of the primes of the base have no
+// common divisor). Empty when the digits are too long to try every degree, or p overflows.
+std::string powerForm(std::string n, std::string d, int64_t p, int64_t q) {
+    constexpr size_t kMaxFormDigits = 1000;
+    if (n.size() > kMaxFormDigits || d.size() > kMaxFormDigits || (n == "1" && d == "1")) return "";
+    const uint64_t degrees = uint64_t(double(std::max(n.size(), d.size())) * 3.33) + 1;  // the bits
+    for (uint64_t k = 2; k <= degrees; k++) {
+        bool prime = true;
+        for (uint64_t f = 2; f * f <= k && prime; f++) prime = k % f != 0;
+        if (!prime) continue;
+        while (exactRoot(n, k) && exactRoot(d, k)) {
+            if (__builtin_mul_overflow(p, int64_t(k), &p)) return "";
+        }
+    }
+    const int64_t g = std::gcd(p, q);
+    return n + "|" + d + "^" + std::to_string(p / g) + "|" + std::to_string(q / g);
+}
+
+// A number of digits (n or n|d, with points) or a power of one to an exponent p or p|q, with a
+// sign in front or inside the base's brackets: its magnitude from the logarithms of the digits.
+// False for any other text, or a root of a negative base.
+bool magnitudeOf(std::string_view text, Magnitude &m) {
+    text = withoutBrackets(text);
+    int sign = 1;
+    if (!text.empty() && text[0] == '-') sign = -1, text.remove_prefix(1);
+    const size_t caret = text.find('^');
+    std::string base(withoutBrackets(text.substr(0, caret))), p = "1", q = "1";
+    if (caret != std::string_view::npos) {
+        std::string exponent(withoutBrackets(text.substr(caret + 1)));
+        if (!BigNumber::splitFraction(exponent, p, q)) p = exponent;
+        p = std::string(withoutBrackets(p)), q = std::string(withoutBrackets(q));
+    }
+    if (startsWith(base, '-')) sign = -sign, base.erase(0, 1);
+    std::string num = base, den = "1";
+    if (const size_t bar = base.find('|'); bar != std::string::npos) num = base.substr(0, bar), den = base.substr(bar + 1);
+    int64_t pw = 0, qw = 0;
+    if (!checkedInt64(p, INT64_MIN + 1, INT64_MAX, pw) || !checkedInt64(q, 1, INT64_MAX, qw)) return false;
+    const double ln = log10Magnitude(num), ld = log10Magnitude(den);
+    if (!std::isfinite(ld)) return false;
+    if (std::isnan(ln)) return false;
+    if (std::isinf(ln)) {  // a zero base
+        if (pw <= 0) return false;
+        m = {};
+        return true;
+    }
+    if (sign < 0 && pw % 2 != 0 && qw % 2 == 0) return false;
+    const double e = double(pw) / double(qw);
+    m.sign = pw % 2 == 0 ? 1 : sign;
+    m.log10 = e * (ln - ld);
+    // the digits' logarithms are good to a few units of 1e-16 of their size, e to one unit
+    m.error = std::fabs(e) * (std::fabs(ln) + std::fabs(ld) + 1) * 1e-14 + std::fabs(m.log10) * 1e-15;
+    if (isAllDigits(num) && isAllDigits(den)) m.form = powerForm(num, den, pw, qw);
+    return true;
+}
+
+// The order of two values by their magnitudes; false when the logarithms are too close to tell.
+bool magnitudeOrder(std::string_view a, std::string_view b, int &order) {
+    Magnitude x, y;
+    if (!magnitudeOf(a, x) || !magnitudeOf(b, y)) return false;
+    if (x.sign != y.sign || x.sign == 0) {
+        order = x.sign < y.sign ? -1 : 1;
+        return true;
+    }
+    if (std::fabs(x.log10 - y.log10) <= x.error + y.error) {
+        if (x.form.empty() || x.form != y.form) return false;
+        order = 0;
+        return true;
+    }
+    order = (x.log10 < y.log10 ? -1 : 1) * x.sign;
+    return true;
+}
+
+}  // namespace
+
 bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b, int &order) {
     if (a.find('^') == std::string::npos && b.find('^') == std::string::npos) return false;
     value::Rational x, y;
     std::string refusal;
     WrittenSizes sizes{kMaxComparedDigits};
-    if (!exactOperand(bn, a, x, refusal, sizes) || !refusal.empty() || sizes.written != 0) return false;
-    if (!exactOperand(bn, b, y, refusal, sizes) || !refusal.empty() || sizes.written != 0) return false;
+    // a root that is no fraction has no exact value: such powers are ordered by their logarithms
+    if (!exactOperand(bn, a, x, refusal, sizes) || !refusal.empty() || sizes.written != 0)
+        return magnitudeOrder(a, b, order);
+    if (!exactOperand(bn, b, y, refusal, sizes) || !refusal.empty() || sizes.written != 0)
+        return magnitudeOrder(a, b, order);
     order = x == y ? 0 : x < y ? -1 : 1;
     return true;
 }

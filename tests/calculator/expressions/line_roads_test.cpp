@@ -214,6 +214,27 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
         {"(2|3)^100000+1|2<1|2", fractionAnswer("0")},
         {"(2|3)^100000~(4|9)^50000", fractionAnswer("1")},
         {"(2|3)^1000000<1", fractionAnswer("1")},
+        {"2^10000000<3^10000000", fractionAnswer("1")},
+        // a root power is exact where the root of its base is, else ordered by its logarithm
+        // (each was 0: the written difference read as not negative)
+        {"(2|3)^10001~(4|9)^(10001|2)", fractionAnswer("1")},
+        {"(4|9)^(20002|4)~(2|3)^10001", fractionAnswer("1")},
+        {"(-8|27)^(10001|3)~(-2|3)^10001", fractionAnswer("1")},
+        {"(4|9)^(10001|2)<(2|3)^10000", fractionAnswer("1")},
+        {"(4|9)^(10001|2)*(3|2)^10001", fractionAnswer("1")},
+        {"(2|3)^(10001|2)<1", fractionAnswer("1")},
+        {"(2|3)^(10001|2)<0.5", fractionAnswer("1")},
+        {"(2|3)^(10001|2)~1", fractionAnswer("0")},
+        {"(3|2)^(10001|2)<(3|2)^(10003|2)", fractionAnswer("1")},
+        {"(2|3)^(10001|2)<(2|3)^(10003|2)", fractionAnswer("0")},
+        {"(0-2|3)^(10001|1)<(2|3)^(10001|2)", fractionAnswer("1")},
+        {"(2|3)^(0-10001|2)>1", fractionAnswer("1")},
+        {"(5|3)^(100001|2)>(5|3)^(100001|2)", fractionAnswer("0")},
+        // roots that are no fractions are equal when their bases are one power's roots
+        {"(5|16)^(0-204881|5)~(25|256)^(0-204881|10)", fractionAnswer("1")},
+        {"(35|8)^(298646|3)<(1225|64)^(298646|6)", fractionAnswer("0")},
+        {"(2|3)^(10001|2)~(8|27)^(10001|6)", fractionAnswer("1")},
+        {"(2|3)^(10001|2)~(8|27)^(10003|6)", fractionAnswer("0")},
         // a bar beside a bracket divides: the written answers read back as themselves (1|(3^...)
         // was the fraction 1|3 raised to the power, 2|(1+1) gave 3)
         {"(2|3)^100000/3", fractionAnswer("((2|3)^(100000|1))|3")},
