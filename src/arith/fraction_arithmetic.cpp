@@ -84,6 +84,20 @@ void splitOutsideBrackets(const std::string &t, std::string &n, std::string &d) 
     d = t.substr(bar + 1);
 }
 
+// Whether a side of a quotient N|M is read back as one with the bar beside it: a typed bar binds
+// tighter than any operator, so a numerator may not hold a sum, a power or a quotient of its own
+// outside brackets, nor a denominator any operator ("3|2*x" reads (3|2)*x, "x^2|3" x^(2|3)).
+// A side that holds a bar of its own is bracketed even when it is enclosed already.
+bool readsWholeBesideBar(const std::string &t, bool denominator) {
+    if (BigNumber::isRealNumber(t)) return true;
+    if (t.find('|') != std::string::npos) return false;
+    if (enclosedInBrackets(t)) return true;
+    const char *breaking = denominator ? "+-^/* " : "+-^/ ";
+    for (const char *c = breaking; *c != '\0'; c++)
+        if (findOutsideBrackets(t, *c, 1) != std::string::npos) return false;
+    return true;
+}
+
 void unwrapParentheses(std::string &t) {
     if (t.size() >= 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
 }
@@ -113,9 +127,9 @@ std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0
         M = int_division(M, g);
         q = M == "1" ? N : N + "|" + M;
     } else {
-        // A side that holds a bar of its own is bracketed: one bar must part the two.
-        if (!isRealNumber(N) && N.find('|') != std::string::npos) N = "(" + N + ")";
-        if (!isRealNumber(M) && M.find('|') != std::string::npos) M = "(" + M + ")";
+        // A side that the bar would not part whole is bracketed: one bar must part the two.
+        if (!readsWholeBesideBar(N, false)) N = "(" + N + ")";
+        if (!readsWholeBesideBar(M, true)) M = "(" + M + ")";
         q = N + "|" + M;
     }
     return result = (na != nb ? "-" : "") + q;

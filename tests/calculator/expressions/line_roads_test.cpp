@@ -247,6 +247,23 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
     });
 }
 
+// A quotient with letters keeps each side whole beside its bar, so that the answer typed back is
+// itself (an answer with letters has no line of its own after it): a typed bar binds tighter than any operator ("3|2*x" was the answer to 3/(2x), and
+// reads (3|2)*x; "x^2|3" reads x^(2|3)).
+TEST(LineRoads, QuotientsWithLettersReadBackAsThemselves) {
+    const std::vector<std::pair<const char *, const char *>> quotients = {
+        {"3/(2x)", "3|(2*x)"},          {"(1|2)/x", "1|(2*x)"},         {"2/3/x", "2|(3*x)"},
+        {"1/(x+1)", "1|(x+1)"},         {"x^2/3", "(x^2)|3"},           {"3/x^2", "3|(x^2)"},
+        {"(x+1)/3", "(x+1)|3"},         {"(x+1)/(2|5)", "5*(x+1)|2"},   {"2x/3", "2*x|3"},
+    };
+    std::vector<TranscriptRow> rows;
+    for (const auto &[typed, answer] : quotients) {
+        rows.push_back({typed, engineAnswer(answer)});
+        rows.push_back({answer, engineAnswer(answer)});
+    }
+    expectTranscriptAfter({":mode fraction"}, rows);
+}
+
 // The exact root of a fraction (sqrt(1|8) is 1|(2*sqrt(2))) and the radicals of fraction mode
 // are computed on by the script as the values they are, never as texts of terms ("2*|2").
 TEST(LineRoads, ExactRootsOnTheScriptRoad) {
