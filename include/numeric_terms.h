@@ -61,10 +61,27 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
 // neither does or an operand has no exact value (letters, decimals), and for a zero divisor.
 bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const std::string &b, std::string &answer);
 
-// The order of a and b (-1, 0 or 1) when either holds a power written for its size and both
-// have exact values of at most kMaxComparedDigits: a written difference has no sign to read.
+// The order of a and b (-1, 0 or 1) when either holds a power written for its size: on their
+// exact values where both have one of at most kMaxComparedDigits (a written difference has no
+// sign to read), else by their magnitudes (below).
 constexpr double kMaxComparedDigits = 2e6;
 bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b, int &order);
+
+// The sign and the decimal logarithm of a value's size, with a bound of the logarithm's error;
+// for a power, its base n|d and exponent p|q in the form that makes equal values equal texts
+// (`form`, empty when not made).
+struct Magnitude {
+    int sign = 0;
+    double log10 = 0, error = 0;
+    std::string form;
+};
+// A number of digits (n or n|d, with points) or a power of one to an exponent p or p|q, with a
+// sign in front or inside the base's brackets: its magnitude from the logarithms of the digits.
+// False for any other text, or a root of a negative base.
+bool magnitudeOf(std::string_view text, Magnitude &m);
+// The order of two values by their magnitudes; false when the logarithms are too close to tell
+// and the forms do not show the values equal.
+bool magnitudeOrder(const Magnitude &x, const Magnitude &y, int &order);
 
 // The product of two number texts, each perhaps with a sign.
 std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::string &f);

@@ -396,15 +396,6 @@ bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const 
 
 namespace {
 
-// The sign and the decimal logarithm of a value's size, with a bound of the logarithm's error;
-// for a power, its base n|d and exponent p|q in the form that makes equal values equal texts
-// (`form`, empty when not made).
-struct Magnitude {
-    int sign = 0;
-    double log10 = 0, error = 0;
-    std::string form;
-};
-
 // A positive rational base n|d that is no perfect power, and the exponent p|q (q > 0) scaled to
 // it: n^(1/k) and d^(1/k) taken while both are exact, p times k. Two powers with such bases are
 // equal only with equal bases and exponents (the exponents of the primes of the base have no
@@ -425,9 +416,8 @@ std::string powerForm(std::string n, std::string d, int64_t p, int64_t q) {
     return n + "|" + d + "^" + std::to_string(p / g) + "|" + std::to_string(q / g);
 }
 
-// A number of digits (n or n|d, with points) or a power of one to an exponent p or p|q, with a
-// sign in front or inside the base's brackets: its magnitude from the logarithms of the digits.
-// False for any other text, or a root of a negative base.
+}  // namespace
+
 bool magnitudeOf(std::string_view text, Magnitude &m) {
     text = withoutBrackets(text);
     int sign = 1;
@@ -462,10 +452,7 @@ bool magnitudeOf(std::string_view text, Magnitude &m) {
     return true;
 }
 
-// The order of two values by their magnitudes; false when the logarithms are too close to tell.
-bool magnitudeOrder(std::string_view a, std::string_view b, int &order) {
-    Magnitude x, y;
-    if (!magnitudeOf(a, x) || !magnitudeOf(b, y)) return false;
+bool magnitudeOrder(const Magnitude &x, const Magnitude &y, int &order) {
     if (x.sign != y.sign || x.sign == 0) {
         order = x.sign < y.sign ? -1 : 1;
         return true;
@@ -477,6 +464,13 @@ bool magnitudeOrder(std::string_view a, std::string_view b, int &order) {
     }
     order = (x.log10 < y.log10 ? -1 : 1) * x.sign;
     return true;
+}
+
+namespace {
+
+bool magnitudeOrder(std::string_view a, std::string_view b, int &order) {
+    Magnitude x, y;
+    return magnitudeOf(a, x) && magnitudeOf(b, y) && magnitudeOrder(x, y, order);
 }
 
 }  // namespace

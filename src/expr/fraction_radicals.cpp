@@ -6,6 +6,7 @@
 #include "expr/fraction_radicals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -17,6 +18,7 @@
 #include "realfn/real_functions.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
+#include "numeric_terms.h"
 #include "factoring/factor_search.h"
 #include "text_helpers.h"
 #include "tools.h"
@@ -48,6 +50,14 @@ using Sum = std::vector<Term>;  // no term: zero
 
 bool isOne(const Nat &x) { return x == kOne; }
 double digits(const Nat &x) { return double(nat::decimal_digits(x)); }
+// log10 of x (0 for 0 and 1) from its top limbs: x^k has about k times as many digits.
+double log10Of(const Nat &x) {
+    if (x.empty()) return 0;
+    const size_t top = x.size() - 1;
+    double lead = double(x[top]);
+    if (top > 0) lead += double(x[top - 1]) / double(nat::BASE);
+    return std::log10(lead) + 9.0 * double(top);
+}
 
 // c * R^(1/Q) in the form above; false when a bound is passed.
 bool normalise(Term &t) {
@@ -123,7 +133,9 @@ bool reciprocal(const Term &x, Term &out) {
 
 // x^k for k >= 0: R^k is R^(k div Q) outside and R^(k mod Q) inside.
 bool power(const Term &x, uint64_t k, Term &out) {
-    if ((digits(x.n) + digits(x.d) + digits(x.R)) * double(k) > kMaxDigits) return false;
+    // n^k d^k outside, R^(k div Q) outside and R^(k mod Q) inside
+    const double r = log10Of(x.R);
+    if ((log10Of(x.n) + log10Of(x.d) + r / double(x.Q)) * double(k) + r + 3 > kMaxDigits) return false;
     out.negative = x.negative && k % 2 == 1;
     out.n = nat::mul(nat::pow(x.n, k), nat::pow(x.R, k / x.Q));
     out.d = nat::pow(x.d, k);
@@ -212,13 +224,17 @@ bool power(const Sum &x, int64_t u, uint64_t t, Sum &out) {
         }
         return true;
     }
+    // the root first: it is taken of the base's digits, not of the power's
     Term v = x[0], w;
     if (u < 0) {
         if (!reciprocal(x[0], v)) return false;
     }
+    if (t > 1) {
+        if (!root(v, t, w)) return false;
+        v = w;
+    }
     if (!power(v, k, w)) return false;
-    if (t > 1 && !root(w, t, v)) return false;
-    out = {t > 1 ? v : w};
+    out = {w};
     return true;
 }
 
@@ -245,16 +261,18 @@ bool readDegree(std::string_view s, uint64_t &q) {
     return true;
 }
 
-bool readTerm(std::string_view t, Term &out);
+// `written`: the powers of fractions that the fraction road writes for their size are read too
+// (for comparisons only: their sums and products stay that road's).
+bool readTerm(std::string_view t, Term &out, bool written);
 
 // A factor: digits, sqrt(R), sqrtn(R, Q), R^(u|t), R^k or a bracketed term.
-bool readFactor(std::string_view f, Term &out) {
+bool readFactor(std::string_view f, Term &out, bool written) {
     out = Term{};
     if (allDigits(f)) {
         out.n = nat::from_decimal(f);
         return normalise(out);
     }
-    if (enclosedInBrackets(f)) return readTerm(f.substr(1, f.size() - 2), out);
+    if (enclosedInBrackets(f)) return readTerm(f.substr(1, f.size() - 2), out, written);
     if (f.starts_with("sqrt(") && f.back() == ')' && allDigits(f.substr(5, f.size() - 6))) {
         out.R = nat::from_decimal(f.substr(5, f.size() - 6));
         out.Q = 2;
@@ -269,17 +287,31 @@ bool readFactor(std::string_view f, Term &out) {
         out.R = nat::from_decimal(inside.substr(0, comma));
         return normalise(out);
     }
+    // A power of digits, or of a fraction of digits in brackets as the fraction road writes a
+    // power for its size ((1|2)^(-37386)), to a signed exponent u or u|t.
     size_t caret = f.find('^');
-    if (caret == std::string_view::npos || !allDigits(f.substr(0, caret))) return false;
+    if (caret == std::string_view::npos) return false;
+    std::string_view b = f.substr(0, caret);
     Term base;
-    base.n = nat::from_decimal(f.substr(0, caret));
+    if (written && enclosedInBrackets(b)) {
+        b = b.substr(1, b.size() - 2);
+        const size_t bar = b.find('|');
+        if (bar != std::string_view::npos) {
+            if (!allDigits(b.substr(bar + 1))) return false;
+            base.d = nat::from_decimal(b.substr(bar + 1));
+            if (nat::is_zero(base.d)) return false;
+            b = b.substr(0, bar);
+        }
+    }
+    if (!allDigits(b)) return false;
+    base.n = nat::from_decimal(b);
     if (!normalise(base)) return false;
     std::string_view e = f.substr(caret + 1);
     if (enclosedInBrackets(e)) e = e.substr(1, e.size() - 2);
     size_t bar = e.find_first_of("|/");
     int64_t u;
     uint64_t t = 1;
-    if (!checkedInt64(e.substr(0, bar), 0, 1000000, u)) return false;
+    if (!checkedInt64(e.substr(0, bar), written ? -1000000 : 0, 1000000, u)) return false;
     if (bar != std::string_view::npos && !readDegree(e.substr(bar + 1), t)) return false;
     Sum value;
     if (!power(Sum{base}, u, t, value)) return false;
@@ -288,7 +320,7 @@ bool readFactor(std::string_view f, Term &out) {
     return true;
 }
 
-bool readProduct(std::string_view p, Term &out) {
+bool readProduct(std::string_view p, Term &out, bool written) {
     if (p.empty()) return false;
     out = Term{};
     size_t start = 0;
@@ -296,7 +328,7 @@ bool readProduct(std::string_view p, Term &out) {
     stars.push_back(p.size());
     for (size_t star : stars) {
         Term f, next;
-        if (!readFactor(p.substr(start, star - start), f) || !product(out, f, next)) return false;
+        if (!readFactor(p.substr(start, star - start), f, written) || !product(out, f, next)) return false;
         out = next;
         start = star + 1;
     }
@@ -304,7 +336,7 @@ bool readProduct(std::string_view p, Term &out) {
 }
 
 // A term: a sign, a product, and a bar ("|" or "/") before its divisor, a product.
-bool readTerm(std::string_view t, Term &out) {
+bool readTerm(std::string_view t, Term &out, bool written) {
     bool negative = false;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         negative = t[0] == '-';
@@ -313,10 +345,10 @@ bool readTerm(std::string_view t, Term &out) {
     std::vector<size_t> bars = outerPositions(t, "|/");
     if (bars.size() > 1) return false;
     Term num, den, inverse;
-    if (!readProduct(bars.empty() ? t : t.substr(0, bars[0]), num)) return false;
+    if (!readProduct(bars.empty() ? t : t.substr(0, bars[0]), num, written)) return false;
     if (bars.empty()) {
         out = num;
-    } else if (!readProduct(t.substr(bars[0] + 1), den) || !reciprocal(den, inverse) ||
+    } else if (!readProduct(t.substr(bars[0] + 1), den, written) || !reciprocal(den, inverse) ||
                !product(num, inverse, out)) {
         return false;
     }
@@ -324,7 +356,7 @@ bool readTerm(std::string_view t, Term &out) {
     return true;
 }
 
-bool readSum(std::string_view text, Sum &out) {
+bool readSum(std::string_view text, Sum &out, bool written = false) {
     while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
     out.clear();
     if (text.empty()) return false;
@@ -336,7 +368,7 @@ bool readSum(std::string_view text, Sum &out) {
     size_t start = 0;
     for (size_t cut : cuts) {
         Term t;
-        if (!readTerm(text.substr(start, cut - start), t) || !addTerm(out, t)) return false;
+        if (!readTerm(text.substr(start, cut - start), t, written) || !addTerm(out, t)) return false;
         start = cut;
     }
     return true;
@@ -409,6 +441,31 @@ std::string decimalText(const Sum &s, size_t decimals) {
     return out;
 }
 
+// The magnitude of a text: a single radical term read as the comparisons read it, or whatever
+// the written powers' magnitudes read.
+bool comparedMagnitude(const std::string &text, arith::Magnitude &m) {
+    Sum s;
+    if (!readSum(text, s, true) || s.size() != 1) return arith::magnitudeOf(text, m);
+    const Term &t = s[0];
+    const double n = log10Of(t.n), d = log10Of(t.d), r = log10Of(t.R) / double(t.Q);
+    m = {};
+    m.sign = t.negative ? -1 : 1;
+    m.log10 = n - d + r;
+    m.error = (n + d + r + 1) * 1e-14;
+    return true;
+}
+
+// The decimals of a sum of distinct radicals, which is not zero: more of them until one shows,
+// however small the sum (a difference of 10^-880 is 0 in its first sixty decimals).
+std::string differenceSign(const Sum &z) {
+    std::string value;
+    for (size_t decimals = kComparedDecimals; decimals <= size_t(kMaxDigits); decimals *= 4) {
+        value = decimalText(z, decimals);
+        if (value.empty() || value.find_first_not_of("-0.") != std::string::npos) break;
+    }
+    return value;
+}
+
 // The step on the decimals of both values, as the numerical evaluator computes it.
 std::string decimalStep(BigNumber &bn, char op, const Sum &x, const Sum &y) {
     size_t p;
@@ -460,9 +517,15 @@ void valueStep(BigNumber &bn, char op, const Sum &x, const Sum &y, std::string &
     }
     default: {  // "~", "<", ">": equal values have the same terms; otherwise the difference's sign
         const bool difference = sum(x, y, true, z);
-        const std::string value = !difference ? decimalStep(bn, '-', x, y) : z.empty() ? "0" : decimalText(z, kComparedDecimals);
-        const bool zero = value.find_first_not_of("-0.") == std::string::npos;
-        const bool less = !zero && value[0] == '-';
+        bool zero = false, less = false;
+        if (difference && z.size() <= 1) {
+            zero = z.empty();
+            less = !zero && z[0].negative;
+        } else {
+            const std::string value = !difference ? decimalStep(bn, '-', x, y) : differenceSign(z);
+            zero = value.find_first_not_of("-0.") == std::string::npos;
+            less = !zero && value[0] == '-';
+        }
         out = (op == '~' ? zero : op == '<' ? less : !zero && !less) ? "1" : "0";
         return;
     }
@@ -482,8 +545,20 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
     if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
     Sum x, y;
     // Two fractions are the fraction arithmetic's; a power that is a fraction (1^(1|3)) is not.
-    if ((plainFraction(a) && plainFraction(b)) || !readSum(a, x) || !readSum(b, y)) return false;
-    valueStep(bn, op[0], x, y, out, approximated);
+    const bool comparison = std::string_view("~<>").find(op[0]) != std::string_view::npos;
+    if (plainFraction(a) && plainFraction(b)) return false;
+    const bool readA = readSum(a, x, comparison), readB = readA && readSum(b, y, comparison);
+    if (readA && readB) {
+        valueStep(bn, op[0], x, y, out, approximated);
+        return true;
+    }
+    // A radical beside a power too large to read is ordered by their magnitudes.
+    arith::Magnitude mx, my;
+    int order = 0;
+    if (!comparison || !comparedMagnitude(a, mx) || !comparedMagnitude(b, my) || !arith::magnitudeOrder(mx, my, order))
+        return false;
+    approximated = false;
+    out = (op[0] == '~' ? order == 0 : op[0] == '<' ? order < 0 : order > 0) ? "1" : "0";
     return true;
 }
 

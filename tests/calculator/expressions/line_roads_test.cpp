@@ -235,6 +235,17 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
         {"(35|8)^(298646|3)<(1225|64)^(298646|6)", fractionAnswer("0")},
         {"(2|3)^(10001|2)~(8|27)^(10001|6)", fractionAnswer("1")},
         {"(2|3)^(10001|2)~(8|27)^(10003|6)", fractionAnswer("0")},
+        // radicals beside each other and beside written powers (each answer below was wrong: a
+        // difference of 10^-88 was 0 in its first sixty decimals, a written power not read)
+        {"(7|2)^(1405|4)<2^11240", fractionAnswer("1")},
+        {"(7|2)^(1405|4)>2^11240", fractionAnswer("0")},
+        {"(2|3)^(1001|2)>(2|3)^(1003|2)", fractionAnswer("1")},
+        {"(2|3)^(1001|2)~(2|3)^(1003|2)", fractionAnswer("0")},
+        {"(2|3)^(1001|2)+(2|3)^(1001|3)>(2|3)^(1001|3)", fractionAnswer("1")},
+        {"(2|3)^(1001|2)>0", fractionAnswer("1")},
+        {"(28|39)^(0-2983|6)~(784|1521)^(0-2983|12)", fractionAnswer("1")},
+        {"(16|17)^(0-91135|4)>(9|8)^(8201|3)", fractionAnswer("1")},
+        {"(1|2)^(0-37386|1)>(49|14)^(4045|4)", fractionAnswer("1")},
         // a bar beside a bracket divides: the written answers read back as themselves (1|(3^...)
         // was the fraction 1|3 raised to the power, 2|(1+1) gave 3)
         {"(2|3)^100000/3", fractionAnswer("((2|3)^(100000|1))|3")},

@@ -244,6 +244,44 @@ TEST(LineRoadsOracle, RootsInFractionMode) {
     cases.check();
 }
 
+// Comparisons in fraction mode of powers of fractions: small ones (radicals the exact road
+// computes), large ones (written for their size), equal values written two ways, and the two
+// beside each other; gp decides each order on the logarithms.
+TEST(LineRoadsOracle, ComparisonsOfPowersInFractionMode) {
+    Rng rng = oracle::rngFor(86);
+    Lines lines;
+    oracle::GpCases cases;
+    cases.program = "default(realprecision, 200);\n";
+    struct Power {
+        int64_t a, b, p, q;
+    };
+    auto text = [](const Power &x) {
+        const std::string p = x.p < 0 ? "0-" + std::to_string(-x.p) : std::to_string(x.p);
+        return "(" + std::to_string(x.a) + "|" + std::to_string(x.b) + ")^(" + p + "|" + std::to_string(x.q) + ")";
+    };
+    auto logOf = [](const Power &x) {
+        return "(" + std::to_string(x.p) + "/" + std::to_string(x.q) + ")*log(" + std::to_string(x.a) + "/" +
+               std::to_string(x.b) + ")";
+    };
+    const int64_t reach[] = {30, 3000, 300000};
+    for (int i = 0; i < 120; i++) {
+        auto random = [&](int64_t r) {
+            return Power{small(rng, 40), small(rng, 40), int64_t(rng() % uint64_t(2 * r + 1)) - r, small(rng, 6)};
+        };
+        const Power x = random(reach[i % 3]);
+        Power y = random(reach[(i / 3) % 3]);
+        if (i % 4 == 1) y = {x.a * x.a, x.b * x.b, x.p, 2 * x.q};  // the same value
+        if (i % 4 == 2) y = {x.a, x.b, x.p + 1, x.q};
+        const std::string d = "(" + logOf(x) + ")-(" + logOf(y) + ")";
+        for (const char *op : {"<", "~"}) {
+            const std::string line = text(x) + op + text(y);
+            const std::string truth = *op == '<' ? "if(" + d + " < -10^-150, 1, 0)" : "if(abs(" + d + ") < 10^-150, 1, 0)";
+            cases.add(line, lines.value(line, 8, kFractionBit), truth);
+        }
+    }
+    cases.check();
+}
+
 // "mod" of decimals is the real remainder a - |b| floor(a / |b|), exactly.
 TEST(LineRoadsOracle, RemaindersOfDecimals) {
     Rng rng = oracle::rngFor(85);
