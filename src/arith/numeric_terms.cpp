@@ -408,8 +408,9 @@ std::string powerForm(std::string n, std::string d, int64_t p, int64_t q) {
         bool prime = true;
         for (uint64_t f = 2; f * f <= k && prime; f++) prime = k % f != 0;
         if (!prime) continue;
-        while (exactRoot(n, k) && exactRoot(d, k)) {
+        for (std::string rn = n, rd = d; exactRoot(rn, k) && exactRoot(rd, k); rn = n, rd = d) {
             if (__builtin_mul_overflow(p, int64_t(k), &p)) return "";
+            n = std::move(rn), d = std::move(rd);
         }
     }
     const int64_t g = std::gcd(p, q);
@@ -454,7 +455,7 @@ bool magnitudeOf(std::string_view text, Magnitude &m) {
 
 bool magnitudeOrder(const Magnitude &x, const Magnitude &y, int &order) {
     if (x.sign != y.sign || x.sign == 0) {
-        order = x.sign < y.sign ? -1 : 1;
+        order = x.sign < y.sign ? -1 : x.sign > y.sign ? 1 : 0;
         return true;
     }
     if (std::fabs(x.log10 - y.log10) <= x.error + y.error) {
