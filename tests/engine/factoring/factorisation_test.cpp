@@ -199,7 +199,9 @@ TEST(Factorisation, AStopRequestEndsALongSearch) {
         worker.join();
         clearEngineStop();
         EXPECT_TRUE(stopped) << c.says;
-        EXPECT_LT(ended - asked, std::chrono::milliseconds(500)) << c.says;
+        // a step of a search takes milliseconds, the whole search minutes: the bound leaves room
+        // for a machine loaded by a whole test run under the sanitizers (500 ms was missed there)
+        EXPECT_LT(ended - asked, std::chrono::milliseconds(2000)) << c.says;
         EXPECT_EQ(progress.substr(0, std::strlen(c.says)), c.says) << progress;
         EXPECT_EQ(runProgress(), "") << c.says;
     }
