@@ -6,7 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "matrix/exact.h"
+#include "nat/nat.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "value/text.h"
@@ -90,9 +95,40 @@ Residues residuesOf(const IntegerMatrix &m, uint32_t p) {
     return r;
 }
 
+// sum[j] += v from[j] for j < n: the inner loop of the products modulo a prime.
+void addTimes(uint64_t *sum, const uint32_t *from, size_t n, uint32_t v) {
+    for (size_t j = 0; j < n; j++) sum[j] += uint64_t(v) * from[j];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four at a time on AVX2 vectors: both factors are 32-bit, one multiply of halves.
+__attribute__((target("avx2"))) void addTimesAvx2(uint64_t *sum, const uint32_t *from, size_t n, uint32_t v) {
+    const __m256i V = _mm256_set1_epi64x(int64_t(v));
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256i y = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + j)));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(sum + j));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(sum + j), _mm256_add_epi64(x, _mm256_mul_epu32(V, y)));
+    }
+    addTimes(sum + j, from + j, n - j, v);
+}
+#endif
+
+using AddTimes = void (*)(uint64_t *, const uint32_t *, size_t, uint32_t);
+
+AddTimes addTimesKernel() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const AddTimes kernel = nat::detail::has_avx2() ? addTimesAvx2 : addTimes;
+    return kernel;
+#else
+    return addTimes;
+#endif
+}
+
 // c = a b modulo p (rows x inner times inner x cols): each row of c summed in words, reduced
 // once every kSumsInAWord terms.
 Residues productModulo(const Residues &a, const Residues &b, size_t rows, size_t inner, size_t cols, uint32_t p) {
+    const AddTimes addRow = addTimesKernel();
     Residues c(rows * cols);
     std::vector<uint64_t> sum(cols);
     for (size_t i = 0; i < rows; i++) {
@@ -101,10 +137,9 @@ Residues productModulo(const Residues &a, const Residues &b, size_t rows, size_t
         for (size_t k = 0; k < inner; k++) {
             if (k > 0 && k % kSumsInAWord == 0)
                 for (uint64_t &s : sum) s %= p;
-            const uint64_t v = a[i * inner + k];
+            const uint32_t v = a[i * inner + k];
             if (v == 0) continue;
-            const uint32_t *from = &b[k * cols];
-            for (size_t j = 0; j < cols; j++) sum[j] += v * from[j];
+            addRow(sum.data(), &b[k * cols], cols, v);
         }
         for (size_t j = 0; j < cols; j++) c[i * cols + j] = uint32_t(sum[j] % p);
     }
