@@ -1,6 +1,7 @@
 // The value layer's reading and writing of decimal text, and the values at the edge between
 // machine words and limbs.
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 #include "value/text.h"
@@ -131,6 +132,37 @@ TEST(ValueRational, IntegerSumsAndProductsAgreeWithLimbs) {
     EXPECT_FALSE((Rational(int64_t(1)) / Rational(int64_t(2))).toInt64(v));
     EXPECT_TRUE(Rational(INT64_MIN).toInt64(v));
     EXPECT_EQ(v, INT64_MIN);
+}
+
+// A value in limbs shares its limbs with its copies and its negation, each with its own sign;
+// the last copy to go frees them, on whichever thread (ASan reports a double free or a leak).
+TEST(ValueRational, CopiesShareLimbsAcrossThreads) {
+    using value::Rational;
+    const Rational big = Rational::fraction(
+        value::integerOf(nat::from_decimal("340282366920938463463374607431768211457"), true),
+        nat::from_decimal("18446744073709551617"));
+    const std::string text = value::text(big);
+    Rational negated = -big;
+    EXPECT_TRUE(big.isNegative());
+    EXPECT_FALSE(negated.isNegative());
+    EXPECT_EQ(-negated, big);
+    Rational copy = big;
+    const Rational &same = copy;
+    copy = same;  // a copy into itself keeps its limbs
+    Rational moved = std::move(negated);
+    EXPECT_EQ(negated, Rational{});  // left behind: a value in words again
+    EXPECT_EQ(copy + moved, Rational{});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([big] {
+            for (int i = 0; i < 2000; ++i) {
+                Rational c = big, d = -c;
+                c = d;
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(value::text(big), text);
+    EXPECT_EQ(value::text(copy), text);
 }
 
 // Words read as a fraction come out in lowest terms, as the limb road reduces them; words
