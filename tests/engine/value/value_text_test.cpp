@@ -165,6 +165,52 @@ TEST(ValueRational, CopiesShareLimbsAcrossThreads) {
     EXPECT_EQ(value::text(copy), text);
 }
 
+// A value that alone holds its limbs keeps them when assigned or moved onto itself (a count
+// dropped before it is taken frees them under the value: ASan reports the read).
+TEST(ValueRational, SoleHolderAssignedToItselfKeepsItsLimbs) {
+    using value::Rational;
+    const std::string text = "-340282366920938463463374607431768211457|18446744073709551617";
+    Rational sole;
+    ASSERT_TRUE(value::readFraction(text, "|", sole));
+    const Rational &same = sole;
+    sole = same;
+    EXPECT_EQ(value::text(sole), text);
+    Rational &itself = sole;
+    sole = std::move(itself);
+    EXPECT_EQ(value::text(sole), text);
+    sole = -sole;  // the negation shares the limbs it replaces
+    EXPECT_EQ(value::text(sole), text.substr(1));
+}
+
+// The last holder frees the limbs on whichever thread lets go last, after the other thread's
+// reads of them: each value is made here and let go on two workers at once (TSan sees the
+// order of the reads and the free; ASan a double free or a leak).
+TEST(ValueRational, LastHolderOnAnyThreadFreesTheLimbs) {
+    using value::Rational;
+    const Rational step = Rational::fraction(value::integerOf(nat::from_decimal("18446744073709551617"), false),
+                                             nat::from_decimal("340282366920938463463374607431768211457"));
+    std::vector<Rational> values;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i) {
+        values.push_back(step + Rational(int64_t(i)));
+        texts.push_back(value::text(values.back()));
+    }
+    auto readAndDrop = [&texts](std::vector<Rational> own, bool &same) {
+        same = true;
+        for (size_t i = own.size(); i-- > 0;) {
+            same = same && value::text(own[i]) == texts[i];
+            own.pop_back();
+        }
+    };
+    bool sameA = false, sameB = false;
+    std::thread a(readAndDrop, values, std::ref(sameA)), b(readAndDrop, values, std::ref(sameB));
+    values.clear();
+    a.join();
+    b.join();
+    EXPECT_TRUE(sameA);
+    EXPECT_TRUE(sameB);
+}
+
 // Words read as a fraction come out in lowest terms, as the limb road reduces them; words
 // known coprime are taken as given, zero never negative.
 TEST(ValueRational, WordFractionsAreReduced) {
