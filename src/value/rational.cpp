@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 #include "nat/quad.h"
@@ -36,6 +37,8 @@ Nat natOf(const Quad &a) { return nat::quad::toNat(a); }
 
 // Three words: a matrix or a polynomial holds its coefficients side by side.
 static_assert(sizeof(Rational) == 3 * sizeof(uint64_t));
+// A growing row moves its values rather than copying them, so no count is touched.
+static_assert(std::is_nothrow_move_constructible_v<Rational> && std::is_nothrow_move_assignable_v<Rational>);
 
 Rational::Tail Rational::Tail::of(Nat num, Nat den, bool negative) {
     Tail t;
