@@ -1,9 +1,11 @@
 #include "value/rational.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 #include "nat/quad.h"
@@ -33,6 +35,21 @@ Nat natOf(const Quad &a) { return nat::quad::toNat(a); }
 
 }  // namespace
 
+// Three words: a matrix or a polynomial holds its coefficients side by side.
+static_assert(sizeof(Rational) == 3 * sizeof(uint64_t));
+// A growing row moves its values rather than copying them, so no count is touched.
+static_assert(std::is_nothrow_move_constructible_v<Rational> && std::is_nothrow_move_assignable_v<Rational>);
+
+Rational::Tail Rational::Tail::of(Nat num, Nat den, bool negative) {
+    Tail t;
+    t.bits_ = reinterpret_cast<uintptr_t>(new Big(std::move(num), std::move(den))) | uintptr_t(negative);
+    return t;
+}
+
+void Rational::Tail::release(const Big *big) {
+    if (big->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete big;
+}
+
 double log2Of(const Nat &a) {
     if (a.empty()) return -std::numeric_limits<double>::infinity();
     double top = a.back() + (a.size() > 1 ? a[a.size() - 2] / double(nat::BASE) : 0.0);
@@ -43,10 +60,10 @@ Rational::Rational(const Integer &integer) {
     uint64_t m;
     if (nat::to_u64(integer.magnitude, m)) {
         num_ = m;
-        negative_ = integer.negative && m != 0;
+        tail_.setNegative(integer.negative && m != 0);
         return;
     }
-    big_ = std::make_shared<const Big>(Big{integer.magnitude, Nat{1}, integer.negative});
+    tail_ = Tail::of(integer.magnitude, Nat{1}, integer.negative);
 }
 
 Rational Rational::fraction(const Integer &num, const Nat &den) {
@@ -76,10 +93,10 @@ Rational Rational::words(bool negative, UWide num, UWide den) {
     if (num <= kWordMax && den <= kWordMax) {
         v.num_ = uint64_t(num);
         v.den_ = uint64_t(den);
-        v.negative_ = negative;
+        v.tail_.setNegative(negative);
         return v;
     }
-    v.big_ = std::make_shared<const Big>(Big{natOf(num), natOf(den), negative});
+    v.tail_ = Tail::of(natOf(num), natOf(den), negative);
     return v;
 }
 
@@ -92,47 +109,46 @@ Rational Rational::reduced(Nat num, Nat den, bool negative) {
 
 Rational Rational::fromBig(Nat num, Nat den, bool negative) {
     Rational v;
-    v.big_ = std::make_shared<const Big>(Big{std::move(num), std::move(den), negative});
+    v.tail_ = Tail::of(std::move(num), std::move(den), negative);
     return v;
 }
 
 Integer Rational::numerator() const {
-    if (big_) return nat::make_int(big_->num, big_->negative);
-    return nat::make_int(nat::from_u64(num_), negative_);
+    if (big()) return nat::make_int(big()->num, isNegative());
+    return nat::make_int(nat::from_u64(num_), isNegative());
 }
 
-Nat Rational::denominator() const { return big_ ? big_->den : nat::from_u64(den_); }
+Nat Rational::denominator() const { return big() ? big()->den : nat::from_u64(den_); }
 
 bool Rational::toInt64(int64_t &v) const {
     if (!isWordInteger()) return false;
-    if (negative_ ? num_ > uint64_t(INT64_MAX) + 1 : num_ > uint64_t(INT64_MAX)) return false;
-    v = negative_ ? int64_t(0 - num_) : int64_t(num_);
+    if (isNegative() ? num_ > uint64_t(INT64_MAX) + 1 : num_ > uint64_t(INT64_MAX)) return false;
+    v = isNegative() ? int64_t(0 - num_) : int64_t(num_);
     return true;
 }
 
 const Nat &Rational::numeratorMagnitude(Nat &scratch) const {
-    if (big_) return big_->num;
+    if (big()) return big()->num;
     return scratch = nat::from_u64(num_);
 }
 
 const Nat &Rational::denominatorMagnitude(Nat &scratch) const {
-    if (big_) return big_->den;
+    if (big()) return big()->den;
     return scratch = nat::from_u64(den_);
 }
 
 Rational Rational::operator-() const {
-    if (big_) return fromBig(big_->num, big_->den, !big_->negative);
-    Rational v = *this;
-    v.negative_ = !negative_ && num_ != 0;
+    Rational v = *this;  // in limbs, the same limbs
+    v.tail_.setNegative(!isNegative() && !isZero());
     return v;
 }
 
 Rational Rational::inverse() const {
-    if (big_) return reduced(big_->den, big_->num, big_->negative);
+    if (big()) return reduced(big()->den, big()->num, isNegative());
     Rational v;
     v.num_ = den_;
     v.den_ = num_;
-    v.negative_ = negative_;
+    v.tail_.setNegative(isNegative());
     return v;
 }
 
@@ -174,11 +190,11 @@ Rational Rational::productInLimbs(const Rational &a, const Rational &b) {
 
 Rational Rational::minusProduct(const Rational &a, const Rational &g, const Rational &b) {
     if (g.isZero() || b.isZero()) return a;
-    if (a.big_ || g.big_ || b.big_) return a - g * b;
+    if (a.big() || g.big() || b.big()) return a - g * b;
     // p = g b reduced, in 128 bits; the sum a - p by Knuth's form in 256.
     const uint64_t g1 = std::gcd(g.num_, b.den_), g2 = std::gcd(b.num_, g.den_);
     const UWide pn = UWide(g.num_ / g1) * (b.num_ / g2), pd = UWide(g.den_ / g2) * (b.den_ / g1);
-    const bool pNegative = g.negative_ == b.negative_;  // the sign of -p
+    const bool pNegative = g.isNegative() == b.isNegative();  // the sign of -p
     if (a.isZero()) return words(pNegative, pn, pd);
     const uint64_t d1 = std::gcd(a.den_, remainder(pd, a.den_));
     const uint64_t aScale = a.den_ / d1;
@@ -186,13 +202,13 @@ Rational Rational::minusProduct(const Rational &a, const Rational &g, const Rati
     const Quad x = times(a.num_, pScale), y = times(aScale, pn);
     Quad t;
     bool negative;
-    if (a.negative_ == pNegative) {
+    if (a.isNegative() == pNegative) {
         t = plus(x, y);
-        negative = a.negative_;
+        negative = a.isNegative();
     } else {
         const bool xLarger = !less(x, y);
         t = xLarger ? minus(x, y) : minus(y, x);
-        negative = xLarger ? a.negative_ : pNegative;
+        negative = xLarger ? a.isNegative() : pNegative;
     }
     if (nat::quad::isZero(t)) return Rational{};
     const uint64_t d2 = d1 == 1 ? 1 : std::gcd(remainder(t, d1), d1);
@@ -201,7 +217,7 @@ Rational Rational::minusProduct(const Rational &a, const Rational &g, const Rati
         Rational v;
         v.num_ = num[0];
         v.den_ = den[0];
-        v.negative_ = negative;
+        v.tail_.setNegative(negative);
         return v;
     }
     return fromBig(natOf(num), natOf(den), negative);
@@ -210,23 +226,23 @@ Rational Rational::minusProduct(const Rational &a, const Rational &g, const Rati
 Rational operator+(const Rational &a, const Rational &b) {
     if (a.isZero()) return b;
     if (b.isZero()) return a;
-    if (a.big_ || b.big_) return Rational::sumInLimbs(a, b);
+    if (a.big() || b.big()) return Rational::sumInLimbs(a, b);
     if (a.den_ == 1 && b.den_ == 1) {  // integers: no gcd to take, and no carry past 128 bits
-        const bool same = a.negative_ == b.negative_, larger = a.num_ >= b.num_;
+        const bool same = a.isNegative() == b.isNegative(), larger = a.num_ >= b.num_;
         const UWide t = same ? UWide(a.num_) + b.num_ : larger ? a.num_ - b.num_ : b.num_ - a.num_;
-        return Rational::words(same || larger ? a.negative_ : b.negative_, t, 1);
+        return Rational::words(same || larger ? a.isNegative() : b.isNegative(), t, 1);
     }
     const uint64_t d1 = std::gcd(a.den_, b.den_);
     const UWide x = UWide(a.num_) * (b.den_ / d1), y = UWide(b.num_) * (a.den_ / d1);
     UWide t;
     bool negative;
-    if (a.negative_ == b.negative_) {
+    if (a.isNegative() == b.isNegative()) {
         t = x + y;
-        negative = a.negative_;
+        negative = a.isNegative();
         if (t < x) return Rational::sumInLimbs(a, b);  // past 128 bits
     } else {
         t = x >= y ? x - y : y - x;
-        negative = x >= y ? a.negative_ : b.negative_;
+        negative = x >= y ? a.isNegative() : b.isNegative();
     }
     if (t == 0) return Rational{};
     if (d1 == 1) return Rational::words(negative, t, UWide(a.den_) * b.den_);
@@ -238,10 +254,11 @@ Rational operator-(const Rational &a, const Rational &b) { return a + (-b); }
 
 Rational operator*(const Rational &a, const Rational &b) {
     if (a.isZero() || b.isZero()) return Rational{};
-    if (a.big_ || b.big_) return Rational::productInLimbs(a, b);
-    if (a.den_ == 1 && b.den_ == 1) return Rational::words(a.negative_ != b.negative_, UWide(a.num_) * b.num_, 1);
+    if (a.big() || b.big()) return Rational::productInLimbs(a, b);
+    if (a.den_ == 1 && b.den_ == 1)
+        return Rational::words(a.isNegative() != b.isNegative(), UWide(a.num_) * b.num_, 1);
     const uint64_t g1 = std::gcd(a.num_, b.den_), g2 = std::gcd(b.num_, a.den_);
-    return Rational::words(a.negative_ != b.negative_, UWide(a.num_ / g1) * (b.num_ / g2),
+    return Rational::words(a.isNegative() != b.isNegative(), UWide(a.num_ / g1) * (b.num_ / g2),
                            UWide(a.den_ / g2) * (b.den_ / g1));
 }
 
@@ -251,17 +268,17 @@ Rational operator/(const Rational &a, const Rational &b) {
 }
 
 bool operator<(const Rational &a, const Rational &b) {
-    if (a.big_ || b.big_) return (a - b).isNegative();
-    if (a.negative_ != b.negative_) return a.negative_;
+    if (a.big() || b.big()) return (a - b).isNegative();
+    if (a.isNegative() != b.isNegative()) return a.isNegative();
     const UWide x = UWide(a.num_) * b.den_, y = UWide(b.num_) * a.den_;
-    return a.negative_ ? y < x : x < y;
+    return a.isNegative() ? y < x : x < y;
 }
 
 bool operator==(const Rational &a, const Rational &b) {
     // Lowest terms with a positive denominator: one form a value.
-    if (!a.big_ && !b.big_) return a.num_ == b.num_ && a.den_ == b.den_ && a.negative_ == b.negative_;
-    if (!a.big_ || !b.big_) return false;  // a value in limbs never fits the words
-    return a.big_->negative == b.big_->negative && a.big_->num == b.big_->num && a.big_->den == b.big_->den;
+    if (!a.big() && !b.big()) return a.num_ == b.num_ && a.den_ == b.den_ && a.isNegative() == b.isNegative();
+    if (!a.big() || !b.big()) return false;  // a value in limbs never fits the words
+    return a.isNegative() == b.isNegative() && a.big()->num == b.big()->num && a.big()->den == b.big()->den;
 }
 
 }  // namespace value

@@ -1,6 +1,7 @@
 // The value layer's reading and writing of decimal text, and the values at the edge between
 // machine words and limbs.
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 #include "value/text.h"
@@ -131,6 +132,83 @@ TEST(ValueRational, IntegerSumsAndProductsAgreeWithLimbs) {
     EXPECT_FALSE((Rational(int64_t(1)) / Rational(int64_t(2))).toInt64(v));
     EXPECT_TRUE(Rational(INT64_MIN).toInt64(v));
     EXPECT_EQ(v, INT64_MIN);
+}
+
+// A value in limbs shares its limbs with its copies and its negation, each with its own sign;
+// the last copy to go frees them, on whichever thread (ASan reports a double free or a leak).
+TEST(ValueRational, CopiesShareLimbsAcrossThreads) {
+    using value::Rational;
+    const Rational big = Rational::fraction(
+        value::integerOf(nat::from_decimal("340282366920938463463374607431768211457"), true),
+        nat::from_decimal("18446744073709551617"));
+    const std::string text = value::text(big);
+    Rational negated = -big;
+    EXPECT_TRUE(big.isNegative());
+    EXPECT_FALSE(negated.isNegative());
+    EXPECT_EQ(-negated, big);
+    Rational copy = big;
+    const Rational &same = copy;
+    copy = same;  // a copy into itself keeps its limbs
+    Rational moved = std::move(negated);
+    EXPECT_EQ(negated, Rational{});  // left behind: a value in words again
+    EXPECT_EQ(copy + moved, Rational{});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([big] {
+            for (int i = 0; i < 2000; ++i) {
+                Rational c = big, d = -c;
+                c = d;
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(value::text(big), text);
+    EXPECT_EQ(value::text(copy), text);
+}
+
+// A value that alone holds its limbs keeps them when assigned or moved onto itself (a count
+// dropped before it is taken frees them under the value: ASan reports the read).
+TEST(ValueRational, SoleHolderAssignedToItselfKeepsItsLimbs) {
+    using value::Rational;
+    const std::string text = "-340282366920938463463374607431768211457|18446744073709551617";
+    Rational sole;
+    ASSERT_TRUE(value::readFraction(text, "|", sole));
+    const Rational &same = sole;
+    sole = same;
+    EXPECT_EQ(value::text(sole), text);
+    Rational &itself = sole;
+    sole = std::move(itself);
+    EXPECT_EQ(value::text(sole), text);
+    sole = -sole;  // the negation shares the limbs it replaces
+    EXPECT_EQ(value::text(sole), text.substr(1));
+}
+
+// The last holder frees the limbs on whichever thread lets go last, after the other thread's
+// reads of them: each value is made here and let go on two workers at once (TSan sees the
+// order of the reads and the free; ASan a double free or a leak).
+TEST(ValueRational, LastHolderOnAnyThreadFreesTheLimbs) {
+    using value::Rational;
+    const Rational step = Rational::fraction(value::integerOf(nat::from_decimal("18446744073709551617"), false),
+                                             nat::from_decimal("340282366920938463463374607431768211457"));
+    std::vector<Rational> values;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i) {
+        values.push_back(step + Rational(int64_t(i)));
+        texts.push_back(value::text(values.back()));
+    }
+    auto readAndDrop = [&texts](std::vector<Rational> own, bool &same) {
+        same = true;
+        for (size_t i = own.size(); i-- > 0;) {
+            same = same && value::text(own[i]) == texts[i];
+            own.pop_back();
+        }
+    };
+    bool sameA = false, sameB = false;
+    std::thread a(readAndDrop, values, std::ref(sameA)), b(readAndDrop, values, std::ref(sameB));
+    values.clear();
+    a.join();
+    b.join();
+    EXPECT_TRUE(sameA);
+    EXPECT_TRUE(sameB);
 }
 
 // Words read as a fraction come out in lowest terms, as the limb road reduces them; words
