@@ -71,6 +71,31 @@ TEST(GuardDigits, AnEvaluationWithinOneIsAStepOfIt) {
     EXPECT_EQ(bn.getPrecision(), 8);
 }
 
+TEST(GuardDigits, EachValueOfTheEvaluatorCarriesItsOwnBound) {
+    // The error of the root is not magnified by the product in the other branch: one run
+    // decides every digit, where a bound summed over the whole evaluation asks for a second.
+    BigNumber bn;
+    bn.setExpression("1/3*1000+2^0.5*1000");
+    bn.setExpression(bn.tokenizeInfix());
+    bn.ConvertInfixToPostfix();
+    const std::string postfix = bn.getPostfix();
+    int runs = 0;
+    const std::string shown = valueWithGuardDigits(bn, [&] {
+        runs++;
+        return bn.EvalPostfixExprNoOutput(postfix);
+    });
+    EXPECT_EQ(shown, "1747.54689571");
+    EXPECT_EQ(runs, 1);
+    // a value that an operation changes after the walk is bounded by the whole evaluation
+    runs = 0;
+    const std::string scaled = valueWithGuardDigits(bn, [&] {
+        runs++;
+        return bn.multiplication(bn.EvalPostfixExprNoOutput(postfix), "1");
+    });
+    EXPECT_EQ(scaled, "1747.54689571");
+    EXPECT_EQ(runs, 2);
+}
+
 TEST(GuardDigits, AnUnmeasuredMagnificationIsDecidedByRunsThatAgree) {
     // A symbolic operand has no size: the bound says nothing, two runs that show the same text do.
     BigNumber bn;
