@@ -33,6 +33,10 @@ TEST(GuardDigits, TheEvaluatorIsTheDoor) {
         {8, "(1/3)*(1/3)", "0.11111111"},
         {8, "1.5*1.5", "2.25"},  // exact: shown whole
         {8, "0.5^20", "0.00000095367431640625"},
+        // sines and cosines of numbers are numbers too: 99833.42000000 and 0.98158407 unguarded
+        {8, "sin(0.1)*1000000", "99833.41664683"},
+        {8, "sin(1/3)*3", "0.98158409"},
+        {20, "cos(1.234567)*10^9-10^9", "-670070089.94475883388419129432"},
     };
     for (const Row &row : rows) EXPECT_EQ(evaluated(row.precision, row.text), row.value) << row.text;
 }

@@ -80,13 +80,13 @@ std::string decimalLeaf(Rng &rng) {
     return d;
 }
 
-// A random expression over decimals of at most `depth` levels; a positive one where a divisor or
-// a base wants it (sums, products, quotients and powers of positive values).
+// A random expression over decimals of at most `depth` levels, with sines and cosines; a positive
+// one where a divisor or a base wants it (sums, products, quotients and powers of positive values).
 std::string randomExpression(Rng &rng, int depth, bool positiveOnly) {
     if (depth == 0 || rng() % 4 == 0) return decimalLeaf(rng);
     static const char *const kExponents[] = {"2", "3", "(0-2)", "0.5", "(1/3)", "1.5"};
     const std::string a = randomExpression(rng, depth - 1, positiveOnly);
-    switch (rng() % (positiveOnly ? 4 : 6)) {
+    switch (rng() % (positiveOnly ? 4 : 8)) {
     case 0:
         return "(" + a + "+" + randomExpression(rng, depth - 1, positiveOnly) + ")";
     case 1:
@@ -96,8 +96,12 @@ std::string randomExpression(Rng &rng, int depth, bool positiveOnly) {
     case 3:
         return "(" + randomExpression(rng, depth - 1, true) + ")^" +
                kExponents[rng() % std::size(kExponents)];
-    default:
+    case 4:
         return "(" + a + "-" + randomExpression(rng, depth - 1, positiveOnly) + ")";
+    case 5:
+        return "sin(" + a + ")";
+    default:
+        return "cos(" + a + ")";
     }
 }
 
