@@ -69,6 +69,16 @@ public:
         uint64_t modeSets = 0;
         std::string cutAnswer;          // a constant cut rather than rounded (pi, e, ln 2), while it
         uint64_t cutNotes = 0;          // is the last answer of the outermost operations
+        // The error a value carries, as log10 of its bound in units of the last working decimal
+        // (minus infinity: exact; NaN: unmeasured). While a stack walk is `walking`, each
+        // outermost operation carries the error of the step under way into its answer; the walk
+        // leaves the bound of its answer, which holds while no operation runs after it.
+        bool walking = false;
+        double stepError = 0;
+        bool answerBounded = false;
+        double answerError = 0;
+        uint64_t answerRoundings = 0;   // `roundings` as the walk ended
+        std::string boundedAnswer;
     };
     GuardLedger &guardLedger() { return ledger; }
     // An answer was cut or rounded to the precision.

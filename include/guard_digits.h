@@ -3,8 +3,9 @@
 // precision: the precision is what the answer shows, not what each of its steps keeps. The
 // steps note in the engine's ledger (BigNumber::GuardLedger) where they rounded and how much they
 // may have magnified an error they were handed (their rows in engine/error_terms.h); from that
-// the evaluation knows a bound of the error its answer carries, and runs again with more guard
-// digits while the bound leaves a shown digit open.
+// the evaluation knows a bound of the error its answer carries (the evaluator's stack walk, a
+// bound for each of its values), and runs again with more guard digits while the bound leaves a
+// shown digit open.
 //
 // The door is BigNumber::EvalInfixExprNoOutput for an infix text (its numerical road is guarded
 // whenever no evaluation is under way on the engine), and valueWithGuardDigits below for any
@@ -103,6 +104,7 @@ class GuardedRuns {
         ledger.roundings = 0;
         ledger.roundedOperations = 0;
         ledger.magnifiedDigits = 0;
+        ledger.answerBounded = false;
         running = true;
         return true;
     }

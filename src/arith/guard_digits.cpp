@@ -6,8 +6,11 @@
 // decimal (a step that cuts to one decimal fewer than the precision, as the exponential of a
 // decimal does, leaves ten), and each later step multiplies what it is handed by its
 // magnification; the bound is the count of the rounding steps times ten times the product of
-// all the magnifications, which overcounts but never undercounts a step the ledger sees. Two
-// digits more cover the steps that combine rounded values of their own inside one operation.
+// all the magnifications, which overcounts but never undercounts a step the ledger sees. The
+// answer of a stack walk is bounded tighter, by its own operands: each value on the walk's stack
+// carries the bound of its error, and a step adds its rounding to its operands' errors times its
+// own magnification only (expr/numeric_evaluation.cpp). Two digits more cover the steps that
+// combine rounded values of their own inside one operation.
 #include "guard_digits.h"
 
 #include <algorithm>
@@ -263,11 +266,19 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         return;
     }
     constexpr double kAsItStands = -std::numeric_limits<double>::infinity();
-    const double errorDigits = kSafetyDigits + 1 +
-                               std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
-                               ledger.magnifiedDigits;
-    const bool measured = !ledger.unmeasured && errorDigits + 2 <= double(kMaxPrecision);
+    const double ledgerDigits = kSafetyDigits + 1 +
+                                std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
+                                ledger.magnifiedDigits;
+    const bool ledgerMeasured = !ledger.unmeasured && ledgerDigits + 2 <= double(kMaxPrecision);
+    // The answer of a stack walk carries its own bound, which no later operation has changed.
+    const bool walkAnswer =
+        ledger.answerBounded && ledger.answerRoundings == ledger.roundings && *text == ledger.boundedAnswer;
+    const double errorDigits = walkAnswer ? kSafetyDigits + ledger.answerError : ledgerDigits;
+    const bool measured =
+        walkAnswer ? !std::isnan(errorDigits) && errorDigits + 2 <= double(kMaxPrecision) : ledgerMeasured;
     auto recordLast = [&](double digits) {
+        // "_" is the walk's answer, or another value that only the ledger bounds
+        if (walkAnswer && engine.getResult() != *text) digits = ledgerMeasured ? ledgerDigits : kAsItStands;
         if (!roundedOnce(engine.getResult(), decimals, work, digits, last))
             roundedOnce(engine.getResult(), decimals, work, kAsItStands, last);
         engine.setResult(last);

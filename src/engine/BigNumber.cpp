@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/error_terms.h"
+
 BigNumber::BigNumber() = default;
 BigNumber::~BigNumber() = default;
 
@@ -9,7 +11,9 @@ BigNumber::~BigNumber() = default;
 // object, below every folder that rounds.
 void BigNumber::noteRounding() {
     ledger.roundings++;
-    if (ledger.open && ledger.depth == 0) ledger.roundedOperations++;
+    if (!ledger.open || ledger.depth != 0) return;
+    ledger.roundedOperations++;
+    if (ledger.walking) ledger.stepError = engine::carriedError(ledger.stepError, 0, true);
 }
 
 void BigNumber::noteCutConstant(const std::string &answer) {

@@ -85,12 +85,14 @@ double log10Magnitude(std::string_view text);
 // when it `counts` (an earlier operation rounded, so its operands may carry an error), it also
 // notes how much it may magnify that error, by its row of the error terms (error_terms.h), read
 // from its operands as they came in and from the engine's result as it leaves. A factor the row
-// cannot measure leaves the evaluation's digits undecided by the bound.
+// cannot measure leaves the evaluation's digits undecided by the bound. Within a stack walk it also
+// carries the error of the walk's step into its answer (GuardLedger::stepError).
 class Operation {
 public:
     explicit Operation(BigNumber &engine, Step step = Step::Sum, std::string_view a = {}, std::string_view b = {})
         : engine(engine), ledger(engine.guardLedger()), outermost(ledger.depth++ == 0),
           roundingsBefore(ledger.roundings), cutNotesBefore(ledger.cutNotes), step(step) {
+        if (outermost) ledger.answerBounded = false;  // what it answers is no longer the walk's answer
         if (!counts()) return;
         first = measureOf(a);
         second = measureOf(b);
@@ -98,16 +100,24 @@ public:
     ~Operation() {
         ledger.depth--;
         if (!outermost || !ledger.open) return;
-        if (ledger.roundings > roundingsBefore) ledger.roundedOperations++;
+        const bool rounded = ledger.roundings > roundingsBefore;
+        if (rounded) ledger.roundedOperations++;
         if (ledger.cutNotes == cutNotesBefore) ledger.cutAnswer.clear();  // its answer is no cut constant
-        if (!counts()) return;
-        double digits = noted;
-        if (!hasNoted) {
-            const Measure answer = readsAnswer(step) ? measureOf(engine.getResult()) : Measure{};
-            digits = magnification(step, first, second, answer);
+        double digits = std::nan("");
+        if (counts()) {
+            digits = noted;
+            if (!hasNoted) {
+                const Measure answer = readsAnswer(step) ? measureOf(engine.getResult()) : Measure{};
+                digits = magnification(step, first, second, answer);
+            }
+            if (std::isnan(digits) || digits >= kMagnifiedDigitsCap) {
+                ledger.unmeasured = true;
+                digits = std::nan("");
+            } else if (digits > 0) {
+                ledger.magnifiedDigits += digits;
+            }
         }
-        if (std::isnan(digits) || digits >= kMagnifiedDigitsCap) ledger.unmeasured = true;
-        else if (digits > 0) ledger.magnifiedDigits += digits;
+        if (ledger.walking) ledger.stepError = carriedError(ledger.stepError, digits, rounded);
     }
     bool counts() const { return outermost && ledger.open && roundingsBefore > 0; }
     // The operands again, once an operand given as an expression has its value.

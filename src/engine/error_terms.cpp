@@ -173,4 +173,19 @@ double magnification(Step step, const Measure &a, const Measure &b, const Measur
 
 bool readsAnswer(Step step) { return rowOf(step).readsAnswer; }
 
+double sumOfErrors(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return kUnmeasured;
+    const double high = std::max(a, b), low = std::min(a, b);
+    if (low == kNone) return high;
+    return high + std::log10(1 + std::pow(10.0, low - high));
+}
+
+double carriedError(double carried, double factorDigits, bool rounded) {
+    constexpr double kTenUnits = 1;  // what a kernel's rounding leaves at most
+    double out = carried;  // an exact operand, or an unmeasured one, stays as it is
+    if (carried != kNone && !std::isnan(carried))
+        out = std::isnan(factorDigits) ? kUnmeasured : carried + std::max(factorDigits, 0.0);
+    return rounded ? sumOfErrors(out, kTenUnits) : out;
+}
+
 }  // namespace engine

@@ -40,6 +40,15 @@ double magnification(Step step, const Measure &a, const Measure &b, const Measur
 // Whether the row reads the answer (only then is it measured).
 bool readsAnswer(Step step);
 
+// The bound of an operation's answer from the bound of what it is handed: each error carried in
+// (`carried`: log10 of their sum, units of the last working decimal) magnified by the row's factor
+// (`factorDigits`: log10; below one it counts as one; NaN when unmeasured), plus ten units when the
+// operation rounded. Minus infinity is an exact value, NaN an unmeasured one; a factor that was
+// not measured matters only when an error is carried in.
+double carriedError(double carried, double factorDigits, bool rounded);
+// log10 of the sum of two errors given as log10.
+double sumOfErrors(double a, double b);
+
 // log10 of the magnitude of a value text: a real number, a fraction n|d or n/d, or a complex
 // number a+bi, a+b*i, bi, i (the larger part); NaN for any other text, minus infinity for zero.
 double log10Size(std::string_view text);

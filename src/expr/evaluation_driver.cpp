@@ -4,11 +4,13 @@
 // The arithmetic calls back into the driver on the same engine while an evaluation runs,
 // so every evaluator gets its own copy of the postfix text and never rereads the engine's.
 // The numerical road is the door of the guard digits (guard_digits.h): an evaluation that is
-// no step of another one computes with guard digits and is rounded once.
+// no step of another one computes with guard digits and is rounded once; so does a text whose
+// only letters are sines and cosines of numbers, which the symbolic check lets through.
 // The polynomial roads live above this folder: their door hands them in (expr/infix_evaluation.h).
 #include <string>
 
 #include "BigNumber.h"
+#include "expr/expression_chars.h"
 #include "expr/infix_evaluation.h"
 #include "guard_digits.h"
 #include "mode_word.h"
@@ -30,11 +32,9 @@ struct NestingLevel {
     NestingLevel &operator=(const NestingLevel &) = delete;
 };
 
-// `input` is the text as the caller gave it: its fraction road decides a value on a rounding
-// boundary.
-std::string numericalRoad(BigNumber &bn, const std::string &input) {
-    bn.setExpression(bn.tokenizeInfix());
-    bn.ConvertInfixToPostfix();
+// The walk of the engine's postfix with guard digits, rounded once. `input` is the text as the
+// caller gave it: its fraction road decides a value on a rounding boundary.
+std::string guardedWalk(BigNumber &bn, const std::string &input) {
     const std::string postfix = bn.getPostfix();
     std::string value;
     GuardedAnswer answer;
@@ -49,25 +49,45 @@ std::string numericalRoad(BigNumber &bn, const std::string &input) {
     return answer.kind == GuardedAnswer::Shown ? std::move(answer.shown) : value;
 }
 
+std::string numericalRoad(BigNumber &bn, const std::string &input) {
+    bn.setExpression(bn.tokenizeInfix());
+    bn.ConvertInfixToPostfix();
+    return guardedWalk(bn, input);
+}
+
+// Whether the only letters of a text are those of sin and cos called on what follows: a number
+// to compute, as the numerical road computes it, not a symbolic text.
+bool onlyCallsOfNumbers(const std::string &text) {
+    bool called = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!expr::isNameLetter(text[i])) continue;
+        if (text.compare(i, 4, "sin(") != 0 && text.compare(i, 4, "cos(") != 0) return false;
+        called = true;
+        i += 3;
+    }
+    return called;
+}
+
 std::string fractionRoad(BigNumber &bn) {
     bn.setExpression(bn.tokenizeFractionInfix());
     bn.ConvertFractionInfixToPostfix();
     return bn.EvalFractionPostfixExprNoOutput(bn.InsertCommaInPostfix());
 }
 
-std::string symbolicRoad(BigNumber &bn, bool fraction) {
+std::string symbolicRoad(BigNumber &bn, bool fraction, const std::string &input) {
     bn.setExpression(bn.tokenizeSymbolicInfix());
     if (!fraction) {
         bn.ConvertInfixToPostfix();
+        if (onlyCallsOfNumbers(input)) return guardedWalk(bn, input);
         return bn.EvalPostfixExprNoOutput(bn.getPostfix());
     }
     bn.ConvertFractionInfixToPostfix();
     return bn.EvalFractionPostfixExprNoOutput(bn.InsertCommaInPostfix());
 }
 
-std::string symbolicOrPolynRoad(BigNumber &bn, int32_t flags, expr::PolynomialRoad polynomial,
-                                BigNumber::PolynRoad road) {
-    if (!(flags & kPolynBit) || polynomial == nullptr) return symbolicRoad(bn, flags & kFractionBit);
+std::string symbolicOrPolynRoad(BigNumber &bn, const std::string &input, int32_t flags,
+                                expr::PolynomialRoad polynomial, BigNumber::PolynRoad road) {
+    if (!(flags & kPolynBit) || polynomial == nullptr) return symbolicRoad(bn, flags & kFractionBit, input);
     return polynomial(bn, road);
 }
 
@@ -112,7 +132,7 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
         return;
     }
     if (numerical) v = (flags & kFractionBit) ? fractionRoad(bn) : numericalRoad(bn, input);
-    else v = symbolicOrPolynRoad(bn, flags, polynomial, road);
+    else v = symbolicOrPolynRoad(bn, input, flags, polynomial, road);
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {

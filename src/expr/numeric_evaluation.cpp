@@ -3,6 +3,7 @@
 // and the function tokens "sin" and "cos" replace the value on top. The answer is the one
 // value the walk leaves on the stack; a postfix that leaves none or several is malformed
 // and answers an error text instead of a value.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,16 +94,71 @@ std::string singleOperandStep(BigNumber &bn, const std::string &op, const std::s
     return op + "(" + x + ")";
 }
 
+// The error bounds of the values on the stack, kept by the walk that a guarded run makes first, so
+// that each value's bound is that of its own operands (GuardLedger::stepError): an error in one
+// branch is not magnified by the steps of another. A walk within an operation, or one handed values
+// that an earlier step of the run rounded, is bounded by the run's ledger alone.
+class StackErrors {
+  public:
+    explicit StackErrors(BigNumber &bn)
+        : ledger(bn.guardLedger()), active(ledger.open && ledger.depth == 0 && !ledger.walking) {
+        if (!active) return;
+        ledger.answerBounded = false;
+        active = ledger.roundings == 0;
+        ledger.walking = active;
+    }
+    ~StackErrors() {
+        if (active) ledger.walking = false;
+    }
+    StackErrors(const StackErrors &) = delete;
+    StackErrors &operator=(const StackErrors &) = delete;
+    void pushNumber() {
+        if (active) errors.push_back(kExact);
+    }
+    // Before a step on the `count` values on top, `texts` their texts.
+    void beginStep(size_t count, const std::string *texts) {
+        if (!active) return;
+        double carried = kExact;
+        for (size_t i = 0; i < count; i++) {
+            const double e = errors.back();
+            errors.pop_back();
+            // The rows read an integer text as exact: one that carries an error is left to the ledger.
+            if (e != kExact && engine::isIntegerText(texts[i])) trusted = false;
+            carried = engine::sumOfErrors(carried, e);
+        }
+        ledger.stepError = carried;
+    }
+    void endStep() {
+        if (active) errors.push_back(ledger.stepError);
+    }
+    // The walk answers `answer`, the one value left.
+    void answer(const std::string &answer) {
+        if (!active || !trusted) return;
+        ledger.answerBounded = true;
+        ledger.answerError = errors.back();
+        ledger.answerRoundings = ledger.roundings;
+        ledger.boundedAnswer = answer;
+    }
+
+  private:
+    static constexpr double kExact = -std::numeric_limits<double>::infinity();
+    BigNumber::GuardLedger &ledger;
+    bool active, trusted = true;
+    std::vector<double> errors;
+};
+
 // The stack walk shared by both evaluators; `who` names the evaluator in its messages. The walk
 // looks at the stop request at every field: a step costs far more than the look.
 std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
     std::vector<std::string> stack;
+    StackErrors errors(bn);
     BigNumber::OperandSlots slots;
     std::string_view field;
     for (uint64_t step = 1; fields.next(field); step++) {
         engineStopPoint();
         if (!isOperatorField(field)) {
             stack.emplace_back(field);
+            errors.pushNumber();
             continue;
         }
         slots[0] = field;
@@ -110,17 +166,24 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
         slots[1] = std::move(stack.back());
         stack.pop_back();
         if (stack.empty()) {
+            errors.beginStep(1, &slots[1]);
             stack.push_back(singleOperandStep(bn, slots[0], slots[1]));
         } else if (isFunction(field)) {
+            errors.beginStep(1, &slots[1]);
             stack.push_back(applyFunction(bn, slots[0], slots[1]));
         } else {
             slots[2] = std::move(stack.back());
             stack.pop_back();
+            errors.beginStep(2, &slots[1]);
             stack.push_back(bn.numericBinaryOp(slots));
         }
+        errors.endStep();
         if (endsEvaluation(stack.back())) return std::move(stack.back());
     }
-    if (stack.size() == 1) return std::move(stack.back());
+    if (stack.size() == 1) {
+        errors.answer(stack.back());
+        return std::move(stack.back());
+    }
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +
            " values on the stack instead of one.";
 }

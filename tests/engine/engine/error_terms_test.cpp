@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/error_terms.h"
@@ -55,6 +56,35 @@ TEST(ErrorTerms, WhatCannotBeMeasuredIsSaidSo) {
     EXPECT_NEAR(rowOf(Step::Product, "0.5", "-2.5*i"), std::log10(2.5), 1e-9);
     EXPECT_NEAR(rowOf(Step::Product, "0.5", "100|4"), std::log10(25.0), 1e-9);
     EXPECT_NEAR(engine::log10Size("i"), 0, 1e-12);
+}
+
+// An answer's bound: its own rounding (ten units) plus the errors handed in, magnified.
+TEST(ErrorTerms, AnAnswerCarriesItsOperandsErrorsMagnified) {
+    constexpr double kExact = -std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        double carried, factorDigits;
+        bool rounded;
+        double bound;
+    } rows[] = {
+        {kExact, kNaN, false, kExact},             // exact operands: no factor is needed
+        {kExact, kNaN, true, 1},                   // only the step's rounding
+        {1, 3, false, 4},                          // ten units magnified a thousandfold
+        {1, 3, true, std::log10(10010.0)},
+        {2, -5, false, 2},                         // a factor below one counts as one
+        {std::log10(20.0), 0, true, std::log10(30.0)},
+        {1, std::numeric_limits<double>::infinity(), false, std::numeric_limits<double>::infinity()},
+    };
+    for (const Row &row : rows) {
+        const double bound = engine::carriedError(row.carried, row.factorDigits, row.rounded);
+        const std::string label = std::to_string(row.carried) + " " + std::to_string(row.factorDigits);
+        if (std::isinf(row.bound)) EXPECT_EQ(bound, row.bound) << label;
+        else EXPECT_NEAR(bound, row.bound, 1e-12) << label << " " << row.rounded;
+    }
+    EXPECT_TRUE(std::isnan(engine::carriedError(1, kNaN, true)));       // an unmeasured factor
+    EXPECT_TRUE(std::isnan(engine::carriedError(kNaN, 0, false)));      // an unmeasured operand
+    EXPECT_NEAR(engine::sumOfErrors(1, 1), std::log10(20.0), 1e-12);
+    EXPECT_EQ(engine::sumOfErrors(kExact, 2), 2);
 }
 
 }  // namespace

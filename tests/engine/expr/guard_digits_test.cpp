@@ -33,6 +33,10 @@ TEST(GuardDigits, TheEvaluatorIsTheDoor) {
         {8, "(1/3)*(1/3)", "0.11111111"},
         {8, "1.5*1.5", "2.25"},  // exact: shown whole
         {8, "0.5^20", "0.00000095367431640625"},
+        // sines and cosines of numbers are numbers too: 99833.42000000 and 0.98158407 unguarded
+        {8, "sin(0.1)*1000000", "99833.41664683"},
+        {8, "sin(1/3)*3", "0.98158409"},
+        {20, "cos(1.234567)*10^9-10^9", "-670070089.94475883388419129432"},
     };
     for (const Row &row : rows) EXPECT_EQ(evaluated(row.precision, row.text), row.value) << row.text;
 }
@@ -69,6 +73,31 @@ TEST(GuardDigits, AnEvaluationWithinOneIsAStepOfIt) {
     EXPECT_EQ(inner.substr(0, 20), "0.333333333333333333");  // at the run's precision, unrounded
     EXPECT_EQ(shown, "1.00000000");
     EXPECT_EQ(bn.getPrecision(), 8);
+}
+
+TEST(GuardDigits, EachValueOfTheEvaluatorCarriesItsOwnBound) {
+    // The error of the root is not magnified by the product in the other branch: one run
+    // decides every digit, where a bound summed over the whole evaluation asks for a second.
+    BigNumber bn;
+    bn.setExpression("1/3*1000+2^0.5*1000");
+    bn.setExpression(bn.tokenizeInfix());
+    bn.ConvertInfixToPostfix();
+    const std::string postfix = bn.getPostfix();
+    int runs = 0;
+    const std::string shown = valueWithGuardDigits(bn, [&] {
+        runs++;
+        return bn.EvalPostfixExprNoOutput(postfix);
+    });
+    EXPECT_EQ(shown, "1747.54689571");
+    EXPECT_EQ(runs, 1);
+    // a value that an operation changes after the walk is bounded by the whole evaluation
+    runs = 0;
+    const std::string scaled = valueWithGuardDigits(bn, [&] {
+        runs++;
+        return bn.multiplication(bn.EvalPostfixExprNoOutput(postfix), "1");
+    });
+    EXPECT_EQ(scaled, "1747.54689571");
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(GuardDigits, AnUnmeasuredMagnificationIsDecidedByRunsThatAgree) {

@@ -165,6 +165,83 @@ TEST(GuardClassesOracle, ZerosHaveNoSign) {
     }
 }
 
+// A decimal of one to three integer digits and up to three decimals, not zero.
+std::string decimalLeaf(Rng &rng) {
+    std::string d = std::to_string(1 + rng() % 999);
+    if (const size_t decimals = rng() % 4) d += "." + oracle::randomDigits(rng, decimals, true);
+    return d;
+}
+
+// Sums, products, quotients and differences of decimals, positive where `positiveOnly` asks.
+std::string plainExpression(Rng &rng, int depth, bool positiveOnly) {
+    if (depth == 0 || rng() % 3 == 0) return decimalLeaf(rng);
+    const std::string a = plainExpression(rng, depth - 1, positiveOnly);
+    const std::string b = plainExpression(rng, depth - 1, true);
+    switch (rng() % (positiveOnly ? 3 : 4)) {
+    case 0:
+        return "(" + a + "+" + b + ")";
+    case 1:
+        return a + "*" + b;
+    case 2:
+        return "(" + a + ")/(" + b + ")";
+    default:
+        return "(" + a + "-" + b + ")";
+    }
+}
+
+// A random expression over decimals with the functions a line computes, of at most `depth` levels.
+std::string expressionWithCalls(Rng &rng, int depth) {
+    if (depth == 0 || rng() % 4 == 0) {
+        switch (rng() % 6) {
+        case 0:
+            return "sqrt(" + plainExpression(rng, 1, true) + ")";
+        case 1:
+            return "sin(" + plainExpression(rng, 1, false) + ")";
+        case 2:
+            return "cos(" + plainExpression(rng, 1, false) + ")";
+        case 3: {
+            const std::string decimals = oracle::randomDigits(rng, 1 + rng() % 3, true);
+            return "exp(" + std::to_string(rng() % 10) + "." + decimals + ")";
+        }
+        case 4:
+            return "ln(" + plainExpression(rng, 1, true) + ")";
+        default:
+            return decimalLeaf(rng);
+        }
+    }
+    static const char *const kExponents[] = {"2", "3", "(0-2)", "0.5", "(1/3)", "1.5"};
+    const std::string a = expressionWithCalls(rng, depth - 1), b = expressionWithCalls(rng, depth - 1);
+    switch (rng() % 5) {
+    case 0:
+        return "(" + a + "+" + b + ")";
+    case 1:
+        return a + "*" + b;
+    case 2:  // a divisor that is no zero
+        return "(" + a + ")/(" + plainExpression(rng, 1, true) + ")";
+    case 3:  // a base that is positive
+        return "(" + plainExpression(rng, 2, true) + ")^" + kExponents[rng() % std::size(kExponents)];
+    default:
+        return "(" + a + "-" + b + ")";
+    }
+}
+
+// Lines of the five operators and the functions, typed in cmd mode (the engine's walk computes them,
+// no script does): every shown decimal right.
+TEST(GuardClassesOracle, RandomLinesWithCalls) {
+    Rng rng = oracle::rngFor(85);
+    TypedLines lines;
+    captureStdout([&] { processInputLine(":mode=cmd", lines.calculator); });
+    shownText(lines.calculator);
+    PrecisionCases cases;
+    for (int i = 0; i < 200; i++) {
+        const int p = randomPrecision(rng);
+        std::string line = expressionWithCalls(rng, 1 + int(rng() % 3));
+        if (rng() % 3 == 0) line = "(" + line + ")*10^" + std::to_string(rng() % 12);
+        cases.add(line, p, lines.value(line, p), std::regex_replace(line, std::regex("ln\\("), "log("));
+    }
+    cases.check();
+}
+
 // pi and e past their stored decimals: cut, as the stored ones are.
 TEST(GuardClassesOracle, ConstantsPastTheirStoredDecimals) {
     Rng rng = oracle::rngFor(84);

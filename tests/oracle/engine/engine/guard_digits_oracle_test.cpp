@@ -73,6 +73,52 @@ TEST(GuardDigitsOracle, TheEvaluatorRoundsOnce) {
     cases.check();
 }
 
+// A decimal of one to three integer digits and up to three decimals, not zero.
+std::string decimalLeaf(Rng &rng) {
+    std::string d = oracle::randomDecimal(rng, 1 + rng() % 3, rng() % 4);
+    if (d.find_first_not_of("0.") == std::string::npos) d.back() = '7';
+    return d;
+}
+
+// A random expression over decimals of at most `depth` levels, with sines and cosines; a positive
+// one where a divisor or a base wants it (sums, products, quotients and powers of positive values).
+std::string randomExpression(Rng &rng, int depth, bool positiveOnly) {
+    if (depth == 0 || rng() % 4 == 0) return decimalLeaf(rng);
+    static const char *const kExponents[] = {"2", "3", "(0-2)", "0.5", "(1/3)", "1.5"};
+    const std::string a = randomExpression(rng, depth - 1, positiveOnly);
+    switch (rng() % (positiveOnly ? 4 : 8)) {
+    case 0:
+        return "(" + a + "+" + randomExpression(rng, depth - 1, positiveOnly) + ")";
+    case 1:
+        return a + "*" + randomExpression(rng, depth - 1, positiveOnly);
+    case 2:
+        return "(" + a + ")/(" + randomExpression(rng, depth - 1, true) + ")";
+    case 3:
+        return "(" + randomExpression(rng, depth - 1, true) + ")^" +
+               kExponents[rng() % std::size(kExponents)];
+    case 4:
+        return "(" + a + "-" + randomExpression(rng, depth - 1, positiveOnly) + ")";
+    case 5:
+        return "sin(" + a + ")";
+    default:
+        return "cos(" + a + ")";
+    }
+}
+
+// Expressions whose branches round and magnify independently: every shown decimal right.
+TEST(GuardDigitsOracle, RandomExpressionsOfDecimals) {
+    Rng rng = oracle::rngFor(93);
+    BigNumber bn;
+    oracle::PrecisionCases cases;
+    for (int i = 0; i < 400; i++) {
+        const int p = randomPrecision(rng);
+        std::string text = randomExpression(rng, 1 + int(rng() % 3), false);
+        if (rng() % 3 == 0) text = "(" + text + ")*10^" + std::to_string(rng() % 15);
+        cases.add(text, p, evaluated(bn, p, text), text);
+    }
+    cases.check();
+}
+
 // The value n/d rounded half up (away from zero) at p decimals.
 std::string roundedExactly(const mpq_class &v, int p) {
     mpz_class scale, twice, q;
