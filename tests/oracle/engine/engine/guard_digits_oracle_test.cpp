@@ -63,9 +63,18 @@ TEST(GuardDigitsOracle, TheEvaluatorRoundsOnce) {
             text = "(" + a + "/" + b + "-" + a + "1/" + b + "0)*10^" + std::to_string(rng() % 12);
             break;
         }
-        default:
-            text = "1/(" + quotient(rng, 3) + "-" + quotient(rng, 3) + ")";
+        default: {  // two different quotients: the divisor is not zero
+            // "(a/b)" as the pair a, b
+            auto parts = [](const std::string &q) {
+                const size_t bar = q.find('/');
+                return std::pair{std::stoll(q.substr(1, bar - 1)), std::stoll(q.substr(bar + 1, q.size() - bar - 2))};
+            };
+            const std::string x = quotient(rng, 3);
+            std::string y = quotient(rng, 3);
+            while (parts(x).first * parts(y).second == parts(y).first * parts(x).second) y = quotient(rng, 3);
+            text = "1/(" + x + "-" + y + ")";
             break;
+        }
         }
         truth = text;
         cases.add(text, p, evaluated(bn, p, text), truth);
