@@ -64,6 +64,7 @@ public:
         int depth = 0;                  // operations under way, within one another
         uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
         uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding
+        uint64_t shownToPrecision = 0;  // answers that ended exactly but are shown to the precision
         double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
         uint64_t precisionSets = 0;     // open or not
         uint64_t modeSets = 0;
@@ -83,6 +84,10 @@ public:
     GuardLedger &guardLedger() { return ledger; }
     // An answer was cut or rounded to the precision.
     void noteRounding();
+    // An answer ended within the working decimals but is shown to the precision all the same, as
+    // a rounded one is (a quotient, a root: 1/16 is 0.1 at precision 1): only sums, products and
+    // integer powers of the numbers typed are shown whole.
+    void noteShownToPrecision() { ledger.shownToPrecision++; }
     // The answer is a constant that is cut, not rounded, in its last place: an evaluation that
     // answers it alone shows it cut.
     void noteCutConstant(const std::string &answer);
@@ -303,7 +308,7 @@ public:
     std::string &naturalLog(const std::string &x);
     // e^x with the precision's decimals, rounded (the command exp)
     std::string &exponential(const std::string &x);
-    // e^x one decimal short of the precision, cut, for a positive x (the script's exp)
+    // the same, its argument taken by value (the script's exp)
     std::string &exponentialValue(std::string x);
 
     // ---- square roots and higher roots (arith/roots.cpp) ----

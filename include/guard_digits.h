@@ -14,9 +14,12 @@
 // Within a guarded run every evaluation is a step of that run, computed at its precision.
 //
 // What an evaluation shows:
-// - one none of whose steps rounded (sums, products and integer powers of the numbers typed)
-//   shows its answer whole, less the zeros past the precision's decimals that only the guard
-//   digits wrote (the square root of 4 is 2.00000000 at precision 8);
+// - one none of whose steps rounded or divided (sums, products and integer powers of the numbers
+//   typed) shows its answer whole, less the zeros past the precision's decimals that only the
+//   guard digits wrote;
+// - one whose quotients and roots all ended exactly shows each number of its answer rounded half
+//   up to the precision's decimals, as it stands (1/16 is 0.1 at precision 1, the square root of
+//   4 is 2.00000000 at precision 8);
 // - any other shows each number of its answer that has more decimals than the precision
 //   rounded half up to the precision's decimals, each of them right: decided by the bound, or,
 //   for a value on a rounding boundary, by its exact value where it is rational, or, where a
@@ -103,6 +106,7 @@ class GuardedRuns {
         ledger.depth = 0;
         ledger.roundings = 0;
         ledger.roundedOperations = 0;
+        ledger.shownToPrecision = 0;
         ledger.magnifiedDigits = 0;
         ledger.answerBounded = false;
         running = true;

@@ -124,7 +124,7 @@ bool scriptKnows(const std::string &name) {
 
 int runPrintStatement(BigNumber &engine, const std::string &text) {
     if (!printable(text)) return VM_COMPILE_ERROR;
-    return stopChecked(runScriptSource(&engine, printSource(text)));
+    return stopChecked(runTypedLine(&engine, printSource(text)));
 }
 
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text) {

@@ -38,8 +38,9 @@ bool scriptKnows(const std::string &name);
 // script holds a pi of its own.
 const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten);
 
-// Runs "print " + text + ";" on the machine with `engine`: 0 ok (the printed value is then
-// in the print buffer), 1 compile error, 2 runtime error.
+// Runs "print " + text + ";" on the machine with `engine`, its operators grouped as the engine
+// groups an expression's (runTypedLine): 0 ok (the printed value is then in the print buffer),
+// 1 compile error, 2 runtime error.
 int runPrintStatement(BigNumber &engine, const std::string &text);
 // The same for a typed call of `name`: the script's function of that name answers it only as
 // the command of the name would (runTypedCall), so that a failed attempt leaves the call to the

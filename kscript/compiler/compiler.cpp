@@ -7,6 +7,7 @@
 
 Compiler *compiler_current = nullptr;
 ClassCompiler *compiler_current_class = nullptr;
+Grammar compiler_grammar = Grammar::Script;
 
 void compiler_begin(Compiler *compiler, FunctionKind kind) {
     compiler->enclosing = compiler_current;
@@ -36,8 +37,9 @@ FunctionObject *compiler_end() {
     return function;
 }
 
-FunctionObject *compiler_compile(std::string_view source) {
+FunctionObject *compiler_compile(std::string_view source, Grammar grammar) {
     scanner_init(source);
+    compiler_grammar = grammar;
     compiler_current = nullptr;
     compiler_current_class = nullptr;
     Compiler compiler;

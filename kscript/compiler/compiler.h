@@ -4,10 +4,17 @@
 
 #include "object.h"
 
+// How the operators of a source group. A script's own: every binary operator from the left,
+// "^" too, and a unary minus before all of them (-2^2 is 4). A line typed at the calculator's
+// prompt reads as the calculator reads an expression: "^" and the infix "!" group from the
+// right (2^3^2 is 512), a unary minus takes a power whole (-2^2 is -4), and "@" (mod) binds
+// as loosely as the comparisons (7+1@3 is 2).
+enum class Grammar { Script, TypedLine };
+
 // Compiles a whole script (every byte of the text) to its top-level function; none after any
 // compile error. Errors are kept in the run's error report, and written to the machine's error
 // stream while its error reports are on.
-FunctionObject *compiler_compile(std::string_view source);
+FunctionObject *compiler_compile(std::string_view source, Grammar grammar = Grammar::Script);
 
 // For the collector: the functions being filled by compiles in progress.
 void compiler_mark_roots();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "chunk.h"
+#include "compiler/compiler.h"
 #include "object.h"
 #include "scanner/token.h"
 
@@ -82,6 +83,7 @@ enum Precedence {
 extern Parser compiler_parser;
 extern Compiler *compiler_current;
 extern ClassCompiler *compiler_current_class;
+extern Grammar compiler_grammar; // of the compile under way
 
 // Token flow and errors.
 void parser_advance();

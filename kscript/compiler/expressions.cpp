@@ -75,7 +75,9 @@ void parse_index(bool canAssign) {
 
 void parse_unary(bool) {
     int operatorKind = compiler_parser.previous.kind;
-    parse_precedence(PREC_UNARY);
+    // A typed line's minus takes a power whole: -2^2 is -(2^2), as the calculator reads it.
+    const bool typedMinus = operatorKind == TOKEN_MINUS && compiler_grammar == Grammar::TypedLine;
+    parse_precedence(typedMinus ? PREC_POWER : PREC_UNARY);
     if (operatorKind == TOKEN_MINUS) emit_byte(OP_NEGATE);
     if (operatorKind == TOKEN_BANG) emit_byte(OP_NOT);
 }
@@ -104,10 +106,14 @@ constexpr BinaryOperator BINARY_OPERATORS[] = {
     {TOKEN_LESS_EQUAL, OP_GREATER, true},
 };
 
-// Every binary operator groups to the left, "^" included: 2^3^2 is (2^3)^2.
+// In a script every binary operator groups to the left, "^" included: 2^3^2 is (2^3)^2. A typed
+// line groups "^" and the infix "!" from the right: 2^3^2 is 2^(3^2).
 void parse_binary(bool) {
     int operatorKind = compiler_parser.previous.kind;
-    parse_precedence(static_cast<Precedence>(get_rule(operatorKind).precedence + 1));
+    const Precedence precedence = get_rule(operatorKind).precedence;
+    const bool fromTheRight = compiler_grammar == Grammar::TypedLine &&
+                              (operatorKind == TOKEN_CIRCUMFLEX || operatorKind == TOKEN_BANG_INFIX);
+    parse_precedence(fromTheRight ? precedence : static_cast<Precedence>(precedence + 1));
     for (const BinaryOperator &op : BINARY_OPERATORS) {
         if (op.kind != operatorKind) continue;
         emit_byte(op.opcode);
@@ -282,8 +288,17 @@ constexpr std::array<ParseRule, TOKEN_KIND_COUNT> make_rules() {
 
 constexpr std::array<ParseRule, TOKEN_KIND_COUNT> RULES = make_rules();
 
+// A typed line's "@" (mod) binds as loosely as the comparisons, below "+" and "-".
+constexpr std::array<ParseRule, TOKEN_KIND_COUNT> make_typed_line_rules() {
+    std::array<ParseRule, TOKEN_KIND_COUNT> rules = make_rules();
+    rules[TOKEN_AT].precedence = PREC_COMPARISON;
+    return rules;
+}
+
+constexpr std::array<ParseRule, TOKEN_KIND_COUNT> TYPED_LINE_RULES = make_typed_line_rules();
+
 const ParseRule &get_rule(int kind) {
-    return RULES[static_cast<size_t>(kind)];
+    return (compiler_grammar == Grammar::TypedLine ? TYPED_LINE_RULES : RULES)[static_cast<size_t>(kind)];
 }
 
 } // namespace

@@ -115,7 +115,12 @@ enum ScriptFileStatus {
 // run to run): 0 ok, 1 compile error, 2 runtime error. After 0 the print buffer
 // (vm_print_result_text) holds the last printed value.
 int runScriptSource(BigNumber *engine, const char *source);
-// Runs the source of a call of `name` typed at the calculator's prompt, as runScriptSource does,
+// Runs the source of a line typed at the calculator's prompt, as runScriptSource does, with its
+// operators grouped as the calculator groups an expression's: "^" and the infix "!" from the
+// right (2^3^2 is 512), a unary minus around a power (-2^2 is -4), "@" (mod) as loosely as the
+// comparisons (7+1@3 is 2). Functions that scripts defined keep their own grouping.
+int runTypedLine(BigNumber *engine, const char *source);
+// Runs the source of a call of `name` typed at the calculator's prompt, as runTypedLine does,
 // except that the native of that name, when it is named as a calculator command, answers only
 // what the command answers alike: a count of arguments the command does not take, an argument
 // it refuses, or an answer that refuses the input ends the run with a runtime error, and the

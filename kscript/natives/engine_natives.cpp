@@ -48,12 +48,6 @@ bool isPiArgument(const std::string &x) {
     return x.empty() || isUnsignedReal(x);
 }
 
-// The command's engine twin writes one decimal more than the script's for an argument of
-// digits: a typed exp of digits is the command's.
-bool isExpArgument(const std::string &x) {
-    return isRealArgument(x) && !isDigitsArgument(withoutPlusSign(x));
-}
-
 // The radicand of sqrt and sqrtn: a number or a fraction behind at most one minus sign.
 bool isRadicand(const std::string &x) {
     return isRealOrFraction(isNegative(x) ? x.substr(1) : x);
@@ -201,7 +195,7 @@ ScriptValue native_log(int argCount, ScriptValue *args) {
 
 // The command answers e^0 for nothing between the brackets and reads a minus back.
 ScriptValue native_exp(int argCount, ScriptValue *args) {
-    return native_unary("exp", argCount, args, calc_bridge_exp, "error", isExpArgument);
+    return native_unary("exp", argCount, args, calc_bridge_exp, "error", isRealArgument);
 }
 
 // pi() is the constant to the engine's precision, pi(x) the number of primes up to x.

@@ -117,9 +117,13 @@ int runScriptSource(BigNumber *engine, const char *source) {
     return vm_interpret(engine, source != nullptr ? source : "");
 }
 
+int runTypedLine(BigNumber *engine, const char *source) {
+    return vm_interpret_typed_line(engine, source != nullptr ? source : "");
+}
+
 int runTypedCall(BigNumber *engine, const char *name, const char *source) {
     const NativeCommandChecks checks(name); // off again however the run ends (a stop request throws)
-    return vm_interpret(engine, source != nullptr ? source : "");
+    return runTypedLine(engine, source);
 }
 
 int runScriptFile(BigNumber *engine, const char *path, std::string &out) {

@@ -26,8 +26,8 @@ int run() {
     return status;
 }
 
-int compile_and_run(std::string_view source) {
-    FunctionObject *function = compiler_compile(source);
+int compile_and_run(std::string_view source, Grammar grammar) {
+    FunctionObject *function = compiler_compile(source, grammar);
     if (function == nullptr) return VM_COMPILE_ERROR;
     vm_push(value_from_object(function));
     ClosureObject *closure = new_closure(function);
@@ -37,7 +37,8 @@ int compile_and_run(std::string_view source) {
     return run();
 }
 
-int interpret(BigNumber *engine, std::string_view source, FILE *stream, std::string *text) {
+int interpret(BigNumber *engine, std::string_view source, FILE *stream, std::string *text,
+              Grammar grammar = Grammar::Script) {
     const RunOutput printing(stream, text);
     prepare_machine();
     vm_reset_stack();
@@ -54,7 +55,7 @@ int interpret(BigNumber *engine, std::string_view source, FILE *stream, std::str
     // Memory that ran out also lets go of what the run built, globals included.
     try {
         vm_checkpoint_globals();
-        const int status = compile_and_run(source);
+        const int status = compile_and_run(source, grammar);
         vm_forget_checkpoint();
         return status;
     } catch (const EngineStopped &) {
@@ -74,6 +75,10 @@ int interpret(BigNumber *engine, std::string_view source, FILE *stream, std::str
 
 int vm_interpret(BigNumber *engine, std::string_view source) {
     return interpret(engine, source, nullptr, nullptr);
+}
+
+int vm_interpret_typed_line(BigNumber *engine, std::string_view source) {
+    return interpret(engine, source, nullptr, nullptr, Grammar::TypedLine);
 }
 
 int vm_interpret_stream(BigNumber *engine, std::string_view source, FILE *stream) {

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "BigNumber.h"
+#include "arith/complex/complex_values.h"
 #include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr double kSafetyDigits = 2;
 // Runs of an evaluation at most: the guard digits grow at least twofold from run to run.
 constexpr int kMaxRuns = 6;
+// A value known to this many digits past the precision to lie on a rounding boundary is a tie.
+constexpr size_t kTieDigits = 100;
 
 // A number with a point between digits in an answer text: its integer digits [begin, point)
 // and its decimals (point, end).
@@ -204,12 +207,16 @@ bool withoutSignOfZero(std::string &text) {
     return true;
 }
 
-bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
+namespace {
+
+// roundedOnce; with `atTie`, a number whose bound holds a rounding boundary is taken to be on it
+// and rounded half up, away from zero.
+bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits, bool atTie,
                  std::string &shown) {
     // A lone negative number that rounds to zero is shown as zero, without its sign.
     if (text.size() > 1 && text[0] == '-' && BigNumber::isRealNumber(text)) {
         std::string magnitude;
-        if (!roundedOnce(text.substr(1), decimals, workDecimals, errorDigits, magnitude)) return false;
+        if (!roundedText(text.substr(1), decimals, workDecimals, errorDigits, atTie, magnitude)) return false;
         bool zero = magnitude.find_first_not_of("0.") == std::string::npos;
         shown = zero ? magnitude : "-" + magnitude;
         return true;
@@ -222,8 +229,20 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
         std::string digits = text.substr(n.begin, n.point - n.begin) + text.substr(n.point + 1, n.decimals());
         value::Decimal x{nat::from_decimal(digits), n.decimals(), false,
                          errorUnits(errorDigits, n.decimals(), workDecimals)};
+        if (realfn::decideText(x, decimals, realfn::LastDigit::Rounded, number)) return true;
+        if (!atTie) return false;
+        // the top of the bound lies on the boundary or past it: rounded half up, it is the tie's
+        x.magnitude = nat::add(x.magnitude, x.radius);
+        x.radius.clear();
         return realfn::decideText(x, decimals, realfn::LastDigit::Rounded, number);
     });
+}
+
+}  // namespace
+
+bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
+                 std::string &shown) {
+    return roundedText(text, decimals, workDecimals, errorDigits, false, shown);
 }
 
 GuardedRuns::GuardedRuns(BigNumber &engine, GuardedAnswer &answer, const ExactValue *exactValueOf)
@@ -249,7 +268,13 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     }
     // "_" recalls the engine's last answer: it is written as the answer is shown.
     std::string last;
-    if (ledger.roundings == 0) {
+    constexpr double kAsItStands = -std::numeric_limits<double>::infinity();
+    // Quotients and roots that ended are shown to the precision in an answer that is a number; a
+    // text of terms keeps the numbers it was written with (x/0.000000000000001).
+    engine::ComplexText z;
+    const bool toPrecision =
+        ledger.shownToPrecision > 0 && (BigNumber::isRealNumber(*text) || engine::readComplexText(*text, z));
+    if (ledger.roundings == 0 && !toPrecision) {
         auto shownExactly = [&](const std::string &value, std::string &shown) {
             const bool zeros = withoutGuardZeros(value, decimals, shown);
             if (!zeros) shown = value;
@@ -260,12 +285,20 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         return;
     }
     result.kind = GuardedAnswer::Shown;
+    if (ledger.roundings == 0) {  // exact values, each shown to the precision
+        roundedOnce(*text, decimals, work, kAsItStands, result.shown);
+        withoutSignOfZero(result.shown);
+        if (roundedOnce(engine.getResult(), decimals, work, kAsItStands, last)) {
+            withoutSignOfZero(last);
+            engine.setResult(last);
+        }
+        return;
+    }
     // A constant that is cut (pi, e, ln 2), answered alone, is shown cut as it is everywhere.
     if (*text == ledger.cutAnswer && cutOnce(*text, decimals, result.shown)) {
         engine.setResult(result.shown);
         return;
     }
-    constexpr double kAsItStands = -std::numeric_limits<double>::infinity();
     const double ledgerDigits = kSafetyDigits + 1 +
                                 std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
                                 ledger.magnifiedDigits;
@@ -311,6 +344,12 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         // Runs that never agreed wrote digits of their guard into the text (a symbolic product
         // keeps its coefficient as a fraction): the first run's text is the shortest of them.
         if (!measured) result.shown = std::move(firstShown);
+        // A value whose bound, hundreds of digits past the precision, still holds a rounding
+        // boundary is on it: a tie reached through functions (exp(ln(5))/10^9 is 5/10^9), which
+        // goes away from zero as every tie does.
+        if (measured && work - decimals >= kTieDigits && errorDigits + kTieDigits <= double(work - decimals) &&
+            roundedText(*text, decimals, work, errorDigits, true, result.shown))
+            engine.setResult(result.shown);
         return;
     }
     const double wanted = measured ? std::ceil(errorDigits) : 0;

@@ -68,6 +68,7 @@ std::string &BigNumber::real_division(const std::string &a, const std::string &b
         if (da < db) x.append(db - da, '0');
         else y.append(da - db, '0');
         std::string q = zero ? "0" : int_division(x, y);
+        noteShownToPrecision();  // 1/16 ends, but it is a quotient all the same
         return result = negative ? "-" + q : q;
     }
     std::string z;

@@ -69,7 +69,7 @@ std::string &BigNumber::sqrtDigitPairs(const std::string &x) {
     p = keptDecimals(*this, p, log10Magnitude(r) / 2 - 1);
     bool exact;
     result = digitRoot(r, 2, p, exact);
-    if (!exact) noteRounding();
+    exact ? noteShownToPrecision() : noteRounding();
     return result;
 }
 
@@ -89,7 +89,7 @@ std::string &BigNumber::nthRootNumeric(const std::string &x, int64_t n) {
     if (digitMethodFor(r, n, p)) {
         bool exact;
         result = digitRoot(r, uint64_t(n), p, exact);
-        if (!exact) noteRounding();
+        exact ? noteShownToPrecision() : noteRounding();
         return result;
     }
     std::string out;

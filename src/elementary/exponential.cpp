@@ -1,13 +1,12 @@
 // The exponential e^x in its two forms: `exponential` (the command) and `exponentialValue`
-// (the script's twin, which gives one decimal fewer, cut, for a positive argument).
+// (the script's twin, which takes its argument by value). Both answer alike: the script's exp
+// is the calculator's, to the precision.
 //
-// Each form keeps its answer's shape: e^1 is the stored e cut to the precision; any other
-// argument gives the precision's decimals rounded half up (the twin: one decimal fewer, cut,
-// for a positive argument). The command gives a decimal argument all the precision's decimals
-// as it does a whole number: a typed line, which computes with guard digits, shows them all,
-// and the command answers as the line does. The digits themselves are computed with guard
-// digits, so each one is the true digit of e^x in that shape. An answer whose integer part
-// alone would be too long to write is refused with a message.
+// e^1 is the stored e cut to the precision; any other argument gives the precision's decimals
+// rounded half up, a decimal argument as a whole number: a typed line, which computes with guard
+// digits, shows them all, and the command answers as the line does. The digits themselves are
+// computed with guard digits, so each one is the true digit of e^x. An answer whose integer
+// part alone would be too long to write is refused with a message.
 #include <cmath>
 
 #include "BigNumber.h"
@@ -21,10 +20,6 @@ using namespace engine;
 using namespace elementary;
 
 namespace {
-
-// The decimals a positive argument's answer gets: all the precision's, rounded (the command's
-// `exponential`), or one fewer, cut (the script's `exponentialValue`).
-enum class Twin { AllDecimals, OneDecimalShort };
 
 bool isZeroLiteral(const std::string &x) { return x.empty() || x == "0" || x == "+0" || x == "-0"; }
 
@@ -87,11 +82,10 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
     return out;
 }
 
-std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &rounded) {
+std::string expText(BigNumber &bn, const std::string &typed, bool &rounded) {
     const std::string x = withoutPlusSign(typed);  // exp(+5) is exp(5), in either twin
     size_t p;
     precisionDecimals(bn.getPrecision(), p);  // past the cap expDigits answers the message
-    size_t fewer = p > 0 ? p - 1 : 0;
     rounded = false;
     if (x == "1" && bn.getPrecision() < 10000) {
         rounded = true;
@@ -113,8 +107,7 @@ std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &ro
         return expDigits(x, r, negative, keptDecimals(bn, p, -approxLog10OfExp(r) - 1), realfn::LastDigit::Rounded,
                          rounded);
     }
-    if (twin == Twin::AllDecimals) return expDigits(x, r, false, p, realfn::LastDigit::Rounded, rounded);
-    return expDigits(x, r, false, fewer, realfn::LastDigit::Cut, rounded);
+    return expDigits(x, r, false, p, realfn::LastDigit::Rounded, rounded);
 }
 
 }  // namespace
@@ -123,17 +116,10 @@ std::string expText(BigNumber &bn, const std::string &typed, Twin twin, bool &ro
 std::string &BigNumber::exponential(const std::string &x) {
     Operation op(*this, Step::Exp, x);
     bool rounded;
-    std::string answer = expText(*this, x, Twin::AllDecimals, rounded);
+    std::string answer = expText(*this, x, rounded);
     if (rounded) noteRounding();
     if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
     return result = answer;
 }
 
-std::string &BigNumber::exponentialValue(std::string x) {
-    Operation op(*this, Step::Exp, x);
-    bool rounded;
-    std::string answer = expText(*this, x, Twin::OneDecimalShort, rounded);
-    if (rounded) noteRounding();
-    if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
-    return result = answer;
-}
+std::string &BigNumber::exponentialValue(std::string x) { return exponential(x); }

@@ -400,12 +400,12 @@ std::string rationalQuotient(BigNumber &bn, const Nat &a, const Nat &b, bool neg
     return bn.getMode() & kFractionBit ? bn.decimal_to_fraction(out) : out;
 }
 
-// Whether a number in radians is a pole of tan (cot) cut or rounded to its own decimals:
+// Whether a number in radians is a pole of tan (cot) cut or rounded to its own d decimals:
 // within m + 1 units of its last decimal of the pole m pi of cot, or of (m - 1/2) pi of tan
-// (m + 1 cuts of pi make at most that error). Only a number with as many decimals as the engine
-// computes with is so read, as pi() is pi cut there (cot(pi()) is the pole, not the cotangent
-// of the cut); a number typed with fewer is the number it is, its tangent computed however
-// near the pole it lies.
+// (m + 1 cuts of pi make at most that error), for m + 1 up to 10^(d/2), d/2 rounded up. Only a
+// number with as many decimals as the engine computes with is so read, as pi() is pi cut there
+// (cot(pi()) is the pole, not the cotangent of the cut); a number typed with fewer is the number
+// it is, its tangent computed however near the pole it lies.
 bool atPole(const elementary::RealText &x, size_t decimals, bool cot) {
     const size_t d = x.fraction.size();
     if (d < decimals) return false;
@@ -420,11 +420,13 @@ bool atPole(const elementary::RealText &x, size_t decimals, bool cot) {
         y = nat::add(y, half);
     }
     nat::divmod(nat::add(nat::add(y, y), pi), nat::add(pi, pi), m, rest);  // the nearest multiple
+    // Only a small multiple: a window of m + 1 units past 10^(d/2) would take in numbers that
+    // merely lie near a pole (10^40/3 is within 10^39 units of one at any number of decimals).
+    const Nat window = nat::add(m, Nat{1});
+    if (nat::compare(window, nat::pow10((d + 1) / 2)) > 0) return false;
     const Nat pole = nat::mul(m, pi);
     const Nat distance = nat::compare(y, pole) >= 0 ? nat::sub(y, pole) : nat::sub(pole, y);
-    Nat tolerance = nat::pow10(s - d);
-    tolerance = nat::mul(tolerance, nat::add(m, Nat{1}));
-    return nat::compare(distance, tolerance) < 0;
+    return nat::compare(distance, nat::mul(nat::pow10(s - d), window)) < 0;
 }
 
 // The sign of tan (cot) just off the pole does not exist: the pole is answered as the division

@@ -24,6 +24,7 @@
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "matrix/exact_words.h"
+#include "nat/nat.h"
 #include "stop_request.h"
 #include "tools.h"
 #include "value/text.h"
@@ -53,8 +54,24 @@ std::string evaluatedCell(BigNumber &bn, const std::string &cell, bool fractions
 // adding or subtracting "0" leaves the sum as it is, so the row can be skipped.
 bool isZeroFactor(const std::string &t) { return t == "0" || t == "0|1" || t == "0/1" || t.empty(); }
 
-// A level's sum in decimal mode: the fraction evaluated as a decimal.
+// A level's sum in decimal mode: the fraction evaluated as a decimal. One that ends (its
+// denominator all twos and fives, as the products of decimal cells make it) is written whole,
+// the sums and products that it is; any other is the quotient to the precision.
 std::string asDecimal(BigNumber &bn, std::string sum) {
+    Rational exact;
+    if (value::readFraction(sum, matrix_exact::kCellBars, exact)) {
+        nat::Nat rest = exact.denominator();
+        const uint64_t twos = nat::remove_factor(rest, nat::Nat{2}), fives = nat::remove_factor(rest, nat::Nat{5});
+        const size_t decimals = size_t(std::max(twos, fives));
+        if (nat::is_one(rest)) {
+            const value::Integer num = exact.numerator();
+            nat::Nat scaled, remainder;
+            nat::divmod(nat::shift_decimal(num.magnitude, decimals), exact.denominator(), scaled, remainder);
+            std::string out;
+            value::appendFixed(out, scaled, decimals, num.negative);
+            return out;
+        }
+    }
     size_t bar = sum.find('|');
     if (bar != std::string::npos) sum[bar] = '/';
     std::string out;

@@ -52,6 +52,48 @@ TEST(LineRoads, TangentsInCmdMode) {
     expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("38935193|25000000")}});
 }
 
+// A large argument is no pole: 10^40/3 was read as lying within 10^31 units of one.
+TEST(LineRoads, TangentsOfLargeArguments) {
+    const std::vector<TranscriptRow> rows = {
+        {"tan(10^40/3)", callAnswer("0.20481382")},
+        {"cot(10^40/3)", callAnswer("4.88248311")},
+        {"tan(26174*10^36/69)", callAnswer("13.64748317")},
+        {"tan(10^40/3)*2", scriptAnswer("0.40962763")},
+        {"cot(1000*pi())", callAnswer("+Inf")},  // a small multiple of pi() is the pole
+    };
+    expectTranscriptAfter({}, rows);
+    expectTranscriptAfter({":mode cmd"}, rows);
+}
+
+// A typed line groups its operators as the engine does, on the script's road too: "^" from the
+// right, a minus around a power, mod below "+" and "-", the falling product from the right.
+// 2^3^2 was 64 in numerical mode and 512 in fraction mode.
+TEST(LineRoads, OperatorsGroupAsTheEngineGroupsThem) {
+    struct Row {
+        const char *typed, *value, *fraction;
+    };
+    const Row rows[] = {
+        {"2^3^2", "512", "512|1"},
+        {"2^3^2+1", "513", "513"},
+        {"-2^2", "-4", "-4"},
+        {"-2^0.5", "-1.41421356", "-sqrt(2)"},
+        {"7+1 mod 3", "2", "2"},
+        {"5!2!1", "120", "120"},
+        {"(-2)^2", "4", "4"},
+    };
+    std::vector<TranscriptRow> numerical, cmd, fraction;
+    for (const Row &row : rows) {
+        numerical.push_back({row.typed, scriptAnswer(row.value)});
+        cmd.push_back({row.typed, engineAnswer(row.value)});
+        fraction.push_back({row.typed, fractionAnswer(row.fraction)});
+    }
+    expectTranscriptAfter({}, numerical);
+    expectTranscriptAfter({":mode cmd"}, cmd);
+    expectTranscriptAfter({":mode fraction"}, fraction);
+    // a call's argument reads so too
+    expectTranscriptAfter({}, {{"sqrt(2^3^2)", callAnswer("22.62741700")}});
+}
+
 // The commands answer in cmd mode as in the default mode: the mode word's cmd bit selects no
 // fractions (a row operation once added rows as fractions and wrote 0.33333333 for 3+1/3).
 TEST(LineRoads, CommandsInCmdModeComputeInDecimals) {

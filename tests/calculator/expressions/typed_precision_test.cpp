@@ -70,6 +70,52 @@ TEST(TypedPrecision, ExactLinesAreShownWhole) {
                        });
 }
 
+// Lines that hold a call, which the script answers on both roads: typed in the default mode and
+// again in cmd mode.
+void expectInBothModes(int precision, const std::vector<TranscriptRow> &rows) {
+    for (const char *mode : {":mode numerical", ":mode cmd"}) {
+        Calculator calculator;
+        calculator.setOperatorChars();
+        captureStdout([&] { processInputLine(mode, calculator); });
+        shownText(calculator);
+        calculator.core.setPrecision(precision);
+        expectTranscript(calculator, rows);
+    }
+}
+
+TEST(TypedPrecision, QuotientsAndRootsAreShownToThePrecision) {
+    // A quotient or root that ends past the precision's decimals is rounded there all the same:
+    // 1/16 was 0.0625 at precision 1, the quotient below had nine decimals at precision 8.
+    expectBothRoads(1, {
+                           {"1/16", "0.1"},
+                           {"3/8+1", "1.4"},
+                           {"0-1/16", "-0.1"},
+                           {"1/32", "0.0"},
+                           {"2^(0-4)", "0.1"},
+                           {"0.0625^(1/2)", "0.3"},
+                           {"0.5^4", "0.0625"},  // a power of the number typed: whole
+                       });
+    expectBothRoads(8, {
+                           {"2208731745031586097077856778570433.779497594/6",
+                            "368121957505264349512976129761738.96324960"},
+                           {"1/16", "0.0625"},
+                       });
+    expectInBothModes(1, {{"sqrt(0.0625)", "0.3"}, {"sqrt(1/16)*2", scriptAnswer("0.5")}});
+}
+
+TEST(TypedPrecision, TiesReachedThroughFunctionsGoAwayFromZero) {
+    // 5/10^9 at precision 8 is a tie, whichever functions its value passed through: exp(ln(5))
+    // came out a hair below 5 and was shown 0.00000000.
+    expectInBothModes(8, {
+                             {"exp(ln(5))/10^9", scriptAnswer("0.00000001")},
+                             {"ln(exp(5))/10^9", scriptAnswer("0.00000001")},
+                             {"sqrt(5)^2/10^9", scriptAnswer("0.00000001")},
+                             {"0-exp(ln(5))/10^9", scriptAnswer("-0.00000001")},
+                             {"sin(pi()/6)*3/10^8", scriptAnswer("0.00000002")},
+                             {"exp(ln(5))/10^9+1", scriptAnswer("1.00000001")},
+                         });
+}
+
 TEST(TypedPrecision, TheLastAnswerIsTheOneShown) {
     // "_" recalls the engine's last answer, which the guard digits wrote.
     Calculator calculator;
@@ -227,9 +273,9 @@ TEST(TypedPrecision, CommandsTakeExpressionsAsArguments) {
     Calculator calculator;
     calculator.setOperatorChars();
     expectTranscript(calculator, {
-                                     {"exp(exp(1))", "out> 15.15426224" + kClosing},
-                                     {"exp(1/exp(1))", "out> 1.44466786" + kClosing},
-                                     {"exp(2*exp(1))", "out> 229.65166408" + kClosing},
+                                     {"exp(exp(1))", "15.15426224"},
+                                     {"exp(1/exp(1))", "1.44466786"},
+                                     {"exp(2*exp(1))", "229.65166408"},
                                  });
     calculator.core.setPrecision(1001);
     for (const char *line : {"sin(1/3)", "ln(1/3)", "cos(2/7)", "tan(1/3)", "floor(7/2)", "exp(exp(1))"}) {

@@ -39,7 +39,7 @@ TEST(InterpreterTranscript, DefaultMode) {
                       // Numerical expressions are answered by the script attempt.
                       {"1+2", texts::scriptAnswer("3")},
                       {"1/3", texts::scriptAnswer("0.33333333")},
-                      {"2^3^2", texts::scriptAnswer("64")},
+                      {"2^3^2", texts::scriptAnswer("512")},  // "^" from the right, as the engine reads it
                       {"-5!", texts::scriptAnswer("-120")},
                       {"9!6", texts::scriptAnswer("3024")},
                       {"19 mod 7", texts::scriptAnswer("5")},

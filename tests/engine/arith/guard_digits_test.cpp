@@ -32,9 +32,10 @@ TEST(GuardedRuns, TheCallersExactValueDecidesARoundingBoundary) {
     EXPECT_EQ(threeEighths(2, &exactDecimal), "0.38");
     EXPECT_EQ(threeEighths(5, &exact), "0.37500");
     // Without it, or with a value outside the computed value's bound (no value of this road), the
-    // runs show their digits as they stand.
+    // runs go on until the bound, a hundred digits and more past the precision, still holds the
+    // boundary: the value is the tie it lies on (the last run's digits as they stood were 0.37).
     const ExactValue *const undecided[] = {nullptr, &wrongSign, &farOff};
-    for (const ExactValue *none : undecided) EXPECT_EQ(threeEighths(2, none), "0.37");
+    for (const ExactValue *none : undecided) EXPECT_EQ(threeEighths(2, none), "0.38");
 }
 
 TEST(GuardedRuns, AnExactValueTextIsANumberOrAFraction) {

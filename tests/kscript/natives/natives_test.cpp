@@ -97,6 +97,13 @@ const Transcript NATIVE_CALLS[] = {
     // A count given as text is read with its sign: "-5" keeps the whole text.
     {"println truncate(\"1.5\", \"-5\"), truncate(\"1.55\", \"1\");", "1.5\n1.5\n"},
     {"println ln(1), ln(0), exp(0), exp(1), ln(), exp(1, 2);", "0\n-∞\n1\n2.71828182\nerror\nerror\n"},
+    // A real value to the precision's decimals, rounded half up: exp(2) was 7.3890560, cut a
+    // decimal short.
+    {"println exp(2), exp(0.5), exp(\"2.5\"), exp(-2), ln(3), ln(0.5), sqrt(3), sqrt(2, 6);",
+     "7.38905610\n1.64872127\n12.18249396\n0.13533528\n1.09861229\n-0.69314718\n1.73205081\n1.12246205\n"},
+    {"println sin(\"1\"), cos(\"1\"), tan(\"1\"), cot(\"1\"), avg(1, 1, 2), 2/3;",
+     "0.84147098\n0.54030231\n1.55740772\n0.64209262\n1.33333333\n0.66666667\n"},
+    {"setprecision(20); println exp(3);", "20.08553692318766774093\n"},
     {"println pi(), pi(10), pi(100d), pi(1, 2);", "3.14159265\n4\n25\nerror\n"},
     {"var p = Primes(10); println p, size(p), p[0], p[3];", "[2, 3, 5, 7]\n4\n2\n7\n"},
     {"println Primes(1), Primes(\"-5\"), Primes(), Primes(1, 2, 3), Primes(10d);", "[]\n[]\n[]\n[]\n0\n"},
@@ -275,7 +282,6 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"pi(-12)", "-12 is NOT a positive number."},
         {"pi(10000000000)", "hint> The bound 10000000000 is too large: primes are sieved below 4294967296."},
         {"exp()", "error"},
-        {"exp(7)", "1096.6331584"},
         {"sqrtn(1, 2)", "1.00000000"},
         {"sqrt(12, 18)", "1.14803337"},
         {"sqrtn(12)", "3.46410162"},
@@ -293,6 +299,7 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         {"gcd(12, 18)", "6"},       {"gcd(-12, 18, 5)", "1"}, {"binom(5, 2)", "10"}, {"isprime(7)", "true"},
         {"sqrtn(27, 3)", "3"},      {"sqrt(1|4)", "1|2"},     {"pi()", "3.14159265"}, {"pi(10)", "4"},
         {"exp(-1)", "0.36787944"},  {"Primes(10)", "[2, 3, 5, 7]"},                     {"Primes(10, false)", "4"},
+        {"exp(7)", "1096.63315843"},
         {"setprecision()", "8"},    {"tau(12)", "6"},         {"cos(0)", "1"},       {"log(1)", "0"},
     };
     vm_set_error_report(0);

@@ -53,6 +53,38 @@ TEST_F(RunnerTest, SourceRunsLeaveTheLastPrintedValueInTheBuffer) {
     EXPECT_STREQ(vm_print_result_text(), "");
 }
 
+// A typed line groups its operators as the calculator's expressions do; a script keeps its own
+// grouping, in a function it defined too, however the function is called.
+TEST_F(RunnerTest, TypedLinesGroupAsTheCalculatorDoes) {
+    struct Case {
+        const char *expression, *script, *typed;
+    };
+    const Case cases[] = {
+        {"2^3^2", "64", "512"},
+        {"-2^2", "4", "-4"},
+        {"-2^2*3", "12", "-12"},
+        {"10-2^2", "6", "6"},
+        {"7+1@3", "8", "2"},
+        {"7@3+1", "2", "3"},
+        {"5!2!1", "", "120"},  // a falling product of the falling product: the script's is 120!
+        {"2^3!", "64", "64"},
+        {"-3!", "-6", "-6"},
+        {"2^-1", "0.5", "0.5"},
+    };
+    for (const Case &c : cases) {
+        const std::string source = std::string("print ") + c.expression + ";";
+        ASSERT_EQ(runTypedLine(&engine, source.c_str()), VM_OK) << c.expression;
+        EXPECT_STREQ(vm_print_result_text(), c.typed) << c.expression;
+        ASSERT_EQ(runScriptSource(&engine, source.c_str()), VM_OK) << c.expression;
+        if (*c.script != '\0') {
+            EXPECT_STREQ(vm_print_result_text(), c.script) << c.expression;
+        }
+    }
+    ASSERT_EQ(runScriptSource(&engine, "fun power() { return 2^3^2; }"), VM_OK);
+    ASSERT_EQ(runTypedLine(&engine, "print power() + 2^3^2;"), VM_OK);
+    EXPECT_STREQ(vm_print_result_text(), "576");
+}
+
 TEST_F(RunnerTest, ALongPrintedTextIsCutToTheBuffer) {
     std::string text(VM_PRINT_RESULT_LENGTH + 10, 'x');
     EXPECT_EQ(runScriptSource(&engine, ("print \"" + text + "\";").c_str()), VM_OK);

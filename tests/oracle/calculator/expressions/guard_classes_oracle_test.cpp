@@ -3,12 +3,14 @@
 // an exp, pi and e past their stored decimals, and zeros that must not show a sign. Every value
 // is the true one rounded half up at its last decimal, or cut where the README says so
 // (precision_cases.h).
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
 #include "calculator/calculator_test_support.h"
+#include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
 #include "oracle/precision_cases.h"
 
@@ -240,6 +242,92 @@ TEST(GuardClassesOracle, RandomLinesWithCalls) {
         cases.add(line, p, lines.value(line, p), std::regex_replace(line, std::regex("ln\\("), "log("));
     }
     cases.check();
+}
+
+// tan and cot of a large quotient reduce it by as many digits of pi as it needs; only a small
+// multiple of pi() is read as a pole (tan(10^40/3) was -Inf: any quotient lay within the window
+// of m + 1 units around the m-th pole).
+TEST(GuardClassesOracle, TangentsOfLargeQuotients) {
+    Rng rng = oracle::rngFor(86);
+    TypedLines lines;
+    PrecisionCases cases;
+    // gp reduces the argument with its own precision: as many digits past the value's as it has
+    cases.program += "tanx(x) = localprec(400); tan(x);\ncotx(x) = localprec(400); cotan(x);\n";
+    for (int i = 0; i < 120; i++) {
+        const int p = randomPrecision(rng);
+        const bool cot = rng() % 2;
+        const std::string q =
+            positive(rng, 6) + "*10^" + std::to_string(10 + rng() % 40) + "/" + positive(rng, 3);
+        const std::string line = (cot ? "cot(" : "tan(") + q + ")";
+        cases.add(line, p, lines.value(line, p), (cot ? "cotx(" : "tanx(") + q + ")");
+    }
+    cases.check();
+}
+
+// A value that is a tie at the precision, reached through functions whose answers carry errors,
+// goes away from zero as every tie does (exp(ln(5))/10^9 was 0.00000000 at precision 8).
+TEST(GuardClassesOracle, TiesReachedThroughFunctions) {
+    Rng rng = oracle::rngFor(87);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 60; i++) {
+        const int p = 1 + int(rng() % 20);
+        const int form = int(rng() % 5);
+        // n ends in 5 and n/10^(p+1) has p + 1 decimals: a tie at p
+        const std::string n = (form == 1 ? positive(rng, 1) : positive(rng, 4)) + "5",
+                          scale = "/10^" + std::to_string(p + 1);
+        std::string line;
+        switch (form) {
+        case 0:
+            line = "exp(ln(" + n + "))" + scale;
+            break;
+        case 1:
+            line = "ln(exp(" + n + "))" + scale;
+            break;
+        case 2:
+            line = "sqrt(" + n + ")^2" + scale;
+            break;
+        case 3:
+            line = "(" + n + "^(1/3))^3" + scale;
+            break;
+        default:
+            line = "cos(pi()/3)*" + n + "*2" + scale;
+            break;
+        }
+        std::string truth = n + scale;
+        if (rng() % 3 == 0) {
+            line = "0-" + line;
+            truth = "-" + truth;
+        }
+        cases.add(line, p, lines.value(line, p), truth);
+    }
+    cases.check();
+}
+
+// A quotient shows the precision's decimals, rounded half up, where it ends past them too (1/16
+// was 0.0625 at precision 1); one that ends within them shows where it ends. On both roads.
+TEST(GuardClassesOracle, QuotientsAtEveryPrecision) {
+    Rng rng = oracle::rngFor(88);
+    TypedLines lines[2];
+    captureStdout([&] { processInputLine(":mode cmd", lines[1].calculator); });
+    shownText(lines[1].calculator);
+    static const int kDivisors[] = {2, 4, 5, 6, 8, 16, 25, 32, 40, 64, 125, 256, 625, 1024, 3, 7, 48, 96};
+    for (int p = 1; p <= 50; p++) {
+        for (int i = 0; i < 6; i++) {
+            const int b = kDivisors[rng() % std::size(kDivisors)];
+            const size_t decimals = rng() % 13;
+            std::string a = oracle::randomInteger(rng, 1 + rng() % 35, false);
+            if (decimals > 0) a += "." + oracle::randomDigits(rng, decimals, true);
+            const bool negative = rng() % 4 == 0;
+            const std::string line = (negative ? "0-" : "") + a + "/" + std::to_string(b);
+            mpq_class value(mpz_class(std::regex_replace(a, std::regex("\\."), ""), 10),
+                            mpz_class(b) * mpz_class("1" + std::string(decimals, '0'), 10));
+            value.canonicalize();
+            if (negative) value = -value;
+            const std::string expected = oracle::shownQuotient(value, p);
+            for (TypedLines &road : lines) EXPECT_EQ(road.value(line, p), expected) << line << " at " << p;
+        }
+    }
 }
 
 // pi and e past their stored decimals: cut, as the stored ones are.

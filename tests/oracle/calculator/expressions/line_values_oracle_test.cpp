@@ -92,6 +92,39 @@ bool complexParts(const std::string &text, std::string &re, std::string &im) {
     return true;
 }
 
+// A line of chained powers, minus signs, mod, the integer quotient, factorials and comparisons
+// on small integers as it is typed, and as gp groups it: "^" from the right, a leading minus
+// around a power, mod below "+" and "-" and as loose as a comparison, "%" (the integer
+// quotient) beside "*".
+Term groupedLine(oracle::Rng &rng) {
+    auto small = [&](int from, int to) { return std::to_string(from + int(rng() % uint64_t(to - from + 1))); };
+    const std::string a = small(2, 4), b = small(1, 3), c = small(1, 2), n = small(1, 4);
+    const std::string x = small(1, 99), y = small(1, 99), z = small(2, 30);
+    switch (rng() % 12) {
+    case 0: return {a + "^" + b + "^" + c, a + "^(" + b + "^" + c + ")"};
+    case 1: return {"-" + a + "^" + b, "-(" + a + "^" + b + ")"};
+    case 2: return {"-" + a + "^" + b + "^" + c + "+" + x, "-(" + a + "^(" + b + "^" + c + "))+" + x};
+    case 3: return {x + "-" + a + "^" + b + "*" + y, x + "-" + a + "^" + b + "*" + y};
+    case 4: return {x + "+" + y + " mod " + z, "(" + x + "+" + y + ")%" + z};
+    case 5: return {x + " mod " + z + "+" + y, x + "%(" + z + "+" + y + ")"};
+    case 6: return {n + "!^" + b, "(" + n + "!)^" + b};
+    case 7: return {a + "^" + n + "!", a + "^(" + n + "!)"};
+    case 8: return {"-" + n + "!*" + b, "-(" + n + "!)*" + b};
+    case 9: return {x + "*" + y + "%" + z, "(" + x + "*" + y + ")\\" + z};
+    case 10: return {x + "+" + y + ">" + z + " mod 2", "((" + x + "+" + y + ")>" + z + ")%2"};
+    default: return {"(-" + a + ")^" + b + "^" + c, "(-" + a + ")^(" + b + "^" + c + ")"};
+    }
+}
+
+// An answer as a value gp prints: a fraction n|d as n/d (n|1 as n), a truth as 1 or 0.
+std::string asGpValue(std::string value) {
+    if (value == "true") return "1";
+    if (value == "false") return "0";
+    const size_t bar = value.find('|');
+    if (bar == std::string::npos) return value;
+    return value.substr(bar + 1) == "1" ? value.substr(0, bar) : value.replace(bar, 1, "/");
+}
+
 } // namespace
 
 // Each answer must be the whole expression's value, rounded once: the true value rounded half up
@@ -163,6 +196,31 @@ TEST(LineValuesOracle, ComplexSigns) {
         if (!complexParts(value, re, im)) re = im = shown;  // the mismatch shows the answer
         cases.add(typed + " (real)", re, "real(" + gp + ")");
         cases.add(typed + " (imaginary)", im, "imag(" + gp + ")");
+    }
+    cases.check();
+}
+
+// A typed line has one value in every mode, the engine's grouping of its operators: the script
+// that answers it first in numerical mode groups as the engine does (2^3^2 was 64 there and 512
+// in fraction mode and in cmd mode).
+TEST(LineValuesOracle, OperatorsGroupAlikeInEveryMode) {
+    oracle::Rng rng = oracle::rngFor(79);
+    Lines numerical, cmd, fraction;
+    cmd.shown(":mode cmd");
+    fraction.shown(":mode fraction");
+    oracle::GpCases cases;
+    // The value alone: without the script's prompt, the engine's frame and the fraction's line.
+    auto valueOf = [](const std::string &shown) {
+        const std::string head = "\nout> ";
+        const std::string body = shown.starts_with(head) ? shown.substr(head.size()) : shown;
+        return asGpValue(body.substr(0, body.find('\n')));
+    };
+    for (int i = 0; i < 240; i++) {
+        const Term line = groupedLine(rng);
+        const std::string value = valueOf(numerical.shown(line.typed));
+        EXPECT_EQ(valueOf(cmd.shown(line.typed)), value) << line.typed << " in cmd mode";
+        EXPECT_EQ(valueOf(fraction.shown(line.typed)), value) << line.typed << " in fraction mode";
+        cases.add(line.typed, value, line.gp);
     }
     cases.check();
 }

@@ -62,17 +62,12 @@ std::string written(const std::string &truth, size_t scale, const Rule &rule) {
     return text;
 }
 
-// The engine's rule for each answer. exp: e^1 is the stored e cut; a negative argument is
-// rounded; any other is rounded by the command and cut to one decimal fewer by the script's
-// twin. ln, sin, cos and tan are rounded to the precision.
+// The engine's rule for each answer: e^1 is the stored e cut; every other answer, of the command
+// exp and of the script's twin alike, of ln, sin, cos and tan, is rounded to the precision.
 Rule ruleFor(const std::string &function, const std::string &x, int precision) {
-    size_t p = size_t(precision);
-    bool exp = function == "e" || function == "v";
-    if (!exp) return {p, true};
-    if (x == "1") return {p, false};
-    if (x[0] == '-') return {p, true};
-    if (function == "e") return {p, true};
-    return {p - 1, false};
+    const size_t p = size_t(precision);
+    const bool exp = function == "e" || function == "v";
+    return {p, !(exp && x == "1")};
 }
 
 }  // namespace

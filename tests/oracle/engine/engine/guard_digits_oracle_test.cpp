@@ -8,12 +8,14 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
 #include "oracle/precision_cases.h"
 
 namespace {
 
 using oracle::Rng;
+using oracle::roundedExactly;
 
 std::string evaluated(BigNumber &bn, int precision, const std::string &text) {
     bn.setPrecision(precision);
@@ -126,20 +128,6 @@ TEST(GuardDigitsOracle, RandomExpressionsOfDecimals) {
         cases.add(text, p, evaluated(bn, p, text), text);
     }
     cases.check();
-}
-
-// The value n/d rounded half up (away from zero) at p decimals.
-std::string roundedExactly(const mpq_class &v, int p) {
-    mpz_class scale, twice, q;
-    mpz_ui_pow_ui(scale.get_mpz_t(), 10, unsigned(p));
-    mpz_class n = abs(v.get_num()), d = v.get_den();
-    twice = 2 * n * scale + d;
-    mpz_fdiv_q(q.get_mpz_t(), twice.get_mpz_t(), mpz_class(2 * d).get_mpz_t());
-    std::string digits = q.get_str();
-    if (digits.size() < size_t(p) + 1) digits.insert(0, size_t(p) + 1 - digits.size(), '0');
-    std::string text = (v < 0 && q != 0 ? "-" : "") + digits.substr(0, digits.size() - size_t(p));
-    if (p > 0) text += "." + digits.substr(digits.size() - size_t(p));
-    return text;
 }
 
 // A decimal text of p + 1 decimals whose last is 5: a tie at p decimals.
