@@ -82,12 +82,18 @@ public:
     // A = Q R by classical Gram-Schmidt on the columns of this square matrix: Q with
     // orthonormal columns, R upper triangular; QR in decimals at the default precision,
     // QRFraction in fractions with square roots as radicals (on number cells each factor is
-    // exact: a rational times one square root, c*sqrt(k)|d). A dependent column gives a zero norm and whatever the division by zero
-    // answers in its column of Q. A matrix that is not square, or of an order beyond
-    // kMaxStepOrder, or a text that is no number and grows past kMaxStepCellText, leaves Q
-    // and R and answers its error (the answer is empty when Q and R were written).
+    // exact: a rational times one square root, c*sqrt(k)|d). A matrix that is not square, or
+    // of an order beyond kMaxStepOrder, or of number cells with a column that depends on the
+    // ones before it (its norm is zero: Q has no column there), or a text that is no number
+    // and grows past kMaxStepCellText, leaves Q and R and answers its error (the answer is
+    // empty when Q and R were written). Cells of other texts are divided by a zero norm as
+    // the arithmetic answers.
     std::string QR(KV_Matrix &Q, KV_Matrix &R) const;
     std::string QRFraction(KV_Matrix &Q, KV_Matrix &R) const;
+    // The refusal of a column (counted from 1) that depends on the ones before it (the first:
+    // that is zero); with `atPrecision` when the values of its cells decide so at the
+    // precision in force.
+    static std::string dependentColumnReason(uint64_t column, bool atPrecision);
 
     // ---- printing (matrix/matrix_print.cpp) ----
     // "[1,2;3,4]" without a line end; the empty matrix writes "[]" and a line end.

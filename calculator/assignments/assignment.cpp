@@ -10,6 +10,7 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "matrix.h"
 #include "matrix_lines/matrix_lines.h"
@@ -24,10 +25,12 @@ constexpr char kBlockRule[] = "----------------------------"; // 28 dashes
 
 using Outcome = Calculator::LineOutcome;
 
-// What the value of an assignment becomes: the entry to store and the text that shows it.
+// What the value of an assignment becomes: the entry to store, the text that shows it and the
+// number it shows ("" for a value that is no number), which "_" recalls.
 struct Assigned {
     SymbolEntry entry;
     std::string shown;
+    std::string number;
 };
 
 std::string closingRule() { return std::string(kShortRule) + "\n" + kPrompt; }
@@ -89,21 +92,21 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
         if (auto *v = source.slotAs<int>(kIntType)) {
             const std::string text = numberOfEntry(source);
             return Assigned{make_symbol_entry(kIntType, name, v->getValue(), "", source.valueText, ""),
-                            text + "\n" + closingRule()};
+                            text + "\n" + closingRule(), text};
         }
         break;
     case kDoubleType:
         if (auto *v = source.slotAs<double>(kDoubleType)) {
+            const std::string text = numberOfEntry(source);
             return Assigned{make_symbol_entry(kDoubleType, name, v->getValue(), "", source.valueText, ""),
-                            "theVarName is " + name + "\n" + "__value__ is " + numberOfEntry(source) + "\n" +
-                                closingRule()};
+                            "theVarName is " + name + "\n" + "__value__ is " + text + "\n" + closingRule(), text};
         }
         break;
     case kStringType:
         // Copied like every other type, text and all.
         if (auto *v = source.slotAs<std::string>(kStringType))
             return Assigned{make_symbol_entry(kStringType, name, v->getValue(), v->getText(), source.valueText, source.text),
-                            closingRule()};
+                            closingRule(), ""};
         break;
     case kMatrixType:
         if (auto *v = source.slotAs<KV_Matrix>(kMatrixType)) {
@@ -111,7 +114,7 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
             std::ostringstream literal;
             v->getValue().printLiteral(literal);
             return Assigned{make_symbol_entry(kMatrixType, name, v->getValue(), v->getText(), literal.str(), source.text),
-                            std::string(kShortRule) + "\n" + "\n" + kPrompt};
+                            std::string(kShortRule) + "\n" + "\n" + kPrompt, ""};
         }
         break;
     default:
@@ -121,11 +124,16 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
 }
 
 // The echo is the number assigned, which the value text keeps whole, not the low 32 bits the
-// int object holds.
-Assigned intVariable(const std::string &name, const std::string &digits) {
-    int32_t value = int_variable_value(digits);
-    return {make_symbol_entry(kIntType, name, value, "", digits, ""),
-            BigNumber::stripLeadingZeros(digits) + "\n" + closingRule()};
+// int object holds. A negative one is kept in brackets, as it is put into an expression; a
+// "+" goes.
+Assigned intVariable(const std::string &name, const std::string &integer) {
+    const bool negative = integer[0] == '-';
+    const size_t sign = negative || integer[0] == '+' ? 1 : 0;
+    const std::string digits = BigNumber::stripLeadingZeros(integer.substr(sign));
+    const std::string number = negative ? "-" + digits : digits;
+    const std::string stored = negative ? "(" + number + ")" : integer.substr(sign);
+    return {make_symbol_entry(kIntType, name, int_variable_value(number), "", stored, ""), number + "\n" + closingRule(),
+            number};
 }
 
 // The value of a decimal text: its digits read as one integer, scaled down by the digits after
@@ -151,7 +159,7 @@ Assigned doubleVariable(const std::string &name, const std::string &text) {
           << " name: " << name << "\n"
           << "value: " << decimalShown(text) << "\n" // the number assigned, not the double's six digits
           << closingRule();
-    return {make_symbol_entry(kDoubleType, name, value, stored, stored, ""), shown.str()};
+    return {make_symbol_entry(kDoubleType, name, value, stored, stored, ""), shown.str(), decimalShown(text)};
 }
 
 // A literal still open at the end of the line ('A=[1 2', typed with its brackets unpaired) is
@@ -178,7 +186,7 @@ Assigned matrixVariable(Calculator &calculator, const std::string &name, const s
     shown << "input value> " << normalised << "\n" << kShortRule << "\n" << "\n";
     writeMatrixCells(shown, matrix);
     shown << "\n" << closingRule();
-    return {make_symbol_entry(kMatrixType, name, matrix, normalised, normalised, ""), shown.str()};
+    return {make_symbol_entry(kMatrixType, name, matrix, normalised, normalised, ""), shown.str(), ""};
 }
 
 Assigned quotedString(Calculator &calculator, const std::string &name, const std::string &unquoted) {
@@ -186,7 +194,7 @@ Assigned quotedString(Calculator &calculator, const std::string &name, const std
     std::ostringstream shown;  // the names it cannot replace first
     std::string text = stringVariableText(calculator, value, shown);
     shown << closingRule();
-    return {make_symbol_entry(kStringType, name, value, text, value, text), shown.str()};
+    return {make_symbol_entry(kStringType, name, value, text, value, text), shown.str(), ""};
 }
 
 Assigned expressionString(Calculator &calculator, const std::string &name, std::string value) {
@@ -200,14 +208,17 @@ Assigned expressionString(Calculator &calculator, const std::string &name, std::
           << "value: " << value << "\n"
           << "value_computed: " << text << "\n"
           << closingRule();
-    return {make_symbol_entry(kStringType, name, value, text, "(" + text + ")", ""), shown.str()};
+    return {make_symbol_entry(kStringType, name, value, text, "(" + text + ")", ""), shown.str(), ""};
 }
 
 Assigned newVariable(Calculator &calculator, const std::string &name, const std::string &value) {
     std::string unquoted = value;
     if (stripQuotes(unquoted)) return quotedString(calculator, name, unquoted);
-    if (isAllDigits(value)) return intVariable(name, value);
-    if (is_decimal_number(value)) return doubleVariable(name, value);
+    // A number typed with a sign is of the type of the same number without it; a zero has none.
+    std::string number = value;
+    withoutSignOfZero(number);
+    if (engine::isIntegerText(number)) return intVariable(name, number);
+    if (is_decimal_number(number)) return doubleVariable(name, number);
     if (startsWithBracket(value)) return matrixVariable(calculator, name, value);
     return expressionString(calculator, name, value);
 }
@@ -272,5 +283,6 @@ Calculator::LineOutcome Calculator::answerAssignment(const std::string &statemen
     variables.erase(name);
     variables.emplace(name, std::move(assigned->entry));
     output << assigned->shown;
+    showValue(assigned->number);
     return LineOutcome::nextLine();
 }

@@ -3,6 +3,7 @@
 // text is prepared for the handlers and the handler is that of the command of exactly the name.
 #include "Calculator.h"
 #include "dispatch/command_lookup.h"
+#include "entry/last_answer.h"
 #include "handlers/handler_frame.h"
 #include "interpreter/texts.h"
 #include "session/script_machine.h"
@@ -30,6 +31,7 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         clearAnswerStreams();
         if (print.status == 0) {
             writeTypedPrint(output, print);
+            showValue(typedPrintValue(print));
             return LineOutcome::nextLine();
         }
         if (const std::string error = scriptFailureAnswer(); !error.empty()) {
@@ -57,6 +59,8 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
             output.str("");
             output << scriptLimitHint(limit) << "\n\n" << kRule << "\n\n" << kPrompt;
         }
+        // the value the command's answer shows, unless it noted one itself
+        if (!shownValue) showValue(last_answer::commandAnswerValue(output.view()));
     }
     return LineOutcome::nextLine();
 }

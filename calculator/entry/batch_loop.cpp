@@ -28,6 +28,8 @@ void forgetOlderStatements() { input_statements.clear(); }
 
 int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets) {
     for (const std::string &line : lines) {
+        // "_" reads the value this line shows in the next one, on every way out of it.
+        const LineOfLastAnswer lastAnswer(*this);
         inputLine.assign(line); // the batch stays as prepared; the interpreter rewrites its copy
         trim(inputLine);
         if (inputLine.empty()) {

@@ -12,6 +12,7 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "entry/last_answer.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
@@ -188,6 +189,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         printShownTo(output, matrix);
     } else if (code == kMatrixMethodAnswered) {
         output << "in> " << inputLine << "\n" << written << "\n";
+        showValue(last_answer::commandAnswerValue(written)); // the determinant or the rank
     } else if (core.checkNumericInfixSyntax()) {
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
     } else if (core.checkSymbolicInfixSyntax()) {
@@ -213,6 +215,7 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
         writeTypedPrint(output, print, std::string("\n") + kPrompt);
+        showValue(typedPrintValue(print));
         return true;
     }
     const std::string error = scriptFailureAnswer();
@@ -247,6 +250,7 @@ bool Calculator::answerNumerical(int32_t mode) {
         // decimals, computed as the numerical mode computes it, every decimal shown right.
         if (core.takeFractionApproximated()) value = decimalValueOfLine(core, commandText);
         output << value << "\n";
+        showValue(value);
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
         core.setExpression(core.tokenizeInfix());
@@ -254,8 +258,10 @@ bool Calculator::answerNumerical(int32_t mode) {
         core.ConvertInfixToPostfix();
         const std::string postfix = core.getPostfix();
         const ExactOfInfixText exact(inputLine);
-        output << "\nout> "
-               << valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &exact);
+        const std::string value =
+            valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &exact);
+        output << "\nout> " << value;
+        showValue(value);
     }
     output << kSeparator << "\n";
     return false;
@@ -267,13 +273,16 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             if (refusedByNormalisation(core.prepareExpression())) return false;
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();
-            output << "\nout> " << polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
+            const std::string value = polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
+            output << "\nout> " << value;
+            showValue(value);
         } else {
             // The names x_k it brings are registered first, each with a line before the answer.
             multipolyn_add_var(core.getExpression(), output);
             const std::string value = core.multiPolynValue();
             if (refusedByNormalisation(value)) return false;
             output << "\nout> " << value;
+            showValue(value);
         }
     } else if (mode & kComplexBit) {
         // The complex walk has no functions: it would read a call's name as a number. The
@@ -286,7 +295,9 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         if (refusedByNormalisation(core.preparePolynExpression())) return false;
         core.setExpression(core.tokenizeMultiPolynInfix());
         core.ConvertComplexInfixToPostfix();
-        output << "\nout> " << core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
+        const std::string value = core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
+        output << "\nout> " << value;
+        showValue(value);
     } else {
         // Symbols are tried on the line as typed: the script knows its own names.
         if (answeredByScript(statementText, true)) return true;
@@ -306,14 +317,20 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             } else {
                 const std::string value = core.EvalFractionPostfixExpression(postfix);
                 output << "\nout> " << value;
+                showValue(value);
                 if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
             }
         } else {
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();
             const std::string postfix = core.InsertCommaInPolynPostfix();
-            if (matrixExpression) writeMatrixExpression(postfix);
-            else output << "\nout> " << polyn_eval_postfix(postfix, true);
+            if (matrixExpression) {
+                writeMatrixExpression(postfix);
+            } else {
+                const std::string value = polyn_eval_postfix(postfix, true);
+                output << "\nout> " << value;
+                showValue(value);
+            }
         }
     }
     output << kSeparator << "\n";

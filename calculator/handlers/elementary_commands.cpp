@@ -9,12 +9,37 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "interpreter/texts.h"
 #include "substitution/substitution.h"
+#include "text/string_utils.h"
 #include "tools.h"
 
 namespace {
 
 using Function = std::string &(BigNumber::*)(const std::string &x);
+
+// The first call of a registered function in the text that multiplies a number or a bracket
+// without "*" (5pi(), 2.5sqrt(2), (1+1)pi()): a product no evaluator reads; "" when there is
+// none. A digit inside a name (a2sqrt) is part of the name.
+std::string callAfterImplicitProduct(const Calculator &calculator, const std::string &text) {
+    for (size_t i = 0; i < text.size();) {
+        if (!engine::isNameChar(text[i])) {
+            i++;
+            continue;
+        }
+        size_t end = i, name = i;
+        while (end < text.size() && engine::isNameChar(text[end])) end++;
+        while (name < end && engine::isDigit(text[name])) name++;
+        const bool product = name > i ? name < end : i > 0 && text[i - 1] == ')';
+        if (product && end < text.size() && text[end] == '(' &&
+            calculator.functions.functionExists(text.substr(name, end - name))) {
+            const size_t close = matching_close_paren(text, end);
+            if (close != std::string::npos) return text.substr(name, close + 1 - name);
+        }
+        i = end;
+    }
+    return "";
+}
 
 // The trigonometric functions read the typed line, whose last ")" must end it; sin says where
 // it found the brackets before its hint.
@@ -31,6 +56,13 @@ void answerTrigonometry(Calculator &calculator, Function function, bool position
     if (functionOfExpression(calculator, angle, [&](const std::string &x) { return (calculator.core.*function)(x); },
                              value))
         return writeAnswer(out, value);
+    // A call that a product without "*" kept from being computed (5pi() for 5*pi()) is said so,
+    // as on the expression road: written back, the angle would read as a symbol.
+    if (const std::string call = callAfterImplicitProduct(calculator, angle); !call.empty()) {
+        calculator.writeUncomputedCall(call);
+        out << "\n" << kPrompt;
+        return;
+    }
     writeAnswer(out, (calculator.core.*function)(angle));
 }
 

@@ -39,8 +39,9 @@ int32_t rankMethod(const std::string &method) {
 }
 
 // The rank with its steps, and the rank's line unless the elimination refused or stopped
-// (it has then written why).
-bool writeRank(std::ostream &out, const KV_Matrix &m, int32_t method) {
+// (it has then written why). The rank is the line's value, which its steps come before.
+bool writeRank(Calculator &calculator, const KV_Matrix &m, int32_t method) {
+    std::ostream &out = calculator.output;
     uint64_t rank = 0;
     if (method != 0 && matrix_cells::hasExpressionCells(m))
         out << "The steps are written for cells that are numbers; the cells' values give the rank:\n";
@@ -52,6 +53,7 @@ bool writeRank(std::ostream &out, const KV_Matrix &m, int32_t method) {
     }
     if (rank == kNoRank) return false;
     out << rank << "\n";
+    calculator.showValue(std::to_string(rank));
     return true;
 }
 
@@ -87,9 +89,7 @@ bool decompose(Calculator &calculator, const KV_Matrix &a, KV_Matrix &o, KV_Matr
     if (!matrix_cells::hasExpressionCells(a)) return true;
     for (uint64_t i = 0; i < r.rows && i < r.cols; i++)
         if (isZeroNumber(r.get(i, i))) {
-            calculator.output << "Column " << i + 1
-                              << " of the matrix depends on the ones before it, to the precision in force: O has no "
-                                 "column of its own there.\n";
+            calculator.output << KV_Matrix::dependentColumnReason(i + 1, true) << "\n";
             return false;
         }
     return true;
@@ -178,7 +178,7 @@ void cmd_rank(Calculator &calculator) {
         if (!getMatrixVariable(calculator, argument, variable)) {
             out << (bn.isEqualTo(argument, "0") ? "0" : "1") << "\n" << kPrompt;
         } else if (const KV_Matrix *m = matrixValueOf(calculator, argument)) {
-            writeRank(out, *m, rankMethod(method));
+            writeRank(calculator, *m, rankMethod(method));
             out << kPrompt;
         } else {
             out << kPrompt;
@@ -189,7 +189,7 @@ void cmd_rank(Calculator &calculator) {
         KV_Matrix m;
         if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
         m.printTo(out);
-        writeRank(out, m, rankMethod(method));
+        writeRank(calculator, m, rankMethod(method));
         writeClosing(out);
         return;
     }

@@ -67,10 +67,13 @@ void cmd_symbol(Calculator &calculator) {
 }
 
 // The user's names of declared variables become their internal names before reading: the
-// reader knows only those and would take any other name into a coefficient.
+// reader knows only those and would take any other name into a coefficient. A typed x_k is
+// a name of the user's first, as on the expression road: it would otherwise read as the
+// variable whose internal name it is.
 void cmd_multipolyn_items(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     const std::string typed = uncheckedWholeBracket(calculator.commandText);
+    if (!poly_vars.empty()) multipolyn_add_var(typed, out);
     std::string text = typed;
     multipolyn_substitute(typed, text);
     uint8_t ok = 0;

@@ -143,16 +143,26 @@ void solveMatrixEquation(Calculator &calculator, const std::string &nameA, const
 
 // ---- the polynomial path ----
 
+bool hasTextCoefficient(const poly *list);
+
 // The side as a polynomial list (descending), evaluating it first when it is no polynomial
-// text; false when even its value is none.
+// text; false when even its value is none. The value is taken exactly where it can be: a
+// quotient such as 1/7 cut to the precision's decimals would be read as 7142857|50000000.
 bool readSide(Calculator &calculator, std::string &side, TermList &list) {
     bool ok = false;
     TermList parsed(polyn_parse(side, ok));
     if (!ok) {
-        std::string value;
-        calculator.core.EvalInfixExprNoOutput(side, value, calculator.core.getMode());
-        side = value;
-        parsed.reset(polyn_parse(side, ok));
+        const int32_t mode = calculator.core.getMode();
+        for (const int32_t flags : {mode | kFractionBit, mode}) {
+            std::string value;
+            calculator.core.EvalInfixExprNoOutput(side, value, flags);
+            parsed.reset(polyn_parse(value, ok));
+            if (ok && parsed && !hasTextCoefficient(parsed.get())) {
+                side = value;
+                break;
+            }
+            if (flags == mode) side = value;
+        }
     }
     if (!ok || !parsed) return false;
     list.reset(polyn_sort_desc(parsed.get()));
@@ -223,11 +233,15 @@ bool solvePolynomialEquation(Calculator &calculator, std::string &left, std::str
 // search.
 bool solveQuotientEquation(Calculator &calculator, const std::string &left, const std::string &right,
                            std::ostream &out) {
-    const int32_t flags = (calculator.core.getMode() & kFractionBit) | kPolynBit;
+    // In fractions whatever the mode: a quotient such as 1/7 cut to the precision's decimals
+    // would be read back as 7142857|50000000; the solvers write the roots in the mode.
+    const int32_t flags = kFractionBit | kPolynBit;
     std::string l, r, nl, dl, nr, dr, cross;
     const BigNumber::PolynRoad mainVariable = BigNumber::PolynRoad::MainVariable;
     calculator.core.EvalInfixExprNoOutput(left, l, flags, mainVariable);
     calculator.core.EvalInfixExprNoOutput(right, r, flags, mainVariable);
+    for (std::string *side : {&l, &r})
+        if (BigNumber::isFraction(*side)) *side = reduce_fraction(*side); // 0|1 is written 0
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;

@@ -2,7 +2,8 @@
 // r3*(1/2), -2*c1 or r2+r1*x, carried out on the matrix variable A in place.
 //
 // The operation text is read by seven forms, each a fixed sequence of line names (r or c
-// and a number), signs and a factor. Every call applies the kind that the Calculator's
+// and a number), signs and a factor; a factor before a line name multiplies it with or without
+// a "*" (r1-3*r2, r1-3r2). Every call applies the kind that the Calculator's
 // `transformKind` holds after the text was read: the symbolic kinds (11 and up), once set by a
 // factor in x, stay in force for the add and scale forms until an exchange sets a numeric kind
 // again.
@@ -135,14 +136,23 @@ bool readTwoLinesFactor(std::string_view text, Core factor, RowOperation &op) {
     return true;
 }
 
+// Where a factor written before a line name ends, and where the line begins: at a "*", or
+// right at the line's letter when the product is written without one (r1-3r2, 2r1).
+bool splitFactorFirst(std::string_view text, size_t from, size_t &factorEnd, size_t &lineStart) {
+    const size_t star = text.find('*', from);
+    factorEnd = star != std::string_view::npos ? star : text.find_first_of("rc", from);
+    lineStart = star != std::string_view::npos ? star + 1 : factorEnd;
+    return factorEnd != std::string_view::npos;
+}
+
 bool readAddFactorFirst(std::string_view text, RowOperation &op) {
     Scanner s{text};
     if (!s.line(op.first) || !s.oneOf("+-", op.sign)) return false;
-    size_t star = text.find('*', s.at);
-    if (star == std::string_view::npos || !isAddFactor(text.substr(s.at, star - s.at))) return false;
-    op.factor = std::string(text.substr(s.at, star - s.at));
+    size_t end = 0, line = 0;
+    if (!splitFactorFirst(text, s.at, end, line) || !isAddFactor(text.substr(s.at, end - s.at))) return false;
+    op.factor = std::string(text.substr(s.at, end - s.at));
     op.scaling = '*';
-    Scanner tail{text, star + 1};
+    Scanner tail{text, line};
     return tail.line(op.second) && tail.atEnd();
 }
 
@@ -154,11 +164,11 @@ bool readScaleFactorLast(std::string_view text, RowOperation &op) {
 }
 
 bool readScaleFactorFirst(std::string_view text, RowOperation &op) {
-    size_t star = text.find('*');
-    if (star == std::string_view::npos || !isScaleFactorFirst(text.substr(0, star))) return false;
-    op.factor = std::string(text.substr(0, star));
+    size_t end = 0, line = 0;
+    if (!splitFactorFirst(text, 0, end, line) || !isScaleFactorFirst(text.substr(0, end))) return false;
+    op.factor = std::string(text.substr(0, end));
     op.scaling = '*';
-    Scanner tail{text, star + 1};
+    Scanner tail{text, line};
     return tail.line(op.first) && tail.atEnd();
 }
 

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BigNumber.h"
@@ -87,6 +89,17 @@ class Calculator {
     // The answer, taken once: both streams are emptied, the text moved out.
     std::string takeAnswer();
 
+    // ---- the last answer "_" (entry/last_answer.cpp) ----
+    // Notes the value the line being answered shows, which "_" recalls once the line is done;
+    // a text that is no single value (a message, a list, a matrix) notes that it shows none.
+    // A command whose answer ends with lines after its value notes the value itself.
+    void showValue(std::string_view text);
+
+    // ---- calls inside expressions (expressions/expression_statement.cpp) ----
+    // The refusal of a call that no evaluator of the line's mode computes inside an expression,
+    // written into `output` with the rule.
+    void writeUncomputedCall(const std::string &call);
+
     // ---- members, in construction order ----
     FILE *inputFile = nullptr;  // no operation opens one; closed by closeSessionFiles
     FILE *outputFile = nullptr; // when set, the line entry copies answers into it
@@ -117,6 +130,25 @@ class Calculator {
   private:
     // ---- the road of each statement kind (entry/batch_loop.cpp) ----
     LineOutcome answerStatement(const InputStatement &statement);
+    // ---- the last answer (entry/last_answer.cpp) ----
+    // The value noted for the line being answered: none yet, "" when it shows none.
+    std::optional<std::string> shownValue;
+    // One line of the batch loop: the last answer as the line found it. Once the line is done
+    // the engine's result text, which "_" reads, becomes the value the line showed, or that
+    // one again when it showed none. A line whose computation was stopped or failed is left
+    // to the line entry, which puts the answer back as it was.
+    class LineOfLastAnswer {
+      public:
+        explicit LineOfLastAnswer(Calculator &calculator);
+        ~LineOfLastAnswer();
+        LineOfLastAnswer(const LineOfLastAnswer &) = delete;
+        LineOfLastAnswer &operator=(const LineOfLastAnswer &) = delete;
+
+      private:
+        Calculator &calculator;
+        std::string found;
+        int exceptions;
+    };
 
     // ---- colon commands (colon/colon_commands.cpp) ----
     LineOutcome answerColonCommand(const InputStatement &statement);
@@ -143,9 +175,9 @@ class Calculator {
     static bool isPluginCall(const std::string &line);
     static bool hasArgumentList(const std::string &line);
     bool refusedByNormalisation(const std::string &normalised);
-    // A call that no evaluator of the line's mode computes, and its refusal.
+    // The first call name(...) of a registered function in the text, as typed, preferring one
+    // the script does not know; "" when there is none.
     std::string uncomputedCall(const std::string &text) const;
-    void writeUncomputedCall(const std::string &call);
 
     // ---- linear programs (expressions/linear_program_lines.cpp) ----
     LineOutcome answerProgram(const InputStatement &statement);

@@ -56,7 +56,8 @@ void replaceOrDropAfterSeparator(std::string &text, const std::string &pattern,
 namespace {
 
 // The walk of both normalisers. With `commaCells` a leading separator of the text is dropped
-// and a comma that follows a comma first gets a "0"; without it a comma is a cell character.
+// and every empty cell beside a comma gets a "0" (between two commas, and at the start or the
+// end of a row: [1,] holds the 1 typed and a 0); without it a comma is a cell character.
 unsigned normalizeMatrix(const char *text, char separator, std::string &out, bool commaCells) {
     out.clear();
     unsigned runs = 0;
@@ -74,11 +75,13 @@ unsigned normalizeMatrix(const char *text, char separator, std::string &out, boo
             countBlank(gap, runs);
             continue;
         }
+        const bool afterComma = !out.empty() && out.back() == ',';
+        if (commaCells && (c == ']' || c == ';') && afterComma) out += '0';
         if (c == '[' || c == ';') {
             gap = kRowStart;
             cellOpen = true;
         } else if (commaCells && c == ',') {
-            if (!cellOpen) out += '0';
+            if (!cellOpen || (!out.empty() && (out.back() == '[' || out.back() == ';'))) out += '0';
             cellOpen = false;
             gap = 0;
         } else if (c != ']') {
@@ -104,8 +107,10 @@ unsigned normalizeMatrixContinuation(const char *text, char separator, std::stri
 std::string matrixLiteralHint(const std::string &literal, const std::string &shown) {
     const std::string fault = matrixLiteralFault(literal);
     if (fault.empty()) return "";
-    return "hint> " + (shown.empty() ? literal : shown) + " is not a matrix literal: " + fault + "\n\n" + kRule +
-           "\n\n" + kPrompt;
+    // The literal is quoted without its control characters, which the fault names.
+    std::string quoted = shown.empty() ? literal : shown;
+    std::replace_if(quoted.begin(), quoted.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+    return "hint> " + quoted + " is not a matrix literal: " + fault + "\n\n" + kRule + "\n\n" + kPrompt;
 }
 
 int Calculator::parseInputLine(const std::string &line, std::string &name, std::string &value,

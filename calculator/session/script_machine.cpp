@@ -186,6 +186,14 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
     return print;
 }
 
+std::string_view typedPrintValue(const TypedPrint &print) {
+    if (print.answer.kind == GuardedAnswer::Shown)
+        return shownWhole(print.answer.shown.size(), VM_PRINT_WHOLE_MAX, vm_printed_length()) ? print.answer.shown
+                                                                                                : std::string_view();
+    const std::string &text = vm_printed_text();
+    return shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length()) ? text : std::string_view();
+}
+
 void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail) {
     // The value is the long part of the answer: written into the stream's own growth it could
     // take twice its room, so the whole answer is put together once, in exactly its room.

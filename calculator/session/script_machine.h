@@ -57,6 +57,8 @@ struct TypedPrint {
 TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
 // The value is added to what `out` holds, then `tail`.
 void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail = {});
+// The value a successful print statement printed, whole; empty when it was held only in part.
+std::string_view typedPrintValue(const TypedPrint &print);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();

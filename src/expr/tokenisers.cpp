@@ -81,8 +81,14 @@ std::string markUnarySigns(const std::string &e) {
     return out;
 }
 
-// Symbolic road: end marks, and "*" for the implicit products 2(…) and 2x (a digit inside a
-// name such as a2x stays part of the name).
+// A bracket closed before a name, a number or another bracket multiplies it: (1/3)x, (x+1)2,
+// (x+1)(x-1).
+bool startsImplicitFactor(char c, char next) {
+    return c == ')' && (isNameLetter(next) || isDigit(next) || next == '(');
+}
+
+// Symbolic road: end marks, and "*" for the implicit products 2(…), 2x and (…)x (a digit
+// inside a name such as a2x stays part of the name).
 std::string markSymbolicRunEnds(std::string e) {
     std::string out;
     out.reserve(e.size() * 2);
@@ -98,6 +104,8 @@ std::string markSymbolicRunEnds(std::string e) {
             else if (isNameLetter(next) && (i == 0 || BigNumber::isOperatorChar(out[out.size() - 2]))) out += "`*";
         } else if (isNameLetter(c) && BigNumber::isOperatorChar(next)) {
             out += kRunEnd;
+        } else if (startsImplicitFactor(c, next)) {
+            out += '*';
         }
     }
     if (!out.empty() && (isDigit(out.back()) || isNameLetter(out.back()))) out += kRunEnd;
@@ -127,7 +135,8 @@ std::string groupTopLevelTerms(const std::string &e) {
     return out;
 }
 
-// One-variable polynomial road: a name before "(" is a call, marked "[`".
+// One-variable polynomial road: a name before "(" is a call, marked "[`"; the implicit
+// products as on the symbolic road.
 std::string markPolynRunEnds(std::string e) {
     std::string out;
     out.reserve(e.size() * 2);
@@ -145,6 +154,8 @@ std::string markPolynRunEnds(std::string e) {
             // a name may end in "_" (ab_): its operator must not become a sign of what follows
             if (next == '(') out += "[`";
             else if (BigNumber::isOperatorChar(next) || next == ',') out += kRunEnd;
+        } else if (startsImplicitFactor(c, next)) {
+            out += '*';
         }
     }
     if (!e.empty()) out += e.back();
@@ -166,6 +177,8 @@ std::string markMultiPolynRunEnds(std::string e) {
         } else if ((isNameLetter(c) || c == '_') && BigNumber::isOperatorChar(next)) {
             // a bare "x_" ends too, or the number after its operator would become its index
             out += kRunEnd;
+        } else if (startsImplicitFactor(c, next)) {
+            out += '*';
         }
     }
     if (!e.empty()) out += e.back();

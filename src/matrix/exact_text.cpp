@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "guard_digits.h"
 #include "matrix/exact.h"
 #include "matrix/matrix_engine.h"
 #include "text_helpers.h"
@@ -29,7 +30,9 @@ bool endsWithinPrecision(nat::Nat q) {
 
 std::string decimalText(const value::Integer &num, const nat::Nat &den) {
     MatrixEngine bn;
-    return bn.real_division(value::text(num), value::text(value::integerOf(den)));
+    std::string text = bn.real_division(value::text(num), value::text(value::integerOf(den)));
+    withoutSignOfZero(text); // a negative value that rounds to zero is shown as zero
+    return text;
 }
 
 std::string decimalText(const Rational &r) { return decimalText(r.numerator(), r.denominator()); }
@@ -136,9 +139,7 @@ std::string roundedCell(const std::string &cell) {
     value::Rational number;
     if (!value::readQuotient(cell, matrix_exact::kCellBars, number)) return cell;
     if (number.isInteger()) return value::text(number);
-    std::string shown = matrix_exact::decimalText(number);
-    if (!shown.empty() && shown[0] == '-' && shown.find_first_not_of("0.", 1) == std::string::npos) shown.erase(0, 1);
-    return shown;
+    return matrix_exact::decimalText(number);
 }
 
 std::string fractionCell(const std::string &cell) {

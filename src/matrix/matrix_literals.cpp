@@ -13,16 +13,19 @@ namespace {
 
 bool isRowOrCellEnd(char c) { return c == ',' || c == ';'; }
 
-// One normaliser for both forms: `fillZeros` writes "0" into an empty cell between two
-// commas (the form for literals that hold a comma).
+// One normaliser for both forms: `fillZeros` writes "0" into every empty cell beside a comma
+// (the form for literals that hold a comma): between two commas, and before a comma or after
+// one at the start or the end of a row, so that [1,] holds the 1 typed and a 0.
 std::string normalize(const std::string &text, char separator, char previous, bool fillZeros) {
     std::string out;
     int blanks = -1;  // -1: no cell yet on this row; else blanks since the last cell character
     int commas = -1;  // -1: after "[", ";" or a cell character; else commas in a row
+    auto after = [&](char c) { return !out.empty() && out.back() == c; };
     for (size_t k = 0; k < text.size(); k++) {
         char c = text[k];
         bool first = k == 0;
         if (first && isRowOrCellEnd(c) && isRowOrCellEnd(previous)) out += '0';
+        if (fillZeros && (c == ']' || c == ';') && after(',')) out += '0';
         if (c == '[' || c == ';') {
             out += c;
             blanks = commas = -1;
@@ -31,7 +34,7 @@ std::string normalize(const std::string &text, char separator, char previous, bo
         } else if (c == ' ') {
             if (blanks >= 0) blanks++;
         } else if (c == ',' && fillZeros) {
-            if (++commas == 1) out += '0';
+            if (++commas == 1 || after('[') || after(';')) out += '0';
             out += c;
             commas = 0;
             blanks = 0;
@@ -150,6 +153,15 @@ bool splitMatrixRows(std::vector<std::vector<std::string>> &rows, const std::str
 }
 
 std::string matrixLiteralFault(const std::string &literal) {
+    // A control character (a NUL typed, a tab) is no part of a number, and a reader that
+    // stops at a NUL would keep less than was typed. Line ends part rows.
+    for (const char c : literal)
+        if (static_cast<unsigned char>(c) < ' ' && c != '\r' && c != '\n') {
+            static const char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            return std::string("the control character 0x") + kHex[byte >> 4] + kHex[byte & 15] +
+                   " in it is no part of a cell.";
+        }
     const size_t open = literal.find_first_not_of(' ');
     if (open == std::string::npos || literal[open] != '[') return matrixLiteralFault("[" + literal + "]");
     const size_t close = literal.find(']', open);
@@ -207,24 +219,43 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
     std::vector<std::string> row;
     std::string cell;
     literal = "[";
+    // Blanks only part cells; a comma stands beside a cell, which is "0" when nothing was typed
+    // there ([1,,2], [1,], [,1]), as the interpreter's literals read it.
+    bool rowHasComma = false, pieceHasCell = false;
     auto endCell = [&] {
         trim(cell);
-        if (!cell.empty()) row.push_back(cell);
+        if (!cell.empty()) {
+            row.push_back(cell);
+            pieceHasCell = true;
+        }
         cell.clear();
     };
+    auto fillEmptyPiece = [&] {
+        endCell();
+        if (pieceHasCell) return;
+        row.push_back("0");
+        literal += '0';
+    };
     auto endRow = [&] {
+        if (rowHasComma) fillEmptyPiece();
         endCell();
         colCount = std::max<uint64_t>(colCount, row.size());
         rows.push_back(std::move(row));
         row.clear();
         rowCount++;
+        rowHasComma = pieceHasCell = false;
     };
     for (size_t k = open + 1; k < end; k++) {
         char c = work[k];
         if (c == ';') {
-            if (row.empty() && cell.empty()) continue;  // an empty row is skipped
+            if (row.empty() && cell.empty() && !rowHasComma) continue;  // an empty row is skipped
             endRow();
             literal += ';';
+        } else if (c == ',' && !commaFree) {
+            fillEmptyPiece();
+            literal += ',';
+            rowHasComma = true;
+            pieceHasCell = false;
         } else if (c == ' ' || c == ',') {
             literal += commaFree ? ' ' : ',';
             endCell();

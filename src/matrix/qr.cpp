@@ -145,12 +145,15 @@ Rational dot(const std::vector<Rational> &x, const std::vector<Rational> &y) {
     return d;
 }
 
-// False, with Q and R untouched, when a cell is no number or a column depends on the
-// earlier ones (the cell-by-cell road answers those).
-bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
+// How a decomposition on the exact values of number cells ended.
+enum class Exact { Written, NoNumbers, Dependent };
+
+// Q and R, or, with them untouched, the cells are no numbers (the cell-by-cell road answers
+// those) or a column depends on the earlier ones (its number in `dependent`, from 0).
+Exact exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, size_t &dependent) {
     const size_t n = a.rows;
     std::vector<Rational> values;
-    if (!matrix_exact::parseCells(a.cells, values)) return false;
+    if (!matrix_exact::parseCells(a.cells, values)) return Exact::NoNumbers;
     std::vector<std::vector<Rational>> u(n, std::vector<Rational>(n));
     std::vector<Radical> norms(n);
     KV_Matrix q(n, "0"), r(n, "0");
@@ -167,7 +170,10 @@ bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
             r.set(k, i, radicalText(c, norms[k].k));
         }
         const Rational squared = dot(u[i], u[i]);
-        if (squared.isZero()) return false;
+        if (squared.isZero()) {
+            dependent = i;
+            return Exact::Dependent;
+        }
         norms[i] = squareRoot(squared);
         r.set(i, i, radicalText(norms[i].c, norms[i].k));
         // u / (c sqrt(k)) = u sqrt(k) / (c k)
@@ -176,7 +182,7 @@ bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
     }
     Q = std::move(q);
     R = std::move(r);
-    return true;
+    return Exact::Written;
 }
 
 // ---- decimals on number cells: the exact columns, each factor's cell rounded once ----
@@ -187,8 +193,7 @@ bool exactFractions(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
 // writes a quotient: the decimal that is the value itself where one within the precision
 // holds it, else rounded half up at the precision. Where the column q_k is written exactly in
 // decimals, R(k,i) = a_i.q_k is the sum of products that the decimal arithmetic writes (exact
-// then, "4.0"). A dependent column has s_i = 0: its column of Q and the R(i,k) built on it
-// are the arithmetic's answers for the zero divisor, as the cell-by-cell road gives them.
+// then, "4.0"). A dependent column has s_i = 0 and no column of Q: the decomposition stops.
 
 // sign * sqrt(r) for r >= 0 with `decimals` decimals, rounded half up: m = floor(sqrt(r) 10^d),
 // and m + 1 when r 10^2d >= (m + 1/2)^2.
@@ -201,7 +206,7 @@ std::string roundedRoot(const Rational &r, bool negative, size_t decimals) {
     nat::Nat lhs = nat::mul(scaled, nat::Nat{4}), rhs = nat::mul(den, nat::sqr(twice));
     if (nat::compare(lhs, rhs) >= 0) nat::add_small(m, 1);
     std::string text;
-    value::appendFixed(text, m, decimals, negative);
+    value::appendFixed(text, m, decimals, negative && !nat::is_zero(m));
     return text;
 }
 
@@ -229,12 +234,19 @@ public:
           writtenExactly(n, false), decimals(size_t(std::max(getMatrixPrecision(), 0))),
           plainCells(!matrix_exact::unreadableQuotient(a.cells, false)) {}
 
-    void run() {
+    // False at the first column that depends on the ones before it (its number in `dependent`).
+    bool run(size_t &dependent) {
         for (size_t i = 0; i < n; i++) {
             engineStopPoint();
             projectOut(i);
+            s[i] = dot(u[i], u[i]);
+            if (s[i].isZero()) {
+                dependent = i;
+                return false;
+            }
             normalise(i);
         }
+        return true;
     }
     KV_Matrix q, r;
 
@@ -245,29 +257,21 @@ private:
         for (size_t m = 0; m < n; m++) ai[m] = values[m * n + i];
         u[i] = ai;
         for (size_t k = 0; k < i; k++) {
-            if (s[k].isZero()) { // no norm to divide by: the arithmetic's answer
-                r.set(k, i, textSum(k, i));
-                continue;
-            }
             const Rational projection = dot(ai, u[k]);
             const Rational scale = projection / s[k];
             for (size_t m = 0; m < n; m++) u[i][m] = Rational::minusProduct(u[i][m], scale, u[k][m]);
             r.set(k, i, writtenExactly[k] && plainCells ? textSum(k, i) : overRoot(projection, s[k], decimals));
         }
     }
-    // R(i, i) = sqrt(s_i) and column i of Q.
+    // R(i, i) = sqrt(s_i) and column i of Q, for s_i > 0.
     void normalise(size_t i) {
-        s[i] = dot(u[i], u[i]);
-        const std::string norm = roundedRoot(s[i], false, decimals);
-        r.set(i, i, norm);
+        r.set(i, i, roundedRoot(s[i], false, decimals));
         Rational root;
-        const bool zero = s[i].isZero(), rational = !zero && rationalRoot(s[i], root);
+        const bool rational = rationalRoot(s[i], root);
         bool exact = rational;
         for (size_t m = 0; m < n; m++) {
             std::string cell;
-            if (zero) {
-                cell = bn.real_division(value::text(u[i][m]), norm);
-            } else if (rational) {
+            if (rational) {
                 const Rational v = u[i][m] / root;
                 cell = matrix_exact::decimalText(v);
                 Rational back;
@@ -300,41 +304,43 @@ private:
     MatrixEngine bn;
 };
 
-// False, with Q and R untouched, when a cell is no number.
-bool exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R) {
+// As exactFractions, in decimals.
+Exact exactDecimals(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, size_t &dependent) {
     std::vector<Rational> values;
-    if (!matrix_exact::parseCells(a.cells, values)) return false;
+    if (!matrix_exact::parseCells(a.cells, values)) return Exact::NoNumbers;
     DecimalColumns decomposition(a, std::move(values));
-    decomposition.run();
+    if (!decomposition.run(dependent)) return Exact::Dependent;
     Q = std::move(decomposition.q);
     R = std::move(decomposition.r);
-    return true;
+    return Exact::Written;
 }
 
-// The empty text when Q and R were written, else the reason, also printed on the standard
-// output stream.
+// The empty text when Q and R were written, else the reason.
 std::string gramSchmidt(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, const Arithmetic &op) {
-    std::string reason;
-    if (a.rows != a.cols) {
-        reason = "error> QR(): parameter A is not a square matrix!";
-    } else if (a.rows > KV_Matrix::kMaxStepOrder) {
-        reason = "error> QR(): the order of A is limited to " + std::to_string(KV_Matrix::kMaxStepOrder) + ".";
-    } else if (&op == &kFractions ? exactFractions(a, Q, R) : exactDecimals(a, Q, R)) {
-        return reason;
-    } else {
-        GramSchmidt decomposition(a, op);
-        if (decomposition.run()) {
-            Q = std::move(decomposition.q);
-            R = std::move(decomposition.r);
-            return reason;
-        }
-        reason = "error> QR(): a cell grows past " + std::to_string(kMaxStepCellText) + " characters.";
+    if (a.rows != a.cols) return "error> QR(): parameter A is not a square matrix!";
+    if (a.rows > KV_Matrix::kMaxStepOrder)
+        return "error> QR(): the order of A is limited to " + std::to_string(KV_Matrix::kMaxStepOrder) + ".";
+    size_t dependent = 0;
+    switch (&op == &kFractions ? exactFractions(a, Q, R, dependent) : exactDecimals(a, Q, R, dependent)) {
+    case Exact::Written: return "";
+    case Exact::Dependent: return KV_Matrix::dependentColumnReason(dependent + 1, false);
+    case Exact::NoNumbers: break;
     }
-    return reason;
+    GramSchmidt decomposition(a, op);
+    if (!decomposition.run()) return "error> QR(): a cell grows past " + std::to_string(kMaxStepCellText) + " characters.";
+    Q = std::move(decomposition.q);
+    R = std::move(decomposition.r);
+    return "";
 }
 
 }  // namespace
 
 std::string KV_Matrix::QR(KV_Matrix &Q, KV_Matrix &R) const { return gramSchmidt(*this, Q, R, kDecimals); }
+
+std::string KV_Matrix::dependentColumnReason(uint64_t column, bool atPrecision) {
+    return "error> QR(): column " + std::to_string(column) + " of A " +
+           (column == 1 ? "is zero" : "depends on the ones before it") +
+           (atPrecision ? ", to the precision in force" : "") + ": O has no column of its own there.";
+}
 
 std::string KV_Matrix::QRFraction(KV_Matrix &Q, KV_Matrix &R) const { return gramSchmidt(*this, Q, R, kFractions); }

@@ -80,8 +80,7 @@ int multipolyn_add_var(const std::string &text, std::ostream &out) {
             }
             continue;
         }
-        // The scan ends at the main variable.
-        if (*p == main_var) break;
+        // The scan goes on past the main variable: x+x_1 names x_1 as well.
         p++;
     }
     return added;

@@ -82,11 +82,12 @@ int BigNumber::solve_cubic_equation(const std::vector<std::string> &coefficients
 
     std::string s = fr_division(a, "3");
     if (q == "0") { // y^3 + p*y = 0: y is 0 or a square root of -p
-        std::string P = negate(p);
-        std::string r = sqrt_signed(P, false);
+        // A zero has no sign: p = 0 (a triple root) gives three equal roots, not 0*i and -0*i.
+        const bool zero = isZeroValue(p);
+        std::string r = zero ? "0" : sqrt_signed(negate(p), false);
         std::string x1 = fr_subtraction("0", s);
         std::string x2 = minusShift(*this, r, s);
-        std::string x3 = minusShift(*this, "-" + r, s);
+        std::string x3 = minusShift(*this, zero ? r : "-" + r, s);
         roots.insert(roots.end(), {x1, x2, x3, ""});
         return 0;
     }

@@ -28,7 +28,17 @@ int BigNumber::solve_linear_equation(const std::vector<std::string> &coefficient
         return everyNumber ? 0 : -1;
     }
     std::string dividend = negate(c0);
-    root = (mode & kFractionBit) ? fr_division(dividend, c1) : real_division(dividend, c1);
+    if (mode & kFractionBit) {
+        root = fr_division(dividend, c1);
+    } else if (isFraction(dividend) || isFraction(c1)) {
+        // The reader writes 0.5 and (1/2) as 1|2, which the decimal division takes for no
+        // number (it answered +1/1|2): the quotient is taken exactly, then written in decimals.
+        const std::string exact = fr_division(dividend, c1);
+        const size_t bar = exact.find('|');
+        root = bar == std::string::npos ? exact : real_division(exact.substr(0, bar), exact.substr(bar + 1));
+    } else {
+        root = real_division(dividend, c1);
+    }
     if (isZeroValue(root)) root = "0"; // a zero root has no sign
     return 1;
 }

@@ -59,6 +59,12 @@ TEST_F(Assignments, NumbersByTheirForm) {
                                      {"h=2147483648", "2147483648\n" + stored},
                                      {"k=12345678901234567890123", "12345678901234567890123\n" + stored},
                                      {"m=007", "7\n" + stored},
+                                     // a sign does not change the type: a negative integer is an int,
+                                     // kept in brackets as a negative double is; a zero has no sign
+                                     {"n=-5", "-5\n" + stored},
+                                     {"y=-4294967297", "-4294967297\n" + stored},
+                                     {"z=-0", "0\n" + stored},
+                                     {"v=-0.0", doubleBlock("v", "0.0")},
                                  });
     expectEntry(calculator, "a", {"int", "123", ""});
     EXPECT_EQ(calculator.variables.at("a").slotAs<int>(kIntType)->getValue(), 123);
@@ -67,6 +73,12 @@ TEST_F(Assignments, NumbersByTheirForm) {
     EXPECT_EQ(calculator.variables.at("b").slotAs<double>(kDoubleType)->getText(), "(-1.25)");
     expectEntry(calculator, "g", {"int", "4294967297", ""});
     EXPECT_EQ(calculator.variables.at("g").slotAs<int>(kIntType)->getValue(), 1);
+    expectEntry(calculator, "n", {"int", "(-5)", ""});
+    EXPECT_EQ(calculator.variables.at("n").slotAs<int>(kIntType)->getValue(), -5);
+    expectEntry(calculator, "y", {"int", "(-4294967297)", ""});
+    EXPECT_EQ(calculator.variables.at("y").slotAs<int>(kIntType)->getValue(), -1);
+    expectEntry(calculator, "z", {"int", "0", ""});
+    expectTranscript(calculator, {{"y+1", texts::scriptAnswer("-4294967296")}, {"n*n", texts::scriptAnswer("25")}});
 }
 
 TEST_F(Assignments, LongDecimalsKeepTheirValue) {
@@ -217,11 +229,9 @@ TEST_F(Assignments, ExpressionsKeptAsStrings) {
                "\nvalue_computed: " + computed + "\n" + stored;
     };
     expectTranscript(calculator, {
-                                     {"n=-5", block("n", "(-5)", "-5")},
                                      {"d=1-2", block("d", "(1-2)", "-1")},
                                      {"w=word", "Here are Undefined variables: word, \n" + block("w", "(word)", "(word)")},
                                  });
-    expectEntry(calculator, "n", {"std::string", "(-5)", ""});
     expectEntry(calculator, "w", {"std::string", "((word))", ""});
 }
 

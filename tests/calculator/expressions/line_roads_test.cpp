@@ -391,11 +391,10 @@ TEST(LineRoads, TheLastAnswer) {
     expectTranscriptAfter({"0-7"}, {{"_*2", scriptAnswer("-14")}, {"_^2", scriptAnswer("196")}});
     expectTranscriptAfter({"6*7"}, {{"y=_", "42\n--------------------\n>> "}, {"y", scriptAnswer("42")}});
     expectTranscriptAfter({":mode cmd", "2+3"}, {{"_+1", engineAnswer("6")}});
-    expectTranscriptAfter({"2+3"}, {
-                                       {"ab_+1", engineAnswer("ab_+1")},
-                                       {"ab_*2", engineAnswer("2*ab_")},
-                                       {"x_1*_", engineAnswer("(x_1)*(5)")},
-                                   });
+    // (each after 2+3: a symbolic answer is the last value shown too)
+    expectTranscriptAfter({"2+3"}, {{"ab_+1", engineAnswer("ab_+1")}});
+    expectTranscriptAfter({"2+3"}, {{"ab_*2", engineAnswer("2*ab_")}});
+    expectTranscriptAfter({"2+3"}, {{"x_1*_", engineAnswer("(x_1)*(5)")}});
 }
 
 // A function's bare name has no value to show: how it is called; pi is the constant.

@@ -22,6 +22,8 @@ TEST(PolynomialLines, Transcripts) {
         {2, "x/0", texts::engineAnswer("Error> / divides by the zero polynomial.")},
         {2, "(x^3+1) mod (x-x)", texts::engineAnswer("Error> mod divides by the zero polynomial.")},
         {0, "(x-1)*(x+1)", texts::engineAnswer("x^2-1")},
+        // a bracket before the variable multiplies it (it was "error")
+        {2, "(x+1)x", texts::engineAnswer("x^2+x^1")},
     };
     Calculator calculator;
     for (const Row &row : rows) {
@@ -93,6 +95,25 @@ TEST_F(SeveralVariableLines, UserNamesThatAreInternalNames) {
                                      {"x_2+x_1", texts::engineAnswer("x_2+x_1")},
                                      {"x_2*x_1^2-x_1^2*x_2", texts::engineAnswer("0x_2x_1^2")},
                                  });
+}
+
+// A name x_k typed after the main variable is the user's own, as it is before it: it was read
+// as the declared variable whose internal name it is (x+x_1 answered x+y after symbol(y)).
+TEST_F(SeveralVariableLines, ANameAfterTheMainVariable) {
+    expectTranscriptAfter({"symbol(y)", ":mode polyn"},
+                          {
+                              {"x+x_1", "Add var x_1 to poly_vars.\n" + texts::engineAnswer("x+x_1")},
+                              {"(x+x_1)^2", texts::engineAnswer("x^2+2xx_1+x_1^2")},
+                              {"y*x_1-x_1*y", texts::engineAnswer("0yx_1")},
+                              {"x*x_2", "Add var x_2 to poly_vars.\n" + texts::engineAnswer("xx_2")},
+                          });
+    EXPECT_EQ(poly_vars.at("y"), 1);
+    EXPECT_EQ(poly_vars.at("x_1"), 2);
+    // The command that splits a polynomial reads the names as the line does: y and x_1 are
+    // two variables (their terms merged into 2x_1).
+    expectTranscriptAfter({"symbol(y)"},
+                          {{"multipolyn_items(y+x_1)", "Add var x_1 to poly_vars.\nsplit> x_1+x_2\ninto items> \n\n"
+                                                       "x_1\nx_2\n" + texts::rule + "\nTotal: 2 items.\n\n>> "}});
 }
 
 TEST_F(SeveralVariableLines, SecondStartUp) {

@@ -7,6 +7,19 @@ namespace {
 
 using namespace handler_texts;
 
+// An angle holding a call that was not computed, as a product written without "*", is said so
+// as on the expression road (it was written back as a symbol: sin(5pi()/6) while
+// sin(5*pi()/6) answers); an angle in a name stays symbolic.
+TEST(ElementaryFunctionCommands, CallsInsideAnAngleNotComputed) {
+    expectTranscriptAfter({}, {
+                                  {"sin(5pi()/6)", texts::uncomputedCall("pi()")},
+                                  {"tan(5pi()/6)", texts::uncomputedCall("pi()")},
+                                  {"cos(2sqrt(2))", texts::uncomputedCall("sqrt(2)")},
+                                  {"sin(5*pi()/6)", "0.50000000"},
+                                  {"sin(x)", answer("sin(x)")},
+                              });
+}
+
 TEST(ElementaryFunctionCommands, Transcript) {
     Calculator calculator;
     calculator.setOperatorChars();

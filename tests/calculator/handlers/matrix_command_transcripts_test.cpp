@@ -182,3 +182,65 @@ TEST(MatrixCommandTranscripts, ExactCellsRoundedOnce) {
                       "3.162277660168379331998893544433\t4.427188724235731064798450962206\t\n"
                       "0\t0.632455532033675866399778708887\t\n")}});
 }
+
+// A column that depends on the ones before it has no column of Q: QR refuses with the reason,
+// in both modes (Q's column was ∞, or in fraction mode a text of 0/0 growing past a kilobyte),
+// as for cells that are expressions; the variable's factors are not stored.
+TEST(MatrixCommandTranscripts, QROfDependentColumnsIsRefused) {
+    auto refusal = [](int column, const char *what) {
+        return "error> QR(): column " + std::to_string(column) + " of A " + what +
+               ": O has no column of its own there.\n";
+    };
+    const std::string depends = "depends on the ones before it";
+    for (const char *mode : {":mode numerical", ":mode fraction"}) {
+        Calculator calculator;
+        calculator.setOperatorChars();
+        for (const char *line : {mode, "S=[1,1,2;0,1,1;1,0,1]"}) {
+            captureStdout([&] { processInputLine(line, calculator); });
+            shownText(calculator);
+        }
+        expectTranscript(calculator,
+                         {
+                             {"QR([1,2;2,4])", "1\t2\t\n2\t4\t\n" + refusal(2, depends.c_str()) + "\n>> "},
+                             {"QR([1,1;1,1])", "1\t1\t\n1\t1\t\n" + refusal(2, depends.c_str()) + "\n>> "},
+                             {"QR([0,1;0,2])", "0\t1\t\n0\t2\t\n" + refusal(1, "is zero") + "\n>> "},
+                             {"QR(S)", refusal(3, depends.c_str()) + "\n>> "},
+                         });
+        EXPECT_EQ(calculator.variables.count("SO"), 0u) << mode;
+    }
+}
+
+// A cell whose value rounds to zero at the precision is shown without a sign, as every other
+// answer shows such a number (inv gave -0.00000000).
+TEST(MatrixCommandTranscripts, CellsThatRoundToZeroHaveNoSign) {
+    expectTranscriptAfter({}, {
+                                  {"inv([3,1;1,10^20])", "3\t1\t\n1\t10^20\t\nout> \n0.33333333\t0.00000000\t\n"
+                                                         "0.00000000\t0.00000000\t\n\n\n------------------------\n\n"},
+                                  {"inv([-300000000000,0;0,1])", "-300000000000\t0\t\n0\t1\t\nout> \n0.00000000\t0\t\n"
+                                                                 "0\t1\t\n\n\n------------------------\n\n"},
+                              });
+}
+
+// A literal keeps every cell typed: an empty cell beside a comma is 0 (at the start or the end
+// of a row too, where the 1 of [1,] was lost and the matrix shown as 0 0), and the matrix
+// shown is the one its commands read. A control character in a cell is refused.
+TEST(MatrixCommandTranscripts, LiteralsKeepTheCellsTyped) {
+    auto stored = [](const std::string &literal, const std::string &cells) {
+        return "input value> " + literal + "\n--------------------\n\n" + cells + "\n--------------------\n>> ";
+    };
+    expectTranscriptAfter({}, {
+                                  {"C=[1,]", stored("[1,0]", "1\t0\t\n")},
+                                  {"D=[,1;2,3]", stored("[0,1;2,3]", "0\t1\t\n2\t3\t\n")},
+                                  {"det(D)", "out> -2\n\n------------------------\n\n>> "},
+                                  {"B=[1,;1,1]", stored("[1,0;1,1]", "1\t0\t\n1\t1\t\n")},
+                                  {"det(B)", "out> 1\n\n------------------------\n\n>> "},
+                                  {"det([1,,2;3,4,5;6,7,8])", "1\t0\t2\t\n3\t4\t5\t\n6\t7\t8\t\nout> -9\n\n"
+                                                              "------------------------\n\n>> "},
+                                  {std::string("A=[1,\0;1,1]", 11),
+                                   "hint> [1, ;1,1] is not a matrix literal: the control character 0x00 in it is "
+                                   "no part of a cell.\n\n------------------------\n\n>> "},
+                                  {std::string("det([1,\0;1,1])", 14),
+                                   "hint> [1, ;1,1] is not a matrix literal: the control character 0x00 in it is "
+                                   "no part of a cell.\n\n------------------------\n\n>> "},
+                              });
+}

@@ -264,3 +264,35 @@ TEST(SolveCommand, CubicRootsWithIrrationalCubeRootsDenoteRoots) {
         }
     }
 }
+
+// A coefficient typed in brackets before the variable ((1/3)x) multiplies it, as 1/3*x does:
+// the equation is a polynomial one (it went to the search), and a triple root is written three
+// times as the same number (the q = 0 road wrote the zero root of p = 0 as 0*i and -0*i).
+TEST(SolveCommand, BracketedCoefficientsAndTripleRoots) {
+    const struct {
+        const char *typed;
+        std::vector<std::string> roots;
+    } rows[] = {
+        {"solve(x^3-x^2+(1/3)x-1/27==0)", {"1|3", "1|3", "1|3"}},
+        {"solve(x^3+5x^2+(25/3)x+125/27==0)", {"-5|3", "-5|3", "-5|3"}},
+        {"solve(x^3-2x^2+(4/3)x-8/27==0)", {"2|3", "2|3", "2|3"}},
+        {"solve(x^3-x^2+(1/3)x==1/27)", {"1|3", "1|3", "1|3"}},
+        {"solve(x^3-3x^2+3x-1==0)", {"1", "1", "1"}},
+        {"solve(x^3==0)", {"0", "0", "0"}},
+        {"solve(x^2+(1/3)x==0)", {"0.00000000", "-0.33333333"}}, // in the mode's decimals
+    };
+    for (const auto &row : rows) {
+        Calculator calculator;
+        calculator.setOperatorChars();
+        captureStdout([&] { processInputLine(row.typed, calculator); });
+        std::vector<std::string> roots = shownRoots(shownText(calculator));
+        EXPECT_EQ(roots, row.roots) << row.typed;
+    }
+    // The sides' coefficients are read exactly, and a root over a fraction is written in the
+    // mode's decimals (1/7 was read as 7142857|50000000, and (1/2)x == 1 answered +1/1|2).
+    expectTranscriptAfter({}, {
+                                  {"solve((1/2)x==1)", linearAnswer("1|2x^1-1", "2")},
+                                  {"solve(2*x==1/7)", linearAnswer("2x^1-1|7", "0.07142857")},
+                                  {"solve(0.5x==1)", linearAnswer("1|2x^1-1", "2")},
+                              });
+}

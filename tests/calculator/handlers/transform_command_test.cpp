@@ -64,6 +64,16 @@ TEST_F(Transform, StepsOfAReductionInDecimals) {
     EXPECT_EQ(a->getText(), "27"); // the changed matrix's determinant
 }
 
+// A factor before a line multiplies it with or without "*" (r1-3r2 was refused with the usage
+// while r1-r2*3 was taken).
+TEST_F(Transform, AFactorBeforeALineWithoutAStar) {
+    run({
+        {"transform(A, r2-4r1)", "1\t2\t3\t\n0\t-3\t-6\t\n7\t8\t0\t\n\n>> ", "[1,2,3;0,-3,-6;7,8,0]"},
+        {"transform(A, 2r1)", "2\t4\t6\t\n0\t-3\t-6\t\n7\t8\t0\t\n\n>> ", "[2,4,6;0,-3,-6;7,8,0]"},
+        {"transform(A, c1+(1/2)c2)", "4.0\t4\t6\t\n-1.5\t-3\t-6\t\n11.0\t8\t0\t\n\n>> ", "[4.0,4,6;-1.5,-3,-6;11.0,8,0]"},
+    });
+}
+
 TEST_F(Transform, Divisors) {
     run({
         {"transform(A, r3+r1/2)", "1\t2\t3\t\n4\t5\t6\t\n7.5\t9.0\t1.5\t\n\n>> ", "[1,2,3;4,5,6;7.5,9.0,1.5]"},

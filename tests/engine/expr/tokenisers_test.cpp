@@ -71,6 +71,22 @@ TEST(Tokenisers, WorkedExamples) {
     });
 }
 
+// A bracket closed before a name, a number or another bracket multiplies it on the symbolic and
+// polynomial roads, as a number before a name or a bracket does ((1/3)x was no product: the
+// polynomial road answered "error", and solve could not read the equation).
+TEST(Tokenisers, ProductsAfterAClosingBracket) {
+    expectTokens({
+        {Symbolic, "(1/3)x", "(1`/3`)*x`"},
+        {Symbolic, "(x+1)2", "(x`+1`)*2`"},
+        {Symbolic, "(x+1)(x-1)", "(x`+1`)*(x`-1`)"},
+        {Polyn, "(1/3)x-1", "((1`/3`)*x`)-(1`)"},
+        {Polyn, "(x+1)x^2", "((x`+1`)*x`^2`)"},
+        {MultiPolyn, "(1/3)x_1", "((1`/3`)*x_1`)"},
+        // a name before a bracket stays a call
+        {Polyn, "f(x)+1", "(f[`(x`))+(1`)"},
+    });
+}
+
 TEST(Tokenisers, SignsAndMarkers) {
     expectTokens({
         {Numeric, "-5", "#5`"},

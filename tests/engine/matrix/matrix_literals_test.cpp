@@ -34,7 +34,7 @@ TEST(MatrixLiterals, Normalisers) {
         const char *want;
     } cases[] = {
         {"[1  2 ;3 4]", ' ', false, "[1,2;3,4]"}, {"[1, ,2]", ' ', true, "[1,0,2]"}, {"[1,,2]", ' ', true, "[1,0,2]"},
-        {"[1, 2 3]", ' ', true, "[1,2,3]"},       {"[,1]", ' ', true, "[,1]"},        {"[1,]", ' ', true, "[1,]"},
+        {"[1, 2 3]", ' ', true, "[1,2,3]"},       {"[,1]", ' ', true, "[0,1]"},       {"[1,]", ' ', true, "[1,0]"},
         {"3 4]", '2', false, ",3,4]"},            {"3 4]", ';', false, "3,4]"},       {",5]", ',', true, "0,5]"},
         {"", ' ', true, ""},                      {"   ", ' ', false, ""},
     };
@@ -58,6 +58,9 @@ TEST(MatrixLiterals, SplitRows) {
     } cases[] = {
         {"[1 2;3 4]", {}, {{"1", "2"}, {"3", "4"}}, 2, 2, "[1,2;3,4]", "[1,2;3,4]"},
         {"[1,,2]", {}, {{"1", "0", "2"}}, 1, 3, "[1,0,2]", "[1,0,2]"},
+        // an empty cell beside a comma at the start or the end of a row is 0 too
+        {"[1,]", {}, {{"1", "0"}}, 1, 2, "[1,0]", "[1,0]"},
+        {"[,1;2,]", {}, {{"0", "1"}, {"2", "0"}}, 2, 2, "[0,1;2,0]", "[0,1;2,0]"},
         {"[1 2;3]", {}, {{"1", "2"}, {"3"}}, 2, 2, "[1,2;3]", "[1,2;3,0]"},
         {"[5]", {}, {{"5"}}, 1, 1, "[5]", "[5]"},
         {"[1,1/2;-3.2,4]", {}, {{"1", "1/2"}, {"-3.2", "4"}}, 2, 2, "[1,1/2;-3.2,4]", "[1,1/2;-3.2,4]"},
@@ -81,7 +84,7 @@ TEST(MatrixLiterals, SplitRows) {
 // A literal that does not close reads only the lines it is given; when they run out it is
 // an input error, whatever it read so far.
 TEST(MatrixLiterals, UnfinishedLiteralsEndWithTheGivenLines) {
-    const std::vector<std::string> inputs[] = {{"["},          {"[,1]"},     {"[1,]"}, {"[]"},
+    const std::vector<std::string> inputs[] = {{"["},          {"[]"},
                                                {"[1 2", "3"}, {"[1,2] 3"}, {""}};
     for (const auto &in : inputs) {
         std::vector<std::string> more(in.begin() + 1, in.end());
@@ -103,7 +106,10 @@ TEST(MatrixLiterals, ParseAssignment) {
         Rows rows;
         uint64_t rowCount, colCount;
     } cases[] = {
-        {"A=[1,,2]", 2, "A", "[1,,2]", {{"1", "2"}}, 1, 2},
+        // an empty cell beside a comma is 0, as the interpreter's literals read it
+        {"A=[1,,2]", 2, "A", "[1,0,2]", {{"1", "0", "2"}}, 1, 3},
+        {"A=[1,;,2]", 2, "A", "[1,0;0,2]", {{"1", "0"}, {"0", "2"}}, 2, 2},
+        {"A=[1, 2]", 2, "A", "[1,,2]", {{"1", "2"}}, 1, 2},
         {"A=[1 2\r\n3 4]", 2, "A", "[1 2;3 4]", {{"1", "2"}, {"3", "4"}}, 2, 2},
         {"A=[1 2;;3 4]", 2, "A", "[1 2;3 4]", {{"1", "2"}, {"3", "4"}}, 2, 2},
         {"A=[]", 2, "A", "[]", {{}}, 1, 0},

@@ -28,8 +28,6 @@ TEST(MatrixQR, Examples) {
         {cells({"1", "0", "0", "1"}, 2, 2), true, "[1,0;0,1]", "[1,0;0,1]"},
         // a zero divided by a decimal norm is written "0", as every zero quotient is
         {cells({"1", "0", "0", "1"}, 2, 2), false, "[1,0;0,1]", "[1.00000000,0;0,1.00000000]"},
-        // a dependent column: the zero norm's quotients fill its column of Q
-        {cells({"3", "6", "4", "8"}, 2, 2), false, "[0.6,∞;0.8,∞]", "[5.00000000,10.0;0,0.00000000]"},
         // a norm that is no square stays a radical: each factor is a rational times one root
         {cells({"1", "1", "1", "0"}, 2, 2), true, "[sqrt(2)|2,sqrt(2)|2;sqrt(2)|2,-sqrt(2)|2]",
          "[sqrt(2),sqrt(2)|2;0,sqrt(2)|2]"},
@@ -55,8 +53,17 @@ TEST(MatrixQR, RefusalsLeaveTheFactors) {
         {cells({"1", "2", "3", "4", "5", "6"}, 2, 3), false, "error> QR(): parameter A is not a square matrix!"},
         {cells({"1", "2", "3", "4", "5", "6"}, 2, 3), true, "error> QR(): parameter A is not a square matrix!"},
         {KV_Matrix(33, "1"), false, "error> QR(): the order of A is limited to 32."},
-        // a dependent column under radicals: the cell-by-cell road, whose texts grow
+        // a column that depends on the ones before it has a zero norm and no column of Q, in
+        // both arithmetics (it was ∞ in decimals, a growing text of 0/0 under radicals)
+        {cells({"3", "6", "4", "8"}, 2, 2), false,
+         "error> QR(): column 2 of A depends on the ones before it: O has no column of its own there."},
         {cells({"1", "1", "2", "0", "1", "1", "1", "0", "1"}, 3, 3), true,
+         "error> QR(): column 3 of A depends on the ones before it: O has no column of its own there."},
+        {cells({"1", "1", "2", "0", "1", "1", "1", "0", "1"}, 3, 3), false,
+         "error> QR(): column 3 of A depends on the ones before it: O has no column of its own there."},
+        {cells({"0", "1", "0", "2"}, 2, 2), true, "error> QR(): column 1 of A is zero: O has no column of its own there."},
+        // a cell of letters is carried as a text, which grows past the bound
+        {cells({"a", "b", "c", "d", "e", "f", "g", "h", "k"}, 3, 3), true,
          "error> QR(): a cell grows past 1024 characters."},
     };
     for (const Refusal &c : table) {

@@ -402,7 +402,7 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
         {"x_0+x_-2", 0, ""},
         {"x_3*x_4", 2, "Add var x_3 to poly_vars.\nAdd var x_4 to poly_vars.\n"},
         {"x_3+x_5", 1, "Add var x_5 to poly_vars.\n"},
-        {"x_6+x+x_7", 1, "Add var x_6 to poly_vars.\n"},  // the scan ends at the main variable
+        {"x_6+x+x_7", 2, "Add var x_6 to poly_vars.\nAdd var x_7 to poly_vars.\n"},  // past the main variable
         {"y+x_9223372036854775807", 1, "Add var x_9223372036854775807 to poly_vars.\n"},
         {"y+x_9223372036854775808*x_12345678901234567890123", 0, ""},  // past 64 bits: no name
     };
@@ -414,12 +414,13 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
         EXPECT_EQ(added, c.added) << c.text;
     }
     // The main variable's record comes first; the record at position k carries index k.
-    ASSERT_EQ(poly_varnames.size(), 6u);
+    ASSERT_EQ(poly_varnames.size(), 7u);
     for (size_t k = 0; k < poly_varnames.size(); k++) EXPECT_EQ(poly_varnames[k].index, int64_t(k));
     EXPECT_EQ(poly_varnames[1].name, "x_3");
     EXPECT_EQ(poly_varnames[1].internalName, "x_1");
-    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1", "x_2", "x_3", "x_4", "x_5"}));
+    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1", "x_2", "x_3", "x_4", "x_5", "x_6"}));
     EXPECT_EQ(poly_vars.at("x_6"), 4);
+    EXPECT_EQ(poly_vars.at("x_7"), 5);
 }
 
 TEST_F(MultiPolynRegistry, UserNamesTurnedIntoInternalNames) {

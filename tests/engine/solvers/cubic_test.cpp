@@ -43,8 +43,11 @@ TEST(CubicEquation, NoConstantTermAfterTheShift) {
                              "\tp = -1\n\tq = 0\nNow the equation is: \n\n\ty^3-1y == 0\n");
     EXPECT_EQ(r.roots, (std::vector<std::string>{"-1", "0", "-2", ""}));
 
-    r = solveCubic("0", "0", "0"); // P = "-0" counts as negative
-    EXPECT_EQ(r.roots, (std::vector<std::string>{"0", "0*i", "-0*i", ""}));
+    // p = 0: a triple root, three times the same number (the zero taken as negative gave 0*i and -0*i)
+    r = solveCubic("0", "0", "0");
+    EXPECT_EQ(r.roots, (std::vector<std::string>{"0", "0", "0", ""}));
+    r = solveCubic("-1", "1|3", "-1|27");
+    EXPECT_EQ(r.roots, (std::vector<std::string>{"1|3", "1|3", "1|3", ""}));
 
     r = solveCubic("0", "4", "0"); // y^2 = -4
     EXPECT_EQ(r.roots, (std::vector<std::string>{"0", "2*i", "-2*i", ""}));

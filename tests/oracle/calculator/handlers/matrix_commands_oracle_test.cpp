@@ -68,14 +68,14 @@ TEST(MatrixCommandsOracle, QRInDecimals) {
         const std::string answer = session.type("QR(" + a.literal + ")");
         const std::string label = "QR(" + a.literal + ") at " + std::to_string(precision);
         const std::vector<oracle::ShownMatrix> shown = oracle::shownMatrices(answer);
-        ASSERT_EQ(shown.size(), 3u) << label << "\n" << answer; // the literal, then O and R
         cases.setup("default(realprecision, " + std::to_string(precision + 60) + "); A=" + a.gp +
                     "; F = if(matdet(A) == 0, 0, gs(A))");
-        // a dependent column has no norm to divide by: its cells are the arithmetic's answers
-        const bool dependent = answer.find("∞") != std::string::npos;
+        // a dependent column has no norm to divide by: QR is refused, and says which column
+        const bool dependent = answer.find("error> QR(): column ") != std::string::npos;
         cases.add(label + (dependent ? " (dependent)" : " (regular)"), dependent ? "0" : "1", "if(F == 0, 0, 1)",
                   precision);
         if (dependent) continue;
+        ASSERT_EQ(shown.size(), 3u) << label << "\n" << answer; // the literal, then O and R
         decomposed++;
         cases.addMatrix("O of " + label, shown[1], "F[1]", n, precision);
         cases.addMatrix("R of " + label, shown[2], "F[2]", n, precision);

@@ -1,0 +1,96 @@
+#include "entry/last_answer.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "Calculator.h"
+#include "tools.h"
+
+namespace last_answer {
+
+namespace {
+
+// Characters no single value holds: separators of lists, cells and rows, the sides of an
+// equation or a label, quotes.
+constexpr std::string_view kNoValueChars = ",;[]{}=:\"'`\\";
+// The values written beyond ASCII.
+constexpr std::string_view kInfinities[] = {"∞", "+∞", "-∞"};
+// The heads before a command's result.
+constexpr std::string_view kValueHeads[] = {"out> ", "result> "};
+// Lines of a command's answer that say something else than a value.
+constexpr std::string_view kMessageHeads[] = {"info>", "Info", "syntax"};
+
+std::string_view withoutBlanks(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const size_t last = line.find_last_not_of(" \t\r");
+    return line.substr(first, last - first + 1);
+}
+
+// The closing of an answer: blank lines, rules of dashes (also "---*---*---"), the prompt.
+bool isClosingLine(std::string_view line) {
+    line = withoutBlanks(line);
+    return line.empty() || line == ">>" || line.find_first_not_of("-*") == std::string_view::npos;
+}
+
+bool isMessageLine(std::string_view line) {
+    line = withoutBlanks(line);
+    if (isRefusalText(line)) return true;
+    return std::any_of(std::begin(kMessageHeads), std::end(kMessageHeads),
+                       [&](std::string_view head) { return line.starts_with(head); });
+}
+
+} // namespace
+
+bool isOneValue(std::string_view text) {
+    if (std::find(std::begin(kInfinities), std::end(kInfinities), text) != std::end(kInfinities)) return true;
+    if (text.empty() || isMessageText(text)) return false;
+    // (the other texts beyond ASCII are words of messages)
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80 ||
+            kNoValueChars.find(c) != std::string_view::npos)
+            return false;
+    return infixShapeFault(text).empty();
+}
+
+std::string commandAnswerValue(std::string_view answer) {
+    std::vector<std::string_view> lines;
+    for (size_t from = 0; from <= answer.size();) {
+        const size_t end = std::min(answer.find('\n', from), answer.size());
+        lines.push_back(answer.substr(from, end - from));
+        from = end + 1;
+    }
+    while (!lines.empty() && isClosingLine(lines.back())) lines.pop_back();
+    if (lines.empty() || std::any_of(lines.begin(), lines.end(), isMessageLine)) return "";
+    std::string_view last = withoutBlanks(lines.back());
+    bool headed = false;
+    for (std::string_view head : kValueHeads)
+        if (last.starts_with(head)) {
+            last = withoutBlanks(last.substr(head.size()));
+            headed = true;
+            break;
+        }
+    // Lines without a head after others are the tail of a text (a count, a word), not its value.
+    if (!headed && lines.size() > 1) return "";
+    return isOneValue(last) ? std::string(last) : "";
+}
+
+} // namespace last_answer
+
+void Calculator::showValue(std::string_view text) {
+    shownValue = last_answer::isOneValue(text) ? std::string(text) : std::string();
+}
+
+Calculator::LineOfLastAnswer::LineOfLastAnswer(Calculator &calculator)
+    : calculator(calculator), found(calculator.core.getResult()), exceptions(std::uncaught_exceptions()) {
+    calculator.shownValue.reset();
+}
+
+Calculator::LineOfLastAnswer::~LineOfLastAnswer() {
+    std::optional<std::string> &shown = calculator.shownValue;
+    // (texts taken over, not copied: a value may be long)
+    if (std::uncaught_exceptions() == exceptions)
+        calculator.core.getResult() = shown && !shown->empty() ? std::move(*shown) : std::move(found);
+    shown.reset();
+}
