@@ -63,6 +63,7 @@ public:
         bool unmeasured = false;        // a magnification the error terms could not measure
         int depth = 0;                  // operations under way, within one another
         uint64_t roundings = 0;         // answers cut or rounded, at any depth, open or not
+        uint64_t allRoundings = 0;      // the same, never set back by a run (an exact road's look)
         uint64_t roundedOperations = 0; // outermost operations whose answer carries a rounding
         uint64_t shownToPrecision = 0;  // answers that ended exactly but are shown to the precision
         double magnifiedDigits = 0;     // log10 of the product of the outermost magnifications
@@ -277,12 +278,13 @@ public:
     std::string EvalFractionPostfixExprNoOutput(std::string postfixText);
     std::string EvalFractionPostfixExpression(std::string postfixText);
     std::string fractionBinaryOp(const OperandSlots &slots);
-    // Whether a step of a fraction walk since the last look left the exact values for decimals
-    // (a quotient by a sum of roots, say); looking clears it.
-    // A step of real arithmetic (+ - * / ^) of which an operand is a fraction text (1|2) or an
-    // exact root (1|(2*sqrt(2)), the square root of a fraction): true with its value in the
-    // result text, exact where a text holds it, else in decimals. False for any other pair.
+    // A step of real arithmetic (+ - * / ^, or a comparison ~ < > answered "1" or "0") of which
+    // an operand is a fraction text (1|2) or an exact root (1|(2*sqrt(2)), the square root of a
+    // fraction): true with its value in the result text, exact where a text holds it, else in
+    // decimals (noted as a step that left the exact values). False for any other pair.
     bool exactTextStep(char op, const std::string &a, const std::string &b);
+    // Whether a step of a fraction walk or an exact text step since the last look left the exact
+    // values for decimals (a quotient by a sum of roots, say); looking clears it.
     bool takeFractionApproximated() {
         const bool approximated = fractionApproximated;
         fractionApproximated = false;
@@ -290,6 +292,14 @@ public:
     }
     std::string complexPostfixEval(std::string postfixText);
     std::string complexBinaryOp(const OperandSlots &slots);
+    // A typed line in fraction mode is computed exactly first: while `piAsText` is set, the
+    // script's constant pi() is the text "pi", which the exact text steps carry as a factor (the
+    // sine of pi|3 is sqrt(3)/2); `piGiven` notes that it was given.
+    struct ExactLine {
+        bool piAsText = false;
+        bool piGiven = false;
+    };
+    ExactLine &exactLine() { return exactLineState; }
 
     // ---- angles (elementary/angles.cpp) and trigonometry (elementary/trigonometry.cpp; the
     //      doors below and the double-angle texts, expr/trig_doors.cpp) ----
@@ -501,6 +511,7 @@ private:
     std::string fractionRemainder(const std::string &a, const std::string &b);
     std::string walkFractionPostfix(const std::string &postfixText, bool traced);
     bool fractionApproximated = false;
+    ExactLine exactLineState;
     std::string complexPower(const std::string &a, const std::string &b);
 
     // ---- helpers of the falling products (arith/factorials.cpp) ----

@@ -41,6 +41,14 @@ std::string callAfterImplicitProduct(const Calculator &calculator, const std::st
     return "";
 }
 
+// A radicand whose root is written exactly in either mode: a fraction with its bar (1|3). A
+// quotient n/d is a fraction only in fraction mode; otherwise it is the quotient's value, whose
+// root has the precision's decimals as at every other precision.
+bool exactRadicand(const Calculator &calculator, const std::string &number) {
+    return BigNumber::isFraction(number) &&
+           (number.find('|') != std::string::npos || (calculator.core.getMode() & kFractionBit));
+}
+
 // The trigonometric functions read the typed line, whose last ")" must end it; sin says where
 // it found the brackets before its hint.
 void answerTrigonometry(Calculator &calculator, Function function, bool positionLine) {
@@ -93,7 +101,8 @@ void cmd_exp(Calculator &calculator) {
     if (x.empty()) return writeAnswer(out, "1"); // e to the power of nothing: e^0
     readBackMinus(x);
     std::string value;
-    if (functionOfExpression(calculator, x, [&](const std::string &v) { return calculator.core.exponential(v); }, value))
+    if (functionOfExpression(
+            calculator, x, [&](const std::string &v) { return calculator.core.exponential(v); }, value, true))
         return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
     writeAnswer(out, calculator.core.exponential(x));
@@ -110,7 +119,8 @@ void cmd_ln(Calculator &calculator) {
         return writeShapeHint(out);
     }
     std::string value;
-    if (functionOfExpression(calculator, x, [&](const std::string &v) { return calculator.core.naturalLog(v); }, value))
+    if (functionOfExpression(
+            calculator, x, [&](const std::string &v) { return calculator.core.naturalLog(v); }, value, true))
         return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
     writeAnswer(out, calculator.core.naturalLog(x));
@@ -123,8 +133,9 @@ void cmd_sqrt(Calculator &calculator) {
     if (a.empty()) return writeShapeHint(out);
     std::string number = a;
     const std::string sign = cutMinus(number, 2) ? "-" : "";
-    const bool fraction = BigNumber::isFraction(number);
-    if (isRealOrFraction(number)) return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
+    const bool fraction = exactRadicand(calculator, number);
+    if (BigNumber::isRealNumber(number) || fraction)
+        return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
     if (!isInfixValid(a)) return writeHint(out, a, Hint::NotInfix);
     std::string expression = a;
     if (!has_only_expr_chars(expression)) {
@@ -157,6 +168,12 @@ void cmd_sqrtn(Calculator &calculator) {
     if (!isRealOrFraction(number) || !isDigitsArgument(k)) return writeHint(out, num, k, Hint::NonDigit);
     int64_t degree = 0;
     if (!boundedInteger(out, k, 1, INT64_MAX, degree)) return;
+    std::string value;
+    if (!exactRadicand(calculator, number) &&
+        functionOfExpression(
+            calculator, sign + number,
+            [&](const std::string &v) { return calculator.core.complexRootsText(v, degree, false); }, value))
+        return writeAnswer(out, value);
     writeAnswer(out, calculator.core.complexRootsText(sign + number, degree, fraction));
 }
 

@@ -1,5 +1,7 @@
 #include "handlers/number_arguments.h"
 
+#include <optional>
+
 #include "Calculator.h"
 #include "guard_digits.h"
 #include "handlers/handler_frame.h"
@@ -57,18 +59,22 @@ bool positiveIntegerValue(Calculator &calculator, const std::string &argument, s
 }
 
 bool functionOfExpression(Calculator &calculator, const std::string &argument,
-                          const std::function<std::string(const std::string &)> &function, std::string &answer) {
+                          const std::function<std::string(const std::string &)> &function, std::string &answer,
+                          bool valueIsNoFraction) {
     BigNumber &core = calculator.core;
-    // A fraction text n|d is a number of the engine's own, which its functions answer themselves.
-    const bool fractionText = argument.find('|') != std::string::npos && BigNumber::isFraction(argument);
-    if (argument.empty() || BigNumber::isRealNumber(argument) || fractionText ||
-        (core.getMode() & kFractionBit))
-        return false;
+    if (argument.empty() || BigNumber::isRealNumber(argument)) return false;
     // Calls among the argument are the script's, at any precision, as on an expression line; a
     // list or a bare name is no argument the script reads as the command would.
     const bool engineRoad = isInfixValid(argument);
     if (!engineRoad && (argument.find('(') == std::string::npos || argument.find(',') != std::string::npos))
         return false;
+    // A fraction text n|d, and in fraction mode an expression of numbers, is a number of the
+    // engine's own, which its functions answer themselves, exactly where they can.
+    const bool fractionText = argument.find('|') != std::string::npos && BigNumber::isFraction(argument);
+    const bool fractionMode = core.getMode() & kFractionBit;
+    if ((fractionText || (fractionMode && engineRoad)) && !valueIsNoFraction) return false;
+    std::optional<NumericalMode> numerical;
+    if (fractionMode) numerical.emplace(core);
     bool valued = false;
     answer = valueWithGuardDigits(core, [&]() -> std::string {
         std::string value;

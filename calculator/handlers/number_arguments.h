@@ -35,10 +35,14 @@ bool positiveIntegerValue(Calculator &calculator, const std::string &argument, s
 // The value of `function` at an argument written as an expression of numbers (1/3, 2*exp(1)),
 // within one evaluation with guard digits (guard_digits.h), rounded once: the argument is
 // computed by the engine's evaluator, or, when it holds calls the evaluator does not know, by
-// the script. False when the argument is a number, the mode is
-// fraction mode, or the argument gives no number.
+// the script, as the numerical mode computes them (in fraction mode too: calls give values no
+// fraction holds). False when the argument is a number, or a fraction n|d or in fraction mode an
+// expression of numbers (unless `valueIsNoFraction`: a function such as exp, whose value at a
+// fraction is no fraction, takes the argument as the numerical mode computes it), or the
+// argument gives no number.
 bool functionOfExpression(Calculator &calculator, const std::string &argument,
-                          const std::function<std::string(const std::string &)> &function, std::string &answer);
+                          const std::function<std::string(const std::string &)> &function, std::string &answer,
+                          bool valueIsNoFraction = false);
 
 // Passes the first `maxLines` lines written through it on to `target` and drops the rest:
 // listings whose length grows with the argument stay readable in a terminal.

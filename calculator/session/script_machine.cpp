@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "kscript.h"
+#include "mode_word.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "text/answer_cut.h"
@@ -163,12 +164,68 @@ std::string scriptErrorReport() {
     return report;
 }
 
+namespace {
+
+// The exact run of a typed line in fraction mode: pi is carried as its text meanwhile, and the
+// engine's notes of a rounded or approximated step are read from where the run began. Whatever
+// ends the run, the constant is a number again afterwards.
+class ExactRun {
+  public:
+    explicit ExactRun(BigNumber &engine) : engine(engine), roundings(engine.guardLedger().allRoundings) {
+        engine.takeFractionApproximated();
+        engine.exactLine() = {true, false};
+    }
+    ~ExactRun() { engine.exactLine().piAsText = false; }
+    ExactRun(const ExactRun &) = delete;
+    ExactRun &operator=(const ExactRun &) = delete;
+    // Whether the run left the exact values: a step rounded (pi, exp, ln, a sine in radians) or
+    // took decimals (a quotient by a sum of roots), or pi is still in what it made, or it failed
+    // on pi (exp(pi), which no exact text holds).
+    bool leftExactValues(int status) {
+        const bool rounded = engine.takeFractionApproximated() || engine.guardLedger().allRoundings != roundings;
+        const bool piLeft = engine.exactLine().piGiven &&
+                            (status != VM_OK || vm_printed_text().find("pi") != std::string::npos);
+        return rounded || piLeft;
+    }
+
+  private:
+    BigNumber &engine;
+    uint64_t roundings;
+};
+
+} // namespace
+
+NumericalMode::NumericalMode(BigNumber &engine) : engine(engine), mode(engine.getMode()) {
+    engine.setMode(mode & ~kFractionBit);
+}
+
+NumericalMode::~NumericalMode() {
+    if (engine.getMode() == (mode & ~kFractionBit)) engine.setMode(mode);
+}
+
 TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName) {
     TypedPrint print;
     auto run = [&] {
         return callName != nullptr ? runCallStatement(engine, *callName, text)
                                    : runPrintStatement(engine, text);
     };
+    // In fraction mode an exact value is shown as it is (a fraction, a root, the exact sine of
+    // pi|3), while a value no exact text holds is shown as the numerical mode shows it: rounded
+    // once to the precision, never a fraction of its cut decimals.
+    if (engine.getMode() & kFractionBit) {
+        bool exact;
+        {
+            ExactRun exactRun(engine);
+            print.status = run();
+            exact = !exactRun.leftExactValues(print.status);
+        }
+        if (exact) {
+            print.answer.kind = GuardedAnswer::AsComputed;
+            return print;
+        }
+        NumericalMode numerical(engine);
+        return runTypedPrint(engine, text, callName);
+    }
     if (!guardDigitsApply(engine)) {
         print.status = run();
         print.answer.kind = GuardedAnswer::AsComputed;

@@ -1,6 +1,7 @@
 // The calculator's hold on the one script machine of the process.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -54,7 +55,24 @@ struct TypedPrint {
     int status = 0;
     GuardedAnswer answer;
 };
+// In fraction mode the line is first computed exactly, the constant pi carried as its text: a
+// value that stays exact is shown as it is, one that left the exact values (a rounded step, pi
+// in the answer) is computed again as the numerical mode computes it and shown so.
 TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::string *callName = nullptr);
+
+// The engine's mode without its fraction bit while an object lives: a value computed meanwhile
+// is the numerical mode's. The mode is put back unless what ran set a mode of its own.
+class NumericalMode {
+  public:
+    explicit NumericalMode(BigNumber &engine);
+    ~NumericalMode();
+    NumericalMode(const NumericalMode &) = delete;
+    NumericalMode &operator=(const NumericalMode &) = delete;
+
+  private:
+    BigNumber &engine;
+    int32_t mode;
+};
 // The value is added to what `out` holds, then `tail`.
 void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail = {});
 // The value a successful print statement printed, whole; empty when it was held only in part.

@@ -64,7 +64,10 @@ bool calc_bridge_equal(BigNumber *engine, const char *a, const char *b) {
 
 int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
-    return engine->isLessThan(text_or_zero(a), text_or_zero(b)) ? 1 : 0;
+    const std::string x = text_or_zero(a), y = text_or_zero(b);
+    // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
+    if (engine->exactTextStep('<', x, y)) return engine->getResult() == "1" ? 1 : 0;
+    return engine->isLessThan(x, y) ? 1 : 0;
 }
 
 const char *calc_bridge_intdiv(BigNumber *engine, const char *a, const char *b) {

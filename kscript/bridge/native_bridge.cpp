@@ -35,7 +35,23 @@ const char *call_binary(BigNumber *engine, EngineMember member, const char *a, c
 
 } // namespace
 
+bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
+    std::string numerator, denominator;
+    if (engine == nullptr || !(engine->getMode() & kFractionBit) || x.find('|') == std::string::npos ||
+        !BigNumber::isFraction(x) || !BigNumber::splitFraction(x, numerator, denominator))
+        return false;
+    make_room(engine, x.c_str());
+    quotient = engine->real_division(numerator, denominator);
+    return true;
+}
+
 const char *calc_bridge_pi(BigNumber *engine, const char *x) {
+    // A typed line's exact run carries the constant as its text (BigNumber::ExactLine).
+    if ((x == nullptr || *x == '\0') && engine->exactLine().piAsText) {
+        engine->exactLine().piGiven = true;
+        engine->setResult("pi");
+        return engine->getResult().c_str();
+    }
     return call_unary(engine, &BigNumber::piFunction, x);
 }
 

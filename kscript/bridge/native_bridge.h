@@ -5,8 +5,14 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 class BigNumber;
+
+// In fraction mode a fraction n|d is a number: the quotient as a decimal to the precision, for
+// a native of real numbers (noted as rounded where it has more decimals). False, with nothing
+// written, for another text or in another mode.
+bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient);
 
 const char *calc_bridge_pi(BigNumber *engine, const char *x); // "" asks for the constant itself
 const char *calc_bridge_exp(BigNumber *engine, const char *x);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bridge/integer_road.h"
+#include "bridge/native_bridge.h"
 #include "object.h"
 #include "tools.h"
 #include "vm/vm_internal.h"
@@ -202,7 +203,11 @@ ScriptValue native_unary(const char *native, int argCount, const ScriptValue *ar
     if (!native_as_command(native, argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_string(fallback);
     std::string x;
-    if (!native_text(native, args, 0, x) || !native_as_command(native, takes(x))) return VALUE_NIL;
+    if (!native_text(native, args, 0, x)) return VALUE_NIL;
+    // A fraction of fraction mode is the number it is, for a native of real numbers.
+    if (std::string quotient; !takes(x) && calc_bridge_fraction_quotient(vm_engine, x, quotient) && takes(quotient))
+        x = std::move(quotient);
+    if (!native_as_command(native, takes(x))) return VALUE_NIL;
     return native_command_answer(native, bridge(vm_engine, x.c_str()), x.size());
 }
 

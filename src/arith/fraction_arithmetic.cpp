@@ -54,6 +54,14 @@ void splitAtBar(const std::string &t, std::string &n, std::string &d) {
     }
 }
 
+// A fraction of digits over a zero denominator (0|0, -5|00).
+bool isOverZero(const std::string &t) {
+    std::string numerator, denominator;
+    return t.find_first_of("|/") != std::string::npos && BigNumber::splitFraction(t, numerator, denominator) &&
+           !denominator.empty() && denominator.find_first_not_of('0') == std::string::npos &&
+           numerator.find_first_of("0123456789") != std::string::npos;
+}
+
 bool isOneOf(const std::string &t, std::initializer_list<const char *> words) {
     for (const char *w : words)
         if (t == w) return true;
@@ -114,6 +122,7 @@ std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0
     splitAtBar(b, bN, bD);
     std::string N = multiplication(aN, bD);
     std::string M = multiplication(aD, bN);
+    if (N == "NaN" || M == "NaN") return result = "NaN";  // zero times an infinity: no value
     std::string q;
     if (isEqualTo(M, "1")) {
         q = N;
@@ -136,7 +145,13 @@ std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0
 }
 
 std::string &BigNumber::fr_multiplication(const std::string &a0, const std::string &b0) {
-    if (isOneOf(b0, {"0|1", "0", "0/1", ""}) || isOneOf(a0, {"0|1", "0", "0/1", ""})) return result = "0";
+    const bool zeroA = isOneOf(a0, {"0|1", "0", "0/1", ""}), zeroB = isOneOf(b0, {"0|1", "0", "0/1", ""});
+    // Zero times an infinity or NaN (a word, or a fraction over zero: 0|0, 5|0) has no value: NaN,
+    // not the zero.
+    if (zeroA || zeroB) {
+        const std::string &other = zeroA ? b0 : a0;
+        return result = isInfinityOrNaN(other) || isOverZero(other) ? "NaN" : "0";
+    }
     if (a0 == "1" || a0 == "1|1") return result = b0;
     if (b0 == "1" || b0 == "1|1") return result = a0;
     if (std::string v; arith::writtenPowerArithmetic(*this, a0, '*', b0, v)) return result = v;
@@ -198,6 +213,7 @@ std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string 
     std::string P = fr_multiplication(aN, bD);
     std::string Q = fr_multiplication(aD, bN);
     std::string D = fr_multiplication(aD, bD);
+    if (P == "NaN" || Q == "NaN" || D == "NaN") return result = "NaN";  // zero times an infinity: no value
     std::string T;
     if (!hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
     else T = P + "-(" + Q + ")";

@@ -67,6 +67,8 @@ std::string &BigNumber::multiplication(const std::string &a, const std::string &
         if (P == "0") return result = "0";
         return result = negative ? "-" + P : P;
     }
+    // Zero times an infinity (or NaN) has no value: NaN, not the zero a product of terms makes.
+    if ((isZeroValue(a) && isInfinityOrNaN(b)) || (isZeroValue(b) && isInfinityOrNaN(a))) return result = "NaN";
     std::string z;
     double magnification;
     if (complexStep(*this, '*', a, b, z, magnification)) {  // a root of a negative number

@@ -213,22 +213,27 @@ std::string radians(const std::string &x, Trig f, size_t decimals) {
     return out;
 }
 
-// The text of a/b pi moved into the first turn, with two decimals more than `decimals`,
-// within one unit of the `decimals`-th; false when the stored pi is too short.
-bool piMultipleText(const Nat &a, const Nat &b, size_t decimals, std::string &out) {
+// The text of a/b pi moved into the first turn (of a/b itself when not `timesPi`), with two
+// decimals more than `decimals`, within one unit of the `decimals`-th; false when the stored
+// pi is too short.
+bool angleText(const Nat &a, const Nat &b, bool timesPi, size_t decimals, std::string &out) {
     Nat turns, r, pi, x, rest;
-    nat::divmod(a, nat::add(b, b), turns, r);  // a/b pi = 2 turns pi + r/b pi, r/b below 2
-    if (!realfn::piAt(decimals + 2, pi)) return false;
-    nat::divmod(nat::mul(pi, r), b, x, rest);  // within 3 units of the scale decimals + 2
+    if (timesPi) {
+        nat::divmod(a, nat::add(b, b), turns, r);  // a/b pi = 2 turns pi + r/b pi, r/b below 2
+        if (!realfn::piAt(decimals + 2, pi)) return false;
+        nat::divmod(nat::mul(pi, r), b, x, rest);  // within 3 units of the scale decimals + 2
+    } else {
+        nat::divmod(nat::mul(a, nat::pow10(decimals + 2)), b, x, rest);
+    }
     std::string digits = nat::to_decimal(x, decimals + 3);
     out = digits.substr(0, digits.size() - decimals - 2) + "." + digits.substr(digits.size() - decimals - 2);
     return true;
 }
 
-// sin or cos of a/b pi where no exact text is tabled: the value to the precision. The angle's
-// text is a hundred times finer than the scale the value is summed at, so its error stays
-// far within the kernel's bound.
-std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f) {
+// sin or cos of a/b pi where no exact text is tabled, or of a/b radians when not `timesPi`:
+// the value to the precision. The angle's text is a hundred times finer than the scale the
+// value is summed at, so its error stays far within the kernel's bound.
+std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f, bool timesPi = true) {
     size_t decimals;
     if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(f == Trig::Cos ? "cos" : "sin");
     std::string out;
@@ -237,7 +242,7 @@ std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f) {
         std::string angle;
         elementary::RealText r;
         SinCos sc;
-        if (!piMultipleText(a, b, scale + 2, angle) || !elementary::splitReal(angle, r) || !sinCosOf(r, scale, sc))
+        if (!angleText(a, b, timesPi, scale + 2, angle) || !elementary::splitReal(angle, r) || !sinCosOf(r, scale, sc))
             return false;
         v = f == Trig::Cos ? sc.cosine : sc.sine;
         v.radius = nat::from_u64(realfn::kKernelError + 1);
@@ -246,6 +251,18 @@ std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f) {
     if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
     bn.noteRounding();
     return out;
+}
+
+// A fraction of digits n|d (or n/d) with a denominator other than zero: a number of radians,
+// as a fraction walk writes one.
+bool fractionAngle(const std::string &x, Nat &n, Nat &d) {
+    const size_t bar = x.find_first_of("|/");
+    if (bar == std::string::npos || bar == 0 || bar + 1 == x.size() || !isAllDigits(x.substr(0, bar)) ||
+        !isAllDigits(x.substr(bar + 1)))
+        return false;
+    n = nat::from_decimal(x.substr(0, bar));
+    d = nat::from_decimal(x.substr(bar + 1));
+    return !d.empty();
 }
 
 // ---- the text road ----
@@ -304,6 +321,10 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText do
         bn.noteRounding();
         // a small value keeps its significant digits within a guarded evaluation
         return significantAnswer(bn, decimals, [&](size_t d) { return radians(x, f, d); });
+    }
+    if (fractionAngle(x, a, b)) {
+        if (a.empty()) return f == Trig::Cos ? "1" : "0";
+        return rationalAngle(bn, a, b, f, false);
     }
     return symbolic(bn, x, f, doubleAngle);
 }
@@ -379,10 +400,11 @@ bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, 
     }
 }
 
-// tan (or cot) of a/b pi where no exact text is tabled (never a pole: those are), to the
-// precision. quotientApprox sums at up to twice the scale and more digits near a pole (at most
-// twice the digits of b), so the angle's text carries that many.
-std::string rationalQuotient(BigNumber &bn, const Nat &a, const Nat &b, bool negative, bool cot) {
+// tan (or cot) of a/b pi where no exact text is tabled (never a pole: those are), or of a/b
+// radians when not `timesPi` (never a pole either: pi is no fraction), to the precision.
+// quotientApprox sums at up to twice the scale and more digits near a pole (at most twice the
+// digits of b), so the angle's text carries that many. A value is no fraction in any mode.
+std::string rationalQuotient(BigNumber &bn, const Nat &a, const Nat &b, bool negative, bool cot, bool timesPi = true) {
     size_t decimals;
     if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(cot ? "cot" : "tan");
     const size_t extra = 2 * nat::decimal_digits(b) + 24;
@@ -392,12 +414,15 @@ std::string rationalQuotient(BigNumber &bn, const Nat &a, const Nat &b, bool neg
         const size_t scale = decimals + guard;
         std::string angle;
         elementary::RealText r;
-        return piMultipleText(a, b, 2 * scale + extra, angle) && elementary::splitReal(angle, r) &&
+        return angleText(a, b, timesPi, 2 * scale + extra, angle) && elementary::splitReal(angle, r) &&
                quotientApprox(r, negative, scale, cot, v, tooClose);
     };
-    if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) return kPiTooShort;
+    if (!realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, compute, out)) {
+        if (tooClose) return "Error> the angle is too close to a pole of " + std::string(cot ? "cot" : "tan") + ".";
+        return kPiTooShort;
+    }
     bn.noteRounding();
-    return bn.getMode() & kFractionBit ? bn.decimal_to_fraction(out) : out;
+    return out;
 }
 
 // Whether a number in radians is a pole of tan (cot) cut or rounded to its own d decimals:
@@ -461,13 +486,13 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
         if (failed)
             return tooClose ? "Error> " + x + " is too close to a pole of " + (cot ? "cot" : "tan") + "." : kPiTooShort;
         bn.noteRounding();
-        // Only the fraction bit asks for fractions (the cmd bit, say, does not).
-        if (!(bn.getMode() & kFractionBit)) return out;
-        return bn.decimal_to_fraction(out);
+        // A value in radians is no fraction in any mode: its decimals are cut, not exact.
+        return out;
     }
+    Nat a, b;
+    if (fractionAngle(magnitude, a, b) && !a.empty()) return rationalQuotient(bn, a, b, negative, cot, false);
     // A pi or degree angle with a tabled tangent: its text.
     size_t signs = x.find_first_not_of('-');
-    Nat a, b;
     if (signs != std::string::npos && piFraction(x.substr(signs), a, b)) {
         unsigned units = 0;
         const char *message = piUnits(a, b, units);
@@ -486,7 +511,9 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
     if (!BigNumber::isRealNumber(dividend) || !BigNumber::isRealNumber(divisor))
         return quotientText(dividend, divisor);
-    if (!(bn.getMode() & kFractionBit)) return bn.real_division(dividend, divisor);
+    // Decimals are no exact values: only exact texts ("0", "-1") are divided as fractions.
+    const bool decimals = dividend.find('.') != std::string::npos || divisor.find('.') != std::string::npos;
+    if (!(bn.getMode() & kFractionBit) || decimals) return bn.real_division(dividend, divisor);
     std::string fa = bn.decimal_to_fraction(dividend);
     std::string fb = bn.decimal_to_fraction(divisor);
     return bn.fr_division(fa, fb);

@@ -11,6 +11,7 @@ BigNumber::~BigNumber() = default;
 // object, below every folder that rounds.
 void BigNumber::noteRounding() {
     ledger.roundings++;
+    ledger.allRoundings++;
     if (!ledger.open || ledger.depth != 0) return;
     ledger.roundedOperations++;
     if (ledger.walking) ledger.stepError = engine::carriedError(ledger.stepError, 0, true);

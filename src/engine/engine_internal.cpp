@@ -53,6 +53,11 @@ bool isZeroValue(std::string_view t) {
            decimals.find_first_not_of('0') == std::string_view::npos;
 }
 
+bool isInfinityOrNaN(std::string_view t) {
+    std::string_view u = unsignedPart(t);
+    return u == "Inf" || u == "NaN" || u == "\xE2\x88\x9E";
+}
+
 bool isSpecialWord(std::string_view t) {
     std::string_view u = unsignedPart(t);
     return u == "Inf" || u == "NaN" || u == "\xE2\x88\x9E" || t == "undefined";

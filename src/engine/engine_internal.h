@@ -62,6 +62,8 @@ bool isZeroValue(std::string_view t);
 // Special words of the number text: Inf, NaN and the infinity sign, with or without a
 // sign, and "undefined".
 bool isSpecialWord(std::string_view t);
+// Inf, NaN or the infinity sign, with or without a sign.
+bool isInfinityOrNaN(std::string_view t);
 
 // Compares two unsigned real-number texts (digits with at most one point) by value.
 int compareMagnitude(std::string_view a, std::string_view b);

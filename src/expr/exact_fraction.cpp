@@ -14,9 +14,9 @@ bool exactFraction(BigNumber &engine, const std::string &text, std::string &valu
         return true;
     }
     // The fraction road, as a step of nothing: its answer is exact only when none of its steps rounded.
-    const uint64_t roundings = engine.guardLedger().roundings;
+    const uint64_t roundings = engine.guardLedger().allRoundings;  // a run within sets `roundings` back
     expr::evaluateInfix(engine, text, value, kFractionBit);
-    return engine.guardLedger().roundings == roundings && isExactValueText(value);
+    return engine.guardLedger().allRoundings == roundings && isExactValueText(value);
 }
 
 bool ExactOfInfixText::fraction(BigNumber &engine, std::string &value) const {

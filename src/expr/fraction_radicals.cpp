@@ -1,8 +1,9 @@
-// A value is a sum of terms c * R^(1/Q): c = n/d in lowest terms with its sign, R a natural
-// number without a factor that is a Q-th power (as far as a brief factorisation finds them;
-// a factor it cannot split stays inside, which leaves the text less simple, never wrong), and
-// Q the smallest degree that writes the root. Like terms (the same R and Q) are added; each
-// step writes its value anew in that form.
+// A value is a sum of terms c * R^(1/Q) * pi^k: c = n/d in lowest terms with its sign, R a
+// natural number without a factor that is a Q-th power (as far as a brief factorisation finds
+// them; a factor it cannot split stays inside, which leaves the text less simple, never wrong),
+// Q the smallest degree that writes the root, and k a whole power of pi (read only where the
+// caller asks for it: a typed line's exact road, where pi is carried as the text "pi"). Like
+// terms (the same R, Q and k) are added; each step writes its value anew in that form.
 #include "expr/fraction_radicals.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ constexpr uint64_t kMaxDegree = engine::kMaxExactRootDegree;
 constexpr double kMaxDigits = 20000;
 constexpr size_t kMaxTerms = 64;
 constexpr size_t kMaxFactorisedDigits = 60;
+constexpr int64_t kMaxPiPower = 64;
 // Decimals of the difference of two unlike values that decide which is the smaller.
 constexpr size_t kComparedDecimals = 60;
 
@@ -44,7 +46,8 @@ struct Term {
     bool negative = false;
     Nat n{1}, d{1}, R{1};
     uint64_t Q = 1;
-    bool rational() const { return Q == 1; }
+    int64_t pi = 0;  // the power of pi
+    bool rational() const { return Q == 1 && pi == 0; }
 };
 using Sum = std::vector<Term>;  // no term: zero
 
@@ -112,11 +115,13 @@ bool normalise(Term &t) {
 bool product(const Term &x, const Term &y, Term &out) {
     const uint64_t L = std::lcm(x.Q, y.Q);
     if (L > kMaxDegree || digits(x.R) * double(L / x.Q) + digits(y.R) * double(L / y.Q) > kMaxDigits) return false;
+    if (std::abs(x.pi + y.pi) > kMaxPiPower) return false;
     out.negative = x.negative != y.negative;
     out.n = nat::mul(x.n, y.n);
     out.d = nat::mul(x.d, y.d);
     out.R = nat::mul(nat::pow(x.R, L / x.Q), nat::pow(y.R, L / y.Q));
     out.Q = L;
+    out.pi = x.pi + y.pi;
     return normalise(out);
 }
 
@@ -128,6 +133,7 @@ bool reciprocal(const Term &x, Term &out) {
     out.d = nat::mul(x.n, x.R);
     out.R = nat::pow(x.R, x.Q - 1);
     out.Q = x.Q;
+    out.pi = -x.pi;
     return normalise(out);
 }
 
@@ -136,6 +142,8 @@ bool power(const Term &x, uint64_t k, Term &out) {
     // n^k d^k outside, R^(k div Q) outside and R^(k mod Q) inside
     const double r = log10Of(x.R);
     if ((log10Of(x.n) + log10Of(x.d) + r / double(x.Q)) * double(k) + r + 3 > kMaxDigits) return false;
+    if (x.pi != 0 && k > uint64_t(kMaxPiPower / std::abs(x.pi))) return false;
+    out.pi = x.pi * int64_t(k);
     out.negative = x.negative && k % 2 == 1;
     out.n = nat::mul(nat::pow(x.n, k), nat::pow(x.R, k / x.Q));
     out.d = nat::pow(x.d, k);
@@ -149,6 +157,7 @@ bool power(const Term &x, uint64_t k, Term &out) {
 bool root(const Term &x, uint64_t t, Term &out) {
     if (x.negative && t % 2 == 0) return false;
     if (t > kMaxDegree || x.Q * t > kMaxDegree || digits(x.d) * double(t) > kMaxDigits) return false;
+    if (x.pi % int64_t(t) != 0) return false;  // no root of pi is such a term
     Term a, b;
     a.d = x.d;
     a.R = nat::mul(x.n, nat::pow(x.d, t - 1));
@@ -157,10 +166,11 @@ bool root(const Term &x, uint64_t t, Term &out) {
     b.Q = x.Q * t;
     if (!normalise(a) || !normalise(b) || !product(a, b, out)) return false;
     out.negative = x.negative;
+    out.pi = x.pi / int64_t(t);
     return true;
 }
 
-bool sameRoot(const Term &x, const Term &y) { return x.Q == y.Q && x.R == y.R; }
+bool sameRoot(const Term &x, const Term &y) { return x.Q == y.Q && x.R == y.R && x.pi == y.pi; }
 
 // Adds y into the like term of the sum, or appends it.
 bool addTerm(Sum &s, const Term &y) {
@@ -261,31 +271,50 @@ bool readDegree(std::string_view s, uint64_t &q) {
     return true;
 }
 
-// `written`: the powers of fractions that the fraction road writes for their size are read too
-// (for comparisons only: their sums and products stay that road's).
-bool readTerm(std::string_view t, Term &out, bool written);
+// What a reader takes besides numbers and roots.
+struct Reading {
+    // The powers of fractions that the fraction road writes for their size (for comparisons
+    // only: their sums and products stay that road's).
+    bool written = false;
+    // The constant pi, written "pi" or "pi^k".
+    bool pi = false;
+};
 
-// A factor: digits, sqrt(R), sqrtn(R, Q), R^(u|t), R^k or a bracketed term.
-bool readFactor(std::string_view f, Term &out, bool written) {
-    out = Term{};
+bool readSum(std::string_view text, Sum &out, Reading how);
+
+bool single(Sum &out, Term t) {
+    out.clear();
+    return normalise(t) && addTerm(out, t);
+}
+
+// A factor: digits, sqrt(R), sqrtn(R, Q), pi, pi^k, R^(u|t), R^k or a bracketed sum.
+bool readFactor(std::string_view f, Sum &out, Reading how) {
+    out.clear();
+    Term t;
     if (allDigits(f)) {
-        out.n = nat::from_decimal(f);
-        return normalise(out);
+        t.n = nat::from_decimal(f);
+        return single(out, t);
     }
-    if (enclosedInBrackets(f)) return readTerm(f.substr(1, f.size() - 2), out, written);
+    if (enclosedInBrackets(f)) return readSum(f.substr(1, f.size() - 2), out, how);
     if (f.starts_with("sqrt(") && f.back() == ')' && allDigits(f.substr(5, f.size() - 6))) {
-        out.R = nat::from_decimal(f.substr(5, f.size() - 6));
-        out.Q = 2;
-        return normalise(out);
+        t.R = nat::from_decimal(f.substr(5, f.size() - 6));
+        t.Q = 2;
+        return single(out, t);
     }
     if (f.starts_with("sqrtn(") && f.back() == ')') {
         std::string_view inside = f.substr(6, f.size() - 7);
         size_t comma = inside.find(", ");
         if (comma == std::string_view::npos || !allDigits(inside.substr(0, comma)) ||
-            !readDegree(inside.substr(comma + 2), out.Q))
+            !readDegree(inside.substr(comma + 2), t.Q))
             return false;
-        out.R = nat::from_decimal(inside.substr(0, comma));
-        return normalise(out);
+        t.R = nat::from_decimal(inside.substr(0, comma));
+        return single(out, t);
+    }
+    if (how.pi && (f == "pi" || f.starts_with("pi^"))) {
+        int64_t k = 1;
+        if (f.size() > 2 && (!allDigits(f.substr(3)) || !checkedInt64(f.substr(3), 1, kMaxPiPower, k))) return false;
+        t.pi = k;
+        return single(out, t);
     }
     // A power of digits, or of a fraction of digits in brackets as the fraction road writes a
     // power for its size ((1|2)^(-37386)), to a signed exponent u or u|t.
@@ -293,7 +322,7 @@ bool readFactor(std::string_view f, Term &out, bool written) {
     if (caret == std::string_view::npos) return false;
     std::string_view b = f.substr(0, caret);
     Term base;
-    if (written && enclosedInBrackets(b)) {
+    if (how.written && enclosedInBrackets(b)) {
         b = b.substr(1, b.size() - 2);
         const size_t bar = b.find('|');
         if (bar != std::string_view::npos) {
@@ -310,33 +339,29 @@ bool readFactor(std::string_view f, Term &out, bool written) {
     if (enclosedInBrackets(e)) e = e.substr(1, e.size() - 2);
     size_t bar = e.find_first_of("|/");
     int64_t u;
-    uint64_t t = 1;
-    if (!checkedInt64(e.substr(0, bar), written ? -1000000 : 0, 1000000, u)) return false;
-    if (bar != std::string_view::npos && !readDegree(e.substr(bar + 1), t)) return false;
-    Sum value;
-    if (!power(Sum{base}, u, t, value)) return false;
-    out = value.empty() ? Term{} : value[0];
-    if (value.empty()) out.n = Nat{};
-    return true;
+    uint64_t root = 1;
+    if (!checkedInt64(e.substr(0, bar), how.written ? -1000000 : 0, 1000000, u)) return false;
+    if (bar != std::string_view::npos && !readDegree(e.substr(bar + 1), root)) return false;
+    return power(Sum{base}, u, root, out);
 }
 
-bool readProduct(std::string_view p, Term &out, bool written) {
+bool readProduct(std::string_view p, Sum &out, Reading how) {
     if (p.empty()) return false;
-    out = Term{};
+    out = {Term{}};
     size_t start = 0;
     std::vector<size_t> stars = outerPositions(p, "*");
     stars.push_back(p.size());
     for (size_t star : stars) {
-        Term f, next;
-        if (!readFactor(p.substr(start, star - start), f, written) || !product(out, f, next)) return false;
-        out = next;
+        Sum f, next;
+        if (!readFactor(p.substr(start, star - start), f, how) || !product(out, f, next)) return false;
+        out = std::move(next);
         start = star + 1;
     }
     return true;
 }
 
-// A term: a sign, a product, and a bar ("|" or "/") before its divisor, a product.
-bool readTerm(std::string_view t, Term &out, bool written) {
+// A term: a sign, a product, and a bar ("|" or "/") before its divisor, a product of one term.
+bool readTerm(std::string_view t, Sum &out, Reading how) {
     bool negative = false;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         negative = t[0] == '-';
@@ -344,19 +369,21 @@ bool readTerm(std::string_view t, Term &out, bool written) {
     }
     std::vector<size_t> bars = outerPositions(t, "|/");
     if (bars.size() > 1) return false;
-    Term num, den, inverse;
-    if (!readProduct(bars.empty() ? t : t.substr(0, bars[0]), num, written)) return false;
-    if (bars.empty()) {
-        out = num;
-    } else if (!readProduct(t.substr(bars[0] + 1), den, written) || !reciprocal(den, inverse) ||
-               !product(num, inverse, out)) {
-        return false;
+    if (!readProduct(bars.empty() ? t : t.substr(0, bars[0]), out, how)) return false;
+    if (!bars.empty()) {
+        Sum den, quotient;
+        Term inverse;
+        if (!readProduct(t.substr(bars[0] + 1), den, how) || den.size() != 1 || !reciprocal(den[0], inverse) ||
+            !product(out, Sum{inverse}, quotient))
+            return false;
+        out = std::move(quotient);
     }
-    out.negative = out.negative != negative;
+    if (negative)
+        for (Term &x : out) x.negative = !x.negative;
     return true;
 }
 
-bool readSum(std::string_view text, Sum &out, bool written = false) {
+bool readSum(std::string_view text, Sum &out, Reading how) {
     while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
     out.clear();
     if (text.empty()) return false;
@@ -367,23 +394,35 @@ bool readSum(std::string_view text, Sum &out, bool written = false) {
     cuts.push_back(text.size());
     size_t start = 0;
     for (size_t cut : cuts) {
-        Term t;
-        if (!readTerm(text.substr(start, cut - start), t, written) || !addTerm(out, t)) return false;
+        Sum t;
+        if (!readTerm(text.substr(start, cut - start), t, how)) return false;
+        for (const Term &x : t)
+            if (!addTerm(out, x)) return false;
         start = cut;
     }
     return true;
 }
 
+std::string piText(int64_t k) { return k == 1 ? "pi" : "pi^" + std::to_string(k); }
+
+// The factors joined by "*"; "1" for none.
+std::string productText(const std::vector<std::string> &factors) {
+    std::string s;
+    for (const std::string &f : factors) s += (s.empty() ? "" : "*") + f;
+    return s.empty() ? "1" : s;
+}
+
 std::string termText(const Term &t, char bar) {
-    std::string s = t.negative ? "-" : "";
+    std::vector<std::string> above, below;
     const std::string n = nat::to_decimal(t.n, 1), R = nat::to_decimal(t.R, 1);
-    if (t.rational()) {
-        s += n;
-    } else {
-        if (n != "1") s += n + "*";
-        s += t.Q == 2 ? "sqrt(" + R + ")" : "sqrtn(" + R + ", " + std::to_string(t.Q) + ")";
-    }
-    if (!isOne(t.d)) s += bar + nat::to_decimal(t.d, 1);
+    if (n != "1" || (t.Q == 1 && t.pi <= 0)) above.push_back(n);
+    if (t.Q > 1) above.push_back(t.Q == 2 ? "sqrt(" + R + ")" : "sqrtn(" + R + ", " + std::to_string(t.Q) + ")");
+    if (t.pi > 0) above.push_back(piText(t.pi));
+    if (!isOne(t.d)) below.push_back(nat::to_decimal(t.d, 1));
+    if (t.pi < 0) below.push_back(piText(-t.pi));
+    std::string s = (t.negative ? "-" : "") + productText(above);
+    if (below.size() == 1) s += bar + below[0];
+    else if (below.size() > 1) s += bar + ("(" + productText(below) + ")");
     return s;
 }
 
@@ -410,27 +449,50 @@ bool plainFraction(std::string_view t) {
 
 // ---- decimals ----
 
+// R^(1/Q) pi^k of a term at the scale: within half a unit without pi, within a unit with it.
+bool termFactor(const Term &t, size_t scale, Nat &out) {
+    auto rootAt = [&](size_t s, Nat &r) {
+        if (t.Q == 1) {
+            r = nat::pow10(s);
+            return true;
+        }
+        std::string text;
+        if (!realfn::powRational(nat::to_decimal(t.R, 1), kOne, nat::from_u64(t.Q), s, 1e9, text)) return false;
+        text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+        r = nat::from_decimal(text);
+        return true;
+    };
+    if (t.pi == 0) return rootAt(scale, out);
+    // Each product or quotient by pi (below 4) adds a unit of its scale and multiplies what the
+    // factor carried by at most 4: guard digits for both, dropped at the end.
+    const double k = double(std::abs(t.pi));
+    const double magnitude = log10Of(t.R) / double(t.Q) + 1 + 0.61 * k;
+    const size_t guard = size_t(std::ceil(0.61 * k + magnitude + std::log10(k + 1))) + 4;
+    const size_t s = scale + guard;
+    Nat x, pi;
+    if (!rootAt(s, x) || !realfn::piAt(s, pi)) return false;
+    for (int64_t i = 0; i < std::abs(t.pi); i++) x = t.pi > 0 ? realfn::mulScaled(x, pi, s) : realfn::divScaled(x, pi, s);
+    out = realfn::shiftDown(x, guard);
+    return true;
+}
+
 // The value of the sum to `decimals` decimals, rounded half up, each printed digit the true
-// one: every root is taken to more decimals until its error leaves no digit open.
+// one: every root (and power of pi) is taken to more decimals until its error leaves no digit
+// open.
 std::string decimalText(const Sum &s, size_t decimals) {
     std::string out;
     auto compute = [&](size_t guard, value::Decimal &v) {
         const size_t scale = decimals + guard;
         Nat positive, negative, error;
         for (const Term &t : s) {
-            Nat scaledRoot = nat::pow10(scale);
-            if (!t.rational()) {
-                std::string r;
-                if (!realfn::powRational(nat::to_decimal(t.R, 1), kOne, nat::from_u64(t.Q), scale, 1e9, r))
-                    return false;
-                r.erase(std::remove(r.begin(), r.end(), '.'), r.end());
-                scaledRoot = nat::from_decimal(r);
-            }
+            Nat scaled;
+            if (!termFactor(t, scale, scaled)) return false;
             Nat q, rest;
-            nat::divmod(nat::mul(t.n, scaledRoot), t.d, q, rest);  // within n/(2d) + 1 units
+            nat::divmod(nat::mul(t.n, scaled), t.d, q, rest);  // within n/(2d) + 1 units, 2n/d + 1 with pi
             (t.negative ? negative : positive) = nat::add(t.negative ? negative : positive, q);
             nat::divmod(t.n, t.d, q, rest);
-            error = nat::add(error, nat::add(q, nat::from_u64(2)));
+            if (t.pi != 0) q = nat::add(q, q);
+            error = nat::add(error, nat::add(q, nat::from_u64(t.pi != 0 ? 3 : 2)));
         }
         const bool below = nat::compare(positive, negative) < 0;
         v = value::Decimal{below ? nat::sub(negative, positive) : nat::sub(positive, negative), scale, below};
@@ -445,12 +507,12 @@ std::string decimalText(const Sum &s, size_t decimals) {
 // the written powers' magnitudes read.
 bool comparedMagnitude(const std::string &text, arith::Magnitude &m) {
     Sum s;
-    if (!readSum(text, s, true) || s.size() != 1) return arith::magnitudeOf(text, m);
+    if (!readSum(text, s, Reading{true, false}) || s.size() != 1) return arith::magnitudeOf(text, m);
     const Term &t = s[0];
     const double n = log10Of(t.n), d = log10Of(t.d), r = log10Of(t.R) / double(t.Q);
     m = {};
     m.sign = t.negative ? -1 : 1;
-    m.log10 = n - d + r;
+    m.log10 = n - d + r + double(t.pi) * std::log10(3.14159265358979);
     m.error = (n + d + r + 1) * 1e-14;
     return true;
 }
@@ -547,7 +609,8 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
     // Two fractions are the fraction arithmetic's; a power that is a fraction (1^(1|3)) is not.
     const bool comparison = std::string_view("~<>").find(op[0]) != std::string_view::npos;
     if (plainFraction(a) && plainFraction(b)) return false;
-    const bool readA = readSum(a, x, comparison), readB = readA && readSum(b, y, comparison);
+    const Reading how{comparison, false};
+    const bool readA = readSum(a, x, how), readB = readA && readSum(b, y, how);
     if (readA && readB) {
         valueStep(bn, op[0], x, y, out, approximated);
         return true;
@@ -562,33 +625,66 @@ bool step(BigNumber &bn, const std::string &op, const std::string &a, const std:
     return true;
 }
 
-bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out) {
-    auto exactText = [](const std::string &t) {
-        return t.find('|') != std::string::npos || t.find("sqrt") != std::string::npos;
+bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out,
+              bool &approximated) {
+    const Reading how{false, bn.exactLine().piAsText};
+    // In fraction mode the exact sines write their quotients with "/" ("(1/2)", "sqrt(3)/2").
+    const bool slash = bn.getMode() & kFractionBit;
+    auto exactText = [&](const std::string &t) {
+        return t.find('|') != std::string::npos || t.find("sqrt") != std::string::npos ||
+               (slash && t.find('/') != std::string::npos) || (how.pi && t.find("pi") != std::string::npos);
     };
-    if (std::string_view("+-*/^").find(op) == std::string_view::npos || (!exactText(a) && !exactText(b))) return false;
+    if (std::string_view("+-*/^~<>").find(op) == std::string_view::npos || (!exactText(a) && !exactText(b)))
+        return false;
     // A decimal is the fraction it writes.
     auto asFraction = [&](const std::string &t) {
         return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? bn.decimal_to_fraction(t) : t;
     };
     Sum x, y;
-    if (!readSum(asFraction(a), x) || !readSum(asFraction(b), y)) return false;
-    bool approximated;
+    if (!readSum(asFraction(a), x, how) || !readSum(asFraction(b), y, how)) return false;
     valueStep(bn, op, x, y, out, approximated);
     return true;
 }
 
 std::string canonicalText(const std::string &text) {
     Sum s;
-    if (!readSum(text, s)) return "";
+    if (!readSum(text, s, Reading{})) return "";
     return sumText(s);
+}
+
+bool holdsRootOfSum(std::string_view text) {
+    for (size_t at = text.find("sqrt"); at != std::string_view::npos; at = text.find("sqrt", at + 4)) {
+        const size_t open = text.find('(', at);
+        if (open == std::string_view::npos) return false;
+        size_t end = open + 1;
+        while (end < text.size() && engine::isDigit(text[end])) end++;
+        if (end == open + 1 || end == text.size() || (text[end] != ')' && text[end] != ',')) return true;
+    }
+    return false;
+}
+
+bool piAngle(const std::string &text, std::string &angle) {
+    if (text.find("pi") == std::string::npos) return false;
+    Sum s;
+    if (!readSum(text, s, Reading{false, true}) || s.size() != 1 || s[0].Q != 1 || s[0].pi != 1) return false;
+    const Term &t = s[0];
+    angle = (t.negative ? "-" : "") + nat::to_decimal(t.n, 1) + "/" + nat::to_decimal(t.d, 1) + "pi";
+    return true;
 }
 
 }  // namespace radicals
 
 bool BigNumber::exactTextStep(char op, const std::string &a, const std::string &b) {
     std::string value;
-    if (!radicals::realStep(*this, op, a, b, value)) return false;
+    bool approximated = false;
+    if (!radicals::realStep(*this, op, a, b, value, approximated)) {
+        // A root of a sum (the exact sine of pi/5) is no text these steps compute with: a step
+        // on it in fraction mode leaves the exact values.
+        if ((mode & kFractionBit) && (radicals::holdsRootOfSum(a) || radicals::holdsRootOfSum(b)))
+            fractionApproximated = true;
+        return false;
+    }
+    if (approximated) fractionApproximated = true;
     result = std::move(value);
     return true;
 }

@@ -1,11 +1,13 @@
 // The doors of cosine, sine, tangent and cotangent. Their values are elementary's
 // (elementary/trig_text.h); here, above it, the double-angle text of a symbolic angle is
-// written with half the angle evaluated.
+// written with half the angle evaluated, and a multiple of pi as a typed line's exact values
+// write it (fraction_radicals.h) is read as the angle it is.
 #include <cstring>
 
 #include "BigNumber.h"
 #include "elementary/trig_text.h"
 #include "engine/engine_internal.h"
+#include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "tools.h"
 
@@ -64,6 +66,13 @@ std::string doubleAngle(BigNumber &bn, const std::string &angle, Trig f) {
     return (f == Trig::Cos ? "cos(" : "sin(") + angle + ")";
 }
 
+// While a typed line carries pi as its text (BigNumber::ExactLine), a rational multiple of pi
+// as the exact values write it (pi|3, -5*pi|6) is that angle; elsewhere such a text is symbolic.
+std::string angleOf(BigNumber &bn, const std::string &x) {
+    std::string angle;
+    return bn.exactLine().piAsText && radicals::piAngle(x, angle) ? angle : x;
+}
+
 }  // namespace
 
 const char *BigNumber::cosDoubleAngleText(const char *angle) {
@@ -76,24 +85,24 @@ const char *BigNumber::sinDoubleAngleText(const char *angle) {
 
 std::string &BigNumber::cosine(const std::string &x) {
     Operation op(*this, Step::SinCos, x);
-    std::string answer = elementary::sinCosText(*this, x, Trig::Cos, doubleAngle);
+    std::string answer = elementary::sinCosText(*this, angleOf(*this, x), Trig::Cos, doubleAngle);
     return result = answer;
 }
 
 std::string &BigNumber::sine(const std::string &x) {
     Operation op(*this, Step::SinCos, x);
-    std::string answer = elementary::sinCosText(*this, x, Trig::Sin, doubleAngle);
+    std::string answer = elementary::sinCosText(*this, angleOf(*this, x), Trig::Sin, doubleAngle);
     return result = answer;
 }
 
 std::string &BigNumber::tangent(const std::string &x) {
     Operation op(*this, Step::TanCot, x);
-    std::string answer = elementary::tanCotText(*this, x, false, doubleAngle);
+    std::string answer = elementary::tanCotText(*this, angleOf(*this, x), false, doubleAngle);
     return result = answer;
 }
 
 std::string &BigNumber::cotangent(const std::string &x) {
     Operation op(*this, Step::TanCot, x);
-    std::string answer = elementary::tanCotText(*this, x, true, doubleAngle);
+    std::string answer = elementary::tanCotText(*this, angleOf(*this, x), true, doubleAngle);
     return result = answer;
 }

@@ -264,7 +264,7 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"sin(30)", "-0.98803162", framed("-0.98803162")},
         {"cos(0)", "1", framed("1")},
         {"tan(45)", "1.61977519", framed("1.61977519")},
-        {"tan(1|4)", "sin(1|4)/cos(1|4)", framed("sin(1|4)/cos(1|4)")},
+        {"tan(1|4)", "0.25534192", framed("0.25534192")},  // a fraction is a number of radians
         {"cot(0)", "+Inf", framed("+Inf")},
         {"Primes(10,false)", "4", framed("4")},
         {"setprecision()", "8", closed("Now the precision is: 8")},

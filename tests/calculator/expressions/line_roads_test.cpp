@@ -48,8 +48,8 @@ TEST(LineRoads, TangentsInCmdMode) {
     };
     expectTranscriptAfter({":mode cmd"}, rows);
     expectTranscriptAfter({}, rows);
-    // the fraction mode keeps its fractions
-    expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("38935193|25000000")}});
+    // a tangent in radians is no fraction in fraction mode either: its decimals are not exact
+    expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("1.55740772")}});
 }
 
 // A large argument is no pole: 10^40/3 was read as lying within 10^31 units of one.
@@ -199,6 +199,53 @@ TEST(LineRoads, RootsInFractionMode) {
                               {"1/(1+2^(1/2))", fractionAnswer("0.41421356")},
                               {"2^(2^(1/2))", fractionAnswer("2.66514414")},
                           });
+}
+
+// Fraction mode with functions: an exact value stays exact (a root, the exact sine of a multiple
+// of pi, however pi was combined into the angle), a value no exact text holds is shown rounded
+// once as the numerical mode shows it (never a fraction of its cut decimals, never a function
+// written around a fraction), and a comparison is decided on the values.
+TEST(LineRoads, FunctionsInFractionMode) {
+    expectTranscriptAfter({":mode fraction"},
+                          {
+                              {"sqrt(2)<2", scriptAnswer("true")},
+                              {"sqrt(2)>2", scriptAnswer("false")},
+                              {"sqrt(2)==sqrt(3)", scriptAnswer("false")},
+                              {"sqrt(8)==2*sqrt(2)", scriptAnswer("true")},
+                              {"pi()<22/7", scriptAnswer("true")},
+                              {"2*pi()", scriptAnswer("6.28318531")},
+                              {"tan(exp(12))", callAnswer("7.74597389")},
+                              {"sin(1*pi()/3)", callAnswer("sqrt(3)/2")},
+                              {"-sin(38/24)", scriptAnswer("-0.99992141")},
+                              {"ln(ln(29))", callAnswer("1.21411000")},
+                              {"exp(ln(0.6669))", callAnswer("0.66690000")},
+                              // exact values feed the next step as the values they are
+                              {"pi()/pi()", scriptAnswer("1")},
+                              {"sin(pi()/6)*2", scriptAnswer("1")},
+                              {"cos(pi()/5)*2", scriptAnswer("(sqrt(5)/2+1/2)")},
+                              {"tan(pi()/3)^2", scriptAnswer("3")},
+                              {"sin(pi()/5)", callAnswer("1/2*sqrt((5-sqrt(5))/2)")},
+                              {"sin(pi()/5)*2", scriptAnswer("1.17557050")},  // a root of a sum
+                              {"1/(1+sqrt(2))*3", scriptAnswer("1.24264069")},
+                              // a fraction is the number it is for every function
+                              {"exp(1/2)", callAnswer("1.64872127")},
+                              {"floor(7/2)", callAnswer("3")},
+                              {"cos(1/2)", callAnswer("0.87758256")},
+                              {"sqrt(1/3)", callAnswer("1|sqrt(3)")},
+                          });
+}
+
+// A zero does not absorb an infinity or NaN, a fraction over zero among them: 0|0*0 once
+// answered 0.
+TEST(LineRoads, ZeroTimesNoNumber) {
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"0|0*0", fractionAnswer("NaN")},
+                                                  {"1|0*0", fractionAnswer("NaN")},
+                                                  {"0*(1|0)", fractionAnswer("NaN")},
+                                                  {"1/0*0", fractionAnswer("NaN")},
+                                                  {"0|5*0", fractionAnswer("0")},
+                                              });
+    expectTranscriptAfter({}, {{"1/0*0", scriptAnswer("NaN")}, {"0*(0-1/0)", scriptAnswer("NaN")}});
 }
 
 // A power of fraction mode past the exact road's size stays written (2^(10001|1)) until a sum or a

@@ -25,6 +25,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
     calculator.setOperatorChars();
     // Square roots are written to the precision, exact or not.
     const std::string two = "2." + std::string(kHandlerPrecision, '0');
+    const std::string half = "0.5" + std::string(kHandlerPrecision - 1, '0');
     expectHandlerTranscript(calculator,
                             {
                                 {"sin(0)", answer("0")},
@@ -56,7 +57,8 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"exp(10^10)", "Error> exp(10000000000) would have more than 120000 digits." + closing},
                                 {"ln()", shapeHint},
                                 {"sqrt(4)", answer(two)},
-                                {"sqrt(1/4)", answer("1|2")},
+                                // a quotient is a number, as at every precision; n|d is a fraction
+                                {"sqrt(1/4)", answer(half)},
                                 {"sqrt(1|4)", answer("1|2")},
                                 {"sqrt(2+2)", answer(two)},
                                 {"sqrt(-4)", answer(two + "*i")},

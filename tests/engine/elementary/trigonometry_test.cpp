@@ -206,13 +206,33 @@ TEST(Trigonometry, TangentAndCotangent) {
     EXPECT_EQ(bn.tangent("1.5707963"), "37320539.58671654");
     EXPECT_EQ(bn.cotangent("0." + std::string(49, '0') + "1"), "1" + std::string(50, '0') + ".00000000");
     EXPECT_EQ(bn.tangent("0/0pi"), "Error> 0/0 is NOT allowed.");
+    // A value in radians is no fraction in any mode: a fraction of its cut decimals would read as
+    // an exact value (tan(1) once answered 38935193|25000000). Exact texts stay exact.
+    for (int32_t mode : {1, 9, 8}) {
+        bn.setMode(mode);
+        EXPECT_EQ(bn.tangent("1"), "1.55740772") << mode;
+        EXPECT_EQ(bn.tangent("2"), "-2.18503986") << mode;
+        EXPECT_EQ(bn.cotangent("-1"), "-0.64209262") << mode;
+        EXPECT_EQ(bn.tangent("1/7pi"), "0.48157462") << mode;  // no exact text
+        EXPECT_EQ(bn.tangent("19|12"), "-79.75967821") << mode;  // a fraction in radians
+        EXPECT_EQ(bn.tangent("1/3pi"), "sqrt(3)") << mode;
+    }
     bn.setMode(1);
-    EXPECT_EQ(bn.tangent("1"), "38935193|25000000");
-    bn.setMode(9);
-    EXPECT_EQ(bn.tangent("2"), "-109251993|50000000");
-    bn.setMode(8);  // only the fraction bit selects fractions (cmd mode computes in decimals)
-    EXPECT_EQ(bn.tangent("2"), "-2.18503986");
-    EXPECT_EQ(bn.cotangent("-1"), "-0.64209262");
+    EXPECT_EQ(bn.tangent("1/2pi"), "Inf");  // 1 / 0 as fractions
+}
+
+// A fraction n|d (a fraction walk's number) is an angle in radians, its sine and cosine the
+// values at n/d, never a text written around it.
+TEST(Trigonometry, FractionsInRadians) {
+    BigNumber bn;
+    for (int32_t mode : {0, 1}) {
+        bn.setMode(mode);
+        EXPECT_EQ(bn.sine("19|12"), "0.99992141") << mode;
+        EXPECT_EQ(bn.sine("-19|12"), "-0.99992141") << mode;
+        EXPECT_EQ(bn.cosine("2/3"), "0.78588726") << mode;
+        EXPECT_EQ(bn.cosine("0|5"), "1") << mode;
+        EXPECT_EQ(bn.sine("1|0"), "sin(1|0)") << mode;  // no number
+    }
 }
 
 namespace {

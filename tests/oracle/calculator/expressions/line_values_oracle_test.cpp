@@ -1,7 +1,7 @@
 // Typed expression lines against PARI/GP: random expressions that mix the elementary
-// functions (rounded once, at several precisions), and complex expressions with leading and
-// inner minus signs in complex mode (exact). The answer is read back from the text the
-// terminal shows.
+// functions (rounded once, at several precisions), the same in fraction mode (exact where a
+// text holds the value), and complex expressions with leading and inner minus signs in complex
+// mode (exact). The answer is read back from the text the terminal shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -125,7 +125,159 @@ std::string asGpValue(std::string value) {
     return value.substr(bar + 1) == "1" ? value.substr(0, bar) : value.replace(bar, 1, "/");
 }
 
+// ---- fraction mode ----
+
+// A fraction (a/b), in brackets where it has a bar.
+Term randomFraction(oracle::Rng &rng) {
+    const std::string a = std::to_string(1 + rng() % 40), b = std::to_string(1 + rng() % 12);
+    if (b == "1") return {a, a};
+    return {"(" + a + "/" + b + ")", "(" + a + "/" + b + ")"};
+}
+
+// A term whose value fraction mode holds exactly: a fraction, its square or square root, or a
+// sine, cosine or tangent at a multiple of pi whose exact value is a sum of square roots
+// (denominators 1, 2, 3, 4, 6 and 12; no pole of the tangent).
+Term exactTerm(oracle::Rng &rng) {
+    switch (rng() % 5) {
+    case 0: return randomFraction(rng);
+    case 1: {
+        const Term f = randomFraction(rng);
+        return {f.typed + "^2", f.gp + "^2"};
+    }
+    case 2: {
+        const Term f = randomFraction(rng);
+        return {"sqrt(" + f.typed + ")", "sqrt(" + f.gp + ")"};
+    }
+    default: {
+        static const char *const kNames[] = {"sin", "cos", "tan"};
+        const std::string name = kNames[rng() % 3];
+        static const int kDenominators[] = {1, 2, 3, 4, 6, 12}, kTangentDenominators[] = {3, 4, 6};
+        const int d = name == "tan" ? kTangentDenominators[rng() % 3] : kDenominators[rng() % 6];
+        int n = 1 + int(rng() % unsigned(2 * d));
+        while (name == "tan" && (2 * n) % d == 0 && (2 * n / d) % 2 == 1) n = 1 + int(rng() % unsigned(2 * d));
+        const std::string k = std::to_string(n), den = std::to_string(d);
+        const std::string angle = rng() % 2 ? k + "*pi()/" + den : "pi()*" + k + "/" + den;
+        return {name + "(" + angle + ")", name + "(" + k + "*Pi/" + den + ")"};
+    }
+    }
+}
+
+// A term whose value is no such text: pi, e to a power, a logarithm, a function of radians;
+// none is zero as a `divisor`.
+Term inexactTerm(oracle::Rng &rng, bool divisor = false) {
+    static const char *const kArguments[] = {"2", "3/2", "0.5", "5/4", "29", "1"};
+    const std::string x = kArguments[rng() % (std::size(kArguments) - (divisor ? 1 : 0))];
+    switch (rng() % 6) {
+    case 0: return {"pi()", "Pi"};
+    case 1: return {"exp(" + x + ")", "exp(" + x + ")"};
+    case 2: return {"ln(" + x + ")", "log(" + x + ")"};
+    case 3: return {"ln(ln(29))", "log(log(29))"};
+    case 4: return {"sqrt(pi())", "sqrt(Pi)"};
+    default: {
+        static const char *const kNames[] = {"sin", "cos", "tan"};
+        static const char *const kRadians[] = {"1", "2/3", "38/24", "0.7", "5/4"};
+        const std::string name = kNames[rng() % 3], r = kRadians[rng() % std::size(kRadians)];
+        return {name + "(" + r + ")", name + "(" + r + ")"};
+    }
+    }
+}
+
+// A gp expression for an exact text of fraction mode: n|d, sqrt(n), sqrtn(n, k), pi.
+std::string gpOfExact(const std::string &shown) {
+    std::string gp;
+    for (size_t i = 0; i < shown.size(); i++) {
+        if (shown[i] == '|') gp += '/';
+        else if (shown.compare(i, 2, "pi") == 0) gp += "Pi", i++;
+        else gp += shown[i];
+    }
+    return gp;
+}
+
+// The value the line shows: the first line of its answer, without "out> ".
+std::string shownValue(const std::string &shown) {
+    std::string value = shown.starts_with("\n") ? shown.substr(1) : shown;
+    if (value.starts_with("out> ")) value.erase(0, 5);
+    return value.substr(0, value.find('\n'));
+}
+
 } // namespace
+
+// Fraction mode keeps a value exact where a text holds it (a fraction, a sum of roots, the exact
+// sine of a multiple of pi) and shows any other value as the numerical mode does, rounded once at
+// the precision: never a fraction made of cut decimals, never a function written around a
+// fraction. A line of exact terms joined by + - * is exact; a comparison is decided on the values.
+TEST(LineValuesOracle, FractionModeFunctions) {
+    oracle::Rng rng = oracle::rngFor(79);
+    Lines lines;
+    lines.shown(":mode fraction");
+    oracle::PrecisionCases decimals;
+    oracle::GpCases exact;
+    exact.program = "default(realprecision, 150);\n";
+    for (int precision : {8, 20}) {
+        lines.shown("setprecision(" + std::to_string(precision) + ")");
+        const std::string close = "10^-" + std::to_string(precision + 40);
+        for (int i = 0; i < 80; i++) {
+            const bool exactLine = rng() % 2;
+            std::vector<Term> terms(2 + rng() % 2);
+            for (Term &t : terms) t = exactLine || rng() % 2 ? exactTerm(rng) : inexactTerm(rng);
+            if (!exactLine) terms[rng() % terms.size()] = inexactTerm(rng);
+            if (rng() % 5 == 0 && !terms[0].typed.ends_with("^2")) terms[0] = {"-" + terms[0].typed, "-(" + terms[0].gp + ")"};
+            std::string typed = terms[0].typed, gp = terms[0].gp;
+            for (size_t k = 1; k < terms.size(); k++) {
+                const char op = (exactLine ? "+-*" : "+-*/")[rng() % (exactLine ? 3 : 4)];
+                // A divisor is no exact zero (a sine at a multiple of pi): a line that divides by
+                // one and holds a value no text holds exactly shows the numerical mode's value,
+                // where pi is cut and the divisor is not zero.
+                if (op == '/') terms[k] = rng() % 2 ? inexactTerm(rng, true) : randomFraction(rng);
+                typed += op + terms[k].typed;
+                gp += op + ("(" + terms[k].gp + ")");
+            }
+            std::string comparison;
+            if (rng() % 6 == 0) {  // a comparison with a root or an exact sine
+                static const char *const kComparisons[] = {"<", ">", "=="};
+                comparison = kComparisons[rng() % 3];
+                const Term other = exactTerm(rng);
+                typed += comparison + other.typed;
+                gp = "(" + gp + ")-(" + other.gp + ")";
+            }
+            std::string value = shownValue(lines.shown(typed));
+            const std::string label = typed + " at " + std::to_string(precision) + " shows " + value;
+            if (!comparison.empty()) {
+                if (value == "1" || value == "0") value = value == "1" ? "true" : "false";  // the engine's road
+                const std::string truth = comparison == "==" ? "abs(" + gp + ")<" + close
+                                          : comparison == "<" ? "(" + gp + ")<-" + close
+                                                              : "(" + gp + ")>" + close;
+                exact.add(label, value, "if(" + truth + ",\"true\",\"false\")");
+            } else if (value.find('.') != std::string::npos && value.find('|') == std::string::npos) {
+                EXPECT_FALSE(exactLine) << "an exact value in decimals: " << label;
+                decimals.add(typed, precision, value, gp);
+            } else {
+                exact.add(label, "1", "abs((" + gpOfExact(value) + ")-(" + gp + "))<" + close);
+            }
+        }
+    }
+    decimals.check();
+    exact.check();
+}
+
+// The commands of roots at a precision past the script's: a quotient n/d is a number whose root
+// has the precision's decimals, as at every other precision; n|d is a fraction, exact.
+TEST(LineValuesOracle, RootsOfQuotientsPastTheScriptsPrecision) {
+    Lines lines;
+    lines.shown("setprecision(1001)");
+    oracle::PrecisionCases cases;
+    for (const char *typed : {"sqrt(1/3)", "sqrt(2/7)", "sqrtn(1/3,3)", "sqrtn(5/7,4)"}) {
+        const std::string text = typed, inside = text.substr(text.find('(') + 1, text.size() - text.find('(') - 2);
+        const size_t comma = inside.find(',');
+        const std::string gp = comma == std::string::npos ? "sqrt(" + inside + ")"
+                                                           : "sqrtn(" + inside.substr(0, comma) + "," + inside.substr(comma + 1) + ")";
+        std::string shown = lines.shown(typed);
+        const size_t out = shown.find("out> ");  // after the lines sqrtn writes first
+        cases.add(typed, 1001, shownValue(out == std::string::npos ? shown : shown.substr(out)), gp);
+    }
+    cases.check();
+    EXPECT_EQ(shownValue(lines.shown("sqrt(1|4)")), "1|2");
+}
 
 // Each answer must be the whole expression's value, rounded once: the true value rounded half up
 // at its last decimal, gp's value at fifty more digits (precision_cases.h).
