@@ -218,7 +218,7 @@ TEST(LineValuesOracle, ComplexNumbersInEveryMode) {
     oracle::GpCases exact;
     for (const char *mode : {":mode numerical", ":mode fraction"}) {
         const bool fraction = std::string(mode) == ":mode fraction";
-        for (int precision : {8, 30}) {
+        for (int precision : {8, 30, 100}) {
             Lines lines;
             lines.shown(mode);
             lines.shown("setprecision(" + std::to_string(precision) + ")");
