@@ -280,9 +280,13 @@ public:
     std::string fractionBinaryOp(const OperandSlots &slots);
     // A step of real arithmetic (+ - * / ^, or a comparison ~ < > answered "1" or "0") of which
     // an operand is a fraction text (1|2) or an exact root (1|(2*sqrt(2)), the square root of a
-    // fraction): true with its value in the result text, exact where a text holds it, else in
-    // decimals (noted as a step that left the exact values). False for any other pair.
+    // fraction), or a complex number with such parts (in fraction mode any complex number): true
+    // with its value in the result text, exact where a text holds it, else in decimals (noted as a
+    // step that left the exact values). False for any other pair.
     bool exactTextStep(char op, const std::string &a, const std::string &b);
+    // A number with an imaginary part as the arithmetic reads one: 3i, 2.5-1.41421356*i,
+    // 2*sqrt(3)*i, 1|2+3|4i.
+    static bool isComplexNumberText(const std::string &text);
     // Whether a step of a fraction walk or an exact text step since the last look left the exact
     // values for decimals (a quotient by a sum of roots, say); looking clears it.
     bool takeFractionApproximated() {
@@ -290,6 +294,10 @@ public:
         fractionApproximated = false;
         return approximated;
     }
+    // The value of a text whose only letters are the imaginary unit (isComplexInfix, tools.h) in
+    // the engine's mode: exact in fraction mode where a text holds it ("56|145-82|145i"), else in
+    // decimals with guard digits ("0.38620690-0.56551724i").
+    std::string complexValue(const std::string &text);
     std::string complexPostfixEval(std::string postfixText);
     std::string complexBinaryOp(const OperandSlots &slots);
     // A typed line in fraction mode is computed exactly first: while `piAsText` is set, the
@@ -497,8 +505,8 @@ private:
     std::string &powerByFraction(const std::string &base, const std::string &num, const std::string &den,
                                  bool baseNegative, bool exponentNegative);
     std::string complexReciprocal(const std::string &z);
-    std::string &principalPower(const std::string &magnitude, const std::string &numText, const std::string &denText,
-                                bool exponentNegative);
+    std::string &principalPower(const std::string &re, const std::string &im, const std::string &numText,
+                                const std::string &denText, bool exponentNegative);
     std::string simplifyIntegerRoot(const std::string &m, int64_t n);
 
     // ---- steps of the fraction walk (expr/fraction_evaluation.cpp) and complex walk

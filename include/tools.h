@@ -48,6 +48,11 @@ bool isInfixValid(const std::string &text);  // plain numerical infix expression
 std::string infixShapeFault(std::string_view text);
 // Removes every blank, then true when only digits and + - * / | % ^ @ ! ( ) . < > ~ = remain.
 bool has_only_expr_chars(std::string &text);
+// The answer of an operator that has no meaning for complex numbers (an order: "<", ">").
+std::string complexOperatorMessage(const std::string &op);
+// Whether the only letters of a text are the imaginary unit: an i that is a name of its own
+// (3i, i^2, 1|2i), never one inside a name (pi, sin, x_i) or called (i(2)); false without one.
+bool isComplexInfix(std::string_view text);
 // The name of a call written name(...): an identifier, "(" and the ")" that closes it, which
 // ends the text.
 bool function_call_name(const std::string &text, std::string &name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,10 @@ Parts parts(const StringObject *s) {
 SumForm string_sum_form(StringObject *string) {
     if (string->sumForm == SUM_FORM_UNKNOWN) {
         Cut cut = cut_terms(string->chars, string->length);
+        // A complex number is added as one, by the engine: its terms are no text to join.
+        if (ordered(cut.form) && std::memchr(string->chars, 'i', static_cast<size_t>(string->length)) != nullptr &&
+            BigNumber::isComplexNumberText(std::string(string->chars, static_cast<size_t>(string->length))))
+            cut = {SUM_FORM_MIXED, 0};
         string->sumSymbolic = cut.symbolic;
         string->sumForm = cut.form;
     }

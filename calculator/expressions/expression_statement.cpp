@@ -308,7 +308,11 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         }
         core.setExpression(inputLine);
         if (refusedByNormalisation(core.prepareExpression())) return false;
-        if (mode & kFractionBit) {
+        // The imaginary unit is a number, not a polynomial's name: such a line is computed on
+        // complex numbers.
+        if (!matrixExpression && isComplexInfix(inputLine)) {
+            output << "\nout> " << core.complexValue(inputLine);
+        } else if (mode & kFractionBit) {
             core.setExpression(core.tokenizeSymbolicInfix());
             core.ConvertFractionInfixToPostfix();
             const std::string postfix = core.InsertCommaInPostfix();

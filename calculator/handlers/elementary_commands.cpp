@@ -136,6 +136,8 @@ void cmd_sqrt(Calculator &calculator) {
     const bool fraction = exactRadicand(calculator, number);
     if (BigNumber::isRealNumber(number) || fraction)
         return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
+    // A complex number's principal root, the value its power 1/2 has.
+    if (isComplexInfix(a)) return writeAnswer(out, calculator.core.complexValue("(" + a + ")^(1/2)"));
     if (!isInfixValid(a)) return writeHint(out, a, Hint::NotInfix);
     std::string expression = a;
     if (!has_only_expr_chars(expression)) {

@@ -148,6 +148,9 @@ const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
     std::string radicand = text_or_zero(x);
     // A fraction has its exact root, as with the calculator's sqrt and sqrtn (1|4 gives 1|2).
     const bool exact = BigNumber::isFraction(radicand);
+    // A complex radicand (it holds the imaginary unit): the principal root, exact where its parts are.
+    if (n == 2 && radicand.find('i') != std::string::npos && engine->exactTextStep('^', radicand, "1|2"))
+        return engine->getResult().c_str();
     if (n == 2) return engine->sqrt_signed(radicand, exact).c_str();
     return engine->complexRootsText(radicand, n, exact).c_str();
 }

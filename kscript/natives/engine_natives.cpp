@@ -79,7 +79,9 @@ ScriptValue root_native(const char *native, int commandCount, int argCount, Scri
     // otherwise than the square root here does (sqrtn(1,2) is 1 there): that call is the command's.
     const bool degreeTaken =
         argCount < 2 || (isDigitsArgument(text) && degree >= 1 && degree != SQUARE_ROOT);
-    if (!native_as_command(native, isRadicand(x) && degreeTaken)) return VALUE_NIL;
+    // A complex number has its principal square root (sqrt(sqrt(-4)) is 1+i).
+    const bool complexSquareRoot = argCount < 2 && BigNumber::isComplexNumberText(x);
+    if (!native_as_command(native, (isRadicand(x) || complexSquareRoot) && degreeTaken)) return VALUE_NIL;
     return native_command_answer(native, calc_bridge_sqrtn(vm_engine, x.c_str(), static_cast<int>(degree)), x.size());
 }
 

@@ -338,6 +338,11 @@ bool text_less(const Text &a, const Text &b) {
     return calc_bridge_less(vm_engine, terminated(a, termA), terminated(b, termB)) == 1;
 }
 
+bool complex_text(const Text &t) {
+    return std::memchr(t.chars, 'i', static_cast<size_t>(t.length)) != nullptr &&
+           BigNumber::isComplexNumberText(std::string(t.chars, static_cast<size_t>(t.length)));
+}
+
 // A string beside a number compares as the integer read from its start (0 when none is read
 // or it leaves the int range).
 double leading_integer(ScriptValue v) {
@@ -492,8 +497,17 @@ bool vm_compare(uint8_t opcode) {
         char digitsB[VALUE_INTEGER_TEXT_MAX];
         Text x = text_of(a, digitsA);
         Text y = text_of(b, digitsB);
-        if (opcode == OP_EQUAL) {
+        if (opcode == OP_EQUAL && (complex_text(x) || complex_text(y))) {
+            // complex numbers are equal when their parts are, exactly as written
+            std::string termA;
+            std::string termB;
+            answer = vm_engine->fractionBinaryOp({"~", terminated(y, termB), terminated(x, termA)}) == "1";
+        } else if (opcode == OP_EQUAL) {
             answer = !text_less(x, y) && !text_less(y, x);
+        } else if (complex_text(x) || complex_text(y)) {
+            const std::string refusal = complexOperatorMessage(opcode == OP_LESS ? "<" : ">");
+            vm_refusal(refusal.data(), static_cast<int>(refusal.size()));
+            return false;
         } else {
             answer = opcode == OP_LESS ? text_less(x, y) : text_less(y, x);
         }

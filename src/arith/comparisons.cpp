@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "tools.h"
 
 using namespace engine;
 
@@ -73,12 +75,17 @@ std::string BigNumber::equalToText(const std::string &a, const std::string &b) {
     return t == "0" || t == "0.0" ? "1" : "0";
 }
 
+// A difference with an imaginary part has no sign: complex numbers have no order.
 std::string BigNumber::lessThanText(const std::string &a, const std::string &b) {
-    return startsWith(real_subtraction(a, b), '-') ? "1" : "0";
+    const std::string d = real_subtraction(a, b);
+    if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage("<");
+    return startsWith(d, '-') ? "1" : "0";
 }
 
 std::string BigNumber::greaterThanText(const std::string &a, const std::string &b) {
-    return startsWith(real_subtraction(b, a), '-') ? "1" : "0";
+    const std::string d = real_subtraction(b, a);
+    if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage(">");
+    return startsWith(d, '-') ? "1" : "0";
 }
 
 // Kept in the engine's interface; nothing in this tree calls it.

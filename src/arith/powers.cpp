@@ -212,6 +212,25 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
         return result = z;
     }
     std::string num, den;
+    // A complex number to a power that is no integer (a decimal or a fraction): its principal value.
+    if (ComplexText w; !isRealNumber(base) && !isAllDigits(exponent) && readComplexText(base, w) &&
+                       (isRealNumber(exponent) || splitFraction(exponent, num, den))) {
+        if (isRealNumber(exponent)) splitFraction(decimal_to_fraction(std::string(unsignedPart(exponent))), num, den);
+        else if (isNegative(num)) num.erase(0, 1);
+        if (!isAllDigits(num) || !isAllDigits(den) || num.empty() || den.empty()) return result = "(" + base + ")^(" + exponent + ")";
+        const nat::Nat n = nat::from_decimal(num), d = nat::from_decimal(den), g = nat::gcd(n, d);
+        if (nat::is_zero(d)) return result = "Error> a root of degree 0 is not defined.";
+        nat::Nat p, q, rest;
+        nat::divmod(n, g, p, rest);
+        nat::divmod(d, g, q, rest);
+        if (q == nat::Nat{1}) {  // a whole exponent written otherwise (2.0, 4|2)
+            if (!complexStep(*this, '^', base, (exponentNegative ? "-" : "") + nat::to_decimal(p), z, magnification))
+                return result = kTooBig;
+            if (op.counts()) op.magnifies(magnification);
+            return result = z;
+        }
+        return principalPower(w.re, w.im, nat::to_decimal(p), nat::to_decimal(q), exponentNegative);
+    }
     if (isAllDigits(exponent)) {
         int64_t n;
         if (!exponentValue(exponent, n)) return result = kTooBig;
@@ -287,7 +306,7 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
         nat::divmod(num, g, num, rest);
         nat::divmod(den, g, den, rest);
         if (den != nat::Nat{1})
-            return principalPower(magnitude, nat::to_decimal(num), nat::to_decimal(den), exponentNegative);
+            return principalPower("-" + magnitude, "0", nat::to_decimal(num), nat::to_decimal(den), exponentNegative);
     }
     size_t baseDigits = magnitude.size();
     // A whole exponent written as a decimal (65536.0) needs no root: only the power's size bounds it.
@@ -332,41 +351,62 @@ std::string BigNumber::complexReciprocal(const std::string &z) {
     return complex_to_string(q.get());
 }
 
-// (-x)^y for a number x > 0 and an exponent y = num/den in lowest terms that is no integer: the
-// principal value x^y (cos(pi y) + i sin(pi y)), written re+imi, each part rounded half up to
-// the precision. The parts come from x^y, cos and sin computed with more decimals, until the
-// error those carry leaves no digit of the parts open. At a quarter turn the value is x^y i or
-// -x^y i exactly.
-std::string &BigNumber::principalPower(const std::string &magnitude, const std::string &numText,
+// z^y for a complex z = re + im i (a negative number: im 0) and an exponent y = num/den in
+// lowest terms that is no integer: the principal value |z|^y (cos(y arg z) + i sin(y arg z)),
+// written re+imi, each part rounded half up to the precision. The parts come from |z|^y, cos and
+// sin computed with more decimals, until the error those carry leaves no digit of the parts open.
+// A negative number's angle is a rational part of a half turn: at a quarter turn the value is
+// x^y i or -x^y i exactly.
+std::string &BigNumber::principalPower(const std::string &re, const std::string &im, const std::string &numText,
                                        const std::string &denText, bool exponentNegative) {
     nat::Nat num = nat::from_decimal(numText), den = nat::from_decimal(denText);
-    // The angle pi y as a part r/den of a half turn, r below a whole turn (2 den).
+    const bool negativeNumber = isZeroValue(im);
+    // the angle pi y of a negative number as a part r/den of a half turn, r below a whole turn
     nat::Nat turn = nat::add(den, den), q, r;
-    nat::divmod(num, turn, q, r);
-    if (exponentNegative && !nat::is_zero(r)) r = nat::sub(turn, r);
-    nat::Nat twice = nat::add(r, r);
-    bool up = twice == den, down = twice == nat::add(den, turn);
-    if (up || down) {
-        std::string m = powerByFraction(magnitude, numText, denText, false, exponentNegative);
-        if (!isRealNumber(m)) return result = m;
-        return result = (down ? "-" : "") + (m == "1" ? "" : m) + "i";
+    // |z|^y as x^(num/rootDegree): x = |re| for a negative number, else |z|^2 and a degree 2 den
+    std::string magnitude(unsignedPart(re)), rootDegree = denText;
+    if (negativeNumber) {
+        nat::divmod(num, turn, q, r);
+        if (exponentNegative && !nat::is_zero(r)) r = nat::sub(turn, r);
+        nat::Nat twice = nat::add(r, r);
+        bool up = twice == den, down = twice == nat::add(den, turn);
+        if (up || down) {
+            std::string m = powerByFraction(magnitude, numText, denText, false, exponentNegative);
+            if (!isRealNumber(m)) return result = m;
+            return result = (down ? "-" : "") + (m == "1" ? "" : m) + "i";
+        }
+    } else {
+        const std::string reSquared = multiplication(re, re), imSquared = multiplication(im, im);
+        magnitude = addition(reSquared, imSquared);
+        rootDegree = nat::to_decimal(turn);
     }
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
     PrecisionKept kept{precision, precision};
-    // digits of x^y, roughly: the first run carries that many more
-    double ratio = std::pow(10.0, log10Magnitude(numText) - log10Magnitude(denText));
-    double size = std::max(0.0, log10Magnitude(magnitude) * ratio);
+    // digits of |z|^y, roughly: the first run carries that many more; y magnifies the angle's error
+    const double logRatio = log10Magnitude(numText) - log10Magnitude(rootDegree);
+    double size = std::max(0.0, log10Magnitude(magnitude) * std::pow(10.0, logRatio));
     size_t guard = 10 + (size < 1e5 ? size_t(size) : kMaxPrecision);
+    const size_t angleDigits = 2 + size_t(std::max(0.0, log10Magnitude(numText) - log10Magnitude(denText)));
     std::string parts[2];
     for (;;) {
         size_t work = std::min(p + guard, kMaxPrecision), s = work + 2;
         precision = int32_t(work);
-        std::string m = powerByFraction(magnitude, numText, denText, false, exponentNegative);
+        std::string m = powerByFraction(magnitude, numText, rootDegree, false, exponentNegative);
         if (!isRealNumber(m)) return result = m;
-        nat::Nat pi, theta, rest;
-        if (!realfn::piAt(s, pi)) return result = elementary::kPiTooShort;
-        nat::divmod(nat::mul(pi, r), den, theta, rest);
+        nat::Nat theta, rest;
+        bool turnsBack = false;  // the angle is negative: its sine is negated
+        if (negativeNumber) {
+            nat::Nat pi;
+            if (!realfn::piAt(s, pi)) return result = elementary::kPiTooShort;
+            nat::divmod(nat::mul(pi, r), den, theta, rest);
+        } else {
+            value::Decimal argument;
+            if (!realfn::argumentAt(re, im, s + angleDigits, argument)) return result = elementary::kPiTooShort;
+            nat::divmod(nat::mul(argument.magnitude, num), den, theta, rest);
+            theta = nat::shift_decimal_down(theta, angleDigits);
+            turnsBack = argument.negative != exponentNegative;
+        }
         std::string digits = nat::to_decimal(theta, s + 1);
         std::string angle = digits.substr(0, digits.size() - s) + "." + digits.substr(digits.size() - s);
         // as the evaluation's step sin(angle) would give them at the working precision
@@ -377,6 +417,7 @@ std::string &BigNumber::principalPower(const std::string &magnitude, const std::
             });
         };
         std::string cosineText = sinOrCos(true), sineText = sinOrCos(false);
+        if (turnsBack && !isZeroValue(sineText)) sineText = isNegative(sineText) ? sineText.substr(1) : "-" + sineText;
         std::string values[2] = {multiplication(m, cosineText), multiplication(m, sineText)};
         // m within ten units of its last decimal, cos and sin within one: m cos within
         // 10 + |m| + 1 units

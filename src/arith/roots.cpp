@@ -6,6 +6,7 @@
 // rounding half up. That is floor(N^(1/n)) with N = trunc(x * 10^(n(p+1))), found here by
 // Newton's iteration on machine words (the same digits, far fewer steps).
 #include "BigNumber.h"
+#include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "factoring/factor_search.h"
@@ -157,6 +158,8 @@ std::string &BigNumber::simplifySqrt(const std::string &x) {
 }
 
 std::string &BigNumber::sqrt_signed(const std::string &x, bool exact) {
+    // A complex number's principal root: the value of its power 1/2.
+    if (ComplexText z; !isRealNumber(x) && readComplexText(x, z)) return power(x, "1|2");
     Operation op(*this, Step::Root, x, "2");
     bool negative = isNegative(x);
     std::string y = negative ? x.substr(1) : x;

@@ -144,6 +144,24 @@ bool has_only_expr_chars(std::string &text) {
                        [](char c) { return isDigit(c) || engine::inSet("+-*/|%^@!().<>~=", c); });
 }
 
+std::string complexOperatorMessage(const std::string &op) {
+    return "Error> the operator " + op + " is not defined for complex numbers.";
+}
+
+bool isComplexInfix(std::string_view text) {
+    bool unit = false;
+    for (size_t at = 0; at < text.size(); at++) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) >= 0x80) return false;  // a name's UTF-8 letter
+        if (!engine::isLetter(c) && c != '_') continue;
+        size_t end = at;
+        while (end < text.size() && engine::isNameChar(text[end])) end++;
+        if (end - at != 1 || c != 'i' || (end < text.size() && text[end] == '(')) return false;
+        unit = true;
+    }
+    return unit;
+}
+
 bool function_call_name(const std::string &text, std::string &name) {
     name.clear();
     if (text.size() < 2) return false;

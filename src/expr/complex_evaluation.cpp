@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/complex/complex_values.h"
 #include "complex_terms.h"
 #include "engine/engine_internal.h"
 #include "expr/postfix_fields.h"
@@ -78,7 +79,7 @@ std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
         const ComplexTerms d(complex_subtract(A.get(), B.get()));
         return complex_to_string(d.get()) == "0" ? "1" : "0";
     }
-    return "Error> the operator " + op + " is not defined for complex numbers.";
+    return complexOperatorMessage(op);
 }
 
 std::string BigNumber::complexPostfixEval(std::string postfixText) {

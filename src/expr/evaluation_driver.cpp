@@ -5,7 +5,8 @@
 // so every evaluator gets its own copy of the postfix text and never rereads the engine's.
 // The numerical road is the door of the guard digits (guard_digits.h): an evaluation that is
 // no step of another one computes with guard digits and is rounded once; so does a text whose
-// only letters are sines and cosines of numbers, which the symbolic check lets through.
+// only letters are sines and cosines of numbers or the imaginary unit i, which the symbolic
+// check lets through.
 // The polynomial roads live above this folder: their door hands them in (expr/infix_evaluation.h).
 #include <string>
 
@@ -78,7 +79,7 @@ std::string symbolicRoad(BigNumber &bn, bool fraction, const std::string &input)
     bn.setExpression(bn.tokenizeSymbolicInfix());
     if (!fraction) {
         bn.ConvertInfixToPostfix();
-        if (onlyCallsOfNumbers(input)) return guardedWalk(bn, input);
+        if (onlyCallsOfNumbers(input) || isComplexInfix(input)) return guardedWalk(bn, input);
         return bn.EvalPostfixExprNoOutput(bn.getPostfix());
     }
     bn.ConvertFractionInfixToPostfix();
@@ -133,6 +134,25 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
     }
     if (numerical) v = (flags & kFractionBit) ? fractionRoad(bn) : numericalRoad(bn, input);
     else v = symbolicOrPolynRoad(bn, input, flags, polynomial, road);
+}
+
+std::string BigNumber::complexValue(const std::string &text) {
+    std::string value;
+    if (mode & kFractionBit) {
+        takeFractionApproximated();
+        expr::evaluateInfix(*this, text, value, kFractionBit);
+        if (!takeFractionApproximated()) return value;
+    }
+    // A step no exact text holds: the line's value in decimals, as the numerical mode computes
+    // it. The mode is the line's own again afterwards: no setting of it.
+    struct ModeKept {
+        int32_t &mode;
+        int32_t saved;
+        ~ModeKept() { mode = saved; }
+    } kept{mode, mode};
+    mode &= ~kFractionBit;
+    expr::evaluateInfix(*this, text, value, 0);
+    return value;
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {

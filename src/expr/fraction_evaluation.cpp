@@ -239,6 +239,8 @@ std::string BigNumber::fractionBinaryOp(const OperandSlots &slots) {
         std::string factor = fr_addition("1|1", part);
         return fr_multiplication(a, factor);
     }
+    if ((op == "%" || op == "@") && (isComplexNumberText(a) || isComplexNumberText(b)))
+        return complexOperatorMessage(op == "%" ? "%" : "mod");
     if (op == "%") return fractionQuotient(a, b);
     if (op == "@") return fractionRemainder(a, b);
     return "";
@@ -300,7 +302,11 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
         if (stack.empty() || (traced && (field == "sin" || field == "cos"))) {
             // A lone operand under '-' is negated as a fraction (the general product would
             // treat n|d as a term with letters).
-            if (field == "-") slots[1] = fr_multiplication(slots[1], "-1");
+            std::string negated;
+            bool approximated = false;
+            if (field == "-" && radicals::complexStep(*this, "-", "0", slots[1], negated, approximated))
+                slots[1] = std::move(negated);  // a complex number, negated as a whole
+            else if (field == "-") slots[1] = fr_multiplication(slots[1], "-1");
             else if (field == "sin") slots[1] = sine(slots[1]);
             else if (field == "cos") slots[1] = cosine(slots[1]);
             else if (field != "+") slots[1] = field + "(" + slots[1] + ")";

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_elementary.h"
 #include "realfn/real_functions.h"
@@ -21,6 +23,8 @@
 #include "nat/nat.h"
 #include "numeric_terms.h"
 #include "factoring/factor_search.h"
+#include "guard_digits.h"
+#include "mode_word.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -39,6 +43,8 @@ constexpr size_t kMaxFactorisedDigits = 60;
 constexpr int64_t kMaxPiPower = 64;
 // Decimals of the difference of two unlike values that decide which is the smaller.
 constexpr size_t kComparedDecimals = 60;
+// The largest whole exponent of a complex power computed exactly (its parts grow with it).
+constexpr int64_t kMaxComplexExponent = 100000;
 
 const Nat kOne{1};
 
@@ -383,17 +389,22 @@ bool readTerm(std::string_view t, Sum &out, Reading how) {
     return true;
 }
 
-bool readSum(std::string_view text, Sum &out, Reading how) {
-    while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
-    out.clear();
-    if (text.empty()) return false;
-    // The signs between terms: a "+" or "-" outside brackets that follows no operator.
+// Where the terms of a sum end: at the signs between terms (a "+" or "-" outside brackets that
+// follows no operator) and at the end of the text.
+std::vector<size_t> termEnds(std::string_view text) {
     std::vector<size_t> cuts;
     for (size_t i : outerPositions(text, "+-"))
         if (i > 0 && std::string_view("*/|^(,").find(text[i - 1]) == std::string_view::npos) cuts.push_back(i);
     cuts.push_back(text.size());
+    return cuts;
+}
+
+bool readSum(std::string_view text, Sum &out, Reading how) {
+    while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
+    out.clear();
+    if (text.empty()) return false;
     size_t start = 0;
-    for (size_t cut : cuts) {
+    for (size_t cut : termEnds(text)) {
         Sum t;
         if (!readTerm(text.substr(start, cut - start), t, how)) return false;
         for (const Term &x : t)
@@ -600,11 +611,247 @@ void valueStep(BigNumber &bn, char op, const Sum &x, const Sum &y, std::string &
     out = decimalStep(bn, op, x, y);
 }
 
+// ---- complex values: re + im i, each part such a sum ----
+
+struct Complex {
+    Sum re, im;
+};
+
+Sum negatedSum(Sum s) {
+    for (Term &t : s) t.negative = !t.negative;
+    return s;
+}
+
+// A real part or a coefficient of i: such a sum, a decimal being the fraction it writes (and
+// pi while the engine carries it as a text).
+bool readPart(BigNumber &bn, std::string_view text, Sum &out) {
+    const Reading how{false, bn.exactLine().piAsText};
+    if (text.find('.') != std::string_view::npos && BigNumber::isRealNumber(std::string(text)))
+        return readSum(bn.decimal_to_fraction(std::string(text)), out, how);
+    return readSum(text, out, how);
+}
+
+// A text that holds the imaginary unit: terms cut as a sum's are, each a real value, a
+// coefficient (none: 1) followed by "i" or "*i", or such a text in brackets after its sign
+// (-(6+8i)). False for any other text, and for one without an imaginary term.
+bool readComplex(BigNumber &bn, std::string_view text, Complex &z, bool &imaginary) {
+    while (enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
+    z = {};
+    if (text.empty()) return false;
+    size_t start = 0;
+    for (size_t cut : termEnds(text)) {
+        std::string_view chunk = text.substr(start, cut - start);
+        start = cut;
+        const bool negative = !chunk.empty() && chunk[0] == '-';
+        if (!chunk.empty() && (chunk[0] == '-' || chunk[0] == '+')) chunk.remove_prefix(1);
+        if (chunk.empty()) return false;
+        Complex term;
+        // (The constant pi ends in an "i" too: a coefficient with pi is written before "*i".)
+        if (chunk.back() == 'i' && !chunk.ends_with("pi")) {
+            chunk.remove_suffix(1);
+            if (!chunk.empty() && chunk.back() == '*') {
+                chunk.remove_suffix(1);
+                if (chunk.empty()) return false;
+            }
+            if (chunk.empty()) term.im = {Term{}};
+            else if (!readPart(bn, chunk, term.im)) return false;
+            imaginary = true;
+        } else if (enclosedInBrackets(chunk)) {
+            if (!readComplex(bn, chunk, term, imaginary)) return false;
+        } else if (!readPart(bn, chunk, term.re)) {
+            return false;
+        }
+        if (negative) term = {negatedSum(term.re), negatedSum(term.im)};
+        Sum re, im;
+        if (!sum(z.re, term.re, false, re) || !sum(z.im, term.im, false, im)) return false;
+        z = {re, im};
+    }
+    return true;
+}
+
+// A complex operand (one with the imaginary unit), or an exact real value beside one.
+bool readOperand(BigNumber &bn, const std::string &text, Complex &z, bool &imaginary) {
+    if (text.find('i') != std::string::npos) return readComplex(bn, text, z, imaginary);
+    z.im.clear();
+    return readPart(bn, text, z.re);
+}
+
+// re, then the coefficient of i: "i", "-i", "3i", "-82|145i", and after a coefficient with a
+// root, pi or a bracket "*i" ("2*sqrt(3)*i", as the square root of -12 is written).
+std::string complexText(const Complex &z) {
+    if (z.im.empty()) return sumText(z.re);
+    std::string im = sumText(z.im);
+    if (im == "1") im = "i";
+    else if (im == "-1") im = "-i";
+    else im += im.find_first_not_of("0123456789|-") == std::string::npos ? "i" : "*i";
+    if (z.re.empty()) return im;
+    return sumText(z.re) + (im[0] == '-' ? "" : "+") + im;
+}
+
+// The value in decimals to the precision, as the numerical arithmetic reads a complex number.
+std::string complexDecimals(const Complex &z, size_t decimals) {
+    const std::string re = z.re.empty() ? "0" : decimalText(z.re, decimals);
+    const std::string im = z.im.empty() ? "0" : decimalText(z.im, decimals);
+    if (re.empty() || im.empty()) return "";
+    return engine::complexTextOf({re, im});
+}
+
+// x op y in decimals, each part rounded half up to `decimals`: computed from the parts with
+// guard digits, on an engine of their precision, until two runs with different guard digits
+// agree (the magnification of a complex step is not measured).
+std::string complexDecimalStep(char op, const Complex &x, const Complex &y, size_t decimals) {
+    std::string previous;
+    for (size_t guard = 10; guard <= 160 && decimals + guard <= engine::kMaxPrecision; guard *= 2) {
+        const size_t work = decimals + guard;
+        const std::string left = complexDecimals(x, work), right = complexDecimals(y, work);
+        if (left.empty() || right.empty()) return elementary::kPiTooShort;
+        BigNumber engine;
+        engine.setPrecision(int32_t(work));
+        const std::string value = engine.numericBinaryOp({std::string(1, op), right, left});
+        if (endsEvaluation(value)) return value;
+        std::string shown;
+        roundedOnce(value, decimals, work, -std::numeric_limits<double>::infinity(), shown);
+        if (shown == previous) break;
+        previous = std::move(shown);
+    }
+    return previous;
+}
+
+bool complexProduct(const Complex &x, const Complex &y, Complex &z) {
+    Sum ac, bd, ad, bc;
+    return product(x.re, y.re, ac) && product(x.im, y.im, bd) && product(x.re, y.im, ad) &&
+           product(x.im, y.re, bc) && sum(ac, bd, true, z.re) && sum(ad, bc, false, z.im);
+}
+
+// x / y by the conjugate of y: exact when |y|^2 is a single term. `zero` for y = 0.
+bool complexQuotient(const Complex &x, const Complex &y, Complex &z, bool &zero) {
+    Sum cc, dd, norm;
+    if (!product(y.re, y.re, cc) || !product(y.im, y.im, dd) || !sum(cc, dd, false, norm)) return false;
+    zero = norm.empty();
+    Term inverse;
+    Complex numerator;
+    if (zero || norm.size() > 1 || !reciprocal(norm[0], inverse) ||
+        !complexProduct(x, {y.re, negatedSum(y.im)}, numerator))
+        return false;
+    return product(numerator.re, Sum{inverse}, z.re) && product(numerator.im, Sum{inverse}, z.im);
+}
+
+// The principal square root of a + bi where a, b and |z| are rational:
+// sqrt((|z| + a)/2) + i sign(b) sqrt((|z| - a)/2), each the root of a fraction.
+bool complexSquareRoot(const Complex &x, Complex &z) {
+    if (!isRational(x.re) || !isRational(x.im)) return false;
+    Sum aa, bb, norm, modulus;
+    if (!product(x.re, x.re, aa) || !product(x.im, x.im, bb) || !sum(aa, bb, false, norm) ||
+        !power(norm, 1, 2, modulus) || !isRational(modulus))
+        return false;
+    Term half;
+    half.d = nat::from_u64(2);
+    Sum reSquared, imSquared, r, i;
+    if (!sum(modulus, x.re, false, r) || !sum(modulus, x.re, true, i) || !product(r, Sum{half}, reSquared) ||
+        !product(i, Sum{half}, imSquared) || !power(reSquared, 1, 2, z.re) || !power(imSquared, 1, 2, z.im))
+        return false;
+    if (!x.im.empty() && x.im[0].negative) z.im = negatedSum(z.im);
+    return true;
+}
+
+bool complexPower(const Complex &x, int64_t k, Complex &z) {
+    const uint64_t n = k < 0 ? uint64_t(-(k + 1)) + 1 : uint64_t(k);
+    Complex r{{Term{}}, {}}, base = x;
+    for (uint64_t e = n; e > 0; e >>= 1) {
+        if (e & 1 && !complexProduct(r, base, r)) return false;
+        if (e > 1 && !complexProduct(base, base, base)) return false;
+    }
+    if (k >= 0) {
+        z = r;
+        return true;
+    }
+    bool zero = false;
+    return complexQuotient({{Term{}}, {}}, r, z, zero);
+}
+
+// Whether a sum is zero: like terms are collected, and distinct roots are told apart by decimals.
+bool isZeroSum(const Sum &s) {
+    if (s.size() <= 1) return s.empty();
+    const std::string value = differenceSign(s);
+    return value.find_first_not_of("-0.") == std::string::npos;
+}
+
+// x op y exactly, or false when no text holds the value (the caller computes it in decimals).
+// A division by zero and a comparison that has no answer are written into `out` at once.
+bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y, Complex &z, std::string &out) {
+    switch (op) {
+    case '+':
+    case '-':
+        return sum(x.re, y.re, op == '-', z.re) && sum(x.im, y.im, op == '-', z.im);
+    case '*':
+        return complexProduct(x, y, z);
+    case '/': {
+        bool zero = false;
+        if (complexQuotient(x, y, z, zero)) return true;
+        if (zero) out = bn.fr_division("1", "0");
+        return false;
+    }
+    case '^': {
+        // a rational exponent: a whole power, or the square root of a power
+        if (!y.im.empty() || !isRational(y.re)) return false;
+        if (y.re.empty()) {
+            out = "1";
+            return false;
+        }
+        const Term &e = y.re[0];
+        int64_t u;
+        if (!checkedInt64(nat::to_decimal(e.n, 1), 0, kMaxComplexExponent, u)) return false;
+        if (e.negative) u = -u;
+        if (isOne(e.d)) return complexPower(x, u, z);
+        Complex root;
+        return e.d == nat::from_u64(2) && complexSquareRoot(x, root) && complexPower(root, u, z);
+    }
+    case '~': {
+        Complex d;
+        if (!sum(x.re, y.re, true, d.re) || !sum(x.im, y.im, true, d.im)) return false;
+        out = isZeroSum(d.re) && isZeroSum(d.im) ? "1" : "0";
+        return false;
+    }
+    default:  // "<", ">": only real values have an order
+        out = complexOperatorMessage(std::string(1, op));
+        return false;
+    }
+}
+
 }  // namespace
+
+bool complexStep(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
+                 bool &approximated) {
+    if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
+    // A negative number to a power of denominator 2 has an imaginary root: (-4)^(1/2) is 2i, as
+    // sqrt(-4) is. (The texts are looked at first: most powers are no such step.)
+    const bool negativeRoot = op == "^" && engine::startsWith(a, '-') && b.size() > 2 && b.ends_with("|2");
+    if (!negativeRoot && a.find('i') == std::string::npos && b.find('i') == std::string::npos) return false;
+    Complex x, y, z;
+    bool imaginary = false;
+    if (!readOperand(bn, a, x, imaginary) || !readOperand(bn, b, y, imaginary)) return false;
+    if (!imaginary && !(negativeRoot && x.re.size() == 1 && y.re.size() == 1 && y.re[0].rational())) return false;
+    approximated = false;
+    out.clear();
+    if (exactComplexStep(bn, op[0], x, y, z, out)) {
+        out = complexText(z);
+        return true;
+    }
+    if (!out.empty()) return true;
+    approximated = true;
+    size_t p;
+    if (!engine::precisionDecimals(bn.getPrecision(), p)) {
+        out = engine::precisionMessage("power");
+        return true;
+    }
+    out = complexDecimalStep(op[0], x, y, p);
+    return true;
+}
 
 bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
           bool &approximated) {
     if (op.size() != 1 || std::string_view("+-*/^~<>").find(op[0]) == std::string_view::npos) return false;
+    if (complexStep(bn, op, a, b, out, approximated)) return true;
     Sum x, y;
     // Two fractions are the fraction arithmetic's; a power that is a fraction (1^(1|3)) is not.
     const bool comparison = std::string_view("~<>").find(op[0]) != std::string_view::npos;
@@ -634,8 +881,14 @@ bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b
         return t.find('|') != std::string::npos || t.find("sqrt") != std::string::npos ||
                (slash && t.find('/') != std::string::npos) || (how.pi && t.find("pi") != std::string::npos);
     };
-    if (std::string_view("+-*/^~<>").find(op) == std::string_view::npos || (!exactText(a) && !exactText(b)))
-        return false;
+    if (std::string_view("+-*/^~<>").find(op) == std::string_view::npos) return false;
+    // A complex number with exact parts is computed on exactly, as in fraction mode every one
+    // is; one of decimals is the numerical arithmetic's.
+    auto exactComplex = [&](const std::string &t) { return t.find('i') != std::string::npos && exactText(t); };
+    if (((bn.getMode() & kFractionBit) || exactComplex(a) || exactComplex(b)) &&
+        complexStep(bn, std::string(1, op), a, b, out, approximated))
+        return true;
+    if (!exactText(a) && !exactText(b)) return false;
     // A decimal is the fraction it writes.
     auto asFraction = [&](const std::string &t) {
         return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? bn.decimal_to_fraction(t) : t;
@@ -673,6 +926,14 @@ bool piAngle(const std::string &text, std::string &angle) {
 }
 
 }  // namespace radicals
+
+bool BigNumber::isComplexNumberText(const std::string &text) {
+    if (text.find('i') == std::string::npos) return false;
+    BigNumber bn;
+    radicals::Complex z;
+    bool imaginary = false;
+    return radicals::readComplex(bn, text, z, imaginary) && imaginary;
+}
 
 bool BigNumber::exactTextStep(char op, const std::string &a, const std::string &b) {
     std::string value;

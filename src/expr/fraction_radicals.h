@@ -21,9 +21,18 @@ namespace radicals {
 bool step(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
           bool &approximated);
 
+// The same step when an operand is a complex number: the imaginary unit i, or a text of terms
+// one of which is a coefficient followed by "i" or "*i" (3-4i, 2*sqrt(3)*i, 56|145-82|145i),
+// each part an exact value as above or a decimal (the fraction it writes); the other operand
+// one too or an exact real value. The answer is written the same way ("<" and ">" answer that
+// complex numbers have no order). False for any other pair.
+bool complexStep(BigNumber &bn, const std::string &op, const std::string &a, const std::string &b, std::string &out,
+                 bool &approximated);
+
 // The same step in real arithmetic (+ - * / ^ and the comparisons ~ < >, answered "1" or "0"),
 // where a fraction text (1|2) or a root text (the exact square root of a fraction,
-// 1|(2*sqrt(2))) meets a number: true with its value, exact where a text can hold it, else in
+// 1|(2*sqrt(2))) meets a number, or a complex number with such parts (in fraction mode any
+// complex number) meets one: true with its value, exact where a text can hold it, else in
 // decimals with `approximated` set. False when neither operand is such a text. While the
 // engine carries pi as a text (BigNumber::ExactLine), the factor pi is read too.
 bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b, std::string &out,

@@ -48,6 +48,11 @@ std::string decreaseStep(BigNumber &bn, const std::string &a, const std::string 
     return bn.multiplication(a, factor);
 }
 
+// The integer quotient and the remainder have no meaning for complex numbers.
+bool onComplexNumbers(const std::string &a, const std::string &b) {
+    return BigNumber::isComplexNumberText(a) || BigNumber::isComplexNumberText(b);
+}
+
 struct BinaryRule {
     char op;
     Apply apply;
@@ -65,9 +70,11 @@ const BinaryRule kBinaryRules[] = {
          return bn.real_division(a, b);
      }},
     {'%', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+         if (onComplexNumbers(a, b)) return complexOperatorMessage("%");
          return bn.quotient_operator(a, b);
      }},
     {'@', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+         if (onComplexNumbers(a, b)) return complexOperatorMessage("mod");
          return bn.int_remainder(a, b);
      }},
     {'^', powerStep},

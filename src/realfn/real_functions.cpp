@@ -7,6 +7,7 @@
 // adds its own kKernelError units of s.
 #include "realfn/real_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "realfn/elementary_common.h"
@@ -154,6 +155,62 @@ bool sinOrCosText(const std::string &x, bool cosine, size_t decimals, std::strin
         return true;
     };
     return decideWithGuards(decimals, LastDigit::Rounded, compute, out);
+}
+
+namespace {
+
+// atan t for 0 <= t <= 1 (T = t at the scale) by Newton's steps on sin(a) - t cos(a) from the
+// double's angle, the scale doubled at each step: every step squares the error it is handed and
+// adds a few units of its own scale. The last scale takes two steps.
+nat::Nat arctangentAt(const nat::Nat &T, size_t scale) {
+    if (T.empty()) return {};
+    size_t s = std::min<size_t>(15, scale);
+    const double t = std::pow(10.0, leadingLog10(T) - double(scale));
+    nat::Nat a = nat::from_u64(uint64_t(std::llround(std::atan(t) * std::pow(10.0, double(s)))));
+    for (int last = 0; last < 2;) {
+        const size_t next = std::min(2 * s, scale);
+        a = nat::shift_decimal(a, next - s);
+        s = next;
+        if (s == scale) last++;
+        const nat::Nat ts = shiftDown(T, scale - s);
+        nat::Nat sine, cosine;
+        sinCosAt(a, s, sine, cosine);
+        // a += (t cos a - sin a) / (cos a + t sin a)
+        const nat::Nat tc = mulScaled(ts, cosine, s), below = nat::add(cosine, mulScaled(ts, sine, s));
+        if (below.empty()) break;
+        if (nat::compare(tc, sine) >= 0) {
+            a = nat::add(a, divScaled(nat::sub(tc, sine), below, s));
+        } else {
+            const nat::Nat step = divScaled(nat::sub(sine, tc), below, s);
+            a = nat::compare(a, step) > 0 ? nat::sub(a, step) : nat::Nat{};
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+bool argumentAt(const std::string &x, const std::string &y, size_t scale, value::Decimal &angle) {
+    const bool xNegative = !x.empty() && x[0] == '-', yNegative = !y.empty() && y[0] == '-';
+    elementary::RealText rx, ry;
+    if (!elementary::splitReal(x.substr(xNegative ? 1 : 0), rx) || !elementary::splitReal(y.substr(yNegative ? 1 : 0), ry))
+        return false;
+    // both parts exactly, at the scale of the longer fraction
+    const size_t common = std::max(rx.fraction.size(), ry.fraction.size());
+    const nat::Nat X = elementary::toScaled(rx, common, false).magnitude, Y = elementary::toScaled(ry, common, false).magnitude;
+    if (X.empty() && Y.empty()) return false;
+    const size_t s = scale + 4;
+    nat::Nat pi;
+    if (!piAt(s, pi)) return false;
+    nat::Nat halfPi;
+    nat::divmod_small(pi, 2, halfPi);
+    // the angle of |x| + |y| i, in [0, pi/2]: atan of the smaller part over the larger
+    const bool steep = nat::compare(Y, X) > 0;
+    nat::Nat a = arctangentAt(divScaled(steep ? X : Y, steep ? Y : X, s), s);
+    if (steep) a = nat::compare(halfPi, a) > 0 ? nat::sub(halfPi, a) : nat::Nat{};
+    if (xNegative) a = nat::compare(pi, a) > 0 ? nat::sub(pi, a) : nat::Nat{};
+    angle = value::Decimal{shiftDown(a, 4), scale, yNegative && !a.empty()};
+    return true;
 }
 
 }  // namespace realfn

@@ -28,4 +28,8 @@ bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out);
 // reduce the angle.
 bool sinOrCosText(const std::string &x, bool cosine, size_t decimals, std::string &out);
 
+// The principal argument of x + yi (x and y real texts, a sign allowed, not both zero): the angle
+// in (-pi, pi] at the scale, within a few units of it; false when the stored pi is too short.
+bool argumentAt(const std::string &x, const std::string &y, size_t scale, value::Decimal &angle);
+
 }  // namespace realfn

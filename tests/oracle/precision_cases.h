@@ -15,13 +15,23 @@
 
 namespace oracle {
 
-// A gp expression for a shown value: a real number, or a complex one written a+bi, bi or i.
-inline std::string gpValue(const std::string &shown) {
-    if (shown.empty() || shown.back() != 'i') return shown;
+inline bool isComplexText(const std::string &shown) { return !shown.empty() && shown.back() == 'i'; }
+
+// The parts of a complex value written a+bi, bi or i: "" for a real part not written, and the
+// coefficient of i with its sign ("+", "-" or nothing for 1).
+inline void complexPartsOf(const std::string &shown, std::string &re, std::string &im) {
     const std::string body = shown.substr(0, shown.size() - 1);
     size_t sign = body.find_last_of("+-");
     if (sign == 0 || sign == std::string::npos) sign = 0;
-    std::string re = body.substr(0, sign), im = body.substr(sign);
+    re = body.substr(0, sign);
+    im = body.substr(sign);
+}
+
+// A gp expression for a shown value: a real number, or a complex one written a+bi, bi or i.
+inline std::string gpValue(const std::string &shown) {
+    if (!isComplexText(shown)) return shown;
+    std::string re, im;
+    complexPartsOf(shown, re, im);
     if (im.empty() || im == "+" || im == "-") im += "1";
     return (re.empty() ? "0" : re) + "+(" + im + ")*I";
 }
@@ -87,9 +97,9 @@ inline bool isNumberText(const std::string &shown) {
 
 enum class LastDigit { Rounded, Cut };
 
-// The cases of one class, checked in one run of gp. For each part of a value gp prints 2 when
-// the shown value is the true one, 1 when it is the true one rounded (or cut) at its last
-// decimal, 0 otherwise.
+// The cases of one class, checked in one run of gp. For a value, and for each part of a complex
+// one, gp prints 2 when the shown value is the true one, 1 when it is the true one rounded (or
+// cut) at its last decimal, 0 otherwise. A rounded number has the precision's decimals.
 struct PrecisionCases {
     std::vector<std::string> labels, shown;
     std::vector<int> precisions;
@@ -113,8 +123,14 @@ struct PrecisionCases {
         }
         const std::string p = std::to_string(precision);
         const size_t digits = size_t(precision) + 60 + integerDigits(value);
-        program += "default(realprecision, " + std::to_string(digits) + "); print(kc(" + exactDecimals(gpValue(value)) +
-                   ", " + exactDecimals(gpTruth) + ", " + p + ", " + (last == LastDigit::Cut ? "1" : "0") + "));\n";
+        const std::string s = exactDecimals(gpValue(value)), t = exactDecimals(gpTruth);
+        const std::string tail = ", " + p + ", " + (last == LastDigit::Cut ? "1" : "0") + ")";
+        program += "default(realprecision, " + std::to_string(digits) + "); ";
+        if (isComplexText(value))  // each part on its own: one may be exact, the other rounded
+            program += "print(kr(real(" + s + "), real(" + t + ")" + tail + ", \" \", kr(imag(" + s + "), imag(" + t +
+                       ")" + tail + ");\n";
+        else
+            program += "print(kc(" + s + ", " + t + tail + ");\n";
     }
 
     void check() const {
@@ -122,10 +138,19 @@ struct PrecisionCases {
         ASSERT_EQ(lines.size(), labels.size()) << (lines.empty() ? "gp gave no answer" : lines.back());
         for (size_t i = 0; i < lines.size(); i++) {
             EXPECT_NE(lines[i], "-1") << "no number: " << labels[i];
-            EXPECT_NE(lines[i], "0") << "a wrong decimal: " << labels[i];
-            if (lines[i] != "1") continue;
-            for (size_t count : decimalCounts(shown[i]))
-                EXPECT_EQ(count, size_t(precisions[i])) << "the precision's decimals: " << labels[i];
+            // a real value, or the real and the imaginary part of a complex one
+            std::vector<std::string> codes = {lines[i]}, parts = {shown[i]};
+            if (isComplexText(shown[i]) && lines[i].size() == 3) {
+                codes = {lines[i].substr(0, 1), lines[i].substr(2)};
+                parts.resize(2);
+                complexPartsOf(shown[i], parts[0], parts[1]);
+            }
+            for (size_t k = 0; k < codes.size(); k++) {
+                EXPECT_NE(codes[k], "0") << "a wrong decimal: " << labels[i];
+                if (codes[k] != "1") continue;
+                for (size_t count : decimalCounts(parts[k]))
+                    EXPECT_EQ(count, size_t(precisions[i])) << "the precision's decimals: " << labels[i];
+            }
         }
     }
 };

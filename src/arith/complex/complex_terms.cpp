@@ -79,7 +79,9 @@ Parts reduce(const complex_term *list) {
     Parts r{"0", "0"};
     for (const complex_term *t = list; t; t = t->next) {
         std::string &part = t->i_power == 0 ? r.re : r.im;
-        part = bn.fr_addition(part, t->coefficient);
+        // a decimal is the fraction it writes: the fraction arithmetic takes no point (1.5 is 3|2)
+        const bool decimal = t->coefficient.find('.') != std::string::npos && BigNumber::isRealNumber(t->coefficient);
+        part = bn.fr_addition(part, decimal ? bn.decimal_to_fraction(t->coefficient) : t->coefficient);
     }
     return r;
 }

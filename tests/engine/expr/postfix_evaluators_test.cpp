@@ -39,7 +39,9 @@ TEST(FractionEvaluation, Radicals) {
         {"(2^(1/2))^(1/2)", "sqrtn(2, 4)", false},
         {"(0-8)^(1/3)", "-2", false},
         {"(0-2)^(1/3)", "-sqrtn(2, 3)", false},
-        {"(0-2)^(1/2)", "(-2)^(1|2)", false},
+        // the square root of a negative number is imaginary, as sqrt(-2) is (once the text (-2)^(1|2))
+        {"(0-2)^(1/2)", "sqrt(2)*i", false},
+        {"(0-4)^(3/2)", "-8i", false},
         {"8^(1/2)+2^(1/2)", "3*sqrt(2)", false},
         {"2^(1/2)-2^(1/2)", "0", false},
         {"(1+2^(1/2))^2", "(3+2*sqrt(2))", false},

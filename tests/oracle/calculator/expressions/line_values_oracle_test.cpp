@@ -1,9 +1,12 @@
 // Typed expression lines against PARI/GP: random expressions that mix the elementary
 // functions (rounded once, at several precisions), the same in fraction mode (exact where a
-// text holds the value), and complex expressions with leading and inner minus signs in complex
-// mode (exact). The answer is read back from the text the terminal shows.
+// text holds the value), complex expressions with leading and inner minus signs in complex
+// mode (exact), and complex quotients, products and powers over every sign pattern in
+// numerical mode (rounded once) and fraction mode (exact where a text holds the value). The
+// answer is read back from the text the terminal shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "entry/line_entry.h"
 #include "oracle/oracle_support.h"
 #include "oracle/precision_cases.h"
+#include "calculator/calculator_test_support.h"
 
 namespace {
 
@@ -182,22 +186,42 @@ Term inexactTerm(oracle::Rng &rng, bool divisor = false) {
     }
 }
 
-// A gp expression for an exact text of fraction mode: n|d, sqrt(n), sqrtn(n, k), pi.
-std::string gpOfExact(const std::string &shown) {
-    std::string gp;
-    for (size_t i = 0; i < shown.size(); i++) {
-        if (shown[i] == '|') gp += '/';
-        else if (shown.compare(i, 2, "pi") == 0) gp += "Pi", i++;
-        else gp += shown[i];
+// A coefficient as typed and as gp reads it: an integer, a decimal or a fraction (in brackets,
+// so that it multiplies i as one number).
+Term randomCoefficient(oracle::Rng &rng) {
+    const std::string n = std::to_string(1 + rng() % 12);
+    switch (rng() % 3) {
+    case 0: return {n, n};
+    case 1: {
+        const std::string d = n + "." + std::to_string(rng() % 10) + std::to_string(1 + rng() % 9);
+        return {d, oracle::exactDecimals(d)};
     }
-    return gp;
+    default: {
+        const std::string f = n + "/" + std::to_string(2 + rng() % 9);
+        return {"(" + f + ")", "(" + f + ")"};
+    }
+    }
 }
 
-// The value the line shows: the first line of its answer, without "out> ".
-std::string shownValue(const std::string &shown) {
-    std::string value = shown.starts_with("\n") ? shown.substr(1) : shown;
-    if (value.starts_with("out> ")) value.erase(0, 5);
-    return value.substr(0, value.find('\n'));
+// a+bi with the signs of the sign pattern's two bits, as typed and as gp reads it.
+Term signedComplex(oracle::Rng &rng, unsigned signs) {
+    const Term re = randomCoefficient(rng), im = randomCoefficient(rng);
+    const std::string reSign = signs & 1 ? "-" : "", imSign = signs & 2 ? "-" : "+";
+    return {"(" + reSign + re.typed + imSign + im.typed + "*i)", "(" + reSign + re.gp + imSign + im.gp + "*I)"};
+}
+
+// A shown value as gp reads it: n|d is n/d, pi is Pi, and the imaginary unit is I.
+std::string gpForm(const std::string &shown) {
+    std::string t;
+    for (size_t k = 0; k < shown.size(); k++) {
+        const char c = shown[k];
+        if (c == '|') t += '/';
+        else if (shown.compare(k, 2, "pi") == 0) t += "Pi", k++;
+        else if (c == 'i' && k > 0 && (std::isdigit(static_cast<unsigned char>(shown[k - 1])) || shown[k - 1] == ')')) t += "*I";
+        else if (c == 'i') t += 'I';
+        else t += c;
+    }
+    return t;
 }
 
 } // namespace
@@ -252,7 +276,7 @@ TEST(LineValuesOracle, FractionModeFunctions) {
                 EXPECT_FALSE(exactLine) << "an exact value in decimals: " << label;
                 decimals.add(typed, precision, value, gp);
             } else {
-                exact.add(label, "1", "abs((" + gpOfExact(value) + ")-(" + gp + "))<" + close);
+                exact.add(label, "1", "abs((" + gpForm(value) + ")-(" + gp + "))<" + close);
             }
         }
     }
@@ -375,4 +399,78 @@ TEST(LineValuesOracle, OperatorsGroupAlikeInEveryMode) {
         cases.add(line.typed, value, line.gp);
     }
     cases.check();
+}
+
+// Quotients, products, sums and powers (whole, negative and fractional exponents) of complex
+// numbers of every sign pattern, with integer, decimal and fraction parts: in numerical mode
+// each part rounded once at the precision; in fraction mode the exact value where a text holds
+// it (always, but for fractional powers), else the decimals numerical mode shows.
+TEST(LineValuesOracle, ComplexNumbersInEveryMode) {
+    oracle::Rng rng = oracle::rngFor(79);
+    static const char *const kExponents[] = {"2", "3", "(-1)", "(-2)", "(-3)", "(1/2)", "(1/3)", "(-1/2)", "(2/3)"};
+    oracle::PrecisionCases rounded;
+    oracle::GpCases exact;
+    for (const char *mode : {":mode numerical", ":mode fraction"}) {
+        const bool fraction = std::string(mode) == ":mode fraction";
+        for (int precision : {8, 30, 100}) {
+            Lines lines;
+            lines.shown(mode);
+            lines.shown("setprecision(" + std::to_string(precision) + ")");
+            for (unsigned pattern = 0; pattern < 16; pattern++)
+                for (int k = 0; k < 4; k++) {
+                    const Term a = signedComplex(rng, pattern & 3), b = signedComplex(rng, pattern >> 2);
+                    std::string typed, gp;
+                    const int op = int(rng() % 6);
+                    if (op < 4) {
+                        const std::string sign(1, "/*+-"[op]);
+                        typed = a.typed + sign + b.typed;
+                        gp = a.gp + sign + b.gp;
+                    } else {
+                        const std::string e = kExponents[rng() % std::size(kExponents)];
+                        typed = a.typed + "^" + e;
+                        gp = a.gp + "^" + e;
+                    }
+                    const std::string value = shownValue(lines.shown(typed));
+                    if (fraction && value.find('.') == std::string::npos)
+                        exact.add(typed + " shows " + value, "1", "(" + gpForm(value) + ")==(" + gp + ")");
+                    else
+                        rounded.add(typed, precision, value, gp);
+                }
+        }
+    }
+    rounded.check();
+    exact.check();
+}
+
+// Roots of negative numbers computed on, on the line's first road (the script): numerically
+// rounded once; in fraction mode exact radicals in i.
+TEST(LineValuesOracle, RootsOfNegativeNumbersComputedOn) {
+    oracle::Rng rng = oracle::rngFor(80);
+    oracle::PrecisionCases rounded;
+    oracle::GpCases exact;
+    for (const char *mode : {":mode numerical", ":mode fraction"}) {
+        const bool fraction = std::string(mode) == ":mode fraction";
+        Lines lines;
+        lines.shown(mode);
+        for (int k = 0; k < 60; k++) {
+            const std::string a = std::to_string(1 + rng() % 50), b = std::to_string(1 + rng() % 50);
+            const std::string c = std::to_string(1 + rng() % 9);
+            std::string typed;
+            switch (rng() % 6) {
+            case 0: typed = "sqrt(-" + a + ")+sqrt(-" + b + ")"; break;
+            case 1: typed = "sqrt(-" + a + ")*sqrt(-" + b + ")"; break;
+            case 2: typed = "sqrt(-" + a + ")/sqrt(-" + b + ")"; break;
+            case 3: typed = c + "/sqrt(-" + a + ")"; break;
+            case 4: typed = "sqrt(-" + a + ")^" + c; break;
+            default: typed = "sqrt(-" + a + ")-" + c; break;
+            }
+            const std::string value = shownValue(lines.shown(typed));
+            if (fraction)
+                exact.add(typed + " shows " + value, "1", "abs((" + gpForm(value) + ")-(" + typed + "))<10^-30");
+            else
+                rounded.add(typed, 8, value, typed);
+        }
+    }
+    rounded.check();
+    exact.check();
 }

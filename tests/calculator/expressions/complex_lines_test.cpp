@@ -1,0 +1,97 @@
+// Lines of complex numbers outside complex mode, as the terminal shows them: the imaginary unit
+// typed (the engine's road) and reached through roots of negative numbers (the script's road).
+// Numerical mode shows each part rounded once at the precision, fraction mode the exact value
+// where a text holds it (the coefficient of i written after it: 56|145-82|145i, sqrt(2)|2*i).
+#include <gtest/gtest.h>
+
+#include "calculator_test_support.h"
+
+namespace {
+
+const std::string kNoOrder = "Error> the operator < is not defined for complex numbers.";
+
+// A line of numbers alone in fraction mode: its value is followed by a line end.
+std::string fractionAnswer(const std::string &value) {
+    return texts::engineAnswer(value + "\n");
+}
+
+// Quotients by a divisor of every sign, whole and fractional powers and a sum of roots: once
+// the conjugate, a polynomial's quotient text, a dropped bracket or two terms side by side.
+TEST(ComplexLines, NumericalMode) {
+    expectTranscriptAfter({}, {
+                                  {"(6+8i)/(-5+3i)", texts::engineAnswer("-0.17647059-1.70588235i")},
+                                  {"(-9-5i)/(-1+1i)", texts::engineAnswer("2+7i")},
+                                  {"1/(5-4i)^3", texts::engineAnswer("-0.00166858+0.00342421i")},
+                                  {"(1+i)^(-1)", texts::engineAnswer("0.5-0.5i")},
+                                  {"(3+1i)^(1/2)", texts::engineAnswer("1.75531730+0.28484878i")},
+                                  {"(2i)^(-1)", texts::engineAnswer("-0.5i")},
+                                  {"2i^3", texts::engineAnswer("-2i")},
+                                  {"-(6+8i)", texts::engineAnswer("-6-8i")},
+                                  {"sqrt(-10)+sqrt(-10)", texts::scriptAnswer("6.32455532i")},
+                                  {"sqrt(-9)+sqrt(-16)", texts::scriptAnswer("7.00000000i")},
+                                  {"sqrt(-8)^(1/3)", texts::scriptAnswer("1.22474487+0.70710678i")},
+                                  // a call the script answers shows its value alone
+                                  {"sqrt(sqrt(-4))", "1.00000000+1.00000000i"},
+                                  // complex numbers have no order; equal ones are equal
+                                  {"sqrt(-2)<1", texts::scriptAnswer(kNoOrder)},
+                                  {"(1+i)<2", texts::engineAnswer(kNoOrder)},
+                                  {"sqrt(-2)==sqrt(-2)", texts::scriptAnswer("true")},
+                                  {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("false")},
+                                  {"(1+i)==(1+i)", texts::engineAnswer("1")},
+                                  // nor an integer quotient or remainder
+                                  {"(1+i)%2", texts::engineAnswer("Error> the operator % is not defined for complex numbers.")},
+                                  {"(1+i) mod 2",
+                                   texts::engineAnswer("Error> the operator mod is not defined for complex numbers.")},
+                              });
+}
+
+TEST(ComplexLines, FractionModeIsExact) {
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"(2+8i)/(-8+9i)", texts::engineAnswer("56|145-82|145i")},
+                                                  {"(-7-3i)/(7-3i)", texts::engineAnswer("-20|29-21|29i")},
+                                                  {"(1+i)^2", texts::engineAnswer("2i")},
+                                                  {"(1+i)^(-2)", texts::engineAnswer("-1|2i")},
+                                                  {"(4+5i)^(-2)", texts::engineAnswer("-9|1681-40|1681i")},
+                                                  {"1/(2i)", texts::engineAnswer("-1|2i")},
+                                                  {"1.5i*2", texts::engineAnswer("3i")},
+                                                  // the principal root, exact where its parts are
+                                                  {"(-4)^(1/2)", fractionAnswer("2i")},
+                                                  {"(-2)^(3/2)", fractionAnswer("-2*sqrt(2)*i")},
+                                                  // a value no text holds: its decimals
+                                                  {"(1+i)^(1/2)", texts::engineAnswer("1.09868411+0.45508986i")},
+                                                  // roots of negative numbers computed on (a call the script answers shows its value alone)
+                                                  {"sqrt(-10)+sqrt(-10)", texts::scriptAnswer("2*sqrt(10)*i")},
+                                                  {"sqrt(-2)*sqrt(-3)", texts::scriptAnswer("-sqrt(6)")},
+                                                  {"9/sqrt(-14)", texts::scriptAnswer("-9*sqrt(14)|14*i")},
+                                                  {"sqrt(-2)+1", texts::scriptAnswer("1+sqrt(2)*i")},
+                                                  {"sqrt(sqrt(-4))", "1+i"},
+                                                  {"sqrt(sqrt(-2))", "0.84089642+0.84089642i"},
+                                                  {"sqrt(-2)<1", texts::scriptAnswer(kNoOrder)},
+                                                  {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("false")},
+                                                  {"sqrt(-8)==2*sqrt(-2)", texts::scriptAnswer("true")},
+                                              });
+}
+
+// The square root of a complex number is its principal root, the value of its power 1/2.
+TEST(ComplexLines, SquareRootOfAComplexNumber) {
+    const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+    expectTranscriptAfter({}, {
+                                  {"sqrt(3+4i)", "out> 2.00000000+1.00000000i" + closing},
+                                  {"sqrt(-3-4i)", "out> 1.00000000-2.00000000i" + closing},
+                                  {"sqrt(i)", "out> 0.70710678+0.70710678i" + closing},
+                              });
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"sqrt(3+4i)", "out> 2+i" + closing},
+                                                  {"sqrt(i)", "out> sqrt(2)|2+sqrt(2)|2*i" + closing},
+                                              });
+}
+
+// Complex mode reads a decimal coefficient as the fraction it writes.
+TEST(ComplexLines, ComplexModeDecimals) {
+    expectTranscriptAfter({":mode complex"}, {
+                                                 {"(1.5+2i)/(1-i)", texts::engineAnswer("-1|4+7|4i")},
+                                                 {"1.5i*2", texts::engineAnswer("0+3i")},
+                                             });
+}
+
+} // namespace
