@@ -37,7 +37,33 @@ constexpr char kUncomputedCall[] =
     "numbers and every product is written with \"*\", such as 2*sqrt(2); the other commands answer on a "
     "line of their own.";
 
-const char *const kExpressionRewrites[][2] = {{"mod", "@"}, {"==", "~"}, {")(", ")*("}};
+// After "mod" (withModOperator), in this order.
+const char *const kExpressionRewrites[][2] = {{"==", "~"}, {")(", ")*("}};
+
+// "mod" as the operator "@" (7 mod 3, 7mod3, amodb), except inside the name of a function the
+// text calls (expmod(2,10,7), which a plain replacement would cut into exp@(2,10,7)).
+std::string withModOperator(const Calculator &calculator, const std::string &text) {
+    if (text.find("mod") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (!engine::isNameChar(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i, name = i;
+        while (end < text.size() && engine::isNameChar(text[end])) end++;
+        while (name < end && engine::isDigit(text[name])) name++;  // 2expmod(…) is 2*expmod(…)
+        const std::string word = text.substr(name, end - name);
+        const bool calledFunction = end < text.size() && text[end] == '(' && word != "mod" &&
+                                    (calculator.functions.functionExists(word) || scriptKnows(word));
+        std::string run = text.substr(i, end - i);
+        if (!calledFunction) replace_all(run, "mod", "@");
+        out += run;
+        i = end;
+    }
+    return out;
+}
 
 // Literals of a "[" line that combines them ("[1,2]+[3,4]") are held under this name, followed
 // by a number, while the line is answered: matrix expressions take names of letters and
@@ -137,6 +163,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     // `inputLine`, which a plain expression (the long number) never needs.
     // (The character check takes the blanks out of what it reads: a line with one is copied first.)
     const bool rewrites = inputLine.find(' ') != std::string::npos ||
+                          inputLine.find("mod") != std::string::npos ||
                           std::any_of(std::begin(kExpressionRewrites), std::end(kExpressionRewrites),
                                       [&](const auto &rewrite) { return inputLine.find(rewrite[0]) != std::string::npos; }) ||
                           !has_only_expr_chars(inputLine);
@@ -154,7 +181,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     if (modeName == "LP") writeProgramEcho(statement.name);
     std::string text;
     if (rewrites) {
-        text = statementText;
+        text = withModOperator(*this, statementText);
         for (const auto &rewrite : kExpressionRewrites) replace_all(text, rewrite[0], rewrite[1]);
     }
     if (const std::string &expression = rewrites ? text : inputLine; !expression.empty() && expression[0] == '[') {
@@ -200,7 +227,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine, though it
         // found no fault in where the operators stand: the script computes the line, or it is
         // refused as a whole.
-        if (answeredByScript(statementText, true)) return LineOutcome::endBatch(kLineDone);
+        if (answeredByScript(withModOperator(*this, statementText), true)) return LineOutcome::endBatch(kLineDone);
         writeUncomputedCall(call);
     } else {
         answerPluginCall();
@@ -288,7 +315,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         // The complex walk has no functions: it would read a call's name as a number. The
         // script computes a line of them on real numbers.
         if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
-            if (answeredByScript(statementText, true)) return true;
+            if (answeredByScript(withModOperator(*this, statementText), true)) return true;
             writeUncomputedCall(call);
             return false;
         }
@@ -299,8 +326,9 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         output << "\nout> " << value;
         showValue(value);
     } else {
-        // Symbols are tried on the line as typed: the script knows its own names.
-        if (answeredByScript(statementText, true)) return true;
+        // Symbols are tried on the line as typed, its "mod" the operator: the script knows its
+        // own names.
+        if (answeredByScript(withModOperator(*this, statementText), true)) return true;
         // The evaluators below have no functions: they would write a call as a name.
         if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
             writeUncomputedCall(call);

@@ -49,6 +49,19 @@ bool exactRadicand(const Calculator &calculator, const std::string &number) {
            (number.find('|') != std::string::npos || (calculator.core.getMode() & kFractionBit));
 }
 
+// A call that a product without "*" kept from being computed (5pi() for 5*pi()) in the
+// argument of the typed line is said so, as on the expression road; true when that answered the
+// call. Written back, the argument would read as a symbol or as no number at all.
+bool refusedImplicitProduct(Calculator &calculator, std::ostream &out) {
+    std::string argument;
+    if (!wholeBracketArgument(calculator.inputLine, argument, false)) return false;
+    const std::string call = callAfterImplicitProduct(calculator, argument);
+    if (call.empty()) return false;
+    calculator.writeUncomputedCall(call);
+    out << "\n" << kPrompt;
+    return true;
+}
+
 // The trigonometric functions read the typed line, whose last ")" must end it; sin says where
 // it found the brackets before its hint.
 void answerTrigonometry(Calculator &calculator, Function function, bool positionLine) {
@@ -64,13 +77,7 @@ void answerTrigonometry(Calculator &calculator, Function function, bool position
     if (functionOfExpression(calculator, angle, [&](const std::string &x) { return (calculator.core.*function)(x); },
                              value))
         return writeAnswer(out, value);
-    // A call that a product without "*" kept from being computed (5pi() for 5*pi()) is said so,
-    // as on the expression road: written back, the angle would read as a symbol.
-    if (const std::string call = callAfterImplicitProduct(calculator, angle); !call.empty()) {
-        calculator.writeUncomputedCall(call);
-        out << "\n" << kPrompt;
-        return;
-    }
+    if (refusedImplicitProduct(calculator, out)) return;
     writeAnswer(out, (calculator.core.*function)(angle));
 }
 
@@ -93,6 +100,7 @@ bool answeredWithBrackets(Calculator &calculator, Function function, std::ostrea
 
 void cmd_exp(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
+    if (refusedImplicitProduct(calculator, out)) return;
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First)) {
         if (answeredWithBrackets(calculator, &BigNumber::exponential, out)) return;
@@ -113,6 +121,7 @@ void cmd_exp(Calculator &calculator) {
 void cmd_ln(Calculator &calculator) {
     calculator.core.outStream.str("");
     std::ostream &out = startAnswer(calculator);
+    if (refusedImplicitProduct(calculator, out)) return;
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) {
         if (answeredWithBrackets(calculator, &BigNumber::naturalLog, out)) return;
@@ -128,6 +137,7 @@ void cmd_ln(Calculator &calculator) {
 
 void cmd_sqrt(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
+    if (refusedImplicitProduct(calculator, out)) return;
     std::string a;
     if (!getParenArgument(calculator, a, out)) return;
     if (a.empty()) return writeShapeHint(out);

@@ -76,7 +76,7 @@ void parse_index(bool canAssign) {
 void parse_unary(bool) {
     int operatorKind = compiler_parser.previous.kind;
     // A typed line's minus takes a power whole: -2^2 is -(2^2), as the calculator reads it.
-    const bool typedMinus = operatorKind == TOKEN_MINUS && compiler_grammar == Grammar::TypedLine;
+    const bool typedMinus = operatorKind == TOKEN_MINUS && compiler_grammar != Grammar::Script;
     parse_precedence(typedMinus ? PREC_POWER : PREC_UNARY);
     if (operatorKind == TOKEN_MINUS) emit_byte(OP_NEGATE);
     if (operatorKind == TOKEN_BANG) emit_byte(OP_NOT);
@@ -85,39 +85,56 @@ void parse_unary(bool) {
 struct BinaryOperator {
     int kind;
     uint8_t opcode;
-    bool negate; // followed by OP_NOT
+    bool negate;     // followed by OP_NOT
+    bool comparison; // answers a truth
 };
 
 constexpr BinaryOperator BINARY_OPERATORS[] = {
-    {TOKEN_PLUS, OP_ADD, false},
-    {TOKEN_MINUS, OP_SUBTRACT, false},
-    {TOKEN_STAR, OP_MULTIPLY, false},
-    {TOKEN_SLASH, OP_DIVIDE, false},
-    {TOKEN_BAR, OP_DIVIDE_FR, false},
-    {TOKEN_CIRCUMFLEX, OP_CIRCUMFLEX, false},
-    {TOKEN_AT, OP_MOD, false},
-    {TOKEN_PERCENT, OP_INTDIV, false},
-    {TOKEN_BANG_INFIX, OP_FACTORIAL, false},
-    {TOKEN_EQUAL_EQUAL, OP_EQUAL, false},
-    {TOKEN_BANG_EQUAL, OP_EQUAL, true},
-    {TOKEN_GREATER, OP_GREATER, false},
-    {TOKEN_GREATER_EQUAL, OP_LESS, true},
-    {TOKEN_LESS, OP_LESS, false},
-    {TOKEN_LESS_EQUAL, OP_GREATER, true},
+    {TOKEN_PLUS, OP_ADD, false, false},
+    {TOKEN_MINUS, OP_SUBTRACT, false, false},
+    {TOKEN_STAR, OP_MULTIPLY, false, false},
+    {TOKEN_SLASH, OP_DIVIDE, false, false},
+    {TOKEN_BAR, OP_DIVIDE_FR, false, false},
+    {TOKEN_CIRCUMFLEX, OP_CIRCUMFLEX, false, false},
+    {TOKEN_AT, OP_MOD, false, false},
+    {TOKEN_PERCENT, OP_INTDIV, false, false},
+    {TOKEN_BANG_INFIX, OP_FACTORIAL, false, false},
+    {TOKEN_EQUAL_EQUAL, OP_EQUAL, false, true},
+    {TOKEN_BANG_EQUAL, OP_EQUAL, true, true},
+    {TOKEN_GREATER, OP_GREATER, false, true},
+    {TOKEN_GREATER_EQUAL, OP_LESS, true, true},
+    {TOKEN_LESS, OP_LESS, false, true},
+    {TOKEN_LESS_EQUAL, OP_GREATER, true, true},
 };
 
+// A typed line's truth is the number the calculator's comparisons answer: 1 or 0, which computes
+// on ((1<2)+1 is 2) and reads the same on every road.
+void emit_truth_as_number() {
+    const int falseJump = emit_jump(OP_JUMP_IF_FALSE);
+    emit_byte(OP_POP);
+    emit_constant(value_from_integer(1));
+    const int endJump = emit_jump(OP_JUMP);
+    patch_jump(falseJump);
+    emit_byte(OP_POP);
+    emit_constant(value_from_integer(0));
+    patch_jump(endJump);
+}
+
 // In a script every binary operator groups to the left, "^" included: 2^3^2 is (2^3)^2. A typed
-// line groups "^" and the infix "!" from the right: 2^3^2 is 2^(3^2).
+// line groups "^" and the infix "!" from the right: 2^3^2 is 2^(3^2), and reads "|" and the
+// comparisons as its grammar says.
 void parse_binary(bool) {
     int operatorKind = compiler_parser.previous.kind;
     const Precedence precedence = get_rule(operatorKind).precedence;
-    const bool fromTheRight = compiler_grammar == Grammar::TypedLine &&
-                              (operatorKind == TOKEN_CIRCUMFLEX || operatorKind == TOKEN_BANG_INFIX);
+    const bool typed = compiler_grammar != Grammar::Script;
+    const bool fromTheRight = typed && (operatorKind == TOKEN_CIRCUMFLEX || operatorKind == TOKEN_BANG_INFIX);
     parse_precedence(fromTheRight ? precedence : static_cast<Precedence>(precedence + 1));
     for (const BinaryOperator &op : BINARY_OPERATORS) {
         if (op.kind != operatorKind) continue;
-        emit_byte(op.opcode);
+        const bool barAsSlash = op.opcode == OP_DIVIDE_FR && compiler_grammar == Grammar::TypedLine;
+        emit_byte(barAsSlash ? uint8_t(OP_DIVIDE) : op.opcode);
         if (op.negate) emit_byte(OP_NOT);
+        if (typed && op.comparison) emit_truth_as_number();
         return;
     }
 }
@@ -298,7 +315,7 @@ constexpr std::array<ParseRule, TOKEN_KIND_COUNT> make_typed_line_rules() {
 constexpr std::array<ParseRule, TOKEN_KIND_COUNT> TYPED_LINE_RULES = make_typed_line_rules();
 
 const ParseRule &get_rule(int kind) {
-    return (compiler_grammar == Grammar::TypedLine ? TYPED_LINE_RULES : RULES)[static_cast<size_t>(kind)];
+    return (compiler_grammar != Grammar::Script ? TYPED_LINE_RULES : RULES)[static_cast<size_t>(kind)];
 }
 
 } // namespace

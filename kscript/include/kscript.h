@@ -118,11 +118,14 @@ int runScriptSource(BigNumber *engine, const char *source);
 // Runs the source of a line typed at the calculator's prompt, as runScriptSource does, with its
 // operators grouped as the calculator groups an expression's: "^" and the infix "!" from the
 // right (2^3^2 is 512), a unary minus around a power (-2^2 is -4), "@" (mod) as loosely as the
-// comparisons (7+1@3 is 2). Functions that scripts defined keep their own grouping.
+// comparisons (7+1@3 is 2), a comparison answering 1 or 0 as the calculator's do, and "|" the
+// "/" of the calculation mode (1|3 is 0.33333333 in numerical mode). Functions that scripts
+// defined keep their own grouping.
 int runTypedLine(BigNumber *engine, const char *source);
 // Runs the source of a call of `name` typed at the calculator's prompt, as runTypedLine does,
-// except that the native of that name, when it is named as a calculator command, answers only
-// what the command answers alike: a count of arguments the command does not take, an argument
+// except that "|" stays the fraction bar (the command takes a fraction as such) and that the
+// native of that name, when it is named as a calculator command, answers only what the command
+// answers alike: a count of arguments the command does not take, an argument
 // it refuses, or an answer that refuses the input ends the run with a runtime error, and the
 // calculator then hands the call to the command. Scripts, and the natives called to compute the
 // call's arguments, keep the natives' own answers.

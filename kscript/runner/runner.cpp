@@ -123,7 +123,7 @@ int runTypedLine(BigNumber *engine, const char *source) {
 
 int runTypedCall(BigNumber *engine, const char *name, const char *source) {
     const NativeCommandChecks checks(name); // off again however the run ends (a stop request throws)
-    return runTypedLine(engine, source);
+    return vm_interpret_typed_call(engine, source != nullptr ? source : "");
 }
 
 int runScriptFile(BigNumber *engine, const char *path, std::string &out) {

@@ -81,6 +81,10 @@ int vm_interpret_typed_line(BigNumber *engine, std::string_view source) {
     return interpret(engine, source, nullptr, nullptr, Grammar::TypedLine);
 }
 
+int vm_interpret_typed_call(BigNumber *engine, std::string_view source) {
+    return interpret(engine, source, nullptr, nullptr, Grammar::TypedCall);
+}
+
 int vm_interpret_stream(BigNumber *engine, std::string_view source, FILE *stream) {
     return interpret(engine, source, stream, nullptr);
 }

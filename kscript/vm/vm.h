@@ -74,6 +74,8 @@ extern BigNumber *vm_engine; // the engine of the latest run, which the natives 
 // vm_interpret for a line typed at the calculator's prompt: its operators group as the
 // calculator's expressions do (Grammar::TypedLine).
 int vm_interpret_typed_line(BigNumber *engine, std::string_view source);
+// The same for a typed call (Grammar::TypedCall).
+int vm_interpret_typed_call(BigNumber *engine, std::string_view source);
 
 void vm_reset_stack();
 // Whether `depth` values lie between the bottom of the stack and its top, and the top within

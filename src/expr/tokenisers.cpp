@@ -218,9 +218,9 @@ std::string markMultiPolynSigns(const std::string &e) {
     return out;
 }
 
-// A percent sign between two operands written with digits (a number or a bracket on the
-// left) is the integer quotient; a run of percent signs after a digit that is followed by a
-// digit gets an explicit product before that digit.
+// A percent sign between two operands (a number or a bracket on either side: 7%2, (7)%2,
+// 7%(2)) is the integer quotient, as the script reads it; a run of percent signs after a digit
+// that is followed by a digit gets an explicit product before that digit.
 std::string maskQuotients(const std::string &text, std::vector<char> &quotient) {
     const size_t n = text.size();
     std::string t;
@@ -231,8 +231,9 @@ std::string maskQuotients(const std::string &text, std::vector<char> &quotient) 
         engineStopPoint(i);
         char c = text[i];
         bool guarded = c == '%' && i >= 1 && i + 1 < n && isDigit(text[i - 1]);
-        bool quotientAfterBracket = c == '%' && i >= 1 && i + 1 < n && text[i - 1] == ')' && isDigit(text[i + 1]);
-        if ((guarded && isDigit(text[i + 1])) || quotientAfterBracket) {
+        bool betweenOperands = c == '%' && i >= 1 && i + 1 < n && (isDigit(text[i - 1]) || text[i - 1] == ')') &&
+                               (isDigit(text[i + 1]) || text[i + 1] == '(');
+        if (betweenOperands) {
             t += c;
             quotient.push_back(1);
             continue;

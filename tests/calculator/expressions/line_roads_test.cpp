@@ -94,6 +94,41 @@ TEST(LineRoads, OperatorsGroupAsTheEngineGroupsThem) {
     expectTranscriptAfter({}, {{"sqrt(2^3^2)", callAnswer("22.62741700")}});
 }
 
+// A typed line has one value whichever road answers it: the script's, which answers first in
+// numerical mode, or the engine's, in cmd and fraction mode and past the script's limits. A
+// comparison is 1 or 0 (it was true on the script's road), "|" is the mode's quotient (1|3+1 was
+// 4|3 in numerical mode and 1.33333333 in cmd mode; 1|3+sqrt(2) was joined as a text), "%"
+// before a bracket the integer quotient (7%(2) was an engine error), and "mod" the remainder
+// beside any call (gcd(4,6) mod 3 was refused). The values: exact fractions, and gp.
+TEST(LineRoads, OneValuePerLineOnEveryRoad) {
+    struct Row {
+        const char *typed, *value;
+        bool scriptInCmd;      // cmd mode leaves calls of commands to the script
+        const char *fraction;  // the fraction mode's answer, where it has its own road
+    };
+    const Row rows[] = {
+        {"1<2", "1", false, "1"},
+        {"(1<2)+1", "2", false, "2"},
+        {"gcd(4,6)==2", "1", true, nullptr},
+        {"1|3+1", "1.33333333", false, "4|3"},
+        {"1|3+sqrt(2)", "1.74754690", true, nullptr},
+        {"1|3*sin(1)", "0.28049033", true, nullptr},
+        {"7%(2)", "3", false, "3"},
+        {"7%(0-2)", "-3", false, "-3"},
+        {"(7)%(2)+1", "4", false, "4"},
+        {"gcd(4,6) mod 3", "2", true, nullptr},
+    };
+    std::vector<TranscriptRow> numerical, cmd, fraction;
+    for (const Row &row : rows) {
+        numerical.push_back({row.typed, scriptAnswer(row.value)});
+        cmd.push_back({row.typed, row.scriptInCmd ? scriptAnswer(row.value) : engineAnswer(row.value)});
+        if (row.fraction != nullptr) fraction.push_back({row.typed, fractionAnswer(row.fraction)});
+    }
+    expectTranscriptAfter({}, numerical);
+    expectTranscriptAfter({":mode cmd"}, cmd);
+    expectTranscriptAfter({":mode fraction"}, fraction);
+}
+
 // The commands answer in cmd mode as in the default mode: the mode word's cmd bit selects no
 // fractions (a row operation once added rows as fractions and wrote 0.33333333 for 3+1/3).
 TEST(LineRoads, CommandsInCmdModeComputeInDecimals) {
@@ -365,16 +400,22 @@ TEST(LineRoads, QuotientsWithLettersReadBackAsThemselves) {
 }
 
 // The exact root of a fraction (sqrt(1|8) is 1|(2*sqrt(2))) and the radicals of fraction mode
-// are computed on by the script as the values they are, never as texts of terms ("2*|2").
+// are computed on by the script as the values they are, never as texts of terms ("2*|2"). In
+// numerical mode "|" is a quotient, and the line is its decimals.
 TEST(LineRoads, ExactRootsOnTheScriptRoad) {
     expectTranscriptAfter({}, {
-                                  {"2*sqrt(1|4)", scriptAnswer("1")},
-                                  {"sqrt(1|4)+1", scriptAnswer("3|2")},
-                                  {"1-sqrt(1|4)", scriptAnswer("1|2")},
-                                  {"sqrt(1|8)*2", scriptAnswer("sqrt(2)|2")},
-                                  {"sqrt(1|8)+1", scriptAnswer("(sqrt(2)/4+1)")},
+                                  {"2*sqrt(1|4)", scriptAnswer("1.00000000")},
+                                  {"sqrt(1|4)+1", scriptAnswer("1.50000000")},
+                                  {"1-sqrt(1|4)", scriptAnswer("0.50000000")},
+                                  {"sqrt(1|8)*2", scriptAnswer("0.70710678")},
+                                  {"sqrt(1|8)+1", scriptAnswer("1.35355339")},
                               });
     expectTranscriptAfter({":mode fraction"}, {
+                                                  {"2*sqrt(1|4)", scriptAnswer("1")},
+                                                  {"sqrt(1|4)+1", scriptAnswer("3|2")},
+                                                  {"1-sqrt(1|4)", scriptAnswer("1|2")},
+                                                  {"sqrt(1|8)*2", scriptAnswer("sqrt(2)|2")},
+                                                  {"sqrt(1|8)+1", scriptAnswer("(sqrt(2)/4+1)")},
                                                   {"sqrt(2)^2", scriptAnswer("2")},
                                                   {"sqrt(8)*sqrt(2)", scriptAnswer("4")},
                                                   {"sqrt(12)/2", scriptAnswer("sqrt(3)")},

@@ -9,12 +9,17 @@ using namespace handler_texts;
 
 // An angle holding a call that was not computed, as a product written without "*", is said so
 // as on the expression road (it was written back as a symbol: sin(5pi()/6) while
-// sin(5*pi()/6) answers); an angle in a name stays symbolic.
+// sin(5*pi()/6) answers); an angle in a name stays symbolic. The argument of exp, ln and sqrt
+// likewise (they answered "the input is wrong" or "2pi() is not a valid infix expression").
 TEST(ElementaryFunctionCommands, CallsInsideAnAngleNotComputed) {
     expectTranscriptAfter({}, {
                                   {"sin(5pi()/6)", texts::uncomputedCall("pi()")},
                                   {"tan(5pi()/6)", texts::uncomputedCall("pi()")},
                                   {"cos(2sqrt(2))", texts::uncomputedCall("sqrt(2)")},
+                                  {"sqrt(2pi())", texts::uncomputedCall("pi()")},
+                                  {"exp(2pi())", texts::uncomputedCall("pi()")},
+                                  {"ln(3sqrt(2))", texts::uncomputedCall("sqrt(2)")},
+                                  {"sqrt(2*pi())", "2.50662827"},
                                   {"sin(5*pi()/6)", "0.50000000"},
                                   {"sin(x)", answer("sin(x)")},
                               });

@@ -52,6 +52,10 @@ TEST(SolveCommand, PolynomialEquations) {
                         {"solve(1/x==0)", "\n(1)/(x^1) == 0\n\nsolution>\n\tx = NO solution.\n\t\n" + kClosing},
                         // 1/x == 2 is 1 - 2x == 0, whose root is no pole
                         {"solve(1/x==2)", linearAnswer("-2x^1+1", "0.5")},
+                        // a root with more decimals than the precision is rounded once, half up
+                        // (3/7 was cut to 0.42857142)
+                        {"solve(7x==3)", linearAnswer("7x^1-3", "0.42857143")},
+                        {"solve(-3x==2)", linearAnswer("-3x^1-2", "-0.66666667")},
                         {"solve(2x^3-18x^2+13x+7/2==0)",
                          "\nIt is a univariate cubic equation.\n\n  2x^3-18x^2+13x^1+7|2" + cubicAnswer},
                         {"solve(-x^3+9x^2-6.5x-1.75==0)",

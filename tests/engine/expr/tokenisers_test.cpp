@@ -137,6 +137,10 @@ TEST(Tokenisers, PercentRewrite) {
         {"(5)%3", 1, "(5)%3"},
         {"(5)%%3", 1, "(5)/100/100*3"},
         {"x%3", 1, "x/100*3"},
+        // a bracket on the right is an operand too: the quotient, as the script reads it
+        {"7%(2)", 1, "7%(2)"},
+        {"(7)%(0-2)", 1, "(7)%(0-2)"},
+        {"7%(2)+5%", 1, "7%(2)[5/100"},
     };
     for (auto &c : cases) {
         std::string t = c.in;

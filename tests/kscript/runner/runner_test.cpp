@@ -70,6 +70,10 @@ TEST_F(RunnerTest, TypedLinesGroupAsTheCalculatorDoes) {
         {"2^3!", "64", "64"},
         {"-3!", "-6", "-6"},
         {"2^-1", "0.5", "0.5"},
+        // a typed comparison is the calculator's number; "|" the quotient of numerical mode
+        {"1<2", "true", "1"},
+        {"2>=3", "false", "0"},
+        {"1|4+1", "5|4", "1.25"},
     };
     for (const Case &c : cases) {
         const std::string source = std::string("print ") + c.expression + ";";
@@ -83,6 +87,9 @@ TEST_F(RunnerTest, TypedLinesGroupAsTheCalculatorDoes) {
     ASSERT_EQ(runScriptSource(&engine, "fun power() { return 2^3^2; }"), VM_OK);
     ASSERT_EQ(runTypedLine(&engine, "print power() + 2^3^2;"), VM_OK);
     EXPECT_STREQ(vm_print_result_text(), "576");
+    // a typed call hands a fraction to its command as the fraction it is
+    ASSERT_EQ(runTypedCall(&engine, "sqrt", "print sqrt(1|4);"), VM_OK);
+    EXPECT_STREQ(vm_print_result_text(), "1|2");
 }
 
 TEST_F(RunnerTest, ALongPrintedTextIsCutToTheBuffer) {
