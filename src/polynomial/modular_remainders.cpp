@@ -345,6 +345,15 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
         out.push_back({0, nat::make_int(nat::Nat{1}, false)});
         return Status::ok;
     }
+    // One that divides the other is the gcd: one division finds it, where the images would take
+    // primes for every digit of the operands.
+    for (const auto &[x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (!detail::dividesWithoutRemainder(*x, *y)) continue;
+        out = *y;
+        if (out.front().value.negative)
+            for (Term &t : out) t.value = nat::negated(std::move(t.value));
+        return Status::ok;
+    }
     if (double(std::max(da, db)) > kMaxDenseDegree) return Status::tooBig;
     const nat::Nat lcg = nat::gcd(a.front().value.magnitude, b.front().value.magnitude);
     // Each prime gives H = lcg G / lc(G) and the cofactors A' = lc(G) A / G, B' = lc(G) B / G
