@@ -122,6 +122,24 @@ void BM_TypedLinePolynText(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLinePolynText)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+// The same in x_1 once names are registered (a linear program registers its own), where the
+// lines go to polynomials in several variables.
+void BM_TypedLineMultiPolynText(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine("max z=x_1,x_1<=1;", calculator);
+    answerInputLine(":mode polyn", calculator);
+    std::string line = BenchPolynomials::patterned(int(state.range(0)), 3, 1, "*");
+    for (size_t at = 0; (at = line.find('x', at)) != std::string::npos; at += 3) line.replace(at, 1, "x_1");
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.find("\nout> ") == std::string::npos) state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineMultiPolynText)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 // div(a, b) typed: a of degree 2n and b of degree n, small coefficients (b's leading one is
 // not 1, so the quotient's denominators grow); or with range 1 = 1, (x+1)^(2n) by (x+1)^n,
 // and with n = 0, (x+1)^8000 by x+1: long coefficients.

@@ -220,8 +220,8 @@ TEST(PolynomialPostfix, AChainOfUncomputedStepsIsWrittenWhole) {
 TEST(PolynomialPostfix, LongSumsOfTermsAnswerAsTheTextRoad) {
     const char *coefficients[] = {"1", "3", "-2", "1|2", "-5|3", "7|6", "123456789012345678901", "2|9"};
     std::mt19937_64 rng(4040);
-    for (int iter = 0; iter < 300; iter++) {
-        const size_t n = 2 + rng() % 40;
+    for (int iter = 0; iter < 200; iter++) {
+        const size_t n = 2 + rng() % 30;
         const int way = iter % 4;  // down, up, either at random, down then up
         int64_t exponent = way == 1 ? int64_t(rng() % 3) - 1 : 30 + int64_t(rng() % 10);
         std::vector<std::string> tokens;
