@@ -142,13 +142,20 @@ BENCHMARK(BM_TypedLineMultiPolynText)->Arg(4000)->Arg(16000)->Unit(benchmark::kM
 
 // div(a, b) typed: a of degree 2n and b of degree n, small coefficients (b's leading one is
 // not 1, so the quotient's denominators grow); or with range 1 = 1, (x+1)^(2n) by (x+1)^n,
-// and with n = 0, (x+1)^8000 by x+1: long coefficients.
+// and with n = 0, (x+1)^8000 by x+1: long coefficients. The line is typed once before the
+// timing: the first long product of a process builds the tables of its transform (0.4 s for
+// the longest here), which a line of one iteration would count whole, as gp's loop does not.
 void BM_TypedLineDiv(benchmark::State &state) {
     const int n = int(state.range(0));
     const std::string line = state.range(1) == 0 ? "div(" + BenchPolynomials::patterned(2 * n, 3, 1) + "," +
                                                        BenchPolynomials::patterned(n, 5, 2) + ")"
                              : n == 0 ? "div((x+1)^8000,x+1)"
                                       : "div((x+1)^" + std::to_string(2 * n) + ",(x+1)^" + std::to_string(n) + ")";
+    {
+        Calculator warm;
+        warm.setOperatorChars();
+        answerInputLine(line, warm);
+    }
     const std::string answer = typedAnswer(state, line);
     if (answer.find(state.range(1) == 0 ? "remainder> r(x) = " : "\nx^") == std::string::npos)
         state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());

@@ -760,6 +760,11 @@ std::string text(const QPoly &p, const std::string &variable, bool forward) {
     if (p.terms.empty()) return "0";
     const bool integers = nat::is_one(p.denominator);
     std::string out, exponent;
+    // room for the digits, signs and powers at once: a long text grown step by step is copied
+    // into fresh pages at every doubling
+    size_t room = 0;
+    for (const Term &t : p.terms) room += nat::LIMB_DIGITS * t.value.magnitude.size() + variable.size() + 22;
+    if (integers) out.reserve(room);
     for (const Term &t : p.terms) {
         engineStopPoint();
         // a term's sign is its separator; the first term has none
