@@ -651,7 +651,7 @@ namespace detail {
 
 bool dividesWithoutRemainder(const std::vector<Term> &a, const std::vector<Term> &b) {
     TopDivision d;
-    return divisionFromTop(a, b) && divideIntegers(a, b, d) == Status::ok && d.rest.terms.empty();
+    return divisionFromTop(a, b) && mayDivide(a, b) && divideIntegers(a, b, d) == Status::ok && d.rest.terms.empty();
 }
 
 }  // namespace detail

@@ -181,6 +181,18 @@ Image imageSequence(const std::vector<Term> &a, const std::vector<Term> &b, u64 
 
 }  // namespace
 
+bool mayDivide(const std::vector<Term> &a, const std::vector<Term> &b) {
+    if (a.back().exponent < 0 || b.back().exponent < 0 || double(a.front().exponent) > kMaxDenseDegree) return true;
+    for (size_t k = 0; k < 8; k++) {
+        const u64 prime = primeBelowLimb(k);
+        if (wordmod::residue(b.front().value, prime) == 0) continue;
+        Dense p = imageOf(a, prime);
+        reduceBy(p, imageOf(b, prime), prime);
+        return p.empty();
+    }
+    return true;
+}
+
 Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> &b, SubresultantSequence &out) {
     const double n1 = double(a.front().exponent), n2 = double(b.front().exponent);
     if (n1 > kMaxDenseDegree) return Status::tooBig;
