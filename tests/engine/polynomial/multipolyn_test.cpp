@@ -13,6 +13,7 @@
 #include "multipolyn.h"
 #include "polynomial.h"
 #include "polynomial/multipolyn_internal.h"
+#include "polyn_test_support.h"
 
 namespace {
 
@@ -555,26 +556,14 @@ TEST_F(MultiPolynPostfix, ThroughTheEvaluator) {
 
 // The walk of every step as text: each answer written and read again by the next step.
 std::string textWalk(const std::vector<std::string> &tokens) {
-    std::vector<std::string> stack;
     MultiPolyn last;
-    for (const std::string &g : tokens) {
-        if (g.size() != 1 || !std::strchr("+-*^", g[0])) {
-            stack.push_back(g);
-            continue;
-        }
-        std::array<std::string, 3> slots{g, stack.back(), ""};
-        stack.pop_back();
-        if (stack.empty()) {
-            slots[2] = "0";
-        } else {
-            slots[2] = stack.back();
-            stack.pop_back();
-        }
+    auto step = [&](const std::array<std::string, 3> &slots) -> std::optional<std::string> {
         std::ostringstream scratch;
         last.reset(multipolyn_apply_op(slots, scratch));
-        if (multipolyn_message(last.get())) break;
-        stack.push_back(multipolyn_to_internal_string(last.get()));
-    }
+        if (multipolyn_message(last.get())) return std::nullopt;
+        return multipolyn_to_internal_string(last.get());
+    };
+    std::vector<std::string> stack = polyn_test::walkPostfix(tokens, "+-*^", step);
     if (!last) last = parsed(stack.front());  // no operator
     return multipolyn_to_string(last.get());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "polyn_test_support.h"
 #include "polynomial.h"
 #include "tools.h"
 
@@ -108,25 +109,15 @@ std::string textRoadWalk(const std::vector<std::string> &tokens) {
         TermList a(polyn_parse(text, ok));
         return ok;
     };
-    std::vector<std::string> stack;
-    for (const std::string &g : tokens) {
-        if (g.size() != 1 || !std::strchr("+-*/^", g[0])) {
-            stack.push_back(g);
-            continue;
-        }
-        std::array<std::string, 3> h{g, stack.back(), ""};
-        stack.pop_back();
-        if (stack.empty()) {
-            h[2] = "0";  // the sign without a left operand
-        } else {
-            h[2] = stack.back();
-            stack.pop_back();
-        }
+    std::optional<std::string> message;
+    auto step = [&](const std::array<std::string, 3> &h) -> std::optional<std::string> {
         std::string answer =
-            accepted(h[1]) && accepted(h[2]) ? polyn_rational_op(h) : "(" + h[2] + ")" + g + "(" + h[1] + ")";
-        if (isMessageText(answer)) return answer;
-        stack.push_back(answer);
-    }
+            accepted(h[1]) && accepted(h[2]) ? polyn_rational_op(h) : "(" + h[2] + ")" + h[0] + "(" + h[1] + ")";
+        if (isMessageText(answer)) message = answer;
+        return message ? std::nullopt : std::optional(answer);
+    };
+    std::vector<std::string> stack = polyn_test::walkPostfix(tokens, "+-*/^", step);
+    if (message) return *message;
     return stack.size() == 1 ? stack[0] : "error";
 }
 
