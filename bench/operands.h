@@ -63,14 +63,15 @@ struct BenchProgram {
 
 // Polynomials of the polynomial benchmarks, rebuilt by bench/compare-gp with the same formulas.
 struct BenchPolynomials {
-    // sum over k = 0..degree of ((k^3 + b k + c) mod 97 mod 7 - 3) x^k: small coefficients.
-    static std::string patterned(int degree, int b, int c) {
+    // sum over k = 0..degree of ((k^3 + b k + c) mod 97 mod 7 - 3) x^k: small coefficients;
+    // `times` between a coefficient and its power ("*" gives a text that gp reads too).
+    static std::string patterned(int degree, int b, int c, const char *times = "") {
         std::string text;
-        for (int k = degree; k >= 0; k--) {
-            int coefficient = (k * k * k + b * k + c) % 97 % 7 - 3;
+        for (int64_t k = degree; k >= 0; k--) {
+            int coefficient = int((k * k * k + b * k + c) % 97 % 7 - 3);
             if (coefficient == 0) continue;
             if (!text.empty() && coefficient > 0) text += "+";
-            text += std::to_string(coefficient) + "x^" + std::to_string(k);
+            text += std::to_string(coefficient) + times + "x^" + std::to_string(k);
         }
         return text;
     }

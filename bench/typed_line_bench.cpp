@@ -89,6 +89,84 @@ void BM_TypedLinePolynChain(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLinePolynChain)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Lines typed in polynomial mode whose answers are checked by their first characters.
+void typePolynomialLines(benchmark::State &state, const std::string &line, const std::string &start) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine(":mode polyn", calculator);
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.compare(0, start.size(), start) != 0)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+
+// Two dense polynomials of degree n typed whole and added (range 1 = 0) or multiplied (1), as
+// text that gp reads too: the line's terms are read as a chain of sums.
+void BM_TypedLinePolynSumProduct(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const std::string op = state.range(1) ? "*" : "+";
+    const std::string line = "(" + BenchPolynomials::patterned(n, 3, 1, "*") + ")" + op + "(" +
+                             BenchPolynomials::patterned(n, 5, 2, "*") + ")";
+    typePolynomialLines(state, line, "\nout> ");
+}
+BENCHMARK(BM_TypedLinePolynSumProduct)
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// One dense polynomial of degree n typed alone.
+void BM_TypedLinePolynText(benchmark::State &state) {
+    typePolynomialLines(state, BenchPolynomials::patterned(int(state.range(0)), 3, 1, "*"), "\nout> ");
+}
+BENCHMARK(BM_TypedLinePolynText)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The same in x_1 once names are registered (a linear program registers its own), where the
+// lines go to polynomials in several variables.
+void BM_TypedLineMultiPolynText(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine("max z=x_1,x_1<=1;", calculator);
+    answerInputLine(":mode polyn", calculator);
+    std::string line = BenchPolynomials::patterned(int(state.range(0)), 3, 1, "*");
+    for (size_t at = 0; (at = line.find('x', at)) != std::string::npos; at += 3) line.replace(at, 1, "x_1");
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.find("\nout> ") == std::string::npos) state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineMultiPolynText)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// div(a, b) typed: a of degree 2n and b of degree n, small coefficients (b's leading one is
+// not 1, so the quotient's denominators grow); or with range 1 = 1, (x+1)^(2n) by (x+1)^n,
+// and with n = 0, (x+1)^8000 by x+1: long coefficients. The line is typed once before the
+// timing: the first long product of a process builds the tables of its transform (0.4 s for
+// the longest here), which a line of one iteration would count whole, as gp's loop does not.
+void BM_TypedLineDiv(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const std::string line = state.range(1) == 0 ? "div(" + BenchPolynomials::patterned(2 * n, 3, 1) + "," +
+                                                       BenchPolynomials::patterned(n, 5, 2) + ")"
+                             : n == 0 ? "div((x+1)^8000,x+1)"
+                                      : "div((x+1)^" + std::to_string(2 * n) + ",(x+1)^" + std::to_string(n) + ")";
+    {
+        Calculator warm;
+        warm.setOperatorChars();
+        answerInputLine(line, warm);
+    }
+    const std::string answer = typedAnswer(state, line);
+    if (answer.find(state.range(1) == 0 ? "remainder> r(x) = " : "\nx^") == std::string::npos)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineDiv)
+    ->ArgsProduct({{125, 250, 500, 1000, 2000}, {0}})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
+
 // Gcd of two coprime polynomials of degree n typed as one line: the answer is 1.
 void BM_TypedLineGcdCoprime(benchmark::State &state) {
     const int n = int(state.range(0));

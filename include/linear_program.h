@@ -4,8 +4,9 @@
 // the '=', then constraints with "<=" or ">=" separated by ',', and a ';' at the end. Each
 // accepted constraint gets a row of the tableau and a slack variable s_k; the tableau is
 // pivoted until row 0 has no negative coefficient, and the value of every variable and of
-// the objective is printed. Cells are number texts, computed in fractions when the mode
-// word is exactly 1 and in decimals at the default precision otherwise.
+// the objective is printed. The tableaux are computed exactly in every mode; a cell is shown
+// as its fraction when the mode word is exactly 1, and otherwise as its decimal rounded once
+// at the default precision.
 //
 // A variable's column is found by its name, so variables may be named in any order and may
 // occur only in the constraints. "min" is solved as "max" of the negated objective and the
@@ -26,13 +27,16 @@
 #include "mode_word.h"
 
 // A linear expression read from text: coefficients of named variables in order of first
-// appearance, and the sum of the constant terms. `linear` is false when a term is not of
-// degree 1 or 0 (a power, a product of variables) or the text is no sum of such terms.
+// appearance, and the sum of the constant terms, all exact (fraction texts; a decimal typed
+// stays as typed). `linear` is false when a term is not of degree 1 or 0 (a power, a product
+// of variables) or the text is no sum of such terms. `fraction` says how the form is written:
+// its coefficients as they are, or rounded to decimals.
 struct LinearForm {
     std::vector<std::string> names;
     std::vector<std::string> coefficients;
     std::string constant = "0";
     bool linear = true;
+    bool fraction = true;
 };
 
 // One constraint: `form` holds the variable terms and `rhs` the right-hand side of
@@ -99,21 +103,23 @@ class LpProblem {
     std::vector<std::string> slackNames;
     std::vector<LpConstraint> constraints;
     LinearForm objectiveTerms;
-    // The printed tableau. In fraction mode, where the printed numbers are the exact values'
-    // texts (LpExactTableau::textsFollowValues), its numbers stay those of the first tableau
-    // and the steps print the values; column 0 follows the basis in every mode.
+    // The printed tableau. Where the printed numbers are the exact values' texts (in decimals
+    // always, in fractions unless a decimal was typed: LpExactTableau::textsFollowValues), its
+    // numbers stay those of the first tableau and the steps print the values; column 0
+    // follows the basis in every mode.
     KV_Matrix tableau;
-    // The same cells as exact values in every mode: signs and ratios are decided on these, so
-    // a rounding leftover of the printed decimals is never a pivot. Made by lp_analysis.
+    // The same cells as exact values in every mode: the steps compute on these, and signs and
+    // ratios are decided on them. Made by lp_analysis.
     std::unique_ptr<LpExactTableau, LpExactTableauDeleter> exact;
     // Set by the first pivot whose ratio is 0: from then on the smallest index decides.
     bool smallestIndexRule = false;
 };
 
 // Reads a linear expression (blanks ignored): terms such as 3x_1, -x_2, 1/2x_3, 2*y, 5,
-// joined by '+' and '-'. Coefficients are computed in fractions or decimals.
+// joined by '+' and '-'. Coefficients are computed exactly; `fraction` says how the form is
+// written.
 LinearForm lp_read_linear(const std::string &text, bool fraction);
-// The form as text: 3x_1-x_2+1|2x_3 (a zero form is "0").
+// The form as text: 3x_1-x_2+1|2x_3, or 3x_1-x_2+0.5x_3 in decimals (a zero form is "0").
 std::string lp_linear_text(const LinearForm &form);
 
 // Cuts the problem text into the objective (before the first ',') and the constraints

@@ -1,40 +1,49 @@
-// Cell arithmetic of the linear programs: fractions when the problem's mode word is 1,
-// decimals at the default precision otherwise, on an engine of default settings.
+// Cell arithmetic of the linear programs. The numbers of a program are read and kept exactly
+// in every mode, as fraction texts (a decimal typed in fraction mode stays as typed); how a
+// value is shown depends on the mode: in fraction mode its fraction, otherwise its decimal
+// rounded once at the default precision, so that a tableau carried in decimals never shows
+// the error of earlier roundings.
 #pragma once
 
 #include <string>
 
 #include "BigNumber.h"
 #include "matrix.h"
+#include "value/rational.h"
+#include "value/text.h"
 
 namespace lp {
 
+// The value of a number text of the reader or of the fraction arithmetic (a fraction, a
+// decimal, or a quotient of decimals); anything else would stand as 0.
+inline value::Rational valueOf(const std::string &text) {
+    value::Rational v;
+    value::readQuotient(text, "|/", v);
+    return v;
+}
+
 class Arith {
   public:
-    explicit Arith(bool fraction) : fraction(fraction) {}
-    std::string add(const std::string &a, const std::string &b) {
-        return fraction ? bn.fr_addition(a, b) : bn.addition(a, b);
-    }
-    std::string sub(const std::string &a, const std::string &b) {
-        return fraction ? bn.fr_subtraction(a, b) : bn.real_subtraction(a, b);
-    }
-    std::string mul(const std::string &a, const std::string &b) {
-        return fraction ? bn.fr_multiplication(a, b) : bn.multiplication(a, b);
-    }
-    std::string div(const std::string &a, const std::string &b) {
-        return fraction ? bn.fr_division(a, b) : bn.real_division(a, b);
-    }
-    bool less(const std::string &a, const std::string &b) {
-        return fraction ? bn.isFractionLess(a, b) : bn.isLessThan(a, b);
-    }
-    bool negative(const std::string &a) { return !isZeroNumber(a) && less(a, "0"); }
-    bool positive(const std::string &a) { return !isZeroNumber(a) && !less(a, "0"); }
+    std::string add(const std::string &a, const std::string &b) { return bn.fr_addition(a, b); }
+    std::string sub(const std::string &a, const std::string &b) { return bn.fr_subtraction(a, b); }
+    std::string mul(const std::string &a, const std::string &b) { return bn.fr_multiplication(a, b); }
+    std::string div(const std::string &a, const std::string &b) { return bn.fr_division(a, b); }
     // -a, with a zero written "0" rather than "-0".
     std::string negated(const std::string &a) { return isZeroNumber(a) ? std::string("0") : mul(a, "-1"); }
 
+    // The decimal text of v at the default precision: its digits rounded half up at the last
+    // decimal, fewer decimals where it ends before, an integer without a point.
+    std::string rounded(const value::Rational &v) {
+        if (v.isInteger()) return value::text(v);
+        const std::string fraction = value::text(v);
+        const size_t bar = fraction.find('|');
+        return bn.int_division(fraction.substr(0, bar), fraction.substr(bar + 1));
+    }
+    // v as the mode shows it.
+    std::string shown(const value::Rational &v, bool fraction) { return fraction ? value::text(v) : rounded(v); }
+
   private:
     BigNumber bn;
-    bool fraction;
 };
 
 } // namespace lp

@@ -43,7 +43,7 @@ bool readCoefficient(const std::string &t, size_t &at, lp::Arith &arith, std::st
         if (d.empty() || d == "." || isZeroNumber(d)) return false;
         out = arith.div(n, d);
     }
-    out = arith.mul(out, "1"); // one written form per mode ("1|2" or "0.5")
+    out = arith.mul(out, "1"); // one written form ("1|2"; a decimal stays as typed)
     return true;
 }
 
@@ -104,6 +104,7 @@ void dropZeroTerms(LinearForm &form) {
     LinearForm kept;
     kept.constant = form.constant;
     kept.linear = form.linear;
+    kept.fraction = form.fraction;
     for (size_t i = 0; i < form.names.size(); i++) {
         if (isZeroNumber(form.coefficients[i])) continue;
         kept.names.push_back(form.names[i]);
@@ -115,10 +116,11 @@ void dropZeroTerms(LinearForm &form) {
 } // namespace
 
 LinearForm lp_read_linear(const std::string &text, bool fraction) {
-    lp::Arith arith(fraction);
+    lp::Arith arith;
     std::string t = text;
     deleteBlanks(t);
     LinearForm form;
+    form.fraction = fraction;
     std::unordered_map<std::string, size_t> index;
     size_t at = 0;
     while (at < t.size()) {
@@ -141,9 +143,10 @@ LinearForm lp_read_linear(const std::string &text, bool fraction) {
 }
 
 std::string lp_linear_text(const LinearForm &form) {
+    lp::Arith arith;
     std::string out;
     for (size_t i = 0; i < form.names.size(); i++) {
-        std::string c = form.coefficients[i];
+        std::string c = form.fraction ? form.coefficients[i] : arith.rounded(lp::valueOf(form.coefficients[i]));
         bool minus = !c.empty() && c[0] == '-';
         if (minus) c.erase(0, 1);
         if (minus)
@@ -168,7 +171,7 @@ void LpProblem::addConstraint(const std::string &text) {
         c.lessEqual = false;
     }
     if (at != std::string::npos) {
-        lp::Arith arith(fractionArithmetic());
+        lp::Arith arith;
         LinearForm left = lp_read_linear(text.substr(0, at), fractionArithmetic());
         LinearForm right = lp_read_linear(text.substr(at + 2), fractionArithmetic());
         // every constraint as: difference <= 0, then the constant moved to the right

@@ -12,7 +12,6 @@
 #include "linear_program.h"
 #include "linear_program/lp_arith.h"
 #include "linear_program/lp_exact.h"
-#include "matrix/exact.h"
 #include "value/text.h"
 
 using Value = value::Rational;
@@ -35,19 +34,19 @@ int64_t columnOf(const LpProblem &p, const std::string &name) {
     return it == p.columnNames.end() ? -1 : it - p.columnNames.begin();
 }
 
-// Sets cell (i, j) of the printed tableau to `text` and of the exact one to its value. The
-// reader writes numbers only; anything else would stand as 0.
+// Sets cell (i, j) of the exact tableau to the value of `text`, an exact number text of the
+// reader, and of the printed one to that text in fractions, to the value rounded otherwise.
 void setCell(LpProblem &p, uint64_t i, uint64_t j, const std::string &text) {
-    p.tableau.set(i, j, text);
-    Value v;
-    value::readQuotient(text, matrix_exact::kCellBars, v);
-    p.exact->at(i, j) = v;
+    Value &v = p.exact->at(i, j);
+    v = lp::valueOf(text);
+    p.tableau.set(i, j, p.fractionArithmetic() ? text : p.exact->shown(v));
 }
 
-// Whether every number of the printed tableau is its exact value's text, in fraction mode:
-// then the steps write the values' texts, which their text arithmetic would reach too.
+// Whether every number of the printed tableau is its exact value's text: so in decimals;
+// in fractions the steps then write the values' texts, which their text arithmetic would
+// reach too.
 bool textsFollowValues(const LpProblem &p) {
-    if (!p.fractionArithmetic()) return false;
+    if (!p.fractionArithmetic()) return true;
     for (uint64_t i = 0; i < p.tableau.rows; i++)
         for (uint64_t j = 1; j < p.tableau.cols; j++)
             if (p.tableau.get(i, j) != value::text(p.exact->at(i, j))) return false;
@@ -62,7 +61,7 @@ void addName(std::vector<std::string> &names, std::unordered_set<std::string> &s
 
 // The printed text of cell (i, j) at the current tableau.
 std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
-    return p.exact && p.exact->textsFollowValues && j > 0 ? value::text(p.exact->at(i, j)) : p.tableau.get(i, j);
+    return p.exact && p.exact->textsFollowValues && j > 0 ? p.exact->shown(p.exact->at(i, j)) : p.tableau.get(i, j);
 }
 
 // Row i's printed line from its basic variable's name and its values, as the tableau's own
@@ -72,7 +71,9 @@ void writeLine(LpProblem &p, uint64_t i) {
     line = p.tableau.get(i, 0);
     line += '\t';
     for (uint64_t j = 1; j < p.tableau.cols; j++) {
-        value::appendText(line, p.exact->at(i, j));
+        const Value &v = p.exact->at(i, j);
+        if (p.exact->fraction) value::appendText(line, v);
+        else line += p.exact->shown(v);
         line += '\t';
     }
 }
@@ -150,10 +151,10 @@ LpOutcome lp_analysis(LpProblem &p, std::ostream &out) {
     }
     if (namesClash(p, out)) return LpOutcome::Refused;
     out << "The obj polynomial is Linear: " << lp_linear_text(p.objectiveTerms) << "\n";
-    lp::Arith arith(p.fractionArithmetic());
+    lp::Arith arith;
     if (!p.isMax) out << "min " << p.objectiveName << " is found as max -" << p.objectiveName << ".\n";
     p.tableau.resizeFill(m + 1, n + m + 2, "0");
-    p.exact.reset(new LpExactTableau(m + 1, n + m + 2));
+    p.exact.reset(new LpExactTableau(m + 1, n + m + 2, p.fractionArithmetic()));
     for (size_t i = 0; i < p.objectiveTerms.names.size(); i++) {
         const std::string &c = p.objectiveTerms.coefficients[i];
         setCell(p, 0, columnOf(p, p.objectiveTerms.names[i]) + 1, p.isMax ? arith.negated(c) : c);
@@ -230,7 +231,7 @@ uint64_t lp_leaving_row(LpProblem &p, uint64_t c) {
 }
 
 void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
-    lp::Arith arith(p.fractionArithmetic());
+    lp::Arith &arith = p.exact->arith;
     LpExactTableau &e = *p.exact;
     const bool fromValues = e.textsFollowValues;
     const uint64_t col = c + 1, last = lastColumn(p);
@@ -280,10 +281,9 @@ std::string lp_variable_value(const LpProblem &p, const std::string &name) {
 }
 
 std::string lp_objective_value(const LpProblem &p) {
-    std::string v = cellText(p, 0, lastColumn(p));
-    if (p.isMax) return v;
-    lp::Arith arith(p.fractionArithmetic());
-    return arith.negated(v);
+    if (p.isMax) return cellText(p, 0, lastColumn(p));
+    if (p.exact->textsFollowValues) return p.exact->shown(-p.exact->at(0, lastColumn(p)));
+    return p.exact->arith.negated(p.tableau.get(0, lastColumn(p)));
 }
 
 void lp_print_solution(const LpProblem &p, std::ostream &out) {

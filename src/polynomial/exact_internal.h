@@ -24,6 +24,15 @@ uint64_t span(const std::vector<Term> &terms);
 bool fitsResult(double terms, double digits, double denominatorDigits);
 // Divides the denominator and every numerator by their common factor.
 void reduceContent(QPoly &p);
+// The terms of a * b below the exponent `below`, over the product of the denominators (not
+// reduced): a working product of a division, whose results are bounded where they are made.
+// It is bounded only by what one long product (or the pairs of a term-by-term one) may take.
+Status productBelow(const QPoly &a, const QPoly &b, int64_t below, QPoly &out);
+// Whether b divides a (integer polynomials) with nothing left, as the long division read from
+// the top finds it, after a look at their images modulo a prime that rules out most others:
+// false also where that division does not take them (b of degree 0, a of a lower degree, a
+// quotient far sparser than its slots) or refuses their sizes.
+bool dividesWithoutRemainder(const std::vector<Term> &a, const std::vector<Term> &b);
 // The gcd of the coefficients' magnitudes (0 for no terms): in words while they are single
 // limbs, and done as soon as it is 1.
 nat::Nat content(const std::vector<Term> &terms);

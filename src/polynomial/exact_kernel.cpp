@@ -426,7 +426,235 @@ std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynom
 
 bool hasNoNegativeExponent(const std::vector<Term> &p) { return p.back().exponent >= 0; }
 
+// ---- division read from the top ----
+//
+// Long division of integer polynomials A by B, m = deg A - deg B, L the leading coefficient of
+// B, read from the leading terms down: with A'_i and B'_i the coefficients i places below the
+// leading ones, the quotient's coefficient k places below its leading one is P_k / L^(k+1),
+// where the integers P_k satisfy P_k + sum_(i>=1) F_i P_(k-i) = A'_k L^k with F_i = B'_i L^(i-1):
+// the steps of the long division with every denominator taken out. P is the series A'(Lu) / F(u)
+// to m + 1 terms: a divisor of few terms gives it term by term, a longer one by Newton's inverse
+// of F and one long product. Each step of the schoolbook division would instead rewrite the
+// whole remainder.
+
+// Divisors with this many terms below the leading one or fewer take the recurrence.
+constexpr size_t kMaxRecurrenceDivisorTerms = 16;
+
+// The integer series c_0 + c_1 u + ... as a polynomial in u (zeros left out); c is moved from.
+QPoly seriesOf(std::vector<Int> &c) {
+    QPoly s{{}, Nat{1}};
+    for (size_t i = c.size(); i-- > 0;)
+        if (!isZero(c[i])) s.terms.push_back({int64_t(i), std::move(c[i])});
+    return s;
+}
+
+// 1 / f to n terms (f of constant term 1) by Newton's steps t - t (f t - 1), each of which
+// doubles the terms that are right.
+Status inverseSeries(const QPoly &f, int64_t n, QPoly &t) {
+    t = QPoly{{{0, make_int(Nat{1}, false)}}, Nat{1}};
+    for (int64_t k = 1; k < n;) {
+        engineStopPoint();
+        const int64_t next = k > n / 2 ? n : 2 * k;
+        QPoly e, c;
+        if (Status s = productBelow(f, t, next, e); s != Status::ok) return s;
+        e.terms.pop_back();  // f t is 1 and terms from u^k on
+        if (Status s = productBelow(t, e, next, c); s != Status::ok) return s;
+        add(std::move(t), c, true, t);
+        k = next;
+    }
+    return Status::ok;
+}
+
+// P_k = A''_k - sum F_i P_(k-i) over the terms (i, F_i) of F below its 1.
+std::vector<Int> quotientByRecurrence(std::vector<Int> &a, const std::vector<std::pair<size_t, Int>> &f) {
+    std::vector<Int> p(a.size());
+    for (size_t k = 0; k < a.size(); k++) {
+        engineStopPoint();
+        Int sum = std::move(a[k]);
+        for (const auto &[i, c] : f)
+            if (i <= k && !isZero(p[k - i])) sum = add(sum, negated(mul(c, p[k - i])));
+        p[k] = std::move(sum);
+    }
+    return p;
+}
+
+// The terms from..from+count-1 of a dense series, at exponents 0..count-1.
+QPoly window(const std::vector<Int> &c, size_t from, size_t count) {
+    QPoly w{{}, Nat{1}};
+    for (size_t j = count; j-- > 0;)
+        if (!isZero(c[from + j])) w.terms.push_back({int64_t(j), c[from + j]});
+    return w;
+}
+
+// P in blocks of s = min(m + 1, r) coefficients, r the highest i of F: each block is the window
+// of A'' less what the blocks before it reach into it through F, times the inverse of F to s
+// terms. The inverse and the products stay as long as the divisor however long the quotient.
+Status quotientByBlocks(const std::vector<Int> &a, const std::vector<std::pair<size_t, Int>> &f, std::vector<Int> &p) {
+    const size_t n = a.size(), r = f.back().first, s = std::min(n, r);
+    std::vector<Int> head(s);
+    head[0] = make_int(Nat{1}, false);
+    QPoly tail{{}, Nat{1}}, inverse;
+    for (auto it = f.rbegin(); it != f.rend(); ++it) {
+        tail.terms.push_back({int64_t(it->first), it->second});
+        if (it->first < s) head[it->first] = it->second;
+    }
+    if (Status st = inverseSeries(seriesOf(head), int64_t(s), inverse); st != Status::ok) return st;
+    p.assign(n, Int{});
+    for (size_t k0 = 0; k0 < n; k0 += s) {
+        engineStopPoint();
+        const size_t count = std::min(s, n - k0);
+        QPoly w = window(a, k0, count), block;
+        if (k0 > 0) {
+            // F times the r coefficients before the block, at the block's places
+            const size_t from = k0 > r ? k0 - r : 0, shift = k0 - from;
+            QPoly reach;
+            if (Status st = productBelow(tail, window(p, from, shift), int64_t(shift + count), reach); st != Status::ok)
+                return st;
+            reach.terms.erase(std::find_if(reach.terms.begin(), reach.terms.end(),
+                                           [shift](const Term &t) { return t.exponent < int64_t(shift); }),
+                              reach.terms.end());
+            for (Term &t : reach.terms) t.exponent -= int64_t(shift);
+            add(std::move(w), reach, true, w);
+        }
+        if (Status st = productBelow(w, inverse, int64_t(count), block); st != Status::ok) return st;
+        for (Term &t : block.terms) p[k0 + size_t(t.exponent)] = std::move(t.value);
+    }
+    return Status::ok;
+}
+
+// Whether the division reads its quotient from the top: a divisor above degree 0, and a
+// quotient of one slot an exponent that costs no more than the operands' own terms.
+bool divisionFromTop(const std::vector<Term> &a, const std::vector<Term> &b) {
+    const int64_t degB = b.front().exponent;
+    if (degB < 1 || a.front().exponent < degB) return false;
+    const double slots = double(uint64_t(a.front().exponent) - uint64_t(degB)) + 1;
+    return slots <= 4 * double(a.size() + b.size()) + 64;
+}
+
+// The terms num_k / den_k in lowest terms, after a check of their sizes: `largest` bounds the
+// numerators and `denominator` the denominators.
+Status termsOf(std::vector<std::pair<int64_t, Int>> &terms, const std::vector<Nat> &denominators, double largest,
+               double denominator, poly *&list) {
+    list = nullptr;
+    if (!fitsResult(double(terms.size()), largest, denominator)) return Status::tooBig;
+    poly *last = nullptr;
+    TermsFreedOnUnwind unfinished(list);
+    for (size_t k = 0; k < terms.size(); k++) {
+        engineStopPoint();
+        append_term(list, last, new_term(fractionText(terms[k].second, denominators[k]), terms[k].first), false);
+    }
+    return Status::ok;
+}
+
+// The division of integer polynomials A by B read from the top, in integers: B = c B1 with B1
+// primitive of leading coefficient L, P as above, the powers L^0 .. L^(m+1), and the remainder
+// times L^(m+1) (the one by B1 and by B alike).
+struct TopDivision {
+    Nat content;
+    std::vector<Term> b1;
+    std::vector<Int> p, power;
+    QPoly rest;
+};
+
+Status divideIntegers(const std::vector<Term> &a, const std::vector<Term> &b, TopDivision &d) {
+    const int64_t degA = a.front().exponent, degB = b.front().exponent;
+    const int64_t m = degA - degB;
+    if (m + 1 > kMaxQuotientTerms) return Status::tooBig;
+    d.content = content(b);
+    d.b1 = b;
+    if (!nat::is_one(d.content))
+        for (Term &t : d.b1) t.value.magnitude = quotientOf(t.value.magnitude, d.content);
+    const Int lc = d.b1.front().value;
+    // The powers of L up to L^(m+1), and with them the denominators, are refused from their sizes.
+    const double logL = log10Of(lc.magnitude);
+    if (!isUnit(lc) && (double(m + 1) * logL > kMaxCoefficientDigits ||
+                        double(m + 1) * double(m + 2) / 2 * logL > kMaxResultDigits))
+        return Status::tooBig;
+    std::vector<Int> &power = d.power;
+    power.assign(size_t(m) + 2, Int{});
+    power[0] = make_int(Nat{1}, false);
+    for (size_t i = 1; i < power.size(); i++)
+        power[i] = isUnit(lc) ? make_int(Nat{1}, lc.negative && (i & 1)) : mul(power[i - 1], lc);
+    std::vector<Int> top(size_t(m) + 1);  // A'_k L^k
+    for (const Term &t : a) {
+        if (t.exponent < degB) break;
+        const size_t k = size_t(degA - t.exponent);
+        top[k] = mul(t.value, power[k]);
+    }
+    std::vector<std::pair<size_t, Int>> f;  // F_i, i from 1
+    for (size_t j = 1; j < d.b1.size(); j++) {
+        const uint64_t i = uint64_t(degB) - uint64_t(d.b1[j].exponent);
+        if (i <= uint64_t(m)) f.push_back({size_t(i), mul(d.b1[j].value, power[i - 1])});
+    }
+    if (f.size() <= kMaxRecurrenceDivisorTerms) d.p = quotientByRecurrence(top, f);
+    else if (Status s = quotientByBlocks(top, f, d.p); s != Status::ok) return s;
+    // L^(m+1) A - B1 Q below x^deg B, Q = the quotient times L^(m+1): of B1 Q only the terms
+    // that meet below deg B.
+    QPoly low{{}, Nat{1}}, product;
+    for (size_t k = 0; k < d.p.size(); k++)
+        if (!isZero(d.p[k]) && m - int64_t(k) < degB - d.b1.back().exponent)
+            low.terms.push_back({m - int64_t(k), mul(d.p[k], power[size_t(m) - k])});
+    QPoly b1Low{std::vector<Term>(d.b1.begin() + 1, d.b1.end()), Nat{1}};
+    if (Status s = productBelow(b1Low, low, degB, product); s != Status::ok) return s;
+    QPoly scaled{{}, Nat{1}};
+    for (const Term &t : a)
+        if (t.exponent < degB) scaled.terms.push_back({t.exponent, mul(t.value, power.back())});
+    add(std::move(scaled), product, true, d.rest);
+    return Status::ok;
+}
+
+Status divideFromTop(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder) {
+    TopDivision d;
+    if (Status s = divideIntegers(a.terms, b.terms, d); s != Status::ok) return s;
+    const int64_t m = int64_t(d.p.size()) - 1;
+    // The quotient's term at x^(m-k): P_k db / (L^(k+1) da c).
+    const Int db = make_int(b.denominator, false);
+    const Nat below = nat::mul(a.denominator, d.content);
+    std::vector<std::pair<int64_t, Int>> qTerms;
+    std::vector<Nat> qDenominators;
+    double largest = 0;
+    for (size_t k = 0; k < d.p.size(); k++) {
+        if (isZero(d.p[k])) continue;
+        largest = std::max(largest, log10Of(d.p[k].magnitude));
+        Int num = mul(d.p[k], db);
+        qTerms.push_back({m - int64_t(k), d.power[k + 1].negative ? negated(std::move(num)) : std::move(num)});
+        qDenominators.push_back(nat::mul(d.power[k + 1].magnitude, below));
+    }
+    poly *q = nullptr;
+    if (Status s = termsOf(qTerms, qDenominators, largest + log10Of(b.denominator),
+                           log10Of(d.power.back().magnitude) + log10Of(below), q);
+        s != Status::ok)
+        return s;
+    TermList ownedQuotient(q);
+    // The remainder's terms: over L^(m+1) da.
+    const Int &scale = d.power.back();
+    std::vector<std::pair<int64_t, Int>> rTerms;
+    std::vector<Nat> rDenominators;
+    largest = 0;
+    const Nat denominator = nat::mul(scale.magnitude, a.denominator);
+    for (Term &t : d.rest.terms) {
+        largest = std::max(largest, log10Of(t.value.magnitude));
+        rTerms.push_back({t.exponent, scale.negative ? negated(std::move(t.value)) : std::move(t.value)});
+        rDenominators.push_back(denominator);
+    }
+    poly *r = nullptr;
+    if (rTerms.empty()) r = new_term("0", 0);
+    else if (Status s = termsOf(rTerms, rDenominators, largest, log10Of(denominator), r); s != Status::ok) return s;
+    quotient = ownedQuotient.release();
+    remainder = r;
+    return Status::ok;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool dividesWithoutRemainder(const std::vector<Term> &a, const std::vector<Term> &b) {
+    TopDivision d;
+    return divisionFromTop(a, b) && mayDivide(a, b) && divideIntegers(a, b, d) == Status::ok && d.rest.terms.empty();
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -532,6 +760,11 @@ std::string text(const QPoly &p, const std::string &variable, bool forward) {
     if (p.terms.empty()) return "0";
     const bool integers = nat::is_one(p.denominator);
     std::string out, exponent;
+    // room for the digits, signs and powers at once: a long text grown step by step is copied
+    // into fresh pages at every doubling
+    size_t room = 0;
+    for (const Term &t : p.terms) room += nat::LIMB_DIGITS * t.value.magnitude.size() + variable.size() + 22;
+    if (integers) out.reserve(room);
     for (const Term &t : p.terms) {
         engineStopPoint();
         // a term's sign is its separator; the first term has none
@@ -610,6 +843,7 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
         remainder = new_term("0", 0);
         return Status::ok;
     }
+    if (divisionFromTop(a.terms, b.terms)) return divideFromTop(a, b, quotient, remainder);
     std::vector<Term> rest = a.terms;
     Nat lcPower{1};
     bool negativePower = false;
@@ -646,6 +880,13 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
     // The first division of a polynomial by one of higher degree leaves it as it is: the
     // two change places.
     if (x.p.front().exponent < y.p.front().exponent) std::swap(x, y);
+    // A divisor that leaves nothing is the last remainder: one division finds it, where the
+    // remainders' images would take primes for every digit of the operands.
+    if (detail::dividesWithoutRemainder(x.p, y.p)) {
+        Budget budget;
+        result = scaledToList(y, budget);
+        return result ? Status::ok : Status::tooBig;
+    }
     if (y.p.front().exponent > 0 && hasNoNegativeExponent(x.p) && hasNoNegativeExponent(y.p))
         if (std::optional<Status> s = gcdByImages(x, y, result)) return *s;
     Subresultant st;

@@ -83,6 +83,33 @@ class ProductChain {
     double denominatorDigits_;  // at least the log10 of its denominator
 };
 
+// A sum of many polynomials taken one at a time, as a chain of steps would add them, where
+// each lies wholly past the sum so far: all its exponents below the lowest one of the sum, or
+// all above the highest, the same way at every step. No two terms then meet and nothing
+// cancels, so the terms are only appended, and the sum is formed once at the end: a typed
+// polynomial is such a sum of its terms, and a step that merged each term into the sum so far
+// would copy the whole sum again.
+class SumRun {
+  public:
+    explicit SumRun(QPoly first);  // first non-zero
+    // Takes b (-b with `subtract`) when it lies past the sum; false leaves the run as it was.
+    bool take(const QPoly &b, bool subtract);
+    // The sum in `out` (what the steps one by one would give); the run is empty afterwards.
+    void sum(QPoly &out);
+
+  private:
+    // Terms of one common denominator, from `start` on in terms_.
+    struct Piece {
+        size_t start;
+        nat::Nat denominator;
+    };
+    enum class Way { open, down, up };
+    std::vector<Term> terms_;  // descending going down; ascending going up
+    std::vector<Piece> pieces_;
+    int64_t high_, low_;
+    Way way_ = Way::open;
+};
+
 // n of at least 2, by the squarings and products of the binary digits of n.
 Status power(const QPoly &a, int32_t n, QPoly &result);
 // a and b non-zero. Both answers are normalised lists.

@@ -254,6 +254,53 @@ void add(QPoly a, const QPoly &b, bool subtract, QPoly &sum) {
     sum = std::move(r);
 }
 
+SumRun::SumRun(QPoly first) : terms_(std::move(first.terms)), high_(terms_.front().exponent), low_(terms_.back().exponent) {
+    pieces_.push_back({0, std::move(first.denominator)});
+}
+
+bool SumRun::take(const QPoly &b, bool subtract) {
+    if (b.terms.empty() || terms_.empty()) return false;
+    const bool down = way_ != Way::up && b.terms.front().exponent < low_;
+    const bool up = !down && way_ != Way::down && b.terms.back().exponent > high_;
+    if (!down && !up) return false;
+    if (up && way_ == Way::open) std::reverse(terms_.begin(), terms_.end());  // the first piece alone
+    way_ = down ? Way::down : Way::up;
+    if (pieces_.back().denominator != b.denominator) pieces_.push_back({terms_.size(), b.denominator});
+    const size_t start = terms_.size();
+    for (const Term &t : b.terms) {
+        engineStopPoint();
+        terms_.push_back({t.exponent, subtract ? negated(t.value) : t.value});
+    }
+    if (up) std::reverse(terms_.begin() + long(start), terms_.end());
+    if (down) low_ = b.terms.back().exponent;
+    else high_ = b.terms.front().exponent;
+    return true;
+}
+
+void SumRun::sum(QPoly &out) {
+    // Over the least common denominator of the pieces; each piece's numerators take its
+    // cofactor. The pieces are in lowest terms each, so one content reduction of the whole
+    // brings the sum to the form that the steps one by one reach.
+    Nat common{1};
+    for (const Piece &p : pieces_)
+        if (p.denominator != common) common = value::lcmOf(common, p.denominator);
+    for (size_t k = 0; k < pieces_.size() && !nat::is_one(common); k++) {
+        const Nat f = value::quotientOf(common, pieces_[k].denominator);
+        if (nat::is_one(f)) continue;
+        const size_t end = k + 1 < pieces_.size() ? pieces_[k + 1].start : terms_.size();
+        for (size_t i = pieces_[k].start; i < end; i++) {
+            engineStopPoint();
+            terms_[i].value = mul(terms_[i].value, f);
+        }
+    }
+    if (way_ == Way::up) std::reverse(terms_.begin(), terms_.end());
+    out.terms = std::move(terms_);
+    out.denominator = std::move(common);
+    reduceContent(out);
+    terms_.clear();
+    pieces_.clear();
+}
+
 namespace {
 
 // Whether the product of a and b (both non-zero) may be formed: its exponents in range and
@@ -336,6 +383,43 @@ Status multiply(const QPoly &a, const QPoly &b, QPoly &product) {
     product = std::move(r);
     return Status::ok;
 }
+
+namespace detail {
+
+Status productBelow(const QPoly &a, const QPoly &b, int64_t below, QPoly &out) {
+    out = QPoly{{}, nat::mul(a.denominator, b.denominator)};
+    if (a.terms.empty() || b.terms.empty()) return Status::ok;
+    // Only terms that meet below `below` take part: a's below it less b's lowest exponent.
+    auto cut = [below](const QPoly &p, int64_t otherLow) {
+        QPoly c{{}, p.denominator};
+        int64_t limit = 0;
+        if (__builtin_sub_overflow(below, otherLow, &limit)) return c;
+        for (const Term &t : p.terms)
+            if (t.exponent < limit) c.terms.push_back(t);
+        return c;
+    };
+    const QPoly x = cut(a, b.terms.back().exponent), y = cut(b, a.terms.back().exponent);
+    if (x.terms.empty() || y.terms.empty()) return Status::ok;
+    int64_t high = 0, low = 0;
+    if (!addExponents(x.terms.front().exponent, y.terms.front().exponent, high) ||
+        !addExponents(x.terms.back().exponent, y.terms.back().exponent, low))
+        return Status::exponentRange;
+    if (denseProduct(x, y) && kroneckerFits(x, y)) {
+        const size_t width = maxLimbs(x.terms) + maxLimbs(y.terms) + 1;
+        Int packed = mul(pack(x.terms, x.terms.back().exponent, width, span(x.terms) + 1),
+                         pack(y.terms, y.terms.back().exponent, width, span(y.terms) + 1));
+        unpack(packed, low, width, size_t(span(x.terms) + span(y.terms) + 1), out.terms);
+    } else if (double(x.terms.size()) * double(y.terms.size()) <= kMaxSparsePairs) {
+        sparseProduct(x.terms, y.terms, out.terms);
+    } else {
+        return Status::tooBig;
+    }
+    out.terms.erase(out.terms.begin(), std::find_if(out.terms.begin(), out.terms.end(),
+                                                    [below](const Term &t) { return t.exponent < below; }));
+    return Status::ok;
+}
+
+}  // namespace detail
 
 ProductChain::ProductChain(QPoly first)
     : high_(first.terms.front().exponent), low_(first.terms.back().exponent),

@@ -181,6 +181,18 @@ Image imageSequence(const std::vector<Term> &a, const std::vector<Term> &b, u64 
 
 }  // namespace
 
+bool mayDivide(const std::vector<Term> &a, const std::vector<Term> &b) {
+    if (a.back().exponent < 0 || b.back().exponent < 0 || double(a.front().exponent) > kMaxDenseDegree) return true;
+    for (size_t k = 0; k < 8; k++) {
+        const u64 prime = primeBelowLimb(k);
+        if (wordmod::residue(b.front().value, prime) == 0) continue;
+        Dense p = imageOf(a, prime);
+        reduceBy(p, imageOf(b, prime), prime);
+        return p.empty();
+    }
+    return true;
+}
+
 Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> &b, SubresultantSequence &out) {
     const double n1 = double(a.front().exponent), n2 = double(b.front().exponent);
     if (n1 > kMaxDenseDegree) return Status::tooBig;
@@ -343,6 +355,15 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
     const int64_t da = a.front().exponent, db = b.front().exponent;
     if (da == 0 || db == 0) {  // a constant that is primitive is 1
         out.push_back({0, nat::make_int(nat::Nat{1}, false)});
+        return Status::ok;
+    }
+    // One that divides the other is the gcd: one division finds it, where the images would take
+    // primes for every digit of the operands.
+    for (const auto &[x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (!detail::dividesWithoutRemainder(*x, *y)) continue;
+        out = *y;
+        if (out.front().value.negative)
+            for (Term &t : out) t.value = nat::negated(std::move(t.value));
         return Status::ok;
     }
     if (double(std::max(da, db)) > kMaxDenseDegree) return Status::tooBig;

@@ -21,6 +21,11 @@ struct SubresultantSequence {
     std::vector<Term> last;        // the last non-zero member, descending, no zero term
 };
 
+// Whether b may divide a (integer polynomials, deg b >= 1): false when the remainder of their
+// images modulo a word prime that keeps b's degree is not zero, which it is when b divides a;
+// true also where no image is taken (an exponent below 0, a degree past the dense ones).
+bool mayDivide(const std::vector<Term> &a, const std::vector<Term> &b);
+
 // The sequence S(1) = a, S(2) = b, S(k+1) = prem(S(k-1), S(k)) / (g h^delta) with g and h
 // carried as Collins and Brown carry them, up to the first zero member. a and b descending,
 // no zero term, every exponent at least 0, deg a >= deg b >= 1. tooBig, before any large

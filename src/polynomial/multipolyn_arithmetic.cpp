@@ -281,6 +281,78 @@ poly_pt *chainOf(const ProductTerm &t) {
 
 }  // namespace
 
+namespace multipolyn {
+
+namespace {
+
+// Whether a normalised term is one of the run: a term that comes back as it is when a step
+// writes the sum and the next one reads it. Its coefficient a plain number (an integer or a
+// reduced fraction, "-0" and decimals come back otherwise), its exponents integers in their
+// own form, none 0 but a constant's (x_1^0 comes back as a constant).
+bool plainTerm(const poly_pt *first) {
+    for (const poly_pt *f = first; f; f = f->next)
+        if (!polyn::isPlainNumber(f->coefficient) || !isCanonicalInteger(f->exponent) ||
+            (f->exponent == "0" && f->index != kConstantIndex))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SumRun> SumRun::of(MultiPolyn &list) {
+    if (!list || multipolyn_message(list.get())) return nullptr;
+    for (const poly_pt *t = list.get(); t; t = multipolyn_next_term(t))
+        if (!plainTerm(t)) return nullptr;
+    std::unique_ptr<SumRun> run(new SumRun());
+    multipolyn_split_items(list.release(), run->terms_);
+    for (size_t k = 0; k < run->terms_.size(); k++) run->at_.emplace(termKey(run->terms_[k]), k);
+    return run;
+}
+
+SumRun::~SumRun() {
+    for (poly_pt *t : terms_) multipolyn_free(t);
+}
+
+bool SumRun::take(MultiPolyn &b, bool subtract) {
+    if (!settled_ || !b || multipolyn_message(b.get()) || terms_.empty()) return false;
+    if (subtract && terms_.front()->coefficient == "0") return false;
+    for (const poly_pt *t = b.get(); t; t = multipolyn_next_term(t))
+        if (!plainTerm(t)) return false;
+    // The step's normalisation of b's terms (negated first for a difference), as one list
+    std::vector<poly_pt *> added = detachTerms(b.release());
+    DetachedFreedOnUnwind unfinished(added);
+    bool tooLong = false;
+    for (poly_pt *&t : added) {
+        if (subtract) t->coefficient = productText(t->coefficient, "-1");
+        t = normalisedTerm(t, tooLong);  // plain numbers are never too long
+    }
+    // then merged: a like term adds its coefficient to the first of its key
+    for (poly_pt *&t : added) {
+        engineStopPoint();
+        auto [it, inserted] = at_.try_emplace(termKey(t), terms_.size());
+        if (inserted) {
+            terms_.push_back(t);
+        } else {
+            poly_pt *kept = terms_[it->second];
+            kept->coefficient = sumText(kept->coefficient, t->coefficient);
+            settled_ = settled_ && polyn::isPlainNumber(kept->coefficient);
+            multipolyn_free(t);
+        }
+        t = nullptr;
+    }
+    added.clear();
+    return true;
+}
+
+poly_pt *SumRun::release() {
+    poly_pt *list = joinTerms(terms_);
+    terms_.clear();
+    at_.clear();
+    return list;
+}
+
+}  // namespace multipolyn
+
 poly_pt *multipolyn_normalize_term(poly_pt *factor) {
     if (!factor) return nullptr;
     poly_pt *first = multipolyn_term_first(factor), *last = multipolyn_term_last(factor);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "multipolyn.h"
 #include "polynomial/exact_kernel.h"
@@ -76,6 +79,35 @@ NumberText product(const NumberText &a, const NumberText &b);
 NumberText sum(const NumberText &a, const NumberText &b);
 std::string productText(const std::string &a, const std::string &b);
 std::string sumText(const std::string &a, const std::string &b);
+
+// A sum of many polynomials taken one at a time, as the steps of a typed sum take them: the
+// terms kept merged in the order of their first appearance, as each step's normalisation
+// leaves them, and their keys kept in a table from step to step. A step of multipolyn_add or
+// multipolyn_subtract would take the whole sum apart and merge it again, so a sum of n terms
+// typed cost the square of n. Only sums of plain numbers (see take) are run so.
+class SumRun {
+  public:
+    // A normalised list (taken), or null where it is not one for the run (left with the
+    // caller).
+    static std::unique_ptr<SumRun> of(MultiPolyn &list);
+    ~SumRun();
+    SumRun(const SumRun &) = delete;
+    SumRun &operator=(const SumRun &) = delete;
+    // The sum plus b, or minus b with `subtract` (b normalised): true when taken (b with it);
+    // false, both untouched, where the step is not a plain merge of plain terms (a minuend
+    // whose first term is 0, which the difference drops; terms that would not come back as
+    // they are from the text a step writes), which the caller then takes as before on the
+    // list released.
+    bool take(MultiPolyn &b, bool subtract);
+    // The sum's list; the run is empty afterwards.
+    poly_pt *release();
+
+  private:
+    SumRun() = default;
+    std::vector<poly_pt *> terms_;
+    std::unordered_map<std::string, size_t> at_;
+    bool settled_ = true;  // every term plain: a merge may have made one otherwise
+};
 
 // Puts factor f after `last` in one term's chain; `first` is set by the chain's first factor.
 inline void appendFactor(poly_pt *&first, poly_pt *&last, poly_pt *f) {

@@ -2,6 +2,7 @@
 // evaluated on a stack of internal-name texts, and the road from an infix expression with
 // the user's names to the text of its value.
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "polynomial/multipolyn_internal.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -82,13 +84,34 @@ poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostre
     return power;
 }
 
+namespace {
+
+// An operand on the walk's stack: a text, or a sum of number terms run from step to step
+// (multipolyn::SumRun), whose text is written only when another operator takes it.
+struct Operand {
+    std::string text;
+    std::unique_ptr<multipolyn::SumRun> run;
+
+    // The internal text, as the step that made the sum would have written it.
+    const std::string &written() {
+        if (run) {
+            MultiPolyn list(run->release());
+            run.reset();
+            text = multipolyn_to_internal_string(list.get());
+        }
+        return text;
+    }
+};
+
+}  // namespace
+
 poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellFormed) {
-    std::vector<std::string> stack;
+    std::vector<Operand> stack;
     std::array<std::string, 3> slots;
     MultiPolyn last;
     bool computed = false, formed = true;
     auto pop = [&stack] {
-        std::string top = std::move(stack.back());
+        Operand top = std::move(stack.back());
         stack.pop_back();
         return top;
     };
@@ -100,25 +123,41 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         engineStopPoint();
         const std::string g(token);
         if (!isOperatorToken(g)) {
-            stack.push_back(g);
+            stack.push_back({g, nullptr});
             continue;
         }
         // An operator needs its right operand, and its left one unless it is a sign.
         formed = !stack.empty() && (stack.size() >= 2 || g == "-" || g == "+");
         if (!formed) break;
-        slots = {g, pop(), stack.empty() ? "0" : pop()};
+        Operand right = pop(), left = stack.empty() ? Operand{"0", nullptr} : pop();
+        const bool sum = g == "+" || g == "-";
+        // A sum run so far takes the next operand's terms without being merged again.
+        if (sum && left.run) {
+            std::ostringstream scratch;
+            MultiPolyn b = operand(right.written(), true, scratch);
+            if (left.run->take(b, g == "-")) {
+                last.reset();
+                stack.push_back(std::move(left));
+                continue;
+            }
+        }
+        slots = {g, right.written(), left.written()};
         std::ostringstream scratch;
         last.reset(multipolyn_apply_op(slots, scratch));
         computed = true;
         if (multipolyn_message(last.get())) break;
-        stack.push_back(multipolyn_to_internal_string(last.get()));
+        Operand answer;
+        if (sum) answer.run = multipolyn::SumRun::of(last);
+        if (!answer.run) answer.text = multipolyn_to_internal_string(last.get());
+        stack.push_back(std::move(answer));
     }
     if (!multipolyn_message(last.get())) formed = formed && stack.size() == 1;
     if (wellFormed) *wellFormed = formed;
     if (!formed) return nullptr;
+    if (stack.front().run) return stack.front().run->release();
     if (computed) return last.release();
     uint8_t ok = 0;
-    return multipolyn_parse(stack.front(), ok);
+    return multipolyn_parse(stack.front().text, ok);
 }
 
 std::string multipolyn_eval_postfix_text(const std::string &postfix) {

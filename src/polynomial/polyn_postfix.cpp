@@ -142,7 +142,29 @@ class Entry {
             if (chain_->product(product) == polyn::exact::Status::ok) value_ = std::move(product);
             chain_.reset();
         }
+        if (run_) {
+            value_.emplace();
+            run_->sum(*value_);
+            run_.reset();
+        }
         return value_ ? &*value_ : nullptr;
+    }
+
+    // Adds b (subtracts it with `subtract`) to the polynomial of an entry that nothing else
+    // holds, when b lies past its terms: the entry stands for the sum from then on, written by
+    // `writer`. False, the entry unchanged in value, for any other case.
+    bool appended(const QPoly &b, bool subtract, Writer writer) {
+        if (!run_) {
+            if (!exact() || value_->terms.empty()) return false;
+            run_.emplace(std::move(*value_));
+            value_.reset();
+        }
+        if (!run_->take(b, subtract)) return false;
+        written_ = false;
+        writer_ = writer;
+        opens_ = 0;
+        polynomial_ = -1;
+        return true;
     }
 
     bool hasChain() const { return chain_.has_value(); }
@@ -207,6 +229,7 @@ class Entry {
     int8_t polynomial_ = -1;  // not looked up yet
     std::optional<QPoly> value_;
     std::optional<polyn::exact::ProductChain> chain_;
+    std::optional<polyn::exact::SumRun> run_;
     bool written_ = false, read_ = false;
     Writer writer_ = Writer::engine;
 };
@@ -261,10 +284,10 @@ EntryPtr product(EntryPtr &left, EntryPtr &right) {
 EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
     if (op.size() != 1 || !std::strchr("+-*^", op[0])) return nullptr;
     if (op == "*") return product(left, right);
-    QPoly *a = left->exact();
-    if (!a) return nullptr;
     QPoly r;
     if (op == "^") {
+        const QPoly *a = left->exact();
+        if (!a) return nullptr;
         const std::string b = right->text();
         int64_t n = 0;
         if (b.empty() || !isAllDigits(b) || !checkedInt64(b, 2, INT32_MAX, n)) return nullptr;
@@ -273,10 +296,17 @@ EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
     }
     QPoly *b = right->exact();
     if (!b) return nullptr;
+    const bool subtract = op == "-";
+    const Writer writer = subtract ? Writer::engine : Writer::forward;
+    // A term typed after the ones before it, on the sum of those that nothing else holds:
+    // appended, without a merge that would copy the whole sum at every term.
+    if (left.use_count() == 1 && left != right && left->appended(*b, subtract, writer)) return std::move(left);
+    QPoly *a = left->exact();
+    if (!a) return nullptr;
     // The text road writes a zero its own way (0x for a sum that cancels at x).
-    if (polyn::exact::cancels(*a, *b, op == "-")) return nullptr;
-    polyn::exact::add(left.use_count() == 1 && a != b ? std::move(*a) : *a, *b, op == "-", r);
-    return std::make_shared<Entry>(std::move(r), op == "+" ? Writer::forward : Writer::engine);
+    if (polyn::exact::cancels(*a, *b, subtract)) return nullptr;
+    polyn::exact::add(left.use_count() == 1 && a != b ? std::move(*a) : *a, *b, subtract, r);
+    return std::make_shared<Entry>(std::move(r), writer);
 }
 
 // "(" + left + ")" op "(" + right + ")", made from the left text in place when nothing else

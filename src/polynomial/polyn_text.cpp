@@ -365,14 +365,23 @@ poly *polyn_parse_internal(const std::string &text) {
 std::string polyn_to_string(const poly *list) {
     const std::string v = polyn_variable_text();
     std::string out;
+    // room for the whole text at once: a long text grown step by step is copied into fresh
+    // pages at every doubling
+    size_t room = 0;
+    for (const poly *t = list; t; t = t->prev) room += t->coefficient.size() + v.size() + 22;
+    out.reserve(room);
     for (const poly *t = list; t; t = t->prev) {
         engineStopPoint();
         writeSeparator(out, t, t == list);
         const std::string &c = t->coefficient;
-        if (t->exponent == 0) out += c;
-        else if (c == "1") out += v + "^" + int64_to_text(t->exponent);
-        else if (c == "0" && !t->prev) out += "0";
-        else out += c + v + "^" + int64_to_text(t->exponent);
+        if (t->exponent == 0) {
+            out += c;
+        } else if (c == "0" && !t->prev) {
+            out += '0';
+        } else {
+            if (c != "1") out += c;
+            out.append(v).append(1, '^').append(int64_to_text(t->exponent));
+        }
     }
     return out;
 }

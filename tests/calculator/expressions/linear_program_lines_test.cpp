@@ -78,7 +78,11 @@ TEST_F(LinearProgramLines, SolutionsInEachMode) {
         {"max z=x_1+x_2,x_1-x_2<=0,x_1+x_2<=4;", "When x_1 = 2, x_2 = 2, s_1 = 0, s_2 = 0, \nz = 4\n"},
         {"min z=x_1-x_2,x_2<=3;", "When x_1 = 0, x_2 = 3, s_1 = 0, \nz = -3\n"},
         {"max z=x_9,x_9<=4;", "When x_9 = 4, s_1 = 0, \nz = 4\n"},
-        {"max z=x_1+x_2,2x_1+x_2<=3,x_1+2x_2<=3;", "When x_1 = 1.0, x_2 = 1, s_1 = 0, s_2 = 0, \nz = 2.0\n"},
+        // decimals are the exact values rounded once: an integer shows as one (the text
+        // arithmetic of cut decimals answered 1.0 and 2.0 here), a typed 1/3 is a third
+        {"max z=x_1+x_2,2x_1+x_2<=3,x_1+2x_2<=3;", "When x_1 = 1, x_2 = 1, s_1 = 0, s_2 = 0, \nz = 2\n"},
+        {"max z=x_1,1/3x_1<=1;", "When x_1 = 3, s_1 = 0, \nz = 3\n"},
+        {"min z=-x_1,3x_1<=2;", "When x_1 = 0.66666667, s_1 = 0, \nz = -0.66666667\n"},
         {":mode fraction", nullptr},
         {"max z=x_1+x_2,2x_1+x_2<=3,x_1+2x_2<=3;", "When x_1 = 1, x_2 = 1, s_1 = 0, s_2 = 0, \nz = 2\n"},
     };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <random>
 
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "multipolyn.h"
 #include "polynomial.h"
 #include "polynomial/multipolyn_internal.h"
+#include "polyn_test_support.h"
 
 namespace {
 
@@ -549,6 +552,44 @@ TEST_F(MultiPolynPostfix, ThroughTheEvaluator) {
         std::string value;
         printedBy([&] { bn.EvalInfixExprNoOutput(text, value, 2); });
         EXPECT_EQ(value, answer) << text;
+    }
+}
+
+// The walk of every step as text: each answer written and read again by the next step.
+std::string textWalk(const std::vector<std::string> &tokens) {
+    MultiPolyn last;
+    auto step = [&](const std::array<std::string, 3> &slots) -> std::optional<std::string> {
+        std::ostringstream scratch;
+        last.reset(multipolyn_apply_op(slots, scratch));
+        if (multipolyn_message(last.get())) return std::nullopt;
+        return multipolyn_to_internal_string(last.get());
+    };
+    std::vector<std::string> stack = polyn_test::walkPostfix(tokens, "+-*^", step);
+    if (!last) last = parsed(stack.front());  // no operator
+    return multipolyn_to_string(last.get());
+}
+
+// A typed sum of many terms is run from step to step rather than merged anew at every one:
+// the answer must be the text walk's, with terms met again, cancelling (the zero terms stay),
+// differences whose first term is 0, fractions and decimals, products and powers between the
+// terms, and names whose coefficients are no numbers.
+TEST_F(MultiPolynPostfix, LongSumsAnswerAsTheTextWalk) {
+    const char *terms[] = {"x_1",    "x_2",   "2x_1^2",  "-3x_1x_2", "1|2x_2",  "0.5x_2",  "0x_1",   "7",
+                           "x_1^2x_2", "0",   "5x_2^3",  "-1|3",     "x_2x_1",  "2y",      "x_1^0",  "0.50x_1",
+                           "+2x_1",  "x_1^+1", "x_1^01", "-0x_2",    "2/4x_1",  "x_1^1",   "x_2^-1", "3x_1^0x_2"};
+    std::mt19937_64 rng(717);
+    for (int iter = 0; iter < 250; iter++) {
+        std::vector<std::string> tokens;
+        const size_t n = 1 + rng() % 30;
+        for (size_t k = 0; k < n; k++) {
+            tokens.push_back(terms[rng() % std::size(terms)]);
+            if (rng() % 9 == 0) tokens.insert(tokens.end(), {terms[rng() % std::size(terms)], "*"});
+            if (rng() % 13 == 0) tokens.insert(tokens.end(), {"2", "^"});
+            if (k > 0 || rng() % 5 == 0) tokens.push_back(rng() % 3 == 0 ? "-" : "+");
+        }
+        std::string postfix;
+        for (const std::string &t : tokens) postfix += t + ",";
+        ASSERT_EQ(multipolyn_eval_postfix_text(postfix), textWalk(tokens)) << postfix;
     }
 }
 

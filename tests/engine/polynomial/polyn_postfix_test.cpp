@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "polyn_test_support.h"
 #include "polynomial.h"
 #include "tools.h"
 
@@ -108,25 +109,15 @@ std::string textRoadWalk(const std::vector<std::string> &tokens) {
         TermList a(polyn_parse(text, ok));
         return ok;
     };
-    std::vector<std::string> stack;
-    for (const std::string &g : tokens) {
-        if (g.size() != 1 || !std::strchr("+-*/^", g[0])) {
-            stack.push_back(g);
-            continue;
-        }
-        std::array<std::string, 3> h{g, stack.back(), ""};
-        stack.pop_back();
-        if (stack.empty()) {
-            h[2] = "0";  // the sign without a left operand
-        } else {
-            h[2] = stack.back();
-            stack.pop_back();
-        }
+    std::optional<std::string> message;
+    auto step = [&](const std::array<std::string, 3> &h) -> std::optional<std::string> {
         std::string answer =
-            accepted(h[1]) && accepted(h[2]) ? polyn_rational_op(h) : "(" + h[2] + ")" + g + "(" + h[1] + ")";
-        if (isMessageText(answer)) return answer;
-        stack.push_back(answer);
-    }
+            accepted(h[1]) && accepted(h[2]) ? polyn_rational_op(h) : "(" + h[2] + ")" + h[0] + "(" + h[1] + ")";
+        if (isMessageText(answer)) message = answer;
+        return message ? std::nullopt : std::optional(answer);
+    };
+    std::vector<std::string> stack = polyn_test::walkPostfix(tokens, "+-*/^", step);
+    if (message) return *message;
     return stack.size() == 1 ? stack[0] : "error";
 }
 
@@ -210,4 +201,40 @@ TEST(PolynomialPostfix, AChainOfUncomputedStepsIsWrittenWhole) {
     answer += "f[1]";
     for (int i = 1; i < n; i++) answer += ")+(f[1])";
     EXPECT_EQ(polyn_eval_postfix(postfix, true), answer);
+}
+
+// A typed polynomial is a chain of sums of its terms: each term that lies past the sum so far
+// is appended, and the sum is formed at the end. The answer must be the text road's: terms
+// going down or up, a way that turns, exponents met again (a term that cancels one before it,
+// or the whole sum), fractions over other denominators, differences, and products and powers
+// between the terms.
+TEST(PolynomialPostfix, LongSumsOfTermsAnswerAsTheTextRoad) {
+    const char *coefficients[] = {"1", "3", "-2", "1|2", "-5|3", "7|6", "123456789012345678901", "2|9"};
+    std::mt19937_64 rng(4040);
+    for (int iter = 0; iter < 200; iter++) {
+        const size_t n = 2 + rng() % 30;
+        const int way = iter % 4;  // down, up, either at random, down then up
+        int64_t exponent = way == 1 ? int64_t(rng() % 3) - 1 : 30 + int64_t(rng() % 10);
+        std::vector<std::string> tokens;
+        for (size_t k = 0; k < n; k++) {
+            const bool up = way == 1 || (way == 3 && k > n / 2);
+            if (way == 2) exponent = int64_t(rng() % 40) - 2;
+            else if (rng() % 6 != 0) exponent += up ? 1 + int64_t(rng() % 3) : -1 - int64_t(rng() % 3);
+            const std::string c = coefficients[rng() % std::size(coefficients)];
+            switch (rng() % 8) {
+            case 0: tokens.insert(tokens.end(), {c, "x", std::to_string(std::max<int64_t>(exponent, 0)), "^", "*"}); break;
+            case 1: tokens.insert(tokens.end(), {"x", "1", "+", c, "*"}); break;
+            default: tokens.push_back(c + "x^" + std::to_string(exponent));
+            }
+            if (k > 0) tokens.push_back(rng() % 3 == 0 ? "-" : "+");
+        }
+        if (iter % 10 == 0) {  // the whole sum taken away again
+            std::vector<std::string> again(tokens);
+            tokens.insert(tokens.end(), again.begin(), again.end());
+            tokens.push_back("-");
+        }
+        std::string postfix;
+        for (const std::string &t : tokens) postfix += t + ",";
+        ASSERT_EQ(polyn_eval_postfix(postfix, true), textRoadWalk(tokens)) << postfix;
+    }
 }

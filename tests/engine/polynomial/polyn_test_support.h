@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,5 +39,29 @@ inline TermList normalised(const std::string &text) {
 }
 
 inline std::string engineForm(const std::string &text) { return polyn_to_string(normalised(text).get()); }
+
+// Walks postfix tokens as the evaluator's text roads do: a token among `operators` takes
+// {operator, right, left} off the stack (left "0" for a sign without a left operand) and
+// `step` gives the text put back, or nothing to stop there. Gives the stack at the end.
+template <class Step>
+std::vector<std::string> walkPostfix(const std::vector<std::string> &tokens, const char *operators, Step step) {
+    std::vector<std::string> stack;
+    for (const std::string &g : tokens) {
+        if (g.size() != 1 || !std::strchr(operators, g[0])) {
+            stack.push_back(g);
+            continue;
+        }
+        std::array<std::string, 3> slots{g, stack.back(), "0"};
+        stack.pop_back();
+        if (!stack.empty()) {
+            slots[2] = stack.back();
+            stack.pop_back();
+        }
+        std::optional<std::string> answer = step(slots);
+        if (!answer) break;
+        stack.push_back(std::move(*answer));
+    }
+    return stack;
+}
 
 }  // namespace polyn_test

@@ -1,6 +1,7 @@
-// Random feasible, bounded linear programs solved by the simplex method and by glpsol: the
-// optimum must agree, and the reported point must satisfy every constraint exactly and give
-// the reported value.
+// Random feasible, bounded linear programs solved by the simplex method, by an exact rational
+// simplex and by glpsol: the optimum must agree, the reported point must satisfy every
+// constraint exactly and give the reported value, and in decimals every printed number must
+// be the exact one rounded once.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,177 @@ TEST(LinearProgramOracle, NumericalModeFindsUnboundedProgramsAsGlpkDoes) {
         EXPECT_NEAR(std::stod(lp_objective_value(problem)), expected, 1e-4 * (1 + std::fabs(expected))) << typed;
     }
     EXPECT_GT(unboundedSeen, 3);
+}
+
+// Dense programs as users paste them: n variables, coefficients 1..9 (now and then -3..9 with
+// a row that bounds the sum), bounds 100..999; "min" of an objective of either sign.
+Program denseProgram(std::mt19937_64 &rng, size_t n) {
+    Program p;
+    auto pick = [&](int lo, int hi) { return lo + int(rng() % uint64_t(hi - lo + 1)); };
+    const bool signs = rng() % 4 == 0;
+    p.maximise = rng() % 4 != 0;
+    const int low = signs || !p.maximise ? -3 : 1;
+    const size_t m = 1 + rng() % n;
+    for (size_t j = 0; j < n; j++) p.c.push_back(pick(low, 9));
+    for (size_t i = 0; i < m; i++) {
+        std::vector<int> row;
+        for (size_t j = 0; j < n; j++) row.push_back(i + 1 == m && signs ? 1 : pick(signs ? -3 : 1, 9));
+        p.a.push_back(row);
+        p.b.push_back(pick(100, 999));
+        p.writtenGreater.push_back(rng() % 5 == 0);
+    }
+    return p;
+}
+
+// max (or min) c x, a x <= b (b >= 0), x >= 0, by the textbook simplex on exact rationals
+// with Bland's rule: the optimum, or false when the objective is unbounded.
+bool exactOptimum(const Program &p, mpq_class &optimum) {
+    const size_t n = p.c.size(), m = p.a.size(), rhs = n + m;
+    const int sign = p.maximise ? 1 : -1;
+    std::vector<std::vector<mpq_class>> t(m + 1, std::vector<mpq_class>(n + m + 1));
+    std::vector<size_t> basis(m);
+    for (size_t j = 0; j < n; j++) t[0][j] = -sign * p.c[j];
+    for (size_t i = 0; i < m; i++) {
+        for (size_t j = 0; j < n; j++) t[i + 1][j] = p.a[i][j];
+        t[i + 1][n + i] = 1;
+        t[i + 1][rhs] = p.b[i];
+        basis[i] = n + i;
+    }
+    for (;;) {
+        size_t in = 0;
+        while (in < rhs && t[0][in] >= 0) in++;
+        if (in == rhs) break;
+        size_t out = 0;
+        mpq_class best;
+        for (size_t i = 1; i <= m; i++) {
+            if (t[i][in] <= 0) continue;
+            mpq_class ratio = t[i][rhs] / t[i][in];
+            if (out == 0 || ratio < best || (ratio == best && basis[i - 1] < basis[out - 1])) out = i, best = ratio;
+        }
+        if (out == 0) return false;
+        const mpq_class pivot = t[out][in];
+        for (mpq_class &cell : t[out]) cell /= pivot;
+        for (size_t i = 0; i <= m; i++) {
+            if (i == out || t[i][in] == 0) continue;
+            const mpq_class g = t[i][in];
+            for (size_t j = 0; j <= rhs; j++) t[i][j] -= g * t[out][j];
+        }
+        basis[out - 1] = in;
+    }
+    optimum = sign * t[0][rhs];
+    return true;
+}
+
+// v rounded once to 8 decimals as the engine's division writes it: half up on the magnitude,
+// fewer decimals (no point for an integer) where it ends before.
+std::string roundedText(const mpq_class &v) {
+    mpz_class s, t, num = abs(v.get_num()) * 1000000000;
+    mpz_fdiv_qr(s.get_mpz_t(), t.get_mpz_t(), num.get_mpz_t(), v.get_den().get_mpz_t());
+    const mpz_class last = s % 10;
+    s /= 10;
+    const bool ends = t == 0 && last == 0;
+    if (!ends && last >= 5) s += 1;
+    std::string digits = s.get_str();
+    if (digits.size() < 9) digits.insert(0, 9 - digits.size(), '0');
+    std::string decimals = digits.substr(digits.size() - 8);
+    if (ends) decimals.erase(decimals.find_last_not_of('0') + 1);
+    return (v < 0 ? "-" : "") + digits.substr(0, digits.size() - 8) + (decimals.empty() ? "" : "." + decimals);
+}
+
+// The answer in fractions with every fraction n|d written as roundedText writes its value.
+std::string fractionsRounded(const std::string &answer) {
+    auto digit = [&answer](size_t k) { return k < answer.size() && answer[k] >= '0' && answer[k] <= '9'; };
+    std::string out;
+    size_t copied = 0;
+    for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', bar + 1)) {
+        size_t start = bar, end = bar + 1;
+        while (start > copied && digit(start - 1)) start--;
+        if (start > copied && answer[start - 1] == '-') start--;
+        while (digit(end)) end++;
+        out.append(answer, copied, start - copied);
+        out += roundedText(exact(answer.substr(start, end - start)));
+        copied = end;
+    }
+    return out.append(answer, copied, std::string::npos);
+}
+
+struct Solved {
+    LpOutcome outcome;
+    std::string answer;
+    std::vector<std::string> values;  // x_1 .. x_n, then s_1 .. s_m
+    std::string objective;
+};
+
+Solved solveIn(const Program &p, const std::string &text, int32_t mode) {
+    LpProblem problem(p.maximise ? 1 : 0, "z");
+    problem.setArithmeticMode(mode);
+    EXPECT_TRUE(lp_parse_problem(problem, "z", text, p.maximise ? "max z=" : "min z="));
+    std::ostringstream out;
+    Solved s{lp_run(problem, out), out.str(), {}, lp_objective_value(problem)};
+    for (size_t j = 0; j < p.c.size(); j++) s.values.push_back(lp_variable_value(problem, "x_" + std::to_string(j + 1)));
+    for (size_t k = 0; k < p.a.size(); k++) s.values.push_back(lp_variable_value(problem, "s_" + std::to_string(k + 1)));
+    return s;
+}
+
+// The printed solution of fraction mode is a point of the program whose slacks are what its
+// constraints leave and whose value is the exact optimum (and glpsol's); in decimals every
+// number of every tableau, of the steps and of the solution is the fraction's rounded once.
+TEST(LinearProgramOracle, DensePrograms2To40VariablesAgainstAnExactSimplexInBothModes) {
+    oracle::Rng rng = oracle::rngFor(20261212);
+    for (int round = 0; round < 24; round++) {
+        const size_t n = round < 20 ? 2 + rng() % 12 : 30 + rng() % 11;
+        const Program p = denseProgram(rng, n);
+        const std::string text = programText(p), typed = (p.maximise ? "max z=" : "min z=") + text;
+        mpq_class optimum;
+        if (!exactOptimum(p, optimum)) {  // an unbounded min: found unbounded in both modes
+            EXPECT_EQ(solveIn(p, text, 1).outcome, LpOutcome::Unbounded) << typed;
+            EXPECT_EQ(solveIn(p, text, 0).outcome, LpOutcome::Unbounded) << typed;
+            continue;
+        }
+        const Solved fractions = solveIn(p, text, 1), decimals = solveIn(p, text, 0);
+        ASSERT_EQ(fractions.outcome, LpOutcome::Optimal) << typed << "\n" << fractions.answer;
+        ASSERT_EQ(decimals.outcome, LpOutcome::Optimal) << typed;
+
+        std::vector<mpq_class> x;
+        for (const std::string &v : fractions.values) x.push_back(exact(v));
+        mpq_class z = 0;
+        for (size_t j = 0; j < n; j++) {
+            EXPECT_GE(x[j], 0) << typed;
+            z += p.c[j] * x[j];
+        }
+        for (size_t i = 0; i < p.a.size(); i++) {
+            mpq_class lhs = 0;
+            for (size_t j = 0; j < n; j++) lhs += p.a[i][j] * x[j];
+            EXPECT_EQ(x[n + i], p.b[i] - lhs) << typed << " slack " << i + 1;
+            EXPECT_GE(x[n + i], 0) << typed << " slack " << i + 1;
+        }
+        EXPECT_EQ(z, optimum) << typed;
+        EXPECT_EQ(exact(fractions.objective), optimum) << typed;
+        double expected = 0;
+        ASSERT_TRUE(glpkOptimum(p, expected)) << "glpsol did not answer";
+        EXPECT_NEAR(optimum.get_d(), expected, 1e-6 * (1 + std::fabs(expected))) << typed;
+
+        EXPECT_EQ(decimals.objective, roundedText(optimum)) << typed;
+        for (size_t k = 0; k < x.size(); k++) EXPECT_EQ(decimals.values[k], roundedText(x[k])) << typed;
+        ASSERT_EQ(decimals.answer, fractionsRounded(fractions.answer)) << typed;
+    }
+}
+
+// The program that showed a tableau carried in cut decimals: its values were wrong from the
+// sixth decimal on.
+TEST(LinearProgramOracle, DecimalsAreTheExactValuesRoundedOnce) {
+    Program p;
+    p.c = {9, 4, 4};
+    p.a = {{4, 9, 3}, {6, 8, 2}, {1, 8, 5}};
+    p.b = {834, 581, 653};
+    p.writtenGreater = {false, false, false};
+    const Solved decimals = solveIn(p, programText(p), 0);
+    ASSERT_EQ(decimals.outcome, LpOutcome::Optimal);
+    EXPECT_NE(decimals.answer.find("When x_1 = 57.10714286, x_2 = 0, x_3 = 119.17857143, s_1 = 248.03571429, "
+                                   "s_2 = 0, s_3 = 0, \nz = 990.67857143\n"),
+              std::string::npos)
+        << decimals.answer;
+    EXPECT_EQ(solveIn(p, programText(p), 1).objective, "27739|28");
 }
 
 } // namespace

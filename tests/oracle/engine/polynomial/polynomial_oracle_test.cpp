@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "oracle/oracle_support.h"
 #include "polynomial.h"
@@ -47,6 +48,18 @@ Q times(const Q &a, const Q &b) {
 }
 
 int64_t degree(const Q &p) { return p.rbegin()->first; }
+
+// (x + base)^n.
+Q binomialPower(uint64_t base, uint32_t n) {
+    Q p;
+    for (uint32_t k = 0; k <= n; k++) {
+        mpz_class binomial, power;
+        mpz_bin_uiui(binomial.get_mpz_t(), n, k);
+        mpz_ui_pow_ui(power.get_mpz_t(), base, n - k);
+        p[k] = mpq_class(binomial * power);
+    }
+    return p;
+}
 
 // Division as the polynomial code defines it: a constant divisor divides every term.
 std::pair<Q, Q> divide(const Q &a, const Q &b) {
@@ -364,4 +377,77 @@ TEST(PolynomialOracle, GcdCommandUpToDegree400AgainstGp) {
     ASSERT_EQ(lines.size(), std::size(cases)) << (lines.empty() ? "gp gave no answer" : lines.back());
     for (size_t k = 0; k < lines.size(); k++)
         EXPECT_EQ(lines[k], "1 " + std::to_string(cases[k].common)) << labels[k];
+}
+
+// Long division read from the top, with divisors of more terms than the term-by-term
+// recurrence takes: the quotient found in blocks as long as the divisor (one block, a block
+// and a part, several), against the schoolbook division of exact rationals. Integers and
+// fractions, divisors with a content, sparse divisors, exponents below zero, quotients that
+// leave no remainder, and long coefficients ((x+1)^n and (x+2)^n by (x+1)^k).
+TEST(PolynomialOracle, LongDivisionsAgainstTheSchoolbookDivision) {
+    Random random(6174);
+    struct Case {
+        int64_t degreeA, degreeB;
+        bool fractions;
+        int digits;
+        const char *kind;  // "", "content", "sparse", "below zero", "exact"
+    } cases[] = {
+        {60, 20, false, 3, ""},         {100, 25, true, 2, ""},    {40, 30, false, 2, ""},
+        {50, 25, false, 1, "content"},  {150, 60, true, 1, "sparse"}, {70, 24, false, 2, "below zero"},
+        {80, 30, true, 2, "exact"},     {45, 44, false, 3, ""},     {130, 19, false, 1, ""},
+    };
+    for (const Case &c : cases) {
+        Q a = random.ofDegree(c.degreeA, c.fractions, c.digits), b = random.ofDegree(c.degreeB, c.fractions, c.digits);
+        const std::string kind = c.kind;
+        if (kind == "content")
+            for (auto &[e, v] : b) v *= 6;
+        if (kind == "sparse")
+            for (auto it = b.begin(); it != b.end();) it = it->first % 2 && it->first != c.degreeB ? b.erase(it) : ++it;
+        if (kind == "exact") a = times(random.ofDegree(c.degreeA - c.degreeB, c.fractions, c.digits), b);
+        if (kind == "below zero") {
+            Q sa, sb;
+            for (auto &[e, v] : a) sa[e - 7] = v;
+            for (auto &[e, v] : b) sb[e - 3] = v;
+            a = sa, b = sb;
+        }
+        auto [q, r] = divide(a, b);
+        TermList la = listOf(a, false), lb = listOf(b, false);
+        PolynDivision d = polyn_divide(la.get(), lb.get());
+        TermList dq(d.quotient), dr(d.remainder);
+        ASSERT_EQ(polyn_to_string(dq.get()), engineText(q)) << engineText(a) << " / " << engineText(b);
+        ASSERT_EQ(polyn_to_string(dr.get()), engineText(r)) << engineText(a) << " / " << engineText(b);
+        if (kind == "exact") {
+            EXPECT_TRUE(r.empty());
+        }
+    }
+    for (auto [base, n, k] : {std::tuple{1, 300u, 100u}, {1, 200u, 150u}, {2, 240u, 60u}, {2, 120u, 119u}}) {
+        const Q a = binomialPower(base, n), b = binomialPower(1, k);
+        auto [q, r] = divide(a, b);
+        TermList la = listOf(a, false), lb = listOf(b, false);
+        PolynDivision d = polyn_divide(la.get(), lb.get());
+        TermList dq(d.quotient), dr(d.remainder);
+        ASSERT_EQ(polyn_to_string(dq.get()), engineText(q)) << "(x+" << base << ")^" << n << " / (x+1)^" << k;
+        ASSERT_EQ(polyn_to_string(dr.get()), engineText(r)) << "(x+" << base << ")^" << n << " / (x+1)^" << k;
+    }
+}
+
+// A divisor that leaves nothing is the gcd, however long its coefficients: Euclid's gcd is the
+// divisor itself, the command's its primitive part with a positive leading coefficient times
+// the gcd of the contents (the images would need a prime for every nine digits of them).
+TEST(PolynomialOracle, ADivisorThatDividesIsTheGcd) {
+    for (auto [base, n, k, scale] : {std::tuple{1u, 600u, 200u, 3}, {2u, 300u, 299u, -2}, {1u, 400u, 1u, 1}}) {
+        const Q a = binomialPower(base, n), primitive = binomialPower(base, k);
+        Q b;
+        for (auto &[e, c] : primitive) b[e] = c * scale;
+        for (bool swapped : {false, true}) {
+            const Q &x = swapped ? b : a, &y = swapped ? a : b;
+            const std::string label = "(x+" + std::to_string(base) + ")^" + std::to_string(n) + " and " +
+                                      std::to_string(scale) + "(x+" + std::to_string(base) + ")^" + std::to_string(k);
+            ASSERT_EQ(polyn_to_string(gcdList(x, y).get()), engineText(b)) << label;
+            TermList lx = listOf(x, false), ly = listOf(y, false);
+            TermList g(polyn_gcd_by_images({lx.get(), ly.get()}));
+            ASSERT_TRUE(g) << label;
+            ASSERT_EQ(polyn_to_string(g.get()), engineText(primitive)) << label;
+        }
+    }
 }
