@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 inline std::string randomDigits(size_t n, unsigned seed) {
     std::mt19937_64 rng(seed);
@@ -12,6 +13,22 @@ inline std::string randomDigits(size_t n, unsigned seed) {
     for (auto &c : s) c = char('0' + rng() % 10);
     if (n) s[0] = '7';
     return s;
+}
+
+// The n x n matrix of the long-cell benchmarks in row order: cell k is randomDigits(digits,
+// seed + k), negative when k is a multiple of 3.
+inline std::vector<std::string> longCells(size_t n, size_t digits, unsigned seed) {
+    std::vector<std::string> cells(n * n);
+    for (size_t k = 0; k < n * n; k++) cells[k] = (k % 3 == 0 ? "-" : "") + randomDigits(digits, seed + unsigned(k));
+    return cells;
+}
+
+// The same as a literal "[a,b;c,d]", which the engine and gp read alike.
+inline std::string longCellLiteral(size_t n, size_t digits, unsigned seed) {
+    const std::vector<std::string> cells = longCells(n, digits, seed);
+    std::string literal = "[";
+    for (size_t k = 0; k < cells.size(); k++) literal += cells[k] + (k + 1 == cells.size() ? "]" : (k + 1) % n == 0 ? ";" : ",");
+    return literal;
 }
 
 // The linear program of the simplex benchmarks: 30 variables and 30 constraints a x <= b with

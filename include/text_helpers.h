@@ -52,6 +52,11 @@ inline bool isAllDigits(std::string_view text) {
         if (!engine::isDigit(c)) return false;
     return true;
 }
+// Whether the text holds '|' or '/', a fraction's bar: one search for each, where
+// find_first_of("|/") asks memchr of the set at every character, which long cells feel.
+inline bool hasFractionBar(std::string_view text) {
+    return text.find('|') != std::string_view::npos || text.find('/') != std::string_view::npos;
+}
 // At least one digit anywhere: the number tests take "", a lone sign or a lone point otherwise.
 inline bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 // An optional sign, then digits; a lone sign and the empty text count.

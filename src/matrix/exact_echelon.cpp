@@ -213,7 +213,7 @@ struct ModularEchelon {
 };
 
 // Residues of a matrix modulo one prime in row order, each below 2^64 and reduced when read.
-using Residues = std::vector<uint64_t>;
+using WordResidues = std::vector<uint64_t>;
 
 // Products g y of residues are below 2^60: sixteen of them added to a residue stay below 2^64.
 constexpr size_t kUnreducedSteps = 15;
@@ -229,7 +229,7 @@ void accumulate(uint64_t *__restrict row, const uint32_t *__restrict source, siz
 // column of the next pivot, the next pivot row) or before a sum could pass 64 bits. The
 // determinant of the pivot rows on the pivot columns, in pivot order, is the product of the
 // pivots: each row received multiples of the pivot rows before it only.
-void forward(Residues &m, size_t rows, size_t cols, const Modulus &mod, ModularEchelon &e) {
+void forward(WordResidues &m, size_t rows, size_t cols, const Modulus &mod, ModularEchelon &e) {
     std::vector<uint32_t> at(rows), source(cols);
     std::iota(at.begin(), at.end(), 0u);
     size_t k = 0, unreduced = 0;
@@ -270,7 +270,7 @@ void forward(Residues &m, size_t rows, size_t cols, const Modulus &mod, ModularE
 
 // After `forward`: the pivot rows cleared above each pivot at the columns in `free` (the
 // pivot columns need no work: their entries above a pivot become 0).
-void backward(Residues &m, size_t cols, const Modulus &mod, const std::vector<uint32_t> &pivots,
+void backward(WordResidues &m, size_t cols, const Modulus &mod, const std::vector<uint32_t> &pivots,
               const std::vector<uint32_t> &free) {
     for (size_t k = pivots.size(); k-- > 0;) {
         engineStopPoint();
@@ -376,7 +376,7 @@ double hadamardBits(const std::vector<Rational> &cells, size_t rows, size_t cols
 // Residues modulo p of the rows, each scaled by the product of its denominators; false when
 // p divides a denominator.
 bool productScaledResidues(const std::vector<Rational> &cells, size_t rows, size_t cols, const Modulus &mod,
-                           Residues &m, std::vector<uint64_t> &after) {
+                           WordResidues &m, std::vector<uint64_t> &after) {
     m.resize(rows * cols);
     after.resize(cols + 1);
     for (size_t i = 0; i < rows; i++) {
@@ -436,7 +436,7 @@ ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, s
     // residues below).
     double bound = -1;
     double agreeing = 0; // log2 of the product of the primes that gave the rank found
-    Residues m;
+    WordResidues m;
     std::vector<uint64_t> scratch;
     for (size_t k = 0;; k++) {
         const uint32_t p = primeAt(k);
@@ -529,10 +529,10 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     std::iota(order.begin(), order.end(), 0u);
     // The residues of D and D R modulo each prime kept, and log2 of the primes' product.
     std::vector<uint64_t> primes;
-    std::vector<Residues> byPrime;
+    std::vector<WordResidues> byPrime;
     double bits = 0;
     bool haveBest = false;
-    Residues m(rows * cols);
+    WordResidues m(rows * cols);
     for (size_t k = 0; primes.empty() || bits <= bound; k++) {
         const uint32_t p = primeAt(k);
         const Modulus mod(p);
@@ -579,7 +579,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
         }
         backward(m, cols, mod, best, free);
         const uint64_t det = sortingSign(given, rows) < 0 ? (p - e.det) % p : e.det;
-        Residues found(1 + best.size() * free.size());
+        WordResidues found(1 + best.size() * free.size());
         found[0] = det;
         for (size_t r = 0; r < best.size(); r++)
             for (size_t t = 0; t < free.size(); t++)
