@@ -97,13 +97,9 @@ BENCHMARK(BM_LongCellTwoByTwo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillise
 // (x >> 16) mod 100 + 1). With `repeat`, the rows from rows/2 on repeat the first half.
 std::vector<std::string> fractionCells(int64_t rows, int64_t cols, bool repeat = false) {
     std::vector<std::string> cells;
-    uint64_t x = 1;
-    auto next = [&x](uint64_t modulus) {
-        x = (x * 1103515245u + 12345u) % 2147483648u;
-        return int64_t((x >> 16) % modulus);
-    };
+    BenchSequence sequence;
     for (int64_t k = 0; k < rows * cols; k++) {
-        const int64_t a = next(201) - 100, b = next(100) + 1;
+        const int64_t a = sequence.next(201) - 100, b = sequence.next(100) + 1;
         cells.push_back(std::to_string(a) + "/" + std::to_string(b));
     }
     if (repeat)

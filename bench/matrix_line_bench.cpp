@@ -30,13 +30,9 @@ std::string digitLiteral(int64_t n) {
 // the same sequence ((x >> 16) mod 19 - 9, then (x >> 16) mod 9 + 1).
 std::string fractionLiteral(int64_t n) {
     std::string literal = "[";
-    uint64_t x = 1;
-    auto next = [&x](uint64_t modulus) {
-        x = (x * 1103515245u + 12345u) % 2147483648u;
-        return int64_t((x >> 16) % modulus);
-    };
+    BenchSequence sequence;
     for (int64_t k = 0; k < n * n; k++) {
-        const int64_t a = next(19) - 9, b = next(9) + 1;
+        const int64_t a = sequence.next(19) - 9, b = sequence.next(9) + 1;
         literal += std::to_string(a) + "/" + std::to_string(b);
         literal += k + 1 == n * n ? "]" : (k + 1) % n == 0 ? ";" : ",";
     }

@@ -15,6 +15,16 @@ inline std::string randomDigits(size_t n, unsigned seed) {
     return s;
 }
 
+// The sequence x = (1103515245 x + 12345) mod 2^31 from x = 1 that the matrix benchmarks draw
+// their cells from, each draw (x >> 16) mod m; bench/compare-gp builds the same cells in gp.
+struct BenchSequence {
+    uint64_t x = 1;
+    int64_t next(uint64_t modulus) {
+        x = (x * 1103515245u + 12345u) % 2147483648u;
+        return int64_t((x >> 16) % modulus);
+    }
+};
+
 // The n x n matrix of the long-cell benchmarks in row order: cell k is randomDigits(digits,
 // seed + k), negative when k is a multiple of 3.
 inline std::vector<std::string> longCells(size_t n, size_t digits, unsigned seed) {

@@ -1,7 +1,8 @@
-// A prime basis's residues and joins, and the row operations modulo a prime, against GMP, on the
-// wide loops and on the portable ones: values across the lengths where the sums are reduced
-// (255 limbs) and the joins carried (255 primes), the blocks of primes and of values, zero, and
-// the edges of the values a join gives back, (M - 1)/2 and -(M - 1)/2.
+// A prime basis's residues and joins (and the mixed radix's), and the row operations modulo a
+// prime, against GMP, on the wide loops and on the portable ones: values across the lengths where
+// the sums are reduced (255 limbs) and the joins carried (255 primes), the blocks of primes and of
+// values, prime counts on both sides of the mixed radix's groups of four, zero, and the edges of
+// the values a join gives back, (M - 1)/2 and -(M - 1)/2.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "modular/prime_basis.h"
+#include "modular/residues.h"
 #include "modular/rows.h"
 #include "nat/nat.h"
 #include "oracle/oracle_support.h"
@@ -90,6 +92,13 @@ TEST(PrimeBasisOracle, ResiduesAndValuesOfLongIntegers) {
             basis.values(some.data(), joined, back.data());
             for (size_t i = 0; i < joined; i++)
                 ASSERT_EQ(toMpz(back[i]), values[i]) << count << " primes, value " << i << (wide ? " wide" : "");
+            // the mixed radix joins one value at a time (four primes' chains side by side)
+            const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
+            std::vector<uint64_t> one(count), scratch;
+            for (size_t i = 0; i < joined; i += 7) {
+                for (size_t k = 0; k < count; k++) one[k] = some[k * joined + i];
+                ASSERT_EQ(toMpz(radix.value(one.data(), scratch)), values[i]) << count << " primes, value " << i;
+            }
         }
     }
 }
