@@ -46,18 +46,60 @@ void BM_MatrixInverse(benchmark::State &state) { timeOperation(state, true); }
 BENCHMARK(BM_MatrixDeterminant)->Arg(8)->Arg(12)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixInverse)->Arg(8)->Arg(12)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
+// Matrices of long cells (operands.h, which bench/compare-gp gives gp): the product A*A and
+// the determinant at n rows of d digits, and a 2 x 2 matrix of 100,000-digit cells, whose
+// determinant, inverse and square cost about what their few products of cells cost.
+constexpr unsigned kLongCellSeed = 80;
+
+KV_Matrix longCellMatrix(int64_t n, int64_t digits) {
+    return KV_Matrix(longCells(size_t(n), size_t(digits), kLongCellSeed), uint64_t(n), uint64_t(n));
+}
+
+void BM_LongCellProduct(benchmark::State &state) {
+    const KV_Matrix a = longCellMatrix(state.range(0), state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(a * a);
+}
+BENCHMARK(BM_LongCellProduct)
+    ->Args({10, 100})->Args({40, 100})->Args({80, 100})
+    ->Args({10, 1000})->Args({20, 1000})->Args({40, 1000})->Args({80, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LongCellDeterminant(benchmark::State &state) {
+    const KV_Matrix a = longCellMatrix(state.range(0), state.range(1));
+    for (auto _ : state) {
+        KV_Matrix copy = a;
+        benchmark::DoNotOptimize(copy.determinant());
+    }
+}
+BENCHMARK(BM_LongCellDeterminant)
+    ->Args({10, 1000})->Args({20, 1000})->Args({40, 1000})->Args({80, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+// 0: det(C), 1: inv(C) in fraction mode, 2: C^2, for C 2 x 2 of 100,000-digit cells.
+void BM_LongCellTwoByTwo(benchmark::State &state) {
+    const KV_Matrix c = longCellMatrix(2, 100000);
+    setMatrixMode(state.range(0) == 1 ? 1 : 0);
+    std::ostringstream why;
+    for (auto _ : state) {
+        KV_Matrix copy = c;
+        switch (state.range(0)) {
+        case 0: benchmark::DoNotOptimize(copy.determinant()); break;
+        case 1: benchmark::DoNotOptimize(copy.inverse(why)); break;
+        default: benchmark::DoNotOptimize(matrixPower(copy, 2)); break;
+        }
+    }
+    setMatrixMode(0);
+}
+BENCHMARK(BM_LongCellTwoByTwo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // rows x cols cells "a/b" as typed, in row order: a from -100 to 100 and b from 1 to 100,
 // drawn in turn from the sequence of benchCells ((x >> 16) mod 201 - 100, then
 // (x >> 16) mod 100 + 1). With `repeat`, the rows from rows/2 on repeat the first half.
 std::vector<std::string> fractionCells(int64_t rows, int64_t cols, bool repeat = false) {
     std::vector<std::string> cells;
-    uint64_t x = 1;
-    auto next = [&x](uint64_t modulus) {
-        x = (x * 1103515245u + 12345u) % 2147483648u;
-        return int64_t((x >> 16) % modulus);
-    };
+    BenchSequence sequence;
     for (int64_t k = 0; k < rows * cols; k++) {
-        const int64_t a = next(201) - 100, b = next(100) + 1;
+        const int64_t a = sequence.next(201) - 100, b = sequence.next(100) + 1;
         cells.push_back(std::to_string(a) + "/" + std::to_string(b));
     }
     if (repeat)

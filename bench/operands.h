@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 inline std::string randomDigits(size_t n, unsigned seed) {
     std::mt19937_64 rng(seed);
@@ -12,6 +13,32 @@ inline std::string randomDigits(size_t n, unsigned seed) {
     for (auto &c : s) c = char('0' + rng() % 10);
     if (n) s[0] = '7';
     return s;
+}
+
+// The sequence x = (1103515245 x + 12345) mod 2^31 from x = 1 that the matrix benchmarks draw
+// their cells from, each draw (x >> 16) mod m; bench/compare-gp builds the same cells in gp.
+struct BenchSequence {
+    uint64_t x = 1;
+    int64_t next(uint64_t modulus) {
+        x = (x * 1103515245u + 12345u) % 2147483648u;
+        return int64_t((x >> 16) % modulus);
+    }
+};
+
+// The n x n matrix of the long-cell benchmarks in row order: cell k is randomDigits(digits,
+// seed + k), negative when k is a multiple of 3.
+inline std::vector<std::string> longCells(size_t n, size_t digits, unsigned seed) {
+    std::vector<std::string> cells(n * n);
+    for (size_t k = 0; k < n * n; k++) cells[k] = (k % 3 == 0 ? "-" : "") + randomDigits(digits, seed + unsigned(k));
+    return cells;
+}
+
+// The same as a literal "[a,b;c,d]", which the engine and gp read alike.
+inline std::string longCellLiteral(size_t n, size_t digits, unsigned seed) {
+    const std::vector<std::string> cells = longCells(n, digits, seed);
+    std::string literal = "[";
+    for (size_t k = 0; k < cells.size(); k++) literal += cells[k] + (k + 1 == cells.size() ? "]" : (k + 1) % n == 0 ? ";" : ",");
+    return literal;
 }
 
 // The linear program of the simplex benchmarks: 30 variables and 30 constraints a x <= b with

@@ -10,6 +10,7 @@
 #include "entry/line_entry.h"
 #include "operands.h"
 #include "polynomial.h"
+#include "realfn/real_elementary.h"
 
 namespace {
 
@@ -200,5 +201,42 @@ void BM_TypedLineGcdCommon(benchmark::State &state) {
         state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
 }
 BENCHMARK(BM_TypedLineGcdCommon)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// Numbers typed as lines, answered as the terminal shows them: the integer quotient a%b of a
+// 2d-digit a by a d-digit b; 2^n; pi() at 16,000 decimals (past the stored ones), again and
+// again (its value kept) and as the first call of a process.
+void BM_TypedLineQuotient(benchmark::State &state) {
+    const size_t d = size_t(state.range(0));
+    const std::string answer = typedAnswer(state, randomDigits(2 * d, 11) + "%" + randomDigits(d, 12));
+    if (answer.size() < d) state.SkipWithError(("no quotient: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineQuotient)->Arg(16000)->Arg(64000)->Arg(256000)->Unit(benchmark::kMillisecond);
+
+void BM_TypedLinePowerOfTwo(benchmark::State &state) {
+    const std::string answer = typedAnswer(state, "2^" + std::to_string(state.range(0)));
+    if (answer.size() < size_t(state.range(0) / 4)) state.SkipWithError(("no power: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLinePowerOfTwo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void typePi(benchmark::State &state, bool first) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine("setprecision(" + std::to_string(state.range(0)) + ")", calculator);
+    std::string answer;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            realfn::forgetKeptConstants();
+            state.ResumeTiming();
+        }
+        answer = answerInputLine("pi()", calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.find("3.14159") == std::string::npos) state.SkipWithError(("no pi: " + answer.substr(0, 80)).c_str());
+}
+void BM_TypedLinePi(benchmark::State &state) { typePi(state, false); }
+void BM_TypedLinePiFirstCall(benchmark::State &state) { typePi(state, true); }
+BENCHMARK(BM_TypedLinePi)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLinePiFirstCall)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace

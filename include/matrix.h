@@ -98,6 +98,8 @@ public:
     // ---- printing (matrix/matrix_print.cpp) ----
     // "[1,2;3,4]" without a line end; the empty matrix writes "[]" and a line end.
     void printLiteral(std::ostream &out) const;
+    // The same text.
+    std::string literal() const;
     // The tabbed form of writeMatrixCells, or "error> This matrix is empty." and a line end.
     void printTo(std::ostream &out) const;
 

@@ -4,6 +4,7 @@
 // nor a blank, whatever the locale.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -52,6 +53,16 @@ inline bool isAllDigits(std::string_view text) {
         if (!engine::isDigit(c)) return false;
     return true;
 }
+// The first place in the text of a character of `set`, or npos: one search for each character
+// of the set, each within what the ones before left, where find_first_of asks memchr of the whole
+// set at every character of the text (which numbers of many digits feel).
+inline size_t findAnyOf(std::string_view text, std::string_view set) {
+    size_t first = std::string_view::npos;
+    for (char c : set) first = std::min(first, text.substr(0, first).find(c));
+    return first;
+}
+// Whether the text holds '|' or '/', a fraction's bar.
+inline bool hasFractionBar(std::string_view text) { return findAnyOf(text, "|/") != std::string_view::npos; }
 // At least one digit anywhere: the number tests take "", a lone sign or a lone point otherwise.
 inline bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 // An optional sign, then digits; a lone sign and the empty text count.

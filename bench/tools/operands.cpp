@@ -1,6 +1,6 @@
-// Prints the benchmark operand of a length and seed (bench/compare-bc feeds it to bc), or with
+// Prints the benchmark operand of a length and seed (bench/compare-bc feeds it to bc), with
 // "lp" the benchmark's linear program in the CPLEX LP format (bench/compare-gp gives it to
-// glpsol).
+// glpsol), with "matrix" the literal of a matrix of long cells (bench/compare-gp gives it to gp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +13,15 @@ int main(int argc, char **argv) {
         std::fwrite(lp.data(), 1, lp.size(), stdout);
         return 0;
     }
+    if (argc == 5 && std::strcmp(argv[1], "matrix") == 0) {
+        const std::string m = longCellLiteral(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10),
+                                              unsigned(std::strtoul(argv[4], nullptr, 10)));
+        std::fwrite(m.data(), 1, m.size(), stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_operands <digits> <seed> | bench_operands lp\n");
+        std::fprintf(stderr, "usage: bench_operands <digits> <seed> | bench_operands lp | "
+                             "bench_operands matrix <rows> <digits> <seed>\n");
         return 2;
     }
     std::string s = randomDigits(std::strtoul(argv[1], nullptr, 10), unsigned(std::strtoul(argv[2], nullptr, 10)));

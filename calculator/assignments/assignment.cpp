@@ -111,9 +111,8 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
     case kMatrixType:
         if (auto *v = source.slotAs<KV_Matrix>(kMatrixType)) {
             followEngineSettings(calculator.core);
-            std::ostringstream literal;
-            v->getValue().printLiteral(literal);
-            return Assigned{make_symbol_entry(kMatrixType, name, v->getValue(), v->getText(), literal.str(), source.text),
+            return Assigned{make_symbol_entry(kMatrixType, name, v->getValue(), v->getText(), v->getValue().literal(),
+                                              source.text),
                             std::string(kShortRule) + "\n" + "\n" + kPrompt, ""};
         }
         break;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "Calculator.h"
 #include "assignments/assignment.h"
@@ -375,13 +376,23 @@ void Calculator::writeMatrixExpression(const std::string &postfix) {
     const size_t start = size_t(output.tellp());
     size_t stepsEnd = start;
     const int code = EvalMatrixPostfixExpression(postfix, output, &stepsEnd);
-    const std::string all = output.str();
+    // the answer put together in one string, read from the stream in place: a matrix of long
+    // cells prints megabytes
+    const std::string_view all = output.view();
     stepsEnd = std::clamp(stepsEnd, start, all.size());
-    const std::string steps = all.substr(start, stepsEnd - start), reason = all.substr(stepsEnd);
-    std::string shown = all.substr(0, start);
-    if (code > 0) shown += "\nout> " + steps + reason;
-    else shown += (steps.empty() ? "" : "\nout> " + steps + "\n") + "\nerror> " + reason;
-    output.str(shown);
+    const std::string_view steps = all.substr(start, stepsEnd - start), reason = all.substr(stepsEnd);
+    std::string shown;
+    shown.reserve(all.size() + 16);
+    shown.append(all.substr(0, start));
+    if (code <= 0 && steps.empty()) {
+        shown += "\nerror> ";
+    } else {
+        shown += "\nout> ";
+        shown.append(steps);
+        if (code <= 0) shown += "\n\nerror> ";
+    }
+    shown.append(reason);
+    output.str(std::move(shown));
     output.seekp(0, std::ios::end);
 }
 

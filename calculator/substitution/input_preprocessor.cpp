@@ -197,11 +197,7 @@ class Preprocessor {
         }
     }
 
-    static std::string literalOf(const KV_Matrix &m) {
-        std::ostringstream literal;
-        m.printLiteral(literal);
-        return literal.str();
-    }
+    static std::string literalOf(const KV_Matrix &m) { return m.literal(); }
 
     Calculator &calculator;
     const std::string &input;

@@ -1,7 +1,6 @@
 #include "variables/matrix_variables.h"
 
 #include <memory>
-#include <sstream>
 
 #include "globals.h"
 #include "interpreter/interpreter_state.h"
@@ -24,11 +23,7 @@ const KV_Matrix *matrixValueOf(Calculator &calculator, const std::string &name) 
     return matrix ? &matrix->getValue() : nullptr;
 }
 
-std::string literalText(const KV_Matrix &m) {
-    std::ostringstream os;
-    m.printLiteral(os);
-    return os.str();
-}
+std::string literalText(const KV_Matrix &m) { return m.literal(); }
 
 bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Matrix m) {
     std::string literal = literalText(m);

@@ -26,7 +26,7 @@ void write_name_check_message(std::ostream &output, const std::string &name);
 // its value `value` and its text `variableText`; the entry gets the value text and the text.
 template <typename T>
 SymbolEntry make_symbol_entry(int code, const std::string &name, const T &value, const std::string &variableText,
-                              const std::string &valueText, const std::string &entryText) {
+                              std::string valueText, const std::string &entryText) {
     auto variable = std::make_unique<Variable<T>>();
     variable->setType(type_names[size_t(code)]);
     variable->setName(name);
@@ -35,7 +35,7 @@ SymbolEntry make_symbol_entry(int code, const std::string &name, const T &value,
     SymbolEntry entry;
     entry.typeName = type_names[size_t(code)];
     entry.name = name;
-    entry.valueText = valueText;
+    entry.valueText = std::move(valueText);
     entry.text = entryText;
     entry.typeCode = code;
     entry.slots[size_t(code)] = std::move(variable);

@@ -22,7 +22,7 @@ namespace {
 // trimZeros, except that a numerator of zeros keeps one 0 (00|5 is 0|5) and a text that
 // then begins with a point gets a 0 in front.
 std::string trimFraction(const std::string &t) {
-    size_t bar = t.find_first_of("|/");
+    size_t bar = findAnyOf(t, "|/");
     std::string r;
     if (bar != std::string::npos) {
         std::string num = t.substr(0, bar);

@@ -37,7 +37,7 @@ size_t leadingDecimalZeros(std::string_view text) {
 
 bool isZeroValue(std::string_view t) {
     std::string_view u = unsignedPart(t);
-    size_t bar = u.find_first_of("|/");
+    size_t bar = findAnyOf(u, "|/");
     std::string_view numerator = u.substr(0, bar);
     if (bar != std::string_view::npos) {
         std::string_view denominator = u.substr(bar + 1);

@@ -147,7 +147,7 @@ double log10Size(std::string_view text) {
     if (!u.empty() && u[0] == '+') u.remove_prefix(1);
     double real = log10Magnitude(u);
     if (!std::isnan(real)) return real;
-    size_t bar = u.find_first_of("|/");
+    size_t bar = findAnyOf(u, "|/");
     if (bar != std::string_view::npos && u.find_first_of("|/", bar + 1) == std::string_view::npos) {
         double n = log10Magnitude(u.substr(0, bar)), d = log10Magnitude(u.substr(bar + 1));
         if (std::isnan(n) || std::isnan(d) || std::isinf(d)) return kUnmeasured;

@@ -343,7 +343,7 @@ bool readFactor(std::string_view f, Sum &out, Reading how) {
     if (!normalise(base)) return false;
     std::string_view e = f.substr(caret + 1);
     if (enclosedInBrackets(e)) e = e.substr(1, e.size() - 2);
-    size_t bar = e.find_first_of("|/");
+    size_t bar = findAnyOf(e, "|/");
     int64_t u;
     uint64_t root = 1;
     if (!checkedInt64(e.substr(0, bar), how.written ? -1000000 : 0, 1000000, u)) return false;

@@ -97,7 +97,7 @@ bool exactInDecimals(int32_t flags, std::initializer_list<const std::string *> t
         if (!t) continue;
         values.emplace_back();
         if (!value::readQuotient(*t, matrix_exact::kCellBars, values.back())) return false;
-        quotient = quotient || t->find_first_of("|/") != std::string::npos;
+        quotient = quotient || hasFractionBar(*t);
     }
     return quotient;
 }
@@ -174,7 +174,7 @@ bool addMultiple(KV_Matrix &m, Line line, uint64_t i, uint64_t j, const std::str
 
 bool isZeroNumber(const std::string &text) {
     std::string numerator, denominator;
-    if (text.find_first_of("|/") != std::string::npos) {
+    if (hasFractionBar(text)) {
         return BigNumber::splitFraction(text, numerator, denominator) && isZeroNumber(numerator) &&
                !denominator.empty() && !isZeroNumber(denominator);
     }

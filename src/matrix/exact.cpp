@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "factoring/word_factor.h"
+#include "modular/prime_basis.h"
+#include "modular/rows.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "value/text.h"
@@ -97,103 +99,174 @@ double hadamardLog2(const std::vector<Int> &B, size_t n, double &shortestRow) {
     return total;
 }
 
-Residues reduce(const std::vector<Int> &B, uint32_t p) {
-    Residues m(B.size());
-    for (size_t k = 0; k < B.size(); k++) m[k] = wordmod::residue(B[k], p);
-    return m;
-}
-
 }  // namespace
 
-uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse) {
-    const Modulus mod(p);
-    Residues inv;
-    if (inverse) {
-        inv.assign(n * n, 0);
-        for (size_t i = 0; i < n; i++) inv[i * n + i] = 1;
+std::vector<uint32_t> productPrimes(double bits, size_t first) {
+    std::vector<uint32_t> primes;
+    double have = 0;
+    for (size_t k = first; have < bits; k++) {
+        primes.push_back(productPrimeAt(k));
+        have += std::log2(double(primes.back()));
     }
-    uint64_t det = 1, scale = 1;
+    return primes;
+}
+
+uint32_t determinantModulo(uint32_t *m, size_t n, uint32_t p) {
+    const Modulus mod(p);
+    uint64_t det = 1;
     for (size_t c = 0; c < n; c++) {
         engineStopPoint();
         size_t piv = c;
         while (piv < n && m[piv * n + c] == 0) piv++;
         if (piv == n) return 0;
         if (piv != c) {
-            for (size_t j = 0; j < n; j++) std::swap(m[c * n + j], m[piv * n + j]);
-            if (inverse)
-                for (size_t j = 0; j < n; j++) std::swap(inv[c * n + j], inv[piv * n + j]);
+            std::swap_ranges(m + c * n + c, m + c * n + n, m + piv * n + c);
             det = p - det;
         }
-        uint64_t pv = m[c * n + c];
+        const uint64_t pv = m[c * n + c], pinv = mod.inverse(pv);
         det = mod(det * pv);
-        if (!inverse) {
-            // Fraction-free: a row below becomes pv * row - f * pivot row, which scales the
-            // determinant by pv; one inverse at the end undoes the scales.
-            for (size_t r = c + 1; r < n; r++) {
-                uint64_t f = m[r * n + c];
-                if (f == 0) continue;
-                uint64_t g = p - f;
-                for (size_t j = c + 1; j < n; j++) m[r * n + j] = mod(pv * m[r * n + j] + g * m[c * n + j]);
-                scale = mod(scale * pv);
-            }
-            continue;
-        }
-        uint64_t pinv = mod.inverse(pv);
-        for (size_t j = 0; j < n; j++) m[c * n + j] = mod(m[c * n + j] * pinv);
-        for (size_t j = 0; j < n; j++) inv[c * n + j] = mod(inv[c * n + j] * pinv);
-        for (size_t r = 0; r < n; r++) {
-            uint64_t f = m[r * n + c];
-            if (r == c || f == 0) continue;
-            uint64_t g = p - f;
-            for (size_t j = c; j < n; j++) m[r * n + j] = mod(m[r * n + j] + g * m[c * n + j]);
-            for (size_t j = 0; j < n; j++) inv[r * n + j] = mod(inv[r * n + j] + g * inv[c * n + j]);
+        for (size_t r = c + 1; r < n; r++) {
+            const uint64_t f = m[r * n + c];
+            if (f == 0) continue;
+            // row r minus f / pv times the pivot row
+            wordmod::addMultipleRow(m + r * n + c + 1, m + c * n + c + 1, n - c - 1, uint32_t(mod((p - f) * pinv)), p);
         }
     }
-    if (inverse) *inverse = std::move(inv);
-    return scale == 1 ? det : mod(det * mod.inverse(scale));
+    return uint32_t(det);
+}
+
+uint32_t inverseModulo(uint32_t *m, size_t n, uint32_t p) {
+    const Modulus mod(p);
+    uint64_t det = 1;
+    std::vector<size_t> swapped(n);
+    for (size_t c = 0; c < n; c++) {
+        engineStopPoint();
+        size_t piv = c;
+        while (piv < n && m[piv * n + c] == 0) piv++;
+        if (piv == n) return 0;
+        swapped[c] = piv;
+        if (piv != c) {
+            std::swap_ranges(m + c * n, m + c * n + n, m + piv * n);
+            det = p - det;
+        }
+        const uint64_t pv = m[c * n + c], pinv = mod.inverse(pv);
+        det = mod(det * pv);
+        // Column c of the inverse so far takes the place of the column the step clears: the
+        // pivot row divided by the pivot, the other rows less their multiple of it.
+        uint32_t *pivotRow = m + c * n;
+        pivotRow[c] = 1;
+        wordmod::scaleRow(pivotRow, n, uint32_t(pinv), p);
+        for (size_t r = 0; r < n; r++) {
+            uint32_t *row = m + r * n;
+            const uint32_t f = row[c];
+            if (r == c || f == 0) continue;
+            row[c] = 0;
+            wordmod::addMultipleRow(row, pivotRow, n, p - f, p);
+        }
+    }
+    // A row exchange of the steps is an exchange of columns of the inverse, undone last first.
+    for (size_t c = n; c-- > 0;)
+        if (swapped[c] != c)
+            for (size_t r = 0; r < n; r++) std::swap(m[r * n + c], m[r * n + swapped[c]]);
+    return uint32_t(det);
 }
 
 namespace {
 
-// Values known modulo primes below 2^30, gathered a prime at a time until the primes
-// multiply past a bound and joined once by the mixed radix: word operations only, where a
-// join a prime at a time would rewrite every value in limbs at each prime.
-class Crt {
-public:
-    explicit Crt(size_t count) : count(count) {}
-    void add(uint32_t p, const Residues &r) {
-        primes.push_back(p);
-        residues.insert(residues.end(), r.begin(), r.end());
-        bits += std::log2(double(p));
-    }
-    double bits = 0;
-    // The signed values in (-M/2, M/2], M the product of the primes, in the order of the residues.
-    std::vector<Int> values() const {
-        const wordmod::MixedRadix radix(primes);
-        std::vector<uint64_t> r(primes.size()), t;
-        std::vector<Int> out(count);
-        for (size_t v = 0; v < count; v++) {
-            engineStopPoint();
-            for (size_t k = 0; k < primes.size(); k++) r[k] = residues[k * count + v];
-            out[v] = radix.value(r.data(), t);
-        }
-        return out;
-    }
+// Primes of a residue pass at once: their residues take at most this many words (32 MB).
+constexpr size_t kResidueWords = size_t(1) << 23;
 
-private:
-    size_t count;
-    std::vector<uint64_t> primes;
-    Residues residues; // prime by prime, `count` a prime
-};
+size_t primesAtOnce(size_t cells) { return std::max<size_t>(1, std::min<size_t>(512, kResidueWords / cells)); }
 
-Int determinantOfIntegers(const std::vector<Int> &B, size_t n, double boundLog2) {
-    Crt crt(1);
-    for (size_t k = 0; crt.bits < boundLog2 + kBoundSlackBits; k++) {
-        uint32_t p = primeAt(k);
-        crt.add(p, Residues{eliminate(reduce(B, p), n, p, nullptr)});
-    }
-    return std::move(crt.values()[0]);
+// The value in (-M/2, M/2] of residues modulo the primes, M their product.
+Int joinedValue(const std::vector<uint32_t> &primes, const std::vector<uint64_t> &residues) {
+    const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
+    std::vector<uint64_t> r = residues, t;
+    return radix.value(r.data(), t);
 }
+
+// The tables of a prime basis's joins stay below this (64 MB); beyond, each value is joined
+// by the mixed radix.
+constexpr double kMaxJoinTableBytes = 67108864.0;
+
+}  // namespace
+
+void joinValues(const std::vector<uint32_t> &primes, const Residues &r, size_t count, std::vector<Int> &out) {
+    out.resize(count);
+    // The table costs about a remainder of the product of the primes a prime; the mixed radix
+    // the square of the primes a value.
+    if (count >= 4 && wordmod::PrimeBasis::valueTableBytes(primes.size()) <= kMaxJoinTableBytes) {
+        wordmod::PrimeBasis(primes).values(r.data(), count, out.data());
+        return;
+    }
+    const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
+    std::vector<uint64_t> residues(primes.size()), t;
+    for (size_t i = 0; i < count; i++) {
+        engineStopPoint();
+        for (size_t k = 0; k < primes.size(); k++) residues[k] = r[k * count + i];
+        out[i] = radix.value(residues.data(), t);
+    }
+}
+
+Int integerDeterminant(const std::vector<Int> &B, size_t n, double boundLog2) {
+    if (bareissPays(B, n, boundLog2, false)) return bareissDeterminant(B, n);
+    const std::vector<uint32_t> primes = productPrimes(boundLog2 + 1 + kBoundSlackBits);
+    const wordmod::PrimeBasis basis(primes);
+    const size_t cells = n * n, step = primesAtOnce(cells);
+    std::vector<uint64_t> dets(primes.size());
+    Residues block;
+    for (size_t k0 = 0; k0 < primes.size(); k0 += step) {
+        const size_t k1 = std::min(primes.size(), k0 + step);
+        block.resize((k1 - k0) * cells);
+        basis.residues(B.data(), cells, k0, k1, block.data());
+        for (size_t k = k0; k < k1; k++) dets[k] = determinantModulo(&block[(k - k0) * cells], n, primes[k]);
+    }
+    return joinedValue(primes, dets);
+}
+
+std::vector<Int> integerAdjugate(const std::vector<Int> &B, size_t n, double boundLog2, const Int &det) {
+    if (bareissPays(B, n, boundLog2, true)) {
+        Int d;
+        std::vector<Int> adj;
+        bareissAdjugate(B, n, d, adj);
+        return adj;
+    }
+    // adj B = det B B^-1 modulo each prime that does not divide det B (one that does tells
+    // nothing of the adjugate through the inverse): those are passed over.
+    const size_t cells = n * n;
+    const double bits = boundLog2 + 1 + kBoundSlackBits;
+    std::vector<uint32_t> kept;
+    Residues adj, block;
+    double have = 0;
+    for (size_t first = 0; have < bits;) {
+        const std::vector<uint32_t> fresh = productPrimes(bits - have, first);
+        first += fresh.size();
+        std::vector<uint32_t> primes;
+        for (uint32_t p : fresh)
+            if (wordmod::residue(det, p) != 0) primes.push_back(p);
+        const wordmod::PrimeBasis basis(primes);
+        const size_t step = primesAtOnce(cells);
+        for (size_t k0 = 0; k0 < primes.size(); k0 += step) {
+            const size_t k1 = std::min(primes.size(), k0 + step);
+            block.resize((k1 - k0) * cells);
+            basis.residues(B.data(), cells, k0, k1, block.data());
+            for (size_t k = k0; k < k1; k++) {
+                uint32_t *inv = &block[(k - k0) * cells];
+                const uint32_t d = inverseModulo(inv, n, primes[k]);
+                if (d == 0) continue;  // not reached: the prime does not divide det B
+                wordmod::scaleRow(inv, cells, d, primes[k]);
+                adj.insert(adj.end(), inv, inv + cells);
+                kept.push_back(primes[k]);
+                have += std::log2(double(primes[k]));
+            }
+        }
+    }
+    std::vector<Int> values(cells);
+    joinValues(kept, adj, cells, values);
+    return values;
+}
+
+namespace {
 
 Nat product(const std::vector<Nat> &v) {
     Nat r{1};
@@ -204,8 +277,11 @@ Nat product(const std::vector<Nat> &v) {
 }  // namespace
 
 bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions) {
+    // one search a mark: find_first_of asks memchr of the set at every character, which long
+    // cells feel
+    const char mark = fractions ? '.' : '|';
     for (const std::string &c : cells)
-        if (c.find_first_of(fractions ? "/." : "|/") != std::string::npos) return true;
+        if (c.find('/') != std::string::npos || c.find(mark) != std::string::npos) return true;
     return false;
 }
 
@@ -244,21 +320,10 @@ ScaledRows scaledRows(const std::vector<Rational> &cells, size_t n) {
     return m;
 }
 
-// adj B, for det B not zero.
-std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n) {
-    // The entries of adj B are minors of order n - 1: bounded by the product of all row
-    // lengths but the shortest.
-    double adjBound = m.bound - m.shortest;
-    Crt crt(n * n);
-    for (size_t k = 0; crt.bits < adjBound + kBoundSlackBits; k++) {
-        uint32_t p = primeAt(k);
-        Residues inv;
-        uint64_t d = eliminate(reduce(m.B, p), n, p, &inv);
-        if (d == 0) continue;  // det B is a multiple of p: this prime tells nothing of adj B
-        for (uint64_t &x : inv) x = x * d % p;
-        crt.add(p, inv);
-    }
-    return crt.values();
+// adj B, for det B not zero. Its entries are minors of order n - 1: bounded by the product of
+// all row lengths but the shortest.
+std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n, const Int &detB) {
+    return integerAdjugate(m.B, n, m.bound - m.shortest, detB);
 }
 
 }  // namespace
@@ -267,14 +332,16 @@ Rational determinant(const std::vector<Rational> &cells, size_t n) {
     if (n == 0) return Rational{};
     const ScaledRows m = scaledRows(cells, n);
     if (std::isinf(m.bound)) return Rational{};
-    return Rational::fraction(determinantOfIntegers(m.B, n, m.bound), product(m.scale));
+    return Rational::fraction(integerDeterminant(m.B, n, m.bound), product(m.scale));
 }
 
 // adj A = adj B diag(s) / prod(s)
 bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &adj) {
     const ScaledRows m = scaledRows(cells, n);
-    if (n == 0 || std::isinf(m.bound) || determinantOfIntegers(m.B, n, m.bound).magnitude.empty()) return false;
-    const std::vector<Int> values = adjugateOfIntegers(m, n);
+    if (n == 0 || std::isinf(m.bound)) return false;
+    const Int detB = integerDeterminant(m.B, n, m.bound);
+    if (detB.magnitude.empty()) return false;
+    const std::vector<Int> values = adjugateOfIntegers(m, n, detB);
     const Nat total = product(m.scale);
     adj.assign(n * n, Rational{});
     for (size_t i = 0; i < n; i++)
@@ -294,10 +361,10 @@ bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational>
         return true;
     }
     const ScaledRows m = scaledRows(cells, n);
-    const Int detB = std::isinf(m.bound) ? Int{} : determinantOfIntegers(m.B, n, m.bound);
+    const Int detB = std::isinf(m.bound) ? Int{} : integerDeterminant(m.B, n, m.bound);
     if (detOut) *detOut = Rational::fraction(detB, product(m.scale));
     if (detB.magnitude.empty()) return false;
-    const std::vector<Int> values = adjugateOfIntegers(m, n);
+    const std::vector<Int> values = adjugateOfIntegers(m, n, detB);
     inv.assign(n * n, Rational{});
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {

@@ -50,8 +50,9 @@ std::string numericalText(const Rational &r);
 std::string decimalText(const Rational &r);
 // The same for num / den (den positive) in any terms.
 std::string decimalText(const value::Integer &num, const nat::Nat &den);
-// numericalText of a value written as its reduced text ("7", "-3|4").
-std::string numericalForm(const std::string &reduced);
+// Whether a quotient of that reduced denominator ends within the precision's decimals: it is
+// 2^a 5^b with a and b at most that many.
+bool endsWithinPrecision(nat::Nat den);
 // The inverse of a non-singular n x n matrix, in row order (and its determinant when `det`
 // is given); false when it is singular.
 bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *det = nullptr);
@@ -68,19 +69,44 @@ bool adjugate(const std::vector<Rational> &cells, size_t n, std::vector<Rational
 constexpr uint32_t kPrimeCeiling = 1000000000u;
 // Slack added to a bound in bits: the logarithms are sums of doubles.
 constexpr double kBoundSlackBits = 8.0;
-using Residues = std::vector<uint64_t>;
 // The k-th prime below kPrimeCeiling, counting down; the list grows on demand.
 uint32_t primeAt(size_t k);
-// Primes of the matrix products: a product of two residues has at most 52 bits, so that 4096
-// of them add up in one word before a reduction. The k-th below the ceiling, counting down.
+// Primes of the determinants, inverses and products: below 2^26, so that a product of two
+// residues has at most 52 bits and 4096 of them add up in one word, and that the residues of
+// long cells and the joins of long values run on the sums of word products of a prime basis
+// (modular/prime_basis.h). The k-th below the ceiling, counting down.
 constexpr uint32_t kProductPrimeCeiling = uint32_t(1) << 26;
 uint32_t productPrimeAt(size_t k);
+// The product primes from the `first`-th on whose product passes 2^bits.
+std::vector<uint32_t> productPrimes(double bits, size_t first = 0);
 
 // Products modulo the primes by Barrett's reduction (see word_mod.h).
 using Modulus = wordmod::Barrett;
 
-// Determinant modulo p of the n x n residues by elimination; with `inverse` also the
-// inverse of a non-singular matrix (Gauss-Jordan on [m | I]).
-uint64_t eliminate(Residues m, size_t n, uint64_t p, Residues *inverse);
+// Residues of a matrix modulo one prime, in row order.
+using Residues = std::vector<uint32_t>;
+// The determinant modulo p (a prime below 2^31) of the n x n residues m, which it overwrites.
+uint32_t determinantModulo(uint32_t *m, size_t n, uint32_t p);
+// The inverse modulo p of the n x n residues m in their place (Gauss-Jordan without a second
+// matrix), and the determinant; 0 for a singular matrix, m then left in pieces.
+uint32_t inverseModulo(uint32_t *m, size_t n, uint32_t p);
+
+// The values in (-M/2, M/2] from their residues r[k * count + i] modulo the primes (M their
+// product), in out[i].
+void joinValues(const std::vector<uint32_t> &primes, const Residues &r, size_t count, std::vector<Int> &out);
+
+// ---- integer matrices in limbs (rows of rationals scaled to integers, long cells) ----
+// The determinant of the n x n integers B in row order, |det B| below 2^boundLog2.
+Int integerDeterminant(const std::vector<Int> &B, size_t n, double boundLog2);
+// The adjugate of B, whose entries lie below 2^boundLog2, for det B not zero; `det` is det B.
+std::vector<Int> integerAdjugate(const std::vector<Int> &B, size_t n, double boundLog2, const Int &det);
+
+// Fraction-free elimination (Bareiss's): the road of few rows with long cells, where each
+// cell would take a residue for every prime of a bound that grows with the rows. The
+// determinant; with `adjugate` also the adjugate, by the same steps on [B | I].
+Int bareissDeterminant(std::vector<Int> B, size_t n);
+void bareissAdjugate(std::vector<Int> B, size_t n, Int &det, std::vector<Int> &adjugate);
+// Whether it costs less than the residues, by estimates of both from the lengths of the cells.
+bool bareissPays(const std::vector<Int> &B, size_t n, double boundLog2, bool adjugate);
 
 }  // namespace matrix_exact

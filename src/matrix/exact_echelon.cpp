@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "matrix/exact.h"
+#include "modular/prime_basis.h"
 #include "stop_request.h"
 #include "value/text.h"
 
@@ -37,8 +38,9 @@ namespace {
 
 using nat::Nat;
 
-// log2 of each prime below 10^9 is above this: the primes a bound in bits asks for.
-constexpr double kPrimeBits = 29.8;
+// log2 of each prime below 10^9 (the rank's) and below 2^26 (the reduced form's) is above
+// these: the primes a bound in bits asks for.
+constexpr double kPrimeBits = 29.8, kProductPrimeBits = 25.9;
 
 // 1 to 18 digits: a value below 10^18.
 bool wordDigits(std::string_view s, uint64_t &v) {
@@ -213,7 +215,7 @@ struct ModularEchelon {
 };
 
 // Residues of a matrix modulo one prime in row order, each below 2^64 and reduced when read.
-using Residues = std::vector<uint64_t>;
+using WordResidues = std::vector<uint64_t>;
 
 // Products g y of residues are below 2^60: sixteen of them added to a residue stay below 2^64.
 constexpr size_t kUnreducedSteps = 15;
@@ -229,7 +231,7 @@ void accumulate(uint64_t *__restrict row, const uint32_t *__restrict source, siz
 // column of the next pivot, the next pivot row) or before a sum could pass 64 bits. The
 // determinant of the pivot rows on the pivot columns, in pivot order, is the product of the
 // pivots: each row received multiples of the pivot rows before it only.
-void forward(Residues &m, size_t rows, size_t cols, const Modulus &mod, ModularEchelon &e) {
+void forward(WordResidues &m, size_t rows, size_t cols, const Modulus &mod, ModularEchelon &e) {
     std::vector<uint32_t> at(rows), source(cols);
     std::iota(at.begin(), at.end(), 0u);
     size_t k = 0, unreduced = 0;
@@ -270,7 +272,7 @@ void forward(Residues &m, size_t rows, size_t cols, const Modulus &mod, ModularE
 
 // After `forward`: the pivot rows cleared above each pivot at the columns in `free` (the
 // pivot columns need no work: their entries above a pivot become 0).
-void backward(Residues &m, size_t cols, const Modulus &mod, const std::vector<uint32_t> &pivots,
+void backward(WordResidues &m, size_t cols, const Modulus &mod, const std::vector<uint32_t> &pivots,
               const std::vector<uint32_t> &free) {
     for (size_t k = pivots.size(); k-- > 0;) {
         engineStopPoint();
@@ -376,7 +378,7 @@ double hadamardBits(const std::vector<Rational> &cells, size_t rows, size_t cols
 // Residues modulo p of the rows, each scaled by the product of its denominators; false when
 // p divides a denominator.
 bool productScaledResidues(const std::vector<Rational> &cells, size_t rows, size_t cols, const Modulus &mod,
-                           Residues &m, std::vector<uint64_t> &after) {
+                           WordResidues &m, std::vector<uint64_t> &after) {
     m.resize(rows * cols);
     after.resize(cols + 1);
     for (size_t i = 0; i < rows; i++) {
@@ -417,9 +419,44 @@ double eliminationWork(size_t rows, size_t cols) {
     return double(rows) * double(cols) * double(std::min(rows, cols)) + double(rows) * double(cols);
 }
 
-double primesFor(double bits) {
-    return bits / kPrimeBits + 1;
+double primesFor(double bits, double primeBits = kPrimeBits) {
+    return bits / primeBits + 1;
 }
+
+// The residues of the cells of B in limbs past two words modulo the product primes, a block of
+// primes at a time through a prime basis: sums of word products, where a remainder a limb and a
+// prime makes the cost of long cells the square of their length.
+class LongCellResidues {
+  public:
+    LongCellResidues(const std::vector<Int> &B, const std::vector<char> &inWords) : index_(B.size()) {
+        for (size_t k = 0; k < B.size(); k++)
+            if (!inWords[k]) {
+                index_[k] = cells_.size();
+                cells_.push_back(B[k]);
+            }
+    }
+    // Cell `at` (signed) modulo the k-th product prime.
+    uint64_t operator()(size_t k, size_t at) {
+        if (!filled_ || k < first_ || k >= first_ + kBlock) fill(k);
+        return block_[(k - first_) * cells_.size() + index_[at]];
+    }
+
+  private:
+    static constexpr size_t kBlock = 64;
+    void fill(size_t k) {
+        std::vector<uint32_t> primes(kBlock);
+        for (size_t t = 0; t < kBlock; t++) primes[t] = productPrimeAt(k + t);
+        block_.resize(kBlock * cells_.size());
+        wordmod::PrimeBasis(primes).residues(cells_.data(), cells_.size(), block_.data());
+        first_ = k;
+        filled_ = true;
+    }
+    std::vector<Int> cells_;
+    std::vector<size_t> index_;
+    std::vector<uint32_t> block_;
+    size_t first_ = 0;
+    bool filled_ = false;
+};
 
 } // namespace
 
@@ -436,7 +473,7 @@ ResidueRoad rankByResidues(const std::vector<std::string> &texts, size_t rows, s
     // residues below).
     double bound = -1;
     double agreeing = 0; // log2 of the product of the primes that gave the rank found
-    Residues m;
+    WordResidues m;
     std::vector<uint64_t> scratch;
     for (size_t k = 0;; k++) {
         const uint32_t p = primeAt(k);
@@ -509,7 +546,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     const size_t full = std::min(rows, cols);
     // The work of the primes' eliminations and of joining the values, and the bits of the
     // residues kept and the values joined.
-    const double primeCount = primesFor(bound), values = double(full) * double(cols - full / 2);
+    const double primeCount = primesFor(bound, kProductPrimeBits), values = double(full) * double(cols - full / 2);
     const double work =
         primeCount * (eliminationWork(rows, cols) + limbs + double(full) * double(full) * double(cols)) +
         values * primeCount * primeCount;
@@ -527,25 +564,25 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     }
     std::vector<uint32_t> order(rows), best, chosen, free;
     std::iota(order.begin(), order.end(), 0u);
+    LongCellResidues longResidues(B, inWords);
     // The residues of D and D R modulo each prime kept, and log2 of the primes' product.
-    std::vector<uint64_t> primes;
-    std::vector<Residues> byPrime;
+    std::vector<uint32_t> primes;
+    std::vector<WordResidues> byPrime;
     double bits = 0;
     bool haveBest = false;
-    Residues m(rows * cols);
+    WordResidues m(rows * cols);
     for (size_t k = 0; primes.empty() || bits <= bound; k++) {
-        const uint32_t p = primeAt(k);
+        const uint32_t p = productPrimeAt(k);
         const Modulus mod(p);
-        const LimbResidues residue(mod);
         const uint64_t high = mod((uint64_t(1) << 63) % p * 2), highShoup = mod.prepare(high); // 2^64 mod p
         for (size_t t = 0; t < rows; t++)
             for (size_t j = 0; j < cols; j++) {
                 const size_t at = order[t] * cols + j;
-                const uint64_t r = inWords[at]
-                                       ? mod.plusTimes(mod(uint64_t(words[at])),
-                                                       mod(uint64_t(words[at] >> 64)), high, highShoup)
-                                       : residue(B[at].magnitude);
-                m[t * cols + j] = signedResidue(r, B[at].negative, p);
+                m[t * cols + j] =
+                    inWords[at] ? signedResidue(mod.plusTimes(mod(uint64_t(words[at])), mod(uint64_t(words[at] >> 64)),
+                                                              high, highShoup),
+                                                B[at].negative, p)
+                                : longResidues(k, at);
             }
         ModularEchelon e;
         forward(m, rows, cols, mod, e);
@@ -579,7 +616,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
         }
         backward(m, cols, mod, best, free);
         const uint64_t det = sortingSign(given, rows) < 0 ? (p - e.det) % p : e.det;
-        Residues found(1 + best.size() * free.size());
+        WordResidues found(1 + best.size() * free.size());
         found[0] = det;
         for (size_t r = 0; r < best.size(); r++)
             for (size_t t = 0; t < free.size(); t++)
@@ -589,20 +626,21 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
         bits += std::log2(double(p));
     }
 
-    const wordmod::MixedRadix radix(primes);
-    std::vector<uint64_t> residues(primes.size()), digits;
-    auto join = [&](size_t v) {
-        for (size_t k = 0; k < primes.size(); k++) residues[k] = byPrime[k][v];
-        return radix.value(residues.data(), digits);
-    };
-    const Int D = join(0);
+    const size_t count = byPrime[0].size();
+    Residues residues(primes.size() * count);
+    for (size_t k = 0; k < primes.size(); k++)
+        for (size_t v = 0; v < count; v++) residues[k * count + v] = uint32_t(byPrime[k][v]);
+    byPrime.clear();
+    std::vector<Int> joined;
+    joinValues(primes, residues, count, joined);
+    const Int &D = joined[0];
     for (size_t r = 0; r < best.size(); r++) {
         engineStopPoint();
         pivots.push_back(best[r]);
         reduced[r * cols + best[r]] = "1";
         for (size_t t = 0; t < free.size(); t++) {
             if (free[t] < best[r]) continue;
-            reduced[r * cols + free[t]] = value::text(Rational::fraction(join(1 + r * free.size() + t), D));
+            reduced[r * cols + free[t]] = value::text(Rational::fraction(joined[1 + r * free.size() + t], D));
         }
     }
     return ResidueRoad::Done;

@@ -1,7 +1,8 @@
 // The rank and the reduced row echelon form of a matrix of rational cells by residues: the
-// roads of the rank and of the general solution that print no step. Each prime below 10^9
-// gives the echelon form modulo that prime in word operations; the exact values are joined
-// once from their residues, as the determinant and the inverse are (exact.h).
+// roads of the rank and of the general solution that print no step. Each prime (below 10^9 for
+// the rank, below 2^26 for the reduced form, whose long cells and values go through a prime
+// basis) gives the echelon form modulo that prime in word operations; the exact values are
+// joined once from their residues, as the determinant and the inverse are (exact.h).
 #pragma once
 
 #include <cstddef>

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "matrix/exact.h"
+#include "modular/prime_basis.h"
 #include "nat/nat.h"
 #include "stop_request.h"
 #include "text_helpers.h"
@@ -20,8 +17,9 @@ namespace matrix_words {
 namespace {
 
 constexpr double kNoBits = -std::numeric_limits<double>::infinity();
-// Products of residues below 2^26 have 52 bits: this many add up in a word.
-constexpr size_t kSumsInAWord = 4096;
+// Products of residues below 2^26 have 52 bits: this many add up in a word (with the residue
+// left by the reduction before them).
+constexpr size_t kSumsInAWord = 4095;
 // Entries whose bound stays below this many bits are summed in words directly (the bound is a
 // sum of doubles: a bit of room is left).
 constexpr double kWordBits = 61;
@@ -87,93 +85,120 @@ IntegerMatrix wordProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
     return c;
 }
 
-using Residues = std::vector<uint32_t>;
+using matrix_exact::Residues;
 
-Residues residuesOf(const IntegerMatrix &m, uint32_t p) {
-    Residues r(m.rows * m.cols);
-    for (size_t k = 0; k < r.size(); k++) r[k] = uint32_t(m.residue(k, p));
-    return r;
-}
-
-// sum[j] += v from[j] for j < n: the inner loop of the products modulo a prime.
-void addTimes(uint64_t *sum, const uint32_t *from, size_t n, uint32_t v) {
-    for (size_t j = 0; j < n; j++) sum[j] += uint64_t(v) * from[j];
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same four at a time on AVX2 vectors: both factors are 32-bit, one multiply of halves.
-__attribute__((target("avx2"))) void addTimesAvx2(uint64_t *sum, const uint32_t *from, size_t n, uint32_t v) {
-    const __m256i V = _mm256_set1_epi64x(int64_t(v));
-    size_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const __m256i y = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + j)));
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(sum + j));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(sum + j), _mm256_add_epi64(x, _mm256_mul_epu32(V, y)));
+// The residues of m modulo the primes, prime by prime: out[k * cells + e] (a prime basis's sums
+// for cells in limbs, a remainder a cell for words).
+void residuesOf(const IntegerMatrix &m, const std::vector<uint32_t> &primes, uint32_t *out) {
+    const size_t cells = m.rows * m.cols;
+    if (!m.cells.empty()) {
+        wordmod::PrimeBasis(primes).residues(m.cells.data(), cells, out);
+        return;
     }
-    addTimes(sum + j, from + j, n - j, v);
-}
-#endif
-
-using AddTimes = void (*)(uint64_t *, const uint32_t *, size_t, uint32_t);
-
-AddTimes addTimesKernel() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const AddTimes kernel = nat::detail::has_avx2() ? addTimesAvx2 : addTimes;
-    return kernel;
-#else
-    return addTimes;
-#endif
+    for (size_t k = 0; k < primes.size(); k++)
+        for (size_t e = 0; e < cells; e++) out[k * cells + e] = uint32_t(m.residue(e, primes[k]));
 }
 
 // c = a b modulo p (rows x inner times inner x cols): each row of c summed in words, reduced
 // once every kSumsInAWord terms.
-Residues productModulo(const Residues &a, const Residues &b, size_t rows, size_t inner, size_t cols, uint32_t p) {
-    const AddTimes addRow = addTimesKernel();
-    Residues c(rows * cols);
+void productModulo(const uint32_t *a, const uint32_t *b, size_t rows, size_t inner, size_t cols, uint32_t p,
+                   uint32_t *c) {
+    const wordmod::Barrett mod(p);
     std::vector<uint64_t> sum(cols);
+    // the rows of b that a row of a takes (its zero cells take none), and their factors
+    std::vector<const uint32_t *> taken;
+    std::vector<uint32_t> factors;
     for (size_t i = 0; i < rows; i++) {
         engineStopPoint();
         std::fill(sum.begin(), sum.end(), 0);
-        for (size_t k = 0; k < inner; k++) {
-            if (k > 0 && k % kSumsInAWord == 0)
-                for (uint64_t &s : sum) s %= p;
-            const uint32_t v = a[i * inner + k];
-            if (v == 0) continue;
-            addRow(sum.data(), &b[k * cols], cols, v);
+        for (size_t k0 = 0; k0 < inner; k0 += kSumsInAWord) {
+            if (k0 > 0)
+                for (uint64_t &s : sum) s = mod(s);
+            taken.clear();
+            factors.clear();
+            for (size_t k = k0; k < std::min(inner, k0 + kSumsInAWord); k++)
+                if (a[i * inner + k] != 0) {
+                    taken.push_back(&b[k * cols]);
+                    factors.push_back(a[i * inner + k]);
+                }
+            wordmod::addProducts(sum.data(), taken.data(), factors.data(), taken.size(), cols);
         }
-        for (size_t j = 0; j < cols; j++) c[i * cols + j] = uint32_t(sum[j] % p);
+        for (size_t j = 0; j < cols; j++) c[i * cols + j] = uint32_t(mod(sum[j]));
     }
-    return c;
 }
 
 // The primes whose product passes twice 2^bits (the sign) with slack.
-std::vector<uint64_t> productPrimes(double bits) {
-    std::vector<uint64_t> primes;
-    double have = 0;
-    for (size_t k = 0; have < bits + 1 + matrix_exact::kBoundSlackBits; k++) {
-        primes.push_back(matrix_exact::productPrimeAt(k));
-        have += std::log2(double(primes.back()));
-    }
-    return primes;
+std::vector<uint32_t> primesFor(double bits) {
+    return matrix_exact::productPrimes(bits + 1 + matrix_exact::kBoundSlackBits);
 }
 
-// The entries from their residues, prime by prime.
-IntegerMatrix joined(size_t rows, size_t cols, const std::vector<uint64_t> &primes,
-                     const std::vector<Residues> &byPrime) {
-    const Garner join(primes);
+// The entries from their residues r[k * cells + e].
+IntegerMatrix joined(size_t rows, size_t cols, const std::vector<uint32_t> &primes, const Residues &r) {
+    const size_t cells = rows * cols;
     IntegerMatrix c{rows, cols, {}, {}, {}};
-    if (join.wide()) c.wides.resize(rows * cols);
-    else c.cells.resize(rows * cols);
-    std::vector<uint64_t> r(primes.size()), t;
-    for (size_t e = 0; e < rows * cols; e++) {
+    if (!Garner::wide(primes.size())) {
+        matrix_exact::joinValues(primes, r, cells, c.cells);
+        return c;
+    }
+    const Garner join(std::vector<uint64_t>(primes.begin(), primes.end()));
+    c.wides.resize(cells);
+    std::vector<uint64_t> x(primes.size()), t;
+    for (size_t e = 0; e < cells; e++) {
         if (e % 1024 == 0) engineStopPoint();
-        for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k][e];
-        if (join.wide()) c.wides[e] = join.wideValue(r, t);
-        else c.cells[e] = join.value(r, t);
+        for (size_t k = 0; k < primes.size(); k++) x[k] = r[k * cells + e];
+        c.wides[e] = join.wideValue(x, t);
     }
     return c;
 }
 
+// ---- the choice between the residues and the products of the cells themselves ----
+// Estimates in nanoseconds (as nat's products estimate theirs): a limb's residue modulo a prime
+// or a limb of a join, a word product added modulo a prime, and a limb of a sum of long cells.
+constexpr double kResidueLimbNs = 0.2, kModularProductNs = 0.15, kSumLimbNs = 0.5;
+constexpr double kPrimeBits = 25.9, kLimbBits = 29.9;
+
+double averageLimbs(const IntegerMatrix &m) {
+    if (m.cells.empty()) return m.wides.empty() ? 1 : 2;
+    double limbs = 0;
+    for (const value::Integer &x : m.cells) limbs += double(x.magnitude.size());
+    return std::max(1.0, limbs / double(m.cells.size()));
+}
+
+// The residue road of a b whose entries lie within 2^bound, with `products` products of the
+// residue matrices (one for a product, the squarings and products of a power).
+double residueNs(const IntegerMatrix &a, const IntegerMatrix &b, double bound, double products) {
+    const double primes = (bound + 10) / kPrimeBits;
+    const double in = double(a.rows * a.cols) * averageLimbs(a) + double(b.rows * b.cols) * averageLimbs(b);
+    const double out = double(a.rows * b.cols) * (primes <= 4 ? 4 : primes * kPrimeBits / kLimbBits);
+    return primes * ((in + out) * kResidueLimbNs +
+                     products * double(a.rows) * double(a.cols) * double(b.cols) * kModularProductNs);
+}
+
+// The products of the cells themselves.
+double directNs(size_t rows, size_t inner, size_t cols, double la, double lb) {
+    const double each = nat::detail::choose_ns(size_t(la), size_t(lb), false) + (la + lb) * kSumLimbNs;
+    return double(rows) * double(inner) * double(cols) * each;
+}
+
+// a b as sums of products of its cells (cells in limbs on either side).
+IntegerMatrix directProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
+    IntegerMatrix c{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
+    std::vector<value::Integer> left(a.rows * a.cols), right(b.rows * b.cols);
+    for (size_t k = 0; k < left.size(); k++) left[k] = a.integer(k);
+    for (size_t k = 0; k < right.size(); k++) right[k] = b.integer(k);
+    for (size_t i = 0; i < a.rows; i++)
+        for (size_t j = 0; j < b.cols; j++) {
+            value::Integer sum;
+            for (size_t k = 0; k < a.cols; k++) {
+                engineStopPoint();
+                const value::Integer &x = left[i * a.cols + k], &y = right[k * b.cols + j];
+                if (value::isZero(x) || value::isZero(y)) continue;
+                sum = nat::add(sum, nat::mul(x, y));
+            }
+            c.cells[i * b.cols + j] = std::move(sum);
+        }
+    return c;
+}
 
 }  // namespace
 
@@ -269,12 +294,17 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     const double bound = rowSum + entryB;
     if (std::isinf(bound)) return zeros(a.rows, b.cols);
     if (bound < kWordBits) return wordProduct(a, b);
-    const std::vector<uint64_t> primes = productPrimes(bound);
-    std::vector<Residues> byPrime;
-    for (uint64_t p : primes)
-        byPrime.push_back(productModulo(residuesOf(a, uint32_t(p)), residuesOf(b, uint32_t(p)), a.rows, a.cols,
-                                        b.cols, uint32_t(p)));
-    return joined(a.rows, b.cols, primes, byPrime);
+    if ((!a.cells.empty() || !b.cells.empty()) &&
+        directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) < residueNs(a, b, bound, 1))
+        return directProduct(a, b);
+    const std::vector<uint32_t> primes = primesFor(bound);
+    const size_t K = primes.size(), sa = a.rows * a.cols, sb = b.rows * b.cols, sc = a.rows * b.cols;
+    Residues ra(K * sa), rb(K * sb), rc(K * sc);
+    residuesOf(a, primes, ra.data());
+    residuesOf(b, primes, rb.data());
+    for (size_t k = 0; k < K; k++)
+        productModulo(&ra[k * sa], &rb[k * sb], a.rows, a.cols, b.cols, primes[k], &rc[k * sc]);
+    return joined(a.rows, b.cols, primes, rc);
 }
 
 IntegerMatrix power(const IntegerMatrix &a, uint64_t e) {
@@ -286,19 +316,36 @@ IntegerMatrix power(const IntegerMatrix &a, uint64_t e) {
     const double bound = double(e - 1) * rowSum + entry;
     if (std::isinf(bound)) return zeros(a.rows, a.cols);
     const size_t n = a.rows;
-    const std::vector<uint64_t> primes = productPrimes(std::max(bound, 0.0));
-    std::vector<Residues> byPrime;
     const int top = std::bit_width(e) - 1;
-    for (uint64_t p : primes) {
-        const Residues base = residuesOf(a, uint32_t(p));
-        Residues x = base;
-        for (int bit = top - 1; bit >= 0; bit--) {
-            x = productModulo(x, x, n, n, n, uint32_t(p));
-            if ((e >> bit) & 1) x = productModulo(x, base, n, n, n, uint32_t(p));
+    if (!a.cells.empty()) {
+        // Long cells and few rows: squarings of the cells themselves, whose lengths double, cost
+        // about the last ones; the residues pay for every prime of the last bound at each step.
+        double chain = 0, limbs = averageLimbs(a);
+        for (int bit = top - 1; bit >= 0; bit--, limbs *= 2) chain += 2 * directNs(n, n, n, limbs, limbs);
+        if (chain < residueNs(a, a, std::max(bound, 0.0), 2.0 * top)) {
+            IntegerMatrix x = a;
+            for (int bit = top - 1; bit >= 0; bit--) {
+                x = product(x, x);
+                if ((e >> bit) & 1) x = product(x, a);
+            }
+            return x;
         }
-        byPrime.push_back(std::move(x));
     }
-    return joined(n, n, primes, byPrime);
+    const std::vector<uint32_t> primes = primesFor(std::max(bound, 0.0));
+    const size_t K = primes.size(), cells = n * n;
+    Residues base(K * cells), r(K * cells), t(cells);
+    residuesOf(a, primes, base.data());
+    for (size_t k = 0; k < K; k++) {
+        const uint32_t *b = &base[k * cells];
+        uint32_t *x = &r[k * cells];
+        std::copy(b, b + cells, x);
+        for (int bit = top - 1; bit >= 0; bit--) {
+            productModulo(x, x, n, n, n, primes[k], t.data());
+            if ((e >> bit) & 1) productModulo(t.data(), b, n, n, n, primes[k], x);
+            else std::copy(t.begin(), t.end(), x);
+        }
+    }
+    return joined(n, n, primes, r);
 }
 
 }  // namespace matrix_words

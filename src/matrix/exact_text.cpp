@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "engine/engine_internal.h"
 #include "guard_digits.h"
 #include "matrix/exact.h"
 #include "matrix/matrix_engine.h"
@@ -12,10 +13,6 @@
 
 namespace matrix_exact {
 
-namespace {
-
-// Whether p/q (reduced, q > 1) ends within the precision's decimals: q = 2^a 5^b with a and
-// b at most that many.
 bool endsWithinPrecision(nat::Nat q) {
     const int32_t precision = getMatrixPrecision();
     if (precision < 0) return false;
@@ -26,12 +23,35 @@ bool endsWithinPrecision(nat::Nat q) {
     return nat::is_one(q);
 }
 
-}  // namespace
-
 std::string decimalText(const value::Integer &num, const nat::Nat &den) {
-    MatrixEngine bn;
-    std::string text = bn.real_division(value::text(num), value::text(value::integerOf(den)));
-    withoutSignOfZero(text); // a negative value that rounds to zero is shown as zero
+    // The engine's division of the two integer texts, taken on the limbs themselves rather than
+    // through their texts (a shown matrix divides every cell): p + 1 decimals of the quotient,
+    // half up on the last, no trailing zeros where the division ends exactly. A zero, a
+    // denominator 1 and a precision past the cap keep the engine's own road.
+    size_t p;
+    if (num.magnitude.empty() || nat::is_one(den) || !engine::precisionDecimals(getMatrixPrecision(), p)) {
+        MatrixEngine bn;
+        std::string text = bn.real_division(value::text(num), value::text(value::integerOf(den)));
+        withoutSignOfZero(text); // a negative value that rounds to zero is shown as zero
+        return text;
+    }
+    nat::Nat S, T;
+    nat::divmod(nat::shift_decimal(num.magnitude, p + 1), den, S, T);
+    const nat::Limb last = nat::divmod_small(S, 10, S);
+    const bool exact = nat::is_zero(T) && last == 0;
+    if (!exact && last >= 5) nat::add_small(S, 1);
+    std::string digits;
+    nat::append_decimal(S, digits, p + 1);
+    std::string text = num.negative ? "-" : "";
+    text.append(digits, 0, digits.size() - p);
+    size_t decimals = p;
+    if (exact)
+        while (decimals > 0 && digits[digits.size() - p + decimals - 1] == '0') decimals--;
+    if (decimals > 0) {
+        text += '.';
+        text.append(digits, digits.size() - p, decimals);
+    }
+    withoutSignOfZero(text);
     return text;
 }
 
@@ -39,17 +59,6 @@ std::string decimalText(const Rational &r) { return decimalText(r.numerator(), r
 
 std::string numericalText(const Rational &r) {
     if (r.isInteger() || !endsWithinPrecision(r.denominator())) return value::text(r);
-    return decimalText(r);
-}
-
-std::string numericalForm(const std::string &reduced) {
-    // The denominator alone decides, read without reducing the whole fraction again.
-    const size_t bar = reduced.find('|');
-    value::Integer den;
-    Rational r;
-    if (bar == std::string::npos || !value::readInteger(std::string_view(reduced).substr(bar + 1), den) ||
-        !endsWithinPrecision(den.magnitude) || !value::readFraction(reduced, kCellBars, r))
-        return reduced;
     return decimalText(r);
 }
 
@@ -104,7 +113,7 @@ std::string exactNumberStep(char op, const std::string &a, const std::string &b)
 std::string shownCell(const std::string &cell) {
     value::Integer num;
     nat::Nat den;
-    if (matrixFractionMode() || cell.find_first_of("|/") == std::string::npos ||
+    if (matrixFractionMode() || !hasFractionBar(cell) ||
         !value::readQuotient(cell, matrix_exact::kCellBars, num, den))
         return cell;
     return matrix_exact::decimalText(num, den);
@@ -117,7 +126,7 @@ std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
         row.clear();
         for (uint64_t j = 0; j < m.cols; j++) {
             const std::string &cell = m.cells[i * m.cols + j];
-            row += cell.find_first_of("|/") == std::string::npos ? cell : shownCell(cell);
+            row += !hasFractionBar(cell) ? cell : shownCell(cell);
             row += '\t';
         }
         out.write(row.data(), std::streamsize(row.size()));

@@ -1,7 +1,8 @@
 // Exact determinants and adjugates in machine words. The values are found modulo primes
-// below 10^9 until their product M passes twice Hadamard's bound (with slack), as on the
+// below 2^26 until their product M passes twice Hadamard's bound (with slack), as on the
 // road of limbs, and joined by Garner's mixed radix (exact.h). Four primes make at most
-// 120 bits, so up to four the value is built in 128 bits, beyond in limbs.
+// 104 bits, so up to four the value is built in 128 bits, beyond in limbs (the adjugate's
+// values by the sums of word products of a prime basis).
 #include "matrix/exact_words.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <limits>
 
 #include "matrix/exact.h"
+#include "modular/rows.h"
 #include "nat/quad.h"
 #include "stop_request.h"
 #include "text_helpers.h"
@@ -33,13 +35,13 @@ std::vector<double> rowLengthsLog2(const std::vector<int64_t> &cells, size_t n) 
 }
 
 
-// The first primes, skipping those that divide `skipDividing` (when not zero), whose product
-// passes 2^bits.
+// The first product primes, skipping those that divide `skipDividing` (when not zero), whose
+// product passes 2^bits.
 std::vector<uint64_t> primesFor(double bits, const value::Integer &skipDividing) {
     std::vector<uint64_t> primes;
     double have = 0;
     for (size_t k = 0; have < bits; k++) {
-        const uint64_t p = matrix_exact::primeAt(k);
+        const uint64_t p = matrix_exact::productPrimeAt(k);
         if (!value::isZero(skipDividing) && wordmod::residue(skipDividing, p) == 0) continue;
         primes.push_back(p);
         have += std::log2(double(p));
@@ -52,7 +54,7 @@ matrix_exact::Residues residues(const std::vector<int64_t> &cells, uint64_t p) {
     const int64_t q = int64_t(p);
     for (size_t k = 0; k < cells.size(); k++) {
         const int64_t v = cells[k];
-        r[k] = uint64_t(v >= 0 ? (v < q ? v : v % q) : (v > -q ? v + q : (v % q + q) % q));
+        r[k] = uint32_t(v >= 0 ? (v < q ? v : v % q) : (v > -q ? v + q : (v % q + q) % q));
     }
     return r;
 }
@@ -104,7 +106,9 @@ void appendMagnitude(unsigned __int128 m, std::string &out) {
 
 Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
 
-bool Garner::wide() const { return radix_.primes().size() <= kWidePrimes; }
+bool Garner::wide() const { return wide(radix_.primes().size()); }
+
+bool Garner::wide(size_t primes) { return primes <= kWidePrimes; }
 
 Wide Garner::wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
     const std::vector<uint64_t> &primes = radix_.primes();
@@ -142,7 +146,10 @@ value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
     if (std::isinf(bound)) return value::Integer{};  // a zero row
     const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, value::Integer{});
     std::vector<uint64_t> r, t;
-    for (uint64_t p : primes) r.push_back(matrix_exact::eliminate(residues(cells, p), n, p, nullptr));
+    for (uint64_t p : primes) {
+        matrix_exact::Residues m = residues(cells, p);
+        r.push_back(matrix_exact::determinantModulo(m.data(), n, uint32_t(p)));
+    }
     return Garner(primes).value(r, t);
 }
 
@@ -156,23 +163,28 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &de
     double shortest = std::numeric_limits<double>::infinity();
     for (double row : rows) shortest = std::min(shortest, row);
     const std::vector<uint64_t> primes = primesFor(boundLog2(rows) - shortest + 1 + matrix_exact::kBoundSlackBits, det);
-    std::vector<matrix_exact::Residues> byPrime;
-    for (uint64_t p : primes) {
-        matrix_exact::Residues inv;
-        const uint64_t d = matrix_exact::eliminate(residues(cells, p), n, p, &inv);
-        for (uint64_t &x : inv) x = x * d % p;  // adj = det * inverse
-        byPrime.push_back(std::move(inv));
+    const size_t cells2 = n * n;
+    matrix_exact::Residues byPrime(primes.size() * cells2);
+    for (size_t k = 0; k < primes.size(); k++) {
+        const uint32_t p = uint32_t(primes[k]);
+        uint32_t *inv = &byPrime[k * cells2];
+        const matrix_exact::Residues m = residues(cells, p);
+        std::copy(m.begin(), m.end(), inv);
+        const uint32_t d = matrix_exact::inverseModulo(inv, n, p);
+        wordmod::scaleRow(inv, cells2, d, p);  // adj = det * inverse
+    }
+    adj = IntegerMatrix{n, n, {}, {}, {}};
+    if (!Garner::wide(primes.size())) {
+        matrix_exact::joinValues(std::vector<uint32_t>(primes.begin(), primes.end()), byPrime, cells2, adj.cells);
+        return Inverse::Found;
     }
     const Garner join(primes);
-    adj = IntegerMatrix{n, n, {}, {}, {}};
-    if (join.wide()) adj.wides.resize(n * n);
-    else adj.cells.resize(n * n);
+    adj.wides.resize(cells2);
     std::vector<uint64_t> r(primes.size()), t;
-    for (size_t c = 0; c < n * n; c++) {
-        engineStopPoint();
-        for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k][c];
-        if (join.wide()) adj.wides[c] = join.wideValue(r, t);
-        else adj.cells[c] = join.value(r, t);
+    for (size_t c = 0; c < cells2; c++) {
+        if (c % 1024 == 0) engineStopPoint();
+        for (size_t k = 0; k < primes.size(); k++) r[k] = byPrime[k * cells2 + c];
+        adj.wides[c] = join.wideValue(r, t);
     }
     return Inverse::Found;
 }
@@ -191,9 +203,48 @@ bool toWide(const value::Integer &x, Wide &v) {
 
 }  // namespace
 
-std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer &d) {
+Quotients::Quotients(const value::Integer &d) : d_(d) {
+    nat::append_decimal(d.magnitude, dDigits_);
+    dWithinPrecision_ = matrix_exact::endsWithinPrecision(d.magnitude);
+}
+
+void Quotients::reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den,
+                        bool &whole) const {
+    const nat::Nat &dm = d_.magnitude;
+    value::Integer x = a.integer(k);
+    negative = x.negative != d_.negative;
+    // Mostly coprime: the divisions only when they share a factor.
+    nat::Quad u, v;
+    const nat::Nat g = nat::quad::fromNat(x.magnitude, u) && nat::quad::fromNat(dm, v)
+                           ? nat::quad::toNat(nat::quad::gcd(u, v))
+                           : nat::gcd(x.magnitude, dm);
+    whole = nat::is_one(g);
+    num = whole ? std::move(x.magnitude) : value::quotientOf(x.magnitude, g);
+    if (!whole) den = value::quotientOf(dm, g);
+}
+
+std::string Quotients::written(bool negative, const nat::Nat &num, const nat::Nat *den) const {
+    if (num.empty()) return "0";
+    std::string text;
+    // one allocation a cell: a large inverse writes tens of thousands of them
+    text.reserve(2 + nat::LIMB_DIGITS * (num.size() + (den ? den->size() : 0)) + (den ? 0 : dDigits_.size()));
+    if (negative) text += '-';
+    nat::append_decimal(num, text);
+    if (den == nullptr) {
+        if (dDigits_ != "1") {
+            text += '|';
+            text += dDigits_;
+        }
+    } else if (!nat::is_one(*den)) {
+        text += '|';
+        nat::append_decimal(*den, text);
+    }
+    return text;
+}
+
+std::string Quotients::text(const IntegerMatrix &a, size_t k) const {
     Wide wa, wd;
-    if ((a.inWords() || !a.wides.empty()) && toWide(d, wd)) {
+    if ((a.inWords() || !a.wides.empty()) && toWide(d_, wd)) {
         wa = a.inWords() ? Wide(a.words[k]) : a.wides[k];
         if (wa == 0) return "0";
         const Unsigned x = magnitudeOf(wa), y = magnitudeOf(wd), g = gcd(x, y);
@@ -205,23 +256,21 @@ std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer 
         }
         return text;
     }
-    const value::Integer x = a.integer(k);
-    const nat::Nat &num = x.magnitude, &den = d.magnitude;
-    if (num.empty()) return "0";
-    // Mostly coprime: the divisions only when they share a factor.
-    nat::Quad u, v;
-    const nat::Nat g = nat::quad::fromNat(num, u) && nat::quad::fromNat(den, v) ? nat::quad::toNat(nat::quad::gcd(u, v))
-                                                                                : nat::gcd(num, den);
-    const bool one = nat::is_one(g);
-    const nat::Nat p = one ? nat::Nat{} : value::quotientOf(num, g), q = one ? nat::Nat{} : value::quotientOf(den, g);
-    const nat::Nat &top = one ? num : p, &bottom = one ? den : q;
-    std::string text = x.negative != d.negative ? "-" : "";
-    nat::append_decimal(top, text);
-    if (!nat::is_one(bottom)) {
-        text += '|';
-        nat::append_decimal(bottom, text);
-    }
-    return text;
+    bool negative, whole;
+    nat::Nat num, den;
+    reduced(a, k, negative, num, den, whole);
+    return written(negative, num, whole ? nullptr : &den);
+}
+
+std::string Quotients::numerical(const IntegerMatrix &a, size_t k) const {
+    if (a.isZero(k)) return "0";
+    bool negative, whole;
+    nat::Nat num, den;
+    reduced(a, k, negative, num, den, whole);
+    const nat::Nat &q = whole ? d_.magnitude : den;
+    if (nat::is_one(q) || !(whole ? dWithinPrecision_ : matrix_exact::endsWithinPrecision(den)))
+        return written(negative, num, whole ? nullptr : &den);
+    return matrix_exact::decimalText(nat::make_int(std::move(num), negative), q);
 }
 
 }  // namespace matrix_words

@@ -46,8 +46,24 @@ enum class Inverse { Singular, Found };
 // The determinant and the adjugate (n x n) of the n x n matrix, or Singular.
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj);
 
-// Cell k of a over d in lowest terms for d not zero: an integer, or "p|q" / "-p|q".
-std::string quotientText(const IntegerMatrix &a, size_t k, const value::Integer &d);
+// The cells of a over one d (not zero) in lowest terms: an integer, or "p|q" / "-p|q". Mostly
+// the quotient does not reduce and its denominator is d: its digits are written once.
+class Quotients {
+  public:
+    explicit Quotients(const value::Integer &d);
+    std::string text(const IntegerMatrix &a, size_t k) const;
+    // The same as the decimal mode keeps it (numericalText).
+    std::string numerical(const IntegerMatrix &a, size_t k) const;
+
+  private:
+    // a(k) / d reduced: its sign, numerator and denominator; `den` null when it is d itself.
+    void reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den, bool &whole) const;
+    std::string written(bool negative, const nat::Nat &num, const nat::Nat *den) const;
+
+    value::Integer d_;
+    std::string dDigits_;
+    bool dWithinPrecision_;
+};
 
 // ---- shared with the matrix products (exact_products.cpp) ----
 // The digits of a magnitude of up to 128 bits, nineteen at a time.
@@ -58,6 +74,8 @@ class Garner {
   public:
     explicit Garner(const std::vector<uint64_t> &primes);
     bool wide() const;
+    // Whether the values of this many primes are joined in 128 bits.
+    static bool wide(size_t primes);
     // `r` holds the residues (it is left changed); `t` is scratch. wideValue only where wide().
     Wide wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
     value::Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;

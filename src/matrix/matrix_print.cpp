@@ -5,17 +5,31 @@
 
 #include "matrix.h"
 
+std::string KV_Matrix::literal() const {
+    if (isEmpty()) return "[]\n";
+    size_t length = 2;
+    for (const std::string &cell : cells) length += cell.size() + 1;
+    std::string text;
+    text.reserve(length);  // one allocation: a matrix of long cells is tens of megabytes of text
+    text += '[';
+    for (uint64_t i = 0; i < rows; i++) {
+        if (i > 0) text += ';';
+        for (uint64_t j = 0; j < cols; j++) {
+            if (j > 0) text += ',';
+            text += cells[i * cols + j];
+        }
+    }
+    text += ']';
+    return text;
+}
+
 void KV_Matrix::printLiteral(std::ostream &out) const {
     if (isEmpty()) {
         out << "[]" << std::endl;
         return;
     }
-    out << '[';
-    for (uint64_t i = 0; i < rows; i++) {
-        if (i > 0) out << ';';
-        for (uint64_t j = 0; j < cols; j++) out << (j > 0 ? "," : "") << cells[i * cols + j];
-    }
-    out << ']';
+    const std::string text = literal();
+    out.write(text.data(), std::streamsize(text.size()));
 }
 
 std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m) {

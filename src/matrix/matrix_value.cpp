@@ -8,6 +8,7 @@
 
 #include "BigNumber.h"
 #include "matrix/exact.h"
+#include "text_helpers.h"
 #include "value/text.h"
 
 int32_t matrix_mode = 0;
@@ -91,7 +92,7 @@ uint64_t KV_Matrix::rowMinFrom(uint64_t r, std::string &out, uint64_t s) const {
     if (s >= cols) s = cols - 1;
     BigNumber bn;
     auto less = [&bn](const std::string &a, const std::string &b) {
-        bool fractions = a.find_first_of("|/") != std::string::npos || b.find_first_of("|/") != std::string::npos;
+        bool fractions = hasFractionBar(a) || hasFractionBar(b);
         return fractions ? bn.isFractionLess(a, b) : bn.isLessThan(a, b);
     };
     uint64_t best = s;

@@ -143,7 +143,7 @@ std::string BigNumber::continuedFractionValue(const std::vector<std::string> &li
     // Quotients are numbers or expressions of numbers (a list in fraction mode keeps its
     // expressions in parentheses); any other text is refused before it is evaluated.
     auto isQuotient = [](const std::string &q) {
-        size_t bar = q.find_first_of("/|");
+        size_t bar = findAnyOf(q, "/|");
         bool fraction = isFraction(q) && bar != std::string::npos && bar > 0 && bar + 1 < q.size();
         return isRealArgument(q) || fraction || isInfixValid(q);
     };

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "text_helpers.h"
 #include "value/text.h"
 
 namespace value {
@@ -57,7 +58,7 @@ bool readDecimal(std::string_view text, Decimal &out) {
 }
 
 bool isQuotientText(std::string_view text, std::string_view bars) {
-    const size_t bar = text.find_first_of(bars);
+    const size_t bar = findAnyOf(text, bars);
     bool negative;
     std::string_view whole, part;
     if (!splitDecimal(text.substr(0, bar), negative, whole, part)) return false;
@@ -73,7 +74,7 @@ bool readDecimal(std::string_view text, Rational &out) {
 }
 
 bool readFraction(std::string_view text, std::string_view bars, Rational &out) {
-    const size_t bar = text.find_first_of(bars);
+    const size_t bar = findAnyOf(text, bars);
     Integer num;
     if (!readInteger(text.substr(0, bar), num)) return false;
     if (bar == std::string_view::npos) {
@@ -89,7 +90,7 @@ bool readFraction(std::string_view text, std::string_view bars, Rational &out) {
 }
 
 bool readQuotient(std::string_view text, std::string_view bars, Integer &num, Nat &den) {
-    const size_t bar = text.find_first_of(bars);
+    const size_t bar = findAnyOf(text, bars);
     Decimal n, d;
     if (!readDecimal(text.substr(0, bar), n)) return false;
     if (bar == std::string_view::npos) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "BigNumber.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "matrix/exact.h"
@@ -127,6 +128,32 @@ TEST(MatrixArithmetic, DecimalCellsKeepExactValues) {
     std::ostringstream shown;
     writeShownCells(shown, matrixDivScalar(a, "3") * a);
     EXPECT_EQ(shown.str(), "2.33333333\t3.33333333\t\n5\t7.33333333\t\n");
+}
+
+// A shown fraction cell is the engine's own division of its parts at the precision, taken on
+// the limbs: rounding that carries into the integer part, quotients that end within the
+// precision (no trailing zeros) or just past it, signs, precision 0, long parts.
+TEST(MatrixArithmetic, ShownFractionIsTheEngineDivision) {
+    std::mt19937_64 rng(2024);
+    auto digits = [&rng](size_t n) {
+        std::string t(1, char('1' + rng() % 9));
+        for (size_t k = 1; k < n; k++) t += char('0' + rng() % 10);
+        return t;
+    };
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"99999999999", "100000000000"}, {"1", "8"}, {"1", "4"}, {"-1", "1000"}, {"7", "2"},
+        {"-5", "2"}, {"2", "3"}, {"1", "512"}, {"999999995", "1000000000"}, {"-1", "3"}};
+    for (int k = 0; k < 200; k++)
+        parts.emplace_back((rng() % 2 ? "-" : "") + digits(1 + rng() % 40), digits(1 + rng() % 40));
+    for (int32_t precision : {0, 1, 2, 8, 9, 25}) {
+        PrecisionScope scope(precision);
+        BigNumber bn;
+        bn.setPrecision(precision);
+        for (const auto &[num, den] : parts) {
+            const std::string cell = num + "|" + den;
+            EXPECT_EQ(shownCell(cell), bn.real_division(num, den)) << cell << " at " << precision;
+        }
+    }
 }
 
 namespace {

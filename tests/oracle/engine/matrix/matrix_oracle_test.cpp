@@ -536,3 +536,131 @@ TEST(MatrixOracle, ExactValuesAcrossTheWordsEdge) {
         EXPECT_EQ(value::text(-a), text(mpq_class(-qa))) << shown;
     }
 }
+
+namespace {
+
+// An n x m matrix of integers of up to `digits` digits (some much shorter, some zero, half
+// negative) as cells, and its values.
+std::vector<std::string> longCells(oracle::Rng &rng, size_t rows, size_t cols, size_t digits, Grid &values) {
+    std::vector<std::string> cells(rows * cols);
+    values.assign(rows * cols, 0);
+    for (size_t k = 0; k < cells.size(); k++) {
+        const size_t kind = rng() % 8;
+        cells[k] = kind == 0 ? "0" : oracle::randomInteger(rng, kind == 1 ? 20 : digits, true);
+        if (kind > 1 && cells[k].size() < digits / 2) cells[k] = oracle::randomDigits(rng, digits, false);
+        values[k] = mpz_class(cells[k], 10);
+    }
+    return cells;
+}
+
+std::vector<value::Integer> integersOf(const Grid &values) {
+    std::vector<value::Integer> out;
+    for (const mpq_class &v : values) {
+        const mpz_class m = abs(v.get_num());
+        out.push_back(nat::make_int(nat::from_decimal(m.get_str()), v < 0));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Matrices of long integer cells take the products of their cells where few rows make that
+// cheaper, residues modulo many primes (their residues and joins as sums of word products)
+// where many rows do, and the determinant and adjugate by fraction-free steps or by residues
+// as the estimates choose: every road writes the exact values (GMP), in both modes. The cases
+// lie on both sides of each choice.
+TEST(MatrixOracle, LongCellsOnEveryRoad) {
+    oracle::Rng rng = oracle::rngFor(8080);
+    const struct {
+        size_t rows, inner, cols, digits;
+    } products[] = {{2, 2, 2, 5000}, {3, 4, 2, 3000}, {1, 6, 1, 2000}, {10, 10, 10, 1000}, {12, 12, 12, 300},
+                    {9, 14, 5, 120},  {20, 20, 20, 40}};
+    for (const auto &c : products) {
+        Grid va, vb;
+        const std::vector<std::string> a = longCells(rng, c.rows, c.inner, c.digits, va),
+                                       b = longCells(rng, c.inner, c.cols, c.digits, vb);
+        for (int mode : {0, 1}) {
+            ModeScope scope(mode);
+            const KV_Matrix p = KV_Matrix(a, c.rows, c.inner) * KV_Matrix(b, c.inner, c.cols);
+            ASSERT_EQ(p.size, c.rows * c.cols);
+            for (size_t i = 0; i < c.rows; i++)
+                for (size_t j = 0; j < c.cols; j++) {
+                    mpz_class exact = 0;
+                    for (size_t k = 0; k < c.inner; k++)
+                        exact += va[i * c.inner + k].get_num() * vb[k * c.cols + j].get_num();
+                    ASSERT_EQ(p.cells[i * c.cols + j], exact.get_str()) << c.rows << "x" << c.inner << " cell " << i << "," << j;
+                }
+        }
+    }
+
+    // powers: squarings of long cells, or residues of the power's bound
+    const struct {
+        size_t n, digits;
+        uint64_t e;
+    } powers[] = {{2, 4000, 3}, {2, 1500, 6}, {6, 200, 5}, {4, 30, 9}};
+    for (const auto &c : powers) {
+        Grid v;
+        const std::vector<std::string> cells = longCells(rng, c.n, c.n, c.digits, v);
+        std::vector<mpz_class> x(c.n * c.n), base(x.size());
+        for (size_t k = 0; k < x.size(); k++) base[k] = x[k] = v[k].get_num();
+        for (uint64_t e = 1; e < c.e; e++) {
+            std::vector<mpz_class> y(x.size(), 0);
+            for (size_t i = 0; i < c.n; i++)
+                for (size_t j = 0; j < c.n; j++)
+                    for (size_t k = 0; k < c.n; k++) y[i * c.n + j] += x[i * c.n + k] * base[k * c.n + j];
+            x = y;
+        }
+        const KV_Matrix p = matrixPower(KV_Matrix(cells, c.n, c.n), c.e);
+        ASSERT_EQ(p.size, c.n * c.n);
+        for (size_t k = 0; k < x.size(); k++) EXPECT_EQ(p.cells[k], x[k].get_str()) << c.n << "^" << c.e << " cell " << k;
+    }
+
+    // determinants and inverses; `pivotless`: the first column zero but in the last row, so that
+    // the steps exchange rows; `singular`: the last row repeats the first
+    const struct {
+        size_t n, digits;
+        bool bareiss, pivotless, singular;
+    } squares[] = {{2, 3000, true, false, false},  {3, 2000, true, true, false},  {3, 2000, true, false, true},
+                   {4, 800, true, false, false},   {12, 300, false, false, false}, {12, 300, false, true, false},
+                   {16, 60, false, false, true},   {24, 20, false, false, false}};
+    for (const auto &c : squares) {
+        Grid values;
+        std::vector<std::string> cells = longCells(rng, c.n, c.n, c.digits, values);
+        if (c.pivotless)
+            for (size_t i = 0; i + 1 < c.n; i++) cells[i * c.n] = "0", values[i * c.n] = 0;
+        if (c.singular)
+            for (size_t j = 0; j < c.n; j++) cells[(c.n - 1) * c.n + j] = cells[j], values[(c.n - 1) * c.n + j] = values[j];
+        const std::string shown = std::to_string(c.n) + "x" + std::to_string(c.n) + " of " + std::to_string(c.digits);
+        const std::vector<value::Integer> B = integersOf(values);
+        double bound = 0;
+        for (size_t i = 0; i < c.n; i++) {
+            mpz_class row = 0;
+            for (size_t j = 0; j < c.n; j++) row += values[i * c.n + j].get_num() * values[i * c.n + j].get_num();
+            bound += double(mpz_sizeinbase(row.get_mpz_t(), 2)) / 2;
+        }
+        EXPECT_EQ(matrix_exact::bareissPays(B, c.n, bound, false), c.bareiss) << shown;
+        Grid inverse;
+        const mpq_class det = gaussJordan(values, c.n, inverse);
+        EXPECT_EQ(value::text(matrix_exact::bareissDeterminant(B, c.n)), text(det)) << shown;
+        for (int mode : {0, 1}) {
+            ModeScope scope(mode);
+            EXPECT_EQ(KV_Matrix(cells, c.n, c.n).determinant(), text(det)) << shown << " mode " << mode;
+        }
+        ModeScope fractions(1);
+        std::ostringstream why;
+        const KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse(why);
+        if (det == 0) {
+            EXPECT_EQ(inv.size, 0u) << shown;
+            continue;
+        }
+        ASSERT_EQ(inv.size, c.n * c.n) << shown;
+        for (size_t k = 0; k < inv.size; k++)
+            EXPECT_EQ(det == 1 && inv.cells[k] == "-0" ? "0" : inv.cells[k], text(inverse[k])) << shown << " cell " << k;
+        value::Integer d;
+        std::vector<value::Integer> adj;
+        matrix_exact::bareissAdjugate(B, c.n, d, adj);
+        EXPECT_EQ(value::text(d), text(det)) << shown;
+        for (size_t k = 0; k < adj.size(); k++)
+            EXPECT_EQ(value::text(adj[k]), text(mpq_class(inverse[k] * det))) << shown << " adjugate " << k;
+    }
+}

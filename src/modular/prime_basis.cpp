@@ -1,0 +1,216 @@
+#include "modular/prime_basis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "modular/rows.h"
+#include "nat/word_mod.h"
+#include "stop_request.h"
+
+namespace wordmod {
+namespace {
+
+template <int T>
+void addRowsPortable(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v, size_t from, size_t n) {
+    for (size_t j = from; j < n; j++) {
+        uint64_t s = sums[j];
+        for (int t = 0; t < T; t++) s += uint64_t(v[t]) * rows[t][j];
+        sums[j] = s;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four sums at a time on AVX2 vectors, each loaded and stored once for the T rows: both factors
+// are 32-bit, one multiply of halves a row.
+template <int T>
+__attribute__((target("avx2"))) void addRowsAvx2(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v,
+                                                 size_t from, size_t n) {
+    __m256i V[T];
+    for (int t = 0; t < T; t++) V[t] = _mm256_set1_epi64x(int64_t(v[t]));
+    size_t j = from;
+    for (; j + 4 <= n; j += 4) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(sums + j));
+        for (int t = 0; t < T; t++) {
+            const __m256i y = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[t] + j)));
+            x = _mm256_add_epi64(x, _mm256_mul_epu32(V[t], y));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(sums + j), x);
+    }
+    addRowsPortable<T>(sums, rows, v, j, n);
+}
+#endif
+
+using AddRows = void (*)(uint64_t *, const uint32_t *const *, const uint32_t *, size_t, size_t);
+
+struct Kernels {
+    AddRows rows[4];
+};
+
+const Kernels &kernels() {
+    static const Kernels portable{{addRowsPortable<1>, addRowsPortable<2>, addRowsPortable<3>, addRowsPortable<4>}};
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const Kernels wide{{addRowsAvx2<1>, addRowsAvx2<2>, addRowsAvx2<3>, addRowsAvx2<4>}};
+    if (wideLoops()) return wide;
+#endif
+    return portable;
+}
+
+// Primes a residue pass takes at once (their rows of powers stay in the cache while every
+// value passes over them), values and limbs a join takes at once (the limbs of the cofactors
+// stay in the first cache while every value of the batch adds them).
+constexpr size_t kResidueBlock = 512;
+constexpr size_t kValueBatch = 64;
+constexpr size_t kLimbBlock = 256;
+// Cofactors a join adds at once: five divide the kLimbSumsInAWord terms between two carries.
+constexpr size_t kCofactorsAtOnce = 5;
+
+// acc[j] (j < n, each below 2^64) as limbs: the carries moved up into acc[j + 1], acc[n]
+// taking the last one.
+void carryLimbs(uint64_t *acc, size_t n) {
+    for (size_t j = 0; j < n; j++) {
+        acc[j + 1] += acc[j] / nat::BASE;
+        acc[j] %= nat::BASE;
+    }
+}
+
+}  // namespace
+
+void addProducts(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v, size_t terms, size_t n) {
+    const Kernels &k = kernels();
+    for (; terms >= 4; terms -= 4, rows += 4, v += 4) k.rows[3](sums, rows, v, 0, n);
+    if (terms > 0) k.rows[terms - 1](sums, rows, v, 0, n);
+}
+
+void addProducts(uint64_t *sums, const uint32_t *rows, size_t stride, const uint32_t *v, size_t terms, size_t n) {
+    const uint32_t *at[4];
+    for (size_t t = 0; t < terms; t += 4) {
+        const size_t some = std::min<size_t>(4, terms - t);
+        for (size_t u = 0; u < some; u++) at[u] = rows + (t + u) * stride;
+        addProducts(sums, at, v + t, some, n);
+    }
+}
+
+PrimeBasis::PrimeBasis(std::vector<uint32_t> primes) : primes_(std::move(primes)) {}
+
+double PrimeBasis::residueTableBytes(size_t primes, size_t limbs) { return 4.0 * double(primes) * double(limbs); }
+
+double PrimeBasis::valueTableBytes(size_t primes) {
+    // M / p_k has at most the limbs of M: 26 bits a prime, 29.9 a limb
+    return 4.0 * double(primes) * (double(primes) * 26.0 / 29.89 + 2);
+}
+
+void PrimeBasis::growPowers(size_t limbs) const {
+    const size_t K = size();
+    if (limbs <= powerLimbs_) return;
+    powers_.resize(limbs * K);
+    for (size_t k = 0; k < K; k++) {
+        const Barrett mod(primes_[k]);
+        const uint64_t base = nat::BASE % primes_[k];
+        for (size_t j = powerLimbs_; j < limbs; j++)
+            powers_[j * K + k] = j == 0 ? 1 : uint32_t(mod(powers_[(j - 1) * K + k] * base));
+    }
+    powerLimbs_ = limbs;
+}
+
+void PrimeBasis::residues(const nat::Int *values, size_t count, size_t first, size_t last, uint32_t *out) const {
+    size_t longest = 0;
+    for (size_t i = 0; i < count; i++) longest = std::max(longest, values[i].magnitude.size());
+    growPowers(longest);
+    const size_t K = size();
+    std::vector<uint64_t> acc(kResidueBlock);
+    std::vector<Barrett> mods;
+    for (size_t k0 = first; k0 < last; k0 += kResidueBlock) {
+        const size_t width = std::min(last, k0 + kResidueBlock) - k0;
+        mods.clear();
+        for (size_t k = k0; k < k0 + width; k++) mods.emplace_back(primes_[k]);
+        for (size_t i = 0; i < count; i++) {
+            engineStopPoint(i);
+            const nat::Nat &x = values[i].magnitude;
+            std::fill(acc.begin(), acc.begin() + std::ptrdiff_t(width), 0);
+            for (size_t j = 0; j < x.size(); j += kLimbSumsInAWord) {
+                if (j > 0)
+                    for (size_t k = 0; k < width; k++) acc[k] = mods[k](acc[k]);
+                const size_t terms = std::min(kLimbSumsInAWord, x.size() - j);
+                addProducts(acc.data(), &powers_[j * K + k0], K, &x[j], terms, width);
+            }
+            for (size_t k = 0; k < width; k++) {
+                const uint32_t r = uint32_t(mods[k](acc[k]));
+                out[(k0 + k - first) * count + i] = values[i].negative && r != 0 ? primes_[k0 + k] - r : r;
+            }
+        }
+    }
+}
+
+void PrimeBasis::makeCofactors() const {
+    if (!product_.empty()) return;
+    const size_t K = size();
+    product_ = nat::Nat{1};
+    for (uint32_t p : primes_) nat::mul_small(product_, p);
+    cofactorLimbs_ = product_.size();
+    cofactors_.assign(K * cofactorLimbs_, 0);
+    inverses_.resize(K);
+    nat::Nat q;
+    for (size_t k = 0; k < K; k++) {
+        engineStopPoint(k);
+        nat::divmod_small(product_, primes_[k], q);
+        std::copy(q.begin(), q.end(), cofactors_.begin() + std::ptrdiff_t(k * cofactorLimbs_));
+        const Barrett mod(primes_[k]);
+        uint64_t r = 0;
+        for (size_t j = q.size(); j-- > 0;) r = mod(r * nat::BASE + q[j]);
+        inverses_[k] = uint32_t(inverse(r, primes_[k]));
+    }
+}
+
+void PrimeBasis::values(const uint32_t *r, size_t count, nat::Int *out) const {
+    makeCofactors();
+    const size_t K = size(), L = cofactorLimbs_;
+    std::vector<uint32_t> c(kValueBatch * K);
+    std::vector<uint64_t> acc(kValueBatch * (L + 1));
+    std::vector<double> near(kValueBatch);
+    std::vector<Barrett> mods(primes_.begin(), primes_.end());
+    for (size_t v0 = 0; v0 < count; v0 += kValueBatch) {
+        engineStopPoint();
+        const size_t batch = std::min(count, v0 + kValueBatch) - v0;
+        std::fill(near.begin(), near.end(), 0.0);
+        for (size_t v = 0; v < batch; v++)
+            for (size_t k = 0; k < K; k++) {
+                c[v * K + k] = uint32_t(mods[k].mul(r[k * count + v0 + v], inverses_[k]));
+                near[v] += double(c[v * K + k]) / double(primes_[k]);
+            }
+        std::fill(acc.begin(), acc.end(), 0);
+        for (size_t j0 = 0; j0 < L; j0 += kLimbBlock) {
+            const size_t width = std::min(L, j0 + kLimbBlock) - j0;
+            for (size_t k = 0; k < K; k += kCofactorsAtOnce) {
+                if (k > 0 && k % kLimbSumsInAWord == 0)
+                    for (size_t v = 0; v < batch; v++) carryLimbs(&acc[v * (L + 1) + j0], width);
+                const size_t terms = std::min(kCofactorsAtOnce, K - k);
+                for (size_t v = 0; v < batch; v++)
+                    addProducts(&acc[v * (L + 1) + j0], &cofactors_[k * L + j0], L, &c[v * K + k], terms, width);
+            }
+            for (size_t v = 0; v < batch; v++) carryLimbs(&acc[v * (L + 1) + j0], width);
+        }
+        for (size_t v = 0; v < batch; v++) {
+            const uint64_t *limbs = &acc[v * (L + 1)];
+            nat::Nat sum(L + 1);
+            for (size_t j = 0; j <= L; j++) sum[j] = nat::Limb(limbs[j]);  // all below BASE after the carries
+            nat::normalize(sum);
+            // sum = x + t M with |x| small beside M: t is the nearest integer to sum / M
+            nat::Nat tm = product_;
+            nat::mul_small(tm, nat::Limb(std::llround(near[v])));
+            nat::Int x = nat::compare(sum, tm) >= 0 ? nat::make_int(nat::sub(sum, tm), false)
+                                                    : nat::make_int(nat::sub(tm, sum), true);
+            // a value near M/2 may land a multiple of M away: into (-M/2, M/2]
+            nat::Nat twice = nat::add(x.magnitude, x.magnitude);
+            const int side = nat::compare(twice, product_);
+            if (side > 0 || (side == 0 && x.negative))
+                x = nat::make_int(nat::sub(product_, x.magnitude), !x.negative);
+            out[v0 + v] = std::move(x);
+        }
+    }
+}
+
+}  // namespace wordmod
