@@ -35,8 +35,8 @@ TEST(ComplexLines, NumericalMode) {
                                   // complex numbers have no order; equal ones are equal
                                   {"sqrt(-2)<1", texts::scriptAnswer(kNoOrder)},
                                   {"(1+i)<2", texts::engineAnswer(kNoOrder)},
-                                  {"sqrt(-2)==sqrt(-2)", texts::scriptAnswer("true")},
-                                  {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("false")},
+                                  {"sqrt(-2)==sqrt(-2)", texts::scriptAnswer("1")},
+                                  {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("0")},
                                   {"(1+i)==(1+i)", texts::engineAnswer("1")},
                                   // nor an integer quotient or remainder
                                   {"(1+i)%2", texts::engineAnswer("Error> the operator % is not defined for complex numbers.")},
@@ -67,8 +67,8 @@ TEST(ComplexLines, FractionModeIsExact) {
                                                   {"sqrt(sqrt(-4))", "1+i"},
                                                   {"sqrt(sqrt(-2))", "0.84089642+0.84089642i"},
                                                   {"sqrt(-2)<1", texts::scriptAnswer(kNoOrder)},
-                                                  {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("false")},
-                                                  {"sqrt(-8)==2*sqrt(-2)", texts::scriptAnswer("true")},
+                                                  {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("0")},
+                                                  {"sqrt(-8)==2*sqrt(-2)", texts::scriptAnswer("1")},
                                               });
 }
 

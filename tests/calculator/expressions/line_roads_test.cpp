@@ -243,11 +243,11 @@ TEST(LineRoads, RootsInFractionMode) {
 TEST(LineRoads, FunctionsInFractionMode) {
     expectTranscriptAfter({":mode fraction"},
                           {
-                              {"sqrt(2)<2", scriptAnswer("true")},
-                              {"sqrt(2)>2", scriptAnswer("false")},
-                              {"sqrt(2)==sqrt(3)", scriptAnswer("false")},
-                              {"sqrt(8)==2*sqrt(2)", scriptAnswer("true")},
-                              {"pi()<22/7", scriptAnswer("true")},
+                              {"sqrt(2)<2", scriptAnswer("1")},
+                              {"sqrt(2)>2", scriptAnswer("0")},
+                              {"sqrt(2)==sqrt(3)", scriptAnswer("0")},
+                              {"sqrt(8)==2*sqrt(2)", scriptAnswer("1")},
+                              {"pi()<22/7", scriptAnswer("1")},
                               {"2*pi()", scriptAnswer("6.28318531")},
                               {"tan(exp(12))", callAnswer("7.74597389")},
                               {"sin(1*pi()/3)", callAnswer("sqrt(3)/2")},
