@@ -3,7 +3,8 @@
 // another thread once the line has run for a while. Each road is stopped three times; the
 // median and the largest wait are printed, with the answer (which must be "Stopped."), and the
 // process's heap in use after the road's lines (glibc's counters), which the line's end should
-// have brought back near where it started.
+// have brought back near where it started. Then heavy lines run to their end, each followed by
+// what the process holds.
 //   bench_stop_latency [milliseconds before the stop, default 300] [one line to stop instead]
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,16 @@
 #endif
 
 namespace {
+
+// The process's resident set (Linux), which the heap's freed pages leave when they go back.
+double residentMegabytes() {
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long pages = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? double(resident) * 4096.0 / double(1 << 20) : 0;
+}
 
 double heapMegabytes() {
 #if defined(__GLIBC__)
@@ -104,6 +115,18 @@ int main(int argc, char **argv) {
             if (c == '\n') c = ' ';
         std::printf("%-42s %9.3f %9.3f  %-10.1f %s%s\n", road.what, waits[1], waits[2], heapMegabytes(),
                     answer.c_str(), check == "3\n>> " ? "" : "  (check line wrong)");
+    }
+    // Heavy lines run to their end: what the process holds after each.
+    if (argc > 2) return 0;
+    for (const std::string &heavy :
+         {std::string("(10^999999+1)*(10^999999+3)"), productChain(1500), productChain(20000)}) {
+        if (heavy[0] == '(' && heavy[1] == 'x') line(":mode polyn");
+        const auto start = std::chrono::steady_clock::now();
+        line(heavy);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        line(":mode polyn=off");
+        std::printf("after %.24s...: %6.2f s, heap %.1f MB, resident %.1f MB\n", heavy.c_str(), seconds,
+                    heapMegabytes(), residentMegabytes());
     }
     return 0;
 }
