@@ -16,6 +16,7 @@
 
 #include "Calculator.h"
 #include "entry/line_entry.h"
+#include "heavy_lines.h"
 #include "kscript.h"
 #include "stop_request.h"
 
@@ -44,21 +45,6 @@ double heapMegabytes() {
 #endif
 }
 
-std::string productChain(int factors) {
-    std::string chain;
-    for (int k = 1; k <= factors; k++) chain += (k > 1 ? "*(x+" : "(x+") + std::to_string(k) + ")";
-    return chain;
-}
-
-std::string matrixLiteral(int n, int64_t scale) {
-    std::string literal = "[";
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            literal += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * scale + i - j) +
-                       (j + 1 < n ? "," : i + 1 < n ? ";" : "]");
-    return literal;
-}
-
 struct Road {
     const char *what;
     std::string mode, modeOff;
@@ -75,7 +61,7 @@ int main(int argc, char **argv) {
         {"a factor search", "", "", "factorise(30000000000000000000000003787000000000000000000000010163227)"},
         {"a polynomial chain of 2000 factors", ":mode polyn", ":mode polyn=off", productChain(2000)},
         {"a polynomial chain of 20000 factors", ":mode polyn", ":mode polyn=off", productChain(20000)},
-        {"an exact matrix inverse (60 x 60)", "", "", "inv(" + matrixLiteral(60, 9876543211) + ")"},
+        {"an exact matrix inverse (100 x 100)", "", "", "inv(" + matrixLiteral(100, 9876543211) + ")"},
         {"a limit", "", "", "lim(((x+1)^2000*(x+3)^2000*(x+5)^1000*(x+7)^500-1)/((x+2)^5499),x,0)"},
         {"a product of 2,000,000-digit numbers", "", "", "(10^999999+1)*(10^999999+3)"},
         {"an endless script", "", "", ""},

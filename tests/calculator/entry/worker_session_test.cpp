@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "calculator_test_support.h"
+#include "heavy_lines.h"
 #include "kscript.h"
 #include "stop_request.h"
 
@@ -147,22 +148,6 @@ class WorkerSession : public ::testing::Test {
     Calculator calculator;
     Worker worker;
 };
-
-std::string productChain(int factors) {
-    std::string chain;
-    for (int k = 1; k <= factors; k++) chain += (k > 1 ? "*(x+" : "(x+") + std::to_string(k) + ")";
-    return chain;
-}
-
-// An n x n matrix whose numbers grow with `scale`.
-std::string matrixLiteral(int n, int64_t scale) {
-    std::string literal = "[";
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            literal += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * scale + i - j) +
-                       (j + 1 < n ? "," : i + 1 < n ? ";" : "]");
-    return literal;
-}
 
 // After each heavy line the session holds what it held before, give or take the small work
 // arrays a thread keeps warm and what the line's answer left as the last answer; the check
