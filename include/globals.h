@@ -43,10 +43,12 @@ extern std::vector<PolyVarName> poly_varnames;
 extern char main_var;
 extern std::vector<DerivativeRule> derivative_rules;
 
-// The claims belong to the calculator; the engine reads only the right side of the equality
-// claim made for a name, through the reader the calculator installs (none: no claims).
-using EqualityClaimReader = const std::string *(*)(const std::string &name);
-void set_equality_claim_reader(EqualityClaimReader reader);
+// The claims belong to the calculator, each session its own; the engine reads only the right
+// side of the equality claim made for a name, through the reader and the tables the session
+// whose line runs installs (none: no claims).
+using EqualityClaimReader = const std::string *(*)(const void *tables, const std::string &name);
+void set_equality_claim_reader(EqualityClaimReader reader, const void *tables);
+const void *equality_claim_tables();
 const std::string *claimed_right_side(const std::string &name);
 
 // The engine of the one-variable polynomial code.

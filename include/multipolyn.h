@@ -126,6 +126,11 @@ int multipolyn_add_var(const std::string &text, std::ostream &out);
 // The text with every registered user name replaced by its internal name; returns the
 // number of registered names. The empty text returns 0 and leaves `out` unchanged.
 int multipolyn_substitute(const std::string &text, std::string &out);
+// Whether the text names a variable past the main one: an internal name x_k (k > 0), or a
+// user name that multipolyn_substitute would replace. A text that names none is a polynomial
+// in the main variable, whatever names earlier lines declared (a linear program declares its
+// variables, its objective's name and its slacks): it answers as before they were declared.
+bool multipolyn_names_declared(const std::string &text);
 
 // ---- the evaluator's multi-variable mode (polynomial/multipolyn_postfix.cpp) ----
 // One operator on two operand texts: slots[0] the operator, slots[1] the right operand,

@@ -12,15 +12,35 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace per_thread_detail {
 
+// The bytes an object holds from the system beyond itself: a vector its elements' room (and
+// what each of them holds), a type with a member heldBytes() what that says; any other type
+// holds nothing of its own.
+template <class T> size_t heldBytes(const T &object);
+template <class T, class A> size_t heldBytes(const std::vector<T, A> &v) {
+    size_t bytes = v.capacity() * sizeof(T);
+    if constexpr (!std::is_trivially_copyable_v<T>)
+        for (const T &element : v) bytes += heldBytes(element);
+    return bytes;
+}
+template <class T> size_t heldBytes(const T &object) {
+    if constexpr (requires { object.heldBytes(); }) return object.heldBytes();
+    else return 0;
+}
+
 struct Owned {
     void *object;
     void (*release)(void *);
+    size_t (*held)(const void *);
+    void (*renew)(void *); // a new object in its place, at the same address
 };
 
 inline void releaseAll(void *list) {
@@ -29,20 +49,29 @@ inline void releaseAll(void *list) {
     delete owned;
 }
 
-// The list of the calling thread, made on first use.
-inline std::vector<Owned> &ownedByThisThread() {
+inline pthread_key_t threadKey() {
     static const pthread_key_t key = [] {
         pthread_key_t made;
         if (pthread_key_create(&made, releaseAll) != 0) throw std::bad_alloc();
         return made;
     }();
-    auto *owned = static_cast<std::vector<Owned> *>(pthread_getspecific(key));
+    return key;
+}
+
+// The list of the calling thread, made on first use.
+inline std::vector<Owned> &ownedByThisThread() {
+    auto *owned = static_cast<std::vector<Owned> *>(pthread_getspecific(threadKey()));
     if (owned == nullptr) {
         auto list = std::make_unique<std::vector<Owned>>();
-        if (pthread_setspecific(key, list.get()) != 0) throw std::bad_alloc();
+        if (pthread_setspecific(threadKey(), list.get()) != 0) throw std::bad_alloc();
         owned = list.release();
     }
     return *owned;
+}
+
+// The list of the calling thread, or null when it made none.
+inline std::vector<Owned> *ownedIfAny() {
+    return static_cast<std::vector<Owned> *>(pthread_getspecific(threadKey()));
 }
 
 } // namespace per_thread_detail
@@ -56,8 +85,44 @@ template <class T, class Site = T> T &perThread() {
         std::vector<per_thread_detail::Owned> &owned = per_thread_detail::ownedByThisThread();
         owned.reserve(owned.size() + 1); // the push below cannot fail once the object is made
         auto made = std::make_unique<T>();
-        owned.push_back({made.get(), [](void *object) { delete static_cast<T *>(object); }});
+        owned.push_back({made.get(), [](void *object) { delete static_cast<T *>(object); },
+                         [](const void *object) { return per_thread_detail::heldBytes(*static_cast<const T *>(object)); },
+                         [](void *object) { *static_cast<T *>(object) = T(); }});
         mine = made.release();
     }
     return *mine;
+}
+
+// The bytes the calling thread's objects hold.
+inline size_t perThreadHeldBytes() {
+    const std::vector<per_thread_detail::Owned> *owned = per_thread_detail::ownedIfAny();
+    size_t bytes = 0;
+    if (owned != nullptr)
+        for (const per_thread_detail::Owned &o : *owned) bytes += o.held(o.object);
+    return bytes;
+}
+
+// Lets go of what the calling thread's objects hold, the largest first, until they hold at most
+// `keptBytes`: each of those becomes a new object, its caches made again on their next use. The
+// work arrays of one long computation would otherwise stay for the thread's life. Only between
+// computations, when no reference into an object is in use.
+inline void perThreadRelease(size_t keptBytes) {
+    std::vector<per_thread_detail::Owned> *owned = per_thread_detail::ownedIfAny();
+    if (owned == nullptr) return;
+    size_t total = 0;
+    for (const per_thread_detail::Owned &o : *owned) total += o.held(o.object);
+    while (total > keptBytes) {
+        per_thread_detail::Owned *largest = nullptr;
+        size_t most = 0;
+        for (per_thread_detail::Owned &o : *owned)
+            if (const size_t held = o.held(o.object); held > most) {
+                most = held;
+                largest = &o;
+            }
+        if (largest == nullptr) return;
+        largest->renew(largest->object);
+        total -= std::min(total, most);
+        total += largest->held(largest->object); // a new object may hold a little
+        if (largest->held(largest->object) >= most) return; // nothing more to let go
+    }
 }

@@ -43,9 +43,11 @@ BlockPool::~BlockPool() {
 
 void *BlockPool::newSlabBlock(size_t blockSize) {
     if (slabs_.empty() || slabLeft_ < blockSize) {
-        // The rest of the old slab is too small for this class; it stays unused.
+        // The rest of the old slab is too small for this class; it stays unused. The list
+        // doubles: grown by one slab at a time, it was copied whole for every new slab, and a
+        // machine of two gigabytes has tens of thousands of them.
         try {
-            slabs_.reserve(slabs_.size() + 1);
+            if (slabs_.size() == slabs_.capacity()) slabs_.reserve(std::max<size_t>(64, 2 * slabs_.capacity()));
         } catch (const std::bad_alloc &) {
             mem_out_of_memory();
         }

@@ -267,6 +267,16 @@ void gc_free_object(ScriptObject *object) {
     }
 }
 
+void gc_release_gray_stack() {
+    // Empty between collections; a few thousand entries serve an everyday machine.
+    constexpr size_t KEPT_GRAY_BYTES = size_t(64) << 10;
+    if (vm_machine.grayCount != 0 || gray_stack_bytes(vm_machine.grayCapacity) <= KEPT_GRAY_BYTES) return;
+    std::free(vm_machine.grayStack);
+    vm_machine.bytesAllocated -= std::min(vm_machine.bytesAllocated, gray_stack_bytes(vm_machine.grayCapacity));
+    vm_machine.grayStack = nullptr;
+    vm_machine.grayCapacity = 0;
+}
+
 void gc_free_objects() {
     ScriptObject *object = vm_machine.objects;
     while (object != nullptr) {

@@ -160,6 +160,10 @@ void mem_give_back() {
     }
 }
 
+size_t mem_grown_total() {
+    return grownTotal;
+}
+
 size_t mem_system_bytes() {
     return pool().systemBytes() + systemBlockBytes;
 }

@@ -60,6 +60,8 @@ void mem_give_back();
 // After a collection, and when a machine is freed: gives back when most of the slabs of small
 // blocks have come free, and by tens of megabytes more than at the last look.
 void mem_settle_after_collection();
+// The bytes the machines have grown by since the process began (it only grows).
+size_t mem_grown_total();
 // The bytes the machine's memory holds from the system: blocks in use and those it keeps for
 // reuse.
 size_t mem_system_bytes();
@@ -95,6 +97,9 @@ void gc_mark_array(ValueArray *array);
 void gc_collect();
 void gc_free_object(ScriptObject *object);
 void gc_free_objects();
+// The gray stack grows to the objects of the largest collection (an entry each) and is kept for
+// the next; between runs its room past a small size goes back.
+void gc_release_gray_stack();
 
 // Test aid: when on, every growing allocation collects first, so an object that is not kept
 // reachable while something allocates is freed at once and the sanitizers see its next use.

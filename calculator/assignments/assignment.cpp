@@ -247,7 +247,8 @@ void storeMatrixLiteral(Calculator &calculator, const std::string &name, const s
 std::string stringVariableText(Calculator &calculator, const std::string &value, std::ostream &out) {
     std::string expression = value, substituted, substitution;
     return report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
-                                      used_variable_names, undefined_names, calculator.variables, substitution, out);
+                                      calculator.used_variable_names, calculator.undefined_names,
+                                      calculator.variables, substitution, out);
 }
 
 Calculator::LineOutcome Calculator::answerAssignment(const std::string &statementText) {

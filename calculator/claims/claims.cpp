@@ -1,22 +1,30 @@
 #include "claims/claims.h"
 
-std::unordered_map<std::string, EqualityClaim> equality_claims;
-std::unordered_map<std::string, InequalityClaim> inequality_claims;
+#include "globals.h"
 
 std::string claim_value(const EqualityClaim &claim) { return claim.rhs; }
 
-const std::string *claimed_right_side_of(const std::string &name) {
-    auto it = equality_claims.find(name);
-    return it == equality_claims.end() ? nullptr : &it->second.rhs;
-}
-
 namespace {
+
+const std::string *claimedRightSide(const void *tables, const std::string &name) {
+    const auto &claims = static_cast<const ClaimTables *>(tables)->equality_claims;
+    auto it = claims.find(name);
+    return it == claims.end() ? nullptr : &it->second.rhs;
+}
 
 std::string differenceOf(const std::string &lhs, const std::string &rhs) {
     return "(" + lhs + ")-(" + rhs + ")";
 }
 
 } // namespace
+
+void read_claims_of(const ClaimTables &claims) {
+    set_equality_claim_reader(claimedRightSide, &claims);
+}
+
+void stop_reading_claims_of(const ClaimTables &claims) {
+    if (equality_claim_tables() == &claims) set_equality_claim_reader(nullptr, nullptr);
+}
 
 EqualityClaim makeEqualityClaim(bool active, const std::string &lhs, const std::string &rhs) {
     EqualityClaim claim;
@@ -49,15 +57,15 @@ int claim_set_strictness(InequalityClaim &claim) {
     return 1;
 }
 
-bool store_claim(const std::string &lhs, const std::string &relation, const std::string &rhs) {
+bool store_claim(ClaimTables &claims, const std::string &lhs, const std::string &relation, const std::string &rhs) {
     if (relation == "=" || relation == "==") {
-        equality_claims.emplace(lhs, makeEqualityClaim(true, lhs, rhs));
+        claims.equality_claims.emplace(lhs, makeEqualityClaim(true, lhs, rhs));
         return true;
     }
     if (relation == "<") {
         InequalityClaim claim = makeInequalityClaim(true, lhs, relation, rhs);
         claim_set_strictness(claim);
-        inequality_claims.emplace(lhs, claim);
+        claims.inequality_claims.emplace(lhs, claim);
         return true;
     }
     return false;

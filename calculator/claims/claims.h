@@ -4,32 +4,15 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
-struct EqualityClaim {
-    bool active = true;
-    std::string lhs = "0";
-    std::string rhs = "0";
-    std::string difference;
-};
-
-struct InequalityClaim {
-    bool active = true;
-    bool strict = false;
-    std::string lhs = "0";
-    std::string relation = "<=";
-    std::string rhs = "0";
-    std::string difference;
-};
-
-// The claims by name.
-extern std::unordered_map<std::string, EqualityClaim> equality_claims;
-extern std::unordered_map<std::string, InequalityClaim> inequality_claims;
+#include "interpreter/claim_tables.h"
 
 std::string claim_value(const EqualityClaim &claim);
-// The engine's reader of the equality claims (set_equality_claim_reader): the right side
-// claimed for `name`, or nullptr.
-const std::string *claimed_right_side_of(const std::string &name);
+// The engine reads the equality claims of the session whose line runs (set_equality_claim_reader):
+// read_claims_of installs this session's tables, stop_reading_claims_of takes them out again when
+// they are the ones installed (their session ends).
+void read_claims_of(const ClaimTables &claims);
+void stop_reading_claims_of(const ClaimTables &claims);
 
 EqualityClaim makeEqualityClaim(bool active, const std::string &lhs, const std::string &rhs);
 // `strict` starts false; claim_set_strictness brings it in line with the relation.
@@ -42,4 +25,4 @@ int claim_set_strictness(InequalityClaim &claim);
 // Stores an active claim of `lhs` under its name: "=" and "==" in the equality table, "<"
 // in the inequality table; a name that already has a claim there keeps it. False, with
 // nothing stored, for any other relation.
-bool store_claim(const std::string &lhs, const std::string &relation, const std::string &rhs);
+bool store_claim(ClaimTables &claims, const std::string &lhs, const std::string &relation, const std::string &rhs);

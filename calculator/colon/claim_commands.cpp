@@ -6,7 +6,7 @@
 
 ColonOutcome claimCommand(Calculator &calculator, const InputStatement &statement) {
     // Only "=", "==" and "<" make claims.
-    if (!store_claim(statement.arg, statement.op, statement.value))
+    if (!store_claim(calculator.claims, statement.arg, statement.op, statement.value))
         calculator.output << "[__current_operator]: " << statement.op << "\n";
     calculator.output << "\n" << kPrompt;
     return ColonOutcome::endBatch(kLineDone);
@@ -19,9 +19,11 @@ ColonOutcome showCommand(Calculator &calculator, const InputStatement &statement
     std::ostream &out = calculator.output;
     if (statement.value.empty()) {
         size_t number = 1;
-        for (const auto &[name, claim] : equality_claims)
+        const auto &claims = calculator.claims.equality_claims;
+        for (const auto &[name, claim] : claims)
             out << "claim[" << number++ << "]> " << name << "==" << claim_value(claim) << "\n";
-    } else if (auto it = equality_claims.find(statement.value); it != equality_claims.end()) {
+    } else if (auto it = calculator.claims.equality_claims.find(statement.value);
+               it != calculator.claims.equality_claims.end()) {
         out << "claim> " << it->first << "==" << claim_value(it->second) << "\n";
     }
     out << "\n" << kPrompt;

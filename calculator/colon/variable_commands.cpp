@@ -26,7 +26,7 @@ ColonOutcome clearCommand(Calculator &calculator, const InputStatement &statemen
         poly_vars.clear();
         poly_varnames.clear();
     } else if (statement.arg == "claims") {
-        equality_claims.clear(); // the inequality claims stay
+        calculator.claims.equality_claims.clear(); // the inequality claims stay
     } else {
         clearVariables(calculator);
     }

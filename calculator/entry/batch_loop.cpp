@@ -21,9 +21,6 @@ constexpr char kLongRule[] = "--------------------------------"; // 32 dashes
 // a road that rewrites wrongly cannot keep the loop going.
 constexpr int kMaxRestarts = 8;
 
-// Only the latest statement is ever read; older records would pile up for the whole session.
-void forgetOlderStatements() { input_statements.clear(); }
-
 } // namespace
 
 int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets) {
@@ -60,7 +57,8 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
         for (int restarts = 0; !nextLine && restarts <= kMaxRestarts; restarts++) {
             // A long line takes a while at every step: the stop request is looked at between them.
             engineStopPoint();
-            forgetOlderStatements();
+            // Only the latest statement is ever read; older records would pile up for the session.
+            input_statements.clear();
             engineStopPoint();
             // What a refused line shows of itself (a function definition's parts) comes first.
             if (!classify_input_line(inputLine, input_statements, variables, used_variable_names,

@@ -5,8 +5,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "claims/claims.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
+#include "line_memory.h"
 #include "matrix_lines/matrix_lines.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
@@ -117,6 +119,18 @@ LineEnd runLine(std::string &&line, Calculator &calculator) {
     return {0, Copy::None};
 }
 
+// The texts a line leaves for the next one keep their text but not the room the longest line
+// gave them; the engine's working texts of the line (its expression and postfix) go.
+void releaseLineRoom(Calculator &calculator) {
+    BigNumber &core = calculator.core;
+    for (std::string *text : {&core.getExpression(), &core.getPostfix(), &core.getOriginalExpression()})
+        std::string().swap(*text);
+    for (std::string *text : {&calculator.inputLine, &calculator.commandText, &core.getResult(), &core.getErrorMessage()})
+        releaseTextSlack(*text);
+    for (std::string &line : calculator.pendingLines) releaseTextSlack(line);
+    releaseScriptLineRoom();
+}
+
 // A line whose computation did not end: nothing of it is kept (variables are written only once
 // a value is complete, and what was printed on the way is no answer), the engine's settings are
 // those the line found, and the answer says why.
@@ -131,7 +145,10 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
 // answer in `output`, which is copied into the output file when one is set and the line
 // asks for it; the console copy is the batch entry's.
 LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
+    const LineMemoryScope lineMemory; // declared first: it goes last, once the line has ended
     const EngineSettings settings(calculator.core);
+    read_claims_of(calculator.claims); // the engine reads this session's claims while its line runs
+    takeAttemptOutOfMemory();
     LineEnd end;
     try {
         end = runLine(std::move(line), calculator);
@@ -144,6 +161,10 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
         // say) ends this line with its word; the session goes on.
         answerUnfinishedLine(calculator, settings, (kLineFailed + std::string(failure.what())).c_str());
     }
+    // A script attempt that ran out of memory lets go of what it built: the last answer is the
+    // line's before it, not the last step the attempt made.
+    if (takeAttemptOutOfMemory()) calculator.core.setResult(settings.lastAnswer);
+    releaseLineRoom(calculator);
     if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
         writeTo(calculator.outputFile, calculator.answerStream().view());
     return end;
@@ -166,9 +187,10 @@ std::string answerInputLine(std::string line, Calculator &calculator) {
 
 // A stream that holds nothing is left as it is: this runs several times a line.
 void Calculator::clearAnswerStreams() {
-    if (!output.view().empty()) output.str("");
+    // An empty text moved in: the room of a long answer goes with it.
+    if (!output.view().empty()) output.str(std::string());
     output.clear();
-    if (!core.outStream.view().empty()) core.outStream.str("");
+    if (!core.outStream.view().empty()) core.outStream.str(std::string());
     core.outStream.clear();
 }
 
@@ -188,7 +210,15 @@ int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {
 }
 
 int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out) {
+    const LineMemoryScope runMemory;
+    read_claims_of(calculator.claims);
+    const std::string lastAnswer = calculator.core.getResult();
     const int status = vm_interpret_stream(&calculator.core, source, out);
+    // A run that ran out of memory lets go of what it built, the last step's value included.
+    if (status != VM_OK && *vm_memory_error_text() != '\0') {
+        calculator.core.setResult(lastAnswer);
+        releaseTextSlack(calculator.core.getResult());
+    }
     // What the script printed past the bound was counted, not written: the note says how long
     // it was, as under a long answer.
     const VmStreamPrinted printed = vm_stream_printed();
@@ -196,6 +226,7 @@ int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out)
         const std::string note = cutNote(printed.written, printed.printed);
         std::fwrite(note.data(), 1, note.size(), out);
     }
+    vm_release_room();
     return status;
 }
 

@@ -297,7 +297,7 @@ bool Calculator::answerNumerical(int32_t mode) {
 
 bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::string &statementText) {
     if (mode & kPolynBit) {
-        if (poly_vars.empty()) {
+        if (!multipolyn_names_declared(core.getExpression())) {
             if (refusedByNormalisation(core.prepareExpression())) return false;
             core.setExpression(core.tokenizePolynInfix());
             core.ConvertPolynInfixToPostfix();

@@ -237,13 +237,19 @@ bool isNumberToken(Calculator &calculator, const std::string &token) {
 // The operators whose steps between two numbers give a number: (-1)*A is -1 times A.
 bool isArithmeticToken(const std::string &token) { return token.size() == 1 && std::strchr("+-*/^", token[0]); }
 
-// The temporary's name; when it is taken the counter goes up until a free name appears,
-// so a temporary never lands on (or beside) a variable of the same name.
+// The temporary's name. The result of an operation a temporary already holds takes its place:
+// a line typed again and again would otherwise add a temporary each time that no later line
+// names (fifty B*B of a 100 x 100 B held fifty of them). When the name is a variable's of any
+// other kind, the counter goes up until a free name appears, so a temporary never lands on
+// (or beside) a variable of the same name.
 std::string temporaryName(Calculator &calculator, const std::string &left, char op, const std::string &right) {
     std::string stem = "__tmpMatrix" + left + operatorTag(op) + right + "_";
     int32_t &counter = calculator.tmpMatrixCounter;
     std::string name = stem + std::to_string(counter);
-    while (calculator.variables.count(name) != 0) name = stem + std::to_string(++counter);
+    for (auto it = calculator.variables.find(name);
+         it != calculator.variables.end() && !(it->second.temporary && it->second.typeCode == kMatrixType);
+         it = calculator.variables.find(name))
+        name = stem + std::to_string(++counter);
     return name;
 }
 
@@ -334,6 +340,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, std::move(result));
+        variables.at(name).temporary = true;
         out << "\n";
         writeShownCells(out, *matrixValueOf(*this, name));
         markSteps();

@@ -56,6 +56,7 @@ void cmd_trimzeros(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!getParenArgument(calculator, x, out)) return;
+    x = commandArgument(calculator, x);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
     writeAnswer(out, BigNumber::trimZeros(x));
 }
@@ -75,10 +76,16 @@ struct Check {
     Hint hint;
 };
 
-void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> checks, Rewrite rewrite) {
+// What the argument of a command is: a decimal number, which an expression stands for by its
+// value (decimal2hex(10^40)), or a text in another base, taken as written.
+enum class Argument { Decimal, Written };
+
+void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> checks, Rewrite rewrite,
+                        Argument argument = Argument::Written) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
     if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
+    if (argument == Argument::Decimal) x = commandArgument(calculator, x);
     for (const Check &check : checks)
         if (!check.passes(x)) return writeHint(out, x, check.hint);
     writeAnswer(out, rewrite(calculator.core, x));
@@ -100,17 +107,20 @@ void cmd_hex2decimal(Calculator &calculator) {
 
 void cmd_decimal2octal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isSignedDigits, Hint::NotDecimalNumber}},
-                       [](BigNumber &core, const std::string &x) { return core.decimal_to_octal(x); });
+                       [](BigNumber &core, const std::string &x) { return core.decimal_to_octal(x); },
+                       Argument::Decimal);
 }
 
 void cmd_decimal2hex(Calculator &calculator) {
     answerFirstBracket(calculator, {{isSignedDigits, Hint::NotDecimalInteger}},
-                       [](BigNumber &core, const std::string &x) { return core.decimal_to_hex(x); });
+                       [](BigNumber &core, const std::string &x) { return core.decimal_to_hex(x); },
+                       Argument::Decimal);
 }
 
 void cmd_decimal2binary(Calculator &calculator) {
     answerFirstBracket(calculator, {{isRealArgument, Hint::NotDecimalNumber}},
-                       [](BigNumber &core, const std::string &x) { return core.decimal_to_binary(x); });
+                       [](BigNumber &core, const std::string &x) { return core.decimal_to_binary(x); },
+                       Argument::Decimal);
 }
 
 void cmd_binary2decimal(Calculator &calculator) {
@@ -132,11 +142,13 @@ void cmd_graycode2binary(Calculator &calculator) {
 // or 1 for a smaller base).
 using BaseRewrite = std::string &(BigNumber::*)(const std::string &x, const std::string &p);
 
-void answerBase(Calculator &calculator, BaseRewrite rewrite) {
+void answerBase(Calculator &calculator, BaseRewrite rewrite, Argument argument) {
     std::ostream &out = startAnswer(calculator);
     std::string number, base;
     if (!twoArguments(calculator.commandText, number, base, Close::First) || number.empty())
         return writeShapeHint(out);
+    if (argument == Argument::Decimal) number = commandArgument(calculator, number);
+    base = commandArgument(calculator, base);
     readBackMinus(number);
     if (!isDigitsArgument(base)) return writeHint(out, base, Hint::NonDigit);
     int64_t radix = 0;
@@ -144,8 +156,12 @@ void answerBase(Calculator &calculator, BaseRewrite rewrite) {
     writeAnswer(out, (calculator.core.*rewrite)(number, std::to_string(radix)));
 }
 
-void cmd_decimal2any(Calculator &calculator) { answerBase(calculator, &BigNumber::decimal_to_base); }
-void cmd_any2decimal(Calculator &calculator) { answerBase(calculator, &BigNumber::base_to_decimal); }
+void cmd_decimal2any(Calculator &calculator) {
+    answerBase(calculator, &BigNumber::decimal_to_base, Argument::Decimal);
+}
+void cmd_any2decimal(Calculator &calculator) {
+    answerBase(calculator, &BigNumber::base_to_decimal, Argument::Written);
+}
 
 // decimalToFraction and decimal2fraction: a decimal, or an expression evaluated first.
 using FractionRewrite = std::string (BigNumber::*)(const std::string &x);

@@ -155,7 +155,8 @@ void cmd_sqrt(Calculator &calculator) {
         expression = a;
         // The names it cannot replace are listed in the answer.
         a = report_undefined_variables(calculator.core, expression, substituted, calculator.operatorChars,
-                                       used_variable_names, undefined_names, calculator.variables, substitution, out);
+                                       calculator.used_variable_names, calculator.undefined_names,
+                                       calculator.variables, substitution, out);
     }
     // The expression's value keeps guard digits into the root, which is rounded once; a refused
     // or undefined value is the answer, not the root of a NaN.
@@ -207,7 +208,7 @@ void cmd_deg2rad(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string degrees;
     if (!wholeBracketArgument(calculator.inputLine, degrees, false) || degrees.empty()) return writeShapeHint(out);
-    writeAnswer(out, calculator.core.deg2radText(degrees));
+    writeAnswer(out, calculator.core.deg2radText(commandArgument(calculator, degrees)));
 }
 
 constexpr BuiltinCommand kCommands[] = {

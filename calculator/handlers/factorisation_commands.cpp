@@ -141,6 +141,7 @@ void answerFactorWalk(Calculator &calculator, FactorWalk walk) {
         writeShapeHint(out);
         return;
     }
+    n = commandArgument(calculator, n);
     const size_t sign = !n.empty() && (n[0] == '+' || n[0] == '-') ? 1 : 0;
     if (n.size() == sign || !isAllDigits(n.substr(sign))) {
         writeHint(out, n, Hint::NotDecimalNumber);

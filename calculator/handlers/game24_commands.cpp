@@ -61,8 +61,9 @@ void cmd_eq24(Calculator &calculator) {
     }
     if (!good) return writeClosingBlock(out);
     out << "\n";
-    const int count = solve24(calculator.core, calculator.operatorChars, used_variable_names, undefined_names,
-                              calculator.variables, texts[0], texts[1], texts[2], texts[3], texts[4], out);
+    const int count = solve24(calculator.core, calculator.operatorChars, calculator.used_variable_names,
+                              calculator.undefined_names, calculator.variables, texts[0], texts[1], texts[2], texts[3],
+                              texts[4], out);
     if (count > 0) {
         out << "\n" << kRule << "\n" << "\n" << "Total: " << count << "\n" << "\n" << kPrompt;
     } else {

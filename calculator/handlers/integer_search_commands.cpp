@@ -8,6 +8,7 @@
 #include "Calculator.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "number_routines.h"
 #include "tools.h"
 
@@ -33,13 +34,15 @@ bool searchArguments(const std::string &text, size_t count, std::vector<std::str
     return true;
 }
 
-// The arguments of a search: digits, not empty. The hint names the first two.
+// The arguments of a search: digits, not empty, an expression standing for its value. The
+// hint names the first two.
 bool searchDigits(Calculator &calculator, size_t count, std::vector<std::string> &arguments, Hint hint,
                   std::ostream &out, const char *head = "") {
     if (!searchArguments(calculator.commandText, count, arguments)) {
         writeShapeHint(out);
         return false;
     }
+    for (std::string &argument : arguments) argument = commandArgument(calculator, argument);
     for (const std::string &argument : arguments)
         if (!isDigitsArgument(argument)) {
             out << head;

@@ -114,7 +114,7 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, KV
     if (!text.empty() && text.front() == '[') text.erase(0, 1);
     if (!text.empty() && text.back() == ']' && typed.front() == '[') text.pop_back();
     std::string substituted;
-    substitute_variables(text, calculator.operatorChars, used_variable_names, undefined_names,
+    substitute_variables(text, calculator.operatorChars, calculator.used_variable_names, calculator.undefined_names,
                          calculator.variables, substituted);
     // Checked as typed, and once more after the substitution: a variable's value may bring
     // brackets of its own.

@@ -16,6 +16,11 @@ std::string argumentValue(Calculator &calculator, const std::string &argument) {
     return value;
 }
 
+std::string commandArgument(Calculator &calculator, const std::string &argument) {
+    if (argument.starts_with("0-") && isRealArgument(argument.substr(2))) return argument;
+    return argumentValue(calculator, argument);
+}
+
 bool digitRest(Calculator &calculator, std::string &n, std::ostream &out) {
     if (!closedRest(calculator.commandText, n, Close::First)) {
         writeShapeHint(out);

@@ -16,6 +16,10 @@ class Calculator;
 // computed as the line computes it, or a refusal of it: a command reads the value, as it reads
 // a number typed. Any other argument comes back as it is.
 std::string argumentValue(Calculator &calculator, const std::string &argument);
+// The same for a command that reads a typed number its own way: a negative number, which reaches
+// the handlers as "0-" and the number (the interpreter's rewrite of "-12"), comes back as it is,
+// for the command's own reading and its own hint.
+std::string commandArgument(Calculator &calculator, const std::string &argument);
 
 // The rest after the first "(" up to its first ")", which must end it (else the shape
 // hint): digits or an expression whose value is a whole number from 0 on (else the hint that

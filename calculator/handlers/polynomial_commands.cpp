@@ -217,7 +217,7 @@ void cmd_deg(Calculator &calculator) {
     std::string message;
     int64_t degree = 0;
     bool zero = false;
-    if (!poly_vars.empty()) {
+    if (multipolyn_names_declared(text)) {
         if (!totalDegree(text, degree, zero, message)) return writeRefusal(out, text, message, Hint::NotPolynomial);
     } else {
         // a refusal is a hint, never shown as the degree's answer

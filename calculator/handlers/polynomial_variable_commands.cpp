@@ -40,7 +40,7 @@ void defineIntVariable(Calculator &calculator, std::ostream &out, const std::str
     int64_t value = 0;
     const bool isInt = colon != std::string::npos && checkedInt64(item.substr(colon + 1), INT32_MIN, INT32_MAX, value);
     if (isInt && !variable_exists(name, calculator.variables) &&
-        define_variable(name, int64ToString(value), used_variable_names, calculator.variables, out, 0))
+        define_variable(name, int64ToString(value), calculator.used_variable_names, calculator.variables, out, 0))
         out << "out> " << name << " has been defined.\n";
     else
         out << "Error> Failed to define variable " << name << " with symbol() function.\n";

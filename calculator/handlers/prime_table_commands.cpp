@@ -55,6 +55,7 @@ void cmd_Primes(Calculator &calculator) {
         num = text.substr(open + 1, comma - open - 1);
         flag = text.substr(comma + 1, close - comma - 1);
     }
+    num = commandArgument(calculator, num);
     // Only an integer says how far to sieve.
     std::string digits;
     bool negative = false;
@@ -89,6 +90,7 @@ bool tableArgument(Calculator &calculator, std::string &n, std::ostream &out) {
         writeShapeHint(out);
         return false;
     }
+    n = commandArgument(calculator, n);
     if (!isDigitsArgument(n)) {
         writeHint(out, n, Hint::TakenAsString);
         return false;
@@ -148,6 +150,8 @@ void cmd_list_pi_x(Calculator &calculator) {
         writeShapeHint(out);
         return;
     }
+    a = commandArgument(calculator, a);
+    b = commandArgument(calculator, b);
     if (!isDigitsArgument(a) || !isDigitsArgument(b)) {
         out << "\n----------error--------------\n\n>> ";
         return;

@@ -21,6 +21,7 @@ void answerFarey(Calculator &calculator, bool withContinuedFractions) {
         writeShapeHint(out);
         return;
     }
+    n = commandArgument(calculator, n);
     std::string order = n;
     if (!BigNumber::isPositiveInteger(order)) {
         writeHint(out, n, Hint::NotPositiveInteger);
@@ -80,6 +81,7 @@ void cmd_continued_fraction(Calculator &calculator) {
 // The index of a Fibonacci number: a real number rounded to an integer, checked before it
 // is narrowed to the engine's 32-bit index.
 bool fibonacciIndex(Calculator &calculator, std::string text, int32_t &index, std::ostream &out) {
+    text = commandArgument(calculator, text);
     readBackMinus(text, 2);
     if (!isRealArgument(text)) {
         writeHint(out, text, Hint::Negative);
@@ -113,21 +115,15 @@ void cmd_fibonacci(Calculator &calculator) {
         writeShapeHint(out);
         return;
     }
-    std::string number = text;
-    readBackMinus(number, 2);
     int32_t index = 0;
     std::vector<std::string> terms;
-    if (isRealArgument(number)) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) {
         if (!fibonacciIndex(calculator, text, index, out)) return;
         const std::string value = fibonacci_iterative(index, calculator.core, terms, false);
         if (isRefusalText(value)) return writeAnswer(out, value); // an index past the limit
         out << "\nF(" << index << ") = " << value << "\n";
         writeClosingBlock(out);
-        return;
-    }
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos) {
-        writeHint(out, number, Hint::Negative);
         return;
     }
     if (!fibonacciIndex(calculator, text.substr(0, comma), index, out)) return;
@@ -200,6 +196,8 @@ void cmd_print3x1Maps(Calculator &calculator) {
         writeShapeHint(out);
         return;
     }
+    from = commandArgument(calculator, from);
+    to = commandArgument(calculator, to);
     if (!isDigitsArgument(from) || !isDigitsArgument(to)) {
         out << "\n----------error--------------\n\n>> ";
         return;

@@ -11,6 +11,7 @@
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "number_routines.h"
 #include "text_helpers.h"
 #include "tools.h"
@@ -44,10 +45,11 @@ bool haveTermAndIndex(const std::string &term, const std::string &index, UsageWr
     return false;
 }
 
-// The index steps by one from the lower bound, so both bounds are integers; the engine
-// caps the number of terms.
-bool integerBounds(const std::string &lower, const std::string &upper, std::ostream &out) {
-    for (const std::string *bound : {&lower, &upper}) {
+// The index steps by one from the lower bound, so both bounds are integers (an expression
+// stands for its value); the engine caps the number of terms.
+bool integerBounds(Calculator &calculator, std::string &lower, std::string &upper, std::ostream &out) {
+    for (std::string *bound : {&lower, &upper}) {
+        *bound = commandArgument(calculator, *bound);
         if (!hasDigit(*bound) || !isSignedInteger(*bound)) {
             writeHint(out, *bound, Hint::NotDecimalInteger);
             return false;
@@ -60,7 +62,7 @@ void cmd_sum(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "sum", sumUsage, out, a)) return;
-    if (!haveTermAndIndex(a[0], a[1], sumUsage, out) || !integerBounds(a[2], a[3], out)) return;
+    if (!haveTermAndIndex(a[0], a[1], sumUsage, out) || !integerBounds(calculator, a[2], a[3], out)) return;
     out << sum_general_term(calculator.core, a[0], a[1], a[2], a[3], out, a[4] == "expand");
     writeClosingBlock(out);
 }
@@ -69,7 +71,7 @@ void cmd_printSeries(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "printSeries", printSeriesUsage, out, a)) return;
-    if (!haveTermAndIndex(a[0], a[1], printSeriesUsage, out) || !integerBounds(a[2], a[3], out)) return;
+    if (!haveTermAndIndex(a[0], a[1], printSeriesUsage, out) || !integerBounds(calculator, a[2], a[3], out)) return;
     std::string delimiter = a[4].empty() ? "," : a[4] == "\\b" ? " " : a[4] == "\\null" ? "" : a[4];
     std::string term = a[0];
     const bool constant = has_only_expr_chars(term);

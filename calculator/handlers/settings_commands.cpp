@@ -11,6 +11,7 @@
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "handlers/help.h"
 #include "interpreter/texts.h"
 #include "number_routines.h"
@@ -44,6 +45,7 @@ void cmd_fix_variables(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string n;
     if (!closedRest(calculator.commandText, n, Close::First) || n.empty()) return writeShapeHint(out);
+    n = commandArgument(calculator, n);
     if (!isAllDigits(n)) return writeHint(out, n, Hint::NonDigit);
     const bool fixed = n.find_first_not_of('0') != std::string::npos;
     calculator.core.setFixVariables(fixed ? 1 : 0);

@@ -49,7 +49,7 @@ void answerSymbol(Calculator &calculator, const SymbolCommand &command) {
         writeClosing(out);
         return;
     }
-    std::string a = values[0], p = values[1], aDigits, pDigits;
+    std::string a = commandArgument(calculator, values[0]), p = commandArgument(calculator, values[1]), aDigits, pDigits;
     readBackMinus(a, 3);
     bool aNegative = false, pNegative = false;
     if (!integerParts(a, aDigits, aNegative)) {
@@ -91,6 +91,9 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
         writeShapeHint(out);
         return false;
     }
+    // a/b is a fraction as written; any other expression stands for its value
+    if (!BigNumber::isFraction(num)) num = commandArgument(calculator, num);
+    pText = commandArgument(calculator, pText);
     readBackMinus(num, 3);
     std::string numerator, denominator, top, bottom = "1";
     bool negative = false, bottomNegative = false;

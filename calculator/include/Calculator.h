@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 #include "BigNumber.h"
 #include "globals.h"
+#include "interpreter/claim_tables.h"
 #include "interpreter/interpreter_state.h"
 #include "plugins/plugin_lists.h"
 #include "registry/function_registry.h"
@@ -125,6 +127,12 @@ class Calculator {
     int32_t tmpMatrixCounter = 0;
     int32_t transformKind = 0;
     int32_t elementary_matrix_counter = 0;
+    // The interpreter's tables, the session's own: the statement of the line at hand (only the
+    // latest is kept), the names its variables took, those found undefined, and its claims.
+    std::vector<InputStatement> input_statements;
+    std::set<std::string> used_variable_names;
+    std::set<std::string> undefined_names;
+    ClaimTables claims;
     PluginLists plugins; // loaded at start-up and by load_plugin; released when the Calculator goes
 
   private:

@@ -42,13 +42,13 @@ void resetPolynomialVariables() {
 } // namespace
 
 Calculator::Calculator() {
-    set_equality_claim_reader(claimed_right_side_of);
+    read_claims_of(claims); // until a line of another Calculator runs
     initSession();
     setOperatorChars();
     fillDerivativeRules();
 }
 
-Calculator::~Calculator() = default;
+Calculator::~Calculator() { stop_reading_claims_of(claims); }
 
 void Calculator::initSession() {
     inputFile = nullptr;

@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "kscript.h"
 #include "mode_word.h"
+#include "line_memory.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "text/answer_cut.h"
@@ -37,8 +38,10 @@ int stopChecked(int status) {
 
 // The statement's source, in one buffer that every typed line reuses: a line costs no allocation
 // for it (the machine copies what it keeps).
+std::string statementSource;
+
 const char *printSource(const std::string &text) {
-    static std::string source;
+    std::string &source = statementSource;
     constexpr size_t kFrame = sizeof("print ;") - 1;
     if (text.size() > source.capacity() - std::min(source.capacity(), kFrame)) {
         // Room for exactly this statement: growing by doubling would hold up to twice a long line.
@@ -115,6 +118,12 @@ const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::s
     return rewritten;
 }
 
+void releaseScriptLineRoom() {
+    statementSource.clear();
+    releaseTextSlack(statementSource);
+    vm_release_room();
+}
+
 bool scriptMayAnswerCall(const std::string &name, bool builtIn, const std::string &line) {
     return !builtIn || !vm_ready() || line.find(':') != std::string::npos || vm_has_global(name);
 }
@@ -123,14 +132,29 @@ bool scriptKnows(const std::string &name) {
     return vm_ready() && vm_has_global(name);
 }
 
+namespace {
+bool attemptOutOfMemory = false;
+
+int noteMemoryFailure(int status) {
+    if (status != VM_OK && *vm_memory_error_text() != '\0') attemptOutOfMemory = true;
+    return status;
+}
+} // namespace
+
+bool takeAttemptOutOfMemory() {
+    const bool was = attemptOutOfMemory;
+    attemptOutOfMemory = false;
+    return was;
+}
+
 int runPrintStatement(BigNumber &engine, const std::string &text) {
     if (!printable(text)) return VM_COMPILE_ERROR;
-    return stopChecked(runTypedLine(&engine, printSource(text)));
+    return stopChecked(noteMemoryFailure(runTypedLine(&engine, printSource(text))));
 }
 
 int runCallStatement(BigNumber &engine, const std::string &name, const std::string &text) {
     if (!printable(text) || !printable(name)) return VM_COMPILE_ERROR;
-    return stopChecked(runTypedCall(&engine, name.c_str(), printSource(text)));
+    return stopChecked(noteMemoryFailure(runTypedCall(&engine, name.c_str(), printSource(text))));
 }
 
 std::string scriptMemoryError() {

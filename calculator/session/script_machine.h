@@ -16,6 +16,10 @@ void restartScriptMachine();
 // Frees the machine's tables and objects; the next script run needs a restart first.
 void stopScriptMachine();
 
+// What the attempts keep between lines (the statement's buffer, the machine's printed value and
+// reports) gives back the room a long line gave it.
+void releaseScriptLineRoom();
+
 // Calls and expressions are first tried as script print statements while the engine's
 // precision is at most this many digits (compared unsigned, so a precision that wrapped
 // negative counts as above it).
@@ -38,6 +42,10 @@ bool scriptKnows(const std::string &name);
 // back unchanged (and uncopied) when it holds nothing to rewrite, and pi is left alone when a
 // script holds a pi of its own.
 const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::string &rewritten);
+
+// Whether a script attempt ran out of memory since the last call: what it built is let go, the
+// engine's last answer (a step's value, as long as what the machine could hold) included.
+bool takeAttemptOutOfMemory();
 
 // Runs "print " + text + ";" on the machine with `engine`, its operators grouped as the engine
 // groups an expression's (runTypedLine): 0 ok (the printed value is then in the print buffer),

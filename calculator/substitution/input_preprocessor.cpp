@@ -79,7 +79,7 @@ class Preprocessor {
             runMatrixMethod();
         }
         // Names the cut missed (method arguments, names inside claims and value texts).
-        for (const auto &[key, claim] : equality_claims) replaceName(out, key, claim_value(claim));
+        for (const auto &[key, claim] : calculator.claims.equality_claims) replaceName(out, key, claim_value(claim));
         return nullptr;
     }
 
@@ -104,9 +104,10 @@ class Preprocessor {
         return start < pos ? input.substr(start + 1, pos - start - 1) : std::string();
     }
 
-    static std::string claimed(const std::string &name) {
-        auto it = equality_claims.find(name);
-        return it == equality_claims.end() ? name : claim_value(it->second);
+    std::string claimed(const std::string &name) const {
+        const auto &claims = calculator.claims.equality_claims;
+        auto it = claims.find(name);
+        return it == claims.end() ? name : claim_value(it->second);
     }
 
     const SymbolEntry *variable(const std::string &name) const {

@@ -102,6 +102,10 @@ void vm_print_result_clear();
 constexpr size_t VM_PRINT_WHOLE_MAX = size_t(16) << 20;
 const std::string &vm_printed_text();
 size_t vm_printed_length();
+// Between runs: the machine collects when the last run left more than a little garbage, and the
+// texts it keeps (the printed value, the notes, the error report) give back their room past
+// their length: one long value printed once would keep it for the process.
+void vm_release_room();
 
 // Statuses of a script-file run.
 enum ScriptFileStatus {

@@ -2,8 +2,8 @@
 // a global it defined or set (a list grown without end) would hold the machine full, and every
 // later run, the calculator's typed lines included, would fail at its first allocation. So the
 // globals go back to what the run found, the machine collects, and what it no longer needs is
-// given back to the system. When the machine still holds more than half the room the run had
-// (an old list the run grew in place), it starts anew.
+// given back to the system. When the machine still holds more than a quarter of the room the
+// run had (an old list the run grew in place), it starts anew.
 #include <algorithm>
 #include <vector>
 
@@ -72,9 +72,12 @@ void vm_recover_memory() {
     }
     vm_forget_checkpoint();
     const size_t room = mem_limit() - std::min(mem_limit(), bytesAtStart);
-    if (!restored || vm_machine.bytesAllocated > bytesAtStart + room / 2) {
+    // An old list grown in place by doubling holds about half the room when its next doubling
+    // no longer fits: a quarter tells it apart from the little a run leaves.
+    if (!restored || vm_machine.bytesAllocated > bytesAtStart + room / 4) {
         vm_init(); // frees the old machine whole
         vm_set_error_report(report);
     }
+    gc_release_gray_stack();
     mem_give_back();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "line_memory.h"
 #include "vm/vm_internal.h"
 
 namespace {
@@ -37,6 +38,10 @@ void vm_write_output(std::string_view text) {
 
 void vm_forget_run_notes() {
     notes.clear();
+}
+
+void vm_release_notes_room() {
+    releaseTextSlack(notes);
 }
 
 const std::string &vm_run_notes() {

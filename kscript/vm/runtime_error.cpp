@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "line_memory.h"
 #include "text_format.h"
 
 #include "vm/vm_internal.h"
@@ -167,6 +168,12 @@ void vm_stack_overflow() {
     vm_runtime_error("Stack overflow.");
 }
 
+
+void vm_release_error_room() {
+    releaseTextSlack(memoryError);
+    releaseTextSlack(refusal);
+    releaseTextSlack(errorReport);
+}
 
 void vm_run_begin() {
     vm_run_failed_flag = false;

@@ -119,6 +119,9 @@ class RunOutput {
 // among its notes (vm_run_notes). The natives' reports and the compiler's messages go here.
 void vm_write_output(std::string_view text);
 void vm_forget_run_notes();
+// The room of the notes and of the error texts past their length, given back (vm_release_room).
+void vm_release_notes_room();
+void vm_release_error_room();
 
 // A runtime error reported by a native: message and trace kept in the run's error report and
 // written to the error stream while error reports are on, then the stack is reset and

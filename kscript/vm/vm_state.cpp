@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "bridge/integer_road.h"
+#include "line_memory.h"
 #include "memory.h"
 #include "natives/natives.h"
 #include "pi_digits.h"
@@ -145,6 +146,21 @@ void vm_print_result_clear() {
     if (vm_print_result != nullptr) vm_print_result->chars[0] = '\0';
     vm_print_whole.clear();
     vm_print_whole_length = 0;
+}
+
+void vm_release_room() {
+    // What the runs made and dropped waits for the collector's next turn, which may be a long
+    // while off: after runs that made more than a megabyte since the last look, it comes now.
+    constexpr size_t COLLECTED_GARBAGE = size_t(1) << 20;
+    static size_t grownAtLastLook = 0;
+    if (vm_machine.ready && mem_grown_total() - grownAtLastLook > COLLECTED_GARBAGE) gc_collect();
+    grownAtLastLook = mem_grown_total();
+    gc_release_gray_stack();
+    // Blocks kept for reuse past a couple of megabytes go back to the system.
+    if (mem_system_bytes() > vm_machine.bytesAllocated + 2 * COLLECTED_GARBAGE) mem_give_back();
+    releaseTextSlack(vm_print_whole);
+    vm_release_notes_room();
+    vm_release_error_room();
 }
 
 const std::string &vm_printed_text() {

@@ -24,12 +24,18 @@ BigNumber bignumber_global;
 
 namespace {
 EqualityClaimReader claimReader = nullptr;
+const void *claimTables = nullptr;
 }
 
-void set_equality_claim_reader(EqualityClaimReader reader) { claimReader = reader; }
+void set_equality_claim_reader(EqualityClaimReader reader, const void *tables) {
+    claimReader = reader;
+    claimTables = tables;
+}
+
+const void *equality_claim_tables() { return claimTables; }
 
 const std::string *claimed_right_side(const std::string &name) {
-    return claimReader ? claimReader(name) : nullptr;
+    return claimReader && claimTables ? claimReader(claimTables, name) : nullptr;
 }
 
 int split_tokens(char *buffer, const char *delimiters, std::vector<std::string> &out) {

@@ -77,6 +77,8 @@ struct Tables {
     WorkBuffer<double> re{0, 1}, im{0, 0};
     size_t size = 2;
 
+    size_t heldBytes() const { return (re.capacity() + im.capacity()) * sizeof(double); }
+
     void grow(size_t n) {
         if (n <= size) return;
         re.resize(n);
@@ -85,6 +87,8 @@ struct Tables {
         const long double pi = 3.141592653589793238462643383279502884L;
         long double stepC = std::cos(pi / (long double)top), stepS = std::sin(pi / (long double)top);
         for (size_t start = 0; start < top; start += kRun) {
+            // the table of a long product is computed for a while: `size` says what is done
+            engineStopPoint(start / kRun);
             long double angle = pi * (long double)start / (long double)top;
             long double c = std::cos(angle), s = std::sin(angle);
             for (size_t j = start; j < start + kRun && j < top; j++) {
@@ -107,6 +111,7 @@ struct Tables {
 // Work arrays reused from product to product (no clearing, no fresh pages).
 struct Scratch {
     WorkBuffer<double> x, y;
+    size_t heldBytes() const { return (x.capacity() + y.capacity()) * sizeof(double); }
 };
 
 Tables &tables() {
@@ -149,16 +154,20 @@ struct TransformKernels {
     void (*unweigh)(double *, size_t, const double *, const double *);
     void (*pointwise)(double *, const double *, const double *, size_t);
     void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
+    void (*forward_pair)(double *, double *, size_t, size_t, const double *, const double *);
+    void (*inverse_pair)(double *, double *, size_t, size_t, const double *, const double *);
 };
 
-constexpr TransformKernels kPortable = {portable::forward, portable::inverse,   portable::weigh,
-                                        portable::unweigh, portable::pointwise, portable::pointwise_sum};
+constexpr TransformKernels kPortable = {portable::forward,      portable::inverse,      portable::weigh,
+                                        portable::unweigh,      portable::pointwise,    portable::pointwise_sum,
+                                        portable::forward_pair, portable::inverse_pair};
 
 // The loops for AVX2 where the processor has it; the portable ones otherwise (null).
 const TransformKernels *wideKernels() {
 #if KAVLO_FFT_X86
-    static const TransformKernels wideLoops = {wide::forward, wide::inverse,   wide::weigh,
-                                               wide::unweigh, wide::pointwise, wide::pointwise_sum};
+    static const TransformKernels wideLoops = {wide::forward,      wide::inverse,      wide::weigh,
+                                               wide::unweigh,      wide::pointwise,    wide::pointwise_sum,
+                                               wide::forward_pair, wide::inverse_pair};
     return has_avx2() ? &wideLoops : nullptr;
 #else
     return nullptr;
@@ -170,11 +179,29 @@ TransformKernels &activeTransforms() {
     return active;
 }
 
+// A transform of millions of points runs a long while between the looks at a stop request
+// around it: from this length on its top two levels are taken here, as the kernels' recursion
+// takes them (the same passes in the same order), with a look between its quarters.
+constexpr size_t kLookedLength = size_t(1) << 20;
+static_assert(kLookedLength / 4 >= portable::kBlock);
+
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
-    activeTransforms().forward(re, im, n, wr, wi);
+    const TransformKernels &k = activeTransforms();
+    if (n < kLookedLength) return k.forward(re, im, n, wr, wi);
+    k.forward_pair(re, im, n, n / 4, wr, wi);
+    for (size_t q = 0; q < 4; q++) {
+        engineStopPoint();
+        forward(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+    }
 }
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
-    activeTransforms().inverse(re, im, n, wr, wi);
+    const TransformKernels &k = activeTransforms();
+    if (n < kLookedLength) return k.inverse(re, im, n, wr, wi);
+    for (size_t q = 0; q < 4; q++) {
+        engineStopPoint();
+        inverse(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+    }
+    k.inverse_pair(re, im, n, n / 4, wr, wi);
 }
 void weigh(double *x, size_t n, size_t count, const double *cr, const double *ci) {
     activeTransforms().weigh(x, n, count, cr, ci);
@@ -520,6 +547,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
         y = kept->data.data();
         cb = kept->count;
     } else if (kept) {
+        kept->length = 0;  // nothing kept while the transform, which a stop may end, is under way
         y = transformed(kept->data, b, nb, cb);
         kept->length = n;
         kept->pieces = pieces.tag();
@@ -727,6 +755,7 @@ void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spect
     const BinaryPieces pieces{plan.bits};
     Tables &t = tables();
     t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
+    out.length = 0;  // nothing kept while the transform, which a stop may end, is under way
     out.data.resize(std::max({out.data.size(), 2 * n, pieces.space(na)}));
     double *x = out.data.data();
     out.count = pieces.cut(a, na, x);

@@ -48,10 +48,12 @@ Words leafToWords(const Limb *d, size_t m) {
 struct BinaryPower {
     Words value;
     detail::Spectrum spectrum;  // its transform, for the products of a level by it
+    size_t heldBytes() const { return value.capacity() * sizeof(Word) + spectrum.heldBytes(); }
 };
 
 struct DecimalPowersInBinary {
     std::vector<BinaryPower> powers{BinaryPower{Words{BASE}, {}}};
+    size_t heldBytes() const { return per_thread_detail::heldBytes(powers); }
 };
 
 std::vector<BinaryPower> &decimalPowers() {  // 10^(9 2^j) in binary
@@ -128,6 +130,7 @@ Nat leafToDecimal(const Word *w, size_t m) {
 struct DecimalPower {
     Nat value;
     detail::Spectrum spectrum;  // its transform, for the products of a level by it
+    size_t heldBytes() const { return value.capacity() * sizeof(Limb) + spectrum.heldBytes(); }
 };
 
 struct BinaryPowersInDecimal {
@@ -136,6 +139,7 @@ struct BinaryPowersInDecimal {
         p[0].value = mul(from_u64(uint64_t(1) << 32), from_u64(uint64_t(1) << 32));
         return p;
     }();
+    size_t heldBytes() const { return per_thread_detail::heldBytes(powers); }
 };
 
 std::vector<DecimalPower> &binaryPowers() {  // 2^(64 2^j) in decimal

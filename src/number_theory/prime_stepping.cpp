@@ -27,6 +27,8 @@ nat::Nat nearestPrime(const nat::Nat &n, bool up) {
         for (uint32_t p : ntheory::smallPrimes()) {
             if (p == 2) continue;
             if (p >= sieveBound) break;
+            // each residue reads the whole number: a look at every prime
+            engineStopPoint();
             // the index i with start +- 2i = 0 (mod p), from the inverse (p + 1)/2 of 2
             uint64_t r = ntheory::modSmall(start, p), half = (p + 1) / 2;
             uint64_t i = (up ? (p - r) % p : r) * half % p;

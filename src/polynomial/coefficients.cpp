@@ -26,7 +26,7 @@ bool isDigitRun(std::string_view t, bool zeroAllowed) {
 // evaluation of a sum such as y-y keeps the text as it is, so it is its normal form in
 // those names that tells whether it is zero.
 bool namesCancel(const std::string &c) {
-    if (poly_vars.empty() || c.size() > kMaxSymbolicCoefficient) return false;
+    if (c.size() > kMaxSymbolicCoefficient || !multipolyn_names_declared(c)) return false;
     BigNumber bn;
     bn.setExpression(c);
     const std::string postfix = bn.multiPolynPostfix();

@@ -60,27 +60,36 @@ Status multiply(const QPoly &a, const QPoly &b, QPoly &product);
 Status multiplyInto(QPoly &a, const QPoly &b);
 // A product of many factors taken one at a time, as a chain of steps would take them, and
 // formed at the end as a balanced tree of long products: each step of the chain would write
-// the whole running product anew. A factor is taken only when the checks of that step hold
+// the whole running product anew. A factor is vouched for when the checks of that step hold
 // for bounds of the running product's coefficients, so that the step could not have failed
-// where the tree stands in for it; otherwise the caller forms the product so far and goes on
-// step by step.
+// where the tree stands in for it. Past the vouched factors, a chain of integer factors with
+// positive coefficients and no gap between their exponents (x+1, x^2+2x+3) goes on taking them
+// unvouched: its product has no cancellation, so the size of the last product is known from
+// below (its value at 1, spread over its terms), and a chain whose last product is too big for
+// the last step is refused from those sizes, before any product is formed (a step of the chain
+// would have been refused there or before). Otherwise the caller forms the product so far and
+// goes on step by step, as the chain does past the vouched factors.
 class ProductChain {
   public:
     explicit ProductChain(QPoly first);  // first non-zero
-    // Takes the factor (moved from) when the step holds; false leaves it where it is.
+    // Takes the factor (moved from); false leaves it where it is.
     bool take(QPoly &factor);
-    // The product of the factors in `out`; the chain is empty afterwards. A product with one
-    // factor is that factor, untouched.
+    // The product of the factors in `out`, or the status of the step that refused it; the
+    // chain is empty afterwards. A product with one factor is that factor, untouched.
     Status product(QPoly &out);
 
   private:
-    Status inOrder(QPoly &out);
+    Status inOrder(QPoly &out, size_t from);
+    bool refusedBySize() const;
 
     std::vector<QPoly> factors_;
+    size_t vouched_ = 1;        // the first factors, whose steps hold for the bounds
     int64_t high_, low_;        // exponents of the product's first and last terms
     double terms_;              // at least its number of terms
     double digits_;             // at least the log10 of its largest numerator
     double denominatorDigits_;  // at least the log10 of its denominator
+    bool positive_;             // every factor of integers above 0 at every exponent of its span
+    double log10AtOne_ = 0;     // of the product's value at 1, while positive_
 };
 
 // A sum of many polynomials taken one at a time, as a chain of steps would add them, where

@@ -339,6 +339,23 @@ bool productRoad(const QPoly &a, const QPoly &b) {
 // limbs, so it is below the logarithm by less than 1e-9.
 constexpr double kLogMargin = 1e-6;
 
+// Integers above 0 at every exponent of the span: a product of such factors cancels nothing,
+// and is one of them again.
+bool positiveWithoutGaps(const QPoly &p) {
+    if (!nat::is_one(p.denominator) || p.terms.empty() || uint64_t(p.terms.size()) - 1 != span(p.terms))
+        return false;
+    for (const Term &t : p.terms)
+        if (t.value.negative) return false;
+    return true;
+}
+
+// At most the log10 of the value at 1, the sum of the coefficients.
+double log10AtOne(const QPoly &p) {
+    Nat sum;
+    for (const Term &t : p.terms) sum = nat::add(sum, t.value.magnitude);
+    return log10Of(sum);
+}
+
 }  // namespace
 
 Status multiplyInto(QPoly &a, const QPoly &b) {
@@ -424,7 +441,8 @@ Status productBelow(const QPoly &a, const QPoly &b, int64_t below, QPoly &out) {
 ProductChain::ProductChain(QPoly first)
     : high_(first.terms.front().exponent), low_(first.terms.back().exponent),
       terms_(double(first.terms.size())), digits_(maxLog10(first.terms) + kLogMargin),
-      denominatorDigits_(log10Of(first.denominator) + kLogMargin) {
+      denominatorDigits_(log10Of(first.denominator) + kLogMargin), positive_(positiveWithoutGaps(first)),
+      log10AtOne_(positive_ ? log10AtOne(first) : 0) {
     factors_.push_back(std::move(first));
 }
 
@@ -439,15 +457,31 @@ bool ProductChain::take(QPoly &factor) {
     const double tb = double(b.size()), slots = double(uint64_t(high) - uint64_t(low)) + 1;
     const double grown = maxLog10(b) + kLogMargin + std::log10(std::min(terms_, tb));
     const double denominatorDigits = denominatorDigits_ + log10Of(factor.denominator) + kLogMargin;
-    if (!fitsResult(std::min(slots, terms_ * tb), digits_ + grown + 1, denominatorDigits)) return false;
-    if (terms_ * tb > kMaxSparsePairs) return false;  // the step might find no road
+    // (a step might find no road past the sparse pairs)
+    const bool holds = vouched_ == factors_.size() &&
+                       fitsResult(std::min(slots, terms_ * tb), digits_ + grown + 1, denominatorDigits) &&
+                       terms_ * tb <= kMaxSparsePairs;
+    const bool positive = positive_ && positiveWithoutGaps(factor);
+    if (!holds && !positive) return false;
     high_ = high;
     low_ = low;
     terms_ = std::min(slots, terms_ * tb);
     digits_ += grown;
     denominatorDigits_ = denominatorDigits;
+    positive_ = positive;
+    if (positive) log10AtOne_ += log10AtOne(factor);
+    if (holds) vouched_++;
     factors_.push_back(std::move(factor));
     return true;
+}
+
+// The last product of a chain without cancellation, from below: a term at every exponent of its
+// span, and a largest coefficient of at least its value at 1 over its terms. Where these break
+// the bounds of one result, so does the last step's product (its checks bound it from above).
+bool ProductChain::refusedBySize() const {
+    if (!positive_) return false;
+    const double terms = double(uint64_t(high_) - uint64_t(low_)) + 1;
+    return !fitsResult(terms, log10AtOne_ - std::log10(terms) - kLogMargin, 0);
 }
 
 Status ProductChain::product(QPoly &out) {
@@ -457,12 +491,13 @@ Status ProductChain::product(QPoly &out) {
     // until the tree is done, so that a product the tree cannot form leaves them to the
     // chain's own steps.
     constexpr size_t kLeafLimbs = 256;
-    const size_t n = factors_.size();
-    if (n == 1) {
-        out = std::move(factors_.front());
+    if (vouched_ < factors_.size() && refusedBySize()) {
         factors_.clear();
-        return Status::ok;
+        return Status::tooBig;
     }
+    // The vouched factors by the tree, the others step by step.
+    const size_t n = vouched_;
+    if (n == 1) return inOrder(out, 0);
     std::vector<QPoly> level;
     for (size_t k = 0; k < n; k++) {
         if (level.empty() || level.back().terms.size() * maxLimbs(level.back().terms) > kLeafLimbs) {
@@ -479,7 +514,7 @@ Status ProductChain::product(QPoly &out) {
             addExponents(leaf.terms.back().exponent, f.terms.back().exponent, low))
             multiplyShort(leaf, f);
         else if (multiplyInto(leaf, f) != Status::ok)
-            return inOrder(out);
+            return inOrder(out, 0);
     }
     while (level.size() > 1) {
         std::vector<QPoly> next;
@@ -489,20 +524,23 @@ Status ProductChain::product(QPoly &out) {
                 break;
             }
             QPoly r;
-            if (multiply(level[k], level[k + 1], r) != Status::ok) return inOrder(out);
+            if (multiply(level[k], level[k + 1], r) != Status::ok) return inOrder(out, 0);
             next.push_back(std::move(r));
         }
         level.swap(next);
     }
-    out = std::move(level.front());
-    factors_.clear();
-    return Status::ok;
+    factors_[n - 1] = std::move(level.front());
+    return inOrder(out, n - 1);
 }
 
-Status ProductChain::inOrder(QPoly &out) {
-    QPoly running = std::move(factors_.front());
-    for (size_t k = 1; k < factors_.size(); k++)
-        if (Status s = multiplyInto(running, factors_[k]); s != Status::ok) return s;
+// The product of the factors from `from` on, one step at a time.
+Status ProductChain::inOrder(QPoly &out, size_t from) {
+    QPoly running = std::move(factors_[from]);
+    for (size_t k = from + 1; k < factors_.size(); k++)
+        if (Status s = multiplyInto(running, factors_[k]); s != Status::ok) {
+            factors_.clear();
+            return s;
+        }
     out = std::move(running);
     factors_.clear();
     return Status::ok;

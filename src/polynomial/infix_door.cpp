@@ -6,6 +6,7 @@
 #include "BigNumber.h"
 #include "expr/infix_evaluation.h"
 #include "globals.h"
+#include "multipolyn.h"
 #include "polynomial.h"
 #include "tools.h"
 
@@ -20,7 +21,8 @@ std::string oneVariableRoad(BigNumber &bn) {
 }
 
 std::string polynomialRoad(BigNumber &bn, BigNumber::PolynRoad road) {
-    if (poly_vars.empty() || road == BigNumber::PolynRoad::MainVariable) return oneVariableRoad(bn);
+    if (road == BigNumber::PolynRoad::MainVariable || !multipolyn_names_declared(bn.getExpression()))
+        return oneVariableRoad(bn);
     return bn.multiPolynValue();
 }
 

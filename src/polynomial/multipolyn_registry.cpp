@@ -86,6 +86,18 @@ int multipolyn_add_var(const std::string &text, std::ostream &out) {
     return added;
 }
 
+bool multipolyn_names_declared(const std::string &text) {
+    for (size_t at = text.find("x_"); at != std::string::npos; at = text.find("x_", at + 2)) {
+        size_t digit = at + 2;
+        while (digit < text.size() && text[digit] == '0') digit++;
+        if (digit < text.size() && isDigit(text[digit])) return true;  // an index above 0
+    }
+    if (poly_vars.empty()) return false;
+    std::string substituted;
+    multipolyn_substitute(text, substituted);
+    return substituted != text;
+}
+
 int multipolyn_substitute(const std::string &text, std::string &out) {
     if (text.empty()) return 0;
     // One pass, the longest user name at each place, a later record before an earlier one of

@@ -137,9 +137,9 @@ class Entry {
             if (!call_) value_ = readExact(text());
         }
         if (chain_) {
-            // The chain's steps were checked as it took them: its product is formed.
             QPoly product;
             if (chain_->product(product) == polyn::exact::Status::ok) value_ = std::move(product);
+            else refused_ = true;  // a step of the chain was refused: its text is the message
             chain_.reset();
         }
         if (run_) {
@@ -165,6 +165,12 @@ class Entry {
         opens_ = 0;
         polynomial_ = -1;
         return true;
+    }
+
+    // A chain whose product a step refused (formed first, when it is one).
+    bool refused() {
+        rest();
+        return refused_;
     }
 
     bool hasChain() const { return chain_.has_value(); }
@@ -230,7 +236,7 @@ class Entry {
     std::optional<QPoly> value_;
     std::optional<polyn::exact::ProductChain> chain_;
     std::optional<polyn::exact::SumRun> run_;
-    bool written_ = false, read_ = false;
+    bool written_ = false, read_ = false, refused_ = false;
     Writer writer_ = Writer::engine;
 };
 
@@ -245,10 +251,18 @@ bool writtenAsRead() {
     return v.size() == 1 && v[0] == main_var;
 }
 
+// The message of a step the kernel refused on two polynomials it holds: the text road would
+// write them out and read them again only to meet the same refusal (a product past the bounds of
+// one result refused after seconds of writing its factors' texts).
+std::string refusalOf(polyn::exact::Status s) {
+    return s == polyn::exact::Status::exponentRange ? kPolynExponentRange : kPolynTooBig;
+}
+
 // The product of two entries' polynomials. A running product that nothing else holds takes
 // the other as one more factor of its chain; where the chain cannot vouch for the step, the
 // step is made at once, in the storage of an operand that nothing else holds when it can be.
-EntryPtr product(EntryPtr &left, EntryPtr &right) {
+// A product the kernel refuses leaves its message in `refusal`.
+EntryPtr product(EntryPtr &left, EntryPtr &right, std::string &refusal) {
     using polyn::exact::Status;
     // The running product: a chain already, else the left operand, each only when nothing
     // else holds it.
@@ -270,20 +284,27 @@ EntryPtr product(EntryPtr &left, EntryPtr &right) {
     if (!a || !b) return nullptr;
     QPoly *into = left.use_count() == 1 ? a : right.use_count() == 1 ? b : nullptr;
     if (into && a != b) {
-        if (polyn::exact::multiplyInto(*into, into == a ? *b : *a) != Status::ok) return nullptr;
+        if (const Status s = polyn::exact::multiplyInto(*into, into == a ? *b : *a); s != Status::ok) {
+            refusal = refusalOf(s);
+            return nullptr;
+        }
         return std::make_shared<Entry>(std::move(*into), Writer::engine);
     }
     QPoly r;
-    if (polyn::exact::multiply(*a, *b, r) != Status::ok) return nullptr;
+    if (const Status s = polyn::exact::multiply(*a, *b, r); s != Status::ok) {
+        refusal = refusalOf(s);
+        return nullptr;
+    }
     return std::make_shared<Entry>(std::move(r), Writer::engine);
 }
 
 // The step on the exact kernel, when both operands are plain polynomials and the kernel
 // computes it within its bounds; null for every other case, which the text road takes
-// (with its messages, its quotients and the cancellations that it writes its own way).
-EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
+// (with its messages, its quotients and the cancellations that it writes its own way). A step
+// the kernel refuses leaves its message in `refusal`.
+EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right, std::string &refusal) {
     if (op.size() != 1 || !std::strchr("+-*^", op[0])) return nullptr;
-    if (op == "*") return product(left, right);
+    if (op == "*") return product(left, right, refusal);
     QPoly r;
     if (op == "^") {
         const QPoly *a = left->exact();
@@ -291,7 +312,10 @@ EntryPtr exactStep(const std::string &op, EntryPtr &left, EntryPtr &right) {
         const std::string b = right->text();
         int64_t n = 0;
         if (b.empty() || !isAllDigits(b) || !checkedInt64(b, 2, INT32_MAX, n)) return nullptr;
-        if (polyn::exact::power(*a, int32_t(n), r) != polyn::exact::Status::ok) return nullptr;
+        if (const polyn::exact::Status s = polyn::exact::power(*a, int32_t(n), r); s != polyn::exact::Status::ok) {
+            refusal = refusalOf(s);
+            return nullptr;
+        }
         return std::make_shared<Entry>(std::move(r), Writer::engine);
     }
     QPoly *b = right->exact();
@@ -388,9 +412,14 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable) {
             // double the text at every step).
             left = textEntry(g == "-" || g == "+" ? "0" : "");
         }
-        if (EntryPtr value = exactSteps ? exactStep(g, left, right) : nullptr) {
+        if (EntryPtr value = exactSteps ? exactStep(g, left, right, message) : nullptr) {
             s.push(std::move(value), true);
             return true;
+        }
+        if (!message.empty()) return false;
+        if (left->refused() || right->refused()) {
+            message = kPolynTooBig;
+            return false;
         }
         EntryPtr answer;
         bool maybeMessage = true;

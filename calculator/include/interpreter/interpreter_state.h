@@ -1,5 +1,5 @@
-// The interpreter's process-wide tables: the classified statements of the line at hand, the
-// names its expressions use and those found undefined, and the names of the variable types.
+// The interpreter's records: one classified input line, and the names of the variable types.
+// The tables of classified statements and of names are each Calculator's own (Calculator.h).
 #pragma once
 
 #include <set>
@@ -20,6 +20,3 @@ struct InputStatement {
     std::vector<std::pair<std::string, std::string>> args;
 };
 
-extern std::vector<InputStatement> input_statements;
-extern std::set<std::string> used_variable_names;
-extern std::set<std::string> undefined_names;

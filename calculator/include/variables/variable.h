@@ -80,6 +80,9 @@ struct SymbolEntry {
     std::string text;
     int typeCode = kIntType;
     std::array<std::unique_ptr<VariableBase>, kTypeCount> slots;
+    // A result a matrix expression stored under a name made of its operation: the next result
+    // of the same operation takes its place rather than a name of its own.
+    bool temporary = false;
 
     // The variable in the slot of `code` as a Variable<T>, or null when that slot is empty
     // or holds another type.

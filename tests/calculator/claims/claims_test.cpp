@@ -9,15 +9,6 @@
 
 namespace {
 
-struct ClaimTables : ::testing::Test {
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
-    static void clear() {
-        equality_claims.clear();
-        inequality_claims.clear();
-    }
-};
-
 TEST(ClaimRecords, Records) {
     EqualityClaim e = makeEqualityClaim(true, "a", "b+1");
     EXPECT_TRUE(e.active);
@@ -54,36 +45,43 @@ TEST(ClaimRecords, Strictness) {
     EXPECT_EQ(claim_set_strictness(twice), 0);
 }
 
-TEST_F(ClaimTables, StoringKeepsTheFirstClaim) {
-    EXPECT_TRUE(store_claim("a", "==", "b+1"));
-    EXPECT_TRUE(store_claim("a", "==", "7"));
-    EXPECT_TRUE(store_claim("c", "=", "2"));
-    EXPECT_EQ(claim_value(equality_claims.at("a")), "b+1");
-    EXPECT_EQ(claim_value(equality_claims.at("c")), "2");
-    EXPECT_TRUE(store_claim("x", "<", "5"));
-    EXPECT_TRUE(inequality_claims.at("x").strict);
-    EXPECT_EQ(inequality_claims.at("x").difference, "(x)-(5)");
-    for (const char *relation : {"<=", ">", ">=", "->", ""}) EXPECT_FALSE(store_claim("y", relation, "1")) << relation;
-    EXPECT_EQ(equality_claims.count("y") + inequality_claims.count("y"), 0u);
+TEST(StoredClaims, StoringKeepsTheFirstClaim) {
+    ClaimTables claims;
+    EXPECT_TRUE(store_claim(claims, "a", "==", "b+1"));
+    EXPECT_TRUE(store_claim(claims, "a", "==", "7"));
+    EXPECT_TRUE(store_claim(claims, "c", "=", "2"));
+    EXPECT_EQ(claim_value(claims.equality_claims.at("a")), "b+1");
+    EXPECT_EQ(claim_value(claims.equality_claims.at("c")), "2");
+    EXPECT_TRUE(store_claim(claims, "x", "<", "5"));
+    EXPECT_TRUE(claims.inequality_claims.at("x").strict);
+    EXPECT_EQ(claims.inequality_claims.at("x").difference, "(x)-(5)");
+    for (const char *relation : {"<=", ">", ">=", "->", ""})
+        EXPECT_FALSE(store_claim(claims, "y", relation, "1")) << relation;
+    EXPECT_EQ(claims.equality_claims.count("y") + claims.inequality_claims.count("y"), 0u);
 }
 
-// The engine sees the equality claims only through the reader a calculator installs.
-TEST_F(ClaimTables, TheEngineReadsEqualityClaimsThroughTheCalculator) {
-    EXPECT_EQ(claimed_right_side_of("cos(2x)"), nullptr);
-    EXPECT_TRUE(store_claim("cos(2x)", "==", "cos^2(x)-sin^2(x)"));
-    EXPECT_TRUE(store_claim("x", "<", "5"));
-    Calculator calculator;
-    const std::string *claimed = claimed_right_side("cos(2x)");
-    ASSERT_NE(claimed, nullptr);
-    EXPECT_EQ(*claimed, "cos^2(x)-sin^2(x)");
-    EXPECT_EQ(claimed_right_side("x"), nullptr);  // inequality claims stay with the calculator
+// The engine sees the equality claims only through the reader a calculator installs: those of
+// the session whose line runs, none once that session is gone.
+TEST(StoredClaims, TheEngineReadsEqualityClaimsThroughTheCalculator) {
     BigNumber bn;
-    EXPECT_EQ(bn.cosine("2*a"), "cos^2(a)-sin^2(a)\n");
+    {
+        Calculator calculator;
+        EXPECT_EQ(claimed_right_side("cos(2x)"), nullptr);
+        EXPECT_TRUE(store_claim(calculator.claims, "cos(2x)", "==", "cos^2(x)-sin^2(x)"));
+        EXPECT_TRUE(store_claim(calculator.claims, "x", "<", "5"));
+        const std::string *claimed = claimed_right_side("cos(2x)");
+        ASSERT_NE(claimed, nullptr);
+        EXPECT_EQ(*claimed, "cos^2(x)-sin^2(x)");
+        EXPECT_EQ(claimed_right_side("x"), nullptr);  // inequality claims stay with the calculator
+        EXPECT_EQ(bn.cosine("2*a"), "cos^2(a)-sin^2(a)\n");
+    }
+    EXPECT_EQ(claimed_right_side("cos(2x)"), nullptr);
+    EXPECT_EQ(bn.cosine("2*a"), "cos(2*a)");
 }
 
 // A claimed double-angle identity writes cos and sin of a symbolic angle out, with half the
 // angle evaluated; tan and cot are their quotients. Without the claim they stay written.
-TEST_F(ClaimTables, DoubleAngleIdentitiesAtTheTerminal) {
+TEST(StoredClaims, DoubleAngleIdentitiesAtTheTerminal) {
     const std::string end = "\n\n" + texts::rule + "\n\n" + texts::prompt;
     auto out = [&](const std::string &value) { return "out> " + value + end; };
     expectTranscriptAfter({}, {
@@ -104,6 +102,17 @@ TEST_F(ClaimTables, DoubleAngleIdentitiesAtTheTerminal) {
                                   // a half the evaluator cannot compute: the angle stays written
                                   {"cos(sqrt(x))", out("cos(sqrt(x))")},
                               });
+}
+
+// Each session's claims are its own: a claim made in one is no rewrite in another, whichever
+// ran a line last.
+TEST(StoredClaims, EachCalculatorHasItsOwnClaims) {
+    Calculator first, second;
+    first.setOperatorChars();
+    second.setOperatorChars();
+    expectTranscript(first, {{":claim t==5", "\n" + texts::prompt}, {"t+1", texts::scriptAnswer("6")}});
+    expectTranscript(second, {{"t+1", texts::engineAnswer("(t+1)")}, {":show claim=", "\n" + texts::prompt}});
+    expectTranscript(first, {{"t+1", texts::scriptAnswer("6")}});
 }
 
 } // namespace

@@ -430,17 +430,7 @@ TEST_F(ScriptFileMode, FailingScriptsAreReportedAndTheSessionGoesOn) {
 
 namespace {
 
-class Claims : public ::testing::Test {
-  protected:
-    void SetUp() override { forget(); }
-    void TearDown() override { forget(); }
-    static void forget() {
-        equality_claims.clear();
-        inequality_claims.clear();
-    }
-};
-
-TEST_F(Claims, ClaimAndShow) {
+TEST(Claims, ClaimAndShow) {
     Calculator calculator;
     expectTranscript(calculator, {
                                      {":show claim=", end},
@@ -459,17 +449,18 @@ TEST_F(Claims, ClaimAndShow) {
                                      {":show claims", ""},
                                      {":claim x<5", end},
                                  });
-    ASSERT_EQ(equality_claims.size(), 1u);
-    ASSERT_EQ(inequality_claims.size(), 1u);
-    EXPECT_TRUE(inequality_claims.at("x").strict);
-    EXPECT_EQ(inequality_claims.at("x").rhs, "5");
+    const ClaimTables &claims = calculator.claims;
+    ASSERT_EQ(claims.equality_claims.size(), 1u);
+    ASSERT_EQ(claims.inequality_claims.size(), 1u);
+    EXPECT_TRUE(claims.inequality_claims.at("x").strict);
+    EXPECT_EQ(claims.inequality_claims.at("x").rhs, "5");
     // Clearing the claims empties the equality claims only.
     expectTranscript(calculator, {{":clear claims", texts::prompt}, {":show claim=", end}});
-    EXPECT_TRUE(equality_claims.empty());
-    EXPECT_EQ(inequality_claims.size(), 1u);
+    EXPECT_TRUE(claims.equality_claims.empty());
+    EXPECT_EQ(claims.inequality_claims.size(), 1u);
 }
 
-TEST_F(Claims, ShowGoesOnWithTheNextLine) {
+TEST(Claims, ShowGoesOnWithTheNextLine) {
     Calculator calculator;
     EXPECT_EQ(calculator.dealWithInputCommand({":show tables", ":mode"}), 0);
     EXPECT_EQ(calculator.output.str(), "Calculating mode: numerical\n" + end);

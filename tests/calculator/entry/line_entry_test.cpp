@@ -89,9 +89,9 @@ TEST(LineEntry, EveryStatementKind) {
         captureStdout([&] { code = processInputLine(row.typed, calculator); });
         EXPECT_EQ(code, 0) << row.typed;
         EXPECT_EQ(shownText(calculator), row.shown) << row.typed;
-        ASSERT_EQ(input_statements.size(), 1u) << row.typed;
-        EXPECT_EQ(input_statements.back().kind, row.kind) << row.typed;
-        EXPECT_EQ(input_statements.back().name, row.name) << row.typed;
+        ASSERT_EQ(calculator.input_statements.size(), 1u) << row.typed;
+        EXPECT_EQ(calculator.input_statements.back().kind, row.kind) << row.typed;
+        EXPECT_EQ(calculator.input_statements.back().name, row.name) << row.typed;
     }
 }
 

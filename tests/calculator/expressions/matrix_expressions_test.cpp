@@ -3,6 +3,10 @@
 // result code, and the temporaries it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "calculator_test_support.h"
 #include "expressions/matrix_expressions.h"
 #include "matrix_test_support.h"
@@ -70,25 +74,25 @@ class MatrixExpressions : public ::testing::Test {
 TEST_F(MatrixExpressions, DecimalMode) {
     const Row rows[] = {
         {"A+B", 1, "\n6\t8\t\n10\t12\t\n", "__tmpMatrixA_plus_B_0", "[6,8;10,12]"},
-        // The same expression again: its first name is taken, the counter moves on for all.
-        {"A+B", 1, "\n6\t8\t\n10\t12\t\n", "__tmpMatrixA_plus_B_1", "[6,8;10,12]"},
-        {"B-A", 1, "\n4\t4\t\n4\t4\t\n", "__tmpMatrixB_minus_A_1", "[4,4;4,4]"},
-        {"A+B*A", 1, "\n23\t34\t\n31\t46\t\n\n24\t36\t\n34\t50\t\n", "__tmpMatrixA_plus___tmpMatrixB_mul_A_1_1",
+        // The same operation again: its result takes the temporary's place, no name is added.
+        {"A+B", 1, "\n6\t8\t\n10\t12\t\n", "__tmpMatrixA_plus_B_0", "[6,8;10,12]"},
+        {"B-A", 1, "\n4\t4\t\n4\t4\t\n", "__tmpMatrixB_minus_A_0", "[4,4;4,4]"},
+        {"A+B*A", 1, "\n23\t34\t\n31\t46\t\n\n24\t36\t\n34\t50\t\n", "__tmpMatrixA_plus___tmpMatrixB_mul_A_0_0",
          "[24,36;34,50]"},
-        {"2*A", 1, "\n2\t4\t\n6\t8\t\n", "__tmpMatrix2_mul_A_1", "[2,4;6,8]"},
-        {"A*2", 1, "\n2\t4\t\n6\t8\t\n", "__tmpMatrixA_mul_2_1", "[2,4;6,8]"},
-        {"A*k", 1, "\n3\t6\t\n9\t12\t\n", "__tmpMatrixA_mul_k_1", "[3,6;9,12]"},
-        {"x*A", 1, "\nx\t2*x\t\n3*x\t4*x\t\n", "__tmpMatrixx_mul_A_1", "[x,2*x;3*x,4*x]"},
-        {"A^0", 1, "\n1\t0\t\n0\t1\t\n", "__tmpMatrixA_pow_0_1", "[1,0;0,1]"},
-        {"A^3", 1, "\n37\t54\t\n81\t118\t\n", "__tmpMatrixA_pow_3_1", "[37,54;81,118]"},
-        {"C^0", 1, "\n1\t0\t0\t\n0\t1\t0\t\n", "__tmpMatrixC_pow_0_1", "[1,0,0;0,1,0]"},
-        {"A/2", 1, "\n0.5\t1\t\n1.5\t2\t\n", "__tmpMatrixA_div_2_1", "[0.5,1;1.5,2]"},
+        {"2*A", 1, "\n2\t4\t\n6\t8\t\n", "__tmpMatrix2_mul_A_0", "[2,4;6,8]"},
+        {"A*2", 1, "\n2\t4\t\n6\t8\t\n", "__tmpMatrixA_mul_2_0", "[2,4;6,8]"},
+        {"A*k", 1, "\n3\t6\t\n9\t12\t\n", "__tmpMatrixA_mul_k_0", "[3,6;9,12]"},
+        {"x*A", 1, "\nx\t2*x\t\n3*x\t4*x\t\n", "__tmpMatrixx_mul_A_0", "[x,2*x;3*x,4*x]"},
+        {"A^0", 1, "\n1\t0\t\n0\t1\t\n", "__tmpMatrixA_pow_0_0", "[1,0;0,1]"},
+        {"A^3", 1, "\n37\t54\t\n81\t118\t\n", "__tmpMatrixA_pow_3_0", "[37,54;81,118]"},
+        {"C^0", 1, "\n1\t0\t0\t\n0\t1\t0\t\n", "__tmpMatrixC_pow_0_0", "[1,0,0;0,1,0]"},
+        {"A/2", 1, "\n0.5\t1\t\n1.5\t2\t\n", "__tmpMatrixA_div_2_0", "[0.5,1;1.5,2]"},
         // a value no decimal of the precision holds is kept exact and shown rounded
-        {"A/3", 1, "\n0.33333333\t0.66666667\t\n1\t1.33333333\t\n", "__tmpMatrixA_div_3_1", "[1|3,2|3;1,4|3]"},
-        {"A~A", 1, "\n0\t\n", "__tmpMatrixA_A_1", "[0]"},
-        {"A~A1", -6, "", "__tmpMatrixA_A1_1", "(none)"},
+        {"A/3", 1, "\n0.33333333\t0.66666667\t\n1\t1.33333333\t\n", "__tmpMatrixA_div_3_0", "[1|3,2|3;1,4|3]"},
+        {"A~A", 1, "\n0\t\n", "__tmpMatrixA_A_0", "[0]"},
+        {"A~A1", -6, "", "__tmpMatrixA_A1_0", "(none)"},
         // no value, said (the answer was empty)
-        {"A+2", 0, "The operation A + 2 has no matrix value.\n", "__tmpMatrixA_plus_2_1", "(none)"},
+        {"A+2", 0, "The operation A + 2 has no matrix value.\n", "__tmpMatrixA_plus_2_0", "(none)"},
         {"A-2", 0, "The operation A - 2 has no matrix value.\n", nullptr, nullptr},
         {"A%B", 0, "The operation A % B has no matrix value.\n", nullptr, nullptr},
         {"k+k", 0, "The operation k + k has no matrix value.\n", nullptr, nullptr},
@@ -107,16 +111,16 @@ TEST_F(MatrixExpressions, DecimalMode) {
         {"A^B", -5, "A power is a matrix to an integer power, such as A^2.\n", nullptr, nullptr},
         {"C^2", -5, "The matrix is not square: it has no powers but the 0th.\n", nullptr, nullptr},
         // A divisor without an inverse: the inverse's own reason, and no product is made.
-        {"A/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", "__tmpMatrixA_div_S_1", "(none)"},
+        {"A/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", "__tmpMatrixA_div_S_0", "(none)"},
         {"2/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
         {"S^n", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
         {"A/C", kMatrixSingular, "The matrix is not square: it has no inverse.\n", nullptr, nullptr},
         // Earlier steps of a failing expression stay.
         {"A+B+C", -1, "\n6\t8\t\n10\t12\t\nThe two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n",
-         "__tmpMatrixA_plus_B_2", "[6,8;10,12]"},
+         "__tmpMatrixA_plus_B_0", "[6,8;10,12]"},
     };
     run(rows, std::size(rows));
-    EXPECT_EQ(calculator.tmpMatrixCounter, 2);
+    EXPECT_EQ(calculator.tmpMatrixCounter, 0);
 }
 
 TEST_F(MatrixExpressions, FractionMode) {
@@ -169,6 +173,36 @@ TEST_F(MatrixExpressions, TemporaryNamesNeverLandOnOtherVariables) {
     VariableBase *v = nullptr;
     ASSERT_TRUE(getMatrixVariable(calculator, "__tmpMatrixA_plus_B_2", v));
     EXPECT_EQ(v->getText(), "-8"); // its determinant
+}
+
+// A matrix line typed again and again does not grow the session: the result of an operation
+// takes the place of its temporary (the last value is what its name shows), and a name that
+// is no temporary of an operation is still passed over.
+TEST_F(MatrixExpressions, ARepeatedLineKeepsOneTemporaryForEachOperation) {
+    auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto &[name, entry] : calculator.variables)
+            if (name.starts_with("__tmpMatrix")) names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (int k = 0; k < 50; k++) {
+        captureStdout([&] { processInputLine("B*B", calculator); });
+        shownText(calculator);
+    }
+    captureStdout([&] { processInputLine("A+B*A", calculator); });
+    shownText(calculator);
+    captureStdout([&] { processInputLine("A+B*A", calculator); });
+    shownText(calculator);
+    EXPECT_EQ(temporaries(), (std::vector<std::string>{"__tmpMatrixA_plus___tmpMatrixB_mul_A_0_0",
+                                                       "__tmpMatrixB_mul_A_0", "__tmpMatrixB_mul_B_0"}));
+    EXPECT_EQ(valueTextOf(calculator, "__tmpMatrixB_mul_B_0"), "[67,78;91,106]");
+    captureStdout([&] { processInputLine("B=[1,0;0,2]", calculator); });
+    shownText(calculator);
+    captureStdout([&] { processInputLine("B*B", calculator); });
+    EXPECT_EQ(shownText(calculator), "\nout> \n1\t0\t\n0\t4\t\n" + texts::expressionEnd);
+    EXPECT_EQ(valueTextOf(calculator, "__tmpMatrixB_mul_B_0"), "[1,0;0,4]");
+    EXPECT_EQ(calculator.tmpMatrixCounter, 0);
 }
 
 } // namespace

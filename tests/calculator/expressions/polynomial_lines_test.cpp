@@ -128,7 +128,32 @@ TEST_F(SeveralVariableLines, SecondStartUp) {
     declare({"y"});
     expectTranscript(calculator, {
                                      {"(x+y)^2", texts::engineAnswer("x^2+2xy+y^2")},
-                                     {"x-x", texts::engineAnswer("0x")},
+                                     {"x-x", texts::engineAnswer("0")},  // it names no declared variable
                                  });
     EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
+}
+
+// A line answers the same whatever earlier lines declared, as long as it names none of it: a
+// linear program declares its variables, its objective's name and its slacks, symbol(a) a name,
+// ":claim" a rewrite of a name. A line that names a declared variable computes with it.
+TEST_F(SeveralVariableLines, LinesThatNameNothingDeclaredAnswerAsBefore) {
+    const std::vector<TranscriptRow> polynomialLines = {
+        {":mode polyn", "Switch into polynomial mode.\n\n>> "},
+        {"(x^3-1)/(x-1)", texts::engineAnswer("x^2+x^1+1")},
+        {"(x+1)^3", texts::engineAnswer("x^3+3x^2+3x^1+1")},
+        {"x-x", texts::engineAnswer("0")},
+        {"deg(x^2+1)", "out> 2\n\n" + texts::rule + "\n\n>> "},
+        {":mode polyn=off", "Exit polynomial mode.\n\n>> "},
+    };
+    const char *declarations[] = {"max z=3x_1+2x_2,x_1+x_2<=4,x_1+3x_2<=6;", "min z=3x_1+2x_2,x_1+x_2<=4,x_1+3x_2<=6;",
+                                  "symbol(a)", ":claim t==5"};
+    for (const char *declaration : declarations) {
+        Calculator calculator;
+        calculator.setOperatorChars();
+        expectTranscript(calculator, polynomialLines);
+        captureStdout([&] { processInputLine(declaration, calculator); });
+        shownText(calculator);
+        expectTranscript(calculator, polynomialLines);
+    }
+    expectTranscriptAfter({"symbol(a)", ":mode polyn"}, {{"(a+x)^2", texts::engineAnswer("a^2+2xa+x^2")}});
 }

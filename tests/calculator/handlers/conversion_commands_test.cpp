@@ -93,4 +93,27 @@ TEST(ConversionCommands, OneAnswerOnePrompt) {
     EXPECT_EQ(shown.find(texts::prompt), shown.size() - texts::prompt.size());
 }
 
+// An argument written as an expression is computed before the command reads it, on every family
+// of commands; a typed negative number is still read by the command's own rules.
+TEST(CommandArguments, ExpressionsAreComputedFirst) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string block = "\n" + texts::rule + "\n\n" + texts::prompt;
+    expectHandlerTranscript(
+        calculator,
+        {
+            {"decimal2hex(10^40)", answer("0x1d6329f1c35ca4bfabb9f5610000000000")},
+            {"decimal2any(10^3,36)", answer("rs")},
+            {"decimal2any(255,4*4)", answer("0xff")},
+            {"decimal2binary(2^10)", answer("10000000000")},
+            {"trimzeros(1/4)", answer("0.25")},
+            {"fibonacci(10^2)", "\nF(100) = 354224848179261915075\n" + block},
+            {"fibonacci(2*5,yes)", "\n0,1,1,2,3,5,8,13,21,34,55,\n\n" + texts::rule + "\n\nF(10) = 55\n" + block},
+            {"Farey(2+1)", "out> (0/1,1/3,1/2,2/3,1/1)\n\nTotal = 5\n" + block},
+            {"print3x1Maps(1,1+1)", "1\n\n2-->1\n\n\n>> "},
+            {"sum(k,k,1,2*5)", "55" + block},
+            {"decimal2hex(-255)", hint("-255 is not a decimal integer.")},
+        });
+}
+
 } // namespace

@@ -11,8 +11,8 @@ namespace {
 
 int play(Calculator &calc, const std::string &a, const std::string &b, const std::string &c,
          const std::string &d, const std::string &target = "24") {
-    return solve24(calc.core, calc.operatorChars, used_variable_names, undefined_names, calc.variables, a, b,
-                   c, d, target, calc.output);
+    return solve24(calc.core, calc.operatorChars, calc.used_variable_names, calc.undefined_names, calc.variables,
+                   a, b, c, d, target, calc.output);
 }
 
 TEST(Game24OnTheCalculator, AnswersFollowTheOutputAlreadyWritten) {
@@ -28,9 +28,8 @@ TEST(Game24OnTheCalculator, AnswersFollowTheOutputAlreadyWritten) {
 TEST(Game24OnTheCalculator, TheUsersVariablesAreUntouched) {
     Calculator calc;
     std::ostringstream messages;
-    for (const char *name : {"a", "b", "d"}) used_variable_names.erase(name); // names are global
-    ASSERT_TRUE(define_variable("a", "7", used_variable_names, calc.variables, messages, 0));
-    ASSERT_TRUE(define_variable("d", "9", used_variable_names, calc.variables, messages, 0));
+    ASSERT_TRUE(define_variable("a", "7", calc.used_variable_names, calc.variables, messages, 0));
+    ASSERT_TRUE(define_variable("d", "9", calc.used_variable_names, calc.variables, messages, 0));
     SymbolEntry matrix;
     matrix.typeName = "matrix";
     matrix.name = "b";
@@ -38,7 +37,7 @@ TEST(Game24OnTheCalculator, TheUsersVariablesAreUntouched) {
     matrix.typeCode = kMatrixType;
     matrix.slots[kMatrixType] = std::make_unique<Variable<KV_Matrix>>();
     calc.variables.emplace("b", std::move(matrix));
-    used_variable_names.insert("b");
+    calc.used_variable_names.insert("b");
     // A user's a = 7 or matrix b does not stand in for the numbers given.
     EXPECT_EQ(play(calc, "(-3)", "1", "2", "9"), 8);
     EXPECT_EQ(calc.output.str().substr(0, 18), "9*(1+2)+(-3)==24\n1");
@@ -46,7 +45,7 @@ TEST(Game24OnTheCalculator, TheUsersVariablesAreUntouched) {
     EXPECT_EQ(calc.variables.at("d").valueText, "9");
     EXPECT_EQ(calc.variables.at("b").valueText, "[1,2;3,4]");
     EXPECT_FALSE(variable_exists("c", calc.variables));
-    for (const char *name : {"a", "b", "d"}) EXPECT_TRUE(remove_variable(name, used_variable_names, calc.variables));
+    for (const char *name : {"a", "b", "d"}) EXPECT_TRUE(remove_variable(name, calc.used_variable_names, calc.variables));
 }
 
 // A target that is an expression is compared by its value, not by its text.

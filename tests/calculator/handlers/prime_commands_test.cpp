@@ -171,8 +171,9 @@ TEST(PrimeTableCommands, NativeRoadKeepsTheRules) {
                          {"p(168)", answer("997")},
                          {"p(10)", answer("29")},
                          {"index_of_prime(29)", answer("10")},
-                         {"Primes(10^12)", "hint> `10^12` may contain non digit char, it is regarded as a "
-                                           "std::string.\n" + kPrimesUsage},
+                         // an expression is computed before the command reads it
+                         {"Primes(10^12)", hint("The bound 1000000000000 is too large: primes are sieved below "
+                                                "4294967296.")},
                          {"gcd(0,0)", "0"},
                          {"gcd(12,-6)", "6"},
                          {"factorial(0)", "1"},

@@ -157,10 +157,9 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                           {"pi(10000000000)", hint(piTooLarge)},
                           {"Factorise_analysis(50)", answer(analysis)},
                           {"factorise(360)", answer("2*2*2*3*3*5")},
-                          // the script's reading of 10^9 is its own: the command refuses the text
-                          {"Primes(10^9)", "hint> `10^9` may contain non digit char, it is regarded as a "
-                                           "std::string.\nusage> Primes(num) or Primes(num,true) or "
-                                           "Primes(num,false).\n" + closing.substr(1)},
+                          // the command computes an expression before it reads it, as the script does
+                          {"Primes(10^9)", hint("The list of the primes up to 1000000000 is too long to show: "
+                                                "Primes(1000000000,false) counts them.")},
                           {"Primes(1000000000)", commandList("1000000000")},
                           {"Primes(2147483648)", commandList("2147483648")},
                           {"Primes(4294967295)", commandList("4294967295")},

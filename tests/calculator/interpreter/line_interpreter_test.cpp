@@ -79,15 +79,15 @@ TEST(LineInterpreter, InputLineIsTheTrimmedLine) {
     calculator.setConfig("deleteblank", "n"); // the call road keeps the blanks inside
     calculator.dealWithInputCommand({"   gcd(4, 6)   "});
     EXPECT_EQ(calculator.inputLine, "gcd(4, 6)");
-    ASSERT_EQ(input_statements.size(), 1u);
-    EXPECT_EQ(input_statements.back().name, "gcd");
+    ASSERT_EQ(calculator.input_statements.size(), 1u);
+    EXPECT_EQ(calculator.input_statements.back().name, "gcd");
 }
 
 TEST(LineInterpreter, OnlyTheLatestStatementIsKept) {
     Calculator calculator;
     for (int i = 0; i < 5; i++) calculator.dealWithInputCommand({"1+" + std::to_string(i)});
-    ASSERT_EQ(input_statements.size(), 1u);
-    EXPECT_EQ(input_statements.back().name, "1+4");
+    ASSERT_EQ(calculator.input_statements.size(), 1u);
+    EXPECT_EQ(calculator.input_statements.back().name, "1+4");
 }
 
 } // namespace

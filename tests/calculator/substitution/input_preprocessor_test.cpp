@@ -12,7 +12,6 @@ namespace {
 class Preprocessor : public ::testing::Test {
   protected:
     void SetUp() override {
-        equality_claims.clear();
         calculator.setOperatorChars();
         define("x", "5", kIntType);
         define("y", "4", kIntType);
@@ -20,11 +19,10 @@ class Preprocessor : public ::testing::Test {
         define("s", "e+1", kStringType);
         defineMatrix(calculator, "M", {"1", "2", "3", "4"}, 2, 2);
         defineMatrix(calculator, "N", {"1"}, 1, 1);
-        store_claim("a", "==", "b+1");
-        store_claim("c", "==", "x");
-        store_claim("e", "==", "9");
+        store_claim(calculator.claims, "a", "==", "b+1");
+        store_claim(calculator.claims, "c", "==", "x");
+        store_claim(calculator.claims, "e", "==", "9");
     }
-    void TearDown() override { equality_claims.clear(); }
 
     void define(const char *name, const char *value, int code) { defineEntry(calculator, name, value, code); }
 

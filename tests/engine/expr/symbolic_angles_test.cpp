@@ -13,20 +13,21 @@ namespace {
 // test's own stands in for the calculator's. Every case starts and ends without claims.
 std::map<std::string, std::string> claims;
 
-const std::string *readClaim(const std::string &name) {
-    auto it = claims.find(name);
-    return it == claims.end() ? nullptr : &it->second;
+const std::string *readClaim(const void *tables, const std::string &name) {
+    const auto &table = *static_cast<const std::map<std::string, std::string> *>(tables);
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
 }
 
 class SymbolicAngles : public ::testing::Test {
 protected:
     void SetUp() override {
         claims.clear();
-        set_equality_claim_reader(readClaim);
+        set_equality_claim_reader(readClaim, &claims);
     }
     void TearDown() override {
         claims.clear();
-        set_equality_claim_reader(nullptr);
+        set_equality_claim_reader(nullptr, nullptr);
     }
     static void claim(const std::string &lhs, const std::string &rhs) { claims[lhs] = rhs; }
     BigNumber bn;

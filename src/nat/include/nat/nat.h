@@ -107,6 +107,7 @@ struct Spectrum {
     int pieces = 0;
     size_t count = 0;
     WorkBuffer<double> data;
+    size_t heldBytes() const { return data.capacity() * sizeof(double); }
 };
 // Product through a complex floating-point transform; false (out untouched or garbage) when
 // the operands are too long for its proven error bound. With `kept` (made for this b only),

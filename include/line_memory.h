@@ -1,0 +1,39 @@
+// What a line's computation needed only while it ran goes back to the system when the line
+// ends: the work arrays and caches the engine keeps per thread (transform tables and work
+// arrays, powers for radix conversions) past a small bound, and the pages the C library keeps
+// of the blocks that were freed. A session then holds what its values hold, not what its
+// largest line needed: one long product kept hundreds of megabytes for the rest of the run.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+// The bytes of per-thread work kept from line to line, which keeps the tables of everyday
+// sizes warm.
+inline constexpr size_t kKeptLineWorkBytes = size_t(2) << 20;
+
+// Call on the thread that ran the line, once it has ended (no computation of the thread is in
+// progress). `lineTime` is how long the line ran: a line too short to have touched more than a
+// few megabytes leaves the C library's heap as it is.
+void releaseLineMemory(std::chrono::steady_clock::duration lineTime);
+
+// A text kept from line to line (the line's copies, a buffer the next line reuses) gives back
+// the room it has past its length once that passes a small bound: its length once was that of
+// the longest line.
+inline void releaseTextSlack(std::string &text) {
+    constexpr size_t kKeptSlack = size_t(64) << 10;
+    if (text.capacity() - text.size() > kKeptSlack) text.shrink_to_fit();
+}
+
+// Measures a line from its start and releases its memory when it goes out of scope.
+class LineMemoryScope {
+  public:
+    LineMemoryScope() : start_(std::chrono::steady_clock::now()) {}
+    ~LineMemoryScope() { releaseLineMemory(std::chrono::steady_clock::now() - start_); }
+    LineMemoryScope(const LineMemoryScope &) = delete;
+    LineMemoryScope &operator=(const LineMemoryScope &) = delete;
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+};

@@ -1,0 +1,23 @@
+// Typed lines that keep the engine busy for a while, for the session tests and the stop-latency
+// benchmark: a chain of products in polynomial mode and a square matrix of long numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// (x+1)*(x+2)*...*(x+factors)
+inline std::string productChain(int factors) {
+    std::string chain;
+    for (int k = 1; k <= factors; k++) chain += (k > 1 ? "*(x+" : "(x+") + std::to_string(k) + ")";
+    return chain;
+}
+
+// An n x n matrix whose numbers grow with `scale`.
+inline std::string matrixLiteral(int n, int64_t scale) {
+    std::string literal = "[";
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            literal += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * scale + i - j) +
+                       (j + 1 < n ? "," : i + 1 < n ? ";" : "]");
+    return literal;
+}
