@@ -207,9 +207,12 @@ void Tovrel::ProcessLoopMessage(MSG &message) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_CANCEL && StopTerminalRun()) return;
     // Ctrl+Tab and its kin move between the tabs from every window of the program's main window:
     // the document, the console (whose Tab completes a path) and the command bar.
-    if (message.message == WM_KEYDOWN && (message.hwnd == mainWindow.GetHandle() || IsChild(mainWindow.GetHandle(), message.hwnd))) {
-        if (const std::optional<TabStep> step =
-                tabStepOfKey(unsigned(message.wParam), GUI::held(VK_CONTROL), GUI::held(VK_SHIFT), GUI::held(VK_MENU))) {
+    // The key is looked at first: every typed key passes here, and the window's ancestry is asked
+    // of the system only for these few.
+    if (message.message == WM_KEYDOWN) {
+        const std::optional<TabStep> step =
+            tabStepOfKey(unsigned(message.wParam), GUI::held(VK_CONTROL), GUI::held(VK_SHIFT), GUI::held(VK_MENU));
+        if (step && (message.hwnd == mainWindow.GetHandle() || IsChild(mainWindow.GetHandle(), message.hwnd))) {
             StepTab(*step);
             return;
         }
