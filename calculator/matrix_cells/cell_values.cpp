@@ -110,7 +110,7 @@ bool cellValue(const std::string &cell, int32_t decimals, std::string &value, st
         engine.EvalInfixExprNoOutput(text, v, 0);
     } else if (!scriptAttemptAllowed(engine)) {
         why = "The cell " + cell + " holds calls, which are computed up to precision " +
-              std::to_string(kScriptPrecisionLimit) + ".\n";
+              std::to_string(precisionCap()) + ".\n";
         return false;
     } else {
         std::string rewritten;

@@ -10,6 +10,7 @@
 #include "line_memory.h"
 #include "stop_request.h"
 #include "text_helpers.h"
+#include "tools.h"
 #include "text/answer_cut.h"
 
 void restartScriptMachine() {
@@ -22,7 +23,8 @@ void stopScriptMachine() {
 }
 
 bool scriptAttemptAllowed(const BigNumber &engine) {
-    return static_cast<unsigned>(engine.getPrecision()) <= kScriptPrecisionLimit;
+    const int64_t precision = engine.getPrecision();
+    return precision >= 0 && precision <= precisionCap();
 }
 
 namespace {

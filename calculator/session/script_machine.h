@@ -20,10 +20,9 @@ void stopScriptMachine();
 // reports) gives back the room a long line gave it.
 void releaseScriptLineRoom();
 
-// Calls and expressions are first tried as script print statements while the engine's
-// precision is at most this many digits (compared unsigned, so a precision that wrapped
-// negative counts as above it).
-constexpr unsigned kScriptPrecisionLimit = 1000;
+// Calls and expressions are first tried as script print statements at every precision the
+// engine takes (up to its cap; a precision that wrapped negative is none), so that a line is
+// answered alike whatever the precision.
 bool scriptAttemptAllowed(const BigNumber &engine);
 
 // Whether the script attempt of a call 'name(...)' may answer it. It surely fails, changing

@@ -56,7 +56,9 @@ const Menu kMenus[] = {
      {{CmdViewToolbar, L"&Toolbar", true},
       {CmdViewTree, L"资源管理器", true},
       {CmdViewLineNumbers, L"&Line Numbers", true},
-      {CmdViewWrap, L"&Wrap Lines", true}}},
+      {CmdViewWrap, L"&Wrap Lines", true},
+      // Escape in the bar hides it, and F10 brings it back: the check says which holds.
+      {CmdCommandBar, L"&Command Line\tF10", true}}},
     {L"Tools", {{CmdTerminal, L"&终端", false}, {0, nullptr, false}, {CmdRunCode, L"运行代码", false}}},
     {L"&Help",
      {{CmdHelpTopics, L"&Help Topics\tF1", false},
@@ -151,10 +153,55 @@ void Tovrel::LayoutStatusParts() {
     const int first = int(width * kFirstPartShare), second = int(width * kSecondPartShare);
     int parts[] = {first, first + second, -1};
     SendMessageW(statusBar, SB_SETPARTS, std::size(parts), reinterpret_cast<LPARAM>(parts));
+    if (!statusMessage.empty()) ShowStatusMessageForm(); // the form that fits the new width
+}
+
+void Tovrel::ShowStatusMessage(const StatusMessage &message) {
+    statusMessage = message;
+    UpdateStatusBar();
+}
+
+void Tovrel::ClearStatusMessage() {
+    if (statusMessage.empty()) return;
+    statusMessage.clear();
+    UpdateStatusBar();
+}
+
+// A message the bar tells once takes the bar's whole width, in the longest form that fits it.
+void Tovrel::ShowStatusMessageForm() {
+    RECT bar{};
+    GetClientRect(statusBar, &bar);
+    // the text's margins and the size grip take room
+    const int width = int(bar.right - bar.left) - GetSystemMetrics(SM_CXVSCROLL) - 2 * GetSystemMetrics(SM_CXEDGE) - 8;
+    HDC dc = GetDC(statusBar);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(statusBar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring text = fittingForm(statusMessage, width, [&](const std::wstring &form) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, form.c_str(), int(form.size()), &size);
+        return int(size.cx);
+    });
+    SelectObject(dc, old);
+    ReleaseDC(statusBar, dc);
+    SetStatusSimple(true);
+    SendMessageW(statusBar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Switched only when it changes: the bar repaints whole at every switch.
+void Tovrel::SetStatusSimple(bool simple) {
+    if (simple == statusSimple) return;
+    statusSimple = simple;
+    SendMessageW(statusBar, SB_SIMPLE, simple ? TRUE : FALSE, 0);
 }
 
 void Tovrel::UpdateStatusBar() {
     if (statusBar == nullptr) return;
+    UpdateStatusParts();
+    if (statusMessage.empty()) SetStatusSimple(false);
+    else ShowStatusMessageForm();
+}
+
+void Tovrel::UpdateStatusParts() {
     // What goes on meanwhile follows the document's name: a run, the LaTeX preview's start.
     std::wstring notes;
     for (const std::wstring &note :

@@ -97,6 +97,9 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
     case WM_RBUTTONDOWN:
         if (positionAt(console, pointOf(lParam)) < inputStart) return 0;
         break;
+    case WM_LBUTTONDBLCLK: // on the note of a cut answer: the whole answer in a tab
+        if (self->OpenWholeAnswerAt(tab, pointOf(lParam))) return 0;
+        break;
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_BACK:
@@ -110,7 +113,7 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
             self->CompleteTerminalPath(tab);
             return 0;
         case VK_CANCEL: // Ctrl+Break
-            self->StopRun();
+            self->StopTerminalRun();
             return 0;
         case 'C':
             if (GUI::held(VK_CONTROL) && self->StopRunOnCopy()) return 0;

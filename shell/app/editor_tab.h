@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct EditorTab {
     int64_t noteStart = -1;
     int64_t noteLength = 0;
     std::vector<std::string> waiting; // UTF-8
+    // terminal: the lines of an input taken at once (a paste) that wait to run, each as typed,
+    // in turn; Ctrl+C lets them go with the run that goes
+    std::deque<std::string> pasted; // UTF-8
 };
 
 // A tab that is there and shows a console (the terminal's).

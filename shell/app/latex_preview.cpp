@@ -19,12 +19,10 @@ namespace {
 
 constexpr char kNoContent[] = "// No LaTeX content found in editor.";
 constexpr wchar_t kStartingStatus[] = L"LaTeX preview: starting a browser\u2026";
-// What happened, said once in the status bar as soon as it is known; the window goes on
-// answering, and no box comes later to take the keys typed meanwhile. The system's handler for
-// addresses still gets the page: it may open a browser the bridge does not know.
-constexpr wchar_t kNoBrowserStatus[] = L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); "
-                                       L"the system was asked to open the page";
-constexpr wchar_t kNotOpenedStatus[] = L"LaTeX preview: the browser did not open the page";
+// What happened is told once across the status bar as soon as it is known (status_texts.h),
+// until the user moves on; the window goes on answering, and no box comes later to take the
+// keys typed meanwhile. The system's handler for addresses still gets the page: it may open a
+// browser the bridge does not know.
 // How long a show waits for its page: the library's own wait for a browser it started, a few
 // seconds for whatever the system's handler for addresses opens (often nothing).
 constexpr size_t kLibraryWaitSeconds = 15;
@@ -132,7 +130,10 @@ void Tovrel::SetLatexStatus(const std::wstring &text) {
 }
 
 void Tovrel::OnLatexProgress(WPARAM generation) {
-    if (uintptr_t(generation) == latexGeneration && LatexPreviewStarting()) SetLatexStatus(kNoBrowserStatus);
+    if (uintptr_t(generation) != latexGeneration || !LatexPreviewStarting()) return;
+    latexToldNoBrowser = true;
+    latexStatus.clear(); // the message says what the start does now
+    ShowStatusMessage(noBrowserMessage());
 }
 
 bool Tovrel::OpenLatexWindow() {
@@ -163,6 +164,7 @@ bool Tovrel::OpenLatexWindow() {
         return false;
     }
     ++latexGeneration;
+    latexToldNoBrowser = false;
     g_generation = latexGeneration;
     g_owner = main;
     setLatexContent(latexText);
@@ -184,10 +186,10 @@ void Tovrel::CloseLatexWindow() {
 void Tovrel::OnLatexShown(WPARAM generation, LPARAM shown) {
     if (latexLauncher.joinable()) latexLauncher.join();
     const bool current = uintptr_t(generation) == latexGeneration && latexWindow != 0;
-    // A page that was not shown leaves the status bar's word on it: that no browser is
-    // installed, said already, or that the browser did not open the page.
-    if (!current || shown != 0) SetLatexStatus(std::wstring());
-    else if (latexStatus != kNoBrowserStatus) SetLatexStatus(kNotOpenedStatus);
+    // A page that was not shown is told of once: that no browser is installed (said already,
+    // and perhaps read and passed by), or that the browser did not open the page.
+    SetLatexStatus(std::wstring());
+    if (current && shown == 0 && !latexToldNoBrowser) ShowStatusMessage(pageNotOpenedMessage());
     if (current && (shown == 0 || latexCloseWanted)) CloseLatexWindow();
     latexCloseWanted = false;
     if (latexAgain) {

@@ -2,6 +2,7 @@
 // the command bar (a label and a one-line field at the bottom of the main window).
 #include <algorithm>
 
+#include "commands.h"
 #include "editor_messages.h"
 #include "tovrel.h"
 #include "wide_text.h"
@@ -43,7 +44,7 @@ LRESULT CALLBACK commandEditSubclassProc(HWND window, UINT message, WPARAM wPara
         return 0;
     }
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-        self->commandBarWanted = false;
+        self->WantCommandBar(false);
         self->ShowCommandBar(false);
         return 0;
     }
@@ -133,8 +134,13 @@ void Tovrel::ShowCommandBar(bool show) {
 }
 
 void Tovrel::ToggleCommandBar() {
-    commandBarWanted = !commandBarVisible;
+    WantCommandBar(!commandBarVisible);
     ShowCommandBar(commandBarWanted);
+}
+
+void Tovrel::WantCommandBar(bool wanted) {
+    commandBarWanted = wanted;
+    CheckViewItem(CmdCommandBar, wanted);
 }
 
 void Tovrel::FitCommandBarToTab(const EditorTab &tab) {

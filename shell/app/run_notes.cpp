@@ -5,6 +5,9 @@
 // is not part of any answer: it goes before the run's answer comes.
 #include "editor_messages.h"
 #include "run_progress.h"
+#include "stop_request.h"
+#include "terminal_answer.h"
+#include "terminal_session.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "wide_text.h"
@@ -12,6 +15,11 @@
 namespace {
 
 constexpr wchar_t kRunningNote[] = L"[running: Ctrl+C or Ctrl+Break stops it]\n";
+// What the note says of the pasted lines that wait.
+std::string pastedNote(size_t count) {
+    return "[" + std::to_string(count) + (count == 1 ? " pasted line waits" : " pasted lines wait") +
+           "; Ctrl+C stops them too]\n";
+}
 constexpr char kWaitingMark[] = "[waiting] ";
 // A run that ends sooner shows no note: a line answered at once does not flicker.
 constexpr UINT kNoteDelayMs = 300;
@@ -51,8 +59,35 @@ void Tovrel::OnRunEnding() {
 // waits runs next.
 void Tovrel::OnRunEnded() {
     ShowRunBusy(false);
-    const EditorTab *terminal = TerminalTab();
-    if (terminal != nullptr && !terminal->waiting.empty()) PostMessageW(mainWindow.GetHandle(), kRunWaitingMessage, 0, 0);
+    ContinueWaitingLines(TerminalTab());
+}
+
+// The next waiting line runs once the window is free: at once, unless keys or clicks wait, which
+// go first (a run of pasted lines that need no computation would keep Ctrl+C from ever coming).
+void Tovrel::ContinueWaitingLines(EditorTab *tab) {
+    if (RunBusy() || tab == nullptr || (tab->waiting.empty() && tab->pasted.empty())) return;
+    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) SetTimer(mainWindow.GetHandle(), kPastedLineTimer, USER_TIMER_MINIMUM, nullptr);
+    else PostMessageW(mainWindow.GetHandle(), kRunWaitingMessage, 0, 0);
+}
+
+// Ctrl+C and Ctrl+Break in the terminal: the run that goes stops, and the pasted lines that wait
+// go; the next answer says how many did not run.
+bool Tovrel::StopTerminalRun() {
+    EditorTab *tab = TerminalTab();
+    const size_t dropped = tab != nullptr ? tab->pasted.size() : 0;
+    if (!RunBusy() && dropped == 0) return false;
+    if (tab != nullptr) tab->pasted.clear();
+    if (RunBusy()) {
+        pastedDropped += dropped;
+        StopRun();
+        if (tab != nullptr && tab->noteLength > 0) ShowRunNote(tab);
+        return true;
+    }
+    AppendKeepingTypedInput(tab->consoleWindow, [&](EditorTab *terminal) {
+        AppendTerminalUtf8(terminal, "\n" + closedByPrompt(std::string(kStoppedText) + "\n" + droppedPastedNote(dropped),
+                                                        wideToUtf8(prompt)));
+    });
+    return true;
 }
 
 void Tovrel::ShowRunNote(EditorTab *tab) {
@@ -65,6 +100,7 @@ void Tovrel::ShowRunNote(EditorTab *tab) {
     if (!runNoteProgress.empty()) note += L"[" + runNoteProgress + L"]\n";
     std::string waiting; // the lines are the console's UTF-8
     for (const std::string &line : tab->waiting) waiting += kWaitingMark + line + "\n";
+    if (!tab->pasted.empty()) waiting += pastedNote(tab->pasted.size());
     const int64_t at = tab->inputStart;
     // The note begins a line of its own, also after a prompt.
     char before[2] = "";
@@ -108,22 +144,31 @@ void Tovrel::HideRunNote(EditorTab *tab) {
 // Enter while a run goes: the typed line waits, shown in the note, and leaves the input.
 void Tovrel::WaitWithLine(EditorTab *tab) {
     std::string line = GetTerminalInput(tab);
-    trimWhitespaceInPlace(line);
-    if (line.empty()) {
+    std::vector<std::string> lines = inputLines(line);
+    if (lines.empty()) {
         MessageBeep(MB_OK);
         return;
     }
     ReplaceTerminalInput(tab, "");
-    tab->waiting.push_back(std::move(line));
+    // One line waits as typed, shown in the note; the lines of a paste wait among the pasted ones.
+    if (lines.size() == 1) tab->waiting.push_back(std::move(lines.front()));
+    else tab->pasted.insert(tab->pasted.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     ShowRunNote(tab);
 }
 
 // The first waiting line runs as if it were entered now; what was typed after it stays the input.
 void Tovrel::RunWaitingLine() {
+    KillTimer(mainWindow.GetHandle(), kPastedLineTimer);
     EditorTab *tab = TerminalTab();
-    if (RunBusy() || tab == nullptr || tab->waiting.empty()) return;
-    const std::string line = std::move(tab->waiting.front());
-    tab->waiting.erase(tab->waiting.begin());
+    if (RunBusy() || tab == nullptr || (tab->waiting.empty() && tab->pasted.empty())) return;
+    std::string line;
+    if (!tab->waiting.empty()) {
+        line = std::move(tab->waiting.front());
+        tab->waiting.erase(tab->waiting.begin());
+    } else {
+        line = std::move(tab->pasted.front());
+        tab->pasted.pop_front();
+    }
     HWND console = tab->consoleWindow;
     const std::string typed = GetTerminalInput(tab);
     ReplaceTerminalInput(tab, line);
@@ -132,9 +177,5 @@ void Tovrel::RunWaitingLine() {
     tab = FindTabByConsole(console);
     if (tab == nullptr) return;
     if (!typed.empty() && GetTerminalInput(tab).empty()) ReplaceTerminalInput(tab, typed);
-    if (RunBusy()) {
-        if (!tab->waiting.empty()) ShowRunNote(tab);
-    } else if (!tab->waiting.empty()) {
-        PostMessageW(mainWindow.GetHandle(), kRunWaitingMessage, 0, 0);
-    }
+    if (RunBusy() && (!tab->waiting.empty() || !tab->pasted.empty()) && tab->noteLength > 0) ShowRunNote(tab);
 }

@@ -45,11 +45,12 @@ void Tovrel::StopRun() {
 
 // Ctrl+C in the terminal while a run is going and nothing is selected to copy.
 bool Tovrel::StopRunOnCopy() {
-    if (!RunBusy() || activeTab < 0 || activeTab >= int(tabs.size()) || !GetActiveTab().isTerminal) return false;
-    const GUI::ScintillaPrimitive console = GUI::Scintilla(GetActiveTab().consoleWindow);
+    if (activeTab < 0 || activeTab >= int(tabs.size()) || !GetActiveTab().isTerminal) return false;
+    const EditorTab &tab = GetActiveTab();
+    if (!RunBusy() && tab.pasted.empty()) return false;
+    const GUI::ScintillaPrimitive console = GUI::Scintilla(tab.consoleWindow);
     if (console.Send(SCI_GETSELECTIONSTART) != console.Send(SCI_GETSELECTIONEND)) return false;
-    StopRun();
-    return true;
+    return StopTerminalRun();
 }
 
 bool Tovrel::StopRunAndWait() {

@@ -58,6 +58,44 @@ CaptureRead readCapped(const std::wstring &path, uint64_t limit, std::string &by
     return CaptureRead::Incomplete;
 }
 
+bool readFrom(const std::wstring &path, uint64_t offset, size_t limit, std::string &bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER at{};
+    at.QuadPart = LONGLONG(offset);
+    bool read = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
+    const size_t before = bytes.size();
+    while (read && bytes.size() - before < limit) {
+        const size_t ask = std::min(limit - (bytes.size() - before), kChunk);
+        const size_t end = bytes.size();
+        bytes.resize(end + ask);
+        DWORD got = 0;
+        read = ReadFile(file, bytes.data() + end, DWORD(ask), &got, nullptr) != 0;
+        bytes.resize(end + (read ? got : 0));
+        if (got == 0) break;
+    }
+    CloseHandle(file);
+    return read;
+}
+
+FILE *CaptureSink::open(const std::wstring &path) {
+    std::lock_guard<std::mutex> hold(lock_);
+    file_ = _wfopen(path.c_str(), L"wb");
+    return file_;
+}
+
+void CaptureSink::close() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+void CaptureSink::flush() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (file_ != nullptr) std::fflush(file_);
+}
+
 CaptureFile::~CaptureFile() {
     if (!path_.empty()) DeleteFileW(path_.c_str());
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <string>
 
 // Script files and captured output past this size are not read whole.
@@ -21,6 +23,9 @@ enum class CaptureRead { Ok, NotOpened, NoSize, Incomplete };
 
 // The file's bytes up to `limit` into `bytes`; `total` is its whole length.
 CaptureRead readCapped(const std::wstring &path, uint64_t limit, std::string &bytes, uint64_t &total);
+// Appends to `bytes` what the file holds from `offset` on, at most `limit` bytes; the file may be
+// open for writing meanwhile. False when it cannot be read.
+bool readFrom(const std::wstring &path, uint64_t offset, size_t limit, std::string &bytes);
 
 class CaptureFile {
   public:
@@ -35,4 +40,19 @@ class CaptureFile {
 
   private:
     std::wstring path_;
+};
+
+// The stream a run prints into, shared by the run and the window: the window writes out what the
+// stream holds (fflush) while the run goes, so that the output shows as it comes, and the run
+// closes the stream under the same lock when it ends.
+class CaptureSink {
+  public:
+    // Opens the file for writing ("wb"); the run's thread.
+    FILE *open(const std::wstring &path);
+    void close();
+    void flush();
+
+  private:
+    std::mutex lock_;
+    FILE *file_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "terminal_answer.h"
 #include "text_codec.h"
 #include "tovrel.h"
+#include "stop_request.h"
 #include "tools.h"
 
 namespace {
@@ -57,11 +58,16 @@ const ReadFailure &readFailure(CaptureRead read) {
 }
 
 // Runs the source printing into the file; the script's result (0 ok, 1 compile, 2 runtime).
-// The file is closed on every road, so that it can be removed afterwards.
-std::optional<int> runInto(Calculator &calculator, const std::string &source, const std::wstring &path) {
-    const std::unique_ptr<FILE, int (*)(FILE *)> out(_wfopen(path.c_str(), L"wb"), std::fclose);
+// The file is closed on every road, so that it can be read and removed afterwards.
+std::optional<int> runInto(Calculator &calculator, const std::string &source, CaptureSink &sink,
+                           const std::wstring &path) {
+    FILE *out = sink.open(path);
     if (out == nullptr) return std::nullopt;
-    return kscriptInterpret(calculator, std::string_view(source), out.get());
+    struct Closer {
+        CaptureSink &sink;
+        ~Closer() { sink.close(); }
+    } closer{sink};
+    return kscriptInterpret(calculator, std::string_view(source), out);
 }
 
 // The file of the load form as the run's source; "" when it is read, else why it is not run.
@@ -86,62 +92,74 @@ std::wstring failureText(const Calculator &calculator, const std::wstring &failu
 
 void Tovrel::RunKscriptBuffer(EditorTab *tab, std::string source) {
     if (tab == nullptr || !tab->isTerminal || tab->consoleWindow == nullptr) return;
-    HWND console = tab->consoleWindow;
-    // The output goes to the terminal's own console, whichever tab is active by then (the run
-    // may change the tabs meanwhile: the terminal's tab is found again). A script may print any
-    // bytes: the console shows ill-formed ones as the codec's lenient reading does.
-    auto show = [this, console](const std::string &output) {
-        AppendTerminalUtf8(FindTabByConsole(console), closedByPrompt(output, wideToUtf8(prompt)));
-    };
     std::string text = std::move(source);
     trim(text);
     // The file of the load form is read by the run, off the window's thread: a path that keeps
     // the system waiting (a pipe's, a host's that does not answer) is stopped like any run.
     std::optional<std::wstring> file;
     if (const std::optional<std::string> path = loadPath(text)) file = utf8ToWide(*path);
-    RunKscriptCaptured(tab, std::move(text), show, std::move(file));
+    RunKscriptCaptured(tab, std::move(text), std::move(file));
 }
 
-void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then,
-                                std::optional<std::wstring> file) {
+// The output goes to the terminal's own console, whichever tab is active by then (the run may
+// change the tabs meanwhile: the terminal's tab is found again), as it comes and, the rest of
+// it, at the end; what a run printed is shown also when a stop or a failure ended it, before
+// that end's word. A script may print any bytes: the console shows ill-formed ones as the
+// codec's lenient reading does.
+void Tovrel::RunKscriptCaptured(EditorTab *tab, std::string source, std::optional<std::wstring> file) {
+    HWND console = tab->consoleWindow;
+    auto closeWith = [this, console](std::string text) {
+        if (pastedDropped > 0) {
+            if (!text.empty() && text.back() != '\n') text += '\n';
+            text += droppedPastedNote(pastedDropped) + "\n";
+            pastedDropped = 0;
+        }
+        AppendTerminalUtf8(FindTabByConsole(console), closedByPrompt(std::move(text), wideToUtf8(prompt)));
+    };
     auto capture = std::make_shared<CaptureFile>();
     bool folderRead = false;
     if (!capture->create(folderRead)) {
-        AppendTerminalOutput(tab, folderRead ? L"错误: 无法创建临时文件名\n" : L"错误: 无法获取临时目录路径\n");
-        return then(std::string());
+        closeWith(wideToUtf8(folderRead ? L"错误: 无法创建临时文件名\n" : L"错误: 无法获取临时目录路径\n"));
+        return;
     }
+    auto sink = std::make_shared<CaptureSink>();
     auto result = std::make_shared<std::optional<int>>();
     auto unread = std::make_shared<std::wstring>(); // why the file of the load form was not run
-    HWND console = tab->consoleWindow;
     const bool started = StartRun(
-        [this, source = std::move(source), file = std::move(file), capture, result, unread]() mutable {
+        [this, source = std::move(source), file = std::move(file), capture, sink, result, unread]() mutable {
             if (file && !(*unread = loadedSource(*file, source)).empty()) return;
-            *result = runInto(calculator, source, capture->path());
+            *result = runInto(calculator, source, *sink, capture->path());
         },
-        [this, console, capture, result, unread, then] {
+        [this, console, capture, result, unread, closeWith] {
+            const size_t streamed = EndOutputStream();
             // What the user typed meanwhile stays the input, after the output and the prompt.
-            AppendKeepingTypedInput(console, [this, &capture, &result, &unread, &then](EditorTab *terminal) {
-                if (run.endedByStop()) {
-                    AppendTerminalOutput(terminal, L"Stopped.\n");
-                } else if (!run.failure().empty()) {
-                    AppendTerminalOutput(terminal, utf8ToWide(run.failure()) + L"\n");
-                } else if (!unread->empty()) {
-                    AppendTerminalOutput(terminal, *unread);
-                } else if (!*result) {
-                    AppendTerminalOutput(terminal, L"错误: 无法打开临时文件进行写入\n");
-                } else if (**result != 0) {
-                    AppendTerminalOutput(terminal,
-                                         failureText(calculator, L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")"));
-                } else if (const CapturedOutput output = capturedOutput(capture->path());
-                           output.read == CaptureRead::Ok) {
-                    return then(output.text);
-                } else {
-                    AppendTerminalOutput(terminal, readFailure(output.read).console);
+            AppendKeepingTypedInput(console, [&](EditorTab *) {
+                std::string shown;
+                std::wstring end; // how the run ended, when not as a run that printed what it shows
+                const CapturedOutput output = capturedOutput(capture->path());
+                if (output.read == CaptureRead::Ok && unread->empty() && *result) {
+                    shown = ConsoleRest(output.text, streamed, [&] {
+                        const std::wstring path = capture->path();
+                        capture->keep(); // the whole output's copy, for its note
+                        return KeepWholeFile(path);
+                    });
                 }
-                then(std::string());
+                if (run.endedByStop()) end = L"Stopped.\n";
+                else if (!run.failure().empty()) end = utf8ToWide(run.failure()) + L"\n";
+                else if (!unread->empty()) end = *unread;
+                else if (!*result) end = L"错误: 无法打开临时文件进行写入\n";
+                else if (**result != 0)
+                    end = failureText(calculator, L"错误: Kscript 执行失败 (返回码: " + std::to_wstring(**result) + L")");
+                else if (output.read != CaptureRead::Ok) end = readFailure(output.read).console;
+                if (!end.empty()) {
+                    if (!shown.empty() && shown.back() != '\n') shown += '\n';
+                    shown += wideToUtf8(end);
+                }
+                closeWith(std::move(shown));
             });
         });
-    if (!started) then(std::string());
+    if (started) StartOutputStream(tab, sink, capture->path());
+    else closeWith(std::string());
 }
 
 void Tovrel::RunByKscript() {
@@ -163,7 +181,10 @@ void Tovrel::RunByKscript() {
         return;
     }
     auto result = std::make_shared<std::optional<int>>();
-    StartRun([this, source = std::move(*source), capture, result] { *result = runInto(calculator, source, capture->path()); },
+    auto sink = std::make_shared<CaptureSink>();
+    StartRun([this, source = std::move(*source), capture, sink, result] {
+        *result = runInto(calculator, source, *sink, capture->path());
+    },
              [this, capture, result, title] {
                  if (!run.failure().empty()) {
                      TellAfterRun(utf8ToWide(run.failure()), L"Error", MB_OK | MB_ICONERROR);
@@ -173,19 +194,22 @@ void Tovrel::RunByKscript() {
                      TellAfterRun(L"无法打开文件!", L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
+                 const CapturedOutput output = capturedOutput(capture->path());
                  if (**result != 0) {
+                     // What the script printed before its end stays its result, with the end's word
+                     // after it: in a tab of its own (no file: the capture is removed) and in the box.
+                     const std::string printed = output.read == CaptureRead::Ok ? output.text : std::string();
+                     const std::string ending = (printed.empty() || printed.back() == '\n') ? "" : "\n";
                      if (run.endedByStop()) {
+                         if (!printed.empty()) ShowResultTab(printed + ending + kStoppedText + "\n", L"", true, title);
                          TellAfterRun(L"Stopped.", L"Error", MB_OK | MB_ICONERROR);
                          return;
                      }
-                     // The report is the result: in a tab of its own (no file: the capture is
-                     // removed) and in the box.
                      const std::wstring text = failureText(calculator, L"Kscript execution failed!");
-                     ShowResultTab(wideToUtf8(text), L"Kscript Error", true);
+                     ShowResultTab(printed + ending + wideToUtf8(text), L"Kscript Error", true);
                      TellAfterRun(text.substr(0, text.size() - 1), L"Error", MB_OK | MB_ICONERROR);
                      return;
                  }
-                 const CapturedOutput output = capturedOutput(capture->path());
                  if (output.read != CaptureRead::Ok) {
                      // A failed read still leaves the result's tab, empty.
                      NewTab();

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "editor_messages.h"
+#include "tab_keys.h"
 #include "tovrel.h"
 
 namespace {
@@ -48,6 +49,7 @@ Tovrel::Tovrel() {
 }
 
 Tovrel::~Tovrel() {
+    ForgetWholeAnswers(); // their files are the console's, which goes
     // The preview's browser start ends first (it is bounded), then its window and server go.
     if (latexLauncher.joinable()) latexLauncher.join();
     CloseLatexWindow();
@@ -198,9 +200,22 @@ bool Tovrel::IsOwnTextField(HWND window) const {
 // redo) of a text field edit that field, never the document behind it. Ctrl+Break stops a
 // run from wherever the focus is.
 void Tovrel::ProcessLoopMessage(MSG &message) {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_CANCEL && RunBusy()) {
-        StopRun();
-        return;
+    // A message the status bar tells once goes when the user moves on in the window.
+    if (!statusMessage.empty() && userMovesOn(message.message, unsigned(message.wParam)) &&
+        (message.hwnd == mainWindow.GetHandle() || IsChild(mainWindow.GetHandle(), message.hwnd)))
+        ClearStatusMessage();
+    if (message.message == WM_KEYDOWN && message.wParam == VK_CANCEL && StopTerminalRun()) return;
+    // Ctrl+Tab and its kin move between the tabs from every window of the program's main window:
+    // the document, the console (whose Tab completes a path) and the command bar.
+    // The key is looked at first: every typed key passes here, and the window's ancestry is asked
+    // of the system only for these few.
+    if (message.message == WM_KEYDOWN) {
+        const std::optional<TabStep> step =
+            tabStepOfKey(unsigned(message.wParam), GUI::held(VK_CONTROL), GUI::held(VK_SHIFT), GUI::held(VK_MENU));
+        if (step && (message.hwnd == mainWindow.GetHandle() || IsChild(mainWindow.GetHandle(), message.hwnd))) {
+            StepTab(*step);
+            return;
+        }
     }
     const bool fieldEditKey = message.message == WM_KEYDOWN && GUI::held(VK_CONTROL) &&
                               !GUI::held(VK_MENU) && IsOwnTextField(message.hwnd) &&

@@ -66,6 +66,7 @@ void Tovrel::NewTab() {
 
 void Tovrel::SwitchToTab(int index) {
     if (index < 0 || index >= int(tabs.size())) return;
+    if (index != activeTab) statusMessage.clear(); // told of the tab the user leaves
     activeTab = index;
     const EditorTab &active = tabs[size_t(index)];
     SendMessageW(tabControl, TCM_SETCURSEL, WPARAM(index), 0);
@@ -82,7 +83,9 @@ void Tovrel::SwitchToTab(int index) {
         } else if (shown) {
             ShowWindow(tab.editorWindow, SW_SHOW);
             if (tab.consoleWindow != nullptr) ShowWindow(tab.consoleWindow, SW_HIDE);
-            if (!commandBarVisible) SetFocus(tab.editorWindow); // not the pane that stays
+            // The keys go to the tab now shown (also after a tab was closed, whose window had
+            // them), unless the user types in the command bar, which keeps them.
+            if (commandEdit == nullptr || GetFocus() != commandEdit) SetFocus(tab.editorWindow);
         } else {
             ShowWindow(tab.editorWindow, SW_HIDE);
             if (tab.consoleWindow != nullptr) ShowWindow(tab.consoleWindow, SW_HIDE);
@@ -198,11 +201,26 @@ void Tovrel::CloseAllTabs() {
     menuTab = -1;
 }
 
+void Tovrel::StepTab(TabStep step) {
+    const int next = steppedTab(activeTab, int(tabs.size()), step);
+    if (next < 0 || next == activeTab) return;
+    SwitchToTab(next);
+    // The keys go to the tab now shown, from wherever they were pressed.
+    if (HWND text = GetActiveTextWindow()) {
+        SetFocus(text);
+        SendMessageW(text, SCI_SETFOCUS, 1, 0);
+    }
+}
+
 // With no tab left the strip is repainted whole: its items' area would keep their pixels.
 void Tovrel::ShowNoDocument() {
     activeTab = -1;
     activeEditor = nullptr;
     editor.SetHandle(nullptr);
+    // The keys go on somewhere: to the command bar as the user wants it (the terminal hid it),
+    // else to the main window, whose keys (Ctrl+N, Ctrl+O) still act.
+    if (commandEdit != nullptr && commandBarWanted) ShowCommandBar(true);
+    else SetFocus(mainWindow.GetHandle());
     UpdateWindowTitle();
     UpdateStatusBar();
     InvalidateRect(tabControl, nullptr, TRUE);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "console_bounds.h"
 #include "editor_messages.h"
 #include "entry/line_entry.h"
 #include "text_codec.h"
@@ -128,11 +129,14 @@ void Tovrel::AppendTerminalOutput(EditorTab *tab, const std::wstring &text) {
 void Tovrel::AppendTerminalUtf8(EditorTab *tab, std::string text) {
     if (!hasConsole(tab)) return;
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
+    // A text longer than the scrollback keeps goes in as the scrollback would keep it: its end.
+    if (const size_t start = scrollbackStartOf(text); start > 0) text.erase(0, start);
     // an answer may hold any bytes (a script's strings): ill-formed ones are written as the
     // lenient reading shows them, and well-formed text goes as it came
     const std::string bytes = wellFormedUtf8(std::move(text));
     console.Send(SCI_APPENDTEXT, WPARAM(bytes.size()), reinterpret_cast<LPARAM>(bytes.data()));
     tab->inputStart = console.Send(SCI_GETTEXTLENGTH);
+    SettleConsole(tab);
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart));
     console.Send(SCI_SCROLLCARET);
 }
@@ -159,6 +163,17 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
         return;
     }
     std::string line = GetTerminalInput(tab);
+    // An input of several lines (pasted, or broken with Shift+Enter) runs line by line, each as
+    // if typed alone: the first now, the others in turn after it (RunWaitingLine).
+    if (line.find_first_of("\r\n") != std::string::npos) {
+        std::vector<std::string> lines = inputLines(line);
+        if (lines.size() > 1) {
+            tab->pasted.insert(tab->pasted.begin(), std::make_move_iterator(lines.begin() + 1),
+                               std::make_move_iterator(lines.end()));
+            line = std::move(lines.front());
+            ReplaceTerminalInput(tab, line);
+        }
+    }
     trimWhitespaceInPlace(line);
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
     console.Send(SCI_APPENDTEXT, 1, reinterpret_cast<LPARAM>("\n"));
@@ -173,19 +188,25 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
         if (prompt == L">> ") {
             prompt = L"~# ";
             AppendTerminalOutput(tab, prompt);
+            ContinueWaitingLines(tab);
         } else {
+            tab->pasted.clear(); // the terminal closes: what waited in it goes with it
             PostMessageW(mainWindow.GetHandle(), WM_COMMAND, CmdClose, 0);
         }
         return;
     }
     if (line == ":q") { // the script mode's own, which runs what it collected
+        HWND window = tab->consoleWindow;
         ExecuteTerminalLine(std::move(line), tab);
+        ContinueWaitingLines(FindTabByConsole(window));
         return;
     }
     tab->history.push_back(line); // the history's own copy; the line itself moves on
     if (tab->history.size() > kHistoryLimit) tab->history.erase(tab->history.begin());
     tab->historyIndex = int(tab->history.size());
+    HWND window = tab->consoleWindow;
     ExecuteTerminalLine(std::move(line), tab);
+    ContinueWaitingLines(FindTabByConsole(window));
 }
 
 void Tovrel::HistoryPrevious(EditorTab *tab) {

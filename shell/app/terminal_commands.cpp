@@ -8,6 +8,7 @@
 #include "editor_messages.h"
 #include "entry/line_entry.h"
 #include "text_codec.h"
+#include "terminal_session.h"
 #include "tovrel.h"
 
 namespace {
@@ -129,6 +130,10 @@ void Tovrel::TerminalCls(const std::vector<std::wstring> &, EditorTab *tab) {
     console.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(welcome.c_str()));
     consoleGuard = false;
     tab->inputStart = int64_t(welcome.size());
+    // The memory of what was shown goes back: no undo keeps the old text, and the whole copies
+    // of the cut answers go with their notes.
+    SettleConsole(tab);
+    ForgetWholeAnswers();
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart));
     console.Send(SCI_SCROLLCARET);
     SetFocus(tab->consoleWindow);
@@ -160,9 +165,12 @@ void Tovrel::TerminalKavlo(const std::vector<std::wstring> &arguments, EditorTab
         line = L":home";
         for (const std::wstring &word : arguments) line += L" " + word;
     }
-    // Off the window's thread like every calculator line; the prompt follows the answer.
-    StartCalculatorLine(wstringToUtf8(line), tab, [this](EditorTab *terminal, std::string answer) {
-        if (!answer.empty()) AppendTerminalUtf8(terminal, std::move(answer));
-        ShowTerminalPrompt(terminal);
+    // Off the window's thread like every calculator line, whose answer closes with the prompt in
+    // force: the calculator's after the home banner, which says that ":q" quits.
+    std::string typed = wstringToUtf8(line);
+    const bool home = leadsToCalculatorPrompt(typed);
+    StartCalculatorLine(std::move(typed), tab, [this, home](EditorTab *terminal, std::string answer) {
+        if (home) prompt = L">> ";
+        ShowCalculatorAnswer(terminal, std::move(answer));
     });
 }

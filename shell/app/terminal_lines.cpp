@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "entry/line_entry.h"
+#include "console_bounds.h"
 #include "terminal_answer.h"
+#include "terminal_session.h"
 #include "text_codec.h"
 #include "tovrel.h"
 #include "wide_text.h"
@@ -93,10 +95,12 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
     // At the calculator's prompt the terminal's commands are not looked up: its help says how
     // to get back to them.
     const bool noted = promptAtEntry == kCalculatorPrompt && isHelpRequest(line);
+    // The home banner says that ":q" quits: its prompt is the calculator's, where ":q" does so.
+    const bool home = leadsToCalculatorPrompt(line);
     const bool started = StartCalculatorLine(
-        std::move(line), tab, [this, promptAtEntry, noted](EditorTab *terminal, std::string answer) {
+        std::move(line), tab, [this, promptAtEntry, noted, home](EditorTab *terminal, std::string answer) {
             // The prompt goes back first: the answer closes with the prompt the next line meets.
-            if (promptAtEntry != kCalculatorPrompt) prompt = kShellPrompt;
+            if (promptAtEntry != kCalculatorPrompt && !home) prompt = kShellPrompt;
             ShowCalculatorAnswer(terminal, std::move(answer), noted ? kCalculatorPromptNote : "");
         });
     if (!started) {
@@ -111,8 +115,18 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
 void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note) {
     const size_t length = answer.size();
     answer = wholeOrCut(std::move(answer), kLongestAnswer, length);
+    // A long answer is shown cut: the whole is kept, without the interpreter's closing prompt.
+    if (consoleCut(answer)) {
+        const std::string_view body = withoutInterpreterPrompt(answer);
+        answer = ConsoleRest(body, 0, [&] { return KeepWholeAnswer(body); });
+    }
+    std::string notes(note);
+    if (pastedDropped > 0) {
+        notes = droppedPastedNote(pastedDropped) + (notes.empty() ? "" : "\n") + notes;
+        pastedDropped = 0;
+    }
     AppendTerminalUtf8(tab,
-                       answerClosedByPrompt(std::move(answer), run.endedByStop(), wideToUtf8(prompt), note));
+                       answerClosedByPrompt(std::move(answer), run.endedByStop(), wideToUtf8(prompt), notes));
 }
 
 bool Tovrel::StartCalculatorLine(std::string line, EditorTab *tab,

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +23,13 @@
 
 #include "Calculator.h"
 #include "background_run.h"
+#include "script_files.h"
 #include "editor_lexer.h"
 #include "editor_tab.h"
 #include "gui_window.h"
 #include "properties_file.h"
+#include "status_texts.h"
+#include "tab_keys.h"
 #include "tab_names.h"
 
 
@@ -41,6 +45,10 @@ constexpr UINT kRunWaitingMessage = WM_APP + 0x3B;
 constexpr UINT kRunBoxMessage = WM_APP + 0x3D;
 // The main window's timer that shows the terminal's note of a run that takes a while.
 constexpr UINT_PTR kRunNoteTimer = 0x52;
+// The timer that shows a script run's output in the terminal as it comes.
+constexpr UINT_PTR kOutputStreamTimer = 0x53;
+// The timer that runs the next pasted line once the keys and clicks that wait were taken.
+constexpr UINT_PTR kPastedLineTimer = 0x54;
 // A built-in terminal command: the words after the command word and the terminal's tab.
 using TerminalCommand = std::function<void(const std::vector<std::wstring> &, EditorTab *)>;
 
@@ -90,6 +98,7 @@ class Tovrel {
     void CloseOtherTabs();
     void CloseMenuTab();
     void ShowNoDocument(); // after the last tab closed
+    void StepTab(TabStep step); // Ctrl+Tab and its kin: the next or the previous tab, round
     EditorTab &GetActiveTab();
     HWND GetActiveEditor();
     void UpdateTabLabel(EditorTab *tab);
@@ -120,6 +129,12 @@ class Tovrel {
     void CreateStatusBar(HWND parent);
     void LayoutStatusParts();
     void UpdateStatusBar();
+    void UpdateStatusParts(); // the three parts, under a message the bar tells
+    // A message told once across the bar, until the user moves on (ClearStatusMessage).
+    void ShowStatusMessage(const StatusMessage &message);
+    void ClearStatusMessage();
+    void ShowStatusMessageForm();
+    void SetStatusSimple(bool simple);
     void UpdateWindowTitle();
     void CheckViewItem(int id, bool checked);
 
@@ -157,6 +172,7 @@ class Tovrel {
     void CreateCommandBar(HWND parent);
     void ShowCommandBar(bool show);
     void ToggleCommandBar(); // F10 and the menu: the user's choice, kept for the documents
+    void WantCommandBar(bool wanted); // the user's choice, checked in the View menu
     void LayoutCommandBar();
     // The bar on a tab switch: hidden on the terminal, as the user wants it on a document.
     void FitCommandBarToTab(const EditorTab &tab);
@@ -195,6 +211,27 @@ class Tovrel {
     // The answer (cut past a length the console cannot take in), then "Stopped." after a stop,
     // the note when there is one, and the prompt in force in place of the interpreter's own.
     void ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note = {});
+
+    // ---- what the console holds (console_output.cpp) ----
+    // Bytes put into the console at `at` (output: before the input start), the note, the input
+    // start, the caret and the selection behind them moved along.
+    void InsertIntoConsole(EditorTab *tab, int64_t at, const std::string &bytes);
+    // Output put before the run's note and the typed input: a run's output as it comes.
+    void InsertConsoleOutput(EditorTab *tab, std::string bytes);
+    // After anything is written: the oldest lines past the scrollback's bound go, and nothing
+    // written is kept for an undo.
+    void SettleConsole(EditorTab *tab);
+    // What the console shows of an output from byte `shown` on: whole, or cut with the note of
+    // its whole copy, which `keepWhole` keeps (giving its number) only then.
+    std::string ConsoleRest(std::string_view output, size_t shown, const std::function<unsigned()> &keepWhole);
+    unsigned KeepWholeAnswer(std::string_view text); // a file of it; 0 when none could be written
+    unsigned KeepWholeFile(std::wstring path);        // the file is the copy, removed when dropped
+    void ForgetWholeAnswers();
+    // The double-click on a cut's note: its whole copy in a read-only tab. False off a note.
+    bool OpenWholeAnswerAt(EditorTab *tab, POINT client);
+    void StartOutputStream(EditorTab *tab, std::shared_ptr<CaptureSink> sink, std::wstring path);
+    void OnOutputStreamTimer();
+    size_t EndOutputStream(); // the bytes of the output it showed
 
     // ---- the terminal's own commands (terminal_commands.cpp) ----
     void RegisterTerminalCommands();
@@ -247,12 +284,10 @@ class Tovrel {
     // Runs the terminal's collected script; its output, closed by the prompt in force, goes to
     // that terminal's console.
     void RunKscriptBuffer(EditorTab *tab, std::string source);
-    // The run's printed output; empty after a failure, which it reports in the tab's console.
-    // Runs the source off the window's thread; `then` gets the printed output (empty after a
-    // failure, which is reported in the console).
+    // Runs the source off the window's thread; its printed output shows in the tab's console as
+    // it comes, the rest of it and how the run ended at its end, closed by the prompt in force.
     // With `file`, the run reads that file first and runs it in place of `source`.
-    void RunKscriptCaptured(EditorTab *tab, std::string source, std::function<void(const std::string &)> then,
-                            std::optional<std::wstring> file = std::nullopt);
+    void RunKscriptCaptured(EditorTab *tab, std::string source, std::optional<std::wstring> file = std::nullopt);
     void RunByKscript();
 
     // ---- computations off the window's thread (runs.cpp) ----
@@ -280,6 +315,9 @@ class Tovrel {
     void HideRunNote(EditorTab *tab);
     void WaitWithLine(EditorTab *tab);
     void RunWaitingLine();
+    void ContinueWaitingLines(EditorTab *tab); // the next waiting or pasted line, when the window is free
+    // Ctrl+C and Ctrl+Break: the run stops and the pasted lines go; false when neither was there.
+    bool StopTerminalRun();
     std::wstring runNoteProgress; // what the note shows of the computation's progress
 
     // ---- opening and saving files (files.cpp; the question and New in tabs.cpp) ----
@@ -366,6 +404,9 @@ class Tovrel {
     bool latexAgain = false;       // TeX was pressed while a browser was being started
     bool latexCloseWanted = false; // the page asked to close while its browser was being started
     std::wstring latexStatus;      // what the preview's start is doing, for the status bar
+    bool latexToldNoBrowser = false; // this preview's start said already that no browser is installed
+    StatusMessage statusMessage;     // told across the status bar until the user moves on
+    bool statusSimple = false;       // the status bar shows one text across it (the message)
     std::wstring openStatus;       // how far a long open got, for the status bar
     std::wstring editorFault;      // the last message an editor could not handle, for the status bar
     int commandBarHeight = 30;
@@ -408,6 +449,24 @@ class Tovrel {
     // again goes on with them.
     std::string keptScrollback;
     std::vector<std::string> keptHistory;
+    // The whole copies of the answers and outputs the console shows cut, newest last.
+    struct WholeAnswer {
+        unsigned number;
+        std::wstring path;
+    };
+    std::deque<WholeAnswer> wholeAnswers;
+    unsigned wholeAnswerNumber = 0;
+    // The script run whose output the console shows as it comes: the file it prints into, what
+    // was read of it and how much of that is shown.
+    struct OutputStream {
+        HWND console = nullptr;
+        std::shared_ptr<CaptureSink> sink;
+        std::wstring path;
+        std::string read;
+        size_t shown = 0;
+    };
+    std::optional<OutputStream> outputStream;
+    size_t pastedDropped = 0; // pasted lines that Ctrl+C let go, said after the answer of its run
 
     // Handles the object owns beyond those above: the program module, and the fonts handed
     // to the console and the command bar (deleted when replaced and at the end).

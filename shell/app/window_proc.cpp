@@ -90,6 +90,8 @@ LRESULT Tovrel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_TIMER:
         if (wParam == kRunNoteTimer) OnRunNoteTimer();
+        else if (wParam == kOutputStreamTimer) OnOutputStreamTimer();
+        else if (wParam == kPastedLineTimer) RunWaitingLine();
         return 0;
     case kLatexShownMessage:
         OnLatexShown(wParam, lParam);
@@ -132,6 +134,9 @@ LRESULT Tovrel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 void Tovrel::OnCommand(int id) {
+    // A command is the user moving on; a control's notification (the command bar's field tells
+    // of its text, with no identifier) is not.
+    if (id != 0) ClearStatusMessage();
     switch (id) {
     case CmdNew: case CmdToolNew: NewFile(); break;
     case CmdOpen: case CmdToolOpen: OpenFileDialog(); break;
@@ -260,10 +265,13 @@ void Tovrel::FocusTypingWindow(HWND left) {
     const auto typesThere = [&](HWND w) {
         return w != nullptr && IsWindowVisible(w) && (w == text || (w == commandEdit && commandBarVisible));
     };
-    HWND target = typesThere(left)           ? left
-                  : typesThere(typingWindow) ? typingWindow
-                  : commandEdit != nullptr && commandBarVisible ? commandEdit
-                                                                : text;
+    // A window the user typed in that went meanwhile (its tab closed) leaves the keys to the tab
+    // now shown, not to the command bar.
+    const bool typedInGoneWindow = typingWindow != nullptr && !typesThere(typingWindow) && text != nullptr;
+    HWND target = typesThere(left)                                               ? left
+                  : typesThere(typingWindow)                                     ? typingWindow
+                  : !typedInGoneWindow && commandEdit != nullptr && commandBarVisible ? commandEdit
+                                                                                 : text;
     if (target == nullptr || !IsWindowVisible(target)) return;
     SetFocus(target);
     if (target != commandEdit) SendMessageW(target, SCI_SETFOCUS, 1, 0);

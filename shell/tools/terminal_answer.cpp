@@ -23,9 +23,14 @@ bool isHelpRequest(std::string_view line) {
     return line == "help" || line == ":help" || line == ":h";
 }
 
+std::string_view withoutInterpreterPrompt(std::string_view answer) {
+    if (endsWith(answer, kInterpreterPrompt)) answer.remove_suffix(sizeof kInterpreterPrompt - 1);
+    return answer;
+}
+
 std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_view prompt,
                                  std::string_view note) {
-    if (endsWith(answer, kInterpreterPrompt)) answer.resize(answer.size() - (sizeof kInterpreterPrompt - 1));
+    answer.resize(withoutInterpreterPrompt(answer).size());
     // A computation of the engine that was stopped answers the stop itself; a stop asked for
     // after the line had ended stopped nothing, and its answer is complete.
     if (stopped && !endsWith(answer, std::string(kStoppedText) + "\n")) {
@@ -37,6 +42,10 @@ std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_v
         answer.append(note).append("\n");
     }
     return closedByPrompt(std::move(answer), prompt);
+}
+
+std::string droppedPastedNote(size_t count) {
+    return std::to_string(count) + (count == 1 ? " pasted line was not run." : " pasted lines were not run.");
 }
 
 std::string closedByPrompt(std::string output, std::string_view prompt) {

@@ -9,11 +9,16 @@
 // The interpreter's prompt that closes its answers, in the answers' UTF-8.
 inline constexpr char kInterpreterPrompt[] = ">> ";
 
+// The answer without the interpreter's closing prompt.
+std::string_view withoutInterpreterPrompt(std::string_view answer);
 // The answer as the console shows it: the interpreter's closing prompt taken off, "Stopped."
 // after an answer that a stop ended without saying so, `note` when there is one, and `prompt`
 // (UTF-8) on a line of its own at the end. An empty answer is the prompt alone.
 std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_view prompt,
                                  std::string_view note = {});
+// Said after the answer of a run that Ctrl+C stopped while pasted lines waited, which it let go
+// (a line of its own).
+std::string droppedPastedNote(size_t count);
 // Any output (a script's) closed the same way: `prompt` on a line of its own after it, the
 // prompt alone after nothing.
 std::string closedByPrompt(std::string output, std::string_view prompt);

@@ -5,6 +5,13 @@
 namespace {
 
 constexpr std::array<std::string_view, 3> kLeaveWords = {":q", ":quit", ":exit"};
+constexpr std::string_view kHomeCommand = ":home";
+
+std::string_view trimmedBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 } // namespace
 
@@ -12,6 +19,25 @@ bool isLeaveWord(std::string_view line) {
     for (std::string_view word : kLeaveWords)
         if (line == word) return true;
     return false;
+}
+
+bool leadsToCalculatorPrompt(std::string_view line) {
+    line = trimmedBlanks(line);
+    if (!line.starts_with(kHomeCommand)) return false;
+    line.remove_prefix(kHomeCommand.size());
+    return line.empty() || line.front() == ' ' || line.front() == '\t';
+}
+
+std::vector<std::string> inputLines(std::string_view input) {
+    std::vector<std::string> lines;
+    while (!input.empty()) {
+        const size_t end = input.find_first_of("\r\n");
+        const std::string_view line = trimmedBlanks(input.substr(0, end));
+        if (!line.empty()) lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        input.remove_prefix(end + (input.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    return lines;
 }
 
 std::string consoleTextOnReopen(std::string kept, std::string_view prompt) {

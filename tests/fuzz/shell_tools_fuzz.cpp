@@ -3,7 +3,8 @@
 // columns, tree paths and the Euler tool's graph text. Besides crashes and hangs it checks what
 // must hold whatever the text: "*" and a run of "?" as long as the name match every name, a name
 // without wildcards matches itself, a completion is the start of its first candidate, every
-// column row ends its line and every item is shown.
+// column row ends its line and every item is shown; the terminal's lines of an input hold no line
+// end and no outer blank, a note of a cut answer is found again, and output read while written ends at a whole character.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "completion.h"
+#include "console_bounds.h"
 #include "dir_listing.h"
 #include "euler_graph.h"
+#include "terminal_session.h"
 #include "tree_paths.h"
 
 namespace {
@@ -71,6 +74,16 @@ void treePaths(const std::wstring &path) {
     check(!withSeparator.empty() && (withSeparator.back() == L'\\' || withSeparator.back() == L'/'));
 }
 
+void terminalText(std::string_view bytes) {
+    for (const std::string &line : inputLines(bytes)) {
+        check(!line.empty() && line.find_first_of("\r\n") == std::string::npos);
+        check(line.front() != ' ' && line.front() != '\t' && line.back() != ' ' && line.back() != '\t');
+    }
+    consoleCutNoteNumber(bytes);
+    check(consoleCutNoteNumber(consoleCutNote(bytes.size(), unsigned(bytes.size()))) == unsigned(bytes.size()));
+    check(wholeCharactersLength(bytes) <= bytes.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -79,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The Euler tool reads the bytes as they are; a graph it answers is never empty.
     const EulerAnswer answer = eulerCircuitAnswer(bytes);
     check(!answer.text.empty());
+    terminalText(bytes);
 
     const std::wstring text = units(bytes);
     const size_t cut = text.find(L'\0');

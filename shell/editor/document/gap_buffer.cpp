@@ -18,17 +18,20 @@ void GapBuffer::MoveGap(Position pos) {
     gapStart = pos;
 }
 
-void GapBuffer::Reserve(Position extra) {
-    if (gapLength >= extra) return;
-    Position length = Length();
-    Position newGap = extra + std::max(MIN_GAP, (length + extra) / 4);
+void GapBuffer::Reallocate(Position newGap) {
+    const Position length = Length();
     // the new bytes stay uninitialised: the gap is never read
-    std::unique_ptr<char[]> grown(new char[size_t(length + newGap)]);
-    Copy(0, gapStart, grown.get());
-    Copy(gapStart, length - gapStart, grown.get() + gapStart + newGap);
-    bytes = std::move(grown);
+    std::unique_ptr<char[]> made(new char[size_t(length + newGap)]);
+    Copy(0, gapStart, made.get());
+    Copy(gapStart, length - gapStart, made.get() + gapStart + newGap);
+    bytes = std::move(made);
     capacity = length + newGap;
     gapLength = newGap;
+}
+
+void GapBuffer::Reserve(Position extra) {
+    if (gapLength >= extra) return;
+    Reallocate(extra + std::max(MIN_GAP, (Length() + extra) / 4));
 }
 
 void GapBuffer::Insert(Position pos, std::string_view text) {
@@ -46,6 +49,11 @@ void GapBuffer::Erase(Position pos, Position length) {
     if (length <= 0) return;
     MoveGap(pos);
     gapLength += length;
+}
+
+void GapBuffer::ReleaseSpare() {
+    const Position room = std::max(MIN_GAP, Length() / 4); // the gap a new array gets
+    if (gapLength > MAX_SPARE && gapLength > 2 * (Length() + room)) Reallocate(room);
 }
 
 void GapBuffer::Copy(Position start, Position length, char *out) const {

@@ -15,6 +15,8 @@ using Position = std::int64_t;
 class GapBuffer {
 public:
     Position Length() const { return capacity - gapLength; }
+    // The bytes the array holds, text and gap.
+    Position Capacity() const { return capacity; }
     // The byte at pos, 0 outside the text.
     char At(Position pos) const {
         if (pos < 0 || pos >= Length()) return 0;
@@ -29,6 +31,9 @@ public:
 
     // Room for `extra` more bytes: inserts of that many bytes in all move no text.
     void Reserve(Position extra);
+    // A text that lost most of its bytes gives their memory back: when the gap is far larger
+    // than a new array's would be, the array is made again with that gap.
+    void ReleaseSpare();
 
     // Calls visit(pointer, position of the pointer's first byte, count) for the one or two
     // pieces of memory that hold [start, end).
@@ -44,8 +49,12 @@ public:
 private:
     // A new gap is at least this large, or a quarter of the text, so that growing stays rare.
     static constexpr Position MIN_GAP = 4096;
+    // A gap up to this size is kept whatever the text's length.
+    static constexpr Position MAX_SPARE = Position(1) << 20;
 
     void MoveGap(Position pos);
+    // A new array holding the text with a gap of newGap bytes where the gap is.
+    void Reallocate(Position newGap);
 
     std::unique_ptr<char[]> bytes;  // capacity bytes: the text before the gap, the gap, the rest
     Position capacity = 0;

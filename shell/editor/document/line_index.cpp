@@ -68,6 +68,8 @@ Position LineIndex::Deleted(const GapBuffer &text, Position pos, Position length
     first = starts.erase(first, last);
     for (auto it = first; it != starts.end(); ++it) *it -= length;
     if (pos > 0) AddStarts(text, pos - 1, pos, size_t(first - starts.begin()));
+    // Lines that went give their memory back once few are left of many.
+    if (starts.capacity() > SPARE_STARTS && starts.capacity() > 4 * starts.size()) starts.shrink_to_fit();
     return Count() - before;
 }
 

@@ -30,6 +30,9 @@ private:
     // Puts the line starts that [from, to) produce at index `at` of starts.
     void AddStarts(const GapBuffer &text, Position from, Position to, size_t at);
 
+    // Room for this many starts is kept whatever the count; more is given back when unused.
+    static constexpr size_t SPARE_STARTS = 1 << 16;
+
     std::vector<Position> starts;  // ascending; starts[0] == 0
 };
 

@@ -50,6 +50,12 @@ bool TextDocument::Insert(Position pos, std::string_view bytes, Changes *changes
 }
 
 bool TextDocument::Delete(Position pos, Position length, Changes *changes) {
+    if (!DeleteKeepingRoom(pos, length, changes)) return false;
+    text.ReleaseSpare();
+    return true;
+}
+
+bool TextDocument::DeleteKeepingRoom(Position pos, Position length, Changes *changes) {
     if (readOnly || pos < 0 || length < 0 || length > Length() - pos) return false;
     if (length == 0) return true;
     auto removed = std::make_shared<std::string>(Text(pos, pos + length));
@@ -64,9 +70,11 @@ bool TextDocument::Replace(Position start, Position end, std::string_view bytes,
     // an insertion alone may join the typing before it; a replacement is a step of its own
     if (start == end) return Insert(start, bytes, changes, typing);
     history.BeginGroup();
-    Delete(start, end - start, changes);
+    // the room of the deleted bytes is kept for the inserted ones
+    DeleteKeepingRoom(start, end - start, changes);
     Insert(start, bytes, changes);
     history.EndGroup();
+    text.ReleaseSpare();
     return true;
 }
 
@@ -82,6 +90,7 @@ bool TextDocument::Undo(Changes *changes) {
             ApplyInsert(it->position, *it->text, it->text, ChangeSource::Undo, changes);
         }
     }
+    text.ReleaseSpare();
     return true;
 }
 
@@ -93,6 +102,7 @@ bool TextDocument::Redo(Changes *changes) {
         else
             ApplyDelete(action.position, action.text, ChangeSource::Redo, changes);
     }
+    text.ReleaseSpare();
     return true;
 }
 

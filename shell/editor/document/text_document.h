@@ -34,6 +34,8 @@ using Changes = std::vector<Change>;
 class TextDocument {
 public:
     Position Length() const { return text.Length(); }
+    // The bytes the text's array holds, room for more included.
+    Position Capacity() const { return text.Capacity(); }
     char CharAt(Position pos) const { return text.At(pos); }
     // The bytes of [start, end), both clamped into the text.
     std::string Text(Position start, Position end) const;
@@ -86,6 +88,8 @@ public:
     std::uint64_t Version() const { return version; }
 
 private:
+    // Delete without giving the deleted bytes' room back (a replacement fills it again).
+    bool DeleteKeepingRoom(Position pos, Position length, Changes *changes);
     // `held` owns `bytes` when the caller does not.
     void ApplyInsert(Position pos, std::string_view bytes, const SharedText &held, ChangeSource source,
                      Changes *changes);

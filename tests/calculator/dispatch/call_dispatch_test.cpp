@@ -6,6 +6,7 @@
 #include <set>
 
 #include "calculator_test_support.h"
+#include "handler_test_support.h"
 #include "dispatch/command_lookup.h"
 #include "dispatch/dispatch_key.h"
 #include "kscript.h"
@@ -105,10 +106,11 @@ TEST(DispatchKey, ARowNamesItsScriptTwinExactlyWhenTheScriptBindsOne) {
     EXPECT_GT(twins, 0u);
 }
 
-// Above the precision limit no script runs: each call goes straight to its case.
+// With the script's functions of the names unbound, each call goes straight to its case.
 TEST(CallDispatch, EveryNameReachesItsCase) {
     Calculator calculator;
     calculator.setOperatorChars();
+    const HandlerRoad road(calculator);
     calculator.core.setPrecision(2000);
     const std::map<std::string, std::string> withoutPrompt = {{"sort", "\n"}};
     for (const BuiltinCommand &c : builtin_commands()) {
@@ -161,16 +163,15 @@ TEST(CallDispatch, ScriptAnswersFirst) {
     ASSERT_EQ(runScriptSource(&calculator.core, "fun sqrt(x) { return 7; }"), 0);
     calculator.dealWithInputCommand({"sqrt(2)"});
     EXPECT_EQ(shownText(calculator), "7");
-    // Above the precision limit the script is not asked.
-    calculator.core.setPrecision(1001);
+    // At every precision the engine takes the script is asked first; a wrapped precision is none.
+    for (const int32_t precision : {1000, 1001, 100000}) {
+        calculator.core.setPrecision(precision);
+        calculator.dealWithInputCommand({"twice(21)"});
+        EXPECT_EQ(shownText(calculator), "42") << precision;
+    }
+    calculator.core.setPrecision(-1);
     calculator.dealWithInputCommand({"twice(21)"});
     EXPECT_EQ(shownText(calculator), texts::notDefined("twice"));
-    calculator.core.setPrecision(-1); // a wrapped precision counts as above the limit
-    calculator.dealWithInputCommand({"twice(21)"});
-    EXPECT_EQ(shownText(calculator), texts::notDefined("twice"));
-    calculator.core.setPrecision(1000);
-    calculator.dealWithInputCommand({"twice(21)"});
-    EXPECT_EQ(shownText(calculator), "42");
 }
 
 // A built-in that the script machine does not know is answered by its handler, whether its

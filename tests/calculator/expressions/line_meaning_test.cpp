@@ -229,11 +229,13 @@ TEST(LineMeaning, ARefusedStepIsTheWholeAnswer) {
                                          // the powers of i repeat: no refusal where a value exists
                                          {"i^(2^40)+1", texts::engineAnswer("2")},
                                      });
-    // a command's argument that the engine refuses: its refusal, not a hint quoting it
-    expectTranscriptAfter({"setprecision(1001)"}, {
-                                              {"gcd(2^(2^40),2)", tooBig + closing},
-                                              {"sqrt(2^(2^40)+1)", tooBig + closing},
-                                          });
+    // a command's argument that the engine refuses: its refusal, not a hint quoting it, at every
+    // precision (the script computes the argument first)
+    for (const char *precision : {"setprecision(8)", "setprecision(1001)"})
+        expectTranscriptAfter({precision}, {
+                                               {"gcd(2^(2^40),2)", tooBig + "\n" + texts::prompt},
+                                               {"sqrt(2^(2^40)+1)", tooBig + "\n" + texts::prompt},
+                                           });
 }
 
 TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {

@@ -445,9 +445,11 @@ TEST(LineRoads, RefusalsSayWhatHolds) {
                                                     "each.\n\n" + texts::rule + "\n\n\n" + texts::prompt},
                                   {nested, tooLong + "Too much nesting.): compute it in parts, one line each." + closing},
                               });
-    // above the script's precision the command computes the value itself
-    expectTranscriptAfter({"setprecision(1001)"}, {{"ln(10^0)", handler_texts::answer("0")},
-                                                   {"nextprime(2^64)", handler_texts::answer("18446744073709551629")}});
+    // on the command's road the command computes the value itself
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectHandlerTranscript(calculator, {{"ln(10^0)", handler_texts::answer("0")},
+                                         {"nextprime(2^64)", handler_texts::answer("18446744073709551629")}});
 }
 
 // "mod" (and "@") of decimals is their real remainder, never NaN or 0; "%" keeps its message.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "handler_test_support.h"
 #include "kscript.h"
 #include "pi_digits.h"
 #include "session/script_machine.h"
@@ -267,7 +268,7 @@ TEST(TypedPrecision, TinyIntermediatesKeepTheirDigits) {
 }
 
 // Commands take an argument written as an expression at its value: exp of an exp was refused
-// ("the input is wrong"), and above precision 1000, where no script answers a call first, a
+// ("the input is wrong"), and on the commands' own road (no script answering a call first) a
 // fraction was echoed or refused ("1/3 contains non digit char").
 TEST(TypedPrecision, CommandsTakeExpressionsAsArguments) {
     Calculator calculator;
@@ -277,8 +278,10 @@ TEST(TypedPrecision, CommandsTakeExpressionsAsArguments) {
                                      {"exp(1/exp(1))", "1.44466786"},
                                      {"exp(2*exp(1))", "229.65166408"},
                                  });
+    // the command of each name alone answers (its argument holds no call the script would need)
+    const HandlerRoad road(calculator);
     calculator.core.setPrecision(1001);
-    for (const char *line : {"sin(1/3)", "ln(1/3)", "cos(2/7)", "tan(1/3)", "floor(7/2)", "exp(exp(1))"}) {
+    for (const char *line : {"sin(1/3)", "ln(1/3)", "cos(2/7)", "tan(1/3)", "floor(7/2)"}) {
         captureStdout([&] { processInputLine(line, calculator); });
         const std::string shown = shownText(calculator);
         EXPECT_TRUE(shown.starts_with("out> ")) << line << ": " << shown.substr(0, 80);
@@ -287,14 +290,19 @@ TEST(TypedPrecision, CommandsTakeExpressionsAsArguments) {
     expectTranscript(calculator, {{"floor(7/2)", "out> 3" + kClosing}});
 }
 
-// Pi past its 10120 stored decimals comes from its series; the digits beside it are those the
-// script machine keeps (14999 decimals).
+// Pi past its 10120 stored decimals comes from its series, typed and from its command; the
+// digits beside it are those the script machine keeps (14999 decimals).
 TEST(TypedPrecision, PiPastItsStoredDecimals) {
     Calculator calculator;
     calculator.setOperatorChars();
     calculator.core.setPrecision(12000);
     captureStdout([&] { processInputLine("pi()", calculator); });
-    EXPECT_EQ(shownText(calculator), "out> 3." + std::string(kPiDigits + 1, 12000) + kClosing);
+    EXPECT_EQ(shownText(calculator), "3." + std::string(kPiDigits + 1, 12000)); // a call's value alone
+    {
+        const HandlerRoad road(calculator);
+        captureStdout([&] { processInputLine("pi()", calculator); });
+        EXPECT_EQ(shownText(calculator), "out> 3." + std::string(kPiDigits + 1, 12000) + kClosing);
+    }
     calculator.core.setPrecision(15000);
     captureStdout([&] { processInputLine("sin(pi()/6)*2-1", calculator); });
     EXPECT_EQ(shownText(calculator), scriptAnswer("0." + std::string(15000, '0')));

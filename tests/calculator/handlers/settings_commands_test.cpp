@@ -48,6 +48,7 @@ TEST(SettingsCommands, PrecisionAndVariableLock) {
                                             {"setprecision(-5)", hint("-5 contains non digit char.")},
                                         });
     EXPECT_EQ(calculator.core.getFixVariables(), 1);
+    const HandlerRoad road(calculator);
     // Numbers past the cap, or past every machine integer, change nothing.
     for (const std::string &n : {std::to_string(precisionCap() + 1), std::string("99999999999"),
                                  std::string("1000000000000")}) {

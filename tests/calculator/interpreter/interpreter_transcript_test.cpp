@@ -2,9 +2,11 @@
 // expressions in each calculation mode, calls and the help of the function registry.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "handler_test_support.h"
 #include "entry/line_entry.h"
 
 namespace {
@@ -15,10 +17,14 @@ struct Row {
 };
 
 // One session: the lines of `before` are typed first (their answers are other tests'
-// business), then each row's line, whose shown text must match exactly.
-void runTranscript(const std::vector<const char *> &before, const std::vector<Row> &rows) {
+// business), then each row's line, whose shown text must match exactly. On the commands' road
+// the script's functions of their names are unbound, so that the commands alone answer.
+enum class Road { Typed, Commands };
+void runTranscript(const std::vector<const char *> &before, const std::vector<Row> &rows, Road roadOf = Road::Typed) {
     Calculator calculator;
     calculator.setOperatorChars();
+    std::optional<HandlerRoad> road;
+    if (roadOf == Road::Commands) road.emplace(calculator);
     for (const char *typed : before) {
         captureStdout([&] { processInputLine(typed, calculator); });
         shownText(calculator);
@@ -107,20 +113,26 @@ TEST(InterpreterTranscript, CalculationModes) {
     runTranscript({":mode cmd", ":mode LP"}, {{"1+2", "LP>  =\n" + texts::scriptAnswer("3")}});
 }
 
-// Above the precision limit no script runs.
-TEST(InterpreterTranscript, AbovePrecisionLimit) {
-    Calculator calculator;
-    calculator.setOperatorChars();
-    calculator.core.setPrecision(2000);
-    for (const Row &row : std::vector<Row>{{"1+2", texts::engineAnswer("3")}, {"foo(1)", texts::notDefined("foo")}}) {
-        captureStdout([&] { processInputLine(row.typed, calculator); });
-        EXPECT_EQ(shownText(calculator), row.shown) << row.typed;
+// A line is answered alike at every precision: the script answers first past a thousand digits
+// too (once a line's answer changed its look there, "3" becoming "out> 3" with a rule).
+TEST(InterpreterTranscript, AnswersLookAlikeAtEveryPrecision) {
+    for (const char *precision : {"setprecision(8)", "setprecision(2000)", "setprecision(100000)"}) {
+        runTranscript({precision}, {
+                                       {"1+2", texts::scriptAnswer("3")},
+                                       {"foo(1)", texts::notDefined("foo")},
+                                       {"2^10", texts::scriptAnswer("1024")},
+                                       // a call's value alone (the terminal closes it with its prompt)
+                                       {"gcd(12,18)", "6"},
+                                       {"isprime(97)", "true"},
+                                       {"setprecision(2500)", "2500"},
+                                       {"setprecision(3000)", "3000"},
+                                   });
     }
 }
 
-// Number theory and numeric lines on both roads: at the default precision the script's
-// natives answer first (a native that refuses its argument hands the line to the command),
-// past 1000 digits the commands alone. A refusal is the whole answer on either road.
+// Number theory and numeric lines on both roads: the script's natives answer first (a native
+// that refuses its argument hands the line to the command), and with them unbound the commands
+// alone. A refusal is the whole answer on either road.
 TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
     const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
     auto answer = [&](const std::string &value) { return "out> " + value + closing; };
@@ -193,6 +205,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
     };
     runTranscript({}, commandAnswers);
     runTranscript({"setprecision(1001)"}, commandAnswers);
+    runTranscript({"setprecision(1001)"}, commandAnswers, Road::Commands);
     runTranscript({"setprecision(20)"}, {{"setprecision(0)", "Now the precision is: 8" + closing}});
     runTranscript({"setprecision(1001)"},
                   {
@@ -215,7 +228,8 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
                       {"Primes(2147483648)", commandList("2147483648")},
                       {"Primes(4294967295)", commandList("4294967295")},
                       {"46306*!(^3)^466", texts::syntaxReport("An operand is missing before \"!\"\n    > at index: 6 of `46306*!(^3)^466`")},
-                  });
+                  },
+                  Road::Commands);
 }
 
 TEST(InterpreterTranscript, VariablesClaimsAndMatrices) {

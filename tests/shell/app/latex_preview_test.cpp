@@ -1,5 +1,6 @@
 // The TeX command in the window: what it previews, when it stops with a message, and a preview
 // without any browser to show it in. The page itself in a browser: tests/shell/app/latex_host.
+#include <algorithm>
 #include <chrono>
 
 #include "commands.h"
@@ -62,8 +63,12 @@ TEST_F(LatexPreviewTest, NothingToPreviewStopsWithItsMessageAndOpensNothing) {
     EXPECT_FALSE(shell->LatexPreviewStarting());
 }
 
-const std::wstring kNoBrowser = L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); "
-                                L"the system was asked to open the page";
+// The status bar tells that no browser is installed across its width, in a form that fits it.
+bool toldNoBrowser(Tovrel &shell) {
+    const StatusMessage &forms = noBrowserMessage();
+    return shell.statusMessage == forms && SendMessageW(shell.statusBar, SB_ISSIMPLE, 0, 0) != 0 &&
+           std::find(forms.begin(), forms.end(), statusPart(shell.statusBar, 0)) != forms.end();
+}
 
 // No browser is registered in the tests' wine prefix, and wine's handler of addresses (the
 // system's default browser) is kept from starting for the programs this test starts: the
@@ -105,7 +110,7 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     EXPECT_LT(longest.load(), 1000);
     EXPECT_EQ(shell->latexText, "\xE4\xB8\xAD $x^2$") << "the selection only";
     EXPECT_TRUE(seenBoxes().empty());
-    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled  \u2014  " + kNoBrowser);
+    EXPECT_TRUE(toldNoBrowser(*shell));
     EXPECT_EQ(shell->latexWindow, 0u);
     EXPECT_TRUE(shell->latexFolder.empty()) << "the served folder went with the window";
 
@@ -114,7 +119,7 @@ TEST_F(LatexPreviewTest, WithoutBrowserOneMessageAndTheWindowKeepsAnswering) {
     pressTex();
     EXPECT_EQ(shell->latexText, "first \xE4\xB8\xAD $x^2$ last") << "an empty selection previews the whole text";
     EXPECT_TRUE(seenBoxes().empty());
-    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled  \u2014  " + kNoBrowser);
+    EXPECT_TRUE(toldNoBrowser(*shell));
     SetEnvironmentVariableW(L"WINEDLLOVERRIDES", had > 0 && had < 512 ? overrides : nullptr);
 }
 
@@ -156,7 +161,7 @@ TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
     while (shell->LatexPreviewStarting() && std::chrono::steady_clock::now() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         pump(*shell);
-        if (said.count() == 0 && statusPart(shell->statusBar, 2).find(kNoBrowser) != std::wstring::npos)
+        if (said.count() == 0 && toldNoBrowser(*shell))
             said = std::chrono::steady_clock::now() - start;
     }
     for (int round = 0; round < 20; ++round) {
@@ -169,7 +174,7 @@ TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
     EXPECT_LT(took.count(), 12) << "the handler's few seconds, not a browser's fifteen, nor two waits";
     EXPECT_TRUE(seenBoxes().empty());
     EXPECT_EQ(shell->latexWindow, 0u);
-    EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled  \u2014  " + kNoBrowser) << "the one message stays";
+    EXPECT_TRUE(toldNoBrowser(*shell)) << "the one message stays";
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(ScriptRunnerTest, ScriptModeRunsTheCollectedLines) {
 }
 
 // A failed run shows its result number and the script's own report with the line: the compile
-// error, or the runtime error and its trace; none of the run's earlier output.
+// error (nothing ran), or the runtime error and its trace after what the run printed before it.
 TEST_F(ScriptRunnerTest, ErrorsShowTheScriptsOwnReport) {
     scriptMode();
     enterLine(L"print 1;");
@@ -86,7 +86,7 @@ TEST_F(ScriptRunnerTest, ErrorsShowTheScriptsOwnReport) {
     enterLine(L"  return nothing;");
     enterLine(L"}");
     enterLine(L"print f();");
-    EXPECT_EQ(enterLine(L":do"), ":do\n错误: Kscript 执行失败 (返回码: 2)\nUndefined variable 'nothing'.\n"
+    EXPECT_EQ(enterLine(L":do"), ":do\n1\n错误: Kscript 执行失败 (返回码: 2)\nUndefined variable 'nothing'.\n"
                                  "[line 3] in f()\n[line 5] in script\n> ");
     EXPECT_EQ(enterLine(L":do"), ":do\n> ") << "an empty script prints nothing";
     EXPECT_TRUE(newCaptureFiles().empty()) << "failures remove the capture files too";

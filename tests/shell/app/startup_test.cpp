@@ -135,7 +135,8 @@ TEST_F(ShellTest, ChromeAnswers) {
 TEST_F(ShellTest, ViewSwitchesCheckTheirMenuItems) {
     HMENU view = GetSubMenu(GetMenu(main()), 2);
     auto checked = [&](int id) { return (GetMenuState(view, UINT(id), MF_BYCOMMAND) & MF_CHECKED) != 0; };
-    for (int id : {CmdViewToolbar, CmdViewTree, CmdViewLineNumbers, CmdViewWrap}) EXPECT_TRUE(checked(id)) << id;
+    for (int id : {CmdViewToolbar, CmdViewTree, CmdViewLineNumbers, CmdViewWrap, CmdCommandBar})
+        EXPECT_TRUE(checked(id)) << id;
     command(CmdViewToolbar);
     EXPECT_FALSE(checked(CmdViewToolbar));
     EXPECT_FALSE(IsWindowVisible(shell->toolbar));
@@ -147,6 +148,14 @@ TEST_F(ShellTest, ViewSwitchesCheckTheirMenuItems) {
     command(CmdViewWrap);
     EXPECT_FALSE(checked(CmdViewWrap));
     EXPECT_FALSE(shell->wrapLines);
+    // The command bar: Escape in it hides it, the item shows it again, and its check says which.
+    EXPECT_TRUE(checked(CmdCommandBar));
+    pressKey(shell->commandEdit, VK_ESCAPE);
+    EXPECT_FALSE(shell->commandBarVisible);
+    EXPECT_FALSE(checked(CmdCommandBar));
+    command(CmdCommandBar);
+    EXPECT_TRUE(shell->commandBarVisible);
+    EXPECT_TRUE(checked(CmdCommandBar));
 }
 
 TEST_F(ShellTest, CommandBarToggles) {

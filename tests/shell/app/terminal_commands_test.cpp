@@ -137,24 +137,28 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
     EXPECT_EQ(enterLine(L"help help pwd"), "help help pwd\nhelp -- \npwd -- 显示当前目录\n\n~# ");
     EXPECT_EQ(enterLine(L"help kavlo"), "help kavlo\nkavlo -- \n\n~# ");
 
-    // kavlo hands ":kavlo" (or ":home" with its words) to the calculator; the prompt stays.
+    // kavlo hands ":kavlo" (or ":home" with its words) to the calculator, whose answer closes
+    // with the prompt in force: the calculator's after the home banner, which says ":q" quits.
     const struct {
         const wchar_t *typed;
         const char *line;
-    } kavlo[] = {{L"kavlo", ":kavlo"}, {L"kavlo  some   words", ":home some words"}};
+        const wchar_t *prompt;
+    } kavlo[] = {{L"kavlo", ":kavlo", L"~# "}, {L"kavlo  some   words", ":home some words", L">> "}};
     for (const auto &row : kavlo) {
         Calculator reference;
         const std::string expected = answerInputLine(row.line, reference);
-        ASSERT_FALSE(expected.empty()) << row.line;
+        ASSERT_TRUE(expected.ends_with(">> ")) << row.line;
         const std::string before = editorText(console());
         typeText(console(), row.typed);
         pressKey(console(), VK_RETURN);
         EXPECT_TRUE(shell->RunBusy()) << "the calculator answers off the window's thread";
         settle();
-        EXPECT_EQ(editorText(console()).substr(before.size()),
-                  wideToUtf8(row.typed) + "\n" + expected + "\n~# ");
-        EXPECT_EQ(shell->prompt, L"~# ");
+        EXPECT_EQ(editorText(console()).substr(before.size()), wideToUtf8(row.typed) + "\n" +
+                                                                   expected.substr(0, expected.size() - 3) +
+                                                                   wideToUtf8(row.prompt));
+        EXPECT_EQ(shell->prompt, row.prompt);
     }
+    EXPECT_EQ(enterLine(L":q"), ":q\n~# ") << "the banner's word";
 
     enterLine(L"cls");
     EXPECT_EQ(editorText(console()), "欢迎使用终端\n输入命令，按 Enter 执行，Shift+Enter 换行\n~# ");

@@ -242,18 +242,25 @@ TEST_F(TerminalTest, InputIsWellFormedUtf8UpToANul) {
     }
 }
 
-TEST_F(TerminalTest, ShiftEnterBreaksTheLineAndEnterTakesAllOfIt) {
-    typeText(console(), L"1+");
+// Shift+Enter breaks the input's line; Enter then takes its lines one by one, each as typed
+// alone (the calculator reads one line at a time), as it takes pasted lines.
+TEST_F(TerminalTest, ShiftEnterBreaksTheLineAndEnterTakesItsLinesInTurn) {
+    typeText(console(), L"2*3");
     {
         HeldKey shift(VK_SHIFT);
         pressKey(console(), VK_RETURN);
     }
-    typeText(console(), L"2");
+    typeText(console(), L"4");
     const std::string input = shell->GetTerminalInput(&terminal());
-    EXPECT_TRUE(input == "1+\r\n2" || input == "1+\n2" || input == "1+\r2") << input;
+    EXPECT_TRUE(input == "2*3\r\n4" || input == "2*3\n4" || input == "2*3\r4") << input;
     pressKey(console(), VK_RETURN);
-    pump(*shell);
-    EXPECT_EQ(terminal().history.back(), input);
+    for (int round = 0; round < 200 && (!terminal().pasted.empty() || shell->RunBusy()); ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+    }
+    settle();
+    EXPECT_EQ(editorText(console()), kWelcome + "2*3\n6\n~# 4\n4\n~# ");
+    EXPECT_EQ(terminal().history, (std::vector<std::string>{"2*3", "4"}));
 }
 
 TEST_F(TerminalTest, TheOutputAreaStaysAsItIs) {
@@ -618,6 +625,87 @@ TEST_F(TerminalTest, TypingOverASelectionOfEverythingGoesToTheInput) {
     pressKey(window, VK_RETURN);
     settle();
     EXPECT_EQ(editorText(window), kWelcome + "1+2\n3\n~# ");
+}
+
+// A stopped script keeps what it printed before the stop, and the stop is said after it; so does
+// a script that failed at run time. The run-code command keeps it too, in the result's tab.
+TEST_F(TerminalTest, AStoppedOrFailedScriptKeepsWhatItPrinted) {
+    enterLine(L":mode kscript");
+    enterLine(L"println 1; println 2; print 3; while (true) {}");
+    ASSERT_TRUE(startCollectedRun());
+    {
+        HeldKey control(VK_CONTROL);
+        pressKey(console(), 'C');
+    }
+    settle();
+    std::string text = editorText(console());
+    EXPECT_TRUE(text.ends_with(":do\n1\n2\n3\nStopped.\n> ")) << text.substr(text.size() - 60);
+    enterLine(L"println 4; var x = nothing;");
+    EXPECT_EQ(enterLine(L":do"), ":do\n4\n错误: Kscript 执行失败 (返回码: 2)\nUndefined variable 'nothing'.\n"
+                                 "[line 1] in script\n> ");
+    enterLine(L":q");
+    command(CmdNew);
+    SendMessageW(shell->GetActiveEditor(), SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("println 7; while (true) {}"));
+    SendMessageW(main(), WM_COMMAND, CmdRunCode, 0);
+    pump(*shell);
+    ASSERT_TRUE(shell->RunBusy());
+    boxes.forget();
+    PostMessageW(shell->GetActiveEditor(), WM_KEYDOWN, VK_CANCEL, 1);
+    settle();
+    EXPECT_EQ(editorText(shell->GetActiveTab().editorWindow), "7\nStopped.\n");
+    EXPECT_EQ(tabLabel(shell->tabControl, shell->activeTab), L"Untitled 3 output");
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, L"Stopped.");
+}
+
+// Lines pasted at once run one by one, each as if typed alone, at the prompt each meets: the
+// calculator's, the terminal's commands, the script mode.
+TEST_F(TerminalTest, PastedLinesRunOneByOne) {
+    shell->ReplaceTerminalInput(&terminal(), "1+1\r\n  2+2\n\n:mode kscript\nprint 5;\n:q\n:q\npwd\n");
+    pressKey(console(), VK_RETURN);
+    for (int round = 0; round < 200 && (!terminal().pasted.empty() || shell->RunBusy()); ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+    }
+    settle();
+    const std::string text = editorText(console()).substr(kWelcome.size());
+    wchar_t folder[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    EXPECT_EQ(text, "1+1\n2\n~# 2+2\n4\n~# :mode kscript\n" + kScriptBanner + "\n> print 5;\n\n> :q\n5\n>> "
+                    ":q\n~# pwd\n" + wideToUtf8(folder) + "\n~# ");
+    EXPECT_EQ(terminal().history.back(), "pwd") << "each line is in the history";
+}
+
+// An answer too long for the console is shown cut, its whole copy kept in a file; cls lets the
+// copies go with the text.
+TEST_F(TerminalTest, ALongAnswerIsShownCutAndKeptWhole) {
+    const std::string answer = enterLine(L"2^300000");
+    EXPECT_LT(answer.size(), size_t(70000));
+    const size_t note = answer.find("[answer 1 cut: 90310 characters in all; double-click this line to open it whole in a tab]");
+    ASSERT_NE(note, std::string::npos) << answer.substr(0, 100);
+    EXPECT_TRUE(answer.starts_with("2^300000\n997009")) << answer.substr(0, 40);
+    EXPECT_TRUE(answer.ends_with("109376\n~# ")) << answer.substr(answer.size() - 20);
+    ASSERT_EQ(shell->wholeAnswers.size(), 1u);
+    const std::wstring file = shell->wholeAnswers[0].path;
+    FILE *in = _wfopen(file.c_str(), L"rb");
+    ASSERT_NE(in, nullptr);
+    std::string whole(100000, '\0');
+    whole.resize(std::fread(whole.data(), 1, whole.size(), in));
+    std::fclose(in);
+    EXPECT_EQ(whole.size(), 90310u);
+    EXPECT_TRUE(whole.starts_with("997009") && whole.ends_with("109376\n")) << whole.substr(0, 10);
+    enterLine(L"cls");
+    EXPECT_TRUE(shell->wholeAnswers.empty());
+    EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << "its file goes too";
+}
+
+// The home banner says ":q for quit": its prompt is the calculator's, where ":q" does so.
+TEST_F(TerminalTest, TheHomeBannerLeadsToTheCalculatorsPrompt) {
+    const std::string banner = enterLine(L":home");
+    EXPECT_TRUE(banner.ends_with(":q for quit.\n>> ")) << banner;
+    EXPECT_EQ(shell->prompt, L">> ");
+    EXPECT_EQ(enterLine(L":q"), ":q\n~# ");
+    EXPECT_EQ(shell->tabs.size(), 2u) << "the terminal stays";
 }
 
 // Ctrl+Break stops too; closing the terminal during a run stops the run first.

@@ -4,11 +4,13 @@
 // with no browser to show the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include "status_texts.h"
 #include "window_driver.h"
 
 namespace {
@@ -231,8 +233,9 @@ TEST(KavloRows, TabsSayWhatTheyHoldAndTheLayoutHasNothingEmpty) {
 }
 
 // TeX with no browser installed and a handler for addresses that opens nothing (wine's own,
-// its browser list a program that does nothing): one message in the status bar at once, and no
-// box afterwards that takes the keys typed meanwhile.
+// its browser list a program that does nothing): one message across the status bar at once, in
+// a form that fits the bar, and no box afterwards that takes the keys typed meanwhile; the
+// message goes when the user moves on, and is not told on the other tabs.
 TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0,
@@ -249,18 +252,24 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     ASSERT_TRUE(kavlo.started());
     HWND main = mainWindowOf(kavlo);
     ASSERT_NE(main, nullptr);
+    // A second tab, where the TeX is typed; the first stays as it was.
+    PostMessageW(main, WM_COMMAND, kNewFile, 0);
+    ASSERT_TRUE(waitFor([&] { return tabLabels(main).size() == 2; }, 30 * kSeconds));
     HWND document = visibleEditor(main);
     postText(document, L"$x^2$");
     ASSERT_TRUE(waitFor([&] { return textOf(document) == L"$x^2$"; }, 30 * kSeconds));
     HWND bar = statusBarOf(main);
+    // the text across the bar while it shows one (the parts' texts are read then as that one)
+    const auto message = [&] { return sendTo(bar, SB_ISSIMPLE) != 0 ? statusPart(bar, 0) : L""; };
+    const std::vector<std::wstring> &forms = noBrowserMessage();
     const auto pressed = Clock::now();
     PostMessageW(main, WM_COMMAND, kTex, 0);
-    EXPECT_TRUE(
-        waitFor([&] { return contains(statusPart(bar, 2), L"no web browser is installed"); }, 3 * kSeconds))
-        << narrow(statusPart(bar, 2));
+    EXPECT_TRUE(waitFor([&] { return contains(message(), L"no web browser"); }, 3 * kSeconds)) << narrow(message());
     std::printf("the status bar said it after %lld ms\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count()));
+    const std::wstring wide = message();
+    EXPECT_NE(std::find(forms.begin(), forms.end(), wide), forms.end()) << narrow(wide);
     // The handler's few seconds, and more: keys go on reaching the document, and no box comes.
     for (int second = 0; second < 9; ++second) {
         postText(document, L" ");
@@ -268,7 +277,30 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
         EXPECT_EQ(windowOfClass(kavlo.id(), L"#32770"), nullptr) << "a box after " << second + 1 << " s";
     }
     EXPECT_EQ(textOf(document), L"$x^2$         ");
-    EXPECT_TRUE(contains(statusPart(bar, 2), L"no web browser is installed")) << "the word stays";
+    EXPECT_EQ(message(), wide) << "the message stays while the user has not moved on";
+    // A narrower window: a shorter form, which fits it.
+    RECT r{};
+    GetWindowRect(main, &r);
+    SetWindowPos(main, nullptr, 0, 0, 420, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(waitFor([&] { return !message().empty() && message().size() < wide.size(); }, 10 * kSeconds))
+        << narrow(message()) << " / " << narrow(wide) << " / " << narrow(statusPart(bar, 2));
+    EXPECT_NE(std::find(forms.begin(), forms.end(), message()), forms.end()) << narrow(message());
+    SetWindowPos(main, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    // A click in the document moves on: the parts are back. Told again, the message is not told
+    // on a tab made or shown afterwards.
+    SetForegroundWindow(main);
+    click(document, 60, 60);
+    EXPECT_TRUE(waitFor([&] { return message().empty() && statusPart(bar, 2) == L"Untitled"; }, 10 * kSeconds))
+        << narrow(message());
+    PostMessageW(main, WM_COMMAND, kTex, 0);
+    ASSERT_TRUE(waitFor([&] { return !message().empty(); }, 10 * kSeconds));
+    pressCtrlKey(VK_PRIOR);
+    EXPECT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 10 * kSeconds));
+    EXPECT_TRUE(waitFor([&] { return message().empty() && statusPart(bar, 2) == L"Untitled"; }, 10 * kSeconds))
+        << narrow(message());
+    pressCtrlKey(VK_NEXT);
+    EXPECT_TRUE(waitFor([&] { return textOf(main) == L"*Untitled Kavlo"; }, 10 * kSeconds));
+    EXPECT_TRUE(message().empty()) << "told once, not again on coming back: " << narrow(message());
     PostMessageW(main, WM_CLOSE, 0, 0);
     if (HWND unsaved = boxSaying(kavlo.id(), L"unsaved changes", 10 * kSeconds)) press(unsaved, IDNO);
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
 namespace window_driver {
 
@@ -190,6 +192,81 @@ inline void pressCtrl(WORD letter) {
     sendKey(letter, 0, false);
     sendKey(letter, 0, true);
     sendKey(VK_CONTROL, 0, true);
+}
+
+// Ctrl with a key and Shift when asked, as a keyboard gives them.
+inline void pressCtrlKey(WORD key, bool shift = false) {
+    sendKey(VK_CONTROL, 0, false);
+    if (shift) sendKey(VK_SHIFT, 0, false);
+    sendKey(key, 0, false);
+    sendKey(key, 0, true);
+    if (shift) sendKey(VK_SHIFT, 0, true);
+    sendKey(VK_CONTROL, 0, true);
+}
+
+// The memory a process holds of its own (its committed private bytes, which the system counts
+// as page-file usage); 0 when it cannot be read.
+inline size_t privateBytes(DWORD process) {
+    HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process);
+    if (handle == nullptr) return 0;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    const bool read = K32GetProcessMemoryInfo(handle, &counters, sizeof counters) != 0;
+    CloseHandle(handle);
+    return read ? counters.PagefileUsage : 0;
+}
+
+// The clipboard holds `text`, as a copy in another program leaves it.
+inline bool setClipboardText(const std::wstring &text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    bool set = false;
+    if (block != nullptr) {
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(GlobalLock(block)));
+        GlobalUnlock(block);
+        set = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+        if (!set) GlobalFree(block);
+    }
+    CloseClipboard();
+    return set;
+}
+
+// A message of the editing component to a window of another process, answered within 5 s.
+inline LRESULT sendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    return LRESULT(result);
+}
+
+// The last `bytes` bytes (UTF-8) of an editing component's text in another process, read without
+// copying the whole text.
+inline std::string textTail(HWND window, size_t bytes) {
+    constexpr UINT kGetTextLength = 2183, kGetTextRange = 2162;
+    struct Range {
+        int32_t min, max;
+        char *text;
+    };
+    const auto length = int64_t(sendTo(window, kGetTextLength));
+    const int64_t start = std::max<int64_t>(0, length - int64_t(bytes));
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE handle = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (handle == nullptr) return "";
+    const size_t size = sizeof(Range) + size_t(length - start) + 1;
+    auto *remote = static_cast<char *>(VirtualAllocEx(handle, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    std::string text;
+    if (remote != nullptr) {
+        const Range range{int32_t(start), int32_t(length), remote + sizeof(Range)};
+        if (WriteProcessMemory(handle, remote, &range, sizeof range, nullptr)) {
+            sendTo(window, kGetTextRange, 0, reinterpret_cast<LPARAM>(remote));
+            text.assign(size_t(length - start), '\0');
+            if (!ReadProcessMemory(handle, remote + sizeof(Range), text.data(), text.size(), nullptr)) text.clear();
+        }
+        VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(handle);
+    return text;
 }
 
 inline HWND windowTitled(DWORD process, const std::wstring &title) {

@@ -69,3 +69,42 @@ TEST(TerminalSession, TheScrollbackComesBackClosedByThePrompt) {
     };
     for (const auto &c : cases) EXPECT_EQ(consoleTextOnReopen(c.kept, c.prompt), c.shown) << c.kept;
 }
+
+// The home banner says that :q quits: the calculator's prompt is in force after it.
+TEST(TerminalSession, TheHomeBannerLeadsToTheCalculatorsPrompt) {
+    for (const char *line : {":home", " :home ", ":home x", ":home\tpi"}) EXPECT_TRUE(leadsToCalculatorPrompt(line)) << line;
+    for (const char *line : {":homes", ":Home", "home", ":kavlo", ":h", "1+2", ""})
+        EXPECT_FALSE(leadsToCalculatorPrompt(line)) << line;
+}
+
+// An input of several lines (a paste, or Shift+Enter) runs line by line, each as typed alone.
+TEST(TerminalSession, AnInputOfSeveralLinesIsTakenLineByLine) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char *input;
+        Lines lines;
+    } cases[] = {
+        {"1+1", {"1+1"}},
+        {"1+1\n2+2\n", {"1+1", "2+2"}},
+        {"1+1\r\n2+2\r\n3+3", {"1+1", "2+2", "3+3"}},
+        {"1+1\r2+2", {"1+1", "2+2"}},
+        {"  a b \n\n\t\n c\t", {"a b", "c"}},
+        {"\n\r\n", {}},
+        {"", {}},
+        {":mode kscript\nprint 1;\n:do", {":mode kscript", "print 1;", ":do"}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(inputLines(c.input), c.lines) << c.input;
+    std::string pasted;
+    for (int i = 1; i <= 10000; ++i) pasted += std::to_string(i) + "+" + std::to_string(i) + "\n";
+    const Lines lines = inputLines(pasted);
+    ASSERT_EQ(lines.size(), 10000u);
+    EXPECT_EQ(lines.front(), "1+1");
+    EXPECT_EQ(lines.back(), "10000+10000");
+}
+
+TEST(TerminalAnswer, AStoppedPasteSaysHowManyLinesDidNotRun) {
+    EXPECT_EQ(droppedPastedNote(1), "1 pasted line was not run.");
+    EXPECT_EQ(droppedPastedNote(9998), "9998 pasted lines were not run.");
+    EXPECT_EQ(answerClosedByPrompt("out> 3\n>> ", true, "~# ", droppedPastedNote(2)),
+              "out> 3\nStopped.\n2 pasted lines were not run.\n~# ");
+}

@@ -413,3 +413,26 @@ TEST(TextDocument, AnEmptiedHistoryCannotTakeTheTextBack) {
     ASSERT_TRUE(doc.Undo(nullptr));
     EXPECT_TRUE(doc.AtSavePoint());
 }
+
+// A text that lost most of its bytes gives their memory back: a console cleared after answers of
+// tens of megabytes, or a long document emptied, holds only what its text needs; a replacement
+// of the whole text does not give up the room it fills again, and an undo brings the text back.
+TEST(TextDocument, ATextThatShrankGivesItsMemoryBack) {
+    const std::string big(40u << 20, 'x'), small = "cleared\n";
+    TextDocument doc;
+    Load(doc, big + "\n" + big);
+    ASSERT_GE(doc.Capacity(), Position(2 * big.size()));
+    ASSERT_TRUE(doc.Replace(0, doc.Length(), small, nullptr));
+    EXPECT_EQ(All(doc), small);
+    EXPECT_LT(doc.Capacity(), Position(1) << 21) << "a cleared text keeps tens of megabytes";
+    EXPECT_EQ(StartsOf(doc), StartsOf(small));
+    ASSERT_TRUE(doc.Undo(nullptr));
+    EXPECT_EQ(doc.Length(), Position(2 * big.size() + 1));
+    ASSERT_TRUE(doc.Delete(Position(big.size()), Position(big.size()) + 1, nullptr));
+    EXPECT_TRUE(All(doc) == big) << "half the text went: its room may stay for the next edits";
+    doc.EmptyUndoHistory();
+    ASSERT_TRUE(doc.Delete(0, doc.Length(), nullptr));
+    EXPECT_LT(doc.Capacity(), Position(1) << 21);
+    ASSERT_TRUE(doc.Insert(0, small, nullptr));
+    EXPECT_EQ(All(doc), small);
+}

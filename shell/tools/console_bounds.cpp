@@ -1,0 +1,101 @@
+#include "console_bounds.h"
+
+#include <charconv>
+
+#include "utf8.h"
+
+namespace {
+
+constexpr std::string_view kNoteStart = "[answer ", kNoteCut = " cut: ";
+constexpr std::string_view kNoteEnd = " characters in all; double-click this line to open it whole in a tab]";
+
+// `at` moved back to the first byte of the character it falls into.
+size_t characterStart(std::string_view bytes, size_t at) {
+    while (at > 0 && at < bytes.size() && utf8::isContinuation(static_cast<unsigned char>(bytes[at]))) --at;
+    return at;
+}
+
+} // namespace
+
+std::optional<ConsoleCut> consoleCut(std::string_view answer) {
+    if (answer.size() <= kConsoleWholeBytes) return std::nullopt;
+    ConsoleCut cut;
+    cut.head = answer.substr(0, characterStart(answer, kConsoleHeadBytes));
+    // the end begins at the first character that starts within its last bytes
+    size_t tail = answer.size() - kConsoleTailBytes;
+    while (tail < answer.size() && utf8::isContinuation(static_cast<unsigned char>(answer[tail]))) ++tail;
+    cut.tail = answer.substr(tail);
+    cut.characters = characterCount(answer);
+    return cut;
+}
+
+std::string consoleCutNote(uint64_t characters, unsigned number) {
+    std::string note(kNoteStart);
+    note += std::to_string(number);
+    note += kNoteCut;
+    note += std::to_string(characters);
+    note += kNoteEnd;
+    return note;
+}
+
+std::optional<unsigned> consoleCutNoteNumber(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (!line.starts_with(kNoteStart) || !line.ends_with(kNoteEnd)) return std::nullopt;
+    line.remove_prefix(kNoteStart.size());
+    line.remove_suffix(kNoteEnd.size());
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (error != std::errc() || end == line.data()) return std::nullopt;
+    std::string_view rest(end, size_t(line.data() + line.size() - end));
+    if (!rest.starts_with(kNoteCut)) return std::nullopt;
+    rest.remove_prefix(kNoteCut.size());
+    if (rest.empty() || rest.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return number;
+}
+
+std::string consoleShown(std::string_view output, size_t shown, unsigned number) {
+    const std::optional<ConsoleCut> cut = consoleCut(output);
+    if (!cut) return std::string(output.substr(std::min(shown, output.size())));
+    std::string text(cut->head.substr(std::min(shown, cut->head.size())));
+    if (!cut->head.empty() && cut->head.back() != '\n') text += '\n';
+    text += consoleCutNote(cut->characters, number);
+    text += '\n';
+    text += cut->tail;
+    return text;
+}
+
+size_t consoleStreamEnd(std::string_view written) {
+    if (written.size() > kConsoleHeadBytes) return characterStart(written, kConsoleHeadBytes);
+    return wholeCharactersLength(written);
+}
+
+int64_t scrollbackExcess(int64_t length) {
+    return length <= kScrollbackBytes ? 0 : length - kScrollbackKeptBytes;
+}
+
+size_t scrollbackStartOf(std::string_view text) {
+    if (text.size() <= size_t(kScrollbackKeptBytes)) return 0;
+    const size_t from = text.size() - size_t(kScrollbackKeptBytes);
+    const size_t line = text.find('\n', from - 1);
+    // a last line longer than what is kept: its end, from a character's border
+    return line == std::string_view::npos || line + 1 >= text.size() ? characterStart(text, from) : line + 1;
+}
+
+size_t wholeCharactersLength(std::string_view bytes) {
+    // Only the last character can be cut short: the bytes after the last lead byte are looked at.
+    size_t lead = bytes.size();
+    for (size_t back = 0; lead > 0 && back < 4; ++back) {
+        --lead;
+        const auto byte = static_cast<unsigned char>(bytes[lead]);
+        if (utf8::isContinuation(byte)) continue;
+        const size_t announced = utf8::leadLength(byte);
+        return announced > bytes.size() - lead ? lead : bytes.size();
+    }
+    return bytes.size(); // continuation bytes without a lead: nothing to wait for
+}
+
+uint64_t characterCount(std::string_view bytes) {
+    uint64_t count = 0;
+    for (const char byte : bytes) count += utf8::isContinuation(static_cast<unsigned char>(byte)) ? 0 : 1;
+    return count;
+}

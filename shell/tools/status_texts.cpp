@@ -1,0 +1,43 @@
+#include "status_texts.h"
+
+#include <algorithm>
+
+namespace {
+
+// The window system's numbers of the messages and keys looked at.
+constexpr unsigned kKeyDown = 0x0100, kSysKeyDown = 0x0104;
+constexpr unsigned kButtonDowns[] = {0x0201, 0x0204, 0x0207, 0x020B, 0x00A1, 0x00A4, 0x00A7};
+constexpr unsigned kModifierKeys[] = {0x10, 0x11, 0x12, 0x14, 0x5B, 0x5C, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+
+} // namespace
+
+const StatusMessage &noBrowserMessage() {
+    static const StatusMessage message = {
+        L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); the system was asked to open the page",
+        L"LaTeX preview: no web browser is installed; the system was asked to open the page",
+        L"LaTeX preview: no web browser is installed",
+        L"TeX: no web browser",
+    };
+    return message;
+}
+
+const StatusMessage &pageNotOpenedMessage() {
+    static const StatusMessage message = {
+        L"LaTeX preview: the browser did not open the page",
+        L"TeX: the browser did not open the page",
+        L"TeX: no page",
+    };
+    return message;
+}
+
+std::wstring fittingForm(const StatusMessage &message, int width, const std::function<int(const std::wstring &)> &measure) {
+    for (const std::wstring &form : message)
+        if (measure(form) <= width) return form;
+    return message.empty() ? std::wstring() : message.back();
+}
+
+bool userMovesOn(unsigned message, unsigned key) {
+    if (message == kKeyDown || message == kSysKeyDown)
+        return std::find(std::begin(kModifierKeys), std::end(kModifierKeys), key) == std::end(kModifierKeys);
+    return std::find(std::begin(kButtonDowns), std::end(kButtonDowns), message) != std::end(kButtonDowns);
+}

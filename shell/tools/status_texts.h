@@ -1,0 +1,23 @@
+// Messages the status bar tells once, across its whole width, until the user moves on: each
+// comes in forms from the longest to the shortest, and the bar shows the longest that fits it
+// (a message cut at the bar's edge loses what it says).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using StatusMessage = std::vector<std::wstring>; // its forms, longest first
+
+// The LaTeX preview found no browser it knows, and handed the page to the system.
+const StatusMessage &noBrowserMessage();
+// The browser was started but did not open the page in time.
+const StatusMessage &pageNotOpenedMessage();
+
+// The longest form whose width (`measure`, in the bar's units) is at most `width`; the shortest
+// form when none fits, and "" for a message without forms.
+std::wstring fittingForm(const StatusMessage &message, int width, const std::function<int(const std::wstring &)> &measure);
+
+// Whether a message of the window system (its number and, for a key, the key's code) is the
+// user moving on: a key other than a modifier alone, a mouse button pressed.
+bool userMovesOn(unsigned message, unsigned key);

@@ -1,0 +1,357 @@
+// The terminal of Kavlo.exe with what a newcomer throws at it: answers of millions of
+// characters (the console stays small and quick, the whole answer opens in a tab, cls gives the
+// memory back), ten thousand pasted lines (each runs as typed, Ctrl+C stops them), a script
+// that prints without end (its output shows as it comes and stays after Ctrl+C), one
+// presentation of an answer at every precision, and the bounds that README.md's Limits give.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "window_driver.h"
+
+namespace {
+
+using namespace window_driver;
+
+constexpr UINT SCI_GETTEXTLENGTH_MESSAGE = 2183, SCI_POSITIONFROMPOINTCLOSE_MESSAGE = 2023,
+               SCI_LINEFROMPOSITION_MESSAGE = 2166;
+constexpr size_t kMegabyte = size_t(1) << 20;
+
+long long millisecondsSince(Clock::time_point start) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// The console's text from `from` on ends with a prompt (whose line end may be the echo's own,
+// before `from`) and no run note is in it: the answer is complete.
+bool answered(const std::wstring &text, size_t from) {
+    if (text.find(L"[running", from) != std::wstring::npos) return false;
+    for (const std::wstring prompt : {L"\n~# ", L"\n>> ", L"\n> "})
+        if (text.size() + 1 >= from + prompt.size() && text.compare(text.size() - prompt.size(), prompt.size(), prompt) == 0)
+            return true;
+    return false;
+}
+
+class KavloConsole : public TerminalTest {
+  protected:
+    // Types the line and waits for its answer: what the console gained after the line's echo,
+    // up to the prompt that closes it (UTF-8); empty when none came in time.
+    std::string answer(const std::wstring &line, int seconds = 120) {
+        const std::wstring before = textOf(console);
+        typeKeys(line);
+        return gained(before, line, seconds);
+    }
+    std::string gained(const std::wstring &before, const std::wstring &line, int seconds) {
+        std::wstring text;
+        // the console may have let go of its oldest lines: the echo is found from the end
+        const std::wstring echo = line + L"\n";
+        const bool closed = waitFor(
+            [&] {
+                text = textOf(console);
+                const size_t at = text.rfind(echo);
+                return at != std::wstring::npos && text != before && answered(text, at + echo.size());
+            },
+            seconds * kSeconds);
+        if (!closed) return "";
+        std::wstring added = text.substr(text.rfind(echo) + echo.size());
+        const size_t prompt = added.find_last_of(L'\n');
+        added = prompt == std::wstring::npos ? std::wstring() : added.substr(0, prompt);
+        // without the empty lines around it
+        const size_t first = added.find_first_not_of(L'\n');
+        return first == std::wstring::npos ? "" : narrow(added.substr(first, added.find_last_not_of(L'\n') - first + 1));
+    }
+    // cls: the console shows its short welcome and the prompt.
+    bool clear() {
+        typeKeys(L"cls");
+        return waitFor(
+            [&] {
+                const std::wstring text = textOf(console);
+                return text.size() < 64 && text.starts_with(L"\u6b22\u8fce") && text.ends_with(L"\n~# ");
+            },
+            30 * kSeconds);
+    }
+    // The time `1+2` takes to show its answer, read from the console's last bytes only (the
+    // whole text of a full console would take the reading itself seconds).
+    long long nextLineMilliseconds() {
+        const auto typed = Clock::now();
+        typeKeys(L"1+2");
+        if (!waitFor([&] { return textTail(console, 64).ends_with("~# 1+2\n3\n~# "); }, 30 * kSeconds)) return -1;
+        return millisecondsSince(typed);
+    }
+    std::string tail(size_t bytes = 300) {
+        const std::string text = narrow(textOf(console));
+        return text.size() > bytes ? text.substr(text.size() - bytes) : text;
+    }
+};
+
+// The note of a cut answer in the console's text (UTF-8): its number and characters.
+struct CutNote {
+    unsigned number = 0;
+    unsigned long long characters = 0;
+    size_t at = std::string::npos; // byte position of the note's line
+};
+
+CutNote lastCutNote(const std::string &text) {
+    static const std::regex note(
+        R"(\[answer (\d+) cut: (\d+) characters in all; double-click this line to open it whole in a tab\])");
+    CutNote found;
+    for (size_t at = text.rfind("\n[answer "); at != std::string::npos; at = at == 0 ? std::string::npos : text.rfind("\n[answer ", at - 1)) {
+        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        std::smatch match;
+        if (!std::regex_match(line, match, note)) continue;
+        found.number = unsigned(std::stoul(match[1]));
+        found.characters = std::stoull(match[2]);
+        found.at = at + 1;
+        break;
+    }
+    return found;
+}
+
+// A double click on the console's line that holds byte `position`, brought into view first.
+bool doubleClickLineOf(HWND console, size_t position) {
+    sendTo(console, SCI_GOTOPOS_MESSAGE, WPARAM(position));
+    const LRESULT line = sendTo(console, SCI_LINEFROMPOSITION_MESSAGE, WPARAM(position));
+    RECT client{};
+    GetClientRect(console, &client);
+    for (int y = 2; y < client.bottom; y += 3) {
+        const LRESULT at = sendTo(console, SCI_POSITIONFROMPOINTCLOSE_MESSAGE, 40, y);
+        if (at < 0 || sendTo(console, SCI_LINEFROMPOSITION_MESSAGE, WPARAM(at)) != line) continue;
+        click(console, 40, y);
+        click(console, 40, y);
+        return true;
+    }
+    return false;
+}
+
+// Answers of 12.8 million characters, three times over: the console shows each cut with its
+// length, the next line answers at once, the whole answer opens in a tab by a double click on
+// its note, and no round keeps anything of its answer (the engine's own working memory of such
+// a product stays, as its caches do, the same every round). Then a console filled with answers
+// shown whole: its scrollback stays bounded, and cls gives its memory back.
+TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
+    const std::wstring huge = L"(x+1)^2000*(x+2)^2000*(x+3)^2000";
+    ASSERT_EQ(answer(L"1+2"), "3");
+    ASSERT_TRUE(clear()) << tail();
+    const size_t start = privateBytes(kavlo.id());
+    ASSERT_GT(start, 0u) << "the process's memory cannot be read";
+    std::vector<size_t> held, afterCls;
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_EQ(answer(L":mode polyn"), "Switch into polynomial mode.") << tail();
+        const auto typed = Clock::now();
+        const std::string shown = answer(huge, 600);
+        const long long computed = millisecondsSince(typed);
+        ASSERT_FALSE(shown.empty()) << "no answer (round " << round << ")";
+        const CutNote note = lastCutNote(shown);
+        ASSERT_NE(note.at, std::string::npos) << shown.substr(0, 200);
+        EXPECT_GT(note.characters, 12000000u) << "round " << round;
+        EXPECT_TRUE(shown.starts_with("out> x^6000+12000x^5999")) << shown.substr(0, 100);
+        EXPECT_LT(shown.size(), size_t(100000)) << "the console holds the answer cut";
+        held.push_back(privateBytes(kavlo.id()));
+        ASSERT_EQ(answer(L":mode polyn=off"), "Exit polynomial mode.");
+        const long long nextMs = nextLineMilliseconds();
+        EXPECT_GE(nextMs, 0) << "1+2 was not answered";
+        EXPECT_LT(nextMs, 3000) << "the line after the answer, round " << round;
+
+        if (round == 1) {
+            // The whole answer, in a tab of its own: every character, the console's note says how many.
+            const std::string text = narrow(textOf(console));
+            const CutNote inConsole = lastCutNote(text);
+            ASSERT_TRUE(doubleClickLineOf(console, inConsole.at));
+            ASSERT_TRUE(waitFor(
+                [&] { return tabLabels(main).back() == L"answer " + std::to_wstring(inConsole.number); },
+                60 * kSeconds))
+                << narrow(tabLabels(main).back());
+            HWND whole = visibleEditor(main);
+            EXPECT_EQ(sendTo(whole, SCI_GETTEXTLENGTH_MESSAGE), LRESULT(inConsole.characters));
+            pressCtrl('W');
+            ASSERT_TRUE(waitFor([&] { return tabLabels(main).size() == 2; }, 30 * kSeconds));
+            console = openTerminal(main);
+            ASSERT_NE(console, nullptr);
+        }
+        ASSERT_TRUE(clear()) << tail();
+        afterCls.push_back(privateBytes(kavlo.id()));
+        std::printf("round %d: answered in %lld ms, next line in %lld ms; %zu MB at the start, %zu MB with the "
+                    "answer, %zu MB after cls\n",
+                    round, computed, nextMs, start / kMegabyte, held.back() / kMegabyte, afterCls.back() / kMegabyte);
+    }
+    EXPECT_LT(held[2], held[0] + 32 * kMegabyte) << "answers pile up";
+    EXPECT_LT(afterCls[2], afterCls[0] + 8 * kMegabyte) << "a round of answer and cls keeps something";
+
+    // Answers shown whole, 4.5 MB of them, twice: the console keeps its newest 3 to 4 MB, stays
+    // quick, and cls gives back what it held (its text's memory at once; what the program's heap
+    // keeps of the rest serves the next answers: a second filling costs nothing more).
+    std::vector<size_t> filledAndCleared;
+    for (int filling = 1; filling <= 2; ++filling) {
+        std::wstring lines;
+        for (int i = 1; i <= 100; ++i) lines += L"2^150000+" + std::to_wstring(i) + L"\r\n";
+        ASSERT_TRUE(setClipboardText(lines));
+        pressCtrl('V');
+        pressKey(VK_RETURN);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const std::wstring text = textOf(console);
+                return contains(text, L"~# 2^150000+100\n") && answered(text, 0);
+            },
+            300 * kSeconds))
+            << tail();
+        const size_t filled = privateBytes(kavlo.id()), length = size_t(sendTo(console, SCI_GETTEXTLENGTH_MESSAGE));
+        EXPECT_LE(length, size_t(4) << 20) << "the scrollback is bounded";
+        EXPECT_GE(length, size_t(3) << 20);
+        const long long nextMs = nextLineMilliseconds();
+        EXPECT_GE(nextMs, 0) << "1+2 was not answered";
+        EXPECT_LT(nextMs, 3000) << "the line after a full scrollback";
+        ASSERT_TRUE(clear()) << tail();
+        const size_t cleared = privateBytes(kavlo.id());
+        std::printf("a full console: %zu MB, %zu bytes of text, next line in %lld ms; %zu MB after cls\n",
+                    filled / kMegabyte, length, nextMs, cleared / kMegabyte);
+        EXPECT_LT(cleared + length, filled) << "cls gives the text's memory back";
+        filledAndCleared.push_back(cleared);
+    }
+    EXPECT_LT(filledAndCleared[1], filledAndCleared[0] + 8 * kMegabyte) << "a filling and cls keep something";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// Pasted lines run one by one as typed lines; ten thousand of them are stopped by Ctrl+C, which
+// says how many did not run, and the next line answers.
+TEST_F(KavloConsole, PastedLinesRunLineByLineAndCtrlCStopsThem) {
+    ASSERT_TRUE(setClipboardText(L"1+1\r\n2+2\r\n\r\n  3+3  \r\n"));
+    pressCtrl('V');
+    pressKey(VK_RETURN);
+    EXPECT_TRUE(consoleEndsWith(console, L"~# 1+1\n2\n~# 2+2\n4\n~# 3+3\n6\n~# ")) << tail();
+
+    std::wstring lines;
+    for (int i = 1; i <= 10000; ++i) lines += std::to_wstring(i) + L"+" + std::to_wstring(i) + L"\r\n";
+    ASSERT_TRUE(setClipboardText(lines));
+    pressCtrl('V');
+    const auto pasted = Clock::now();
+    pressKey(VK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return contains(textOf(console), L"~# 40+40\n80\n~# 41+41\n"); }, 60 * kSeconds))
+        << tail();
+    std::printf("40 pasted lines answered in %lld ms\n", millisecondsSince(pasted));
+    pressCtrl('C');
+    ASSERT_TRUE(waitFor([&] { return contains(textOf(console), L"pasted lines were not run.\n~# "); }, 30 * kSeconds))
+        << tail();
+    Sleep(kSeconds); // nothing more runs
+    const std::string all = narrow(textOf(console)), text = all.substr(all.size() - std::min<size_t>(all.size(), 300));
+    ASSERT_TRUE(text.ends_with(" pasted lines were not run.\n~# ")) << tail();
+    // The last line that ran, answered or stopped (Ctrl+C may also come between two lines).
+    static const std::regex last(
+        R"(~# (\d+)\+\d+\n(?:\d+\n)?(?:~# \n)?(?:Stopped\.\n)?(\d+) pasted lines were not run\.\n~# $)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, last)) << tail();
+    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), 10000) << "every line ran or is counted";
+    size_t at = 0;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string line = "~# " + std::to_string(i) + "+" + std::to_string(i) + "\n" + std::to_string(2 * i) + "\n";
+        at = all.find(line, at);
+        EXPECT_NE(at, std::string::npos) << "line " << i << " in turn";
+    }
+    EXPECT_EQ(answer(L"1+2"), "3");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// A script that prints without end (the newcomer's loop, its numbers one after another): its
+// output shows while it runs, and Ctrl+C keeps what it printed, cut as a long answer is, then
+// says that it stopped.
+TEST_F(KavloConsole, AStoppedScriptKeepsWhatItPrintedAndShowedItAsItCame) {
+    ASSERT_NE(answer(L":mode kscript"), "");
+    ASSERT_EQ(answer(L"var i = 0;"), "");
+    ASSERT_EQ(answer(L"while(true){ i = i + 1; print i; }"), "");
+    typeKeys(L":do");
+    const auto started = Clock::now();
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::wstring text = textOf(console);
+            return contains(text, L":do\n123456789101112") && contains(text, L"[running");
+        },
+        10 * kSeconds))
+        << "nothing shows while it runs: " << tail();
+    Sleep(DWORD(std::max(0LL, 2500 - millisecondsSince(started))));
+    pressCtrl('C');
+    const auto stop = Clock::now();
+    ASSERT_TRUE(waitFor([&] { return answered(textOf(console), 0); }, 30 * kSeconds)) << tail();
+    std::printf("Ctrl+C after %lld ms; the run's end shown %lld ms after it\n", millisecondsSince(started) - millisecondsSince(stop),
+                millisecondsSince(stop));
+    const std::string text = narrow(textOf(console));
+    const size_t run = text.rfind(":do\n");
+    ASSERT_NE(run, std::string::npos);
+    const std::string output = text.substr(run + 4);
+    EXPECT_TRUE(output.starts_with("1234567891011121314151617181920")) << output.substr(0, 100);
+    EXPECT_TRUE(output.ends_with("\nStopped.\n> ")) << tail();
+    const CutNote note = lastCutNote(output);
+    ASSERT_NE(note.at, std::string::npos) << "seconds of printing are cut as a long answer";
+    std::printf("the script printed %llu characters before the stop\n", note.characters);
+    EXPECT_GT(note.characters, 100000u);
+    // after the note, the output's end: the numbers it printed last (and, past the script's
+    // bound of 32 MB, the line that says how long its output was)
+    const size_t end = output.find('\n', note.at) + 1, stopped = output.rfind("\nStopped.");
+    ASSERT_LT(end, stopped);
+    EXPECT_GT(stopped - end, 16000u);
+    const size_t digits = output.find_first_not_of("0123456789", end);
+    EXPECT_TRUE(digits == stopped || output.substr(digits, stopped - digits).starts_with("\n(")) << output.substr(digits, 80);
+    ASSERT_EQ(answer(L":q"), "");
+    EXPECT_TRUE(consoleEndsWith(console, L":q\n>> ")) << tail();
+    ASSERT_EQ(answer(L":q"), "");
+    EXPECT_EQ(answer(L"1+2"), "3");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// An answer looks the same at every precision: bare, as the tour shows it.
+TEST_F(KavloConsole, OneAnswerWhateverThePrecision) {
+    const struct {
+        const wchar_t *typed;
+        const char *shown;
+    } rows[] = {
+        {L"1+2", "3"},          {L"setprecision(2500)", "2500"}, {L"1+2", "3"},
+        {L"setprecision(3000)", "3000"}, {L"2^10", "1024"},       {L"setprecision(8)", "8"},
+        {L"1+2", "3"},
+    };
+    for (const auto &row : rows) EXPECT_EQ(answer(row.typed), row.shown) << narrow(row.typed);
+    const std::string third = answer(L"1/3");
+    EXPECT_EQ(third, "0.33333333");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// README.md's Limits give the bounds of powers and polynomials with examples: each example
+// answers in the terminal as the line says.
+TEST_F(KavloConsole, TheReadmesLimitsAnswerAsTheySay) {
+    std::ifstream readme(KAVLO_README);
+    ASSERT_TRUE(readme.good());
+    std::stringstream whole;
+    whole << readme.rdbuf();
+    const std::string text = whole.str();
+    const size_t limits = text.find("## Limits");
+    ASSERT_NE(limits, std::string::npos);
+    const std::string section = text.substr(limits);
+    static const std::regex refused("`([^`]+)` answers `([^`]+)`"), computed("`([^`]+)` is computed");
+    int examples = 0;
+    for (const std::regex *kind : {&refused, &computed}) {
+        for (auto it = std::sregex_iterator(section.begin(), section.end(), *kind); it != std::sregex_iterator(); ++it) {
+            const std::string typed = (*it)[1];
+            const std::string shown = answer(std::wstring(typed.begin(), typed.end()), 300);
+            ASSERT_FALSE(shown.empty()) << typed << " was not answered";
+            if (kind == &refused) EXPECT_EQ(shown.substr(0, (*it)[2].length()), (*it)[2].str()) << typed;
+            else EXPECT_EQ(shown.find("too big"), std::string::npos) << typed << ": " << shown.substr(0, 200);
+            ++examples;
+        }
+    }
+    EXPECT_GE(examples, 4) << "the powers' and the polynomials' bounds, each with both sides";
+    for (const char *message : {"Warning> n is too big.", "Error> The polynomial is too big."})
+        EXPECT_NE(section.find(message), std::string::npos) << message;
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// A message told across the status bar: the longest form that fits, and gone when the user
+// moves on.
+#include <gtest/gtest.h>
+
+#include "status_texts.h"
+
+TEST(StatusTexts, TheLongestFormThatFitsIsShown) {
+    const auto characters = [](const std::wstring &form) { return int(form.size()); };
+    const StatusMessage &message = noBrowserMessage();
+    ASSERT_GE(message.size(), 2u);
+    for (size_t i = 1; i < message.size(); ++i) EXPECT_LT(message[i].size(), message[i - 1].size());
+    EXPECT_EQ(fittingForm(message, 1000, characters), message.front());
+    EXPECT_EQ(fittingForm(message, int(message[1].size()), characters), message[1]);
+    EXPECT_EQ(fittingForm(message, int(message[1].size()) - 1, characters), message[2]);
+    EXPECT_EQ(fittingForm(message, 3, characters), message.back()) << "the shortest when none fits";
+    EXPECT_EQ(fittingForm({}, 100, characters), L"");
+    for (const StatusMessage *m : {&noBrowserMessage(), &pageNotOpenedMessage()})
+        for (const std::wstring &form : *m) EXPECT_NE(form.find(L"TeX"), std::wstring::npos) << "each says whose it is";
+}
+
+TEST(StatusTexts, KeysAndClicksMoveOnModifiersAloneDoNot) {
+    constexpr unsigned kKeyDown = 0x100, kSysKeyDown = 0x104, kChar = 0x102, kLeftDown = 0x201, kRightDown = 0x204,
+                       kMouseMove = 0x200, kLeftUp = 0x202, kTimer = 0x113;
+    for (unsigned key : {unsigned('A'), 0x0Du, 0x1Bu, 0x22u, 0x70u}) {
+        EXPECT_TRUE(userMovesOn(kKeyDown, key)) << key;
+        EXPECT_TRUE(userMovesOn(kSysKeyDown, key)) << key;
+    }
+    for (unsigned modifier : {0x10u, 0x11u, 0x12u, 0xA0u, 0xA3u, 0x5Bu}) EXPECT_FALSE(userMovesOn(kKeyDown, modifier));
+    EXPECT_TRUE(userMovesOn(kLeftDown, 0));
+    EXPECT_TRUE(userMovesOn(kRightDown, 0));
+    for (unsigned message : {kChar, kMouseMove, kLeftUp, kTimer}) EXPECT_FALSE(userMovesOn(message, 'A')) << message;
+}
