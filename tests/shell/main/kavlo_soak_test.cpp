@@ -52,6 +52,10 @@ class Session {
         const size_t before = textOf(console_).size();
         typeKeys(line);
         Sleep(DWORD(milliseconds));
+        // On a loaded machine the keys and the note come late: the run counts as going when its
+        // note shows up before its answer does.
+        waitFor([&] { return textOf(console_).find(L"[running", before) != std::wstring::npos || !alive(); },
+                20 * kSeconds);
         running = textOf(console_).find(L"[running", before) != std::wstring::npos;
         pressCtrl('C');
         return gained(before, line, 60);
