@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "guard_digits.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "matrix/exact.h"
@@ -132,7 +133,8 @@ TEST(MatrixArithmetic, DecimalCellsKeepExactValues) {
 
 // A shown fraction cell is the engine's own division of its parts at the precision, taken on
 // the limbs: rounding that carries into the integer part, quotients that end within the
-// precision (no trailing zeros) or just past it, signs, precision 0, long parts.
+// precision (no trailing zeros) or just past it, signs, precision 0, long parts. A cell that
+// rounds to zero shows no sign.
 TEST(MatrixArithmetic, ShownFractionIsTheEngineDivision) {
     std::mt19937_64 rng(2024);
     auto digits = [&rng](size_t n) {
@@ -151,7 +153,9 @@ TEST(MatrixArithmetic, ShownFractionIsTheEngineDivision) {
         bn.setPrecision(precision);
         for (const auto &[num, den] : parts) {
             const std::string cell = num + "|" + den;
-            EXPECT_EQ(shownCell(cell), bn.real_division(num, den)) << cell << " at " << precision;
+            std::string quotient = bn.real_division(num, den);
+            withoutSignOfZero(quotient);
+            EXPECT_EQ(shownCell(cell), quotient) << cell << " at " << precision;
         }
     }
 }
