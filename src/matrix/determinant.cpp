@@ -293,9 +293,10 @@ namespace {
 // exact values (a determinant rounded in decimals may miss 0); the cells keep the texts of
 // the cell-by-cell road.
 bool exactInverse(const KV_Matrix &m) {
-    std::vector<Rational> values, exact;
+    std::vector<Rational> values;
     if (m.rows != m.cols || m.rows == 0 || !matrix_exact::parseCells(m.cells, values)) return true;
-    return matrix_exact::inverse(values, m.rows, exact);
+    // the exact determinant decides it; the inverse's reduced cells would be thrown away
+    return !matrix_exact::determinant(values, m.rows).isZero();
 }
 
 // Whether 1/d is a decimal of the precision, and d one too.

@@ -196,7 +196,7 @@ void joinValues(const std::vector<uint32_t> &primes, const Residues &r, size_t c
     // The table costs about a remainder of the product of the primes a prime; the mixed radix
     // the square of the primes a value.
     if (count >= 4 && wordmod::PrimeBasis::valueTableBytes(primes.size()) <= kMaxJoinTableBytes) {
-        wordmod::PrimeBasis(primes).values(r.data(), count, out.data());
+        wordmod::sharedBasis(primes).values(r.data(), count, out.data());
         return;
     }
     const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));

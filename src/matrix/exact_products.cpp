@@ -92,7 +92,7 @@ using matrix_exact::Residues;
 void residuesOf(const IntegerMatrix &m, const std::vector<uint32_t> &primes, uint32_t *out) {
     const size_t cells = m.rows * m.cols;
     if (!m.cells.empty()) {
-        wordmod::PrimeBasis(primes).residues(m.cells.data(), cells, out);
+        wordmod::sharedBasis(primes).residues(m.cells.data(), cells, out);
         return;
     }
     for (size_t k = 0; k < primes.size(); k++)

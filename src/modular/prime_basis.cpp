@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
 
 #include "modular/rows.h"
+#include "per_thread.h"
 #include "nat/word_mod.h"
 #include "stop_request.h"
 
@@ -95,6 +97,24 @@ void addProducts(uint64_t *sums, const uint32_t *rows, size_t stride, const uint
 }
 
 PrimeBasis::PrimeBasis(std::vector<uint32_t> primes) : primes_(std::move(primes)) {}
+
+size_t PrimeBasis::heldBytes() const {
+    return 4 * (primes_.capacity() + powers_.capacity() + cofactors_.capacity() + inverses_.capacity()) +
+           product_.capacity() * sizeof(nat::Limb);
+}
+
+namespace {
+struct KeptBasis {
+    std::optional<PrimeBasis> basis;
+    size_t heldBytes() const { return basis ? basis->heldBytes() : 0; }
+};
+}  // namespace
+
+const PrimeBasis &sharedBasis(const std::vector<uint32_t> &primes) {
+    KeptBasis &kept = perThread<KeptBasis>();
+    if (!kept.basis || kept.basis->primes() != primes) kept.basis.emplace(primes);
+    return *kept.basis;
+}
 
 double PrimeBasis::residueTableBytes(size_t primes, size_t limbs) { return 4.0 * double(primes) * double(limbs); }
 

@@ -50,6 +50,9 @@ public:
     static double residueTableBytes(size_t primes, size_t limbs);
     static double valueTableBytes(size_t primes);
 
+    // The room of the tables made so far.
+    size_t heldBytes() const;
+
 private:
     // BASE^j mod p_k at [j * size() + k], grown to the longest value asked for.
     void growPowers(size_t limbs) const;
@@ -63,5 +66,10 @@ private:
     mutable size_t cofactorLimbs_ = 0;
     mutable nat::Nat product_;
 };
+
+// The calling thread's basis of these primes, its tables kept from the last call on the same
+// primes (a product's residues and its join, the next product of the same size). Valid until
+// the thread's next call: hold no reference across one.
+const PrimeBasis &sharedBasis(const std::vector<uint32_t> &primes);
 
 }  // namespace wordmod
