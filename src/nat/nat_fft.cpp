@@ -101,6 +101,7 @@ struct Tables {
         }
         for (size_t len = size; len < top; len <<= 1)
             for (size_t j = 0; j < len; j++) {
+                engineStopPoint(j);  // fresh pages: a long pass at the top levels
                 re[len + j] = re[top + j * (top / len)];
                 im[len + j] = im[top + j * (top / len)];
             }
@@ -183,6 +184,8 @@ TransformKernels &activeTransforms() {
 // around it: from this length on its top two levels are taken here, as the kernels' recursion
 // takes them (the same passes in the same order), with a look between its quarters.
 constexpr size_t kLookedLength = size_t(1) << 20;
+// Operands from this many limbs on are cut into pieces with looks at a stop request.
+constexpr size_t kLookedLimbs = kLookedLength / 4;
 static_assert(kLookedLength / 4 >= portable::kBlock);
 
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
@@ -280,7 +283,9 @@ template <int D> size_t cut_pieces(const Limb *a, size_t na, double *out) {
     int64_t carry = 0;
     size_t count = 0;
     uint64_t p[kGroupPieces];
+    const bool looked = na >= kLookedLimbs;
     for (size_t k = 0; k < na; k += D) {
+        if (looked) engineStopPoint(k);
         Limb tail[D] = {};
         const Limb *g = a + k;
         if (k + D > na) {
@@ -327,11 +332,14 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
     std::memcpy(&kRoundBits, &kRound, sizeof kRound);
     double worst = 0;
     size_t j = 0;
+    // the passes over the coefficients of a long product look at a stop request now and then
+    const bool looked = count >= kLookedLength;
 #if defined(__SSE2__)
     const __m128d round = _mm_set1_pd(kRound), sign = _mm_set1_pd(-0.0);
     const __m128i roundBits = _mm_set1_epi64x(kRoundBits);
     __m128d far = _mm_setzero_pd();
     for (; j + 2 <= count; j += 2) {
+        if (looked) engineStopPoint(j);
         __m128d v = _mm_loadu_pd(x + j), r = _mm_add_pd(v, round);
         far = _mm_max_pd(far, _mm_andnot_pd(sign, _mm_sub_pd(v, _mm_sub_pd(r, round))));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(c + j), _mm_sub_epi64(_mm_castpd_si128(r), roundBits));
@@ -357,6 +365,7 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
     };
     int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
     for (size_t i = 0; i < len; i++) {
+        if (looked) engineStopPoint(i);
         step(c[i], i, c0);
         step(c[len + i], len + i, c1);
         step(c[2 * len + i], 2 * len + i, c2);
@@ -384,6 +393,7 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
         rest /= P;
     }
     for (size_t g = 0; g < groups; g++) {
+        if (looked) engineStopPoint(g);
         Limb limbs[D];
         join_group<D>(d + g * kGroupPieces, limbs, std::make_index_sequence<D>{});
         for (size_t i = 0; i < size_t(D) && g * D + i < nout; i++) out[g * D + i] = limbs[i];
