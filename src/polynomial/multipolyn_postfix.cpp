@@ -151,7 +151,12 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         if (!answer.run) answer.text = multipolyn_to_internal_string(last.get());
         stack.push_back(std::move(answer));
     }
-    if (!multipolyn_message(last.get())) formed = formed && stack.size() == 1;
+    // A step's message is the answer: its operands have left the stack, which may be empty.
+    if (multipolyn_message(last.get())) {
+        if (wellFormed) *wellFormed = true;
+        return last.release();
+    }
+    formed = formed && stack.size() == 1;
     if (wellFormed) *wellFormed = formed;
     if (!formed) return nullptr;
     if (stack.front().run) return stack.front().run->release();
