@@ -130,12 +130,20 @@ namespace portable {
 }  // namespace portable
 
 #if KAVLO_FFT_X86
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace wide {
 #include "nat/fft_kernels.h"
 }  // namespace wide
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // AVX2, and an operating system that keeps the vector registers across switches (XCR0 bits 1, 2).
 bool hasAvx2() {

@@ -51,7 +51,7 @@ struct Leading {
 };
 
 Leading leadingBits(const Words &a, const Words &b, size_t n) {
-    auto word = [n](const Words &x, size_t i) { return i < x.size() ? x[i] : Word(0); };
+    auto word = [](const Words &x, size_t i) { return i < x.size() ? x[i] : Word(0); };
     auto window = [&](const Words &x, int lead) {
         u128 top = u128(word(x, n - 1)) << 64 | word(x, n - 2);
         if (lead == 0 || n < 3) return top;

@@ -12,12 +12,12 @@ inline std::string productChain(int factors) {
     return chain;
 }
 
-// An n x n matrix whose numbers grow with `scale`.
-inline std::string matrixLiteral(int n, int64_t scale) {
+// An n x n matrix whose numbers grow with `scale`, each followed by the digits `tail`.
+inline std::string matrixLiteral(int n, int64_t scale, const std::string &tail = "") {
     std::string literal = "[";
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            literal += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * scale + i - j) +
+            literal += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * scale + i - j) + tail +
                        (j + 1 < n ? "," : i + 1 < n ? ";" : "]");
     return literal;
 }

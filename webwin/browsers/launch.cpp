@@ -17,8 +17,6 @@
 namespace webwin {
 namespace {
 
-constexpr unsigned kHandlerWaitMs = 1500;
-
 BrowserSettings settingsOf(const WebwinWindow &window) {
     BrowserSettings settings;
     settings.profile_path = window.profile_path;
@@ -113,6 +111,7 @@ bool openUrlNative(const std::string &address) {
     if (info.hProcess == nullptr) return true;
     // A handler that ends at once with an error opened nothing: the show then fails now rather
     // than after waiting for a page that never comes.
+    constexpr DWORD kHandlerWaitMs = 1500;
     bool opened = true;
     if (WaitForSingleObject(info.hProcess, kHandlerWaitMs) == WAIT_OBJECT_0) {
         DWORD code = 0;

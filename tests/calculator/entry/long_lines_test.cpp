@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "heavy_lines.h"
 #include "matrix_lines/matrix_lines.h"
 #include "stop_request.h"
 
@@ -62,12 +63,9 @@ TEST_F(LongLinesTest, AStoppedLineAnswersStoppedAndTheNextLineComputes) {
 // the request too: each line ends "Stopped." with no terms left behind (the sanitizer's leak
 // check sees those of a stopped product), and the calculator answers the next line.
 TEST_F(LongLinesTest, PolynomialMatrixAndCalculusLinesStop) {
-    // a 60 by 60 matrix of 12-digit numbers: its exact inverse takes seconds
-    std::string matrix = "[";
-    for (int i = 0; i < 60; i++)
-        for (int j = 0; j < 60; j++)
-            matrix += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * 9876543211LL + i - j) +
-                      (j < 59 ? "," : i < 59 ? ";" : "]");
+    // a 100 by 100 matrix of 21-digit numbers: its exact inverse takes a second in a Release
+    // build (one of 60 by 60 with 12 digits ended before the stop came)
+    const std::string matrix = matrixLiteral(100, 9876543211, "123456789");
     std::string severalVariableProducts;
     for (int k = 1; k <= 40; k++)
         severalVariableProducts += (k > 1 ? "+" : "") + std::string("(x^1000000000+y+z+1)^29*(x^1000000000+y+z+") +

@@ -216,7 +216,7 @@ TEST_F(WorkerSession, AStopEndsEveryRoad) {
         {"the factor searches", "", "", "factorise(30000000000000000000000003787000000000000000000000010163227)"},
         // (of 11.5 million digits, within the bounds of one result: it is computed, not refused)
         {"a polynomial chain", ":mode polyn", ":mode polyn=off", productChain(2000)},
-        {"an exact matrix inverse", "", "", "inv(" + matrixLiteral(100, 9876543211) + ")"},
+        {"an exact matrix inverse", "", "", "inv(" + matrixLiteral(100, 9876543211, "123456789") + ")"},
         {"a limit", "", "", "lim(((x+1)^2000*(x+3)^2000*(x+5)^1000*(x+7)^500-1)/((x+2)^5499),x,0)"},
     };
     for (const Road &road : roads) {
