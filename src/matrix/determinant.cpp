@@ -323,7 +323,7 @@ bool decimalInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
         matrix_words::IntegerMatrix adj;
         if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;
         if (decimalReciprocal(Rational(det))) return true;
-        const matrix_words::Quotients quotients(det);
+        const matrix_words::Quotients quotients(det, &adj);
         for (uint64_t c = 0; c < inv.size; c++) {
             engineStopPoint();
             inv.cells[c] = quotients.numerical(adj, c);
@@ -365,7 +365,7 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     for (size_t c = 0; c < n * n && !zeroEntry; c++) zeroEntry = adj.isZero(c);
     if ((!det.negative && nat::is_one(det.magnitude)) || zeroEntry) return true;
     inv = KV_Matrix(n, "0");
-    const matrix_words::Quotients quotients(det);
+    const matrix_words::Quotients quotients(det, &adj);
     for (uint64_t c = 0; c < inv.size; c++) {
         engineStopPoint();
         inv.cells[c] = quotients.text(adj, c);

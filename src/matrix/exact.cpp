@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "factoring/word_factor.h"
+#include "matrix/exact_words.h"
 #include "modular/prime_basis.h"
 #include "modular/rows.h"
 #include "stop_request.h"
@@ -326,6 +327,19 @@ std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n, const Int &de
     return integerAdjugate(m.B, n, m.bound - m.shortest, detB);
 }
 
+// x / d in lowest terms as Rational::fraction makes it, the gcd with d from `gcd`.
+Rational quotientBy(Int x, const Int &d, const matrix_words::DivisorGcd &gcd) {
+    uint64_t a, b;
+    if (x.magnitude.empty() || (nat::to_u64(x.magnitude, a) && nat::to_u64(d.magnitude, b)))
+        return Rational::fraction(x, d);
+    x.negative = x.negative != d.negative;
+    const Nat g = gcd.of(x.magnitude);
+    Int num = nat::is_one(g) ? std::move(x) : nat::make_int(value::quotientOf(x.magnitude, g), x.negative);
+    Nat den = nat::is_one(g) ? d.magnitude : value::quotientOf(d.magnitude, g);
+    if (nat::is_one(den)) return Rational(num);
+    return Rational::coprimeFraction(std::move(num), std::move(den));
+}
+
 }  // namespace
 
 Rational determinant(const std::vector<Rational> &cells, size_t n) {
@@ -366,10 +380,19 @@ bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational>
     if (detB.magnitude.empty()) return false;
     const std::vector<Int> values = adjugateOfIntegers(m, n, detB);
     inv.assign(n * n, Rational{});
+    // each numerator is an entry of the adjugate times a scale: the gcds learn from both
+    matrix_words::DivisorGcd gcd(detB.magnitude);
+    if (values.size() >= matrix_words::DivisorGcd::kWorthNumbers) {
+        std::vector<const Nat *> numbers;
+        numbers.reserve(values.size() + n);
+        for (const Int &v : values) numbers.push_back(&v.magnitude);
+        for (const Nat &s : m.scale) numbers.push_back(&s);
+        gcd.learn(numbers);
+    }
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
-            inv[i * n + j] = Rational::fraction(nat::mul(values[i * n + j], m.scale[j]), detB);
+            inv[i * n + j] = quotientBy(nat::mul(values[i * n + j], m.scale[j]), detB, gcd);
         }
     return true;
 }

@@ -9,8 +9,12 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
+#include "factoring/prime_kernels.h"
 #include "matrix/exact.h"
+#include "modular/long_modulus.h"
+#include "modular/montgomery.h"
 #include "modular/rows.h"
 #include "nat/quad.h"
 #include "stop_request.h"
@@ -203,24 +207,92 @@ bool toWide(const value::Integer &x, Wide &v) {
 
 }  // namespace
 
-Quotients::Quotients(const value::Integer &d) : d_(d) {
-    nat::append_decimal(d.magnitude, dDigits_);
-    dWithinPrecision_ = matrix_exact::endsWithinPrecision(d.magnitude);
+void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
+    if (numbers.size() < kWorthNumbers || d_.empty()) return;
+    nat::Nat c = d_, odd = d_, q;
+    smooth_ = nat::Nat{1};
+    for (uint32_t p : ntheory::smallPrimes())
+        while (!nat::is_one(c) && ntheory::modSmall(c, p) == 0) {
+            nat::divmod_small(c, nat::Limb(p), q);
+            c = std::move(q);
+            nat::mul_small(smooth_, nat::Limb(p));
+            if (p == 2) {
+                nat::divmod_small(odd, 2, q);
+                odd = std::move(q);
+            }
+        }
+    uint64_t word = 0;
+    smoothWord_ = nat::to_u64(smooth_, word) && word < (uint64_t(1) << 32) ? word : 0;
+    if (nat::is_one(c)) {
+        cofactorPrime_ = true;
+        return;
+    }
+    // the product of the numbers modulo d's odd part (a multiple of c), beyond the long
+    // modulus's bound not tried
+    const modular::Words n = nat::to_words(odd);
+    if (n.size() >= modular::kLongModulusWords) return;
+    const nat::Nat product = modular::withMontgomery(n, [&](auto &m) {
+        // each product takes a factor R^-1 along, prime to d's odd part
+        auto y = m.one();
+        for (size_t k = 0; k < numbers.size(); k++) {
+            if (k % 256 == 0) engineStopPoint();
+            const nat::Nat &x = *numbers[k];
+            if (x.empty()) continue;
+            modular::Words w = nat::to_words(x);
+            if (w.size() > m.size()) {
+                nat::Nat quotient, rest;
+                nat::divmod(x, odd, quotient, rest);
+                w = nat::to_words(rest);
+            }
+            auto v = m.zero();
+            for (size_t i = 0; i < w.size(); i++) v[i] = w[i];
+            y = m.mul(y, v);
+        }
+        return m.valueNat(y);
+    });
+    cofactorPrime_ = nat::is_one(nat::gcd(product, c));
 }
 
-void Quotients::reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den,
-                        bool &whole) const {
-    const nat::Nat &dm = d_.magnitude;
-    value::Integer x = a.integer(k);
+nat::Nat DivisorGcd::of(const nat::Nat &x) const {
+    if (cofactorPrime_ && !x.empty()) {
+        if (smoothWord_ == 1) return nat::Nat{1};
+        if (smoothWord_ != 0)
+            return nat::from_u64(std::gcd(uint64_t(ntheory::modSmall(x, uint32_t(smoothWord_))), smoothWord_));
+        return nat::gcd(x, smooth_);
+    }
+    nat::Quad u, v;
+    return nat::quad::fromNat(x, u) && nat::quad::fromNat(d_, v) ? nat::quad::toNat(nat::quad::gcd(u, v))
+                                                                 : nat::gcd(x, d_);
+}
+
+Quotients::Quotients(const value::Integer &d, const IntegerMatrix *a) : d_(d), gcd_(d.magnitude) {
+    nat::append_decimal(d.magnitude, dDigits_);
+    dWithinPrecision_ = matrix_exact::endsWithinPrecision(d.magnitude);
+    if (a == nullptr || a->cells.size() < DivisorGcd::kWorthNumbers) return;
+    std::vector<const nat::Nat *> numbers(a->cells.size());
+    for (size_t k = 0; k < numbers.size(); k++) numbers[k] = &a->cells[k].magnitude;
+    gcd_.learn(numbers);
+}
+
+const nat::Nat &Quotients::reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den,
+                                   bool &whole) const {
+    // the cell's own limbs where it has them: no copy of a numerator that does not reduce
+    const bool held = !a.cells.empty();
+    value::Integer copy;
+    if (!held) copy = a.integer(k);
+    const value::Integer &x = held ? a.cells[k] : copy;
     negative = x.negative != d_.negative;
     // Mostly coprime: the divisions only when they share a factor.
-    nat::Quad u, v;
-    const nat::Nat g = nat::quad::fromNat(x.magnitude, u) && nat::quad::fromNat(dm, v)
-                           ? nat::quad::toNat(nat::quad::gcd(u, v))
-                           : nat::gcd(x.magnitude, dm);
+    const nat::Nat g = gcd_.of(x.magnitude);
     whole = nat::is_one(g);
-    num = whole ? std::move(x.magnitude) : value::quotientOf(x.magnitude, g);
-    if (!whole) den = value::quotientOf(dm, g);
+    if (!whole) {
+        num = value::quotientOf(x.magnitude, g);
+        den = value::quotientOf(d_.magnitude, g);
+        return num;
+    }
+    if (held) return a.cells[k].magnitude;
+    num = std::move(copy.magnitude);
+    return num;
 }
 
 std::string Quotients::written(bool negative, const nat::Nat &num, const nat::Nat *den) const {
@@ -258,19 +330,19 @@ std::string Quotients::text(const IntegerMatrix &a, size_t k) const {
     }
     bool negative, whole;
     nat::Nat num, den;
-    reduced(a, k, negative, num, den, whole);
-    return written(negative, num, whole ? nullptr : &den);
+    const nat::Nat &n = reduced(a, k, negative, num, den, whole);
+    return written(negative, n, whole ? nullptr : &den);
 }
 
 std::string Quotients::numerical(const IntegerMatrix &a, size_t k) const {
     if (a.isZero(k)) return "0";
     bool negative, whole;
     nat::Nat num, den;
-    reduced(a, k, negative, num, den, whole);
+    const nat::Nat &n = reduced(a, k, negative, num, den, whole);
     const nat::Nat &q = whole ? d_.magnitude : den;
     if (nat::is_one(q) || !(whole ? dWithinPrecision_ : matrix_exact::endsWithinPrecision(den)))
-        return written(negative, num, whole ? nullptr : &den);
-    return matrix_exact::decimalText(nat::make_int(std::move(num), negative), q);
+        return written(negative, n, whole ? nullptr : &den);
+    return matrix_exact::decimalText(nat::make_int(nat::Nat(n), negative), q);
 }
 
 }  // namespace matrix_words

@@ -46,21 +46,48 @@ enum class Inverse { Singular, Found };
 // The determinant and the adjugate (n x n) of the n x n matrix, or Singular.
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj);
 
+// gcd(x, d) for the many x of a matrix's quotients by one d (not zero). d = s c with s made
+// of the primes below 2^16 and c of the others; learn() finds whether c is prime to every
+// number given (mostly it is: a prime p of c divides a cell of an adjugate of n rows with a
+// chance near 2n/p), and the gcd of a product of them with d is then its gcd with s, mostly
+// one remainder by a word, in place of a long gcd.
+class DivisorGcd {
+  public:
+    explicit DivisorGcd(const nat::Nat &d) : d_(d) {}
+    // From this many numbers learn() pays: a pass of the small primes over d, then one
+    // Montgomery product a number.
+    static constexpr size_t kWorthNumbers = 400;
+    void learn(const std::vector<const nat::Nat *> &numbers);
+    // gcd(x, d) for x zero or a product of numbers given to learn().
+    nat::Nat of(const nat::Nat &x) const;
+
+  private:
+    nat::Nat d_;
+    // cofactorPrime_: c is prime to every number learnt; smoothWord_ is s when it fits 32
+    // bits, else 0.
+    bool cofactorPrime_ = false;
+    nat::Nat smooth_;
+    uint64_t smoothWord_ = 0;
+};
+
 // The cells of a over one d (not zero) in lowest terms: an integer, or "p|q" / "-p|q". Mostly
 // the quotient does not reduce and its denominator is d: its digits are written once.
 class Quotients {
   public:
-    explicit Quotients(const value::Integer &d);
+    // With the cells `a` (the quotients to be written) the gcds learn from them (DivisorGcd).
+    explicit Quotients(const value::Integer &d, const IntegerMatrix *a = nullptr);
     std::string text(const IntegerMatrix &a, size_t k) const;
     // The same as the decimal mode keeps it (numericalText).
     std::string numerical(const IntegerMatrix &a, size_t k) const;
 
   private:
     // a(k) / d reduced: its sign, numerator and denominator; `den` null when it is d itself.
-    void reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den, bool &whole) const;
+    // The numerator returned is a's own cell or `num`.
+    const nat::Nat &reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den,
+                            bool &whole) const;
     std::string written(bool negative, const nat::Nat &num, const nat::Nat *den) const;
-
     value::Integer d_;
+    DivisorGcd gcd_;
     std::string dDigits_;
     bool dWithinPrecision_;
 };

@@ -664,3 +664,50 @@ TEST(MatrixOracle, LongCellsOnEveryRoad) {
             EXPECT_EQ(value::text(adj[k]), text(mpq_class(inverse[k] * det))) << shown << " adjugate " << k;
     }
 }
+
+// The inverse of a large matrix reduces each quotient by the determinant through the
+// determinant's small primes once the rest of it is known prime to every cell; where a prime
+// past 2^16 of the determinant divides cells (the first column its multiples, or a
+// denominator), or the small part passes a word, the gcds take their other roads. Every
+// cell is the exact value (GMP), in both modes, on integer and on fraction cells.
+TEST(MatrixOracle, QuotientsByLargeDeterminants) {
+    oracle::Rng rng = oracle::rngFor(9090);
+    const struct {
+        const char *shape;
+        size_t n;
+        long firstColumn, firstDen, den;  // den: denominators 1..den elsewhere
+    } cases[] = {
+        {"digits", 32, 1, 1, 1},
+        {"first column times a prime past 2^16", 21, 1000003, 1, 1},
+        {"first column times two primes below 2^16", 20, 65521L * 65519L, 1, 1},
+        {"fractions", 20, 1, 1, 12},
+        {"first column over a prime past 2^16", 20, 1, 1000003, 12},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> cells(c.n * c.n);
+        Grid values(cells.size());
+        for (size_t k = 0; k < cells.size(); k++) {
+            const bool first = k % c.n == 0;
+            const long num = (long(rng() % 19) - 9) * (first ? c.firstColumn : 1);
+            const long den = first && c.firstDen > 1 ? c.firstDen : 1 + long(rng() % uint64_t(c.den));
+            values[k] = mpq_class(num, den);
+            values[k].canonicalize();
+            cells[k] = text(values[k]);
+        }
+        Grid inverse;
+        const mpq_class det = gaussJordan(values, c.n, inverse);
+        ASSERT_NE(det, 0) << c.shape;
+        for (int mode : {0, 1}) {
+            ModeScope scope(mode);
+            std::ostringstream why;
+            const KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse(why);
+            ASSERT_EQ(inv.size, c.n * c.n) << c.shape;
+            for (size_t k = 0; k < inv.size; k++) {
+                value::Rational exact;
+                ASSERT_TRUE(value::readFraction(text(inverse[k]), "|", exact));
+                EXPECT_EQ(inv.cells[k], mode == 1 ? text(inverse[k]) : matrix_exact::numericalText(exact))
+                    << c.shape << " mode " << mode << " cell " << k;
+            }
+        }
+    }
+}
