@@ -1,5 +1,6 @@
 #include "matrix_cells/cell_values.h"
 
+#include <algorithm>
 #include <map>
 
 #include "BigNumber.h"
@@ -134,7 +135,11 @@ bool cellFault(const KV_Matrix &m, std::string &why) {
 bool onCellValues(const std::vector<const KV_Matrix *> &operands, const MatrixOperation &operation,
                   KV_Matrix &result, std::string &why) {
     bool expressions = false;
-    for (const KV_Matrix *m : operands) expressions = expressions || hasExpressionCells(*m);
+    // A*A names one matrix twice: its cells are looked at once
+    for (size_t k = 0; k < operands.size() && !expressions; k++)
+        expressions = std::find(operands.begin(), operands.begin() + std::ptrdiff_t(k), operands[k]) ==
+                          operands.begin() + std::ptrdiff_t(k) &&
+                      hasExpressionCells(*operands[k]);
     if (!expressions) return operation(operands, result, why);
     const SettingsKept kept;
     // Cells with letters make the answer a text of its own: the expressions' values rounded

@@ -288,9 +288,12 @@ bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, s
 }
 
 IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
+    // a square (b is a itself) takes a's norms and residues for both factors
+    const bool square = &a == &b;
     double rowSum, entry, rowSumB, entryB;
     normsLog2(a, rowSum, entry);
-    normsLog2(b, rowSumB, entryB);
+    if (square) rowSumB = rowSum, entryB = entry;
+    else normsLog2(b, rowSumB, entryB);
     const double bound = rowSum + entryB;
     if (std::isinf(bound)) return zeros(a.rows, b.cols);
     if (bound < kWordBits) return wordProduct(a, b);
@@ -299,11 +302,12 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
         return directProduct(a, b);
     const std::vector<uint32_t> primes = primesFor(bound);
     const size_t K = primes.size(), sa = a.rows * a.cols, sb = b.rows * b.cols, sc = a.rows * b.cols;
-    Residues ra(K * sa), rb(K * sb), rc(K * sc);
+    Residues ra(K * sa), rb(square ? 0 : K * sb), rc(K * sc);
     residuesOf(a, primes, ra.data());
-    residuesOf(b, primes, rb.data());
+    if (!square) residuesOf(b, primes, rb.data());
+    const uint32_t *fromB = square ? ra.data() : rb.data();
     for (size_t k = 0; k < K; k++)
-        productModulo(&ra[k * sa], &rb[k * sb], a.rows, a.cols, b.cols, primes[k], &rc[k * sc]);
+        productModulo(&ra[k * sa], &fromB[k * sb], a.rows, a.cols, b.cols, primes[k], &rc[k * sc]);
     return joined(a.rows, b.cols, primes, rc);
 }
 

@@ -188,8 +188,12 @@ KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     ScaledMatrix x, y;
     const bool marked = matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()) ||
                         matrix_exact::unreadableQuotient(b.cells, matrixFractionMode());
-    if (exactRoad(a, Scale::Rows, marked, x) && exactRoad(b, Scale::Columns, marked, y))
-        return written(matrix_words::product(x.m, y.m), x.rowDen, y.colDen);
+    if (exactRoad(a, Scale::Rows, marked, x)) {
+        // A*A: integer cells are read once and serve both factors
+        if (x.rowDen.empty() && (&a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells)))
+            return written(matrix_words::product(x.m, x.m), {}, {});
+        if (exactRoad(b, Scale::Columns, marked, y)) return written(matrix_words::product(x.m, y.m), x.rowDen, y.colDen);
+    }
     return plainProduct(a, b);
 }
 
