@@ -238,6 +238,9 @@ std::vector<Int> integerAdjugate(const std::vector<Int> &B, size_t n, double bou
     const double bits = boundLog2 + 1 + kBoundSlackBits;
     std::vector<uint32_t> kept;
     Residues adj, block;
+    // room for every prime's inverse at once (primes below 2^26 add near 25.9 bits each): the
+    // copies of a growing table of megabytes cost more than the inverses modulo small primes
+    adj.reserve((size_t(bits / 25.5) + 2) * cells);
     double have = 0;
     for (size_t first = 0; have < bits;) {
         const std::vector<uint32_t> fresh = productPrimes(bits - have, first);

@@ -58,8 +58,18 @@ std::string decimalText(const value::Integer &num, const nat::Nat &den) {
 std::string decimalText(const Rational &r) { return decimalText(r.numerator(), r.denominator()); }
 
 std::string numericalText(const Rational &r) {
-    if (r.isInteger() || !endsWithinPrecision(r.denominator())) return value::text(r);
-    return decimalText(r);
+    if (r.isInteger()) return value::text(r);
+    nat::Nat s1, s2;
+    const nat::Nat &den = r.denominatorMagnitude(s1);
+    // A denominator prime to 10 (not 1) has no decimal end: no copy of it to find that out. The
+    // limbs are powers of 10, so the lowest one tells divisibility by 2 and by 5.
+    const bool endless = den[0] % 2 != 0 && den[0] % 5 != 0;
+    if (!endless && endsWithinPrecision(den)) return decimalText(r);
+    // the cells of a large inverse are long: their text in one allocation
+    std::string text;
+    text.reserve(2 + nat::LIMB_DIGITS * (r.numeratorMagnitude(s2).size() + den.size()));
+    value::appendText(text, r);
+    return text;
 }
 
 std::string modeText(const Rational &r, bool fractions) { return fractions ? value::text(r) : numericalText(r); }
