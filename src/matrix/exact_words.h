@@ -86,6 +86,7 @@ class Quotients {
     const nat::Nat &reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den,
                             bool &whole) const;
     std::string written(bool negative, const nat::Nat &num, const nat::Nat *den) const;
+
     value::Integer d_;
     DivisorGcd gcd_;
     std::string dDigits_;

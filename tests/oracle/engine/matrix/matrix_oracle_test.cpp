@@ -682,6 +682,9 @@ TEST(MatrixOracle, QuotientsByLargeDeterminants) {
         {"first column times two primes below 2^16", 20, 65521L * 65519L, 1, 1},
         {"fractions", 20, 1, 1, 12},
         {"first column over a prime past 2^16", 20, 1, 1000003, 12},
+        // fewer cells than the test takes: the long gcds
+        {"first column times two primes below 2^16, 19 rows", 19, 65521L * 65519L, 1, 1},
+        {"fractions, 19 rows", 19, 1, 1, 12},
     };
     for (const auto &c : cases) {
         std::vector<std::string> cells(c.n * c.n);
@@ -710,4 +713,49 @@ TEST(MatrixOracle, QuotientsByLargeDeterminants) {
             }
         }
     }
+}
+
+// A*A reads its cells once for both factors, whether the line names one matrix twice or two
+// matrices of the same cells: integer cells in words, in 128 bits and in limbs (fraction cells
+// keep a row scale for the left factor and a column scale for the right). Every entry is the
+// exact value (GMP), in both modes.
+TEST(MatrixOracle, SquaresOfOneMatrix) {
+    oracle::Rng rng = oracle::rngFor(7070);
+    for (size_t digits : {3, 30, 300})
+        for (size_t n : {3, 10}) {
+            Grid v;
+            const std::vector<std::string> cells = longCells(rng, n, n, digits, v);
+            for (int mode : {0, 1}) {
+                ModeScope scope(mode);
+                const KV_Matrix a(cells, n, n);
+                const KV_Matrix one = a * a, two = a * KV_Matrix(cells, n, n);
+                ASSERT_EQ(one.size, n * n);
+                ASSERT_EQ(two.size, n * n);
+                for (size_t i = 0; i < n; i++)
+                    for (size_t j = 0; j < n; j++) {
+                        mpz_class exact = 0;
+                        for (size_t k = 0; k < n; k++) exact += v[i * n + k].get_num() * v[k * n + j].get_num();
+                        EXPECT_EQ(one.cells[i * n + j], exact.get_str()) << n << " rows of " << digits << " digits";
+                        EXPECT_EQ(two.cells[i * n + j], exact.get_str()) << n << " rows of " << digits << " digits";
+                    }
+            }
+        }
+    ModeScope fractions(1);
+    const size_t n = 4;
+    std::vector<std::string> cells(n * n);
+    Grid v(n * n);
+    for (size_t k = 0; k < cells.size(); k++) {
+        v[k] = mpq_class(long(rng() % 19) - 9, 1 + long(rng() % 12));
+        v[k].canonicalize();
+        cells[k] = text(v[k]);
+    }
+    const KV_Matrix a(cells, n, n);
+    const KV_Matrix p = a * a;
+    ASSERT_EQ(p.size, n * n);
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            mpq_class exact = 0;
+            for (size_t k = 0; k < n; k++) exact += v[i * n + k] * v[k * n + j];
+            EXPECT_EQ(p.cells[i * n + j], text(exact)) << "fractions, cell " << i << "," << j;
+        }
 }
