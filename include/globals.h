@@ -51,9 +51,6 @@ void set_equality_claim_reader(EqualityClaimReader reader, const void *tables);
 const void *equality_claim_tables();
 const std::string *claimed_right_side(const std::string &name);
 
-// The engine of the one-variable polynomial code.
-extern BigNumber bignumber_global;
-
 // Every maximal run of non-delimiter characters of `buffer`, appended in order; the
 // buffer's delimiters are overwritten with NUL bytes. Returns the number appended.
 int split_tokens(char *buffer, const char *delimiters, std::vector<std::string> &out);

@@ -16,6 +16,7 @@
 #include "guard_digits.h"
 #include "mode_word.h"
 #include "tools.h"
+#include "working_engine.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ std::string replaced(const std::string &subject, const std::string &from, const 
 void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags, PolynomialRoad polynomial,
                          BigNumber::PolynRoad road) {
     NestingLevel level;
+    const RunningEngineScope running(bn);
     if (nesting > kMaxNesting) {
         v = "Error(EvalInfixExprNoOutput)> The evaluation nests too deeply.";
         return;
@@ -156,6 +158,7 @@ std::string BigNumber::complexValue(const std::string &text) {
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
+    const RunningEngineScope running(*this);
     const std::string input = e;  // the caller's text may be ours
     expression = input;
     replaceInExpression("mod", "@");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_elementary.h"
@@ -705,8 +706,7 @@ std::string complexDecimalStep(char op, const Complex &x, const Complex &y, size
         const size_t work = decimals + guard;
         const std::string left = complexDecimals(x, work), right = complexDecimals(y, work);
         if (left.empty() || right.empty()) return elementary::kPiTooShort;
-        BigNumber engine;
-        engine.setPrecision(int32_t(work));
+        WorkingEngine engine(int32_t(work), 0);
         const std::string value = engine.numericBinaryOp({std::string(1, op), right, left});
         if (endsEvaluation(value)) return value;
         std::string shown;
@@ -929,7 +929,7 @@ bool piAngle(const std::string &text, std::string &angle) {
 
 bool BigNumber::isComplexNumberText(const std::string &text) {
     if (text.find('i') == std::string::npos) return false;
-    BigNumber bn;
+    WorkingEngine bn;
     radicals::Complex z;
     bool imaginary = false;
     return radicals::readComplex(bn, text, z, imaginary) && imaginary;
