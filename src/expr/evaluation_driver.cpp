@@ -1,8 +1,10 @@
 // The one entry that turns an infix text into a value text. It normalises the text, lets
 // the numerical validator or the symbolic syntax check pick the road (numerical, fraction,
 // symbolic, one- or multi-variable polynomial), then tokenises, converts and evaluates.
-// The arithmetic calls back into the driver on the same engine while an evaluation runs,
-// so every evaluator gets its own copy of the postfix text and never rereads the engine's.
+// Steps of a walk call back into the driver on the same engine while an evaluation runs (a
+// power in the fraction walk, the half angles of the trigonometric doors; the arithmetic below
+// this folder cannot), so every evaluator gets its own copy of the postfix text and never
+// rereads the engine's.
 // The numerical road is the door of the guard digits (guard_digits.h): an evaluation that is
 // no step of another one computes with guard digits and is rounded once; so does a text whose
 // only letters are sines and cosines of numbers or the imaginary unit i, which the symbolic
@@ -21,7 +23,7 @@
 namespace {
 
 
-// The arithmetic re-enters the driver while it evaluates; a few levels are normal. A chain of
+// Steps of a walk re-enter the driver while it evaluates; a few levels are normal. A chain of
 // re-entries that keeps going is a cycle between operations, answered with an error text
 // instead of running out of stack.
 constexpr int kMaxNesting = 32;

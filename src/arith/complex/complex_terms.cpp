@@ -123,7 +123,7 @@ complex_term *complex_parse(const char *text) {
     return head.release();
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 complex_term *complex_collapse(const complex_term *list) {
     Parts p = reduce(list);
     return makeList(p.re, p.im);
