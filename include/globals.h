@@ -1,8 +1,9 @@
 // The engine's process-wide values and tables, built before the program's entry point
-// runs and destroyed when it ends. Only the command interpreter and the polynomial code
-// write the tables, from one thread at a time and without locks: in the window, the run
-// worker that answers every line and script (its runs never overlap); in a test, the test's
-// thread. The interpreter's own tables live with it.
+// runs and destroyed when it ends. They are written without locks by the calculator (as it
+// starts and by its commands), by the polynomial code's registry of names and by the limit
+// (whose variable is the main one while it runs): by the thread that makes a Calculator, then
+// by the one that runs its lines (in the window the run worker, whose runs never overlap), so
+// the lines of two calculators must not run at once. The interpreter's own tables live with it.
 #pragma once
 
 #include <cstdint>
@@ -44,15 +45,14 @@ extern char main_var;
 extern std::vector<DerivativeRule> derivative_rules;
 
 // The claims belong to the calculator, each session its own; the engine reads only the right
-// side of the equality claim made for a name, through the reader and the tables the session
-// whose line runs installs (none: no claims).
+// side of the equality claim made for a name, through one process-wide reader and its tables:
+// those installed last, by the Calculator made last or by the line that runs (each line
+// installs its session's as it starts, and a Calculator's end takes its own away); none
+// installed, no claims.
 using EqualityClaimReader = const std::string *(*)(const void *tables, const std::string &name);
 void set_equality_claim_reader(EqualityClaimReader reader, const void *tables);
 const void *equality_claim_tables();
 const std::string *claimed_right_side(const std::string &name);
-
-// The engine of the one-variable polynomial code.
-extern BigNumber bignumber_global;
 
 // Every maximal run of non-delimiter characters of `buffer`, appended in order; the
 // buffer's delimiters are overwritten with NUL bytes. Returns the number appended.

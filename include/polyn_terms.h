@@ -86,8 +86,6 @@ struct ThreadedTreeNode {
     int8_t balance = 0;  // height of the right subtree minus that of the left: -1, 0 or 1
 };
 
-class BigNumber;
-
 // Terms ordered by exponent, equal exponents merged by adding their coefficient texts.
 //
 // A right-threaded binary search tree kept balanced (AVL): every node without a right child
@@ -131,8 +129,6 @@ private:
     poly *readOut(const ThreadedTreeNode *from, bool ascending) const;
     void destroySubtree();
     const ThreadedTreeNode *successor(const ThreadedTreeNode *node) const;
-
-    std::unique_ptr<BigNumber> adder;  // one engine for every merged key of this tree
 };
 
 // Inserts every term of the list into the tree and returns the tree's ascending read-out

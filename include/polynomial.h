@@ -3,7 +3,7 @@
 // quotient texts, and the polynomial mode of the expression evaluator.
 //
 // Lists are those of polyn_terms.h. Coefficients are number texts and all coefficient
-// arithmetic runs on the engine `bignumber_global`; lists whose coefficients are all plain
+// arithmetic runs on the engine `polyn_engine()`; lists whose coefficients are all plain
 // integers or fractions in lowest terms are multiplied, raised, divided and reduced by an
 // exact kernel that gives the same texts faster. Every routine leaves its inputs unchanged
 // unless it says otherwise, and frees whatever it made and does not return.
@@ -21,6 +21,12 @@
 #include <vector>
 
 #include "polyn_terms.h"
+
+class BigNumber;
+
+// The engine of the coefficient arithmetic: the calling thread's own (the window's worker and
+// a test's thread each have theirs), at the precision of the computation running on it.
+BigNumber &polyn_engine();
 
 // ---- messages ----
 inline constexpr const char *kPolynTooBig = "Error> The polynomial is too big.";
@@ -156,6 +162,6 @@ std::string polyn_eval_postfix(const std::string &postfix, bool oneVariable);
 // ---- interpolation (polynomial/lagrange.cpp) ----
 // Writes the points, every Lagrange basis polynomial (as the product it is built from, then
 // as the evaluator computes it) and the interpolating polynomial in the main variable to
-// `out`. Leaves `bignumber_global` in fraction mode. Returns 0. More than 60 points are
+// `out`, computing in fractions. Returns 0. More than 60 points are
 // refused with a message.
 int lagrange_interpolate(const std::vector<std::pair<std::string, std::string>> &points, std::ostream &out);

@@ -13,6 +13,7 @@
 #include "session/script_machine.h"
 #include "stop_request.h"
 #include "tools.h"
+#include "working_engine.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
 LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     const LineMemoryScope lineMemory; // declared first: it goes last, once the line has ended
     const EngineSettings settings(calculator.core);
+    const RunningEngineScope running(calculator.core); // the engines a step makes compute at its precision
     read_claims_of(calculator.claims); // the engine reads this session's claims while its line runs
     takeAttemptOutOfMemory();
     LineEnd end;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "Calculator.h"
 #include "globals.h"
 #include "handlers/families.h"
@@ -173,7 +174,7 @@ void cmd_integrate(Calculator &calculator) {
 // term's variables (after symbol(y), y^3+x is of degree 3): false, with the message or an
 // empty one for a text that is no polynomial in them.
 bool totalDegree(const std::string &text, int64_t &degree, bool &zero, std::string &message) {
-    BigNumber bn;
+    WorkingEngine bn;
     bn.setExpression(text);
     const std::string postfix = bn.multiPolynPostfix();
     if (isMessageText(postfix)) {

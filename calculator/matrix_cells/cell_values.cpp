@@ -4,6 +4,7 @@
 #include <map>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "guard_digits.h"
 #include "kscript.h"
 #include "mode_word.h"
@@ -103,8 +104,7 @@ bool cellValue(const std::string &cell, int32_t decimals, std::string &value, st
     std::string text = cell;
     for (char &c : text)
         if (c == '|') c = '/';
-    BigNumber engine;
-    engine.setPrecision(decimals);
+    WorkingEngine engine(decimals, 0);
     std::string v;
     if (isInfixValid(text)) {
         if (exactFraction(engine, text, value)) return true;

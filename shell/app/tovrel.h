@@ -1,7 +1,9 @@
 // Tovrel, the application object: one instance, built by the entry point on its stack, owns
 // every window of the program, the list of tabs, the layout sizes, the terminal state and the
-// one Calculator through which every terminal line reaches the engine. Everything runs on
-// the one user-interface thread.
+// one Calculator through which every terminal line reaches the engine. The windows are
+// touched on the user-interface thread only; the lines and scripts of the terminal run on the
+// run worker (background_run.h), one at a time while the window waits for its end, and the
+// browser of the LaTeX preview is started from a thread of its own.
 //
 // The members are implemented by topic in shell/app (the file names follow the groups
 // below). Tests drive the object through its members, so they are public.

@@ -88,7 +88,7 @@ std::string BigNumber::greaterThanText(const std::string &a, const std::string &
     return startsWith(d, '-') ? "1" : "0";
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 bool BigNumber::isLessBelowOne(const std::string &a, const std::string &b) {
     if (a.empty() || b.empty() || a == b || a.size() < 3 || b.size() < 3) return false;
     if (a[0] != '0' || a[1] != '.' || b[0] != '0' || b[1] != '.') return false;

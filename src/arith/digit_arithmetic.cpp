@@ -211,7 +211,7 @@ double BigNumber::pow10_double(int n) {
 // Square root to eight places, one decimal digit at a time from the place 10^8 down.
 // From 10^18 on the root has more than nine integer digits; there the integer root is
 // computed exactly instead of counting the units place up one by one.
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 double BigNumber::sqrt_by_digits(double x) {
     if (!(x > 0)) return 0.0;
     if (x >= 1e18) {

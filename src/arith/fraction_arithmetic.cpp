@@ -1,6 +1,7 @@
 // Exact arithmetic on fraction texts (numerator '|' denominator, the sign on the
 // numerator), and the helpers that reduce fractions and split coefficients off terms.
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "numeric_terms.h"
 #include "tools.h"
@@ -29,7 +30,7 @@ std::string reduce_fraction(const std::string &text) {
     std::string num = text.substr(0, bar), den = text.substr(bar + 1);
     if (den == "1") return num;
     if (isAllDigits(num) && isAllDigits(den) && !num.empty() && !den.empty()) {
-        BigNumber bn;
+        WorkingEngine bn;
         std::string g = bn.gcd(num, den);
         if (g != "0" && g != "Inf" && isAllDigits(g)) {
             num = bn.int_division(num, g);

@@ -28,15 +28,15 @@ namespace {
 // A number, one whose point closes it ("5."), or no number (a lone sign or point, any other text).
 enum class Shape { Number, PointLast, NoNumber };
 
-struct Term {
+struct NumberTerm {
     bool negative;
     std::string digits;  // without the sign, ".5" as "0.5" and "5." as "5.0"
     Shape shape;
 };
 
-Term readTerm(const std::string &text) {
+NumberTerm readTerm(const std::string &text) {
     const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
-    Term t{signed_ && text[0] == '-', text.substr(signed_ ? 1 : 0), Shape::Number};
+    NumberTerm t{signed_ && text[0] == '-', text.substr(signed_ ? 1 : 0), Shape::Number};
     if (!BigNumber::isRealNumber(t.digits) || !hasDigit(t.digits) || startsWith(t.digits, '+') ||
         startsWith(t.digits, '-')) {
         t.shape = Shape::NoNumber;
@@ -53,9 +53,9 @@ Term readTerm(const std::string &text) {
 // How the combination of the terms is computed.
 enum class Road { Guarded, Plain, AsWritten };
 
-Road roadOf(const std::vector<Term> &terms) {
+Road roadOf(const std::vector<NumberTerm> &terms) {
     Road road = Road::Guarded;
-    for (const Term &t : terms) {
+    for (const NumberTerm &t : terms) {
         if (t.shape == Shape::NoNumber) return Road::AsWritten;
         if (t.shape == Shape::PointLast) road = Road::Plain;
     }
@@ -63,7 +63,7 @@ Road roadOf(const std::vector<Term> &terms) {
 }
 
 // A term's value: a minus is a subtraction from zero.
-std::string valueOf(BigNumber &bn, const Term &t) {
+std::string valueOf(BigNumber &bn, const NumberTerm &t) {
     return t.negative ? std::string(bn.real_subtraction("0", t.digits)) : t.digits;
 }
 
@@ -80,7 +80,7 @@ std::string_view withoutBrackets(std::string_view t) {
 }
 
 // The quotient of two number terms as an exact fraction text.
-std::string fractionOf(const Term &a, const Term &b) {
+std::string fractionOf(const NumberTerm &a, const NumberTerm &b) {
     size_t fa = 0, fb = 0;
     std::string x = scaledDigits(a.digits, fa), y = scaledDigits(b.digits, fb);
     nat::Nat n = nat::shift_decimal(nat::from_decimal(x), fb), d = nat::shift_decimal(nat::from_decimal(y), fa);
@@ -108,7 +108,7 @@ std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms) {
     std::string written;
     for (const std::string &t : terms) written += t;
     if (written.size() <= 1) return written;
-    std::vector<Term> read;
+    std::vector<NumberTerm> read;
     for (const std::string &t : terms) read.push_back(readTerm(t));
     // a lone point at the end is reported where it stands, as a typed line's would be
     if (written.back() == '.' && !isDigit(written[written.size() - 2]))
@@ -491,7 +491,7 @@ bool writtenPowerOrder(BigNumber &bn, const std::string &a, const std::string &b
 }
 
 std::string combineSums(BigNumber &bn, const std::string &p, const std::string &q, bool subtract) {
-    std::vector<Term> read;
+    std::vector<NumberTerm> read;
     for (const std::string *sum : {&p, &q})
         for (const std::string &t : splitTerms(*sum)) {
             if (!BigNumber::isRealNumber(t)) return "";
@@ -508,7 +508,7 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
 }
 
 std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::string &f) {
-    const std::vector<Term> read = {readTerm(g), readTerm(f)};
+    const std::vector<NumberTerm> read = {readTerm(g), readTerm(f)};
     Road road = roadOf(read);
     if (road == Road::AsWritten) return "(" + g + ")*(" + f + ")";
     return computed(bn, road, [&] {
@@ -518,7 +518,7 @@ std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::str
 }
 
 std::string quotientOfNumbers(BigNumber &bn, const std::string &dividend, const std::string &divisor) {
-    const std::vector<Term> read = {readTerm(dividend), readTerm(divisor)};
+    const std::vector<NumberTerm> read = {readTerm(dividend), readTerm(divisor)};
     Road road = roadOf(read);
     if (road == Road::AsWritten) return dividend + "/(" + divisor + ")";
     const std::string fraction = fractionOf(read[0], read[1]);

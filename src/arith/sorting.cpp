@@ -45,7 +45,7 @@ void BigNumber::sort_numbers_desc(std::vector<std::string> &v) { sort_numbers_de
 
 // A range of fewer than two entries (or outside the vector) has no pivot: the engine's
 // result text, emptied, stands in for it.
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string &BigNumber::sort_numbers_median3(std::vector<std::string> &v, int64_t first, int64_t last) {
     if (first < 0 || last >= int64_t(v.size()) || last <= first) return result = "";
     return medianOfThree(v, first, last, Order{*this, mode != kNumericalMode, false});

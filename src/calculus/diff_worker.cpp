@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "calculus.h"
 #include "globals.h"
 #include "guard_digits.h"
@@ -30,7 +31,7 @@ std::optional<std::string> polynomialDerivative(const std::string &argument) {
     if (!ok) return std::nullopt;
     // Names declared for several variables are coefficients here, as they are constants to
     // the derivative.
-    BigNumber bn;
+    WorkingEngine bn;
     std::string expanded;
     bn.EvalInfixExprNoOutput(argument, expanded, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
     if (isMessageText(expanded)) return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<std::string> polynomialDerivative(const std::string &argument) {
 // variables need no other chain (whose tokens hold no calls, and whose names would be shown
 // as the internal x_k).
 std::string postfixOf(const std::string &argument) {
-    BigNumber bn;
+    WorkingEngine bn;
     bn.setExpression(argument);
     bn.replaceInExpression("mod", "@");
     bn.replaceInExpression("==", "~");

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "calculus.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -107,7 +108,7 @@ TermList polynomialOf(const std::string &text) {
 }
 
 std::string expanded(const std::string &text) {
-    BigNumber bn;
+    WorkingEngine bn;
     std::string value;
     bn.EvalInfixExprNoOutput(text, value, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
     return value;
@@ -124,7 +125,7 @@ std::string limitAtInfinity(const poly *num, const poly *den, int side) {
     if (polyn_is_zero(den)) return kLimitDoesNotExist;  // the quotient is defined nowhere
     if (polyn_is_zero(num)) return "0";
     if (num->exponent < den->exponent) return "0";
-    BigNumber bn;
+    WorkingEngine bn;
     if (num->exponent == den->exponent) return bn.fr_division(num->coefficient, den->coefficient);
     const bool oddExcess = ((num->exponent - den->exponent) & 1) != 0;
     return unbounded((negativeValue(num->coefficient) != negativeValue(den->coefficient)) != (side < 0 && oddExcess));
@@ -186,7 +187,7 @@ std::string limitAtPoint(const poly *num, const poly *den, const std::string &po
     if (std::string message = startAt(num, point, n); !message.empty()) return message;
     if (std::string message = startAt(den, point, d); !message.empty()) return message;
     if (n.order > d.order) return "0";
-    BigNumber bn;
+    WorkingEngine bn;
     if (n.order == d.order) return bn.fr_division(n.value, d.value);
     if (((d.order - n.order) & 1) != 0) return kLimitDoesNotExist;
     return unbounded(negativeValue(n.value) != negativeValue(d.value));

@@ -96,7 +96,7 @@ std::string BigNumber::deg2radText(const std::string &degrees) {
 // 2pi is taken with precision + 5 decimals and one more for each integer digit of the
 // angle after the first, so that the whole turns it removes cost no digit of the answer;
 // the floor of angle / 2pi is exact.
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string BigNumber::turnOffset(const std::string &angle, std::string &twoPi) {
     twoPi.clear();
     bool negative = isNegative(angle);

@@ -51,7 +51,7 @@ std::string &BigNumber::ln2() {
 // ln 10 = ln(5/4) + 3 ln 2 with ln 2 cut to the precision: its last digit may lie a unit or
 // two below the true one. Where the cut ln 2 loses more than that (with fewer than two
 // decimals it carries almost nothing), the true digits are given.
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string &BigNumber::ln10() {
     size_t p;
     if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");

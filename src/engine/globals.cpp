@@ -20,8 +20,6 @@ std::vector<PolyVarName> poly_varnames;
 char main_var = 'x';
 std::vector<DerivativeRule> derivative_rules;
 
-BigNumber bignumber_global;
-
 namespace {
 EqualityClaimReader claimReader = nullptr;
 const void *claimTables = nullptr;

@@ -20,13 +20,13 @@ bool digitsBetween(const std::string &t, size_t from, size_t to) {
 
 }  // namespace
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string BigNumber::prependZeros(std::string &text, int n) {
     if (n > 0) text.insert(0, size_t(n), '0');
     return text;
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string BigNumber::appendZeros(std::string &text, int n) {
     if (n > 0) text.append(size_t(n), '0');
     return text;
@@ -63,7 +63,7 @@ bool BigNumber::isEven(const std::string &text) { return !text.empty() && (text.
 
 std::string BigNumber::ull2string(uint64_t value) { return engine::decimalText(value); }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string BigNumber::longlong2string(int64_t value) { return int64ToString(value); }
 
 int64_t BigNumber::cstr2longlong(const char *chars) {
@@ -72,7 +72,7 @@ int64_t BigNumber::cstr2longlong(const char *chars) {
     return int64_t(v);
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 int64_t BigNumber::signedString2longlong(const char *chars) {
     bool negative = *chars == '-';
     if (*chars == '-' || *chars == '+') chars++;
@@ -80,7 +80,7 @@ int64_t BigNumber::signedString2longlong(const char *chars) {
     return int64_t(negative ? uint64_t(0) - v : v);
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 int64_t BigNumber::string2longlong(const std::string &text) { return str2int64(text); }
 
 bool BigNumber::isRealNumber(const std::string &text) {

@@ -1,8 +1,10 @@
 // The one entry that turns an infix text into a value text. It normalises the text, lets
 // the numerical validator or the symbolic syntax check pick the road (numerical, fraction,
 // symbolic, one- or multi-variable polynomial), then tokenises, converts and evaluates.
-// The arithmetic calls back into the driver on the same engine while an evaluation runs,
-// so every evaluator gets its own copy of the postfix text and never rereads the engine's.
+// Steps of a walk call back into the driver on the same engine while an evaluation runs (a
+// power in the fraction walk, the half angles of the trigonometric doors; the arithmetic below
+// this folder cannot), so every evaluator gets its own copy of the postfix text and never
+// rereads the engine's.
 // The numerical road is the door of the guard digits (guard_digits.h): an evaluation that is
 // no step of another one computes with guard digits and is rounded once; so does a text whose
 // only letters are sines and cosines of numbers or the imaginary unit i, which the symbolic
@@ -16,11 +18,12 @@
 #include "guard_digits.h"
 #include "mode_word.h"
 #include "tools.h"
+#include "working_engine.h"
 
 namespace {
 
 
-// The arithmetic re-enters the driver while it evaluates; a few levels are normal. A chain of
+// Steps of a walk re-enter the driver while it evaluates; a few levels are normal. A chain of
 // re-entries that keeps going is a cycle between operations, answered with an error text
 // instead of running out of stack.
 constexpr int kMaxNesting = 32;
@@ -109,6 +112,7 @@ std::string replaced(const std::string &subject, const std::string &from, const 
 void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags, PolynomialRoad polynomial,
                          BigNumber::PolynRoad road) {
     NestingLevel level;
+    const RunningEngineScope running(bn);
     if (nesting > kMaxNesting) {
         v = "Error(EvalInfixExprNoOutput)> The evaluation nests too deeply.";
         return;
@@ -156,6 +160,7 @@ std::string BigNumber::complexValue(const std::string &text) {
 }
 
 void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
+    const RunningEngineScope running(*this);
     const std::string input = e;  // the caller's text may be ours
     expression = input;
     replaceInExpression("mod", "@");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_elementary.h"
@@ -48,14 +49,14 @@ constexpr int64_t kMaxComplexExponent = 100000;
 
 const Nat kOne{1};
 
-struct Term {
+struct RadicalTerm {
     bool negative = false;
     Nat n{1}, d{1}, R{1};
     uint64_t Q = 1;
     int64_t pi = 0;  // the power of pi
     bool rational() const { return Q == 1 && pi == 0; }
 };
-using Sum = std::vector<Term>;  // no term: zero
+using Sum = std::vector<RadicalTerm>;  // no term: zero
 
 bool isOne(const Nat &x) { return x == kOne; }
 double digits(const Nat &x) { return double(nat::decimal_digits(x)); }
@@ -69,9 +70,9 @@ double log10Of(const Nat &x) {
 }
 
 // c * R^(1/Q) in the form above; false when a bound is passed.
-bool normalise(Term &t) {
+bool normalise(RadicalTerm &t) {
     if (nat::is_zero(t.n)) {
-        t = Term{};
+        t = RadicalTerm{};
         t.n = Nat{};
         return true;
     }
@@ -118,7 +119,7 @@ bool normalise(Term &t) {
     return digits(t.n) + digits(t.d) + digits(t.R) <= kMaxDigits;
 }
 
-bool product(const Term &x, const Term &y, Term &out) {
+bool product(const RadicalTerm &x, const RadicalTerm &y, RadicalTerm &out) {
     const uint64_t L = std::lcm(x.Q, y.Q);
     if (L > kMaxDegree || digits(x.R) * double(L / x.Q) + digits(y.R) * double(L / y.Q) > kMaxDigits) return false;
     if (std::abs(x.pi + y.pi) > kMaxPiPower) return false;
@@ -132,7 +133,7 @@ bool product(const Term &x, const Term &y, Term &out) {
 }
 
 // 1 / (c R^(1/Q)) = (d / (n R)) * (R^(Q-1))^(1/Q).
-bool reciprocal(const Term &x, Term &out) {
+bool reciprocal(const RadicalTerm &x, RadicalTerm &out) {
     if (nat::is_zero(x.n) || digits(x.R) * double(x.Q - 1) > kMaxDigits) return false;
     out.negative = x.negative;
     out.n = x.d;
@@ -144,7 +145,7 @@ bool reciprocal(const Term &x, Term &out) {
 }
 
 // x^k for k >= 0: R^k is R^(k div Q) outside and R^(k mod Q) inside.
-bool power(const Term &x, uint64_t k, Term &out) {
+bool power(const RadicalTerm &x, uint64_t k, RadicalTerm &out) {
     // n^k d^k outside, R^(k div Q) outside and R^(k mod Q) inside
     const double r = log10Of(x.R);
     if ((log10Of(x.n) + log10Of(x.d) + r / double(x.Q)) * double(k) + r + 3 > kMaxDigits) return false;
@@ -160,11 +161,11 @@ bool power(const Term &x, uint64_t k, Term &out) {
 
 // The t-th root: (n/d)^(1/t) R^(1/(Qt)) = (1/d) (n d^(t-1))^(1/t) R^(1/(Qt)). A negative value
 // has a real root of odd degree only.
-bool root(const Term &x, uint64_t t, Term &out) {
+bool root(const RadicalTerm &x, uint64_t t, RadicalTerm &out) {
     if (x.negative && t % 2 == 0) return false;
     if (t > kMaxDegree || x.Q * t > kMaxDegree || digits(x.d) * double(t) > kMaxDigits) return false;
     if (x.pi % int64_t(t) != 0) return false;  // no root of pi is such a term
-    Term a, b;
+    RadicalTerm a, b;
     a.d = x.d;
     a.R = nat::mul(x.n, nat::pow(x.d, t - 1));
     a.Q = t;
@@ -176,13 +177,13 @@ bool root(const Term &x, uint64_t t, Term &out) {
     return true;
 }
 
-bool sameRoot(const Term &x, const Term &y) { return x.Q == y.Q && x.R == y.R && x.pi == y.pi; }
+bool sameRoot(const RadicalTerm &x, const RadicalTerm &y) { return x.Q == y.Q && x.R == y.R && x.pi == y.pi; }
 
 // Adds y into the like term of the sum, or appends it.
-bool addTerm(Sum &s, const Term &y) {
+bool addTerm(Sum &s, const RadicalTerm &y) {
     if (nat::is_zero(y.n)) return true;
     for (size_t i = 0; i < s.size(); i++) {
-        Term &x = s[i];
+        RadicalTerm &x = s[i];
         if (!sameRoot(x, y)) continue;
         Nat left = nat::mul(x.n, y.d), right = nat::mul(y.n, x.d);
         if (x.negative == y.negative) {
@@ -205,7 +206,7 @@ bool addTerm(Sum &s, const Term &y) {
 
 bool sum(const Sum &x, const Sum &y, bool subtract, Sum &out) {
     out = x;
-    for (Term t : y) {
+    for (RadicalTerm t : y) {
         t.negative = t.negative != subtract;
         if (!addTerm(out, t)) return false;
     }
@@ -215,9 +216,9 @@ bool sum(const Sum &x, const Sum &y, bool subtract, Sum &out) {
 bool product(const Sum &x, const Sum &y, Sum &out) {
     out.clear();
     if (x.size() * y.size() > kMaxTerms * kMaxTerms) return false;
-    for (const Term &a : x)
-        for (const Term &b : y) {
-            Term p;
+    for (const RadicalTerm &a : x)
+        for (const RadicalTerm &b : y) {
+            RadicalTerm p;
             if (!product(a, b, p) || !addTerm(out, p)) return false;
         }
     return true;
@@ -232,7 +233,7 @@ bool power(const Sum &x, int64_t u, uint64_t t, Sum &out) {
     const uint64_t k = u < 0 ? uint64_t(-(u + 1)) + 1 : uint64_t(u);
     if (x.size() > 1) {
         if (u < 0 || t != 1 || k > 64) return false;
-        out = {Term{}};
+        out = {RadicalTerm{}};
         for (uint64_t i = 0; i < k; i++) {
             Sum next;
             if (!product(out, x, next)) return false;
@@ -241,7 +242,7 @@ bool power(const Sum &x, int64_t u, uint64_t t, Sum &out) {
         return true;
     }
     // the root first: it is taken of the base's digits, not of the power's
-    Term v = x[0], w;
+    RadicalTerm v = x[0], w;
     if (u < 0) {
         if (!reciprocal(x[0], v)) return false;
     }
@@ -288,7 +289,7 @@ struct Reading {
 
 bool readSum(std::string_view text, Sum &out, Reading how);
 
-bool single(Sum &out, Term t) {
+bool single(Sum &out, RadicalTerm t) {
     out.clear();
     return normalise(t) && addTerm(out, t);
 }
@@ -296,7 +297,7 @@ bool single(Sum &out, Term t) {
 // A factor: digits, sqrt(R), sqrtn(R, Q), pi, pi^k, R^(u|t), R^k or a bracketed sum.
 bool readFactor(std::string_view f, Sum &out, Reading how) {
     out.clear();
-    Term t;
+    RadicalTerm t;
     if (allDigits(f)) {
         t.n = nat::from_decimal(f);
         return single(out, t);
@@ -327,7 +328,7 @@ bool readFactor(std::string_view f, Sum &out, Reading how) {
     size_t caret = f.find('^');
     if (caret == std::string_view::npos) return false;
     std::string_view b = f.substr(0, caret);
-    Term base;
+    RadicalTerm base;
     if (how.written && enclosedInBrackets(b)) {
         b = b.substr(1, b.size() - 2);
         const size_t bar = b.find('|');
@@ -353,7 +354,7 @@ bool readFactor(std::string_view f, Sum &out, Reading how) {
 
 bool readProduct(std::string_view p, Sum &out, Reading how) {
     if (p.empty()) return false;
-    out = {Term{}};
+    out = {RadicalTerm{}};
     size_t start = 0;
     std::vector<size_t> stars = outerPositions(p, "*");
     stars.push_back(p.size());
@@ -378,14 +379,14 @@ bool readTerm(std::string_view t, Sum &out, Reading how) {
     if (!readProduct(bars.empty() ? t : t.substr(0, bars[0]), out, how)) return false;
     if (!bars.empty()) {
         Sum den, quotient;
-        Term inverse;
+        RadicalTerm inverse;
         if (!readProduct(t.substr(bars[0] + 1), den, how) || den.size() != 1 || !reciprocal(den[0], inverse) ||
             !product(out, Sum{inverse}, quotient))
             return false;
         out = std::move(quotient);
     }
     if (negative)
-        for (Term &x : out) x.negative = !x.negative;
+        for (RadicalTerm &x : out) x.negative = !x.negative;
     return true;
 }
 
@@ -407,7 +408,7 @@ bool readSum(std::string_view text, Sum &out, Reading how) {
     for (size_t cut : termEnds(text)) {
         Sum t;
         if (!readTerm(text.substr(start, cut - start), t, how)) return false;
-        for (const Term &x : t)
+        for (const RadicalTerm &x : t)
             if (!addTerm(out, x)) return false;
         start = cut;
     }
@@ -423,7 +424,7 @@ std::string productText(const std::vector<std::string> &factors) {
     return s.empty() ? "1" : s;
 }
 
-std::string termText(const Term &t, char bar) {
+std::string termText(const RadicalTerm &t, char bar) {
     std::vector<std::string> above, below;
     const std::string n = nat::to_decimal(t.n, 1), R = nat::to_decimal(t.R, 1);
     if (n != "1" || (t.Q == 1 && t.pi <= 0)) above.push_back(n);
@@ -461,7 +462,7 @@ bool plainFraction(std::string_view t) {
 // ---- decimals ----
 
 // R^(1/Q) pi^k of a term at the scale: within half a unit without pi, within a unit with it.
-bool termFactor(const Term &t, size_t scale, Nat &out) {
+bool termFactor(const RadicalTerm &t, size_t scale, Nat &out) {
     auto rootAt = [&](size_t s, Nat &r) {
         if (t.Q == 1) {
             r = nat::pow10(s);
@@ -495,7 +496,7 @@ std::string decimalText(const Sum &s, size_t decimals) {
     auto compute = [&](size_t guard, value::Decimal &v) {
         const size_t scale = decimals + guard;
         Nat positive, negative, error;
-        for (const Term &t : s) {
+        for (const RadicalTerm &t : s) {
             Nat scaled;
             if (!termFactor(t, scale, scaled)) return false;
             Nat q, rest;
@@ -519,7 +520,7 @@ std::string decimalText(const Sum &s, size_t decimals) {
 bool comparedMagnitude(const std::string &text, arith::Magnitude &m) {
     Sum s;
     if (!readSum(text, s, Reading{true, false}) || s.size() != 1) return arith::magnitudeOf(text, m);
-    const Term &t = s[0];
+    const RadicalTerm &t = s[0];
     const double n = log10Of(t.n), d = log10Of(t.d), r = log10Of(t.R) / double(t.Q);
     m = {};
     m.sign = t.negative ? -1 : 1;
@@ -572,7 +573,7 @@ void valueStep(BigNumber &bn, char op, const Sum &x, const Sum &y, std::string &
             out = bn.fr_division("1", "0");
             return;
         }
-        Term inverse;
+        RadicalTerm inverse;
         exact = y.size() == 1 && reciprocal(y[0], inverse) && product(x, Sum{inverse}, z);
         break;
     }
@@ -618,7 +619,7 @@ struct Complex {
 };
 
 Sum negatedSum(Sum s) {
-    for (Term &t : s) t.negative = !t.negative;
+    for (RadicalTerm &t : s) t.negative = !t.negative;
     return s;
 }
 
@@ -653,7 +654,7 @@ bool readComplex(BigNumber &bn, std::string_view text, Complex &z, bool &imagina
                 chunk.remove_suffix(1);
                 if (chunk.empty()) return false;
             }
-            if (chunk.empty()) term.im = {Term{}};
+            if (chunk.empty()) term.im = {RadicalTerm{}};
             else if (!readPart(bn, chunk, term.im)) return false;
             imaginary = true;
         } else if (enclosedInBrackets(chunk)) {
@@ -705,8 +706,7 @@ std::string complexDecimalStep(char op, const Complex &x, const Complex &y, size
         const size_t work = decimals + guard;
         const std::string left = complexDecimals(x, work), right = complexDecimals(y, work);
         if (left.empty() || right.empty()) return elementary::kPiTooShort;
-        BigNumber engine;
-        engine.setPrecision(int32_t(work));
+        WorkingEngine engine(int32_t(work), 0);
         const std::string value = engine.numericBinaryOp({std::string(1, op), right, left});
         if (endsEvaluation(value)) return value;
         std::string shown;
@@ -728,7 +728,7 @@ bool complexQuotient(const Complex &x, const Complex &y, Complex &z, bool &zero)
     Sum cc, dd, norm;
     if (!product(y.re, y.re, cc) || !product(y.im, y.im, dd) || !sum(cc, dd, false, norm)) return false;
     zero = norm.empty();
-    Term inverse;
+    RadicalTerm inverse;
     Complex numerator;
     if (zero || norm.size() > 1 || !reciprocal(norm[0], inverse) ||
         !complexProduct(x, {y.re, negatedSum(y.im)}, numerator))
@@ -744,7 +744,7 @@ bool complexSquareRoot(const Complex &x, Complex &z) {
     if (!product(x.re, x.re, aa) || !product(x.im, x.im, bb) || !sum(aa, bb, false, norm) ||
         !power(norm, 1, 2, modulus) || !isRational(modulus))
         return false;
-    Term half;
+    RadicalTerm half;
     half.d = nat::from_u64(2);
     Sum reSquared, imSquared, r, i;
     if (!sum(modulus, x.re, false, r) || !sum(modulus, x.re, true, i) || !product(r, Sum{half}, reSquared) ||
@@ -756,7 +756,7 @@ bool complexSquareRoot(const Complex &x, Complex &z) {
 
 bool complexPower(const Complex &x, int64_t k, Complex &z) {
     const uint64_t n = k < 0 ? uint64_t(-(k + 1)) + 1 : uint64_t(k);
-    Complex r{{Term{}}, {}}, base = x;
+    Complex r{{RadicalTerm{}}, {}}, base = x;
     for (uint64_t e = n; e > 0; e >>= 1) {
         if (e & 1 && !complexProduct(r, base, r)) return false;
         if (e > 1 && !complexProduct(base, base, base)) return false;
@@ -766,7 +766,7 @@ bool complexPower(const Complex &x, int64_t k, Complex &z) {
         return true;
     }
     bool zero = false;
-    return complexQuotient({{Term{}}, {}}, r, z, zero);
+    return complexQuotient({{RadicalTerm{}}, {}}, r, z, zero);
 }
 
 // Whether a sum is zero: like terms are collected, and distinct roots are told apart by decimals.
@@ -798,7 +798,7 @@ bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y
             out = "1";
             return false;
         }
-        const Term &e = y.re[0];
+        const RadicalTerm &e = y.re[0];
         int64_t u;
         if (!checkedInt64(nat::to_decimal(e.n, 1), 0, kMaxComplexExponent, u)) return false;
         if (e.negative) u = -u;
@@ -920,7 +920,7 @@ bool piAngle(const std::string &text, std::string &angle) {
     if (text.find("pi") == std::string::npos) return false;
     Sum s;
     if (!readSum(text, s, Reading{false, true}) || s.size() != 1 || s[0].Q != 1 || s[0].pi != 1) return false;
-    const Term &t = s[0];
+    const RadicalTerm &t = s[0];
     angle = (t.negative ? "-" : "") + nat::to_decimal(t.n, 1) + "/" + nat::to_decimal(t.d, 1) + "pi";
     return true;
 }
@@ -929,7 +929,7 @@ bool piAngle(const std::string &text, std::string &angle) {
 
 bool BigNumber::isComplexNumberText(const std::string &text) {
     if (text.find('i') == std::string::npos) return false;
-    BigNumber bn;
+    WorkingEngine bn;
     radicals::Complex z;
     bool imaginary = false;
     return radicals::readComplex(bn, text, z, imaginary) && imaginary;

@@ -279,7 +279,7 @@ bool BigNumber::isOperatorChar(char &c) {
     return true;
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 int BigNumber::countPercentSigns(const std::string &text) {
     if (text.empty()) return -1;
     int n = 0;

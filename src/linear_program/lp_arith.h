@@ -1,13 +1,14 @@
 // Cell arithmetic of the linear programs. The numbers of a program are read and kept exactly
 // in every mode, as fraction texts (a decimal typed in fraction mode stays as typed); how a
 // value is shown depends on the mode: in fraction mode its fraction, otherwise its decimal
-// rounded once at the default precision, so that a tableau carried in decimals never shows
+// rounded once at the running precision, so that a tableau carried in decimals never shows
 // the error of earlier roundings.
 #pragma once
 
 #include <string>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "matrix.h"
 #include "value/rational.h"
 #include "value/text.h"
@@ -31,7 +32,7 @@ class Arith {
     // -a, with a zero written "0" rather than "-0".
     std::string negated(const std::string &a) { return isZeroNumber(a) ? std::string("0") : mul(a, "-1"); }
 
-    // The decimal text of v at the default precision: its digits rounded half up at the last
+    // The decimal text of v at the running precision: its digits rounded half up at the last
     // decimal, fewer decimals where it ends before, an integer without a point.
     std::string rounded(const value::Rational &v) {
         if (v.isInteger()) return value::text(v);
@@ -43,7 +44,7 @@ class Arith {
     std::string shown(const value::Rational &v, bool fraction) { return fraction ? value::text(v) : rounded(v); }
 
   private:
-    BigNumber bn;
+    WorkingEngine bn;
 };
 
 } // namespace lp

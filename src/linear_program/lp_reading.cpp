@@ -25,7 +25,7 @@ std::string readDecimal(const std::string &t, size_t &at) {
 
 // One term of a sum. `factors` counts the variable factors; `exponentOne` is false when a
 // factor has a power other than 1.
-struct Term {
+struct LinearTerm {
     std::string coefficient = "1";
     std::string name;
     int factors = 0;
@@ -48,7 +48,7 @@ bool readCoefficient(const std::string &t, size_t &at, lp::Arith &arith, std::st
 }
 
 // name or name^k; a power other than 1 marks the term.
-bool readFactor(const std::string &t, size_t &at, Term &term) {
+bool readFactor(const std::string &t, size_t &at, LinearTerm &term) {
     if (at >= t.size() || !engine::isLetter(t[at])) return false;
     size_t start = at;
     while (at < t.size() && isNameChar(t[at])) at++;
@@ -64,7 +64,7 @@ bool readFactor(const std::string &t, size_t &at, Term &term) {
 }
 
 // [number] [*] factor {[*] factor}, or a number alone.
-bool readTerm(const std::string &t, size_t &at, lp::Arith &arith, Term &term) {
+bool readTerm(const std::string &t, size_t &at, lp::Arith &arith, LinearTerm &term) {
     bool number = at < t.size() && (isDigit(t[at]) || t[at] == '.');
     if (number && !readCoefficient(t, at, arith, term.coefficient)) return false;
     while (at < t.size() && t[at] != '+' && t[at] != '-') {
@@ -126,7 +126,7 @@ LinearForm lp_read_linear(const std::string &text, bool fraction) {
     while (at < t.size()) {
         bool minus = false;
         while (at < t.size() && (t[at] == '+' || t[at] == '-')) minus ^= t[at++] == '-';
-        Term term;
+        LinearTerm term;
         if (!readTerm(t, at, arith, term)) {
             form.linear = false;
             return form;

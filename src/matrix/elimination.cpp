@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "call_arguments.h"
 #include "matrix.h"
 #include "matrix/exact.h"
@@ -122,7 +123,7 @@ private:
     std::ostream &out;
     const Orientation &o;
     bool printSteps;
-    BigNumber bn;
+    WorkingEngine bn;
 };
 
 // "c1,c2,c4." and a line end, after the heading.
@@ -299,7 +300,7 @@ uint64_t gauss_eliminate_steps(KV_Matrix &ab, const std::string &nameA, const st
         return p;
     }
     rankA = rankAb = p;
-    BigNumber bn;
+    WorkingEngine bn;
     // Modes 1 and 2 write a zero entry of a basis vector negated as it stands ("-0").
     const bool keepZero = mode == 0 || mode == 3;
     auto negate = [&bn, keepZero](const std::string &t) { return keepZero && t == "0" ? t : bn.negate(t); };

@@ -19,6 +19,7 @@
 #include "matrix/exact_words.h"
 #include "modular/prime_basis.h"
 #include "modular/rows.h"
+#include "per_thread.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "value/text.h"
@@ -42,14 +43,15 @@ uint32_t primeBelow(std::vector<uint32_t> &primes, uint32_t ceiling, size_t k) {
 
 }  // namespace
 
+// Each list is the calling thread's own.
 uint32_t primeAt(size_t k) {
-    static std::vector<uint32_t> primes;
-    return primeBelow(primes, kPrimeCeiling, k);
+    struct Site {};
+    return primeBelow(perThread<std::vector<uint32_t>, Site>(), kPrimeCeiling, k);
 }
 
 uint32_t productPrimeAt(size_t k) {
-    static std::vector<uint32_t> primes;
-    return primeBelow(primes, kProductPrimeCeiling, k);
+    struct Site {};
+    return primeBelow(perThread<std::vector<uint32_t>, Site>(), kProductPrimeCeiling, k);
 }
 
 namespace {

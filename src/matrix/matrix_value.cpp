@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "matrix/exact.h"
 #include "text_helpers.h"
 #include "value/text.h"
@@ -90,7 +91,7 @@ uint64_t KV_Matrix::rowMinFrom(uint64_t r, std::string &out, uint64_t s) const {
     out.clear();
     if (r >= rows || cols == 0) return 0;
     if (s >= cols) s = cols - 1;
-    BigNumber bn;
+    WorkingEngine bn;
     auto less = [&bn](const std::string &a, const std::string &b) {
         bool fractions = hasFractionBar(a) || hasFractionBar(b);
         return fractions ? bn.isFractionLess(a, b) : bn.isLessThan(a, b);
@@ -141,8 +142,7 @@ bool sortedByValue(KV_Matrix &m, bool ascending, int32_t mode) {
 
 void sortMatrixEntries(KV_Matrix &m, bool ascending, int32_t mode) {
     if (sortedByValue(m, ascending, mode)) return;
-    BigNumber bn;
-    bn.setMode(mode);
+    WorkingEngine bn(running_precision(), mode);
     if (ascending) bn.sort_numbers_asc(m.cells);
     else bn.sort_numbers_desc(m.cells);
 }

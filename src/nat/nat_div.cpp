@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "nat/nat.h"
+#include "nat/tuning.h"
 #include "stop_request.h"
 
 namespace nat {
@@ -75,8 +76,6 @@ void divmod_knuth(const Nat &u0, const Nat &v0, Nat &q, Nat &r) {
     else r = u;
 }
 
-constexpr size_t NEWTON_THRESHOLD = 40;    // limbs of divisor and of quotient
-constexpr size_t RECIP_BASE_CASE = 16;     // reciprocals this short by Knuth D
 // Steps of the final correction before the sure way takes over: an estimate from a sound
 // reciprocal is off by a few units at most, so more means a fault.
 constexpr int kMaxCorrections = 32;
@@ -90,7 +89,7 @@ constexpr int kMaxCorrections = 32;
 // reach one unit of x are used.
 Nat reciprocal(const Nat &d) {
     size_t k = d.size();
-    if (k <= RECIP_BASE_CASE) {  // by Knuth D itself: divmod would come back here
+    if (k <= tuning::LIMB_RECIPROCAL_BASE_CASE) {  // by Knuth D itself: divmod would come back here
         Nat x, rem;
         if (k == 1) divmod_small(power_of_base(2), d[0], x);
         else divmod_knuth(power_of_base(2 * k), d, x, rem);
@@ -208,8 +207,8 @@ void divide(const Nat &a, const Nat &b, Nat &q, Nat &r) {
         if (rem) r.push_back(rem);
         return;
     }
-    if (b.size() >= NEWTON_THRESHOLD) engineStopPoint();  // a long division: see mul
-    if (b.size() >= NEWTON_THRESHOLD && a.size() - b.size() >= NEWTON_THRESHOLD) divmod_newton(a, b, q, r);
+    if (b.size() >= tuning::LIMB_NEWTON_DIVISION_THRESHOLD) engineStopPoint();  // a long division: see mul
+    if (b.size() >= tuning::LIMB_NEWTON_DIVISION_THRESHOLD && a.size() - b.size() >= tuning::LIMB_NEWTON_DIVISION_THRESHOLD) divmod_newton(a, b, q, r);
     else divmod_knuth(a, b, q, r);
 }
 
@@ -218,7 +217,7 @@ void divide(const Nat &a, const Nat &b, Nat &q, Nat &r) {
 Nat divide_near(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b) && !b.empty());
     size_t n = b.size();
-    if (a.size() < n + 2 * NEWTON_THRESHOLD || n < 2 * NEWTON_THRESHOLD || a.size() > 3 * n) {
+    if (a.size() < n + 2 * tuning::LIMB_NEWTON_DIVISION_THRESHOLD || n < 2 * tuning::LIMB_NEWTON_DIVISION_THRESHOLD || a.size() > 3 * n) {
         Nat q, r;
         divmod(a, b, q, r);
         return q;
@@ -244,7 +243,7 @@ Nat divide_near(const Nat &a, const Nat &b) {
 }
 
 Divisor make_divisor(const Nat &d) {
-    Divisor v{d, d.size() >= NEWTON_THRESHOLD ? reciprocal(d) : Nat{}};
+    Divisor v{d, d.size() >= tuning::LIMB_NEWTON_DIVISION_THRESHOLD ? reciprocal(d) : Nat{}};
     return v;
 }
 
@@ -253,7 +252,7 @@ Nat reduce_product(const Nat &a, const Divisor &d, detail::Spectrum &kept) {
     const size_t k = d.value.size();
     if (compare(a, d.value) < 0) return a;
     Nat q, r;
-    if (d.inverse.empty() || a.size() < k + NEWTON_THRESHOLD || a.size() > 2 * k ||
+    if (d.inverse.empty() || a.size() < k + tuning::LIMB_NEWTON_DIVISION_THRESHOLD || a.size() > 2 * k ||
         compare(drop_limbs(a, k), d.value) >= 0) {
         divmod(a, d, q, r);
         return r;
@@ -265,7 +264,7 @@ Nat reduce_product(const Nat &a, const Divisor &d, detail::Spectrum &kept) {
 }
 
 void divmod(const Nat &a, const Divisor &d, Nat &q, Nat &r) {
-    if (d.inverse.empty() || a.size() < d.value.size() + NEWTON_THRESHOLD) {
+    if (d.inverse.empty() || a.size() < d.value.size() + tuning::LIMB_NEWTON_DIVISION_THRESHOLD) {
         divmod(a, d.value, q, r);
         return;
     }

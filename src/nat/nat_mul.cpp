@@ -10,6 +10,7 @@
 
 #include "nat/karatsuba.h"
 #include "nat/nat.h"
+#include "nat/tuning.h"
 #include "stop_request.h"
 
 namespace nat {
@@ -86,13 +87,13 @@ void carry_columns(uint64_t *acc, size_t n, Limb *out) {
 }
 
 // Scratch of up to this many 64-bit words lives on the stack.
-constexpr size_t kStackWords = 4 * KARATSUBA_THRESHOLD;
+constexpr size_t kStackWords = 4 * tuning::LIMB_KARATSUBA_THRESHOLD;
 
-struct Scratch {
+struct StackOrHeapWords {
     uint64_t local[kStackWords];
     std::vector<uint64_t> heap;
     uint64_t *p;
-    explicit Scratch(size_t n) {
+    explicit StackOrHeapWords(size_t n) {
         if (n <= kStackWords) {
             p = local;
         } else {
@@ -149,7 +150,7 @@ void sqr_school(const Limb *a, size_t n, Limb *out) {
     // zeros before the limbs it takes: the block's own limbs, which no later block reads, are
     // cleared in the widened copy.
     size_t total = 2 * n;
-    Scratch scratch(total + 2 + n + 2 * kPad);
+    StackOrHeapWords scratch(total + 2 + n + 2 * kPad);
     uint64_t *acc = scratch.p, *wide = widen(a, n, acc + total + 2);
     size_t pending = 0;
     for (size_t i = 0; i < n; i += 8) {
@@ -178,7 +179,7 @@ Choice choose(size_t na, size_t nb, bool square);
 struct Digits {
     using Digit = Limb;
     static constexpr Limb kTop = BASE - 1;
-    static constexpr size_t kThreshold = KARATSUBA_THRESHOLD;
+    static constexpr size_t kThreshold = tuning::LIMB_KARATSUBA_THRESHOLD;
     static constexpr double kSplitNsPerDigit = 12.0;  // the additions and copies
     static Limb add_n(Limb *r, const Limb *a, const Limb *b, size_t n) {
         Limb carry = 0;
@@ -214,7 +215,7 @@ double school_ns(size_t na, size_t nb) { return 0.165 * double(na) * double(nb) 
 // na >= nb > 0
 Choice choose(size_t na, size_t nb, bool square) {
     Choice best{Road::School, school_ns(na, nb)};
-    if (nb < KARATSUBA_THRESHOLD) return best;
+    if (nb < tuning::LIMB_KARATSUBA_THRESHOLD) return best;
     double transform = fft_cost(na, nb, square);
     if (transform == 0) return {Road::Transform, 0};  // past the floating-point range: the other transform
     transform = 0.39 * transform + 150;
@@ -230,7 +231,7 @@ double Digits::product_ns(size_t na, size_t nb, bool square) { return choose(na,
 
 bool by_transform(size_t na, size_t nb) {
     if (na < nb) std::swap(na, nb);
-    return nb >= KARATSUBA_THRESHOLD && choose(na, nb, false).road == Road::Transform;
+    return nb >= tuning::LIMB_KARATSUBA_THRESHOLD && choose(na, nb, false).road == Road::Transform;
 }
 
 double choose_ns(size_t na, size_t nb, bool square) {
@@ -285,7 +286,7 @@ void mul_school(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out) {
         return;
     }
     size_t total = na + nb;
-    Scratch scratch(total + 2 + na + 2 * kPad);
+    StackOrHeapWords scratch(total + 2 + na + 2 * kPad);
     uint64_t *acc = scratch.p, *wide = widen(a, na, acc + total + 2);
     size_t pending = 0, folded = 0;
     for (size_t i = 0; i < nb; i += 8) {
@@ -328,7 +329,7 @@ static Nat mul_dispatch(const Nat &a, const Nat &b) {
     size_t shorter = std::min(a.size(), b.size());
     // Every long computation is made of long products: a look at a stop request here costs
     // nothing beside them.
-    if (shorter >= detail::KARATSUBA_THRESHOLD) engineStopPoint();
+    if (shorter >= tuning::LIMB_KARATSUBA_THRESHOLD) engineStopPoint();
     detail::product(a.data(), a.size(), b.data(), b.size(), r.data(), nullptr);
     normalize(r);
     assert(is_normal(r));
@@ -381,7 +382,7 @@ Nat fermat_mod(const Nat &x, size_t W, const Nat &m) {
 Nat mul_sub_near(const Nat &a, const Nat &b, const Nat &c, size_t digits, bool &negative) {
     size_t na = a.size(), nb = b.size();
     if (na < nb) std::swap(na, nb);
-    double wrapped = nb >= detail::KARATSUBA_THRESHOLD ? detail::fft_wrapped_cost(na, nb, digits + 1, &a == &b) : 0;
+    double wrapped = nb >= tuning::LIMB_KARATSUBA_THRESHOLD ? detail::fft_wrapped_cost(na, nb, digits + 1, &a == &b) : 0;
     Nat v;
     size_t W = 0;
     if (wrapped > 0 && 0.39 * wrapped + 150 + 2.0 * double(na + nb + c.size()) < detail::choose_ns(na, nb, &a == &b) &&

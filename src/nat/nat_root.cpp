@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "nat/nat.h"
+#include "nat/tuning.h"
 
 namespace nat {
 namespace {
@@ -30,9 +31,6 @@ Nat newtonFromAbove(const Nat &n, uint64_t k, Nat y) {
     }
 }
 
-constexpr size_t kInverseRootBaseCase = 6;  // limbs t of the inverse square root's base case
-constexpr size_t kSqrtThreshold = 16;       // limbs of N from which the inverse root pays
-
 Nat root_by_newton(const Nat &n, uint64_t k);
 
 // Y close to BASE^(2t) / sqrt(X), a few units at most, for X of 2t-1 or 2t limbs.
@@ -43,7 +41,7 @@ Nat root_by_newton(const Nat &n, uint64_t k);
 // where E has its upper 2h limbs cancelled. Only the limbs of X and of E that reach one unit
 // of Y enter the products.
 Nat inverse_sqrt(const Nat &X, size_t t) {
-    if (t <= kInverseRootBaseCase) {  // floor(sqrt(BASE^(4t) / X)) is within a unit
+    if (t <= tuning::LIMB_INVERSE_ROOT_BASE_CASE) {  // floor(sqrt(BASE^(4t) / X)) is within a unit
         Nat q, r;
         divmod(power_of_base(4 * t), X, q, r);
         return root_by_newton(q, 2);
@@ -124,7 +122,7 @@ Nat sqrt_floor(const Nat &n) {
 }  // namespace
 
 Nat root(const Nat &n, uint64_t k) {
-    if (k == 2 && n.size() >= kSqrtThreshold) return sqrt_floor(n);
+    if (k == 2 && n.size() >= tuning::LIMB_SQRT_NEWTON_THRESHOLD) return sqrt_floor(n);
     return root_by_newton(n, k);
 }
 

@@ -81,11 +81,6 @@ extern RowKernels active_kernels;
 // The schoolbook and Karatsuba's road as such, for the tests at their thresholds.
 void mul_school(const Word *a, size_t na, const Word *b, size_t nb, Word *out);
 void sqr_school(const Word *a, size_t n, Word *out);
-// Below this many words of the shorter operand the schoolbook takes every product (below
-// KARATSUBA_SQR_THRESHOLD every square); from it the roads' estimated times choose between
-// Karatsuba's split and the transform.
-constexpr size_t KARATSUBA_THRESHOLD = 28;
-constexpr size_t KARATSUBA_SQR_THRESHOLD = 40;
 }  // namespace detail
 
 inline Word addmul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.addmul_1(r, a, n, m); }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "nat/tuning.h"
 #include "nat/words.h"
 #include "stop_request.h"
 
@@ -28,12 +29,6 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// Below this many words a half gcd finds its quotients by Lehmer's steps on the whole pair, and
-// below GCD_HGCD_THRESHOLD the gcd itself does: a step of Lehmer's moves the pair 64 bits in four
-// passes of the row kernels, which up to several hundred words costs less than the products of
-// the half gcd.
-constexpr size_t HGCD_THRESHOLD = 100;
-constexpr size_t GCD_HGCD_THRESHOLD = 600;
 
 // Euclid's quotients on the leading bits, collected: (ah; bh) = T (alpha; beta) with
 // T = (A B; C D) natural, of determinant -1 when `odd`. B == 0: none was taken.
@@ -384,7 +379,7 @@ Reduction halfGcd(const Words &a, const Words &b, bool withMatrix) {
     Reduction r{Matrix{}, a, b, withMatrix};
     const size_t n = r.a.size(), s = n / 2 + 1;
     if (!atLeastPower(r.b, s)) return r;
-    if (n < HGCD_THRESHOLD) {
+    if (n < tuning::WORD_HGCD_THRESHOLD) {
         reduceShort(r, s);
         return r;
     }
@@ -421,7 +416,7 @@ Words gcd(Words a, Words b) {
     trim(a);
     trim(b);
     if (compare(a, b) < 0) a.swap(b);
-    while (b.size() >= GCD_HGCD_THRESHOLD) {
+    while (b.size() >= tuning::WORD_GCD_HGCD_THRESHOLD) {
         if (a.size() - b.size() > 1) {
             divisionStep(a, b);
             continue;

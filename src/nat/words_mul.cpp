@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "nat/karatsuba.h"
+#include "nat/tuning.h"
 #include "nat/words.h"
 #include "per_thread.h"
 #include "stop_request.h"
@@ -109,7 +110,7 @@ void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word
 struct Digits {
     using Digit = Word;
     static constexpr Word kTop = ~Word(0);
-    static constexpr size_t kThreshold = detail::KARATSUBA_THRESHOLD;
+    static constexpr size_t kThreshold = tuning::WORD_KARATSUBA_THRESHOLD;
     static constexpr double kSplitNsPerDigit = 2.0;
     static Word add_n(Word *r, const Word *a, const Word *b, size_t n) { return binary::add_n(r, a, b, n); }
     static Word sub_n(Word *r, const Word *a, const Word *b, size_t n) { return binary::sub_n(r, a, b, n); }
@@ -134,7 +135,7 @@ double splitNs(size_t n) { return 2.6 * std::pow(double(n), 1.585); }
 
 // na >= nb > 0
 Choice choose(size_t na, size_t nb, bool square) {
-    if (nb < (square ? detail::KARATSUBA_SQR_THRESHOLD : detail::KARATSUBA_THRESHOLD))
+    if (nb < (square ? tuning::WORD_KARATSUBA_SQR_THRESHOLD : tuning::WORD_KARATSUBA_THRESHOLD))
         return {Road::School, 0.42 * double(na) * double(nb)};
     if (nb < kTransformWords) {
         const double slices = double((na + nb - 1) / nb);
@@ -156,7 +157,7 @@ void product(const Word *a, size_t na, const Word *b, size_t nb, Word *out, Word
         std::swap(na, nb);
     }
     const bool square = a == b && na == nb;
-    const Road road = nb < (square ? detail::KARATSUBA_SQR_THRESHOLD : detail::KARATSUBA_THRESHOLD) ? Road::School
+    const Road road = nb < (square ? tuning::WORD_KARATSUBA_SQR_THRESHOLD : tuning::WORD_KARATSUBA_THRESHOLD) ? Road::School
                       : nb < kTransformWords                                                       ? Road::Split
                                                                                           : choose(na, nb, square).road;
     if (road == Road::School) {
@@ -270,12 +271,12 @@ void product_sums(ProductSum *sums, size_t count) {
 }
 
 void mul(const Word *a, size_t na, const Word *b, size_t nb, Word *out) {
-    if (std::min(na, nb) >= detail::KARATSUBA_THRESHOLD) engineStopPoint();
+    if (std::min(na, nb) >= tuning::WORD_KARATSUBA_THRESHOLD) engineStopPoint();
     product(a, na, b, nb, out, nullptr);
 }
 
 void sqr(const Word *a, size_t n, Word *out) {
-    if (n >= detail::KARATSUBA_THRESHOLD) engineStopPoint();
+    if (n >= tuning::WORD_KARATSUBA_THRESHOLD) engineStopPoint();
     product(a, n, a, n, out, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "call_arguments.h"
 #include "nat/nat.h"
 #include "number_routines.h"
@@ -96,7 +97,7 @@ int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &scr
         screen << message << std::endl;
         return -1;
     }
-    BigNumber bn;
+    WorkingEngine bn;
     if (bn.isLessThan(last, first)) {
         screen << b << " is less than " << a << std::endl;
         return -1;

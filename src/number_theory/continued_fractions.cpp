@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -202,7 +203,7 @@ std::string euler_brackets(const std::vector<std::string> &items) {
     if (items.empty()) return "1";
     if (items.size() == 1) return items[0];
     if (!std::all_of(items.begin(), items.end(), isRealArgument)) return kInvalidNumber;
-    BigNumber bn;
+    WorkingEngine bn;
     std::string before = "1", current = items[0];
     for (size_t i = 1; i < items.size(); i++) {
         std::string product = bn.multiplication(current, items[i]);

@@ -121,7 +121,7 @@ std::string &BigNumber::firstFactorMR(const std::string &n, const std::string &s
     return result = divisorSearch(d, start, false, known);
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string &BigNumber::factoriseToList(const std::string &n, std::set<std::string> &primes, size_t) {
     primes.clear();
     std::vector<std::string> factors;
@@ -168,7 +168,7 @@ int BigNumber::factoriseToMap(const std::string &n, std::map<std::string, int32_
     return int(table.size());
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string &BigNumber::factorisePowerText(const std::string &n, std::map<std::string, int32_t> &table, int,
                                            bool print) {
     table.clear();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "number_routines.h"
 #include "number_theory/routines_internal.h"
 
@@ -18,7 +19,7 @@ constexpr int kMaxSteps = 40;
 constexpr size_t kMaxDigits = 40;
 
 template <typename NextNumber> int factorWalk(const std::string &n, std::ostream &out, NextNumber next) {
-    BigNumber bn;
+    WorkingEngine bn;
     std::string F = bn.factoriseText(n, kThreshold, false);
     int count = 1;
     out << n << "==" << F << std::endl;

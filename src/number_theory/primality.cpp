@@ -86,7 +86,7 @@ std::string BigNumber::randomBase(const std::string &n) {
     return nat::to_decimal(base);
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string &BigNumber::mr_powmod(const std::string &a, const std::string &e, const std::string &n) {
     std::string A, E, N;
     if (!ntheory::naturalDigits(a, A) || !ntheory::naturalDigits(e, E) ||
@@ -97,7 +97,7 @@ std::string &BigNumber::mr_powmod(const std::string &a, const std::string &e, co
     return result = r.empty() ? "0" : nat::to_decimal(r);
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 uint64_t BigNumber::powmod_u64(uint64_t a, uint64_t e, uint64_t m) {
     if (m == 0) return 0;
     uint64_t r = 0;

@@ -90,7 +90,7 @@ int64_t BigNumber::primeCount(const std::string &n) {
     return int64_t(ntheory::countPrimes(v));
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 int64_t BigNumber::sieveNonPrimes(int64_t n, std::vector<int64_t> &out) {
     out.clear();
     if (n <= 1) return 0;

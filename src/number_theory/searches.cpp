@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "number_routines.h"
@@ -170,7 +171,7 @@ void cubicsum2_search(const std::string &a, const std::string &b, const std::str
         out << rangeError(kMaxRootPairs) << std::endl;
         return;
     }
-    BigNumber bn;
+    WorkingEngine bn;
     std::string target = BigNumber::stripLeadingZeros(n);
     for (int64_t x = low; x < high; x++) {
         engineStopPoint();

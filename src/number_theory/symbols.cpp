@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "number_routines.h"
@@ -101,7 +102,7 @@ int jacobiValue(const std::string &a, const std::string &n) {
 int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
     if (!canonical(a) || !canonical(n)) return 0;
     if (!show) return jacobiValue(a, n);
-    BigNumber bn;
+    WorkingEngine bn;
     std::vector<Pending> pending;
     int value = 0;
     for (;;) {
@@ -225,6 +226,6 @@ int legendreSteps(BigNumber &bn, std::string a, const std::string &p, bool show,
 
 int legendre_symbol(std::string a, std::string p, bool show, std::ostream &out) {
     if (!canonical(a) || !canonical(p) || isNegative(p)) return 0;
-    BigNumber bn;
+    WorkingEngine bn;
     return legendreSteps(bn, a, p, show, out);
 }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "text_helpers.h"
 #include "globals.h"
 #include "multipolyn.h"
+#include "polynomial.h"
 #include "nat/nat.h"
 #include "tools.h"
 
@@ -27,7 +29,7 @@ bool isDigitRun(std::string_view t, bool zeroAllowed) {
 // those names that tells whether it is zero.
 bool namesCancel(const std::string &c) {
     if (c.size() > kMaxSymbolicCoefficient || !multipolyn_names_declared(c)) return false;
-    BigNumber bn;
+    WorkingEngine bn;
     bn.setExpression(c);
     const std::string postfix = bn.multiPolynPostfix();
     if (isMessageText(postfix)) return false;
@@ -103,9 +105,9 @@ std::string negated(const std::string &c) {
 }
 
 std::string evaluatedCoefficient(const std::string &c) {
-    if (isPlainNumber(c) || !bignumber_global.checkInfixSyntax(c)) return c;
+    if (isPlainNumber(c) || !polyn_engine().checkInfixSyntax(c)) return c;
     std::string value;
-    bignumber_global.EvalInfixExprNoOutput(c, value, 1);
+    polyn_engine().EvalInfixExprNoOutput(c, value, 1);
     return reduce_fraction(value);
 }
 

@@ -15,7 +15,7 @@ constexpr size_t kMaxPoints = 60;
 std::string evaluated(const std::string &text, int32_t flags) {
     std::string value;
     // the interpolating polynomial is one in the main variable, whatever names are declared
-    bignumber_global.EvalInfixExprNoOutput(text, value, flags, BigNumber::PolynRoad::MainVariable);
+    polyn_engine().EvalInfixExprNoOutput(text, value, flags, BigNumber::PolynRoad::MainVariable);
     return value;
 }
 
@@ -33,7 +33,14 @@ std::string basisProduct(const std::vector<std::pair<std::string, std::string>> 
 }  // namespace
 
 int lagrange_interpolate(const std::vector<std::pair<std::string, std::string>> &points, std::ostream &out) {
-    bignumber_global.setMode(kFractionBit);
+    // The coefficient arithmetic runs in fractions for the interpolation only: the mode it set
+    // once stayed, and every later polynomial step of the thread computed in fractions.
+    struct FractionsWhileRunning {
+        BigNumber &engine = polyn_engine();
+        const int32_t saved = engine.getMode();
+        FractionsWhileRunning() { engine.setMode(kFractionBit); }
+        ~FractionsWhileRunning() { engine.setMode(saved); }
+    } fractions;
     if (points.size() > kMaxPoints) {
         out << "Error> Lagrange interpolation takes at most " << kMaxPoints << " points.\n";
         return 0;

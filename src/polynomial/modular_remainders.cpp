@@ -21,6 +21,7 @@
 #include "modular/residues.h"
 #include "nat/word_mod.h"
 #include "nat/nat.h"
+#include "per_thread.h"
 #include "polynomial/exact_internal.h"
 #include "stop_request.h"
 
@@ -66,9 +67,10 @@ double log2NormBound(const std::vector<Term> &p) {
 }
 
 // The k-th prime below one limb, counted downwards from 0: the primes of the images, kept
-// once found.
+// once found, each thread its own list.
+struct ImagePrimes {};
 u64 primeBelowLimb(size_t k) {
-    static std::vector<u64> primes;
+    std::vector<u64> &primes = perThread<std::vector<u64>, ImagePrimes>();
     for (u64 candidate = primes.empty() ? kPrimeCeiling : primes.back(); primes.size() <= k;) {
         do candidate--;
         while (!BigNumber::is_prime_64(candidate));

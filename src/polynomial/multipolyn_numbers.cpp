@@ -6,6 +6,7 @@
 #include "BigNumber.h"
 #include "text_helpers.h"
 #include "globals.h"
+#include "polynomial.h"
 #include "polynomial/multipolyn_internal.h"
 #include "value/text.h"
 
@@ -97,7 +98,7 @@ NumberText product(const NumberText &a, const NumberText &b) {
     if (isOneFactor(a)) return b;
     if (isOneFactor(b)) return a;
     if (a.integer && b.integer) return integerNumber(a.value * b.value);
-    return NumberText::of(bignumber_global.fr_multiplication(a.written(), b.written()));
+    return NumberText::of(polyn_engine().fr_multiplication(a.written(), b.written()));
 }
 
 // The engine passes the other operand through when one is "0".
@@ -105,7 +106,7 @@ NumberText sum(const NumberText &a, const NumberText &b) {
     if (isZero(a)) return b;
     if (isZero(b)) return a;
     if (a.integer && b.integer) return integerNumber(a.value + b.value);
-    return NumberText::of(bignumber_global.fr_addition(a.written(), b.written()));
+    return NumberText::of(polyn_engine().fr_addition(a.written(), b.written()));
 }
 
 std::string productText(const std::string &a, const std::string &b) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "expr/postfix_fields.h"
 #include "globals.h"
 #include "multipolyn.h"
@@ -42,7 +43,7 @@ std::string userText(const std::string &internal) {
 // for any other divisor: a polynomial is divided by numbers only.
 std::string reciprocalText(const std::string &divisor) {
     if (!isInfixValid(divisor)) return "";
-    BigNumber bn;
+    WorkingEngine bn;
     std::string value;
     bn.EvalInfixExprNoOutput("1/(" + divisor + ")", value, 1);
     return isMessageText(value) || !(BigNumber::isFraction(value) || BigNumber::isRealNumber(value)) ? "" : value;

@@ -4,6 +4,7 @@
 // negative (-1 would make the factor a constant) or past 64 bits.
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "text_helpers.h"
 #include "globals.h"
 #include "multipolyn.h"
@@ -22,11 +23,11 @@ void skipBlanks(const char *&p) {
 }
 
 // A number text as the reader keeps it: numerical expressions are evaluated on an engine of
-// its own with default settings, anything else stays. The engine is made for the call, not
+// its own at the running precision, anything else stays. The engine is made for the call, not
 // kept: lines of two calculators run on their own threads at once.
 std::string readerValue(const std::string &text, int32_t flags) {
     if (multipolyn::isCanonicalInteger(text) || !isInfixValid(text)) return text;
-    BigNumber engine;
+    WorkingEngine engine;
     std::string value;
     engine.EvalInfixExprNoOutput(text, value, flags);
     return value;
@@ -247,10 +248,10 @@ poly_pt *multipolyn_parse_internal(const std::string &text) {
     return readFactors(text, true, read);
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string multipolyn_terms_to_text(poly_pt *first) { return termText(first, false); }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 std::string multipolyn_terms_to_internal_text(poly_pt *first) { return termText(first, true); }
 
 std::string multipolyn_to_string(poly_pt *list) { return polynomialText(list, false); }

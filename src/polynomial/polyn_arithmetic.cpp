@@ -1,9 +1,10 @@
 // Arithmetic on one-variable term lists: the three merges, their normalising wrappers,
 // powers, normalisation, derivative, integral, monic form, tests, degree and the value at
-// a point. Coefficients are combined as text on `bignumber_global`; lists of plain numbers
+// a point. Coefficients are combined as text on `polyn_engine()`; lists of plain numbers
 // take the exact kernel for products and powers.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "BigNumber.h"
@@ -14,8 +15,15 @@
 #include "polynomial/exact_kernel.h"
 #include "stop_request.h"
 #include "tools.h"
+#include "per_thread.h"
+#include "working_engine.h"
 
 namespace {
+
+// A home that perThread<> can make anew: the engine itself is neither copied nor moved.
+struct PolynEngineHome {
+    std::unique_ptr<BigNumber> engine = std::make_unique<BigNumber>();
+};
 
 constexpr const char *kSource = "src/polynomial/polyn_arithmetic.cpp";
 constexpr const char *kNextFailure = "Failed to allocate result->next.";
@@ -41,12 +49,12 @@ struct MergeResult {
 };
 
 std::string addedCoefficients(const std::string &a, const std::string &b) {
-    std::string sum = bignumber_global.addition(a, b);
+    std::string sum = polyn_engine().addition(a, b);
     return polyn::evaluatedCoefficient(sum);
 }
 
 std::string subtractedCoefficients(const std::string &a, const std::string &b) {
-    return bignumber_global.fr_subtraction(a, b);
+    return polyn_engine().fr_subtraction(a, b);
 }
 
 std::string sameCoefficient(const std::string &c) { return c; }
@@ -109,7 +117,7 @@ poly *descendingReadOut(const poly *list) {
 // x^e at a point, in decimals or in fractions; a negative e divides 1 by x^-e, and x^0 is 1
 // whatever x is.
 std::string pointPower(const std::string &x, int64_t e, bool fractions) {
-    BigNumber &bn = bignumber_global;
+    BigNumber &bn = polyn_engine();
     if (e == 0) return "1";
     if (e == INT64_MIN) return kPolynTooBig;
     std::string p = fractions ? bn.fr_power(x, e < 0 ? -e : e) : bn.int_power(x, e < 0 ? -e : e);
@@ -118,6 +126,12 @@ std::string pointPower(const std::string &x, int64_t e, bool fractions) {
 }
 
 }  // namespace
+
+BigNumber &polyn_engine() {
+    BigNumber &engine = *perThread<PolynEngineHome>().engine;
+    engine.setPrecision(running_precision());
+    return engine;
+}
 
 poly *polyn_message_list(const std::string &text) { return new_term(text, 0); }
 
@@ -154,7 +168,7 @@ poly *poly_multiplication_DES(const poly *a, const poly *b) {
             engineStopPoint();
             int64_t exponent = 0;
             if (!polyn::addExponents(s->exponent, t->exponent, exponent)) return polyn_message_list(kPolynExponentRange);
-            r.put(exponent, bignumber_global.fr_multiplication(s->coefficient, t->coefficient));
+            r.put(exponent, polyn_engine().fr_multiplication(s->coefficient, t->coefficient));
             const std::string &c = r.current->coefficient;
             if (polyn::isSymbolic(c) && (c.size() > polyn::kMaxSymbolicCoefficient ||
                                          (symbolicChars += c.size()) > polyn::kMaxSymbolicChars))
@@ -265,7 +279,7 @@ poly *polyn_derivative(const poly *list) {
     TermList l(polyn_sort_desc(list));
     for (poly *t = l.get(); t; t = t->prev) {
         if (t->exponent == INT64_MIN) return polyn_message_list(kPolynExponentRange);
-        t->coefficient = bignumber_global.fr_multiplication(t->coefficient, int64_to_text(t->exponent));
+        t->coefficient = polyn_engine().fr_multiplication(t->coefficient, int64_to_text(t->exponent));
         t->exponent--;
     }
     return l ? polyn_drop_zero_terms(l.release()) : nullptr;
@@ -276,7 +290,7 @@ poly *polyn_integrate(const poly *list) {
     for (poly *t = l.get(); t; t = t->prev) {
         if (t->exponent == INT64_MAX) return polyn_message_list(kPolynExponentRange);
         t->exponent++;
-        t->coefficient = bignumber_global.fr_division(t->coefficient, int64_to_text(t->exponent));
+        t->coefficient = polyn_engine().fr_division(t->coefficient, int64_to_text(t->exponent));
     }
     return l ? polyn_drop_zero_terms(l.release()) : nullptr;
 }
@@ -286,7 +300,7 @@ poly *polyn_make_monic(const poly *list) {
     if (!l) return nullptr;
     TermsFreedOnUnwind unfinished(l);
     const std::string lead = l->coefficient;
-    for (poly *t = l; t; t = t->prev) t->coefficient = bignumber_global.fr_division(t->coefficient, lead);
+    for (poly *t = l; t; t = t->prev) t->coefficient = polyn_engine().fr_division(t->coefficient, lead);
     return l;
 }
 
@@ -302,7 +316,7 @@ bool polyn_equal(const poly *a, const poly *b) {
     bool plain = true;
     for (const poly *t = d.get(); t && plain; t = t->prev) plain = polyn::isPlainNumber(t->coefficient);
     if (plain) return polyn_is_zero(d.get());
-    BigNumber local;
+    WorkingEngine local;
     std::string value;
     local.EvalInfixExprNoOutput(polyn_to_string(d.get()), value, 0);
     return value == "0";
@@ -351,7 +365,7 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
         return l;
     }
     const bool decimals = real && !fractionCoefficient;
-    const std::string point = real && !decimals ? bignumber_global.decimal_to_fraction(x) : x;
+    const std::string point = real && !decimals ? polyn_engine().decimal_to_fraction(x) : x;
     for (const poly *t = l; t; t = t->prev) {
         std::string r = pointPower(point, t->exponent, !decimals);
         if (isMessageText(r)) {
@@ -359,11 +373,11 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
             return l;
         }
         if (decimals) {
-            r = bignumber_global.multiplication(r, t->coefficient);
-            out = bignumber_global.addition(out, r);
+            r = polyn_engine().multiplication(r, t->coefficient);
+            out = polyn_engine().addition(out, r);
         } else {
-            r = bignumber_global.fr_multiplication(r, t->coefficient);
-            out = bignumber_global.fr_addition(out, r);
+            r = polyn_engine().fr_multiplication(r, t->coefficient);
+            out = polyn_engine().fr_addition(out, r);
         }
     }
     if (!fraction && !decimals) out = reduce_fraction(out);

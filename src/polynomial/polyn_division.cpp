@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "globals.h"
 #include "nat/nat.h"
 #include "polynomial.h"
@@ -18,7 +19,7 @@
 namespace {
 
 std::string asFraction(const std::string &c) {
-    return BigNumber::isDecimal(c) ? bignumber_global.decimal_to_fraction(c) : c;
+    return BigNumber::isDecimal(c) ? polyn_engine().decimal_to_fraction(c) : c;
 }
 
 PolynDivision messagePair(const std::string &text) { return {polyn_message_list(text), polyn_message_list(text)}; }
@@ -71,7 +72,7 @@ poly *term_divide(const poly *dividend, const poly *divisor) {
     if (__builtin_sub_overflow(dividend->exponent, divisor->exponent, &exponent))
         return polyn_message_list(kPolynExponentRange);
     std::string n = asFraction(dividend->coefficient), d = asFraction(divisor->coefficient);
-    return new_term(bignumber_global.fr_division(n, d), exponent);
+    return new_term(polyn_engine().fr_division(n, d), exponent);
 }
 
 PolynDivision polyn_divide(const poly *a, const poly *b) {
@@ -345,7 +346,7 @@ bool primeFactorsOf(nat::Nat u, std::vector<PrimePower> &out) {
         if (e > 0) out.push_back({nat::Nat{p}, e});
     }
     if (nat::is_one(u)) return true;
-    BigNumber local;
+    WorkingEngine local;
     const std::string rest = nat::to_decimal(u);
     std::vector<std::string> factors;
     if (local.isPrime(rest))

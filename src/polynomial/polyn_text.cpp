@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "globals.h"
 #include "mode_word.h"
 #include "polynomial.h"
@@ -64,7 +65,7 @@ std::string readCoefficientText(const char *&p, char var, bool &atVariable) {
 std::string coefficientValue(std::string taken) {
     if (!polyn::isPlainNumber(taken) && isInfixValid(taken)) {
         std::string value;
-        bignumber_global.EvalInfixExprNoOutput(taken, value, 1);
+        polyn_engine().EvalInfixExprNoOutput(taken, value, 1);
         taken = reduce_fraction(value);
     }
     if (taken.size() > 1 && taken.back() == '*') taken += '1';
@@ -107,7 +108,7 @@ bool readExponentNumber(const char *&p, int64_t &exponent) {
     p = q;
     if (!isInfixValid(inner)) return false;
     std::string value;
-    bignumber_global.EvalInfixExprNoOutput(inner, value, 0);
+    polyn_engine().EvalInfixExprNoOutput(inner, value, 0);
     return checkedInt64(value, INT64_MIN, INT64_MAX, exponent);
 }
 
@@ -156,7 +157,7 @@ bool readTrailingFactors(const char *&p, char var, std::string &trailing) {
         if (factor.empty()) return false;
         if (isInfixValid(factor)) {
             std::string value;
-            bignumber_global.EvalInfixExprNoOutput(factor, value, 1);
+            polyn_engine().EvalInfixExprNoOutput(factor, value, 1);
             if (isMessageText(value) || (op == '/' && polyn::isZeroCoefficient(reduce_fraction(value)))) return false;
         }
         trailing += op + factor;
@@ -319,7 +320,7 @@ poly *polyn_read_expanded(const std::string &text, std::string &message) {
     TermList typed(polyn_parse(text, ok));
     if (ok) return typed.release();
     if (opensWithOperator(text)) return nullptr;
-    BigNumber bn;
+    WorkingEngine bn;
     std::string expanded;
     bn.EvalInfixExprNoOutput(text, expanded, kPolynBit, BigNumber::PolynRoad::MainVariable);
     if (isMessageText(expanded)) {
@@ -355,7 +356,7 @@ poly *polyn_parse_internal(const std::string &text) {
         std::string factor;
         bool whole = readInternalBody(p, main_var, exponent, factor);
         std::string value;
-        bignumber_global.EvalInfixExprNoOutput(coefficient + "*" + factor, value, 1);
+        polyn_engine().EvalInfixExprNoOutput(coefficient + "*" + factor, value, 1);
         if (poly *t = new_term(reduce_fraction(value), exponent)) append_term(handle, last, t, true);
         if (!whole || p == before) break;
     }

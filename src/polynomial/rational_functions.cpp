@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "multipolyn.h"
@@ -169,7 +170,7 @@ std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
     if (op == "!" || op == "<" || op == ">") {
         if (!BigNumber::isRealNumber(a) || !BigNumber::isRealNumber(b) || a.empty() || b.empty())
             return "Error> The operator " + op + " has no meaning for polynomials.";
-        BigNumber bn;
+        WorkingEngine bn;
         return bn.numericBinaryOp({op, b, a});
     }
     if (op != "%" && op != "@" && op != "~") return "Error> The operator " + op + " has no meaning for polynomials.";

@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "polyn_terms.h"
+#include "polynomial.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ ThreadedTreeNode *ThreadedTree::insertNode(const poly *term) {
     ThreadedTreeNode *p = root;
     for (;;) {
         if (key == p->key) {
-            if (!adder) adder = std::make_unique<BigNumber>();
-            p->coefficient = adder->addition(p->coefficient, term->coefficient);
+            p->coefficient = polyn_engine().addition(p->coefficient, term->coefficient);
             return p;
         }
         if (depth == kMaxPath) return nullptr;  // unreachable for a balanced tree

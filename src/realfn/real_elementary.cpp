@@ -18,6 +18,7 @@
 
 #include "globals.h"
 #include "nat/nat_int.h"
+#include "per_thread.h"
 #include "value/text.h"
 
 namespace realfn {
@@ -47,38 +48,30 @@ double leadingLog10(const Nat &x) {
 namespace {
 
 // The three arctangents behind ln 2, ln 10 and ln 5/4, kept at the largest scale asked
-// for so far: a smaller scale is a cut of them.
+// for so far: a smaller scale is a cut of them. Each thread keeps its own (the window's
+// worker computes beside the tests' threads and other calculators), and lets go of them with
+// the other work arrays between computations.
 struct LogBasis {
     size_t scale = 0;
     Nat a31, a49, a161;
+    size_t heldBytes() const { return (a31.capacity() + a49.capacity() + a161.capacity()) * sizeof(nat::Limb); }
 };
 
-LogBasis &keptBasis() {
-    static LogBasis basis;
-    return basis;
-}
+LogBasis &keptBasis() { return perThread<LogBasis>(); }
 
-// ln 2 from its own series, kept like the basis.
-struct KeptLn2 {
+// A constant past its stored decimals, kept like the basis: ln 2 from its own series, and pi
+// (with four decimals more than its scale).
+struct KeptConstant {
     size_t scale = 0;
     Nat value;
+    size_t heldBytes() const { return value.capacity() * sizeof(nat::Limb); }
 };
+struct KeptLn2 : KeptConstant {};
+struct KeptPi : KeptConstant {};
 
-KeptLn2 &keptLn2() {
-    static KeptLn2 kept;
-    return kept;
-}
+KeptLn2 &keptLn2() { return perThread<KeptLn2>(); }
 
-// pi past its stored decimals, kept like ln 2 (with four decimals more than its scale).
-struct KeptPi {
-    size_t scale = 0;
-    Nat value;
-};
-
-KeptPi &keptPi() {
-    static KeptPi kept;
-    return kept;
-}
+KeptPi &keptPi() { return perThread<KeptPi>(); }
 
 const LogBasis &logBasis(size_t scale) {
     LogBasis &basis = keptBasis();

@@ -62,8 +62,8 @@ size_t storedPiDecimals();
 // The decimals of pi that the engine computes at most: the reduction of an angle takes as many
 // more than the precision as the angle has integer digits.
 constexpr size_t kMaxPiDecimals = 300000;
-// Drops the values kept for later calls, so that the next call computes them afresh (the
-// benchmarks time a first call this way).
+// Drops the values the calling thread keeps for later calls (each thread keeps its own), so
+// that its next call computes them afresh (the benchmarks time a first call this way).
 void forgetKeptConstants();
 
 // ---- functions ----

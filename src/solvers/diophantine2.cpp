@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "number_routines.h"
 #include "solvers.h"
 #include "solvers/solver_texts.h"
@@ -120,7 +121,7 @@ int solve_linear_diophantine2(const std::string &a0, const std::string &b0, std:
         out << solvers::kNotIntegers;
         return 0;
     }
-    BigNumber bn;
+    WorkingEngine bn;
     Texts t;
     t.a = solvers::plainInteger(a0);
     t.b = solvers::plainInteger(b0);

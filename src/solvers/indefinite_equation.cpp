@@ -6,6 +6,7 @@
 // remainders and Z; a variable with a coefficient of magnitude 1 either becomes a free
 // parameter (while the other coefficients stay coprime) or is expressed by the others.
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "solvers.h"
 #include "solvers/solver_texts.h"
 
@@ -151,7 +152,7 @@ class Reduction {
         return line + (pivotNegative ? "-" : "+") + step.names[p];
     }
 
-    BigNumber bn;
+    WorkingEngine bn;
     std::vector<std::string> work;
     std::string rhs;
     std::vector<std::string> names;
@@ -181,7 +182,7 @@ int solve_indefinite_equation(const std::vector<std::string> &coefficients, cons
         if (!isIntegerText(c)) return out << solvers::kNotIntegers, 0;
     if (!isIntegerText(b)) return out << solvers::kNotIntegers, 0;
 
-    BigNumber bn;
+    WorkingEngine bn;
     std::vector<std::string> work;
     std::string g = "0", rhs = solvers::plainInteger(b);
     size_t nonZero = 0, single = 0;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "BigNumber.h"
+#include "working_engine.h"
 #include "polyn_terms.h"
 
 namespace {
@@ -75,7 +76,7 @@ struct Parts {
 };
 
 Parts reduce(const complex_term *list) {
-    BigNumber bn;
+    WorkingEngine bn;
     Parts r{"0", "0"};
     for (const complex_term *t = list; t; t = t->next) {
         std::string &part = t->i_power == 0 ? r.re : r.im;
@@ -122,14 +123,14 @@ complex_term *complex_parse(const char *text) {
     return head.release();
 }
 
-// Kept in the engine's interface; nothing in this tree calls it.
+// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
 complex_term *complex_collapse(const complex_term *list) {
     Parts p = reduce(list);
     return makeList(p.re, p.im);
 }
 
 complex_term *complex_add(const complex_term *a, const complex_term *b) {
-    BigNumber bn;
+    WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
     std::string re = bn.fr_addition(x.re, y.re);
     std::string im = bn.fr_addition(x.im, y.im);
@@ -137,7 +138,7 @@ complex_term *complex_add(const complex_term *a, const complex_term *b) {
 }
 
 complex_term *complex_subtract(const complex_term *a, const complex_term *b) {
-    BigNumber bn;
+    WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
     std::string re = bn.fr_subtraction(x.re, y.re);
     std::string im = bn.fr_subtraction(x.im, y.im);
@@ -145,7 +146,7 @@ complex_term *complex_subtract(const complex_term *a, const complex_term *b) {
 }
 
 complex_term *complex_multiply(const complex_term *a, const complex_term *b) {
-    BigNumber bn;
+    WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
     std::string ac = bn.fr_multiplication(x.re, y.re), bd = bn.fr_multiplication(x.im, y.im);
     std::string re = bn.fr_subtraction(ac, bd);
@@ -155,7 +156,7 @@ complex_term *complex_multiply(const complex_term *a, const complex_term *b) {
 }
 
 complex_term *complex_divide(const complex_term *a, const complex_term *b) {
-    BigNumber bn;
+    WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
     std::string ac = bn.fr_multiplication(x.re, y.re), bd = bn.fr_multiplication(x.im, y.im);
     std::string bc = bn.fr_multiplication(x.im, y.re), ad = bn.fr_multiplication(x.re, y.im);

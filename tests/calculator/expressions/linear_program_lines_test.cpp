@@ -83,6 +83,11 @@ TEST_F(LinearProgramLines, SolutionsInEachMode) {
         {"max z=x_1+x_2,2x_1+x_2<=3,x_1+2x_2<=3;", "When x_1 = 1, x_2 = 1, s_1 = 0, s_2 = 0, \nz = 2\n"},
         {"max z=x_1,1/3x_1<=1;", "When x_1 = 3, s_1 = 0, \nz = 3\n"},
         {"min z=-x_1,3x_1<=2;", "When x_1 = 0.66666667, s_1 = 0, \nz = -0.66666667\n"},
+        // shown at the precision set (its engine was made at 8 whatever was set)
+        {"setprecision(30)", nullptr},
+        {"min z=-x_1,3x_1<=2;",
+         "When x_1 = 0.666666666666666666666666666667, s_1 = 0, \nz = -0.666666666666666666666666666667\n"},
+        {"setprecision(8)", nullptr},
         {":mode fraction", nullptr},
         {"max z=x_1+x_2,2x_1+x_2<=3,x_1+2x_2<=3;", "When x_1 = 1, x_2 = 1, s_1 = 0, s_2 = 0, \nz = 2\n"},
     };

@@ -54,7 +54,13 @@ TEST(CalculusCommands, Limits) {
                          {"lim(a,b,c,d)", kLimitUsage},
                          {"lim()", kWrongShape + kLimitUsage},
                          {"lim((x^2-1)/(x-1),x)", kWrongShape + kLimitUsage},
+                         // the value at the point divides at the precision set (the polynomials'
+                         // engine divided at 8 whatever was set)
+                         {"lim(x^-1+x,x,3)", result("3.33333333")},
                      });
+    calculator.core.setPrecision(30);
+    expectTranscript(calculator, {{"lim(x^-1+x,x,3)", result("3.333333333333333333333333333333")}});
+    calculator.core.setPrecision(8);
     calculator.commandText = "lim(x,x,1";
     find_builtin_command("lim")->handler(calculator);
     EXPECT_EQ(calculator.output.str(),

@@ -28,7 +28,6 @@ TEST(Globals, LongConstantsHaveTheirForm) {
 TEST(Globals, TablesStartEmpty) {
     EXPECT_TRUE(poly_vars.empty());
     EXPECT_TRUE(derivative_rules.empty());
-    EXPECT_EQ(bignumber_global.getPrecision(), 8);
     EXPECT_EQ(claimed_right_side("cos(2x)"), nullptr);  // no reader installed: no claims
 }
 

@@ -353,9 +353,9 @@ TEST_F(MultiPolynArithmetic, FastRoadWritesTheEnginesTexts) {
                               "3|123456789012345678901234567890"};
     for (const char *a : operands)
         for (const char *b : operands) {
-            std::string product = bignumber_global.fr_multiplication(a, b);
+            std::string product = polyn_engine().fr_multiplication(a, b);
             EXPECT_EQ(multipolyn::productText(a, b), product) << a << " * " << b;
-            std::string sum = bignumber_global.fr_addition(a, b);
+            std::string sum = polyn_engine().fr_addition(a, b);
             EXPECT_EQ(multipolyn::sumText(a, b), sum) << a << " + " << b;
         }
 }
@@ -601,8 +601,7 @@ TEST(LagrangeInterpolation, TwoPoints) {
               "ell_0 = (x-(1))/(0-(1))\n      = -(x-1)\n      = -1x^1+1\n\n"
               "ell_1 = (x-(0))/(1-(0))\n      = x\n      = x\n\n"
               "Lagrange polyn is: \n\t(1)*(-1x^1+1)+(3)*(x)\n      = 2x+1\n\n");
-    EXPECT_EQ(bignumber_global.getMode(), 1);
-    bignumber_global.setMode(0);
+    EXPECT_EQ(polyn_engine().getMode(), 0);  // the fractions end with the interpolation
 }
 
 TEST(LagrangeInterpolation, BasesAndTheirOrder) {
@@ -636,5 +635,4 @@ TEST(LagrangeInterpolation, BasesAndTheirOrder) {
     out.str("");
     lagrange_interpolate(many, out);
     EXPECT_EQ(out.str(), "Error> Lagrange interpolation takes at most 60 points.\n");
-    bignumber_global.setMode(0);
 }

@@ -157,9 +157,6 @@ bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
 double fft_wrapped_cost(size_t na, size_t nb, size_t digits, bool square);
 // The fastest transform that covers the length; false when none does.
 bool mul_transform(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
-// Below this many limbs of the shorter operand the schoolbook takes every product; from it on
-// the roads' estimated times choose (nat_mul.cpp).
-constexpr size_t KARATSUBA_THRESHOLD = 96;
 // Whether a product goes through the transform (by the same estimates), and the estimate of
 // the fastest road.
 bool by_transform(size_t na, size_t nb);
