@@ -1,0 +1,39 @@
+// Typed lines that the numerical walk answers, at the default precision and at 100 decimals:
+// a sum of two quotients, a function times a number, and sums of 300 terms, of quotients and
+// of decimals (the last has no step that rounds).
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <string>
+
+#include "Calculator.h"
+#include "entry/line_entry.h"
+
+namespace {
+
+std::string sumOfTerms(bool quotients) {
+    std::string line = quotients ? "1/1" : "0.001";
+    for (int k = 2; k <= 300; k++)
+        line += quotients ? "+1/" + std::to_string(k) : "+" + std::to_string(k) + "." + std::to_string(k % 7) + "1";
+    return line;
+}
+
+const std::string kLines[] = {"1/3+1/6", "sin(0.1)*1000000", sumOfTerms(true), sumOfTerms(false)};
+
+// range 0: the line of kLines; range 1: the precision.
+void BM_NumericWalkLine(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine("setprecision(" + std::to_string(state.range(1)) + ")", calculator);
+    const std::string &line = kLines[state.range(0)];
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.empty() || !std::isdigit(static_cast<unsigned char>(answer[0])))
+        state.SkipWithError(("not a number: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_NumericWalkLine)->ArgsProduct({{0, 1, 2, 3}, {8, 100}});
+
+}  // namespace
