@@ -31,8 +31,13 @@ void BM_NumericWalkLine(benchmark::State &state) {
         answer = answerInputLine(line, calculator);
         benchmark::DoNotOptimize(answer.data());
     }
-    if (answer.empty() || !std::isdigit(static_cast<unsigned char>(answer[0])))
+    // the answer's number, shown as the label: the same before and after a change of the walk
+    const size_t at = answer.rfind("out> ", 0) == 0 || answer.find("\nout> ") == 0 ? answer.find("out> ") + 5 : 0;
+    const std::string number = answer.substr(at, answer.find('\n', at) - at);
+    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])))
         state.SkipWithError(("not a number: " + answer.substr(0, 80)).c_str());
+    else
+        state.SetLabel(number);
 }
 BENCHMARK(BM_NumericWalkLine)->ArgsProduct({{0, 1, 2, 3}, {8, 100}});
 

@@ -158,14 +158,57 @@ bool measured(BigNumber &bn) {
     return ledger.open && ledger.depth == 0 && ledger.roundings > 0;
 }
 
-// The sum, the difference and the product of two decimals on the values, as an
+// x / y to the precision's decimals, the last one rounded half up, as the digit arithmetic's
+// quotient writes it: ended early without trailing zeros, and in a guarded evaluation with more
+// decimals as the quotient is below one (engine::keptDecimals). False, computing nothing, for a
+// zero operand and past the cap of decimals: the digit arithmetic answers those.
+bool quotientStep(BigNumber &bn, Operand &a, Operand &b, const value::Decimal &x, const value::Decimal &y,
+                  Operand &out) {
+    size_t p;
+    if (isZero(x) || isZero(y) || !engine::precisionDecimals(bn.getPrecision(), p)) return false;
+    const bool counted = measured(bn);
+    engine::Operation step(bn, engine::Step::Quotient, counted ? std::string_view(a.text()) : std::string_view(),
+                           counted ? std::string_view(b.text()) : std::string_view());
+    // Both at the larger scale: integers of the same ratio.
+    const nat::Nat A = y.scale > x.scale ? nat::shift_decimal(x.magnitude, y.scale - x.scale) : x.magnitude;
+    const nat::Nat B = x.scale > y.scale ? nat::shift_decimal(y.magnitude, x.scale - y.scale) : y.magnitude;
+    p = engine::keptDecimals(bn, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
+    value::Decimal q;
+    nat::Nat rest;
+    nat::divmod(nat::shift_decimal(A, p + 1), B, q.magnitude, rest);
+    const nat::Limb last = nat::divmod_small(q.magnitude, 10, q.magnitude);
+    q.scale = p;
+    if (nat::is_zero(rest) && last == 0) {
+        while (q.scale > 0 && !isZero(q)) {  // ended early: no trailing zeros
+            nat::Nat shorter;
+            if (nat::divmod_small(q.magnitude, 10, shorter) != 0) break;
+            q.magnitude = std::move(shorter);
+            q.scale--;
+        }
+    } else {
+        bn.noteRounding();
+        if (last >= 5) nat::add_small(q.magnitude, 1);
+    }
+    bn.noteShownToPrecision();  // 1/16 ends, but it is a quotient all the same
+    const bool negative = x.negative != y.negative;
+    if (isZero(q)) {  // the digit arithmetic signs a quotient that rounds to zero
+        out = Operand((negative ? "-" : "") + value::fixedText(q));
+        return true;
+    }
+    q.negative = negative;
+    out = Operand(std::move(q));
+    return true;
+}
+
+// The sum, the difference, the product and the quotient of two decimals on the values, as an
 // operation of the evaluation the same as the digit arithmetic's (engine::Operation); false,
 // computing nothing, for any other step or operands. A product with a zero factor is left to the
 // digit arithmetic, which signs its zero.
 bool decimalStep(BigNumber &bn, char op, Operand &a, Operand &b, Operand &out) {
-    if (op != '+' && op != '-' && op != '*') return false;
+    if (op != '+' && op != '-' && op != '*' && op != '/') return false;
     const value::Decimal *x = a.decimal(), *y = b.decimal();
     if (x == nullptr || y == nullptr) return false;
+    if (op == '/') return quotientStep(bn, a, b, *x, *y, out);
     if (op != '*') {
         engine::Operation step(bn, engine::Step::Sum);
         out = Operand(op == '+' ? value::sum(*x, *y) : value::difference(*x, *y));

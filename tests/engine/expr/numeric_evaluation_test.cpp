@@ -173,9 +173,10 @@ TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
     EXPECT_EQ(bn.power(longName, "2"), "(" + longName + ")^2");
 }
 
-// The walk computes sums, differences and products of plain decimals on values: each answer is
-// the text the digit arithmetic writes for the same operands, zeros kept (0.5+0.5 is 1.0), a
-// zero product signed as it signs it, and texts in other forms (+5, .5, 007) left to it.
+// The walk computes sums, differences, products and quotients of plain decimals on values: each
+// answer is the text the digit arithmetic writes for the same operands, zeros kept (0.5+0.5 is
+// 1.0), a quotient that ends without them, a zero signed as it signs it, and texts in other forms
+// (+5, .5, 007) left to it.
 TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
     struct Step {
         const char *op;
@@ -188,6 +189,9 @@ TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
          }},
         {"*", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
              return bn.multiplication(a, b);
+         }},
+        {"/", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+             return bn.real_division(a, b);
          }},
     };
     std::vector<std::string> operands = {"0",     "0.0",  "-0.5", "0.5",   "1.05", "0.04", "99.99", "-100",
