@@ -1,11 +1,13 @@
-// Typed lines that the numerical walk answers, at the default precision and at 100 decimals:
-// a sum of two quotients, a function times a number, and sums of 300 terms, of quotients and
-// of decimals (the last has no step that rounds).
+// Typed lines of numbers, at the default precision and at 100 decimals: a sum of two quotients,
+// a function times a number, and sums of 300 terms, of quotients and of decimals (the last has
+// no step that rounds); typed at a calculator, and handed to the numerical walk directly.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
+#include "BigNumber.h"
 #include "Calculator.h"
 #include "entry/line_entry.h"
 
@@ -40,5 +42,24 @@ void BM_NumericWalkLine(benchmark::State &state) {
         state.SetLabel(number);
 }
 BENCHMARK(BM_NumericWalkLine)->ArgsProduct({{0, 1, 2, 3}, {8, 100}});
+
+// The same lines at the engine's door of infix texts, which the calculator takes where the
+// script attempt does not answer (the short lines above it answers): the walk alone, without
+// the runs with guard digits.
+void BM_NumericWalkEngine(benchmark::State &state) {
+    BigNumber bn;
+    bn.setPrecision(int32_t(state.range(1)));
+    const std::string &line = kLines[state.range(0)];
+    std::string answer;
+    for (auto _ : state) {
+        bn.EvalInfixExprNoOutput(line, answer, 0);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.empty() || !std::isdigit(static_cast<unsigned char>(answer[0])))
+        state.SkipWithError(("not a number: " + answer.substr(0, 80)).c_str());
+    else
+        state.SetLabel(answer);
+}
+BENCHMARK(BM_NumericWalkEngine)->ArgsProduct({{0, 1, 2, 3}, {8, 100}});
 
 }  // namespace

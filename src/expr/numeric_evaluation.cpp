@@ -1,8 +1,9 @@
-// Numerical evaluation of a comma-separated postfix text over decimal number texts: a stack
-// walk in which every two-operand operator goes to the arithmetic through numericBinaryOp
-// and the function tokens "sin" and "cos" replace the value on top. The answer is the one
-// value the walk leaves on the stack; a postfix that leaves none or several is malformed
-// and answers an error text instead of a value.
+// Numerical evaluation of a comma-separated postfix text: a stack walk over values, in which
+// the sums, differences, products and quotients of decimals are computed on the value layer's
+// decimals, every other two-operand operator goes to the arithmetic of texts through
+// numericBinaryOp, and the function tokens "sin" and "cos" replace the value on top. The
+// answer is the one value the walk leaves on the stack, written once; a postfix that leaves
+// none or several is malformed and answers an error text instead of a value.
 #include <limits>
 #include <string>
 #include <string_view>
