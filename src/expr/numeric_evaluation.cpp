@@ -1,10 +1,13 @@
-// Numerical evaluation of a comma-separated postfix text over decimal number texts: a stack
-// walk in which every two-operand operator goes to the arithmetic through numericBinaryOp
-// and the function tokens "sin" and "cos" replace the value on top. The answer is the one
-// value the walk leaves on the stack; a postfix that leaves none or several is malformed
-// and answers an error text instead of a value.
+// Numerical evaluation of a comma-separated postfix text: a stack walk over values, in which
+// the sums, differences, products and quotients of decimals are computed on the value layer's
+// decimals, every other two-operand operator goes to the arithmetic of texts through
+// numericBinaryOp, and the function tokens "sin" and "cos" replace the value on top. The
+// answer is the one value the walk leaves on the stack, written once; a postfix that leaves
+// none or several is malformed and answers an error text instead of a value.
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BigNumber.h"
@@ -13,6 +16,7 @@
 #include "globals.h"
 #include "stop_request.h"
 #include "tools.h"
+#include "value/text.h"
 
 using expr::PostfixFields;
 
@@ -92,104 +96,242 @@ std::string applyFunction(BigNumber &bn, const std::string &name, const std::str
     return name == "sin" ? bn.sine(x) : bn.cosine(x);
 }
 
+// A value on the stack. A plain decimal is read into the value layer's decimal the first time
+// a step computes on it and written back into text the first time a step needs its text (the
+// steps this walk has no decimal road for, and the answer): a literal is read once, a sum or a
+// product of decimals is computed on the values, and the answer is written once. Any other
+// value (a complex number, a special word, a sum of terms, a decimal not in its plain form)
+// stays a text. Each value carries the bound of its error (GuardLedger::stepError) with it.
+class Operand {
+  public:
+    static constexpr double kExact = -std::numeric_limits<double>::infinity();
+    Operand() = default;
+    explicit Operand(std::string text) : text_(std::move(text)), hasText_(true) {}
+    explicit Operand(value::Decimal decimal) : decimal_(std::move(decimal)), hasDecimal_(true), read_(true) {}
+    // The decimal; null for a text that is not a decimal in its plain form.
+    const value::Decimal *decimal() {
+        if (!read_) {
+            read_ = true;
+            hasDecimal_ = isPlainDecimal(text_) && value::readDecimal(text_, decimal_);
+        }
+        return hasDecimal_ ? &decimal_ : nullptr;
+    }
+    const std::string &text() {
+        if (!hasText_) {
+            text_ = value::fixedText(decimal_);
+            hasText_ = true;
+        }
+        return text_;
+    }
+    std::string takeText() {
+        text();
+        return std::move(text_);
+    }
+    bool isIntegerText() { return hasText_ ? engine::isIntegerText(text_) : decimal_.scale == 0; }
+    double error = kExact;
+
+  private:
+    // The form the digit arithmetic writes: an optional '-' before a value that is not zero, the
+    // integer digits without a leading zero (one zero alone), and after a point at least one
+    // digit. The decimal roads give the texts of the digit arithmetic only on these.
+    static bool isPlainDecimal(std::string_view t) {
+        const bool negative = !t.empty() && t[0] == '-';
+        if (negative) t.remove_prefix(1);
+        const size_t point = t.find('.');
+        const std::string_view whole = t.substr(0, point);
+        if (whole.empty() || !isAllDigits(whole) || (whole.size() > 1 && whole[0] == '0')) return false;
+        if (point != std::string_view::npos) {
+            const std::string_view part = t.substr(point + 1);
+            if (part.empty() || !isAllDigits(part)) return false;
+        }
+        return !negative || t.find_first_of("123456789") != std::string_view::npos;
+    }
+    std::string text_;
+    value::Decimal decimal_;
+    bool hasText_ = false, hasDecimal_ = false, read_ = false;
+};
+
+bool isZero(const value::Decimal &x) { return x.magnitude.empty(); }
+
+// The same operation on texts measures its operands only where an earlier step rounded.
+bool measured(BigNumber &bn) {
+    const BigNumber::GuardLedger &ledger = bn.guardLedger();
+    return ledger.open && ledger.depth == 0 && ledger.roundings > 0;
+}
+
+// x / y to the precision's decimals, the last one rounded half up, as the digit arithmetic's
+// quotient writes it: ended early without trailing zeros, and in a guarded evaluation with more
+// decimals as the quotient is below one (engine::keptDecimals). False, computing nothing, for a
+// zero operand and past the cap of decimals: the digit arithmetic answers those.
+bool quotientStep(BigNumber &bn, Operand &a, Operand &b, const value::Decimal &x, const value::Decimal &y,
+                  Operand &out) {
+    size_t p;
+    if (isZero(x) || isZero(y) || !engine::precisionDecimals(bn.getPrecision(), p)) return false;
+    const bool counted = measured(bn);
+    engine::Operation step(bn, engine::Step::Quotient, counted ? std::string_view(a.text()) : std::string_view(),
+                           counted ? std::string_view(b.text()) : std::string_view());
+    // Both at the larger scale: integers of the same ratio.
+    const nat::Nat A = y.scale > x.scale ? nat::shift_decimal(x.magnitude, y.scale - x.scale) : x.magnitude;
+    const nat::Nat B = x.scale > y.scale ? nat::shift_decimal(y.magnitude, x.scale - y.scale) : y.magnitude;
+    p = engine::keptDecimals(bn, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
+    value::Decimal q;
+    nat::Nat rest;
+    nat::divmod(nat::shift_decimal(A, p + 1), B, q.magnitude, rest);
+    const nat::Limb last = nat::divmod_small(q.magnitude, 10, q.magnitude);
+    q.scale = p;
+    if (nat::is_zero(rest) && last == 0) {
+        while (q.scale > 0 && !isZero(q)) {  // ended early: no trailing zeros
+            nat::Nat shorter;
+            if (nat::divmod_small(q.magnitude, 10, shorter) != 0) break;
+            q.magnitude = std::move(shorter);
+            q.scale--;
+        }
+    } else {
+        bn.noteRounding();
+        if (last >= 5) nat::add_small(q.magnitude, 1);
+    }
+    bn.noteShownToPrecision();  // 1/16 ends, but it is a quotient all the same
+    const bool negative = x.negative != y.negative;
+    if (isZero(q)) {  // the digit arithmetic signs a quotient that rounds to zero
+        out = Operand((negative ? "-" : "") + value::fixedText(q));
+        return true;
+    }
+    q.negative = negative;
+    out = Operand(std::move(q));
+    return true;
+}
+
+// The sum, the difference, the product and the quotient of two decimals on the values, as an
+// operation of the evaluation the same as the digit arithmetic's (engine::Operation); false,
+// computing nothing, for any other step or operands. A product with a zero factor is left to the
+// digit arithmetic, which signs its zero.
+bool decimalStep(BigNumber &bn, char op, Operand &a, Operand &b, Operand &out) {
+    if (op != '+' && op != '-' && op != '*' && op != '/') return false;
+    const value::Decimal *x = a.decimal(), *y = b.decimal();
+    if (x == nullptr || y == nullptr) return false;
+    if (op == '/') return quotientStep(bn, a, b, *x, *y, out);
+    if (op != '*') {
+        engine::Operation step(bn, engine::Step::Sum);
+        out = Operand(op == '+' ? value::sum(*x, *y) : value::difference(*x, *y));
+        return true;
+    }
+    if (isZero(*x) || isZero(*y)) return false;
+    const bool counted = measured(bn);
+    engine::Operation step(bn, engine::Step::Product, counted ? std::string_view(a.text()) : std::string_view(),
+                           counted ? std::string_view(b.text()) : std::string_view());
+    out = Operand(value::product(*x, *y, x->scale + y->scale));
+    return true;
+}
+
 // An operator with a single operand: "-" negates, "+" keeps, a function applies, and any
-// other operator is written around its operand, as in *(5).
-std::string singleOperandStep(BigNumber &bn, const std::string &op, const std::string &x) {
-    if (op == "-") return bn.multiplication(x, kMinusOne);
+// other operator is written around its operand, as in *(5). `onValues`: the step was computed on
+// the values, not by the digit arithmetic.
+Operand singleOperandStep(BigNumber &bn, const std::string &op, Operand x, bool &onValues) {
     if (op == "+") return x;
-    if (isFunction(op)) return applyFunction(bn, op, x);
-    return op + "(" + x + ")";
+    if (op == "-") {
+        Operand minusOne(kMinusOne), negated;
+        onValues = decimalStep(bn, '*', x, minusOne, negated);
+        if (onValues) return negated;
+        return Operand(bn.multiplication(x.text(), kMinusOne));
+    }
+    if (isFunction(op)) return Operand(applyFunction(bn, op, x.text()));
+    return Operand(op + "(" + x.takeText() + ")");
 }
 
 // The error bounds of the values on the stack, kept by the walk that a guarded run makes first, so
 // that each value's bound is that of its own operands (GuardLedger::stepError): an error in one
 // branch is not magnified by the steps of another. A walk within an operation, or one handed values
 // that an earlier step of the run rounded, is bounded by the run's ledger alone.
-class StackErrors {
+class ErrorBounds {
   public:
-    explicit StackErrors(BigNumber &bn)
+    explicit ErrorBounds(BigNumber &bn)
         : ledger(bn.guardLedger()), active(ledger.open && ledger.depth == 0 && !ledger.walking) {
         if (!active) return;
         ledger.answerBounded = false;
         active = ledger.roundings == 0;
         ledger.walking = active;
     }
-    ~StackErrors() {
+    ~ErrorBounds() {
         if (active) ledger.walking = false;
     }
-    StackErrors(const StackErrors &) = delete;
-    StackErrors &operator=(const StackErrors &) = delete;
-    void pushNumber() {
-        if (active) errors.push_back(kExact);
-    }
-    // Before a step on the `count` values on top, `texts` their texts.
-    void beginStep(size_t count, const std::string *texts) {
+    ErrorBounds(const ErrorBounds &) = delete;
+    ErrorBounds &operator=(const ErrorBounds &) = delete;
+    // Before a step on `count` operands.
+    void beginStep(size_t count, Operand *operands) {
         if (!active) return;
-        double carried = kExact;
+        double carried = Operand::kExact;
         for (size_t i = 0; i < count; i++) {
-            const double e = errors.back();
-            errors.pop_back();
+            const double e = operands[i].error;
             // The rows read an integer text as exact: one that carries an error is left to the ledger.
-            if (e != kExact && engine::isIntegerText(texts[i])) trusted = false;
+            if (e != Operand::kExact && operands[i].isIntegerText()) trusted = false;
             carried = engine::sumOfErrors(carried, e);
         }
         ledger.stepError = carried;
     }
-    void endStep() {
-        if (active) errors.push_back(ledger.stepError);
+    void endStep(Operand &answer) {
+        if (active) answer.error = ledger.stepError;
     }
     // The walk answers `answer`, the one value left.
-    void answer(const std::string &answer) {
+    void answer(const Operand &value, const std::string &answer) {
         if (!active || !trusted) return;
         ledger.answerBounded = true;
-        ledger.answerError = errors.back();
+        ledger.answerError = value.error;
         ledger.answerRoundings = ledger.roundings;
         ledger.boundedAnswer = answer;
     }
 
   private:
-    static constexpr double kExact = -std::numeric_limits<double>::infinity();
     BigNumber::GuardLedger &ledger;
     bool active, trusted = true;
-    std::vector<double> errors;
 };
 
 // The stack walk shared by both evaluators; `who` names the evaluator in its messages. The walk
 // looks at the stop request at every field: a step costs far more than the look.
 std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
-    std::vector<std::string> stack;
-    StackErrors errors(bn);
+    std::vector<Operand> stack;
+    ErrorBounds errors(bn);
     BigNumber::OperandSlots slots;
+    Operand operands[2];  // the right operand, then the left one
     std::string_view field;
+    bool lastOnValues = false;
     for (uint64_t step = 1; fields.next(field); step++) {
         engineStopPoint();
         if (!isOperatorField(field)) {
-            stack.emplace_back(field);
-            errors.pushNumber();
+            stack.emplace_back(std::string(field));
             continue;
         }
-        slots[0] = field;
         if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
-        slots[1] = std::move(stack.back());
+        operands[0] = std::move(stack.back());
         stack.pop_back();
-        if (stack.empty()) {
-            errors.beginStep(1, &slots[1]);
-            stack.push_back(singleOperandStep(bn, slots[0], slots[1]));
-        } else if (isFunction(field)) {
-            errors.beginStep(1, &slots[1]);
-            stack.push_back(applyFunction(bn, slots[0], slots[1]));
+        Operand answer;
+        lastOnValues = false;
+        if (stack.empty() || isFunction(field)) {
+            errors.beginStep(1, operands);
+            slots[0] = field;
+            answer = stack.empty() ? singleOperandStep(bn, slots[0], std::move(operands[0]), lastOnValues)
+                                   : Operand(applyFunction(bn, slots[0], operands[0].text()));
         } else {
-            slots[2] = std::move(stack.back());
+            operands[1] = std::move(stack.back());
             stack.pop_back();
-            errors.beginStep(2, &slots[1]);
-            stack.push_back(bn.numericBinaryOp(slots));
+            errors.beginStep(2, operands);
+            lastOnValues = field.size() == 1 && decimalStep(bn, field[0], operands[1], operands[0], answer);
+            if (!lastOnValues) {
+                slots[0] = field;
+                slots[1] = operands[0].takeText();
+                slots[2] = operands[1].takeText();
+                answer = Operand(bn.numericBinaryOp(slots));
+            }
         }
-        errors.endStep();
-        if (endsEvaluation(stack.back())) return std::move(stack.back());
+        errors.endStep(answer);
+        stack.push_back(std::move(answer));
+        if (!lastOnValues && endsEvaluation(stack.back().text())) return stack.back().takeText();
     }
     if (stack.size() == 1) {
-        errors.answer(stack.back());
-        return std::move(stack.back());
+        std::string answer = stack.back().takeText();
+        // The engine's result holds the last step's answer, as the digit arithmetic leaves it.
+        if (lastOnValues) bn.setResult(answer);
+        errors.answer(stack.back(), answer);
+        return answer;
     }
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +
            " values on the stack instead of one.";

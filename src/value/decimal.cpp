@@ -54,10 +54,9 @@ Decimal rescaled(const Decimal &x, size_t scale) {
 }
 
 Decimal sum(const Decimal &a, const Decimal &b) {
-    if (a.scale != b.scale) {
-        const size_t s = std::max(a.scale, b.scale);
-        return sum(rescaled(a, s), rescaled(b, s));
-    }
+    // the operand of the smaller scale alone is brought to the other's
+    if (a.scale < b.scale) return sum(rescaled(a, b.scale), b);
+    if (b.scale < a.scale) return sum(a, rescaled(b, a.scale));
     bool negative;
     Nat m = nat::add_signed(a.magnitude, a.negative, b.magnitude, b.negative, negative);
     return make(std::move(m), a.scale, negative, nat::add(a.radius, b.radius));

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "text_helpers.h"
@@ -33,6 +35,22 @@ bool splitDecimal(std::string_view text, bool &negative, std::string_view &whole
     return !(whole.empty() && part.empty()) && allDigits(whole) && allDigits(part);
 }
 
+// The natural written by the digits of `whole` then those of `part`: in a word while they fit
+// (nineteen digits always do), else read once as one run of digits.
+Nat digitsOf(std::string_view whole, std::string_view part) {
+    if (whole.size() + part.size() <= 19) {
+        uint64_t v = 0;
+        for (char c : whole) v = v * 10 + uint64_t(c - '0');
+        for (char c : part) v = v * 10 + uint64_t(c - '0');
+        return nat::from_u64(v);
+    }
+    if (part.empty()) return nat::from_decimal(whole);
+    std::string digits;
+    digits.reserve(whole.size() + part.size());
+    digits.append(whole).append(part);
+    return nat::from_decimal(digits);
+}
+
 bool hasNonZeroDigit(std::string_view digits) { return digits.find_first_not_of('0') != std::string_view::npos; }
 
 }  // namespace
@@ -48,8 +66,7 @@ bool readDecimal(std::string_view text, Decimal &out) {
     bool negative;
     std::string_view whole, part;
     if (!splitDecimal(text, negative, whole, part)) return false;
-    Nat m = nat::from_decimal(whole);
-    if (!part.empty()) m = nat::add(nat::shift_decimal(m, part.size()), nat::from_decimal(part));
+    Nat m = digitsOf(whole, part);
     out = Decimal{};
     out.negative = negative && !m.empty();
     out.magnitude = std::move(m);

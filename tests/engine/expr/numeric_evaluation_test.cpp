@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "BigNumber.h"
 #include "tools.h"
 
@@ -167,4 +171,55 @@ TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
     EXPECT_EQ(bn.int_power("xy", 3), bn.int_multiplication(bn.int_multiplication("xy", "xy"), "xy"));
     const std::string longName = "a+" + std::string(30000, 'b');
     EXPECT_EQ(bn.power(longName, "2"), "(" + longName + ")^2");
+}
+
+// The walk computes sums, differences, products and quotients of plain decimals on values: each
+// answer is the text the digit arithmetic writes for the same operands, zeros kept (0.5+0.5 is
+// 1.0), a quotient that ends without them, a zero signed as it signs it, and texts in other forms
+// (+5, .5, 007) left to it.
+TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
+    struct Step {
+        const char *op;
+        std::string (*digits)(BigNumber &, const std::string &, const std::string &);
+    };
+    const Step steps[] = {
+        {"+", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string { return bn.addition(a, b); }},
+        {"-", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+             return bn.real_subtraction(a, b);
+         }},
+        {"*", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+             return bn.multiplication(a, b);
+         }},
+        {"/", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+             return bn.real_division(a, b);
+         }},
+    };
+    std::vector<std::string> operands = {"0",     "0.0",  "-0.5", "0.5",   "1.05", "0.04", "99.99", "-100",
+                                         "+5",    ".5",   "5.",   "007",   "-0",   "0.00", "2",     "-0.001",
+                                         "1e5",   "3i",   "x",    "Inf",   "12345678901234567890.123456789", "0.1", "3", "0.0000000001", "1.0"};
+    std::mt19937_64 rng(81);  // plain decimals of every length, carries and borrows among them
+    for (int k = 0; k < 25; k++) {
+        std::string t = rng() % 3 == 0 ? "-" : "";
+        const size_t whole = rng() % 25, part = rng() % 25;
+        t += whole == 0 ? "0" : std::to_string(1 + rng() % 9);
+        for (size_t i = 1; i < whole; i++) t += char('0' + (rng() % 4 == 0 ? 9 : rng() % 10));
+        if (part > 0) t += ".";
+        for (size_t i = 0; i < part; i++) t += char('0' + (rng() % 4 == 0 ? 9 : rng() % 10));
+        operands.push_back(t);
+    }
+    BigNumber bn;
+    for (const Step &step : steps)
+        for (const std::string &a : operands)
+            for (const std::string &b : operands) {
+                const std::string expected = step.digits(bn, a, b);
+                EXPECT_EQ(bn.EvalPostfixExprNoOutput(a + "," + b + "," + step.op + ","), expected)
+                    << a << " " << step.op << " " << b;
+                // the value of a step, and a negated value, taken on by another step
+                // (a message, undefined or NaN ends the walk)
+                const std::string negated = bn.multiplication(expected, "-1");
+                const std::string chained = endsEvaluation(expected) ? expected : step.digits(bn, negated, a);
+                EXPECT_EQ(bn.EvalPostfixExprNoOutput(a + "," + b + "," + step.op + ",-," + a + "," + step.op + ","),
+                          chained)
+                    << a << " " << step.op << " " << b;
+            }
 }
