@@ -18,6 +18,10 @@ inline constexpr size_t kKeptLineWorkBytes = size_t(2) << 20;
 // few megabytes leaves the C library's heap as it is.
 void releaseLineMemory(std::chrono::steady_clock::duration lineTime);
 
+// The pages the C library keeps of freed blocks go back to the system past a few megabytes:
+// for a program that let go of much at once (a console cleared). A line's end does so itself.
+void releaseFreeHeap();
+
 // A text kept from line to line (the line's copies, a buffer the next line reuses) gives back
 // the room it has past its length once that passes a small bound: its length once was that of
 // the longest line.

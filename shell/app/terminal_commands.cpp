@@ -7,6 +7,7 @@
 #include "disk.h"
 #include "editor_messages.h"
 #include "entry/line_entry.h"
+#include "line_memory.h"
 #include "text_codec.h"
 #include "terminal_session.h"
 #include "tovrel.h"
@@ -130,10 +131,11 @@ void Tovrel::TerminalCls(const std::vector<std::wstring> &, EditorTab *tab) {
     console.Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(welcome.c_str()));
     consoleGuard = false;
     tab->inputStart = int64_t(welcome.size());
-    // The memory of what was shown goes back: no undo keeps the old text, and the whole copies
-    // of the cut answers go with their notes.
+    // The memory of what was shown goes back: no undo keeps the old text, the whole copies of
+    // the cut answers go with their notes, and the heap gives back the pages it kept of them.
     SettleConsole(tab);
     ForgetWholeAnswers();
+    releaseFreeHeap();
     console.Send(SCI_GOTOPOS, WPARAM(tab->inputStart));
     console.Send(SCI_SCROLLCARET);
     SetFocus(tab->consoleWindow);

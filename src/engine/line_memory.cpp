@@ -2,10 +2,13 @@
 
 #include "per_thread.h"
 
+#include <cstdint>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #elif defined(_WIN32)
 #include <malloc.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -14,22 +17,85 @@ namespace {
 constexpr auto kHeapTrimAfter = std::chrono::milliseconds(1);
 
 // Freed pages the C library may keep for the next lines: giving back a few megabytes after every
-// line cost more than the line's own work on long cells (each page is faulted in again).
+// line cost more than the line's own work on long cells (each page is faulted in again). Under
+// Windows a free block's pages are reset rather than trimmed, which costs the next line only a
+// zeroed page where it writes: the window's session keeps no more than a few megabytes.
+#if defined(_WIN32)
+constexpr size_t kKeptFreeHeapBytes = size_t(4) << 20;
+#else
 constexpr size_t kKeptFreeHeapBytes = size_t(32) << 20;
+#endif
 
-// The C library keeps the pages of freed blocks for its next ones; they go back to the system.
-void trimHeap() {
+#if defined(_WIN32)
+// The whole pages inside a free block of the heap: its ends hold the heap's own records.
+struct FreePages {
+    char *start = nullptr;
+    size_t size = 0;
+};
+
+FreePages freePagesOf(const PROCESS_HEAP_ENTRY &entry) {
+    constexpr uintptr_t kPage = 4096, kRecords = 64;
+    if ((entry.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) != 0 ||
+        entry.cbData < 2 * kPage + 2 * kRecords)
+        return {};
+    const auto data = reinterpret_cast<uintptr_t>(entry.lpData);
+    const uintptr_t start = (data + kRecords + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (data + entry.cbData - kRecords) & ~(kPage - 1);
+    if (end <= start) return {};
+    return {reinterpret_cast<char *>(start), size_t(end - start)};
+}
+
+// Calls `take` with the free pages of every free block of the C library's heap, which is
+// locked meanwhile (no block changes hands); their bytes in all.
+template <typename Take> size_t forFreePages(HANDLE heap, Take take) {
+    size_t bytes = 0;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry)) {
+        const FreePages pages = freePagesOf(entry);
+        if (pages.size == 0) continue;
+        bytes += pages.size;
+        take(pages);
+    }
+    return bytes;
+}
+#endif
+
+// The pages of the C library's free blocks go back past the bound; after a line (`afterLine`),
+// only once the free blocks grew past it since the last release.
+void releaseFreeHeap(bool afterLine) {
+    (void)afterLine;
 #if defined(__GLIBC__)
     if (mallinfo2().fordblks > kKeptFreeHeapBytes) malloc_trim(0);
 #elif defined(_WIN32)
     _heapmin();
+    // Wine's heap keeps every page of a free block once it was written, and its _heapmin gives
+    // none back: the pages inside the free blocks are reset, which the system takes back and
+    // gives again, zeroed, once the heap writes to them. After a line this waits until the free
+    // blocks grew past the bound since the last release: a line that freed no more than it took
+    // finds its pages where the last one left them, unfaulted (a reset after every line cost a
+    // line of a few milliseconds as much again). The heap's records at the ends of each block
+    // stay as they are, and its lock holds every block where it is meanwhile (and the count).
+    static size_t freeAfterRelease = 0;
+    const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    if (heap == nullptr || !HeapLock(heap)) return;
+    const size_t freeBytes = forFreePages(heap, [](const FreePages &) {});
+    if (freeBytes < freeAfterRelease) freeAfterRelease = freeBytes; // taken again: only new growth counts
+    if (freeBytes > kKeptFreeHeapBytes && (!afterLine || freeBytes >= freeAfterRelease + kKeptFreeHeapBytes)) {
+        forFreePages(heap, [](const FreePages &pages) { VirtualAlloc(pages.start, pages.size, MEM_RESET, PAGE_READWRITE); });
+        freeAfterRelease = freeBytes;
+    }
+    HeapUnlock(heap);
 #endif
 }
 
 } // namespace
 
+void releaseFreeHeap() {
+    releaseFreeHeap(false);
+}
+
 void releaseLineMemory(std::chrono::steady_clock::duration lineTime) {
     const size_t before = perThreadHeldBytes();
     perThreadRelease(kKeptLineWorkBytes);
-    if (lineTime >= kHeapTrimAfter || perThreadHeldBytes() < before) trimHeap();
+    if (lineTime >= kHeapTrimAfter || perThreadHeldBytes() < before) releaseFreeHeap(true);
 }

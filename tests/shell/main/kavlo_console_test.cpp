@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include "calculator/heavy_lines.h"
 #include "window_driver.h"
 
 namespace {
@@ -85,6 +86,24 @@ class KavloConsole : public TerminalTest {
         typeKeys(L"1+2");
         if (!waitFor([&] { return textTail(console, 64).ends_with("~# 1+2\n3\n~# "); }, 30 * kSeconds)) return -1;
         return millisecondsSince(typed);
+    }
+    // Pastes the line (too long to type key by key) and runs it: its answer, as answer() gives it.
+    std::string pasted(const std::wstring &line, int seconds = 300) {
+        const std::wstring before = textOf(console);
+        if (!setClipboardText(line)) return "";
+        pressCtrl('V');
+        pressKey(VK_RETURN);
+        return gained(before, line, seconds);
+    }
+    // Types the line, and presses Ctrl+C once it has run `milliseconds` and its run note shows:
+    // what it answered.
+    std::string stopped(const std::wstring &line, int milliseconds) {
+        const std::wstring before = textOf(console);
+        typeKeys(line);
+        Sleep(DWORD(milliseconds));
+        waitFor([&] { return textOf(console).find(L"[running", before.size()) != std::wstring::npos; }, 20 * kSeconds);
+        pressCtrl('C');
+        return gained(before, line, 60);
     }
     std::string tail(size_t bytes = 300) {
         const std::string text = narrow(textOf(console));
@@ -213,9 +232,74 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
         std::printf("a full console: %zu MB, %zu bytes of text, next line in %lld ms; %zu MB after cls\n",
                     filled / kMegabyte, length, nextMs, cleared / kMegabyte);
         EXPECT_LT(cleared + length, filled) << "cls gives the text's memory back";
+        // and what the heap kept of the hundred answers' copies
+        EXPECT_LT(cleared, start + 8 * kMegabyte) << "a cleared console holds " << (cleared - start) / kMegabyte
+                                                  << " MB more than at the start";
         filledAndCleared.push_back(cleared);
     }
     EXPECT_LT(filledAndCleared[1], filledAndCleared[0] + 8 * kMegabyte) << "a filling and cls keep something";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// The heavy lines of a session, each followed by the line that must still answer: the memory
+// the process holds (read from it) comes back near where the session started once each has
+// ended, whatever the line needed while it ran; only what the console shows stays, and the
+// console keeps a long answer cut.
+TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
+    struct Heavy {
+        const char *what;
+        std::vector<std::wstring> before; // the lines that set it up
+        std::wstring line;
+        bool paste = false;   // too long to type key by key
+        int stopAfter = 0;    // milliseconds before Ctrl+C; 0 when the line ends by itself
+        std::string shows;    // a part of its answer
+        std::vector<std::wstring> after; // the lines that leave its mode
+    };
+    const auto chain = [](int factors) {
+        const std::string typed = productChain(factors);
+        return std::wstring(typed.begin(), typed.end());
+    };
+    const Heavy heavy[] = {
+        {"a product of two million digits", {}, L"(10^999999+1)*(10^999999+3)", false, 0,
+         "characters in all; double-click", {}},
+        {"a 20,000-factor polynomial chain", {L":mode polyn"}, chain(20000), true, 0,
+         "The polynomial is too big.", {L":mode polyn=off"}},
+        {"a 1,500-factor polynomial chain", {L":mode polyn"}, chain(1500), true, 0, "out> x^1500+",
+         {L":mode polyn=off"}},
+        {"a stopped prime search", {}, L"nextprime(10^100000)", false, 1500, "Stopped.", {}},
+        {"a script squaring a number until the memory runs out",
+         {L":mode kscript", L"var x = 3; while (true) { x = x * x; }"}, L":q", false, 0, "Out of memory.", {L":q"}},
+    };
+    // the session warmed up: its small work arrays and the script machine made
+    for (const wchar_t *line : {L"1+2", L"2^100000", L":mode polyn", L"(x+1)^300", L":mode polyn=off"})
+        ASSERT_FALSE(answer(line).empty()) << narrow(line);
+    ASSERT_TRUE(clear()) << tail();
+    const size_t start = privateBytes(kavlo.id());
+    ASSERT_GT(start, 0u) << "the process's memory cannot be read";
+    std::printf("%zu KB at the start\n", start >> 10);
+    // what a session may keep past its start: the engine's warm work arrays, the heap's kept free
+    // pages, the window's own (measured: 1.5 to 6 MB)
+    constexpr size_t kKeptBytes = 12 * kMegabyte;
+    for (const Heavy &h : heavy) {
+        for (const std::wstring &line : h.before) answer(line);
+        const auto typed = Clock::now();
+        const std::string shown = h.stopAfter > 0 ? stopped(h.line, h.stopAfter)
+                                  : h.paste       ? pasted(h.line)
+                                                  : answer(h.line, 300);
+        const long long ms = millisecondsSince(typed);
+        ASSERT_TRUE(kavlo.alive()) << "the window died on " << h.what;
+        EXPECT_NE(shown.find(h.shows), std::string::npos) << h.what << "\nshown: " << shown.substr(0, 300);
+        for (const std::wstring &line : h.after) answer(line);
+        EXPECT_EQ(answer(L"1+2"), "3") << "after " << h.what;
+        // the console's text costs it a few times its bytes (styles, lines, layouts)
+        const auto text = size_t(sendTo(console, SCI_GETTEXTLENGTH_MESSAGE));
+        const size_t held = privateBytes(kavlo.id()), bound = start + kKeptBytes + 4 * text;
+        std::printf("%s: %lld ms; %zu KB held, %lld KB more than at the start, the console's text %zu KB\n", h.what,
+                    ms, held >> 10, (static_cast<long long>(held) - static_cast<long long>(start)) / 1024, text >> 10);
+        EXPECT_LT(held, bound) << "after " << h.what << ": " << (held - start) / kMegabyte << " MB more than at the start";
+        ASSERT_TRUE(clear()) << tail();
+    }
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
