@@ -1,6 +1,7 @@
 #include "block_pool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -27,6 +28,22 @@ void trim_system_heap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// Slabs by the address of their start, with their place in the slab list.
+using SlabBases = std::vector<std::pair<const char *, size_t>>;
+
+// The entry of `bases` whose slab holds the block, or bases.end() when none does. A free list
+// mostly runs through a slab's blocks one after another, so the slab found last (`last`) is
+// tried first: a search for each block of a machine that filled its memory (tens of millions
+// of them) took seconds.
+SlabBases::const_iterator slab_of(const SlabBases &bases, const void *block, SlabBases::const_iterator &last) {
+    const char *at = static_cast<const char *>(block);
+    if (last != bases.end() && last->first <= at && at < last->first + SMALL_BLOCK_SLAB) return last;
+    auto after = std::upper_bound(bases.begin(), bases.end(), std::make_pair(at, SIZE_MAX));
+    if (after == bases.begin() || at >= std::prev(after)->first + SMALL_BLOCK_SLAB) return bases.end();
+    last = std::prev(after);
+    return last;
 }
 
 } // namespace
@@ -79,16 +96,14 @@ size_t BlockPool::systemBytes() const {
 
 void BlockPool::releaseSlabs(const std::vector<bool> &whollyFree) {
     // The free lists lose the blocks of the slabs that go; found by address among the slabs.
-    std::vector<std::pair<const char *, size_t>> going;
+    SlabBases going;
     for (size_t i = 0; i < slabs_.size(); ++i)
         if (whollyFree[i]) going.emplace_back(slabs_[i].base, i);
     std::sort(going.begin(), going.end());
     std::vector<Slab> kept;
     kept.reserve(slabs_.size() - going.size());
-    auto inGoingSlab = [&](const void *block) {
-        auto after = std::upper_bound(going.begin(), going.end(), std::make_pair(static_cast<const char *>(block), SIZE_MAX));
-        return after != going.begin() && static_cast<const char *>(block) < std::prev(after)->first + SMALL_BLOCK_SLAB;
-    };
+    SlabBases::const_iterator last = going.end();
+    auto inGoingSlab = [&](const void *block) { return slab_of(going, block, last) != going.end(); };
     for (size_t c = 1; c <= MEM_SMALL_BLOCK_CLASSES; ++c) {
         FreeBlock **link = &freeLists_[c];
         while (*link != nullptr) {
@@ -129,17 +144,15 @@ void BlockPool::giveBack() {
         freeSmallBytes_ = 0;
     } else if (!slabs_.empty()) {
         // The free bytes of each slab, found by the address of each free block.
-        std::vector<std::pair<const char *, size_t>> bases;
+        SlabBases bases;
         bases.reserve(slabs_.size());
         for (size_t i = 0; i < slabs_.size(); ++i) bases.emplace_back(slabs_[i].base, i);
         std::sort(bases.begin(), bases.end());
         std::vector<size_t> freeBytes(slabs_.size(), 0);
+        SlabBases::const_iterator last = bases.end();
         for (size_t c = 1; c <= MEM_SMALL_BLOCK_CLASSES; ++c)
-            for (const FreeBlock *block = freeLists_[c]; block != nullptr; block = block->next) {
-                auto after = std::upper_bound(bases.begin(), bases.end(),
-                                              std::make_pair(reinterpret_cast<const char *>(block), SIZE_MAX));
-                freeBytes[std::prev(after)->second] += mem_block_class_size(c);
-            }
+            for (const FreeBlock *block = freeLists_[c]; block != nullptr; block = block->next)
+                freeBytes[slab_of(bases, block, last)->second] += mem_block_class_size(c);
         std::vector<bool> whollyFree(slabs_.size());
         bool any = false;
         for (size_t i = 0; i < slabs_.size(); ++i) {

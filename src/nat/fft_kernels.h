@@ -60,13 +60,15 @@ void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n =
 // Two levels in one pass over a block of 4L: the rows of level 2L, then those of level L,
 // with the same operations in the same order as two passes of dif_row (the same roundings, so
 // the error bound holds as it is), but each value loaded and stored once instead of twice.
+// Rows j in [from, to) only: each row is apart from the others, so a pass cut into spans
+// computes what the whole pass does.
 void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
                   double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+                  const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
     const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
     const double *br = wr + 3 * L, *bi = wi + 3 * L;
     const double *cr = wr + L, *ci = wi + L;  // level L
-    for (size_t j = 0; j < L; j++) {
+    for (size_t j = from; j < to; j++) {
         double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
         double s0r = x0r + x2r, s0i = x0i + x2i, d0r = x0r - x2r, d0i = x0i - x2i;
         double t0r = d0r * ar[j] - d0i * ai[j], t0i = d0r * ai[j] + d0i * ar[j];
@@ -88,7 +90,13 @@ void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restri
 void forward_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
     for (size_t i = 0; i < n; i += 4 * L)
         dif_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
-                     im + i + 3 * L, wr, wi, L);
+                     im + i + 3 * L, wr, wi, L, 0, L);
+}
+
+// The rows [from, to) of the pair of levels 2L and L over one block of 4L points.
+void forward_pair_rows(double *re, double *im, size_t L, size_t from, size_t to, const double *wr,
+                       const double *wi) {
+    dif_pair_row(re, im, re + L, im + L, re + 2 * L, im + 2 * L, re + 3 * L, im + 3 * L, wr, wi, L, from, to);
 }
 
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
@@ -154,14 +162,15 @@ void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
     }
 }
 
-// Levels L and 2L in one pass, as two passes of dit_row would compute them.
+// Levels L and 2L in one pass, as two passes of dit_row would compute them; rows j in
+// [from, to) only.
 void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
                   double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-                  const double *__restrict wr, const double *__restrict wi, size_t L) {
+                  const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
     const double *cr = wr + L, *ci = wi + L;  // level L
     const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
     const double *br = wr + 3 * L, *bi = wi + 3 * L;
-    for (size_t j = 0; j < L; j++) {
+    for (size_t j = from; j < to; j++) {
         double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
         double vr = x1r * cr[j] + x1i * ci[j], vi = x1i * cr[j] - x1r * ci[j];
         double s0r = x0r + vr, s0i = x0i + vi, s1r = x0r - vr, s1i = x0i - vi;
@@ -183,7 +192,13 @@ void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restri
 void inverse_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
     for (size_t i = 0; i < n; i += 4 * L)
         dit_pair_row(re + i, im + i, re + i + L, im + i + L, re + i + 2 * L, im + i + 2 * L, re + i + 3 * L,
-                     im + i + 3 * L, wr, wi, L);
+                     im + i + 3 * L, wr, wi, L, 0, L);
+}
+
+// The rows [from, to) of the pair of levels L and 2L over one block of 4L points.
+void inverse_pair_rows(double *re, double *im, size_t L, size_t from, size_t to, const double *wr,
+                       const double *wi) {
+    dit_pair_row(re, im, re + L, im + L, re + 2 * L, im + 2 * L, re + 3 * L, im + 3 * L, wr, wi, L, from, to);
 }
 
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {

@@ -64,6 +64,32 @@ double error_bound(size_t logN, double B, size_t pa, size_t pb) {
     return norms * growth[logN];
 }
 
+// Makes `buffer` hold at least `size` elements, of which the first `keep` keep their values
+// and the others are left as they come. Fresh storage is written here a page at a time, with
+// a look at a stop request between stretches of a huge page: the first write to a page costs a
+// fault, and the making of a huge page may wait for the kernel to gather free memory, so that
+// a pass over tens of fresh megabytes (the vector's own copy as it grows, or the zeros that
+// weigh writes) ran for half a second without a look on a busy machine.
+template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t keep = 0) {
+    if (size <= buffer.size()) return;
+    if (size <= buffer.capacity()) {  // pages written when the storage was made
+        buffer.resize(size);
+        return;
+    }
+    WorkBuffer<T> fresh;
+    fresh.reserve(size);
+    fresh.resize(size);  // nothing written: default-initialised numbers
+    constexpr size_t kPage = 4096 / sizeof(T), kStretch = (size_t(2) << 20) / sizeof(T);
+    keep = std::min(keep, buffer.size());
+    for (size_t from = 0; from < size; from += kStretch) {
+        engineStopPoint();
+        const size_t to = std::min(size, from + kStretch), kept = std::clamp(keep, from, to);
+        std::copy(buffer.data() + from, buffer.data() + kept, fresh.data() + from);
+        for (size_t j = kept; j < to; j += kPage) fresh[j] = T();
+    }
+    buffer.swap(fresh);
+}
+
 // roots[len + j] = e^(-i pi j / len) for every power of two len < size. No entry depends on
 // the size, so the table is kept for the largest size so far. The weights of length n are
 // the conjugates of roots[2n + j], j < n.
@@ -81,8 +107,8 @@ struct Tables {
 
     void grow(size_t n) {
         if (n <= size) return;
-        re.resize(n);
-        im.resize(n);
+        grow_work(re, n, size);
+        grow_work(im, n, size);
         size_t top = n / 2;
         const long double pi = 3.141592653589793238462643383279502884L;
         long double stepC = std::cos(pi / (long double)top), stepS = std::sin(pi / (long double)top);
@@ -163,20 +189,22 @@ struct TransformKernels {
     void (*unweigh)(double *, size_t, const double *, const double *);
     void (*pointwise)(double *, const double *, const double *, size_t);
     void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
-    void (*forward_pair)(double *, double *, size_t, size_t, const double *, const double *);
-    void (*inverse_pair)(double *, double *, size_t, size_t, const double *, const double *);
+    void (*forward_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
+    void (*inverse_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
 };
 
-constexpr TransformKernels kPortable = {portable::forward,      portable::inverse,      portable::weigh,
-                                        portable::unweigh,      portable::pointwise,    portable::pointwise_sum,
-                                        portable::forward_pair, portable::inverse_pair};
+constexpr TransformKernels kPortable = {portable::forward,           portable::inverse,
+                                        portable::weigh,             portable::unweigh,
+                                        portable::pointwise,         portable::pointwise_sum,
+                                        portable::forward_pair_rows, portable::inverse_pair_rows};
 
 // The loops for AVX2 where the processor has it; the portable ones otherwise (null).
 const TransformKernels *wideKernels() {
 #if KAVLO_FFT_X86
-    static const TransformKernels wideLoops = {wide::forward,      wide::inverse,      wide::weigh,
-                                               wide::unweigh,      wide::pointwise,    wide::pointwise_sum,
-                                               wide::forward_pair, wide::inverse_pair};
+    static const TransformKernels wideLoops = {wide::forward,           wide::inverse,
+                                               wide::weigh,             wide::unweigh,
+                                               wide::pointwise,         wide::pointwise_sum,
+                                               wide::forward_pair_rows, wide::inverse_pair_rows};
     return has_avx2() ? &wideLoops : nullptr;
 #else
     return nullptr;
@@ -190,8 +218,11 @@ TransformKernels &activeTransforms() {
 
 // A transform of millions of points runs a long while between the looks at a stop request
 // around it: from this length on its top two levels are taken here, as the kernels' recursion
-// takes them (the same passes in the same order), with a look between its quarters.
+// takes them (the same passes in the same order), in spans of rows with a look between them,
+// and with a look between its quarters.
 constexpr size_t kLookedLength = size_t(1) << 20;
+// Rows of the top pair between two looks: a few megabytes of the arrays.
+constexpr size_t kLookedRows = size_t(1) << 16;
 // Operands from this many limbs on are cut into pieces with looks at a stop request.
 constexpr size_t kLookedLimbs = kLookedLength / 4;
 static_assert(kLookedLength / 4 >= portable::kBlock);
@@ -199,20 +230,28 @@ static_assert(kLookedLength / 4 >= portable::kBlock);
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
     const TransformKernels &k = activeTransforms();
     if (n < kLookedLength) return k.forward(re, im, n, wr, wi);
-    k.forward_pair(re, im, n, n / 4, wr, wi);
+    const size_t L = n / 4;
+    for (size_t from = 0; from < L; from += kLookedRows) {
+        engineStopPoint();
+        k.forward_pair_rows(re, im, L, from, std::min(L, from + kLookedRows), wr, wi);
+    }
     for (size_t q = 0; q < 4; q++) {
         engineStopPoint();
-        forward(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+        forward(re + q * L, im + q * L, L, wr, wi);
     }
 }
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
     const TransformKernels &k = activeTransforms();
     if (n < kLookedLength) return k.inverse(re, im, n, wr, wi);
+    const size_t L = n / 4;
     for (size_t q = 0; q < 4; q++) {
         engineStopPoint();
-        inverse(re + q * (n / 4), im + q * (n / 4), n / 4, wr, wi);
+        inverse(re + q * L, im + q * L, L, wr, wi);
     }
-    k.inverse_pair(re, im, n, n / 4, wr, wi);
+    for (size_t from = 0; from < L; from += kLookedRows) {
+        engineStopPoint();
+        k.inverse_pair_rows(re, im, L, from, std::min(L, from + kLookedRows), wr, wi);
+    }
 }
 void weigh(double *x, size_t n, size_t count, const double *cr, const double *ci) {
     activeTransforms().weigh(x, n, count, cr, ci);
@@ -332,8 +371,8 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
     size_t len = (count + 3) / 4;
     WorkBuffer<int64_t> &ints = perThread<WorkBuffer<int64_t>, struct JoinedInts>();
     WorkBuffer<uint32_t> &digits = perThread<WorkBuffer<uint32_t>, struct JoinedDigits>();
-    if (ints.size() < 4 * len) ints.resize(4 * len);
-    if (digits.size() < std::max(room, 4 * len)) digits.resize(std::max(room, 4 * len));
+    grow_work(ints, 4 * len);
+    grow_work(digits, std::max(room, 4 * len));
     int64_t *c = ints.data();
     uint32_t *d = digits.data();
     int64_t kRoundBits;
@@ -475,7 +514,7 @@ struct BinaryPieces {
         // difference of the bit patterns, a subtraction that runs on vectors like the rest
         constexpr double kRound = 6755399441055744.0;
         constexpr int64_t kRoundBits = 0x4338000000000000;
-        rounded.resize(count + 4);
+        grow_work(rounded, count + 4);
         // four running maxima of the distance to the integer: four short chains of
         // comparisons instead of one long one
         double worst[4] = {0, 0, 0, 0};
@@ -548,7 +587,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
     const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;  // conjugated where used
     Scratch &s = scratch();
     auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv, size_t &count) {
-        buffer.resize(std::max({buffer.size(), 2 * n, pieces.space(nv)}));
+        grow_work(buffer, std::max(2 * n, pieces.space(nv)));
         double *x = buffer.data();
         count = pieces.cut(v, nv, x);
         weigh(x, n, count, wr, wi);
@@ -628,7 +667,7 @@ bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
     const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;
     Scratch &s = scratch();
     auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv) {
-        buffer.resize(std::max(2 * n, piece_space(nv, D)));
+        grow_work(buffer, std::max(2 * n, piece_space(nv, D)));
         double *x = buffer.data();
         size_t count = cut_pieces<D>(v, nv, x);
         for (size_t j = 2 * n; j < count; j++) x[j % (2 * n)] += (j / (2 * n)) % 2 ? -x[j] : x[j];
@@ -774,7 +813,7 @@ void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spect
     Tables &t = tables();
     t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
     out.length = 0;  // nothing kept while the transform, which a stop may end, is under way
-    out.data.resize(std::max({out.data.size(), 2 * n, pieces.space(na)}));
+    grow_work(out.data, std::max(2 * n, pieces.space(na)));
     double *x = out.data.data();
     out.count = pieces.cut(a, na, x);
     weigh(x, n, out.count, t.re.data() + 2 * n, t.im.data() + 2 * n);
@@ -787,7 +826,7 @@ void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spect
 bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
                         const Spectrum *y1, bool minus, size_t na, size_t nb, Limb *out, size_t nout, bool &negative) {
     WorkBuffer<double> &work = perThread<WorkBuffer<double>, struct InverseSumWork>();
-    if (work.size() < 2 * plan.n) work.resize(2 * plan.n);
+    grow_work(work, 2 * plan.n);
     double *z = work.data();
     inverse_of_sum(plan, x0, y0, x1, y1, minus, z);
     engineStopPoint();

@@ -322,10 +322,25 @@ bool mul_transform(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out
 
 }  // namespace detail
 
+// n zero limbs for a product. Millions of them lie on fresh pages, each of which costs a fault
+// at its first write (more than the product's own work on it on a busy machine), so the zeros
+// are written a stretch at a time with a look at a stop request between stretches.
+static Nat product_limbs(size_t n) {
+    constexpr size_t kStretch = size_t(1) << 18;
+    if (n <= kStretch) return Nat(n);
+    Nat r;
+    r.reserve(n);
+    for (size_t k = 0; k < n; k += kStretch) {
+        engineStopPoint();
+        r.resize(std::min(n, k + kStretch));
+    }
+    return r;
+}
+
 static Nat mul_dispatch(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b));
     if (a.empty() || b.empty()) return Nat{};
-    Nat r(a.size() + b.size());
+    Nat r = product_limbs(a.size() + b.size());
     size_t shorter = std::min(a.size(), b.size());
     // Every long computation is made of long products: a look at a stop request here costs
     // nothing beside them.
@@ -341,7 +356,7 @@ Nat mul(const Nat &a, const Nat &b) { return mul_dispatch(a, b); }
 Nat mul(const Nat &a, const Nat &b, detail::Spectrum &kept) {
     if (!detail::by_transform(a.size(), b.size())) return mul_dispatch(a, b);
     engineStopPoint();
-    Nat r(a.size() + b.size());
+    Nat r = product_limbs(a.size() + b.size());
     if (!detail::mul_fft(a.data(), a.size(), b.data(), b.size(), r.data(), &kept)) return mul_dispatch(a, b);
     normalize(r);
     return r;
