@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "polynomial/multipolyn_value.h"
 #include "text_helpers.h"
 #include "globals.h"
 #include "multipolyn.h"
@@ -29,7 +30,7 @@ bool namesCancel(const std::string &c) {
     if (c.size() > kMaxSymbolicCoefficient || !multipolyn_names_declared(c)) return false;
     BigNumber bn;
     bn.setExpression(c);
-    const std::string postfix = bn.multiPolynPostfix();
+    const std::string postfix = multiPolynPostfix(bn);
     if (isMessageText(postfix)) return false;
     bool formed = false;
     MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));

@@ -7,7 +7,7 @@
 
 #include "BigNumber.h"
 #include "number_routines.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 #include "solvers/solver_texts.h"
 
 using namespace engine;

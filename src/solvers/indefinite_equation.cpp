@@ -6,7 +6,7 @@
 // remainders and Z; a variable with a coefficient of magnitude 1 either becomes a free
 // parameter (while the other coefficients stay coprime) or is expressed by the others.
 #include "BigNumber.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 #include "solvers/solver_texts.h"
 
 using namespace engine;
