@@ -1,4 +1,4 @@
-// The arithmetic engine: every operation on decimal number texts is a member of BigNumber.
+// The arithmetic engine: operations on decimal number texts, run on one BigNumber object.
 //
 // Numbers travel as text ("12", "-0.50", "3|4", "Inf", "2*x"). A member that produces a
 // number writes it into `result` and returns a reference to it; the reference is valid only
@@ -6,7 +6,8 @@
 // answers too: special words and message texts come back through the same channel.
 //
 // The members are implemented by topic in src/ (one file per topic); the file names follow
-// the groups below.
+// the groups below. The operations of a layer that has its own public header (src/<layer>/include)
+// are free functions declared there, taking the engine as their first argument.
 #pragma once
 
 #include <array>
@@ -234,7 +235,7 @@ public:
     std::string fixedPointsAndSums(const std::string &text);
     std::string factorialSum(int32_t n);
 
-    // ---- infix syntax checks (expr/syntax_checks.cpp) ----
+    // ---- infix syntax checks (engine/syntax_checks.cpp) ----
     bool checkInfixSyntax(const std::string &text);
     bool checkSymbolicInfixSyntax();
     bool checkNumericInfixSyntax();
@@ -337,8 +338,11 @@ public:
     std::string &simplifySqrtn(const std::string &x, int64_t n);
     std::string &complexRootsText(const std::string &x, int64_t n, bool exact);
 
-    // ---- number-theory services used by the arithmetic (number_theory/) ----
+    // ---- the greatest common divisor (arith/gcd.cpp) ----
     std::string &gcd(const std::string &a, const std::string &b);
+
+    // ---- number theory (number_theory/: floor_log euclid_steps.cpp, piFunction pi.cpp,
+    //      sumSeries series.cpp, factorisePowerText factor.cpp) ----
     int64_t floor_log(const std::string &n, int64_t a);
     std::string &piFunction(const std::string &x);
     std::string sumSeries(const std::string &term, const std::string &variable, const std::string &from,
@@ -409,7 +413,7 @@ public:
 
     // ---- arithmetic functions, series, lists, symbols and sequences (number_theory/) ----
     // The free routines of this group are in number_routines.h.
-    // gcd.cpp (with gcd and floor_log above)
+    // euclid_steps.cpp (with floor_log above)
     std::string &gcd_with_steps(const std::string &a, const std::string &b);
     std::string &lcm(const std::string &a, const std::string &b);
     // arithmetic_functions.cpp
@@ -447,44 +451,14 @@ public:
     //      the term tree are declared in polyn_terms.h, the operations in polynomial.h ----
 
     // ---- polynomials in several variables and interpolation (polynomial/): the lists and
-    //      their operations are declared in multipolyn.h, interpolation in polynomial.h ----
-    // multipolyn_postfix.cpp: the value of the current expression as a polynomial in several
-    // variables, with the user's names: the user names replaced by the internal ones, then
-    // tokenised, converted and evaluated. Writes nothing: a caller that registers the names
-    // x_k of the text first does so with multipolyn_add_var.
-    std::string multiPolynValue();
-    // The comma-separated postfix text in internal names that multiPolynValue evaluates, or
-    // the message that stops it.
-    std::string multiPolynPostfix();
+    //      their operations are declared in multipolyn.h, interpolation in polynomial.h, the
+    //      value of the expression in polynomial/multipolyn_value.h ----
 
     // ---- expression trees, derivatives and limits (calculus/): the trees, the derivative
     //      and the workers of diff and lim are declared in calculus.h ----
 
     // ---- matrices (matrix/): the matrix value and its operations are declared in matrix.h ----
     // ---- linear programs (linear_program/): the simplex method is declared in linear_program.h ----
-
-    // ---- equation solvers and the 24 game (solvers/) ----
-    // Coefficient lists run by power (element i multiplies x^i); absent elements count as "0".
-    int solve_linear_equation(const std::vector<std::string> &coefficients, std::string &root,
-                              std::ostream &out);
-    int solve_eqn_of_deg2(const std::vector<std::string> &coefficients, std::vector<std::string> &roots,
-                          std::ostream &out);
-    int solve_cubic_equation(const std::vector<std::string> &coefficients, std::vector<std::string> &roots,
-                             std::ostream &out);
-    // Writes every 24-game template that the four number texts make equal to the target.
-    int solve24Templates(const std::array<std::string, 4> &numbers, const std::string &target,
-                         std::ostream &out);
-
-    // ---- information texts of the colon commands (info/info_texts.cpp) ----
-    // Each writes its text, ending in the prompt, into `out`.
-    void printHelp(std::ostream &out);
-    void printMoreHelp(std::ostream &out);
-    void printThanks(std::ostream &out);
-    void printLogo(std::ostream &out);
-    void printHomeBanner(std::ostream &out);
-    void printAbout(std::ostream &out);
-    void printVersion(std::ostream &out);
-    void printDevHistory(std::ostream &out);
 
     std::vector<uint64_t> primeTable;  // refilled by the prime sieve
     std::stringstream outStream;       // printed output of members that print as they compute

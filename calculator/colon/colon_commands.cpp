@@ -2,6 +2,7 @@
 // compared exactly (case matters) in the order of the table; the first that matches answers.
 #include "colon/colon_commands.h"
 
+#include "info/info_texts.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
 
@@ -14,16 +15,16 @@ ColonOutcome quitCommand(Calculator &, const InputStatement &) {
 // ":help" alone shows the short help; ":help name" is answered as the call help(name).
 ColonOutcome helpCommand(Calculator &calculator, const InputStatement &statement) {
     if (statement.arg.empty()) {
-        calculator.core.printHelp(calculator.output);
+        printHelp(calculator.output);
         return ColonOutcome::endBatch(kLineDone);
     }
     calculator.inputLine = "help(" + statement.arg + ")";
     return ColonOutcome::restart();
 }
 
-using InfoText = void (BigNumber::*)(std::ostream &);
+using InfoText = void (*)(std::ostream &);
 
-// A command answered by a text operation of the engine, or by a handler.
+// A command answered by an information text, or by a handler.
 struct ColonCommand {
     const char *name;
     ColonHandler handler;
@@ -42,14 +43,14 @@ const ColonCommand kColonCommands[] = {
     {"expand", expandCommand, nullptr},
     {"help", helpCommand, nullptr},
     {"h", helpCommand, nullptr},
-    {"more", nullptr, &BigNumber::printMoreHelp},
-    {"thanks", nullptr, &BigNumber::printThanks},
-    {"kavlo", nullptr, &BigNumber::printLogo},
-    {"home", nullptr, &BigNumber::printHomeBanner},
-    {"about", nullptr, &BigNumber::printAbout},
-    {"v", nullptr, &BigNumber::printVersion},
-    {"version", nullptr, &BigNumber::printVersion},
-    {"dev_history", nullptr, &BigNumber::printDevHistory},
+    {"more", nullptr, &printMoreHelp},
+    {"thanks", nullptr, &printThanks},
+    {"kavlo", nullptr, &printLogo},
+    {"home", nullptr, &printHomeBanner},
+    {"about", nullptr, &printAbout},
+    {"v", nullptr, &printVersion},
+    {"version", nullptr, &printVersion},
+    {"dev_history", nullptr, &printDevHistory},
     {"list", listCommand, nullptr},
     {"poly_vars", polyVarsCommand, nullptr},
     {"claim", claimCommand, nullptr},
@@ -62,7 +63,7 @@ Calculator::LineOutcome Calculator::answerColonCommand(const InputStatement &sta
     for (const ColonCommand &command : kColonCommands) {
         if (statement.name != command.name) continue;
         if (command.handler != nullptr) return command.handler(*this, statement);
-        (core.*command.text)(output);
+        command.text(output);
         return LineOutcome::endBatch(kLineDone);
     }
     output << "info> Input error, please try again.\n" << kPrompt;

@@ -21,6 +21,7 @@
 #include "multipolyn.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
+#include "polynomial/multipolyn_value.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
 #include "substitution/substitution.h"
@@ -307,7 +308,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         } else {
             // The names x_k it brings are registered first, each with a line before the answer.
             multipolyn_add_var(core.getExpression(), output);
-            const std::string value = core.multiPolynValue();
+            const std::string value = multiPolynValue(core);
             if (refusedByNormalisation(value)) return false;
             output << "\nout> " << value;
             showValue(value);

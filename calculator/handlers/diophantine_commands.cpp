@@ -7,7 +7,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 #include "tools.h"
 
 namespace {

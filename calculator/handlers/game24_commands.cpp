@@ -10,6 +10,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "interpreter/texts.h"
+#include "solvers/solvers.h"
 #include "tools.h"
 
 // The numbers go straight into the templates: the user's variables (a to d among them) are
@@ -17,7 +18,7 @@
 int solve24(BigNumber &engine, const std::vector<char> &, std::set<std::string> &, std::set<std::string> &,
             VariableTable &, const std::string &a, const std::string &b, const std::string &c, const std::string &d,
             const std::string &target, std::ostream &output) {
-    return engine.solve24Templates({a, b, c, d}, target, output);
+    return solve24Templates(engine, {a, b, c, d}, target, output);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "interpreter/texts.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "polynomial/multipolyn_value.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
@@ -176,7 +177,7 @@ void cmd_integrate(Calculator &calculator) {
 bool totalDegree(const std::string &text, int64_t &degree, bool &zero, std::string &message) {
     WorkingEngine bn;
     bn.setExpression(text);
-    const std::string postfix = bn.multiPolynPostfix();
+    const std::string postfix = multiPolynPostfix(bn);
     if (isMessageText(postfix)) {
         message = postfix;
         return false;

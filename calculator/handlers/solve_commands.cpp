@@ -14,6 +14,7 @@
 #include "matrix.h"
 #include "matrix_cells/cell_values.h"
 #include "polynomial.h"
+#include "solvers/solvers.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"
 #include "tools.h"
@@ -179,14 +180,14 @@ std::vector<std::string> coefficientList(const poly *d, int64_t degree) {
 
 void answerLinear(Calculator &calculator, const std::vector<std::string> &c, std::ostream &out) {
     std::string root;
-    calculator.core.solve_linear_equation({c[0], c[1]}, root, out);
+    solve_linear_equation(calculator.core, {c[0], c[1]}, root, out);
     out << "\nsolution>\n\tx = " << root << "\n\t"
         << "\n";
 }
 
 void answerQuadratic(Calculator &calculator, const std::vector<std::string> &c, std::ostream &out) {
     std::vector<std::string> roots;
-    calculator.core.solve_eqn_of_deg2(c, roots, out);
+    solve_eqn_of_deg2(calculator.core, c, roots, out);
     roots.resize(2);
     out << "\nsolution>\n\t" << main_var << "1 = " << roots[0] << "\n\t" << main_var << "2 = " << roots[1]
         << "\n";
@@ -203,7 +204,7 @@ void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostrea
         for (std::string &k : c) k = exact ? core.fr_division(k, lead) : core.real_division(k, lead);
     }
     std::vector<std::string> roots;
-    core.solve_cubic_equation(c, roots, out);
+    solve_cubic_equation(core, c, roots, out);
     roots.resize(std::max<size_t>(roots.size(), 4));
     out << "\nsolution>\n\tx1 = " << roots[0] << "\n\tx2 = " << roots[1] << "\n\tx3 = " << roots[2] << "\n\n";
     if (!roots[3].empty()) out << "Where w is\n\t" << roots[3] << "\n\n";

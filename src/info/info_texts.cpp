@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "BigNumber.h"
 #include "info/info_data.h"
+#include "info/info_texts.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void writeLines(std::ostream &out, std::initializer_list<const char *> lines) {
 
 } // namespace
 
-void BigNumber::printHelp(std::ostream &out) {
+void printHelp(std::ostream &out) {
     out << kDoubleRule << std::endl
         << "                  Kavlo (数学)             " << std::endl
         << kDoubleRule << std::endl;
@@ -109,7 +109,7 @@ void BigNumber::printHelp(std::ostream &out) {
     out << kDoubleRule << std::endl << kPrompt;
 }
 
-void BigNumber::printMoreHelp(std::ostream &out) {
+void printMoreHelp(std::ostream &out) {
     writeBox(out, "        MATHEMATICAL OPERATIONS                   ");
     out << "\nCalculator\t\t\n"
         << "\n  More Functions\n\n"
@@ -159,7 +159,7 @@ void BigNumber::printMoreHelp(std::ostream &out) {
         << kPrompt;
 }
 
-void BigNumber::printThanks(std::ostream &out) {
+void printThanks(std::ostream &out) {
     const std::string rule(38, '-');
     out << rule << std::endl
                << " 感谢您使用 Kavlo!\n"
@@ -169,21 +169,21 @@ void BigNumber::printThanks(std::ostream &out) {
                << kPrompt;
 }
 
-void BigNumber::printLogo(std::ostream &out) {
+void printLogo(std::ostream &out) {
     const std::string border = "+" + std::string(116, '=') + "+";
     out << "\n" << border << "\n";
     for (const char *row : kLogoArt) out << "|" << row << "|\n";
     out << border << "\n" << kPrompt;
 }
 
-void BigNumber::printHomeBanner(std::ostream &out) {
+void printHomeBanner(std::ostream &out) {
     const std::string rule(39, '=');
     out << "\n\n" << "/" << rule << "\\\n";
     for (const char *row : kBannerArt) out << "|" << row << "|\n";
     out << "\\" << rule << "/\n" << ":h for help, :v for version, :q for quit.\n" << kPrompt;
 }
 
-void BigNumber::printAbout(std::ostream &out) {
+void printAbout(std::ostream &out) {
     out << std::string(50, '-') << std::endl
                << "\nName: Kavlo\n"
                << "\nFunction: \n"
@@ -196,11 +196,11 @@ void BigNumber::printAbout(std::ostream &out) {
                << kPrompt;
 }
 
-void BigNumber::printVersion(std::ostream &out) {
+void printVersion(std::ostream &out) {
     out << "Version: " << kVersion << "\n" << std::endl << kPrompt;
 }
 
-void BigNumber::printDevHistory(std::ostream &out) {
+void printDevHistory(std::ostream &out) {
     for (size_t i = 0; i < kDevHistory.size(); i++) {
         out << kDevHistory[i];
         if (i + 1 == kHistoryFirstPart) out << "\n===================\n\n" << kPrompt;

@@ -7,6 +7,7 @@
 
 #include "BigNumber.h"
 #include "working_engine.h"
+#include "polynomial/multipolyn_value.h"
 #include "text_helpers.h"
 #include "globals.h"
 #include "multipolyn.h"
@@ -31,7 +32,7 @@ bool namesCancel(const std::string &c) {
     if (c.size() > kMaxSymbolicCoefficient || !multipolyn_names_declared(c)) return false;
     WorkingEngine bn;
     bn.setExpression(c);
-    const std::string postfix = bn.multiPolynPostfix();
+    const std::string postfix = multiPolynPostfix(bn);
     if (isMessageText(postfix)) return false;
     bool formed = false;
     MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));

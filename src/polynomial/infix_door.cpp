@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "polynomial/multipolyn_value.h"
 #include "tools.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string oneVariableRoad(BigNumber &bn) {
 std::string polynomialRoad(BigNumber &bn, BigNumber::PolynRoad road) {
     if (road == BigNumber::PolynRoad::MainVariable || !multipolyn_names_declared(bn.getExpression()))
         return oneVariableRoad(bn);
-    return bn.multiPolynValue();
+    return multiPolynValue(bn);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "multipolyn.h"
 #include "polynomial.h"
 #include "polynomial/multipolyn_internal.h"
+#include "polynomial/multipolyn_value.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -178,20 +179,20 @@ std::string multipolyn_apply_op_text(const std::array<std::string, 3> &slots) {
     return multipolyn_to_string(value.get());
 }
 
-std::string BigNumber::multiPolynPostfix() {
-    const std::string typed = getExpression();
+std::string multiPolynPostfix(BigNumber &bn) {
+    const std::string typed = bn.getExpression();
     std::string substituted = typed;
     multipolyn_substitute(typed, substituted);
-    setExpression(substituted);
-    preparePolynExpression();
-    if (isMessageText(getExpression())) return getExpression();
-    setExpression(tokenizeMultiPolynInfix());
-    ConvertMultiPolynInfixToPostfix();
-    return InsertCommaInMultiPolynPostfix();
+    bn.setExpression(substituted);
+    bn.preparePolynExpression();
+    if (isMessageText(bn.getExpression())) return bn.getExpression();
+    bn.setExpression(bn.tokenizeMultiPolynInfix());
+    bn.ConvertMultiPolynInfixToPostfix();
+    return bn.InsertCommaInMultiPolynPostfix();
 }
 
-std::string BigNumber::multiPolynValue() {
-    const std::string postfix = multiPolynPostfix();
+std::string multiPolynValue(BigNumber &bn) {
+    const std::string postfix = multiPolynPostfix(bn);
     if (isMessageText(postfix)) return postfix;
     return multipolyn_eval_postfix_text(postfix);
 }

@@ -8,7 +8,7 @@
 #include "BigNumber.h"
 #include "working_engine.h"
 #include "number_routines.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 #include "solvers/solver_texts.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // The 24 game: every template of four numbers whose exact value is the target.
 #include "BigNumber.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ const std::string &wholeFraction(std::string &value) {
 // A hit is decided by the exact value: the target (an expression such as (0-1) or 1/2 too) is
 // evaluated as the templates are, and the two value texts compared. Repeated lines are kept:
 // two templates that take the same value print the same solution twice.
-int BigNumber::solve24Templates(const std::array<std::string, 4> &numbers, const std::string &target,
+int solve24Templates(BigNumber &bn, const std::array<std::string, 4> &numbers, const std::string &target,
                                 std::ostream &out) {
     int count = 0;
     std::string value, targetValue;
-    EvalInfixExprNoOutput(target, targetValue, 1);
+    bn.EvalInfixExprNoOutput(target, targetValue, 1);
     wholeFraction(targetValue);
     for (const std::string &pattern : game24_templates()) {
         std::string expression = substituted(pattern, numbers);
-        EvalInfixExprNoOutput(expression, value, 1);
+        bn.EvalInfixExprNoOutput(expression, value, 1);
         if (wholeFraction(value) != targetValue) continue;
         count++;
         out << expression << "==" << target << "\n";

@@ -9,7 +9,7 @@
 #include <array>
 #include <sstream>
 
-#include "solvers.h"
+#include "solvers/solvers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // parameter (while the other coefficients stay coprime) or is expressed by the others.
 #include "BigNumber.h"
 #include "working_engine.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 #include "solvers/solver_texts.h"
 
 using namespace engine;

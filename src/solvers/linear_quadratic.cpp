@@ -4,6 +4,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "solvers/solver_texts.h"
+#include "solvers/solvers.h"
 #include "tools.h"
 
 using namespace engine;
@@ -18,7 +19,7 @@ bool startsWithSqrt(const std::string &t, size_t at) {
 
 } // namespace
 
-int BigNumber::solve_linear_equation(const std::vector<std::string> &coefficients, std::string &root,
+int solve_linear_equation(BigNumber &bn, const std::vector<std::string> &coefficients, std::string &root,
                                      std::ostream &) {
     const std::string &c0 = coefficientAt(coefficients, 0), &c1 = coefficientAt(coefficients, 1);
     // A zero slope in any written form: dividing by it would answer "Inf" as a root.
@@ -27,73 +28,73 @@ int BigNumber::solve_linear_equation(const std::vector<std::string> &coefficient
         root = everyNumber ? "any real number" : "NO solution.";
         return everyNumber ? 0 : -1;
     }
-    std::string dividend = negate(c0);
-    if (mode & kFractionBit) {
-        root = fr_division(dividend, c1);
-    } else if (isFraction(dividend) || isFraction(c1)) {
+    std::string dividend = bn.negate(c0);
+    if (bn.getMode() & kFractionBit) {
+        root = bn.fr_division(dividend, c1);
+    } else if (bn.isFraction(dividend) || bn.isFraction(c1)) {
         // The reader writes 0.5 and (1/2) as 1|2, which the decimal division takes for no
         // number (it answered +1/1|2): the quotient is taken exactly, then written in decimals.
-        const std::string exact = fr_division(dividend, c1);
+        const std::string exact = bn.fr_division(dividend, c1);
         const size_t bar = exact.find('|');
-        root = bar == std::string::npos ? exact : real_division(exact.substr(0, bar), exact.substr(bar + 1));
+        root = bar == std::string::npos ? exact : bn.real_division(exact.substr(0, bar), exact.substr(bar + 1));
     } else {
-        root = real_division(dividend, c1);
+        root = bn.real_division(dividend, c1);
     }
     if (isZeroValue(root)) root = "0"; // a zero root has no sign
     return 1;
 }
 
-int BigNumber::solve_eqn_of_deg2(const std::vector<std::string> &coefficients,
+int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficients,
                                  std::vector<std::string> &roots, std::ostream &out) {
     std::string a = coefficientAt(coefficients, 2), b = coefficientAt(coefficients, 1),
                 c = coefficientAt(coefficients, 0);
     // Cancelled square terms leave b*x + c = 0: its answer stands for both roots.
     if (isZeroValue(a)) {
         std::string root;
-        int code = solve_linear_equation({c, b}, root, out);
+        int code = solve_linear_equation(bn, {c, b}, root, out);
         roots.push_back(root);
         roots.push_back(root);
         return code;
     }
     if (isIntegerText(a) && isIntegerText(b) && isIntegerText(c)) {
-        std::string g = gcd(a, b);
-        g = gcd(g, c);
+        std::string g = bn.gcd(a, b);
+        g = bn.gcd(g, c);
         if (g != "1" && g != "-1") {
-            a = int_division(a, g);
-            b = int_division(b, g);
-            c = int_division(c, g);
+            a = bn.int_division(a, g);
+            b = bn.int_division(b, g);
+            c = bn.int_division(c, g);
         }
     }
-    std::string bb = fr_multiplication(b, b);
-    std::string ac = fr_multiplication(a, c);
-    std::string ac4 = fr_multiplication(ac, "4");
-    std::string D = fr_subtraction(bb, ac4);
+    std::string bb = bn.fr_multiplication(b, b);
+    std::string ac = bn.fr_multiplication(a, c);
+    std::string ac4 = bn.fr_multiplication(ac, "4");
+    std::string D = bn.fr_subtraction(bb, ac4);
     if (isZeroValue(D)) D = "0"; // a "-0" would read as a complex double root
     bool complex = isNegative(D);
     int code = complex ? -1 : D == "0" ? 0 : 1;
 
-    std::string t = fr_multiplication("2", a);
+    std::string t = bn.fr_multiplication("2", a);
     std::string divisor = t; // 2a, and the radical's denominator when it has one
     std::string absD = complex ? D.substr(1) : D;
     std::string R;
     size_t bar = absD.find('|');
     if (bar == std::string::npos) {
-        R = simplifySqrt(absD);
+        R = bn.simplifySqrt(absD);
     } else {
         std::string num = absD.substr(0, bar), den = absD.substr(bar + 1);
-        std::string rootDen = simplifySqrt(den);
+        std::string rootDen = bn.simplifySqrt(den);
         if (isAllDigits(rootDen) || !isAllDigits(num) || !isAllDigits(den)) {
-            std::string rootNum = simplifySqrt(num);
+            std::string rootNum = bn.simplifySqrt(num);
             R = rootNum + "|" + rootDen;
         } else {
             // sqrt(n/d) = sqrt(n*d)/d keeps the radical out of the denominator.
-            std::string nd = int_multiplication(num, den);
-            R = simplifySqrt(nd);
-            divisor = fr_multiplication(t, den);
+            std::string nd = bn.int_multiplication(num, den);
+            R = bn.simplifySqrt(nd);
+            divisor = bn.fr_multiplication(t, den);
         }
     }
-    std::string minusB = negate(b);
-    std::string m = fr_division(minusB, t);
+    std::string minusB = bn.negate(b);
+    std::string m = bn.fr_division(minusB, t);
 
     bool radicalForm = false;
     std::string s;
@@ -102,23 +103,23 @@ int BigNumber::solve_eqn_of_deg2(const std::vector<std::string> &coefficients,
         if (R.size() > 6 && startsWithSqrt(R, 0)) {
             radicalForm = true;
             size_t rbar = R.find('|');
-            if (!(mode & kFractionBit) && rbar != std::string::npos) {
+            if (!(bn.getMode() & kFractionBit) && rbar != std::string::npos) {
                 std::string product;
-                EvalInfixExprNoOutput(R.substr(rbar + 1) + "*(" + divisor + ")", product,
-                                      mode & kFractionBit);
+                bn.EvalInfixExprNoOutput(R.substr(rbar + 1) + "*(" + divisor + ")", product,
+                                      bn.getMode() & kFractionBit);
                 s = R.substr(0, rbar) + "|" + product;
             } else {
                 s = R + (isAllDigits(divisor) ? "/" + divisor : "/(" + divisor + ")");
             }
         } else {
-            s = fr_division(R, divisor);
+            s = bn.fr_division(R, divisor);
         }
     } else if (R.size() > star + 4 && startsWithSqrt(R, star + 1)) {
         radicalForm = true;
         std::string coefficient = R.substr(0, star), r = R.substr(star + 1);
-        std::string q = fr_division(coefficient, divisor);
+        std::string q = bn.fr_division(coefficient, divisor);
         std::string N, M;
-        if (splitFraction(q, N, M) && M != "1") {
+        if (bn.splitFraction(q, N, M) && M != "1") {
             s = N == "1" ? r + "|" + M : N == "-1" ? "-" + r + "|" + M : N + r + "|" + M;
         } else {
             s = q == "1" ? r : q == "-1" ? "-" + r : q + r;
@@ -128,7 +129,7 @@ int BigNumber::solve_eqn_of_deg2(const std::vector<std::string> &coefficients,
     }
     if (complex) s += "i";
 
-    if (isEqualTo(m, "0")) { // the roots are +s and -s as written
+    if (bn.isEqualTo(m, "0")) { // the roots are +s and -s as written
         roots.push_back(s);
         roots.push_back(isZeroValue(s) ? s : solvers::turnedSign(s)); // a double root 0 has no sign
         return code;
@@ -143,9 +144,9 @@ int BigNumber::solve_eqn_of_deg2(const std::vector<std::string> &coefficients,
     }
     if (code >= 0 && !radicalForm) { // rational roots arrive reduced
         std::string v;
-        EvalInfixExprNoOutput(x1, v, mode & kFractionBit);
+        bn.EvalInfixExprNoOutput(x1, v, bn.getMode() & kFractionBit);
         x1 = v;
-        EvalInfixExprNoOutput(x2, v, mode & kFractionBit);
+        bn.EvalInfixExprNoOutput(x2, v, bn.getMode() & kFractionBit);
         x2 = v;
     }
     roots.push_back(x1);

@@ -16,6 +16,7 @@
 #include "fuzz_checks.h"
 #include "globals.h"
 #include "multipolyn.h"
+#include "polynomial/multipolyn_value.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (bn.checkSymbolicInfixSyntax()) {
             std::ostringstream notes;
             multipolyn_add_var(bn.getExpression(), notes);
-            bn.multiPolynValue();
+            multiPolynValue(bn);
         }
     }
     emptyRegistry();

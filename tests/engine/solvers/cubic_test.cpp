@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "solvers/solvers.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ CubicRun solveCubic(const char *a, const char *b, const char *c, int mode = 0) {
     bn.setMode(mode);
     CubicRun run;
     std::ostringstream out;
-    run.code = bn.solve_cubic_equation({c, b, a, "1"}, run.roots, out);
+    run.code = solve_cubic_equation(bn, {c, b, a, "1"}, run.roots, out);
     run.printed = out.str();
     run.modeAfter = bn.getMode();
     return run;

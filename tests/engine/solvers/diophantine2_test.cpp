@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "solvers.h"
+#include "solvers/solvers.h"
 
 namespace {
 

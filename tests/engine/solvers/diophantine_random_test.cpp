@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 
 namespace {
 

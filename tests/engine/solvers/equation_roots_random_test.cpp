@@ -11,6 +11,7 @@
 #include "engine/engine_internal.h"
 
 #include "engine/solvers/root_values.h"
+#include "solvers/solvers.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(EquationRootsRandom, QuadraticsInBothModes) {
             bn.setPrecision(kDecimals); // decimal roots carry the engine's precision
             std::vector<std::string> roots;
             std::ostringstream out;
-            bn.solve_eqn_of_deg2(c, roots, out);
+            solve_eqn_of_deg2(bn, c, roots, out);
             checkRoots(ce, c, roots, 2,
                        c[2] + "x^2+" + c[1] + "x+" + c[0] + " mode " + std::to_string(mode) + " roots " +
                            (roots.size() == 2 ? roots[0] + " ; " + roots[1] : "?"));
@@ -72,7 +73,7 @@ TEST(EquationRootsRandom, MonicCubics) {
         BigNumber bn;
         std::vector<std::string> roots;
         std::ostringstream out;
-        bn.solve_cubic_equation(c, roots, out);
+        solve_cubic_equation(bn, c, roots, out);
         std::string label = "x^3+" + c[2] + "x^2+" + c[1] + "x+" + c[0];
         for (const std::string &r : roots) label += " ; " + r;
         checkRoots(ce, c, roots, 3, label);
@@ -89,7 +90,7 @@ TEST(EquationRootsRandom, CubicsWithRationalDiscriminantAndIrrationalCubeRoots) 
         BigNumber bn;
         std::vector<std::string> roots;
         std::ostringstream out;
-        bn.solve_cubic_equation(c, roots, out);
+        solve_cubic_equation(bn, c, roots, out);
         std::string label = "x^3+" + c[2] + "x^2+" + c[1] + "x+" + c[0];
         for (const std::string &r : roots) label += " ; " + r;
         EXPECT_NE(roots.empty() ? std::string::npos : roots[0].find("sqrtn("), std::string::npos) << label;

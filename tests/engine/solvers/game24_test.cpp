@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "solvers.h"
+#include "solvers/solvers.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ Game play(const std::array<std::string, 4> &numbers, const std::string &target =
     BigNumber bn;
     std::ostringstream out;
     Game g;
-    g.count = bn.solve24Templates(numbers, target, out);
+    g.count = solve24Templates(bn, numbers, target, out);
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) g.lines.push_back(line);
     return g;

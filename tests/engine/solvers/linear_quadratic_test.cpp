@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "solvers/solvers.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(LinearEquation, VerdictsAndRootsInBothModes) {
         bn.setMode(c.mode);
         std::string root;
         std::ostringstream out;
-        EXPECT_EQ(bn.solve_linear_equation({c.c0, c.c1}, root, out), c.code) << c.c1 << "x+" << c.c0;
+        EXPECT_EQ(solve_linear_equation(bn, {c.c0, c.c1}, root, out), c.code) << c.c1 << "x+" << c.c0;
         EXPECT_EQ(root, c.root) << c.c1 << "x+" << c.c0;
         EXPECT_EQ(out.str(), "");
     }
@@ -83,7 +84,7 @@ TEST(QuadraticEquation, RationalRadicalAndComplexRoots) {
         std::ostringstream out;
         std::string label =
             std::string(c.c2) + "x^2+" + c.c1 + "x+" + c.c0 + " mode " + std::to_string(c.mode);
-        EXPECT_EQ(bn.solve_eqn_of_deg2({c.c0, c.c1, c.c2}, roots, out), c.code) << label;
+        EXPECT_EQ(solve_eqn_of_deg2(bn, {c.c0, c.c1, c.c2}, roots, out), c.code) << label;
         ASSERT_EQ(roots.size(), 2u) << label;
         EXPECT_EQ(roots[0], c.x1) << label;
         EXPECT_EQ(roots[1], c.x2) << label;
@@ -96,7 +97,7 @@ TEST(QuadraticEquation, AppendsToTheRootsItIsGivenAndKeepsTheMode) {
     bn.setMode(1);
     std::vector<std::string> roots = {"kept"};
     std::ostringstream out;
-    bn.solve_eqn_of_deg2({"2", "-3", "1"}, roots, out);
+    solve_eqn_of_deg2(bn, {"2", "-3", "1"}, roots, out);
     EXPECT_EQ(roots, (std::vector<std::string>{"kept", "2", "1"}));
     EXPECT_EQ(bn.getMode(), 1);
 }
@@ -111,9 +112,9 @@ TEST(ClosedFormSolvers, TextsThatAreNoNumbersGiveTextsWithoutACrash) {
                 std::vector<std::string> roots;
                 std::ostringstream out;
                 std::string root;
-                bn.solve_linear_equation({a, b}, root, out);
-                bn.solve_eqn_of_deg2({c, b, a}, roots, out);
-                bn.solve_cubic_equation({c, b, a, "1"}, roots, out);
+                solve_linear_equation(bn, {a, b}, root, out);
+                solve_eqn_of_deg2(bn, {c, b, a}, roots, out);
+                solve_cubic_equation(bn, {c, b, a, "1"}, roots, out);
                 EXPECT_EQ(roots.size(), 6u) << a << " " << b << " " << c;
                 EXPECT_EQ(bn.getMode(), 1);
             }
@@ -122,6 +123,6 @@ TEST(ClosedFormSolvers, TextsThatAreNoNumbersGiveTextsWithoutACrash) {
     BigNumber bn;
     std::vector<std::string> roots;
     std::ostringstream out;
-    bn.solve_eqn_of_deg2({}, roots, out); // an empty list reads as zeros
+    solve_eqn_of_deg2(bn, {}, roots, out); // an empty list reads as zeros
     EXPECT_EQ(roots, (std::vector<std::string>{"any real number", "any real number"}));
 }

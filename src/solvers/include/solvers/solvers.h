@@ -1,10 +1,24 @@
-// Equation solvers that are not members of the engine object: linear Diophantine
-// equations, and the expression templates of the 24 game.
+// The equation solvers: closed forms of degree 1 to 3, linear Diophantine equations, and the
+// 24 game.
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
+
+class BigNumber;
+
+// Coefficient lists run by power (element i multiplies x^i); absent elements count as "0".
+int solve_linear_equation(BigNumber &bn, const std::vector<std::string> &coefficients, std::string &root,
+                          std::ostream &out);
+int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficients,
+                      std::vector<std::string> &roots, std::ostream &out);
+int solve_cubic_equation(BigNumber &bn, const std::vector<std::string> &coefficients,
+                         std::vector<std::string> &roots, std::ostream &out);
+// Writes every 24-game template that the four number texts make equal to the target.
+int solve24Templates(BigNumber &bn, const std::array<std::string, 4> &numbers, const std::string &target,
+                     std::ostream &out);
 
 // Solves a*x + b*y = c in integers and prints the worked solution (the Euclid lines, the
 // quotients, a check of the particular solution, the general solution in t). Returns 0
