@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "matrix/exact.h"
+#include "matrix/short_cell_products.h"
 #include "modular/prime_basis.h"
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -282,8 +283,13 @@ bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, s
         }
         return true;
     }
+    // canonical: the digits alone make the magnitude, and zero is "0"
     out.cells.resize(rows * cols);
-    for (size_t k = 0; k < rows * cols; k++) value::readInteger(texts[k], out.cells[k]);
+    for (size_t k = 0; k < rows * cols; k++) {
+        const bool negative = texts[k][0] == '-';
+        out.cells[k].magnitude = nat::from_decimal(std::string_view(texts[k]).substr(negative));
+        out.cells[k].negative = negative;
+    }
     return true;
 }
 
@@ -297,9 +303,11 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     const double bound = rowSum + entryB;
     if (std::isinf(bound)) return zeros(a.rows, b.cols);
     if (bound < kWordBits) return wordProduct(a, b);
-    if ((!a.cells.empty() || !b.cells.empty()) &&
-        directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) < residueNs(a, b, bound, 1))
-        return directProduct(a, b);
+    const double residues = residueNs(a, b, bound, 1), la = averageLimbs(a), lb = averageLimbs(b);
+    const double direct = a.cells.empty() && b.cells.empty() ? residues : directNs(a.rows, a.cols, b.cols, la, lb);
+    if (shortCellsFit(a, b) && shortCellNs(a, b) < std::min(residues, direct))
+        return shortCellProduct(a, b);
+    if (direct < residues) return directProduct(a, b);
     const std::vector<uint32_t> primes = primesFor(bound);
     const size_t K = primes.size(), sa = a.rows * a.cols, sb = b.rows * b.cols, sc = a.rows * b.cols;
     Residues ra(K * sa), rb(square ? 0 : K * sb), rc(K * sc);

@@ -8,10 +8,13 @@
 namespace value {
 namespace {
 
+// Every character a digit, looked at without a branch a character: the loop then runs on
+// vector registers, many characters a step (the cells of a matrix are read here, hundreds
+// of digits each).
 bool allDigits(std::string_view s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
+    unsigned char bad = 0;
+    for (char c : s) bad |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > 9);
+    return bad == 0;
 }
 
 // Strips a leading sign that `sign` allows; true when it was '-'.

@@ -9,7 +9,9 @@
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "value/text.h"
+#include "matrix/exact_products.h"
 #include "matrix/exact_words.h"
+#include "matrix/short_cell_products.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -574,7 +576,7 @@ TEST(MatrixOracle, LongCellsOnEveryRoad) {
     const struct {
         size_t rows, inner, cols, digits;
     } products[] = {{2, 2, 2, 5000}, {3, 4, 2, 3000}, {1, 6, 1, 2000}, {10, 10, 10, 1000}, {12, 12, 12, 300},
-                    {9, 14, 5, 120},  {20, 20, 20, 40}};
+                    {9, 14, 5, 120},  {20, 20, 20, 40}, {10, 10, 10, 100}, {8, 30, 6, 200}};
     for (const auto &c : products) {
         Grid va, vb;
         const std::vector<std::string> a = longCells(rng, c.rows, c.inner, c.digits, va),
@@ -758,4 +760,64 @@ TEST(MatrixOracle, SquaresOfOneMatrix) {
             for (size_t k = 0; k < n; k++) exact += v[i * n + k] * v[k * n + j];
             EXPECT_EQ(p.cells[i * n + j], text(exact)) << "fractions, cell " << i << "," << j;
         }
+}
+
+namespace {
+
+// The product of the cells' values (GMP), cell (i, j) of rows x inner times inner x cols.
+mpz_class exactCell(const Grid &a, const Grid &b, size_t i, size_t j, size_t inner, size_t cols) {
+    mpz_class sum = 0;
+    for (size_t k = 0; k < inner; k++) sum += a[i * inner + k].get_num() * b[k * cols + j].get_num();
+    return sum;
+}
+
+void expectShortProduct(const std::vector<std::string> &a, const Grid &va, const std::vector<std::string> &b,
+                        const Grid &vb, size_t rows, size_t inner, size_t cols, const std::string &shown) {
+    matrix_words::IntegerMatrix x, y;
+    ASSERT_TRUE(matrix_words::readCanonicalIntegers(a, rows, inner, x)) << shown;
+    ASSERT_TRUE(matrix_words::readCanonicalIntegers(b, inner, cols, y)) << shown;
+    const matrix_words::IntegerMatrix c = matrix_words::shortCellProduct(x, y);
+    ASSERT_EQ(c.rows * c.cols, rows * cols) << shown;
+    for (size_t i = 0; i < rows; i++)
+        for (size_t j = 0; j < cols; j++) {
+            std::string cell;
+            c.appendText(i * cols + j, cell);
+            ASSERT_EQ(cell, exactCell(va, vb, i, j, inner, cols).get_str()) << shown << " cell " << i << "," << j;
+        }
+}
+
+}  // namespace
+
+// Short cells summed in limbs of 18 digits: cells held in words, in 128 bits or in limbs on
+// either side, of unequal lengths with zeros and both signs, inner sizes whose column sums
+// are settled in several blocks, and sums that cancel to zero or change sign across limbs.
+TEST(MatrixOracle, ShortCellProducts) {
+    oracle::Rng rng = oracle::rngFor(8081);
+    const struct {
+        size_t rows, inner, cols, digitsA, digitsB;
+    } cases[] = {{3, 4, 5, 18, 300}, {4, 120, 3, 30, 30},   {5, 7, 4, 100, 60}, {10, 10, 10, 100, 100},
+                 {2, 20, 3, 288, 288}, {1, 3, 1, 700, 500}, {6, 3, 2, 40, 2}};
+    for (const auto &c : cases) {
+        Grid va, vb;
+        const std::vector<std::string> a = longCells(rng, c.rows, c.inner, c.digitsA, va),
+                                       b = longCells(rng, c.inner, c.cols, c.digitsB, vb);
+        expectShortProduct(a, va, b, vb, c.rows, c.inner, c.cols,
+                           std::to_string(c.rows) + "x" + std::to_string(c.inner) + "x" + std::to_string(c.cols) + " of " +
+                               std::to_string(c.digitsA) + "/" + std::to_string(c.digitsB));
+    }
+
+    // [a0, a1] [b0; b1] whose products cancel to 0, -1 or 1 whatever their limbs, and
+    // differences of 10^k and 1 that borrow through every limb, of either sign
+    const mpz_class nines("999999999999999999999999999999999999999999999999999999", 10);
+    const mpz_class power = nines + 1, x("123456789012345678901234567890123456789", 10);
+    const struct {
+        mpz_class a0, a1, b0, b1;
+    } sums[] = {{x, 1, x, -(x * x)},     {x, 1, x, -(x * x) - 1}, {x, 1, x, -(x * x) + 1}, {-x, 1, x, x * x - 1},
+                {power, -1, 1, 1},       {-power, 1, 1, 1},      {power, -1, power, 1},   {nines, 1, -nines, nines * nines},
+                {power * power, -1, -1, 1}};
+    for (const auto &s : sums) {
+        const Grid va{s.a0, s.a1}, vb{s.b0, s.b1};
+        expectShortProduct({s.a0.get_str(), s.a1.get_str()}, va, {s.b0.get_str(), s.b1.get_str()}, vb, 1, 2, 1,
+                           s.a0.get_str() + " " + s.a1.get_str() + " " + s.b0.get_str() + " " + s.b1.get_str());
+    }
 }

@@ -1,0 +1,22 @@
+// Products of integer matrices whose cells are a few limbs long, cell by cell in limbs of
+// eighteen decimal digits. Each cell of the product sums its products column by column in
+// 128-bit sums (the positive and the negative products apart), with no allocation a product,
+// and settles the carries once; the cells convert from and to the decimal limbs by pairing
+// and splitting limbs, with no change of base. Where the cells are short and the matrix
+// small, this beats the residues (whose joins cost the square of the primes a cell) and the
+// products of the cells one by one (an allocation and a sum each).
+#pragma once
+
+#include <cstddef>
+
+#include "matrix/exact_words.h"
+
+namespace matrix_words {
+
+// a b for a.cols == b.rows (cells in any of the three forms).
+IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b);
+// Whether it can take the cells of a and b, and its estimated time in nanoseconds.
+bool shortCellsFit(const IntegerMatrix &a, const IntegerMatrix &b);
+double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b);
+
+}  // namespace matrix_words
