@@ -61,10 +61,12 @@ void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n =
 // with the same operations in the same order as two passes of dif_row (the same roundings, so
 // the error bound holds as it is), but each value loaded and stored once instead of twice.
 // Rows j in [from, to) only: each row is apart from the others, so a pass cut into spans
-// computes what the whole pass does.
-void dif_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
-                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-                  const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
+// computes what the whole pass does. Inlined in each pass: the passes over blocks of a few
+// rows, the most of a transform's blocks, spent a fifth more on a call apiece.
+[[gnu::always_inline]] inline void dif_pair_row(
+    double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+    double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+    const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
     const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
     const double *br = wr + 3 * L, *bi = wi + 3 * L;
     const double *cr = wr + L, *ci = wi + L;  // level L
@@ -164,9 +166,10 @@ void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
 
 // Levels L and 2L in one pass, as two passes of dit_row would compute them; rows j in
 // [from, to) only.
-void dit_pair_row(double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
-                  double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-                  const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
+[[gnu::always_inline]] inline void dit_pair_row(
+    double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
+    double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
+    const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
     const double *cr = wr + L, *ci = wi + L;  // level L
     const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
     const double *br = wr + 3 * L, *bi = wi + 3 * L;

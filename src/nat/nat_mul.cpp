@@ -325,17 +325,19 @@ bool mul_transform(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out
 // n zero limbs for a product. Millions of them lie on fresh pages, each of which costs a fault
 // at its first write (more than the product's own work on it on a busy machine), so the zeros
 // are written a stretch at a time with a look at a stop request between stretches.
-static Nat product_limbs(size_t n) {
-    constexpr size_t kStretch = size_t(1) << 18;
-    if (n <= kStretch) return Nat(n);
+constexpr size_t kZeroStretch = size_t(1) << 18;
+[[gnu::noinline]] static Nat long_product_limbs(size_t n) {
     Nat r;
     r.reserve(n);
-    for (size_t k = 0; k < n; k += kStretch) {
+    for (size_t k = 0; k < n; k += kZeroStretch) {
         engineStopPoint();
-        r.resize(std::min(n, k + kStretch));
+        r.resize(std::min(n, k + kZeroStretch));
     }
     return r;
 }
+// The short ones, made by every product, in the caller's own code: a call apiece cost the
+// products of a typed line of polynomials a percent.
+static inline Nat product_limbs(size_t n) { return n <= kZeroStretch ? Nat(n) : long_product_limbs(n); }
 
 static Nat mul_dispatch(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b));
