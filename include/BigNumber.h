@@ -72,12 +72,20 @@ public:
         uint64_t modeSets = 0;
         std::string cutAnswer;          // a constant cut rather than rounded (pi, e, ln 2), while it
         uint64_t cutNotes = 0;          // is the last answer of the outermost operations
-        // The error a value carries, as log10 of its bound in units of the last working decimal
-        // (minus infinity: exact; NaN: unmeasured). While a stack walk is `walking`, each
-        // outermost operation carries the error of the step under way into its answer; the walk
-        // leaves the bound of its answer, which holds while no operation runs after it.
-        bool walking = false;
-        double stepError = 0;
+        // The error term of each outermost operation and of each rounding outside one, the newest
+        // kKeptTerms in a ring (`terms[n % kKeptTerms]` is the n-th): the stack walk carries each
+        // value's error through the terms of the step that made it (three at most; a step whose
+        // terms the ring lost is unmeasured). An error is log10 of its bound in units of the last
+        // working decimal (minus infinity: exact; NaN: unmeasured).
+        struct ErrorTerm {
+            double factorDigits = 0;  // log10 of the magnification of the errors handed in
+            bool rounded = false;     // the answer carries a rounding of its own
+        };
+        static constexpr size_t kKeptTerms = 16;
+        std::array<ErrorTerm, kKeptTerms> terms{};
+        uint64_t termCount = 0;
+        void noteTerm(double factorDigits, bool rounded) { terms[termCount++ % kKeptTerms] = {factorDigits, rounded}; }
+        // The bound of the walk's answer, which holds while no operation runs after it.
         bool answerBounded = false;
         double answerError = 0;
         uint64_t answerRoundings = 0;   // `roundings` as the walk ended

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/error_terms.h"
-
 BigNumber::BigNumber() = default;
 BigNumber::~BigNumber() = default;
 
@@ -14,7 +12,7 @@ void BigNumber::noteRounding() {
     ledger.allRoundings++;
     if (!ledger.open || ledger.depth != 0) return;
     ledger.roundedOperations++;
-    if (ledger.walking) ledger.stepError = engine::carriedError(ledger.stepError, 0, true);
+    ledger.noteTerm(0, true);
 }
 
 void BigNumber::noteCutConstant(const std::string &answer) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,14 +82,27 @@ std::string scaledDigits(const std::string &unsignedReal, size_t &decimals);
 // infinity for zero, NaN for any other text.
 double log10Magnitude(std::string_view text);
 
+// An error `carried` into a step (log10, as GuardLedger::ErrorTerm) carried through the terms the
+// ledger noted from its `from`-th on (carriedError, term by term in their order); NaN, unmeasured,
+// when more were noted than the ledger keeps. Inline: the walk bounds every step by it.
+inline double carriedThrough(const BigNumber::GuardLedger &ledger, uint64_t from, double carried) {
+    using Ledger = BigNumber::GuardLedger;
+    if (ledger.termCount - from > Ledger::kKeptTerms) return std::numeric_limits<double>::quiet_NaN();
+    for (uint64_t n = from; n < ledger.termCount; n++) {
+        const Ledger::ErrorTerm &term = ledger.terms[n % Ledger::kKeptTerms];
+        carried = carriedError(carried, term.factorDigits, term.rounded);
+    }
+    return carried;
+}
+
 // An operation that a guarded evaluation may call, as the guard digits account for it
 // (BigNumber::GuardLedger). Operations run within one another; only the outermost one is an
 // operation of the evaluation. When it ends it notes whether its answer carries a rounding;
 // when it `counts` (an earlier operation rounded, so its operands may carry an error), it also
 // notes how much it may magnify that error, by its row of the error terms (error_terms.h), read
 // from its operands as they came in and from the engine's result as it leaves. A factor the row
-// cannot measure leaves the evaluation's digits undecided by the bound. Within a stack walk it also
-// carries the error of the walk's step into its answer (GuardLedger::stepError).
+// cannot measure leaves the evaluation's digits undecided by the bound. It also notes its own error
+// term (GuardLedger::terms), from which a stack walk bounds each value it makes.
 class Operation {
 public:
     explicit Operation(BigNumber &engine, Step step = Step::Sum, std::string_view a = {}, std::string_view b = {})
@@ -119,7 +133,7 @@ public:
                 ledger.magnifiedDigits += digits;
             }
         }
-        if (ledger.walking) ledger.stepError = carriedError(ledger.stepError, digits, rounded);
+        ledger.noteTerm(digits, rounded);
     }
     bool counts() const { return outermost && ledger.open && roundingsBefore > 0; }
     // The operands again, once an operand given as an expression has its value.

@@ -96,12 +96,14 @@ std::string applyFunction(BigNumber &bn, const std::string &name, const std::str
     return name == "sin" ? bn.sine(x) : bn.cosine(x);
 }
 
-// A value on the stack. A plain decimal is read into the value layer's decimal the first time
-// a step computes on it and written back into text the first time a step needs its text (the
-// steps this walk has no decimal road for, and the answer): a literal is read once, a sum or a
-// product of decimals is computed on the values, and the answer is written once. Any other
-// value (a complex number, a special word, a sum of terms, a decimal not in its plain form)
-// stays a text. Each value carries the bound of its error (GuardLedger::stepError) with it.
+// A value on the stack: a ball, a midpoint and the radius that bounds its error. A plain decimal
+// midpoint is read into the value layer's decimal the first time a step computes on it and
+// written back into text the first time a step needs its text (the steps this walk has no decimal
+// road for, and the answer): a literal is read once, a sum or a product of decimals is computed on
+// the values, and the answer is written once. Any other value (a complex number, a special word, a
+// sum of terms, a decimal not in its plain form) stays a text. The radius is log10 of the bound in
+// units of the last working decimal, as the guard digits decide (GuardLedger::ErrorTerm), so that
+// a guarded run's answer is decided by the bound of its own value.
 class Operand {
   public:
     static constexpr double kExact = -std::numeric_limits<double>::infinity();
@@ -128,7 +130,7 @@ class Operand {
         return std::move(text_);
     }
     bool isIntegerText() { return hasText_ ? engine::isIntegerText(text_) : decimal_.scale == 0; }
-    double error = kExact;
+    double radius = kExact;
 
   private:
     // The form the digit arithmetic writes: an optional '-' before a value that is not zero, the
@@ -238,44 +240,40 @@ Operand singleOperandStep(BigNumber &bn, const std::string &op, Operand x, bool 
     return Operand(op + "(" + x.takeText() + ")");
 }
 
-// The error bounds of the values on the stack, kept by the walk that a guarded run makes first, so
-// that each value's bound is that of its own operands (GuardLedger::stepError): an error in one
-// branch is not magnified by the steps of another. A walk within an operation, or one handed values
-// that an earlier step of the run rounded, is bounded by the run's ledger alone.
-class ErrorBounds {
+// The radii of the values on the stack, kept by the walk that a guarded run makes first: each
+// value's radius is carried from those of its own operands through the error terms of the step
+// that made it (engine::carriedThrough), so that an error in one branch is not magnified by the
+// steps of another. A walk within an operation, or one handed values that an earlier step of the
+// run rounded, is bounded by the run's ledger alone.
+class Radii {
   public:
-    explicit ErrorBounds(BigNumber &bn)
-        : ledger(bn.guardLedger()), active(ledger.open && ledger.depth == 0 && !ledger.walking) {
+    explicit Radii(BigNumber &bn) : ledger(bn.guardLedger()), active(ledger.open && ledger.depth == 0) {
         if (!active) return;
         ledger.answerBounded = false;
         active = ledger.roundings == 0;
-        ledger.walking = active;
     }
-    ~ErrorBounds() {
-        if (active) ledger.walking = false;
-    }
-    ErrorBounds(const ErrorBounds &) = delete;
-    ErrorBounds &operator=(const ErrorBounds &) = delete;
-    // Before a step on `count` operands.
+    // Before a step on `count` operands: what they carry in.
     void beginStep(size_t count, Operand *operands) {
         if (!active) return;
-        double carried = Operand::kExact;
+        carried = Operand::kExact;
         for (size_t i = 0; i < count; i++) {
-            const double e = operands[i].error;
+            const double r = operands[i].radius;
             // The rows read an integer text as exact: one that carries an error is left to the ledger.
-            if (e != Operand::kExact && operands[i].isIntegerText()) trusted = false;
-            carried = engine::sumOfErrors(carried, e);
+            if (r == Operand::kExact) continue;  // adds nothing
+            if (operands[i].isIntegerText()) trusted = false;
+            carried = engine::sumOfErrors(carried, r);
         }
-        ledger.stepError = carried;
+        termsBefore = ledger.termCount;
     }
-    void endStep(Operand &answer) {
-        if (active) answer.error = ledger.stepError;
+    void endStep(Operand &answer) const {
+        if (active) answer.radius = engine::carriedThrough(ledger, termsBefore, carried);
     }
-    // The walk answers `answer`, the one value left.
+    // The walk answers `answer`, the one value left: the guarded run reads its bound.
     void answer(const Operand &value, const std::string &answer) {
-        if (!active || !trusted) return;
-        ledger.answerBounded = true;
-        ledger.answerError = value.error;
+        if (!active) return;
+        ledger.answerBounded = trusted;
+        if (!trusted) return;
+        ledger.answerError = value.radius;
         ledger.answerRoundings = ledger.roundings;
         ledger.boundedAnswer = answer;
     }
@@ -283,13 +281,15 @@ class ErrorBounds {
   private:
     BigNumber::GuardLedger &ledger;
     bool active, trusted = true;
+    double carried = Operand::kExact;
+    uint64_t termsBefore = 0;
 };
 
 // The stack walk shared by both evaluators; `who` names the evaluator in its messages. The walk
 // looks at the stop request at every field: a step costs far more than the look.
 std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
     std::vector<Operand> stack;
-    ErrorBounds errors(bn);
+    Radii radii(bn);
     BigNumber::OperandSlots slots;
     Operand operands[2];  // the right operand, then the left one
     std::string_view field;
@@ -306,14 +306,14 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
         Operand answer;
         lastOnValues = false;
         if (stack.empty() || isFunction(field)) {
-            errors.beginStep(1, operands);
+            radii.beginStep(1, operands);
             slots[0] = field;
             answer = stack.empty() ? singleOperandStep(bn, slots[0], std::move(operands[0]), lastOnValues)
                                    : Operand(applyFunction(bn, slots[0], operands[0].text()));
         } else {
             operands[1] = std::move(stack.back());
             stack.pop_back();
-            errors.beginStep(2, operands);
+            radii.beginStep(2, operands);
             lastOnValues = field.size() == 1 && decimalStep(bn, field[0], operands[1], operands[0], answer);
             if (!lastOnValues) {
                 slots[0] = field;
@@ -322,7 +322,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
                 answer = Operand(bn.numericBinaryOp(slots));
             }
         }
-        errors.endStep(answer);
+        radii.endStep(answer);
         stack.push_back(std::move(answer));
         if (!lastOnValues && endsEvaluation(stack.back().text())) return stack.back().takeText();
     }
@@ -330,7 +330,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
         std::string answer = stack.back().takeText();
         // The engine's result holds the last step's answer, as the digit arithmetic leaves it.
         if (lastOnValues) bn.setResult(answer);
-        errors.answer(stack.back(), answer);
+        radii.answer(stack.back(), answer);
         return answer;
     }
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +

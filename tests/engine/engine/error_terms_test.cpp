@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "BigNumber.h"
+#include "engine/engine_internal.h"
 #include "engine/error_terms.h"
 
 namespace {
@@ -85,6 +87,24 @@ TEST(ErrorTerms, AnAnswerCarriesItsOperandsErrorsMagnified) {
     EXPECT_TRUE(std::isnan(engine::carriedError(kNaN, 0, false)));      // an unmeasured operand
     EXPECT_NEAR(engine::sumOfErrors(1, 1), std::log10(20.0), 1e-12);
     EXPECT_EQ(engine::sumOfErrors(kExact, 2), 2);
+}
+
+// A step's answer is bounded through the terms of the step's own operations, in their order (a
+// rounding is magnified only by what comes after it); a step whose terms the ledger no longer
+// holds all of is unmeasured, never bounded by the terms of a later step alone.
+TEST(ErrorTerms, AStepCarriesItsErrorThroughItsOwnTerms) {
+    BigNumber::GuardLedger ledger;
+    ledger.noteTerm(5, false);  // an earlier step's term
+    const uint64_t from = ledger.termCount;
+    ledger.noteTerm(0, true);
+    ledger.noteTerm(3, false);
+    EXPECT_NEAR(engine::carriedThrough(ledger, from, 1), std::log10(20000.0), 1e-12);  // (10 + 10) * 1000
+    ledger.noteTerm(3, false);
+    ledger.noteTerm(0, true);
+    EXPECT_NEAR(engine::carriedThrough(ledger, from + 2, 1), std::log10(10010.0), 1e-12);
+    EXPECT_EQ(engine::carriedThrough(ledger, ledger.termCount, 2), 2);  // a step without operations
+    for (size_t k = 0; k < BigNumber::GuardLedger::kKeptTerms; k++) ledger.noteTerm(0, false);
+    EXPECT_TRUE(std::isnan(engine::carriedThrough(ledger, from, 1)));
 }
 
 }  // namespace
