@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "matrix/exact.h"
+#include "matrix/transform_products.h"
 #include "modular/prime_basis.h"
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -297,9 +298,13 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     const double bound = rowSum + entryB;
     if (std::isinf(bound)) return zeros(a.rows, b.cols);
     if (bound < kWordBits) return wordProduct(a, b);
-    if ((!a.cells.empty() || !b.cells.empty()) &&
-        directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) < residueNs(a, b, bound, 1))
-        return directProduct(a, b);
+    if (!a.cells.empty() || !b.cells.empty()) {
+        const double residue = residueNs(a, b, bound, 1),
+                     direct = directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b));
+        IntegerMatrix c;
+        if (transformNs(a, b) < std::min(residue, direct) && transformProduct(a, b, c)) return c;
+        if (direct < residue) return directProduct(a, b);
+    }
     const std::vector<uint32_t> primes = primesFor(bound);
     const size_t K = primes.size(), sa = a.rows * a.cols, sb = b.rows * b.cols, sc = a.rows * b.cols;
     Residues ra(K * sa), rb(square ? 0 : K * sb), rc(K * sc);

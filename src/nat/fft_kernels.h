@@ -272,3 +272,12 @@ void pointwise_sum(double *__restrict z, const double *__restrict a, const doubl
         z[n + j] = a[j] * b[n + j] + a[n + j] * b[j] + sign * (c[j] * d[n + j] + c[n + j] * d[j]);
     }
 }
+
+// z <- z + a b on the complex values: the products of a sum added up in frequency.
+void pointwise_add(double *__restrict z, const double *__restrict a, const double *__restrict b, size_t n) {
+    for (size_t j = 0; j < n; j++) {
+        double ar = a[j], ai = a[n + j], br = b[j], bi = b[n + j];
+        z[j] += ar * br - ai * bi;
+        z[n + j] += ar * bi + ai * br;
+    }
+}

@@ -150,6 +150,25 @@ void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spect
 // too far from an integer (which the plan's bound excludes).
 bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
                         const Spectrum *y1, bool minus, size_t na, size_t nb, Limb *out, size_t nout, bool &negative);
+// The same for decimal limbs with signs (the long cells of an integer matrix product): each
+// operand transformed once with its sign, the products of a sum of up to `terms` added up in
+// frequency, and each sum inverted once. A sum's magnitude lies below 10^(digits mark).
+struct DecimalSumPlan {
+    int digits = 0;
+    size_t n = 0, logN = 0, mark = 0;
+};
+// The plan for sums of `terms` products of operands of at most na and nb limbs; false past every
+// length.
+bool plan_decimal_sum(size_t na, size_t nb, size_t terms, DecimalSumPlan &plan);
+// The work of one transform at the plan, as fft_cost counts it.
+double decimal_transform_cost(const DecimalSumPlan &plan);
+// The transform of a[0..na), or of -a with `negative`, at the plan, into `out`.
+void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, bool negative, Spectrum &out);
+// out = |x[0] y[0] + ... + x[terms-1] y[terms-1]| and its sign in `negative` (false for zero), all
+// transformed at the plan (terms within the plan's). False when a coefficient lies too far from
+// an integer (which the plan's bound excludes).
+bool inverse_decimal_sum(const DecimalSumPlan &plan, const Spectrum *const *x, const Spectrum *const *y, size_t terms,
+                         Nat &out, bool &negative);
 // a b modulo 10^W + 1, through the same transform at the length of W >= `digits` digits rather
 // than of the whole product: `out` in [0, 10^W]. False when no plan of the transform fits.
 bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W);

@@ -1,0 +1,110 @@
+// Integer matrix products of long cells in the transform domain (transform_products.h).
+#include "matrix/transform_products.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "nat/nat.h"
+#include "stop_request.h"
+
+namespace matrix_words {
+namespace {
+
+using nat::detail::DecimalSumPlan;
+using nat::detail::Spectrum;
+
+// Estimates in nanoseconds, as exact_products.cpp's: a unit of a transform's work (as
+// fft_cost counts it), a point of a product added up in frequency, and a limb of an entry
+// rounded and carried.
+constexpr double kTransformUnitNs = 0.39, kPointNs = 0.45, kJoinLimbNs = 3;
+// Past this many bytes of spectra held at once the product takes another road.
+constexpr double kMaxSpectrumBytes = double(size_t(512) << 20);
+
+// The limbs of cell k: its own, or those of its value for cells held in words.
+struct CellLimbs {
+    const nat::Nat *magnitude;
+    bool negative;
+    value::Integer held;  // the value of a cell in words
+
+    CellLimbs(const IntegerMatrix &m, size_t k) {
+        if (m.cells.empty()) {
+            held = m.integer(k);
+            magnitude = &held.magnitude;
+            negative = held.negative;
+        } else {
+            magnitude = &m.cells[k].magnitude;
+            negative = m.cells[k].negative;
+        }
+    }
+};
+
+// The longest cell in limbs (a word's value has at most 3, 128 bits at most 5), and the cells
+// that are not zero.
+void measure(const IntegerMatrix &m, size_t &longest, size_t &nonzero) {
+    const size_t cells = m.rows * m.cols;
+    longest = nonzero = 0;
+    for (size_t k = 0; k < cells; k++) nonzero += !m.isZero(k);
+    if (m.cells.empty()) {
+        longest = m.wides.empty() ? 3 : 5;
+        return;
+    }
+    for (const value::Integer &x : m.cells) longest = std::max(longest, x.magnitude.size());
+}
+
+bool planFor(const IntegerMatrix &a, const IntegerMatrix &b, DecimalSumPlan &plan, size_t &inA, size_t &inB) {
+    size_t la, lb;
+    measure(a, la, inA);
+    if (&a == &b) lb = la, inB = 0;
+    else measure(b, lb, inB);
+    return la > 0 && lb > 0 && nat::detail::plan_decimal_sum(la, lb, a.cols, plan);
+}
+
+// The transforms of m's cells at the plan (a zero cell's holds no pieces).
+std::vector<Spectrum> spectraOf(const IntegerMatrix &m, const DecimalSumPlan &plan) {
+    std::vector<Spectrum> out(m.rows * m.cols);
+    for (size_t k = 0; k < out.size(); k++) {
+        engineStopPoint();
+        const CellLimbs x(m, k);
+        nat::detail::transform_decimal(plan, x.magnitude->data(), x.magnitude->size(), x.negative, out[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+double transformNs(const IntegerMatrix &a, const IntegerMatrix &b) {
+    DecimalSumPlan plan;
+    size_t inA, inB;
+    if (!planFor(a, b, plan, inA, inB)) return std::numeric_limits<double>::infinity();
+    const double held = double(inA + inB) * 2 * double(plan.n) * sizeof(double);
+    if (held > kMaxSpectrumBytes) return std::numeric_limits<double>::infinity();
+    const double entries = double(a.rows) * double(b.cols);
+    const double products = entries * double(a.cols);
+    const double entryLimbs = double(plan.mark) * plan.digits / nat::LIMB_DIGITS;
+    return kTransformUnitNs * nat::detail::decimal_transform_cost(plan) * (double(inA + inB) + entries) +
+           kPointNs * double(plan.n) * products + kJoinLimbNs * entryLimbs * entries;
+}
+
+bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMatrix &c) {
+    DecimalSumPlan plan;
+    size_t inA, inB;
+    if (!planFor(a, b, plan, inA, inB)) return false;
+    const std::vector<Spectrum> sa = spectraOf(a, plan), sb = &a == &b ? std::vector<Spectrum>() : spectraOf(b, plan);
+    const std::vector<Spectrum> &right = &a == &b ? sa : sb;
+    const size_t inner = a.cols;
+    c = IntegerMatrix{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
+    std::vector<const Spectrum *> x(inner), y(inner);
+    for (size_t i = 0; i < a.rows; i++) {
+        for (size_t k = 0; k < inner; k++) x[k] = &sa[i * inner + k];
+        for (size_t j = 0; j < b.cols; j++) {
+            engineStopPoint();
+            for (size_t k = 0; k < inner; k++) y[k] = &right[k * b.cols + j];
+            value::Integer &entry = c.cells[i * b.cols + j];
+            if (!nat::detail::inverse_decimal_sum(plan, x.data(), y.data(), inner, entry.magnitude, entry.negative))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace matrix_words
