@@ -169,7 +169,9 @@ double averageLimbs(const IntegerMatrix &m) {
 // residue matrices (one for a product, the squarings and products of a power).
 double residueNs(const IntegerMatrix &a, const IntegerMatrix &b, double bound, double products) {
     const double primes = (bound + 10) / kPrimeBits;
-    const double in = double(a.rows * a.cols) * averageLimbs(a) + double(b.rows * b.cols) * averageLimbs(b);
+    // a square's residues (a and b the same object) are taken once
+    const double in = double(a.rows * a.cols) * averageLimbs(a) +
+                      (&a == &b ? 0 : double(b.rows * b.cols) * averageLimbs(b));
     const double out = double(a.rows * b.cols) * (primes <= 4 ? 4 : primes * kPrimeBits / kLimbBits);
     return primes * ((in + out) * kResidueLimbNs +
                      products * double(a.rows) * double(a.cols) * double(b.cols) * kModularProductNs);

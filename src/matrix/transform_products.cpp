@@ -14,9 +14,12 @@ using nat::detail::DecimalSumPlan;
 using nat::detail::Spectrum;
 
 // Estimates in nanoseconds, as exact_products.cpp's: a unit of a transform's work (as
-// fft_cost counts it), a point of a product added up in frequency, and a limb of an entry
-// rounded and carried.
-constexpr double kTransformUnitNs = 0.39, kPointNs = 0.45, kJoinLimbNs = 3;
+// fft_cost counts it), a point of a product added up in frequency while a block's transforms
+// (two rows of one factor's, two columns of the other's) stay in the second-level cache, and
+// past it, when they come from memory; an entry rounded and carried, and a limb of it.
+constexpr double kTransformUnitNs = 0.39, kPointNs = 0.48, kPointFromMemoryNs = 1.0, kEntryNs = 400,
+                 kEntryLimbNs = 7;
+constexpr double kCacheBytes = double(1 << 20);
 // Past this many bytes of spectra held at once the product takes another road.
 constexpr double kMaxSpectrumBytes = double(size_t(512) << 20);
 
@@ -76,13 +79,13 @@ double transformNs(const IntegerMatrix &a, const IntegerMatrix &b) {
     DecimalSumPlan plan;
     size_t inA, inB;
     if (!planFor(a, b, plan, inA, inB)) return std::numeric_limits<double>::infinity();
-    const double held = double(inA + inB) * 2 * double(plan.n) * sizeof(double);
-    if (held > kMaxSpectrumBytes) return std::numeric_limits<double>::infinity();
-    const double entries = double(a.rows) * double(b.cols);
-    const double products = entries * double(a.cols);
+    const double spectrum = 2 * double(plan.n) * sizeof(double);
+    if (double(inA + inB) * spectrum > kMaxSpectrumBytes) return std::numeric_limits<double>::infinity();
+    const double entries = double(a.rows) * double(b.cols), products = entries * double(a.cols);
+    const double point = 4 * double(a.cols) * spectrum <= kCacheBytes ? kPointNs : kPointFromMemoryNs;
     const double entryLimbs = double(plan.mark) * plan.digits / nat::LIMB_DIGITS;
     return kTransformUnitNs * nat::detail::decimal_transform_cost(plan) * (double(inA + inB) + entries) +
-           kPointNs * double(plan.n) * products + kJoinLimbNs * entryLimbs * entries;
+           point * double(plan.n) * products + entries * (kEntryNs + kEntryLimbNs * entryLimbs);
 }
 
 bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMatrix &c) {
@@ -93,15 +96,27 @@ bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMat
     const std::vector<Spectrum> &right = &a == &b ? sa : sb;
     const size_t inner = a.cols;
     c = IntegerMatrix{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
-    std::vector<const Spectrum *> x(inner), y(inner);
-    for (size_t i = 0; i < a.rows; i++) {
-        for (size_t k = 0; k < inner; k++) x[k] = &sa[i * inner + k];
-        for (size_t j = 0; j < b.cols; j++) {
+    // blocks of 2 x 2 entries: each transform read serves two products
+    std::vector<const Spectrum *> x(2 * inner), y(2 * inner);
+    nat::Nat sums[4];
+    bool negative[4];
+    for (size_t i = 0; i < a.rows; i += 2) {
+        const size_t rows = std::min<size_t>(2, a.rows - i);
+        for (size_t r = 0; r < rows; r++)
+            for (size_t k = 0; k < inner; k++) x[r * inner + k] = &sa[(i + r) * inner + k];
+        for (size_t j = 0; j < b.cols; j += 2) {
             engineStopPoint();
-            for (size_t k = 0; k < inner; k++) y[k] = &right[k * b.cols + j];
-            value::Integer &entry = c.cells[i * b.cols + j];
-            if (!nat::detail::inverse_decimal_sum(plan, x.data(), y.data(), inner, entry.magnitude, entry.negative))
+            const size_t cols = std::min<size_t>(2, b.cols - j);
+            for (size_t s = 0; s < cols; s++)
+                for (size_t k = 0; k < inner; k++) y[s * inner + k] = &right[k * b.cols + j + s];
+            if (!nat::detail::inverse_decimal_sums(plan, x.data(), rows, y.data(), cols, inner, sums, negative))
                 return false;
+            for (size_t r = 0; r < rows; r++)
+                for (size_t s = 0; s < cols; s++) {
+                    value::Integer &entry = c.cells[(i + r) * b.cols + j + s];
+                    entry.magnitude = std::move(sums[r * cols + s]);
+                    entry.negative = negative[r * cols + s];
+                }
         }
     }
     return true;

@@ -192,7 +192,8 @@ struct TransformKernels {
     void (*unweigh)(double *, size_t, const double *, const double *);
     void (*pointwise)(double *, const double *, const double *, size_t);
     void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
-    void (*pointwise_add)(double *, const double *, const double *, size_t);
+    void (*pointwise_block)(double *const *, const double *const *, const double *const *, const double *const *,
+                            const double *const *, size_t, size_t);
     void (*forward_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
     void (*inverse_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
 };
@@ -200,7 +201,7 @@ struct TransformKernels {
 constexpr TransformKernels kPortable = {portable::forward,           portable::inverse,
                                         portable::weigh,             portable::unweigh,
                                         portable::pointwise,         portable::pointwise_sum,
-                                        portable::pointwise_add,
+                                        portable::pointwise_block,
                                         portable::forward_pair_rows, portable::inverse_pair_rows};
 
 // The loops for AVX2 where the processor has it; the portable ones otherwise (null).
@@ -209,7 +210,7 @@ const TransformKernels *wideKernels() {
     static const TransformKernels wideLoops = {wide::forward,           wide::inverse,
                                                wide::weigh,             wide::unweigh,
                                                wide::pointwise,         wide::pointwise_sum,
-                                               wide::pointwise_add,
+                                               wide::pointwise_block,
                                                wide::forward_pair_rows, wide::inverse_pair_rows};
     return has_avx2() ? &wideLoops : nullptr;
 #else
@@ -268,7 +269,10 @@ void pointwise_sum(double *z, const double *a, const double *b, const double *c,
                    size_t n) {
     activeTransforms().pointwise_sum(z, a, b, c, d, sign, n);
 }
-void pointwise_add(double *z, const double *a, const double *b, size_t n) { activeTransforms().pointwise_add(z, a, b, n); }
+void pointwise_block(double *const *z, const double *const *a0, const double *const *a1, const double *const *b0,
+                     const double *const *b1, size_t terms, size_t n) {
+    activeTransforms().pointwise_block(z, a0, a1, b0, b1, terms, n);
+}
 
 
 // D limbs are 9D digits, exactly nine pieces of D digits. Where each piece lies in its
@@ -903,26 +907,14 @@ void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, boo
     transform_kept(DecimalPieces<3>{}, plan.n, a, na, negative, out);
 }
 
-bool inverse_decimal_sum(const DecimalSumPlan &plan, const Spectrum *const *x, const Spectrum *const *y, size_t terms,
-                         Nat &out, bool &negative) {
+namespace {
+
+// Inverts the sum z[0..2n) of a plan's products into out and its sign.
+bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &negative) {
     const size_t n = plan.n;
-    WorkBuffer<double> &work = perThread<WorkBuffer<double>, struct InverseSumWork>();
-    grow_work(work, 2 * n);
-    double *z = work.data();
-    bool any = false;
-    for (size_t k = 0; k < terms; k++) {
-        if (x[k]->count == 0 || y[k]->count == 0) continue;  // a zero operand
-        if (any) pointwise_add(z, x[k]->data.data(), y[k]->data.data(), n);
-        else pointwise(z, x[k]->data.data(), y[k]->data.data(), n);
-        any = true;
-    }
-    negative = false;
-    out.clear();
-    if (!any) return true;
     Tables &t = tables();
     inverse(z, z + n, n, t.re.data(), t.im.data());
     unweigh(z, n, t.re.data() + 2 * n, t.im.data() + 2 * n);
-    engineStopPoint();
     // The sum V may be negative: 10^P (P = d mark digits, above |V|) is added as the coefficient
     // 1 at place `mark`, which the plan's length holds, so that the sum joined is natural; its
     // digit P then tells the sign.
@@ -933,10 +925,10 @@ bool inverse_decimal_sum(const DecimalSumPlan &plan, const Spectrum *const *x, c
     const bool ok = plan.digits == 5   ? join_pieces<5>(z, 2 * n, out.data(), top + 1)
                     : plan.digits == 4 ? join_pieces<4>(z, 2 * n, out.data(), top + 1)
                                        : join_pieces<3>(z, 2 * n, out.data(), top + 1);
-    if (out[top] >= unit) {  // V = R - 10^P
+    negative = out[top] < unit;
+    if (!negative) {  // V = R - 10^P
         out[top] -= unit;
     } else {  // |V| = 10^P - R: BASE^(top + 1) - R, less (BASE - 10^(P mod 9)) BASE^top
-        negative = true;
         Limb borrow = 0;
         for (size_t k = 0; k <= top; k++) {
             const Limb r = out[k] + borrow;
@@ -946,6 +938,33 @@ bool inverse_decimal_sum(const DecimalSumPlan &plan, const Spectrum *const *x, c
         out[top] -= BASE - unit;
     }
     normalize(out);
+    return ok;
+}
+
+}  // namespace
+
+bool inverse_decimal_sums(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, Nat *out, bool *negative) {
+    const size_t n = plan.n;
+    WorkBuffer<double> &work = perThread<WorkBuffer<double>, struct InverseSumWork>();
+    std::vector<const double *> &from = perThread<std::vector<const double *>, struct InverseSumOperands>();
+    grow_work(work, 8 * n);
+    from.resize(4 * terms);
+    // a missing second row or column repeats the first: its sums are left unread
+    for (size_t k = 0; k < terms; k++) {
+        from[k] = x[k]->data.data();
+        from[terms + k] = x[(rows > 1 ? terms : 0) + k]->data.data();
+        from[2 * terms + k] = y[k]->data.data();
+        from[3 * terms + k] = y[(cols > 1 ? terms : 0) + k]->data.data();
+    }
+    double *z[4] = {work.data(), work.data() + 2 * n, work.data() + 4 * n, work.data() + 6 * n};
+    pointwise_block(z, from.data(), from.data() + terms, from.data() + 2 * terms, from.data() + 3 * terms, terms, n);
+    bool ok = true;
+    for (size_t r = 0; r < rows; r++)
+        for (size_t c = 0; c < cols; c++) {
+            engineStopPoint();
+            ok = finish_decimal_sum(plan, z[2 * r + c], out[r * cols + c], negative[r * cols + c]) && ok;
+        }
     return ok;
 }
 

@@ -164,11 +164,13 @@ bool plan_decimal_sum(size_t na, size_t nb, size_t terms, DecimalSumPlan &plan);
 double decimal_transform_cost(const DecimalSumPlan &plan);
 // The transform of a[0..na), or of -a with `negative`, at the plan, into `out`.
 void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, bool negative, Spectrum &out);
-// out = |x[0] y[0] + ... + x[terms-1] y[terms-1]| and its sign in `negative` (false for zero), all
-// transformed at the plan (terms within the plan's). False when a coefficient lies too far from
-// an integer (which the plan's bound excludes).
-bool inverse_decimal_sum(const DecimalSumPlan &plan, const Spectrum *const *x, const Spectrum *const *y, size_t terms,
-                         Nat &out, bool &negative);
+// The sums of a block of up to 2 x 2 entries: out[r cols + c] = |x_r . y_c| and its sign in
+// negative[r cols + c] (false for zero), for r < rows, c < cols (rows, cols 1 or 2), where x_r =
+// x[r terms .. (r+1) terms) and y_c = y[c terms .. (c+1) terms), all transformed at the plan
+// (terms within the plan's). False when a coefficient lies too far from an integer (which the
+// plan's bound excludes).
+bool inverse_decimal_sums(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, Nat *out, bool *negative);
 // a b modulo 10^W + 1, through the same transform at the length of W >= `digits` digits rather
 // than of the whole product: `out` in [0, 10^W]. False when no plan of the transform fits.
 bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W);

@@ -566,7 +566,7 @@ std::string transformedSum(const std::vector<mpz_class> &x, const std::vector<mp
     }
     nat::Nat sum;
     bool negative = true;
-    EXPECT_TRUE(nat::detail::inverse_decimal_sum(plan, px.data(), py.data(), x.size(), sum, negative));
+    EXPECT_TRUE(nat::detail::inverse_decimal_sums(plan, px.data(), 1, py.data(), 1, x.size(), &sum, &negative));
     EXPECT_TRUE(!negative || !sum.empty()) << "a negative zero";
     return (negative ? "-" : "") + nat_text(sum);
 }
