@@ -276,11 +276,11 @@ void pointwise_sum(double *__restrict z, const double *__restrict a, const doubl
 // z[2r + c] <- a[r][0] b[c][0] + ... + a[r][terms-1] b[c][terms-1] for r, c < 2 on the complex
 // values: a 2 x 2 block of the entries of a matrix product, summed in frequency. Four points at
 // a time, whose eight sums stay in registers through the terms, so that each transform read
-// serves two products. n a multiple of 4.
+// serves two products. The points from..to only (of n), multiples of 4.
 void pointwise_block(double *const *z, const double *const *a0, const double *const *a1, const double *const *b0,
-                     const double *const *b1, size_t terms, size_t n) {
+                     const double *const *b1, size_t terms, size_t n, size_t from, size_t to) {
     typedef double Quad __attribute__((vector_size(32), aligned(8), may_alias));
-    for (size_t j = 0; j < n; j += 4) {
+    for (size_t j = from; j < to; j += 4) {
         Quad r00 = {}, i00 = {}, r01 = {}, i01 = {}, r10 = {}, i10 = {}, r11 = {}, i11 = {};
         for (size_t k = 0; k < terms; k++) {
             const Quad xr0 = *(const Quad *)(a0[k] + j), xi0 = *(const Quad *)(a0[k] + n + j);

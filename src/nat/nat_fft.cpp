@@ -193,7 +193,7 @@ struct TransformKernels {
     void (*pointwise)(double *, const double *, const double *, size_t);
     void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
     void (*pointwise_block)(double *const *, const double *const *, const double *const *, const double *const *,
-                            const double *const *, size_t, size_t);
+                            const double *const *, size_t, size_t, size_t, size_t);
     void (*forward_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
     void (*inverse_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
 };
@@ -270,8 +270,8 @@ void pointwise_sum(double *z, const double *a, const double *b, const double *c,
     activeTransforms().pointwise_sum(z, a, b, c, d, sign, n);
 }
 void pointwise_block(double *const *z, const double *const *a0, const double *const *a1, const double *const *b0,
-                     const double *const *b1, size_t terms, size_t n) {
-    activeTransforms().pointwise_block(z, a0, a1, b0, b1, terms, n);
+                     const double *const *b1, size_t terms, size_t n, size_t from, size_t to) {
+    activeTransforms().pointwise_block(z, a0, a1, b0, b1, terms, n, from, to);
 }
 
 
@@ -907,9 +907,6 @@ void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, boo
     transform_kept(DecimalPieces<3>{}, plan.n, a, na, negative, out);
 }
 
-namespace {
-
-// Inverts the sum z[0..2n) of a plan's products into out and its sign.
 bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &negative) {
     const size_t n = plan.n;
     Tables &t = tables();
@@ -941,24 +938,30 @@ bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &n
     return ok;
 }
 
-}  // namespace
+void sum_decimal_products(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, size_t from, size_t to, double *const *z) {
+    std::vector<const double *> &operands = perThread<std::vector<const double *>, struct SumOperands>();
+    operands.resize(4 * terms);
+    // a missing second row or column repeats the first: its sums are left unread
+    for (size_t k = 0; k < terms; k++) {
+        operands[k] = x[k]->data.data();
+        operands[terms + k] = x[(rows > 1 ? terms : 0) + k]->data.data();
+        operands[2 * terms + k] = y[k]->data.data();
+        operands[3 * terms + k] = y[(cols > 1 ? terms : 0) + k]->data.data();
+    }
+    const size_t r1 = rows > 1 ? 2 : 0, c1 = cols > 1 ? 1 : 0;  // where a repeat's equal sums go
+    double *const out[4] = {z[0], z[c1], z[r1], z[r1 + c1]};
+    const double *const *from0 = operands.data();
+    pointwise_block(out, from0, from0 + terms, from0 + 2 * terms, from0 + 3 * terms, terms, plan.n, from, to);
+}
 
 bool inverse_decimal_sums(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
                           size_t cols, size_t terms, Nat *out, bool *negative) {
     const size_t n = plan.n;
     WorkBuffer<double> &work = perThread<WorkBuffer<double>, struct InverseSumWork>();
-    std::vector<const double *> &from = perThread<std::vector<const double *>, struct InverseSumOperands>();
     grow_work(work, 8 * n);
-    from.resize(4 * terms);
-    // a missing second row or column repeats the first: its sums are left unread
-    for (size_t k = 0; k < terms; k++) {
-        from[k] = x[k]->data.data();
-        from[terms + k] = x[(rows > 1 ? terms : 0) + k]->data.data();
-        from[2 * terms + k] = y[k]->data.data();
-        from[3 * terms + k] = y[(cols > 1 ? terms : 0) + k]->data.data();
-    }
     double *z[4] = {work.data(), work.data() + 2 * n, work.data() + 4 * n, work.data() + 6 * n};
-    pointwise_block(z, from.data(), from.data() + terms, from.data() + 2 * terms, from.data() + 3 * terms, terms, n);
+    sum_decimal_products(plan, x, rows, y, cols, terms, 0, n, z);
     bool ok = true;
     for (size_t r = 0; r < rows; r++)
         for (size_t c = 0; c < cols; c++) {

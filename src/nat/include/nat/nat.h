@@ -164,6 +164,14 @@ bool plan_decimal_sum(size_t na, size_t nb, size_t terms, DecimalSumPlan &plan);
 double decimal_transform_cost(const DecimalSumPlan &plan);
 // The transform of a[0..na), or of -a with `negative`, at the plan, into `out`.
 void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, bool negative, Spectrum &out);
+// The sums of a block of up to 2 x 2 entries (as inverse_decimal_sums takes them) at the points
+// from..to of the plan's length n (multiples of 4), into z[2r + c][from..to) and [n + from..n + to)
+// for r < rows, c < cols.
+void sum_decimal_products(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, size_t from, size_t to, double *const *z);
+// out = |V| and its sign in `negative` (false for zero) for the sum V whose points are z[0..2n)
+// (overwritten). False when a coefficient lies too far from an integer.
+bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &negative);
 // The sums of a block of up to 2 x 2 entries: out[r cols + c] = |x_r . y_c| and its sign in
 // negative[r cols + c] (false for zero), for r < rows, c < cols (rows, cols 1 or 2), where x_r =
 // x[r terms .. (r+1) terms) and y_c = y[c terms .. (c+1) terms), all transformed at the plan

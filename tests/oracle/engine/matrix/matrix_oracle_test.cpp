@@ -669,7 +669,8 @@ TEST(MatrixOracle, LongCellsOnEveryRoad) {
 
 // The products of long cells added up in the transform domain: rectangular and square
 // factors (a square transformed once), cells of unequal lengths, zero and negative cells, a
-// zero row, a factor in words, and enough inner terms for the bound to take shorter pieces.
+// zero row, a factor in words, and enough inner terms for the bound to take shorter pieces;
+// inner products whose transforms pass the cache, summed in tiles a chunk of points at a time.
 // Every entry is the exact value (GMP).
 TEST(MatrixOracle, LongCellsInTheTransformDomain) {
     oracle::Rng rng = oracle::rngFor(8081);
@@ -679,7 +680,7 @@ TEST(MatrixOracle, LongCellsInTheTransformDomain) {
     } cases[] = {{1, 1, 1, 1000, 1000, false, false}, {3, 7, 2, 1000, 1000, false, true},
                  {10, 10, 10, 1000, 1000, true, false}, {4, 5, 3, 100, 2500, false, false},
                  {2, 40, 2, 2000, 2000, false, false},  {5, 6, 4, 1000, 12, false, false},
-                 {6, 6, 6, 300, 300, true, true}};
+                 {6, 6, 6, 300, 300, true, true},       {18, 70, 3, 1000, 1000, false, false}};
     for (const auto &c : cases) {
         Grid va, vb;
         std::vector<std::string> ta = longCells(rng, c.rows, c.inner, c.digits, va),
