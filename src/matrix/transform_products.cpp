@@ -107,19 +107,26 @@ bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMat
     const std::vector<Spectrum> &right = &a == &b ? sa : sb;
     const size_t inner = a.cols, n = plan.n;
     c = IntegerMatrix{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
+    // the transforms of rows i, i + 1 of a (x) and columns j, j + 1 of b (y) for a block
     std::vector<const Spectrum *> x(2 * inner), y(2 * inner);
+    auto takeRows = [&](size_t i, size_t rows) {
+        for (size_t r = 0; r < rows; r++)
+            for (size_t k = 0; k < inner; k++) x[r * inner + k] = &sa[(i + r) * inner + k];
+    };
+    auto takeColumns = [&](size_t j, size_t cols) {
+        for (size_t s = 0; s < cols; s++)
+            for (size_t k = 0; k < inner; k++) y[s * inner + k] = &right[k * b.cols + j + s];
+    };
     if (fitsTheCache(inner, n)) {  // blocks of 2 x 2 entries, each summed and inverted at once
         nat::Nat sums[4];
         bool negative[4];
         for (size_t i = 0; i < a.rows; i += 2) {
             const size_t rows = std::min<size_t>(2, a.rows - i);
-            for (size_t r = 0; r < rows; r++)
-                for (size_t k = 0; k < inner; k++) x[r * inner + k] = &sa[(i + r) * inner + k];
+            takeRows(i, rows);
             for (size_t j = 0; j < b.cols; j += 2) {
                 engineStopPoint();
                 const size_t cols = std::min<size_t>(2, b.cols - j);
-                for (size_t s = 0; s < cols; s++)
-                    for (size_t k = 0; k < inner; k++) y[s * inner + k] = &right[k * b.cols + j + s];
+                takeColumns(j, cols);
                 if (!nat::detail::inverse_decimal_sums(plan, x.data(), rows, y.data(), cols, inner, sums, negative))
                     return false;
                 for (size_t r = 0; r < rows; r++)
@@ -148,12 +155,10 @@ bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMat
                 for (size_t i = i0; i < i1; i += 2) {
                     engineStopPoint();
                     const size_t rows = std::min<size_t>(2, i1 - i);
-                    for (size_t r = 0; r < rows; r++)
-                        for (size_t k = 0; k < inner; k++) x[r * inner + k] = &sa[(i + r) * inner + k];
+                    takeRows(i, rows);
                     for (size_t j = j0; j < j1; j += 2) {
                         const size_t cols = std::min<size_t>(2, j1 - j);
-                        for (size_t s = 0; s < cols; s++)
-                            for (size_t k = 0; k < inner; k++) y[s * inner + k] = &right[k * b.cols + j + s];
+                        takeColumns(j, cols);
                         const size_t lastRow = i + rows - 1, lastCol = j + cols - 1;
                         double *const z[4] = {entry(i, j), entry(i, lastCol), entry(lastRow, j),
                                               entry(lastRow, lastCol)};
