@@ -8,6 +8,7 @@
 
 #include "matrix/exact.h"
 #include "matrix/short_cell_products.h"
+#include "matrix/transform_products.h"
 #include "modular/prime_basis.h"
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -169,7 +170,9 @@ double averageLimbs(const IntegerMatrix &m) {
 // residue matrices (one for a product, the squarings and products of a power).
 double residueNs(const IntegerMatrix &a, const IntegerMatrix &b, double bound, double products) {
     const double primes = (bound + 10) / kPrimeBits;
-    const double in = double(a.rows * a.cols) * averageLimbs(a) + double(b.rows * b.cols) * averageLimbs(b);
+    // a square's residues (a and b the same object) are taken once
+    const double in = double(a.rows * a.cols) * averageLimbs(a) +
+                      (&a == &b ? 0 : double(b.rows * b.cols) * averageLimbs(b));
     const double out = double(a.rows * b.cols) * (primes <= 4 ? 4 : primes * kPrimeBits / kLimbBits);
     return primes * ((in + out) * kResidueLimbNs +
                      products * double(a.rows) * double(a.cols) * double(b.cols) * kModularProductNs);
@@ -303,10 +306,16 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     const double bound = rowSum + entryB;
     if (std::isinf(bound)) return zeros(a.rows, b.cols);
     if (bound < kWordBits) return wordProduct(a, b);
-    const double residues = residueNs(a, b, bound, 1), la = averageLimbs(a), lb = averageLimbs(b);
-    const double direct = a.cells.empty() && b.cells.empty() ? residues : directNs(a.rows, a.cols, b.cols, la, lb);
-    if (shortCellsFit(a, b) && shortCellNs(a, b) < std::min(residues, direct))
-        return shortCellProduct(a, b);
+    // the road of the lowest estimate; the transform road may still decline (no plan, or too
+    // much memory), and then the others stand
+    const bool limbs = !a.cells.empty() || !b.cells.empty();
+    const double residues = residueNs(a, b, bound, 1);
+    const double direct = limbs ? directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) : residues;
+    const double transform = limbs ? transformNs(a, b) : std::numeric_limits<double>::infinity();
+    const double others = std::min({residues, direct, transform});
+    if (shortCellsFit(a, b) && shortCellNs(a, b) < others) return shortCellProduct(a, b);
+    IntegerMatrix c;
+    if (transform < std::min(residues, direct) && transformProduct(a, b, c)) return c;
     if (direct < residues) return directProduct(a, b);
     const std::vector<uint32_t> primes = primesFor(bound);
     const size_t K = primes.size(), sa = a.rows * a.cols, sb = b.rows * b.cols, sc = a.rows * b.cols;

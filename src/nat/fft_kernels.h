@@ -275,3 +275,37 @@ void pointwise_sum(double *__restrict z, const double *__restrict a, const doubl
         z[n + j] = a[j] * b[n + j] + a[n + j] * b[j] + sign * (c[j] * d[n + j] + c[n + j] * d[j]);
     }
 }
+
+// z[2r + c] <- a[r][0] b[c][0] + ... + a[r][terms-1] b[c][terms-1] for r, c < 2 on the complex
+// values: a 2 x 2 block of the entries of a matrix product, summed in frequency. Four points at
+// a time, whose eight sums stay in registers through the terms, so that each transform read
+// serves two products. The points from..to only (of n), multiples of 4.
+void pointwise_block(double *const *z, const double *const *a0, const double *const *a1, const double *const *b0,
+                     const double *const *b1, size_t terms, size_t n, size_t from, size_t to) {
+    typedef double Quad __attribute__((vector_size(32), aligned(8), may_alias));
+    for (size_t j = from; j < to; j += 4) {
+        Quad r00 = {}, i00 = {}, r01 = {}, i01 = {}, r10 = {}, i10 = {}, r11 = {}, i11 = {};
+        for (size_t k = 0; k < terms; k++) {
+            const Quad xr0 = *(const Quad *)(a0[k] + j), xi0 = *(const Quad *)(a0[k] + n + j);
+            const Quad xr1 = *(const Quad *)(a1[k] + j), xi1 = *(const Quad *)(a1[k] + n + j);
+            const Quad yr0 = *(const Quad *)(b0[k] + j), yi0 = *(const Quad *)(b0[k] + n + j);
+            const Quad yr1 = *(const Quad *)(b1[k] + j), yi1 = *(const Quad *)(b1[k] + n + j);
+            r00 += xr0 * yr0 - xi0 * yi0;
+            i00 += xr0 * yi0 + xi0 * yr0;
+            r01 += xr0 * yr1 - xi0 * yi1;
+            i01 += xr0 * yi1 + xi0 * yr1;
+            r10 += xr1 * yr0 - xi1 * yi0;
+            i10 += xr1 * yi0 + xi1 * yr0;
+            r11 += xr1 * yr1 - xi1 * yi1;
+            i11 += xr1 * yi1 + xi1 * yr1;
+        }
+        *(Quad *)(z[0] + j) = r00;
+        *(Quad *)(z[0] + n + j) = i00;
+        *(Quad *)(z[1] + j) = r01;
+        *(Quad *)(z[1] + n + j) = i01;
+        *(Quad *)(z[2] + j) = r10;
+        *(Quad *)(z[2] + n + j) = i10;
+        *(Quad *)(z[3] + j) = r11;
+        *(Quad *)(z[3] + n + j) = i11;
+    }
+}

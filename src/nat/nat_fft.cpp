@@ -47,8 +47,10 @@ constexpr size_t kMaxLogLength = 26;
 
 constexpr uint32_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-// For operands of pa and pb pieces of magnitude at most B at length N = 2^logN.
-double error_bound(size_t logN, double B, size_t pa, size_t pb) {
+// For operands of pa and pb pieces of magnitude at most B at length N = 2^logN. A sum of t
+// products adds t - 1 = `additions` roundings to each point between the products and the
+// inverse, where the pointwise product puts its own.
+double error_bound(size_t logN, double B, size_t pa, size_t pb, size_t additions = 0) {
     // the bracket's growth, ln(1+x) <= x taken for each factor, depends on the length only
     static const auto growth = [] {
         std::array<double, kMaxLogLength + 1> g{};
@@ -61,7 +63,8 @@ double error_bound(size_t logN, double B, size_t pa, size_t pb) {
         return g;
     }();
     double norms = std::sqrt(double(pa) * double(pb)) * B * B;
-    return norms * growth[logN];
+    const double g = growth[logN];
+    return norms * (g + (1 + g) * std::expm1(double(additions) * kUnit));
 }
 
 // Makes `buffer` hold at least `size` elements, of which the first `keep` keep their values
@@ -189,6 +192,8 @@ struct TransformKernels {
     void (*unweigh)(double *, size_t, const double *, const double *);
     void (*pointwise)(double *, const double *, const double *, size_t);
     void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
+    void (*pointwise_block)(double *const *, const double *const *, const double *const *, const double *const *,
+                            const double *const *, size_t, size_t, size_t, size_t);
     void (*forward_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
     void (*inverse_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
 };
@@ -196,6 +201,7 @@ struct TransformKernels {
 constexpr TransformKernels kPortable = {portable::forward,           portable::inverse,
                                         portable::weigh,             portable::unweigh,
                                         portable::pointwise,         portable::pointwise_sum,
+                                        portable::pointwise_block,
                                         portable::forward_pair_rows, portable::inverse_pair_rows};
 
 // The loops for AVX2 where the processor has it; the portable ones otherwise (null).
@@ -204,6 +210,7 @@ const TransformKernels *wideKernels() {
     static const TransformKernels wideLoops = {wide::forward,           wide::inverse,
                                                wide::weigh,             wide::unweigh,
                                                wide::pointwise,         wide::pointwise_sum,
+                                               wide::pointwise_block,
                                                wide::forward_pair_rows, wide::inverse_pair_rows};
     return has_avx2() ? &wideLoops : nullptr;
 #else
@@ -261,6 +268,10 @@ void pointwise(double *z, const double *a, const double *b, size_t n) { activeTr
 void pointwise_sum(double *z, const double *a, const double *b, const double *c, const double *d, double sign,
                    size_t n) {
     activeTransforms().pointwise_sum(z, a, b, c, d, sign, n);
+}
+void pointwise_block(double *const *z, const double *const *a0, const double *const *a1, const double *const *b0,
+                     const double *const *b1, size_t terms, size_t n, size_t from, size_t to) {
+    activeTransforms().pointwise_block(z, a0, a1, b0, b1, terms, n, from, to);
 }
 
 
@@ -807,20 +818,30 @@ bool plan_binary_sum(size_t na, size_t nb, size_t terms, BinarySumPlan &plan) {
 
 double binary_transform_cost(const BinarySumPlan &plan) { return double(plan.n) * (double(plan.logN) + 6); }
 
-void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spectrum &out) {
-    const size_t n = plan.n;
-    const BinaryPieces pieces{plan.bits};
+namespace {
+
+// The transform of a[0..na) (negated with `negative`) at length n, into `out`, for the sums.
+template <typename Pieces>
+void transform_kept(const Pieces &pieces, size_t n, const Limb *a, size_t na, bool negative, Spectrum &out) {
     Tables &t = tables();
     t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
     out.length = 0;  // nothing kept while the transform, which a stop may end, is under way
     grow_work(out.data, std::max(2 * n, pieces.space(na)));
     double *x = out.data.data();
     out.count = pieces.cut(a, na, x);
+    if (negative)
+        for (size_t j = 0; j < out.count; j++) x[j] = -x[j];
     weigh(x, n, out.count, t.re.data() + 2 * n, t.im.data() + 2 * n);
     forward(x, x + n, n, t.re.data(), t.im.data());
     out.length = n;
     out.pieces = pieces.tag();
     engineStopPoint();
+}
+
+}  // namespace
+
+void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spectrum &out) {
+    transform_kept(BinaryPieces{plan.bits}, plan.n, a, na, false, out);
 }
 
 bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
@@ -857,6 +878,97 @@ bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spe
     out[top] &= mark - 1;
     std::fill(out + top + 1, out + nout, Limb(0));
     return true;
+}
+
+// Pieces of d digits, at the length that holds the product's pieces and the sign's mark; the
+// bound counts each of the `terms` products and the additions between them.
+bool plan_decimal_sum(size_t na, size_t nb, size_t terms, DecimalSumPlan &plan) {
+    if (terms == 0 || terms > BASE) return false;
+    for (int d = kMaxDigits; d >= kMinDigits; d--) {
+        const size_t pa = piece_count(na, d), pb = piece_count(nb, d);
+        // |sum| < terms BASE^(na + nb) <= 10^(9 (na + nb + 1)) <= 10^(d mark)
+        const size_t mark = (LIMB_DIGITS * (na + nb + 1) + size_t(d) - 1) / size_t(d);
+        size_t n = 1, logN = 0;
+        for (; 2 * n < std::max(pa + pb, mark + 1); n <<= 1) logN++;
+        if (logN <= kMaxLogLength &&
+            double(terms) * error_bound(logN, double(kPow10[d]) / 2, pa, pb, terms - 1) < kMaxError) {
+            plan = DecimalSumPlan{d, n, logN, mark};
+            return true;
+        }
+    }
+    return false;
+}
+
+double decimal_transform_cost(const DecimalSumPlan &plan) { return double(plan.n) * (double(plan.logN) + 6); }
+
+void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, bool negative, Spectrum &out) {
+    if (plan.digits == 5) return transform_kept(DecimalPieces<5>{}, plan.n, a, na, negative, out);
+    if (plan.digits == 4) return transform_kept(DecimalPieces<4>{}, plan.n, a, na, negative, out);
+    transform_kept(DecimalPieces<3>{}, plan.n, a, na, negative, out);
+}
+
+bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &negative) {
+    const size_t n = plan.n;
+    Tables &t = tables();
+    inverse(z, z + n, n, t.re.data(), t.im.data());
+    unweigh(z, n, t.re.data() + 2 * n, t.im.data() + 2 * n);
+    // The sum V may be negative: 10^P (P = d mark digits, above |V|) is added as the coefficient
+    // 1 at place `mark`, which the plan's length holds, so that the sum joined is natural; its
+    // digit P then tells the sign.
+    const size_t P = size_t(plan.digits) * plan.mark, top = P / LIMB_DIGITS;
+    const Limb unit = kPow10[P % LIMB_DIGITS];
+    z[plan.mark] += 1;
+    out.resize(top + 1);
+    const bool ok = plan.digits == 5   ? join_pieces<5>(z, 2 * n, out.data(), top + 1)
+                    : plan.digits == 4 ? join_pieces<4>(z, 2 * n, out.data(), top + 1)
+                                       : join_pieces<3>(z, 2 * n, out.data(), top + 1);
+    negative = out[top] < unit;
+    if (!negative) {  // V = R - 10^P
+        out[top] -= unit;
+    } else {  // |V| = 10^P - R: BASE^(top + 1) - R, less (BASE - 10^(P mod 9)) BASE^top
+        Limb borrow = 0;
+        for (size_t k = 0; k <= top; k++) {
+            const Limb r = out[k] + borrow;
+            borrow = r != 0;
+            out[k] = r == 0 ? 0 : BASE - r;
+        }
+        out[top] -= BASE - unit;
+    }
+    normalize(out);
+    return ok;
+}
+
+void sum_decimal_products(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, size_t from, size_t to, double *const *z) {
+    std::vector<const double *> &operands = perThread<std::vector<const double *>, struct SumOperands>();
+    operands.resize(4 * terms);
+    // a missing second row or column repeats the first: its sums are left unread
+    for (size_t k = 0; k < terms; k++) {
+        operands[k] = x[k]->data.data();
+        operands[terms + k] = x[(rows > 1 ? terms : 0) + k]->data.data();
+        operands[2 * terms + k] = y[k]->data.data();
+        operands[3 * terms + k] = y[(cols > 1 ? terms : 0) + k]->data.data();
+    }
+    const size_t r1 = rows > 1 ? 2 : 0, c1 = cols > 1 ? 1 : 0;  // where a repeat's equal sums go
+    double *const out[4] = {z[0], z[c1], z[r1], z[r1 + c1]};
+    const double *const *from0 = operands.data();
+    pointwise_block(out, from0, from0 + terms, from0 + 2 * terms, from0 + 3 * terms, terms, plan.n, from, to);
+}
+
+bool inverse_decimal_sums(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, Nat *out, bool *negative) {
+    const size_t n = plan.n;
+    WorkBuffer<double> &work = perThread<WorkBuffer<double>, struct InverseSumWork>();
+    grow_work(work, 8 * n);
+    double *z[4] = {work.data(), work.data() + 2 * n, work.data() + 4 * n, work.data() + 6 * n};
+    sum_decimal_products(plan, x, rows, y, cols, terms, 0, n, z);
+    bool ok = true;
+    for (size_t r = 0; r < rows; r++)
+        for (size_t c = 0; c < cols; c++) {
+            engineStopPoint();
+            ok = finish_decimal_sum(plan, z[2 * r + c], out[r * cols + c], negative[r * cols + c]) && ok;
+        }
+    return ok;
 }
 
 double fft_binary_cost(size_t na, size_t nb, bool square) {

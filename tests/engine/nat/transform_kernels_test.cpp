@@ -1,6 +1,7 @@
 // The transforms' loops on AVX2 vectors against the portable ones: every road through the
 // floating-point transform (decimal pieces, binary pieces, products modulo 10^W + 1, sums of
-// products over shared operands) gives the same products on both, and the right ones.
+// products over shared operands, decimal ones summed in blocks) gives the same products on
+// both, and the right ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,6 +39,18 @@ std::vector<Nat> transformProducts(bool wide, const Nat &a, const Nat &b, const 
     nat::binary::product_sums(sums, 2);
     for (const auto &s : sums) out.push_back(nat::from_words(s.value));
     out.push_back(Nat{Limb(sums[0].negative)});
+    // the entries of (a, b; b, -a) (a; b) summed in frequency: a^2 + b^2 and 0
+    nat::detail::DecimalSumPlan plan;
+    EXPECT_TRUE(nat::detail::plan_decimal_sum(a.size(), a.size(), 2, plan));
+    nat::detail::Spectrum sa, sb, minusA;
+    nat::detail::transform_decimal(plan, a.data(), a.size(), false, sa);
+    nat::detail::transform_decimal(plan, b.data(), b.size(), false, sb);
+    nat::detail::transform_decimal(plan, a.data(), a.size(), true, minusA);
+    const nat::detail::Spectrum *rows[] = {&sa, &sb, &sb, &minusA}, *column[] = {&sa, &sb};
+    Nat entries[2];
+    bool negative[2];
+    EXPECT_TRUE(nat::detail::inverse_decimal_sums(plan, rows, 2, column, 1, 2, entries, negative));
+    out.insert(out.end(), {entries[0], entries[1], Nat{Limb(negative[0]), Limb(negative[1])}});
     return out;
 }
 
@@ -58,6 +71,8 @@ TEST(TransformKernels, WideLoopsGiveThePortableProducts) {
         EXPECT_EQ(portable[0], school) << n;
         EXPECT_EQ(portable[3], Nat{}) << n;  // x y - y x
         EXPECT_EQ(nat::to_words(portable[4]), nat::binary::add(nat::binary::sqr(x), nat::binary::sqr(y))) << n;
+        EXPECT_EQ(portable[6], nat::add(nat::sqr(a), nat::sqr(b))) << n;
+        EXPECT_EQ(portable[7], Nat{}) << n;  // b a - a b
     }
     nat::detail::use_wide_transforms(true);
 }

@@ -150,6 +150,35 @@ void transform_binary(const BinarySumPlan &plan, const Limb *a, size_t na, Spect
 // too far from an integer (which the plan's bound excludes).
 bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectrum &y0, const Spectrum *x1,
                         const Spectrum *y1, bool minus, size_t na, size_t nb, Limb *out, size_t nout, bool &negative);
+// The same for decimal limbs with signs (the long cells of an integer matrix product): each
+// operand transformed once with its sign, the products of a sum of up to `terms` added up in
+// frequency, and each sum inverted once. A sum's magnitude lies below 10^(digits mark).
+struct DecimalSumPlan {
+    int digits = 0;
+    size_t n = 0, logN = 0, mark = 0;
+};
+// The plan for sums of `terms` products of operands of at most na and nb limbs; false past every
+// length.
+bool plan_decimal_sum(size_t na, size_t nb, size_t terms, DecimalSumPlan &plan);
+// The work of one transform at the plan, as fft_cost counts it.
+double decimal_transform_cost(const DecimalSumPlan &plan);
+// The transform of a[0..na), or of -a with `negative`, at the plan, into `out`.
+void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, bool negative, Spectrum &out);
+// The sums of a block of up to 2 x 2 entries (as inverse_decimal_sums takes them) at the points
+// from..to of the plan's length n (multiples of 4), into z[2r + c][from..to) and [n + from..n + to)
+// for r < rows, c < cols.
+void sum_decimal_products(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, size_t from, size_t to, double *const *z);
+// out = |V| and its sign in `negative` (false for zero) for the sum V whose points are z[0..2n)
+// (overwritten). False when a coefficient lies too far from an integer.
+bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &negative);
+// The sums of a block of up to 2 x 2 entries: out[r cols + c] = |x_r . y_c| and its sign in
+// negative[r cols + c] (false for zero), for r < rows, c < cols (rows, cols 1 or 2), where x_r =
+// x[r terms .. (r+1) terms) and y_c = y[c terms .. (c+1) terms), all transformed at the plan
+// (terms within the plan's). False when a coefficient lies too far from an integer (which the
+// plan's bound excludes).
+bool inverse_decimal_sums(const DecimalSumPlan &plan, const Spectrum *const *x, size_t rows, const Spectrum *const *y,
+                          size_t cols, size_t terms, Nat *out, bool *negative);
 // a b modulo 10^W + 1, through the same transform at the length of W >= `digits` digits rather
 // than of the whole product: `out` in [0, 10^W]. False when no plan of the transform fits.
 bool mul_fft_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t digits, Nat &out, size_t &W);

@@ -12,6 +12,7 @@
 #include "matrix/exact_products.h"
 #include "matrix/exact_words.h"
 #include "matrix/short_cell_products.h"
+#include "matrix/transform_products.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -664,6 +665,45 @@ TEST(MatrixOracle, LongCellsOnEveryRoad) {
         EXPECT_EQ(value::text(d), text(det)) << shown;
         for (size_t k = 0; k < adj.size(); k++)
             EXPECT_EQ(value::text(adj[k]), text(mpq_class(inverse[k] * det))) << shown << " adjugate " << k;
+    }
+}
+
+// The products of long cells added up in the transform domain: rectangular and square
+// factors (a square transformed once), cells of unequal lengths, zero and negative cells, a
+// zero row, a factor in words, and enough inner terms for the bound to take shorter pieces;
+// inner products whose transforms pass the cache, summed in tiles a chunk of points at a time.
+// Every entry is the exact value (GMP).
+TEST(MatrixOracle, LongCellsInTheTransformDomain) {
+    oracle::Rng rng = oracle::rngFor(8081);
+    const struct {
+        size_t rows, inner, cols, digits, digitsB;
+        bool square, zeroRow;
+    } cases[] = {{1, 1, 1, 1000, 1000, false, false}, {3, 7, 2, 1000, 1000, false, true},
+                 {10, 10, 10, 1000, 1000, true, false}, {4, 5, 3, 100, 2500, false, false},
+                 {2, 40, 2, 2000, 2000, false, false},  {5, 6, 4, 1000, 12, false, false},
+                 {6, 6, 6, 300, 300, true, true},       {18, 70, 3, 1000, 1000, false, false}};
+    for (const auto &c : cases) {
+        Grid va, vb;
+        std::vector<std::string> ta = longCells(rng, c.rows, c.inner, c.digits, va),
+                                 tb = longCells(rng, c.inner, c.cols, c.digitsB, vb);
+        if (c.zeroRow)
+            for (size_t k = 0; k < c.inner; k++) ta[k] = "0", va[k] = 0;
+        if (c.square) tb = ta, vb = va;
+        matrix_words::IntegerMatrix a, b, p;
+        ASSERT_TRUE(matrix_words::readCanonicalIntegers(ta, c.rows, c.inner, a));
+        ASSERT_TRUE(matrix_words::readCanonicalIntegers(tb, c.inner, c.cols, b));
+        const std::string shown = std::to_string(c.rows) + "x" + std::to_string(c.inner) + "x" + std::to_string(c.cols) +
+                                  " of " + std::to_string(c.digits);
+        ASSERT_TRUE(matrix_words::transformProduct(a, c.square ? a : b, p)) << shown;
+        ASSERT_EQ(p.rows * p.cols, c.rows * c.cols) << shown;
+        for (size_t i = 0; i < c.rows; i++)
+            for (size_t j = 0; j < c.cols; j++) {
+                mpz_class exact = 0;
+                for (size_t k = 0; k < c.inner; k++) exact += va[i * c.inner + k].get_num() * vb[k * c.cols + j].get_num();
+                std::string entry;
+                p.appendText(i * c.cols + j, entry);
+                EXPECT_EQ(entry, exact.get_str()) << shown << " cell " << i << "," << j;
+            }
     }
 }
 

@@ -545,3 +545,85 @@ TEST(NatOracle, ProductsByAKeptTransform) {
         }
     }
 }
+
+namespace {
+
+// x[0] y[0] + ... through the transforms at one plan for sums of `terms` products (operands of
+// at most na and nb limbs), with its sign.
+std::string transformedSum(const std::vector<mpz_class> &x, const std::vector<mpz_class> &y, size_t na, size_t nb,
+                           size_t terms, int *digits = nullptr) {
+    nat::detail::DecimalSumPlan plan;
+    EXPECT_TRUE(nat::detail::plan_decimal_sum(na, nb, terms, plan));
+    if (digits) *digits = plan.digits;
+    std::vector<nat::detail::Spectrum> sx(x.size()), sy(y.size());
+    std::vector<const nat::detail::Spectrum *> px, py;
+    for (size_t k = 0; k < x.size(); k++) {
+        const nat::Nat a = nat::from_decimal(mpz_class(abs(x[k])).get_str()), b = nat::from_decimal(mpz_class(abs(y[k])).get_str());
+        nat::detail::transform_decimal(plan, a.data(), a.size(), x[k] < 0, sx[k]);
+        nat::detail::transform_decimal(plan, b.data(), b.size(), y[k] < 0, sy[k]);
+        px.push_back(&sx[k]);
+        py.push_back(&sy[k]);
+    }
+    nat::Nat sum;
+    bool negative = true;
+    EXPECT_TRUE(nat::detail::inverse_decimal_sums(plan, px.data(), 1, py.data(), 1, x.size(), &sum, &negative));
+    EXPECT_TRUE(!negative || !sum.empty()) << "a negative zero";
+    return (negative ? "-" : "") + nat_text(sum);
+}
+
+mpz_class sumOfProducts(const std::vector<mpz_class> &x, const std::vector<mpz_class> &y) {
+    mpz_class s = 0;
+    for (size_t k = 0; k < x.size(); k++) s += x[k] * y[k];
+    return s;
+}
+
+}  // namespace
+
+// Sums of signed products added up in frequency and inverted once (the long cells of a matrix
+// product): operands of unequal lengths up to the plan's, zero ones, both signs, sums that
+// cancel to zero or to a short value, a negative sum whose magnitude is a power of ten; and the
+// bound's edge: the most products of the most extreme pieces that 5-digit pieces take at 112
+// limbs a side, and one more, which takes 4-digit pieces.
+TEST(NatOracle, SumsOfProductsInFrequency) {
+    oracle::Rng rng = oracle::rngFor(80);
+    struct Case {
+        size_t na, nb, terms;
+    };
+    const Case cases[] = {{1, 1, 1}, {12, 12, 10}, {112, 112, 10}, {112, 3, 7}, {5, 300, 40}, {112, 112, 80}};
+    for (const Case &c : cases) {
+        std::vector<mpz_class> x(c.terms), y(c.terms);
+        for (size_t k = 0; k < c.terms; k++) {
+            const size_t kind = rng() % 6;
+            x[k] = kind == 0 ? mpz_class(0) : mpz_class(oracle::randomInteger(rng, c.na * nat::LIMB_DIGITS, true));
+            y[k] = kind == 1 ? mpz_class(0) : mpz_class(oracle::randomInteger(rng, c.nb * nat::LIMB_DIGITS, true));
+        }
+        EXPECT_EQ(transformedSum(x, y, c.na, c.nb, c.terms), sumOfProducts(x, y).get_str()) << c.na << "x" << c.nb;
+        // products that cancel (and products by zero), and a sum of -1
+        std::vector<mpz_class> xs = {x[0], -x[0], mpz_class(0), mpz_class(-3)}, ys = {y[0], y[0], y[0], mpz_class(0)};
+        EXPECT_EQ(transformedSum(xs, ys, c.na, c.nb, xs.size()), "0") << c.na << "x" << c.nb;
+        xs = {x[0], mpz_class(-1)};
+        ys = {y[0], y[0] * x[0] + 1};
+        EXPECT_EQ(transformedSum(xs, ys, c.na, c.na + c.nb, 2), "-1") << c.na << "x" << c.nb;
+    }
+    // -10^k: the magnitude's limbs all zeros under the top one
+    mpz_class ten9 = 1000000000, p = 1;
+    for (int k = 0; k < 20; k++) p *= ten9;
+    EXPECT_EQ(transformedSum({p, p}, {mpz_class(-3), mpz_class(2)}, 21, 1, 2), mpz_class(-p).get_str());
+
+    size_t most = 0;
+    for (size_t t = 1; t < 1000; t++) {
+        nat::detail::DecimalSumPlan plan;
+        ASSERT_TRUE(nat::detail::plan_decimal_sum(112, 112, t, plan));
+        if (plan.digits == 5) most = t;
+    }
+    ASSERT_GT(most, 1u);
+    for (int piece : {5, 4}) {
+        const size_t terms = piece == 5 ? most : most + 1;
+        const mpz_class e(extremePieces(112 * nat::LIMB_DIGITS, piece));
+        const std::vector<mpz_class> x(terms, e), minus(terms, mpz_class(-e));
+        int digits = 0;
+        EXPECT_EQ(transformedSum(x, x, 112, 112, terms, &digits), sumOfProducts(x, x).get_str()) << terms;
+        EXPECT_EQ(digits, piece) << terms;
+        EXPECT_EQ(transformedSum(x, minus, 112, 112, terms), sumOfProducts(x, minus).get_str()) << terms;
+    }
+}
