@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "operands.h"
 
 static void BM_Factorial(benchmark::State &state) {
@@ -68,7 +69,7 @@ static void BM_ContinuedFraction(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) {
         std::string expression, detail, tex;
-        benchmark::DoNotOptimize(bn.continuedFraction(x, expression, detail, tex));
+        benchmark::DoNotOptimize(continuedFraction(bn, x, expression, detail, tex));
     }
 }
 BENCHMARK(BM_ContinuedFraction)->Unit(benchmark::kMillisecond);
@@ -79,19 +80,19 @@ static void BM_ExpMod(benchmark::State &state) {
     BigNumber bn;
     std::string a = thousandDigitA(), e = bn.int_power("5", 1430);
     std::string m = bn.int_addition(bn.int_power("3", 2096), state.range(0) ? "1" : "2");
-    for (auto _ : state) benchmark::DoNotOptimize(bn.int_expmod(a, e, m));
+    for (auto _ : state) benchmark::DoNotOptimize(int_expmod(bn, a, e, m));
 }
 BENCHMARK(BM_ExpMod)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_MultiplicativeOrder(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.orderModulo("2", "1000000000000037"));
+    for (auto _ : state) benchmark::DoNotOptimize(orderModulo(bn, "2", "1000000000000037"));
 }
 BENCHMARK(BM_MultiplicativeOrder)->Unit(benchmark::kMicrosecond);
 
 static void BM_EulerPhiSemiprime(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.euler_phi("24000000046000000007"));
+    for (auto _ : state) benchmark::DoNotOptimize(euler_phi(bn, "24000000046000000007"));
 }
 BENCHMARK(BM_EulerPhiSemiprime)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "operands.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string powerOfTenPlus(int zeros, const std::string &tail) {
 static void BM_IsPrime(benchmark::State &state) {
     std::string n = state.range(0) == 100 ? powerOfTenPlus(99, "289") : powerOfTenPlus(299, "669");
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(n));
+    for (auto _ : state) benchmark::DoNotOptimize(isPrime(bn, n));
 }
 BENCHMARK(BM_IsPrime)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -27,7 +28,7 @@ BENCHMARK(BM_IsPrime)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 static void BM_IsPrimeTenPowerPlusOne(benchmark::State &state) {
     std::string n = powerOfTenPlus(int(state.range(0)), "1");
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(n));
+    for (auto _ : state) benchmark::DoNotOptimize(isPrime(bn, n));
 }
 BENCHMARK(BM_IsPrimeTenPowerPlusOne)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -36,14 +37,14 @@ static void BM_NextPrimeAfter10To50(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) {
         std::string m = n;
-        benchmark::DoNotOptimize(bn.nextPrime(m));
+        benchmark::DoNotOptimize(nextPrime(bn, m));
     }
 }
 BENCHMARK(BM_NextPrimeAfter10To50)->Unit(benchmark::kMicrosecond);
 
 static void BM_Primes(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Primes(bn, state.range(0)));
 }
 BENCHMARK(BM_Primes)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 
@@ -54,7 +55,7 @@ static void BM_FactoriseSemiprime(benchmark::State &state) {
                     : state.range(0) == 30 ? "240000000000067000000000004599"
                                            : "2400000000000000001420000000000000000133";
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseSemiprime)->Arg(20)->Arg(30)->Arg(40)->Unit(benchmark::kMicrosecond);
 
@@ -65,10 +66,10 @@ static void BM_FactoriseBalancedSemiprime(benchmark::State &state) {
     const auto digits = size_t(state.range(0));
     BigNumber bn;
     std::string p = randomDigits(digits / 2, unsigned(1000 + digits)), q = randomDigits(digits - digits / 2, unsigned(2000 + digits));
-    bn.nextMRprime(p);
-    bn.nextMRprime(q);
+    nextMRprime(bn, p);
+    nextMRprime(bn, q);
     const std::string n = bn.multiplication(p, q);
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseBalancedSemiprime)->DenseRange(50, 70, 5)->Unit(benchmark::kMillisecond);
 
@@ -79,10 +80,10 @@ static void BM_FactoriseUnbalancedSemiprime(benchmark::State &state) {
     const auto small = size_t(state.range(0));
     BigNumber bn;
     std::string p = randomDigits(small, unsigned(3000 + small)), q = randomDigits(80 - small, unsigned(4000 + small));
-    bn.nextMRprime(p);
-    bn.nextMRprime(q);
+    nextMRprime(bn, p);
+    nextMRprime(bn, q);
     const std::string n = bn.multiplication(p, q);
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseUnbalancedSemiprime)->DenseRange(15, 25, 5)->Unit(benchmark::kMillisecond);
 
@@ -94,7 +95,7 @@ static void BM_FactorialPlusOneSmallFactors(benchmark::State &state) {
     for (auto _ : state) {
         std::string m = n, f = "2";
         for (int i = 0; i < 3; i++) {
-            f = bn.firstFactor(m, f, 14);
+            f = firstFactor(bn, m, f, 14);
             m = bn.int_quotient(m, f);
         }
         benchmark::DoNotOptimize(m);

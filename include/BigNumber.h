@@ -44,6 +44,10 @@ public:
         ledger.modeSets++;
     }
     int32_t getMode() const { return mode; }
+    // A step's own precision or mode, set and put back inside one operation: no setting of the
+    // line, so the ledger does not count it.
+    int32_t &stepPrecision() { return precision; }
+    int32_t &stepMode() { return mode; }
     void setExpand(int32_t n) { expand = n; }
     int32_t getExpand() const { return expand; }
     void setFixVariables(int32_t n) { fix_variables = n > 0 ? 1 : 0; }
@@ -341,111 +345,10 @@ public:
     // ---- the greatest common divisor (arith/gcd.cpp) ----
     std::string &gcd(const std::string &a, const std::string &b);
 
-    // ---- number theory (number_theory/: floor_log euclid_steps.cpp, piFunction pi.cpp,
-    //      sumSeries series.cpp, factorisePowerText factor.cpp) ----
-    int64_t floor_log(const std::string &n, int64_t a);
-    std::string &piFunction(const std::string &x);
-    std::string sumSeries(const std::string &term, const std::string &variable, const std::string &from,
-                          const std::string &to, bool constantTerm, bool expand, std::ostream &out);
-    std::string &factorisePowerText(const std::string &n, std::map<std::string, int32_t> &table,
-                                    int threshold, bool print);
+    uint64_t randomState = 0x6b61766c6f726e67;  // the generator of the random bases, never reseeded
 
-    // ---- primality, the prime table, prime stepping and factorisation (number_theory/) ----
-    // Tests on integer texts (number_theory/primality.cpp). Above 2^64 the verdicts come
-    // from strong tests (proven below 3.3e24, Baillie-PSW above); the random bases of the
-    // probabilistic members come from the engine's own generator, from 2 to n - 2.
-    bool isPrime(const std::string &n);
-    static bool is_prime_64(uint64_t v);
-    bool isProbablePrime(const std::string &n);
-    bool isComposite(const std::string &n);
-    bool isCompositeByLittleFermat(const std::string &n);
-    bool millerRabinTest(const std::string &n, int k);
-    std::string &mr_powmod(const std::string &a, const std::string &e, const std::string &n);
-    static uint64_t powmod_u64(uint64_t a, uint64_t e, uint64_t m);
-    bool isPseudoprime(const std::string &n);
-    int smallestSmallDivisor(const std::string &n);
-    static bool divisibleBySmallPrimeRule(const std::string &n, int p);
-    static bool isDivisibleBy3(const std::string &n);
-    static bool isDivisibleBy5(const std::string &n);
-    bool isMersenneForm(const std::string &s, std::string &p);
-    bool lucasLehmerTest(const std::string &s, std::string &m);
-    std::string randomBase(const std::string &n);  // a base from 2 to n - 2 (n >= 4)
-    uint64_t randomState = 0x6b61766c6f726e67;     // the engine's generator, never reseeded
-
-    // The prime table and prime counting (number_theory/prime_table.cpp, pi.cpp). Bounds of
-    // 2^32 or more are refused: the counts answer kRefusedBound and the error message says
-    // why; memory that runs out answers -1 with "No enough memory." as the error message.
-    // Primes with a stream also lists the primes there, and the time the sieve took.
+    // What the prime counts (number_theory/number_theory.h) answer for a bound they refuse.
     static constexpr int64_t kRefusedBound = -2;
-    int64_t Primes(int64_t n);
-    int64_t Primes(int64_t n, std::ostream &listing);
-    int64_t primeCount(const std::string &n);
-    int64_t sieveNonPrimes(int64_t n, std::vector<int64_t> &out);
-    static int64_t binarySearchPrime(const std::vector<uint64_t> &v, int64_t x);
-    // The 1-based index of x in the prime table, 0 when x is not in it; -2 for an empty
-    // table and -3 for one that does not reach x.
-    int64_t indexOfPrime(uint32_t x);
-    void listPiX(const std::string &a, const std::string &b);
-
-    // Prime stepping (number_theory/prime_stepping.cpp): n becomes the prime found.
-    std::string &nextPrime(std::string &n);
-    std::string &prevPrime(std::string &n);
-    std::string &nextMRprime(std::string &n);
-    std::string &prevMRprime(std::string &n);
-
-    // Factorisation and its printed forms (number_theory/factor.cpp). Factors of up to
-    // about 25 digits are found; a composite beyond the search answers an "Error> " text.
-    std::string &firstFactor(const std::string &n, const std::string &start, size_t threshold);
-    std::string &firstFactorMR(const std::string &n, const std::string &start, size_t threshold);
-    std::string &factoriseToList(const std::string &n, std::set<std::string> &primes, size_t threshold);
-    std::string &factorsToString(const std::string &n, std::vector<std::string> &factors, size_t threshold,
-                                 bool echo);
-    std::string &factoriseText(const std::string &n, size_t threshold, bool echo);
-    std::string &factorsToStringMR(const std::string &n, size_t threshold, bool echo);
-    int factoriseToMap(const std::string &n, std::map<std::string, int32_t> &table, size_t threshold);
-    int stripPowersOfTwo(const std::string &n, std::string &odd);
-    std::string &factorise_with_exponents(const std::string &n);
-    std::string &factorise_analysis(const std::string &n);
-
-    // The long primality report of the isprime command (number_theory/primality_report.cpp):
-    // 1 prime, 0 not prime, -1 empty input.
-    int isprimeVerbose(const std::string &n, std::ostream &os);
-
-    // ---- arithmetic functions, series, lists, symbols and sequences (number_theory/) ----
-    // The free routines of this group are in number_routines.h.
-    // euclid_steps.cpp (with floor_log above)
-    std::string &gcd_with_steps(const std::string &a, const std::string &b);
-    std::string &lcm(const std::string &a, const std::string &b);
-    // arithmetic_functions.cpp
-    std::string &euler_phi(const std::string &n);
-    int mobius_value(const std::string &n);
-    std::string &biggest_prime_factor(const std::string &n);
-    int divisor_count(const std::string &n, std::string &largest);
-    std::string &factorial_factorization(const std::string &n);
-    std::string &factorial_decomposition(const std::string &n);
-    int count_exact_divisions(const std::string &n, int64_t p);
-    // modular_powers.cpp
-    std::string &int_expmod(const std::string &base, const std::string &power, const std::string &N);
-    // The multiplicative order of a modulo m; "" for a modulus of 0 or numbers that are not
-    // coprime, with the reason as the error message.
-    std::string &orderModulo(const std::string &a, const std::string &m);
-    // series.cpp (with sumSeries above), recursive_series.cpp
-    void printSeriesTerms(const std::string &term, const std::string &variable, const std::string &minValue,
-                          const std::string &maxValue, const std::string &delimiter, bool constantTerm,
-                          std::ostream &out);
-    void print_recursive_series(std::ostream &out, SeriesSettings &settings, bool constantExpression, bool plain);
-    // number_lists.cpp
-    bool splitAtChar(const std::string &text, std::vector<std::string> &list, char separator);
-    bool expandItemList(const std::string &text, std::vector<std::string> &list, char separator);
-    // continued_fractions.cpp
-    std::string continuedFraction(const std::string &x, std::string &expression, std::string &detail,
-                                  std::string &tex);
-    std::string continuedFractionValue(const std::vector<std::string> &list, std::string &expression,
-                                       std::string &tex);
-    std::string fareySequence(const std::string &n, std::vector<std::string> &list, bool withContinuedFractions);
-    // goldbach.cpp
-    int64_t goldbach_decompose(int64_t n, std::ostream &out);
-    int64_t goldbach_decompose_big(const std::string &n, bool prefix, const std::string &start, std::ostream &out);
 
     // ---- polynomials in one variable and rational functions (polynomial/): the term lists and
     //      the term tree are declared in polyn_terms.h, the operations in polynomial.h ----

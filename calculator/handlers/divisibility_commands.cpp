@@ -7,6 +7,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::string gcdOf(BigNumber &core, const std::string &a, const std::string &b) {
     return core.gcd(a, b);
 }
 
-std::string lcmOf(BigNumber &core, const std::string &a, const std::string &b) { return core.lcm(a, b); }
+std::string lcmOf(BigNumber &core, const std::string &a, const std::string &b) { return lcm(core, a, b); }
 
 struct ListFold {
     const char *syntax;
@@ -93,14 +94,14 @@ void cmd_gcd2(Calculator &calculator) {
     std::string a, b;
     if (!digitPair(calculator, a, b, out)) return;
     // Euclid's steps go to the engine's stream, shown before the answer.
-    writeAnswer(out, a == "0" && b == "0" ? std::string("0") : calculator.core.gcd_with_steps(a, b));
+    writeAnswer(out, a == "0" && b == "0" ? std::string("0") : gcd_with_steps(calculator.core, a, b));
 }
 
 void cmd_multiplicativeOrder(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, m;
     if (!digitPair(calculator, a, m, out)) return;
-    const std::string order = calculator.core.orderModulo(a, m);
+    const std::string order = orderModulo(calculator.core, a, m);
     if (order.empty()) {
         // No order: a modulus of 0, or a and m not coprime; the engine said which.
         out << "hint> " << calculator.core.getErrorMessage();
@@ -182,7 +183,7 @@ void cmd_expmod(Calculator &calculator) {
         return;
     }
     if (negative) base = "-" + base;
-    writeAnswer(out, calculator.core.int_expmod(base, power, modulus));
+    writeAnswer(out, int_expmod(calculator.core, base, power, modulus));
 }
 
 constexpr BuiltinCommand kCommands[] = {

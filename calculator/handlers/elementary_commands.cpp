@@ -10,6 +10,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "interpreter/texts.h"
+#include "number_theory/number_theory.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
 #include "tools.h"
@@ -198,7 +199,7 @@ void cmd_pi(Calculator &calculator) {
     if (!closedRest(calculator.commandText, x, Close::First)) return writeShapeHint(out);
     x = argumentValue(calculator, x);
     if (!x.empty() && !isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    const std::string answer = calculator.core.piFunction(x);
+    const std::string answer = piFunction(calculator.core, x);
     if (!isMessageText(answer)) return writeAnswer(out, answer);
     out << (isRefusalText(answer) ? "" : "hint> ") << answer; // a refusal, never a count ("-1 is NOT ...")
     writeClosing(out);

@@ -6,6 +6,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -23,7 +24,7 @@ void cmd_Factorial(Calculator &calculator) {
     std::string n;
     if (!digitRest(calculator, n, out)) return;
     // 0! and 1! have no prime in their product: both are 1.
-    writeAnswer(out, n == "0" || n == "1" ? std::string("1") : calculator.core.factorial_decomposition(n));
+    writeAnswer(out, n == "0" || n == "1" ? std::string("1") : factorial_decomposition(calculator.core, n));
 }
 
 void cmd_binom(Calculator &calculator) {

@@ -15,6 +15,7 @@
 #include "handlers/help.h"
 #include "interpreter/texts.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 
@@ -184,7 +185,7 @@ void cmd_sort(Calculator &calculator) {
     const size_t semicolon = rest.find(';');
     const std::string list = rest.substr(0, semicolon);
     std::vector<std::string> options;
-    if (semicolon != std::string::npos) calculator.core.splitAtChar(rest.substr(semicolon + 1), options, '|');
+    if (semicolon != std::string::npos) splitAtChar(calculator.core, rest.substr(semicolon + 1), options, '|');
     std::vector<std::string> items;
     if (list.find(',') == std::string::npos || !itemList(calculator, list, items)) {
         out << list << "\n";

@@ -9,6 +9,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct SymbolCommand {
 };
 
 std::string oddPrimeCheck(BigNumber &core, const std::string &p, bool negative) {
-    if (negative || p == "2" || !core.isPrime(p)) return " is not an odd prime.";
+    if (negative || p == "2" || !isPrime(core, p)) return " is not an odd prime.";
     return "";
 }
 
@@ -106,7 +107,7 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
         return false;
     }
     int64_t prime = 0;
-    if (!checkedInt64(pText, 2, INT32_MAX, prime) || !calculator.core.isPrime(std::to_string(prime))) {
+    if (!checkedInt64(pText, 2, INT32_MAX, prime) || !isPrime(calculator.core, std::to_string(prime))) {
         writeHint(out, pText, Hint::NotPrime);
         return false;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "BigNumber.h"
@@ -18,9 +19,11 @@ inline size_t length_or_zero(const char *text) {
 
 using EngineMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
 
-// The member on copies of the two inputs; the answer is the engine's own text.
-inline const char *call_member(BigNumber *engine, EngineMember member, const char *a, const char *b) {
+// The operation (a member or a free function taking the engine first) on copies of the two
+// inputs; the answer is the engine's own text.
+template <typename Operation>
+const char *call_member(BigNumber *engine, Operation member, const char *a, const char *b) {
     std::string left = text_or_zero(a);
     std::string right = text_or_zero(b);
-    return (engine->*member)(left, right).c_str();
+    return std::invoke(member, *engine, left, right).c_str();
 }

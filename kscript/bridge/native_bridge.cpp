@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -20,15 +21,16 @@ void make_room(BigNumber *engine, const char *a, const char *b = nullptr, size_t
                 heldBytes);
 }
 
-using UnaryMember = std::string &(BigNumber::*)(const std::string &);
-
-const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
+// The operation: a member, or a free function taking the engine first.
+template <typename Operation>
+const char *call_unary(BigNumber *engine, Operation member, const char *x) {
     make_room(engine, x);
     std::string input = text_or_zero(x);
-    return (engine->*member)(input).c_str();
+    return std::invoke(member, *engine, input).c_str();
 }
 
-const char *call_binary(BigNumber *engine, EngineMember member, const char *a, const char *b) {
+template <typename Operation>
+const char *call_binary(BigNumber *engine, Operation member, const char *a, const char *b) {
     make_room(engine, a, b);
     return call_member(engine, member, a, b);
 }
@@ -52,7 +54,7 @@ const char *calc_bridge_pi(BigNumber *engine, const char *x) {
         engine->setResult("pi");
         return engine->getResult().c_str();
     }
-    return call_unary(engine, &BigNumber::piFunction, x);
+    return call_unary(engine, &piFunction, x);
 }
 
 const char *calc_bridge_exp(BigNumber *engine, const char *x) {
@@ -65,7 +67,7 @@ const char *calc_bridge_ln(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_EulerVarphi(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::euler_phi, x);
+    return call_unary(engine, &euler_phi, x);
 }
 
 const char *calc_bridge_cot(BigNumber *engine, const char *x) {
@@ -90,17 +92,17 @@ const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k) {
 
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {
     make_room(engine, x);
-    return engine->isPseudoprime(text_or_zero(x)) ? 1 : 0;
+    return isPseudoprime(*engine, text_or_zero(x)) ? 1 : 0;
 }
 
 int calc_bridge_isprime_hint(BigNumber *engine, const char *x, std::ostream &out) {
     make_room(engine, x);
-    return engine->isprimeVerbose(text_or_zero(x), out);
+    return isprimeVerbose(*engine, text_or_zero(x), out);
 }
 
 int calc_bridge_isprime(BigNumber *engine, const char *x) {
     make_room(engine, x);
-    return engine->isPrime(text_or_zero(x)) ? 1 : 0;
+    return isPrime(*engine, text_or_zero(x)) ? 1 : 0;
 }
 
 const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
@@ -110,7 +112,7 @@ const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
     make_room(engine, a, b, held > 0 ? static_cast<size_t>(held) : 0);
     std::string left = text_or_zero(a);
     std::string right = text_or_zero(b);
-    return engine->gcd_with_steps(left, right).c_str();
+    return gcd_with_steps(*engine, left, right).c_str();
 }
 
 const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b) {
@@ -118,17 +120,17 @@ const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b) {
 }
 
 const char *calc_bridge_multiplicativeOrder(BigNumber *engine, const char *a, const char *m) {
-    return call_binary(engine, &BigNumber::orderModulo, a, m);
+    return call_binary(engine, &orderModulo, a, m);
 }
 
 const char *calc_bridge_biggest_factor(BigNumber *engine, const char *n) {
-    return call_unary(engine, &BigNumber::biggest_prime_factor, n);
+    return call_unary(engine, &biggest_prime_factor, n);
 }
 
 int calc_bridge_tau(BigNumber *engine, const char *n) {
     make_room(engine, n);
     std::string largestFactor = "1"; // the member's second answer, not wanted here
-    return engine->divisor_count(text_or_zero(n), largestFactor);
+    return divisor_count(*engine, text_or_zero(n), largestFactor);
 }
 
 const char *calc_bridge_round(BigNumber *engine, const char *x) {

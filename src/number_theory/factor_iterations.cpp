@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "number_routines.h"
 #include "number_theory/routines_internal.h"
@@ -20,7 +21,7 @@ constexpr size_t kMaxDigits = 40;
 
 template <typename NextNumber> int factorWalk(const std::string &n, std::ostream &out, NextNumber next) {
     WorkingEngine bn;
-    std::string F = bn.factoriseText(n, kThreshold, false);
+    std::string F = factoriseText(bn, n, kThreshold, false);
     int count = 1;
     out << n << "==" << F << std::endl;
     bool longNoted = false;
@@ -48,9 +49,9 @@ template <typename NextNumber> int factorWalk(const std::string &n, std::ostream
                     << std::endl;
                 longNoted = true;
             }
-            F = bn.factorsToStringMR(N, kThreshold, false);
+            F = factorsToStringMR(bn, N, kThreshold, false);
         } else {
-            F = bn.factoriseText(N, kThreshold, false);
+            F = factoriseText(bn, N, kThreshold, false);
         }
         count++;
         out << F << std::endl;

@@ -4,6 +4,7 @@
 // candidates and say so: the work grows with the number itself (beyond any wait on twenty
 // digits) and the three-prime search with its square.
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "stop_request.h"
 
@@ -29,16 +30,16 @@ bool smallCase(int64_t n, std::ostream &out, const char *ending, int64_t &count)
 
 }  // namespace
 
-int64_t BigNumber::goldbach_decompose(int64_t n, std::ostream &out) {
+int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out) {
     int64_t count = 0, candidates = 0;
     if (smallCase(n, out, " \n", count)) return count;
     if (uint64_t(n) >= ntheory::kSieveLimit) {
         out << ntheory::refusedBoundText(std::to_string(n)) << std::endl;
-        return kRefusedBound;
+        return BigNumber::kRefusedBound;
     }
-    primeTable.clear();
-    Primes(n);
-    const std::vector<uint64_t> &table = primeTable;
+    bn.primeTable.clear();
+    Primes(bn, n);
+    const std::vector<uint64_t> &table = bn.primeTable;
     auto isTablePrime = [&](int64_t v) { return binarySearchPrime(table, v) > 0; };
     for (size_t i = 1; i < table.size(); i++) {
         engineStopPoint(i);
@@ -94,9 +95,9 @@ struct TextSearch {
             if (!BigNumber::isEven(h)) h = bn.addition(h, "1");
             for (std::string d = start; bn.isLessThan(d, h) && spend(); d = bn.addition(d, "2")) {
                 engineStopPoint();
-                if (!bn.isPrime(d)) continue;
+                if (!isPrime(bn, d)) continue;
                 std::string b = bn.int_subtraction(n, d);
-                if (!bn.isPrime(b)) continue;
+                if (!isPrime(bn, b)) continue;
                 if (prefix) out << start << " + ";
                 out << d << " + " << b << std::endl;
                 count++;
@@ -108,7 +109,7 @@ struct TextSearch {
         std::string q = start;
         do {
             if (!spend()) break;
-            if (bn.isPrime(q)) {
+            if (isPrime(bn, q)) {
                 std::string rest = bn.int_subtraction(n, q);
                 count += decompose(rest, true, q);
             }
@@ -121,13 +122,13 @@ struct TextSearch {
 
 }  // namespace
 
-int64_t BigNumber::goldbach_decompose_big(const std::string &n, bool prefix, const std::string &start,
+int64_t goldbach_decompose_big(BigNumber &bn, const std::string &n, bool prefix, const std::string &start,
                                           std::ostream &out) {
     std::string digits, first;
     if (!ntheory::naturalDigits(n, digits) || !ntheory::naturalDigits(start, first)) {
         out << ntheory::notNaturalText(ntheory::naturalDigits(n, digits) ? start : n) << std::endl;
         return 0;
     }
-    TextSearch search{*this, out};
+    TextSearch search{bn, out};
     return search.decompose(digits, prefix, first);
 }

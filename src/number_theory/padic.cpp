@@ -1,6 +1,7 @@
 // The p-adic order of integers and fractions and the p-adic norm. A p below 2 has no
 // order (1 divides every number forever): the order answers 0 and the norm the refusal.
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "number_routines.h"
@@ -15,7 +16,7 @@ std::string padic_prime_error(int64_t p) {
 int ord_p_integer(const std::string &x, int32_t p) {
     if (p < 2) return 0;
     WorkingEngine bn;
-    return bn.count_exact_divisions(x, p);
+    return count_exact_divisions(bn, x, p);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -70,27 +71,27 @@ std::string unsignedZero(const std::string &sum) { return sum == "-0" ? "0" : su
 
 }  // namespace
 
-void BigNumber::printSeriesTerms(const std::string &term, const std::string &variable, const std::string &minValue,
+void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &minValue,
                                  const std::string &maxValue, const std::string &delimiter, bool constantTerm,
                                  std::ostream &out) {
     std::string count;
-    if (!termCount(*this, minValue, maxValue, count)) {
+    if (!termCount(bn, minValue, maxValue, count)) {
         out << kBoundsError << std::endl;
         return;
     }
-    if (tooManyTerms(*this, count)) {
+    if (tooManyTerms(bn, count)) {
         out << kTooManyTerms << std::endl;
         return;
     }
-    bool fractions = mode & kFractionBit;
+    bool fractions = bn.getMode() & kFractionBit;
     if (constantTerm) {
         int64_t n = str2int64(count);
         if (n == 0) {
             out << std::endl;
             return;
         }
-        std::string value = numericalValue(*this, term);
-        if (fractions) value = decimal_to_fraction(value);
+        std::string value = numericalValue(bn, term);
+        if (fractions) value = bn.decimal_to_fraction(value);
         for (int64_t k = 1; k < n; k++) {
             out << value;
             writeSeparator(out, delimiter);
@@ -98,35 +99,35 @@ void BigNumber::printSeriesTerms(const std::string &term, const std::string &var
         out << value << "\n" << std::endl;
         return;
     }
-    walkIndex(*this, minValue, maxValue, [&](const std::string &i, bool) {
+    walkIndex(bn, minValue, maxValue, [&](const std::string &i, bool) {
         const std::string substituted = substituteName(term, variable, i);
-        out << modeValue(*this, substituted);
+        out << modeValue(bn, substituted);
         writeSeparator(out, delimiter);
         return true;
     });
     out << std::endl;
 }
 
-std::string BigNumber::sumSeries(const std::string &term, const std::string &variable, const std::string &from,
+std::string sumSeries(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
                                  const std::string &to, bool constantTerm, bool expand, std::ostream &out) {
     std::string count;
-    if (!termCount(*this, from, to, count)) return kBoundsError;
+    if (!termCount(bn, from, to, count)) return kBoundsError;
     if (constantTerm) {
         if (count == "0") return kNoTerms;
-        return constantSum(*this, numericalValue(*this, term), count);
+        return constantSum(bn, numericalValue(bn, term), count);
     }
-    if (tooManyTerms(*this, count)) return kTooManyTerms;
-    bool fractions = mode & kFractionBit;
+    if (tooManyTerms(bn, count)) return kTooManyTerms;
+    bool fractions = bn.getMode() & kFractionBit;
     std::string sum = kNoTerms;
-    walkIndex(*this, from, to, [&](const std::string &i, bool last) {
+    walkIndex(bn, from, to, [&](const std::string &i, bool last) {
         const std::string substituted = substituteName(term, variable, i);
         if (expand) out << substituted << (last ? "" : "+");
-        std::string value = modeValue(*this, substituted);
+        std::string value = modeValue(bn, substituted);
         if (isMessageText(value)) {  // an error ends the sum: it is its answer
             sum = value;
             return false;
         }
-        sum = fractions ? fr_addition(sum, value) : addition(sum, value);
+        sum = fractions ? bn.fr_addition(sum, value) : bn.addition(sum, value);
         return true;
     });
     return unsignedZero(sum);

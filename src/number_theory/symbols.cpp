@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -32,7 +33,7 @@ int twoOver(BigNumber &bn, const std::string &n) {
 // could not be factorised.
 bool oddPowerPrimes(BigNumber &bn, const std::string &n, std::vector<std::string> &primes) {
     std::map<std::string, int32_t> table;
-    bn.factoriseToMap(n, table, 12);
+    factoriseToMap(bn, n, table, 12);
     primes.clear();
     for (auto &[p, e] : table) {
         if (p.empty() || !isAllDigits(p)) return false;
@@ -45,7 +46,7 @@ bool oddPowerPrimes(BigNumber &bn, const std::string &n, std::vector<std::string
 int twoRule(BigNumber &bn, const std::string &n, bool show, std::ostream &out) {
     int value = twoOver(bn, n);
     if (!show) return value;
-    bool prime = n.size() < 16 ? bn.isPrime(n) : bn.isProbablePrime(n);
+    bool prime = n.size() < 16 ? isPrime(bn, n) : isProbablePrime(bn, n);
     if (prime) {
         if (n.size() < 16) out << "(2|" << n << ") = " << value << "\n";
         return value;
@@ -137,7 +138,7 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
         }
         if (BigNumber::isEven(a)) {
             std::string h;
-            int k = bn.stripPowersOfTwo(a, h);
+            int k = stripPowersOfTwo(bn, a, h);
             if (show) {
                 out << "\n(" << a << "|" << n << ") = ";
                 if (k % 2) out << "(2|" << n << ")";
@@ -176,7 +177,7 @@ namespace {
 int parityValue(const std::string &t) { return BigNumber::isEven(t) ? 1 : -1; }
 
 int legendreSteps(BigNumber &bn, std::string a, const std::string &p, bool show, std::ostream &out) {
-    if (p == "2" || !bn.isPrime(p)) return 0;
+    if (p == "2" || !isPrime(bn, p)) return 0;
     if (bn.int_remainder(a, p) == "0") {
         if (show) out << a << " and " << p << " should be coprime numbers.\n";
         return 0;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "globals.h"
 #include "nat/nat.h"
@@ -339,7 +340,7 @@ struct PrimePower {
 // u is too long to factor in time (the primes found below kTrialPrimesBelow are kept).
 bool primeFactorsOf(nat::Nat u, std::vector<PrimePower> &out) {
     for (nat::Limb p = 2; p < kTrialPrimesBelow && !nat::is_one(u); p++) {
-        if (!BigNumber::is_prime_64(p)) continue;
+        if (!is_prime_64(p)) continue;
         nat::Nat q;
         int32_t e = 0;
         while (nat::divmod_small(u, p, q) == 0) u = std::move(q), e++;
@@ -349,10 +350,10 @@ bool primeFactorsOf(nat::Nat u, std::vector<PrimePower> &out) {
     WorkingEngine local;
     const std::string rest = nat::to_decimal(u);
     std::vector<std::string> factors;
-    if (local.isPrime(rest))
+    if (isPrime(local, rest))
         factors.push_back(rest);
     else if (rest.size() <= kMaxFactoredDigits)
-        local.factorsToString(rest, factors, 0, false);
+        factorsToString(local, rest, factors, 0, false);
     if (factors.empty()) return false;
     std::vector<PrimePower> large;
     for (const std::string &f : factors) {

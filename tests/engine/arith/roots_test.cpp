@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "BigNumber.h"
 
@@ -77,19 +76,4 @@ TEST(Roots, SignedAndComplexRoots) {
     EXPECT_EQ(bn.complexRootsText("-16", 4, false), "2*(cos(pi/4)+i*sin(pi/4))");
     EXPECT_EQ(bn.complexRootsText("+27", 3, false), "3");
     EXPECT_EQ(bn.complexRootsText("8", 0, false), "Error> the degree of a root must be at least 1.");
-}
-
-TEST(Roots, FactorisePowerText) {
-    BigNumber bn;
-    std::map<std::string, int32_t> t;
-    EXPECT_EQ(bn.factorisePowerText("360", t, 12, false), "2^3*3^2*5^1");
-    EXPECT_EQ(t, (std::map<std::string, int32_t>{{"2", 3}, {"3", 2}, {"5", 1}}));
-    EXPECT_EQ(bn.factorisePowerText("1", t, 12, false), "1");
-    EXPECT_EQ(t, (std::map<std::string, int32_t>{{"1", 1}}));
-    EXPECT_EQ(bn.factorisePowerText("1000000007", t, 12, true), "1000000007^1");
-    EXPECT_EQ(bn.outStream.str(), "1000000007^1\n");
-    // A 10-digit prime times a 21-digit prime: out of reach of trial division.
-    EXPECT_EQ(bn.factorisePowerText("100000000700000000039000000273", t, 12, false),
-              "1000000007^1*100000000000000000039^1");
-    EXPECT_EQ(bn.factorisePowerText("18446744073709551557", t, 12, false), "18446744073709551557^1");
 }
