@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "realfn/real_elementary.h"
 
 static void BM_NaturalLog(benchmark::State &state) {
@@ -32,7 +33,7 @@ BENCHMARK(BM_Sine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 static void BM_RealPower(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.power("2", "2.30176"));
+    for (auto _ : state) benchmark::DoNotOptimize(power(bn, "2", "2.30176"));
 }
 BENCHMARK(BM_RealPower)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
 #include "operands.h"
 
@@ -68,7 +69,7 @@ static void BM_FactoriseBalancedSemiprime(benchmark::State &state) {
     std::string p = randomDigits(digits / 2, unsigned(1000 + digits)), q = randomDigits(digits - digits / 2, unsigned(2000 + digits));
     nextMRprime(bn, p);
     nextMRprime(bn, q);
-    const std::string n = bn.multiplication(p, q);
+    const std::string n = multiplication(bn, p, q);
     for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseBalancedSemiprime)->DenseRange(50, 70, 5)->Unit(benchmark::kMillisecond);
@@ -82,7 +83,7 @@ static void BM_FactoriseUnbalancedSemiprime(benchmark::State &state) {
     std::string p = randomDigits(small, unsigned(3000 + small)), q = randomDigits(80 - small, unsigned(4000 + small));
     nextMRprime(bn, p);
     nextMRprime(bn, q);
-    const std::string n = bn.multiplication(p, q);
+    const std::string n = multiplication(bn, p, q);
     for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseUnbalancedSemiprime)->DenseRange(15, 25, 5)->Unit(benchmark::kMillisecond);
@@ -91,12 +92,12 @@ BENCHMARK(BM_FactoriseUnbalancedSemiprime)->DenseRange(15, 25, 5)->Unit(benchmar
 // each search starting at the previous factor
 static void BM_FactorialPlusOneSmallFactors(benchmark::State &state) {
     BigNumber bn;
-    const std::string n = bn.addition(bn.falling_factorial("100", "1"), "1");
+    const std::string n = addition(bn, falling_factorial(bn, "100", "1"), "1");
     for (auto _ : state) {
         std::string m = n, f = "2";
         for (int i = 0; i < 3; i++) {
             f = firstFactor(bn, m, f, 14);
-            m = bn.int_quotient(m, f);
+            m = int_quotient(bn, m, f);
         }
         benchmark::DoNotOptimize(m);
     }

@@ -98,24 +98,6 @@ public:
     // answers it alone shows it cut.
     void noteCutConstant(const std::string &answer);
 
-    // ---- digit arithmetic on unsigned digit texts (arith/digit_arithmetic.cpp) ----
-    std::string &int_addition(const std::string &a, const std::string &b);
-    std::string &int_subtraction(const std::string &a, const std::string &b);
-    std::string &int_multiplication(const std::string &a, const std::string &b);
-    std::string &negate(const std::string &x);
-    std::string &absolute(const std::string &x);
-    static std::string &reverse_string(std::string &text);
-    static double sqrt_by_digits(double x);
-    static double pow10_double(int n);
-
-    // ---- signed addition and subtraction (arith/signed_arithmetic.cpp) ----
-    std::string &addition(const std::string &a, const std::string &b);
-    std::string &real_subtraction(const std::string &a, const std::string &b);
-    std::string &real_addition(const std::string &a, const std::string &b);
-
-    // ---- multiplication of numbers and terms (arith/multiplication.cpp) ----
-    std::string &multiplication(const std::string &a, const std::string &b);
-
     // ---- digit tools, conversions and number-text predicates (engine/number_text.cpp) ----
     static std::string prependZeros(std::string &text, int n);
     static std::string appendZeros(std::string &text, int n);
@@ -139,83 +121,8 @@ public:
     static bool isPositiveInteger(std::string &text);
     static bool isBinaryString(const std::string &text);
 
-    // ---- comparisons (arith/comparisons.cpp) ----
-    bool isLessThan(const std::string &a, const std::string &b);
-    bool isGreaterThan(const std::string &a, const std::string &b);
-    bool isLessOrEqual(const std::string &a, const std::string &b);
-    bool isEqualTo(const std::string &a, const std::string &b);
-    std::string lessThanText(const std::string &a, const std::string &b);
-    std::string greaterThanText(const std::string &a, const std::string &b);
-    std::string equalToText(const std::string &a, const std::string &b);
-    static bool isLessBelowOne(const std::string &a, const std::string &b);
-
-    // ---- sorting of number texts (arith/sorting.cpp) ----
-    void sort_numbers_asc(std::vector<std::string> &v);
-    void sort_numbers_desc(std::vector<std::string> &v);
-    void sort_numbers_asc_range(std::vector<std::string> &v, int64_t first, int64_t last);
-    void sort_numbers_desc_range(std::vector<std::string> &v, int64_t first, int64_t last);
-    std::string &sort_numbers_median3(std::vector<std::string> &v, int64_t first, int64_t last);
-
-    // ---- fraction comparisons (arith/fraction_comparisons.cpp) ----
-    bool isFractionLess(const std::string &a, const std::string &b);
-    bool isFractionGreater(const std::string &a, const std::string &b);
-    bool isFractionEqual(const std::string &a, const std::string &b);
-
-    // ---- integer division (arith/integer_division.cpp) ----
-    std::string &int_quotient(const std::string &a, const std::string &b);
-    std::string &int_remainder(const std::string &a, const std::string &b);
-    std::string &int_division(const std::string &a, const std::string &b);
-
-    // ---- fraction arithmetic (arith/fraction_arithmetic.cpp) ----
-    std::string &fr_addition(const std::string &a, const std::string &b);
-    std::string &fr_subtraction(const std::string &a, const std::string &b);
-    std::string &fr_multiplication(const std::string &a, const std::string &b);
-    std::string &fr_division(const std::string &a, const std::string &b);
-    std::string &reciprocal(const std::string &x, int kind);
-    int split_coefficient(const std::string &term, std::string &coefficient, std::string &rest);
-
-    // ---- real division and the quotient operator (arith/real_division.cpp) ----
-    std::string &real_division(const std::string &a, const std::string &b);
-    std::string &quotient_operator(const std::string &a, const std::string &b);
-
-    // ---- decimal to fraction (arith/decimal_to_fraction.cpp) ----
-    std::string decimal_to_fraction(const std::string &x);
-    std::string decimal_to_fraction2(const std::string &x);
-
-    // ---- powers (arith/powers.cpp) ----
-    std::string &int_power(const std::string &x, int64_t n);
-    std::string &fr_power(const std::string &x, int64_t n);
-    std::string &power(const std::string &base, const std::string &exponent);
-
-    // ---- factorials, falling products and binomials (arith/factorials.cpp; the binomial of two
-    //      texts, expand_factorial_expr, polynomial/binomial_text.cpp) ----
-    std::string &falling_factorial(const std::string &x, const std::string &y);
-    std::string &factorial_operator(const std::string &x, const std::string &y);
-    std::string &fr_factorial_operator(const std::string &x, const std::string &y);
-    std::string &fr_falling_factorial(const std::string &x, const std::string &y);
-    std::string &binom_value(const std::string &n, const std::string &k);
+    // ---- the binomial of two texts written as a product (polynomial/binomial_text.cpp) ----
     std::string expand_factorial_expr(const std::string &n, const std::string &k);
-
-    // ---- floor, ceiling and rounding (arith/rounding.cpp) ----
-    std::string &floor_real(const std::string &x);
-    std::string &ceil_real(const std::string &x);
-    std::string &round_real(const std::string &x);
-
-    // ---- number bases and Gray code (arith/number_bases.cpp) ----
-    std::string &decimal_to_base(const std::string &x, const std::string &p);
-    std::string &decimal_to_hex(const std::string &x);
-    std::string &decimal_to_octal(const std::string &x);
-    std::string &base_to_decimal(const std::string &x, const std::string &p);
-    std::string &hex_to_decimal(const std::string &x);
-    std::string &octal_to_decimal(const std::string &x);
-    int digits_to_decimal(const std::string &p, const std::vector<std::string> &digits, std::string &out);
-    std::string decimal_to_binary(const std::string &x);
-    std::string integer_to_binary(const std::string &x);
-    std::string fraction_to_binary(const std::string &f);
-    std::string &binary_to_decimal(const std::string &x);
-    std::string &binary_to_gray(const std::string &b);
-    std::string &gray_to_binary(const std::string &g);
-    std::string &binary_xor(const std::string &a, const std::string &b);
 
     // ---- the evaluation driver (expr/evaluation_driver.cpp; its door EvalInfixExprNoOutput,
     //      which takes the polynomial roads too, polynomial/infix_door.cpp) ----
@@ -334,17 +241,6 @@ public:
     // the same, its argument taken by value (the script's exp)
     std::string &exponentialValue(std::string x);
 
-    // ---- square roots and higher roots (arith/roots.cpp) ----
-    std::string &sqrtDigitPairs(const std::string &x);
-    std::string &simplifySqrt(const std::string &x);
-    std::string &sqrt_signed(const std::string &x, bool exact);
-    std::string &nthRootNumeric(const std::string &x, int64_t n);
-    std::string &simplifySqrtn(const std::string &x, int64_t n);
-    std::string &complexRootsText(const std::string &x, int64_t n, bool exact);
-
-    // ---- the greatest common divisor (arith/gcd.cpp) ----
-    std::string &gcd(const std::string &a, const std::string &b);
-
     uint64_t randomState = 0x6b61766c6f726e67;  // the generator of the random bases, never reseeded
 
     // What the prime counts (number_theory/number_theory.h) answer for a bound they refuse.
@@ -367,25 +263,6 @@ public:
     std::stringstream outStream;       // printed output of members that print as they compute
 
 private:
-    // ---- helpers of the multiplication (arith/multiplication.cpp) ----
-    std::string singleTermProduct(const std::string &t, const std::string &o);
-
-    // ---- helpers of the division of terms (arith/real_division.cpp) ----
-    std::string &divideTerms(const std::string &a, const std::string &b);
-
-    // ---- helpers of the fraction arithmetic (arith/fraction_arithmetic.cpp) ----
-    std::string fractionNumerator(const std::string &T, const std::string &P, const std::string &Q, bool subtract);
-
-    // ---- helpers of the powers (arith/powers.cpp) and roots (arith/roots.cpp) ----
-    std::string &rationalPower(const std::string &base, int64_t num, int64_t den, bool baseNegative,
-                               bool exponentNegative);
-    std::string &powerByFraction(const std::string &base, const std::string &num, const std::string &den,
-                                 bool baseNegative, bool exponentNegative);
-    std::string complexReciprocal(const std::string &z);
-    std::string &principalPower(const std::string &re, const std::string &im, const std::string &numText,
-                                const std::string &denText, bool exponentNegative);
-    std::string simplifyIntegerRoot(const std::string &m, int64_t n);
-
     // ---- steps of the fraction walk (expr/fraction_evaluation.cpp) and complex walk
     //      (expr/complex_evaluation.cpp) ----
     std::string evaluatePowerText(const std::string &x, const std::string &y);
@@ -398,10 +275,6 @@ private:
     bool fractionApproximated = false;
     ExactLine exactLineState;
     std::string complexPower(const std::string &a, const std::string &b);
-
-    // ---- helpers of the falling products (arith/factorials.cpp) ----
-    std::string &fractionWalk(const std::string &x, const std::string &y);
-    std::string &decimalFallingProduct(const std::string &x, const std::string &y);
 
     char textBuffer[1001] = {};  // formatting buffer of the double-angle texts
     GuardLedger ledger;

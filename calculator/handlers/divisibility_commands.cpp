@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
@@ -29,7 +30,7 @@ bool magnitudes(std::vector<std::string> &items, std::ostream &out) {
 // gcd(0,0) is 0: every integer divides 0, and 0 is the largest in the order of divisibility.
 std::string gcdOf(BigNumber &core, const std::string &a, const std::string &b) {
     if (a == "0" && b == "0") return "0";
-    return core.gcd(a, b);
+    return gcd(core, a, b);
 }
 
 std::string lcmOf(BigNumber &core, const std::string &a, const std::string &b) { return lcm(core, a, b); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "globals.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
@@ -146,7 +147,7 @@ void cmd_sqrt(Calculator &calculator) {
     const std::string sign = cutMinus(number, 2) ? "-" : "";
     const bool fraction = exactRadicand(calculator, number);
     if (BigNumber::isRealNumber(number) || fraction)
-        return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
+        return writeAnswer(out, sqrt_signed(calculator.core, sign + number, fraction));
     // A complex number's principal root, the value its power 1/2 has.
     if (isComplexInfix(a)) return writeAnswer(out, calculator.core.complexValue("(" + a + ")^(1/2)"));
     if (!isInfixValid(a)) return writeHint(out, a, Hint::NotInfix);
@@ -165,7 +166,7 @@ void cmd_sqrt(Calculator &calculator) {
                     std::string value;
                     calculator.core.EvalInfixExprNoOutput(a, value, 0);
                     if (endsEvaluation(value)) return value;
-                    return calculator.core.sqrt_signed(value, false);
+                    return sqrt_signed(calculator.core, value, false);
                 }));
 }
 
@@ -186,9 +187,9 @@ void cmd_sqrtn(Calculator &calculator) {
     if (!exactRadicand(calculator, number) &&
         functionOfExpression(
             calculator, sign + number,
-            [&](const std::string &v) { return calculator.core.complexRootsText(v, degree, false); }, value))
+            [&](const std::string &v) { return complexRootsText(calculator.core, v, degree, false); }, value))
         return writeAnswer(out, value);
-    writeAnswer(out, calculator.core.complexRootsText(sign + number, degree, fraction));
+    writeAnswer(out, complexRootsText(calculator.core, sign + number, degree, fraction));
 }
 
 // The constant pi to the precision (nothing between the brackets), else the count of primes

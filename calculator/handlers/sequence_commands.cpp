@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
@@ -89,7 +90,7 @@ bool fibonacciIndex(Calculator &calculator, std::string text, int32_t &index, st
         return false;
     }
     int64_t value = 0;
-    if (!boundedInteger(out, calculator.core.round_real(text), INT32_MIN + 1, INT32_MAX, value)) return false;
+    if (!boundedInteger(out, round_real(calculator.core, text), INT32_MIN + 1, INT32_MAX, value)) return false;
     index = int32_t(value);
     return true;
 }

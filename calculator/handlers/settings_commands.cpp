@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -192,7 +193,7 @@ void cmd_sort(Calculator &calculator) {
         return;
     }
     if (hasOption(options, "std::string")) quickSort(items);
-    else calculator.core.sort_numbers_asc(items);
+    else sort_numbers_asc(calculator.core, items);
     if (hasOption(options, "desc")) std::reverse(items.begin(), items.end());
     for (size_t k = 0; k < items.size(); k++) out << (k ? "," : "") << items[k];
     writeClosingBlock(out);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "globals.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
@@ -201,7 +202,7 @@ void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostrea
         bool exact = (core.getMode() & kFractionBit) != 0 ||
                      std::any_of(c.begin(), c.end(), [](const std::string &k) { return BigNumber::isFraction(k); });
         const std::string lead = c[3];
-        for (std::string &k : c) k = exact ? core.fr_division(k, lead) : core.real_division(k, lead);
+        for (std::string &k : c) k = exact ? fr_division(core, k, lead) : real_division(core, k, lead);
     }
     std::vector<std::string> roots;
     solve_cubic_equation(core, c, roots, out);
@@ -308,15 +309,15 @@ void searchRange(Calculator &calculator, const std::string &name, const std::str
                "solve(equation,x,minValue,maxValue).\n";
         return;
     }
-    if (!core.isLessThan(minValue, maxValue)) {
+    if (!isLessThan(core, minValue, maxValue)) {
         out << "hint> The range from " << minValue << " to " << maxValue
             << " is empty: minValue must be less than maxValue.\n";
         return;
     }
     uint64_t tried = 0;
     bool found = false;
-    for (std::string value = minValue; core.isLessThan(value, maxValue);
-         value = std::string(core.addition(value, "1"))) {
+    for (std::string value = minValue; isLessThan(core, value, maxValue);
+         value = std::string(addition(core, value, "1"))) {
         if (tried++ == kMaxSearchValues) {
             out << "hint> The search stops after " << kMaxSearchValues << " values.\n";
             return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 inline std::string text_or_zero(const char *text) {
     return text != nullptr ? std::string(text) : std::string("0");
@@ -17,7 +18,7 @@ inline size_t length_or_zero(const char *text) {
     return text != nullptr ? std::strlen(text) : 1;
 }
 
-using EngineMember = std::string &(BigNumber::*)(const std::string &, const std::string &);
+using EngineMember = std::string &(*)(BigNumber &, const std::string &, const std::string &);
 
 // The operation (a member or a free function taking the engine first) on copies of the two
 // inputs; the answer is the engine's own text.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
 #include "number_theory/number_theory.h"
@@ -43,7 +44,7 @@ bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std:
         !BigNumber::isFraction(x) || !BigNumber::splitFraction(x, numerator, denominator))
         return false;
     make_room(engine, x.c_str());
-    quotient = engine->real_division(numerator, denominator);
+    quotient = real_division(*engine, numerator, denominator);
     return true;
 }
 
@@ -87,7 +88,7 @@ const char *calc_bridge_sin(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k) {
-    return call_binary(engine, &BigNumber::binom_value, n, k);
+    return call_binary(engine, &binom_value, n, k);
 }
 
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {
@@ -116,7 +117,7 @@ const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
 }
 
 const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::gcd, a, b);
+    return call_binary(engine, &gcd, a, b);
 }
 
 const char *calc_bridge_multiplicativeOrder(BigNumber *engine, const char *a, const char *m) {
@@ -134,15 +135,15 @@ int calc_bridge_tau(BigNumber *engine, const char *n) {
 }
 
 const char *calc_bridge_round(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::round_real, x);
+    return call_unary(engine, &round_real, x);
 }
 
 const char *calc_bridge_ceil(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::ceil_real, x);
+    return call_unary(engine, &ceil_real, x);
 }
 
 const char *calc_bridge_floor(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::floor_real, x);
+    return call_unary(engine, &floor_real, x);
 }
 
 const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
@@ -153,8 +154,8 @@ const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
     // A complex radicand (it holds the imaginary unit): the principal root, exact where its parts are.
     if (n == 2 && radicand.find('i') != std::string::npos && engine->exactTextStep('^', radicand, "1|2"))
         return engine->getResult().c_str();
-    if (n == 2) return engine->sqrt_signed(radicand, exact).c_str();
-    return engine->complexRootsText(radicand, n, exact).c_str();
+    if (n == 2) return sqrt_signed(*engine, radicand, exact).c_str();
+    return complexRootsText(*engine, radicand, n, exact).c_str();
 }
 
 int calc_bridge_setprecision(BigNumber *engine, int digits) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "value/rational.h"
@@ -64,7 +65,7 @@ Road roadOf(const std::vector<NumberTerm> &terms) {
 
 // A term's value: a minus is a subtraction from zero.
 std::string valueOf(BigNumber &bn, const NumberTerm &t) {
-    return t.negative ? std::string(bn.real_subtraction("0", t.digits)) : t.digits;
+    return t.negative ? std::string(real_subtraction(bn, "0", t.digits)) : t.digits;
 }
 
 // On the plain road as computed, else as an evaluation shows it.
@@ -119,7 +120,7 @@ std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms) {
     return computed(bn, road, [&] {
         std::string sum = valueOf(bn, read[0]);
         for (size_t i = 1; i < read.size(); i++)
-            sum = read[i].negative ? bn.real_subtraction(sum, read[i].digits) : bn.addition(sum, read[i].digits);
+            sum = read[i].negative ? real_subtraction(bn, sum, read[i].digits) : addition(bn, sum, read[i].digits);
         return sum;
     });
 }
@@ -146,11 +147,11 @@ struct WrittenSizes {
     int written = 0;
 };
 
-// bn.power (base, exponent) of digit texts as an integer; a power the arithmetic refuses leaves its
+// power(bn, base, exponent) of digit texts as an integer; a power the arithmetic refuses leaves its
 // refusal in `refusal`.
 bool integerPower(BigNumber &bn, const std::string &base, const std::string &exponent, value::Integer &out,
                   std::string &refusal) {
-    const std::string p = bn.power(base, exponent);
+    const std::string p = power(bn, base, exponent);
     if (isMessageText(p)) {
         refusal = p;
         return true;
@@ -232,9 +233,9 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
         }
         // the base in lowest terms: its powers then share no factor, and need no gcd of their size
         if (baseDen != "1") {
-            const std::string g = bn.gcd(base, baseDen);
+            const std::string g = gcd(bn, base, baseDen);
             if (!isAllDigits(g) || g == "0") return false;
-            if (g != "1") base = bn.int_quotient(base, g), baseDen = bn.int_quotient(baseDen, g);
+            if (g != "1") base = int_quotient(bn, base, g), baseDen = int_quotient(bn, baseDen, g);
         }
     }
     value::Integer n, d = value::integerOf(1);
@@ -503,7 +504,7 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
         std::string x, y;
         sumOfNumberText(bn, p, x);
         sumOfNumberText(bn, q, y);
-        return std::string(subtract ? bn.real_subtraction(x, y) : bn.addition(x, y));
+        return std::string(subtract ? real_subtraction(bn, x, y) : addition(bn, x, y));
     });
 }
 
@@ -513,7 +514,7 @@ std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::str
     if (road == Road::AsWritten) return "(" + g + ")*(" + f + ")";
     return computed(bn, road, [&] {
         std::string x = valueOf(bn, read[0]);
-        return std::string(bn.multiplication(x, valueOf(bn, read[1])));
+        return std::string(multiplication(bn, x, valueOf(bn, read[1])));
     });
 }
 
@@ -528,8 +529,8 @@ std::string quotientOfNumbers(BigNumber &bn, const std::string &dividend, const 
         [&] {
             // -a/(b) is 0 - a/(b): the quotient of the digits, then the sign
             std::string d = valueOf(bn, read[1]);
-            std::string q = bn.real_division(read[0].digits, d);
-            return read[0].negative ? std::string(bn.real_subtraction("0", q)) : q;
+            std::string q = real_division(bn, read[0].digits, d);
+            return read[0].negative ? std::string(real_subtraction(bn, "0", q)) : q;
         },
         &exact);
 }

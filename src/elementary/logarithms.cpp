@@ -6,6 +6,7 @@
 // one answer, whether written 10 or 10.0) is computed with guard digits (reduced to a mantissa
 // near 1, then by binary splitting) so that all printed digits are correct.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -114,6 +115,6 @@ std::string &BigNumber::naturalLog(const std::string &x) {
         }, text);
         return text;
     });
-    if (mode & kFractionBit) return result = decimal_to_fraction(out);
+    if (mode & kFractionBit) return result = decimal_to_fraction(*this, out);
     return result = out;
 }

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "elementary/angle_text.h"
 #include "elementary/trig_text.h"
 #include "realfn/elementary_common.h"
@@ -299,7 +300,7 @@ std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f, DoubleAng
         std::string positive = trig(bn, rest, f, doubleAngle);
         return f == Trig::Sin && (x.size() - rest.size()) % 2 == 1 ? negateText(positive) : positive;
     }
-    std::string product = bn.multiplication(x, "-1");
+    std::string product = multiplication(bn, x, "-1");
     if (product.empty() || isNegative(product)) return symbolic(bn, x, f, doubleAngle);
     std::string positive = trig(bn, product, f, doubleAngle);
     return f == Trig::Cos ? positive : negateText(positive);
@@ -459,7 +460,7 @@ bool atPole(const elementary::RealText &x, size_t decimals, bool cot) {
 std::string poleAnswer(BigNumber &bn, const elementary::RealText &x, size_t decimals, bool negative, bool cot) {
     SinCos sc;
     const bool dividendNegative = sinCosOf(x, decimals + 2, sc) && (cot ? sc.cosine : sc.sine).negative;
-    return bn.real_division(dividendNegative != negative ? "-1" : "1", "0");
+    return real_division(bn, dividendNegative != negative ? "-1" : "1", "0");
 }
 
 std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle) {
@@ -513,10 +514,10 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
         return quotientText(dividend, divisor);
     // Decimals are no exact values: only exact texts ("0", "-1") are divided as fractions.
     const bool decimals = dividend.find('.') != std::string::npos || divisor.find('.') != std::string::npos;
-    if (!(bn.getMode() & kFractionBit) || decimals) return bn.real_division(dividend, divisor);
-    std::string fa = bn.decimal_to_fraction(dividend);
-    std::string fb = bn.decimal_to_fraction(divisor);
-    return bn.fr_division(fa, fb);
+    if (!(bn.getMode() & kFractionBit) || decimals) return real_division(bn, dividend, divisor);
+    std::string fa = decimal_to_fraction(bn, dividend);
+    std::string fb = decimal_to_fraction(bn, divisor);
+    return fr_division(bn, fa, fb);
 }
 
 }  // namespace

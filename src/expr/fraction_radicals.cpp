@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
@@ -570,7 +571,7 @@ void valueStep(BigNumber &bn, char op, const Sum &x, const Sum &y, std::string &
         break;
     case '/': {
         if (y.empty()) {
-            out = bn.fr_division("1", "0");
+            out = fr_division(bn, "1", "0");
             return;
         }
         RadicalTerm inverse;
@@ -628,7 +629,7 @@ Sum negatedSum(Sum s) {
 bool readPart(BigNumber &bn, std::string_view text, Sum &out) {
     const Reading how{false, bn.exactLine().piAsText};
     if (text.find('.') != std::string_view::npos && BigNumber::isRealNumber(std::string(text)))
-        return readSum(bn.decimal_to_fraction(std::string(text)), out, how);
+        return readSum(decimal_to_fraction(bn, std::string(text)), out, how);
     return readSum(text, out, how);
 }
 
@@ -788,7 +789,7 @@ bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y
     case '/': {
         bool zero = false;
         if (complexQuotient(x, y, z, zero)) return true;
-        if (zero) out = bn.fr_division("1", "0");
+        if (zero) out = fr_division(bn, "1", "0");
         return false;
     }
     case '^': {
@@ -891,7 +892,7 @@ bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b
     if (!exactText(a) && !exactText(b)) return false;
     // A decimal is the fraction it writes.
     auto asFraction = [&](const std::string &t) {
-        return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? bn.decimal_to_fraction(t) : t;
+        return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? decimal_to_fraction(bn, t) : t;
     };
     Sum x, y;
     if (!readSum(asFraction(a), x, how) || !readSum(asFraction(b), y, how)) return false;

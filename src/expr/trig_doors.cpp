@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "elementary/trig_text.h"
 #include "engine/engine_internal.h"
 #include "expr/fraction_radicals.h"
@@ -46,7 +47,7 @@ const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, cons
                             const char *tail) {
     const size_t capacity = 1001;
     if (angle == nullptr || strnlen(angle, capacity) > 999) return std::strcpy(buffer, kTooLong);
-    std::string half = bn.multiplication(angle, "0.5");
+    std::string half = multiplication(bn, angle, "0.5");
     std::string once;
     expr::evaluateInfix(bn, half, once, 0);
     std::string text = once;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "nat/nat.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
@@ -107,7 +108,7 @@ bool factorialValue(BigNumber &bn, const std::string &n, uint64_t &N, std::strin
         value = ntheory::notNaturalText(n);
         return false;
     }
-    value = checkedInt64(digits, 0, INT64_MAX, v) && v < 2 ? "1" : bn.falling_factorial(digits, "1");
+    value = checkedInt64(digits, 0, INT64_MAX, v) && v < 2 ? "1" : falling_factorial(bn, digits, "1");
     if (isMessageText(value)) return false;
     N = uint64_t(v);
     return true;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "call_arguments.h"
@@ -35,7 +36,7 @@ bool asFraction(BigNumber &bn, const std::string &x, bool &negative, std::string
     std::string m;
     if (x.empty()) return false;
     if (BigNumber::isFraction(x)) m = x;
-    else if (BigNumber::isRealNumber(x)) m = bn.decimal_to_fraction(x);
+    else if (BigNumber::isRealNumber(x)) m = decimal_to_fraction(bn, x);
     else if (isInfixValid(x)) m = routines::fractionValue(bn, x);
     else return false;
     negative = startsWith(m, '-');
@@ -207,8 +208,8 @@ std::string euler_brackets(const std::vector<std::string> &items) {
     WorkingEngine bn;
     std::string before = "1", current = items[0];
     for (size_t i = 1; i < items.size(); i++) {
-        std::string product = bn.multiplication(current, items[i]);
-        std::string next = bn.addition(before, product);
+        std::string product = multiplication(bn, current, items[i]);
+        std::string next = addition(bn, before, product);
         before = current;
         current = next;
     }

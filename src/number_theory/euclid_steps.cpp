@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
@@ -69,9 +70,9 @@ std::string &gcd_with_steps(BigNumber &bn, const std::string &a, const std::stri
 std::string &lcm(BigNumber &bn, const std::string &a, const std::string &b) {
     if (!isIntegerText(a) || !isIntegerText(b)) return bn.getResult() = "NaN";
     if (isZeroInteger(a) || isZeroInteger(b)) return bn.getResult() = "0";
-    std::string g = bn.gcd(a, b);
-    std::string product = bn.int_multiplication(a, b);
-    return bn.int_division(product, g);
+    std::string g = gcd(bn, a, b);
+    std::string product = int_multiplication(bn, a, b);
+    return int_division(bn, product, g);
 }
 
 // The largest k with a^k <= n (-1 for n < 1): estimated from the digits, then settled

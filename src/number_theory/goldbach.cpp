@@ -4,6 +4,7 @@
 // candidates and say so: the work grows with the number itself (beyond any wait on twenty
 // digits) and the three-prime search with its square.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "stop_request.h"
@@ -91,12 +92,12 @@ struct TextSearch {
         int64_t count = 0;
         if (n.size() == 1 && smallCase(n[0] - '0', out, "\n", count)) return count;
         if (BigNumber::isEven(n)) {
-            std::string h = bn.int_division(n, "2");
-            if (!BigNumber::isEven(h)) h = bn.addition(h, "1");
-            for (std::string d = start; bn.isLessThan(d, h) && spend(); d = bn.addition(d, "2")) {
+            std::string h = int_division(bn, n, "2");
+            if (!BigNumber::isEven(h)) h = addition(bn, h, "1");
+            for (std::string d = start; isLessThan(bn, d, h) && spend(); d = addition(bn, d, "2")) {
                 engineStopPoint();
                 if (!isPrime(bn, d)) continue;
-                std::string b = bn.int_subtraction(n, d);
+                std::string b = int_subtraction(bn, n, d);
                 if (!isPrime(bn, b)) continue;
                 if (prefix) out << start << " + ";
                 out << d << " + " << b << std::endl;
@@ -104,18 +105,18 @@ struct TextSearch {
             }
             return count;
         }
-        std::string t = bn.int_quotient(n, "3");
-        if (!BigNumber::isEven(t)) t = bn.addition(t, "1");
+        std::string t = int_quotient(bn, n, "3");
+        if (!BigNumber::isEven(t)) t = addition(bn, t, "1");
         std::string q = start;
         do {
             if (!spend()) break;
             if (isPrime(bn, q)) {
-                std::string rest = bn.int_subtraction(n, q);
+                std::string rest = int_subtraction(bn, n, q);
                 count += decompose(rest, true, q);
             }
-            q = bn.addition(q, "2");
+            q = addition(bn, q, "2");
             out << std::endl;
-        } while (bn.isLessThan(q, t) && !exhausted);
+        } while (isLessThan(bn, q, t) && !exhausted);
         return count;
     }
 };

@@ -1,6 +1,7 @@
 // Comma lists of numbers and expressions, with the ranges a,b,...,z (arithmetic),
 // a,b,c,...,z (arithmetic or geometric) and a,a,...,n (n copies).
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "number_theory/number_theory.h"
@@ -83,37 +84,37 @@ bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::str
     for (size_t i = 0; i < n; i++)
         if (i != marker && !isRealArgument(list[i])) return false;
     std::string first = list[0], last = list[n - 1];
-    std::string step = bn.real_subtraction(list[1], list[0]);
+    std::string step = real_subtraction(bn, list[1], list[0]);
     bool geometric = false;
     if (n == 4) {
-        if (bn.isEqualTo(step, "0") && isNegative(last)) {
+        if (isEqualTo(bn, step, "0") && isNegative(last)) {
             bn.outStream << "Error> The last number " << last << " should be positive." << std::endl;
             return false;
         }
     } else {
-        std::string second = bn.real_subtraction(list[2], list[1]);
+        std::string second = real_subtraction(bn, list[2], list[1]);
         if (step == second) {
-            if (bn.isEqualTo(step, "0") && isNegative(last)) return false;
+            if (isEqualTo(bn, step, "0") && isNegative(last)) return false;
         } else {
-            if (bn.isEqualTo(list[0], "0") || bn.isEqualTo(list[1], "0")) return false;
-            step = bn.real_division(list[1], list[0]);
-            std::string ratio2 = bn.real_division(list[2], list[1]);
+            if (isEqualTo(bn, list[0], "0") || isEqualTo(bn, list[1], "0")) return false;
+            step = real_division(bn, list[1], list[0]);
+            std::string ratio2 = real_division(bn, list[2], list[1]);
             if (step != ratio2) return false;
             geometric = true;
         }
     }
     BoundedList out;
     std::string limit = std::to_string(kMaxListItems);
-    if (geometric || bn.isEqualTo(step, "0")) {
+    if (geometric || isEqualTo(bn, step, "0")) {
         // the last item counts the items
-        if (bn.isGreaterThan(last, limit)) out.full = true;
+        if (isGreaterThan(bn, last, limit)) out.full = true;
         std::string v = first;
-        for (std::string left = last; !out.full && bn.isGreaterThan(left, "0") && out.add(v); left = bn.addition(left, "-1"))
-            if (geometric) v = bn.multiplication(v, step);
+        for (std::string left = last; !out.full && isGreaterThan(bn, left, "0") && out.add(v); left = addition(bn, left, "-1"))
+            if (geometric) v = multiplication(bn, v, step);
     } else {
-        bool rising = bn.isGreaterThan(step, "0");
-        if (!(rising ? bn.isLessThan(first, last) : bn.isLessThan(last, first))) {
-            if (!bn.isEqualTo(first, last)) {
+        bool rising = isGreaterThan(bn, step, "0");
+        if (!(rising ? isLessThan(bn, first, last) : isLessThan(bn, last, first))) {
+            if (!isEqualTo(bn, first, last)) {
                 bn.outStream << "The last item " << last << (rising ? " is less than" : " is greater than")
                           << " the first item " << first << "." << std::endl;
                 return false;
@@ -121,15 +122,15 @@ bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::str
             out.add(last);
         } else {
             // a range plainly too long is refused before it is walked
-            std::string span = bn.real_subtraction(last, first);
-            span = bn.absolute(span);
-            std::string stepSize = bn.absolute(step);
-            std::string reach = bn.multiplication(stepSize, limit);
-            if (bn.isGreaterThan(span, reach)) out.full = true;
+            std::string span = real_subtraction(bn, last, first);
+            span = absolute(bn, span);
+            std::string stepSize = absolute(bn, step);
+            std::string reach = multiplication(bn, stepSize, limit);
+            if (isGreaterThan(bn, span, reach)) out.full = true;
             std::string v = first;
-            while (!out.full && (rising ? bn.isLessThan(v, last) : bn.isLessThan(last, v)) && out.add(v))
-                v = bn.addition(v, step);
-            if (!out.full && bn.isEqualTo(v, last)) out.add(last);
+            while (!out.full && (rising ? isLessThan(bn, v, last) : isLessThan(bn, last, v)) && out.add(v))
+                v = addition(bn, v, step);
+            if (!out.full && isEqualTo(bn, v, last)) out.add(last);
         }
     }
     if (out.full) {

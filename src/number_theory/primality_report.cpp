@@ -2,6 +2,7 @@
 // the verdict and the smallest divisor come from the strong tests and the factor search,
 // so the report ends at once also for a large prime.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
@@ -72,7 +73,7 @@ int isprimeVerbose(BigNumber &bn, const std::string &n, std::ostream &os) {
     }
     int32_t saved = bn.getPrecision();
     bn.stepPrecision() = 6;
-    std::string m = bn.sqrtDigitPairs(D);
+    std::string m = sqrtDigitPairs(bn, D);
     bn.stepPrecision() = saved;
     os << "sqrtnum=" << m << std::endl;
     m = trialBound(m);

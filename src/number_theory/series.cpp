@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "number_routines.h"
@@ -26,26 +27,26 @@ const std::string kTooManyTerms = "Error: a series is limited to " + std::to_str
 // text; false when a bound is no number.
 bool termCount(BigNumber &bn, const std::string &from, const std::string &to, std::string &count) {
     if (!isRealArgument(from) || !isRealArgument(to)) return false;
-    std::string span = bn.real_subtraction(to, from);
+    std::string span = real_subtraction(bn, to, from);
     if (isNegative(span)) {
         count = "0";
         return true;
     }
-    std::string whole = bn.floor_real(span);
-    count = bn.addition(whole, "1");
+    std::string whole = floor_real(bn, span);
+    count = addition(bn, whole, "1");
     return true;
 }
 
 bool tooManyTerms(BigNumber &bn, const std::string &count) {
-    return bn.isGreaterThan(count, std::to_string(kMaxRangeItems));
+    return isGreaterThan(bn, count, std::to_string(kMaxRangeItems));
 }
 
 // The walk of the index values, calling visit(i, last) for each until it answers false.
 template <typename Visit> void walkIndex(BigNumber &bn, const std::string &from, const std::string &to, Visit visit) {
-    for (std::string i = from; bn.isLessOrEqual(i, to);) {
+    for (std::string i = from; isLessOrEqual(bn, i, to);) {
         engineStopPoint();
-        std::string next = bn.addition(i, "1");
-        if (!visit(i, bn.isGreaterThan(next, to))) return;
+        std::string next = addition(bn, i, "1");
+        if (!visit(i, isGreaterThan(bn, next, to))) return;
         i = next;
     }
 }
@@ -58,9 +59,9 @@ void writeSeparator(std::ostream &out, const std::string &delimiter) {
 
 // The sum of a constant term: its value times the number of terms.
 std::string constantSum(BigNumber &bn, const std::string &value, const std::string &count) {
-    if (!(bn.getMode() & kFractionBit)) return bn.multiplication(value, count);
-    std::string fraction = bn.decimal_to_fraction(value);
-    return bn.fr_multiplication(fraction, count + "|1");
+    if (!(bn.getMode() & kFractionBit)) return multiplication(bn, value, count);
+    std::string fraction = decimal_to_fraction(bn, value);
+    return fr_multiplication(bn, fraction, count + "|1");
 }
 
 // The sum before its first term (fraction arithmetic reads "0" as the fraction 0|1).
@@ -91,7 +92,7 @@ void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string 
             return;
         }
         std::string value = numericalValue(bn, term);
-        if (fractions) value = bn.decimal_to_fraction(value);
+        if (fractions) value = decimal_to_fraction(bn, value);
         for (int64_t k = 1; k < n; k++) {
             out << value;
             writeSeparator(out, delimiter);
@@ -127,7 +128,7 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
             sum = value;
             return false;
         }
-        sum = fractions ? bn.fr_addition(sum, value) : bn.addition(sum, value);
+        sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
         return true;
     });
     return unsignedZero(sum);
@@ -161,7 +162,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
             sum = value;
             return false;
         }
-        sum = fractions ? engine.fr_addition(sum, value) : engine.addition(sum, value);
+        sum = fractions ? fr_addition(engine, sum, value) : addition(engine, sum, value);
         return true;
     });
     sum = unsignedZero(sum);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "globals.h"
@@ -20,7 +21,7 @@
 namespace {
 
 std::string asFraction(const std::string &c) {
-    return BigNumber::isDecimal(c) ? polyn_engine().decimal_to_fraction(c) : c;
+    return BigNumber::isDecimal(c) ? decimal_to_fraction(polyn_engine(), c) : c;
 }
 
 PolynDivision messagePair(const std::string &text) { return {polyn_message_list(text), polyn_message_list(text)}; }
@@ -73,7 +74,7 @@ poly *term_divide(const poly *dividend, const poly *divisor) {
     if (__builtin_sub_overflow(dividend->exponent, divisor->exponent, &exponent))
         return polyn_message_list(kPolynExponentRange);
     std::string n = asFraction(dividend->coefficient), d = asFraction(divisor->coefficient);
-    return new_term(polyn_engine().fr_division(n, d), exponent);
+    return new_term(fr_division(polyn_engine(), n, d), exponent);
 }
 
 PolynDivision polyn_divide(const poly *a, const poly *b) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "text_helpers.h"
 #include "tools.h"
@@ -55,10 +56,10 @@ double log10Modulus(const ComplexText &z) {
 
 struct PartArithmetic {
     BigNumber &bn;
-    std::string add(const std::string &x, const std::string &y) { return bn.addition(x, y); }
-    std::string sub(const std::string &x, const std::string &y) { return bn.real_subtraction(x, y); }
-    std::string mul(const std::string &x, const std::string &y) { return bn.multiplication(x, y); }
-    std::string div(const std::string &x, const std::string &y) { return bn.real_division(x, y); }
+    std::string add(const std::string &x, const std::string &y) { return addition(bn, x, y); }
+    std::string sub(const std::string &x, const std::string &y) { return real_subtraction(bn, x, y); }
+    std::string mul(const std::string &x, const std::string &y) { return multiplication(bn, x, y); }
+    std::string div(const std::string &x, const std::string &y) { return real_division(bn, x, y); }
 
     ComplexText product(const ComplexText &x, const ComplexText &y) {
         return {sub(mul(x.re, y.re), mul(x.im, y.im)), add(mul(x.re, y.im), mul(x.im, y.re))};

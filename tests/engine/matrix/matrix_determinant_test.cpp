@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "tools.h"
@@ -40,8 +41,8 @@ std::string literalExpansion(size_t n, const std::vector<std::string> &cells) {
             pivot = fractions && out.empty() ? "0" : reduce_fraction(out);
         }
         std::string sub = literalExpansion(n - 1, minor);
-        std::string term = sub.empty() ? "0" : bn.fr_multiplication(pivot, sub);
-        sum = i % 2 == 0 ? bn.fr_addition(sum, term) : bn.fr_subtraction(sum, term);
+        std::string term = sub.empty() ? "0" : fr_multiplication(bn, pivot, sub);
+        sum = i % 2 == 0 ? fr_addition(bn, sum, term) : fr_subtraction(bn, sum, term);
     }
     if (fractions) return sum;
     size_t bar = sum.find('|');
@@ -138,7 +139,7 @@ TEST(MatrixDeterminant, LargeOrdersAnswerAtOnce) {
     // Swapping two rows turns the sign.
     for (size_t j = 0; j < 12; j++) std::swap(m.cells[j], m.cells[12 + j]);
     BigNumber bn;
-    EXPECT_EQ(m.determinant(), bn.negate(d));
+    EXPECT_EQ(m.determinant(), negate(bn, d));
     // Decimals in decimal mode round at every level up to order 10 and once beyond; both
     // are bounded in time.
     for (size_t n : {10u, 20u}) {
@@ -256,7 +257,7 @@ TEST(MatrixDeterminant, InverseIsTheAdjugateTimesTheReciprocal) {
         std::string d = reference.determinant();
         if (d == "0") continue;
         BigNumber bn;
-        std::string k = bn.reciprocal(d, 1);
+        std::string k = reciprocal(bn, d, 1);
         std::ostringstream why;
         EXPECT_EQ(literal(m.inverse(why)), literal(scalarTimesMatrix(k, reference.adjugate()))) << literal(KV_Matrix(v, n, n));
     }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "multipolyn.h"
@@ -38,7 +39,7 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
         {"sieve", [](BigNumber &e) { Primes(e, int64_t(3000000000)); }},
         // a product of two 31-digit numbers without small factors: past trial division
         {"factor search", [](BigNumber &e) {
-             const std::string n = e.multiplication("1000000000000000000000000000057", "1000000000000000000000000000621");
+             const std::string n = multiplication(e, "1000000000000000000000000000057", "1000000000000000000000000000621");
              factoriseText(e, n, 0, false);
          }},
         {"prime step", [](BigNumber &e) {
@@ -49,8 +50,8 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
              std::ostringstream out;
              sumSeries(e, "k^2", "k", "1", "100000", false, false, out);
          }},
-        {"long product", [](BigNumber &e) { e.multiplication(kLongDigits, kLongDigits); }},
-        {"long division", [](BigNumber &e) { e.int_division(kLongDigits + kLongDigits, kLongDigits); }},
+        {"long product", [](BigNumber &e) { multiplication(e, kLongDigits, kLongDigits); }},
+        {"long division", [](BigNumber &e) { int_division(e, kLongDigits + kLongDigits, kLongDigits); }},
         {"several-variable power", [](BigNumber &) { multipolyn_apply_op_text({"^", "30", "x_1+x_2+x_3+1"}); }},
         // term lists built step by step: a stop inside them leaves none of them behind (the
         // sanitizer's leak check sees one)
@@ -197,7 +198,7 @@ TEST_F(StopRequestTest, AStoppedSieveLeavesThePrimeTableAsItWas) {
     clearEngineStop();
     ASSERT_EQ(bn.primeTable.size(), 25u);
     EXPECT_EQ(bn.primeTable.back(), 97u);
-    EXPECT_EQ(bn.multiplication("6", "7"), "42");
+    EXPECT_EQ(multiplication(bn, "6", "7"), "42");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
 
@@ -23,7 +24,7 @@ TEST(Gcd, ZerosOnesAndSigns) {
         {"x", "4", "NaN"}, {"1.5", "3", "NaN"},
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.gcd(c.a, c.b), c.gcd) << c.a << " " << c.b;
+    for (auto &c : cases) EXPECT_EQ(gcd(bn, c.a, c.b), c.gcd) << c.a << " " << c.b;
 }
 
 TEST(Gcd, WithStepsWritesEuclidsDivisions) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
 
 TEST(Factorisation, FirstFactor) {
@@ -133,11 +134,11 @@ TEST(Factorisation, Analysis) {
 TEST(Factorisation, FactorsOfFactorialPlusOne) {
     // 100! + 1 = 101 * 14303 * 149239 * (a 27-digit prime) * (a 121-digit prime)
     BigNumber bn;
-    std::string n = bn.addition(bn.falling_factorial("100", "1"), "1");
+    std::string n = addition(bn, falling_factorial(bn, "100", "1"), "1");
     EXPECT_EQ(firstFactor(bn, n, "2", 14), "101");
-    std::string m = bn.int_quotient(n, "101");
+    std::string m = int_quotient(bn, n, "101");
     EXPECT_EQ(firstFactor(bn, m, "101", 14), "14303");
-    m = bn.int_quotient(m, "14303");
+    m = int_quotient(bn, m, "14303");
     EXPECT_EQ(firstFactor(bn, m, "14303", 14), "149239");
 }
 

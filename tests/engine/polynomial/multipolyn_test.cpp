@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
@@ -353,9 +354,9 @@ TEST_F(MultiPolynArithmetic, FastRoadWritesTheEnginesTexts) {
                               "3|123456789012345678901234567890"};
     for (const char *a : operands)
         for (const char *b : operands) {
-            std::string product = polyn_engine().fr_multiplication(a, b);
+            std::string product = fr_multiplication(polyn_engine(), a, b);
             EXPECT_EQ(multipolyn::productText(a, b), product) << a << " * " << b;
-            std::string sum = polyn_engine().fr_addition(a, b);
+            std::string sum = fr_addition(polyn_engine(), a, b);
             EXPECT_EQ(multipolyn::sumText(a, b), sum) << a << " + " << b;
         }
 }

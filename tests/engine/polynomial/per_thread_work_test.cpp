@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
 
 namespace {
@@ -24,9 +25,9 @@ std::vector<std::string> bigNumberWork() {
     engine.EvalInfixExprNoOutput("3^4000+2", value, 0);
     answers.push_back(value);
     answers.push_back(isPrime(engine, value) ? "prime" : "composite");
-    answers.push_back(isPrime(engine, engine.addition(engine.power("2", "2203"), "-1")) ? "prime" : "composite");
+    answers.push_back(isPrime(engine, addition(engine, power(engine, "2", "2203"), "-1")) ? "prime" : "composite");
     const std::string sevens(30000, '7'), nines(25000, '9');
-    answers.push_back(engine.multiplication(sevens, nines));
+    answers.push_back(multiplication(engine, sevens, nines));
     engine.setPrecision(1500);
     engine.EvalInfixExprNoOutput("sqrt(2)", value, 0);
     answers.push_back(value);

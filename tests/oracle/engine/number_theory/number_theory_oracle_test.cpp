@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
 #include "oracle/oracle_support.h"
@@ -26,11 +27,11 @@ TEST(NumberTheoryOracle, GcdLcmAndModularPowers) {
         // common factors make the gcd interesting
         if (i % 3 == 0) {
             std::string c = oracle::randomInteger(rng, 12, false);
-            a = bn.int_multiplication(a, c);
-            b = bn.int_multiplication(b, c);
+            a = int_multiplication(bn, a, c);
+            b = int_multiplication(bn, b, c);
         }
-        cases.add("gcd " + a + " " + b, bn.gcd(a, b), "gcd(" + a + "," + b + ")");
-        cases.add("gcd " + a + " -" + b, bn.gcd("-" + a, b), "gcd(" + a + "," + b + ")");
+        cases.add("gcd " + a + " " + b, gcd(bn, a, b), "gcd(" + a + "," + b + ")");
+        cases.add("gcd " + a + " -" + b, gcd(bn, "-" + a, b), "gcd(" + a + "," + b + ")");
         cases.add("lcm " + a + " " + b, lcm(bn, a, b), "lcm(" + a + "," + b + ")");
         std::string steps = gcd_with_steps(bn, a, b);
         bn.outStream.str("");
@@ -134,10 +135,10 @@ TEST(NumberTheoryOracle, ArithmeticFunctionsAndOrders) {
     for (int i = 0; i < 1500; i++) {
         // smooth numbers and products of two large primes as well as plain random ones
         std::string n = oracle::randomInteger(rng, 22, false);
-        if (i % 5 == 1) n = bn.int_multiplication(oracle::randomInteger(rng, 3, false), bn.int_power(oracle::randomInteger(rng, 2, false), 3));
+        if (i % 5 == 1) n = int_multiplication(bn, oracle::randomInteger(rng, 3, false), int_power(bn, oracle::randomInteger(rng, 2, false), 3));
         if (i % 5 == 2) {
             std::string p = oracle::randomInteger(rng, 9, false), q = oracle::randomInteger(rng, 9, false);
-            n = bn.int_multiplication(nextPrime(bn, p), nextPrime(bn, q));
+            n = int_multiplication(bn, nextPrime(bn, p), nextPrime(bn, q));
         }
         if (n == "1") n = "2";
         cases.add("phi " + n, euler_phi(bn, n), "eulerphi(" + n + ")");
@@ -161,8 +162,8 @@ TEST(NumberTheoryOracle, JacobiAndLegendreSymbols) {
     std::ostringstream noSteps;  // without the steps nothing is written
     for (int i = 0; i < 3000; i++) {
         std::string n = oracle::randomInteger(rng, i % 100 == 0 ? 300 : 30, false);
-        n = bn.int_multiplication(n, "2");
-        n = bn.int_addition(n, "1");  // odd
+        n = int_multiplication(bn, n, "2");
+        n = int_addition(bn, n, "1");  // odd
         std::string a = (i % 3 ? "" : "-") + oracle::randomInteger(rng, 35, false);
         cases.add("jacobi " + a + " " + n, std::to_string(jacobi_symbol(a, n, false, noSteps)),
                   "kronecker(" + a + "," + n + ")");
@@ -174,7 +175,7 @@ TEST(NumberTheoryOracle, JacobiAndLegendreSymbols) {
     }
     // the derivation gives the same values
     for (int i = 0; i < 300; i++) {
-        std::string n = bn.int_addition(bn.int_multiplication(oracle::randomInteger(rng, 8, false), "2"), "1");
+        std::string n = int_addition(bn, int_multiplication(bn, oracle::randomInteger(rng, 8, false), "2"), "1");
         std::string a = oracle::randomInteger(rng, 9, false);
         std::ostringstream quiet;
         cases.add("jacobi shown " + a + " " + n, std::to_string(jacobi_symbol(a, n, true, quiet)),
