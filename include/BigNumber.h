@@ -98,29 +98,6 @@ public:
     // answers it alone shows it cut.
     void noteCutConstant(const std::string &answer);
 
-    // ---- digit tools, conversions and number-text predicates (engine/number_text.cpp) ----
-    static std::string prependZeros(std::string &text, int n);
-    static std::string appendZeros(std::string &text, int n);
-    static std::string trimZeros(const std::string &text);
-    static std::string stripLeadingZeros(const std::string &text);
-    static bool isEven(const std::string &text);
-    static std::string ull2string(uint64_t value);
-    // int64ToString under the engine's member name (the engine's own code calls int64ToString)
-    static std::string longlong2string(int64_t value);
-    static int64_t cstr2longlong(const char *chars);
-    static int64_t signedString2longlong(const char *chars);
-    // str2int64 under the engine's member name (the engine's own code calls str2int64)
-    static int64_t string2longlong(const std::string &text);
-    static bool isRealNumber(const std::string &text);
-    static bool isDecimal(const std::string &text);
-    static bool isFraction(const std::string &text);
-    static bool splitFraction(const std::string &text, std::string &numerator, std::string &denominator);
-    // Rewrites its argument: when true, the text has become its digits without a '+' or leading
-    // zeros (positiveIntegerDigits of call_arguments.h); when false,
-    // it is unchanged.
-    static bool isPositiveInteger(std::string &text);
-    static bool isBinaryString(const std::string &text);
-
     // ---- the binomial of two texts written as a product (polynomial/binomial_text.cpp) ----
     std::string expand_factorial_expr(const std::string &n, const std::string &k);
 
@@ -145,13 +122,6 @@ public:
     // fixDecimalPoints, then expandFactorialSums unless the first answered its message.
     std::string fixedPointsAndSums(const std::string &text);
     std::string factorialSum(int32_t n);
-
-    // ---- infix syntax checks (engine/syntax_checks.cpp) ----
-    bool checkInfixSyntax(const std::string &text);
-    bool checkSymbolicInfixSyntax();
-    bool checkNumericInfixSyntax();
-    static bool hasParenthesis(const std::string &text);
-    static bool hasPlusOrMinus(const std::string &text);
 
     // ---- tokenisers (expr/tokenisers.cpp) ----
     std::string tokenizeInfix();
@@ -221,25 +191,14 @@ public:
     };
     ExactLine &exactLine() { return exactLineState; }
 
-    // ---- angles (elementary/angles.cpp) and trigonometry (elementary/trigonometry.cpp; the
-    //      doors below and the double-angle texts, expr/trig_doors.cpp) ----
-    std::string deg2radText(const std::string &degrees);
-    std::string turnOffset(const std::string &angle, std::string &twoPi);
+    // ---- trigonometry (elementary/trigonometry.cpp; the doors below and the double-angle
+    //      texts, expr/trig_doors.cpp) ----
     const char *cosDoubleAngleText(const char *angle);
     const char *sinDoubleAngleText(const char *angle);
     std::string &cosine(const std::string &x);
     std::string &sine(const std::string &x);
     std::string &tangent(const std::string &x);
     std::string &cotangent(const std::string &x);
-
-    // ---- logarithms (elementary/logarithms.cpp) and the exponential (elementary/exponential.cpp) ----
-    std::string &ln2();
-    std::string &ln10();
-    std::string &naturalLog(const std::string &x);
-    // e^x with the precision's decimals, rounded (the command exp)
-    std::string &exponential(const std::string &x);
-    // the same, its argument taken by value (the script's exp)
-    std::string &exponentialValue(std::string x);
 
     uint64_t randomState = 0x6b61766c6f726e67;  // the generator of the random bases, never reseeded
 

@@ -4,6 +4,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -59,14 +60,14 @@ void cmd_trimzeros(Calculator &calculator) {
     if (!getParenArgument(calculator, x, out)) return;
     x = commandArgument(calculator, x);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, BigNumber::trimZeros(x));
+    writeAnswer(out, trimZeros(x));
 }
 
 void cmd_xor(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, b;
     if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
-    if (!hasDigit(a) || !hasDigit(b) || !BigNumber::isBinaryString(a) || !BigNumber::isBinaryString(b))
+    if (!hasDigit(a) || !hasDigit(b) || !isBinaryString(a) || !isBinaryString(b))
         return writeHint(out, a, b, Hint::NotBinary);
     writeAnswer(out, binary_xor(calculator.core, a, b));
 }
@@ -93,7 +94,7 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
 }
 
 bool isSignedDigits(const std::string &x) { return engine::isIntegerText(x); }
-bool isBinary(const std::string &x) { return hasDigit(x) && BigNumber::isBinaryString(x); }
+bool isBinary(const std::string &x) { return hasDigit(x) && isBinaryString(x); }
 bool isAnything(const std::string &) { return true; }
 
 void cmd_octal2decimal(Calculator &calculator) {

@@ -7,6 +7,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
@@ -25,7 +26,7 @@ void answerFarey(Calculator &calculator, bool withContinuedFractions) {
     }
     n = commandArgument(calculator, n);
     std::string order = n;
-    if (!BigNumber::isPositiveInteger(order)) {
+    if (!isPositiveInteger(order)) {
         writeHint(out, n, Hint::NotPositiveInteger);
         return;
     }

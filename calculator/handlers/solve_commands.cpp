@@ -8,6 +8,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
@@ -200,7 +201,7 @@ void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostrea
         // The reader writes 6.5 as 13|2: a fraction among the coefficients is divided
         // exactly, as the decimal division takes no fraction (7|2 over 2 came out 7|4 wrong).
         bool exact = (core.getMode() & kFractionBit) != 0 ||
-                     std::any_of(c.begin(), c.end(), [](const std::string &k) { return BigNumber::isFraction(k); });
+                     std::any_of(c.begin(), c.end(), [](const std::string &k) { return isFraction(k); });
         const std::string lead = c[3];
         for (std::string &k : c) k = exact ? fr_division(core, k, lead) : real_division(core, k, lead);
     }
@@ -243,7 +244,7 @@ bool solveQuotientEquation(Calculator &calculator, const std::string &left, cons
     calculator.core.EvalInfixExprNoOutput(left, l, flags, mainVariable);
     calculator.core.EvalInfixExprNoOutput(right, r, flags, mainVariable);
     for (std::string *side : {&l, &r})
-        if (BigNumber::isFraction(*side)) *side = reduce_fraction(*side); // 0|1 is written 0
+        if (isFraction(*side)) *side = reduce_fraction(*side); // 0|1 is written 0
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;
@@ -304,7 +305,7 @@ template <typename Trial>
 void searchRange(Calculator &calculator, const std::string &name, const std::string &minValue,
                  const std::string &maxValue, std::ostream &out, Trial trial) {
     BigNumber &core = calculator.core;
-    if (name.empty() || !BigNumber::isRealNumber(minValue) || !BigNumber::isRealNumber(maxValue)) {
+    if (name.empty() || !isRealNumber(minValue) || !isRealNumber(maxValue)) {
         out << "hint> The search needs a variable name and two numbers: "
                "solve(equation,x,minValue,maxValue).\n";
         return;

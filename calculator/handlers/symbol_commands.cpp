@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
@@ -93,13 +94,13 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
         return false;
     }
     // a/b is a fraction as written; any other expression stands for its value
-    if (!BigNumber::isFraction(num)) num = commandArgument(calculator, num);
+    if (!isFraction(num)) num = commandArgument(calculator, num);
     pText = commandArgument(calculator, pText);
     readBackMinus(num, 3);
     std::string numerator, denominator, top, bottom = "1";
     bool negative = false, bottomNegative = false;
-    const bool fraction = BigNumber::isFraction(num);
-    if (fraction) BigNumber::splitFraction(num, numerator, denominator);
+    const bool fraction = isFraction(num);
+    if (fraction) splitFraction(num, numerator, denominator);
     else numerator = num;
     if (!integerParts(numerator, top, negative) ||
         (fraction && (!integerParts(denominator, bottom, bottomNegative) || bottom == "0"))) {

@@ -9,6 +9,8 @@
 #include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 
 namespace {
@@ -41,7 +43,7 @@ const char *call_binary(BigNumber *engine, Operation member, const char *a, cons
 bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
     std::string numerator, denominator;
     if (engine == nullptr || !(engine->getMode() & kFractionBit) || x.find('|') == std::string::npos ||
-        !BigNumber::isFraction(x) || !BigNumber::splitFraction(x, numerator, denominator))
+        !isFraction(x) || !splitFraction(x, numerator, denominator))
         return false;
     make_room(engine, x.c_str());
     quotient = real_division(*engine, numerator, denominator);
@@ -60,11 +62,11 @@ const char *calc_bridge_pi(BigNumber *engine, const char *x) {
 
 const char *calc_bridge_exp(BigNumber *engine, const char *x) {
     make_room(engine, x);
-    return engine->exponentialValue(text_or_zero(x)).c_str();
+    return exponentialValue(*engine, text_or_zero(x)).c_str();
 }
 
 const char *calc_bridge_ln(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::naturalLog, x);
+    return call_unary(engine, &naturalLog, x);
 }
 
 const char *calc_bridge_EulerVarphi(BigNumber *engine, const char *x) {
@@ -150,7 +152,7 @@ const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
     make_room(engine, x);
     std::string radicand = text_or_zero(x);
     // A fraction has its exact root, as with the calculator's sqrt and sqrtn (1|4 gives 1|2).
-    const bool exact = BigNumber::isFraction(radicand);
+    const bool exact = isFraction(radicand);
     // A complex radicand (it holds the imaginary unit): the principal root, exact where its parts are.
     if (n == 2 && radicand.find('i') != std::string::npos && engine->exactTextStep('^', radicand, "1|2"))
         return engine->getResult().c_str();

@@ -8,6 +8,7 @@
 #include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "tools.h"
 
 using namespace engine;
@@ -28,7 +29,7 @@ bool isZeroDifference(const std::string &d) {
 
 bool isLessThan(BigNumber &bn, const std::string &a0, const std::string &b0) {
     std::string a = withoutPlus(a0), b = withoutPlus(b0);
-    if (BigNumber::isRealNumber(a) && BigNumber::isRealNumber(b)) {
+    if (isRealNumber(a) && isRealNumber(b)) {
         bool na = isNegative(a), nb = isNegative(b);
         std::string_view A = unsignedPart(a), B = unsignedPart(b);
         if (!na && nb) return false;
@@ -46,7 +47,7 @@ bool isLessOrEqual(BigNumber &bn, const std::string &a, const std::string &b) {
 }
 
 bool isEqualTo(BigNumber &bn, const std::string &a, const std::string &b) {
-    std::string x = BigNumber::trimZeros(a), y = BigNumber::trimZeros(b);
+    std::string x = trimZeros(a), y = trimZeros(b);
     if (x == "-0" || x == "+0") x = "0";
     if (y == "-0" || y == "+0") y = "0";
     if (x == y) return true;
@@ -55,13 +56,13 @@ bool isEqualTo(BigNumber &bn, const std::string &a, const std::string &b) {
         x.erase(0, 1);
         y.erase(0, 1);
     }
-    if (BigNumber::isRealNumber(x) && BigNumber::isRealNumber(y) && !startsWith(x, '+') && !startsWith(y, '+'))
+    if (isRealNumber(x) && isRealNumber(y) && !startsWith(x, '+') && !startsWith(y, '+'))
         return compareMagnitude(x, y) == 0;
     return isZeroDifference(real_subtraction(bn, x, y));
 }
 
 std::string equalToText(BigNumber &bn, const std::string &a, const std::string &b) {
-    std::string x = BigNumber::trimZeros(a), y = BigNumber::trimZeros(b);
+    std::string x = trimZeros(a), y = trimZeros(b);
     if (startsWith(x, '.')) x = "0" + x;
     if (startsWith(y, '.')) y = "0" + y;
     if (x == y) return "1";
@@ -72,7 +73,7 @@ std::string equalToText(BigNumber &bn, const std::string &a, const std::string &
     }
     std::string d = real_subtraction(bn, x, y);
     if (d == "0" || d == "0.0") return "1";
-    std::string t = BigNumber::trimZeros(d);
+    std::string t = trimZeros(d);
     return t == "0" || t == "0.0" ? "1" : "0";
 }
 

@@ -3,6 +3,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "tools.h"
 
@@ -50,8 +51,8 @@ static std::string otherToFraction(BigNumber &bn, const std::string &w) {
     if (bar == std::string::npos) return w;
     std::string num = w.substr(0, bar), den = w.substr(bar + 1);
     if (isAllDigits(num) && isAllDigits(den)) {
-        num = BigNumber::stripLeadingZeros(num);  // one zero stays: 0|4 is no |4
-        den = BigNumber::stripLeadingZeros(den);
+        num = stripLeadingZeros(num);  // one zero stays: 0|4 is no |4
+        den = stripLeadingZeros(den);
         std::string g = gcd(bn, num, den);
         if (isAllDigits(g) && g != "0") {
             num = int_division(bn, num, g);
@@ -64,10 +65,10 @@ static std::string otherToFraction(BigNumber &bn, const std::string &w) {
 std::string decimal_to_fraction(BigNumber &bn, const std::string &x) {
     bool negative = isNegative(x);
     std::string unsignedText = negative ? x.substr(1) : x;
-    std::string w = BigNumber::trimZeros(unsignedText);
+    std::string w = trimZeros(unsignedText);
     std::string sign = negative ? "-" : "";
     // A fraction's parts keep their zeros until they are read one by one: 0|4 is no |4.
-    if (!BigNumber::isRealNumber(w)) return sign + otherToFraction(bn, BigNumber::isFraction(unsignedText) ? unsignedText : w);
+    if (!isRealNumber(w)) return sign + otherToFraction(bn, isFraction(unsignedText) ? unsignedText : w);
     if (w.find('.') == std::string::npos) return sign + w + "|1";
     DecimalFraction f = reduceDecimal(bn, w);
     return sign + f.N + "|" + f.D;
@@ -75,8 +76,8 @@ std::string decimal_to_fraction(BigNumber &bn, const std::string &x) {
 
 std::string decimal_to_fraction2(BigNumber &bn, const std::string &x) {
     bool negative = isNegative(x);
-    std::string w = BigNumber::trimZeros(negative ? x.substr(1) : x);
-    if (!BigNumber::isRealNumber(w) || w.find('.') == std::string::npos) return decimal_to_fraction(bn, x);
+    std::string w = trimZeros(negative ? x.substr(1) : x);
+    if (!isRealNumber(w) || w.find('.') == std::string::npos) return decimal_to_fraction(bn, x);
     DecimalFraction f = reduceDecimal(bn, w);
     std::string mixed = f.I + "+" + f.F + "|" + f.D, improper = f.N + "|" + f.D;
     if (negative) return "-(" + mixed + ")==-(" + improper + ")";

@@ -8,6 +8,7 @@
 #include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "numeric_terms.h"
@@ -39,7 +40,7 @@ double productDigits(double lo, double hi) { return (std::lgamma(hi + 1) - std::
 bool readFractionParts(const std::string &t, value::Integer &num, nat::Nat &den) {
     std::string n, d;
     value::Integer top, bottom;
-    if (!BigNumber::splitFraction(t, n, d) || !value::readInteger(unsignedPart(n), top) ||
+    if (!splitFraction(t, n, d) || !value::readInteger(unsignedPart(n), top) ||
         !value::readInteger(d, bottom) || value::isZero(bottom))
         return false;
     num = nat::make_int(std::move(top.magnitude), isNegative(n));
@@ -89,14 +90,14 @@ std::string &falling_factorial(BigNumber &bn, const std::string &x, const std::s
             return bn.getResult() = x == y ? int_multiplication(bn, "1", x) : "1";
         }
         // The walk ends on y as the subtraction writes it (without leading zeros).
-        bool lastFactor = y == BigNumber::stripLeadingZeros(y) && !y.empty();
+        bool lastFactor = y == stripLeadingZeros(y) && !y.empty();
         nat::Nat p = lo <= 1 ? nat::factorial(hi) : nat::product_range(lo + 1, hi);
         if (lastFactor) p = nat::mul(p, Y);
         bn.getResult().clear();
         nat::append_decimal(p, bn.getResult(), 1);
         return bn.getResult();
     }
-    if (!BigNumber::isRealNumber(x) || !BigNumber::isRealNumber(y)) return bn.getResult() = x + " and " + y + " should be real numbers.";
+    if (!isRealNumber(x) || !isRealNumber(y)) return bn.getResult() = x + " and " + y + " should be real numbers.";
     return decimalFallingProduct(bn, x, y);
 }
 
@@ -150,7 +151,7 @@ std::string &factorial_operator(BigNumber &bn, const std::string &x0, const std:
     if (x0 == "0" && y0 == "1") return bn.getResult() = "1";
     std::string x = x0, y = y0;
     for (std::string *operand : {&x, &y}) {
-        if (BigNumber::isRealNumber(*operand)) continue;
+        if (isRealNumber(*operand)) continue;
         if (!isInfixValid(*operand)) {
             bn.getErrorMessage() = syntaxMessage(*operand);
             return bn.getErrorMessage();
@@ -179,7 +180,7 @@ std::string &fr_factorial_operator(BigNumber &bn, const std::string &x, const st
     // Only numbers have a falling product; a name would make the walk endless.
     for (const std::string *operand : {&x, &y}) {
         std::string n, d, f = asFraction(*operand);
-        if (!BigNumber::splitFraction(f, n, d) || !BigNumber::isRealNumber(n) || n.empty() || d.empty()) {
+        if (!splitFraction(f, n, d) || !isRealNumber(n) || n.empty() || d.empty()) {
             bn.getErrorMessage() = syntaxMessage(*operand);
             return bn.getErrorMessage();
         }

@@ -3,6 +3,8 @@
 #include "BigNumber.h"
 #include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "numeric_terms.h"
@@ -60,7 +62,7 @@ void splitAtBar(const std::string &t, std::string &n, std::string &d) {
 // A fraction of digits over a zero denominator (0|0, -5|00).
 bool isOverZero(const std::string &t) {
     std::string numerator, denominator;
-    return t.find_first_of("|/") != std::string::npos && BigNumber::splitFraction(t, numerator, denominator) &&
+    return t.find_first_of("|/") != std::string::npos && splitFraction(t, numerator, denominator) &&
            !denominator.empty() && denominator.find_first_not_of('0') == std::string::npos &&
            numerator.find_first_of("0123456789") != std::string::npos;
 }
@@ -73,9 +75,9 @@ bool isOneOf(const std::string &t, std::initializer_list<const char *> words) {
 
 // A number or a fraction n|d of digits.
 bool isPlainFraction(const std::string &t) {
-    if (BigNumber::isRealNumber(t)) return hasDigit(t);
+    if (isRealNumber(t)) return hasDigit(t);
     size_t bar = t.find('|');
-    return bar != std::string::npos && t.find('/') == std::string::npos && BigNumber::isFraction(t) &&
+    return bar != std::string::npos && t.find('/') == std::string::npos && isFraction(t) &&
            hasDigit(t.substr(0, bar)) && hasDigit(t.substr(bar + 1));
 }
 
@@ -100,7 +102,7 @@ void splitOutsideBrackets(const std::string &t, std::string &n, std::string &d) 
 // outside brackets, nor a denominator any operator ("3|2*x" reads (3|2)*x, "x^2|3" x^(2|3)).
 // A side that holds a bar of its own is bracketed even when it is enclosed already.
 bool readsWholeBesideBar(const std::string &t, bool denominator) {
-    if (BigNumber::isRealNumber(t)) return true;
+    if (isRealNumber(t)) return true;
     if (t.find('|') != std::string::npos) return false;
     if (enclosedInBrackets(t)) return true;
     const char *breaking = denominator ? "+-^/* " : "+-^/ ";
@@ -159,13 +161,13 @@ std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::
     if (b0 == "1" || b0 == "1|1") return bn.getResult() = a0;
     if (std::string v; arith::writtenPowerArithmetic(bn, a0, '*', b0, v)) return bn.getResult() = v;
     std::string a = a0, b = b0;
-    if (BigNumber::isRealNumber(a) && BigNumber::isRealNumber(b)) {
+    if (isRealNumber(a) && isRealNumber(b)) {
         a = decimal_to_fraction(bn, a0);
         b = decimal_to_fraction(bn, b0);
     }
     std::string aN, aD, bN, bD;
-    BigNumber::splitFraction(a, aN, aD);
-    BigNumber::splitFraction(b, bN, bD);
+    splitFraction(a, aN, aD);
+    splitFraction(b, bN, bD);
     std::string N = multiplication(bn, aN, bN);
     std::string M = multiplication(bn, aD, bD);
     if (M == "1") return bn.getResult() = N;
@@ -181,8 +183,8 @@ std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::
         }
         q = M == "1" ? N : N + "|" + M;
     } else {
-        if (!BigNumber::isRealNumber(N)) N = "(" + N + ")";
-        if (!BigNumber::isRealNumber(M)) M = "(" + M + ")";
+        if (!isRealNumber(N)) N = "(" + N + ")";
+        if (!isRealNumber(M)) M = "(" + M + ")";
         q = N + "|" + M;
     }
     return bn.getResult() = (negN != negM ? "-" : "") + q;
@@ -193,7 +195,7 @@ std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::
 // expression (a power a step wrote) is computed; any other text stays written.
 std::string fractionNumerator(BigNumber &bn, const std::string &T, const std::string &P, const std::string &Q,
                                          bool subtract) {
-    if (BigNumber::isRealNumber(P) && BigNumber::isRealNumber(Q) && hasDigit(P) && hasDigit(Q) && !startsWith(P, '+') &&
+    if (isRealNumber(P) && isRealNumber(Q) && hasDigit(P) && hasDigit(Q) && !startsWith(P, '+') &&
         !startsWith(Q, '+'))
         return subtract ? real_subtraction(bn, P, Q) : addition(bn, P, Q);
     if (!isInfixValid(T)) return "(" + T + ")";
@@ -208,8 +210,8 @@ std::string &fr_subtraction(BigNumber &bn, const std::string &a0, const std::str
     if (isOneOf(b0, {"0", "0|1", ""})) return bn.getResult() = a0;
     if (isOneOf(a0, {"0", "0|1", ""})) return fr_multiplication(bn, "-1", b0);
     if (std::string v; arith::writtenPowerArithmetic(bn, a0, '-', b0, v)) return bn.getResult() = v;
-    std::string a = BigNumber::isRealNumber(a0) ? decimal_to_fraction(bn, a0) : a0;
-    std::string b = BigNumber::isRealNumber(b0) ? decimal_to_fraction(bn, b0) : b0;
+    std::string a = isRealNumber(a0) ? decimal_to_fraction(bn, a0) : a0;
+    std::string b = isRealNumber(b0) ? decimal_to_fraction(bn, b0) : b0;
     std::string aN, aD, bN, bD;
     splitOutsideBrackets(a, aN, aD);
     splitOutsideBrackets(b, bN, bD);
@@ -218,7 +220,7 @@ std::string &fr_subtraction(BigNumber &bn, const std::string &a0, const std::str
     std::string D = fr_multiplication(bn, aD, bD);
     if (P == "NaN" || Q == "NaN" || D == "NaN") return bn.getResult() = "NaN";  // zero times an infinity: no value
     std::string T;
-    if (!BigNumber::hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
+    if (!hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
     else T = P + "-(" + Q + ")";
     std::string E = fractionNumerator(bn, T, P, Q, true);
     if (isMessageText(E)) return bn.getResult() = E;  // a refused numerator is the answer, never half of a fraction
@@ -246,7 +248,7 @@ std::string &fr_addition(BigNumber &bn, const std::string &a, const std::string 
     } else {
         std::vector<std::string> terms = splitTerms(T);
         bool numbers = isInfixValid(T);
-        for (const std::string &t : terms) numbers = numbers && BigNumber::isRealNumber(t);
+        for (const std::string &t : terms) numbers = numbers && isRealNumber(t);
         E = numbers ? arith::sumOfTerms(bn, terms) : "(" + T + ")";
     }
     if (isMessageText(E)) return bn.getResult() = E;  // a refused numerator is the answer, never half of a fraction

@@ -2,6 +2,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "numeric_terms.h"
 
 using namespace engine;
@@ -27,10 +28,10 @@ std::string trimFraction(const std::string &t) {
     std::string r;
     if (bar != std::string::npos) {
         std::string num = t.substr(0, bar);
-        std::string trimmed = BigNumber::trimZeros(num);
+        std::string trimmed = trimZeros(num);
         r = (num.empty() ? "" : trimmed) + t.substr(bar);
     } else {
-        r = BigNumber::trimZeros(t);
+        r = trimZeros(t);
     }
     if (startsWith(r, '.')) r = "0" + r;
     return r;
@@ -49,6 +50,6 @@ bool isFractionEqual(BigNumber &bn, const std::string &a, const std::string &b) 
     }
     std::string d = fr_subtraction(bn, x, y);
     if (d == "0|1" || d == "0") return true;
-    std::string t = BigNumber::trimZeros(d);
+    std::string t = trimZeros(d);
     return t == "0|1" || t == "0";
 }

@@ -14,6 +14,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 
 using namespace engine;
@@ -84,7 +85,7 @@ std::string &int_quotient(BigNumber &bn, const std::string &a, const std::string
 std::string &int_remainder(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::AsComputed);
     // "@" of decimals: their real remainder, never the NaN of texts that are no integers.
-    if (BigNumber::isRealNumber(a) && BigNumber::isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
+    if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
         return bn.getResult() = decimalRemainder(a, b);
     Operand x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;

@@ -8,6 +8,8 @@
 #include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 #include "numeric_terms.h"
 #include "tools.h"
 
@@ -51,7 +53,7 @@ bool splitAtBar(const std::string &term, std::string &coefficient, std::string &
 
 std::string &multiplication(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::Product, a, b);
-    if (BigNumber::isRealNumber(a) && BigNumber::isRealNumber(b)) {
+    if (isRealNumber(a) && isRealNumber(b)) {
         bool negative = isNegative(a) != isNegative(b);
         size_t fa, fb;
         std::string E = scaledDigits(std::string(unsignedPart(a)), fa);
@@ -82,13 +84,13 @@ std::string &multiplication(BigNumber &bn, const std::string &a, const std::stri
     if (x.size() * y.size() > kMaxExpandedTerms) return bn.getResult() = "(" + a + ")*(" + b + ")";
     // Two numbers left by summing the numeric terms (3 times 2+3) are multiplied as numbers.
     auto pairProduct = [&bn](const std::string &G, const std::string &F) -> std::string {
-        if (!BigNumber::isRealNumber(G) || !BigNumber::isRealNumber(F)) return multiplication(bn, G, F);
+        if (!isRealNumber(G) || !isRealNumber(F)) return multiplication(bn, G, F);
         return !G.empty() && !F.empty() ? arith::productOfNumbers(bn, G, F) : G + F;
     };
     if (x.size() == 1 && y.size() == 1) {
         bool negative = x[0][0] != y[0][0];
         std::string G = x[0].substr(1), F = y[0].substr(1);
-        std::string p = BigNumber::isRealNumber(G) && BigNumber::isRealNumber(F) ? pairProduct(G, F) : singleTermProduct(bn, G, F);
+        std::string p = isRealNumber(G) && isRealNumber(F) ? pairProduct(G, F) : singleTermProduct(bn, G, F);
         return bn.getResult() = negative ? "-" + p : p;
     }
     std::string expansion;
@@ -107,21 +109,21 @@ std::string &multiplication(BigNumber &bn, const std::string &a, const std::stri
 // Product of two unsigned single terms: leading numeric coefficients are multiplied as
 // fractions, the rest are chained with '*'.
 std::string singleTermProduct(BigNumber &bn, const std::string &t, const std::string &o) {
-    auto splittable = [](const std::string &term) { return !BigNumber::hasPlusOrMinus(term) && !BigNumber::hasParenthesis(term); };
+    auto splittable = [](const std::string &term) { return !hasPlusOrMinus(term) && !hasParenthesis(term); };
     // A coefficient that is no number (a lone point, two points) leaves the term unsplit:
     // multiplying it as a fraction would come back here without end.
     auto numeric = [](const std::string &c) {
-        return BigNumber::isRealNumber(c) && c.find_first_of("0123456789") != std::string::npos;
+        return isRealNumber(c) && c.find_first_of("0123456789") != std::string::npos;
     };
     std::string ct, ht, co, ho;
     bool ts = splittable(t), os = splittable(o);
     if (ts && !splitAtBar(t, ct, ht)) split_coefficient(bn, t, ct, ht);
     if (os && !splitAtBar(o, co, ho)) split_coefficient(bn, o, co, ho);
-    ts = ts && (numeric(ct) || BigNumber::isFraction(ct));
-    os = os && (numeric(co) || BigNumber::isFraction(co));
+    ts = ts && (numeric(ct) || isFraction(ct));
+    os = os && (numeric(co) || isFraction(co));
     if (ts && os) {
         // The fraction evaluator would turn both into fractions and multiply them.
-        auto fraction = [&bn](const std::string &c) { return BigNumber::isRealNumber(c) ? decimal_to_fraction(bn, c) : c; };
+        auto fraction = [&bn](const std::string &c) { return isRealNumber(c) ? decimal_to_fraction(bn, c) : c; };
         std::string c = fr_multiplication(bn, fraction(ct), fraction(co));
         c = reduce_fraction(c);
         if (ht.empty() && ho.empty()) return c;  // two fractions (3 times 1|3)

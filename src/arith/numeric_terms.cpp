@@ -14,6 +14,7 @@
 
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "value/rational.h"
 #include "value/text.h"
@@ -38,7 +39,7 @@ struct NumberTerm {
 NumberTerm readTerm(const std::string &text) {
     const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
     NumberTerm t{signed_ && text[0] == '-', text.substr(signed_ ? 1 : 0), Shape::Number};
-    if (!BigNumber::isRealNumber(t.digits) || !hasDigit(t.digits) || startsWith(t.digits, '+') ||
+    if (!isRealNumber(t.digits) || !hasDigit(t.digits) || startsWith(t.digits, '+') ||
         startsWith(t.digits, '-')) {
         t.shape = Shape::NoNumber;
         return t;
@@ -94,7 +95,7 @@ std::vector<std::string> collectTerms(BigNumber &bn, std::vector<std::string> pi
                                       bool &hadNumeric) {
     std::vector<std::string> terms, numeric;
     terms.reserve(pieces.size());
-    for (std::string &t : pieces) (BigNumber::isRealNumber(t) ? numeric : terms).push_back(std::move(t));
+    for (std::string &t : pieces) (isRealNumber(t) ? numeric : terms).push_back(std::move(t));
     hadSymbolic = !terms.empty();
     hadNumeric = !numeric.empty();
     if (hadNumeric) {
@@ -128,7 +129,7 @@ std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms) {
 bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value) {
     std::vector<std::string> terms = splitTerms(text);
     for (const std::string &t : terms)
-        if (!BigNumber::isRealNumber(t)) return false;
+        if (!isRealNumber(t)) return false;
     if (!startsWith(text, '+') && !startsWith(text, '-')) terms[0].erase(0, 1);  // the sign splitTerms wrote
     value = sumOfTerms(bn, terms);
     return true;
@@ -137,7 +138,7 @@ bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value)
 namespace {
 
 bool isUnsignedNumber(const std::string &t) {
-    return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
+    return !t.empty() && t[0] != '+' && t[0] != '-' && isRealNumber(t);
 }
 
 // The digits up to which a written power is computed, and whether one was past them (1 for an
@@ -194,12 +195,12 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     factor = withoutBrackets(factor);
     const size_t caret = factor.find('^');
     if (caret == std::string_view::npos)
-        return BigNumber::isRealNumber(std::string(factor)) && hasDigit(factor) && value::readDecimal(factor, out);
+        return isRealNumber(std::string(factor)) && hasDigit(factor) && value::readDecimal(factor, out);
     std::string base(factor.substr(0, caret));
     std::string exponent(withoutBrackets(factor.substr(caret + 1)));
     std::string num, den;
     uint64_t rootDegree = 1;
-    if (BigNumber::splitFraction(exponent, num, den)) {
+    if (splitFraction(exponent, num, den)) {
         if (withoutBrackets(den) != "1" && !(fractions && rootOfExponent(num, den, rootDegree))) return false;
         exponent = std::string(withoutBrackets(num));
     }
@@ -242,7 +243,7 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     if (!integerPower(bn, base, exponent, n, refusal)) return false;
     if (refusal.empty() && baseDen != "1" && !integerPower(bn, baseDen, exponent, d, refusal)) return false;
     if (!refusal.empty()) return true;
-    if (baseNegative && !BigNumber::isEven(exponent)) n.negative = !value::isZero(n);
+    if (baseNegative && !isEven(exponent)) n.negative = !value::isZero(n);
     if (value::isZero(d) || (exponentNegative && value::isZero(n))) return false;
     if (!fractions) out = value::Rational::fraction(n, d);
     else if (!exponentNegative) out = value::Rational::coprimeFraction(std::move(n), std::move(d.magnitude));
@@ -428,7 +429,7 @@ bool magnitudeOf(std::string_view text, Magnitude &m) {
     std::string base(withoutBrackets(text.substr(0, caret))), p = "1", q = "1";
     if (caret != std::string_view::npos) {
         std::string exponent(withoutBrackets(text.substr(caret + 1)));
-        if (!BigNumber::splitFraction(exponent, p, q)) p = exponent;
+        if (!splitFraction(exponent, p, q)) p = exponent;
         p = std::string(withoutBrackets(p)), q = std::string(withoutBrackets(q));
     }
     if (startsWith(base, '-')) sign = -sign, base.erase(0, 1);
@@ -495,7 +496,7 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
     std::vector<NumberTerm> read;
     for (const std::string *sum : {&p, &q})
         for (const std::string &t : splitTerms(*sum)) {
-            if (!BigNumber::isRealNumber(t)) return "";
+            if (!isRealNumber(t)) return "";
             read.push_back(readTerm(t));
         }
     Road road = roadOf(read);

@@ -10,6 +10,7 @@
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "complex_terms.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_functions.h"
@@ -112,10 +113,10 @@ std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
     if (x == "0") return bn.getResult() = n == 0 ? "0^0 is undefined." : "0";
     if (n == 0) return bn.getResult() = "1";
     if (n > kMaxExponent || n < 0) return bn.getResult() = kTooBig;
-    std::string b = BigNumber::trimZeros(x);
+    std::string b = trimZeros(x);
     if (b.empty()) return bn.getResult() = "[empty]^" + int64ToString(n) + " is not allowed.";
     size_t f = 0;
-    if (BigNumber::isDecimal(b)) {
+    if (isDecimal(b)) {
         size_t p = b.find('.');
         f = b.size() - p - 1;
         b.erase(p, 1);
@@ -154,7 +155,7 @@ std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
 
 std::string &fr_power(BigNumber &bn, const std::string &x, int64_t n) {
     std::string a, b;
-    if (!BigNumber::splitFraction(x, a, b)) return bn.getResult() = x + " is NOT a fraction.";
+    if (!splitFraction(x, a, b)) return bn.getResult() = x + " is NOT a fraction.";
     std::string g = gcd(bn, a, b);
     if (g != "1") {
         a = int_division(bn, a, g);
@@ -169,7 +170,7 @@ std::string &fr_power(BigNumber &bn, const std::string &x, int64_t n) {
 std::string &rationalPower(BigNumber &bn, const std::string &base, int64_t num, int64_t den, bool baseNegative,
                                       bool exponentNegative) {
     std::string F = int_power(bn, base, num);
-    if (!BigNumber::isRealNumber(F)) return bn.getResult() = F;  // a message of the power
+    if (!isRealNumber(F)) return bn.getResult() = F;  // a message of the power
     // A negative exponent divides 1 by the power itself, not by its rounding, which would carry
     // only as many digits as it has past its leading zeros (0.00006^(-2) was 1/0).
     if (den == 1 && exponentNegative) return real_division(bn, "1", F);
@@ -177,9 +178,9 @@ std::string &rationalPower(BigNumber &bn, const std::string &base, int64_t num, 
         // A whole exponent written as a decimal (2.0): the power to the precision's decimals,
         // one form for every base (the root of degree one would give a lone digit back bare).
         std::string magnitude(unsignedPart(F));
-        if (!BigNumber::isDecimal(magnitude)) magnitude += ".0";
+        if (!isDecimal(magnitude)) magnitude += ".0";
         std::string r = nthRootNumeric(bn, magnitude, 1);
-        if (!BigNumber::isRealNumber(r)) return bn.getResult() = r;  // the precision's message
+        if (!isRealNumber(r)) return bn.getResult() = r;  // the precision's message
         if (isNegative(F)) r = "-" + r;
         return bn.getResult() = r;
     }
@@ -209,15 +210,15 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
     bool baseNegative = isNegative(base), exponentNegative = isNegative(exponent);
     std::string z;
     double magnification;
-    if (!BigNumber::isRealNumber(base) && complexStep(bn, '^', base, exponent, z, magnification)) {
+    if (!isRealNumber(base) && complexStep(bn, '^', base, exponent, z, magnification)) {
         if (op.counts()) op.magnifies(magnification);
         return bn.getResult() = z;
     }
     std::string num, den;
     // A complex number to a power that is no integer (a decimal or a fraction): its principal value.
-    if (ComplexText w; !BigNumber::isRealNumber(base) && !isAllDigits(exponent) && readComplexText(base, w) &&
-                       (BigNumber::isRealNumber(exponent) || BigNumber::splitFraction(exponent, num, den))) {
-        if (BigNumber::isRealNumber(exponent)) BigNumber::splitFraction(decimal_to_fraction(bn, std::string(unsignedPart(exponent))), num, den);
+    if (ComplexText w; !isRealNumber(base) && !isAllDigits(exponent) && readComplexText(base, w) &&
+                       (isRealNumber(exponent) || splitFraction(exponent, num, den))) {
+        if (isRealNumber(exponent)) splitFraction(decimal_to_fraction(bn, std::string(unsignedPart(exponent))), num, den);
         else if (isNegative(num)) num.erase(0, 1);
         if (!isAllDigits(num) || !isAllDigits(den) || num.empty() || den.empty()) return bn.getResult() = "(" + base + ")^(" + exponent + ")";
         const nat::Nat n = nat::from_decimal(num), d = nat::from_decimal(den), g = nat::gcd(n, d);
@@ -236,7 +237,7 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
     if (isAllDigits(exponent)) {
         int64_t n;
         if (!exponentValue(exponent, n)) return bn.getResult() = kTooBig;
-        if (BigNumber::isRealNumber(base)) return int_power(bn, base, n);
+        if (isRealNumber(base)) return int_power(bn, base, n);
         if (isValidIdentifier(base)) return bn.getResult() = base + "^" + exponent;
         // The expression and its power are one evaluation: the power of a rounded value would
         // show the rounding magnified ((1|3)^2 was 0.1111111088888889).
@@ -260,10 +261,10 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
         }
         return bn.getResult() = r;
     }
-    bool realExponent = BigNumber::isRealNumber(exponent);
-    if (realExponent || BigNumber::splitFraction(exponent, num, den)) {
-        if (BigNumber::isRealNumber(base)) {
-            if (realExponent) BigNumber::splitFraction(decimal_to_fraction(bn, std::string(unsignedPart(exponent))), num, den);
+    bool realExponent = isRealNumber(exponent);
+    if (realExponent || splitFraction(exponent, num, den)) {
+        if (isRealNumber(base)) {
+            if (realExponent) splitFraction(decimal_to_fraction(bn, std::string(unsignedPart(exponent))), num, den);
             else if (isNegative(num)) num.erase(0, 1);
             return powerByFraction(bn, base, num, den, baseNegative, exponentNegative);
         }
@@ -374,7 +375,7 @@ std::string &principalPower(BigNumber &bn, const std::string &re, const std::str
         bool up = twice == den, down = twice == nat::add(den, turn);
         if (up || down) {
             std::string m = powerByFraction(bn, magnitude, numText, denText, false, exponentNegative);
-            if (!BigNumber::isRealNumber(m)) return bn.getResult() = m;
+            if (!isRealNumber(m)) return bn.getResult() = m;
             return bn.getResult() = (down ? "-" : "") + (m == "1" ? "" : m) + "i";
         }
     } else {
@@ -395,7 +396,7 @@ std::string &principalPower(BigNumber &bn, const std::string &re, const std::str
         size_t work = std::min(p + guard, kMaxPrecision), s = work + 2;
         bn.stepPrecision() = int32_t(work);
         std::string m = powerByFraction(bn, magnitude, numText, rootDegree, false, exponentNegative);
-        if (!BigNumber::isRealNumber(m)) return bn.getResult() = m;
+        if (!isRealNumber(m)) return bn.getResult() = m;
         nat::Nat theta, rest;
         bool turnsBack = false;  // the angle is negative: its sine is negated
         if (negativeNumber) {

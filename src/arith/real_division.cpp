@@ -5,6 +5,7 @@
 #include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "numeric_terms.h"
 
 using namespace engine;
@@ -46,9 +47,9 @@ std::vector<std::string> cutAtSigns(const std::string &operand) {
 // "/" in front would otherwise divide alone (1/2x reads as x/2). A fraction with a bar is
 // one number.
 bool isProductTerm(const std::string &term) {
-    if (BigNumber::isFraction(term) && term.find('/') == std::string::npos) return false;
+    if (isFraction(term) && term.find('/') == std::string::npos) return false;
     const size_t from = startsWith(term, '+') || startsWith(term, '-') ? 1 : 0;
-    if (from < term.size() && (isDigit(term[from]) || term[from] == '.') && !BigNumber::isRealNumber(term)) return true;
+    if (from < term.size() && (isDigit(term[from]) || term[from] == '.') && !isRealNumber(term)) return true;
     return findOutsideBrackets(term, '*', from) != std::string::npos ||
            findOutsideBrackets(term, '/', from) != std::string::npos;
 }
@@ -57,7 +58,7 @@ bool isProductTerm(const std::string &term) {
 
 std::string &real_division(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::Quotient, a, b);
-    if (BigNumber::isRealNumber(a) && BigNumber::isRealNumber(b)) {
+    if (isRealNumber(a) && isRealNumber(b)) {
         if (b == "0" || b == "-0") return bn.getResult() = signedZeroDivision(a, b == "-0");
         bool negative = isNegative(a) != isNegative(b);
         size_t da, db;
@@ -105,7 +106,7 @@ std::string &divideTerms(BigNumber &bn, const std::string &a, const std::string 
         std::string v = V.substr(1);
         for (size_t i = 0; i < x.size(); i++) {
             const std::string &T = x[i];
-            if (i + 1 == x.size() && BigNumber::isRealNumber(T)) {
+            if (i + 1 == x.size() && isRealNumber(T)) {
                 answer += lastNumeric(T, V);
                 continue;
             }
@@ -120,7 +121,7 @@ std::string &divideTerms(BigNumber &bn, const std::string &a, const std::string 
     for (size_t i = 0; i < x.size(); i++) {
         std::string T = x[i];
         if (i == 0 && startsWith(T, '+')) T.erase(0, 1);
-        if (i + 1 == x.size() && BigNumber::isRealNumber(x[i])) answer += lastNumeric(T, v);
+        if (i + 1 == x.size() && isRealNumber(x[i])) answer += lastNumeric(T, v);
         else answer += T + "/" + v;
     }
     return bn.getResult() = answer;

@@ -10,6 +10,7 @@
 #include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "factoring/factor_search.h"
 #include "realfn/real_functions.h"
@@ -36,7 +37,7 @@ bool digitMethodFor(const std::string &x, int64_t n, size_t p) {
 // An unsigned real-number text with at least one digit; a '+' is dropped.
 bool radicand(const std::string &x, std::string &out) {
     out = startsWith(x, '+') ? x.substr(1) : x;
-    return BigNumber::isRealNumber(out) && !isNegative(out) && out.find_first_of("0123456789") != std::string::npos;
+    return isRealNumber(out) && !isNegative(out) && out.find_first_of("0123456789") != std::string::npos;
 }
 
 bool isZeroText(const std::string &t) { return t.find_first_not_of("0.") == std::string::npos; }
@@ -103,7 +104,7 @@ std::string &nthRootNumeric(BigNumber &bn, const std::string &x, int64_t n) {
 
 // m*sqrt(n) (degree 2) or a*sqrtn(b, n) of an integer text, from its factorisation.
 std::string simplifyIntegerRoot(BigNumber &, const std::string &m, int64_t n) {
-    std::string digits = BigNumber::stripLeadingZeros(m);
+    std::string digits = stripLeadingZeros(m);
     if (digits.empty() || isZeroText(digits)) return "0";
     // A brief search: a cofactor it cannot split stays whole under the root, which leaves
     // the radical less simplified, never wrong.
@@ -146,10 +147,10 @@ std::string &simplifySqrt(BigNumber &bn, const std::string &x) {
         std::string r = simplifyIntegerRoot(bn, y, 2);
         return bn.getResult() = negative && r != "0" ? r + "i" : r;
     }
-    if (BigNumber::isRealNumber(y)) {
+    if (isRealNumber(y)) {
         std::string f = decimal_to_fraction(bn, y);
-        BigNumber::splitFraction(f, num, den);
-    } else if (!BigNumber::splitFraction(y, num, den) || num.empty() || den.empty()) {
+        splitFraction(f, num, den);
+    } else if (!splitFraction(y, num, den) || num.empty() || den.empty()) {
         std::string s = y.size() >= 2 && y.front() == '(' && y.back() == ')' ? "sqrt" + y : "sqrt(" + y + ")";
         return bn.getResult() = negative ? s + "i" : s;
     }
@@ -161,7 +162,7 @@ std::string &simplifySqrt(BigNumber &bn, const std::string &x) {
 
 std::string &sqrt_signed(BigNumber &bn, const std::string &x, bool exact) {
     // A complex number's principal root: the value of its power 1/2.
-    if (ComplexText z; !BigNumber::isRealNumber(x) && readComplexText(x, z)) return power(bn, x, "1|2");
+    if (ComplexText z; !isRealNumber(x) && readComplexText(x, z)) return power(bn, x, "1|2");
     Operation op(bn, Step::Root, x, "2");
     bool negative = isNegative(x);
     std::string y = negative ? x.substr(1) : x;
@@ -173,7 +174,7 @@ std::string &simplifySqrtn(BigNumber &bn, const std::string &x0, int64_t n) {
     if (n < 1) return bn.getResult() = kDegreeError;
     if (x0 == "0") return bn.getResult() = "0";
     // A decimal is written as its fraction first: there is nothing to factorise in 2.5.
-    std::string x = BigNumber::isDecimal(x0) && !isNegative(x0) ? decimal_to_fraction(bn, x0) : x0;
+    std::string x = isDecimal(x0) && !isNegative(x0) ? decimal_to_fraction(bn, x0) : x0;
     size_t bar = x.find('|');
     if (bar == std::string::npos || bar + 1 >= x.size()) bar = x.find('/');
     if (bar != std::string::npos && bar + 1 >= x.size()) bar = std::string::npos;

@@ -3,6 +3,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 
 using namespace engine;
 
@@ -38,7 +39,7 @@ std::string withSign(char sign, const std::string &integer) {
 
 std::string &floor_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
-    if (!BigNumber::isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
+    if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
     if (s.sign == '-') {
@@ -50,7 +51,7 @@ std::string &floor_real(BigNumber &bn, const std::string &x) {
 
 std::string &ceil_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
-    if (!BigNumber::isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
+    if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
     if (s.sign == '-') return bn.getResult() = withSign('-', s.integer);
@@ -60,7 +61,7 @@ std::string &ceil_real(BigNumber &bn, const std::string &x) {
 
 std::string &round_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
-    if (!BigNumber::isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
+    if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
     bool up = !s.fraction.empty() && s.fraction[0] >= '5';

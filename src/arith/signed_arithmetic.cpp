@@ -9,6 +9,7 @@
 #include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "numeric_terms.h"
 
 using namespace engine;
@@ -42,7 +43,7 @@ void padRight(std::string &a, std::string &b) {
 // only so that what they compute inside is not taken for operations of its own.
 std::string &addition(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::Sum);
-    if (!BigNumber::isRealNumber(a) || !BigNumber::isRealNumber(b)) return real_addition(bn, a, b);
+    if (!isRealNumber(a) || !isRealNumber(b)) return real_addition(bn, a, b);
     bool na = isNegative(a), nb = isNegative(b);
     std::string A(unsignedPart(a)), B(unsignedPart(b));
     if (!na && !nb) return real_addition(bn, A, B);
@@ -57,7 +58,7 @@ std::string &real_addition(BigNumber &bn, const std::string &a, const std::strin
     Operation op(bn, Step::Sum);
     if (a == "0") return bn.getResult() = b;
     if (b == "0") return bn.getResult() = a;
-    if (BigNumber::isRealNumber(a) && BigNumber::isRealNumber(b)) {
+    if (isRealNumber(a) && isRealNumber(b)) {
         Parts x = splitAtPoint(a, false), y = splitAtPoint(b, false);
         if (!x.hasPoint && !y.hasPoint) return int_addition(bn, a, b);
         padRight(x.fraction, y.fraction);
@@ -87,7 +88,7 @@ std::string &real_addition(BigNumber &bn, const std::string &a, const std::strin
 
 std::string &real_subtraction(BigNumber &bn, const std::string &a0, const std::string &b0) {
     Operation op(bn, Step::Sum);
-    if (!BigNumber::isRealNumber(a0) || !BigNumber::isRealNumber(b0)) {
+    if (!isRealNumber(a0) || !isRealNumber(b0)) {
         std::string z;
         double ignored;
         if (complexStep(bn, '-', a0, b0, z, ignored)) return bn.getResult() = z;

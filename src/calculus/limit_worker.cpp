@@ -8,6 +8,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "calculus.h"
 #include "engine/engine_internal.h"
@@ -83,7 +84,7 @@ int infinitySide(std::string_view p) {
 
 // An integer, a decimal or a fraction, with digits on each side of a fraction bar.
 bool isNumberPoint(const std::string &p) {
-    if (!BigNumber::isRealNumber(p) && !BigNumber::isFraction(p)) return false;
+    if (!isRealNumber(p) && !isFraction(p)) return false;
     size_t bar = findAnyOf(p, "|/");
     if (bar == std::string::npos) return hasDigit(p);
     return hasDigit(std::string_view(p).substr(0, bar)) && hasDigit(std::string_view(p).substr(bar + 1));

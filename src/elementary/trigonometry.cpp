@@ -15,6 +15,7 @@
 #include "arith/arithmetic.h"
 #include "elementary/angle_text.h"
 #include "elementary/trig_text.h"
+#include "engine/number_text.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_functions.h"
 #include "engine/engine_internal.h"
@@ -295,7 +296,7 @@ std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f, DoubleAng
     std::string rest = x.substr(signs == std::string::npos ? x.size() : signs);
     angles::PiAngle pi;
     angles::DegreeAngle degrees;
-    if (BigNumber::isRealNumber(rest) || angles::matchPiAngle(rest, pi) || angles::matchDegreeAngle(rest, degrees) ||
+    if (isRealNumber(rest) || angles::matchPiAngle(rest, pi) || angles::matchDegreeAngle(rest, degrees) ||
         splitTerms(rest).size() == 1) {
         std::string positive = trig(bn, rest, f, doubleAngle);
         return f == Trig::Sin && (x.size() - rest.size()) % 2 == 1 ? negateText(positive) : positive;
@@ -316,7 +317,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText do
         const char *text = message ? message : exactTrig(units, f);
         return text == kTodo ? rationalAngle(bn, a, b, f) : text;
     }
-    if (BigNumber::isRealNumber(x)) {
+    if (isRealNumber(x)) {
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
         bn.noteRounding();
@@ -333,7 +334,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText do
 // Whether the text is one operand as it stands: a number, a name, a call or a bracket
 // that encloses all of it. Anything else is put in brackets before it stands beside a "/".
 bool isOneOperand(const std::string &t) {
-    if (BigNumber::isRealNumber(t)) return true;
+    if (isRealNumber(t)) return true;
     size_t i = 0;
     while (i < t.size() && isNameChar(t[i])) i++;
     if (i == t.size()) return i > 0;
@@ -510,7 +511,7 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
     if (isMessageText(s)) return s;
     if (isMessageText(c)) return c;
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
-    if (!BigNumber::isRealNumber(dividend) || !BigNumber::isRealNumber(divisor))
+    if (!isRealNumber(dividend) || !isRealNumber(divisor))
         return quotientText(dividend, divisor);
     // Decimals are no exact values: only exact texts ("0", "-1") are divided as fractions.
     const bool decimals = dividend.find('.') != std::string::npos || divisor.find('.') != std::string::npos;

@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "expr/postfix_fields.h"

@@ -16,6 +16,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
@@ -628,7 +629,7 @@ Sum negatedSum(Sum s) {
 // pi while the engine carries it as a text).
 bool readPart(BigNumber &bn, std::string_view text, Sum &out) {
     const Reading how{false, bn.exactLine().piAsText};
-    if (text.find('.') != std::string_view::npos && BigNumber::isRealNumber(std::string(text)))
+    if (text.find('.') != std::string_view::npos && isRealNumber(std::string(text)))
         return readSum(decimal_to_fraction(bn, std::string(text)), out, how);
     return readSum(text, out, how);
 }
@@ -892,7 +893,7 @@ bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b
     if (!exactText(a) && !exactText(b)) return false;
     // A decimal is the fraction it writes.
     auto asFraction = [&](const std::string &t) {
-        return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? decimal_to_fraction(bn, t) : t;
+        return isRealNumber(t) && t.find('.') != std::string::npos ? decimal_to_fraction(bn, t) : t;
     };
     Sum x, y;
     if (!readSum(asFraction(a), x, how) || !readSum(asFraction(b), y, how)) return false;

@@ -13,6 +13,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "expr/postfix_fields.h"
 #include "globals.h"
 #include "stop_request.h"
@@ -343,7 +344,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
 bool singleNumber(const std::string &postfix, size_t length, std::string &number) {
     if (postfix.find(',') < length) return false;
     number = postfix.substr(0, length);
-    return BigNumber::isRealNumber(number);
+    return isRealNumber(number);
 }
 
 }  // namespace

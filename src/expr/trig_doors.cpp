@@ -8,6 +8,7 @@
 #include "arith/arithmetic.h"
 #include "elementary/trig_text.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "tools.h"
@@ -30,7 +31,7 @@ std::string withAngleDigits(const std::string &half) {
         std::string &t = terms[i];
         const bool term = i == 0 || std::strchr("*/^|", terms[i - 1].back()) == nullptr;
         const size_t point = t.find('.');
-        if (term && BigNumber::isRealNumber(t) && point != std::string::npos && point > 0 && isDigit(t[point - 1]) &&
+        if (term && isRealNumber(t) && point != std::string::npos && point > 0 && isDigit(t[point - 1]) &&
             t.back() == '0') {
             t.pop_back();
             if (t.back() == '.') t.pop_back();

@@ -21,6 +21,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
@@ -179,9 +180,9 @@ KV_Matrix minorWithout(const KV_Matrix &m, uint64_t i, uint64_t j) {
 
 bool isZeroValue(const std::string &t) {
     MatrixEngine bn;
-    if (BigNumber::isRealNumber(t)) return isEqualTo(bn, t, "0");
+    if (isRealNumber(t)) return isEqualTo(bn, t, "0");
     std::string p, q;
-    return BigNumber::splitFraction(t, p, q) && engine::isZeroInteger(p) && !engine::isZeroInteger(q);
+    return splitFraction(t, p, q) && engine::isZeroInteger(p) && !engine::isZeroInteger(q);
 }
 
 // The adjugate of a square matrix of exact cells of order 3 or more, from the exact
@@ -403,7 +404,7 @@ KV_Matrix KV_Matrix::inverse(std::ostream &out) {
     bool fractions = matrixFractionMode();
     std::string k = reciprocal(bn, d, fractions ? 1 : 0);
     if (fractions) return fractionInverse(*this, d, k);
-    if (!BigNumber::isRealNumber(d) || isEqualTo(bn, multiplication(bn, k, d), "1"))
+    if (!isRealNumber(d) || isEqualTo(bn, multiplication(bn, k, d), "1"))
         return scalarTimesMatrix(k, adjugate());
     // A decimal reciprocal cut at the precision carries its error into every cell (and
     // makes every cell 0 once 1/d lies below the precision): divide each cofactor instead.

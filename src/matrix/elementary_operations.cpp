@@ -13,6 +13,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
@@ -176,7 +177,7 @@ bool addMultiple(KV_Matrix &m, Line line, uint64_t i, uint64_t j, const std::str
 bool isZeroNumber(const std::string &text) {
     std::string numerator, denominator;
     if (hasFractionBar(text)) {
-        return BigNumber::splitFraction(text, numerator, denominator) && isZeroNumber(numerator) &&
+        return splitFraction(text, numerator, denominator) && isZeroNumber(numerator) &&
                !denominator.empty() && !isZeroNumber(denominator);
     }
     size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;

@@ -12,6 +12,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "call_arguments.h"
 #include "matrix.h"
@@ -104,7 +105,7 @@ private:
     const std::string &cell(uint64_t line, uint64_t position) const {
         return o.rows ? m.cells[line * m.cols + position] : m.cells[position * m.cols + line];
     }
-    static std::string num(uint64_t index) { return BigNumber::ull2string(index + 1); }
+    static std::string num(uint64_t index) { return ull2string(index + 1); }
 
     void step(const std::string &text) {
         if (!printSteps) return;

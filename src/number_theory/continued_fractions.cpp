@@ -3,6 +3,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "call_arguments.h"
@@ -35,8 +36,8 @@ bool asFraction(BigNumber &bn, const std::string &x, bool &negative, std::string
                 std::string &denominator) {
     std::string m;
     if (x.empty()) return false;
-    if (BigNumber::isFraction(x)) m = x;
-    else if (BigNumber::isRealNumber(x)) m = decimal_to_fraction(bn, x);
+    if (isFraction(x)) m = x;
+    else if (isRealNumber(x)) m = decimal_to_fraction(bn, x);
     else if (isInfixValid(x)) m = routines::fractionValue(bn, x);
     else return false;
     negative = startsWith(m, '-');
@@ -147,7 +148,7 @@ std::string continuedFractionValue(BigNumber &bn, const std::vector<std::string>
     // expressions in parentheses); any other text is refused before it is evaluated.
     auto isQuotient = [](const std::string &q) {
         size_t bar = findAnyOf(q, "/|");
-        bool fraction = BigNumber::isFraction(q) && bar != std::string::npos && bar > 0 && bar + 1 < q.size();
+        bool fraction = isFraction(q) && bar != std::string::npos && bar > 0 && bar + 1 < q.size();
         return isRealArgument(q) || fraction || isInfixValid(q);
     };
     if (list.empty() || !std::all_of(list.begin(), list.end(), isQuotient)) return kInvalidNumber;
@@ -169,7 +170,7 @@ std::string continuedFractionValue(BigNumber &bn, const std::vector<std::string>
 std::string fareySequence(BigNumber &bn, const std::string &n, std::vector<std::string> &list,
                                      bool withContinuedFractions) {
     std::string order = n;
-    if (!bn.isPositiveInteger(order)) return "0";
+    if (!isPositiveInteger(order)) return "0";
     int64_t N;
     if (!checkedInt64(order, 1, kMaxFareyOrder, N)) return integerRangeMessage(order, 1, kMaxFareyOrder);
     auto noteFraction = [&](const std::string &member) {

@@ -4,6 +4,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
@@ -83,7 +84,7 @@ int64_t floor_log(BigNumber &bn, const std::string &n, int64_t a) {
         bn.outStream << "Error: the base of the logarithm should be at least 2." << std::endl;
         return -1;
     }
-    if (!bn.isRealNumber(n) || isNegative(n)) return -1;
+    if (!isRealNumber(n) || isNegative(n)) return -1;
     std::string ip = std::string(unsignedPart(n));
     ip = ip.substr(0, ip.find('.'));
     nat::Nat N = nat::from_decimal(ip.empty() ? "0" : ip);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "number_routines.h"
@@ -25,7 +26,7 @@ template <typename NextNumber> int factorWalk(const std::string &n, std::ostream
     int count = 1;
     out << n << "==" << F << std::endl;
     bool longNoted = false;
-    std::set<std::string> seen = {bn.stripLeadingZeros(n)};
+    std::set<std::string> seen = {stripLeadingZeros(n)};
     while (F.find('*') != std::string::npos) {
         if (count == kMaxSteps) {
             out << "Stopped after " << kMaxSteps << " steps: no prime was reached." << std::endl;

@@ -5,6 +5,7 @@
 // digits) and the three-prime search with its square.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "stop_request.h"
@@ -91,9 +92,9 @@ struct TextSearch {
     int64_t decompose(const std::string &n, bool prefix, const std::string &start) {
         int64_t count = 0;
         if (n.size() == 1 && smallCase(n[0] - '0', out, "\n", count)) return count;
-        if (BigNumber::isEven(n)) {
+        if (isEven(n)) {
             std::string h = int_division(bn, n, "2");
-            if (!BigNumber::isEven(h)) h = addition(bn, h, "1");
+            if (!isEven(h)) h = addition(bn, h, "1");
             for (std::string d = start; isLessThan(bn, d, h) && spend(); d = addition(bn, d, "2")) {
                 engineStopPoint();
                 if (!isPrime(bn, d)) continue;
@@ -106,7 +107,7 @@ struct TextSearch {
             return count;
         }
         std::string t = int_quotient(bn, n, "3");
-        if (!BigNumber::isEven(t)) t = addition(bn, t, "1");
+        if (!isEven(t)) t = addition(bn, t, "1");
         std::string q = start;
         do {
             if (!spend()) break;

@@ -4,6 +4,7 @@
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
 #include "tools.h"
@@ -67,7 +68,7 @@ bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::str
     size_t marker = list.size();
     for (size_t i = 0; i < list.size(); i++) {
         std::string &item = list[i];
-        if (bn.isRealNumber(item)) continue;
+        if (isRealNumber(item)) continue;
         if (isRangeMarker(item)) {
             marker = i;
         } else if (isInfixValid(item)) {

@@ -2,6 +2,7 @@
 // order (1 divides every number forever): the order answers 0 and the norm the refusal.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
@@ -48,6 +49,6 @@ std::string norm_p_rational(const std::string &x, int32_t p) {
     int k = ord_p_rational(x, p);
     if (k == 0) return "1";
     WorkingEngine bn;
-    std::string power = int_power(bn, BigNumber::ull2string(uint64_t(p)), k < 0 ? -int64_t(k) : k);
+    std::string power = int_power(bn, ull2string(uint64_t(p)), k < 0 ? -int64_t(k) : k);
     return k < 0 ? power : "1|" + power;
 }

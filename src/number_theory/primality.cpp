@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "modular/power.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
@@ -134,10 +135,10 @@ bool divisibleBySmallPrimeRule(const std::string &n, int p) {
     return ntheory::modSmall(nat::from_decimal(n), uint32_t(p)) == 0;
 }
 
-int smallestSmallDivisor(BigNumber &bn, const std::string &n) {
+int smallestSmallDivisor(BigNumber &, const std::string &n) {
     if (n.empty() || !isAllDigits(n)) return 0;
     if (isSmallPrimeText(n)) return 1;
-    if (bn.isEven(n)) return 2;
+    if (isEven(n)) return 2;
     if (isDivisibleBy3(n)) return 3;
     if (n.back() == '5') return 5;
     for (int p : kRulePrimes)
@@ -163,7 +164,7 @@ bool lucasLehmerTest(BigNumber &bn, const std::string &s, std::string &m) {
     std::string p;
     if (!isMersenneForm(bn, s, p)) return false;
     uint64_t exponent;
-    if (!isAllDigits(m) || m.empty() || !ntheory::toU64(bn.stripLeadingZeros(p), exponent)) return false;
+    if (!isAllDigits(m) || m.empty() || !ntheory::toU64(stripLeadingZeros(p), exponent)) return false;
     nat::Nat M = nat::from_decimal(m);
     ntheory::Words w = ntheory::toWords(M);
     if (ntheory::bitLength(w) != exponent) return false;  // not the value 2^p - 1

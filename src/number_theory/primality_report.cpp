@@ -4,6 +4,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/factor_search.h"
@@ -59,7 +60,7 @@ int isprimeVerbose(BigNumber &bn, const std::string &n, std::ostream &os) {
         os << D << (prime ? " is a PRIME number.\n" : " is NOT a prime number.\n");
         return prime ? 1 : 0;
     }
-    if (bn.isEven(D)) {
+    if (isEven(D)) {
         os << D << " is an even number.";
         return 0;
     }

@@ -3,6 +3,7 @@
 // survive get a strong probable-prime test.
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_kernels.h"
@@ -50,7 +51,7 @@ std::string step(const std::string &digits, bool up) {
     if (ntheory::toU64(digits, v) && (!up || v < kLargestPrimeU64)) {
         do v = up ? v + 1 : v - 1;
         while (!ntheory::isPrimeU64(v));
-        return BigNumber::ull2string(v);
+        return ull2string(v);
     }
     return nat::to_decimal(nearestPrime(nat::from_decimal(digits), up));
 }

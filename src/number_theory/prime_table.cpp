@@ -9,6 +9,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_sieve.h"
@@ -28,7 +29,7 @@ size_t primeCountBound(uint64_t n) { return size_t(1.25506 * double(n) / std::lo
 // A refusal is answered by the callers from the error message.
 bool refused(BigNumber &bn, uint64_t n) {
     if (n < ntheory::kSieveLimit) return false;
-    bn.setErrorMessage(ntheory::refusedBoundText(BigNumber::ull2string(n)));
+    bn.setErrorMessage(ntheory::refusedBoundText(ull2string(n)));
     return true;
 }
 

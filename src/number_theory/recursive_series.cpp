@@ -1,5 +1,6 @@
 // The first terms of a sequence given by a recurrence a(next) = f(a(current), index).
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
@@ -102,7 +103,7 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
             engineStopPoint();
             P = fractionOperand(P);
             std::string term = substituteName(E, item, P);
-            if (hasIndex) term = substituteName(term, N, bn.ull2string(j++));
+            if (hasIndex) term = substituteName(term, N, ull2string(j++));
             std::string value = fractionValue(bn, term);
             printer.line(int64ToString(++k), value);
             P = "(" + value + ")";

@@ -9,6 +9,8 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -173,7 +175,7 @@ void cubicsum2_search(const std::string &a, const std::string &b, const std::str
         return;
     }
     WorkingEngine bn;
-    std::string target = BigNumber::stripLeadingZeros(n);
+    std::string target = stripLeadingZeros(n);
     for (int64_t x = low; x < high; x++) {
         engineStopPoint();
         std::string cubeX = int_power(bn, std::to_string(x), 3);
@@ -246,7 +248,7 @@ int64_t floorLog(BigNumber &engine, const nat::Nat &s) {
     long double ln = std::log(std::strtold(digits.c_str(), nullptr));
     long double whole = std::floor(ln);
     if (ln - whole > 1e-9L && whole + 1 - ln > 1e-9L) return int64_t(whole);
-    std::string logText = engine.naturalLog(digits);
+    std::string logText = naturalLog(engine, digits);
     return str2int64(logText.substr(0, logText.find('.')));
 }
 

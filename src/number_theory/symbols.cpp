@@ -11,6 +11,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
@@ -109,7 +110,7 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
     int value = 0;
     for (;;) {
         if (isNegative(n)) n.erase(0, 1);
-        if (BigNumber::isEven(n)) {
+        if (isEven(n)) {
             if (show) out << "The denominator should be an odd number.\n";
             value = 0;
             break;
@@ -132,12 +133,12 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
             break;
         }
         // a above n, and a negative even a, are first reduced modulo n
-        if (isGreaterThan(bn, a, n) || (isNegative(a) && BigNumber::isEven(a))) {
+        if (isGreaterThan(bn, a, n) || (isNegative(a) && isEven(a))) {
             if (show) out << "(" << a << "|" << n << ") = \n";
             a = int_remainder(bn, a, n);
             if (show) out << "   (" << a << "|" << n << ") = ";
         }
-        if (BigNumber::isEven(a)) {
+        if (isEven(a)) {
             std::string h;
             int k = stripPowersOfTwo(bn, a, h);
             if (show) {
@@ -175,7 +176,7 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
 namespace {
 
 // 1 for an even t, -1 for an odd one.
-int parityValue(const std::string &t) { return BigNumber::isEven(t) ? 1 : -1; }
+int parityValue(const std::string &t) { return isEven(t) ? 1 : -1; }
 
 int legendreSteps(BigNumber &bn, std::string a, const std::string &p, bool show, std::ostream &out) {
     if (p == "2" || !isPrime(bn, p)) return 0;

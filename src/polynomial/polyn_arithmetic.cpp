@@ -10,6 +10,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
@@ -350,7 +351,7 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
     poly *l = polyn_sort_desc(list);
     TermsFreedOnUnwind unfinished(l);
     out = "0";
-    const bool real = BigNumber::isRealNumber(x), fraction = BigNumber::isFraction(x);
+    const bool real = isRealNumber(x), fraction = isFraction(x);
     if (!real && !fraction) return l;
     // A fraction coefficient at a decimal point: the decimal products cannot take a
     // fraction, so such a value is computed in fractions.
@@ -358,7 +359,7 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
     double digits = 0;
     const double weight = x == "0" || x == "1" || x == "-1" ? 0 : double(x.size());
     for (const poly *t = l; t; t = t->prev) {
-        fractionCoefficient = fractionCoefficient || BigNumber::isFraction(t->coefficient);
+        fractionCoefficient = fractionCoefficient || isFraction(t->coefficient);
         digits += std::abs(double(t->exponent)) * weight;
     }
     if (digits > polyn::kMaxResultDigits) {

@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "globals.h"
@@ -21,7 +22,7 @@
 namespace {
 
 std::string asFraction(const std::string &c) {
-    return BigNumber::isDecimal(c) ? decimal_to_fraction(polyn_engine(), c) : c;
+    return isDecimal(c) ? decimal_to_fraction(polyn_engine(), c) : c;
 }
 
 PolynDivision messagePair(const std::string &text) { return {polyn_message_list(text), polyn_message_list(text)}; }

@@ -4,6 +4,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "solvers/solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
@@ -33,7 +34,7 @@ std::string shiftBack(const std::string &s) {
     return isNegative(s) ? "+" + s.substr(1) : "-" + s;
 }
 
-bool isPlainNumber(const std::string &t) { return BigNumber::isRealNumber(t) || BigNumber::isFraction(t); }
+bool isPlainNumber(const std::string &t) { return isRealNumber(t) || isFraction(t); }
 
 // root - s. The fraction operations take no radical apart: where either text holds a bar,
 // they wrote a quotient by a product as (a)|b*c, which reads as a/b times c; the shift is

@@ -4,6 +4,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "solvers/solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
@@ -32,7 +33,7 @@ int solve_linear_equation(BigNumber &bn, const std::vector<std::string> &coeffic
     std::string dividend = negate(bn, c0);
     if (bn.getMode() & kFractionBit) {
         root = fr_division(bn, dividend, c1);
-    } else if (bn.isFraction(dividend) || bn.isFraction(c1)) {
+    } else if (isFraction(dividend) || isFraction(c1)) {
         // The reader writes 0.5 and (1/2) as 1|2, which the decimal division takes for no
         // number (it answered +1/1|2): the quotient is taken exactly, then written in decimals.
         const std::string exact = fr_division(bn, dividend, c1);
@@ -120,7 +121,7 @@ int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficient
         std::string coefficient = R.substr(0, star), r = R.substr(star + 1);
         std::string q = fr_division(bn, coefficient, divisor);
         std::string N, M;
-        if (bn.splitFraction(q, N, M) && M != "1") {
+        if (splitFraction(q, N, M) && M != "1") {
             s = N == "1" ? r + "|" + M : N == "-1" ? "-" + r + "|" + M : N + r + "|" + M;
         } else {
             s = q == "1" ? r : q == "-1" ? "-" + r : q + r;

@@ -7,6 +7,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "polyn_terms.h"
 
@@ -82,7 +83,7 @@ Parts reduce(const complex_term *list) {
     for (const complex_term *t = list; t; t = t->next) {
         std::string &part = t->i_power == 0 ? r.re : r.im;
         // a decimal is the fraction it writes: the fraction arithmetic takes no point (1.5 is 3|2)
-        const bool decimal = t->coefficient.find('.') != std::string::npos && BigNumber::isRealNumber(t->coefficient);
+        const bool decimal = t->coefficient.find('.') != std::string::npos && isRealNumber(t->coefficient);
         part = fr_addition(bn, part, decimal ? decimal_to_fraction(bn, t->coefficient) : t->coefficient);
     }
     return r;

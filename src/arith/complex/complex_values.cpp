@@ -10,6 +10,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -22,7 +23,7 @@ constexpr double kMaxComplexPowerDigits = 2e6;
 const char *const kTooBig = "Warning> n is too big.";
 
 bool isNumberText(std::string_view t) {
-    return BigNumber::isRealNumber(std::string(t)) && t.find_first_of("0123456789") != std::string_view::npos;
+    return isRealNumber(std::string(t)) && t.find_first_of("0123456789") != std::string_view::npos;
 }
 
 // One term of a complex text: a real number, or a coefficient (none: 1) followed by "i" or "*i".

@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "tools.h"
 
@@ -135,7 +136,7 @@ TEST(MatrixDeterminant, LargeOrdersAnswerAtOnce) {
     EXPECT_EQ(id.determinant(), "1");
     KV_Matrix m(v, 12, 12);
     std::string d = m.determinant();
-    EXPECT_TRUE(BigNumber::isRealNumber(d)) << d;
+    EXPECT_TRUE(isRealNumber(d)) << d;
     // Swapping two rows turns the sign.
     for (size_t j = 0; j < 12; j++) std::swap(m.cells[j], m.cells[12 + j]);
     BigNumber bn;
@@ -145,7 +146,7 @@ TEST(MatrixDeterminant, LargeOrdersAnswerAtOnce) {
     for (size_t n : {10u, 20u}) {
         std::vector<std::string> dec(n * n);
         for (std::string &c : dec) c = std::to_string(int(rng() % 9)) + ".5";
-        EXPECT_TRUE(BigNumber::isRealNumber(KV_Matrix(dec, n, n).determinant())) << n;
+        EXPECT_TRUE(isRealNumber(KV_Matrix(dec, n, n).determinant())) << n;
     }
     KV_Matrix letters(7, "x");
     EXPECT_EQ(letters.determinant(), "Warning> the determinant of symbolic cells is limited to order 6.");

@@ -13,6 +13,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
+#include "engine/syntax_checks.h"
 #include "matrix.h"
 #include "multipolyn.h"
 #include "number_theory/number_theory.h"
@@ -124,7 +125,7 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
     };
     const LongComputation stages[] = {
         {"bracket check", [&](BigNumber &) { BigNumber::isBracketBalanced("(" + line + ")"); }},
-        {"syntax check", on(line, [](BigNumber &e) { e.checkNumericInfixSyntax(); })},
+        {"syntax check", on(line, [](BigNumber &e) { checkNumericInfixSyntax(e); })},
         {"normalisation", on(line, [](BigNumber &e) { e.prepareExpression(); })},
         {"numerical tokeniser", on(line, [](BigNumber &e) { e.tokenizeInfix(); })},
         {"fraction tokeniser", on(line, [](BigNumber &e) { e.tokenizeFractionInfix(); })},

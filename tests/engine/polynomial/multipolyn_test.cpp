@@ -10,6 +10,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/syntax_checks.h"
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
@@ -306,7 +307,7 @@ TEST_F(MultiPolynArithmetic, WhatAProductMakesIsBoundedOnEveryRoad) {
     printedBy([&] { bn.EvalInfixExprNoOutput(stray, answer, 2); });
     EXPECT_EQ(answer, stray);
     bn.setExpression(stray);
-    EXPECT_FALSE(bn.checkSymbolicInfixSyntax());
+    EXPECT_FALSE(checkSymbolicInfixSyntax(bn));
     // a square has few distinct terms and is computed
     printedBy([&] { bn.EvalInfixExprNoOutput("(x+y)^100*(x+y)^100", answer, 2); });
     EXPECT_EQ(answer.substr(0, 21), "x^200+200x^199y+19900");

@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "elementary/elementary.h"
 
 // One cap on the decimals for every member: past it each answers the same message with its
 // own name, at once and without allocating for the digits it was asked for.
@@ -25,8 +26,8 @@ TEST(EngineObject, PrecisionCapForEveryMember) {
         EXPECT_EQ(nthRootNumeric(bn, "0", 3), message("sqrtn")) << p;
         EXPECT_EQ(power(bn, "2", "0.5"), message("sqrtn")) << p;
         EXPECT_EQ(power(bn, "2", "0.123456789"), message("power")) << p;
-        EXPECT_EQ(bn.naturalLog("3"), message("ln")) << p;
-        EXPECT_EQ(bn.exponential("2"), message("exp")) << p;
+        EXPECT_EQ(naturalLog(bn, "3"), message("ln")) << p;
+        EXPECT_EQ(exponential(bn, "2"), message("exp")) << p;
         EXPECT_EQ(bn.sine("1"), message("sin")) << p;
         EXPECT_EQ(bn.tangent("1"), message("tan")) << p;
         EXPECT_EQ(decimal_to_binary(bn, "0.5"), message("binary")) << p;
