@@ -4,19 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "elementary/elementary.h"
 #include "realfn/real_elementary.h"
 
 static void BM_NaturalLog(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.naturalLog("3.14159"));
+    for (auto _ : state) benchmark::DoNotOptimize(naturalLog(bn, "3.14159"));
 }
 BENCHMARK(BM_NaturalLog)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 static void BM_Exponential(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.exponential("12.345"));
+    for (auto _ : state) benchmark::DoNotOptimize(exponential(bn, "12.345"));
 }
 BENCHMARK(BM_Exponential)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -32,7 +34,7 @@ BENCHMARK(BM_Sine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 static void BM_RealPower(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.power("2", "2.30176"));
+    for (auto _ : state) benchmark::DoNotOptimize(power(bn, "2", "2.30176"));
 }
 BENCHMARK(BM_RealPower)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +49,7 @@ BENCHMARK(BM_SineOfOne)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_E(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.exponential("1"));
+    for (auto _ : state) benchmark::DoNotOptimize(exponential(bn, "1"));
 }
 BENCHMARK(BM_E)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +68,7 @@ static void BM_Ln2FirstCall(benchmark::State &state) {
         state.PauseTiming();
         realfn::forgetKeptConstants();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(bn.ln2());
+        benchmark::DoNotOptimize(ln2(bn));
     }
 }
 BENCHMARK(BM_Ln2FirstCall)->Arg(10000)->Unit(benchmark::kMillisecond);

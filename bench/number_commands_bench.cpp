@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "Calculator.h"
 #include "entry/line_entry.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ BENCHMARK(BM_IsPrimeLine300)->Unit(benchmark::kMicrosecond);
 
 static void BM_IsPrimeMember300(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(kPrime300));
+    for (auto _ : state) benchmark::DoNotOptimize(isPrime(bn, kPrime300));
 }
 BENCHMARK(BM_IsPrimeMember300)->Unit(benchmark::kMicrosecond);
 
@@ -39,7 +40,7 @@ BENCHMARK(BM_FactoriseLine40)->Unit(benchmark::kMillisecond);
 
 static void BM_FactoriseMember40(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(kSemiprime40, 12, true));
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, kSemiprime40, 12, true));
 }
 BENCHMARK(BM_FactoriseMember40)->Unit(benchmark::kMillisecond);
 
@@ -48,6 +49,6 @@ BENCHMARK(BM_PrimesLine10To7)->Unit(benchmark::kMillisecond);
 
 static void BM_PrimesMember10To7(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(10000000));
+    for (auto _ : state) benchmark::DoNotOptimize(Primes(bn, 10000000));
 }
 BENCHMARK(BM_PrimesMember10To7)->Unit(benchmark::kMillisecond);

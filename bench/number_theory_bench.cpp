@@ -5,20 +5,22 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "operands.h"
 
 static void BM_Factorial(benchmark::State &state) {
     std::string n = std::to_string(state.range(0));
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.falling_factorial(n, "1"));
+    for (auto _ : state) benchmark::DoNotOptimize(falling_factorial(bn, n, "1"));
 }
 BENCHMARK(BM_Factorial)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 static void BM_Binomial(benchmark::State &state) {
     std::string n = std::to_string(state.range(0)), k = std::to_string(state.range(0) / 2);
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.binom_value(n, k));
+    for (auto _ : state) benchmark::DoNotOptimize(binom_value(bn, n, k));
 }
 BENCHMARK(BM_Binomial)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -26,21 +28,21 @@ static void BM_Gcd(benchmark::State &state) {
     size_t n = size_t(state.range(0));
     std::string a = randomDigits(n, 21), b = randomDigits(n, 22);
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.gcd(a, b));
+    for (auto _ : state) benchmark::DoNotOptimize(gcd(bn, a, b));
 }
 BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_Sqrt2(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.sqrtDigitPairs("2"));
+    for (auto _ : state) benchmark::DoNotOptimize(sqrtDigitPairs(bn, "2"));
 }
 BENCHMARK(BM_Sqrt2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_DecimalToHex(benchmark::State &state) {
     std::string a = randomDigits(size_t(state.range(0)), 23);
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.decimal_to_hex(a));
+    for (auto _ : state) benchmark::DoNotOptimize(decimal_to_hex(bn, a));
 }
 BENCHMARK(BM_DecimalToHex)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -48,12 +50,12 @@ BENCHMARK(BM_DecimalToHex)->Arg(100000)->Unit(benchmark::kMillisecond);
 // a = 7^1180 and n = 3^2096 + 2 have about a thousand digits each.
 static std::string thousandDigitA() {
     BigNumber bn;
-    return bn.int_power("7", 1180);
+    return int_power(bn, "7", 1180);
 }
 static std::string thousandDigitN() {
     BigNumber bn;
-    std::string p = bn.int_power("3", 2096);
-    return bn.int_addition(p, "2");
+    std::string p = int_power(bn, "3", 2096);
+    return int_addition(bn, p, "2");
 }
 
 static void BM_JacobiSymbol(benchmark::State &state) {
@@ -68,7 +70,7 @@ static void BM_ContinuedFraction(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) {
         std::string expression, detail, tex;
-        benchmark::DoNotOptimize(bn.continuedFraction(x, expression, detail, tex));
+        benchmark::DoNotOptimize(continuedFraction(bn, x, expression, detail, tex));
     }
 }
 BENCHMARK(BM_ContinuedFraction)->Unit(benchmark::kMillisecond);
@@ -77,21 +79,21 @@ BENCHMARK(BM_ContinuedFraction)->Unit(benchmark::kMillisecond);
 // digits each
 static void BM_ExpMod(benchmark::State &state) {
     BigNumber bn;
-    std::string a = thousandDigitA(), e = bn.int_power("5", 1430);
-    std::string m = bn.int_addition(bn.int_power("3", 2096), state.range(0) ? "1" : "2");
-    for (auto _ : state) benchmark::DoNotOptimize(bn.int_expmod(a, e, m));
+    std::string a = thousandDigitA(), e = int_power(bn, "5", 1430);
+    std::string m = int_addition(bn, int_power(bn, "3", 2096), state.range(0) ? "1" : "2");
+    for (auto _ : state) benchmark::DoNotOptimize(int_expmod(bn, a, e, m));
 }
 BENCHMARK(BM_ExpMod)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_MultiplicativeOrder(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.orderModulo("2", "1000000000000037"));
+    for (auto _ : state) benchmark::DoNotOptimize(orderModulo(bn, "2", "1000000000000037"));
 }
 BENCHMARK(BM_MultiplicativeOrder)->Unit(benchmark::kMicrosecond);
 
 static void BM_EulerPhiSemiprime(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.euler_phi("24000000046000000007"));
+    for (auto _ : state) benchmark::DoNotOptimize(euler_phi(bn, "24000000046000000007"));
 }
 BENCHMARK(BM_EulerPhiSemiprime)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "number_theory/number_theory.h"
 #include "operands.h"
 
 namespace {
@@ -18,7 +20,7 @@ std::string powerOfTenPlus(int zeros, const std::string &tail) {
 static void BM_IsPrime(benchmark::State &state) {
     std::string n = state.range(0) == 100 ? powerOfTenPlus(99, "289") : powerOfTenPlus(299, "669");
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(n));
+    for (auto _ : state) benchmark::DoNotOptimize(isPrime(bn, n));
 }
 BENCHMARK(BM_IsPrime)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -27,7 +29,7 @@ BENCHMARK(BM_IsPrime)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 static void BM_IsPrimeTenPowerPlusOne(benchmark::State &state) {
     std::string n = powerOfTenPlus(int(state.range(0)), "1");
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.isPrime(n));
+    for (auto _ : state) benchmark::DoNotOptimize(isPrime(bn, n));
 }
 BENCHMARK(BM_IsPrimeTenPowerPlusOne)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -36,14 +38,14 @@ static void BM_NextPrimeAfter10To50(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) {
         std::string m = n;
-        benchmark::DoNotOptimize(bn.nextPrime(m));
+        benchmark::DoNotOptimize(nextPrime(bn, m));
     }
 }
 BENCHMARK(BM_NextPrimeAfter10To50)->Unit(benchmark::kMicrosecond);
 
 static void BM_Primes(benchmark::State &state) {
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.Primes(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Primes(bn, state.range(0)));
 }
 BENCHMARK(BM_Primes)->Arg(10000000)->Arg(100000000)->Unit(benchmark::kMillisecond);
 
@@ -54,7 +56,7 @@ static void BM_FactoriseSemiprime(benchmark::State &state) {
                     : state.range(0) == 30 ? "240000000000067000000000004599"
                                            : "2400000000000000001420000000000000000133";
     BigNumber bn;
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseSemiprime)->Arg(20)->Arg(30)->Arg(40)->Unit(benchmark::kMicrosecond);
 
@@ -65,10 +67,10 @@ static void BM_FactoriseBalancedSemiprime(benchmark::State &state) {
     const auto digits = size_t(state.range(0));
     BigNumber bn;
     std::string p = randomDigits(digits / 2, unsigned(1000 + digits)), q = randomDigits(digits - digits / 2, unsigned(2000 + digits));
-    bn.nextMRprime(p);
-    bn.nextMRprime(q);
-    const std::string n = bn.multiplication(p, q);
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+    nextMRprime(bn, p);
+    nextMRprime(bn, q);
+    const std::string n = multiplication(bn, p, q);
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseBalancedSemiprime)->DenseRange(50, 70, 5)->Unit(benchmark::kMillisecond);
 
@@ -79,10 +81,10 @@ static void BM_FactoriseUnbalancedSemiprime(benchmark::State &state) {
     const auto small = size_t(state.range(0));
     BigNumber bn;
     std::string p = randomDigits(small, unsigned(3000 + small)), q = randomDigits(80 - small, unsigned(4000 + small));
-    bn.nextMRprime(p);
-    bn.nextMRprime(q);
-    const std::string n = bn.multiplication(p, q);
-    for (auto _ : state) benchmark::DoNotOptimize(bn.factoriseText(n, 12, false));
+    nextMRprime(bn, p);
+    nextMRprime(bn, q);
+    const std::string n = multiplication(bn, p, q);
+    for (auto _ : state) benchmark::DoNotOptimize(factoriseText(bn, n, 12, false));
 }
 BENCHMARK(BM_FactoriseUnbalancedSemiprime)->DenseRange(15, 25, 5)->Unit(benchmark::kMillisecond);
 
@@ -90,12 +92,12 @@ BENCHMARK(BM_FactoriseUnbalancedSemiprime)->DenseRange(15, 25, 5)->Unit(benchmar
 // each search starting at the previous factor
 static void BM_FactorialPlusOneSmallFactors(benchmark::State &state) {
     BigNumber bn;
-    const std::string n = bn.addition(bn.falling_factorial("100", "1"), "1");
+    const std::string n = addition(bn, falling_factorial(bn, "100", "1"), "1");
     for (auto _ : state) {
         std::string m = n, f = "2";
         for (int i = 0; i < 3; i++) {
-            f = bn.firstFactor(m, f, 14);
-            m = bn.int_quotient(m, f);
+            f = firstFactor(bn, m, f, 14);
+            m = int_quotient(bn, m, f);
         }
         benchmark::DoNotOptimize(m);
     }

@@ -10,6 +10,7 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "engine/number_text.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "matrix.h"
@@ -51,7 +52,7 @@ std::string decimalShown(const std::string &text) {
     const bool negative = text[0] == '-';
     std::string body = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
     const size_t point = body.find('.');
-    std::string integer = BigNumber::stripLeadingZeros(body.substr(0, point));
+    std::string integer = stripLeadingZeros(body.substr(0, point));
     if (integer.empty()) integer = "0";
     const std::string fraction = point == std::string::npos ? "" : body.substr(point + 1);
     return (negative ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
@@ -62,7 +63,7 @@ std::string decimalShown(const std::string &text) {
 std::string numberOfEntry(const SymbolEntry &entry) {
     std::string text = entry.valueText;
     if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
-    if (entry.typeCode == kIntType) return BigNumber::stripLeadingZeros(text);
+    if (entry.typeCode == kIntType) return stripLeadingZeros(text);
     return text.empty() ? text : decimalShown(text);
 }
 
@@ -128,7 +129,7 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
 Assigned intVariable(const std::string &name, const std::string &integer) {
     const bool negative = integer[0] == '-';
     const size_t sign = negative || integer[0] == '+' ? 1 : 0;
-    const std::string digits = BigNumber::stripLeadingZeros(integer.substr(sign));
+    const std::string digits = stripLeadingZeros(integer.substr(sign));
     const std::string number = negative ? "-" + digits : digits;
     const std::string stored = negative ? "(" + number + ")" : integer.substr(sign);
     return {make_symbol_entry(kIntType, name, int_variable_value(number), "", stored, ""), number + "\n" + closingRule(),

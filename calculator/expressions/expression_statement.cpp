@@ -13,6 +13,7 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "engine/syntax_checks.h"
 #include "entry/last_answer.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
@@ -219,9 +220,9 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     } else if (code == kMatrixMethodAnswered) {
         output << "in> " << inputLine << "\n" << written << "\n";
         showValue(last_answer::commandAnswerValue(written)); // the determinant or the rank
-    } else if (core.checkNumericInfixSyntax()) {
+    } else if (checkNumericInfixSyntax(core)) {
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
-    } else if (core.checkSymbolicInfixSyntax()) {
+    } else if (checkSymbolicInfixSyntax(core)) {
         if (answerSymbolic(mode, code == kMatrixExpression, statementText)) return LineOutcome::endBatch(kLineDone);
     } else if (const std::string call = uncomputedCall(inputLine); !call.empty() && core.getErrorMessage().empty() &&
                                                                     hasArgumentList(inputLine) &&

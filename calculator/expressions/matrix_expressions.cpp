@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/number_text.h"
 #include "handlers/matrix_command_shape.h"
 #include "matrix_cells/cell_values.h"
 #include "text/string_utils.h"
@@ -229,8 +230,8 @@ int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matr
 bool isNumberToken(Calculator &calculator, const std::string &token) {
     if (calculator.variables.count(token) != 0) return false;
     std::string numerator, denominator;
-    return (BigNumber::isRealNumber(token) && !token.empty() && token != "+" && token != "-") ||
-           (BigNumber::splitFraction(token, numerator, denominator) && BigNumber::isRealNumber(numerator) &&
+    return (isRealNumber(token) && !token.empty() && token != "+" && token != "-") ||
+           (splitFraction(token, numerator, denominator) && isRealNumber(numerator) &&
             isAllDigits(denominator) && !denominator.empty());
 }
 

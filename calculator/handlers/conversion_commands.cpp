@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -33,7 +35,7 @@ void cmd_round(Calculator &calculator) {
     std::string x;
     if (!getParenArgument(calculator, x, out)) return;
     readBackMinus(x, 2);
-    answerRounding(out, calculator, x, [](BigNumber &core, const std::string &a) { return core.round_real(a); });
+    answerRounding(out, calculator, x, [](BigNumber &core, const std::string &a) { return round_real(core, a); });
 }
 
 // ceil and floor read the typed line, where a minus stands as typed.
@@ -45,11 +47,11 @@ void answerTypedRounding(Calculator &calculator, Rewrite rewrite) {
 }
 
 void cmd_ceil(Calculator &calculator) {
-    answerTypedRounding(calculator, [](BigNumber &core, const std::string &a) { return core.ceil_real(a); });
+    answerTypedRounding(calculator, [](BigNumber &core, const std::string &a) { return ceil_real(core, a); });
 }
 
 void cmd_floor(Calculator &calculator) {
-    answerTypedRounding(calculator, [](BigNumber &core, const std::string &a) { return core.floor_real(a); });
+    answerTypedRounding(calculator, [](BigNumber &core, const std::string &a) { return floor_real(core, a); });
 }
 
 void cmd_trimzeros(Calculator &calculator) {
@@ -58,16 +60,16 @@ void cmd_trimzeros(Calculator &calculator) {
     if (!getParenArgument(calculator, x, out)) return;
     x = commandArgument(calculator, x);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, BigNumber::trimZeros(x));
+    writeAnswer(out, trimZeros(x));
 }
 
 void cmd_xor(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, b;
     if (!twoArguments(calculator.commandText, a, b, Close::First)) return writeShapeHint(out);
-    if (!hasDigit(a) || !hasDigit(b) || !BigNumber::isBinaryString(a) || !BigNumber::isBinaryString(b))
+    if (!hasDigit(a) || !hasDigit(b) || !isBinaryString(a) || !isBinaryString(b))
         return writeHint(out, a, b, Hint::NotBinary);
-    writeAnswer(out, calculator.core.binary_xor(a, b));
+    writeAnswer(out, binary_xor(calculator.core, a, b));
 }
 
 // The commands of one first-bracket argument: the checks in order, then the rewrite.
@@ -92,55 +94,55 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
 }
 
 bool isSignedDigits(const std::string &x) { return engine::isIntegerText(x); }
-bool isBinary(const std::string &x) { return hasDigit(x) && BigNumber::isBinaryString(x); }
+bool isBinary(const std::string &x) { return hasDigit(x) && isBinaryString(x); }
 bool isAnything(const std::string &) { return true; }
 
 void cmd_octal2decimal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isAnything, Hint::NonDigit}},
-                       [](BigNumber &core, const std::string &x) { return core.octal_to_decimal(x); });
+                       [](BigNumber &core, const std::string &x) { return octal_to_decimal(core, x); });
 }
 
 void cmd_hex2decimal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isAnything, Hint::NonDigit}},
-                       [](BigNumber &core, const std::string &x) { return core.hex_to_decimal(x); });
+                       [](BigNumber &core, const std::string &x) { return hex_to_decimal(core, x); });
 }
 
 void cmd_decimal2octal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isSignedDigits, Hint::NotDecimalNumber}},
-                       [](BigNumber &core, const std::string &x) { return core.decimal_to_octal(x); },
+                       [](BigNumber &core, const std::string &x) { return decimal_to_octal(core, x); },
                        Argument::Decimal);
 }
 
 void cmd_decimal2hex(Calculator &calculator) {
     answerFirstBracket(calculator, {{isSignedDigits, Hint::NotDecimalInteger}},
-                       [](BigNumber &core, const std::string &x) { return core.decimal_to_hex(x); },
+                       [](BigNumber &core, const std::string &x) { return decimal_to_hex(core, x); },
                        Argument::Decimal);
 }
 
 void cmd_decimal2binary(Calculator &calculator) {
     answerFirstBracket(calculator, {{isRealArgument, Hint::NotDecimalNumber}},
-                       [](BigNumber &core, const std::string &x) { return core.decimal_to_binary(x); },
+                       [](BigNumber &core, const std::string &x) { return decimal_to_binary(core, x); },
                        Argument::Decimal);
 }
 
 void cmd_binary2decimal(Calculator &calculator) {
     answerFirstBracket(calculator, {{isRealArgument, Hint::NonDigit}, {isBinary, Hint::NotBinary}},
-                       [](BigNumber &core, const std::string &x) { return core.binary_to_decimal(x); });
+                       [](BigNumber &core, const std::string &x) { return binary_to_decimal(core, x); });
 }
 
 void cmd_binary2graycode(Calculator &calculator) {
     answerFirstBracket(calculator, {{isDigitsArgument, Hint::NonDigit}, {isBinary, Hint::NotBinary}},
-                       [](BigNumber &core, const std::string &x) { return core.binary_to_gray(x); });
+                       [](BigNumber &core, const std::string &x) { return binary_to_gray(core, x); });
 }
 
 void cmd_graycode2binary(Calculator &calculator) {
     answerFirstBracket(calculator, {{isDigitsArgument, Hint::NonDigit}, {isBinary, Hint::NotBinary}},
-                       [](BigNumber &core, const std::string &x) { return core.gray_to_binary(x); });
+                       [](BigNumber &core, const std::string &x) { return gray_to_binary(core, x); });
 }
 
 // decimal2any and any2decimal: a number and its base, 2 to 36 (the engine would divide by 0
 // or 1 for a smaller base).
-using BaseRewrite = std::string &(BigNumber::*)(const std::string &x, const std::string &p);
+using BaseRewrite = std::string &(*)(BigNumber &, const std::string &x, const std::string &p);
 
 void answerBase(Calculator &calculator, BaseRewrite rewrite, Argument argument) {
     std::ostream &out = startAnswer(calculator);
@@ -153,18 +155,18 @@ void answerBase(Calculator &calculator, BaseRewrite rewrite, Argument argument) 
     if (!isDigitsArgument(base)) return writeHint(out, base, Hint::NonDigit);
     int64_t radix = 0;
     if (!boundedInteger(out, base, kLowestBase, kHighestBase, radix)) return;
-    writeAnswer(out, (calculator.core.*rewrite)(number, std::to_string(radix)));
+    writeAnswer(out, rewrite(calculator.core, number, std::to_string(radix)));
 }
 
 void cmd_decimal2any(Calculator &calculator) {
-    answerBase(calculator, &BigNumber::decimal_to_base, Argument::Decimal);
+    answerBase(calculator, &decimal_to_base, Argument::Decimal);
 }
 void cmd_any2decimal(Calculator &calculator) {
-    answerBase(calculator, &BigNumber::base_to_decimal, Argument::Written);
+    answerBase(calculator, &base_to_decimal, Argument::Written);
 }
 
 // decimalToFraction and decimal2fraction: a decimal, or an expression evaluated first.
-using FractionRewrite = std::string (BigNumber::*)(const std::string &x);
+using FractionRewrite = std::string (*)(BigNumber &, const std::string &x);
 
 void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
     std::ostream &out = startAnswer(calculator);
@@ -181,11 +183,11 @@ void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
         if (!isRealArgument(value)) return writeAnswer(out, value);
         x = value;
     }
-    writeAnswer(out, (calculator.core.*rewrite)(x));
+    writeAnswer(out, rewrite(calculator.core, x));
 }
 
-void cmd_decimalToFraction(Calculator &calculator) { answerFraction(calculator, &BigNumber::decimal_to_fraction); }
-void cmd_decimal2fraction(Calculator &calculator) { answerFraction(calculator, &BigNumber::decimal_to_fraction2); }
+void cmd_decimalToFraction(Calculator &calculator) { answerFraction(calculator, &decimal_to_fraction); }
+void cmd_decimal2fraction(Calculator &calculator) { answerFraction(calculator, &decimal_to_fraction2); }
 
 constexpr BuiltinCommand kCommands[] = {
     {"any2decimal", cmd_any2decimal, {"num1", "base"},

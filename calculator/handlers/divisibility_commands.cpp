@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -28,10 +30,10 @@ bool magnitudes(std::vector<std::string> &items, std::ostream &out) {
 // gcd(0,0) is 0: every integer divides 0, and 0 is the largest in the order of divisibility.
 std::string gcdOf(BigNumber &core, const std::string &a, const std::string &b) {
     if (a == "0" && b == "0") return "0";
-    return core.gcd(a, b);
+    return gcd(core, a, b);
 }
 
-std::string lcmOf(BigNumber &core, const std::string &a, const std::string &b) { return core.lcm(a, b); }
+std::string lcmOf(BigNumber &core, const std::string &a, const std::string &b) { return lcm(core, a, b); }
 
 struct ListFold {
     const char *syntax;
@@ -93,14 +95,14 @@ void cmd_gcd2(Calculator &calculator) {
     std::string a, b;
     if (!digitPair(calculator, a, b, out)) return;
     // Euclid's steps go to the engine's stream, shown before the answer.
-    writeAnswer(out, a == "0" && b == "0" ? std::string("0") : calculator.core.gcd_with_steps(a, b));
+    writeAnswer(out, a == "0" && b == "0" ? std::string("0") : gcd_with_steps(calculator.core, a, b));
 }
 
 void cmd_multiplicativeOrder(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, m;
     if (!digitPair(calculator, a, m, out)) return;
-    const std::string order = calculator.core.orderModulo(a, m);
+    const std::string order = orderModulo(calculator.core, a, m);
     if (order.empty()) {
         // No order: a modulus of 0, or a and m not coprime; the engine said which.
         out << "hint> " << calculator.core.getErrorMessage();
@@ -182,7 +184,7 @@ void cmd_expmod(Calculator &calculator) {
         return;
     }
     if (negative) base = "-" + base;
-    writeAnswer(out, calculator.core.int_expmod(base, power, modulus));
+    writeAnswer(out, int_expmod(calculator.core, base, power, modulus));
 }
 
 constexpr BuiltinCommand kCommands[] = {

@@ -4,12 +4,16 @@
 #include <string>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "interpreter/texts.h"
+#include "number_theory/number_theory.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
 #include "tools.h"
@@ -17,6 +21,7 @@
 namespace {
 
 using Function = std::string &(BigNumber::*)(const std::string &x);
+using Operation = std::string &(*)(BigNumber &, const std::string &x);
 
 // The first call of a registered function in the text that multiplies a number or a bracket
 // without "*" (5pi(), 2.5sqrt(2), (1+1)pi()): a product no evaluator reads; "" when there is
@@ -45,7 +50,7 @@ std::string callAfterImplicitProduct(const Calculator &calculator, const std::st
 // quotient n/d is a fraction only in fraction mode; otherwise it is the quotient's value, whose
 // root has the precision's decimals as at every other precision.
 bool exactRadicand(const Calculator &calculator, const std::string &number) {
-    return BigNumber::isFraction(number) &&
+    return isFraction(number) &&
            (number.find('|') != std::string::npos || (calculator.core.getMode() & kFractionBit));
 }
 
@@ -88,10 +93,10 @@ void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber
 
 // An argument with brackets of its own (exp(2*exp(1))) is an expression whose value the
 // function takes; true when that answered the call.
-bool answeredWithBrackets(Calculator &calculator, Function function, std::ostream &out) {
+bool answeredWithBrackets(Calculator &calculator, Operation function, std::ostream &out) {
     std::string x, value;
     if (!closedRest(calculator.commandText, x, Close::Last)) return false;
-    if (!functionOfExpression(calculator, x, [&](const std::string &v) { return (calculator.core.*function)(v); },
+    if (!functionOfExpression(calculator, x, [&](const std::string &v) { return function(calculator.core, v); },
                               value))
         return false;
     writeAnswer(out, value);
@@ -103,17 +108,17 @@ void cmd_exp(Calculator &calculator) {
     if (refusedImplicitProduct(calculator, out)) return;
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First)) {
-        if (answeredWithBrackets(calculator, &BigNumber::exponential, out)) return;
+        if (answeredWithBrackets(calculator, &exponential, out)) return;
         return writeShapeHint(out);
     }
     if (x.empty()) return writeAnswer(out, "1"); // e to the power of nothing: e^0
     readBackMinus(x);
     std::string value;
     if (functionOfExpression(
-            calculator, x, [&](const std::string &v) { return calculator.core.exponential(v); }, value, true))
+            calculator, x, [&](const std::string &v) { return exponential(calculator.core, v); }, value, true))
         return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, calculator.core.exponential(x));
+    writeAnswer(out, exponential(calculator.core, x));
 }
 
 // ln and log: the natural logarithm, of the argument's value (-1 as typed, 0-1, is "less than
@@ -124,15 +129,15 @@ void cmd_ln(Calculator &calculator) {
     if (refusedImplicitProduct(calculator, out)) return;
     std::string x;
     if (!closedRest(calculator.commandText, x, Close::First) || x.empty()) {
-        if (answeredWithBrackets(calculator, &BigNumber::naturalLog, out)) return;
+        if (answeredWithBrackets(calculator, &naturalLog, out)) return;
         return writeShapeHint(out);
     }
     std::string value;
     if (functionOfExpression(
-            calculator, x, [&](const std::string &v) { return calculator.core.naturalLog(v); }, value, true))
+            calculator, x, [&](const std::string &v) { return naturalLog(calculator.core, v); }, value, true))
         return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    writeAnswer(out, calculator.core.naturalLog(x));
+    writeAnswer(out, naturalLog(calculator.core, x));
 }
 
 void cmd_sqrt(Calculator &calculator) {
@@ -144,8 +149,8 @@ void cmd_sqrt(Calculator &calculator) {
     std::string number = a;
     const std::string sign = cutMinus(number, 2) ? "-" : "";
     const bool fraction = exactRadicand(calculator, number);
-    if (BigNumber::isRealNumber(number) || fraction)
-        return writeAnswer(out, calculator.core.sqrt_signed(sign + number, fraction));
+    if (isRealNumber(number) || fraction)
+        return writeAnswer(out, sqrt_signed(calculator.core, sign + number, fraction));
     // A complex number's principal root, the value its power 1/2 has.
     if (isComplexInfix(a)) return writeAnswer(out, calculator.core.complexValue("(" + a + ")^(1/2)"));
     if (!isInfixValid(a)) return writeHint(out, a, Hint::NotInfix);
@@ -164,7 +169,7 @@ void cmd_sqrt(Calculator &calculator) {
                     std::string value;
                     calculator.core.EvalInfixExprNoOutput(a, value, 0);
                     if (endsEvaluation(value)) return value;
-                    return calculator.core.sqrt_signed(value, false);
+                    return sqrt_signed(calculator.core, value, false);
                 }));
 }
 
@@ -177,7 +182,7 @@ void cmd_sqrtn(Calculator &calculator) {
         << "A.get_precision()=" << calculator.core.getPrecision() << "\n";
     std::string number = num;
     const std::string sign = cutMinus(number, 2) ? "-" : "";
-    const bool fraction = BigNumber::isFraction(number);
+    const bool fraction = isFraction(number);
     if (!isRealOrFraction(number) || !isDigitsArgument(k)) return writeHint(out, num, k, Hint::NonDigit);
     int64_t degree = 0;
     if (!boundedInteger(out, k, 1, INT64_MAX, degree)) return;
@@ -185,9 +190,9 @@ void cmd_sqrtn(Calculator &calculator) {
     if (!exactRadicand(calculator, number) &&
         functionOfExpression(
             calculator, sign + number,
-            [&](const std::string &v) { return calculator.core.complexRootsText(v, degree, false); }, value))
+            [&](const std::string &v) { return complexRootsText(calculator.core, v, degree, false); }, value))
         return writeAnswer(out, value);
-    writeAnswer(out, calculator.core.complexRootsText(sign + number, degree, fraction));
+    writeAnswer(out, complexRootsText(calculator.core, sign + number, degree, fraction));
 }
 
 // The constant pi to the precision (nothing between the brackets), else the count of primes
@@ -198,7 +203,7 @@ void cmd_pi(Calculator &calculator) {
     if (!closedRest(calculator.commandText, x, Close::First)) return writeShapeHint(out);
     x = argumentValue(calculator, x);
     if (!x.empty() && !isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
-    const std::string answer = calculator.core.piFunction(x);
+    const std::string answer = piFunction(calculator.core, x);
     if (!isMessageText(answer)) return writeAnswer(out, answer);
     out << (isRefusalText(answer) ? "" : "hint> ") << answer; // a refusal, never a count ("-1 is NOT ...")
     writeClosing(out);
@@ -208,7 +213,7 @@ void cmd_deg2rad(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string degrees;
     if (!wholeBracketArgument(calculator.inputLine, degrees, false) || degrees.empty()) return writeShapeHint(out);
-    writeAnswer(out, calculator.core.deg2radText(commandArgument(calculator, degrees)));
+    writeAnswer(out, deg2radText(calculator.core, commandArgument(calculator, degrees)));
 }
 
 constexpr BuiltinCommand kCommands[] = {

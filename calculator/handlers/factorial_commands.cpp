@@ -3,9 +3,11 @@
 #include <string>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -15,7 +17,7 @@ void cmd_factorial(Calculator &calculator) {
     std::string n;
     if (!digitRest(calculator, n, out)) return;
     // 0! = 1, the empty product.
-    writeAnswer(out, n == "0" ? std::string("1") : calculator.core.falling_factorial(n, "1"));
+    writeAnswer(out, n == "0" ? std::string("1") : falling_factorial(calculator.core, n, "1"));
 }
 
 void cmd_Factorial(Calculator &calculator) {
@@ -23,7 +25,7 @@ void cmd_Factorial(Calculator &calculator) {
     std::string n;
     if (!digitRest(calculator, n, out)) return;
     // 0! and 1! have no prime in their product: both are 1.
-    writeAnswer(out, n == "0" || n == "1" ? std::string("1") : calculator.core.factorial_decomposition(n));
+    writeAnswer(out, n == "0" || n == "1" ? std::string("1") : factorial_decomposition(calculator.core, n));
 }
 
 void cmd_binom(Calculator &calculator) {
@@ -42,8 +44,8 @@ void cmd_binom(Calculator &calculator) {
     bool negative = false;
     if (isAllDigits(n) && isAllDigits(k) && integerParts(n, nDigits, negative) && integerParts(k, kDigits, negative)) {
         // No way to choose more items than there are.
-        writeAnswer(out, calculator.core.isLessThan(nDigits, kDigits) ? std::string("0")
-                                                                       : calculator.core.binom_value(nDigits, kDigits));
+        writeAnswer(out, isLessThan(calculator.core, nDigits, kDigits) ? std::string("0")
+                                                                       : binom_value(calculator.core, nDigits, kDigits));
         return;
     }
     writeAnswer(out, calculator.core.expand_factorial_expr(n, k));
@@ -57,14 +59,14 @@ void cmd_reverse(Calculator &calculator) {
         writeShapeHint(out);
         return;
     }
-    writeAnswer(out, BigNumber::reverse_string(s));
+    writeAnswer(out, reverse_string(s));
 }
 
 // An argument of reverse_plus reversed: its sign stays in front, shown in parentheses.
 void reversedPart(const std::string &argument, std::string &reversed, std::string &shown) {
     const bool signed_ = argument[0] == '+' || argument[0] == '-';
     std::string digits = argument.substr(signed_ ? 1 : 0);
-    BigNumber::reverse_string(digits);
+    reverse_string(digits);
     reversed = (signed_ ? argument.substr(0, 1) : "") + digits;
     shown = signed_ ? "(" + reversed + ")" : reversed;
 }
@@ -86,7 +88,7 @@ void cmd_reverse_plus(Calculator &calculator) {
     reversedPart(a, reversedA, shownA);
     reversedPart(b, reversedB, shownB);
     out << "hint> " << shownA << "+" << shownB << "\n";
-    writeAnswer(out, calculator.core.addition(reversedA, reversedB));
+    writeAnswer(out, addition(calculator.core, reversedA, reversedB));
 }
 
 constexpr BuiltinCommand kCommands[] = {

@@ -9,6 +9,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -32,14 +33,14 @@ void cmd_factorise(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string v;
     if (!firstCloseValue(calculator, v, out)) return;
-    writeAnswer(out, calculator.core.factoriseText(v, 12, false)); // the product once, as the answer
+    writeAnswer(out, factoriseText(calculator.core, v, 12, false)); // the product once, as the answer
 }
 
 void cmd_mobius(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string v;
     if (!firstCloseValue(calculator, v, out)) return;
-    writeAnswer(out, std::to_string(calculator.core.mobius_value(v)));
+    writeAnswer(out, std::to_string(mobius_value(calculator.core, v)));
 }
 
 using ValueAnswer = std::string (*)(BigNumber &, const std::string &);
@@ -55,7 +56,7 @@ void answerFactorialForm(Calculator &calculator, const std::string &n, ValueAnsw
     const std::string m = n.empty() ? n : n.substr(0, n.size() - 1);
     if (!n.empty() && n.back() == '!' && isDigitsArgument(m)) {
         out << m << "!=";
-        writeAnswer(out, calculator.core.factorial_factorization(m));
+        writeAnswer(out, factorial_factorization(calculator.core, m));
         return;
     }
     writeHint(out, n, Hint::TakenAsString);
@@ -71,17 +72,17 @@ void answerLastClose(Calculator &calculator, ValueAnswer answer) {
     answerFactorialForm(calculator, n, answer, out);
 }
 
-std::string withExponents(BigNumber &core, const std::string &v) { return core.factorise_with_exponents(v); }
-std::string analysis(BigNumber &core, const std::string &v) { return core.factorise_analysis(v); }
+std::string withExponents(BigNumber &core, const std::string &v) { return factorise_with_exponents(core, v); }
+std::string analysis(BigNumber &core, const std::string &v) { return factorise_analysis(core, v); }
 
 std::string divisorCount(BigNumber &core, const std::string &v) {
     std::string largest = "1";
-    return std::to_string(core.divisor_count(v, largest));
+    return std::to_string(divisor_count(core, v, largest));
 }
 
 std::string largestFactor(BigNumber &core, const std::string &v) {
     std::string largest = "1";
-    core.divisor_count(v, largest);
+    divisor_count(core, v, largest);
     return largest;
 }
 
@@ -111,7 +112,7 @@ void cmd_firstfactor(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string n;
     if (!digitRest(calculator, n, out) || !positiveDigits(n, out)) return;
-    out << calculator.core.firstFactor(n, "2", 14);
+    out << firstFactor(calculator.core, n, "2", 14);
     writeClosing(out);
 }
 
@@ -127,7 +128,7 @@ void cmd_EulerVarphi(Calculator &calculator) {
         return;
     }
     if (!positiveDigits(n, out)) return;
-    writeAnswer(out, calculator.core.euler_phi(n));
+    writeAnswer(out, euler_phi(calculator.core, n));
 }
 
 using FactorWalk = int (*)(const std::string &, std::ostream &);

@@ -5,6 +5,7 @@
 
 #include "Calculator.h"
 #include "interpreter/texts.h"
+#include "number_theory/number_theory.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
@@ -184,7 +185,7 @@ bool twoArguments(const std::string &text, std::string &first, std::string &seco
 
 bool itemList(Calculator &calculator, const std::string &argument, std::vector<std::string> &items) {
     items.clear();
-    return calculator.core.expandItemList(argument, items, ',');
+    return expandItemList(calculator.core, argument, items, ',');
 }
 
 void writeRestDiagnostics(std::ostream &out, const std::string &rest) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
@@ -85,7 +86,7 @@ void answerCubeSearch(Calculator &calculator, CubeSearch search, bool ordered) {
     std::ostream &out = startAnswer(calculator);
     std::vector<std::string> arguments;
     if (!searchDigits(calculator, 2, arguments, Hint::NonDigit, out)) return;
-    if (ordered && calculator.core.isGreaterThan(arguments[0], arguments[1])) std::swap(arguments[0], arguments[1]);
+    if (ordered && isGreaterThan(calculator.core, arguments[0], arguments[1])) std::swap(arguments[0], arguments[1]);
     std::ostringstream found;
     const int64_t count = search(calculator.core, arguments[0], arguments[1], found);
     if (count < 0) { // a refused range: its message alone, without a count
@@ -107,7 +108,7 @@ void cmd_subset(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::vector<std::string> arguments;
     if (!searchDigits(calculator, 2, arguments, Hint::NonDigit, out)) return;
-    if (calculator.core.isLessThan(arguments[0], arguments[1])) {
+    if (isLessThan(calculator.core, arguments[0], arguments[1])) {
         out << "Error: " << arguments[0] << " is less than " << arguments[1] << ".\n>> ";
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arith/arithmetic.h"
 #include "handlers/families.h"
 #include "handlers/matrix_command_shape.h"
 #include "interpreter/interpreter_state.h"
@@ -171,12 +172,12 @@ void cmd_rank(Calculator &calculator) {
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
         if (withoutBlanks(argument).empty()) return writeHint(out);
-        out << (bn.isEqualTo(argument, "0") ? "0" : "1") << "\n" << kPrompt;
+        out << (isEqualTo(bn, argument, "0") ? "0" : "1") << "\n" << kPrompt;
         return;
     case ArgumentKind::Name: {
         VariableBase *variable = nullptr;
         if (!getMatrixVariable(calculator, argument, variable)) {
-            out << (bn.isEqualTo(argument, "0") ? "0" : "1") << "\n" << kPrompt;
+            out << (isEqualTo(bn, argument, "0") ? "0" : "1") << "\n" << kPrompt;
         } else if (const KV_Matrix *m = matrixValueOf(calculator, argument)) {
             writeRank(calculator, *m, rankMethod(method));
             out << kPrompt;
@@ -205,7 +206,7 @@ void cmd_inv(Calculator &calculator) {
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
         if (withoutBlanks(argument).empty()) return writeHint(out);
-        out << bn.reciprocal(withoutBlanks(argument), 0) << "\n" << kPrompt;
+        out << reciprocal(bn, withoutBlanks(argument), 0) << "\n" << kPrompt;
         return;
     case ArgumentKind::Name: {
         auto it = calculator.variables.find(argument);
@@ -214,7 +215,7 @@ void cmd_inv(Calculator &calculator) {
             return;
         }
         if (it->second.typeName != type_names[kMatrixType]) {
-            out << bn.reciprocal(it->second.text, 0) << "\n" << kPrompt;
+            out << reciprocal(bn, it->second.text, 0) << "\n" << kPrompt;
             return;
         }
         std::string name, literal;

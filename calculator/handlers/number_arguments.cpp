@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Calculator.h"
+#include "engine/number_text.h"
 #include "guard_digits.h"
 #include "handlers/handler_frame.h"
 #include "kscript.h"
@@ -67,7 +68,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
                           const std::function<std::string(const std::string &)> &function, std::string &answer,
                           bool valueIsNoFraction) {
     BigNumber &core = calculator.core;
-    if (argument.empty() || BigNumber::isRealNumber(argument)) return false;
+    if (argument.empty() || isRealNumber(argument)) return false;
     // Calls among the argument are the script's, at any precision, as on an expression line; a
     // list or a bare name is no argument the script reads as the command would.
     const bool engineRoad = isInfixValid(argument);
@@ -75,7 +76,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
         return false;
     // A fraction text n|d, and in fraction mode an expression of numbers, is a number of the
     // engine's own, which its functions answer themselves, exactly where they can.
-    const bool fractionText = argument.find('|') != std::string::npos && BigNumber::isFraction(argument);
+    const bool fractionText = argument.find('|') != std::string::npos && isFraction(argument);
     const bool fractionMode = core.getMode() & kFractionBit;
     if ((fractionText || (fractionMode && engineRoad)) && !valueIsNoFraction) return false;
     std::optional<NumericalMode> numerical;
@@ -88,7 +89,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
         } else if (runTypedPrint(core, argument).status == 0) {  // a step of this evaluation
             value = vm_printed_text();
         }
-        valued = !value.empty() && BigNumber::isRealNumber(value);  // the engine reads "" as 0
+        valued = !value.empty() && isRealNumber(value);  // the engine reads "" as 0
         return valued ? function(value) : value;
     });
     return valued;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "Calculator.h"
 #include "globals.h"
@@ -324,7 +325,7 @@ void cmd_Gcd(Calculator &calculator) {
         return writeClosingBlock(out);
     }
     std::vector<std::string> items;
-    calculator.core.splitAtChar(text, items, ',');
+    splitAtChar(calculator.core, text, items, ',');
     // Plain integer polynomials, the usual operands, need no term lists on the way.
     if (TermList gcd(polyn_gcd_of_plain_texts(items)); gcd) {
         polyn_print_backward(gcd.get(), out);

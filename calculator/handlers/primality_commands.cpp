@@ -7,6 +7,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace {
 // The Mersenne lines of isprime for n written as an expression; v receives its value.
 void writeMersenneLines(BigNumber &core, const std::string &n, std::string &v, std::ostream &out) {
     std::string exponent;
-    const bool form = core.isMersenneForm(n, exponent);
-    const bool prime = core.lucasLehmerTest(n, v);
+    const bool form = isMersenneForm(core, n, exponent);
+    const bool prime = lucasLehmerTest(core, n, v);
     if (prime) {
         out << "\n" << n << " is a Mersenne number, we use Lucas-Lehmer test.\n" << n << " is a Mersenne prime.";
         writeClosing(out);
@@ -55,7 +56,7 @@ void cmd_isprime(Calculator &calculator) {
         writeClosing(out);
         return;
     }
-    const int divisor = calculator.core.smallestSmallDivisor(digits);
+    const int divisor = smallestSmallDivisor(calculator.core, digits);
     if (divisor >= 2) {
         out << n << " = " << v << " is a composite number.\nIt has a divisor: " << divisor;
         writeClosing(out);
@@ -64,7 +65,7 @@ void cmd_isprime(Calculator &calculator) {
         writeClosingBlock(out);
     } else {
         std::ostringstream report;
-        calculator.core.isprimeVerbose(digits, report);
+        isprimeVerbose(calculator.core, digits, report);
         out << report.str() << "\n";
         writeClosingBlock(out);
     }
@@ -75,13 +76,13 @@ void cmd_iscomposite(Calculator &calculator) {
     std::string n;
     if (!digitRest(calculator, n, out)) return;
     // 0 and 1 are neither prime nor composite.
-    const int divisor = n == "0" || n == "1" ? 0 : calculator.core.smallestSmallDivisor(n);
+    const int divisor = n == "0" || n == "1" ? 0 : smallestSmallDivisor(calculator.core, n);
     if (divisor >= 2) {
         out << n << " is a composite number.\nIt has a divisor: " << divisor;
         writeClosing(out);
         return;
     }
-    const bool composite = n != "0" && n != "1" && calculator.core.isComposite(n);
+    const bool composite = n != "0" && n != "1" && isComposite(calculator.core, n);
     writeAnswer(out, composite ? "1" : "0");
 }
 
@@ -89,23 +90,23 @@ void cmd_ispseudoprime(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string n;
     if (!digitRest(calculator, n, out)) return;
-    out << (calculator.core.isPseudoprime(n) ? "true" : "false");
+    out << (isPseudoprime(calculator.core, n) ? "true" : "false");
     writeClosing(out);
 }
 
-using PrimeStep = std::string &(BigNumber::*)(std::string &);
+using PrimeStep = std::string &(*)(BigNumber &, std::string &);
 
 void answerPrimeStep(Calculator &calculator, PrimeStep step) {
     std::ostream &out = startAnswer(calculator);
     std::string n;
     if (!digitRest(calculator, n, out)) return;
-    writeAnswer(out, (calculator.core.*step)(n));
+    writeAnswer(out, step(calculator.core, n));
 }
 
-void cmd_nextprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNumber::nextPrime); }
-void cmd_prevprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNumber::prevPrime); }
-void cmd_nextMRprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNumber::nextMRprime); }
-void cmd_prevMRprime(Calculator &calculator) { answerPrimeStep(calculator, &BigNumber::prevMRprime); }
+void cmd_nextprime(Calculator &calculator) { answerPrimeStep(calculator, &nextPrime); }
+void cmd_prevprime(Calculator &calculator) { answerPrimeStep(calculator, &prevPrime); }
+void cmd_nextMRprime(Calculator &calculator) { answerPrimeStep(calculator, &nextMRprime); }
+void cmd_prevMRprime(Calculator &calculator) { answerPrimeStep(calculator, &prevMRprime); }
 
 constexpr BuiltinCommand kCommands[] = {
     {"isprime", cmd_isprime, {"n1,n2,...,nk"},

@@ -9,6 +9,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -74,7 +75,7 @@ void cmd_Primes(Calculator &calculator) {
         return;
     }
     calculator.core.primeTable.clear();
-    const int64_t count = listing ? calculator.core.Primes(n, out) : calculator.core.Primes(n);
+    const int64_t count = listing ? Primes(calculator.core, n, out) : Primes(calculator.core, n);
     if (count == BigNumber::kRefusedBound) {
         out << calculator.core.getErrorMessage();
         writeClosing(out);
@@ -124,7 +125,7 @@ void cmd_index_of_prime(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string q;
     if (!tableArgument(calculator, q, out)) return;
-    if (!calculator.core.isPrime(q)) {
+    if (!isPrime(calculator.core, q)) {
         writeHint(out, q, Hint::NotPrime);
         return;
     }
@@ -139,7 +140,7 @@ void cmd_index_of_prime(Calculator &calculator) {
         writeClosing(out);
         return;
     }
-    writeAnswer(out, std::to_string(calculator.core.indexOfPrime(uint32_t(v))));
+    writeAnswer(out, std::to_string(indexOfPrime(calculator.core, uint32_t(v))));
 }
 
 void cmd_list_pi_x(Calculator &calculator) {
@@ -158,7 +159,7 @@ void cmd_list_pi_x(Calculator &calculator) {
     }
     // The table goes to the engine's stream (its length is bounded there), shown before this.
     out << "\n";
-    calculator.core.listPiX(a, b);
+    listPiX(calculator.core, a, b);
     out << ">> ";
 }
 
@@ -180,8 +181,8 @@ void cmd_goldbach(Calculator &calculator) {
     std::ostream listing(&capped);
     int64_t v = 0;
     const bool small = checkedInt64(n, 0, INT64_MAX, v);
-    const int64_t count = small ? calculator.core.goldbach_decompose(v, listing)
-                                : calculator.core.goldbach_decompose_big(n, false, "3", listing);
+    const int64_t count = small ? goldbach_decompose(calculator.core, v, listing)
+                                : goldbach_decompose_big(calculator.core, n, false, "3", listing);
     listing.flush();
     if (count == BigNumber::kRefusedBound) return writeClosingBlock(out);  // the refusal is the answer
     if (capped.dropped()) writeCappedNote(out, kMaxListedLines);

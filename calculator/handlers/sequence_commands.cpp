@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -23,12 +26,12 @@ void answerFarey(Calculator &calculator, bool withContinuedFractions) {
     }
     n = commandArgument(calculator, n);
     std::string order = n;
-    if (!BigNumber::isPositiveInteger(order)) {
+    if (!isPositiveInteger(order)) {
         writeHint(out, n, Hint::NotPositiveInteger);
         return;
     }
     std::vector<std::string> fractions;
-    const std::string count = calculator.core.fareySequence(order, fractions, withContinuedFractions);
+    const std::string count = fareySequence(calculator.core, order, fractions, withContinuedFractions);
     if (isMessageText(count)) {
         // The order is beyond the engine's bound; its message says which.
         out << "hint> " << (count.starts_with("Error> ") ? count.substr(7) : count);
@@ -55,7 +58,7 @@ void cmd_continued_fraction(Calculator &calculator) {
     std::vector<std::string> items;
     std::string expression, tex;
     if (argument.find(',') != std::string::npos && itemList(calculator, argument, items)) {
-        const std::string value = calculator.core.continuedFractionValue(items, expression, tex);
+        const std::string value = continuedFractionValue(calculator.core, items, expression, tex);
         if (isRefusalText(value)) return writeAnswer(out, value);
         out << "out> " << value << "\n\nExpression:\n" << expression << "\n\nTeX Code:\n" << tex << "\n";
         writeClosingBlock(out);
@@ -69,7 +72,7 @@ void cmd_continued_fraction(Calculator &calculator) {
     tex = values[3];
     const bool showExpression = isOption(values[1], "expression"), showDetail = isOption(values[2], "detail"),
                showTex = isOption(values[3], "tex");
-    const std::string expansion = calculator.core.continuedFraction(values[0], expression, detail, tex);
+    const std::string expansion = continuedFraction(calculator.core, values[0], expression, detail, tex);
     if (isRefusalText(expansion)) return writeAnswer(out, expansion);
     out << "\nout> " << expansion << "\n";
     if (showExpression) out << "\nExpression:\n" << expression;
@@ -88,7 +91,7 @@ bool fibonacciIndex(Calculator &calculator, std::string text, int32_t &index, st
         return false;
     }
     int64_t value = 0;
-    if (!boundedInteger(out, calculator.core.round_real(text), INT32_MIN + 1, INT32_MAX, value)) return false;
+    if (!boundedInteger(out, round_real(calculator.core, text), INT32_MIN + 1, INT32_MAX, value)) return false;
     index = int32_t(value);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -75,7 +76,7 @@ void cmd_printSeries(Calculator &calculator) {
     std::string delimiter = a[4].empty() ? "," : a[4] == "\\b" ? " " : a[4] == "\\null" ? "" : a[4];
     std::string term = a[0];
     const bool constant = has_only_expr_chars(term);
-    calculator.core.printSeriesTerms(term, a[1], a[2], a[3], delimiter, constant, out);
+    printSeriesTerms(calculator.core, term, a[1], a[2], a[3], delimiter, constant, out);
     writeClosingBlock(out);
 }
 
@@ -157,7 +158,7 @@ void cmd_printRecursiveSeries(Calculator &calculator) {
     if (s.delimiter.empty()) s.delimiter = ",";
     if (s.delimiter == "\\b") s.delimiter = " ";
     const bool constant = has_only_expr_chars(s.iterationExpression);
-    calculator.core.print_recursive_series(out, s, constant, plain);
+    print_recursive_series(calculator.core, out, s, constant, plain);
     writeClosingBlock(out);
 }
 

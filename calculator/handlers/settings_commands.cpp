@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -15,6 +16,7 @@
 #include "handlers/help.h"
 #include "interpreter/texts.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 
@@ -184,14 +186,14 @@ void cmd_sort(Calculator &calculator) {
     const size_t semicolon = rest.find(';');
     const std::string list = rest.substr(0, semicolon);
     std::vector<std::string> options;
-    if (semicolon != std::string::npos) calculator.core.splitAtChar(rest.substr(semicolon + 1), options, '|');
+    if (semicolon != std::string::npos) splitAtChar(calculator.core, rest.substr(semicolon + 1), options, '|');
     std::vector<std::string> items;
     if (list.find(',') == std::string::npos || !itemList(calculator, list, items)) {
         out << list << "\n";
         return;
     }
     if (hasOption(options, "std::string")) quickSort(items);
-    else calculator.core.sort_numbers_asc(items);
+    else sort_numbers_asc(calculator.core, items);
     if (hasOption(options, "desc")) std::reverse(items.begin(), items.end());
     for (size_t k = 0; k < items.size(); k++) out << (k ? "," : "") << items[k];
     writeClosingBlock(out);

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "Calculator.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
@@ -199,9 +201,9 @@ void answerCubic(Calculator &calculator, std::vector<std::string> c, std::ostrea
         // The reader writes 6.5 as 13|2: a fraction among the coefficients is divided
         // exactly, as the decimal division takes no fraction (7|2 over 2 came out 7|4 wrong).
         bool exact = (core.getMode() & kFractionBit) != 0 ||
-                     std::any_of(c.begin(), c.end(), [](const std::string &k) { return BigNumber::isFraction(k); });
+                     std::any_of(c.begin(), c.end(), [](const std::string &k) { return isFraction(k); });
         const std::string lead = c[3];
-        for (std::string &k : c) k = exact ? core.fr_division(k, lead) : core.real_division(k, lead);
+        for (std::string &k : c) k = exact ? fr_division(core, k, lead) : real_division(core, k, lead);
     }
     std::vector<std::string> roots;
     solve_cubic_equation(core, c, roots, out);
@@ -242,7 +244,7 @@ bool solveQuotientEquation(Calculator &calculator, const std::string &left, cons
     calculator.core.EvalInfixExprNoOutput(left, l, flags, mainVariable);
     calculator.core.EvalInfixExprNoOutput(right, r, flags, mainVariable);
     for (std::string *side : {&l, &r})
-        if (BigNumber::isFraction(*side)) *side = reduce_fraction(*side); // 0|1 is written 0
+        if (isFraction(*side)) *side = reduce_fraction(*side); // 0|1 is written 0
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;
@@ -303,20 +305,20 @@ template <typename Trial>
 void searchRange(Calculator &calculator, const std::string &name, const std::string &minValue,
                  const std::string &maxValue, std::ostream &out, Trial trial) {
     BigNumber &core = calculator.core;
-    if (name.empty() || !BigNumber::isRealNumber(minValue) || !BigNumber::isRealNumber(maxValue)) {
+    if (name.empty() || !isRealNumber(minValue) || !isRealNumber(maxValue)) {
         out << "hint> The search needs a variable name and two numbers: "
                "solve(equation,x,minValue,maxValue).\n";
         return;
     }
-    if (!core.isLessThan(minValue, maxValue)) {
+    if (!isLessThan(core, minValue, maxValue)) {
         out << "hint> The range from " << minValue << " to " << maxValue
             << " is empty: minValue must be less than maxValue.\n";
         return;
     }
     uint64_t tried = 0;
     bool found = false;
-    for (std::string value = minValue; core.isLessThan(value, maxValue);
-         value = std::string(core.addition(value, "1"))) {
+    for (std::string value = minValue; isLessThan(core, value, maxValue);
+         value = std::string(addition(core, value, "1"))) {
         if (tried++ == kMaxSearchValues) {
             out << "hint> The search stops after " << kMaxSearchValues << " values.\n";
             return;

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "tools.h"
 
 namespace {
@@ -22,7 +24,7 @@ struct SymbolCommand {
 };
 
 std::string oddPrimeCheck(BigNumber &core, const std::string &p, bool negative) {
-    if (negative || p == "2" || !core.isPrime(p)) return " is not an odd prime.";
+    if (negative || p == "2" || !isPrime(core, p)) return " is not an odd prime.";
     return "";
 }
 
@@ -92,13 +94,13 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
         return false;
     }
     // a/b is a fraction as written; any other expression stands for its value
-    if (!BigNumber::isFraction(num)) num = commandArgument(calculator, num);
+    if (!isFraction(num)) num = commandArgument(calculator, num);
     pText = commandArgument(calculator, pText);
     readBackMinus(num, 3);
     std::string numerator, denominator, top, bottom = "1";
     bool negative = false, bottomNegative = false;
-    const bool fraction = BigNumber::isFraction(num);
-    if (fraction) BigNumber::splitFraction(num, numerator, denominator);
+    const bool fraction = isFraction(num);
+    if (fraction) splitFraction(num, numerator, denominator);
     else numerator = num;
     if (!integerParts(numerator, top, negative) ||
         (fraction && (!integerParts(denominator, bottom, bottomNegative) || bottom == "0"))) {
@@ -106,7 +108,7 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
         return false;
     }
     int64_t prime = 0;
-    if (!checkedInt64(pText, 2, INT32_MAX, prime) || !calculator.core.isPrime(std::to_string(prime))) {
+    if (!checkedInt64(pText, 2, INT32_MAX, prime) || !isPrime(calculator.core, std::to_string(prime))) {
         writeHint(out, pText, Hint::NotPrime);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "handlers/families.h"
+#include "arith/arithmetic.h"
 #include "handlers/matrix_command_shape.h"
 #include "handlers/matrix_commands.h"
 #include "interpreter/texts.h"
@@ -237,7 +238,7 @@ std::string factorText(BigNumber &bn, const RowOperation &op, int32_t mode) {
         else if ((mode & kFractionBit) || (k = exactNumberStep('/', "1", divisor)).empty())
             bn.EvalInfixExprNoOutput("1/(" + divisor + ")", k, mode);
     }
-    return op.sign == '-' && op.form != Form::AddLine ? std::string(bn.negate(k)) : k;
+    return op.sign == '-' && op.form != Form::AddLine ? std::string(negate(bn, k)) : k;
 }
 
 // The operation of a kind, applied; a kind of no operation changes nothing.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "guard_digits.h"
 #include "kscript.h"
@@ -38,7 +39,7 @@ bool namesAreCalls(const std::string &text) {
 }
 
 bool isRealValue(const std::string &value) {
-    return !value.empty() && !isMessageText(value) && BigNumber::isRealNumber(value);
+    return !value.empty() && !isMessageText(value) && isRealNumber(value);
 }
 
 // The cells' values of one run, each expression evaluated once.

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Calculator.h"
+#include "engine/syntax_checks.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "tools.h"
@@ -116,7 +117,7 @@ std::string report_undefined_variables(BigNumber &engine, std::string &expressio
     engine.replaceInExpression("mod", "@");
     engine.replaceInExpression("==", "~");
     engine.prepareExpression();
-    if (!engine.checkNumericInfixSyntax()) return syntaxReportText(engine.getErrorMessage());
+    if (!checkNumericInfixSyntax(engine)) return syntaxReportText(engine.getErrorMessage());
     // Its callers take a decimal value: the fraction rules only shape the postfix.
     std::string postfix;
     if (engine.getMode() & kFractionBit) {

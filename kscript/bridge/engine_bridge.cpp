@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
 
@@ -33,9 +34,9 @@ const char *call_by_mode(BigNumber *engine, char op, EngineMember decimal, Engin
     else make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
     if (a != nullptr && b != nullptr && engine->exactTextStep(op, a, b)) return engine->getResult().c_str();
     if (decimals) return call_member(engine, decimal, a, b);
-    std::string left = engine->decimal_to_fraction(text_or_zero(a));
-    std::string right = engine->decimal_to_fraction(text_or_zero(b));
-    return (engine->*fraction)(left, right).c_str();
+    std::string left = decimal_to_fraction(*engine, text_or_zero(a));
+    std::string right = decimal_to_fraction(*engine, text_or_zero(b));
+    return fraction(*engine, left, right).c_str();
 }
 
 // A member whose work is of one kind in every mode.
@@ -48,7 +49,7 @@ const char *call_checked(BigNumber *engine, EngineMember member, EngineWork work
 } // namespace
 
 const char *calc_bridge_factorial(BigNumber *engine, const char *x, const char *y) {
-    return call_checked(engine, &BigNumber::falling_factorial, EngineWork::PRODUCT, AnswerSize::SUM, x, y);
+    return call_checked(engine, &falling_factorial, EngineWork::PRODUCT, AnswerSize::SUM, x, y);
 }
 
 int calc_bridge_setmode(BigNumber *engine, int mode) {
@@ -59,7 +60,7 @@ int calc_bridge_setmode(BigNumber *engine, int mode) {
 bool calc_bridge_equal(BigNumber *engine, const char *a, const char *b) {
     if (a == nullptr || b == nullptr) return false;
     make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
-    return engine->isEqualTo(std::string(a), std::string(b));
+    return isEqualTo(*engine, std::string(a), std::string(b));
 }
 
 int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
@@ -67,15 +68,15 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     const std::string x = text_or_zero(a), y = text_or_zero(b);
     // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
     if (engine->exactTextStep('<', x, y)) return engine->getResult() == "1" ? 1 : 0;
-    return engine->isLessThan(x, y) ? 1 : 0;
+    return isLessThan(*engine, x, y) ? 1 : 0;
 }
 
 const char *calc_bridge_intdiv(BigNumber *engine, const char *a, const char *b) {
-    return call_checked(engine, &BigNumber::quotient_operator, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
+    return call_checked(engine, &quotient_operator, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 
 const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
-    return call_checked(engine, &BigNumber::int_remainder, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
+    return call_checked(engine, &int_remainder, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 
 const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char *b) {
@@ -83,30 +84,30 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
     // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
     // An exact root to a power stays exact (sqrt(2)^2 is 2).
     if (a != nullptr && b != nullptr && engine->exactTextStep('^', a, b)) return engine->getResult().c_str();
-    return call_checked(engine, &BigNumber::power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
+    return call_checked(engine, &power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
 }
 
 const char *calc_bridge_divide_fr(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, '/', &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
+    return call_by_mode(engine, '/', &real_division, &fr_division, a, b, EngineWork::PRODUCT,
                         AnswerSize::SUM_AND_PRECISION, true);
 }
 
 const char *calc_bridge_divide(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, '/', &BigNumber::real_division, &BigNumber::fr_division, a, b, EngineWork::PRODUCT,
+    return call_by_mode(engine, '/', &real_division, &fr_division, a, b, EngineWork::PRODUCT,
                         AnswerSize::SUM_AND_PRECISION);
 }
 
 const char *calc_bridge_multiply(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, '*', &BigNumber::multiplication, &BigNumber::fr_multiplication, a, b, EngineWork::PRODUCT,
+    return call_by_mode(engine, '*', &multiplication, &fr_multiplication, a, b, EngineWork::PRODUCT,
                         AnswerSize::SUM);
 }
 
 const char *calc_bridge_subtract(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, '-', &BigNumber::real_subtraction, &BigNumber::fr_subtraction, a, b, EngineWork::LINEAR,
+    return call_by_mode(engine, '-', &real_subtraction, &fr_subtraction, a, b, EngineWork::LINEAR,
                         AnswerSize::LONGER);
 }
 
 const char *calc_bridge_add(BigNumber *engine, const char *a, const char *b) {
-    return call_by_mode(engine, '+', &BigNumber::addition, &BigNumber::fr_addition, a, b, EngineWork::LINEAR,
+    return call_by_mode(engine, '+', &addition, &fr_addition, a, b, EngineWork::LINEAR,
                         AnswerSize::LONGER);
 }

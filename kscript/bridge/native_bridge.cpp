@@ -6,8 +6,12 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -20,15 +24,16 @@ void make_room(BigNumber *engine, const char *a, const char *b = nullptr, size_t
                 heldBytes);
 }
 
-using UnaryMember = std::string &(BigNumber::*)(const std::string &);
-
-const char *call_unary(BigNumber *engine, UnaryMember member, const char *x) {
+// The operation: a member, or a free function taking the engine first.
+template <typename Operation>
+const char *call_unary(BigNumber *engine, Operation member, const char *x) {
     make_room(engine, x);
     std::string input = text_or_zero(x);
-    return (engine->*member)(input).c_str();
+    return std::invoke(member, *engine, input).c_str();
 }
 
-const char *call_binary(BigNumber *engine, EngineMember member, const char *a, const char *b) {
+template <typename Operation>
+const char *call_binary(BigNumber *engine, Operation member, const char *a, const char *b) {
     make_room(engine, a, b);
     return call_member(engine, member, a, b);
 }
@@ -38,10 +43,10 @@ const char *call_binary(BigNumber *engine, EngineMember member, const char *a, c
 bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std::string &quotient) {
     std::string numerator, denominator;
     if (engine == nullptr || !(engine->getMode() & kFractionBit) || x.find('|') == std::string::npos ||
-        !BigNumber::isFraction(x) || !BigNumber::splitFraction(x, numerator, denominator))
+        !isFraction(x) || !splitFraction(x, numerator, denominator))
         return false;
     make_room(engine, x.c_str());
-    quotient = engine->real_division(numerator, denominator);
+    quotient = real_division(*engine, numerator, denominator);
     return true;
 }
 
@@ -52,20 +57,20 @@ const char *calc_bridge_pi(BigNumber *engine, const char *x) {
         engine->setResult("pi");
         return engine->getResult().c_str();
     }
-    return call_unary(engine, &BigNumber::piFunction, x);
+    return call_unary(engine, &piFunction, x);
 }
 
 const char *calc_bridge_exp(BigNumber *engine, const char *x) {
     make_room(engine, x);
-    return engine->exponentialValue(text_or_zero(x)).c_str();
+    return exponentialValue(*engine, text_or_zero(x)).c_str();
 }
 
 const char *calc_bridge_ln(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::naturalLog, x);
+    return call_unary(engine, &naturalLog, x);
 }
 
 const char *calc_bridge_EulerVarphi(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::euler_phi, x);
+    return call_unary(engine, &euler_phi, x);
 }
 
 const char *calc_bridge_cot(BigNumber *engine, const char *x) {
@@ -85,22 +90,22 @@ const char *calc_bridge_sin(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k) {
-    return call_binary(engine, &BigNumber::binom_value, n, k);
+    return call_binary(engine, &binom_value, n, k);
 }
 
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {
     make_room(engine, x);
-    return engine->isPseudoprime(text_or_zero(x)) ? 1 : 0;
+    return isPseudoprime(*engine, text_or_zero(x)) ? 1 : 0;
 }
 
 int calc_bridge_isprime_hint(BigNumber *engine, const char *x, std::ostream &out) {
     make_room(engine, x);
-    return engine->isprimeVerbose(text_or_zero(x), out);
+    return isprimeVerbose(*engine, text_or_zero(x), out);
 }
 
 int calc_bridge_isprime(BigNumber *engine, const char *x) {
     make_room(engine, x);
-    return engine->isPrime(text_or_zero(x)) ? 1 : 0;
+    return isPrime(*engine, text_or_zero(x)) ? 1 : 0;
 }
 
 const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
@@ -110,49 +115,49 @@ const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b) {
     make_room(engine, a, b, held > 0 ? static_cast<size_t>(held) : 0);
     std::string left = text_or_zero(a);
     std::string right = text_or_zero(b);
-    return engine->gcd_with_steps(left, right).c_str();
+    return gcd_with_steps(*engine, left, right).c_str();
 }
 
 const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b) {
-    return call_binary(engine, &BigNumber::gcd, a, b);
+    return call_binary(engine, &gcd, a, b);
 }
 
 const char *calc_bridge_multiplicativeOrder(BigNumber *engine, const char *a, const char *m) {
-    return call_binary(engine, &BigNumber::orderModulo, a, m);
+    return call_binary(engine, &orderModulo, a, m);
 }
 
 const char *calc_bridge_biggest_factor(BigNumber *engine, const char *n) {
-    return call_unary(engine, &BigNumber::biggest_prime_factor, n);
+    return call_unary(engine, &biggest_prime_factor, n);
 }
 
 int calc_bridge_tau(BigNumber *engine, const char *n) {
     make_room(engine, n);
     std::string largestFactor = "1"; // the member's second answer, not wanted here
-    return engine->divisor_count(text_or_zero(n), largestFactor);
+    return divisor_count(*engine, text_or_zero(n), largestFactor);
 }
 
 const char *calc_bridge_round(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::round_real, x);
+    return call_unary(engine, &round_real, x);
 }
 
 const char *calc_bridge_ceil(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::ceil_real, x);
+    return call_unary(engine, &ceil_real, x);
 }
 
 const char *calc_bridge_floor(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::floor_real, x);
+    return call_unary(engine, &floor_real, x);
 }
 
 const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
     make_room(engine, x);
     std::string radicand = text_or_zero(x);
     // A fraction has its exact root, as with the calculator's sqrt and sqrtn (1|4 gives 1|2).
-    const bool exact = BigNumber::isFraction(radicand);
+    const bool exact = isFraction(radicand);
     // A complex radicand (it holds the imaginary unit): the principal root, exact where its parts are.
     if (n == 2 && radicand.find('i') != std::string::npos && engine->exactTextStep('^', radicand, "1|2"))
         return engine->getResult().c_str();
-    if (n == 2) return engine->sqrt_signed(radicand, exact).c_str();
-    return engine->complexRootsText(radicand, n, exact).c_str();
+    if (n == 2) return sqrt_signed(*engine, radicand, exact).c_str();
+    return complexRootsText(*engine, radicand, n, exact).c_str();
 }
 
 int calc_bridge_setprecision(BigNumber *engine, int digits) {

@@ -15,6 +15,7 @@
 #include "call_arguments.h"
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
+#include "number_theory/number_theory.h"
 #include "stop_request.h"
 #include "memory.h"
 #include "object.h"
@@ -157,7 +158,7 @@ size_t prime_table_bytes(int64_t n) {
 // engine: its prime table then holds them, as after the calculator's Primes command, so
 // that p(n) and index_of_prime find them whichever road answered the line.
 void append_primes(ListObject *list, int64_t n) {
-    if (vm_engine == nullptr || vm_engine->Primes(n) <= 0) return;
+    if (vm_engine == nullptr || Primes(*vm_engine, n) <= 0) return;
     uint64_t step = 0;
     for (uint64_t prime : vm_engine->primeTable) {
         engineStopPoint(++step); // millions of strings for a bound of 10^8
@@ -291,7 +292,7 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
                             chars, limit.c_str());
             return VALUE_NIL;
         }
-        const int64_t count = vm_engine == nullptr ? 0 : vm_engine->Primes(n);
+        const int64_t count = vm_engine == nullptr ? 0 : Primes(*vm_engine, n);
         return native_integer(count > 0 ? count : 0);
     }
     // Refused before the sieve: a list that cannot fit would fill the memory for minutes and fail.

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "tools.h"
 
 using namespace engine;
@@ -25,7 +27,7 @@ bool isZeroDifference(const std::string &d) {
 
 }  // namespace
 
-bool BigNumber::isLessThan(const std::string &a0, const std::string &b0) {
+bool isLessThan(BigNumber &bn, const std::string &a0, const std::string &b0) {
     std::string a = withoutPlus(a0), b = withoutPlus(b0);
     if (isRealNumber(a) && isRealNumber(b)) {
         bool na = isNegative(a), nb = isNegative(b);
@@ -35,16 +37,16 @@ bool BigNumber::isLessThan(const std::string &a0, const std::string &b0) {
         return na ? compareMagnitude(B, A) < 0 : compareMagnitude(A, B) < 0;
     }
     std::string negated = isNegative(b) ? b.substr(1) : "-" + b;
-    return startsWith(addition(a0, negated), '-');
+    return startsWith(addition(bn, a0, negated), '-');
 }
 
-bool BigNumber::isGreaterThan(const std::string &a, const std::string &b) { return isLessThan(b, a); }
+bool isGreaterThan(BigNumber &bn, const std::string &a, const std::string &b) { return isLessThan(bn, b, a); }
 
-bool BigNumber::isLessOrEqual(const std::string &a, const std::string &b) {
-    return isLessThan(a, b) || isEqualTo(a, b);
+bool isLessOrEqual(BigNumber &bn, const std::string &a, const std::string &b) {
+    return isLessThan(bn, a, b) || isEqualTo(bn, a, b);
 }
 
-bool BigNumber::isEqualTo(const std::string &a, const std::string &b) {
+bool isEqualTo(BigNumber &bn, const std::string &a, const std::string &b) {
     std::string x = trimZeros(a), y = trimZeros(b);
     if (x == "-0" || x == "+0") x = "0";
     if (y == "-0" || y == "+0") y = "0";
@@ -56,10 +58,10 @@ bool BigNumber::isEqualTo(const std::string &a, const std::string &b) {
     }
     if (isRealNumber(x) && isRealNumber(y) && !startsWith(x, '+') && !startsWith(y, '+'))
         return compareMagnitude(x, y) == 0;
-    return isZeroDifference(real_subtraction(x, y));
+    return isZeroDifference(real_subtraction(bn, x, y));
 }
 
-std::string BigNumber::equalToText(const std::string &a, const std::string &b) {
+std::string equalToText(BigNumber &bn, const std::string &a, const std::string &b) {
     std::string x = trimZeros(a), y = trimZeros(b);
     if (startsWith(x, '.')) x = "0" + x;
     if (startsWith(y, '.')) y = "0" + y;
@@ -69,27 +71,27 @@ std::string BigNumber::equalToText(const std::string &a, const std::string &b) {
         x.erase(0, 1);
         y.erase(0, 1);
     }
-    std::string d = real_subtraction(x, y);
+    std::string d = real_subtraction(bn, x, y);
     if (d == "0" || d == "0.0") return "1";
     std::string t = trimZeros(d);
     return t == "0" || t == "0.0" ? "1" : "0";
 }
 
 // A difference with an imaginary part has no sign: complex numbers have no order.
-std::string BigNumber::lessThanText(const std::string &a, const std::string &b) {
-    const std::string d = real_subtraction(a, b);
+std::string lessThanText(BigNumber &bn, const std::string &a, const std::string &b) {
+    const std::string d = real_subtraction(bn, a, b);
     if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage("<");
     return startsWith(d, '-') ? "1" : "0";
 }
 
-std::string BigNumber::greaterThanText(const std::string &a, const std::string &b) {
-    const std::string d = real_subtraction(b, a);
+std::string greaterThanText(BigNumber &bn, const std::string &a, const std::string &b) {
+    const std::string d = real_subtraction(bn, b, a);
     if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage(">");
     return startsWith(d, '-') ? "1" : "0";
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-bool BigNumber::isLessBelowOne(const std::string &a, const std::string &b) {
+bool isLessBelowOne(const std::string &a, const std::string &b) {
     if (a.empty() || b.empty() || a == b || a.size() < 3 || b.size() < 3) return false;
     if (a[0] != '0' || a[1] != '.' || b[0] != '0' || b[1] != '.') return false;
     size_t n = std::min(a.size(), b.size());

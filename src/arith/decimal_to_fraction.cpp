@@ -1,7 +1,9 @@
 // Decimal texts to exact fractions: the digits after the point become a numerator over a
 // power of ten, reduced to lowest terms (no detection of repeating decimals).
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "tools.h"
 
@@ -32,8 +34,8 @@ static DecimalFraction reduceDecimal(BigNumber &bn, const std::string &w) {
     }
     r.F = nat::is_zero(f) ? "0" : nat::to_decimal(f);
     r.D = nat::to_decimal(d);
-    std::string scaledInteger = bn.multiplication(r.I, r.D);
-    r.N = bn.addition(scaledInteger, r.F);
+    std::string scaledInteger = multiplication(bn, r.I, r.D);
+    r.N = addition(bn, scaledInteger, r.F);
     return r;
 }
 
@@ -49,34 +51,34 @@ static std::string otherToFraction(BigNumber &bn, const std::string &w) {
     if (bar == std::string::npos) return w;
     std::string num = w.substr(0, bar), den = w.substr(bar + 1);
     if (isAllDigits(num) && isAllDigits(den)) {
-        num = BigNumber::stripLeadingZeros(num);  // one zero stays: 0|4 is no |4
-        den = BigNumber::stripLeadingZeros(den);
-        std::string g = bn.gcd(num, den);
+        num = stripLeadingZeros(num);  // one zero stays: 0|4 is no |4
+        den = stripLeadingZeros(den);
+        std::string g = gcd(bn, num, den);
         if (isAllDigits(g) && g != "0") {
-            num = bn.int_division(num, g);
-            den = bn.int_division(den, g);
+            num = int_division(bn, num, g);
+            den = int_division(bn, den, g);
         }
     }
     return num + "|" + den;
 }
 
-std::string BigNumber::decimal_to_fraction(const std::string &x) {
+std::string decimal_to_fraction(BigNumber &bn, const std::string &x) {
     bool negative = isNegative(x);
     std::string unsignedText = negative ? x.substr(1) : x;
     std::string w = trimZeros(unsignedText);
     std::string sign = negative ? "-" : "";
     // A fraction's parts keep their zeros until they are read one by one: 0|4 is no |4.
-    if (!isRealNumber(w)) return sign + otherToFraction(*this, isFraction(unsignedText) ? unsignedText : w);
+    if (!isRealNumber(w)) return sign + otherToFraction(bn, isFraction(unsignedText) ? unsignedText : w);
     if (w.find('.') == std::string::npos) return sign + w + "|1";
-    DecimalFraction f = reduceDecimal(*this, w);
+    DecimalFraction f = reduceDecimal(bn, w);
     return sign + f.N + "|" + f.D;
 }
 
-std::string BigNumber::decimal_to_fraction2(const std::string &x) {
+std::string decimal_to_fraction2(BigNumber &bn, const std::string &x) {
     bool negative = isNegative(x);
     std::string w = trimZeros(negative ? x.substr(1) : x);
-    if (!isRealNumber(w) || w.find('.') == std::string::npos) return decimal_to_fraction(x);
-    DecimalFraction f = reduceDecimal(*this, w);
+    if (!isRealNumber(w) || w.find('.') == std::string::npos) return decimal_to_fraction(bn, x);
+    DecimalFraction f = reduceDecimal(bn, w);
     std::string mixed = f.I + "+" + f.F + "|" + f.D, improper = f.N + "|" + f.D;
     if (negative) return "-(" + mixed + ")==-(" + improper + ")";
     return mixed + "==" + improper;

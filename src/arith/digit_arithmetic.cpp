@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "text_helpers.h"
 #include "nat/nat.h"
 
@@ -97,28 +98,28 @@ std::string rawMultiplication(const std::string &a, const std::string &b) {
 
 }  // namespace
 
-std::string &BigNumber::int_addition(const std::string &a, const std::string &b) {
+std::string &int_addition(BigNumber &bn, const std::string &a, const std::string &b) {
     if (!isAllDigits(a) || !isAllDigits(b)) {
-        result = rawAddition(a, b);
-        return result;
+        bn.getResult() = rawAddition(a, b);
+        return bn.getResult();
     }
     // The sum has the width of the longer operand, one more when the top carries.
     size_t width = std::max(a.size(), b.size());
     if (width <= 18) {
-        if (width == 0) result.clear();
-        else writeSmall(smallValue(a) + smallValue(b), width, result);
-        return result;
+        if (width == 0) bn.getResult().clear();
+        else writeSmall(smallValue(a) + smallValue(b), width, bn.getResult());
+        return bn.getResult();
     }
     nat::Nat s = nat::add(nat::from_decimal(a), nat::from_decimal(b));
-    result.clear();
-    nat::append_decimal(s, result, width);
-    return result;
+    bn.getResult().clear();
+    nat::append_decimal(s, bn.getResult(), width);
+    return bn.getResult();
 }
 
-std::string &BigNumber::int_subtraction(const std::string &a, const std::string &b) {
+std::string &int_subtraction(BigNumber &bn, const std::string &a, const std::string &b) {
     if (!isAllDigits(a) || !isAllDigits(b)) {
-        result = rawSubtraction(a, b);
-        return result;
+        bn.getResult() = rawSubtraction(a, b);
+        return bn.getResult();
     }
     // Compared by value: leading zeros do not make an operand the larger (007 - 8 is -1).
     size_t ia = std::min(a.find_first_not_of('0'), a.size());
@@ -126,36 +127,36 @@ std::string &BigNumber::int_subtraction(const std::string &a, const std::string 
     size_t la = a.size() - ia, lb = b.size() - ib;
     if (la <= 19 && lb <= 19) {
         uint64_t x = smallValue(a.substr(ia)), y = smallValue(b.substr(ib));
-        if (x >= y) writeSmall(x - y, 1, result);
+        if (x >= y) writeSmall(x - y, 1, bn.getResult());
         else {
-            writeSmall(y - x, 1, result);
-            result.insert(0, 1, '-');
+            writeSmall(y - x, 1, bn.getResult());
+            bn.getResult().insert(0, 1, '-');
         }
-        return result;
+        return bn.getResult();
     }
     nat::Nat x = nat::from_decimal(a), y = nat::from_decimal(b);
     int c = nat::compare(x, y);
-    result.clear();
-    if (c == 0) result = "0";
-    else if (c > 0) nat::append_decimal(nat::sub(x, y), result);
+    bn.getResult().clear();
+    if (c == 0) bn.getResult() = "0";
+    else if (c > 0) nat::append_decimal(nat::sub(x, y), bn.getResult());
     else {
-        result = "-";
-        nat::append_decimal(nat::sub(y, x), result);
+        bn.getResult() = "-";
+        nat::append_decimal(nat::sub(y, x), bn.getResult());
     }
-    return result;
+    return bn.getResult();
 }
 
-std::string &BigNumber::int_multiplication(const std::string &a, const std::string &b) {
+std::string &int_multiplication(BigNumber &bn, const std::string &a, const std::string &b) {
     if (a == "0" || b == "0") {
-        result = "0";
-        return result;
+        bn.getResult() = "0";
+        return bn.getResult();
     }
     size_t sa = !a.empty() && a[0] == '-', sb = !b.empty() && b[0] == '-';
     bool negative = (sa + sb) == 1;
     std::string x = a.substr(sa), y = b.substr(sb);
     if (!isAllDigits(x) || !isAllDigits(y)) {
-        result = (negative ? "-" : "") + rawMultiplication(x, y);
-        return result;
+        bn.getResult() = (negative ? "-" : "") + rawMultiplication(x, y);
+        return bn.getResult();
     }
     // Width of the schoolbook total: the last row holds len(x) + len(y) - 1 digits, one
     // more when x times the top digit of y carries out; leading zeros of the factors stay.
@@ -167,36 +168,36 @@ std::string &BigNumber::int_multiplication(const std::string &a, const std::stri
         if (nat::decimal_digits(top) > x.size()) rows++;
         width = std::max(width, rows);
     }
-    result.clear();
-    if (negative) result = "-";
+    bn.getResult().clear();
+    if (negative) bn.getResult() = "-";
     if (x.size() + y.size() <= 19) {
         std::string digits;
         writeSmall(smallValue(x) * smallValue(y), width, digits);
-        result += digits;
-        return result;
+        bn.getResult() += digits;
+        return bn.getResult();
     }
-    nat::append_decimal(nat::mul(nat::from_decimal(x), nat::from_decimal(y)), result, width);
-    return result;
+    nat::append_decimal(nat::mul(nat::from_decimal(x), nat::from_decimal(y)), bn.getResult(), width);
+    return bn.getResult();
 }
 
-std::string &BigNumber::negate(const std::string &x) {
-    if (!x.empty() && x[0] == '-') result = x.substr(1);
-    else if (!x.empty() && x[0] == '+') result = "-" + x.substr(1);
-    else result = "-" + x;
-    return result;
+std::string &negate(BigNumber &bn, const std::string &x) {
+    if (!x.empty() && x[0] == '-') bn.getResult() = x.substr(1);
+    else if (!x.empty() && x[0] == '+') bn.getResult() = "-" + x.substr(1);
+    else bn.getResult() = "-" + x;
+    return bn.getResult();
 }
 
-std::string &BigNumber::absolute(const std::string &x) {
-    result = !x.empty() && (x[0] == '-' || x[0] == '+') ? x.substr(1) : x;
-    return result;
+std::string &absolute(BigNumber &bn, const std::string &x) {
+    bn.getResult() = !x.empty() && (x[0] == '-' || x[0] == '+') ? x.substr(1) : x;
+    return bn.getResult();
 }
 
-std::string &BigNumber::reverse_string(std::string &text) {
+std::string &reverse_string(std::string &text) {
     std::reverse(text.begin(), text.end());
     return text;
 }
 
-double BigNumber::pow10_double(int n) {
+double pow10_double(int n) {
     // Past these bounds the repeated product is already infinite or zero.
     if (n > 400) return HUGE_VAL;
     if (n < -400) return 0.0;
@@ -212,7 +213,7 @@ double BigNumber::pow10_double(int n) {
 // From 10^18 on the root has more than nine integer digits; there the integer root is
 // computed exactly instead of counting the units place up one by one.
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-double BigNumber::sqrt_by_digits(double x) {
+double sqrt_by_digits(double x) {
     if (!(x > 0)) return 0.0;
     if (x >= 1e18) {
         if (x >= 1.7e38) return std::floor(std::sqrt(x));

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "numeric_terms.h"
@@ -37,7 +40,7 @@ double productDigits(double lo, double hi) { return (std::lgamma(hi + 1) - std::
 bool readFractionParts(const std::string &t, value::Integer &num, nat::Nat &den) {
     std::string n, d;
     value::Integer top, bottom;
-    if (!BigNumber::splitFraction(t, n, d) || !value::readInteger(unsignedPart(n), top) ||
+    if (!splitFraction(t, n, d) || !value::readInteger(unsignedPart(n), top) ||
         !value::readInteger(d, bottom) || value::isZero(bottom))
         return false;
     num = nat::make_int(std::move(top.magnitude), isNegative(n));
@@ -71,42 +74,42 @@ std::string decimalText(bool negative, const nat::Nat &v, size_t decimals, bool 
 
 }  // namespace
 
-std::string &BigNumber::falling_factorial(const std::string &x, const std::string &y) {
+std::string &falling_factorial(BigNumber &bn, const std::string &x, const std::string &y) {
     // 0! = 1: the product from 0 down to 1 has no factor (the script's "!" comes here).
-    if (x == "0" && y == "1") return result = "1";
-    Operation op(*this, Step::FallingProduct, x, y);
-    if (isLessThan(x, y)) return result = x + " is less than " + y;
+    if (x == "0" && y == "1") return bn.getResult() = "1";
+    Operation op(bn, Step::FallingProduct, x, y);
+    if (isLessThan(bn, x, y)) return bn.getResult() = x + " is less than " + y;
     if (isAllDigits(x) && isAllDigits(y)) {
         nat::Nat X = nat::from_decimal(x), Y = nat::from_decimal(y);
         uint64_t hi, lo;
-        if (!nat::to_u64(X, hi) || !nat::to_u64(Y, lo)) return result = kTooBig;
-        if (hi > lo && productDigits(double(lo), double(hi)) > kMaxProductDigits) return result = kTooBig;
+        if (!nat::to_u64(X, hi) || !nat::to_u64(Y, lo)) return bn.getResult() = kTooBig;
+        if (hi > lo && productDigits(double(lo), double(hi)) > kMaxProductDigits) return bn.getResult() = kTooBig;
         if (hi == lo) {
             // No factor above y: the walk stops at x itself, the last factor only when the
             // texts are the same.
-            return result = x == y ? int_multiplication("1", x) : "1";
+            return bn.getResult() = x == y ? int_multiplication(bn, "1", x) : "1";
         }
         // The walk ends on y as the subtraction writes it (without leading zeros).
         bool lastFactor = y == stripLeadingZeros(y) && !y.empty();
         nat::Nat p = lo <= 1 ? nat::factorial(hi) : nat::product_range(lo + 1, hi);
         if (lastFactor) p = nat::mul(p, Y);
-        result.clear();
-        nat::append_decimal(p, result, 1);
-        return result;
+        bn.getResult().clear();
+        nat::append_decimal(p, bn.getResult(), 1);
+        return bn.getResult();
     }
-    if (!isRealNumber(x) || !isRealNumber(y)) return result = x + " and " + y + " should be real numbers.";
-    return decimalFallingProduct(x, y);
+    if (!isRealNumber(x) || !isRealNumber(y)) return bn.getResult() = x + " and " + y + " should be real numbers.";
+    return decimalFallingProduct(bn, x, y);
 }
 
 // x, x-1, x-2, ... while above y, and y itself when the walk lands on its text, for
 // decimals and signed values. Each step keeps x's decimals, each product adds its
 // factors' decimals, so the answer is the exact product written with all of them; it is
 // computed at once by a product tree on the scaled factors.
-std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::string &y) {
+std::string &decimalFallingProduct(BigNumber &bn, const std::string &x, const std::string &y) {
     const value::Decimal X = decimalOf(x), Y = decimalOf(y);
     const nat::Int xValue = nat::make_int(X.magnitude, X.negative);
     size_t f = X.scale;
-    if (f == 0) return result = multiplication("1", x);  // "5." or a signed integer: one walk step
+    if (f == 0) return bn.getResult() = multiplication(bn, "1", x);  // "5." or a signed integer: one walk step
     value::Decimal difference = value::difference(X, Y);
     nat::Nat &d = difference.magnitude;
     const size_t S = difference.scale;
@@ -114,15 +117,15 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
     if (!difference.negative && !nat::is_zero(d)) {
         nat::sub_small(d, 1);
         nat::Nat q = nat::shift_decimal_down(d, S);
-        if (!nat::to_u64(q, m) || m >= 1000000) return result = kTooBig;
+        if (!nat::to_u64(q, m) || m >= 1000000) return bn.getResult() = kTooBig;
         m++;
     }
-    if (m == 0) return result = x == y ? multiplication("1", x) : "1";
+    if (m == 0) return bn.getResult() = x == y ? multiplication(bn, "1", x) : "1";
     nat::Nat step = nat::pow10(f);
     nat::Int last = minus(xValue, nat::mul(step, nat::from_u64(m)));
     bool lands = decimalText(last.negative, last.magnitude, f) == y;
     double digits = double(m) * double(nat::decimal_digits(X.magnitude) + 1);
-    if (digits > kMaxProductDigits) return result = kTooBig;
+    if (digits > kMaxProductDigits) return bn.getResult() = kTooBig;
     std::vector<nat::Nat> factors;
     bool negative = false;
     for (uint64_t k = 0; k < m; k++) {
@@ -140,55 +143,55 @@ std::string &BigNumber::decimalFallingProduct(const std::string &x, const std::s
         t += Y.scale;
     }
     nat::Nat P = productTree(factors, 0, factors.size());
-    return result = decimalText(negative, P, t, true);
+    return bn.getResult() = decimalText(negative, P, t, true);
 }
 
-std::string &BigNumber::factorial_operator(const std::string &x0, const std::string &y0) {
-    Operation op(*this, Step::FallingProduct, x0, y0);
-    if (x0 == "0" && y0 == "1") return result = "1";
+std::string &factorial_operator(BigNumber &bn, const std::string &x0, const std::string &y0) {
+    Operation op(bn, Step::FallingProduct, x0, y0);
+    if (x0 == "0" && y0 == "1") return bn.getResult() = "1";
     std::string x = x0, y = y0;
     for (std::string *operand : {&x, &y}) {
         if (isRealNumber(*operand)) continue;
         if (!isInfixValid(*operand)) {
-            errorMessage = syntaxMessage(*operand);
-            return errorMessage;
+            bn.getErrorMessage() = syntaxMessage(*operand);
+            return bn.getErrorMessage();
         }
-        std::string value = arith::valueOfExpression(*this, *operand);
+        std::string value = arith::valueOfExpression(bn, *operand);
         if (value == *operand) {
-            errorMessage = syntaxMessage(*operand);
-            return errorMessage;
+            bn.getErrorMessage() = syntaxMessage(*operand);
+            return bn.getErrorMessage();
         }
         *operand = std::move(value);
     }
-    if (startsWith(real_subtraction(x, y), '-')) {
-        errorMessage = orderMessage(x, y);
-        return errorMessage;
+    if (startsWith(real_subtraction(bn, x, y), '-')) {
+        bn.getErrorMessage() = orderMessage(x, y);
+        return bn.getErrorMessage();
     }
     op.measure(x, y);
-    return falling_factorial(x, y);
+    return falling_factorial(bn, x, y);
 }
 
-std::string &BigNumber::fr_factorial_operator(const std::string &x, const std::string &y) {
-    if (x == "0" && y == "1") return result = "1";
+std::string &fr_factorial_operator(BigNumber &bn, const std::string &x, const std::string &y) {
+    if (x == "0" && y == "1") return bn.getResult() = "1";
     auto asFraction = [&](const std::string &t) {
-        return t.find('|') != std::string::npos && t.find('.') == std::string::npos ? t : decimal_to_fraction(t);
+        return t.find('|') != std::string::npos && t.find('.') == std::string::npos ? t : decimal_to_fraction(bn, t);
     };
     std::string xf = asFraction(x), yf = asFraction(y);
     // Only numbers have a falling product; a name would make the walk endless.
     for (const std::string *operand : {&x, &y}) {
         std::string n, d, f = asFraction(*operand);
         if (!splitFraction(f, n, d) || !isRealNumber(n) || n.empty() || d.empty()) {
-            errorMessage = syntaxMessage(*operand);
-            return errorMessage;
+            bn.getErrorMessage() = syntaxMessage(*operand);
+            return bn.getErrorMessage();
         }
         // n|0 is no number: the walk from it would never come down to y.
-        if (isZeroInteger(d)) return result = "NaN";
+        if (isZeroInteger(d)) return bn.getResult() = "NaN";
     }
-    if (startsWith(fr_subtraction(xf, yf), '-')) {
-        errorMessage = orderMessage(x, y);
-        return errorMessage;
+    if (startsWith(fr_subtraction(bn, xf, yf), '-')) {
+        bn.getErrorMessage() = orderMessage(x, y);
+        return bn.getErrorMessage();
     }
-    return fr_falling_factorial(xf, yf);
+    return fr_falling_factorial(bn, xf, yf);
 }
 
 
@@ -196,10 +199,10 @@ std::string &BigNumber::fr_factorial_operator(const std::string &x, const std::s
 // as fractions. On fractions of digits it is computed at once: the number of factors from
 // x - y, the numerators (x_n - k x_d) by a product tree over x_d^m, reduced once at the end;
 // the answer is the reduced fraction the step-by-step products would give.
-std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::string &y) {
+std::string &fr_falling_factorial(BigNumber &bn, const std::string &x, const std::string &y) {
     value::Integer xNum, yNum;
     nat::Nat xDen, yDen;
-    if (!readFractionParts(x, xNum, xDen) || !readFractionParts(y, yNum, yDen)) return fractionWalk(x, y);
+    if (!readFractionParts(x, xNum, xDen) || !readFractionParts(y, yNum, yDen)) return fractionWalk(bn, x, y);
     // d = x - y = (xn yd - yn xd) / (xd yd)
     nat::Nat dden = nat::mul(xDen, yDen);
     nat::Int difference = value::sub(nat::mul(xNum, yDen), nat::mul(yNum, xDen));
@@ -210,13 +213,13 @@ std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::st
         nat::Nat q, r;
         nat::divmod(dnum, dden, q, r);
         lands = nat::is_zero(r);
-        if (!nat::to_u64(q, m) || m >= kMaxTextWalk) return result = kTooBig;
+        if (!nat::to_u64(q, m) || m >= kMaxTextWalk) return bn.getResult() = kTooBig;
         if (!lands) m++;
     }
-    if (m == 0) return lands ? fr_multiplication("1", x) : (result = "1");
-    if (m == 1 && !lands) return result = x;  // the first product keeps the text of x
+    if (m == 0) return lands ? fr_multiplication(bn, "1", x) : (bn.getResult() = "1");
+    if (m == 1 && !lands) return bn.getResult() = x;  // the first product keeps the text of x
     double digits = double(m) * double(nat::decimal_digits(xNum.magnitude) + nat::decimal_digits(xDen) + 1);
-    if (digits > kMaxProductDigits) return result = kTooBig;
+    if (digits > kMaxProductDigits) return bn.getResult() = kTooBig;
     std::vector<nat::Nat> nums;
     bool negative = false;
     for (uint64_t k = 0; k < m; k++) {
@@ -231,40 +234,40 @@ std::string &BigNumber::fr_falling_factorial(const std::string &x, const std::st
         negative ^= yNum.negative;
     }
     nat::Nat N = productTree(nums, 0, nums.size());
-    if (nat::is_zero(N)) return result = "0";
+    if (nat::is_zero(N)) return bn.getResult() = "0";
     nat::Nat D = nat::pow(xDen, m);
     if (lands) D = nat::mul(D, yDen);
-    return result = value::text(value::Rational::fraction(nat::make_int(std::move(N), negative), D));
+    return bn.getResult() = value::text(value::Rational::fraction(nat::make_int(std::move(N), negative), D));
 }
 
 // The walk itself, for operands that are not fractions of digits.
-std::string &BigNumber::fractionWalk(const std::string &x, const std::string &y) {
+std::string &fractionWalk(BigNumber &bn, const std::string &x, const std::string &y) {
     std::string p = "1", r = x;
-    for (uint64_t steps = 0; isFractionGreater(r, y); steps++) {
-        if (steps == kMaxTextWalk) return result = kTooBig;  // texts whose order never settles
-        p = fr_multiplication(p, r);
-        r = fr_subtraction(r, "1|1");
+    for (uint64_t steps = 0; isFractionGreater(bn, r, y); steps++) {
+        if (steps == kMaxTextWalk) return bn.getResult() = kTooBig;  // texts whose order never settles
+        p = fr_multiplication(bn, p, r);
+        r = fr_subtraction(bn, r, "1|1");
     }
-    if (isFractionEqual(r, y)) p = fr_multiplication(p, r);
-    return result = p;
+    if (isFractionEqual(bn, r, y)) p = fr_multiplication(bn, p, r);
+    return bn.getResult() = p;
 }
 
-std::string &BigNumber::binom_value(const std::string &n, const std::string &k) {
-    if (n == k) return result = "1";
-    if (!isAllDigits(n) || !isAllDigits(k)) return result = "NaN";
+std::string &binom_value(BigNumber &bn, const std::string &n, const std::string &k) {
+    if (n == k) return bn.getResult() = "1";
+    if (!isAllDigits(n) || !isAllDigits(k)) return bn.getResult() = "NaN";
     nat::Nat N = nat::from_decimal(n), K = nat::from_decimal(k);
-    if (nat::compare(K, N) > 0) return result = "0";  // no way to choose more than there are
+    if (nat::compare(K, N) > 0) return bn.getResult() = "0";  // no way to choose more than there are
     nat::Nat rest = nat::sub(N, K);
     if (nat::compare(rest, K) < 0) K.swap(rest);  // C(n, k) = C(n, n - k): the shorter product
     uint64_t n64, k64;
-    if (!nat::to_u64(K, k64)) return result = kTooBig;
-    if (k64 == 0) return result = "1";
+    if (!nat::to_u64(K, k64)) return bn.getResult() = kTooBig;
+    if (k64 == 0) return bn.getResult() = "1";
     nat::Nat q, r;
     if (!nat::to_u64(N, n64)) {
         // n past the machine words: the k factors n, n-1, ..., n-k+1 as limb numbers, whose
         // product has at most k times the digits of n.
         double digits = double(k64) * double(nat::decimal_digits(N));
-        if (digits > kMaxProductDigits) return result = kTooBig;
+        if (digits > kMaxProductDigits) return bn.getResult() = kTooBig;
         std::vector<nat::Nat> factors;
         factors.reserve(size_t(k64));
         nat::Nat f = N;
@@ -276,10 +279,10 @@ std::string &BigNumber::binom_value(const std::string &n, const std::string &k) 
     } else {
         double digits = (std::lgamma(double(n64) + 1) - std::lgamma(double(k64) + 1) -
                          std::lgamma(double(n64 - k64) + 1)) / std::log(10.0);
-        if (digits > kMaxProductDigits) return result = kTooBig;
+        if (digits > kMaxProductDigits) return bn.getResult() = kTooBig;
         nat::divmod(nat::product_range(n64 - k64 + 1, n64), nat::factorial(k64), q, r);
     }
-    result.clear();
-    nat::append_decimal(q, result, 1);
-    return result;
+    bn.getResult().clear();
+    nat::append_decimal(q, bn.getResult(), 1);
+    return bn.getResult();
 }

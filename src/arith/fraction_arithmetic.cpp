@@ -1,6 +1,10 @@
 // Exact arithmetic on fraction texts (numerator '|' denominator, the sign on the
 // numerator), and the helpers that reduce fractions and split coefficients off terms.
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "numeric_terms.h"
@@ -8,7 +12,7 @@
 
 using namespace engine;
 
-int BigNumber::split_coefficient(const std::string &term, std::string &coefficient, std::string &rest) {
+int split_coefficient(BigNumber &, const std::string &term, std::string &coefficient, std::string &rest) {
     if (term.find_first_of("+*-/^") != std::string::npos) {
         coefficient = "1";
         rest = term;
@@ -31,10 +35,10 @@ std::string reduce_fraction(const std::string &text) {
     if (den == "1") return num;
     if (isAllDigits(num) && isAllDigits(den) && !num.empty() && !den.empty()) {
         WorkingEngine bn;
-        std::string g = bn.gcd(num, den);
+        std::string g = gcd(bn, num, den);
         if (g != "0" && g != "Inf" && isAllDigits(g)) {
-            num = bn.int_division(num, g);
-            den = bn.int_division(den, g);
+            num = int_division(bn, num, g);
+            den = int_division(bn, den, g);
         }
     }
     return den == "1" ? num : num + "|" + den;
@@ -58,7 +62,7 @@ void splitAtBar(const std::string &t, std::string &n, std::string &d) {
 // A fraction of digits over a zero denominator (0|0, -5|00).
 bool isOverZero(const std::string &t) {
     std::string numerator, denominator;
-    return t.find_first_of("|/") != std::string::npos && BigNumber::splitFraction(t, numerator, denominator) &&
+    return t.find_first_of("|/") != std::string::npos && splitFraction(t, numerator, denominator) &&
            !denominator.empty() && denominator.find_first_not_of('0') == std::string::npos &&
            numerator.find_first_of("0123456789") != std::string::npos;
 }
@@ -71,9 +75,9 @@ bool isOneOf(const std::string &t, std::initializer_list<const char *> words) {
 
 // A number or a fraction n|d of digits.
 bool isPlainFraction(const std::string &t) {
-    if (BigNumber::isRealNumber(t)) return hasDigit(t);
+    if (isRealNumber(t)) return hasDigit(t);
     size_t bar = t.find('|');
-    return bar != std::string::npos && t.find('/') == std::string::npos && BigNumber::isFraction(t) &&
+    return bar != std::string::npos && t.find('/') == std::string::npos && isFraction(t) &&
            hasDigit(t.substr(0, bar)) && hasDigit(t.substr(bar + 1));
 }
 
@@ -98,7 +102,7 @@ void splitOutsideBrackets(const std::string &t, std::string &n, std::string &d) 
 // outside brackets, nor a denominator any operator ("3|2*x" reads (3|2)*x, "x^2|3" x^(2|3)).
 // A side that holds a bar of its own is bracketed even when it is enclosed already.
 bool readsWholeBesideBar(const std::string &t, bool denominator) {
-    if (BigNumber::isRealNumber(t)) return true;
+    if (isRealNumber(t)) return true;
     if (t.find('|') != std::string::npos) return false;
     if (enclosedInBrackets(t)) return true;
     const char *breaking = denominator ? "+-^/* " : "+-^/ ";
@@ -113,28 +117,28 @@ void unwrapParentheses(std::string &t) {
 
 }  // namespace
 
-std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0) {
+std::string &fr_division(BigNumber &bn, const std::string &a0, const std::string &b0) {
     // A power written for its size is one factor, not halves at the bar of its base or exponent.
-    if (std::string v; arith::writtenPowerArithmetic(*this, a0, '/', b0, v)) return result = v;
+    if (std::string v; arith::writtenPowerArithmetic(bn, a0, '/', b0, v)) return bn.getResult() = v;
     bool na = isNegative(a0), nb = isNegative(b0);
     std::string a = na ? a0.substr(1) : a0, b = nb ? b0.substr(1) : b0;
     std::string aN, aD, bN, bD;
     splitAtBar(a, aN, aD);
     splitAtBar(b, bN, bD);
-    std::string N = multiplication(aN, bD);
-    std::string M = multiplication(aD, bN);
-    if (N == "NaN" || M == "NaN") return result = "NaN";  // zero times an infinity: no value
+    std::string N = multiplication(bn, aN, bD);
+    std::string M = multiplication(bn, aD, bN);
+    if (N == "NaN" || M == "NaN") return bn.getResult() = "NaN";  // zero times an infinity: no value
     std::string q;
-    if (isEqualTo(M, "1")) {
+    if (isEqualTo(bn, M, "1")) {
         q = N;
-    } else if (isEqualTo(M, "0")) {
-        q = isEqualTo(N, "0") ? "NaN" : "Inf";
-    } else if (isEqualTo(N, "0")) {
+    } else if (isEqualTo(bn, M, "0")) {
+        q = isEqualTo(bn, N, "0") ? "NaN" : "Inf";
+    } else if (isEqualTo(bn, N, "0")) {
         q = "0";
     } else if (isAllDigits(N) && isAllDigits(M)) {
-        std::string g = gcd(N, M);
-        N = int_division(N, g);
-        M = int_division(M, g);
+        std::string g = gcd(bn, N, M);
+        N = int_division(bn, N, g);
+        M = int_division(bn, M, g);
         q = M == "1" ? N : N + "|" + M;
     } else {
         // A side that the bar would not part whole is bracketed: one bar must part the two.
@@ -142,40 +146,40 @@ std::string &BigNumber::fr_division(const std::string &a0, const std::string &b0
         if (!readsWholeBesideBar(M, true)) M = "(" + M + ")";
         q = N + "|" + M;
     }
-    return result = (na != nb ? "-" : "") + q;
+    return bn.getResult() = (na != nb ? "-" : "") + q;
 }
 
-std::string &BigNumber::fr_multiplication(const std::string &a0, const std::string &b0) {
+std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::string &b0) {
     const bool zeroA = isOneOf(a0, {"0|1", "0", "0/1", ""}), zeroB = isOneOf(b0, {"0|1", "0", "0/1", ""});
     // Zero times an infinity or NaN (a word, or a fraction over zero: 0|0, 5|0) has no value: NaN,
     // not the zero.
     if (zeroA || zeroB) {
         const std::string &other = zeroA ? b0 : a0;
-        return result = isInfinityOrNaN(other) || isOverZero(other) ? "NaN" : "0";
+        return bn.getResult() = isInfinityOrNaN(other) || isOverZero(other) ? "NaN" : "0";
     }
-    if (a0 == "1" || a0 == "1|1") return result = b0;
-    if (b0 == "1" || b0 == "1|1") return result = a0;
-    if (std::string v; arith::writtenPowerArithmetic(*this, a0, '*', b0, v)) return result = v;
+    if (a0 == "1" || a0 == "1|1") return bn.getResult() = b0;
+    if (b0 == "1" || b0 == "1|1") return bn.getResult() = a0;
+    if (std::string v; arith::writtenPowerArithmetic(bn, a0, '*', b0, v)) return bn.getResult() = v;
     std::string a = a0, b = b0;
     if (isRealNumber(a) && isRealNumber(b)) {
-        a = decimal_to_fraction(a0);
-        b = decimal_to_fraction(b0);
+        a = decimal_to_fraction(bn, a0);
+        b = decimal_to_fraction(bn, b0);
     }
     std::string aN, aD, bN, bD;
     splitFraction(a, aN, aD);
     splitFraction(b, bN, bD);
-    std::string N = multiplication(aN, bN);
-    std::string M = multiplication(aD, bD);
-    if (M == "1") return result = N;
+    std::string N = multiplication(bn, aN, bN);
+    std::string M = multiplication(bn, aD, bD);
+    if (M == "1") return bn.getResult() = N;
     bool negN = isNegative(N), negM = isNegative(M);
     if (negN || startsWith(N, '+')) N.erase(0, 1);
     if (negM || startsWith(M, '+')) M.erase(0, 1);
     std::string q;
     if (isAllDigits(N) && isAllDigits(M)) {
-        std::string g = gcd(N, M);
+        std::string g = gcd(bn, N, M);
         if (isAllDigits(g) && g != "0") {
-            N = int_division(N, g);
-            M = int_division(M, g);
+            N = int_division(bn, N, g);
+            M = int_division(bn, M, g);
         }
         q = M == "1" ? N : N + "|" + M;
     } else {
@@ -183,76 +187,76 @@ std::string &BigNumber::fr_multiplication(const std::string &a0, const std::stri
         if (!isRealNumber(M)) M = "(" + M + ")";
         q = N + "|" + M;
     }
-    return result = (negN != negM ? "-" : "") + q;
+    return bn.getResult() = (negN != negM ? "-" : "") + q;
 }
 
 // Value of the numerator text T, which is P op Q: sums of numbers are combined as the text T of
 // them would be, fractions as fractions (the numerator stays exact), any other numerical
 // expression (a power a step wrote) is computed; any other text stays written.
-std::string BigNumber::fractionNumerator(const std::string &T, const std::string &P, const std::string &Q,
+std::string fractionNumerator(BigNumber &bn, const std::string &T, const std::string &P, const std::string &Q,
                                          bool subtract) {
     if (isRealNumber(P) && isRealNumber(Q) && hasDigit(P) && hasDigit(Q) && !startsWith(P, '+') &&
         !startsWith(Q, '+'))
-        return subtract ? real_subtraction(P, Q) : addition(P, Q);
+        return subtract ? real_subtraction(bn, P, Q) : addition(bn, P, Q);
     if (!isInfixValid(T)) return "(" + T + ")";
-    std::string E = arith::combineSums(*this, P, Q, subtract);
+    std::string E = arith::combineSums(bn, P, Q, subtract);
     if (!E.empty()) return E;
-    if (isPlainFraction(P) && isPlainFraction(Q)) return subtract ? fr_subtraction(P, Q) : fr_addition(P, Q);
-    std::string value = arith::valueOfExpression(*this, T);
+    if (isPlainFraction(P) && isPlainFraction(Q)) return subtract ? fr_subtraction(bn, P, Q) : fr_addition(bn, P, Q);
+    std::string value = arith::valueOfExpression(bn, T);
     return value == T ? "(" + T + ")" : value;
 }
 
-std::string &BigNumber::fr_subtraction(const std::string &a0, const std::string &b0) {
-    if (isOneOf(b0, {"0", "0|1", ""})) return result = a0;
-    if (isOneOf(a0, {"0", "0|1", ""})) return fr_multiplication("-1", b0);
-    if (std::string v; arith::writtenPowerArithmetic(*this, a0, '-', b0, v)) return result = v;
-    std::string a = isRealNumber(a0) ? decimal_to_fraction(a0) : a0;
-    std::string b = isRealNumber(b0) ? decimal_to_fraction(b0) : b0;
+std::string &fr_subtraction(BigNumber &bn, const std::string &a0, const std::string &b0) {
+    if (isOneOf(b0, {"0", "0|1", ""})) return bn.getResult() = a0;
+    if (isOneOf(a0, {"0", "0|1", ""})) return fr_multiplication(bn, "-1", b0);
+    if (std::string v; arith::writtenPowerArithmetic(bn, a0, '-', b0, v)) return bn.getResult() = v;
+    std::string a = isRealNumber(a0) ? decimal_to_fraction(bn, a0) : a0;
+    std::string b = isRealNumber(b0) ? decimal_to_fraction(bn, b0) : b0;
     std::string aN, aD, bN, bD;
     splitOutsideBrackets(a, aN, aD);
     splitOutsideBrackets(b, bN, bD);
-    std::string P = fr_multiplication(aN, bD);
-    std::string Q = fr_multiplication(aD, bN);
-    std::string D = fr_multiplication(aD, bD);
-    if (P == "NaN" || Q == "NaN" || D == "NaN") return result = "NaN";  // zero times an infinity: no value
+    std::string P = fr_multiplication(bn, aN, bD);
+    std::string Q = fr_multiplication(bn, aD, bN);
+    std::string D = fr_multiplication(bn, aD, bD);
+    if (P == "NaN" || Q == "NaN" || D == "NaN") return bn.getResult() = "NaN";  // zero times an infinity: no value
     std::string T;
     if (!hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
     else T = P + "-(" + Q + ")";
-    std::string E = fractionNumerator(T, P, Q, true);
-    if (isMessageText(E)) return result = E;  // a refused numerator is the answer, never half of a fraction
-    return fr_division(E, D);
+    std::string E = fractionNumerator(bn, T, P, Q, true);
+    if (isMessageText(E)) return bn.getResult() = E;  // a refused numerator is the answer, never half of a fraction
+    return fr_division(bn, E, D);
 }
 
-std::string &BigNumber::fr_addition(const std::string &a, const std::string &b) {
-    if (a == "0") return result = b;
-    if (b == "0") return result = a;
-    if (std::string v; arith::writtenPowerArithmetic(*this, a, '+', b, v)) return result = v;
+std::string &fr_addition(BigNumber &bn, const std::string &a, const std::string &b) {
+    if (a == "0") return bn.getResult() = b;
+    if (b == "0") return bn.getResult() = a;
+    if (std::string v; arith::writtenPowerArithmetic(bn, a, '+', b, v)) return bn.getResult() = v;
     std::string aN, aD, bN, bD;
     splitAtBar(a, aN, aD);
     splitAtBar(b, bN, bD);
     for (std::string *part : {&aN, &aD, &bN, &bD}) unwrapParentheses(*part);
-    std::string P = fr_multiplication(aN, bD);
-    std::string Q = fr_multiplication(aD, bN);
-    std::string D = fr_multiplication(aD, bD);
+    std::string P = fr_multiplication(bn, aN, bD);
+    std::string Q = fr_multiplication(bn, aD, bN);
+    std::string D = fr_multiplication(bn, aD, bD);
     std::string T;
     if (Q.empty()) T = P;
     else if (startsWith(Q, '-') || startsWith(Q, '+')) T = P + Q;
     else T = P + "+" + Q;
     std::string E;
     if (!Q.empty()) {
-        E = fractionNumerator(T, P, Q, false);
+        E = fractionNumerator(bn, T, P, Q, false);
     } else {
         std::vector<std::string> terms = splitTerms(T);
         bool numbers = isInfixValid(T);
         for (const std::string &t : terms) numbers = numbers && isRealNumber(t);
-        E = numbers ? arith::sumOfTerms(*this, terms) : "(" + T + ")";
+        E = numbers ? arith::sumOfTerms(bn, terms) : "(" + T + ")";
     }
-    if (isMessageText(E)) return result = E;  // a refused numerator is the answer, never half of a fraction
-    return fr_division(E, D);
+    if (isMessageText(E)) return bn.getResult() = E;  // a refused numerator is the answer, never half of a fraction
+    return fr_division(bn, E, D);
 }
 
-std::string &BigNumber::reciprocal(const std::string &x, int kind) {
-    if (kind == 0) return real_division("1", x);
-    if (kind == 1) return fr_division("1", x);
-    return result;
+std::string &reciprocal(BigNumber &bn, const std::string &x, int kind) {
+    if (kind == 0) return real_division(bn, "1", x);
+    if (kind == 1) return fr_division(bn, "1", x);
+    return bn.getResult();
 }

@@ -1,20 +1,22 @@
 // Comparisons of fraction texts by the sign of their difference.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "numeric_terms.h"
 
 using namespace engine;
 
 // A power written for its size may leave the difference written too: such operands are ordered
 // on their values.
-bool BigNumber::isFractionLess(const std::string &a, const std::string &b) {
-    if (int order; arith::writtenPowerOrder(*this, a, b, order)) return order < 0;
-    return startsWith(fr_subtraction(a, b), '-');
+bool isFractionLess(BigNumber &bn, const std::string &a, const std::string &b) {
+    if (int order; arith::writtenPowerOrder(bn, a, b, order)) return order < 0;
+    return startsWith(fr_subtraction(bn, a, b), '-');
 }
 
-bool BigNumber::isFractionGreater(const std::string &a, const std::string &b) {
-    if (int order; arith::writtenPowerOrder(*this, a, b, order)) return order > 0;
-    return startsWith(fr_subtraction(b, a), '-');
+bool isFractionGreater(BigNumber &bn, const std::string &a, const std::string &b) {
+    if (int order; arith::writtenPowerOrder(bn, a, b, order)) return order > 0;
+    return startsWith(fr_subtraction(bn, b, a), '-');
 }
 
 namespace {
@@ -26,10 +28,10 @@ std::string trimFraction(const std::string &t) {
     std::string r;
     if (bar != std::string::npos) {
         std::string num = t.substr(0, bar);
-        std::string trimmed = BigNumber::trimZeros(num);
+        std::string trimmed = trimZeros(num);
         r = (num.empty() ? "" : trimmed) + t.substr(bar);
     } else {
-        r = BigNumber::trimZeros(t);
+        r = trimZeros(t);
     }
     if (startsWith(r, '.')) r = "0" + r;
     return r;
@@ -37,16 +39,16 @@ std::string trimFraction(const std::string &t) {
 
 }  // namespace
 
-bool BigNumber::isFractionEqual(const std::string &a, const std::string &b) {
+bool isFractionEqual(BigNumber &bn, const std::string &a, const std::string &b) {
     std::string x = trimFraction(a), y = trimFraction(b);
     if (x == y) return true;
-    if (int order; arith::writtenPowerOrder(*this, a, b, order)) return order == 0;
+    if (int order; arith::writtenPowerOrder(bn, a, b, order)) return order == 0;
     if (isNegative(x) != isNegative(y)) return false;
     if (isNegative(x)) {
         x.erase(0, 1);
         y.erase(0, 1);
     }
-    std::string d = fr_subtraction(x, y);
+    std::string d = fr_subtraction(bn, x, y);
     if (d == "0|1" || d == "0") return true;
     std::string t = trimZeros(d);
     return t == "0|1" || t == "0";

@@ -20,6 +20,7 @@
 
 #include "BigNumber.h"
 #include "arith/complex/complex_values.h"
+#include "engine/number_text.h"
 #include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -142,7 +143,7 @@ std::string roundedFraction(bool negative, const nat::Nat &n, const nat::Nat &d,
 // A positive constant cut at its last decimal (it lies within one unit above its text) cut
 // again at `decimals`; false for other texts.
 bool cutOnce(const std::string &text, size_t decimals, std::string &shown) {
-    if (text.empty() || !isDigit(text[0]) || !BigNumber::isRealNumber(text)) return false;
+    if (text.empty() || !isDigit(text[0]) || !isRealNumber(text)) return false;
     size_t point = text.find('.');
     if (point == std::string::npos || text.size() - point - 1 <= decimals) return false;
     value::Decimal x{nat::from_decimal(text.substr(0, point) + text.substr(point + 1)), text.size() - point - 1, false,
@@ -200,7 +201,7 @@ bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &sh
 }
 
 bool withoutSignOfZero(std::string &text) {
-    if (text.size() < 2 || (text[0] != '-' && text[0] != '+') || !BigNumber::isRealNumber(text) ||
+    if (text.size() < 2 || (text[0] != '-' && text[0] != '+') || !isRealNumber(text) ||
         text.find_first_not_of("0.", 1) != std::string::npos)
         return false;
     text.erase(0, 1);
@@ -214,7 +215,7 @@ namespace {
 bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits, bool atTie,
                  std::string &shown) {
     // A lone negative number that rounds to zero is shown as zero, without its sign.
-    if (text.size() > 1 && text[0] == '-' && BigNumber::isRealNumber(text)) {
+    if (text.size() > 1 && text[0] == '-' && isRealNumber(text)) {
         std::string magnitude;
         if (!roundedText(text.substr(1), decimals, workDecimals, errorDigits, atTie, magnitude)) return false;
         bool zero = magnitude.find_first_not_of("0.") == std::string::npos;
@@ -273,7 +274,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     // text of terms keeps the numbers it was written with (x/0.000000000000001).
     engine::ComplexText z;
     const bool toPrecision =
-        ledger.shownToPrecision > 0 && (BigNumber::isRealNumber(*text) || engine::readComplexText(*text, z));
+        ledger.shownToPrecision > 0 && (isRealNumber(*text) || engine::readComplexText(*text, z));
     if (ledger.roundings == 0 && !toPrecision) {
         auto shownExactly = [&](const std::string &value, std::string &shown) {
             const bool zeros = withoutGuardZeros(value, decimals, shown);

@@ -12,7 +12,9 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 
 using namespace engine;
@@ -61,76 +63,76 @@ std::string decimalRemainder(const std::string &a, const std::string &b) {
 
 }  // namespace
 
-std::string &BigNumber::int_quotient(const std::string &a, const std::string &b) {
-    if (b == "1" || a == "0") return result = a;
+std::string &int_quotient(BigNumber &bn, const std::string &a, const std::string &b) {
+    if (b == "1" || a == "0") return bn.getResult() = a;
     Operand x = takeSign(a), y = takeSign(b);
     bool negative = x.negative != y.negative;
     nat::Nat A, B;
-    if (!toNat(x.digits, A) || !toNat(y.digits, B)) return result = "NaN";
+    if (!toNat(x.digits, A) || !toNat(y.digits, B)) return bn.getResult() = "NaN";
     if (nat::is_zero(B)) {  // no quotient exists; answer as the '%' operator does
-        if (nat::is_zero(A)) return result = "NaN";
-        return result = x.negative ? "-\xE2\x88\x9E" : "+\xE2\x88\x9E";
+        if (nat::is_zero(A)) return bn.getResult() = "NaN";
+        return bn.getResult() = x.negative ? "-\xE2\x88\x9E" : "+\xE2\x88\x9E";
     }
     size_t la = nat::decimal_digits(A), lb = nat::decimal_digits(B);
-    if (la < lb) return result = "0";  // unsigned: the divisor is longer than the dividend
+    if (la < lb) return bn.getResult() = "0";  // unsigned: the divisor is longer than the dividend
     nat::Nat Q, R;
     nat::divmod(A, B, Q, R);
-    result = negative && !nat::is_zero(Q) ? "-" : "";  // a zero quotient has no sign
-    nat::append_decimal(Q, result, 1);
-    return result;
+    bn.getResult() = negative && !nat::is_zero(Q) ? "-" : "";  // a zero quotient has no sign
+    nat::append_decimal(Q, bn.getResult(), 1);
+    return bn.getResult();
 }
 
-std::string &BigNumber::int_remainder(const std::string &a, const std::string &b) {
-    Operation op(*this, Step::AsComputed);
+std::string &int_remainder(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::AsComputed);
     // "@" of decimals: their real remainder, never the NaN of texts that are no integers.
     if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
-        return result = decimalRemainder(a, b);
+        return bn.getResult() = decimalRemainder(a, b);
     Operand x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
-    if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty()) return result = "Inf";
-    if (b == "1" || a == "0") return result = "0";
-    if (!numeric) return result = "NaN";
+    if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty()) return bn.getResult() = "Inf";
+    if (b == "1" || a == "0") return bn.getResult() = "0";
+    if (!numeric) return bn.getResult() = "NaN";
     nat::Nat Q, R;
     nat::divmod(A, B, Q, R);
-    if (nat::is_zero(R)) return result = "0";
-    result.clear();
-    nat::append_decimal(x.negative ? nat::sub(B, R) : R, result);
-    return result;
+    if (nat::is_zero(R)) return bn.getResult() = "0";
+    bn.getResult().clear();
+    nat::append_decimal(x.negative ? nat::sub(B, R) : R, bn.getResult());
+    return bn.getResult();
 }
 
-std::string &BigNumber::int_division(const std::string &a, const std::string &b) {
+std::string &int_division(BigNumber &bn, const std::string &a, const std::string &b) {
     Operand x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
     if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty())
-        return result = isNegative(a) ? "-\xE2\x88\x9E" : "\xE2\x88\x9E";
-    if (b == "1" || a == "0") return result = a;
-    if (!numeric) return result = "NaN";
+        return bn.getResult() = isNegative(a) ? "-\xE2\x88\x9E" : "\xE2\x88\x9E";
+    if (b == "1" || a == "0") return bn.getResult() = a;
+    if (!numeric) return bn.getResult() = "NaN";
     bool negative = x.negative != y.negative;
     // Past the cap, only a quotient that ends within the cap's decimals can be written: it
     // ends at the same digit whatever the precision.
     size_t p;
-    bool capped = !precisionDecimals(precision, p);
+    bool capped = !precisionDecimals(bn.getPrecision(), p);
     if (capped) p = kMaxPrecision;
     std::string q;
     if (nat::is_zero(A)) {
         // A dividend of zeros never leaves a remainder "0": the decimals run out in full.
-        if (capped) return result = precisionMessage("division");
+        if (capped) return bn.getResult() = precisionMessage("division");
         q = "0";
         if (p > 0) q += "." + std::string(p, '0');
-        return result = negative ? "-" + q : q;
+        return bn.getResult() = negative ? "-" + q : q;
     }
     // A quotient below one keeps its significant digits within a guarded evaluation.
-    if (!capped) p = keptDecimals(*this, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
+    if (!capped) p = keptDecimals(bn, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
     // p + 1 decimals, then half up on the last one.
     nat::Nat S, T;
     nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);
     nat::Limb last = nat::divmod_small(S, 10, S);  // S: the integer part and p decimals
     bool stoppedEarly = nat::is_zero(T) && last == 0;
-    if (capped && !stoppedEarly) return result = precisionMessage("division");
+    if (capped && !stoppedEarly) return bn.getResult() = precisionMessage("division");
     if (!stoppedEarly) {
-        noteRounding();
+        bn.noteRounding();
         if (last >= 5) nat::add_small(S, 1);
     }
     std::string digits;
@@ -141,5 +143,5 @@ std::string &BigNumber::int_division(const std::string &a, const std::string &b)
     // first digit that left no remainder, so no trailing zeros follow it.
     if (stoppedEarly) decimals.erase(decimals.find_last_not_of('0') + 1);
     if (!decimals.empty()) q += "." + decimals;
-    return result = negative ? "-" + q : q;
+    return bn.getResult() = negative ? "-" + q : q;
 }

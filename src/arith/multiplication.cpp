@@ -4,8 +4,12 @@
 // their leading numeric coefficients and chains the rest with '*'. Like terms are never
 // collected.
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
+#include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 #include "numeric_terms.h"
 #include "tools.h"
 
@@ -47,15 +51,15 @@ bool splitAtBar(const std::string &term, std::string &coefficient, std::string &
 
 }  // namespace
 
-std::string &BigNumber::multiplication(const std::string &a, const std::string &b) {
-    Operation op(*this, Step::Product, a, b);
+std::string &multiplication(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::Product, a, b);
     if (isRealNumber(a) && isRealNumber(b)) {
         bool negative = isNegative(a) != isNegative(b);
         size_t fa, fb;
         std::string E = scaledDigits(std::string(unsignedPart(a)), fa);
         std::string D = scaledDigits(std::string(unsignedPart(b)), fb);
         size_t t = fa + fb;
-        std::string P = int_multiplication(E, D);
+        std::string P = int_multiplication(bn, E, D);
         if (t > 0) {
             if (P.size() >= t) {
                 std::string integer = P.substr(0, P.size() - t);
@@ -64,30 +68,30 @@ std::string &BigNumber::multiplication(const std::string &a, const std::string &
                 P = "0." + std::string(t - P.size(), '0') + P;
             }
         }
-        if (P == "0") return result = "0";
-        return result = negative ? "-" + P : P;
+        if (P == "0") return bn.getResult() = "0";
+        return bn.getResult() = negative ? "-" + P : P;
     }
     // Zero times an infinity (or NaN) has no value: NaN, not the zero a product of terms makes.
-    if ((isZeroValue(a) && isInfinityOrNaN(b)) || (isZeroValue(b) && isInfinityOrNaN(a))) return result = "NaN";
+    if ((isZeroValue(a) && isInfinityOrNaN(b)) || (isZeroValue(b) && isInfinityOrNaN(a))) return bn.getResult() = "NaN";
     std::string z;
     double magnification;
-    if (complexStep(*this, '*', a, b, z, magnification)) {  // a root of a negative number
+    if (complexStep(bn, '*', a, b, z, magnification)) {  // a root of a negative number
         if (op.counts()) op.magnifies(magnification);
-        return result = z;
+        return bn.getResult() = z;
     }
-    std::vector<std::string> x = prepareTerms(*this, a), y = prepareTerms(*this, b);
+    std::vector<std::string> x = prepareTerms(bn, a), y = prepareTerms(bn, b);
     // Multiplying out sums this long would take quadratic time and text: kept as a product.
-    if (x.size() * y.size() > kMaxExpandedTerms) return result = "(" + a + ")*(" + b + ")";
+    if (x.size() * y.size() > kMaxExpandedTerms) return bn.getResult() = "(" + a + ")*(" + b + ")";
     // Two numbers left by summing the numeric terms (3 times 2+3) are multiplied as numbers.
-    auto pairProduct = [this](const std::string &G, const std::string &F) -> std::string {
-        if (!isRealNumber(G) || !isRealNumber(F)) return multiplication(G, F);
-        return !G.empty() && !F.empty() ? arith::productOfNumbers(*this, G, F) : G + F;
+    auto pairProduct = [&bn](const std::string &G, const std::string &F) -> std::string {
+        if (!isRealNumber(G) || !isRealNumber(F)) return multiplication(bn, G, F);
+        return !G.empty() && !F.empty() ? arith::productOfNumbers(bn, G, F) : G + F;
     };
     if (x.size() == 1 && y.size() == 1) {
         bool negative = x[0][0] != y[0][0];
         std::string G = x[0].substr(1), F = y[0].substr(1);
-        std::string p = isRealNumber(G) && isRealNumber(F) ? pairProduct(G, F) : singleTermProduct(G, F);
-        return result = negative ? "-" + p : p;
+        std::string p = isRealNumber(G) && isRealNumber(F) ? pairProduct(G, F) : singleTermProduct(bn, G, F);
+        return bn.getResult() = negative ? "-" + p : p;
     }
     std::string expansion;
     for (const std::string &s : x)
@@ -99,12 +103,12 @@ std::string &BigNumber::multiplication(const std::string &a, const std::string &
             expansion += P;
         }
     if (startsWith(expansion, '+')) expansion.erase(0, 1);
-    return result = expansion;
+    return bn.getResult() = expansion;
 }
 
 // Product of two unsigned single terms: leading numeric coefficients are multiplied as
 // fractions, the rest are chained with '*'.
-std::string BigNumber::singleTermProduct(const std::string &t, const std::string &o) {
+std::string singleTermProduct(BigNumber &bn, const std::string &t, const std::string &o) {
     auto splittable = [](const std::string &term) { return !hasPlusOrMinus(term) && !hasParenthesis(term); };
     // A coefficient that is no number (a lone point, two points) leaves the term unsplit:
     // multiplying it as a fraction would come back here without end.
@@ -113,14 +117,14 @@ std::string BigNumber::singleTermProduct(const std::string &t, const std::string
     };
     std::string ct, ht, co, ho;
     bool ts = splittable(t), os = splittable(o);
-    if (ts && !splitAtBar(t, ct, ht)) split_coefficient(t, ct, ht);
-    if (os && !splitAtBar(o, co, ho)) split_coefficient(o, co, ho);
-    ts = ts && (numeric(ct) || BigNumber::isFraction(ct));
-    os = os && (numeric(co) || BigNumber::isFraction(co));
+    if (ts && !splitAtBar(t, ct, ht)) split_coefficient(bn, t, ct, ht);
+    if (os && !splitAtBar(o, co, ho)) split_coefficient(bn, o, co, ho);
+    ts = ts && (numeric(ct) || isFraction(ct));
+    os = os && (numeric(co) || isFraction(co));
     if (ts && os) {
         // The fraction evaluator would turn both into fractions and multiply them.
-        auto fraction = [this](const std::string &c) { return isRealNumber(c) ? decimal_to_fraction(c) : c; };
-        std::string c = fr_multiplication(fraction(ct), fraction(co));
+        auto fraction = [&bn](const std::string &c) { return isRealNumber(c) ? decimal_to_fraction(bn, c) : c; };
+        std::string c = fr_multiplication(bn, fraction(ct), fraction(co));
         c = reduce_fraction(c);
         if (ht.empty() && ho.empty()) return c;  // two fractions (3 times 1|3)
         if (ht.empty()) return withCoefficient(c, ho);

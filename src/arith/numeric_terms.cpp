@@ -12,7 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "value/rational.h"
 #include "value/text.h"
@@ -37,7 +39,7 @@ struct NumberTerm {
 NumberTerm readTerm(const std::string &text) {
     const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
     NumberTerm t{signed_ && text[0] == '-', text.substr(signed_ ? 1 : 0), Shape::Number};
-    if (!BigNumber::isRealNumber(t.digits) || !hasDigit(t.digits) || startsWith(t.digits, '+') ||
+    if (!isRealNumber(t.digits) || !hasDigit(t.digits) || startsWith(t.digits, '+') ||
         startsWith(t.digits, '-')) {
         t.shape = Shape::NoNumber;
         return t;
@@ -64,7 +66,7 @@ Road roadOf(const std::vector<NumberTerm> &terms) {
 
 // A term's value: a minus is a subtraction from zero.
 std::string valueOf(BigNumber &bn, const NumberTerm &t) {
-    return t.negative ? std::string(bn.real_subtraction("0", t.digits)) : t.digits;
+    return t.negative ? std::string(real_subtraction(bn, "0", t.digits)) : t.digits;
 }
 
 // On the plain road as computed, else as an evaluation shows it.
@@ -93,7 +95,7 @@ std::vector<std::string> collectTerms(BigNumber &bn, std::vector<std::string> pi
                                       bool &hadNumeric) {
     std::vector<std::string> terms, numeric;
     terms.reserve(pieces.size());
-    for (std::string &t : pieces) (BigNumber::isRealNumber(t) ? numeric : terms).push_back(std::move(t));
+    for (std::string &t : pieces) (isRealNumber(t) ? numeric : terms).push_back(std::move(t));
     hadSymbolic = !terms.empty();
     hadNumeric = !numeric.empty();
     if (hadNumeric) {
@@ -119,7 +121,7 @@ std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms) {
     return computed(bn, road, [&] {
         std::string sum = valueOf(bn, read[0]);
         for (size_t i = 1; i < read.size(); i++)
-            sum = read[i].negative ? bn.real_subtraction(sum, read[i].digits) : bn.addition(sum, read[i].digits);
+            sum = read[i].negative ? real_subtraction(bn, sum, read[i].digits) : addition(bn, sum, read[i].digits);
         return sum;
     });
 }
@@ -127,7 +129,7 @@ std::string sumOfTerms(BigNumber &bn, const std::vector<std::string> &terms) {
 bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value) {
     std::vector<std::string> terms = splitTerms(text);
     for (const std::string &t : terms)
-        if (!BigNumber::isRealNumber(t)) return false;
+        if (!isRealNumber(t)) return false;
     if (!startsWith(text, '+') && !startsWith(text, '-')) terms[0].erase(0, 1);  // the sign splitTerms wrote
     value = sumOfTerms(bn, terms);
     return true;
@@ -136,7 +138,7 @@ bool sumOfNumberText(BigNumber &bn, const std::string &text, std::string &value)
 namespace {
 
 bool isUnsignedNumber(const std::string &t) {
-    return !t.empty() && t[0] != '+' && t[0] != '-' && BigNumber::isRealNumber(t);
+    return !t.empty() && t[0] != '+' && t[0] != '-' && isRealNumber(t);
 }
 
 // The digits up to which a written power is computed, and whether one was past them (1 for an
@@ -146,11 +148,11 @@ struct WrittenSizes {
     int written = 0;
 };
 
-// bn.power (base, exponent) of digit texts as an integer; a power the arithmetic refuses leaves its
+// power(bn, base, exponent) of digit texts as an integer; a power the arithmetic refuses leaves its
 // refusal in `refusal`.
 bool integerPower(BigNumber &bn, const std::string &base, const std::string &exponent, value::Integer &out,
                   std::string &refusal) {
-    const std::string p = bn.power(base, exponent);
+    const std::string p = power(bn, base, exponent);
     if (isMessageText(p)) {
         refusal = p;
         return true;
@@ -193,12 +195,12 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
     factor = withoutBrackets(factor);
     const size_t caret = factor.find('^');
     if (caret == std::string_view::npos)
-        return BigNumber::isRealNumber(std::string(factor)) && hasDigit(factor) && value::readDecimal(factor, out);
+        return isRealNumber(std::string(factor)) && hasDigit(factor) && value::readDecimal(factor, out);
     std::string base(factor.substr(0, caret));
     std::string exponent(withoutBrackets(factor.substr(caret + 1)));
     std::string num, den;
     uint64_t rootDegree = 1;
-    if (BigNumber::splitFraction(exponent, num, den)) {
+    if (splitFraction(exponent, num, den)) {
         if (withoutBrackets(den) != "1" && !(fractions && rootOfExponent(num, den, rootDegree))) return false;
         exponent = std::string(withoutBrackets(num));
     }
@@ -232,16 +234,16 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
         }
         // the base in lowest terms: its powers then share no factor, and need no gcd of their size
         if (baseDen != "1") {
-            const std::string g = bn.gcd(base, baseDen);
+            const std::string g = gcd(bn, base, baseDen);
             if (!isAllDigits(g) || g == "0") return false;
-            if (g != "1") base = bn.int_quotient(base, g), baseDen = bn.int_quotient(baseDen, g);
+            if (g != "1") base = int_quotient(bn, base, g), baseDen = int_quotient(bn, baseDen, g);
         }
     }
     value::Integer n, d = value::integerOf(1);
     if (!integerPower(bn, base, exponent, n, refusal)) return false;
     if (refusal.empty() && baseDen != "1" && !integerPower(bn, baseDen, exponent, d, refusal)) return false;
     if (!refusal.empty()) return true;
-    if (baseNegative && !BigNumber::isEven(exponent)) n.negative = !value::isZero(n);
+    if (baseNegative && !isEven(exponent)) n.negative = !value::isZero(n);
     if (value::isZero(d) || (exponentNegative && value::isZero(n))) return false;
     if (!fractions) out = value::Rational::fraction(n, d);
     else if (!exponentNegative) out = value::Rational::coprimeFraction(std::move(n), std::move(d.magnitude));
@@ -427,7 +429,7 @@ bool magnitudeOf(std::string_view text, Magnitude &m) {
     std::string base(withoutBrackets(text.substr(0, caret))), p = "1", q = "1";
     if (caret != std::string_view::npos) {
         std::string exponent(withoutBrackets(text.substr(caret + 1)));
-        if (!BigNumber::splitFraction(exponent, p, q)) p = exponent;
+        if (!splitFraction(exponent, p, q)) p = exponent;
         p = std::string(withoutBrackets(p)), q = std::string(withoutBrackets(q));
     }
     if (startsWith(base, '-')) sign = -sign, base.erase(0, 1);
@@ -494,7 +496,7 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
     std::vector<NumberTerm> read;
     for (const std::string *sum : {&p, &q})
         for (const std::string &t : splitTerms(*sum)) {
-            if (!BigNumber::isRealNumber(t)) return "";
+            if (!isRealNumber(t)) return "";
             read.push_back(readTerm(t));
         }
     Road road = roadOf(read);
@@ -503,7 +505,7 @@ std::string combineSums(BigNumber &bn, const std::string &p, const std::string &
         std::string x, y;
         sumOfNumberText(bn, p, x);
         sumOfNumberText(bn, q, y);
-        return std::string(subtract ? bn.real_subtraction(x, y) : bn.addition(x, y));
+        return std::string(subtract ? real_subtraction(bn, x, y) : addition(bn, x, y));
     });
 }
 
@@ -513,7 +515,7 @@ std::string productOfNumbers(BigNumber &bn, const std::string &g, const std::str
     if (road == Road::AsWritten) return "(" + g + ")*(" + f + ")";
     return computed(bn, road, [&] {
         std::string x = valueOf(bn, read[0]);
-        return std::string(bn.multiplication(x, valueOf(bn, read[1])));
+        return std::string(multiplication(bn, x, valueOf(bn, read[1])));
     });
 }
 
@@ -528,8 +530,8 @@ std::string quotientOfNumbers(BigNumber &bn, const std::string &dividend, const 
         [&] {
             // -a/(b) is 0 - a/(b): the quotient of the digits, then the sign
             std::string d = valueOf(bn, read[1]);
-            std::string q = bn.real_division(read[0].digits, d);
-            return read[0].negative ? std::string(bn.real_subtraction("0", q)) : q;
+            std::string q = real_division(bn, read[0].digits, d);
+            return read[0].negative ? std::string(real_subtraction(bn, "0", q)) : q;
         },
         &exact);
 }

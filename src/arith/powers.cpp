@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
+#include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "complex_terms.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_functions.h"
@@ -104,14 +107,14 @@ bool exponentValue(const std::string &digits, int64_t &n) {
 
 }  // namespace
 
-std::string &BigNumber::int_power(const std::string &x, int64_t n) {
-    if (x == "1") return result = "1";
-    if (x == "-1") return result = n % 2 ? "-1" : "1";
-    if (x == "0") return result = n == 0 ? "0^0 is undefined." : "0";
-    if (n == 0) return result = "1";
-    if (n > kMaxExponent || n < 0) return result = kTooBig;
+std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
+    if (x == "1") return bn.getResult() = "1";
+    if (x == "-1") return bn.getResult() = n % 2 ? "-1" : "1";
+    if (x == "0") return bn.getResult() = n == 0 ? "0^0 is undefined." : "0";
+    if (n == 0) return bn.getResult() = "1";
+    if (n > kMaxExponent || n < 0) return bn.getResult() = kTooBig;
     std::string b = trimZeros(x);
-    if (b.empty()) return result = "[empty]^" + int64ToString(n) + " is not allowed.";
+    if (b.empty()) return bn.getResult() = "[empty]^" + int64ToString(n) + " is not allowed.";
     size_t f = 0;
     if (isDecimal(b)) {
         size_t p = b.find('.');
@@ -122,17 +125,17 @@ std::string &BigNumber::int_power(const std::string &x, int64_t n) {
     std::string digits = negative ? b.substr(1) : b;
     // The size guard comes before any product, of digits or of text: a text of a million
     // characters squared by the schoolbook takes minutes.
-    if (double(digits.size()) * double(n) > kMaxPowerDigits) return result = kTooBig;
+    if (double(digits.size()) * double(n) > kMaxPowerDigits) return bn.getResult() = kTooBig;
     if (!isAllDigits(digits)) {
         // Not a number: the digit products have no value to work on. Multiply as text, each
         // product costing the lengths of both texts: only texts of a modest length.
         if (double(b.size()) * double(std::min<int64_t>(n, 64)) > double(kMaxSymbolicPowerText))
-            return result = kTooBig;
+            return bn.getResult() = kTooBig;
         std::string r = b;
-        for (int64_t k = 1; k < n && k < 64; k++) r = int_multiplication(r, b);
-        return result = r;
+        for (int64_t k = 1; k < n && k < 64; k++) r = int_multiplication(bn, r, b);
+        return bn.getResult() = r;
     }
-    if (digits.empty()) return result = "0";  // "." or "-.": no digit, the value zero
+    if (digits.empty()) return bn.getResult() = "0";  // "." or "-.": no digit, the value zero
     DigitText base{nat::from_decimal(digits), digits.size(), negative, b == "0"};
     DigitText r = base;
     int top = 62;
@@ -147,146 +150,146 @@ std::string &BigNumber::int_power(const std::string &x, int64_t n) {
         size_t decimals = size_t(uint64_t(f) * uint64_t(n));
         if (text.size() > decimals) text.insert(text.size() - decimals, 1, '.');
     }
-    return result = text;
+    return bn.getResult() = text;
 }
 
-std::string &BigNumber::fr_power(const std::string &x, int64_t n) {
+std::string &fr_power(BigNumber &bn, const std::string &x, int64_t n) {
     std::string a, b;
-    if (!splitFraction(x, a, b)) return result = x + " is NOT a fraction.";
-    std::string g = gcd(a, b);
+    if (!splitFraction(x, a, b)) return bn.getResult() = x + " is NOT a fraction.";
+    std::string g = gcd(bn, a, b);
     if (g != "1") {
-        a = int_division(a, g);
-        b = int_division(b, g);
+        a = int_division(bn, a, g);
+        b = int_division(bn, b, g);
     }
-    a = int_power(a, n);
-    b = int_power(b, n);
-    return result = a + "|" + b;
+    a = int_power(bn, a, n);
+    b = int_power(bn, b, n);
+    return bn.getResult() = a + "|" + b;
 }
 
 // The rational power base^(num/den) of a real base; signs as they arrived.
-std::string &BigNumber::rationalPower(const std::string &base, int64_t num, int64_t den, bool baseNegative,
+std::string &rationalPower(BigNumber &bn, const std::string &base, int64_t num, int64_t den, bool baseNegative,
                                       bool exponentNegative) {
-    std::string F = int_power(base, num);
-    if (!isRealNumber(F)) return result = F;  // a message of the power
+    std::string F = int_power(bn, base, num);
+    if (!isRealNumber(F)) return bn.getResult() = F;  // a message of the power
     // A negative exponent divides 1 by the power itself, not by its rounding, which would carry
     // only as many digits as it has past its leading zeros (0.00006^(-2) was 1/0).
-    if (den == 1 && exponentNegative) return real_division("1", F);
+    if (den == 1 && exponentNegative) return real_division(bn, "1", F);
     if (den == 1) {
         // A whole exponent written as a decimal (2.0): the power to the precision's decimals,
         // one form for every base (the root of degree one would give a lone digit back bare).
         std::string magnitude(unsignedPart(F));
         if (!isDecimal(magnitude)) magnitude += ".0";
-        std::string r = nthRootNumeric(magnitude, 1);
-        if (!isRealNumber(r)) return result = r;  // the precision's message
+        std::string r = nthRootNumeric(bn, magnitude, 1);
+        if (!isRealNumber(r)) return bn.getResult() = r;  // the precision's message
         if (isNegative(F)) r = "-" + r;
-        return result = r;
+        return bn.getResult() = r;
     }
     if (!baseNegative) {
-        if (!exponentNegative) return nthRootNumeric(F, den);
+        if (!exponentNegative) return nthRootNumeric(bn, F, den);
         // 1/root magnifies the root's error 1/root^2 times: the root carries that many more
         // decimals, and the quotient is rounded once.
         double rootDigits = log10Magnitude(F) / double(den);
         size_t extra = 2 + (rootDigits < 0 ? size_t(std::ceil(-2 * rootDigits)) : 0);
         std::string root;
         {
-            PrecisionKept kept{precision, precision};
+            PrecisionKept kept{bn.stepPrecision(), bn.getPrecision()};
             size_t p;
-            if (precisionDecimals(precision, p) && p + extra <= kMaxPrecision) precision = int32_t(p + extra);
-            root = nthRootNumeric(F, den);
+            if (precisionDecimals(bn.getPrecision(), p) && p + extra <= kMaxPrecision) bn.stepPrecision() = int32_t(p + extra);
+            root = nthRootNumeric(bn, F, den);
         }
-        return real_division("1", root);
+        return real_division(bn, "1", root);
     }
-    std::string E = complexRootsText(F, den, false);
-    if (!exponentNegative) return result = E;
-    if (isNegative(F)) return result = complexReciprocal(E);
-    return real_division("1", E);
+    std::string E = complexRootsText(bn, F, den, false);
+    if (!exponentNegative) return bn.getResult() = E;
+    if (isNegative(F)) return bn.getResult() = complexReciprocal(bn, E);
+    return real_division(bn, "1", E);
 }
 
-std::string &BigNumber::power(const std::string &base, const std::string &exponent) {
-    Operation op(*this, Step::Power, base, exponent);
+std::string &power(BigNumber &bn, const std::string &base, const std::string &exponent) {
+    Operation op(bn, Step::Power, base, exponent);
     bool baseNegative = isNegative(base), exponentNegative = isNegative(exponent);
     std::string z;
     double magnification;
-    if (!isRealNumber(base) && complexStep(*this, '^', base, exponent, z, magnification)) {
+    if (!isRealNumber(base) && complexStep(bn, '^', base, exponent, z, magnification)) {
         if (op.counts()) op.magnifies(magnification);
-        return result = z;
+        return bn.getResult() = z;
     }
     std::string num, den;
     // A complex number to a power that is no integer (a decimal or a fraction): its principal value.
     if (ComplexText w; !isRealNumber(base) && !isAllDigits(exponent) && readComplexText(base, w) &&
                        (isRealNumber(exponent) || splitFraction(exponent, num, den))) {
-        if (isRealNumber(exponent)) splitFraction(decimal_to_fraction(std::string(unsignedPart(exponent))), num, den);
+        if (isRealNumber(exponent)) splitFraction(decimal_to_fraction(bn, std::string(unsignedPart(exponent))), num, den);
         else if (isNegative(num)) num.erase(0, 1);
-        if (!isAllDigits(num) || !isAllDigits(den) || num.empty() || den.empty()) return result = "(" + base + ")^(" + exponent + ")";
+        if (!isAllDigits(num) || !isAllDigits(den) || num.empty() || den.empty()) return bn.getResult() = "(" + base + ")^(" + exponent + ")";
         const nat::Nat n = nat::from_decimal(num), d = nat::from_decimal(den), g = nat::gcd(n, d);
-        if (nat::is_zero(d)) return result = "Error> a root of degree 0 is not defined.";
+        if (nat::is_zero(d)) return bn.getResult() = "Error> a root of degree 0 is not defined.";
         nat::Nat p, q, rest;
         nat::divmod(n, g, p, rest);
         nat::divmod(d, g, q, rest);
         if (q == nat::Nat{1}) {  // a whole exponent written otherwise (2.0, 4|2)
-            if (!complexStep(*this, '^', base, (exponentNegative ? "-" : "") + nat::to_decimal(p), z, magnification))
-                return result = kTooBig;
+            if (!complexStep(bn, '^', base, (exponentNegative ? "-" : "") + nat::to_decimal(p), z, magnification))
+                return bn.getResult() = kTooBig;
             if (op.counts()) op.magnifies(magnification);
-            return result = z;
+            return bn.getResult() = z;
         }
-        return principalPower(w.re, w.im, nat::to_decimal(p), nat::to_decimal(q), exponentNegative);
+        return principalPower(bn, w.re, w.im, nat::to_decimal(p), nat::to_decimal(q), exponentNegative);
     }
     if (isAllDigits(exponent)) {
         int64_t n;
-        if (!exponentValue(exponent, n)) return result = kTooBig;
-        if (isRealNumber(base)) return int_power(base, n);
-        if (isValidIdentifier(base)) return result = base + "^" + exponent;
+        if (!exponentValue(exponent, n)) return bn.getResult() = kTooBig;
+        if (isRealNumber(base)) return int_power(bn, base, n);
+        if (isValidIdentifier(base)) return bn.getResult() = base + "^" + exponent;
         // The expression and its power are one evaluation: the power of a rounded value would
         // show the rounding magnified ((1|3)^2 was 0.1111111088888889).
         if (isInfixValid(base)) {
             bool written = false;  // a text the arithmetic does not compute stays a symbolic power
-            std::string r = arith::asEvaluation(*this, [&] {
-                std::string v = arith::valueOfExpression(*this, base);
+            std::string r = arith::asEvaluation(bn, [&] {
+                std::string v = arith::valueOfExpression(bn, base);
                 written = v == base;
-                return written ? std::string() : std::string(int_power(v, n));
+                return written ? std::string() : std::string(int_power(bn, v, n));
             });
-            if (!written) return result = r;
+            if (!written) return bn.getResult() = r;
         }
-        if (n > 64) return result = kTooBig;  // a symbolic product of that many factors
-        if (base.size() > kMaxSymbolicPowerText) return result = "(" + base + ")^" + exponent;
+        if (n > 64) return bn.getResult() = kTooBig;  // a symbolic product of that many factors
+        if (base.size() > kMaxSymbolicPowerText) return bn.getResult() = "(" + base + ")^" + exponent;
         // Like terms are not collected, so (a+b)^n can reach 2^n terms: past a modest
         // length the power stays written.
         std::string r = "1";
         for (int64_t k = 0; k < n; k++) {
-            r = multiplication(r, base);
-            if (r.size() > kMaxSymbolicPowerText) return result = "(" + base + ")^" + exponent;
+            r = multiplication(bn, r, base);
+            if (r.size() > kMaxSymbolicPowerText) return bn.getResult() = "(" + base + ")^" + exponent;
         }
-        return result = r;
+        return bn.getResult() = r;
     }
     bool realExponent = isRealNumber(exponent);
     if (realExponent || splitFraction(exponent, num, den)) {
         if (isRealNumber(base)) {
-            if (realExponent) splitFraction(decimal_to_fraction(std::string(unsignedPart(exponent))), num, den);
+            if (realExponent) splitFraction(decimal_to_fraction(bn, std::string(unsignedPart(exponent))), num, den);
             else if (isNegative(num)) num.erase(0, 1);
-            return powerByFraction(base, num, den, baseNegative, exponentNegative);
+            return powerByFraction(bn, base, num, den, baseNegative, exponentNegative);
         }
         // A numerical expression as the base is evaluated first, in one evaluation with its
         // power; an evaluation that gives the text back leaves the power symbolic.
         bool symbolic = !isInfixValid(base);
         std::string r;
         if (!symbolic)
-            r = arith::asEvaluation(*this, [&] {
-                std::string v = arith::valueOfExpression(*this, base);
+            r = arith::asEvaluation(bn, [&] {
+                std::string v = arith::valueOfExpression(bn, base);
                 symbolic = v.empty() || v == base;
                 if (symbolic) return std::string();
                 op.measure(v, exponent);
-                return std::string(power(v, exponent));
+                return std::string(power(bn, v, exponent));
             });
-        return result = symbolic ? "(" + base + ")^(" + exponent + ")" : r;
+        return bn.getResult() = symbolic ? "(" + base + ")^(" + exponent + ")" : r;
     }
     if (isInfixValid(exponent)) {
-        std::string v = arith::valueOfExpression(*this, exponent);
-        if (v == exponent) return result = base + "^(" + exponent + ")";
+        std::string v = arith::valueOfExpression(bn, exponent);
+        if (v == exponent) return bn.getResult() = base + "^(" + exponent + ")";
         op.measure(base, v);
-        return power(base, v);
+        return power(bn, base, v);
     }
-    if (isValidIdentifier(exponent)) return result = base + "^" + exponent;
-    return result = base + "^(" + exponent + ")";
+    if (isValidIdentifier(exponent)) return bn.getResult() = base + "^" + exponent;
+    return bn.getResult() = base + "^(" + exponent + ")";
 }
 
 // base^(num/den) for a real base: the exact path through the integer power and its root
@@ -294,19 +297,19 @@ std::string &BigNumber::power(const std::string &base, const std::string &expone
 // precision through the logarithm and the exponential, whose digits are the same (a decimal
 // exponent such as 0.33333333 is 33333333/10^8, whose exact path would take a power with
 // millions of digits and a 10^8-th root; 2.30176 is 7193/3125, a root of degree 3125).
-std::string &BigNumber::powerByFraction(const std::string &base, const std::string &numText,
+std::string &powerByFraction(BigNumber &bn, const std::string &base, const std::string &numText,
                                         const std::string &denText, bool baseNegative, bool exponentNegative) {
-    if (!isIntegerText(numText) || !isIntegerText(denText)) return result = "(" + base + ")^(" + numText + "|" + denText + ")";
+    if (!isIntegerText(numText) || !isIntegerText(denText)) return bn.getResult() = "(" + base + ")^(" + numText + "|" + denText + ")";
     nat::Nat num = nat::from_decimal(unsignedPart(numText)), den = nat::from_decimal(unsignedPart(denText));
-    if (nat::is_zero(den)) return result = "Error> a root of degree 0 is not defined.";
+    if (nat::is_zero(den)) return bn.getResult() = "Error> a root of degree 0 is not defined.";
     uint64_t n = 0, d = 0;
     std::string magnitude(unsignedPart(base));
-    if (baseNegative && !(mode & kFractionBit) && !isZeroValue(magnitude)) {
+    if (baseNegative && !(bn.getMode() & kFractionBit) && !isZeroValue(magnitude)) {
         nat::Nat g = nat::gcd(num, den), rest;
         nat::divmod(num, g, num, rest);
         nat::divmod(den, g, den, rest);
         if (den != nat::Nat{1})
-            return principalPower("-" + magnitude, "0", nat::to_decimal(num), nat::to_decimal(den), exponentNegative);
+            return principalPower(bn, "-" + magnitude, "0", nat::to_decimal(num), nat::to_decimal(den), exponentNegative);
     }
     size_t baseDigits = magnitude.size();
     // A whole exponent written as a decimal (65536.0) needs no root: only the power's size bounds it.
@@ -314,38 +317,38 @@ std::string &BigNumber::powerByFraction(const std::string &base, const std::stri
     bool small = nat::to_u64(num, n) && nat::to_u64(den, d) && d <= kMaxExactRootDegree &&
                  double(n) * double(baseDigits) <= (whole ? kMaxPowerDigits : kMaxExactPowerDigits);
     size_t decimals;
-    if (!precisionDecimals(precision, decimals)) decimals = kMaxPrecision;  // the roads answer the cap
+    if (!precisionDecimals(bn.getPrecision(), decimals)) decimals = kMaxPrecision;  // the roads answer the cap
     if (small && (whole || exactRoadIsCheap(d, decimals) || isSmallPerfectPower(magnitude, n, d)))
-        return rationalPower(base, int64_t(n), int64_t(d), baseNegative, exponentNegative);
+        return rationalPower(bn, base, int64_t(n), int64_t(d), baseNegative, exponentNegative);
     if (isZeroValue(magnitude)) {  // 0 to any positive power is 0, whatever the root
         int64_t n1 = nat::is_zero(num) ? 0 : 1, d1 = nat::to_u64(den, d) && d <= kMaxExactRootDegree ? int64_t(d) : 1;
-        return rationalPower(base, n1, d1, baseNegative, exponentNegative);
+        return rationalPower(bn, base, n1, d1, baseNegative, exponentNegative);
     }
     std::string r;
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("power");
     // A negative exponent is taken by the real power itself: the reciprocal of its rounding would
     // keep only the digits past its leading zeros.
     bool powered = true;
     // a small power keeps its significant digits within a guarded evaluation
-    r = significantAnswer(*this, p, [&](size_t d) {
+    r = significantAnswer(bn, p, [&](size_t d) {
         std::string text;
         powered = powered && realfn::powRational(magnitude, num, den, d, kMaxRealPowerDigits, text, exponentNegative);
         return text;
     });
-    if (!powered) return result = kTooBig;
-    noteRounding();
+    if (!powered) return bn.getResult() = kTooBig;
+    bn.noteRounding();
     bool oddNumerator = !nat::is_zero(num) && (num[0] % 2 == 1);
     bool oddDenominator = den[0] % 2 == 1;
-    if (!baseNegative || !oddNumerator) return result = r;  // a positive radicand
-    if (oddDenominator) return result = "-" + r;           // an odd root of a negative number is negative
+    if (!baseNegative || !oddNumerator) return bn.getResult() = r;  // a positive radicand
+    if (oddDenominator) return bn.getResult() = "-" + r;           // an odd root of a negative number is negative
     std::string q = nat::to_decimal(den);
-    outStream << "it is equal to Sqrtn(" << magnitude << "^" << nat::to_decimal(num) << ", " << q
+    bn.outStream << "it is equal to Sqrtn(" << magnitude << "^" << nat::to_decimal(num) << ", " << q
               << ")*(cos(pi/" << q << ")+i*sin(pi/" << q << "))" << std::endl << std::endl;
-    return result = r + "*(cos(pi/" + q + ")" + (exponentNegative ? "-" : "+") + "i*sin(pi/" + q + "))";
+    return bn.getResult() = r + "*(cos(pi/" + q + ")" + (exponentNegative ? "-" : "+") + "i*sin(pi/" + q + "))";
 }
 
-std::string BigNumber::complexReciprocal(const std::string &z) {
+std::string complexReciprocal(BigNumber &, const std::string &z) {
     const ComplexTerms one(complex_parse("1")), w(complex_parse(z.c_str()));
     const ComplexTerms q(complex_divide(one.get(), w.get()));
     return complex_to_string(q.get());
@@ -357,7 +360,7 @@ std::string BigNumber::complexReciprocal(const std::string &z) {
 // sin computed with more decimals, until the error those carry leaves no digit of the parts open.
 // A negative number's angle is a rational part of a half turn: at a quarter turn the value is
 // x^y i or -x^y i exactly.
-std::string &BigNumber::principalPower(const std::string &re, const std::string &im, const std::string &numText,
+std::string &principalPower(BigNumber &bn, const std::string &re, const std::string &im, const std::string &numText,
                                        const std::string &denText, bool exponentNegative) {
     nat::Nat num = nat::from_decimal(numText), den = nat::from_decimal(denText);
     const bool negativeNumber = isZeroValue(im);
@@ -371,18 +374,18 @@ std::string &BigNumber::principalPower(const std::string &re, const std::string 
         nat::Nat twice = nat::add(r, r);
         bool up = twice == den, down = twice == nat::add(den, turn);
         if (up || down) {
-            std::string m = powerByFraction(magnitude, numText, denText, false, exponentNegative);
-            if (!isRealNumber(m)) return result = m;
-            return result = (down ? "-" : "") + (m == "1" ? "" : m) + "i";
+            std::string m = powerByFraction(bn, magnitude, numText, denText, false, exponentNegative);
+            if (!isRealNumber(m)) return bn.getResult() = m;
+            return bn.getResult() = (down ? "-" : "") + (m == "1" ? "" : m) + "i";
         }
     } else {
-        const std::string reSquared = multiplication(re, re), imSquared = multiplication(im, im);
-        magnitude = addition(reSquared, imSquared);
+        const std::string reSquared = multiplication(bn, re, re), imSquared = multiplication(bn, im, im);
+        magnitude = addition(bn, reSquared, imSquared);
         rootDegree = nat::to_decimal(turn);
     }
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("power");
-    PrecisionKept kept{precision, precision};
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("power");
+    PrecisionKept kept{bn.stepPrecision(), bn.getPrecision()};
     // digits of |z|^y, roughly: the first run carries that many more; y magnifies the angle's error
     const double logRatio = log10Magnitude(numText) - log10Magnitude(rootDegree);
     double size = std::max(0.0, log10Magnitude(magnitude) * std::pow(10.0, logRatio));
@@ -391,18 +394,18 @@ std::string &BigNumber::principalPower(const std::string &re, const std::string 
     std::string parts[2];
     for (;;) {
         size_t work = std::min(p + guard, kMaxPrecision), s = work + 2;
-        precision = int32_t(work);
-        std::string m = powerByFraction(magnitude, numText, rootDegree, false, exponentNegative);
-        if (!isRealNumber(m)) return result = m;
+        bn.stepPrecision() = int32_t(work);
+        std::string m = powerByFraction(bn, magnitude, numText, rootDegree, false, exponentNegative);
+        if (!isRealNumber(m)) return bn.getResult() = m;
         nat::Nat theta, rest;
         bool turnsBack = false;  // the angle is negative: its sine is negated
         if (negativeNumber) {
             nat::Nat pi;
-            if (!realfn::piAt(s, pi)) return result = elementary::kPiTooShort;
+            if (!realfn::piAt(s, pi)) return bn.getResult() = elementary::kPiTooShort;
             nat::divmod(nat::mul(pi, r), den, theta, rest);
         } else {
             value::Decimal argument;
-            if (!realfn::argumentAt(re, im, s + angleDigits, argument)) return result = elementary::kPiTooShort;
+            if (!realfn::argumentAt(re, im, s + angleDigits, argument)) return bn.getResult() = elementary::kPiTooShort;
             nat::divmod(nat::mul(argument.magnitude, num), den, theta, rest);
             theta = nat::shift_decimal_down(theta, angleDigits);
             turnsBack = argument.negative != exponentNegative;
@@ -411,14 +414,14 @@ std::string &BigNumber::principalPower(const std::string &re, const std::string 
         std::string angle = digits.substr(0, digits.size() - s) + "." + digits.substr(digits.size() - s);
         // as the evaluation's step sin(angle) would give them at the working precision
         auto sinOrCos = [&](bool cosine) {
-            return significantAnswer(*this, work, [&](size_t d) {
+            return significantAnswer(bn, work, [&](size_t d) {
                 std::string text;
                 return realfn::sinOrCosText(angle, cosine, d, text) ? text : std::string(elementary::kPiTooShort);
             });
         };
         std::string cosineText = sinOrCos(true), sineText = sinOrCos(false);
         if (turnsBack && !isZeroValue(sineText)) sineText = isNegative(sineText) ? sineText.substr(1) : "-" + sineText;
-        std::string values[2] = {multiplication(m, cosineText), multiplication(m, sineText)};
+        std::string values[2] = {multiplication(bn, m, cosineText), multiplication(bn, m, sineText)};
         // m within ten units of its last decimal, cos and sin within one: m cos within
         // 10 + |m| + 1 units
         double errorDigits = std::log10(12 + std::pow(10.0, std::max(0.0, log10Magnitude(m))));
@@ -433,6 +436,6 @@ std::string &BigNumber::principalPower(const std::string &re, const std::string 
         }
         guard *= 2;
     }
-    noteRounding();
-    return result = parts[0] + (startsWith(parts[1], '-') ? "" : "+") + parts[1] + "i";
+    bn.noteRounding();
+    return bn.getResult() = parts[0] + (startsWith(parts[1], '-') ? "" : "+") + parts[1] + "i";
 }

@@ -1,8 +1,11 @@
 // Real division to the engine's precision, the division of terms, and the integer
 // quotient operator '%' (in this calculator '%' is integer division; '@' is the remainder).
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
+#include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "numeric_terms.h"
 
 using namespace engine;
@@ -44,19 +47,19 @@ std::vector<std::string> cutAtSigns(const std::string &operand) {
 // "/" in front would otherwise divide alone (1/2x reads as x/2). A fraction with a bar is
 // one number.
 bool isProductTerm(const std::string &term) {
-    if (BigNumber::isFraction(term) && term.find('/') == std::string::npos) return false;
+    if (isFraction(term) && term.find('/') == std::string::npos) return false;
     const size_t from = startsWith(term, '+') || startsWith(term, '-') ? 1 : 0;
-    if (from < term.size() && (isDigit(term[from]) || term[from] == '.') && !BigNumber::isRealNumber(term)) return true;
+    if (from < term.size() && (isDigit(term[from]) || term[from] == '.') && !isRealNumber(term)) return true;
     return findOutsideBrackets(term, '*', from) != std::string::npos ||
            findOutsideBrackets(term, '/', from) != std::string::npos;
 }
 
 }  // namespace
 
-std::string &BigNumber::real_division(const std::string &a, const std::string &b) {
-    Operation op(*this, Step::Quotient, a, b);
+std::string &real_division(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::Quotient, a, b);
     if (isRealNumber(a) && isRealNumber(b)) {
-        if (b == "0" || b == "-0") return result = signedZeroDivision(a, b == "-0");
+        if (b == "0" || b == "-0") return bn.getResult() = signedZeroDivision(a, b == "-0");
         bool negative = isNegative(a) != isNegative(b);
         size_t da, db;
         std::string x = scaledDigits(std::string(unsignedPart(a)), da);
@@ -67,36 +70,36 @@ std::string &BigNumber::real_division(const std::string &a, const std::string &b
         bool zero = x.find_first_not_of('0') == std::string::npos && y.find_first_not_of('0') != std::string::npos;
         if (da < db) x.append(db - da, '0');
         else y.append(da - db, '0');
-        std::string q = zero ? "0" : int_division(x, y);
-        noteShownToPrecision();  // 1/16 ends, but it is a quotient all the same
-        return result = negative ? "-" + q : q;
+        std::string q = zero ? "0" : int_division(bn, x, y);
+        bn.noteShownToPrecision();  // 1/16 ends, but it is a quotient all the same
+        return bn.getResult() = negative ? "-" + q : q;
     }
     std::string z;
     double magnification;
-    if (complexStep(*this, '/', a, b, z, magnification)) {  // a root of a negative number
+    if (complexStep(bn, '/', a, b, z, magnification)) {  // a root of a negative number
         if (op.counts()) op.magnifies(magnification);
-        return result = z;
+        return bn.getResult() = z;
     }
-    return divideTerms(a, b);
+    return divideTerms(bn, a, b);
 }
 
-std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) {
+std::string &divideTerms(BigNumber &bn, const std::string &a, const std::string &b) {
     bool aSymbolic, aNumeric, bSymbolic, bNumeric;
     // Symbolic terms first, then the numeric terms folded into one value (signed).
-    std::vector<std::string> x = arith::collectTerms(*this, cutAtSigns(a), aSymbolic, aNumeric);
-    std::vector<std::string> y = arith::collectTerms(*this, cutAtSigns(b), bSymbolic, bNumeric);
+    std::vector<std::string> x = arith::collectTerms(bn, cutAtSigns(a), aSymbolic, aNumeric);
+    std::vector<std::string> y = arith::collectTerms(bn, cutAtSigns(b), bSymbolic, bNumeric);
     if (bSymbolic || !bNumeric) {
         std::string Y = x.size() == 1 ? x[0] : "(" + joinTerms(x, true) + ")";
         std::string W = joinTerms(y, true);
         if (y.size() > 1 || isProductTerm(W)) W = "(" + W + ")";
-        if (x.size() == 1) return result = Y + "/" + W;
-        return result = Y + (startsWith(W, '-') ? "/(" + W + ")" : "/" + W);
+        if (x.size() == 1) return bn.getResult() = Y + "/" + W;
+        return bn.getResult() = Y + (startsWith(W, '-') ? "/(" + W + ")" : "/" + W);
     }
     std::string V = y.back();
-    if (V == "+0" || V == "0") return result = "Inf";
+    if (V == "+0" || V == "0") return bn.getResult() = "Inf";
     std::string answer;
     auto lastNumeric = [&](const std::string &L, const std::string &divisor) {
-        std::string value = arith::quotientOfNumbers(*this, L, divisor);
+        std::string value = arith::quotientOfNumbers(bn, L, divisor);
         return !value.empty() && isDigit(value[0]) ? "+" + value : value;
     };
     if (isNegative(V)) {
@@ -112,7 +115,7 @@ std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) 
             else if (!answer.empty()) piece = "+" + piece;
             answer += piece;
         }
-        return result = answer;
+        return bn.getResult() = answer;
     }
     std::string v = startsWith(V, '+') ? V.substr(1) : V;
     for (size_t i = 0; i < x.size(); i++) {
@@ -121,24 +124,24 @@ std::string &BigNumber::divideTerms(const std::string &a, const std::string &b) 
         if (i + 1 == x.size() && isRealNumber(x[i])) answer += lastNumeric(T, v);
         else answer += T + "/" + v;
     }
-    return result = answer;
+    return bn.getResult() = answer;
 }
 
-std::string &BigNumber::quotient_operator(const std::string &a, const std::string &b) {
-    Operation op(*this, Step::AsComputed);
-    result.clear();
+std::string &quotient_operator(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::AsComputed);
+    bn.getResult().clear();
     // A zero divisor is recognised by value for integer texts ("00" is as much zero as "0").
     if (b == "0" || b == "+0" || b == "-0" || isZeroInteger(b)) {
-        if (a == "0" || a == "+0" || a == "-0" || isZeroInteger(a)) return result = "NaN";
+        if (a == "0" || a == "+0" || a == "-0" || isZeroInteger(a)) return bn.getResult() = "NaN";
         bool divisorNegative = isNegative(b);
         bool plus = isNegative(a) ? divisorNegative : !divisorNegative;
-        return result = (plus ? "+" : "-") + std::string(kInfinity);
+        return bn.getResult() = (plus ? "+" : "-") + std::string(kInfinity);
     }
     for (const std::string *operand : {&a, &b})
         if (operand->find('.') != std::string::npos) {
-            errorMessage = "\nhint> ===*=== syntax error ===*===\n    > the operand `" + *operand +
+            bn.getErrorMessage() = "\nhint> ===*=== syntax error ===*===\n    > the operand `" + *operand +
                            "` of % must be integers.";
-            return errorMessage;
+            return bn.getErrorMessage();
         }
-    return int_quotient(a, b);
+    return int_quotient(bn, a, b);
 }

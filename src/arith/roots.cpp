@@ -6,8 +6,11 @@
 // rounding half up. That is floor(N^(1/n)) with N = trunc(x * 10^(n(p+1))), found here by
 // Newton's iteration on machine words (the same digits, far fewer steps).
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
+#include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
 #include "factoring/factor_search.h"
 #include "realfn/real_functions.h"
@@ -34,7 +37,7 @@ bool digitMethodFor(const std::string &x, int64_t n, size_t p) {
 // An unsigned real-number text with at least one digit; a '+' is dropped.
 bool radicand(const std::string &x, std::string &out) {
     out = startsWith(x, '+') ? x.substr(1) : x;
-    return BigNumber::isRealNumber(out) && !isNegative(out) && out.find_first_of("0123456789") != std::string::npos;
+    return isRealNumber(out) && !isNegative(out) && out.find_first_of("0123456789") != std::string::npos;
 }
 
 bool isZeroText(const std::string &t) { return t.find_first_not_of("0.") == std::string::npos; }
@@ -62,45 +65,45 @@ std::string zeroWithDecimals(size_t p) { return p > 0 ? "0." + std::string(p, '0
 
 }  // namespace
 
-std::string &BigNumber::sqrtDigitPairs(const std::string &x) {
+std::string &sqrtDigitPairs(BigNumber &bn, const std::string &x) {
     std::string r;
-    if (!radicand(x, r)) return result = "NaN";
+    if (!radicand(x, r)) return bn.getResult() = "NaN";
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("sqrt");
-    p = keptDecimals(*this, p, log10Magnitude(r) / 2 - 1);
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("sqrt");
+    p = keptDecimals(bn, p, log10Magnitude(r) / 2 - 1);
     bool exact;
-    result = digitRoot(r, 2, p, exact);
-    exact ? noteShownToPrecision() : noteRounding();
-    return result;
+    bn.getResult() = digitRoot(r, 2, p, exact);
+    exact ? bn.noteShownToPrecision() : bn.noteRounding();
+    return bn.getResult();
 }
 
-std::string &BigNumber::nthRootNumeric(const std::string &x, int64_t n) {
-    if (n < 1) return result = kDegreeError;
+std::string &nthRootNumeric(BigNumber &bn, const std::string &x, int64_t n) {
+    if (n < 1) return bn.getResult() = kDegreeError;
     std::string r;
-    if (!radicand(x, r)) return result = "NaN";
+    if (!radicand(x, r)) return bn.getResult() = "NaN";
     // An exact power written as one group of digits comes back as an integer.
     if (r.find('.') == std::string::npos && r.size() <= uint64_t(n) && !isZeroText(r)) {
         nat::Nat v = nat::from_decimal(r), c = nat::root(v, uint64_t(n));
-        if (nat::pow(c, uint64_t(n)) == v) return result = nat::to_decimal(c);
+        if (nat::pow(c, uint64_t(n)) == v) return bn.getResult() = nat::to_decimal(c);
     }
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("sqrtn");
-    if (isZeroText(r)) return result = zeroWithDecimals(p);
-    p = keptDecimals(*this, p, log10Magnitude(r) / double(n) - 1);
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("sqrtn");
+    if (isZeroText(r)) return bn.getResult() = zeroWithDecimals(p);
+    p = keptDecimals(bn, p, log10Magnitude(r) / double(n) - 1);
     if (digitMethodFor(r, n, p)) {
         bool exact;
-        result = digitRoot(r, uint64_t(n), p, exact);
-        exact ? noteShownToPrecision() : noteRounding();
-        return result;
+        bn.getResult() = digitRoot(r, uint64_t(n), p, exact);
+        exact ? bn.noteShownToPrecision() : bn.noteRounding();
+        return bn.getResult();
     }
     std::string out;
     realfn::powRational(r, nat::Nat{1}, nat::from_u64(uint64_t(n)), p, 1e9, out);
-    noteRounding();
-    return result = out;
+    bn.noteRounding();
+    return bn.getResult() = out;
 }
 
 // m*sqrt(n) (degree 2) or a*sqrtn(b, n) of an integer text, from its factorisation.
-std::string BigNumber::simplifyIntegerRoot(const std::string &m, int64_t n) {
+std::string simplifyIntegerRoot(BigNumber &, const std::string &m, int64_t n) {
     std::string digits = stripLeadingZeros(m);
     if (digits.empty() || isZeroText(digits)) return "0";
     // A brief search: a cofactor it cannot split stays whole under the root, which leaves
@@ -135,79 +138,79 @@ static std::string joinRootFraction(const std::string &N, const std::string &D) 
     return N + "|(" + D + ")";
 }
 
-std::string &BigNumber::simplifySqrt(const std::string &x) {
+std::string &simplifySqrt(BigNumber &bn, const std::string &x) {
     bool negative = isNegative(x);
     std::string y = startsWith(x, '-') || startsWith(x, '+') ? x.substr(1) : x;
-    if (x == "0") return result = "0";
+    if (x == "0") return bn.getResult() = "0";
     std::string num, den;
     if (isAllDigits(y)) {
-        std::string r = simplifyIntegerRoot(y, 2);
-        return result = negative && r != "0" ? r + "i" : r;
+        std::string r = simplifyIntegerRoot(bn, y, 2);
+        return bn.getResult() = negative && r != "0" ? r + "i" : r;
     }
     if (isRealNumber(y)) {
-        std::string f = decimal_to_fraction(y);
+        std::string f = decimal_to_fraction(bn, y);
         splitFraction(f, num, den);
     } else if (!splitFraction(y, num, den) || num.empty() || den.empty()) {
         std::string s = y.size() >= 2 && y.front() == '(' && y.back() == ')' ? "sqrt" + y : "sqrt(" + y + ")";
-        return result = negative ? s + "i" : s;
+        return bn.getResult() = negative ? s + "i" : s;
     }
-    std::string N = simplifyIntegerRoot(std::string(unsignedPart(num)), 2);
-    if (N == "0") return result = "0";  // a zero numerator: the root is zero
-    std::string D = simplifyIntegerRoot(den, 2);
-    return result = joinRootFraction(N, D);
+    std::string N = simplifyIntegerRoot(bn, std::string(unsignedPart(num)), 2);
+    if (N == "0") return bn.getResult() = "0";  // a zero numerator: the root is zero
+    std::string D = simplifyIntegerRoot(bn, den, 2);
+    return bn.getResult() = joinRootFraction(N, D);
 }
 
-std::string &BigNumber::sqrt_signed(const std::string &x, bool exact) {
+std::string &sqrt_signed(BigNumber &bn, const std::string &x, bool exact) {
     // A complex number's principal root: the value of its power 1/2.
-    if (ComplexText z; !isRealNumber(x) && readComplexText(x, z)) return power(x, "1|2");
-    Operation op(*this, Step::Root, x, "2");
+    if (ComplexText z; !isRealNumber(x) && readComplexText(x, z)) return power(bn, x, "1|2");
+    Operation op(bn, Step::Root, x, "2");
     bool negative = isNegative(x);
     std::string y = negative ? x.substr(1) : x;
-    std::string root = (mode & kFractionBit) || exact ? simplifySqrt(y) : sqrtDigitPairs(y);
-    return result = negative ? root + "*i" : root;
+    std::string root = (bn.getMode() & kFractionBit) || exact ? simplifySqrt(bn, y) : sqrtDigitPairs(bn, y);
+    return bn.getResult() = negative ? root + "*i" : root;
 }
 
-std::string &BigNumber::simplifySqrtn(const std::string &x0, int64_t n) {
-    if (n < 1) return result = kDegreeError;
-    if (x0 == "0") return result = "0";
+std::string &simplifySqrtn(BigNumber &bn, const std::string &x0, int64_t n) {
+    if (n < 1) return bn.getResult() = kDegreeError;
+    if (x0 == "0") return bn.getResult() = "0";
     // A decimal is written as its fraction first: there is nothing to factorise in 2.5.
-    std::string x = isDecimal(x0) && !isNegative(x0) ? decimal_to_fraction(x0) : x0;
+    std::string x = isDecimal(x0) && !isNegative(x0) ? decimal_to_fraction(bn, x0) : x0;
     size_t bar = x.find('|');
     if (bar == std::string::npos || bar + 1 >= x.size()) bar = x.find('/');
     if (bar != std::string::npos && bar + 1 >= x.size()) bar = std::string::npos;
     std::string num = bar == std::string::npos ? x : x.substr(0, bar);
     std::string den = bar == std::string::npos ? "1" : x.substr(bar + 1);
     if (!isAllDigits(num) || !isAllDigits(den) || num.empty() || den.empty())
-        return result = "sqrtn(" + x0 + ", " + int64ToString(n) + ")";
-    if (bar == std::string::npos) return result = simplifyIntegerRoot(num, n);
-    std::string g = gcd(num, den);
+        return bn.getResult() = "sqrtn(" + x0 + ", " + int64ToString(n) + ")";
+    if (bar == std::string::npos) return bn.getResult() = simplifyIntegerRoot(bn, num, n);
+    std::string g = gcd(bn, num, den);
     if (isAllDigits(g) && !isZeroText(g)) {
-        num = int_quotient(num, g);
-        den = int_quotient(den, g);
+        num = int_quotient(bn, num, g);
+        den = int_quotient(bn, den, g);
     }
-    std::string N = simplifyIntegerRoot(num, n);
-    if (N == "0") return result = "0";
-    return result = joinRootFraction(N, simplifyIntegerRoot(den, n));
+    std::string N = simplifyIntegerRoot(bn, num, n);
+    if (N == "0") return bn.getResult() = "0";
+    return bn.getResult() = joinRootFraction(N, simplifyIntegerRoot(bn, den, n));
 }
 
-std::string &BigNumber::complexRootsText(const std::string &x, int64_t n, bool exact) {
+std::string &complexRootsText(BigNumber &bn, const std::string &x, int64_t n, bool exact) {
     const std::string degree = int64ToString(n);
-    Operation op(*this, Step::Root, x, degree);
-    if (n < 1) return result = kDegreeError;
-    bool simplified = (mode & kFractionBit) || exact;
+    Operation op(bn, Step::Root, x, degree);
+    if (n < 1) return bn.getResult() = kDegreeError;
+    bool simplified = (bn.getMode() & kFractionBit) || exact;
     auto rootOf = [&](const std::string &y) -> std::string {
-        return simplified ? simplifySqrtn(y, n) : nthRootNumeric(y, n);
+        return simplified ? simplifySqrtn(bn, y, n) : nthRootNumeric(bn, y, n);
     };
     if (isNegative(x)) {
         std::string y = x.substr(1);
-        if (n % 2 == 1) return result = "-" + rootOf(y);
+        if (n % 2 == 1) return bn.getResult() = "-" + rootOf(y);
         std::string ns = int64ToString(n);
-        outStream << "it is equal to Sqrtn(" << y << ", " << ns << ")*(cos(pi/" << ns << ")+i*sin(pi/" << ns
+        bn.outStream << "it is equal to Sqrtn(" << y << ", " << ns << ")*(cos(pi/" << ns << ")+i*sin(pi/" << ns
                   << "))" << std::endl
                   << std::endl;
         std::string r = rootOf(y);
-        if (n == 2) return result = r == "1" ? "i" : r + "i";
-        return result = r + "*(cos(pi/" + ns + ")+i*sin(pi/" + ns + "))";
+        if (n == 2) return bn.getResult() = r == "1" ? "i" : r + "i";
+        return bn.getResult() = r + "*(cos(pi/" + ns + ")+i*sin(pi/" + ns + "))";
     }
-    return result = rootOf(startsWith(x, '+') ? x.substr(1) : x);
+    return bn.getResult() = rootOf(startsWith(x, '+') ? x.substr(1) : x);
 }

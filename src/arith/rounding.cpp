@@ -1,7 +1,9 @@
 // Floor, ceiling and rounding of real-number texts, on the text alone: cut at the point
 // and at most add one to the integer digits, so any length is exact.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 
 using namespace engine;
 
@@ -35,34 +37,34 @@ std::string withSign(char sign, const std::string &integer) {
 
 }  // namespace
 
-std::string &BigNumber::floor_real(const std::string &x) {
-    Operation op(*this, Step::AsComputed);
-    if (!isRealNumber(x)) return result = x + " should be a valid real number.";
-    if (x.find('.') == std::string::npos) return result = x;
+std::string &floor_real(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::AsComputed);
+    if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
+    if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
     if (s.sign == '-') {
-        std::string i = anyNonZero(s.fraction) ? int_addition(s.integer, "1") : s.integer;
-        return result = withSign('-', i);
+        std::string i = anyNonZero(s.fraction) ? int_addition(bn, s.integer, "1") : s.integer;
+        return bn.getResult() = withSign('-', i);
     }
-    return result = withSign(s.sign, s.integer);
+    return bn.getResult() = withSign(s.sign, s.integer);
 }
 
-std::string &BigNumber::ceil_real(const std::string &x) {
-    Operation op(*this, Step::AsComputed);
-    if (!isRealNumber(x)) return result = x + " should be a valid real number.";
-    if (x.find('.') == std::string::npos) return result = x;
+std::string &ceil_real(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::AsComputed);
+    if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
+    if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
-    if (s.sign == '-') return result = withSign('-', s.integer);
-    std::string i = anyNonZero(s.fraction) ? int_addition(s.integer, "1") : s.integer;
-    return result = i;
+    if (s.sign == '-') return bn.getResult() = withSign('-', s.integer);
+    std::string i = anyNonZero(s.fraction) ? int_addition(bn, s.integer, "1") : s.integer;
+    return bn.getResult() = i;
 }
 
-std::string &BigNumber::round_real(const std::string &x) {
-    Operation op(*this, Step::AsComputed);
-    if (!isRealNumber(x)) return result = x + " should be a valid real number.";
-    if (x.find('.') == std::string::npos) return result = x;
+std::string &round_real(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::AsComputed);
+    if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
+    if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
     bool up = !s.fraction.empty() && s.fraction[0] >= '5';
-    std::string i = up ? int_addition(s.integer, "1") : s.integer;
-    return result = withSign(s.sign == '-' ? '-' : 0, i);
+    std::string i = up ? int_addition(bn, s.integer, "1") : s.integer;
+    return bn.getResult() = withSign(s.sign == '-' ? '-' : 0, i);
 }

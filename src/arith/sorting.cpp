@@ -2,6 +2,7 @@
 // sort for ranges of at most ten entries) with the engine's comparisons. In fraction mode
 // (any mode bit) the entries are compared, and left, as fractions.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "tools.h"
 
 namespace {
@@ -13,40 +14,40 @@ struct Order {
     // "comes before": less for ascending, greater for descending
     bool operator()(const std::string &a, const std::string &b) const {
         bool lessWanted = !descending;
-        if (fractions) return lessWanted ? bn.isFractionLess(a, b) : bn.isFractionGreater(a, b);
-        return lessWanted ? bn.isLessThan(a, b) : bn.isGreaterThan(a, b);
+        if (fractions) return lessWanted ? isFractionLess(bn, a, b) : isFractionGreater(bn, a, b);
+        return lessWanted ? isLessThan(bn, a, b) : isGreaterThan(bn, a, b);
     }
 };
 
 void toFractions(BigNumber &bn, std::vector<std::string> &v) {
     for (std::string &t : v)
-        if (t.find('|') == std::string::npos) t = bn.decimal_to_fraction(t);
+        if (t.find('|') == std::string::npos) t = decimal_to_fraction(bn, t);
 }
 
 }  // namespace
 
-void BigNumber::sort_numbers_asc_range(std::vector<std::string> &v, int64_t first, int64_t last) {
-    Order o{*this, mode != kNumericalMode, false};
-    if (o.fractions) toFractions(*this, v);
+void sort_numbers_asc_range(BigNumber &bn, std::vector<std::string> &v, int64_t first, int64_t last) {
+    Order o{bn, bn.getMode() != kNumericalMode, false};
+    if (o.fractions) toFractions(bn, v);
     quickSort(v, first, last, o);
 }
 
-void BigNumber::sort_numbers_desc_range(std::vector<std::string> &v, int64_t first, int64_t last) {
-    Order o{*this, mode != kNumericalMode, true};
-    if (o.fractions) toFractions(*this, v);
+void sort_numbers_desc_range(BigNumber &bn, std::vector<std::string> &v, int64_t first, int64_t last) {
+    Order o{bn, bn.getMode() != kNumericalMode, true};
+    if (o.fractions) toFractions(bn, v);
     quickSort(v, first, last, o);
 }
 
 // The entries are rewritten as fractions once: a text that is no number may change again
 // on a second pass.
-void BigNumber::sort_numbers_asc(std::vector<std::string> &v) { sort_numbers_asc_range(v, 0, int64_t(v.size()) - 1); }
+void sort_numbers_asc(BigNumber &bn, std::vector<std::string> &v) { sort_numbers_asc_range(bn, v, 0, int64_t(v.size()) - 1); }
 
-void BigNumber::sort_numbers_desc(std::vector<std::string> &v) { sort_numbers_desc_range(v, 0, int64_t(v.size()) - 1); }
+void sort_numbers_desc(BigNumber &bn, std::vector<std::string> &v) { sort_numbers_desc_range(bn, v, 0, int64_t(v.size()) - 1); }
 
 // A range of fewer than two entries (or outside the vector) has no pivot: the engine's
 // result text, emptied, stands in for it.
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string &BigNumber::sort_numbers_median3(std::vector<std::string> &v, int64_t first, int64_t last) {
-    if (first < 0 || last >= int64_t(v.size()) || last <= first) return result = "";
-    return medianOfThree(v, first, last, Order{*this, mode != kNumericalMode, false});
+std::string &sort_numbers_median3(BigNumber &bn, std::vector<std::string> &v, int64_t first, int64_t last) {
+    if (first < 0 || last >= int64_t(v.size()) || last <= first) return bn.getResult() = "";
+    return medianOfThree(v, first, last, Order{bn, bn.getMode() != kNumericalMode, false});
 }

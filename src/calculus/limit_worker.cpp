@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "calculus.h"
 #include "engine/engine_internal.h"
@@ -82,7 +84,7 @@ int infinitySide(std::string_view p) {
 
 // An integer, a decimal or a fraction, with digits on each side of a fraction bar.
 bool isNumberPoint(const std::string &p) {
-    if (!BigNumber::isRealNumber(p) && !BigNumber::isFraction(p)) return false;
+    if (!isRealNumber(p) && !isFraction(p)) return false;
     size_t bar = findAnyOf(p, "|/");
     if (bar == std::string::npos) return hasDigit(p);
     return hasDigit(std::string_view(p).substr(0, bar)) && hasDigit(std::string_view(p).substr(bar + 1));
@@ -126,7 +128,7 @@ std::string limitAtInfinity(const poly *num, const poly *den, int side) {
     if (polyn_is_zero(num)) return "0";
     if (num->exponent < den->exponent) return "0";
     WorkingEngine bn;
-    if (num->exponent == den->exponent) return bn.fr_division(num->coefficient, den->coefficient);
+    if (num->exponent == den->exponent) return fr_division(bn, num->coefficient, den->coefficient);
     const bool oddExcess = ((num->exponent - den->exponent) & 1) != 0;
     return unbounded((negativeValue(num->coefficient) != negativeValue(den->coefficient)) != (side < 0 && oddExcess));
 }
@@ -188,7 +190,7 @@ std::string limitAtPoint(const poly *num, const poly *den, const std::string &po
     if (std::string message = startAt(den, point, d); !message.empty()) return message;
     if (n.order > d.order) return "0";
     WorkingEngine bn;
-    if (n.order == d.order) return bn.fr_division(n.value, d.value);
+    if (n.order == d.order) return fr_division(bn, n.value, d.value);
     if (((d.order - n.order) & 1) != 0) return kLimitDoesNotExist;
     return unbounded(negativeValue(n.value) != negativeValue(d.value));
 }

@@ -2,6 +2,7 @@
 // turns of an angle in radians.
 #include "BigNumber.h"
 #include "elementary/angle_text.h"
+#include "elementary/elementary.h"
 #include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -75,7 +76,7 @@ using elementary::kPiTooShort;
 // Degrees with decimals are reduced exactly as well: 30.5 degrees are 61/360pi. Their
 // decimals are limited, since the reduction of two long numbers takes time of the square
 // of their length.
-std::string BigNumber::deg2radText(const std::string &degrees) {
+std::string deg2radText(BigNumber &, const std::string &degrees) {
     const size_t maxDecimals = 1000;
     std::string sign = isNegative(degrees) ? "-" : "";
     elementary::RealText r;
@@ -97,7 +98,7 @@ std::string BigNumber::deg2radText(const std::string &degrees) {
 // angle after the first, so that the whole turns it removes cost no digit of the answer;
 // the floor of angle / 2pi is exact.
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string BigNumber::turnOffset(const std::string &angle, std::string &twoPi) {
+std::string turnOffset(BigNumber &bn, const std::string &angle, std::string &twoPi) {
     twoPi.clear();
     bool negative = isNegative(angle);
     elementary::RealText x;
@@ -105,7 +106,7 @@ std::string BigNumber::turnOffset(const std::string &angle, std::string &twoPi) 
         return "Error> " + angle + " is not an angle in radians.";
     size_t intDigits = x.integer.size();
     size_t decimals;
-    precisionDecimals(precision, decimals);  // past the cap, the stored pi is too short anyway
+    precisionDecimals(bn.getPrecision(), decimals);  // past the cap, the stored pi is too short anyway
     decimals += 5 + (intDigits > 1 ? intDigits - 1 : 0);
     nat::Nat pi;
     if (!realfn::piAt(decimals, pi)) return kPiTooShort;

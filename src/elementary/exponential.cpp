@@ -11,6 +11,8 @@
 
 #include "BigNumber.h"
 #include "call_arguments.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -33,7 +35,7 @@ bool readArgument(const std::string &x, RealText &value, bool &negative) {
     }
     negative = false;
     if (isZeroLiteral(x)) return splitReal("0", value);
-    if (!isAllDigits(x) && !BigNumber::isDecimal(x)) return false;
+    if (!isAllDigits(x) && !isDecimal(x)) return false;
     return splitReal(x, value);
 }
 
@@ -113,13 +115,13 @@ std::string expText(BigNumber &bn, const std::string &typed, bool &rounded) {
 }  // namespace
 
 // An error of x becomes e^x times as large.
-std::string &BigNumber::exponential(const std::string &x) {
-    Operation op(*this, Step::Exp, x);
+std::string &exponential(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::Exp, x);
     bool rounded;
-    std::string answer = expText(*this, x, rounded);
-    if (rounded) noteRounding();
-    if (rounded && x == "1") noteCutConstant(answer);  // e is cut, not rounded
-    return result = answer;
+    std::string answer = expText(bn, x, rounded);
+    if (rounded) bn.noteRounding();
+    if (rounded && x == "1") bn.noteCutConstant(answer);  // e is cut, not rounded
+    return bn.getResult() = answer;
 }
 
-std::string &BigNumber::exponentialValue(std::string x) { return exponential(x); }
+std::string &exponentialValue(BigNumber &bn, std::string x) { return exponential(bn, x); }

@@ -6,6 +6,9 @@
 // one answer, whether written 10 or 10.0) is computed with guard digits (reduced to a mantissa
 // near 1, then by binary splitting) so that all printed digits are correct.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "realfn/elementary_common.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -29,13 +32,13 @@ const char *specialLog(const std::string &x) {
 
 }  // namespace
 
-std::string &BigNumber::ln2() {
+std::string &ln2(BigNumber &bn) {
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("ln");
     if (p <= 1000) {
-        result = cutConstant(__ln2__, p);
-        noteCutConstant(result);
-        return result;
+        bn.getResult() = cutConstant(__ln2__, p);
+        bn.noteCutConstant(bn.getResult());
+        return bn.getResult();
     }
     std::string out;
     realfn::decideWithGuards(p, realfn::LastDigit::Cut, [&](size_t guard, value::Decimal &a) {
@@ -44,18 +47,18 @@ std::string &BigNumber::ln2() {
         a.radius = nat::from_u64(realfn::kKernelError);
         return true;
     }, out);
-    noteCutConstant(out);
-    return result = out;
+    bn.noteCutConstant(out);
+    return bn.getResult() = out;
 }
 
 // ln 10 = ln(5/4) + 3 ln 2 with ln 2 cut to the precision: its last digit may lie a unit or
 // two below the true one. Where the cut ln 2 loses more than that (with fewer than two
 // decimals it carries almost nothing), the true digits are given.
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string &BigNumber::ln10() {
+std::string &ln10(BigNumber &bn) {
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
-    noteRounding();
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("ln");
+    bn.noteRounding();
     RealText cutLn2;
     auto cutText = [&](bool trueValue) {
         std::string out;
@@ -72,36 +75,36 @@ std::string &BigNumber::ln10() {
     };
     // the true value first: the series kept for it give ln 2 as well
     std::string exact = cutText(true);
-    splitReal(ln2(), cutLn2);
+    splitReal(ln2(bn), cutLn2);
     std::string kept = cutText(false);
     RealText k, e;
     splitReal(kept, k);
     splitReal(exact, e);
     nat::Nat deficit = nat::sub(toScaled(e, p, false).magnitude, toScaled(k, p, false).magnitude);
-    return result = nat::compare(deficit, nat::from_u64(2)) <= 0 && p > 0 ? kept : exact;
+    return bn.getResult() = nat::compare(deficit, nat::from_u64(2)) <= 0 && p > 0 ? kept : exact;
 }
 
 // In fraction mode the answer is the fraction of the decimal answer: a logarithm has no
 // exact fraction, and this one is correct to the precision. An error of x becomes 1/x times as
 // large.
-std::string &BigNumber::naturalLog(const std::string &x) {
-    Operation op(*this, Step::Ln, x);
-    if (x == "1" || x == "+1") return result = "0";
-    if (x == "0") return result = kMinusInfinity;
-    if (const char *special = specialLog(x)) return result = special;
+std::string &naturalLog(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::Ln, x);
+    if (x == "1" || x == "+1") return bn.getResult() = "0";
+    if (x == "0") return bn.getResult() = kMinusInfinity;
+    if (const char *special = specialLog(x)) return bn.getResult() = special;
     if (isNegative(x)) {  // a zero with a sign is no less than zero
-        if (isRealNumber(x) && isZeroValue(x)) return result = kMinusInfinity;
-        return result = "Error: " + x + " is less than zero.";
+        if (isRealNumber(x) && isZeroValue(x)) return bn.getResult() = kMinusInfinity;
+        return bn.getResult() = "Error: " + x + " is less than zero.";
     }
-    if (x == "2") return ln2();
+    if (x == "2") return ln2(bn);
     RealText r;
-    if (!splitReal(x, r) || x == "+") return result = "Error: " + x + " is not a real number.";
-    if (isZero(r)) return result = kMinusInfinity;
+    if (!splitReal(x, r) || x == "+") return bn.getResult() = "Error: " + x + " is not a real number.";
+    if (isZero(r)) return bn.getResult() = kMinusInfinity;
     size_t p;
-    if (!precisionDecimals(precision, p)) return result = precisionMessage("ln");
-    noteRounding();
+    if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("ln");
+    bn.noteRounding();
     // Near 1 the logarithm is small: its significant digits are kept within a guarded evaluation.
-    std::string out = significantAnswer(*this, p, [&](size_t decimals) {
+    std::string out = significantAnswer(bn, p, [&](size_t decimals) {
         std::string text;
         realfn::decideWithGuards(decimals, realfn::LastDigit::Rounded, [&](size_t guard, value::Decimal &a) {
             size_t s = decimals + guard;
@@ -114,6 +117,6 @@ std::string &BigNumber::naturalLog(const std::string &x) {
         }, text);
         return text;
     });
-    if (mode & kFractionBit) return result = decimal_to_fraction(out);
-    return result = out;
+    if (bn.getMode() & kFractionBit) return bn.getResult() = decimal_to_fraction(bn, out);
+    return bn.getResult() = out;
 }

@@ -12,8 +12,10 @@
 #include <numeric>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "elementary/angle_text.h"
 #include "elementary/trig_text.h"
+#include "engine/number_text.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_functions.h"
 #include "engine/engine_internal.h"
@@ -294,12 +296,12 @@ std::string negativeAngle(BigNumber &bn, const std::string &x, Trig f, DoubleAng
     std::string rest = x.substr(signs == std::string::npos ? x.size() : signs);
     angles::PiAngle pi;
     angles::DegreeAngle degrees;
-    if (BigNumber::isRealNumber(rest) || angles::matchPiAngle(rest, pi) || angles::matchDegreeAngle(rest, degrees) ||
+    if (isRealNumber(rest) || angles::matchPiAngle(rest, pi) || angles::matchDegreeAngle(rest, degrees) ||
         splitTerms(rest).size() == 1) {
         std::string positive = trig(bn, rest, f, doubleAngle);
         return f == Trig::Sin && (x.size() - rest.size()) % 2 == 1 ? negateText(positive) : positive;
     }
-    std::string product = bn.multiplication(x, "-1");
+    std::string product = multiplication(bn, x, "-1");
     if (product.empty() || isNegative(product)) return symbolic(bn, x, f, doubleAngle);
     std::string positive = trig(bn, product, f, doubleAngle);
     return f == Trig::Cos ? positive : negateText(positive);
@@ -315,7 +317,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText do
         const char *text = message ? message : exactTrig(units, f);
         return text == kTodo ? rationalAngle(bn, a, b, f) : text;
     }
-    if (BigNumber::isRealNumber(x)) {
+    if (isRealNumber(x)) {
         size_t decimals;
         precisionDecimals(bn.getPrecision(), decimals);  // radians() answers the cap
         bn.noteRounding();
@@ -332,7 +334,7 @@ std::string trig(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText do
 // Whether the text is one operand as it stands: a number, a name, a call or a bracket
 // that encloses all of it. Anything else is put in brackets before it stands beside a "/".
 bool isOneOperand(const std::string &t) {
-    if (BigNumber::isRealNumber(t)) return true;
+    if (isRealNumber(t)) return true;
     size_t i = 0;
     while (i < t.size() && isNameChar(t[i])) i++;
     if (i == t.size()) return i > 0;
@@ -459,7 +461,7 @@ bool atPole(const elementary::RealText &x, size_t decimals, bool cot) {
 std::string poleAnswer(BigNumber &bn, const elementary::RealText &x, size_t decimals, bool negative, bool cot) {
     SinCos sc;
     const bool dividendNegative = sinCosOf(x, decimals + 2, sc) && (cot ? sc.cosine : sc.sine).negative;
-    return bn.real_division(dividendNegative != negative ? "-1" : "1", "0");
+    return real_division(bn, dividendNegative != negative ? "-1" : "1", "0");
 }
 
 std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle) {
@@ -509,14 +511,14 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
     if (isMessageText(s)) return s;
     if (isMessageText(c)) return c;
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
-    if (!BigNumber::isRealNumber(dividend) || !BigNumber::isRealNumber(divisor))
+    if (!isRealNumber(dividend) || !isRealNumber(divisor))
         return quotientText(dividend, divisor);
     // Decimals are no exact values: only exact texts ("0", "-1") are divided as fractions.
     const bool decimals = dividend.find('.') != std::string::npos || divisor.find('.') != std::string::npos;
-    if (!(bn.getMode() & kFractionBit) || decimals) return bn.real_division(dividend, divisor);
-    std::string fa = bn.decimal_to_fraction(dividend);
-    std::string fb = bn.decimal_to_fraction(divisor);
-    return bn.fr_division(fa, fb);
+    if (!(bn.getMode() & kFractionBit) || decimals) return real_division(bn, dividend, divisor);
+    std::string fa = decimal_to_fraction(bn, dividend);
+    std::string fb = decimal_to_fraction(bn, divisor);
+    return fr_division(bn, fa, fb);
 }
 
 }  // namespace

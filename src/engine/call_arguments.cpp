@@ -1,19 +1,20 @@
 #include "call_arguments.h"
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"
 
 bool isRealArgument(const std::string &argument) {
-    return hasDigit(argument) && BigNumber::isRealNumber(argument);
+    return hasDigit(argument) && isRealNumber(argument);
 }
 
 bool isRealOrFraction(const std::string &argument) {
-    return isRealArgument(argument) || BigNumber::isFraction(argument);
+    return isRealArgument(argument) || isFraction(argument);
 }
 
 bool isRealOrFractionLoose(const std::string &text) {
-    return !text.empty() && (BigNumber::isRealNumber(text) || BigNumber::isFraction(text));
+    return !text.empty() && (isRealNumber(text) || isFraction(text));
 }
 
 bool isDigitsArgument(const std::string &argument) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "tools.h"
 
 namespace engine {
@@ -105,7 +106,7 @@ std::string scaledDigits(const std::string &unsignedReal, size_t &decimals) {
         decimals = t.size() - p - 1;
         t.erase(p, 1);
     }
-    return BigNumber::stripLeadingZeros(t);
+    return stripLeadingZeros(t);
 }
 
 double log10Magnitude(std::string_view text) {

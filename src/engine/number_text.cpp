@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "call_arguments.h"
+#include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -21,18 +22,18 @@ bool digitsBetween(const std::string &t, size_t from, size_t to) {
 }  // namespace
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string BigNumber::prependZeros(std::string &text, int n) {
+std::string prependZeros(std::string &text, int n) {
     if (n > 0) text.insert(0, size_t(n), '0');
     return text;
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string BigNumber::appendZeros(std::string &text, int n) {
+std::string appendZeros(std::string &text, int n) {
     if (n > 0) text.append(size_t(n), '0');
     return text;
 }
 
-std::string BigNumber::trimZeros(const std::string &text) {
+std::string trimZeros(const std::string &text) {
     if (text.empty()) return text;
     bool negative = text[0] == '-';
     std::string t = text.substr(signLength(text));
@@ -52,28 +53,28 @@ std::string BigNumber::trimZeros(const std::string &text) {
     return negative ? "-" + digits : digits;
 }
 
-std::string BigNumber::stripLeadingZeros(const std::string &text) {
+std::string stripLeadingZeros(const std::string &text) {
     size_t i = 0;
     while (i + 1 < text.size() && text[i] == '0') i++;
     if (i > 0 && text[i] == '.') i--;
     return text.substr(i);
 }
 
-bool BigNumber::isEven(const std::string &text) { return !text.empty() && (text.back() % 2) == 0; }
+bool isEven(const std::string &text) { return !text.empty() && (text.back() % 2) == 0; }
 
-std::string BigNumber::ull2string(uint64_t value) { return engine::decimalText(value); }
+std::string ull2string(uint64_t value) { return engine::decimalText(value); }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string BigNumber::longlong2string(int64_t value) { return int64ToString(value); }
+std::string longlong2string(int64_t value) { return int64ToString(value); }
 
-int64_t BigNumber::cstr2longlong(const char *chars) {
+int64_t cstr2longlong(const char *chars) {
     uint64_t v = 0;
     for (; *chars >= '0' && *chars <= '9'; chars++) v = v * 10 + uint64_t(*chars - '0');
     return int64_t(v);
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-int64_t BigNumber::signedString2longlong(const char *chars) {
+int64_t signedString2longlong(const char *chars) {
     bool negative = *chars == '-';
     if (*chars == '-' || *chars == '+') chars++;
     uint64_t v = uint64_t(cstr2longlong(chars));
@@ -81,20 +82,20 @@ int64_t BigNumber::signedString2longlong(const char *chars) {
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-int64_t BigNumber::string2longlong(const std::string &text) { return str2int64(text); }
+int64_t string2longlong(const std::string &text) { return str2int64(text); }
 
-bool BigNumber::isRealNumber(const std::string &text) {
+bool isRealNumber(const std::string &text) {
     size_t s = signLength(text);
     size_t point = text.find('.', s);
     if (point == std::string::npos) return digitsBetween(text, s, text.size());
     return digitsBetween(text, s, point) && digitsBetween(text, point + 1, text.size());
 }
 
-bool BigNumber::isDecimal(const std::string &text) {
+bool isDecimal(const std::string &text) {
     return text.find('.', signLength(text)) != std::string::npos && isRealNumber(text);
 }
 
-bool BigNumber::isFraction(const std::string &text) {
+bool isFraction(const std::string &text) {
     size_t s = signLength(text);
     size_t bar = text.find('/', s);
     if (bar == std::string::npos) bar = text.find('|', s);
@@ -102,7 +103,7 @@ bool BigNumber::isFraction(const std::string &text) {
     return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
-bool BigNumber::splitFraction(const std::string &text, std::string &numerator, std::string &denominator) {
+bool splitFraction(const std::string &text, std::string &numerator, std::string &denominator) {
     size_t s = signLength(text);
     bool negative = s && text[0] == '-';
     size_t bar = text.find('/', s);
@@ -117,14 +118,14 @@ bool BigNumber::splitFraction(const std::string &text, std::string &numerator, s
     return digitsBetween(text, s, bar) && digitsBetween(text, bar + 1, text.size());
 }
 
-bool BigNumber::isPositiveInteger(std::string &text) {
+bool isPositiveInteger(std::string &text) {
     std::string digits;
     if (!positiveIntegerDigits(text, digits)) return false;
     text = std::move(digits);
     return true;
 }
 
-bool BigNumber::isBinaryString(const std::string &text) {
+bool isBinaryString(const std::string &text) {
     size_t i = 0, consumed = 0, points = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         if (text.size() == 1) return false;

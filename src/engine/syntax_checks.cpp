@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "tools.h"
@@ -156,22 +158,22 @@ std::string infixShapeFault(std::string_view text) {
     return "";
 }
 
-bool BigNumber::checkInfixSyntax(const std::string &text) {
+bool checkInfixSyntax(BigNumber &bn, const std::string &text) {
     if (text.empty()) return false;  // leaves the error text as it was
-    errorMessage.clear();
-    return checkWith(text, {true, false, false}, errorMessage);
+    bn.getErrorMessage().clear();
+    return checkWith(text, {true, false, false}, bn.getErrorMessage());
 }
 
-bool BigNumber::checkSymbolicInfixSyntax() {
-    errorMessage.clear();
-    return checkWith(expression, {true, true, false}, errorMessage);
+bool checkSymbolicInfixSyntax(BigNumber &bn) {
+    bn.getErrorMessage().clear();
+    return checkWith(bn.getExpression(), {true, true, false}, bn.getErrorMessage());
 }
 
-bool BigNumber::checkNumericInfixSyntax() {
-    errorMessage.clear();
-    return checkWith(expression, {false, false, true}, errorMessage);
+bool checkNumericInfixSyntax(BigNumber &bn) {
+    bn.getErrorMessage().clear();
+    return checkWith(bn.getExpression(), {false, false, true}, bn.getErrorMessage());
 }
 
-bool BigNumber::hasParenthesis(const std::string &text) { return text.find_first_of("()") != std::string::npos; }
+bool hasParenthesis(const std::string &text) { return text.find_first_of("()") != std::string::npos; }
 
-bool BigNumber::hasPlusOrMinus(const std::string &text) { return text.find_first_of("+-") != std::string::npos; }
+bool hasPlusOrMinus(const std::string &text) { return text.find_first_of("+-") != std::string::npos; }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "engine/syntax_checks.h"
 #include "expr/expression_chars.h"
 #include "expr/infix_evaluation.h"
 #include "guard_digits.h"
@@ -128,7 +129,7 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
         return;
     }
     bool numerical = isInfixValid(input);
-    if (!numerical && !bn.checkInfixSyntax(input)) {
+    if (!numerical && !checkInfixSyntax(bn, input)) {
         v = input;
         return;
     }

@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "expr/postfix_fields.h"
@@ -76,7 +78,7 @@ std::string BigNumber::evaluatePowerText(const std::string &x, const std::string
     if (isAllDigits(x) && isAllDigits(y) && !x.empty() && !y.empty()) {
         if (x == "0" && y == "0") return "undefined";
         if (y == "0" || x == "1") return "1";
-        return power(x, y);
+        return power(*this, x, y);
     }
     std::string v;
     expr::evaluateInfix(*this, x + "^" + y, v, 0);
@@ -89,14 +91,14 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
     parts(b, au, at);
     bool aNeg = isNegative(a), bNeg = isNegative(b);
     // Zero to a negative power is one divided by zero, answered as the division answers it.
-    if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division("1", "0");
+    if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division(*this, "1", "0");
     if (a == "0") return b == "0" ? "undefined" : "0";
     if (b == "0") return "1";
     // A power of a power written for its size is one power of the base ((2|3)^(10001|1) squared
     // is (2|3)^(20002|1)), and stays written as that one would; a root of a negative base is not.
     if (std::string base, exponent; readWrittenPower(a, base, exponent)) {
         if (at == "1" || !isNegative(base)) {
-            std::string e = fr_multiplication(exponent, hasBar(b) ? b : b + "|1");
+            std::string e = fr_multiplication(*this, exponent, hasBar(b) ? b : b + "|1");
             if (!isMessageText(e)) return fractionPower(base, hasBar(e) ? e : e + "|1");
         }
         return "(" + a + ")^(" + b + ")";
@@ -142,9 +144,9 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         if (!checkedInt64(at, 0, INT64_MAX, degree)) return integerRangeMessage(at, 0, INT64_MAX);
         std::string P = evaluatePowerText(aw, au);
         if (isMessageText(P)) return P;
-        if (isEven(au)) return simplifySqrtn(P, degree);
+        if (isEven(au)) return simplifySqrtn(*this, P, degree);
         // An odd root of a negative number is the negative root (the text S^1|at read as S/at).
-        if (!isEven(at)) return "-" + simplifySqrtn(P, degree);
+        if (!isEven(at)) return "-" + simplifySqrtn(*this, P, degree);
         std::string S;
         expr::evaluateInfix(*this, a + "^" + au, S, 0);
         if (isMessageText(S)) return S;
@@ -171,10 +173,10 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
 // root of the denominator's degree taken exactly where it exists, as a radical otherwise.
 std::string BigNumber::fractionToFractionPower(const std::string &aw, const std::string &av, const std::string &au,
                                                const std::string &at, bool aNeg, bool bNeg) {
-    std::string g = gcd(aw, av);
-    std::string n = int_quotient(aw, g), d = int_quotient(av, g);
-    std::string h = gcd(au, at);
-    std::string p = int_quotient(au, h), q = int_quotient(at, h);
+    std::string g = gcd(*this, aw, av);
+    std::string n = int_quotient(*this, aw, g), d = int_quotient(*this, av, g);
+    std::string h = gcd(*this, au, at);
+    std::string p = int_quotient(*this, au, h), q = int_quotient(*this, at, h);
     if (!isAllDigits(p) || !isAllDigits(q) || p.empty() || q.empty()) return "NaN";
     if (q.find_first_not_of('0') == std::string::npos) return kDegreeZero;
     // Beyond the exact road's sizes the power stays written as it is: still exact.
@@ -186,8 +188,8 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
         if (aNeg || d != "1") base = (aNeg ? "(-" : "(") + base + ")";
         return base + "^(" + (bNeg ? "-" : "") + p + "|" + q + ")";
     }
-    std::string T = int_power(n, pv);
-    std::string O = d == "1" ? "1" : int_power(d, pv);
+    std::string T = int_power(*this, n, pv);
+    std::string O = d == "1" ? "1" : int_power(*this, d, pv);
     if (!isRealNumber(T) || !isRealNumber(O)) return isRealNumber(T) ? O : T;  // a message of the power
     if (q == "1") {
         std::string r;
@@ -200,12 +202,12 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
     auto exactRoot = [&](const std::string &value) {
         nat::Nat v = nat::from_decimal(value), m = nat::root(v, uint64_t(qv));
         if (nat::pow(m, uint64_t(qv)) == v) return nat::to_decimal(m, 1);
-        return simplifySqrtn(value, qv);
+        return simplifySqrtn(*this, value, qv);
     };
     std::string m = exactRoot(T), l = exactRoot(O);
     if (aNeg && !isEven(au)) {
-        if (bNeg) l = complexRootsText("-" + O, qv, false);
-        else m = complexRootsText("-" + T, qv, false);
+        if (bNeg) l = complexRootsText(*this, "-" + O, qv, false);
+        else m = complexRootsText(*this, "-" + T, qv, false);
     }
     // A divisor that is a product is bracketed: 1|2*sqrt(2) would read as the half of sqrt(2).
     auto divisor = [](const std::string &t) { return t.find('*') == std::string::npos ? t : "(" + t + ")"; };
@@ -221,23 +223,23 @@ std::string BigNumber::fractionBinaryOp(const OperandSlots &slots) {
         if (approximated) fractionApproximated = true;
         return value;
     }
-    if (op == "+") return fr_addition(a, b);
-    if (op == "-") return fr_subtraction(a, b);
-    if (op == "*") return fr_multiplication(a, b);
-    if (op == "/") return fr_division(a, b);
-    if (op == "!") return fr_factorial_operator(a, b);
+    if (op == "+") return fr_addition(*this, a, b);
+    if (op == "-") return fr_subtraction(*this, a, b);
+    if (op == "*") return fr_multiplication(*this, a, b);
+    if (op == "/") return fr_division(*this, a, b);
+    if (op == "!") return fr_factorial_operator(*this, a, b);
     if (op == "^") return fractionPower(a, b);
-    if (op == "<") return isFractionLess(a, b) ? "1" : "0";
-    if (op == ">") return isFractionGreater(a, b) ? "1" : "0";
-    if (op == "~") return isFractionEqual(a, b) ? "1" : "0";
+    if (op == "<") return isFractionLess(*this, a, b) ? "1" : "0";
+    if (op == ">") return isFractionGreater(*this, a, b) ? "1" : "0";
+    if (op == "~") return isFractionEqual(*this, a, b) ? "1" : "0";
     if (op == "[") {
-        std::string factor = fr_addition(b, "1|1");
-        return fr_multiplication(a, factor);
+        std::string factor = fr_addition(*this, b, "1|1");
+        return fr_multiplication(*this, a, factor);
     }
     if (op == "]") {
-        std::string part = fr_multiplication(b, "-1|1");
-        std::string factor = fr_addition("1|1", part);
-        return fr_multiplication(a, factor);
+        std::string part = fr_multiplication(*this, b, "-1|1");
+        std::string factor = fr_addition(*this, "1|1", part);
+        return fr_multiplication(*this, a, factor);
     }
     if ((op == "%" || op == "@") && (isComplexNumberText(a) || isComplexNumberText(b)))
         return complexOperatorMessage(op == "%" ? "%" : "mod");
@@ -248,28 +250,28 @@ std::string BigNumber::fractionBinaryOp(const OperandSlots &slots) {
 
 // The integer quotient a/b truncated toward zero, as '%' gives it for integers.
 std::string BigNumber::fractionQuotient(const std::string &a, const std::string &b) {
-    std::string q = fr_division(a, b);
+    std::string q = fr_division(*this, a, b);
     if (isSpecialWord(q) || q == "-Inf") return q;
     size_t bar = q.find('|');
     if (bar == std::string::npos) return q;
-    std::string r = int_quotient(q.substr(0, bar), q.substr(bar + 1));
+    std::string r = int_quotient(*this, q.substr(0, bar), q.substr(bar + 1));
     return r == "-0" ? "0" : r;
 }
 
 // The remainder in [0, |b|), as '@' gives it for integers: a - |b| * floor(a / |b|).
 std::string BigNumber::fractionRemainder(const std::string &a, const std::string &b) {
     std::string m = isNegative(b) ? b.substr(1) : b;
-    std::string q = fr_division(a, m);
+    std::string q = fr_division(*this, a, m);
     if (isSpecialWord(q) || q == "-Inf") return "Inf";
     size_t bar = q.find('|');
     std::string fl = q;
     if (bar != std::string::npos) {
         std::string num = q.substr(0, bar), den = q.substr(bar + 1);
-        fl = int_quotient(num, den);
-        if (isNegative(num)) fl = real_subtraction(fl, "1");  // floor, not truncation
+        fl = int_quotient(*this, num, den);
+        if (isNegative(num)) fl = real_subtraction(*this, fl, "1");  // floor, not truncation
     }
-    std::string t = fr_multiplication(m, fl);
-    std::string r = fr_subtraction(a, t);
+    std::string t = fr_multiplication(*this, m, fl);
+    std::string r = fr_subtraction(*this, a, t);
     return r;
 }
 
@@ -289,7 +291,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
         std::string field(view);
         const bool signIsNumber = traced && step == 1;
         if (isRealNumber(field) && (signIsNumber || (field != "+" && field != "-")))
-            field = decimal_to_fraction(field);
+            field = decimal_to_fraction(*this, field);
         if (fieldCount == 1) return field;
         if (!isFractionOperator(field, traced)) {
             stack.push_back(std::move(field));
@@ -306,7 +308,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
             bool approximated = false;
             if (field == "-" && radicals::complexStep(*this, "-", "0", slots[1], negated, approximated))
                 slots[1] = std::move(negated);  // a complex number, negated as a whole
-            else if (field == "-") slots[1] = fr_multiplication(slots[1], "-1");
+            else if (field == "-") slots[1] = fr_multiplication(*this, slots[1], "-1");
             else if (field == "sin") slots[1] = sine(slots[1]);
             else if (field == "cos") slots[1] = cosine(slots[1]);
             else if (field != "+") slots[1] = field + "(" + slots[1] + ")";

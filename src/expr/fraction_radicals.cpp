@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
@@ -570,7 +572,7 @@ void valueStep(BigNumber &bn, char op, const Sum &x, const Sum &y, std::string &
         break;
     case '/': {
         if (y.empty()) {
-            out = bn.fr_division("1", "0");
+            out = fr_division(bn, "1", "0");
             return;
         }
         RadicalTerm inverse;
@@ -627,8 +629,8 @@ Sum negatedSum(Sum s) {
 // pi while the engine carries it as a text).
 bool readPart(BigNumber &bn, std::string_view text, Sum &out) {
     const Reading how{false, bn.exactLine().piAsText};
-    if (text.find('.') != std::string_view::npos && BigNumber::isRealNumber(std::string(text)))
-        return readSum(bn.decimal_to_fraction(std::string(text)), out, how);
+    if (text.find('.') != std::string_view::npos && isRealNumber(std::string(text)))
+        return readSum(decimal_to_fraction(bn, std::string(text)), out, how);
     return readSum(text, out, how);
 }
 
@@ -788,7 +790,7 @@ bool exactComplexStep(BigNumber &bn, char op, const Complex &x, const Complex &y
     case '/': {
         bool zero = false;
         if (complexQuotient(x, y, z, zero)) return true;
-        if (zero) out = bn.fr_division("1", "0");
+        if (zero) out = fr_division(bn, "1", "0");
         return false;
     }
     case '^': {
@@ -891,7 +893,7 @@ bool realStep(BigNumber &bn, char op, const std::string &a, const std::string &b
     if (!exactText(a) && !exactText(b)) return false;
     // A decimal is the fraction it writes.
     auto asFraction = [&](const std::string &t) {
-        return BigNumber::isRealNumber(t) && t.find('.') != std::string::npos ? bn.decimal_to_fraction(t) : t;
+        return isRealNumber(t) && t.find('.') != std::string::npos ? decimal_to_fraction(bn, t) : t;
     };
     Sum x, y;
     if (!readSum(asFraction(a), x, how) || !readSum(asFraction(b), y, how)) return false;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "expr/postfix_fields.h"
 #include "globals.h"
 #include "stop_request.h"
@@ -36,20 +38,20 @@ using Apply = std::string (*)(BigNumber &, const std::string &, const std::strin
 std::string powerStep(BigNumber &bn, const std::string &a, const std::string &b) {
     if (a == "0" && b == "0") return "undefined";
     if (b == "0" || a == "1") return "1";
-    return bn.power(a, b);
+    return power(bn, a, b);
 }
 
 // a increased by the fraction b, and a decreased by it (the right operand of x+n% and x-n%
 // is already n/100).
 std::string increaseStep(BigNumber &bn, const std::string &a, const std::string &b) {
-    std::string factor = bn.addition(b, cst_1);
-    return bn.multiplication(a, factor);
+    std::string factor = addition(bn, b, cst_1);
+    return multiplication(bn, a, factor);
 }
 
 std::string decreaseStep(BigNumber &bn, const std::string &a, const std::string &b) {
-    std::string negated = bn.multiplication(b, kMinusOne);
-    std::string factor = bn.addition(cst_1, negated);
-    return bn.multiplication(a, factor);
+    std::string negated = multiplication(bn, b, kMinusOne);
+    std::string factor = addition(bn, cst_1, negated);
+    return multiplication(bn, a, factor);
 }
 
 // The integer quotient and the remainder have no meaning for complex numbers.
@@ -63,31 +65,31 @@ struct BinaryRule {
 };
 
 const BinaryRule kBinaryRules[] = {
-    {'+', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string { return bn.addition(a, b); }},
+    {'+', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string { return addition(bn, a, b); }},
     {'-', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-         return bn.real_subtraction(a, b);
+         return real_subtraction(bn, a, b);
      }},
     {'*', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-         return bn.multiplication(a, b);
+         return multiplication(bn, a, b);
      }},
     {'/', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-         return bn.real_division(a, b);
+         return real_division(bn, a, b);
      }},
     {'%', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
          if (onComplexNumbers(a, b)) return complexOperatorMessage("%");
-         return bn.quotient_operator(a, b);
+         return quotient_operator(bn, a, b);
      }},
     {'@', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
          if (onComplexNumbers(a, b)) return complexOperatorMessage("mod");
-         return bn.int_remainder(a, b);
+         return int_remainder(bn, a, b);
      }},
     {'^', powerStep},
     {'!', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-         return bn.factorial_operator(a, b);
+         return factorial_operator(bn, a, b);
      }},
-    {'<', [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.lessThanText(a, b); }},
-    {'>', [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.greaterThanText(a, b); }},
-    {'~', [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.equalToText(a, b); }},
+    {'<', [](BigNumber &bn, const std::string &a, const std::string &b) { return lessThanText(bn, a, b); }},
+    {'>', [](BigNumber &bn, const std::string &a, const std::string &b) { return greaterThanText(bn, a, b); }},
+    {'~', [](BigNumber &bn, const std::string &a, const std::string &b) { return equalToText(bn, a, b); }},
     {'[', increaseStep},
     {']', decreaseStep},
 };
@@ -234,7 +236,7 @@ Operand singleOperandStep(BigNumber &bn, const std::string &op, Operand x, bool 
         Operand minusOne(kMinusOne), negated;
         onValues = decimalStep(bn, '*', x, minusOne, negated);
         if (onValues) return negated;
-        return Operand(bn.multiplication(x.text(), kMinusOne));
+        return Operand(multiplication(bn, x.text(), kMinusOne));
     }
     if (isFunction(op)) return Operand(applyFunction(bn, op, x.text()));
     return Operand(op + "(" + x.takeText() + ")");
@@ -342,7 +344,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
 bool singleNumber(const std::string &postfix, size_t length, std::string &number) {
     if (postfix.find(',') < length) return false;
     number = postfix.substr(0, length);
-    return BigNumber::isRealNumber(number);
+    return isRealNumber(number);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "elementary/trig_text.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "tools.h"
@@ -29,7 +31,7 @@ std::string withAngleDigits(const std::string &half) {
         std::string &t = terms[i];
         const bool term = i == 0 || std::strchr("*/^|", terms[i - 1].back()) == nullptr;
         const size_t point = t.find('.');
-        if (term && BigNumber::isRealNumber(t) && point != std::string::npos && point > 0 && isDigit(t[point - 1]) &&
+        if (term && isRealNumber(t) && point != std::string::npos && point > 0 && isDigit(t[point - 1]) &&
             t.back() == '0') {
             t.pop_back();
             if (t.back() == '.') t.pop_back();
@@ -46,7 +48,7 @@ const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, cons
                             const char *tail) {
     const size_t capacity = 1001;
     if (angle == nullptr || strnlen(angle, capacity) > 999) return std::strcpy(buffer, kTooLong);
-    std::string half = bn.multiplication(angle, "0.5");
+    std::string half = multiplication(bn, angle, "0.5");
     std::string once;
     expr::evaluateInfix(bn, half, once, 0);
     std::string text = once;

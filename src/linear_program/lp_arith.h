@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "matrix.h"
 #include "value/rational.h"
@@ -25,10 +26,10 @@ inline value::Rational valueOf(const std::string &text) {
 
 class Arith {
   public:
-    std::string add(const std::string &a, const std::string &b) { return bn.fr_addition(a, b); }
-    std::string sub(const std::string &a, const std::string &b) { return bn.fr_subtraction(a, b); }
-    std::string mul(const std::string &a, const std::string &b) { return bn.fr_multiplication(a, b); }
-    std::string div(const std::string &a, const std::string &b) { return bn.fr_division(a, b); }
+    std::string add(const std::string &a, const std::string &b) { return fr_addition(bn, a, b); }
+    std::string sub(const std::string &a, const std::string &b) { return fr_subtraction(bn, a, b); }
+    std::string mul(const std::string &a, const std::string &b) { return fr_multiplication(bn, a, b); }
+    std::string div(const std::string &a, const std::string &b) { return fr_division(bn, a, b); }
     // -a, with a zero written "0" rather than "-0".
     std::string negated(const std::string &a) { return isZeroNumber(a) ? std::string("0") : mul(a, "-1"); }
 
@@ -38,7 +39,7 @@ class Arith {
         if (v.isInteger()) return value::text(v);
         const std::string fraction = value::text(v);
         const size_t bar = fraction.find('|');
-        return bn.int_division(fraction.substr(0, bar), fraction.substr(bar + 1));
+        return int_division(bn, fraction.substr(0, bar), fraction.substr(bar + 1));
     }
     // v as the mode shows it.
     std::string shown(const value::Rational &v, bool fraction) { return fraction ? value::text(v) : rounded(v); }

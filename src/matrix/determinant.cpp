@@ -19,7 +19,9 @@
 #include <unordered_map>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
@@ -115,8 +117,8 @@ private:
             std::string pivot = cached(pivotCache, cellAt(r, depth, depth), true);
             if (!isZeroFactor(pivot)) {
                 std::string sub = determinant(mask & ~(uint32_t(1) << r));
-                std::string term = sub.empty() ? "0" : bn.fr_multiplication(pivot, sub);
-                sum = position % 2 == 0 ? bn.fr_addition(sum, term) : bn.fr_subtraction(sum, term);
+                std::string term = sub.empty() ? "0" : fr_multiplication(bn, pivot, sub);
+                sum = position % 2 == 0 ? fr_addition(bn, sum, term) : fr_subtraction(bn, sum, term);
             }
             position++;
         }
@@ -154,7 +156,7 @@ CellKind classifyAll(const std::vector<std::string> &cells, bool fractions, std:
     for (size_t k = 0; k < cells.size(); k++) {
         bool number = value::readFraction(cells[k], fractions ? matrix_exact::kCellBars : "", values[k]);
         CellKind kind = number ? CellKind::Exact
-                               : classify(bn, toFractions ? bn.decimal_to_fraction(cells[k]) : cells[k], fractions,
+                               : classify(bn, toFractions ? decimal_to_fraction(bn, cells[k]) : cells[k], fractions,
                                           values[k]);
         if (kind == CellKind::Symbolic) return kind;
         if (kind == CellKind::Number) weakest = kind;
@@ -178,9 +180,9 @@ KV_Matrix minorWithout(const KV_Matrix &m, uint64_t i, uint64_t j) {
 
 bool isZeroValue(const std::string &t) {
     MatrixEngine bn;
-    if (BigNumber::isRealNumber(t)) return bn.isEqualTo(t, "0");
+    if (isRealNumber(t)) return isEqualTo(bn, t, "0");
     std::string p, q;
-    return BigNumber::splitFraction(t, p, q) && engine::isZeroInteger(p) && !engine::isZeroInteger(q);
+    return splitFraction(t, p, q) && engine::isZeroInteger(p) && !engine::isZeroInteger(q);
 }
 
 // The adjugate of a square matrix of exact cells of order 3 or more, from the exact
@@ -202,7 +204,7 @@ bool exactAdjugate(const KV_Matrix &m, KV_Matrix &adj, std::vector<Rational> &ex
             // cofactor (i, j) = adj (j, i); its minor's determinant carries the sign (-1)^(i+j)
             bool odd = (i + j) % 2 == 1;
             std::string text = value::text(odd ? -exact[j * n + i] : exact[j * n + i]);
-            adj.cells[j * n + i] = odd ? bn.negate(text) : text;
+            adj.cells[j * n + i] = odd ? negate(bn, text) : text;
         }
     return true;
 }
@@ -221,7 +223,7 @@ KV_Matrix fractionInverse(const KV_Matrix &m, const std::string &d, const std::s
     bool unit = k == "1" || k == "1|1";
     for (uint64_t c = 0; c < adj.size; c++) {
         std::string &cell = adj.cells[c];
-        if (unit || cell == "0" || cell == "-0") cell = bn.fr_multiplication(k, cell);
+        if (unit || cell == "0" || cell == "-0") cell = fr_multiplication(bn, k, cell);
         else cell = value::text(exact[c] / det);
     }
     return adj;
@@ -231,7 +233,7 @@ KV_Matrix fractionInverse(const KV_Matrix &m, const std::string &d, const std::s
 
 void entriesToFractions(std::vector<std::string> &cells) {
     MatrixEngine bn;
-    for (std::string &c : cells) c = bn.decimal_to_fraction(c);
+    for (std::string &c : cells) c = decimal_to_fraction(bn, c);
 }
 
 std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cells) {
@@ -273,7 +275,7 @@ std::string KV_Matrix::cofactor(uint64_t i, uint64_t j) const {
     std::string d = minorWithout(*this, i, j).determinant();
     if ((i + j) % 2 == 0) return d;
     MatrixEngine bn;
-    return bn.negate(d);
+    return negate(bn, d);
 }
 
 KV_Matrix KV_Matrix::adjugate() const {
@@ -400,9 +402,9 @@ KV_Matrix KV_Matrix::inverse(std::ostream &out) {
     }
     MatrixEngine bn;
     bool fractions = matrixFractionMode();
-    std::string k = bn.reciprocal(d, fractions ? 1 : 0);
+    std::string k = reciprocal(bn, d, fractions ? 1 : 0);
     if (fractions) return fractionInverse(*this, d, k);
-    if (!BigNumber::isRealNumber(d) || bn.isEqualTo(bn.multiplication(k, d), "1"))
+    if (!isRealNumber(d) || isEqualTo(bn, multiplication(bn, k, d), "1"))
         return scalarTimesMatrix(k, adjugate());
     // A decimal reciprocal cut at the precision carries its error into every cell (and
     // makes every cell 0 once 1/d lies below the precision): divide each cofactor instead.

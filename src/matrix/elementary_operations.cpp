@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
@@ -149,10 +151,10 @@ bool addLine(KV_Matrix &m, Line line, uint64_t i, int32_t kind, uint64_t j, int3
     if (kind != 1 && kind != 2) return inRange(m, line, i) && inRange(m, line, j);
     return eachPosition(m, line, i, j, mode, [&](BigNumber &bn, const std::string &a, const std::string &b) {
         if (symbolic) return compute(bn, "(" + a + (kind == 1 ? ")+(" : ")-(") + b + ")", symbolicRule(mode));
-        if (mode & kFractionBit) return std::string(kind == 1 ? bn.fr_addition(a, b) : bn.fr_subtraction(a, b));
+        if (mode & kFractionBit) return std::string(kind == 1 ? fr_addition(bn, a, b) : fr_subtraction(bn, a, b));
         std::vector<value::Rational> v;
         if (exactInDecimals(mode, {&a, &b}, v)) return matrix_exact::numericalText(kind == 1 ? v[0] + v[1] : v[0] - v[1]);
-        return std::string(kind == 1 ? bn.addition(a, b) : bn.real_subtraction(a, b));
+        return std::string(kind == 1 ? addition(bn, a, b) : real_subtraction(bn, a, b));
     });
 }
 
@@ -175,7 +177,7 @@ bool addMultiple(KV_Matrix &m, Line line, uint64_t i, uint64_t j, const std::str
 bool isZeroNumber(const std::string &text) {
     std::string numerator, denominator;
     if (hasFractionBar(text)) {
-        return BigNumber::splitFraction(text, numerator, denominator) && isZeroNumber(numerator) &&
+        return splitFraction(text, numerator, denominator) && isZeroNumber(numerator) &&
                !denominator.empty() && !isZeroNumber(denominator);
     }
     size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;

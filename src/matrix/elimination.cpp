@@ -11,6 +11,8 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "call_arguments.h"
 #include "matrix.h"
@@ -77,7 +79,7 @@ public:
             pivots.push_back(i + 1);
             const std::string pivot = cell(pivotLine, i);
             if (pivot != "1") {
-                std::string k = exactText(bn.reciprocal(pivot, 1));
+                std::string k = exactText(reciprocal(bn, pivot, 1));
                 o.scale(m, pivotLine, k, kFractions);
                 step(o.letter + num(pivotLine) + "*" + shownFactor(k) + " ==>\n");
                 if (tooLong(pivotLine)) return false;
@@ -85,7 +87,7 @@ public:
             for (uint64_t line = clearAll ? 0 : p; line < lines; line++) {
                 if (line == pivotLine || isZeroCell(cell(line, i))) continue;
                 engineStopPoint();
-                std::string t = bn.negate(cell(line, i));
+                std::string t = negate(bn, cell(line, i));
                 o.addMultiple(m, line, pivotLine, t, kFractions);
                 step(o.letter + num(line) + "+" + o.letter + num(pivotLine) + "*" + shownFactor(t) + " ==>\n");
                 if (tooLong(line)) return false;
@@ -103,7 +105,7 @@ private:
     const std::string &cell(uint64_t line, uint64_t position) const {
         return o.rows ? m.cells[line * m.cols + position] : m.cells[position * m.cols + line];
     }
-    static std::string num(uint64_t index) { return BigNumber::ull2string(index + 1); }
+    static std::string num(uint64_t index) { return ull2string(index + 1); }
 
     void step(const std::string &text) {
         if (!printSteps) return;
@@ -303,7 +305,7 @@ uint64_t gauss_eliminate_steps(KV_Matrix &ab, const std::string &nameA, const st
     WorkingEngine bn;
     // Modes 1 and 2 write a zero entry of a basis vector negated as it stands ("-0").
     const bool keepZero = mode == 0 || mode == 3;
-    auto negate = [&bn, keepZero](const std::string &t) { return keepZero && t == "0" ? t : bn.negate(t); };
+    auto negate = [&bn, keepZero](const std::string &t) { return keepZero && t == "0" ? t : ::negate(bn, t); };
     KV_Matrix x = solutionMatrix(ab, unknownsOf(pivots, n), n, negate);
     solution.assign(x.cells.begin(), x.cells.end());
     writeSolution(out, nameX, x);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "guard_digits.h"
 #include "matrix/exact.h"
@@ -31,7 +32,7 @@ std::string decimalText(const value::Integer &num, const nat::Nat &den) {
     size_t p;
     if (num.magnitude.empty() || nat::is_one(den) || !engine::precisionDecimals(getMatrixPrecision(), p)) {
         MatrixEngine bn;
-        std::string text = bn.real_division(value::text(num), value::text(value::integerOf(den)));
+        std::string text = real_division(bn, value::text(num), value::text(value::integerOf(den)));
         withoutSignOfZero(text); // a negative value that rounds to zero is shown as zero
         return text;
     }

@@ -8,6 +8,7 @@
 // decimal arithmetic otherwise, chosen when the operation runs. Shapes that do not fit answer
 // the 0 x 0 matrix.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
@@ -30,10 +31,10 @@ enum class CellOp { Sum, Difference, Product, Quotient };
 std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::string &b) {
     bool fractions = matrixFractionMode();
     switch (op) {
-    case CellOp::Sum: return fractions ? bn.fr_addition(a, b) : bn.addition(a, b);
-    case CellOp::Difference: return fractions ? bn.fr_subtraction(a, b) : bn.real_subtraction(a, b);
-    case CellOp::Product: return fractions ? bn.fr_multiplication(a, b) : bn.multiplication(a, b);
-    case CellOp::Quotient: return fractions ? bn.fr_division(a, b) : bn.real_division(a, b);
+    case CellOp::Sum: return fractions ? fr_addition(bn, a, b) : addition(bn, a, b);
+    case CellOp::Difference: return fractions ? fr_subtraction(bn, a, b) : real_subtraction(bn, a, b);
+    case CellOp::Product: return fractions ? fr_multiplication(bn, a, b) : multiplication(bn, a, b);
+    case CellOp::Quotient: return fractions ? fr_division(bn, a, b) : real_division(bn, a, b);
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "matrix/exact.h"
 #include "text_helpers.h"
@@ -94,7 +95,7 @@ uint64_t KV_Matrix::rowMinFrom(uint64_t r, std::string &out, uint64_t s) const {
     WorkingEngine bn;
     auto less = [&bn](const std::string &a, const std::string &b) {
         bool fractions = hasFractionBar(a) || hasFractionBar(b);
-        return fractions ? bn.isFractionLess(a, b) : bn.isLessThan(a, b);
+        return fractions ? isFractionLess(bn, a, b) : isLessThan(bn, a, b);
     };
     uint64_t best = s;
     for (uint64_t c = s + 1; c < cols; c++)
@@ -143,6 +144,6 @@ bool sortedByValue(KV_Matrix &m, bool ascending, int32_t mode) {
 void sortMatrixEntries(KV_Matrix &m, bool ascending, int32_t mode) {
     if (sortedByValue(m, ascending, mode)) return;
     WorkingEngine bn(running_precision(), mode);
-    if (ascending) bn.sort_numbers_asc(m.cells);
-    else bn.sort_numbers_desc(m.cells);
+    if (ascending) sort_numbers_asc(bn, m.cells);
+    else sort_numbers_desc(bn, m.cells);
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "matrix.h"
 #include "matrix/matrix_engine.h"
@@ -16,18 +17,18 @@
 
 namespace {
 
-using Binary = std::string &(BigNumber::*)(const std::string &, const std::string &);
-using Root = std::string &(BigNumber::*)(const std::string &);
+using Binary = std::string &(*)(BigNumber &, const std::string &, const std::string &);
+using Root = std::string &(*)(BigNumber &, const std::string &);
 
 struct Arithmetic {
     Binary product, sum, difference, quotient;
     Root squareRoot;
 };
 
-const Arithmetic kDecimals{&BigNumber::multiplication, &BigNumber::addition, &BigNumber::real_subtraction,
-                           &BigNumber::real_division, &BigNumber::sqrtDigitPairs};
-const Arithmetic kFractions{&BigNumber::fr_multiplication, &BigNumber::fr_addition, &BigNumber::fr_subtraction,
-                            &BigNumber::fr_division, &BigNumber::simplifySqrt};
+const Arithmetic kDecimals{&multiplication, &addition, &real_subtraction,
+                           &real_division, &sqrtDigitPairs};
+const Arithmetic kFractions{&fr_multiplication, &fr_addition, &fr_subtraction,
+                            &fr_division, &simplifySqrt};
 
 // One decomposition. Every text past kMaxStepCellText stops it: radicals and letters are
 // carried along as texts, and each column repeats those of the columns before it.
@@ -59,7 +60,7 @@ private:
         std::string squaredNorm = "0";
         for (uint64_t l = 0; l < n; l++)
             if (!apply(op.sum, squaredNorm, apply(op.product, u[l], u[l]), squaredNorm)) return false;
-        const std::string norm = (bn.*op.squareRoot)(squaredNorm);
+        const std::string norm = op.squareRoot(bn, squaredNorm);
         r.set(i, i, norm);
         std::string cell;
         for (uint64_t m = 0; m < n; m++) {
@@ -70,7 +71,7 @@ private:
     }
     // The engine's members answer a reference to its own result text: copies are taken.
     std::string apply(Binary f, const std::string &x, const std::string &y) {
-        std::string value = (bn.*f)(x, y);
+        std::string value = f(bn, x, y);
         if (value.size() > kMaxStepCellText && !isRealOrFractionLoose(value)) value.clear(), tooLong = true;
         return value;
     }
@@ -287,8 +288,8 @@ private:
     std::string textSum(size_t k, size_t i) {
         std::string sum = "0";
         for (size_t l = 0; l < n; l++) {
-            const std::string term = bn.multiplication(a.get(l, i), q.get(l, k));
-            sum = bn.addition(sum, term);
+            const std::string term = multiplication(bn, a.get(l, i), q.get(l, k));
+            sum = addition(bn, sum, term);
         }
         return sum;
     }

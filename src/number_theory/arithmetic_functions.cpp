@@ -4,17 +4,19 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "nat/nat.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "number_theory/routines_internal.h"
 #include "tools.h"
 
 // How many times p divides n (0 for n = 0, and for anything but an integer). A p below 2
 // divides forever or not at all: refused with the message of the p-adic functions.
-int BigNumber::count_exact_divisions(const std::string &n, int64_t p) {
+int count_exact_divisions(BigNumber &bn, const std::string &n, int64_t p) {
     if (p < 2) {
-        outStream << padic_prime_error(p) << std::endl;
+        bn.outStream << padic_prime_error(p) << std::endl;
         return 0;
     }
     nat::Nat m;
@@ -25,26 +27,26 @@ int BigNumber::count_exact_divisions(const std::string &n, int64_t p) {
 
 // phi(n) = n times (1 - 1/p) over the distinct primes p; phi(1) = 1, the empty product (1 is
 // coprime to itself).
-std::string &BigNumber::euler_phi(const std::string &n) {
+std::string &euler_phi(BigNumber &bn, const std::string &n) {
     std::string digits, message;
     std::vector<nat::Nat> primes;
-    if (!ntheory::naturalFactors(n, digits, primes, message)) return result = message;
+    if (!ntheory::naturalFactors(n, digits, primes, message)) return bn.getResult() = message;
     nat::Nat r = nat::from_decimal(digits);
     for (auto &[p, e] : ntheory::runsOf(primes)) {
         nat::Nat q, rem;
         nat::divmod(r, p, q, rem);
         r = nat::sub(r, q);
     }
-    return result = routines::integerText(r, false);
+    return bn.getResult() = routines::integerText(r, false);
 }
 
 // 1 for 0 and 1, 0 for a square factor, else -1 to the number of primes. A text that
 // cannot be factorised answers 0 with its message in the engine's text stream.
-int BigNumber::mobius_value(const std::string &n) {
+int mobius_value(BigNumber &bn, const std::string &n) {
     std::string digits, message;
     std::vector<nat::Nat> primes;
     if (!ntheory::naturalFactors(n, digits, primes, message)) {
-        outStream << message << std::endl;
+        bn.outStream << message << std::endl;
         return 0;
     }
     auto runs = ntheory::runsOf(primes);
@@ -54,21 +56,21 @@ int BigNumber::mobius_value(const std::string &n) {
 }
 
 // The largest prime factor; n itself for 0, 1 and a prime.
-std::string &BigNumber::biggest_prime_factor(const std::string &n) {
+std::string &biggest_prime_factor(BigNumber &bn, const std::string &n) {
     std::string digits, message;
     std::vector<nat::Nat> primes;
-    if (!ntheory::naturalFactors(n, digits, primes, message)) return result = message;
-    return result = primes.empty() ? digits : nat::to_decimal(primes.back());
+    if (!ntheory::naturalFactors(n, digits, primes, message)) return bn.getResult() = message;
+    return bn.getResult() = primes.empty() ? digits : nat::to_decimal(primes.back());
 }
 
 // The number of divisors, and the largest prime factor in `largest`. 1 has one divisor (and
 // itself as largest); 0 has no finite count, answered 0. A text that cannot be factorised
 // answers 0 with its message in the engine's text stream, `largest` unchanged.
-int BigNumber::divisor_count(const std::string &n, std::string &largest) {
+int divisor_count(BigNumber &bn, const std::string &n, std::string &largest) {
     std::string digits, message;
     std::vector<nat::Nat> primes;
     if (!ntheory::naturalFactors(n, digits, primes, message)) {
-        outStream << message << std::endl;
+        bn.outStream << message << std::endl;
         return 0;
     }
     if (primes.empty()) {
@@ -86,7 +88,7 @@ namespace {
 // The exponent of each prime p <= N in N! (Legendre: the sum of N div p^k), the primes from
 // the engine's table, refilled when it does not reach N.
 std::vector<std::pair<uint64_t, uint64_t>> factorialPowers(BigNumber &bn, uint64_t N) {
-    if (N >= 2 && (bn.primeTable.empty() || bn.primeTable.back() < N)) bn.Primes(int64_t(N));
+    if (N >= 2 && (bn.primeTable.empty() || bn.primeTable.back() < N)) Primes(bn, int64_t(N));
     std::vector<std::pair<uint64_t, uint64_t>> powers;
     for (uint64_t p : bn.primeTable) {
         if (p > N) break;
@@ -106,7 +108,7 @@ bool factorialValue(BigNumber &bn, const std::string &n, uint64_t &N, std::strin
         value = ntheory::notNaturalText(n);
         return false;
     }
-    value = checkedInt64(digits, 0, INT64_MAX, v) && v < 2 ? "1" : bn.falling_factorial(digits, "1");
+    value = checkedInt64(digits, 0, INT64_MAX, v) && v < 2 ? "1" : falling_factorial(bn, digits, "1");
     if (isMessageText(value)) return false;
     N = uint64_t(v);
     return true;
@@ -114,27 +116,27 @@ bool factorialValue(BigNumber &bn, const std::string &n, uint64_t &N, std::strin
 
 }  // namespace
 
-std::string &BigNumber::factorial_factorization(const std::string &n) {
+std::string &factorial_factorization(BigNumber &bn, const std::string &n) {
     uint64_t N;
     std::string value;
-    if (!factorialValue(*this, n, N, value)) return result = value;
+    if (!factorialValue(bn, n, N, value)) return bn.getResult() = value;
     std::string text;
-    for (auto &[p, e] : factorialPowers(*this, N)) text += std::to_string(p) + "^" + std::to_string(e) + "*";
+    for (auto &[p, e] : factorialPowers(bn, N)) text += std::to_string(p) + "^" + std::to_string(e) + "*";
     if (!text.empty()) text.pop_back();
-    outStream << "expr> " << text << std::endl;
-    return result = value;
+    bn.outStream << "expr> " << text << std::endl;
+    return bn.getResult() = value;
 }
 
-std::string &BigNumber::factorial_decomposition(const std::string &n) {
+std::string &factorial_decomposition(BigNumber &bn, const std::string &n) {
     uint64_t N;
     std::string value;
-    if (!factorialValue(*this, n, N, value)) return result = value;
-    outStream << "expr = ";
+    if (!factorialValue(bn, n, N, value)) return bn.getResult() = value;
+    bn.outStream << "expr = ";
     const char *separator = "";
-    for (auto &[p, e] : factorialPowers(*this, N)) {
-        outStream << separator << p << "^" << e;
+    for (auto &[p, e] : factorialPowers(bn, N)) {
+        bn.outStream << separator << p << "^" << e;
         separator = "*";
     }
-    outStream << "\n" << std::endl;
-    return result = value;
+    bn.outStream << "\n" << std::endl;
+    return bn.getResult() = value;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "call_arguments.h"
 #include "nat/nat.h"
@@ -98,17 +99,17 @@ int print_3x1_maps(const std::string &a, const std::string &b, std::ostream &scr
         return -1;
     }
     WorkingEngine bn;
-    if (bn.isLessThan(last, first)) {
+    if (isLessThan(bn, last, first)) {
         screen << b << " is less than " << a << std::endl;
         return -1;
     }
-    std::string span = bn.int_subtraction(last, first);
-    if (!bn.isLessThan(span, std::to_string(routines::kMaxRangeItems))) {
+    std::string span = int_subtraction(bn, last, first);
+    if (!isLessThan(bn, span, std::to_string(routines::kMaxRangeItems))) {
         screen << "Error: at most " << routines::kMaxRangeItems << " start values at once." << std::endl;
         return -1;
     }
     int count = 0;
-    for (std::string current = first; bn.isLessOrEqual(current, last); current = bn.addition(current, "1")) {
+    for (std::string current = first; isLessOrEqual(bn, current, last); current = addition(bn, current, "1")) {
         engineStopPoint();
         collatz_orbit_to_file(current, screen, folder);
         count++;

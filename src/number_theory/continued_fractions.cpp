@@ -2,6 +2,9 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
@@ -33,8 +36,8 @@ bool asFraction(BigNumber &bn, const std::string &x, bool &negative, std::string
                 std::string &denominator) {
     std::string m;
     if (x.empty()) return false;
-    if (BigNumber::isFraction(x)) m = x;
-    else if (BigNumber::isRealNumber(x)) m = bn.decimal_to_fraction(x);
+    if (isFraction(x)) m = x;
+    else if (isRealNumber(x)) m = decimal_to_fraction(bn, x);
     else if (isInfixValid(x)) m = routines::fractionValue(bn, x);
     else return false;
     negative = startsWith(m, '-');
@@ -57,12 +60,12 @@ bool asFraction(BigNumber &bn, const std::string &x, bool &negative, std::string
 
 }  // namespace
 
-std::string BigNumber::continuedFraction(const std::string &x, std::string &expression, std::string &detail,
+std::string continuedFraction(BigNumber &bn, const std::string &x, std::string &expression, std::string &detail,
                                          std::string &tex) {
     bool negative;
     std::string A, B;
-    if (!asFraction(*this, x, negative, A, B)) {
-        outStream << "str=" << x << std::endl;
+    if (!asFraction(bn, x, negative, A, B)) {
+        bn.outStream << "str=" << x << std::endl;
         return kInvalidNumber;
     }
     if (A.size() > kMaxDigits || B.size() > kMaxDigits)
@@ -139,7 +142,7 @@ std::string BigNumber::continuedFraction(const std::string &x, std::string &expr
     return list;
 }
 
-std::string BigNumber::continuedFractionValue(const std::vector<std::string> &list, std::string &expression,
+std::string continuedFractionValue(BigNumber &bn, const std::vector<std::string> &list, std::string &expression,
                                               std::string &tex) {
     // Quotients are numbers or expressions of numbers (a list in fraction mode keeps its
     // expressions in parentheses); any other text is refused before it is evaluated.
@@ -159,12 +162,12 @@ std::string BigNumber::continuedFractionValue(const std::vector<std::string> &li
     tex += list.back();
     expression.append(list.size() - 1, ')');
     tex.append(list.size() - 1, '}');
-    return routines::fractionValue(*this, expression);
+    return routines::fractionValue(bn, expression);
 }
 
 // Members by the neighbour rule: after a/b and c/d the next member is (k c - a)/(k d - b)
 // with k = (n + b) div d, the fraction of largest denominator up to n right of c/d.
-std::string BigNumber::fareySequence(const std::string &n, std::vector<std::string> &list,
+std::string fareySequence(BigNumber &bn, const std::string &n, std::vector<std::string> &list,
                                      bool withContinuedFractions) {
     std::string order = n;
     if (!isPositiveInteger(order)) return "0";
@@ -173,8 +176,8 @@ std::string BigNumber::fareySequence(const std::string &n, std::vector<std::stri
     auto noteFraction = [&](const std::string &member) {
         if (!withContinuedFractions) return;
         std::string expression, detail, tex;
-        std::string quotients = continuedFraction(member, expression, detail, tex);
-        outStream << member << " = " << quotients << std::endl;
+        std::string quotients = continuedFraction(bn, member, expression, detail, tex);
+        bn.outStream << member << " = " << quotients << std::endl;
     };
     list.clear();
     list.push_back("0/1");
@@ -192,7 +195,7 @@ std::string BigNumber::fareySequence(const std::string &n, std::vector<std::stri
         list.push_back(std::to_string(c) + "/" + std::to_string(d));
         noteFraction(list.back());
     }
-    if (withContinuedFractions) outStream << std::endl;
+    if (withContinuedFractions) bn.outStream << std::endl;
     list.push_back("1/1");
     return std::to_string(list.size());
 }
@@ -206,8 +209,8 @@ std::string euler_brackets(const std::vector<std::string> &items) {
     WorkingEngine bn;
     std::string before = "1", current = items[0];
     for (size_t i = 1; i < items.size(); i++) {
-        std::string product = bn.multiplication(current, items[i]);
-        std::string next = bn.addition(before, product);
+        std::string product = multiplication(bn, current, items[i]);
+        std::string next = addition(bn, before, product);
         before = current;
         current = next;
     }

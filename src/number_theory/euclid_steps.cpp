@@ -2,8 +2,11 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "nat/nat.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
 
 using namespace engine;
@@ -22,12 +25,12 @@ constexpr size_t kMaxStepDigits = 2000;
 // met and the gcd. The quotient is the one that makes the line true with the non-negative
 // remainder, so negative operands give true lines too. The walk stops at a remainder of
 // 1. A zero divisor has no step: the gcd of a and 0 is a, as for gcd.
-std::string &BigNumber::gcd_with_steps(const std::string &a, const std::string &b) {
+std::string &gcd_with_steps(BigNumber &bn, const std::string &a, const std::string &b) {
     nat::Nat x, y;
     bool xNegative, yNegative;
-    if (!readInteger(a, x, xNegative) || !readInteger(b, y, yNegative)) return result = "NaN";
+    if (!readInteger(a, x, xNegative) || !readInteger(b, y, yNegative)) return bn.getResult() = "NaN";
     if (nat::decimal_digits(x) > kMaxStepDigits || nat::decimal_digits(y) > kMaxStepDigits)
-        return result = "Error: Euclid's steps are written for numbers of at most " +
+        return bn.getResult() = "Error: Euclid's steps are written for numbers of at most " +
                         std::to_string(kMaxStepDigits) + " digits.";
     std::string list = "(" + a + "," + b;
     std::string answer = b;
@@ -44,7 +47,7 @@ std::string &BigNumber::gcd_with_steps(const std::string &a, const std::string &
                 r = nat::sub(y, r);
             }
             std::string rText = integerText(r, false);
-            outStream << xText << "==" << integerText(q, qNegative) << "*" << yText << "+" << rText << "\n";
+            bn.outStream << xText << "==" << integerText(q, qNegative) << "*" << yText << "+" << rText << "\n";
             list += "," + rText;
             answer = yText;
             if (nat::is_zero(r)) break;
@@ -60,25 +63,25 @@ std::string &BigNumber::gcd_with_steps(const std::string &a, const std::string &
             yText = rText;
         }
     }
-    outStream << list << ")\n" << "gcd = " << answer << "\n\n";
-    return result = answer;
+    bn.outStream << list << ")\n" << "gcd = " << answer << "\n\n";
+    return bn.getResult() = answer;
 }
 
 // a*b / gcd(a, b); the least common multiple of two zeros is 0.
-std::string &BigNumber::lcm(const std::string &a, const std::string &b) {
-    if (!isIntegerText(a) || !isIntegerText(b)) return result = "NaN";
-    if (isZeroInteger(a) || isZeroInteger(b)) return result = "0";
-    std::string g = gcd(a, b);
-    std::string product = int_multiplication(a, b);
-    return int_division(product, g);
+std::string &lcm(BigNumber &bn, const std::string &a, const std::string &b) {
+    if (!isIntegerText(a) || !isIntegerText(b)) return bn.getResult() = "NaN";
+    if (isZeroInteger(a) || isZeroInteger(b)) return bn.getResult() = "0";
+    std::string g = gcd(bn, a, b);
+    std::string product = int_multiplication(bn, a, b);
+    return int_division(bn, product, g);
 }
 
 // The largest k with a^k <= n (-1 for n < 1): estimated from the digits, then settled
 // exactly on the integer part. A base below 2 has no such k: the answer is -1 with a
 // message, since repeated products of 0 or 1 never pass n.
-int64_t BigNumber::floor_log(const std::string &n, int64_t a) {
+int64_t floor_log(BigNumber &bn, const std::string &n, int64_t a) {
     if (a < 2) {
-        outStream << "Error: the base of the logarithm should be at least 2." << std::endl;
+        bn.outStream << "Error: the base of the logarithm should be at least 2." << std::endl;
         return -1;
     }
     if (!isRealNumber(n) || isNegative(n)) return -1;

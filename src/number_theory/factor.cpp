@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "factoring/factor_search.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 
@@ -98,93 +99,93 @@ std::string divisorSearch(const std::string &n, const std::string &start, bool f
 
 }  // namespace
 
-std::string &BigNumber::firstFactor(const std::string &n, const std::string &start, size_t threshold) {
-    if (n.size() > threshold) return firstFactorMR(n, "2", 14);
+std::string &firstFactor(BigNumber &bn, const std::string &n, const std::string &start, size_t threshold) {
+    if (n.size() > threshold) return firstFactorMR(bn, n, "2", 14);
     std::string d;
-    if (!ntheory::naturalDigits(n, d)) return result = ntheory::notNaturalText(n);
-    if (d == "0" || d == "1" || d == "2" || d == "3" || d == "5" || d == "7") return result = d;
-    int code = smallestSmallDivisor(d);
-    if (code >= 2) return result = std::to_string(code);
-    if (code == 1) return result = d;
-    return result = divisorSearch(d, start, true);
+    if (!ntheory::naturalDigits(n, d)) return bn.getResult() = ntheory::notNaturalText(n);
+    if (d == "0" || d == "1" || d == "2" || d == "3" || d == "5" || d == "7") return bn.getResult() = d;
+    int code = smallestSmallDivisor(bn, d);
+    if (code >= 2) return bn.getResult() = std::to_string(code);
+    if (code == 1) return bn.getResult() = d;
+    return bn.getResult() = divisorSearch(d, start, true);
 }
 
-std::string &BigNumber::firstFactorMR(const std::string &n, const std::string &start, size_t threshold) {
-    if (n.size() <= threshold) return firstFactor(n, start, threshold);
+std::string &firstFactorMR(BigNumber &bn, const std::string &n, const std::string &start, size_t threshold) {
+    if (n.size() <= threshold) return firstFactor(bn, n, start, threshold);
     std::string d;
-    if (!ntheory::naturalDigits(n, d)) return result = ntheory::notNaturalText(n);
-    int code = smallestSmallDivisor(d);
-    if (code >= 2) return result = std::to_string(code);
+    if (!ntheory::naturalDigits(n, d)) return bn.getResult() = ntheory::notNaturalText(n);
+    int code = smallestSmallDivisor(bn, d);
+    if (code >= 2) return bn.getResult() = std::to_string(code);
     // trial division first: a composite with a small factor needs no primality test
     uint64_t known = ntheory::trialFactor(nat::from_decimal(d));
-    if (!known && isPrime(d)) return result = d;
-    return result = divisorSearch(d, start, false, known);
+    if (!known && isPrime(bn, d)) return bn.getResult() = d;
+    return bn.getResult() = divisorSearch(d, start, false, known);
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string &BigNumber::factoriseToList(const std::string &n, std::set<std::string> &primes, size_t) {
+std::string &factoriseToList(BigNumber &bn, const std::string &n, std::set<std::string> &primes, size_t) {
     primes.clear();
     std::vector<std::string> factors;
     std::string error;
-    if (!factorTexts(n, factors, error)) return result = error;
+    if (!factorTexts(n, factors, error)) return bn.getResult() = error;
     primes.insert(factors.begin(), factors.end());
-    return result = join(factors, "*");
+    return bn.getResult() = join(factors, "*");
 }
 
-std::string &BigNumber::factorsToString(const std::string &n, std::vector<std::string> &factors, size_t,
+std::string &factorsToString(BigNumber &bn, const std::string &n, std::vector<std::string> &factors, size_t,
                                         bool echo) {
     factors.clear();
     std::string error;
-    if (!factorTexts(n, factors, error)) return result = error;
+    if (!factorTexts(n, factors, error)) return bn.getResult() = error;
     if (factors.size() == 1) {  // 0, 1 or a prime: echoed, and the text is empty
-        if (echo) outStream << factors[0] << std::endl;
-        return result = "";
+        if (echo) bn.outStream << factors[0] << std::endl;
+        return bn.getResult() = "";
     }
-    result = join(factors, "*");
-    if (echo) outStream << result << std::endl;
-    return result;
+    bn.getResult() = join(factors, "*");
+    if (echo) bn.outStream << bn.getResult() << std::endl;
+    return bn.getResult();
 }
 
-std::string &BigNumber::factoriseText(const std::string &n, size_t threshold, bool echo) {
-    if (n.size() > threshold) return factorsToStringMR(n, threshold, echo);
-    return result = productText(n, outStream, echo);
+std::string &factoriseText(BigNumber &bn, const std::string &n, size_t threshold, bool echo) {
+    if (n.size() > threshold) return factorsToStringMR(bn, n, threshold, echo);
+    return bn.getResult() = productText(n, bn.outStream, echo);
 }
 
-std::string &BigNumber::factorsToStringMR(const std::string &n, size_t threshold, bool echo) {
-    if (n.size() <= threshold) return factoriseText(n, threshold, echo);
-    return result = productText(n, outStream, echo);
+std::string &factorsToStringMR(BigNumber &bn, const std::string &n, size_t threshold, bool echo) {
+    if (n.size() <= threshold) return factoriseText(bn, n, threshold, echo);
+    return bn.getResult() = productText(n, bn.outStream, echo);
 }
 
-int BigNumber::factoriseToMap(const std::string &n, std::map<std::string, int32_t> &table, size_t) {
+int factoriseToMap(BigNumber &bn, const std::string &n, std::map<std::string, int32_t> &table, size_t) {
     table.clear();
     std::vector<std::string> factors;
     std::string error;
     if (!factorTexts(n, factors, error)) {
-        result = error;
+        bn.getResult() = error;
         return -1;
     }
     for (auto &[p, e] : ntheory::runsOf(factors)) table[p] = e;
-    result = factors.size() == 1 && factors[0] == "1" ? "1" : join(factors, "*");
+    bn.getResult() = factors.size() == 1 && factors[0] == "1" ? "1" : join(factors, "*");
     return int(table.size());
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string &BigNumber::factorisePowerText(const std::string &n, std::map<std::string, int32_t> &table, int,
+std::string &factorisePowerText(BigNumber &bn, const std::string &n, std::map<std::string, int32_t> &table, int,
                                            bool print) {
     table.clear();
     std::vector<std::string> factors;
-    if (!factorTexts(n, factors, result)) return result;
+    if (!factorTexts(n, factors, bn.getResult())) return bn.getResult();
     std::vector<std::string> parts;
     for (auto &[p, e] : ntheory::runsOf(factors)) {
         table[p] = e;
         parts.push_back(p + "^" + std::to_string(e));
     }
-    result = factors.size() == 1 && factors[0] == "1" ? "1" : join(parts, "*");
-    if (print) outStream << result << std::endl;
-    return result;
+    bn.getResult() = factors.size() == 1 && factors[0] == "1" ? "1" : join(parts, "*");
+    if (print) bn.outStream << bn.getResult() << std::endl;
+    return bn.getResult();
 }
 
-int BigNumber::stripPowersOfTwo(const std::string &n, std::string &odd) {
+int stripPowersOfTwo(BigNumber &, const std::string &n, std::string &odd) {
     std::string digits;
     if (!ntheory::naturalDigits(n, digits) || digits == "0") {
         odd = n;
@@ -200,11 +201,11 @@ int BigNumber::stripPowersOfTwo(const std::string &n, std::string &odd) {
     return count;
 }
 
-std::string &BigNumber::factorise_with_exponents(const std::string &n) {
+std::string &factorise_with_exponents(BigNumber &bn, const std::string &n) {
     std::vector<std::string> factors;
     std::string error;
-    if (!factorTexts(n, factors, error)) return result = error;
-    outStream << n << " == " << join(factors, "*") << std::endl;
+    if (!factorTexts(n, factors, error)) return bn.getResult() = error;
+    bn.outStream << n << " == " << join(factors, "*") << std::endl;
     auto runs = ntheory::runsOf(factors);
     std::string text = n + " == ";
     std::vector<std::string> all;
@@ -215,19 +216,19 @@ std::string &BigNumber::factorise_with_exponents(const std::string &n) {
         if (i + 1 < runs.size()) text += "*";
     }
     // A single prime's powers are the answer itself, which is not written twice.
-    if (runs.size() > 1) outStream << join(all, "*") << std::endl;
-    return result = text;
+    if (runs.size() > 1) bn.outStream << join(all, "*") << std::endl;
+    return bn.getResult() = text;
 }
 
-std::string &BigNumber::factorise_analysis(const std::string &n) {
+std::string &factorise_analysis(BigNumber &bn, const std::string &n) {
     std::vector<std::string> factors;
     std::string error;
-    if (!factorTexts(n, factors, error)) return result = error;
+    if (!factorTexts(n, factors, error)) return bn.getResult() = error;
     auto lines = [&](const std::string &delta, const std::string &epsilon, const std::string &xi) {
         return "\n\n\tdelta(" + n + ") = " + delta + "\n\tepsilon(" + n + ") = " + epsilon + "\n\txi(" + n + ") = " + xi;
     };
     // The answer's first line is the split itself: nothing is echoed.
-    if (factors[0] == "1") return result = n + " == 1" + lines("1", "1", "-1");
+    if (factors[0] == "1") return bn.getResult() = n + " == 1" + lines("1", "1", "-1");
     int32_t twos = 0;
     std::vector<std::pair<std::string, int32_t>> ones, threes;  // primes 4k+1 and 4k+3
     for (auto &[p, e] : ntheory::runsOf(factors)) {
@@ -259,5 +260,5 @@ std::string &BigNumber::factorise_analysis(const std::string &n) {
     }
     std::string epsilon = !oddBeyondTwo && twos % 2 == 0 ? "1" : "0";  // n is a square
     std::string xi = oddBeyondTwo ? "0" : twos % 2 == 0 ? "-1" : "1";  // a square, or twice one
-    return result = text + lines(oddThree ? "0" : nat::to_decimal(delta), epsilon, xi);
+    return bn.getResult() = text + lines(oddThree ? "0" : nat::to_decimal(delta), epsilon, xi);
 }

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "number_routines.h"
 #include "number_theory/routines_internal.h"
@@ -20,11 +22,11 @@ constexpr size_t kMaxDigits = 40;
 
 template <typename NextNumber> int factorWalk(const std::string &n, std::ostream &out, NextNumber next) {
     WorkingEngine bn;
-    std::string F = bn.factoriseText(n, kThreshold, false);
+    std::string F = factoriseText(bn, n, kThreshold, false);
     int count = 1;
     out << n << "==" << F << std::endl;
     bool longNoted = false;
-    std::set<std::string> seen = {bn.stripLeadingZeros(n)};
+    std::set<std::string> seen = {stripLeadingZeros(n)};
     while (F.find('*') != std::string::npos) {
         if (count == kMaxSteps) {
             out << "Stopped after " << kMaxSteps << " steps: no prime was reached." << std::endl;
@@ -48,9 +50,9 @@ template <typename NextNumber> int factorWalk(const std::string &n, std::ostream
                     << std::endl;
                 longNoted = true;
             }
-            F = bn.factorsToStringMR(N, kThreshold, false);
+            F = factorsToStringMR(bn, N, kThreshold, false);
         } else {
-            F = bn.factoriseText(N, kThreshold, false);
+            F = factoriseText(bn, N, kThreshold, false);
         }
         count++;
         out << F << std::endl;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "nat/nat.h"
 #include "number_routines.h"
 #include "number_theory/routines_internal.h"
@@ -85,7 +86,7 @@ std::string fibonacci_iterative(int32_t index, BigNumber &engine, std::vector<st
         if (k >= 1) list.push_back(y);
         for (int64_t i = 2; i <= k; i++) {
             engineStopPoint(uint64_t(i));
-            std::string z = engine.int_addition(x, y);
+            std::string z = int_addition(engine, x, y);
             list.push_back(z);
             x.swap(y);
             y.swap(z);
@@ -98,7 +99,7 @@ std::string fibonacci_iterative(int32_t index, BigNumber &engine, std::vector<st
     list.push_back(y);
     for (int64_t i = k + 2; i <= 0; i++) {
         engineStopPoint(uint64_t(i));
-        std::string z = engine.addition(x, y);
+        std::string z = addition(engine, x, y);
         list.push_back(z);
         x.swap(y);
         y.swap(z);

@@ -4,6 +4,9 @@
 // candidates and say so: the work grows with the number itself (beyond any wait on twenty
 // digits) and the three-prime search with its square.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "stop_request.h"
 
@@ -29,16 +32,16 @@ bool smallCase(int64_t n, std::ostream &out, const char *ending, int64_t &count)
 
 }  // namespace
 
-int64_t BigNumber::goldbach_decompose(int64_t n, std::ostream &out) {
+int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out) {
     int64_t count = 0, candidates = 0;
     if (smallCase(n, out, " \n", count)) return count;
     if (uint64_t(n) >= ntheory::kSieveLimit) {
         out << ntheory::refusedBoundText(std::to_string(n)) << std::endl;
-        return kRefusedBound;
+        return BigNumber::kRefusedBound;
     }
-    primeTable.clear();
-    Primes(n);
-    const std::vector<uint64_t> &table = primeTable;
+    bn.primeTable.clear();
+    Primes(bn, n);
+    const std::vector<uint64_t> &table = bn.primeTable;
     auto isTablePrime = [&](int64_t v) { return binarySearchPrime(table, v) > 0; };
     for (size_t i = 1; i < table.size(); i++) {
         engineStopPoint(i);
@@ -89,45 +92,45 @@ struct TextSearch {
     int64_t decompose(const std::string &n, bool prefix, const std::string &start) {
         int64_t count = 0;
         if (n.size() == 1 && smallCase(n[0] - '0', out, "\n", count)) return count;
-        if (BigNumber::isEven(n)) {
-            std::string h = bn.int_division(n, "2");
-            if (!BigNumber::isEven(h)) h = bn.addition(h, "1");
-            for (std::string d = start; bn.isLessThan(d, h) && spend(); d = bn.addition(d, "2")) {
+        if (isEven(n)) {
+            std::string h = int_division(bn, n, "2");
+            if (!isEven(h)) h = addition(bn, h, "1");
+            for (std::string d = start; isLessThan(bn, d, h) && spend(); d = addition(bn, d, "2")) {
                 engineStopPoint();
-                if (!bn.isPrime(d)) continue;
-                std::string b = bn.int_subtraction(n, d);
-                if (!bn.isPrime(b)) continue;
+                if (!isPrime(bn, d)) continue;
+                std::string b = int_subtraction(bn, n, d);
+                if (!isPrime(bn, b)) continue;
                 if (prefix) out << start << " + ";
                 out << d << " + " << b << std::endl;
                 count++;
             }
             return count;
         }
-        std::string t = bn.int_quotient(n, "3");
-        if (!BigNumber::isEven(t)) t = bn.addition(t, "1");
+        std::string t = int_quotient(bn, n, "3");
+        if (!isEven(t)) t = addition(bn, t, "1");
         std::string q = start;
         do {
             if (!spend()) break;
-            if (bn.isPrime(q)) {
-                std::string rest = bn.int_subtraction(n, q);
+            if (isPrime(bn, q)) {
+                std::string rest = int_subtraction(bn, n, q);
                 count += decompose(rest, true, q);
             }
-            q = bn.addition(q, "2");
+            q = addition(bn, q, "2");
             out << std::endl;
-        } while (bn.isLessThan(q, t) && !exhausted);
+        } while (isLessThan(bn, q, t) && !exhausted);
         return count;
     }
 };
 
 }  // namespace
 
-int64_t BigNumber::goldbach_decompose_big(const std::string &n, bool prefix, const std::string &start,
+int64_t goldbach_decompose_big(BigNumber &bn, const std::string &n, bool prefix, const std::string &start,
                                           std::ostream &out) {
     std::string digits, first;
     if (!ntheory::naturalDigits(n, digits) || !ntheory::naturalDigits(start, first)) {
         out << ntheory::notNaturalText(ntheory::naturalDigits(n, digits) ? start : n) << std::endl;
         return 0;
     }
-    TextSearch search{*this, out};
+    TextSearch search{bn, out};
     return search.decompose(digits, prefix, first);
 }

@@ -5,6 +5,7 @@
 #include "engine/engine_internal.h"
 #include "modular/power.h"
 #include "nat/nat.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 #include "number_theory/routines_internal.h"
@@ -17,18 +18,18 @@ using routines::readInteger;
 // base^power mod N with the remainder of the engine (non-negative, the sign of N not
 // looked at). The power 0 answers 1 whatever N is; N zero has no remainder ("Inf"). A
 // negative power is refused: stepping its digits would silently take its absolute value.
-std::string &BigNumber::int_expmod(const std::string &base, const std::string &power, const std::string &N) {
+std::string &int_expmod(BigNumber &bn, const std::string &base, const std::string &power, const std::string &N) {
     nat::Nat b, e, m;
     bool bNegative, eNegative, mNegative;
     if (!readInteger(base, b, bNegative) || !readInteger(power, e, eNegative) || !readInteger(N, m, mNegative))
-        return result = "NaN";
-    if (eNegative) return result = "Error: the exponent of a modular power should not be negative.";
-    if (nat::is_zero(e)) return result = "1";
-    if (nat::is_zero(m)) return result = "Inf";
+        return bn.getResult() = "NaN";
+    if (eNegative) return bn.getResult() = "Error: the exponent of a modular power should not be negative.";
+    if (nat::is_zero(e)) return bn.getResult() = "1";
+    if (nat::is_zero(m)) return bn.getResult() = "Inf";
     nat::Nat r = modular::power(b, e, m);
     // (-b)^e is -(b^e) for odd e; the remainder of a negative value is taken from above
     if (bNegative && (e[0] & 1) && !nat::is_zero(r)) r = nat::sub(m, r);
-    return result = integerText(r, false);
+    return bn.getResult() = integerText(r, false);
 }
 
 namespace {
@@ -47,32 +48,32 @@ bool distinctPrimes(const nat::Nat &m, std::vector<nat::Nat> &primes, std::strin
 // The smallest k >= 1 with a^k = 1 (mod m). It divides phi(m): starting from phi(m), every
 // prime factor is taken out while the power stays 1, which finds the same k as trying
 // k = 1, 2, ... without a walk that grows with m. The order modulo 1 is 1.
-std::string &BigNumber::orderModulo(const std::string &a, const std::string &m) {
+std::string &orderModulo(BigNumber &bn, const std::string &a, const std::string &m) {
     nat::Nat A, M;
     bool aNegative, mNegative;
-    if (!readInteger(a, A, aNegative) || !readInteger(m, M, mNegative)) return result = "NaN";
+    if (!readInteger(a, A, aNegative) || !readInteger(m, M, mNegative)) return bn.getResult() = "NaN";
     if (nat::is_zero(M)) {
-        setErrorMessage("The modulus should not be 0.");
-        return result = "";
+        bn.setErrorMessage("The modulus should not be 0.");
+        return bn.getResult() = "";
     }
     if (!(nat::gcd(A, M) == nat::Nat{1})) {
-        setErrorMessage("The number " + a + " and " + m + " should be coprime.");
-        return result = "";
+        bn.setErrorMessage("The number " + a + " and " + m + " should be coprime.");
+        return bn.getResult() = "";
     }
-    if (M == nat::Nat{1}) return result = "1";
+    if (M == nat::Nat{1}) return bn.getResult() = "1";
     if (aNegative) A = nat::sub(M, ntheory::natMod(A, M));  // a residue that is not 0 (coprime)
     if (uint64_t m64, a64; nat::to_u64(M, m64) && nat::to_u64(ntheory::natMod(A, M), a64))
-        return result = std::to_string(ntheory::wordOrder(a64, m64));
+        return bn.getResult() = std::to_string(ntheory::wordOrder(a64, m64));
     std::vector<nat::Nat> primes;
     std::string message;
-    if (!distinctPrimes(M, primes, message)) return result = message;
+    if (!distinctPrimes(M, primes, message)) return bn.getResult() = message;
     nat::Nat phi = M;
     for (auto &p : primes) {
         nat::Nat q, r;
         nat::divmod(phi, p, q, r);
         phi = nat::sub(phi, q);
     }
-    if (!distinctPrimes(phi, primes, message)) return result = message;
+    if (!distinctPrimes(phi, primes, message)) return bn.getResult() = message;
     nat::Nat order = phi;
     for (auto &p : primes) {
         for (nat::Nat q, r;;) {
@@ -81,5 +82,5 @@ std::string &BigNumber::orderModulo(const std::string &a, const std::string &m) 
             order.swap(q);
         }
     }
-    return result = integerText(order, false);
+    return bn.getResult() = integerText(order, false);
 }

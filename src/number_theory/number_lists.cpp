@@ -1,8 +1,11 @@
 // Comma lists of numbers and expressions, with the ranges a,b,...,z (arithmetic),
 // a,b,c,...,z (arithmetic or geometric) and a,a,...,n (n copies).
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
 #include "tools.h"
 
@@ -53,12 +56,12 @@ struct BoundedList {
 
 }  // namespace
 
-bool BigNumber::splitAtChar(const std::string &text, std::vector<std::string> &list, char separator) {
+bool splitAtChar(BigNumber &, const std::string &text, std::vector<std::string> &list, char separator) {
     bool cut;
     return cutAt(text, list, separator, cut);
 }
 
-bool BigNumber::expandItemList(const std::string &text, std::vector<std::string> &list, char separator) {
+bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator) {
     bool cut;
     if (!cutAt(text, list, separator, cut)) return false;
     if (!cut) return true;
@@ -69,8 +72,8 @@ bool BigNumber::expandItemList(const std::string &text, std::vector<std::string>
         if (isRangeMarker(item)) {
             marker = i;
         } else if (isInfixValid(item)) {
-            if (mode & kFractionBit) item = "(" + item + ")";
-            else item = routines::numericalValue(*this, item);
+            if (bn.getMode() & kFractionBit) item = "(" + item + ")";
+            else item = routines::numericalValue(bn, item);
         } else {
             return false;
         }
@@ -82,57 +85,57 @@ bool BigNumber::expandItemList(const std::string &text, std::vector<std::string>
     for (size_t i = 0; i < n; i++)
         if (i != marker && !isRealArgument(list[i])) return false;
     std::string first = list[0], last = list[n - 1];
-    std::string step = real_subtraction(list[1], list[0]);
+    std::string step = real_subtraction(bn, list[1], list[0]);
     bool geometric = false;
     if (n == 4) {
-        if (isEqualTo(step, "0") && isNegative(last)) {
-            outStream << "Error> The last number " << last << " should be positive." << std::endl;
+        if (isEqualTo(bn, step, "0") && isNegative(last)) {
+            bn.outStream << "Error> The last number " << last << " should be positive." << std::endl;
             return false;
         }
     } else {
-        std::string second = real_subtraction(list[2], list[1]);
+        std::string second = real_subtraction(bn, list[2], list[1]);
         if (step == second) {
-            if (isEqualTo(step, "0") && isNegative(last)) return false;
+            if (isEqualTo(bn, step, "0") && isNegative(last)) return false;
         } else {
-            if (isEqualTo(list[0], "0") || isEqualTo(list[1], "0")) return false;
-            step = real_division(list[1], list[0]);
-            std::string ratio2 = real_division(list[2], list[1]);
+            if (isEqualTo(bn, list[0], "0") || isEqualTo(bn, list[1], "0")) return false;
+            step = real_division(bn, list[1], list[0]);
+            std::string ratio2 = real_division(bn, list[2], list[1]);
             if (step != ratio2) return false;
             geometric = true;
         }
     }
     BoundedList out;
     std::string limit = std::to_string(kMaxListItems);
-    if (geometric || isEqualTo(step, "0")) {
+    if (geometric || isEqualTo(bn, step, "0")) {
         // the last item counts the items
-        if (isGreaterThan(last, limit)) out.full = true;
+        if (isGreaterThan(bn, last, limit)) out.full = true;
         std::string v = first;
-        for (std::string left = last; !out.full && isGreaterThan(left, "0") && out.add(v); left = addition(left, "-1"))
-            if (geometric) v = multiplication(v, step);
+        for (std::string left = last; !out.full && isGreaterThan(bn, left, "0") && out.add(v); left = addition(bn, left, "-1"))
+            if (geometric) v = multiplication(bn, v, step);
     } else {
-        bool rising = isGreaterThan(step, "0");
-        if (!(rising ? isLessThan(first, last) : isLessThan(last, first))) {
-            if (!isEqualTo(first, last)) {
-                outStream << "The last item " << last << (rising ? " is less than" : " is greater than")
+        bool rising = isGreaterThan(bn, step, "0");
+        if (!(rising ? isLessThan(bn, first, last) : isLessThan(bn, last, first))) {
+            if (!isEqualTo(bn, first, last)) {
+                bn.outStream << "The last item " << last << (rising ? " is less than" : " is greater than")
                           << " the first item " << first << "." << std::endl;
                 return false;
             }
             out.add(last);
         } else {
             // a range plainly too long is refused before it is walked
-            std::string span = real_subtraction(last, first);
-            span = absolute(span);
-            std::string stepSize = absolute(step);
-            std::string reach = multiplication(stepSize, limit);
-            if (isGreaterThan(span, reach)) out.full = true;
+            std::string span = real_subtraction(bn, last, first);
+            span = absolute(bn, span);
+            std::string stepSize = absolute(bn, step);
+            std::string reach = multiplication(bn, stepSize, limit);
+            if (isGreaterThan(bn, span, reach)) out.full = true;
             std::string v = first;
-            while (!out.full && (rising ? isLessThan(v, last) : isLessThan(last, v)) && out.add(v))
-                v = addition(v, step);
-            if (!out.full && isEqualTo(v, last)) out.add(last);
+            while (!out.full && (rising ? isLessThan(bn, v, last) : isLessThan(bn, last, v)) && out.add(v))
+                v = addition(bn, v, step);
+            if (!out.full && isEqualTo(bn, v, last)) out.add(last);
         }
     }
     if (out.full) {
-        outStream << "Error> A list is limited to " << kMaxListItems << " items and " << kMaxListChars
+        bn.outStream << "Error> A list is limited to " << kMaxListItems << " items and " << kMaxListChars
                   << " characters." << std::endl;
         return false;
     }

@@ -1,6 +1,9 @@
 // The p-adic order of integers and fractions and the p-adic norm. A p below 2 has no
 // order (1 divides every number forever): the order answers 0 and the norm the refusal.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "number_routines.h"
@@ -15,7 +18,7 @@ std::string padic_prime_error(int64_t p) {
 int ord_p_integer(const std::string &x, int32_t p) {
     if (p < 2) return 0;
     WorkingEngine bn;
-    return bn.count_exact_divisions(x, p);
+    return count_exact_divisions(bn, x, p);
 }
 
 namespace {
@@ -46,6 +49,6 @@ std::string norm_p_rational(const std::string &x, int32_t p) {
     int k = ord_p_rational(x, p);
     if (k == 0) return "1";
     WorkingEngine bn;
-    std::string power = bn.int_power(BigNumber::ull2string(uint64_t(p)), k < 0 ? -int64_t(k) : k);
+    std::string power = int_power(bn, ull2string(uint64_t(p)), k < 0 ? -int64_t(k) : k);
     return k < 0 ? power : "1|" + power;
 }

@@ -1,6 +1,7 @@
 // The constant pi to the precision, and the count of primes up to a bound.
 #include "BigNumber.h"
 #include "call_arguments.h"
+#include "number_theory/number_theory.h"
 #include "realfn/real_elementary.h"
 #include "engine/engine_internal.h"
 #include "globals.h"
@@ -9,15 +10,15 @@
 
 using namespace engine;
 
-std::string &BigNumber::piFunction(const std::string &typed) {
+std::string &piFunction(BigNumber &bn, const std::string &typed) {
     const std::string x = withoutPlusSign(typed);  // pi(+10) counts up to 10
     if (x.empty()) {
         size_t decimals;
-        if (!precisionDecimals(precision, decimals)) return result = precisionMessage("pi");
+        if (!precisionDecimals(bn.getPrecision(), decimals)) return bn.getResult() = precisionMessage("pi");
         if (decimals <= kPiDecimals) {
-            result = __pi__.substr(0, decimals + 2);
-            noteCutConstant(result);
-            return result;
+            bn.getResult() = __pi__.substr(0, decimals + 2);
+            bn.noteCutConstant(bn.getResult());
+            return bn.getResult();
         }
         // past the stored decimals, the series' digits, cut as the stored ones are
         std::string out;
@@ -26,15 +27,15 @@ std::string &BigNumber::piFunction(const std::string &typed) {
             a.radius = nat::Nat{2};
             return realfn::piAt(a.scale, a.magnitude);
         }, out);
-        noteCutConstant(out);
-        return result = out;
+        bn.noteCutConstant(out);
+        return bn.getResult() = out;
     }
-    if (isNegative(x)) return result = x + " is NOT a positive number.";
+    if (isNegative(x)) return bn.getResult() = x + " is NOT a positive number.";
     std::string whole = x.substr(0, x.find('.')), digits;
     if (whole.empty() && x[0] == '.') whole = "0";
-    if (!ntheory::naturalDigits(whole, digits)) return result = ntheory::notNaturalText(x);
-    int64_t count = primeCount(digits);
-    if (count == kRefusedBound) return result = ntheory::refusedBoundText(digits);
-    if (count < 0) return result = "No enough memory.";
-    return result = int64ToString(count);
+    if (!ntheory::naturalDigits(whole, digits)) return bn.getResult() = ntheory::notNaturalText(x);
+    int64_t count = primeCount(bn, digits);
+    if (count == BigNumber::kRefusedBound) return bn.getResult() = ntheory::refusedBoundText(digits);
+    if (count < 0) return bn.getResult() = "No enough memory.";
+    return bn.getResult() = int64ToString(count);
 }

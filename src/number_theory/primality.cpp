@@ -6,7 +6,9 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "modular/power.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 
@@ -24,9 +26,9 @@ bool isSmallPrimeText(const std::string &n) {
 
 }  // namespace
 
-bool BigNumber::is_prime_64(uint64_t v) { return ntheory::isPrimeU64(v); }
+bool is_prime_64(uint64_t v) { return ntheory::isPrimeU64(v); }
 
-bool BigNumber::isPrime(const std::string &n) {
+bool isPrime(BigNumber &, const std::string &n) {
     std::string digits;
     if (!ntheory::naturalDigits(std::string(unsignedPart(n)), digits)) return false;
     uint64_t small;
@@ -35,29 +37,29 @@ bool BigNumber::isPrime(const std::string &n) {
     return ntheory::isProbablePrime(nat::from_decimal(digits));
 }
 
-bool BigNumber::isProbablePrime(const std::string &n) {
+bool isProbablePrime(BigNumber &bn, const std::string &n) {
     if (n == "1") return false;
-    int code = smallestSmallDivisor(n);
+    int code = smallestSmallDivisor(bn, n);
     if (code >= 2) return false;
     if (code == 1) return true;
-    return isPrime(n);
+    return isPrime(bn, n);
 }
 
-bool BigNumber::isComposite(const std::string &n) {
-    if (n.size() < 10) return !isPrime(n);
-    return isCompositeByLittleFermat(n) || !isPrime(n);
+bool isComposite(BigNumber &bn, const std::string &n) {
+    if (n.size() < 10) return !isPrime(bn, n);
+    return isCompositeByLittleFermat(bn, n) || !isPrime(bn, n);
 }
 
-bool BigNumber::isCompositeByLittleFermat(const std::string &n) {
-    if (n.size() <= 5) return !isPrime(n);
+bool isCompositeByLittleFermat(BigNumber &bn, const std::string &n) {
+    if (n.size() <= 5) return !isPrime(bn, n);
     std::string digits;
     if (!ntheory::naturalDigits(n, digits)) return false;
     nat::Nat N = nat::from_decimal(digits);
-    nat::Nat a = nat::from_decimal(randomBase(digits));
+    nat::Nat a = nat::from_decimal(randomBase(bn, digits));
     return modular::powerWithWitness(a, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1};
 }
 
-bool BigNumber::millerRabinTest(const std::string &n, int k) {
+bool millerRabinTest(BigNumber &bn, const std::string &n, int k) {
     std::string digits;
     if (!ntheory::naturalDigits(n, digits)) return false;
     nat::Nat N = nat::from_decimal(digits);
@@ -67,14 +69,14 @@ bool BigNumber::millerRabinTest(const std::string &n, int k) {
     // lets every Carmichael number pass.
     int trials = 1 + (k <= 0 ? 50 : k);
     for (int i = 0; i < trials; i++)
-        if (!ntheory::strongProbablePrime(N, nat::from_decimal(randomBase(digits)))) return false;
+        if (!ntheory::strongProbablePrime(N, nat::from_decimal(randomBase(bn, digits)))) return false;
     return true;
 }
 
-std::string BigNumber::randomBase(const std::string &n) {
-    ntheory::SmallRandom rng{randomState};
+std::string randomBase(BigNumber &bn, const std::string &n) {
+    ntheory::SmallRandom rng{bn.randomState};
     uint64_t r = rng.next();
-    randomState = rng.state;
+    bn.randomState = rng.state;
     std::string digits;
     if (!ntheory::naturalDigits(n, digits)) return "2";
     nat::Nat N = nat::from_decimal(digits);
@@ -87,25 +89,25 @@ std::string BigNumber::randomBase(const std::string &n) {
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-std::string &BigNumber::mr_powmod(const std::string &a, const std::string &e, const std::string &n) {
+std::string &mr_powmod(BigNumber &bn, const std::string &a, const std::string &e, const std::string &n) {
     std::string A, E, N;
     if (!ntheory::naturalDigits(a, A) || !ntheory::naturalDigits(e, E) ||
         !ntheory::naturalDigits(n, N))
-        return result = "NaN";
-    if (N == "0") return result = "Inf";  // the remainder by zero of the engine
+        return bn.getResult() = "NaN";
+    if (N == "0") return bn.getResult() = "Inf";  // the remainder by zero of the engine
     nat::Nat r = modular::powerWithWitness(nat::from_decimal(A), nat::from_decimal(E), nat::from_decimal(N));
-    return result = r.empty() ? "0" : nat::to_decimal(r);
+    return bn.getResult() = r.empty() ? "0" : nat::to_decimal(r);
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-uint64_t BigNumber::powmod_u64(uint64_t a, uint64_t e, uint64_t m) {
+uint64_t powmod_u64(uint64_t a, uint64_t e, uint64_t m) {
     if (m == 0) return 0;
     uint64_t r = 0;
     nat::to_u64(modular::powerWithWitness(nat::from_u64(a), nat::from_u64(e), nat::from_u64(m)), r);
     return r;
 }
 
-bool BigNumber::isPseudoprime(const std::string &n) {
+bool isPseudoprime(BigNumber &bn, const std::string &n) {
     std::string digits;
     if (!ntheory::naturalDigits(n, digits) || digits == "0" || digits == "1") return false;
     nat::Nat N = nat::from_decimal(digits);
@@ -113,19 +115,19 @@ bool BigNumber::isPseudoprime(const std::string &n) {
     // composite, but the Fermat test asks only whether the power is 1 (4369 = 17 * 257 is
     // a pseudoprime although 256^2 = 1 on the way to 2^4368).
     if (modular::power(nat::Nat{2}, nat::sub(N, nat::Nat{1}), N) != nat::Nat{1}) return false;
-    return !isPrime(digits);
+    return !isPrime(bn, digits);
 }
 
-bool BigNumber::isDivisibleBy3(const std::string &n) {
+bool isDivisibleBy3(const std::string &n) {
     unsigned sum = 0;
     for (char c : n)
         if (isDigit(c)) sum += unsigned(c - '0') % 3;
     return sum % 3 == 0;
 }
 
-bool BigNumber::isDivisibleBy5(const std::string &n) { return !n.empty() && (n.back() == '0' || n.back() == '5'); }
+bool isDivisibleBy5(const std::string &n) { return !n.empty() && (n.back() == '0' || n.back() == '5'); }
 
-bool BigNumber::divisibleBySmallPrimeRule(const std::string &n, int p) {
+bool divisibleBySmallPrimeRule(const std::string &n, int p) {
     // The last-digit rules (a + k b for n = 10 a + b) keep exactly the divisibility by p,
     // so one remainder over the limbs gives the same answer.
     if (std::find(std::begin(kRulePrimes), std::end(kRulePrimes), p) == std::end(kRulePrimes)) return false;
@@ -133,7 +135,7 @@ bool BigNumber::divisibleBySmallPrimeRule(const std::string &n, int p) {
     return ntheory::modSmall(nat::from_decimal(n), uint32_t(p)) == 0;
 }
 
-int BigNumber::smallestSmallDivisor(const std::string &n) {
+int smallestSmallDivisor(BigNumber &, const std::string &n) {
     if (n.empty() || !isAllDigits(n)) return 0;
     if (isSmallPrimeText(n)) return 1;
     if (isEven(n)) return 2;
@@ -144,12 +146,12 @@ int BigNumber::smallestSmallDivisor(const std::string &n) {
     return 0;
 }
 
-bool BigNumber::isMersenneForm(const std::string &s, std::string &p) {
+bool isMersenneForm(BigNumber &bn, const std::string &s, std::string &p) {
     p = "0";
     if (s.size() < 5 || s.substr(0, 2) + s.substr(s.size() - 2) != "2^-1") return false;
     std::string exponent = s.substr(2, s.size() - 4);
     if (!isAllDigits(exponent)) return false;
-    if (!isPrime(exponent)) {
+    if (!isPrime(bn, exponent)) {
         p = "1";  // the shape of a Mersenne number with an exponent that is no prime
         return false;
     }
@@ -157,10 +159,10 @@ bool BigNumber::isMersenneForm(const std::string &s, std::string &p) {
     return true;
 }
 
-bool BigNumber::lucasLehmerTest(const std::string &s, std::string &m) {
-    EvalInfixExpression(s, m);
+bool lucasLehmerTest(BigNumber &bn, const std::string &s, std::string &m) {
+    bn.EvalInfixExpression(s, m);
     std::string p;
-    if (!isMersenneForm(s, p)) return false;
+    if (!isMersenneForm(bn, s, p)) return false;
     uint64_t exponent;
     if (!isAllDigits(m) || m.empty() || !ntheory::toU64(stripLeadingZeros(p), exponent)) return false;
     nat::Nat M = nat::from_decimal(m);

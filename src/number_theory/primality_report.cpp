@@ -2,7 +2,10 @@
 // the verdict and the smallest divisor come from the strong tests and the factor search,
 // so the report ends at once also for a large prime.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/factor_search.h"
 #include "factoring/prime_kernels.h"
@@ -27,7 +30,7 @@ std::string trialBound(const std::string &sqrtText) {
 
 // The verdict line: the smallest divisor of a composite, at least 7 here.
 int verdict(BigNumber &bn, const std::string &D, std::ostream &os) {
-    if (bn.isPrime(D)) {
+    if (isPrime(bn, D)) {
         os << "out> " << D << " is a prime";
         return 1;
     }
@@ -39,7 +42,7 @@ int verdict(BigNumber &bn, const std::string &D, std::ostream &os) {
 
 }  // namespace
 
-int BigNumber::isprimeVerbose(const std::string &n, std::ostream &os) {
+int isprimeVerbose(BigNumber &bn, const std::string &n, std::ostream &os) {
     if (n.empty()) {
         os << "The input number is empty.";
         return -1;
@@ -69,19 +72,19 @@ int BigNumber::isprimeVerbose(const std::string &n, std::ostream &os) {
         os << D << " has a divisor 3.";
         return 0;
     }
-    int32_t saved = precision;
-    precision = 6;
-    std::string m = sqrtDigitPairs(D);
-    precision = saved;
+    int32_t saved = bn.getPrecision();
+    bn.stepPrecision() = 6;
+    std::string m = sqrtDigitPairs(bn, D);
+    bn.stepPrecision() = saved;
     os << "sqrtnum=" << m << std::endl;
     m = trialBound(m);
     os << "\nHint> Since len(" << D << ")=" << L
        << " > 20, we use function isCompositeByLittleFermat() to check whether it is a composite.\n" << std::endl;
-    if (isCompositeByLittleFermat(D)) {
+    if (isCompositeByLittleFermat(bn, D)) {
         os << "rs> " << D << " is not a prime.\n" << std::endl;
     } else {
         os << "rs> " << D << " may be a prime.\nWe use Miller-Rabin algorithm to check it." << std::endl;
-        if (millerRabinTest(D, 50))
+        if (millerRabinTest(bn, D, 50))
             os << D << " is prime with probability 99.9999999999999999999999999999211139095%" << std::endl;
     }
     for (const char *line :
@@ -91,5 +94,5 @@ int BigNumber::isprimeVerbose(const std::string &n, std::ostream &os) {
     for (const char *line : {" ... since we use the traditional algorithm, ...", " ... please wait a minute ...",
                              " ... Press Ctrl+C to stop it. ...", " ... ::: ... ::: ..."})
         os << line << std::endl;
-    return verdict(*this, D, os);
+    return verdict(bn, D, os);
 }

@@ -3,6 +3,8 @@
 // survive get a strong probable-prime test.
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 #include "stop_request.h"
@@ -49,7 +51,7 @@ std::string step(const std::string &digits, bool up) {
     if (ntheory::toU64(digits, v) && (!up || v < kLargestPrimeU64)) {
         do v = up ? v + 1 : v - 1;
         while (!ntheory::isPrimeU64(v));
-        return BigNumber::ull2string(v);
+        return ull2string(v);
     }
     return nat::to_decimal(nearestPrime(nat::from_decimal(digits), up));
 }
@@ -67,23 +69,23 @@ bool fixedAnswer(const std::string &digits, bool up, std::string &answer) {
 
 }  // namespace
 
-std::string &BigNumber::nextPrime(std::string &n) {
+std::string &nextPrime(BigNumber &bn, std::string &n) {
     std::string digits;
-    if (!ntheory::naturalDigits(n, digits)) return result = ntheory::notNaturalText(n);
-    if (fixedAnswer(digits, true, result)) return result;
-    return result = n = step(digits, true);
+    if (!ntheory::naturalDigits(n, digits)) return bn.getResult() = ntheory::notNaturalText(n);
+    if (fixedAnswer(digits, true, bn.getResult())) return bn.getResult();
+    return bn.getResult() = n = step(digits, true);
 }
 
-std::string &BigNumber::prevPrime(std::string &n) {
+std::string &prevPrime(BigNumber &bn, std::string &n) {
     std::string digits;
-    if (!ntheory::naturalDigits(n, digits)) return result = ntheory::notNaturalText(n);
-    if (fixedAnswer(digits, false, result)) return result;
-    return result = n = step(digits, false);
+    if (!ntheory::naturalDigits(n, digits)) return bn.getResult() = ntheory::notNaturalText(n);
+    if (fixedAnswer(digits, false, bn.getResult())) return bn.getResult();
+    return bn.getResult() = n = step(digits, false);
 }
 
 // The probable-prime searches: short numbers go to the exact ones; the notice comes first.
 static std::string &probablePrimeStep(BigNumber &bn, std::string &n, bool up) {
-    if (n.size() < 14) return up ? bn.nextPrime(n) : bn.prevPrime(n);
+    if (n.size() < 14) return up ? nextPrime(bn, n) : prevPrime(bn, n);
     std::string digits;
     if (!ntheory::naturalDigits(n, digits)) return bn.getResult() = ntheory::notNaturalText(n);
     bn.outStream << "using Miller-Rabin algorithm to generate " << (up ? "next" : "previous") << " prime of " << n
@@ -92,6 +94,6 @@ static std::string &probablePrimeStep(BigNumber &bn, std::string &n, bool up) {
     return bn.getResult() = n = step(digits, up);
 }
 
-std::string &BigNumber::nextMRprime(std::string &n) { return probablePrimeStep(*this, n, true); }
+std::string &nextMRprime(BigNumber &bn, std::string &n) { return probablePrimeStep(bn, n, true); }
 
-std::string &BigNumber::prevMRprime(std::string &n) { return probablePrimeStep(*this, n, false); }
+std::string &prevMRprime(BigNumber &bn, std::string &n) { return probablePrimeStep(bn, n, false); }

@@ -9,6 +9,8 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_sieve.h"
 
@@ -27,7 +29,7 @@ size_t primeCountBound(uint64_t n) { return size_t(1.25506 * double(n) / std::lo
 // A refusal is answered by the callers from the error message.
 bool refused(BigNumber &bn, uint64_t n) {
     if (n < ntheory::kSieveLimit) return false;
-    bn.setErrorMessage(ntheory::refusedBoundText(BigNumber::ull2string(n)));
+    bn.setErrorMessage(ntheory::refusedBoundText(ull2string(n)));
     return true;
 }
 
@@ -58,43 +60,43 @@ void printPrimes(std::ostream &out, const std::vector<uint64_t> &primes, std::cl
 
 }  // namespace
 
-int64_t BigNumber::Primes(int64_t n, std::ostream &listing) {
+int64_t Primes(BigNumber &bn, int64_t n, std::ostream &listing) {
     std::clock_t start = std::clock();
-    int64_t count = Primes(n);
-    if (count > 0) printPrimes(listing, primeTable, start);
+    int64_t count = Primes(bn, n);
+    if (count > 0) printPrimes(listing, bn.primeTable, start);
     return count;
 }
 
-int64_t BigNumber::Primes(int64_t n) {
+int64_t Primes(BigNumber &bn, int64_t n) {
     if (n <= 1) return 0;
-    if (refused(*this, uint64_t(n))) return kRefusedBound;
+    if (refused(bn, uint64_t(n))) return BigNumber::kRefusedBound;
     std::vector<uint64_t> table;
     try {
         table.reserve(primeCountBound(uint64_t(n)));
         ntheory::forEachPrime(2, uint64_t(n), [&](uint64_t p) { table.push_back(p); });
     } catch (const std::bad_alloc &) {
-        setErrorMessage(kNoMemory);
+        bn.setErrorMessage(kNoMemory);
         return -1;
     }
-    primeTable.swap(table);
-    return int64_t(primeTable.size());
+    bn.primeTable.swap(table);
+    return int64_t(bn.primeTable.size());
 }
 
-int64_t BigNumber::primeCount(const std::string &n) {
+int64_t primeCount(BigNumber &bn, const std::string &n) {
     std::string digits;
     uint64_t v;
-    if (!ntheory::naturalDigits(n, digits)) return kRefusedBound;
+    if (!ntheory::naturalDigits(n, digits)) return BigNumber::kRefusedBound;
     if (!ntheory::toU64(digits, v)) v = ntheory::kSieveLimit;
     if (v <= 1) return 0;
-    if (refused(*this, v)) return kRefusedBound;
+    if (refused(bn, v)) return BigNumber::kRefusedBound;
     return int64_t(ntheory::countPrimes(v));
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-int64_t BigNumber::sieveNonPrimes(int64_t n, std::vector<int64_t> &out) {
+int64_t sieveNonPrimes(BigNumber &bn, int64_t n, std::vector<int64_t> &out) {
     out.clear();
     if (n <= 1) return 0;
-    if (refused(*this, uint64_t(n))) return kRefusedBound;
+    if (refused(bn, uint64_t(n))) return BigNumber::kRefusedBound;
     // The bit array of 32-bit words covers the numbers up to 32W - 1; those above n are
     // cleared in it and so listed too.
     uint64_t top = (uint64_t(n) + 1 + 31) / 32 * 32 - 1;
@@ -109,42 +111,42 @@ int64_t BigNumber::sieveNonPrimes(int64_t n, std::vector<int64_t> &out) {
         for (; next <= top; next++) out.push_back(int64_t(next));
     } catch (const std::bad_alloc &) {
         out.clear();
-        setErrorMessage(kNoMemory);
+        bn.setErrorMessage(kNoMemory);
         return -1;
     }
     return int64_t(count);
 }
 
-int64_t BigNumber::binarySearchPrime(const std::vector<uint64_t> &v, int64_t x) {
+int64_t binarySearchPrime(const std::vector<uint64_t> &v, int64_t x) {
     if (v.empty()) return -2;
     if (x < 0) return -1;
     auto it = std::lower_bound(v.begin(), v.end(), uint64_t(x));
     return it != v.end() && *it == uint64_t(x) ? int64_t(it - v.begin()) : -1;
 }
 
-int64_t BigNumber::indexOfPrime(uint32_t x) {
-    if (primeTable.empty() || primeTable.back() < x) return primeTable.empty() ? -2 : -3;
-    return binarySearchPrime(primeTable, int64_t(x)) + 1;
+int64_t indexOfPrime(BigNumber &bn, uint32_t x) {
+    if (bn.primeTable.empty() || bn.primeTable.back() < x) return bn.primeTable.empty() ? -2 : -3;
+    return binarySearchPrime(bn.primeTable, int64_t(x)) + 1;
 }
 
-void BigNumber::listPiX(const std::string &a, const std::string &b) {
-    outStream.str("");
-    outStream.clear();
+void listPiX(BigNumber &bn, const std::string &a, const std::string &b) {
+    bn.outStream.str("");
+    bn.outStream.clear();
     std::string A, B;
     uint64_t x, y;
     if (!ntheory::naturalDigits(a, A) || !ntheory::naturalDigits(b, B)) {
-        outStream << ntheory::notNaturalText(ntheory::naturalDigits(a, A) ? b : a) << std::endl;
+        bn.outStream << ntheory::notNaturalText(ntheory::naturalDigits(a, A) ? b : a) << std::endl;
         return;
     }
     if (!ntheory::toU64(A, x)) x = ntheory::kSieveLimit;
     if (!ntheory::toU64(B, y)) y = ntheory::kSieveLimit;
     uint64_t lo = std::min(x, y), hi = std::max(x, y);
     if (hi >= ntheory::kSieveLimit) {
-        outStream << ntheory::refusedBoundText(hi == x ? A : B) << std::endl;
+        bn.outStream << ntheory::refusedBoundText(hi == x ? A : B) << std::endl;
         return;
     }
     if (hi - lo >= kMaxPiLines) {
-        outStream << "hint> The range from " << A << " to " << B << " is too long: at most " << kMaxPiLines
+        bn.outStream << "hint> The range from " << A << " to " << B << " is too long: at most " << kMaxPiLines
                   << " numbers are listed." << std::endl;
         return;
     }
@@ -155,19 +157,19 @@ void BigNumber::listPiX(const std::string &a, const std::string &b) {
         inRange++;
     });
     uint64_t below = lo >= 2 ? ntheory::countPrimes(lo - 1) : 0;
-    outStream << "x\tpi(x)\n----------------" << std::endl;
+    bn.outStream << "x\tpi(x)\n----------------" << std::endl;
     if (x <= y) {
         uint64_t pi = below;
         for (uint64_t v = lo; v <= hi; v++) {
             pi += prime[size_t(v - lo)];
-            outStream << v << "\t" << pi << std::endl;
+            bn.outStream << v << "\t" << pi << std::endl;
         }
     } else {
         uint64_t pi = below + inRange;
         for (uint64_t v = hi + 1; v-- > lo;) {
-            outStream << v << "\t" << pi << std::endl;
+            bn.outStream << v << "\t" << pi << std::endl;
             pi -= prime[size_t(v - lo)];
         }
     }
-    outStream << "----------------\n" << std::endl;
+    bn.outStream << "----------------\n" << std::endl;
 }

@@ -1,6 +1,8 @@
 // The first terms of a sequence given by a recurrence a(next) = f(a(current), index).
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
 #include "tools.h"
 #include "stop_request.h"
@@ -56,7 +58,7 @@ int64_t firstNumber(const std::string &startIndex) {
 
 }  // namespace
 
-void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settings, bool constantExpression,
+void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings, bool constantExpression,
                                        bool plain) {
     // A count below one has no term; the countdown of the printer would never meet zero.
     int64_t c = settings.numberOfItems;
@@ -71,12 +73,12 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
     bool hasIndex = item.find('_') != std::string::npos;
     std::string N = hasIndex ? indexNameOf(item) : "i";
     std::string P = settings.initialValue;
-    bool fractions = mode & kFractionBit;
+    bool fractions = bn.getMode() & kFractionBit;
     int64_t k = firstNumber(settings.startIndex);
 
     if (constantExpression) {
         std::string X = substituteName(E, item, P);
-        std::string value = plain ? X : fractions ? fractionValue(*this, X) : numericalValue(*this, X);
+        std::string value = plain ? X : fractions ? fractionValue(bn, X) : numericalValue(bn, X);
         for (; c > 1; c--, k++) printer.line(int64ToString(k), value);
         out << value << "\n\n";
         return;
@@ -95,14 +97,14 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
         return;
     }
     if (plain) {
-        printer.line(int64ToString(k), fractionValue(*this, P));
+        printer.line(int64ToString(k), fractionValue(bn, P));
         uint64_t j = 1;
         for (c--; c > 0; c--) {
             engineStopPoint();
             P = fractionOperand(P);
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, ull2string(j++));
-            std::string value = fractionValue(*this, term);
+            std::string value = fractionValue(bn, term);
             printer.line(int64ToString(++k), value);
             P = "(" + value + ")";
         }
@@ -110,7 +112,7 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
         return;
     }
     if (settings.indexStep.empty()) settings.indexStep = N + "+1";
-    printer.line(int64ToString(k), fractions ? fractionValue(*this, P) : numericalValue(*this, P));
+    printer.line(int64ToString(k), fractions ? fractionValue(bn, P) : numericalValue(bn, P));
     std::string F = settings.startIndex;
     for (c--; c > 0; c--) {
         engineStopPoint();
@@ -119,15 +121,15 @@ void BigNumber::print_recursive_series(std::ostream &out, SeriesSettings &settin
             P = fractionOperand(P);
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, F);
-            value = fractionValue(*this, term);
+            value = fractionValue(bn, term);
         } else {
             std::string term = substituteName(E, item, "(" + P + ")");
             if (hasIndex) term = substituteName(term, N, F);
-            value = numericalValue(*this, term);
+            value = numericalValue(bn, term);
         }
         std::string number;
         if (hasIndex) {
-            F = numericalValue(*this, substituteName(settings.indexStep, N, F));
+            F = numericalValue(bn, substituteName(settings.indexStep, N, F));
             number = F;
         } else {
             number = int64ToString(++k);

@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -172,27 +175,27 @@ void cubicsum2_search(const std::string &a, const std::string &b, const std::str
         return;
     }
     WorkingEngine bn;
-    std::string target = BigNumber::stripLeadingZeros(n);
+    std::string target = stripLeadingZeros(n);
     for (int64_t x = low; x < high; x++) {
         engineStopPoint();
-        std::string cubeX = bn.int_power(std::to_string(x), 3);
+        std::string cubeX = int_power(bn, std::to_string(x), 3);
         for (int64_t y = -high; y < high; y++) {
             std::string ys = std::to_string(y);
             std::string U = n + "-" + std::to_string(x) + "^3-(" + ys + ")^3";
-            std::string rest = bn.addition(target, "-" + cubeX);
-            std::string cubeY = bn.int_power(ys, 3);
-            std::string t = bn.real_subtraction(rest, cubeY);
+            std::string rest = addition(bn, target, "-" + cubeX);
+            std::string cubeY = int_power(bn, ys, 3);
+            std::string t = real_subtraction(bn, rest, cubeY);
             // the real cube root, with the sign of t
-            std::string r = isNegative(t) ? "-" + bn.nthRootNumeric(t.substr(1), 3) : bn.nthRootNumeric(t, 3);
+            std::string r = isNegative(t) ? "-" + nthRootNumeric(bn, t.substr(1), 3) : nthRootNumeric(bn, t, 3);
             out << r << std::endl;
             std::string k = r.substr(0, r.find('.'));
             bool exact = r.find('.') == std::string::npos;
-            std::string lowEnd = exact ? k : bn.addition(k, "-1");
-            std::string upEnd = bn.addition(k, "1");
+            std::string lowEnd = exact ? k : addition(bn, k, "-1");
+            std::string upEnd = addition(bn, k, "1");
             out << U << "==" << t << std::endl << k << "^3; low=" << lowEnd << "; up=" << upEnd << std::endl;
-            for (std::string z = lowEnd; bn.isLessThan(z, upEnd); z = bn.addition(z, "1")) {
+            for (std::string z = lowEnd; isLessThan(bn, z, upEnd); z = addition(bn, z, "1")) {
                 engineStopPoint();
-                std::string cube = bn.int_power(z, 3);
+                std::string cube = int_power(bn, z, 3);
                 if (cube == t)
                     out << x << "^3+(" << ys << ")^3+(" << z << ")^3" << "==" << n << std::endl;
             }
@@ -203,7 +206,7 @@ void cubicsum2_search(const std::string &a, const std::string &b, const std::str
 int64_t consecutive_cube_sum_search(BigNumber &engine, const std::string &a, const std::string &b,
                                     std::ostream &out) {
     if (!positiveBounds(a, b, out)) return -1;
-    if (engine.isEqualTo(a, b)) {
+    if (isEqualTo(engine, a, b)) {
         out << "\nSolution:\n" << a << "^3 = " << b << "^3\n";
         return 1;
     }
@@ -245,7 +248,7 @@ int64_t floorLog(BigNumber &engine, const nat::Nat &s) {
     long double ln = std::log(std::strtold(digits.c_str(), nullptr));
     long double whole = std::floor(ln);
     if (ln - whole > 1e-9L && whole + 1 - ln > 1e-9L) return int64_t(whole);
-    std::string logText = engine.naturalLog(digits);
+    std::string logText = naturalLog(engine, digits);
     return str2int64(logText.substr(0, logText.find('.')));
 }
 

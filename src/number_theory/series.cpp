@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -25,26 +27,26 @@ const std::string kTooManyTerms = "Error: a series is limited to " + std::to_str
 // text; false when a bound is no number.
 bool termCount(BigNumber &bn, const std::string &from, const std::string &to, std::string &count) {
     if (!isRealArgument(from) || !isRealArgument(to)) return false;
-    std::string span = bn.real_subtraction(to, from);
+    std::string span = real_subtraction(bn, to, from);
     if (isNegative(span)) {
         count = "0";
         return true;
     }
-    std::string whole = bn.floor_real(span);
-    count = bn.addition(whole, "1");
+    std::string whole = floor_real(bn, span);
+    count = addition(bn, whole, "1");
     return true;
 }
 
 bool tooManyTerms(BigNumber &bn, const std::string &count) {
-    return bn.isGreaterThan(count, std::to_string(kMaxRangeItems));
+    return isGreaterThan(bn, count, std::to_string(kMaxRangeItems));
 }
 
 // The walk of the index values, calling visit(i, last) for each until it answers false.
 template <typename Visit> void walkIndex(BigNumber &bn, const std::string &from, const std::string &to, Visit visit) {
-    for (std::string i = from; bn.isLessOrEqual(i, to);) {
+    for (std::string i = from; isLessOrEqual(bn, i, to);) {
         engineStopPoint();
-        std::string next = bn.addition(i, "1");
-        if (!visit(i, bn.isGreaterThan(next, to))) return;
+        std::string next = addition(bn, i, "1");
+        if (!visit(i, isGreaterThan(bn, next, to))) return;
         i = next;
     }
 }
@@ -57,9 +59,9 @@ void writeSeparator(std::ostream &out, const std::string &delimiter) {
 
 // The sum of a constant term: its value times the number of terms.
 std::string constantSum(BigNumber &bn, const std::string &value, const std::string &count) {
-    if (!(bn.getMode() & kFractionBit)) return bn.multiplication(value, count);
-    std::string fraction = bn.decimal_to_fraction(value);
-    return bn.fr_multiplication(fraction, count + "|1");
+    if (!(bn.getMode() & kFractionBit)) return multiplication(bn, value, count);
+    std::string fraction = decimal_to_fraction(bn, value);
+    return fr_multiplication(bn, fraction, count + "|1");
 }
 
 // The sum before its first term (fraction arithmetic reads "0" as the fraction 0|1).
@@ -70,27 +72,27 @@ std::string unsignedZero(const std::string &sum) { return sum == "-0" ? "0" : su
 
 }  // namespace
 
-void BigNumber::printSeriesTerms(const std::string &term, const std::string &variable, const std::string &minValue,
+void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &minValue,
                                  const std::string &maxValue, const std::string &delimiter, bool constantTerm,
                                  std::ostream &out) {
     std::string count;
-    if (!termCount(*this, minValue, maxValue, count)) {
+    if (!termCount(bn, minValue, maxValue, count)) {
         out << kBoundsError << std::endl;
         return;
     }
-    if (tooManyTerms(*this, count)) {
+    if (tooManyTerms(bn, count)) {
         out << kTooManyTerms << std::endl;
         return;
     }
-    bool fractions = mode & kFractionBit;
+    bool fractions = bn.getMode() & kFractionBit;
     if (constantTerm) {
         int64_t n = str2int64(count);
         if (n == 0) {
             out << std::endl;
             return;
         }
-        std::string value = numericalValue(*this, term);
-        if (fractions) value = decimal_to_fraction(value);
+        std::string value = numericalValue(bn, term);
+        if (fractions) value = decimal_to_fraction(bn, value);
         for (int64_t k = 1; k < n; k++) {
             out << value;
             writeSeparator(out, delimiter);
@@ -98,35 +100,35 @@ void BigNumber::printSeriesTerms(const std::string &term, const std::string &var
         out << value << "\n" << std::endl;
         return;
     }
-    walkIndex(*this, minValue, maxValue, [&](const std::string &i, bool) {
+    walkIndex(bn, minValue, maxValue, [&](const std::string &i, bool) {
         const std::string substituted = substituteName(term, variable, i);
-        out << modeValue(*this, substituted);
+        out << modeValue(bn, substituted);
         writeSeparator(out, delimiter);
         return true;
     });
     out << std::endl;
 }
 
-std::string BigNumber::sumSeries(const std::string &term, const std::string &variable, const std::string &from,
+std::string sumSeries(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
                                  const std::string &to, bool constantTerm, bool expand, std::ostream &out) {
     std::string count;
-    if (!termCount(*this, from, to, count)) return kBoundsError;
+    if (!termCount(bn, from, to, count)) return kBoundsError;
     if (constantTerm) {
         if (count == "0") return kNoTerms;
-        return constantSum(*this, numericalValue(*this, term), count);
+        return constantSum(bn, numericalValue(bn, term), count);
     }
-    if (tooManyTerms(*this, count)) return kTooManyTerms;
-    bool fractions = mode & kFractionBit;
+    if (tooManyTerms(bn, count)) return kTooManyTerms;
+    bool fractions = bn.getMode() & kFractionBit;
     std::string sum = kNoTerms;
-    walkIndex(*this, from, to, [&](const std::string &i, bool last) {
+    walkIndex(bn, from, to, [&](const std::string &i, bool last) {
         const std::string substituted = substituteName(term, variable, i);
         if (expand) out << substituted << (last ? "" : "+");
-        std::string value = modeValue(*this, substituted);
+        std::string value = modeValue(bn, substituted);
         if (isMessageText(value)) {  // an error ends the sum: it is its answer
             sum = value;
             return false;
         }
-        sum = fractions ? fr_addition(sum, value) : addition(sum, value);
+        sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
         return true;
     });
     return unsignedZero(sum);
@@ -160,7 +162,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
             sum = value;
             return false;
         }
-        sum = fractions ? engine.fr_addition(sum, value) : engine.addition(sum, value);
+        sum = fractions ? fr_addition(engine, sum, value) : addition(engine, sum, value);
         return true;
     });
     sum = unsignedZero(sum);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "engine/engine_internal.h"
 #include "nat/nat.h"
@@ -24,7 +27,7 @@ namespace {
 
 // (2|n) for an odd n: 1 when n = 1 or 7 mod 8, -1 when n = 3 or 5 mod 8.
 int twoOver(BigNumber &bn, const std::string &n) {
-    std::string r = bn.int_remainder(n, "8");
+    std::string r = int_remainder(bn, n, "8");
     return r == "1" || r == "7" ? 1 : -1;
 }
 
@@ -32,7 +35,7 @@ int twoOver(BigNumber &bn, const std::string &n) {
 // could not be factorised.
 bool oddPowerPrimes(BigNumber &bn, const std::string &n, std::vector<std::string> &primes) {
     std::map<std::string, int32_t> table;
-    bn.factoriseToMap(n, table, 12);
+    factoriseToMap(bn, n, table, 12);
     primes.clear();
     for (auto &[p, e] : table) {
         if (p.empty() || !isAllDigits(p)) return false;
@@ -45,7 +48,7 @@ bool oddPowerPrimes(BigNumber &bn, const std::string &n, std::vector<std::string
 int twoRule(BigNumber &bn, const std::string &n, bool show, std::ostream &out) {
     int value = twoOver(bn, n);
     if (!show) return value;
-    bool prime = n.size() < 16 ? bn.isPrime(n) : bn.isProbablePrime(n);
+    bool prime = n.size() < 16 ? isPrime(bn, n) : isProbablePrime(bn, n);
     if (prime) {
         if (n.size() < 16) out << "(2|" << n << ") = " << value << "\n";
         return value;
@@ -107,7 +110,7 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
     int value = 0;
     for (;;) {
         if (isNegative(n)) n.erase(0, 1);
-        if (BigNumber::isEven(n)) {
+        if (isEven(n)) {
             if (show) out << "The denominator should be an odd number.\n";
             value = 0;
             break;
@@ -116,7 +119,7 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
             value = 1;
             break;
         }
-        if (bn.int_remainder(a, n) == "0") {
+        if (int_remainder(bn, a, n) == "0") {
             if (show) out << a << " and " << n << " should be coprime numbers.\n";
             value = 0;
             break;
@@ -130,14 +133,14 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
             break;
         }
         // a above n, and a negative even a, are first reduced modulo n
-        if (bn.isGreaterThan(a, n) || (isNegative(a) && BigNumber::isEven(a))) {
+        if (isGreaterThan(bn, a, n) || (isNegative(a) && isEven(a))) {
             if (show) out << "(" << a << "|" << n << ") = \n";
-            a = bn.int_remainder(a, n);
+            a = int_remainder(bn, a, n);
             if (show) out << "   (" << a << "|" << n << ") = ";
         }
-        if (BigNumber::isEven(a)) {
+        if (isEven(a)) {
             std::string h;
-            int k = bn.stripPowersOfTwo(a, h);
+            int k = stripPowersOfTwo(bn, a, h);
             if (show) {
                 out << "\n(" << a << "|" << n << ") = ";
                 if (k % 2) out << "(2|" << n << ")";
@@ -148,9 +151,9 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
             a = h;
             continue;
         }
-        std::string f = bn.int_remainder(a, "4");
-        std::string e = bn.int_remainder(n, "4");
-        std::string d = bn.int_remainder(n, a);
+        std::string f = int_remainder(bn, a, "4");
+        std::string e = int_remainder(bn, n, "4");
+        std::string d = int_remainder(bn, n, a);
         pending.push_back({true, 1, a, n, d, !(f == "1" || e == "1")});
         n = a;
         a = d;
@@ -173,22 +176,22 @@ int jacobi_symbol(std::string a, std::string n, bool show, std::ostream &out) {
 namespace {
 
 // 1 for an even t, -1 for an odd one.
-int parityValue(const std::string &t) { return BigNumber::isEven(t) ? 1 : -1; }
+int parityValue(const std::string &t) { return isEven(t) ? 1 : -1; }
 
 int legendreSteps(BigNumber &bn, std::string a, const std::string &p, bool show, std::ostream &out) {
-    if (p == "2" || !bn.isPrime(p)) return 0;
-    if (bn.int_remainder(a, p) == "0") {
+    if (p == "2" || !isPrime(bn, p)) return 0;
+    if (int_remainder(bn, a, p) == "0") {
         if (show) out << a << " and " << p << " should be coprime numbers.\n";
         return 0;
     }
     if (a == "1") return 1;
-    std::string pMinus1 = bn.int_subtraction(p, "1");
-    if (a == "-1" || bn.int_addition(a, "1") == p) return parityValue(bn.int_quotient(pMinus1, "2"));
+    std::string pMinus1 = int_subtraction(bn, p, "1");
+    if (a == "-1" || int_addition(bn, a, "1") == p) return parityValue(int_quotient(bn, pMinus1, "2"));
     if (a == "2") return twoOver(bn, p);
     // a above p, and a negative a, are first reduced modulo p
-    if (bn.isGreaterThan(a, p) || isNegative(a)) {
+    if (isGreaterThan(bn, a, p) || isNegative(a)) {
         if (show) out << "(" << a << "|" << p << ") = \n";
-        a = bn.int_remainder(a, p);
+        a = int_remainder(bn, a, p);
         if (show) out << "   (" << a << "|" << p << ") = ";
         if (a == "1") return 1;
     }
@@ -208,9 +211,9 @@ int legendreSteps(BigNumber &bn, std::string a, const std::string &p, bool show,
             value *= factor;
             continue;
         }
-        std::string d = bn.int_remainder(l, "4");
-        std::string e = bn.int_remainder(p, "4");
-        std::string c = bn.int_remainder(p, l);
+        std::string d = int_remainder(bn, l, "4");
+        std::string e = int_remainder(bn, p, "4");
+        std::string c = int_remainder(bn, p, l);
         int v = legendreSteps(bn, c, l, show, out);
         bool negated = !(d == "1" || e == "1");
         const char *sign = negated ? "-" : "";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "engine/syntax_checks.h"
 #include "working_engine.h"
 #include "polynomial/multipolyn_value.h"
 #include "text_helpers.h"
@@ -106,7 +107,7 @@ std::string negated(const std::string &c) {
 }
 
 std::string evaluatedCoefficient(const std::string &c) {
-    if (isPlainNumber(c) || !polyn_engine().checkInfixSyntax(c)) return c;
+    if (isPlainNumber(c) || !checkInfixSyntax(polyn_engine(), c)) return c;
     std::string value;
     polyn_engine().EvalInfixExprNoOutput(c, value, 1);
     return reduce_fraction(value);

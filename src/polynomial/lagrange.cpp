@@ -2,6 +2,7 @@
 // its factors (v - x_k)/(x_j - x_k), evaluated in fractions and then as a polynomial; the
 // interpolating polynomial is the sum of the y values times these bases.
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "polynomial.h"
 #include "tools.h"
@@ -64,7 +65,7 @@ int lagrange_interpolate(const std::vector<std::pair<std::string, std::string>> 
     out << "Lagrange polyn is: \n\t" << sum << "\n";
     std::string value = evaluated(sum, 3);
     // A constant comes back as a fraction over 1 ("10|1"): written as the number it is.
-    if (BigNumber::isFraction(value)) value = reduce_fraction(value);
+    if (isFraction(value)) value = reduce_fraction(value);
     out << kValuePrefix << value << "\n\n";
     return 0;
 }

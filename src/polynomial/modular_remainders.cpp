@@ -21,6 +21,7 @@
 #include "modular/residues.h"
 #include "nat/word_mod.h"
 #include "nat/nat.h"
+#include "number_theory/number_theory.h"
 #include "per_thread.h"
 #include "polynomial/exact_internal.h"
 #include "stop_request.h"
@@ -73,7 +74,7 @@ u64 primeBelowLimb(size_t k) {
     std::vector<u64> &primes = perThread<std::vector<u64>, ImagePrimes>();
     for (u64 candidate = primes.empty() ? kPrimeCeiling : primes.back(); primes.size() <= k;) {
         do candidate--;
-        while (!BigNumber::is_prime_64(candidate));
+        while (!is_prime_64(candidate));
         primes.push_back(candidate);
     }
     return primes[k];

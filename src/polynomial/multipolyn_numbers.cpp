@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "text_helpers.h"
 #include "globals.h"
 #include "polynomial.h"
@@ -98,7 +99,7 @@ NumberText product(const NumberText &a, const NumberText &b) {
     if (isOneFactor(a)) return b;
     if (isOneFactor(b)) return a;
     if (a.integer && b.integer) return integerNumber(a.value * b.value);
-    return NumberText::of(polyn_engine().fr_multiplication(a.written(), b.written()));
+    return NumberText::of(fr_multiplication(polyn_engine(), a.written(), b.written()));
 }
 
 // The engine passes the other operand through when one is "0".
@@ -106,7 +107,7 @@ NumberText sum(const NumberText &a, const NumberText &b) {
     if (isZero(a)) return b;
     if (isZero(b)) return a;
     if (a.integer && b.integer) return integerNumber(a.value + b.value);
-    return NumberText::of(polyn_engine().fr_addition(a.written(), b.written()));
+    return NumberText::of(fr_addition(polyn_engine(), a.written(), b.written()));
 }
 
 std::string productText(const std::string &a, const std::string &b) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "expr/postfix_fields.h"
 #include "globals.h"
@@ -47,7 +48,7 @@ std::string reciprocalText(const std::string &divisor) {
     WorkingEngine bn;
     std::string value;
     bn.EvalInfixExprNoOutput("1/(" + divisor + ")", value, 1);
-    return isMessageText(value) || !(BigNumber::isFraction(value) || BigNumber::isRealNumber(value)) ? "" : value;
+    return isMessageText(value) || !(isFraction(value) || isRealNumber(value)) ? "" : value;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <new>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
@@ -49,12 +51,12 @@ struct MergeResult {
 };
 
 std::string addedCoefficients(const std::string &a, const std::string &b) {
-    std::string sum = polyn_engine().addition(a, b);
+    std::string sum = addition(polyn_engine(), a, b);
     return polyn::evaluatedCoefficient(sum);
 }
 
 std::string subtractedCoefficients(const std::string &a, const std::string &b) {
-    return polyn_engine().fr_subtraction(a, b);
+    return fr_subtraction(polyn_engine(), a, b);
 }
 
 std::string sameCoefficient(const std::string &c) { return c; }
@@ -120,9 +122,9 @@ std::string pointPower(const std::string &x, int64_t e, bool fractions) {
     BigNumber &bn = polyn_engine();
     if (e == 0) return "1";
     if (e == INT64_MIN) return kPolynTooBig;
-    std::string p = fractions ? bn.fr_power(x, e < 0 ? -e : e) : bn.int_power(x, e < 0 ? -e : e);
+    std::string p = fractions ? fr_power(bn, x, e < 0 ? -e : e) : int_power(bn, x, e < 0 ? -e : e);
     if (e > 0 || isMessageText(p)) return p;
-    return fractions ? bn.fr_division("1", p) : bn.real_division("1", p);
+    return fractions ? fr_division(bn, "1", p) : real_division(bn, "1", p);
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ poly *poly_multiplication_DES(const poly *a, const poly *b) {
             engineStopPoint();
             int64_t exponent = 0;
             if (!polyn::addExponents(s->exponent, t->exponent, exponent)) return polyn_message_list(kPolynExponentRange);
-            r.put(exponent, polyn_engine().fr_multiplication(s->coefficient, t->coefficient));
+            r.put(exponent, fr_multiplication(polyn_engine(), s->coefficient, t->coefficient));
             const std::string &c = r.current->coefficient;
             if (polyn::isSymbolic(c) && (c.size() > polyn::kMaxSymbolicCoefficient ||
                                          (symbolicChars += c.size()) > polyn::kMaxSymbolicChars))
@@ -279,7 +281,7 @@ poly *polyn_derivative(const poly *list) {
     TermList l(polyn_sort_desc(list));
     for (poly *t = l.get(); t; t = t->prev) {
         if (t->exponent == INT64_MIN) return polyn_message_list(kPolynExponentRange);
-        t->coefficient = polyn_engine().fr_multiplication(t->coefficient, int64_to_text(t->exponent));
+        t->coefficient = fr_multiplication(polyn_engine(), t->coefficient, int64_to_text(t->exponent));
         t->exponent--;
     }
     return l ? polyn_drop_zero_terms(l.release()) : nullptr;
@@ -290,7 +292,7 @@ poly *polyn_integrate(const poly *list) {
     for (poly *t = l.get(); t; t = t->prev) {
         if (t->exponent == INT64_MAX) return polyn_message_list(kPolynExponentRange);
         t->exponent++;
-        t->coefficient = polyn_engine().fr_division(t->coefficient, int64_to_text(t->exponent));
+        t->coefficient = fr_division(polyn_engine(), t->coefficient, int64_to_text(t->exponent));
     }
     return l ? polyn_drop_zero_terms(l.release()) : nullptr;
 }
@@ -300,7 +302,7 @@ poly *polyn_make_monic(const poly *list) {
     if (!l) return nullptr;
     TermsFreedOnUnwind unfinished(l);
     const std::string lead = l->coefficient;
-    for (poly *t = l; t; t = t->prev) t->coefficient = polyn_engine().fr_division(t->coefficient, lead);
+    for (poly *t = l; t; t = t->prev) t->coefficient = fr_division(polyn_engine(), t->coefficient, lead);
     return l;
 }
 
@@ -349,7 +351,7 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
     poly *l = polyn_sort_desc(list);
     TermsFreedOnUnwind unfinished(l);
     out = "0";
-    const bool real = BigNumber::isRealNumber(x), fraction = BigNumber::isFraction(x);
+    const bool real = isRealNumber(x), fraction = isFraction(x);
     if (!real && !fraction) return l;
     // A fraction coefficient at a decimal point: the decimal products cannot take a
     // fraction, so such a value is computed in fractions.
@@ -357,7 +359,7 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
     double digits = 0;
     const double weight = x == "0" || x == "1" || x == "-1" ? 0 : double(x.size());
     for (const poly *t = l; t; t = t->prev) {
-        fractionCoefficient = fractionCoefficient || BigNumber::isFraction(t->coefficient);
+        fractionCoefficient = fractionCoefficient || isFraction(t->coefficient);
         digits += std::abs(double(t->exponent)) * weight;
     }
     if (digits > polyn::kMaxResultDigits) {
@@ -365,7 +367,7 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
         return l;
     }
     const bool decimals = real && !fractionCoefficient;
-    const std::string point = real && !decimals ? polyn_engine().decimal_to_fraction(x) : x;
+    const std::string point = real && !decimals ? decimal_to_fraction(polyn_engine(), x) : x;
     for (const poly *t = l; t; t = t->prev) {
         std::string r = pointPower(point, t->exponent, !decimals);
         if (isMessageText(r)) {
@@ -373,11 +375,11 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out) {
             return l;
         }
         if (decimals) {
-            r = polyn_engine().multiplication(r, t->coefficient);
-            out = polyn_engine().addition(out, r);
+            r = multiplication(polyn_engine(), r, t->coefficient);
+            out = addition(polyn_engine(), out, r);
         } else {
-            r = polyn_engine().fr_multiplication(r, t->coefficient);
-            out = polyn_engine().fr_addition(out, r);
+            r = fr_multiplication(polyn_engine(), r, t->coefficient);
+            out = fr_addition(polyn_engine(), out, r);
         }
     }
     if (!fraction && !decimals) out = reduce_fraction(out);

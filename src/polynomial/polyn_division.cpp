@@ -5,6 +5,9 @@
 #include <ostream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
+#include "number_theory/number_theory.h"
 #include "working_engine.h"
 #include "globals.h"
 #include "nat/nat.h"
@@ -19,7 +22,7 @@
 namespace {
 
 std::string asFraction(const std::string &c) {
-    return BigNumber::isDecimal(c) ? polyn_engine().decimal_to_fraction(c) : c;
+    return isDecimal(c) ? decimal_to_fraction(polyn_engine(), c) : c;
 }
 
 PolynDivision messagePair(const std::string &text) { return {polyn_message_list(text), polyn_message_list(text)}; }
@@ -72,7 +75,7 @@ poly *term_divide(const poly *dividend, const poly *divisor) {
     if (__builtin_sub_overflow(dividend->exponent, divisor->exponent, &exponent))
         return polyn_message_list(kPolynExponentRange);
     std::string n = asFraction(dividend->coefficient), d = asFraction(divisor->coefficient);
-    return new_term(polyn_engine().fr_division(n, d), exponent);
+    return new_term(fr_division(polyn_engine(), n, d), exponent);
 }
 
 PolynDivision polyn_divide(const poly *a, const poly *b) {
@@ -339,7 +342,7 @@ struct PrimePower {
 // u is too long to factor in time (the primes found below kTrialPrimesBelow are kept).
 bool primeFactorsOf(nat::Nat u, std::vector<PrimePower> &out) {
     for (nat::Limb p = 2; p < kTrialPrimesBelow && !nat::is_one(u); p++) {
-        if (!BigNumber::is_prime_64(p)) continue;
+        if (!is_prime_64(p)) continue;
         nat::Nat q;
         int32_t e = 0;
         while (nat::divmod_small(u, p, q) == 0) u = std::move(q), e++;
@@ -349,10 +352,10 @@ bool primeFactorsOf(nat::Nat u, std::vector<PrimePower> &out) {
     WorkingEngine local;
     const std::string rest = nat::to_decimal(u);
     std::vector<std::string> factors;
-    if (local.isPrime(rest))
+    if (isPrime(local, rest))
         factors.push_back(rest);
     else if (rest.size() <= kMaxFactoredDigits)
-        local.factorsToString(rest, factors, 0, false);
+        factorsToString(local, rest, factors, 0, false);
     if (factors.empty()) return false;
     std::vector<PrimePower> large;
     for (const std::string &f : factors) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
@@ -168,7 +169,7 @@ std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
     // The factorial and the comparisons compute on numbers only; on polynomials they are
     // refused (they answered nothing, which a sum then passed over: x+(10^7)! was x).
     if (op == "!" || op == "<" || op == ">") {
-        if (!BigNumber::isRealNumber(a) || !BigNumber::isRealNumber(b) || a.empty() || b.empty())
+        if (!isRealNumber(a) || !isRealNumber(b) || a.empty() || b.empty())
             return "Error> The operator " + op + " has no meaning for polynomials.";
         WorkingEngine bn;
         return bn.numericBinaryOp({op, b, a});

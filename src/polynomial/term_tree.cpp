@@ -4,6 +4,7 @@
 #include <new>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "polyn_terms.h"
 #include "polynomial.h"
 
@@ -121,7 +122,7 @@ ThreadedTreeNode *ThreadedTree::insertNode(const poly *term) {
     ThreadedTreeNode *p = root;
     for (;;) {
         if (key == p->key) {
-            p->coefficient = polyn_engine().addition(p->coefficient, term->coefficient);
+            p->coefficient = addition(polyn_engine(), p->coefficient, term->coefficient);
             return p;
         }
         if (depth == kMaxPath) return nullptr;  // unreachable for a balanced tree

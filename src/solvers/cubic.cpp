@@ -2,7 +2,9 @@
 // printed as a worked solution. All arithmetic is exact fraction arithmetic; the roots of the
 // reduced equation are written with the cube roots u, v and the cube root of unity w.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "solvers/solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
@@ -32,7 +34,7 @@ std::string shiftBack(const std::string &s) {
     return isNegative(s) ? "+" + s.substr(1) : "-" + s;
 }
 
-bool isPlainNumber(const std::string &t) { return BigNumber::isRealNumber(t) || BigNumber::isFraction(t); }
+bool isPlainNumber(const std::string &t) { return isRealNumber(t) || isFraction(t); }
 
 // root - s. The fraction operations take no radical apart: where either text holds a bar,
 // they wrote a quotient by a product as (a)|b*c, which reads as a/b times c; the shift is
@@ -40,7 +42,7 @@ bool isPlainNumber(const std::string &t) { return BigNumber::isRealNumber(t) || 
 std::string minusShift(BigNumber &bn, const std::string &root, const std::string &s) {
     if (isZeroValue(s)) return root;
     const bool bars = root.find('|') != std::string::npos || s.find('|') != std::string::npos;
-    return bars && !isPlainNumber(root) ? root + shiftBack(s) : bn.fr_subtraction(root, s);
+    return bars && !isPlainNumber(root) ? root + shiftBack(s) : fr_subtraction(bn, root, s);
 }
 
 std::string reducedEquation(const std::string &p, const std::string &q) {
@@ -62,16 +64,16 @@ int solve_cubic_equation(BigNumber &bn, const std::vector<std::string> &coeffici
     bool shifted = a != "0";
     if (shifted) {
         out << (isNegative(a) ? "\tLet y=x" + a : "Let y=x+" + a) << "/3\n\n";
-        std::string aa = bn.fr_multiplication(a, a);
-        std::string aaa = bn.fr_multiplication(aa, a);
-        std::string aaa2 = bn.fr_multiplication(aaa, "2");
-        std::string ab = bn.fr_multiplication(a, b);
-        std::string aa3 = bn.fr_division(aa, "3");
-        p = bn.fr_subtraction(b, aa3);
-        std::string cubeTerm = bn.fr_division(aaa2, "27");
-        std::string withCube = bn.fr_addition(c, cubeTerm);
-        std::string abTerm = bn.fr_division(ab, "3");
-        q = bn.fr_subtraction(withCube, abTerm);
+        std::string aa = fr_multiplication(bn, a, a);
+        std::string aaa = fr_multiplication(bn, aa, a);
+        std::string aaa2 = fr_multiplication(bn, aaa, "2");
+        std::string ab = fr_multiplication(bn, a, b);
+        std::string aa3 = fr_division(bn, aa, "3");
+        p = fr_subtraction(bn, b, aa3);
+        std::string cubeTerm = fr_division(bn, aaa2, "27");
+        std::string withCube = fr_addition(bn, c, cubeTerm);
+        std::string abTerm = fr_division(bn, ab, "3");
+        q = fr_subtraction(bn, withCube, abTerm);
         out << "We get equation of y: y^3+py+q==0\nwhere\n\n\tp=b-a^2/3,    q=c-ab/3+2a^3/27,\n\n"
             << "and a,b,c,d are coefficients of the equation ax^3+bx^2+cx+d==0\n\n"
             << "By computation,\n";
@@ -81,49 +83,49 @@ int solve_cubic_equation(BigNumber &bn, const std::vector<std::string> &coeffici
     if (shifted) out << "Now the equation is: \n\n\t" << reducedEquation(p, q) << "\n";
     bn.setMode(kFractionBit); // square and cube roots in simplified exact form from here on
 
-    std::string s = bn.fr_division(a, "3");
+    std::string s = fr_division(bn, a, "3");
     if (q == "0") { // y^3 + p*y = 0: y is 0 or a square root of -p
         // A zero has no sign: p = 0 (a triple root) gives three equal roots, not 0*i and -0*i.
         const bool zero = isZeroValue(p);
-        std::string r = zero ? "0" : bn.sqrt_signed(bn.negate(p), false);
-        std::string x1 = bn.fr_subtraction("0", s);
+        std::string r = zero ? "0" : sqrt_signed(bn, negate(bn, p), false);
+        std::string x1 = fr_subtraction(bn, "0", s);
         std::string x2 = minusShift(bn, r, s);
         std::string x3 = minusShift(bn, zero ? r : "-" + r, s);
         roots.insert(roots.end(), {x1, x2, x3, ""});
         return 0;
     }
 
-    std::string t = bn.fr_division(p, "3");
-    std::string tt = bn.fr_multiplication(t, t);
-    std::string P3 = bn.fr_multiplication(t, tt);
-    std::string h = bn.fr_division(q, "2");
-    std::string hh = bn.fr_multiplication(h, h);
-    std::string Delta = bn.fr_addition(hh, P3);
+    std::string t = fr_division(bn, p, "3");
+    std::string tt = fr_multiplication(bn, t, t);
+    std::string P3 = fr_multiplication(bn, t, tt);
+    std::string h = fr_division(bn, q, "2");
+    std::string hh = fr_multiplication(bn, h, h);
+    std::string Delta = fr_addition(bn, hh, P3);
     out << "\n\tDelta = (q/2)^2+(p/3)^3 = " << Delta << "\n";
-    std::string r = bn.sqrt_signed(Delta, false);
+    std::string r = sqrt_signed(bn, Delta, false);
     out << "\n\tsqrt(Delta) = sqrt((q/2)^2+(p/3)^3) = " << r << "\n\n";
     int code = isNegative(Delta) ? -1 : Delta == "0" ? 0 : 1;
 
-    std::string H = bn.negate(h);
+    std::string H = negate(bn, h);
     // An imaginary root of Delta is no number to the fraction operations, which moved its i
     // below the bar (and so turned its sign): the sums are written as they stand.
     const bool imaginary = isNegative(Delta);
-    std::string A = imaginary ? H + "+" + r : bn.fr_subtraction(r, h);
+    std::string A = imaginary ? H + "+" + r : fr_subtraction(bn, r, h);
     out << "\tq/2 = " << h << "\n"
         << "\t-q/2 + sqrt(Delta) = " << A << "\n";
-    std::string B = imaginary ? H + "-" + r : bn.negate(bn.fr_addition(r, h));
+    std::string B = imaginary ? H + "-" + r : negate(bn, fr_addition(bn, r, h));
     out << "\t-q/2 - sqrt(Delta) = " << B << "\n";
 
     std::string u, v, x1, x2, x3;
     bool rational = false;
     if (isInfixValid(A)) { // sqrt(Delta) is rational
-        u = bn.complexRootsText(A, 3, false);
+        u = complexRootsText(bn, A, 3, false);
         if (u != "0") {
-            std::string pu = bn.fr_division(p, u);
-            std::string pu3 = bn.fr_division(pu, "3");
-            v = bn.fr_multiplication(pu3, "-1");
+            std::string pu = fr_division(bn, p, u);
+            std::string pu3 = fr_division(bn, pu, "3");
+            v = fr_multiplication(bn, pu3, "-1");
         } else {
-            v = bn.complexRootsText(B, 3, false);
+            v = complexRootsText(bn, B, 3, false);
         }
         // The w-forms and their Cartesian forms compute with u and v: only when both are
         // numbers. The fraction operations take no cube root apart: they wrote a quotient
@@ -139,17 +141,17 @@ int solve_cubic_equation(BigNumber &bn, const std::vector<std::string> &coeffici
         x2 = root + (first ? "w" : "w^2") + shiftBack(s);
         x3 = root + (first ? "w^2" : "w") + shiftBack(s);
     } else if (rational) {
-        std::string Y = bn.fr_addition(u, v);
+        std::string Y = fr_addition(bn, u, v);
         std::string join = isNegative(v) ? "" : "+";
         x2 = u + "w" + join + v + "w^2";
         x3 = u + "w^2" + join + v + "w";
-        std::string L = bn.fr_division(Y, "-2");
-        std::string uv = bn.fr_subtraction(u, v);
-        std::string K = bn.fr_division(uv, "2");
-        x1 = bn.fr_subtraction(Y, s);
+        std::string L = fr_division(bn, Y, "-2");
+        std::string uv = fr_subtraction(bn, u, v);
+        std::string K = fr_division(bn, uv, "2");
+        x1 = fr_subtraction(bn, Y, s);
         x2 += shiftBack(s);
         x3 += shiftBack(s);
-        L = bn.fr_subtraction(L, s);
+        L = fr_subtraction(bn, L, s);
         if (isNegative(K)) {
             x2 += " = " + L + K + "*sqrt(3)*i";
             x3 += " = " + L + "+" + K.substr(1) + "*sqrt(3)*i";

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "number_routines.h"
 #include "solvers/solvers.h"
@@ -93,7 +94,7 @@ std::string product(const std::string &coefficient, const std::string &value) {
 // magnitude (none for a zero coefficient).
 void printDirectSolution(BigNumber &bn, const Texts &t, const std::string &c, std::ostream &out) {
     bool bUnit = t.B == "1";
-    std::string minusC = solvers::plainInteger(bn.negate(c));
+    std::string minusC = solvers::plainInteger(negate(bn, c));
     std::string x0 = bUnit ? "0" : isNegative(t.a) ? minusC : c;
     std::string y0 = !bUnit ? "0" : isNegative(t.b) ? minusC : c;
     bool sameSign = isNegative(t.a) == isNegative(t.b);
@@ -140,20 +141,20 @@ int solve_linear_diophantine2(const std::string &a0, const std::string &b0, std:
         out << (c == "0" ? "Every pair of integers x, y is a solution.\n" : "No solution.\n");
         return c == "0" ? 1 : 0;
     }
-    std::string g = bn.gcd(t.A, t.B);
-    if (bn.int_remainder(c, g) != "0") {
+    std::string g = gcd(bn, t.A, t.B);
+    if (int_remainder(bn, c, g) != "0") {
         out << "No solution.\n";
         return 0;
     }
     if (g != "1") {
-        for (std::string *s : {&t.A, &t.B, &t.a, &t.b, &c}) *s = bn.int_division(*s, g);
+        for (std::string *s : {&t.A, &t.B, &t.a, &t.b, &c}) *s = int_division(bn, *s, g);
     }
     if (t.A == "0" || t.B == "0" || (t.A == "1") != (t.B == "1")) {
         printDirectSolution(bn, t, c, out);
         return 1;
     }
-    bool aMajor = bn.isLessThan(t.B, t.A);
-    if (!aMajor && !bn.isLessThan(t.A, t.B)) {
+    bool aMajor = isLessThan(bn, t.B, t.A);
+    if (!aMajor && !isLessThan(bn, t.A, t.B)) {
         printUnitLine(t, c, out);
         return 1;
     }
@@ -163,8 +164,8 @@ int solve_linear_diophantine2(const std::string &a0, const std::string &b0, std:
     std::vector<std::string> quotients;
     std::string u = aMajor ? t.A : t.B, v = aMajor ? t.B : t.A;
     for (;;) {
-        std::string r = bn.int_remainder(u, v);
-        std::string q = bn.int_quotient(u, v);
+        std::string r = int_remainder(bn, u, v);
+        std::string q = int_quotient(bn, u, v);
         quotients.push_back(q);
         out << u << "==" << q << "*" << v << "+" << r << "\n";
         if (r == "1" || r == "0") break;
@@ -189,8 +190,8 @@ int solve_linear_diophantine2(const std::string &a0, const std::string &b0, std:
     // T is congruent to -1 or +1 modulo 10 by the convergent identity.
     bool caseM = T == -1 || T == 9;
     if (c != "1") {
-        t.I = bn.int_multiplication(t.I, c);
-        t.J = bn.int_multiplication(t.J, c);
+        t.I = int_multiplication(bn, t.I, c);
+        t.J = int_multiplication(bn, t.J, c);
     }
     bool aNegative = isNegative(t.a), bNegative = isNegative(t.b);
     const SolutionLines *row =

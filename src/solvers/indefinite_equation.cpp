@@ -6,6 +6,7 @@
 // remainders and Z; a variable with a coefficient of magnitude 1 either becomes a free
 // parameter (while the other coefficients stay coprime) or is expressed by the others.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "solvers/solvers.h"
 #include "solvers/solver_texts.h"
@@ -71,7 +72,7 @@ class Reduction {
         size_t best = work.size();
         for (size_t l = 0; l < work.size(); l++) {
             if (isZero(work[l])) continue;
-            if (best == work.size() || bn.isLessThan(magnitude(work[l]), magnitude(work[best]))) best = l;
+            if (best == work.size() || isLessThan(bn, magnitude(work[l]), magnitude(work[best]))) best = l;
         }
         return best;
     }
@@ -81,7 +82,7 @@ class Reduction {
         std::string g = "0";
         for (size_t l = 0; l < work.size(); l++)
             if (l != p && !isZero(work[l]))
-                g = g == "0" ? magnitude(work[l]) : std::string(bn.gcd(g, magnitude(work[l])));
+                g = g == "0" ? magnitude(work[l]) : std::string(gcd(bn, g, magnitude(work[l])));
         return g == "1";
     }
 
@@ -105,9 +106,9 @@ class Reduction {
         ReductionStep step{std::vector<std::string>(work.size(), "0"), {}, p, names[p]};
         for (size_t m = 0; m < work.size(); m++) {
             if (isZero(work[m])) continue;
-            step.quotients[m] = bn.int_quotient(work[m], Z);
-            std::string qZ = bn.multiplication(step.quotients[m], Z);
-            work[m] = solvers::plainInteger(bn.real_subtraction(work[m], qZ));
+            step.quotients[m] = int_quotient(bn, work[m], Z);
+            std::string qZ = multiplication(bn, step.quotients[m], Z);
+            work[m] = solvers::plainInteger(real_subtraction(bn, work[m], qZ));
         }
         // A position reduced again gets a name of its own: its earlier u stays a variable.
         names[p] = "u" + std::to_string(p);
@@ -127,7 +128,7 @@ class Reduction {
     // name_f = e * (b + terms - sum of the other coefficients times their names).
     void express(size_t f) {
         bool plus = !isNegative(work[f]);
-        finalLine = names[f] + "=" + (plus ? rhs : solvers::plainInteger(bn.negate(rhs)));
+        finalLine = names[f] + "=" + (plus ? rhs : solvers::plainInteger(negate(bn, rhs)));
         for (const std::string &t : terms) finalLine += plus ? t : turnedSign(t);
         for (size_t l = 0; l < work.size(); l++) {
             if (l == f || isZero(work[l])) continue;
@@ -192,12 +193,12 @@ int solve_indefinite_equation(const std::vector<std::string> &coefficients, cons
         nonZero++;
         single = k;
         std::string m(unsignedPart(work[k]));
-        g = g == "0" ? m : std::string(bn.gcd(g, m));
+        g = g == "0" ? m : std::string(gcd(bn, g, m));
     }
-    bool solvable = nonZero == 0 ? rhs == "0" : bn.int_remainder(rhs, g) == "0";
+    bool solvable = nonZero == 0 ? rhs == "0" : int_remainder(bn, rhs, g) == "0";
     if (nonZero == 1) {
         if (solvable)
-            out << "X" << single + 1 << " = " << bn.int_division(rhs, work[single]) << "\n";
+            out << "X" << single + 1 << " = " << int_division(bn, rhs, work[single]) << "\n";
         else
             out << "No solution.\n";
         return 1;
@@ -213,8 +214,8 @@ int solve_indefinite_equation(const std::vector<std::string> &coefficients, cons
         return 1;
     }
     if (g != "1") {
-        for (std::string &c : work) c = bn.int_division(c, g);
-        rhs = bn.int_division(rhs, g);
+        for (std::string &c : work) c = int_division(bn, c, g);
+        rhs = int_division(bn, rhs, g);
     }
     Reduction reduction(work, rhs);
     reduction.run();

@@ -2,7 +2,9 @@
 // calculation modes: its roots are integers, reduced fractions, texts with simplified square
 // roots, or complex texts ending in "i". Neither solver prints; the caller writes the roots.
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "solvers/solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
@@ -28,17 +30,17 @@ int solve_linear_equation(BigNumber &bn, const std::vector<std::string> &coeffic
         root = everyNumber ? "any real number" : "NO solution.";
         return everyNumber ? 0 : -1;
     }
-    std::string dividend = bn.negate(c0);
+    std::string dividend = negate(bn, c0);
     if (bn.getMode() & kFractionBit) {
-        root = bn.fr_division(dividend, c1);
-    } else if (bn.isFraction(dividend) || bn.isFraction(c1)) {
+        root = fr_division(bn, dividend, c1);
+    } else if (isFraction(dividend) || isFraction(c1)) {
         // The reader writes 0.5 and (1/2) as 1|2, which the decimal division takes for no
         // number (it answered +1/1|2): the quotient is taken exactly, then written in decimals.
-        const std::string exact = bn.fr_division(dividend, c1);
+        const std::string exact = fr_division(bn, dividend, c1);
         const size_t bar = exact.find('|');
-        root = bar == std::string::npos ? exact : bn.real_division(exact.substr(0, bar), exact.substr(bar + 1));
+        root = bar == std::string::npos ? exact : real_division(bn, exact.substr(0, bar), exact.substr(bar + 1));
     } else {
-        root = bn.real_division(dividend, c1);
+        root = real_division(bn, dividend, c1);
     }
     if (isZeroValue(root)) root = "0"; // a zero root has no sign
     return 1;
@@ -57,44 +59,44 @@ int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficient
         return code;
     }
     if (isIntegerText(a) && isIntegerText(b) && isIntegerText(c)) {
-        std::string g = bn.gcd(a, b);
-        g = bn.gcd(g, c);
+        std::string g = gcd(bn, a, b);
+        g = gcd(bn, g, c);
         if (g != "1" && g != "-1") {
-            a = bn.int_division(a, g);
-            b = bn.int_division(b, g);
-            c = bn.int_division(c, g);
+            a = int_division(bn, a, g);
+            b = int_division(bn, b, g);
+            c = int_division(bn, c, g);
         }
     }
-    std::string bb = bn.fr_multiplication(b, b);
-    std::string ac = bn.fr_multiplication(a, c);
-    std::string ac4 = bn.fr_multiplication(ac, "4");
-    std::string D = bn.fr_subtraction(bb, ac4);
+    std::string bb = fr_multiplication(bn, b, b);
+    std::string ac = fr_multiplication(bn, a, c);
+    std::string ac4 = fr_multiplication(bn, ac, "4");
+    std::string D = fr_subtraction(bn, bb, ac4);
     if (isZeroValue(D)) D = "0"; // a "-0" would read as a complex double root
     bool complex = isNegative(D);
     int code = complex ? -1 : D == "0" ? 0 : 1;
 
-    std::string t = bn.fr_multiplication("2", a);
+    std::string t = fr_multiplication(bn, "2", a);
     std::string divisor = t; // 2a, and the radical's denominator when it has one
     std::string absD = complex ? D.substr(1) : D;
     std::string R;
     size_t bar = absD.find('|');
     if (bar == std::string::npos) {
-        R = bn.simplifySqrt(absD);
+        R = simplifySqrt(bn, absD);
     } else {
         std::string num = absD.substr(0, bar), den = absD.substr(bar + 1);
-        std::string rootDen = bn.simplifySqrt(den);
+        std::string rootDen = simplifySqrt(bn, den);
         if (isAllDigits(rootDen) || !isAllDigits(num) || !isAllDigits(den)) {
-            std::string rootNum = bn.simplifySqrt(num);
+            std::string rootNum = simplifySqrt(bn, num);
             R = rootNum + "|" + rootDen;
         } else {
             // sqrt(n/d) = sqrt(n*d)/d keeps the radical out of the denominator.
-            std::string nd = bn.int_multiplication(num, den);
-            R = bn.simplifySqrt(nd);
-            divisor = bn.fr_multiplication(t, den);
+            std::string nd = int_multiplication(bn, num, den);
+            R = simplifySqrt(bn, nd);
+            divisor = fr_multiplication(bn, t, den);
         }
     }
-    std::string minusB = bn.negate(b);
-    std::string m = bn.fr_division(minusB, t);
+    std::string minusB = negate(bn, b);
+    std::string m = fr_division(bn, minusB, t);
 
     bool radicalForm = false;
     std::string s;
@@ -112,14 +114,14 @@ int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficient
                 s = R + (isAllDigits(divisor) ? "/" + divisor : "/(" + divisor + ")");
             }
         } else {
-            s = bn.fr_division(R, divisor);
+            s = fr_division(bn, R, divisor);
         }
     } else if (R.size() > star + 4 && startsWithSqrt(R, star + 1)) {
         radicalForm = true;
         std::string coefficient = R.substr(0, star), r = R.substr(star + 1);
-        std::string q = bn.fr_division(coefficient, divisor);
+        std::string q = fr_division(bn, coefficient, divisor);
         std::string N, M;
-        if (bn.splitFraction(q, N, M) && M != "1") {
+        if (splitFraction(q, N, M) && M != "1") {
             s = N == "1" ? r + "|" + M : N == "-1" ? "-" + r + "|" + M : N + r + "|" + M;
         } else {
             s = q == "1" ? r : q == "-1" ? "-" + r : q + r;
@@ -129,7 +131,7 @@ int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficient
     }
     if (complex) s += "i";
 
-    if (bn.isEqualTo(m, "0")) { // the roots are +s and -s as written
+    if (isEqualTo(bn, m, "0")) { // the roots are +s and -s as written
         roots.push_back(s);
         roots.push_back(isZeroValue(s) ? s : solvers::turnedSign(s)); // a double root 0 has no sign
         return code;

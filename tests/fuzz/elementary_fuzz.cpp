@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "elementary/elementary.h"
 
 namespace {
 
@@ -37,16 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 1: bn.sine(x); break;
     case 2: bn.tangent(x); break;
     case 3: bn.cotangent(x); break;
-    case 4: bn.naturalLog(x); break;
+    case 4: naturalLog(bn, x); break;
     case 5:
-        if (!expArgumentTooLarge(x)) bn.exponential(x);
+        if (!expArgumentTooLarge(x)) exponential(bn, x);
         break;
     case 6:
-        if (!expArgumentTooLarge(x)) bn.exponentialValue(x);
+        if (!expArgumentTooLarge(x)) exponentialValue(bn, x);
         break;
-    case 7: bn.deg2radText(x); break;
-    case 8: bn.turnOffset(x, twoPi); break;
-    default: bn.ln10(); break;
+    case 7: deg2radText(bn, x); break;
+    case 8: turnOffset(bn, x, twoPi); break;
+    default: ln10(bn); break;
     }
     return 0;
 }

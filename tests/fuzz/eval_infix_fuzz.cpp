@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "engine/syntax_checks.h"
 #include "fuzz_checks.h"
 #include "globals.h"
 #include "multipolyn.h"
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::string answer;
         bn.EvalInfixExprNoOutput(text, answer, 2);
         bn.setExpression(text);
-        if (bn.checkSymbolicInfixSyntax()) {
+        if (checkSymbolicInfixSyntax(bn)) {
             std::ostringstream notes;
             multipolyn_add_var(bn.getExpression(), notes);
             multiPolynValue(bn);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "fuzz_checks.h"
 #include "nat/nat.h"
 
@@ -54,7 +55,7 @@ fuzz::Rational answerValue(BigNumber &bn, const std::string &answer, const std::
     fuzz::Rational v;
     fuzz::require(fuzz::parseRational(answer, v), what + " = " + answer + ": no number");
     if (answer.find('|') != std::string::npos)
-        fuzz::require(bn.gcd(v.num, v.den) == "1", what + " = " + answer + ": not in lowest terms");
+        fuzz::require(gcd(bn, v.num, v.den) == "1", what + " = " + answer + ": not in lowest terms");
     return v;
 }
 
@@ -95,17 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!fuzz::parseRational(a, x) || !fuzz::parseRational(b, y)) return 0;
     BigNumber bn;
     bn.setMode(1);
-    std::string fa = bn.decimal_to_fraction(a), fb = bn.decimal_to_fraction(b);
+    std::string fa = decimal_to_fraction(bn, a), fb = decimal_to_fraction(bn, b);
     fuzz::require(fuzz::sameValue(answerValue(bn, fa, a), x), a + " as a fraction is " + fa);
-    std::string s = bn.fr_addition(fa, fb);
+    std::string s = fr_addition(bn, fa, fb);
     fuzz::require(fuzz::sameValue(answerValue(bn, s, fa + " + " + fb), sum(x, y, false)), fa + " + " + fb + " = " + s);
-    std::string t = bn.fr_subtraction(fa, fb);
+    std::string t = fr_subtraction(bn, fa, fb);
     fuzz::require(fuzz::sameValue(answerValue(bn, t, fa + " - " + fb), sum(x, y, true)), fa + " - " + fb + " = " + t);
-    std::string p = bn.fr_multiplication(fa, fb);
+    std::string p = fr_multiplication(bn, fa, fb);
     fuzz::Rational product = exact(x.negative != y.negative, fuzz::mul(x.num, y.num), fuzz::mul(x.den, y.den));
     fuzz::require(fuzz::sameValue(answerValue(bn, p, fa + " * " + fb), product), fa + " * " + fb + " = " + p);
     if (y.num == "0") return 0;
-    std::string q = bn.fr_division(fa, fb);
+    std::string q = fr_division(bn, fa, fb);
     fuzz::Rational quotient = exact(x.negative != y.negative, fuzz::mul(x.num, y.den), fuzz::mul(x.den, y.num));
     fuzz::require(fuzz::sameValue(answerValue(bn, q, fa + " / " + fb), quotient), fa + " / " + fb + " = " + q);
     return 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -17,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string base = std::to_string(2 + data[0] % 35);
     bool negative = data[0] & 0x80;
     // readers of based texts, on anything
-    bn.base_to_decimal(raw, base);
-    bn.hex_to_decimal(raw);
-    bn.octal_to_decimal(raw);
-    bn.binary_to_decimal(raw);
-    bn.gray_to_binary(raw);
+    base_to_decimal(bn, raw, base);
+    hex_to_decimal(bn, raw);
+    octal_to_decimal(bn, raw);
+    binary_to_decimal(bn, raw);
+    gray_to_binary(bn, raw);
     // round trips of a decimal integer
     std::string digits;
     for (char c : raw)
@@ -30,15 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string x = (negative ? "-" : "") + digits;
     std::string value = fuzz::canonical(digits);
     std::string want = negative && value != "0" ? "-" + value : value;
-    std::string written = bn.decimal_to_base(x, base);
-    std::string back = bn.base_to_decimal(written, base);
+    std::string written = decimal_to_base(bn, x, base);
+    std::string back = base_to_decimal(bn, written, base);
     fuzz::require(back == want, x + " in base " + base + " is " + written + ", read back " + back);
-    std::string bits = bn.decimal_to_binary(x);
-    back = bn.binary_to_decimal(bits);
+    std::string bits = decimal_to_binary(bn, x);
+    back = binary_to_decimal(bn, bits);
     fuzz::require(back == want, x + " in binary is " + bits + ", read back " + back);
     std::string magnitude = negative && bits[0] == '-' ? bits.substr(1) : bits;
-    std::string gray = bn.binary_to_gray(magnitude);
-    std::string plain = bn.gray_to_binary(gray);
+    std::string gray = binary_to_gray(bn, magnitude);
+    std::string plain = gray_to_binary(bn, gray);
     fuzz::require(plain == magnitude, magnitude + " in Gray code is " + gray + ", read back " + plain);
     return 0;
 }

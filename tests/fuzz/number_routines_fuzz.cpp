@@ -13,6 +13,7 @@
 
 #include "BigNumber.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string e, d, t, largest;
     bool shortArgs = a.size() <= MAX_FACTORED && b.size() <= MAX_FACTORED;
     switch (data[0] % 12) {
-    case 0: bn.expandItemList(text, list, ','); break;
-    case 1: bn.continuedFraction(a, e, d = b, t); break;
-    case 2: bn.gcd_with_steps(a, b); break;
-    case 3: bn.lcm(a, b); break;
-    case 4: bn.int_expmod(a, b, c); break;
+    case 0: expandItemList(bn, text, list, ','); break;
+    case 1: continuedFraction(bn, a, e, d = b, t); break;
+    case 2: gcd_with_steps(bn, a, b); break;
+    case 3: lcm(bn, a, b); break;
+    case 4: int_expmod(bn, a, b, c); break;
     case 5: jacobi_symbol(a, b, data[1] & 2, out); break;
     case 6:
         if (shortArgs) legendre_symbol(a, b, data[1] & 2, out);
@@ -61,20 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 7: norm_p_rational(a, small); break;
     case 8:
         if (shortArgs) {
-            bn.euler_phi(a);
-            bn.mobius_value(a);
-            bn.divisor_count(a, largest);
+            euler_phi(bn, a);
+            mobius_value(bn, a);
+            divisor_count(bn, a, largest);
         }
         break;
     case 9:
-        if (shortArgs) bn.orderModulo(a, b);
+        if (shortArgs) orderModulo(bn, a, b);
         break;
     case 10:
-        bn.splitAtChar(text, list, ',');
-        bn.continuedFractionValue(list, e, t);
+        splitAtChar(bn, text, list, ',');
+        continuedFractionValue(bn, list, e, t);
         break;
     default:
-        bn.splitAtChar(text, list, ',');
+        splitAtChar(bn, text, list, ',');
         euler_brackets(list);
         break;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "fuzz_checks.h"
 
 namespace {
@@ -47,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<std::string> expected = v;
     if (bn.getMode() != kNumericalMode)
         for (std::string &t : expected)
-            if (t.find('|') == std::string::npos) t = bn.decimal_to_fraction(t);
-    if (descending) bn.sort_numbers_desc(v);
-    else bn.sort_numbers_asc(v);
+            if (t.find('|') == std::string::npos) t = decimal_to_fraction(bn, t);
+    if (descending) sort_numbers_desc(bn, v);
+    else sort_numbers_asc(bn, v);
     std::vector<std::string> got = v;
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script_test_support.h"
+#include "arith/arithmetic.h"
 #include "stop_request.h"
 #include "text_buffer.h"
 #include "tools.h"
@@ -30,7 +31,7 @@ class TextSumTest : public ScriptRunTest {
     // empty text is that text.
     std::string engine_sum(const std::string &a, const std::string &b) {
         if (a.empty() || b.empty()) return a + b;
-        return reference.addition(a, b);
+        return addition(reference, a, b);
     }
 
     BigNumber reference;
@@ -89,7 +90,7 @@ TEST_F(TextSumTest, ATextKeepsItsTextAfterALongerOneIsMadeFromIt) {
     const std::string s = engine_sum(t, "ef");
     const std::string tNumber = engine_sum(t, "1");
     const std::string both = engine_sum(s, t);
-    const std::string difference = reference.real_subtraction(t, "x");
+    const std::string difference = real_subtraction(reference, t, "x");
     const std::string build = "var t = \"ab\"; for (var i = 0; i < 200; i = i + 1) t = t + \"cd\"; var s = t + \"ef\";";
     const char *const uses[] = {"println t;", "println length(t), length(s);", "println Shorten(t, 100000d);",
                                 "println ith_char(t, 601d), ith_char(s, 601d);", "println t + 1;", "println s + t;",

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "working_engine.h"
 #include "polyn_terms.h"
 
@@ -81,8 +83,8 @@ Parts reduce(const complex_term *list) {
     for (const complex_term *t = list; t; t = t->next) {
         std::string &part = t->i_power == 0 ? r.re : r.im;
         // a decimal is the fraction it writes: the fraction arithmetic takes no point (1.5 is 3|2)
-        const bool decimal = t->coefficient.find('.') != std::string::npos && BigNumber::isRealNumber(t->coefficient);
-        part = bn.fr_addition(part, decimal ? bn.decimal_to_fraction(t->coefficient) : t->coefficient);
+        const bool decimal = t->coefficient.find('.') != std::string::npos && isRealNumber(t->coefficient);
+        part = fr_addition(bn, part, decimal ? decimal_to_fraction(bn, t->coefficient) : t->coefficient);
     }
     return r;
 }
@@ -132,39 +134,39 @@ complex_term *complex_collapse(const complex_term *list) {
 complex_term *complex_add(const complex_term *a, const complex_term *b) {
     WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
-    std::string re = bn.fr_addition(x.re, y.re);
-    std::string im = bn.fr_addition(x.im, y.im);
+    std::string re = fr_addition(bn, x.re, y.re);
+    std::string im = fr_addition(bn, x.im, y.im);
     return makeList(re, im);
 }
 
 complex_term *complex_subtract(const complex_term *a, const complex_term *b) {
     WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
-    std::string re = bn.fr_subtraction(x.re, y.re);
-    std::string im = bn.fr_subtraction(x.im, y.im);
+    std::string re = fr_subtraction(bn, x.re, y.re);
+    std::string im = fr_subtraction(bn, x.im, y.im);
     return makeList(re, im);
 }
 
 complex_term *complex_multiply(const complex_term *a, const complex_term *b) {
     WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
-    std::string ac = bn.fr_multiplication(x.re, y.re), bd = bn.fr_multiplication(x.im, y.im);
-    std::string re = bn.fr_subtraction(ac, bd);
-    std::string bc = bn.fr_multiplication(x.im, y.re), ad = bn.fr_multiplication(x.re, y.im);
-    std::string im = bn.fr_addition(bc, ad);
+    std::string ac = fr_multiplication(bn, x.re, y.re), bd = fr_multiplication(bn, x.im, y.im);
+    std::string re = fr_subtraction(bn, ac, bd);
+    std::string bc = fr_multiplication(bn, x.im, y.re), ad = fr_multiplication(bn, x.re, y.im);
+    std::string im = fr_addition(bn, bc, ad);
     return makeList(re, im);
 }
 
 complex_term *complex_divide(const complex_term *a, const complex_term *b) {
     WorkingEngine bn;
     Parts x = reduce(a), y = reduce(b);
-    std::string ac = bn.fr_multiplication(x.re, y.re), bd = bn.fr_multiplication(x.im, y.im);
-    std::string bc = bn.fr_multiplication(x.im, y.re), ad = bn.fr_multiplication(x.re, y.im);
-    std::string cc = bn.fr_multiplication(y.re, y.re), dd = bn.fr_multiplication(y.im, y.im);
-    std::string norm = bn.fr_addition(cc, dd);
-    std::string reNum = bn.fr_addition(ac, bd), imNum = bn.fr_subtraction(bc, ad);
-    std::string re = bn.fr_division(reNum, norm);
-    std::string im = bn.fr_division(imNum, norm);
+    std::string ac = fr_multiplication(bn, x.re, y.re), bd = fr_multiplication(bn, x.im, y.im);
+    std::string bc = fr_multiplication(bn, x.im, y.re), ad = fr_multiplication(bn, x.re, y.im);
+    std::string cc = fr_multiplication(bn, y.re, y.re), dd = fr_multiplication(bn, y.im, y.im);
+    std::string norm = fr_addition(bn, cc, dd);
+    std::string reNum = fr_addition(bn, ac, bd), imNum = fr_subtraction(bn, bc, ad);
+    std::string re = fr_division(bn, reNum, norm);
+    std::string im = fr_division(bn, imNum, norm);
     return makeList(re, im);
 }
 

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -21,7 +23,7 @@ constexpr double kMaxComplexPowerDigits = 2e6;
 const char *const kTooBig = "Warning> n is too big.";
 
 bool isNumberText(std::string_view t) {
-    return BigNumber::isRealNumber(std::string(t)) && t.find_first_of("0123456789") != std::string_view::npos;
+    return isRealNumber(std::string(t)) && t.find_first_of("0123456789") != std::string_view::npos;
 }
 
 // One term of a complex text: a real number, or a coefficient (none: 1) followed by "i" or "*i".
@@ -55,10 +57,10 @@ double log10Modulus(const ComplexText &z) {
 
 struct PartArithmetic {
     BigNumber &bn;
-    std::string add(const std::string &x, const std::string &y) { return bn.addition(x, y); }
-    std::string sub(const std::string &x, const std::string &y) { return bn.real_subtraction(x, y); }
-    std::string mul(const std::string &x, const std::string &y) { return bn.multiplication(x, y); }
-    std::string div(const std::string &x, const std::string &y) { return bn.real_division(x, y); }
+    std::string add(const std::string &x, const std::string &y) { return addition(bn, x, y); }
+    std::string sub(const std::string &x, const std::string &y) { return real_subtraction(bn, x, y); }
+    std::string mul(const std::string &x, const std::string &y) { return multiplication(bn, x, y); }
+    std::string div(const std::string &x, const std::string &y) { return real_division(bn, x, y); }
 
     ComplexText product(const ComplexText &x, const ComplexText &y) {
         return {sub(mul(x.re, y.re), mul(x.im, y.im)), add(mul(x.re, y.im), mul(x.im, y.re))};

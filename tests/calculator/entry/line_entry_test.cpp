@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "arith/arithmetic.h"
 #include "entry/line_entry.h"
 #include "interpreter/interpreter_state.h"
 #include "kscript.h"
@@ -49,9 +50,9 @@ TEST(LineEntry, Transcript) {
 TEST(LineEntry, LastAnswerIsTheEnginesResult) {
     Calculator calculator;
     runTranscript(calculator, {{"_", texts::lastAnswer("0"), 0}});
-    calculator.core.addition("40", "2");
+    addition(calculator.core, "40", "2");
     runTranscript(calculator, {{"_", texts::lastAnswer("42"), 0}, {"_", texts::lastAnswer("42"), 0}});
-    calculator.core.int_division("1", "3");
+    int_division(calculator.core, "1", "3");
     runTranscript(calculator, {{"_", texts::lastAnswer("0.33333333"), 0}});
     // The script attempt answers "1+2" on the script machine's integer road; "_" recalls it.
     runTranscript(calculator, {{"1+2", texts::scriptAnswer("3"), 0}, {"_", texts::lastAnswer("3"), 0}});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "arith/arithmetic.h"
 #include "heavy_lines.h"
 #include "matrix_lines/matrix_lines.h"
 #include "stop_request.h"
@@ -129,7 +130,7 @@ TEST_F(LongLinesTest, ThePreparationOfALongLineEndsAtAStopRequest) {
 // 2^100000 has 30103 digits: all of them are shown, not the script print buffer's 15000.
 TEST_F(LongLinesTest, ALongAnswerIsShownWhole) {
     BigNumber engine;
-    const std::string digits = engine.int_power("2", 100000);
+    const std::string digits = int_power(engine, "2", 100000);
     ASSERT_EQ(digits.size(), 30103u);
     ASSERT_EQ(digits.substr(0, 20), "99900209301438450794");
     EXPECT_EQ(enter("2^100000"), digits + "\n>> ");

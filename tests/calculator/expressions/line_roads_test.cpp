@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "handler_test_support.h"
+#include "arith/arithmetic.h"
 
 namespace {
 
@@ -288,14 +289,14 @@ TEST(LineRoads, ZeroTimesNoNumber) {
 // showed a numerator and "|1)").
 TEST(LineRoads, PowersWrittenForTheirSizeAddAndSubtractAsValues) {
     BigNumber bn;
-    const std::string p = bn.int_power("2", 10001);
-    const std::string twice = bn.multiplication(p, "2"), thrice = bn.multiplication(p, "3");
+    const std::string p = int_power(bn, "2", 10001);
+    const std::string twice = multiplication(bn, p, "2"), thrice = multiplication(bn, p, "3");
     expectTranscriptAfter({":mode fraction"}, {
-        {"2^10001+1", fractionAnswer(bn.addition(p, "1"))},
-        {"2^10001-1", fractionAnswer(bn.real_subtraction(p, "1"))},
-        {"1|3+2^10001", fractionAnswer(bn.addition(thrice, "1") + "|3")},
-        {"2^10001-1|2", fractionAnswer(bn.real_subtraction(twice, "1") + "|2")},
-        {"1|2-2^10001", fractionAnswer(bn.real_subtraction("1", twice) + "|2")},
+        {"2^10001+1", fractionAnswer(addition(bn, p, "1"))},
+        {"2^10001-1", fractionAnswer(real_subtraction(bn, p, "1"))},
+        {"1|3+2^10001", fractionAnswer(addition(bn, thrice, "1") + "|3")},
+        {"2^10001-1|2", fractionAnswer(real_subtraction(bn, twice, "1") + "|2")},
+        {"1|2-2^10001", fractionAnswer(real_subtraction(bn, "1", twice) + "|2")},
         // a power refused as its value is needed is the answer, not the numerator of one
         {"1|3+2^10000000000000000000", fractionAnswer("Warning> n is too big.")},
         {"(1|3)^10000000000000000000+1|2", fractionAnswer("Warning> n is too big.")},
@@ -308,8 +309,8 @@ TEST(LineRoads, PowersWrittenForTheirSizeAddAndSubtractAsValues) {
 // fits the exact sizes, else the combination written, which reads back as itself.
 TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
     BigNumber bn;
-    const std::string sum = bn.fr_addition("(2|3)^(10001|1)", "1|2");
-    const std::string square = bn.int_power("2", 20002);
+    const std::string sum = fr_addition(bn, "(2|3)^(10001|1)", "1|2");
+    const std::string square = int_power(bn, "2", 20002);
     expectTranscriptAfter({":mode fraction"}, {
         {"(2|3)^10001", fractionAnswer("(2|3)^(10001|1)")},
         {"2|3^10001", fractionAnswer("(2|3)^(10001|1)")},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 TEST(Comparisons, LessThan) {
     struct {
@@ -14,11 +15,11 @@ TEST(Comparisons, LessThan) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.isLessThan(c.a, c.b), c.less) << c.a << " < " << c.b;
-        EXPECT_EQ(bn.isGreaterThan(c.b, c.a), c.less) << c.b << " > " << c.a;
+        EXPECT_EQ(isLessThan(bn, c.a, c.b), c.less) << c.a << " < " << c.b;
+        EXPECT_EQ(isGreaterThan(bn, c.b, c.a), c.less) << c.b << " > " << c.a;
     }
-    EXPECT_TRUE(bn.isLessOrEqual("7", "007"));
-    EXPECT_FALSE(bn.isLessOrEqual("8", "7"));
+    EXPECT_TRUE(isLessOrEqual(bn, "7", "007"));
+    EXPECT_FALSE(isLessOrEqual(bn, "8", "7"));
 }
 
 TEST(Comparisons, Equality) {
@@ -34,22 +35,22 @@ TEST(Comparisons, Equality) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.isEqualTo(c.a, c.b), c.equal) << c.a << " == " << c.b;
-        EXPECT_EQ(bn.equalToText(c.a, c.b), c.text) << c.a << " ~ " << c.b;
+        EXPECT_EQ(isEqualTo(bn, c.a, c.b), c.equal) << c.a << " == " << c.b;
+        EXPECT_EQ(equalToText(bn, c.a, c.b), c.text) << c.a << " ~ " << c.b;
     }
 }
 
 TEST(Comparisons, TextAnswersAndBelowOne) {
     BigNumber bn;
-    EXPECT_EQ(bn.lessThanText("1", "2"), "1");
-    EXPECT_EQ(bn.lessThanText("2", "2"), "0");
-    EXPECT_EQ(bn.greaterThanText("3", "2"), "1");
-    EXPECT_EQ(bn.greaterThanText("-3", "2"), "0");
+    EXPECT_EQ(lessThanText(bn, "1", "2"), "1");
+    EXPECT_EQ(lessThanText(bn, "2", "2"), "0");
+    EXPECT_EQ(greaterThanText(bn, "3", "2"), "1");
+    EXPECT_EQ(greaterThanText(bn, "-3", "2"), "0");
     struct {
         const char *a, *b;
         bool less;
     } below[] = {{"0.25", "0.3", true},   {"0.3", "0.25", false}, {"0.5", "0.50", false},
                  {"0.5", "0.501", true},  {"0.5", "0.5", false},  {"1.5", "0.3", false},
                  {"0.", "0.1", false},    {"0.125", "0.12", false}};
-    for (auto &c : below) EXPECT_EQ(BigNumber::isLessBelowOne(c.a, c.b), c.less) << c.a << " " << c.b;
+    for (auto &c : below) EXPECT_EQ(isLessBelowOne(c.a, c.b), c.less) << c.a << " " << c.b;
 }

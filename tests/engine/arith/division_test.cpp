@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 namespace {
 struct Case {
@@ -18,7 +19,7 @@ TEST(IntegerDivision, Quotient) {
         {"123456789012345678901234567890", "987654321", "124999998873437499901"},
     };
     BigNumber bn;
-    for (const Case &c : cases) EXPECT_EQ(bn.int_quotient(c.a, c.b), c.want) << c.a << " % " << c.b;
+    for (const Case &c : cases) EXPECT_EQ(int_quotient(bn, c.a, c.b), c.want) << c.a << " % " << c.b;
 }
 
 TEST(IntegerDivision, Remainder) {
@@ -34,7 +35,7 @@ TEST(IntegerDivision, Remainder) {
         {"x.5", "2", "NaN"},
     };
     BigNumber bn;
-    for (const Case &c : cases) EXPECT_EQ(bn.int_remainder(c.a, c.b), c.want) << c.a << " @ " << c.b;
+    for (const Case &c : cases) EXPECT_EQ(int_remainder(bn, c.a, c.b), c.want) << c.a << " @ " << c.b;
 }
 
 TEST(IntegerDivision, ToPrecision) {
@@ -56,7 +57,7 @@ TEST(IntegerDivision, ToPrecision) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.int_division(c.a, c.b), c.want) << c.a << " / " << c.b << " @" << c.precision;
+        EXPECT_EQ(int_division(bn, c.a, c.b), c.want) << c.a << " / " << c.b << " @" << c.precision;
     }
 }
 
@@ -79,7 +80,7 @@ TEST(RealDivision, Numbers) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.real_division(c.a, c.b), c.want) << c.a << " / " << c.b;
+        EXPECT_EQ(real_division(bn, c.a, c.b), c.want) << c.a << " / " << c.b;
     }
 }
 
@@ -100,7 +101,7 @@ TEST(QuotientOperator, IntegersZerosAndDecimals) {
         {"7.5", "2.5", hint + "7.5` of % must be integers."},
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.quotient_operator(c.a, c.b), c.want) << c.a << " % " << c.b;
-    bn.quotient_operator("7.5", "2");
+    for (auto &c : cases) EXPECT_EQ(quotient_operator(bn, c.a, c.b), c.want) << c.a << " % " << c.b;
+    quotient_operator(bn, "7.5", "2");
     EXPECT_EQ(bn.getResult(), "");
 }

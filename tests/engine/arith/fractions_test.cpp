@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "nat/nat.h"
 #include "value/rational.h"
 #include "value/text.h"
@@ -27,11 +28,11 @@ TEST(DecimalToFraction, Table) {
         {"0|4", "0|1"},    {"-0|4", "-0|1"}, {"00|7", "0|1"},   {"0/0", "0|0"},     {"6|08", "3|4"},
     };
     BigNumber bn;
-    for (auto [in, want] : cases) EXPECT_EQ(bn.decimal_to_fraction(in), want) << in;
+    for (auto [in, want] : cases) EXPECT_EQ(decimal_to_fraction(bn, in), want) << in;
     const std::pair<const char *, const char *> mixed[] = {
         {"2.25", "2+1|4==9|4"}, {"-2.25", "-(2+1|4)==-(9|4)"}, {"0.5", "0+1|2==1|2"},
         {"5.0", "5+0|1==5|1"},  {"-0.5", "-(0+1|2)==-(1|2)"},  {"7", "7|1"}, {"6/8", "3|4"}};
-    for (auto [in, want] : mixed) EXPECT_EQ(bn.decimal_to_fraction2(in), want) << in;
+    for (auto [in, want] : mixed) EXPECT_EQ(decimal_to_fraction2(bn, in), want) << in;
 }
 
 // Long fractions of decimal powers: 0.6^k is 6^k / 10^k, which reduces to 3^k / 5^k, and
@@ -40,9 +41,9 @@ TEST(DecimalToFraction, LongDecimalsOfPowers) {
     BigNumber bn;
     auto power = [](uint64_t b, uint64_t k) { return nat::to_decimal(nat::pow(nat::from_u64(b), k)); };
     for (uint64_t k : {1u, 30u, 1000u, 100000u}) {
-        EXPECT_EQ(bn.decimal_to_fraction("0." + nat::to_decimal(nat::pow(nat::from_u64(6), k), k)),
+        EXPECT_EQ(decimal_to_fraction(bn, "0." + nat::to_decimal(nat::pow(nat::from_u64(6), k), k)),
                   power(3, k) + "|" + power(5, k)) << k;
-        EXPECT_EQ(bn.decimal_to_fraction("2." + nat::to_decimal(nat::pow(nat::from_u64(5), k), k)),
+        EXPECT_EQ(decimal_to_fraction(bn, "2." + nat::to_decimal(nat::pow(nat::from_u64(5), k), k)),
                   nat::to_decimal(nat::add(nat::pow(nat::from_u64(2), k + 1), nat::from_u64(1))) + "|" + power(2, k)) << k;
     }
 }
@@ -52,25 +53,25 @@ TEST(FractionArithmetic, FourOperations) {
     const Case div[] = {{"1|2", "1|4", "2"},  {"3|4", "3|2", "1|2"}, {"6", "1", "6"},     {"0", "0", "NaN"},
                         {"5", "0", "Inf"},    {"-5", "0", "-Inf"},   {"0", "7", "0"},     {"-1|2", "-1|4", "2"},
                         {"2", "4", "1|2"},    {"-1|2", "0", "-Inf"}, {"0", "-3", "-0"},   {"-3|4", "1|2", "-3|2"}};
-    for (const Case &c : div) EXPECT_EQ(bn.fr_division(c.a, c.b), c.want) << c.a << " / " << c.b;
+    for (const Case &c : div) EXPECT_EQ(fr_division(bn, c.a, c.b), c.want) << c.a << " / " << c.b;
     const Case mul[] = {{"2|3", "3|4", "1|2"}, {"1|2", "2|3", "1|3"},   {"-2", "3", "-6"},  {"1|1", "2|4", "2|4"},
                         {"0|1", "7|3", "0"},   {"0.5", "0.25", "1|8"},  {"-1|2", "-1|2", "1|4"}, {"2|4", "1", "2|4"}};
-    for (const Case &c : mul) EXPECT_EQ(bn.fr_multiplication(c.a, c.b), c.want) << c.a << " * " << c.b;
+    for (const Case &c : mul) EXPECT_EQ(fr_multiplication(bn, c.a, c.b), c.want) << c.a << " * " << c.b;
     const Case sub[] = {{"5|6", "0|1", "5|6"}, {"0", "3|4", "-3|4"}, {"1|2", "1|2", "0"}, {"1|3", "1|2", "-1|6"},
                         {"1|2", "1|3", "1|6"}, {"3|4", "3|4", "0"},  {"-1|3", "1|6", "-1|2"}};
-    for (const Case &c : sub) EXPECT_EQ(bn.fr_subtraction(c.a, c.b), c.want) << c.a << " - " << c.b;
+    for (const Case &c : sub) EXPECT_EQ(fr_subtraction(bn, c.a, c.b), c.want) << c.a << " - " << c.b;
     const Case add[] = {{"0", "3|6", "3|6"},   {"1|6", "1|3", "1|2"}, {"1|2", "1|2", "1"},
                         {"1|2", "1|3", "5|6"}, {"-1|2", "1|3", "-1|6"}, {"0.5", "0.25", "0.75"}};
-    for (const Case &c : add) EXPECT_EQ(bn.fr_addition(c.a, c.b), c.want) << c.a << " + " << c.b;
+    for (const Case &c : add) EXPECT_EQ(fr_addition(bn, c.a, c.b), c.want) << c.a << " + " << c.b;
     // a numerator that is a fraction stays exact: 1 + (1|2)|3 was 3.5|3
     const Case nested[] = {{"1", "(1|2)|3", "7|6"}, {"+3", "(1|2)|3", "19|6"}, {"1|3", "(1|2)|3", "1|2"}};
-    for (const Case &c : nested) EXPECT_EQ(bn.fr_addition(c.a, c.b), c.want) << c.a << " + " << c.b;
-    EXPECT_EQ(bn.reciprocal("4", 0), "0.25");
-    EXPECT_EQ(bn.reciprocal("4", 1), "1|4");
-    EXPECT_EQ(bn.reciprocal("2|3", 1), "3|2");
-    EXPECT_EQ(bn.reciprocal("0", 1), "Inf");
+    for (const Case &c : nested) EXPECT_EQ(fr_addition(bn, c.a, c.b), c.want) << c.a << " + " << c.b;
+    EXPECT_EQ(reciprocal(bn, "4", 0), "0.25");
+    EXPECT_EQ(reciprocal(bn, "4", 1), "1|4");
+    EXPECT_EQ(reciprocal(bn, "2|3", 1), "3|2");
+    EXPECT_EQ(reciprocal(bn, "0", 1), "Inf");
     bn.setResult("kept");
-    EXPECT_EQ(bn.reciprocal("4", 7), "kept");
+    EXPECT_EQ(reciprocal(bn, "4", 7), "kept");
 }
 
 TEST(FractionArithmetic, ReduceAndSplitCoefficient) {
@@ -86,7 +87,7 @@ TEST(FractionArithmetic, ReduceAndSplitCoefficient) {
     BigNumber bn;
     for (auto &c : split) {
         std::string co, rest;
-        EXPECT_EQ(bn.split_coefficient(c.term, co, rest), c.n) << c.term;
+        EXPECT_EQ(split_coefficient(bn, c.term, co, rest), c.n) << c.term;
         EXPECT_EQ(co, c.coefficient) << c.term;
         EXPECT_EQ(rest, c.rest) << c.term;
     }
@@ -103,34 +104,34 @@ TEST(FractionComparisons, Table) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.isFractionLess(c.a, c.b), c.less) << c.a << " " << c.b;
-        EXPECT_EQ(bn.isFractionGreater(c.a, c.b), c.greater) << c.a << " " << c.b;
-        EXPECT_EQ(bn.isFractionEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
+        EXPECT_EQ(isFractionLess(bn, c.a, c.b), c.less) << c.a << " " << c.b;
+        EXPECT_EQ(isFractionGreater(bn, c.a, c.b), c.greater) << c.a << " " << c.b;
+        EXPECT_EQ(isFractionEqual(bn, c.a, c.b), c.equal) << c.a << " " << c.b;
     }
-    EXPECT_FALSE(bn.isFractionEqual("-1|2", "1|-2"));  // one sign in front, one inside
+    EXPECT_FALSE(isFractionEqual(bn, "-1|2", "1|-2"));  // one sign in front, one inside
 }
 
 TEST(Sorting, NumbersAndFractions) {
     BigNumber bn;
     std::vector<std::string> v = {"10", "9", "-1", "2.5", "007", "7"};
-    bn.sort_numbers_asc(v);
+    sort_numbers_asc(bn, v);
     EXPECT_EQ(v, (std::vector<std::string>{"-1", "2.5", "007", "7", "9", "10"}));
     std::vector<std::string> big;
     for (int i = 0; i < 40; i++) big.push_back(std::to_string((i * 17) % 40 - 20) + (i % 3 ? ".5" : ""));
-    bn.sort_numbers_desc(big);
-    for (size_t i = 1; i < big.size(); i++) EXPECT_FALSE(bn.isLessThan(big[i - 1], big[i])) << big[i - 1];
+    sort_numbers_desc(bn, big);
+    for (size_t i = 1; i < big.size(); i++) EXPECT_FALSE(isLessThan(bn, big[i - 1], big[i])) << big[i - 1];
     std::vector<std::string> asc = big;
-    bn.sort_numbers_asc(asc);
-    for (size_t i = 1; i < asc.size(); i++) EXPECT_FALSE(bn.isLessThan(asc[i], asc[i - 1]));
+    sort_numbers_asc(bn, asc);
+    for (size_t i = 1; i < asc.size(); i++) EXPECT_FALSE(isLessThan(bn, asc[i], asc[i - 1]));
     bn.setMode(1);
     std::vector<std::string> f = {"0.5", "1|3", "2"};
-    bn.sort_numbers_asc(f);
+    sort_numbers_asc(bn, f);
     EXPECT_EQ(f, (std::vector<std::string>{"1|3", "1|2", "2|1"}));
     std::vector<std::string> one = {"0.25"};
-    bn.sort_numbers_asc(one);
+    sort_numbers_asc(bn, one);
     EXPECT_EQ(one, (std::vector<std::string>{"1|4"}));
     std::vector<std::string> empty;
-    bn.sort_numbers_desc(empty);
+    sort_numbers_desc(bn, empty);
     EXPECT_TRUE(empty.empty());
 }
 
@@ -145,8 +146,8 @@ TEST(Sorting, TextsWithoutOrderStayInBounds) {
             v[n / 2] = "3";
             v[1] = "-y";
             std::vector<std::string> before = v;
-            bn.sort_numbers_asc(v);
-            bn.sort_numbers_desc(before);
+            sort_numbers_asc(bn, v);
+            sort_numbers_desc(bn, before);
             std::sort(v.begin(), v.end());
             std::sort(before.begin(), before.end());
             EXPECT_EQ(v, before) << n;
@@ -155,13 +156,13 @@ TEST(Sorting, TextsWithoutOrderStayInBounds) {
     }
     bn.setMode(0);
     std::vector<std::string> v = {"3", "1", "2"};
-    bn.sort_numbers_asc_range(v, 0, 3);  // a range past the end sorts nothing
-    bn.sort_numbers_asc_range(v, -1, 1);
+    sort_numbers_asc_range(bn, v, 0, 3);  // a range past the end sorts nothing
+    sort_numbers_asc_range(bn, v, -1, 1);
     EXPECT_EQ(v, (std::vector<std::string>{"3", "1", "2"}));
-    EXPECT_EQ(bn.sort_numbers_median3(v, 0, 2), "2");
+    EXPECT_EQ(sort_numbers_median3(bn, v, 0, 2), "2");
     EXPECT_EQ(v, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(bn.sort_numbers_median3(v, 1, 1), "");  // no pivot in one entry
-    EXPECT_EQ(bn.sort_numbers_median3(v, 0, 7), "");
+    EXPECT_EQ(sort_numbers_median3(bn, v, 1, 1), "");  // no pivot in one entry
+    EXPECT_EQ(sort_numbers_median3(bn, v, 0, 7), "");
 }
 
 TEST(Fractions, HugePowersOfFractionsStayWritten) {
@@ -244,10 +245,10 @@ TEST(FractionArithmetic, WrittenPowersAreOneFactor) {
     };
     BigNumber bn;
     for (const Row &r : rows) {
-        std::string got = r.op == '+'   ? bn.fr_addition(r.a, r.b)
-                          : r.op == '-' ? bn.fr_subtraction(r.a, r.b)
-                          : r.op == '*' ? bn.fr_multiplication(r.a, r.b)
-                                        : bn.fr_division(r.a, r.b);
+        std::string got = r.op == '+'   ? fr_addition(bn, r.a, r.b)
+                          : r.op == '-' ? fr_subtraction(bn, r.a, r.b)
+                          : r.op == '*' ? fr_multiplication(bn, r.a, r.b)
+                                        : fr_division(bn, r.a, r.b);
         EXPECT_EQ(got, r.want) << r.a << ' ' << r.op << ' ' << r.b;
     }
     // a power of a fraction written for its size keeps its base in brackets and its exponent's sign

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "guard_digits.h"
 #include "mode_word.h"
 
@@ -19,9 +20,9 @@ std::string threeEighths(int precision, const ExactValue *exact) {
     const std::string shown = valueWithGuardDigits(
         bn,
         [&] {
-            std::string third = bn.real_division("1", "3");
-            std::string part = bn.multiplication(third, "0.375");
-            return std::string(bn.multiplication(part, "3"));
+            std::string third = real_division(bn, "1", "3");
+            std::string part = multiplication(bn, third, "0.375");
+            return std::string(multiplication(bn, part, "3"));
         },
         exact);
     EXPECT_EQ(bn.getPrecision(), precision);  // the runs give the precision back
@@ -106,7 +107,7 @@ TEST(GuardDigits, AnEvaluationWithinOneIsAStepOfIt) {
     std::string inner;
     const std::string shown = valueWithGuardDigits(bn, [&] {
         bn.EvalInfixExprNoOutput("1/3", inner, 0);
-        return bn.multiplication(inner, "3");
+        return multiplication(bn, inner, "3");
     });
     EXPECT_EQ(inner.substr(0, 20), "0.333333333333333333");  // at the run's precision, unrounded
     EXPECT_EQ(shown, "1.00000000");
@@ -132,7 +133,7 @@ TEST(GuardDigits, EachValueOfTheEvaluatorCarriesItsOwnBound) {
     runs = 0;
     const std::string scaled = valueWithGuardDigits(bn, [&] {
         runs++;
-        return bn.multiplication(bn.EvalPostfixExprNoOutput(postfix), "1");
+        return multiplication(bn, bn.EvalPostfixExprNoOutput(postfix), "1");
     });
     EXPECT_EQ(scaled, "1747.54689571");
     EXPECT_EQ(runs, 2);
@@ -144,8 +145,8 @@ TEST(GuardDigits, AnUnmeasuredMagnificationIsDecidedByRunsThatAgree) {
     int runs = 0;
     const std::string shown = valueWithGuardDigits(bn, [&] {
         runs++;
-        std::string third = bn.real_division("1", "3");
-        return bn.real_division(third, "x");
+        std::string third = real_division(bn, "1", "3");
+        return real_division(bn, third, "x");
     });
     EXPECT_EQ(shown, "+0.33333333/x");
     EXPECT_EQ(runs, 2);
@@ -154,8 +155,8 @@ TEST(GuardDigits, AnUnmeasuredMagnificationIsDecidedByRunsThatAgree) {
     runs = 0;
     const std::string product = valueWithGuardDigits(bn, [&] {
         runs++;
-        std::string third = bn.real_division("1", "3");
-        return bn.multiplication(third, "x");
+        std::string third = real_division(bn, "1", "3");
+        return multiplication(bn, third, "x");
     });
     EXPECT_EQ(product, "3333333333333333333|10000000000000000000*x");
     EXPECT_EQ(runs, 6);
@@ -167,7 +168,7 @@ TEST(GuardDigits, FractionModeHasNoGuardDigits) {
     int runs = 0;
     EXPECT_EQ(valueWithGuardDigits(bn, [&] {
                   runs++;
-                  return bn.real_division("1", "3");
+                  return real_division(bn, "1", "3");
               }),
               "0.33333333");
     EXPECT_EQ(runs, 1);

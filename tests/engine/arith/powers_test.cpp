@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 TEST(Powers, IntPower) {
     struct {
@@ -15,8 +16,8 @@ TEST(Powers, IntPower) {
         {"007", 2, "49"},  {"10", 20, "100000000000000000000"}, {"0.1", 3, "0.001"}, {"00", 2, "0"},
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.int_power(c.x, c.n), c.want) << c.x << "^" << c.n;
-    EXPECT_EQ(bn.int_power("3", 200).size(), 96u);
+    for (auto &c : cases) EXPECT_EQ(int_power(bn, c.x, c.n), c.want) << c.x << "^" << c.n;
+    EXPECT_EQ(int_power(bn, "3", 200).size(), 96u);
 }
 
 TEST(Powers, FractionPower) {
@@ -27,7 +28,7 @@ TEST(Powers, FractionPower) {
     } cases[] = {{"6|4", 2, "9|4"}, {"-2|3", 3, "-8|27"}, {"5", 2, "25|1"}, {"abc", 2, "abc is NOT a fraction."},
                  {"0|5", 0, "0^0 is undefined.|1"}};
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.fr_power(c.x, c.n), c.want) << c.x << "^" << c.n;
+    for (auto &c : cases) EXPECT_EQ(fr_power(bn, c.x, c.n), c.want) << c.x << "^" << c.n;
 }
 
 TEST(Powers, GeneralPower) {
@@ -40,37 +41,37 @@ TEST(Powers, GeneralPower) {
         {"4", "-3|2", "0.125"},     {"-8", "1|3", "1.00000000+1.73205081i"},     {"2", "10000000000000000000", "Warning> n is too big."},
         {"2", "4611686018427387904", "Warning> n is too big."}, {"3", "2", "9"}, {"2", "1|0", "Error> a root of degree 0 is not defined."},
     };
-    for (auto &c : cases) EXPECT_EQ(bn.power(c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
+    for (auto &c : cases) EXPECT_EQ(power(bn, c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
 }
 
 TEST(Powers, DecimalExponentsWithLongDenominatorsFinish) {
     BigNumber bn;
     // 8^0.33333333 would be a 10^8-th root of a power with millions of digits; the answer
     // is the real power to the precision instead.
-    EXPECT_EQ(bn.power("8", "0.33333333"), "1.99999999");
-    EXPECT_EQ(bn.power("2", "0.123456789"), "1.08934187");
-    EXPECT_EQ(bn.power("10", "-0.12345"), "0.75257537");
+    EXPECT_EQ(power(bn, "8", "0.33333333"), "1.99999999");
+    EXPECT_EQ(power(bn, "2", "0.123456789"), "1.08934187");
+    EXPECT_EQ(power(bn, "10", "-0.12345"), "0.75257537");
     // A negative exponent is the power's own: 1 over a rounded power lost its digits (0.00006^6.6
     // rounds to 0, 1/0 was the answer).
-    EXPECT_EQ(bn.power("0.00006", "-6.6"), "7314788062554367056087239070.10395903");
-    EXPECT_EQ(bn.power("0.0000999", "-26|3"), "46820110611680016122954464781802729.55024309");
-    EXPECT_EQ(bn.power("0.00006", "-2"), "277777777.77777778");
+    EXPECT_EQ(power(bn, "0.00006", "-6.6"), "7314788062554367056087239070.10395903");
+    EXPECT_EQ(power(bn, "0.0000999", "-26|3"), "46820110611680016122954464781802729.55024309");
+    EXPECT_EQ(power(bn, "0.00006", "-2"), "277777777.77777778");
     bn.setPrecision(20);
-    EXPECT_EQ(bn.power("3", "2.718281828"), "19.81299073528270332241");
+    EXPECT_EQ(power(bn, "3", "2.718281828"), "19.81299073528270332241");
 }
 
 TEST(Powers, LargePowersWithFractionalExponents) {
     BigNumber bn;
     // Past the exact road the real power gives the same digits the exact road would:
     // 2^(30001/2) is the square root of 2^30001.
-    std::string exact = bn.nthRootNumeric(bn.int_power("2", 30001), 2);
-    EXPECT_EQ(bn.power("2", "15000.5"), exact);
-    EXPECT_EQ(bn.power("2", "-15000.5").substr(0, 4), "0.00");
+    std::string exact = nthRootNumeric(bn, int_power(bn, "2", 30001), 2);
+    EXPECT_EQ(power(bn, "2", "15000.5"), exact);
+    EXPECT_EQ(power(bn, "2", "-15000.5").substr(0, 4), "0.00");
     // A whole exponent written as a decimal needs no root and stays exact.
-    EXPECT_EQ(bn.power("3", "65536.0"), bn.int_power("3", 65536) + ".00000000");
+    EXPECT_EQ(power(bn, "3", "65536.0"), int_power(bn, "3", 65536) + ".00000000");
     // A real power too long to compute in reasonable time is refused.
-    EXPECT_EQ(bn.power("2", "70000.5"), "Warning> n is too big.");
-    EXPECT_EQ(bn.power("120", "9700.55"), "Warning> n is too big.");
+    EXPECT_EQ(power(bn, "2", "70000.5"), "Warning> n is too big.");
+    EXPECT_EQ(power(bn, "120", "9700.55"), "Warning> n is too big.");
 }
 
 // A real power costs about one logarithm and one exponential at its precision, whatever
@@ -88,24 +89,24 @@ TEST(Powers, RealPowersTakeTheCheaperRoad) {
     };
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        std::string exact = bn.nthRootNumeric(bn.int_power(c.base, c.num), c.den);
-        EXPECT_EQ(bn.power(c.base, c.exponent), exact) << c.base << "^" << c.exponent;
-        EXPECT_EQ(bn.power(c.base, std::to_string(c.num) + "|" + std::to_string(c.den)), exact) << c.base;
+        std::string exact = nthRootNumeric(bn, int_power(bn, c.base, c.num), c.den);
+        EXPECT_EQ(power(bn, c.base, c.exponent), exact) << c.base << "^" << c.exponent;
+        EXPECT_EQ(power(bn, c.base, std::to_string(c.num) + "|" + std::to_string(c.den)), exact) << c.base;
     }
     // exact roots stay bare integers on every road
     bn.setPrecision(100);
-    EXPECT_EQ(bn.power("65536", "0.0625"), "2");
-    EXPECT_EQ(bn.power("65536", "-0.0625"), "0.5");
-    EXPECT_EQ(bn.power("1024", "0.1"), "2");
+    EXPECT_EQ(power(bn, "65536", "0.0625"), "2");
+    EXPECT_EQ(power(bn, "65536", "-0.0625"), "0.5");
+    EXPECT_EQ(power(bn, "1024", "0.1"), "2");
     // at high precision, where the exact roots took tens of seconds
     bn.setPrecision(30);
-    std::string short2 = bn.power("2", "2.30176");
+    std::string short2 = power(bn, "2", "2.30176");
     bn.setPrecision(5000);
-    std::string long2 = bn.power("2", "2.30176");
+    std::string long2 = power(bn, "2", "2.30176");
     EXPECT_EQ(long2.size(), 5002u);
     EXPECT_EQ(long2.substr(0, 30), short2.substr(0, 30));
     bn.setPrecision(10000);
-    EXPECT_EQ(bn.power("2", "0.001").substr(0, 12), "1.0006933874");
+    EXPECT_EQ(power(bn, "2", "0.001").substr(0, 12), "1.0006933874");
     bn.setMode(1);  // the fraction road tests its roots for exactness on integers
     std::string v;
     bn.EvalInfixExprNoOutput("2^(1/3125)", v, 1);
@@ -117,17 +118,17 @@ TEST(Powers, RealPowersTakeTheCheaperRoad) {
 TEST(Powers, SymbolicPowersStayWrittenPastAModestLength) {
     // Like terms are not collected, so (l+c)^36 would expand into billions of terms.
     BigNumber bn;
-    EXPECT_EQ(bn.power("l+0.00578035", "36"), "(l+0.00578035)^36");
-    EXPECT_EQ(bn.power("l+1", "2"), "l*l+l+l+1");
+    EXPECT_EQ(power(bn, "l+0.00578035", "36"), "(l+0.00578035)^36");
+    EXPECT_EQ(power(bn, "l+1", "2"), "l*l+l+l+1");
 }
 
 TEST(Powers, RealPowersOfBasesNearOne) {
     // Seventeen digits of the base cannot tell its logarithm from zero: the size of the
     // answer comes from the logarithm itself.
     BigNumber bn;
-    EXPECT_EQ(bn.power("1.000000000000000000000001", "0.3333333"), "1.00000000");
-    EXPECT_EQ(bn.power("0.9999999999999999999999", "0.3333333"), "1.00000000");
-    EXPECT_EQ(bn.power("1.0000000000001", "1000000000000.5"), "1.10517092");  // e^0.1
+    EXPECT_EQ(power(bn, "1.000000000000000000000001", "0.3333333"), "1.00000000");
+    EXPECT_EQ(power(bn, "0.9999999999999999999999", "0.3333333"), "1.00000000");
+    EXPECT_EQ(power(bn, "1.0000000000001", "1000000000000.5"), "1.10517092");  // e^0.1
 }
 
 // A base or an exponent written as an expression and the power are one evaluation: the power
@@ -148,6 +149,6 @@ TEST(Powers, AnExpressionAndItsPowerAreOneEvaluation) {
     for (auto &c : cases) {
         BigNumber bn;
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.power(c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
+        EXPECT_EQ(power(bn, c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "guard_digits.h"
 #include "mode_word.h"
 
@@ -43,26 +44,26 @@ struct Family {
 
 std::vector<Family> families() {
     return {
-        {"+", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.addition(a, b); }, kTerms, kTerms},
-        {"-", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.real_subtraction(a, b); }, kTerms,
+        {"+", [](BigNumber &bn, const std::string &a, const std::string &b) { return addition(bn, a, b); }, kTerms, kTerms},
+        {"-", [](BigNumber &bn, const std::string &a, const std::string &b) { return real_subtraction(bn, a, b); }, kTerms,
          kTerms},
-        {"sum", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.real_addition(a, b); }, kTerms,
+        {"sum", [](BigNumber &bn, const std::string &a, const std::string &b) { return real_addition(bn, a, b); }, kTerms,
          kTerms},
-        {"*", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.multiplication(a, b); }, kTerms,
+        {"*", [](BigNumber &bn, const std::string &a, const std::string &b) { return multiplication(bn, a, b); }, kTerms,
          kTerms},
-        {"/", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.real_division(a, b); }, kTerms,
+        {"/", [](BigNumber &bn, const std::string &a, const std::string &b) { return real_division(bn, a, b); }, kTerms,
          kTerms},
-        {"^", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.power(a, b); }, kTerms,
+        {"^", [](BigNumber &bn, const std::string &a, const std::string &b) { return power(bn, a, b); }, kTerms,
          kExponents},
-        {"!", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.factorial_operator(a, b); },
+        {"!", [](BigNumber &bn, const std::string &a, const std::string &b) { return factorial_operator(bn, a, b); },
          kFalling, kFalling},
-        {"fr+", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.fr_addition(a, b); },
+        {"fr+", [](BigNumber &bn, const std::string &a, const std::string &b) { return fr_addition(bn, a, b); },
          kFractions, kFractions},
-        {"fr-", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.fr_subtraction(a, b); },
+        {"fr-", [](BigNumber &bn, const std::string &a, const std::string &b) { return fr_subtraction(bn, a, b); },
          kFractions, kFractions},
-        {"fr*", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.fr_multiplication(a, b); },
+        {"fr*", [](BigNumber &bn, const std::string &a, const std::string &b) { return fr_multiplication(bn, a, b); },
          kFractions, kFractions},
-        {"fr/", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.fr_division(a, b); },
+        {"fr/", [](BigNumber &bn, const std::string &a, const std::string &b) { return fr_division(bn, a, b); },
          kFractions, kFractions},
         {"binom", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.expand_factorial_expr(a, b); },
          kBinomial, kBinomial},

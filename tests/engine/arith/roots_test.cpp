@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 TEST(Roots, SquareRootDigits) {
     struct {
@@ -19,7 +19,7 @@ TEST(Roots, SquareRootDigits) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.sqrtDigitPairs(c.x), c.want) << c.x;
+        EXPECT_EQ(sqrtDigitPairs(bn, c.x), c.want) << c.x;
     }
 }
 
@@ -38,7 +38,7 @@ TEST(Roots, NthRootDigits) {
         {"8", 2147483647, "1.00000000"},   {"7", 100000, "1.00001946"}, {"99999999999999999999", 5000000000, "1.00000001"},
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.nthRootNumeric(c.x, c.n), c.want) << c.x << " " << c.n;
+    for (auto &c : cases) EXPECT_EQ(nthRootNumeric(bn, c.x, c.n), c.want) << c.x << " " << c.n;
 }
 
 TEST(Roots, Radicals) {
@@ -48,7 +48,7 @@ TEST(Roots, Radicals) {
         {"2|8", "sqrt(2)|(2*sqrt(2))"}, {"2.25", "3|2"}, {"x+1", "sqrt(x+1)"}, {"(x+1)", "sqrt(x+1)"},
         {"0", "0"},            {"0|5", "0"},        {"0.0", "0"}};
     BigNumber bn;
-    for (auto [in, want] : sqrts) EXPECT_EQ(bn.simplifySqrt(in), want) << in;
+    for (auto [in, want] : sqrts) EXPECT_EQ(simplifySqrt(bn, in), want) << in;
     struct {
         const char *x;
         int64_t n;
@@ -57,39 +57,24 @@ TEST(Roots, Radicals) {
                 {"64/27", 3, "4|3"},         {"2/16", 3, "1|2"},         {"1/4", 3, "1|sqrtn(4, 3)"},
                 {"0", 3, "0"},               {"0|5", 3, "0"},            {"2.5", 2, "sqrt(5)|sqrt(2)"},
                 {"8", 0, "Error> the degree of a root must be at least 1."}};
-    for (auto &c : nths) EXPECT_EQ(bn.simplifySqrtn(c.x, c.n), c.want) << c.x << " " << c.n;
+    for (auto &c : nths) EXPECT_EQ(simplifySqrtn(bn, c.x, c.n), c.want) << c.x << " " << c.n;
 }
 
 TEST(Roots, SignedAndComplexRoots) {
     BigNumber bn;
-    EXPECT_EQ(bn.sqrt_signed("-2", false), "1.41421356*i");
+    EXPECT_EQ(sqrt_signed(bn, "-2", false), "1.41421356*i");
     bn.setMode(1);
-    EXPECT_EQ(bn.sqrt_signed("-12", false), "2*sqrt(3)*i");
-    EXPECT_EQ(bn.sqrt_signed("972", false), "18*sqrt(3)");
+    EXPECT_EQ(sqrt_signed(bn, "-12", false), "2*sqrt(3)*i");
+    EXPECT_EQ(sqrt_signed(bn, "972", false), "18*sqrt(3)");
     bn.setMode(0);
-    EXPECT_EQ(bn.sqrt_signed("1|4", true), "1|2");
-    EXPECT_EQ(bn.complexRootsText("-8", 3, false), "-2");
+    EXPECT_EQ(sqrt_signed(bn, "1|4", true), "1|2");
+    EXPECT_EQ(complexRootsText(bn, "-8", 3, false), "-2");
     EXPECT_EQ(bn.outStream.str(), "");
-    EXPECT_EQ(bn.complexRootsText("-4", 2, false), "2i");
+    EXPECT_EQ(complexRootsText(bn, "-4", 2, false), "2i");
     EXPECT_EQ(bn.outStream.str(), "it is equal to Sqrtn(4, 2)*(cos(pi/2)+i*sin(pi/2))\n\n");
-    EXPECT_EQ(bn.complexRootsText("-1", 2, false), "i");
-    EXPECT_EQ(bn.complexRootsText("-2", 2, false), "1.41421356i");
-    EXPECT_EQ(bn.complexRootsText("-16", 4, false), "2*(cos(pi/4)+i*sin(pi/4))");
-    EXPECT_EQ(bn.complexRootsText("+27", 3, false), "3");
-    EXPECT_EQ(bn.complexRootsText("8", 0, false), "Error> the degree of a root must be at least 1.");
-}
-
-TEST(Roots, FactorisePowerText) {
-    BigNumber bn;
-    std::map<std::string, int32_t> t;
-    EXPECT_EQ(bn.factorisePowerText("360", t, 12, false), "2^3*3^2*5^1");
-    EXPECT_EQ(t, (std::map<std::string, int32_t>{{"2", 3}, {"3", 2}, {"5", 1}}));
-    EXPECT_EQ(bn.factorisePowerText("1", t, 12, false), "1");
-    EXPECT_EQ(t, (std::map<std::string, int32_t>{{"1", 1}}));
-    EXPECT_EQ(bn.factorisePowerText("1000000007", t, 12, true), "1000000007^1");
-    EXPECT_EQ(bn.outStream.str(), "1000000007^1\n");
-    // A 10-digit prime times a 21-digit prime: out of reach of trial division.
-    EXPECT_EQ(bn.factorisePowerText("100000000700000000039000000273", t, 12, false),
-              "1000000007^1*100000000000000000039^1");
-    EXPECT_EQ(bn.factorisePowerText("18446744073709551557", t, 12, false), "18446744073709551557^1");
+    EXPECT_EQ(complexRootsText(bn, "-1", 2, false), "i");
+    EXPECT_EQ(complexRootsText(bn, "-2", 2, false), "1.41421356i");
+    EXPECT_EQ(complexRootsText(bn, "-16", 4, false), "2*(cos(pi/4)+i*sin(pi/4))");
+    EXPECT_EQ(complexRootsText(bn, "+27", 3, false), "3");
+    EXPECT_EQ(complexRootsText(bn, "8", 0, false), "Error> the degree of a root must be at least 1.");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 // A zero has no sign: ceil(-0.4) is 0, not -0.
 TEST(Rounding, FloorCeilRound) {
@@ -18,11 +19,11 @@ TEST(Rounding, FloorCeilRound) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.floor_real(c.x), c.floor) << c.x;
-        EXPECT_EQ(bn.ceil_real(c.x), c.ceil) << c.x;
-        EXPECT_EQ(bn.round_real(c.x), c.round) << c.x;
+        EXPECT_EQ(floor_real(bn, c.x), c.floor) << c.x;
+        EXPECT_EQ(ceil_real(bn, c.x), c.ceil) << c.x;
+        EXPECT_EQ(round_real(bn, c.x), c.round) << c.x;
     }
-    EXPECT_EQ(bn.floor_real("abc"), "abc should be a valid real number.");
-    EXPECT_EQ(bn.ceil_real("abc"), "abc should be a valid real number.");
-    EXPECT_EQ(bn.round_real("abc"), "abc should be a valid real number.");
+    EXPECT_EQ(floor_real(bn, "abc"), "abc should be a valid real number.");
+    EXPECT_EQ(ceil_real(bn, "abc"), "abc should be a valid real number.");
+    EXPECT_EQ(round_real(bn, "abc"), "abc should be a valid real number.");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 namespace {
 struct Case {
@@ -19,7 +20,7 @@ TEST(SignedArithmetic, Addition) {
         {"123456789012345678901234567890.5", "-0.5", "123456789012345678901234567890.0"},
     };
     BigNumber bn;
-    for (const Case &c : cases) EXPECT_EQ(bn.addition(c.a, c.b), c.want) << c.a << " + " << c.b;
+    for (const Case &c : cases) EXPECT_EQ(addition(bn, c.a, c.b), c.want) << c.a << " + " << c.b;
 }
 
 TEST(SignedArithmetic, Subtraction) {
@@ -32,15 +33,15 @@ TEST(SignedArithmetic, Subtraction) {
         {"3", "+5", "-2"},
     };
     BigNumber bn;
-    for (const Case &c : cases) EXPECT_EQ(bn.real_subtraction(c.a, c.b), c.want) << c.a << " - " << c.b;
+    for (const Case &c : cases) EXPECT_EQ(real_subtraction(bn, c.a, c.b), c.want) << c.a << " - " << c.b;
 }
 
 TEST(SignedArithmetic, SpecialWordsMinusThemselvesAreNaN) {
     BigNumber bn;
     for (const char *w : {"Inf", "NaN", "-Inf", "+Inf", "\xE2\x88\x9E", "-\xE2\x88\x9E"})
-        EXPECT_EQ(bn.real_subtraction(w, w), "NaN") << w;
-    EXPECT_EQ(bn.real_subtraction("x", "x"), "0");
-    EXPECT_EQ(bn.real_subtraction("x", "0"), "x");
+        EXPECT_EQ(real_subtraction(bn, w, w), "NaN") << w;
+    EXPECT_EQ(real_subtraction(bn, "x", "x"), "0");
+    EXPECT_EQ(real_subtraction(bn, "x", "0"), "x");
 }
 
 TEST(Multiplication, Numbers) {
@@ -52,5 +53,5 @@ TEST(Multiplication, Numbers) {
         {"-3", "0", "0"},      {"-0.0", "5", "-0.0"},
     };
     BigNumber bn;
-    for (const Case &c : cases) EXPECT_EQ(bn.multiplication(c.a, c.b), c.want) << c.a << " * " << c.b;
+    for (const Case &c : cases) EXPECT_EQ(multiplication(bn, c.a, c.b), c.want) << c.a << " * " << c.b;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 namespace {
 
@@ -10,18 +11,18 @@ struct TermCase {
     const char *a, *b, *answer;
 };
 
-void expectTerms(std::string &(BigNumber::*op)(const std::string &, const std::string &), const char *name,
+void expectTerms(std::string &(*op)(BigNumber &, const std::string &, const std::string &), const char *name,
                  const std::vector<TermCase> &cases) {
     for (auto &c : cases) {
         BigNumber bn;
-        EXPECT_EQ((bn.*op)(c.a, c.b), c.answer) << c.a << " " << name << " " << c.b;
+        EXPECT_EQ(op(bn, c.a, c.b), c.answer) << c.a << " " << name << " " << c.b;
     }
 }
 
 }  // namespace
 
 TEST(TermPaths, Addition) {
-    expectTerms(&BigNumber::addition, "+",
+    expectTerms(&addition, "+",
                 {{"x+1", "2", "x+3"},
                  {"2", "x", "x+2"},
                  {"x", "-x", "x-x"},
@@ -39,7 +40,7 @@ TEST(TermPaths, Addition) {
 }
 
 TEST(TermPaths, Subtraction) {
-    expectTerms(&BigNumber::real_subtraction, "-",
+    expectTerms(&real_subtraction, "-",
                 {{"x", "x", "0"},
                  {"x", "0", "x"},
                  {"0", "x", "-x"},
@@ -50,7 +51,7 @@ TEST(TermPaths, Subtraction) {
 }
 
 TEST(TermPaths, Multiplication) {
-    expectTerms(&BigNumber::multiplication, "*",
+    expectTerms(&multiplication, "*",
                 {{"x", "x", "x*x"},
                  {"2x", "x", "2*x*x"},
                  {"x", "2x", "2*x*x"},
@@ -82,7 +83,7 @@ TEST(TermPaths, Multiplication) {
 // bar that is no such lead stays whole, as one with '/' does; the decimal factor of the '/'
 // term is written as the fraction the coefficients are multiplied in.
 TEST(TermPaths, ProductsOfFractionCoefficients) {
-    expectTerms(&BigNumber::multiplication, "*",
+    expectTerms(&multiplication, "*",
                 {{"2|3a", "0.5", "1|3*a"},
                  {"0.5", "2|3a", "1|3*a"},
                  {"-2|3a", "0.5", "-1|3*a"},
@@ -105,14 +106,14 @@ TEST(TermPaths, ProductsOfFractionCoefficients) {
 // Two operands that are sums of numbers are multiplied as numbers; the product was the
 // coefficient followed by a bare '*' (15*), and a difference took that text as a term.
 TEST(TermPaths, ProductsOfSumsOfNumbers) {
-    expectTerms(&BigNumber::multiplication, "*",
+    expectTerms(&multiplication, "*",
                 {{"3", "2+3", "15"}, {"3", "0.1+0.2", "0.9"}, {"0.5", "2+3", "2.5"}, {"-2.25", "2+3", "-11.25"}});
-    expectTerms(&BigNumber::real_subtraction, "-",
+    expectTerms(&real_subtraction, "-",
                 {{"3", "0.1+0.2", "2.7"}, {"-0", "2+3", "-5"}, {"x+1", "2+3", "x-4"}, {"0", "1|3", "-1|3"}});
 }
 
 TEST(TermPaths, Division) {
-    expectTerms(&BigNumber::real_division, "/",
+    expectTerms(&real_division, "/",
                 {{"x", "2", "x/2"},
                  {"x-y", "2", "x/2-y/2"},
                  {"x+4", "2", "x/2+2"},
@@ -134,7 +135,7 @@ TEST(TermPaths, Division) {
 // A divisor of one term that is a product or a quotient is divided by whole: it stood bare
 // after the "/", which then divided its first factor alone (0.5/2*sqrt(x), 3/2x, 3/1/3).
 TEST(TermPaths, DivisionByAProduct) {
-    expectTerms(&BigNumber::real_division, "/",
+    expectTerms(&real_division, "/",
                 {{"0.5", "2*sqrt(x)", "+0.5/(2*sqrt(x))"},
                  {"3", "2x", "+3/(2x)"},
                  {"3", "1/3", "+3/(1/3)"},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "elementary/elementary.h"
 
 TEST(Angles, DegreesAsReducedFractionsOfPi) {
     const std::pair<const char *, const char *> cases[] = {
@@ -13,9 +14,9 @@ TEST(Angles, DegreesAsReducedFractionsOfPi) {
         {"abc", "Error> abc is not a number of degrees."}, {"-", "Error> - is not a number of degrees."},
     };
     BigNumber bn;
-    for (auto [degrees, want] : cases) EXPECT_EQ(bn.deg2radText(degrees), want) << degrees;
-    EXPECT_EQ(bn.deg2radText("0." + std::string(999, '0') + "9000"), "1/2" + std::string(1001, '0') + "pi");
-    EXPECT_EQ(bn.deg2radText("0." + std::string(1000, '0') + "9"), "Error> degrees are reduced with at most 1000 decimals.");
+    for (auto [degrees, want] : cases) EXPECT_EQ(deg2radText(bn, degrees), want) << degrees;
+    EXPECT_EQ(deg2radText(bn, "0." + std::string(999, '0') + "9000"), "1/2" + std::string(1001, '0') + "pi");
+    EXPECT_EQ(deg2radText(bn, "0." + std::string(1000, '0') + "9"), "Error> degrees are reduced with at most 1000 decimals.");
 }
 
 TEST(Angles, TurnOffsetCountsWholeTurnsExactly) {
@@ -41,7 +42,7 @@ TEST(Angles, TurnOffsetCountsWholeTurnsExactly) {
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
         std::string twoPi;
-        EXPECT_EQ(bn.turnOffset(c.angle, twoPi), c.offset) << c.angle;
+        EXPECT_EQ(turnOffset(bn, c.angle, twoPi), c.offset) << c.angle;
         EXPECT_EQ(twoPi, c.twoPi) << c.angle;
         EXPECT_EQ(bn.getPrecision(), c.precision);
     }
@@ -50,12 +51,12 @@ TEST(Angles, TurnOffsetCountsWholeTurnsExactly) {
 TEST(Angles, TurnOffsetRefusesWhatThePiDigitsCannotReduce) {
     BigNumber bn;
     std::string twoPi = "old";
-    EXPECT_EQ(bn.turnOffset("1" + std::string(300000, '0'), twoPi),
+    EXPECT_EQ(turnOffset(bn, "1" + std::string(300000, '0'), twoPi),
               "Error> the angle needs more than the 300000 decimals of pi the engine computes.");
     EXPECT_EQ(twoPi, "");
     bn.setPrecision(10116);  // past the stored decimals: pi from its series
-    EXPECT_EQ(bn.turnOffset("7", twoPi), "-1");
+    EXPECT_EQ(turnOffset(bn, "7", twoPi), "-1");
     EXPECT_EQ(twoPi.size(), 2u + 10121u);
     EXPECT_EQ(twoPi.substr(0, 12), "6.2831853071");
-    EXPECT_EQ(bn.turnOffset("x", twoPi), "Error> x is not an angle in radians.");
+    EXPECT_EQ(turnOffset(bn, "x", twoPi), "Error> x is not an angle in radians.");
 }

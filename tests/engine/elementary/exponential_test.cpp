@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "elementary/elementary.h"
 
 TEST(Exponential, BothForms) {
     struct {
@@ -43,18 +44,18 @@ TEST(Exponential, BothForms) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.exponential(c.x), c.value) << c.x << " at " << c.precision;
-        EXPECT_EQ(bn.exponentialValue(c.x), c.value) << c.x << " at " << c.precision;
+        EXPECT_EQ(exponential(bn, c.x), c.value) << c.x << " at " << c.precision;
+        EXPECT_EQ(exponentialValue(bn, c.x), c.value) << c.x << " at " << c.precision;
     }
 }
 
 TEST(Exponential, AnswersTooLongToWrite) {
     BigNumber bn;
-    EXPECT_EQ(bn.exponential("1000000"), "Error> exp(1000000) would have more than 120000 digits.");
-    EXPECT_EQ(bn.exponentialValue("12345678901234567890.5"),
+    EXPECT_EQ(exponential(bn, "1000000"), "Error> exp(1000000) would have more than 120000 digits.");
+    EXPECT_EQ(exponentialValue(bn, "12345678901234567890.5"),
               "Error> exp(12345678901234567890.5) would have more than 120000 digits.");
-    EXPECT_EQ(bn.exponential("--1000000"), "Error> exp(--1000000) would have more than 120000 digits.");
-    EXPECT_EQ(bn.exponential("276400"), "Error> exp(276400) would have more than 120000 digits.");
+    EXPECT_EQ(exponential(bn, "--1000000"), "Error> exp(--1000000) would have more than 120000 digits.");
+    EXPECT_EQ(exponential(bn, "276400"), "Error> exp(276400) would have more than 120000 digits.");
     bn.setPrecision(100001);
-    EXPECT_EQ(bn.exponential("2"), "Error> exp is computed to at most 100000 decimals.");
+    EXPECT_EQ(exponential(bn, "2"), "Error> exp is computed to at most 100000 decimals.");
 }

@@ -3,30 +3,31 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "elementary/elementary.h"
 #include "globals.h"
 
 TEST(Logarithms, ConstantsAreCut) {
     BigNumber bn;
-    EXPECT_EQ(bn.ln2(), "0.69314718");
-    EXPECT_EQ(bn.ln10(), "2.30258509");
+    EXPECT_EQ(ln2(bn), "0.69314718");
+    EXPECT_EQ(ln10(bn), "2.30258509");
     bn.setPrecision(20);
     // 3 ln 2 enters cut, so ln 10 ends below its true digits ...68401
-    EXPECT_EQ(bn.ln10(), "2.30258509299404568399");
+    EXPECT_EQ(ln10(bn), "2.30258509299404568399");
     bn.setPrecision(2);
-    EXPECT_EQ(bn.ln10(), "2.29");  // one unit below
+    EXPECT_EQ(ln10(bn), "2.29");  // one unit below
     // with fewer decimals the cut ln 2 would take three units (2.0) or the integer digit
     bn.setPrecision(1);
-    EXPECT_EQ(bn.ln10(), "2.3");
+    EXPECT_EQ(ln10(bn), "2.3");
     bn.setPrecision(0);
-    EXPECT_EQ(bn.ln2(), "0");
-    EXPECT_EQ(bn.ln10(), "2");
+    EXPECT_EQ(ln2(bn), "0");
+    EXPECT_EQ(ln10(bn), "2");
     bn.setPrecision(1000);
-    EXPECT_EQ(bn.ln2(), __ln2__);
+    EXPECT_EQ(ln2(bn), __ln2__);
     bn.setPrecision(1001);
-    EXPECT_EQ(bn.ln2(), __ln2__ + "6");
+    EXPECT_EQ(ln2(bn), __ln2__ + "6");
     bn.setPrecision(100001);
-    EXPECT_EQ(bn.ln2(), "Error> ln is computed to at most 100000 decimals.");
-    EXPECT_EQ(bn.ln10(), "Error> ln is computed to at most 100000 decimals.");
+    EXPECT_EQ(ln2(bn), "Error> ln is computed to at most 100000 decimals.");
+    EXPECT_EQ(ln10(bn), "Error> ln is computed to at most 100000 decimals.");
 }
 
 TEST(Logarithms, NaturalLog) {
@@ -71,7 +72,7 @@ TEST(Logarithms, NaturalLog) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.naturalLog(c.x), c.want) << c.x << " at " << c.precision;
+        EXPECT_EQ(naturalLog(bn, c.x), c.want) << c.x << " at " << c.precision;
     }
 }
 
@@ -80,30 +81,30 @@ TEST(Logarithms, TenHasOneAnswer) {
     BigNumber bn;
     for (int p : {0, 1, 2, 8, 20, 57, 300}) {
         bn.setPrecision(p);
-        std::string ten = bn.naturalLog("10");
-        EXPECT_EQ(bn.naturalLog("10.0"), ten) << p;
-        EXPECT_EQ(bn.naturalLog("+10"), ten) << p;
-        EXPECT_EQ(bn.naturalLog("010"), ten) << p;
+        std::string ten = naturalLog(bn, "10");
+        EXPECT_EQ(naturalLog(bn, "10.0"), ten) << p;
+        EXPECT_EQ(naturalLog(bn, "+10"), ten) << p;
+        EXPECT_EQ(naturalLog(bn, "010"), ten) << p;
     }
 }
 
 TEST(Logarithms, ExtremeArguments) {
     BigNumber bn;
-    EXPECT_EQ(bn.naturalLog("1" + std::string(5000, '0')), "11512.92546497");
-    EXPECT_EQ(bn.naturalLog("0." + std::string(4999, '0') + "1"), "-11512.92546497");
+    EXPECT_EQ(naturalLog(bn, "1" + std::string(5000, '0')), "11512.92546497");
+    EXPECT_EQ(naturalLog(bn, "0." + std::string(4999, '0') + "1"), "-11512.92546497");
     // only the leading digits of a long argument matter
-    EXPECT_EQ(bn.naturalLog("3." + std::string(100000, '0') + "1"), "1.09861229");
+    EXPECT_EQ(naturalLog(bn, "3." + std::string(100000, '0') + "1"), "1.09861229");
     bn.setPrecision(100001);
-    EXPECT_EQ(bn.naturalLog("3"), "Error> ln is computed to at most 100000 decimals.");
+    EXPECT_EQ(naturalLog(bn, "3"), "Error> ln is computed to at most 100000 decimals.");
 }
 
 // In fraction mode the decimal answer comes back as its fraction.
 TEST(Logarithms, FractionMode) {
     BigNumber bn;
     bn.setMode(1);
-    EXPECT_EQ(bn.naturalLog("1.5"), "40546511|100000000");
-    EXPECT_EQ(bn.naturalLog("0.5"), "-34657359|50000000");
-    EXPECT_EQ(bn.naturalLog("3"), "109861229|100000000");
-    EXPECT_EQ(bn.naturalLog("1"), "0");
-    EXPECT_EQ(bn.naturalLog("2"), "0.69314718");
+    EXPECT_EQ(naturalLog(bn, "1.5"), "40546511|100000000");
+    EXPECT_EQ(naturalLog(bn, "0.5"), "-34657359|50000000");
+    EXPECT_EQ(naturalLog(bn, "3"), "109861229|100000000");
+    EXPECT_EQ(naturalLog(bn, "1"), "0");
+    EXPECT_EQ(naturalLog(bn, "2"), "0.69314718");
 }

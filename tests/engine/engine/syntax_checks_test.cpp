@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "engine/number_text.h"
+#include "engine/syntax_checks.h"
 
 namespace {
 const char *kTwoOps = "Two operators occur consecutively\n    > at index: ";
@@ -45,11 +47,11 @@ TEST(SyntaxChecks, InfixSyntax) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setErrorMessage("stale");
-        EXPECT_EQ(bn.checkInfixSyntax(c.text), c.ok) << c.text;
+        EXPECT_EQ(checkInfixSyntax(bn, c.text), c.ok) << c.text;
         EXPECT_EQ(bn.getErrorMessage(), c.error) << c.text;
     }
     bn.setErrorMessage("stale");
-    EXPECT_FALSE(bn.checkInfixSyntax(""));
+    EXPECT_FALSE(checkInfixSyntax(bn, ""));
     EXPECT_EQ(bn.getErrorMessage(), "stale");  // the empty text is refused before anything else
 }
 
@@ -62,17 +64,17 @@ TEST(SyntaxChecks, ThreeFamilies) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setExpression(c.text);
-        EXPECT_EQ(bn.checkSymbolicInfixSyntax(), c.symbolic) << c.text;
-        EXPECT_EQ(bn.checkNumericInfixSyntax(), c.numeric) << c.text;
+        EXPECT_EQ(checkSymbolicInfixSyntax(bn), c.symbolic) << c.text;
+        EXPECT_EQ(checkNumericInfixSyntax(bn), c.numeric) << c.text;
     }
     bn.setExpression("1 + * 2");
-    EXPECT_FALSE(bn.checkNumericInfixSyntax());  // the blank between them changes nothing
+    EXPECT_FALSE(checkNumericInfixSyntax(bn));  // the blank between them changes nothing
     EXPECT_EQ(bn.getErrorMessage(), missing("before \"*\"", 4, "1 + * 2"));
     bn.setExpression("1+*2");
-    EXPECT_FALSE(bn.checkNumericInfixSyntax());
+    EXPECT_FALSE(checkNumericInfixSyntax(bn));
     EXPECT_EQ(bn.getErrorMessage(), std::string(kTwoOps) + "1, 2");
-    EXPECT_TRUE(BigNumber::hasParenthesis("a)"));
-    EXPECT_FALSE(BigNumber::hasParenthesis("ab"));
-    EXPECT_TRUE(BigNumber::hasPlusOrMinus("-a"));
-    EXPECT_FALSE(BigNumber::hasPlusOrMinus("a*b"));
+    EXPECT_TRUE(hasParenthesis("a)"));
+    EXPECT_FALSE(hasParenthesis("ab"));
+    EXPECT_TRUE(hasPlusOrMinus("-a"));
+    EXPECT_FALSE(hasPlusOrMinus("a*b"));
 }

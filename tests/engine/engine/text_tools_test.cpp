@@ -6,6 +6,7 @@
 #include "BigNumber.h"
 #include "call_arguments.h"
 #include "call_arguments.h"
+#include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -133,13 +134,13 @@ TEST(TextTools, IntegerConversions) {
     EXPECT_EQ(str2int64("123"), 123);
     EXPECT_EQ(str2int64(""), 0);
     EXPECT_EQ(str2int64("18446744073709551617"), 1);  // wraps modulo 2^64
-    EXPECT_EQ(BigNumber::string2longlong("9"), 9);
-    EXPECT_EQ(BigNumber::cstr2longlong("123abc"), 123);
-    EXPECT_EQ(BigNumber::cstr2longlong("x1"), 0);
-    EXPECT_EQ(BigNumber::signedString2longlong("-42"), -42);
-    EXPECT_EQ(BigNumber::signedString2longlong("+42"), 42);
-    EXPECT_EQ(BigNumber::ull2string(18446744073709551615ull), "18446744073709551615");
-    EXPECT_EQ(BigNumber::longlong2string(LLONG_MIN), "-9223372036854775808");
+    EXPECT_EQ(string2longlong("9"), 9);
+    EXPECT_EQ(cstr2longlong("123abc"), 123);
+    EXPECT_EQ(cstr2longlong("x1"), 0);
+    EXPECT_EQ(signedString2longlong("-42"), -42);
+    EXPECT_EQ(signedString2longlong("+42"), 42);
+    EXPECT_EQ(ull2string(18446744073709551615ull), "18446744073709551615");
+    EXPECT_EQ(longlong2string(LLONG_MIN), "-9223372036854775808");
     EXPECT_EQ(string2wstring("abc", "UTF-8"), L"abc");
     EXPECT_EQ(string2wstring("", "UTF-8"), L"");
     EXPECT_EQ(toString(42), "42");
@@ -221,9 +222,9 @@ TEST(NumberText, RealDecimalFraction) {
         {"3|-4", false, false, false}, {"1.5|2", false, false, false}, {"3/4|5", false, false, false},
     };
     for (auto &c : cases) {
-        EXPECT_EQ(BigNumber::isRealNumber(c.t), c.real) << c.t;
-        EXPECT_EQ(BigNumber::isDecimal(c.t), c.decimal) << c.t;
-        EXPECT_EQ(BigNumber::isFraction(c.t), c.fraction) << c.t;
+        EXPECT_EQ(isRealNumber(c.t), c.real) << c.t;
+        EXPECT_EQ(isDecimal(c.t), c.decimal) << c.t;
+        EXPECT_EQ(isFraction(c.t), c.fraction) << c.t;
     }
 }
 
@@ -235,7 +236,7 @@ TEST(NumberText, SplitFraction) {
                  {"6/8", "6", "8", true},   {"3|x", "3", "x", false}, {"+1|2", "1", "2", true}};
     for (auto &c : cases) {
         std::string n, d;
-        EXPECT_EQ(BigNumber::splitFraction(c.t, n, d), c.ok) << c.t;
+        EXPECT_EQ(splitFraction(c.t, n, d), c.ok) << c.t;
         EXPECT_EQ(n, c.num) << c.t;
         EXPECT_EQ(d, c.den) << c.t;
     }
@@ -246,23 +247,23 @@ TEST(NumberText, TrimAndStripZeros) {
         {"007.500", "7.5"}, {"100", "100"}, {"100.00", "100.0"}, {"0.000", "0.0"}, {"000", "0"},
         {"-000", "-0"},     {"+0", "0"},    {"5.", "5."},        {".5", ".5"},     {".50", ".5"},
         {"-", "-0"},        {"+", "0"},     {"", ""},            {"-007.10", "-7.1"}};
-    for (auto [in, want] : trims) EXPECT_EQ(BigNumber::trimZeros(in), want) << in;
+    for (auto [in, want] : trims) EXPECT_EQ(trimZeros(in), want) << in;
     const std::pair<const char *, const char *> strips[] = {
         {"000", "0"}, {"007", "7"}, {"00.5", "0.5"}, {"0", "0"}, {"", ""}, {"-007", "-007"}};
-    for (auto [in, want] : strips) EXPECT_EQ(BigNumber::stripLeadingZeros(in), want) << in;
+    for (auto [in, want] : strips) EXPECT_EQ(stripLeadingZeros(in), want) << in;
     std::string z = "12";
-    EXPECT_EQ(BigNumber::prependZeros(z, 2), "0012");
-    EXPECT_EQ(BigNumber::appendZeros(z, 1), "00120");
-    EXPECT_EQ(BigNumber::prependZeros(z, -3), "00120");
+    EXPECT_EQ(prependZeros(z, 2), "0012");
+    EXPECT_EQ(appendZeros(z, 1), "00120");
+    EXPECT_EQ(prependZeros(z, -3), "00120");
 }
 
 TEST(NumberText, PositiveIntegerEvenBinary) {
     std::string t = "+007";
-    EXPECT_TRUE(BigNumber::isPositiveInteger(t));
+    EXPECT_TRUE(isPositiveInteger(t));
     EXPECT_EQ(t, "7");
     for (const char *bad : {"0", "000", "+0", "-3", "+", "", "1.0"}) {
         std::string u = bad;
-        EXPECT_FALSE(BigNumber::isPositiveInteger(u)) << bad;
+        EXPECT_FALSE(isPositiveInteger(u)) << bad;
         EXPECT_EQ(u, bad);
         std::string digits;
         EXPECT_FALSE(positiveIntegerDigits(bad, digits)) << bad;
@@ -270,13 +271,13 @@ TEST(NumberText, PositiveIntegerEvenBinary) {
     std::string digits;
     EXPECT_TRUE(positiveIntegerDigits("+0120", digits));
     EXPECT_EQ(digits, "120");
-    EXPECT_FALSE(BigNumber::isEven(""));
-    EXPECT_TRUE(BigNumber::isEven("10"));
-    EXPECT_FALSE(BigNumber::isEven("7"));
+    EXPECT_FALSE(isEven(""));
+    EXPECT_TRUE(isEven("10"));
+    EXPECT_FALSE(isEven("7"));
     const std::pair<const char *, bool> binaries[] = {
         {"", true},   {"+", false}, {"-.1", true}, {"10.01", true}, {"1.0.1", false}, {"1011", true},
         {".1", true}, {"1.", true}, {".", false},  {"102", false}};
-    for (auto [in, want] : binaries) EXPECT_EQ(BigNumber::isBinaryString(in), want) << in;
+    for (auto [in, want] : binaries) EXPECT_EQ(isBinaryString(in), want) << in;
 }
 
 // A comparison that is no order (every entry "before" every other) must still leave a

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "tools.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(NumericEvaluation, FunctionAsLastStepGivesItsValue) {
     std::string sin30 = reference.sine("30");
     std::string sin5 = reference.sine("5");
     std::string cos2 = reference.cosine("2");
-    std::string twice = reference.multiplication("2", sin30);
+    std::string twice = multiplication(reference, "2", sin30);
     struct {
         const char *postfix;
         std::string answer;
@@ -89,8 +90,8 @@ TEST(NumericEvaluation, FunctionAsLastStepGivesItsValue) {
 
 TEST(NumericEvaluation, BinaryOperators) {
     BigNumber reference;
-    std::string power23 = reference.power("2", "3");
-    std::string fact53 = reference.factorial_operator("5", "3");
+    std::string power23 = power(reference, "2", "3");
+    std::string fact53 = factorial_operator(reference, "5", "3");
     struct {
         const char *op, *a, *b;
         std::string answer;
@@ -163,14 +164,14 @@ TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
         bn.EvalInfixExprNoOutput("46306*!(^3)^466", v, flags);
         EXPECT_EQ(v, "46306*!(^3)^466") << flags;
     }
-    EXPECT_EQ(bn.int_power("x" + std::string(100000, 'y'), 21), "Warning> n is too big.");
-    EXPECT_EQ(bn.int_power("x" + std::string(1000, 'y'), 40), "Warning> n is too big.");  // 63 products of text
+    EXPECT_EQ(int_power(bn, "x" + std::string(100000, 'y'), 21), "Warning> n is too big.");
+    EXPECT_EQ(int_power(bn, "x" + std::string(1000, 'y'), 40), "Warning> n is too big.");  // 63 products of text
     bn.setMode(0);
     bn.EvalInfixExprNoOutput("463~!)^266", v, 0);
     EXPECT_EQ(v, "463~!)^266");
-    EXPECT_EQ(bn.int_power("xy", 3), bn.int_multiplication(bn.int_multiplication("xy", "xy"), "xy"));
+    EXPECT_EQ(int_power(bn, "xy", 3), int_multiplication(bn, int_multiplication(bn, "xy", "xy"), "xy"));
     const std::string longName = "a+" + std::string(30000, 'b');
-    EXPECT_EQ(bn.power(longName, "2"), "(" + longName + ")^2");
+    EXPECT_EQ(power(bn, longName, "2"), "(" + longName + ")^2");
 }
 
 // The walk computes sums, differences, products and quotients of plain decimals on values: each
@@ -183,15 +184,15 @@ TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
         std::string (*digits)(BigNumber &, const std::string &, const std::string &);
     };
     const Step steps[] = {
-        {"+", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string { return bn.addition(a, b); }},
+        {"+", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string { return addition(bn, a, b); }},
         {"-", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-             return bn.real_subtraction(a, b);
+             return real_subtraction(bn, a, b);
          }},
         {"*", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-             return bn.multiplication(a, b);
+             return multiplication(bn, a, b);
          }},
         {"/", [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
-             return bn.real_division(a, b);
+             return real_division(bn, a, b);
          }},
     };
     std::vector<std::string> operands = {"0",     "0.0",  "-0.5", "0.5",   "1.05", "0.04", "99.99", "-100",
@@ -216,7 +217,7 @@ TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
                     << a << " " << step.op << " " << b;
                 // the value of a step, and a negated value, taken on by another step
                 // (a message, undefined or NaN ends the walk)
-                const std::string negated = bn.multiplication(expected, "-1");
+                const std::string negated = multiplication(bn, expected, "-1");
                 const std::string chained = endsEvaluation(expected) ? expected : step.digits(bn, negated, a);
                 EXPECT_EQ(bn.EvalPostfixExprNoOutput(a + "," + b + "," + step.op + ",-," + a + "," + step.op + ","),
                           chained)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 
 TEST(FractionEvaluation, Walk) {
     struct {
@@ -80,8 +81,8 @@ TEST(FractionEvaluation, IntegersFromTextsAreChecked) {
     EXPECT_EQ(bn.complexPostfixEval("i,-18446744073709551620,^,"), "1");
     EXPECT_EQ(bn.complexPostfixEval("2,-18446744073709551620,^,"), "Warning> n is too big.");
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(bn.decimal_to_base("255", "18446744073709551632"), "Error> the base must be an integer from 2 to 36.");
-    EXPECT_EQ(bn.decimal_to_base("255", "0016"), "ff");
+    EXPECT_EQ(decimal_to_base(bn, "255", "18446744073709551632"), "Error> the base must be an integer from 2 to 36.");
+    EXPECT_EQ(decimal_to_base(bn, "255", "0016"), "ff");
     bn.EvalInfixExprNoOutput("!18446744073709551619", v, 0);  // a factorial sum of 3 terms when wrapped
     EXPECT_EQ(v, "[error 5875] `!18446744073709551619`: the factorial sum !18446744073709551619 is too big (at most 5000)");
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "guard_digits.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
@@ -153,7 +154,7 @@ TEST(MatrixArithmetic, ShownFractionIsTheEngineDivision) {
         bn.setPrecision(precision);
         for (const auto &[num, den] : parts) {
             const std::string cell = num + "|" + den;
-            std::string quotient = bn.real_division(num, den);
+            std::string quotient = real_division(bn, num, den);
             withoutSignOfZero(quotient);
             EXPECT_EQ(shownCell(cell), quotient) << cell << " at " << precision;
         }

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "tools.h"
 
@@ -40,8 +42,8 @@ std::string literalExpansion(size_t n, const std::vector<std::string> &cells) {
             pivot = fractions && out.empty() ? "0" : reduce_fraction(out);
         }
         std::string sub = literalExpansion(n - 1, minor);
-        std::string term = sub.empty() ? "0" : bn.fr_multiplication(pivot, sub);
-        sum = i % 2 == 0 ? bn.fr_addition(sum, term) : bn.fr_subtraction(sum, term);
+        std::string term = sub.empty() ? "0" : fr_multiplication(bn, pivot, sub);
+        sum = i % 2 == 0 ? fr_addition(bn, sum, term) : fr_subtraction(bn, sum, term);
     }
     if (fractions) return sum;
     size_t bar = sum.find('|');
@@ -134,17 +136,17 @@ TEST(MatrixDeterminant, LargeOrdersAnswerAtOnce) {
     EXPECT_EQ(id.determinant(), "1");
     KV_Matrix m(v, 12, 12);
     std::string d = m.determinant();
-    EXPECT_TRUE(BigNumber::isRealNumber(d)) << d;
+    EXPECT_TRUE(isRealNumber(d)) << d;
     // Swapping two rows turns the sign.
     for (size_t j = 0; j < 12; j++) std::swap(m.cells[j], m.cells[12 + j]);
     BigNumber bn;
-    EXPECT_EQ(m.determinant(), bn.negate(d));
+    EXPECT_EQ(m.determinant(), negate(bn, d));
     // Decimals in decimal mode round at every level up to order 10 and once beyond; both
     // are bounded in time.
     for (size_t n : {10u, 20u}) {
         std::vector<std::string> dec(n * n);
         for (std::string &c : dec) c = std::to_string(int(rng() % 9)) + ".5";
-        EXPECT_TRUE(BigNumber::isRealNumber(KV_Matrix(dec, n, n).determinant())) << n;
+        EXPECT_TRUE(isRealNumber(KV_Matrix(dec, n, n).determinant())) << n;
     }
     KV_Matrix letters(7, "x");
     EXPECT_EQ(letters.determinant(), "Warning> the determinant of symbolic cells is limited to order 6.");
@@ -256,7 +258,7 @@ TEST(MatrixDeterminant, InverseIsTheAdjugateTimesTheReciprocal) {
         std::string d = reference.determinant();
         if (d == "0") continue;
         BigNumber bn;
-        std::string k = bn.reciprocal(d, 1);
+        std::string k = reciprocal(bn, d, 1);
         std::ostringstream why;
         EXPECT_EQ(literal(m.inverse(why)), literal(scalarTimesMatrix(k, reference.adjugate()))) << literal(KV_Matrix(v, n, n));
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 
@@ -57,8 +58,8 @@ std::vector<std::string> times(const IntMatrix &a, const std::vector<std::string
     for (const auto &row : a) {
         std::string sum = "0";
         for (size_t j = 0; j < row.size(); j++) {
-            std::string term = bn.fr_multiplication(std::to_string(row[j]), x[j * width + c]);
-            sum = bn.fr_addition(sum, term);
+            std::string term = fr_multiplication(bn, std::to_string(row[j]), x[j * width + c]);
+            sum = fr_addition(bn, sum, term);
         }
         out.push_back(sum);
     }
@@ -67,7 +68,7 @@ std::vector<std::string> times(const IntMatrix &a, const std::vector<std::string
 
 bool sameValue(const std::string &a, const std::string &b) {
     BigNumber bn;
-    return isZeroNumber(bn.fr_subtraction(a, b));
+    return isZeroNumber(fr_subtraction(bn, a, b));
 }
 
 TEST(MatrixLinearRandom, RanksAndSolutions) {
@@ -177,8 +178,8 @@ TEST(MatrixLinearRandom, FractionQRIsExactForRationalNorms) {
         KV_Matrix h(n, "0"), r0(n, "0");
         for (size_t i = 0; i < n; i++)
             for (size_t j = 0; j < n; j++) {
-                std::string reflection = bn.fr_division(std::to_string(2 * v[i] * v[j]), std::to_string(vv));
-                h.set(i, j, bn.fr_subtraction(i == j ? "1" : "0", reflection));
+                std::string reflection = fr_division(bn, std::to_string(2 * v[i] * v[j]), std::to_string(vv));
+                h.set(i, j, fr_subtraction(bn, i == j ? "1" : "0", reflection));
                 if (j >= i) r0.set(i, j, std::to_string(j == i ? int64_t(rng() % 4) + 1 : int64_t(rng() % 7) - 3));
             }
         ModeScope fractions(1);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ TEST(Gcd, ZerosOnesAndSigns) {
         {"x", "4", "NaN"}, {"1.5", "3", "NaN"},
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.gcd(c.a, c.b), c.gcd) << c.a << " " << c.b;
+    for (auto &c : cases) EXPECT_EQ(gcd(bn, c.a, c.b), c.gcd) << c.a << " " << c.b;
 }
 
 TEST(Gcd, WithStepsWritesEuclidsDivisions) {
@@ -41,25 +43,25 @@ TEST(Gcd, WithStepsWritesEuclidsDivisions) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.gcd_with_steps(c.a, c.b), c.gcd) << c.a << " " << c.b;
+        EXPECT_EQ(gcd_with_steps(bn, c.a, c.b), c.gcd) << c.a << " " << c.b;
         EXPECT_EQ(takeOut(bn), c.text) << c.a << " " << c.b;
     }
-    EXPECT_EQ(bn.gcd_with_steps("12", "y"), "NaN");
+    EXPECT_EQ(gcd_with_steps(bn, "12", "y"), "NaN");
     // the text of the steps grows with the square of the length: long numbers are refused
-    EXPECT_EQ(bn.gcd_with_steps(std::string(2001, '7'), "12"),
+    EXPECT_EQ(gcd_with_steps(bn, std::string(2001, '7'), "12"),
               "Error: Euclid's steps are written for numbers of at most 2000 digits.");
     EXPECT_EQ(takeOut(bn), "");
-    EXPECT_EQ(bn.gcd_with_steps(std::string(2000, '7'), "12"), "1");
+    EXPECT_EQ(gcd_with_steps(bn, std::string(2000, '7'), "12"), "1");
 }
 
 TEST(Lcm, ProductOverGcd) {
     BigNumber bn;
-    EXPECT_EQ(bn.lcm("4", "6"), "12");
-    EXPECT_EQ(bn.lcm("0", "7"), "0");
-    EXPECT_EQ(bn.lcm("0", "0"), "0");
-    EXPECT_EQ(bn.lcm("21", "6"), "42");
-    EXPECT_EQ(bn.lcm("123456789012345678901234567890", "10"), "123456789012345678901234567890");
-    EXPECT_EQ(bn.lcm("4", "z"), "NaN");
+    EXPECT_EQ(lcm(bn, "4", "6"), "12");
+    EXPECT_EQ(lcm(bn, "0", "7"), "0");
+    EXPECT_EQ(lcm(bn, "0", "0"), "0");
+    EXPECT_EQ(lcm(bn, "21", "6"), "42");
+    EXPECT_EQ(lcm(bn, "123456789012345678901234567890", "10"), "123456789012345678901234567890");
+    EXPECT_EQ(lcm(bn, "4", "z"), "NaN");
 }
 
 TEST(ModularPower, RemaindersOfPowers) {
@@ -79,33 +81,33 @@ TEST(ModularPower, RemaindersOfPowers) {
         {"2", "x", "7", "NaN"},
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.int_expmod(c.base, c.power, c.N), c.value) << c.base << "^" << c.power;
+    for (auto &c : cases) EXPECT_EQ(int_expmod(bn, c.base, c.power, c.N), c.value) << c.base << "^" << c.power;
 }
 
 TEST(FloorLog, LargestPowerNotAbove) {
     BigNumber bn;
-    EXPECT_EQ(bn.floor_log("1000", 10), 3);
-    EXPECT_EQ(bn.floor_log("999", 10), 2);
-    EXPECT_EQ(bn.floor_log("1", 2), 0);
-    EXPECT_EQ(bn.floor_log("0.5", 2), -1);
-    EXPECT_EQ(bn.floor_log("1024.7", 2), 10);
+    EXPECT_EQ(floor_log(bn, "1000", 10), 3);
+    EXPECT_EQ(floor_log(bn, "999", 10), 2);
+    EXPECT_EQ(floor_log(bn, "1", 2), 0);
+    EXPECT_EQ(floor_log(bn, "0.5", 2), -1);
+    EXPECT_EQ(floor_log(bn, "1024.7", 2), 10);
     EXPECT_EQ(takeOut(bn), "");
     // products of 0 or 1 never pass n: refused with a message
     for (int64_t base : {1, 0, -3}) {
-        EXPECT_EQ(bn.floor_log("100", base), -1) << base;
+        EXPECT_EQ(floor_log(bn, "100", base), -1) << base;
         EXPECT_EQ(takeOut(bn), "Error: the base of the logarithm should be at least 2.\n") << base;
     }
 }
 
 TEST(ExactDivisions, Multiplicity) {
     BigNumber bn;
-    EXPECT_EQ(bn.count_exact_divisions("48", 2), 4);
-    EXPECT_EQ(bn.count_exact_divisions("7", 2), 0);
-    EXPECT_EQ(bn.count_exact_divisions("0", 2), 0);
-    EXPECT_EQ(bn.count_exact_divisions("-81", 3), 4);
-    EXPECT_EQ(bn.count_exact_divisions("1267650600228229401496703205376", 2), 100);
+    EXPECT_EQ(count_exact_divisions(bn, "48", 2), 4);
+    EXPECT_EQ(count_exact_divisions(bn, "7", 2), 0);
+    EXPECT_EQ(count_exact_divisions(bn, "0", 2), 0);
+    EXPECT_EQ(count_exact_divisions(bn, "-81", 3), 4);
+    EXPECT_EQ(count_exact_divisions(bn, "1267650600228229401496703205376", 2), 100);
     EXPECT_EQ(takeOut(bn), "");
-    EXPECT_EQ(bn.count_exact_divisions("48", 1), 0);  // 1 divides forever: refused
+    EXPECT_EQ(count_exact_divisions(bn, "48", 1), 0);  // 1 divides forever: refused
     EXPECT_EQ(takeOut(bn), "Error: p should be at least 2, not 1.\n");
 }
 
@@ -123,20 +125,20 @@ TEST(ArithmeticFunctions, PhiMobiusTauAndLargestFactor) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.euler_phi(c.n), c.phi) << c.n;
-        EXPECT_EQ(bn.mobius_value(c.n), c.mobius) << c.n;
+        EXPECT_EQ(euler_phi(bn, c.n), c.phi) << c.n;
+        EXPECT_EQ(mobius_value(bn, c.n), c.mobius) << c.n;
         std::string largest = "unset";
-        EXPECT_EQ(bn.divisor_count(c.n, largest), c.tau) << c.n;
+        EXPECT_EQ(divisor_count(bn, c.n, largest), c.tau) << c.n;
         EXPECT_EQ(largest, c.largest) << c.n;
-        EXPECT_EQ(bn.biggest_prime_factor(c.n), c.largest) << c.n;
+        EXPECT_EQ(biggest_prime_factor(bn, c.n), c.largest) << c.n;
     }
     EXPECT_EQ(takeOut(bn), "");
     const std::string refusal = "Error> `-6` is not a non-negative integer.";
-    EXPECT_EQ(bn.euler_phi("-6"), refusal);
-    EXPECT_EQ(bn.biggest_prime_factor("-6"), refusal);
-    EXPECT_EQ(bn.mobius_value("-6"), 0);
+    EXPECT_EQ(euler_phi(bn, "-6"), refusal);
+    EXPECT_EQ(biggest_prime_factor(bn, "-6"), refusal);
+    EXPECT_EQ(mobius_value(bn, "-6"), 0);
     std::string largest = "kept";
-    EXPECT_EQ(bn.divisor_count("-6", largest), 0);
+    EXPECT_EQ(divisor_count(bn, "-6", largest), 0);
     EXPECT_EQ(largest, "kept");
     EXPECT_EQ(takeOut(bn), refusal + "\n" + refusal + "\n");
 }
@@ -160,7 +162,7 @@ TEST(ArithmeticFunctions, MultiplicativeOrder) {
     for (auto &c : cases) {
         bn.setErrorMessage("");
         testing::internal::CaptureStdout();
-        EXPECT_EQ(bn.orderModulo(c.a, c.m), c.order) << c.a << " " << c.m;
+        EXPECT_EQ(orderModulo(bn, c.a, c.m), c.order) << c.a << " " << c.m;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.a << " " << c.m;
         EXPECT_EQ(bn.getErrorMessage(), c.reason) << c.a << " " << c.m;
     }
@@ -168,20 +170,20 @@ TEST(ArithmeticFunctions, MultiplicativeOrder) {
 
 TEST(ArithmeticFunctions, FactorialPrimePowers) {
     BigNumber bn;
-    EXPECT_EQ(bn.factorial_factorization("10"), "3628800");
+    EXPECT_EQ(factorial_factorization(bn, "10"), "3628800");
     EXPECT_EQ(takeOut(bn), "expr> 2^8*3^4*5^2*7^1\n");
-    EXPECT_EQ(bn.factorial_decomposition("5"), "120");
+    EXPECT_EQ(factorial_decomposition(bn, "5"), "120");
     EXPECT_EQ(takeOut(bn), "expr = 2^3*3^1*5^1\n\n");
-    EXPECT_EQ(bn.factorial_factorization("1"), "1");
+    EXPECT_EQ(factorial_factorization(bn, "1"), "1");
     EXPECT_EQ(takeOut(bn), "expr> \n");
-    EXPECT_EQ(bn.factorial_decomposition("0"), "1");
+    EXPECT_EQ(factorial_decomposition(bn, "0"), "1");
     EXPECT_EQ(takeOut(bn), "expr = \n\n");
     // the table is refilled only when it does not reach n, and longer tables serve too
-    EXPECT_EQ(bn.factorial_factorization("30").size(), 33u);
+    EXPECT_EQ(factorial_factorization(bn, "30").size(), 33u);
     EXPECT_EQ(takeOut(bn), "expr> 2^26*3^14*5^7*7^4*11^2*13^2*17^1*19^1*23^1*29^1\n");
-    EXPECT_EQ(bn.factorial_factorization("6"), "720");
+    EXPECT_EQ(factorial_factorization(bn, "6"), "720");
     EXPECT_EQ(takeOut(bn), "expr> 2^4*3^2*5^1\n");
-    EXPECT_EQ(bn.factorial_factorization("x"), "Error> `x` is not a non-negative integer.");
-    EXPECT_EQ(bn.factorial_factorization("10000000"), "Warning> n is too big.");
+    EXPECT_EQ(factorial_factorization(bn, "x"), "Error> `x` is not a non-negative integer.");
+    EXPECT_EQ(factorial_factorization(bn, "10000000"), "Warning> n is too big.");
     EXPECT_EQ(takeOut(bn), "");
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 
 TEST(Goldbach, SumsOfPrimesFromTheTable) {
     struct {
@@ -24,12 +25,12 @@ TEST(Goldbach, SumsOfPrimesFromTheTable) {
     for (auto &c : cases) {
         BigNumber bn;
         std::ostringstream out;
-        EXPECT_EQ(bn.goldbach_decompose(c.n, out), c.count) << c.n;
+        EXPECT_EQ(goldbach_decompose(bn, c.n, out), c.count) << c.n;
         EXPECT_EQ(out.str(), c.text) << c.n;
     }
     BigNumber bn;
     std::ostringstream out;
-    EXPECT_EQ(bn.goldbach_decompose(1000000, out), 5402);  // the count of the pairs
+    EXPECT_EQ(goldbach_decompose(bn, 1000000, out), 5402);  // the count of the pairs
     EXPECT_EQ(bn.primeTable.back(), 999983u);              // the table that later commands read
 }
 
@@ -51,13 +52,13 @@ TEST(Goldbach, SumsOfPrimesOnTexts) {
     for (auto &c : cases) {
         BigNumber bn;
         std::ostringstream out;
-        EXPECT_EQ(bn.goldbach_decompose_big(c.n, false, "3", out), c.count) << c.n;
+        EXPECT_EQ(goldbach_decompose_big(bn, c.n, false, "3", out), c.count) << c.n;
         EXPECT_EQ(out.str(), c.text) << c.n;
     }
     // twenty digits: the first pairs, then the stop of the candidate walk
     BigNumber bn;
     std::ostringstream out;
-    int64_t count = bn.goldbach_decompose_big("100000000000000000000", false, "3", out);
+    int64_t count = goldbach_decompose_big(bn, "100000000000000000000", false, "3", out);
     std::string text = out.str();
     EXPECT_EQ(text.substr(0, 52), "11 + 99999999999999999989\n59 + 99999999999999999941\n");
     const std::string stop = "Stopped after 200000 candidates: the list is not complete.\n";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ TEST(NumberLists, SplitAtChar) {
     BigNumber bn;
     for (auto &c : cases) {
         std::vector<std::string> list;
-        EXPECT_TRUE(bn.splitAtChar(c.text, list, ','));
+        EXPECT_TRUE(splitAtChar(bn, c.text, list, ','));
         EXPECT_EQ(joined(list), c.items) << c.text;
     }
     std::vector<std::string> untouched{"keep"};
-    EXPECT_FALSE(bn.splitAtChar("", untouched, ','));
+    EXPECT_FALSE(splitAtChar(bn, "", untouched, ','));
     EXPECT_EQ(joined(untouched), "[keep]");
 }
 
@@ -62,7 +63,7 @@ TEST(NumberLists, RangesAndExpressions) {
     for (auto &c : cases) {
         BigNumber bn;
         std::vector<std::string> list;
-        EXPECT_EQ(bn.expandItemList(c.text, list, ','), c.ok) << c.text;
+        EXPECT_EQ(expandItemList(bn, c.text, list, ','), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(joined(list), c.items) << c.text;
         }
@@ -71,9 +72,9 @@ TEST(NumberLists, RangesAndExpressions) {
     BigNumber fractions;
     fractions.setMode(1);
     std::vector<std::string> list;
-    EXPECT_TRUE(fractions.expandItemList("2^3,5", list, ','));
+    EXPECT_TRUE(expandItemList(fractions, "2^3,5", list, ','));
     EXPECT_EQ(joined(list), "[(2^3)] [5]");
-    EXPECT_FALSE(fractions.expandItemList("", list, ','));
+    EXPECT_FALSE(expandItemList(fractions, "", list, ','));
 }
 
 TEST(NumberLists, HugeRangesAreRefused) {
@@ -81,7 +82,7 @@ TEST(NumberLists, HugeRangesAreRefused) {
     for (const char *text : {"1,2,...,100000000000", "7,7,...,1000000000000", "2,4,8,...,100000000"}) {
         BigNumber bn;
         std::vector<std::string> list;
-        EXPECT_FALSE(bn.expandItemList(text, list, ',')) << text;
+        EXPECT_FALSE(expandItemList(bn, text, list, ',')) << text;
         EXPECT_EQ(bn.outStream.str(), message) << text;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(PrimalityReport, Texts) {
     for (const auto &c : cases) {
         BigNumber bn;
         std::ostringstream os;
-        EXPECT_EQ(bn.isprimeVerbose(c.n, os), c.verdict) << c.n;
+        EXPECT_EQ(isprimeVerbose(bn, c.n, os), c.verdict) << c.n;
         EXPECT_EQ(os.str(), c.text) << c.n;
         EXPECT_EQ(bn.getPrecision(), 8);
     }
@@ -67,7 +68,7 @@ TEST(PrimalityReport, LargeNumbersEndAtOnce) {
     BigNumber bn;
     // a 60-digit prime and the product of two 20-digit primes: no loop to the square root
     std::ostringstream prime, semiprime;
-    EXPECT_EQ(bn.isprimeVerbose("1" + std::string(57, '0') + "19", prime), 1);  // 10^59 + 19
-    EXPECT_EQ(bn.isprimeVerbose("110000000000000000791000000000000001173", semiprime), 0);
+    EXPECT_EQ(isprimeVerbose(bn, "1" + std::string(57, '0') + "19", prime), 1);  // 10^59 + 19
+    EXPECT_EQ(isprimeVerbose(bn, "110000000000000000791000000000000001173", semiprime), 0);
     EXPECT_NE(semiprime.str().find("which has a divisor: 10000000000000000051"), std::string::npos);
 }

@@ -5,12 +5,13 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "number_theory/number_theory.h"
 #include "pi_digits.h"
 
 TEST(PrimeTable, Primes) {
     BigNumber bn;
-    EXPECT_EQ(bn.Primes(1), 0);
-    EXPECT_EQ(bn.Primes(0), 0);
+    EXPECT_EQ(Primes(bn, 1), 0);
+    EXPECT_EQ(Primes(bn, 0), 0);
     EXPECT_TRUE(bn.primeTable.empty());
     struct Case {
         int64_t n, count;
@@ -19,86 +20,86 @@ TEST(PrimeTable, Primes) {
     const Case cases[] = {{2, 1, 2}, {8, 4, 7}, {63, 18, 61}, {64, 18, 61}, {100, 25, 97},
                           {65536, 6542, 65521}, {1000000, 78498, 999983}};
     for (const auto &c : cases) {
-        EXPECT_EQ(bn.Primes(c.n), c.count) << c.n;
+        EXPECT_EQ(Primes(bn, c.n), c.count) << c.n;
         ASSERT_EQ(bn.primeTable.size(), size_t(c.count));
         EXPECT_EQ(bn.primeTable.back(), c.last);
     }
-    EXPECT_EQ(bn.Primes(1), 0);  // the table stays
+    EXPECT_EQ(Primes(bn, 1), 0);  // the table stays
     EXPECT_EQ(bn.primeTable.size(), 78498u);
-    EXPECT_EQ(bn.Primes(8), 4);
+    EXPECT_EQ(Primes(bn, 8), 4);
     EXPECT_EQ(bn.primeTable, (std::vector<uint64_t>{2, 3, 5, 7}));
 }
 
 TEST(PrimeTable, PrintedList) {
     BigNumber bn;
     std::ostringstream listing;
-    EXPECT_EQ(bn.Primes(30, listing), 10);
+    EXPECT_EQ(Primes(bn, 30, listing), 10);
     EXPECT_EQ(listing.str(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
-    EXPECT_EQ(bn.Primes(1, listing), 0);  // nothing to list
+    EXPECT_EQ(Primes(bn, 1, listing), 0);  // nothing to list
     EXPECT_EQ(listing.str(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
 }
 
 TEST(PrimeTable, BoundsOf2To32AreRefused) {
     BigNumber bn;
-    bn.Primes(8);
+    Primes(bn, 8);
     // The refusal is the error message, which the callers answer; nothing is printed.
     testing::internal::CaptureStdout();
     std::ostringstream listing;
-    EXPECT_EQ(bn.Primes(5000000000, listing), BigNumber::kRefusedBound);
+    EXPECT_EQ(Primes(bn, 5000000000, listing), BigNumber::kRefusedBound);
     EXPECT_EQ(bn.getErrorMessage(), "hint> The bound 5000000000 is too large: primes are sieved below 4294967296.");
     std::vector<int64_t> out{1, 2};
-    EXPECT_EQ(bn.sieveNonPrimes(4294967296, out), BigNumber::kRefusedBound);
+    EXPECT_EQ(sieveNonPrimes(bn, 4294967296, out), BigNumber::kRefusedBound);
     EXPECT_EQ(bn.getErrorMessage(), "hint> The bound 4294967296 is too large: primes are sieved below 4294967296.");
-    EXPECT_EQ(bn.primeCount("99999999999999999999999"), BigNumber::kRefusedBound);
+    EXPECT_EQ(primeCount(bn, "99999999999999999999999"), BigNumber::kRefusedBound);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(listing.str(), "");
     EXPECT_EQ(bn.primeTable.size(), 4u);  // left as it was
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(bn.piFunction("4294967296"), "hint> The bound 4294967296 is too large: primes are sieved below 4294967296.");
+    EXPECT_EQ(piFunction(bn, "4294967296"), "hint> The bound 4294967296 is too large: primes are sieved below 4294967296.");
 }
 
 TEST(PrimeTable, Counting) {
     BigNumber bn;
     const std::pair<const char *, int64_t> cases[] = {
         {"0", 0}, {"1", 0}, {"2", 1}, {"10", 4}, {"100", 25}, {"10000000", 664579}, {"abc", BigNumber::kRefusedBound}};
-    for (auto &[n, count] : cases) EXPECT_EQ(bn.primeCount(n), count) << n;
-    EXPECT_EQ(bn.piFunction("10"), "4");
-    EXPECT_EQ(bn.piFunction("10.9"), "4");
-    EXPECT_EQ(bn.piFunction("-5"), "-5 is NOT a positive number.");
-    EXPECT_EQ(bn.piFunction(""), "3.14159265");
-    EXPECT_EQ(bn.piFunction("x"), "Error> `x` is not a non-negative integer.");
+    for (auto &[n, count] : cases) EXPECT_EQ(primeCount(bn, n), count) << n;
+    EXPECT_EQ(piFunction(bn, "10"), "4");
+    EXPECT_EQ(piFunction(bn, "10.9"), "4");
+    EXPECT_EQ(piFunction(bn, "-5"), "-5 is NOT a positive number.");
+    EXPECT_EQ(piFunction(bn, ""), "3.14159265");
+    EXPECT_EQ(piFunction(bn, "x"), "Error> `x` is not a non-negative integer.");
     // past the stored decimals the series gives the digits, cut as the stored ones are
     bn.setPrecision(14999);
-    EXPECT_EQ(bn.piFunction(""), std::string("3.") + (kPiDigits + 1));
+    EXPECT_EQ(piFunction(bn, ""), std::string("3.") + (kPiDigits + 1));
     bn.setPrecision(20000);
-    EXPECT_EQ(bn.piFunction("").size(), 20002u);
+    EXPECT_EQ(piFunction(bn, "").size(), 20002u);
 }
 
 TEST(PrimeTable, NonPrimes) {
     BigNumber bn;
     std::vector<int64_t> out;
-    EXPECT_EQ(bn.sieveNonPrimes(10, out), 4);
+    EXPECT_EQ(sieveNonPrimes(bn, 10, out), 4);
     std::vector<int64_t> expected{0, 1, 4, 6, 8, 9, 10};
     for (int64_t i = 11; i <= 31; i++) expected.push_back(i);
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(bn.sieveNonPrimes(1, out), 0);
+    EXPECT_EQ(sieveNonPrimes(bn, 1, out), 0);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(bn.sieveNonPrimes(31, out), 11);
+    EXPECT_EQ(sieveNonPrimes(bn, 31, out), 11);
     EXPECT_EQ(out.size(), 21u);
 }
 
 TEST(PrimeTable, IndexOfPrime) {
     BigNumber bn;
-    EXPECT_EQ(bn.indexOfPrime(7), -2);
-    bn.Primes(100);
-    EXPECT_EQ(bn.indexOfPrime(7), 4);
-    EXPECT_EQ(bn.indexOfPrime(2), 1);
-    EXPECT_EQ(bn.indexOfPrime(97), 25);
-    EXPECT_EQ(bn.indexOfPrime(9), 0);
-    EXPECT_EQ(bn.indexOfPrime(101), -3);
-    EXPECT_EQ(BigNumber::binarySearchPrime({}, 3), -2);
-    EXPECT_EQ(BigNumber::binarySearchPrime({2, 3, 5}, -3), -1);
-    EXPECT_EQ(BigNumber::binarySearchPrime({2, 3, 5}, 5), 2);
+    EXPECT_EQ(indexOfPrime(bn, 7), -2);
+    Primes(bn, 100);
+    EXPECT_EQ(indexOfPrime(bn, 7), 4);
+    EXPECT_EQ(indexOfPrime(bn, 2), 1);
+    EXPECT_EQ(indexOfPrime(bn, 97), 25);
+    EXPECT_EQ(indexOfPrime(bn, 9), 0);
+    EXPECT_EQ(indexOfPrime(bn, 101), -3);
+    EXPECT_EQ(binarySearchPrime({}, 3), -2);
+    EXPECT_EQ(binarySearchPrime({2, 3, 5}, -3), -1);
+    EXPECT_EQ(binarySearchPrime({2, 3, 5}, 5), 2);
 }
 
 TEST(PrimeTable, PiTable) {
@@ -117,7 +118,7 @@ TEST(PrimeTable, PiTable) {
     };
     BigNumber bn;
     for (const auto &c : cases) {
-        bn.listPiX(c.a, c.b);
+        listPiX(bn, c.a, c.b);
         EXPECT_EQ(bn.outStream.str(), c.text) << c.a << " " << c.b;
     }
 }
@@ -146,26 +147,26 @@ TEST(PrimeStepping, NextAndPrevious) {
     BigNumber bn;
     for (const auto &c : cases) {
         std::string n = c.n;
-        EXPECT_EQ(bn.nextPrime(n), c.next) << c.n;
+        EXPECT_EQ(nextPrime(bn, n), c.next) << c.n;
         n = c.n;
-        EXPECT_EQ(bn.prevPrime(n), c.prev) << c.n;
+        EXPECT_EQ(prevPrime(bn, n), c.prev) << c.n;
     }
     std::string n = "8";
-    bn.nextPrime(n);
+    nextPrime(bn, n);
     EXPECT_EQ(n, "11");  // the argument becomes the prime
     n = "x";
-    EXPECT_EQ(bn.nextPrime(n), "Error> `x` is not a non-negative integer.");
+    EXPECT_EQ(nextPrime(bn, n), "Error> `x` is not a non-negative integer.");
 }
 
 TEST(PrimeStepping, ProbablePrimeStepping) {
     BigNumber bn;
     std::string n = "1234567890123";
-    EXPECT_EQ(bn.nextMRprime(n), "1234567890133");
+    EXPECT_EQ(nextMRprime(bn, n), "1234567890133");
     EXPECT_EQ(bn.outStream.str(), "");
     n = "10000000000000";
-    EXPECT_EQ(bn.nextMRprime(n), "10000000000037");
+    EXPECT_EQ(nextMRprime(bn, n), "10000000000037");
     n = "10000000000000";
-    EXPECT_EQ(bn.prevMRprime(n), "9999999999971");
+    EXPECT_EQ(prevMRprime(bn, n), "9999999999971");
     EXPECT_EQ(bn.outStream.str(),
               "using Miller-Rabin algorithm to generate next prime of 10000000000000\n"
               "using Miller-Rabin algorithm to generate previous prime of 10000000000000\n");

@@ -6,6 +6,7 @@
 
 #include "BigNumber.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST(Searches, FermatPseudoprimesBelowAMillion) {
     BigNumber bn;
     for (uint64_t c = 0; c <= 20000; c++) {
         const bool pseudoprime = c >= 4 && composite[c] && power(2, c - 1, c) == 1;
-        EXPECT_EQ(bn.isPseudoprime(std::to_string(c)), pseudoprime) << c;
+        EXPECT_EQ(isPseudoprime(bn, std::to_string(c)), pseudoprime) << c;
     }
-    EXPECT_TRUE(bn.isPseudoprime("16843009"));  // 257 * 65537, past the sieve's list here
+    EXPECT_TRUE(isPseudoprime(bn, "16843009"));  // 257 * 65537, past the sieve's list here
 }

@@ -4,21 +4,22 @@
 
 #include "BigNumber.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 
 TEST(SeriesSum, NumericalAndFractionMode) {
     BigNumber bn;
     std::ostringstream silent;  // written only when the sum is expanded
-    EXPECT_EQ(bn.sumSeries("n^2", "n", "1", "3", false, false, silent), "14");
-    EXPECT_EQ(bn.sumSeries("n", "n", "-3", "-1", false, false, silent), "-6");
-    EXPECT_EQ(bn.sumSeries("1/n", "n", "1", "3", false, false, silent), "1.83333333");
-    EXPECT_EQ(bn.sumSeries("7", "n", "2", "5", true, false, silent), "28");
+    EXPECT_EQ(sumSeries(bn, "n^2", "n", "1", "3", false, false, silent), "14");
+    EXPECT_EQ(sumSeries(bn, "n", "n", "-3", "-1", false, false, silent), "-6");
+    EXPECT_EQ(sumSeries(bn, "1/n", "n", "1", "3", false, false, silent), "1.83333333");
+    EXPECT_EQ(sumSeries(bn, "7", "n", "2", "5", true, false, silent), "28");
     std::ostringstream expanded;
-    EXPECT_EQ(bn.sumSeries("n^2", "n", "1", "3", false, true, expanded), "14");
+    EXPECT_EQ(sumSeries(bn, "n^2", "n", "1", "3", false, true, expanded), "14");
     EXPECT_EQ(expanded.str(), "1^2+2^2+3^2");
     bn.setMode(1);
-    EXPECT_EQ(bn.sumSeries("1/n", "n", "1", "3", false, false, silent), "11|6");
-    EXPECT_EQ(bn.sumSeries("1/2", "n", "1", "3", true, false, silent), "3|2");
-    EXPECT_EQ(bn.sumSeries("n/2", "n", "-3", "-1", false, false, silent), "-3");
+    EXPECT_EQ(sumSeries(bn, "1/n", "n", "1", "3", false, false, silent), "11|6");
+    EXPECT_EQ(sumSeries(bn, "1/2", "n", "1", "3", true, false, silent), "3|2");
+    EXPECT_EQ(sumSeries(bn, "n/2", "n", "-3", "-1", false, false, silent), "-3");
 }
 
 // Every range ends: the index is compared with the last bound by value.
@@ -44,17 +45,17 @@ TEST(SeriesSum, RangesThatEndByValue) {
     };
     BigNumber bn;
     for (auto &c : cases)
-        EXPECT_EQ(bn.sumSeries(c.term, "n", c.from, c.to, c.constant, false, silent), c.sum) << c.term << " " << c.from;
+        EXPECT_EQ(sumSeries(bn, c.term, "n", c.from, c.to, c.constant, false, silent), c.sum) << c.term << " " << c.from;
     // a constant term needs no walk: its count may be large
-    EXPECT_EQ(bn.sumSeries("2", "n", "1", "123456789012345678901234567890", true, false, silent),
+    EXPECT_EQ(sumSeries(bn, "2", "n", "1", "123456789012345678901234567890", true, false, silent),
               "246913578024691357802469135780");
     // an error of a term ends the sum and is its answer
-    std::string error = bn.sumSeries("(n-3)!", "n", "1", "5", false, false, silent);
+    std::string error = sumSeries(bn, "(n-3)!", "n", "1", "5", false, false, silent);
     EXPECT_EQ(error.substr(0, 6), "\nhint>");
     std::ostringstream quiet;
     EXPECT_EQ(sum_general_term(bn, "(n-3)!", "n", "1", "5", quiet, false), error);
     std::ostringstream out;
-    EXPECT_EQ(bn.sumSeries("n", "n", "1", "2.5", false, true, out), "3");
+    EXPECT_EQ(sumSeries(bn, "n", "n", "1", "2.5", false, true, out), "3");
     EXPECT_EQ(out.str(), "1+2");  // no "+" after the last term, though 2 is not the bound
 }
 
@@ -81,7 +82,7 @@ TEST(SeriesPrint, DelimitersAndConstantTerms) {
         BigNumber bn;
         bn.setMode(c.mode);
         std::ostringstream out;
-        bn.printSeriesTerms(c.term, "n", c.from, c.to, c.delimiter, c.constant, out);
+        printSeriesTerms(bn, c.term, "n", c.from, c.to, c.delimiter, c.constant, out);
         EXPECT_EQ(out.str(), c.text) << c.term << " " << c.delimiter;
     }
 }
@@ -135,7 +136,7 @@ SeriesSettings settings(const char *f, const char *item, const char *initial, in
 
 std::string printed(BigNumber &bn, SeriesSettings &s, bool constant) {
     std::ostringstream out;
-    bn.print_recursive_series(out, s, constant, s.plain);
+    print_recursive_series(bn, out, s, constant, s.plain);
     return out.str();
 }
 

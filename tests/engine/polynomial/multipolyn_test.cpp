@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
+#include "engine/syntax_checks.h"
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
@@ -305,7 +307,7 @@ TEST_F(MultiPolynArithmetic, WhatAProductMakesIsBoundedOnEveryRoad) {
     printedBy([&] { bn.EvalInfixExprNoOutput(stray, answer, 2); });
     EXPECT_EQ(answer, stray);
     bn.setExpression(stray);
-    EXPECT_FALSE(bn.checkSymbolicInfixSyntax());
+    EXPECT_FALSE(checkSymbolicInfixSyntax(bn));
     // a square has few distinct terms and is computed
     printedBy([&] { bn.EvalInfixExprNoOutput("(x+y)^100*(x+y)^100", answer, 2); });
     EXPECT_EQ(answer.substr(0, 21), "x^200+200x^199y+19900");
@@ -353,9 +355,9 @@ TEST_F(MultiPolynArithmetic, FastRoadWritesTheEnginesTexts) {
                               "3|123456789012345678901234567890"};
     for (const char *a : operands)
         for (const char *b : operands) {
-            std::string product = polyn_engine().fr_multiplication(a, b);
+            std::string product = fr_multiplication(polyn_engine(), a, b);
             EXPECT_EQ(multipolyn::productText(a, b), product) << a << " * " << b;
-            std::string sum = polyn_engine().fr_addition(a, b);
+            std::string sum = fr_addition(polyn_engine(), a, b);
             EXPECT_EQ(multipolyn::sumText(a, b), sum) << a << " + " << b;
         }
 }

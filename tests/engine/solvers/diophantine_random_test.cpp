@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "solvers/solvers.h"
 
 namespace {
@@ -44,8 +45,8 @@ std::string linearForm(BigNumber &bn, const std::vector<std::string> &coefficien
                        const std::vector<std::string> &values) {
     std::string sum = "0";
     for (size_t k = 0; k < coefficients.size(); k++) {
-        std::string p = bn.multiplication(coefficients[k], values[k]);
-        sum = bn.addition(sum, p);
+        std::string p = multiplication(bn, coefficients[k], values[k]);
+        sum = addition(bn, sum, p);
     }
     return sum;
 }
@@ -70,8 +71,8 @@ void checkTwoVariables(int64_t a, int64_t b, int64_t c) {
     std::smatch m;
     if (std::regex_match(lines.back(), m, unitLine)) { // |a| = |b|
         for (const char *x : {"-2", "0", "5"}) {
-            std::string y = bn.addition(m[1].str() == "-" ? bn.negate(x) : std::string(x), m[2].str());
-            EXPECT_TRUE(bn.isEqualTo(linearForm(bn, {A, B}, {x, y}), C)) << label << " at x = " << x;
+            std::string y = addition(bn, m[1].str() == "-" ? negate(bn, x) : std::string(x), m[2].str());
+            EXPECT_TRUE(isEqualTo(bn, linearForm(bn, {A, B}, {x, y}), C)) << label << " at x = " << x;
         }
         return;
     }
@@ -90,9 +91,9 @@ void checkTwoVariables(int64_t a, int64_t b, int64_t c) {
     EXPECT_EQ(xStep, wantX) << label;
     EXPECT_EQ(b == 0 ? yStep : yStep.substr(yStep == "0" ? 0 : 1), b == 0 ? "+1" : wantY) << label;
     for (const char *t : {"-3", "0", "2"}) {
-        std::string x = bn.addition(xm[1].str(), bn.multiplication(xStep, t));
-        std::string y = bn.addition(ym[1].str(), bn.multiplication(yStep, t));
-        EXPECT_TRUE(bn.isEqualTo(linearForm(bn, {A, B}, {x, y}), C)) << label << " at t = " << t;
+        std::string x = addition(bn, xm[1].str(), multiplication(bn, xStep, t));
+        std::string y = addition(bn, ym[1].str(), multiplication(bn, yStep, t));
+        EXPECT_TRUE(isEqualTo(bn, linearForm(bn, {A, B}, {x, y}), C)) << label << " at t = " << t;
     }
 }
 
@@ -153,7 +154,7 @@ void checkIndefinite(const std::vector<int64_t> &a, int64_t b, std::mt19937 &rng
             bindFree(name, s, rng); // unbound only when its coefficient is 0
             X.push_back(s.env[name]);
         }
-        EXPECT_TRUE(bn.isEqualTo(linearForm(bn, coefficients, X), B))
+        EXPECT_TRUE(isEqualTo(bn, linearForm(bn, coefficients, X), B))
             << label << "\n"
             << out.str() << testing::PrintToString(lines) << " at " << testing::PrintToString(X);
         EXPECT_EQ(s.freeNames, g == 0 ? a.size() : a.size() - 1)

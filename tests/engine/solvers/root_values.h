@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "text_helpers.h"
 
 namespace root_values {
@@ -36,10 +37,10 @@ class ComplexEngine {
         if (point == std::string::npos || t.size() <= point + 1 + kDecimals) return t;
         return t.substr(0, point + 1 + kDecimals);
     }
-    std::string add(const std::string &a, const std::string &b) { return cut(bn.addition(a, b)); }
-    std::string sub(const std::string &a, const std::string &b) { return cut(bn.real_subtraction(a, b)); }
-    std::string mul(const std::string &a, const std::string &b) { return cut(bn.multiplication(a, b)); }
-    std::string div(const std::string &a, const std::string &b) { return cut(bn.real_division(a, b)); }
+    std::string add(const std::string &a, const std::string &b) { return cut(addition(bn, a, b)); }
+    std::string sub(const std::string &a, const std::string &b) { return cut(real_subtraction(bn, a, b)); }
+    std::string mul(const std::string &a, const std::string &b) { return cut(multiplication(bn, a, b)); }
+    std::string div(const std::string &a, const std::string &b) { return cut(real_division(bn, a, b)); }
 
     Complex add(const Complex &x, const Complex &y) { return {add(x.re, y.re), add(x.im, y.im)}; }
     Complex sub(const Complex &x, const Complex &y) { return {sub(x.re, y.re), sub(x.im, y.im)}; }
@@ -55,8 +56,8 @@ class ComplexEngine {
         for (int k = 0; k < n; k++) r = mul(r, x);
         return r;
     }
-    bool isReal(const Complex &x) { return bn.isEqualTo(x.im, "0"); }
-    bool isSmall(const std::string &t) { return bn.isLessThan(bn.absolute(t), kTolerance); }
+    bool isReal(const Complex &x) { return isEqualTo(bn, x.im, "0"); }
+    bool isSmall(const std::string &t) { return isLessThan(bn, absolute(bn, t), kTolerance); }
     bool isSmall(const Complex &x) { return isSmall(x.re) && isSmall(x.im); }
 
     // The real n-th root of a real x (odd n keeps the sign), or the principal complex root:
@@ -64,7 +65,7 @@ class ComplexEngine {
     Complex root(const Complex &x, int n) {
         if (isReal(x)) {
             bool negative = engine::isNegative(x.re);
-            std::string r = bn.nthRootNumeric(negative ? x.re.substr(1) : x.re, n);
+            std::string r = nthRootNumeric(bn, negative ? x.re.substr(1) : x.re, n);
             if (!negative) return {r, "0"};
             if (n % 2) return {"-" + r, "0"};
             if (n == 2) return {"0", r};
@@ -93,7 +94,7 @@ class ComplexEngine {
 class RootReader {
   public:
     RootReader(ComplexEngine &ce, const std::string &text) : ce(ce), t(text) {
-        w = {"-0.5", ce.div(ce.bn.sqrtDigitPairs("3"), "2")};
+        w = {"-0.5", ce.div(sqrtDigitPairs(ce.bn, "3"), "2")};
     }
 
     bool read(Complex &value) {
@@ -236,7 +237,7 @@ inline void checkRoots(ComplexEngine &ce, const std::vector<std::string> &c, con
                 << text(polynomialAt(ce, c, x));
         if (!values.empty()) sum = ce.add(sum, values.back());
     }
-    Complex expected{ce.div(ce.bn.negate(c[degree - 1]), c[degree]), "0"};
+    Complex expected{ce.div(negate(ce.bn, c[degree - 1]), c[degree]), "0"};
     EXPECT_TRUE(ce.isSmall(ce.sub(sum, expected))) << label << ": the roots sum to " << text(sum);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "bridge/engine_bridge.h"
 #include "bridge/integer_road.h"
 
@@ -142,13 +143,13 @@ IntegerText road_text(const std::string &t) {
 // The road against the engine: whenever it answers, it answers the engine's text, and the form
 // it reports is the form of that text.
 TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
-    using Member = std::string &(BigNumber::*)(const std::string &, const std::string &);
+    using Member = std::string &(*)(BigNumber &, const std::string &, const std::string &);
     const std::pair<IntegerOp, Member> operations[] = {
-        {INTEGER_ADD, &BigNumber::addition},
-        {INTEGER_SUBTRACT, &BigNumber::real_subtraction},
-        {INTEGER_MULTIPLY, &BigNumber::multiplication},
-        {INTEGER_QUOTIENT, &BigNumber::quotient_operator},
-        {INTEGER_REMAINDER, &BigNumber::int_remainder},
+        {INTEGER_ADD, &addition},
+        {INTEGER_SUBTRACT, &real_subtraction},
+        {INTEGER_MULTIPLY, &multiplication},
+        {INTEGER_QUOTIENT, &quotient_operator},
+        {INTEGER_REMAINDER, &int_remainder},
     };
     std::mt19937_64 random(13);
     std::vector<std::string> texts = integer_texts(random);
@@ -162,7 +163,7 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
         const std::string &tb = texts[pick(random)];
         IntegerText a = road_text(ta);
         IntegerText b = road_text(tb);
-        ASSERT_EQ(integer_less(a, b), engine.isLessThan(ta, tb)) << ta << " < " << tb;
+        ASSERT_EQ(integer_less(a, b), isLessThan(engine, ta, tb)) << ta << " < " << tb;
         for (auto &[op, member] : operations) {
             IntegerForm form = INTEGER_FORM_UNKNOWN;
             int64_t value = 0;
@@ -174,7 +175,7 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
                 continue;
             }
             answered[op]++;
-            std::string expected = (engine.*member)(ta, tb);
+            std::string expected = member(engine, ta, tb);
             if (isShort) {
                 ASSERT_EQ(form, INTEGER_FORM_SHORT) << out;
                 ASSERT_EQ(shortValue, value) << out;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script_test_support.h"
+#include "arith/arithmetic.h"
 
 namespace {
 
@@ -183,16 +184,16 @@ TEST_F(ValueOperationsTest, ShortIntegersAgreeWithTheEngine) {
     const char *pairs[][2] = {
         {"17", "5"}, {"-17", "5"}, {"17", "-5"}, {"-17", "-5"},
         {"0", "-3"}, {"3", "7"},   {"-3", "7"},  {"999999999999999999", "999999999999999999"}};
-    using Member = std::string &(BigNumber::*)(const std::string &, const std::string &);
-    const std::pair<const char *, Member> operators[] = {{"+", &BigNumber::addition},
-                                                         {"-", &BigNumber::real_subtraction},
-                                                         {"*", &BigNumber::multiplication},
-                                                         {"%", &BigNumber::quotient_operator},
-                                                         {"@", &BigNumber::int_remainder}};
+    using Member = std::string &(*)(BigNumber &, const std::string &, const std::string &);
+    const std::pair<const char *, Member> operators[] = {{"+", &addition},
+                                                         {"-", &real_subtraction},
+                                                         {"*", &multiplication},
+                                                         {"%", &quotient_operator},
+                                                         {"@", &int_remainder}};
     for (auto &pair : pairs) {
         for (auto &[op, member] : operators) {
             BigNumber reference;
-            std::string expected = (reference.*member)(pair[0], pair[1]);
+            std::string expected = member(reference, pair[0], pair[1]);
             std::string script =
                 std::string("var a = ") + pair[0] + "; var b = " + pair[1] + "; println a " + op + " b;";
             EXPECT_EQ(output(script), expected + "\n") << script;
@@ -236,9 +237,9 @@ TEST_F(ValueOperationsTest, IntegerComparisonsAgreeWithTheEngine) {
                               {"-1000000000000000000", "-999999999999999999"}};
     for (auto &pair : pairs) {
         BigNumber reference;
-        bool less = reference.isLessThan(pair[0], pair[1]);
-        bool greater = reference.isLessThan(pair[1], pair[0]);
-        bool equal = reference.isEqualTo(pair[0], pair[1]);
+        bool less = isLessThan(reference, pair[0], pair[1]);
+        bool greater = isLessThan(reference, pair[1], pair[0]);
+        bool equal = isEqualTo(reference, pair[0], pair[1]);
         auto word = [](bool b) { return std::string(b ? "true" : "false"); };
         std::string line =
             word(less) + "\n" + word(greater) + "\n" + word(equal) + "\n" + word(!greater) + "\n";
@@ -303,21 +304,21 @@ TEST_F(ValueOperationsTest, ShortIntegerWordsAnswerAsTheEngineAcrossTheirEdges) 
         const std::string c = texts[pick(random)];
         std::string expected;
         auto line = [&](const std::string &text) { expected += text + "\n"; };
-        line(std::string(reference.addition(a, b)));
-        line(std::string(reference.real_subtraction(a, b)));
-        line(std::string(reference.multiplication(a, b)));
-        line(std::string(reference.quotient_operator(a, b)));
-        line(std::string(reference.int_remainder(a, b)));
-        line(word(reference.isLessThan(a, b)));
-        line(word(reference.isLessThan(b, a)));
-        line(word(!reference.isLessThan(a, b) && !reference.isLessThan(b, a)));
-        line(std::string(reference.real_subtraction("0", a)));
-        std::string product = reference.multiplication(a, b);
-        line(std::string(reference.addition(product, c)));
-        std::string sum = reference.addition(a, c);
-        line(std::string(reference.multiplication(sum, b)));
-        std::string difference = reference.real_subtraction(a, b);
-        line(std::string(reference.real_subtraction(difference, c)));
+        line(std::string(addition(reference, a, b)));
+        line(std::string(real_subtraction(reference, a, b)));
+        line(std::string(multiplication(reference, a, b)));
+        line(std::string(quotient_operator(reference, a, b)));
+        line(std::string(int_remainder(reference, a, b)));
+        line(word(isLessThan(reference, a, b)));
+        line(word(isLessThan(reference, b, a)));
+        line(word(!isLessThan(reference, a, b) && !isLessThan(reference, b, a)));
+        line(std::string(real_subtraction(reference, "0", a)));
+        std::string product = multiplication(reference, a, b);
+        line(std::string(addition(reference, product, c)));
+        std::string sum = addition(reference, a, c);
+        line(std::string(multiplication(reference, sum, b)));
+        std::string difference = real_subtraction(reference, a, b);
+        line(std::string(real_subtraction(reference, difference, c)));
         // "+ 0" makes a word of every value that fits one; the others stay strings.
         std::string script = "var a = " + a + " + 0; var b = " + b + " + 0; var c = " + c +
                              " + 0; println a + b, a - b, a * b, a % b, a @ b, a < b, a > b, a == b, -a, "

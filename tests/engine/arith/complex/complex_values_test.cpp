@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "arith/complex/complex_values.h"
 
 TEST(ComplexValues, TextsReadAndWritten) {
@@ -33,16 +34,16 @@ TEST(ComplexValues, TextsReadAndWritten) {
 
 TEST(ComplexValues, TheArithmeticComputesOn) {
     BigNumber bn;
-    EXPECT_EQ(bn.multiplication("1.5*i", "2i"), "-3.0");
-    EXPECT_EQ(bn.multiplication("2", "1+i"), "2+2i");
-    EXPECT_EQ(bn.addition("1", "2.5*i"), "1+2.5i");
-    EXPECT_EQ(bn.real_subtraction("1+i", "1+i"), "0");
-    EXPECT_EQ(bn.real_division("9", "3*i"), "-3i");
-    EXPECT_EQ(bn.real_division("1+i", "1-i"), "i");
-    EXPECT_EQ(bn.real_division("i", "0"), "+Inf");
-    EXPECT_EQ(bn.power("i", "2"), "-1");
-    EXPECT_EQ(bn.power("1+i", "-2"), "-0.5i");
-    EXPECT_EQ(bn.power("2i", "100000000"), "Warning> n is too big.");
+    EXPECT_EQ(multiplication(bn, "1.5*i", "2i"), "-3.0");
+    EXPECT_EQ(multiplication(bn, "2", "1+i"), "2+2i");
+    EXPECT_EQ(addition(bn, "1", "2.5*i"), "1+2.5i");
+    EXPECT_EQ(real_subtraction(bn, "1+i", "1+i"), "0");
+    EXPECT_EQ(real_division(bn, "9", "3*i"), "-3i");
+    EXPECT_EQ(real_division(bn, "1+i", "1-i"), "i");
+    EXPECT_EQ(real_division(bn, "i", "0"), "+Inf");
+    EXPECT_EQ(power(bn, "i", "2"), "-1");
+    EXPECT_EQ(power(bn, "1+i", "-2"), "-0.5i");
+    EXPECT_EQ(power(bn, "2i", "100000000"), "Warning> n is too big.");
     // texts with names are the term arithmetic's, as before
-    EXPECT_EQ(bn.multiplication("x", "2"), "2*x");
+    EXPECT_EQ(multiplication(bn, "x", "2"), "2*x");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "oracle/command_lines.h"
+#include "arith/arithmetic.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(NumberCommandsOracle, AnswersReadBackAgreeWithGp) {
                   "lift(Mod(" + a + "," + p + ")^" + m + ")");
         // an odd modulus; the order exists for the bases coprime to it
         const std::string odd = c + "1", base = a + "1";
-        if (scratch.gcd(base, odd) == "1")
+        if (gcd(scratch, base, odd) == "1")
             cases.add("multiplicativeOrder " + base + "," + odd,
                       lines.value("multiplicativeOrder(" + base + "," + odd + ")", "out> "),
                       "znorder(Mod(" + base + "," + odd + "))");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -26,13 +27,13 @@ TEST(DigitArithmeticOracle, RandomOperands) {
         size_t la = 1 + rng() % (iter % 10 == 0 ? 3000 : 40), lb = 1 + rng() % (iter % 7 == 0 ? 3000 : 40);
         std::string a = digits(rng, la, int(rng() % 3)), b = digits(rng, lb, int(rng() % 3));
         mpz_class A(canon(a)), B(canon(b));
-        std::string sum = bn.int_addition(a, b);
+        std::string sum = int_addition(bn, a, b);
         ASSERT_EQ(canon(sum), mpz_class(A + B).get_str());
         ASSERT_GE(sum.size(), std::max(la, lb));
         ASSERT_LE(sum.size(), std::max(la, lb) + 1);
-        ASSERT_EQ(bn.int_subtraction(a, b), mpz_class(A - B).get_str());
+        ASSERT_EQ(int_subtraction(bn, a, b), mpz_class(A - B).get_str());
         if (a == "0" || b == "0") continue;
-        std::string prod = bn.int_multiplication(a, b);
+        std::string prod = int_multiplication(bn, a, b);
         ASSERT_EQ(canon(prod), mpz_class(A * B).get_str()) << a << " * " << b;
         ASSERT_GE(prod.size(), la + lb - 1);
     }

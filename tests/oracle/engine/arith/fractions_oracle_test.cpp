@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -32,12 +33,12 @@ TEST(FractionsOracle, FourOperations) {
         A.canonicalize();
         B.canonicalize();
         std::string a = text(A), b = text(B);
-        ASSERT_EQ(bn.fr_addition(a, b), text(A + B)) << a << " + " << b;
-        ASSERT_EQ(bn.fr_subtraction(a, b), text(A - B)) << a << " - " << b;
-        ASSERT_EQ(bn.fr_multiplication(a, b), text(A * B)) << a << " * " << b;
-        ASSERT_EQ(bn.fr_division(a, b), text(A / B)) << a << " / " << b;
-        ASSERT_EQ(bn.isFractionLess(a, b), A < B) << a << " < " << b;
-        ASSERT_EQ(asRational(bn.decimal_to_fraction(a)), A);
+        ASSERT_EQ(fr_addition(bn, a, b), text(A + B)) << a << " + " << b;
+        ASSERT_EQ(fr_subtraction(bn, a, b), text(A - B)) << a << " - " << b;
+        ASSERT_EQ(fr_multiplication(bn, a, b), text(A * B)) << a << " * " << b;
+        ASSERT_EQ(fr_division(bn, a, b), text(A / B)) << a << " / " << b;
+        ASSERT_EQ(isFractionLess(bn, a, b), A < B) << a << " < " << b;
+        ASSERT_EQ(asRational(decimal_to_fraction(bn, a)), A);
     }
 }
 
@@ -50,23 +51,23 @@ TEST(FractionsOracle, PowersAndFactorials) {
         mpz_class X(x), P;
         mpz_pow_ui(P.get_mpz_t(), X.get_mpz_t(), n);
         std::string want = (x == "0" && n == 0) ? "0^0 is undefined." : P.get_str();
-        ASSERT_EQ(bn.int_power(x, int64_t(n)), want) << x << "^" << n;
+        ASSERT_EQ(int_power(bn, x, int64_t(n)), want) << x << "^" << n;
         std::string num = oracle::randomInteger(rng, 8, true), den = oracle::randomInteger(rng, 8, false);
         mpq_class Q(num + "/" + den);
         Q.canonicalize();
         mpz_class pn, pd;
         mpz_pow_ui(pn.get_mpz_t(), Q.get_num_mpz_t(), n % 9 + 1);
         mpz_pow_ui(pd.get_mpz_t(), Q.get_den_mpz_t(), n % 9 + 1);
-        ASSERT_EQ(bn.fr_power(num + "|" + den, int64_t(n % 9 + 1)), pn.get_str() + "|" + pd.get_str());
+        ASSERT_EQ(fr_power(bn, num + "|" + den, int64_t(n % 9 + 1)), pn.get_str() + "|" + pd.get_str());
     }
     for (unsigned long k : {0ul, 1ul, 2ul, 10ul, 57ul, 300ul, 1000ul, 4321ul}) {
         mpz_class f;
         mpz_fac_ui(f.get_mpz_t(), k);
-        EXPECT_EQ(bn.factorial_operator(std::to_string(k), "1"), f.get_str()) << k;
+        EXPECT_EQ(factorial_operator(bn, std::to_string(k), "1"), f.get_str()) << k;
         for (unsigned long j : {0ul, 1ul, k / 3, k / 2}) {
             mpz_class b;
             mpz_bin_uiui(b.get_mpz_t(), k, j);
-            EXPECT_EQ(bn.binom_value(std::to_string(k), std::to_string(j)), b.get_str()) << k << " " << j;
+            EXPECT_EQ(binom_value(bn, std::to_string(k), std::to_string(j)), b.get_str()) << k << " " << j;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -77,10 +78,10 @@ TEST(RootsBasesOracle, RootsOfRandomArguments) {
         for (unsigned long n : kDegrees)
             for (int rep = 0; rep < 12; rep++) {
                 std::string x = randomRadicand(rng);
-                ASSERT_EQ(bn.nthRootNumeric(x, long(n)), expectedRoot(x, n, p))
+                ASSERT_EQ(nthRootNumeric(bn, x, long(n)), expectedRoot(x, n, p))
                     << "root " << n << " of " << x << " at " << p;
                 if (n == 2) {
-                    ASSERT_EQ(bn.sqrtDigitPairs(x), rootDigits(x, 2, p)) << "sqrt of " << x << " at " << p;
+                    ASSERT_EQ(sqrtDigitPairs(bn, x), rootDigits(x, 2, p)) << "sqrt of " << x << " at " << p;
                 }
             }
     }
@@ -111,10 +112,10 @@ TEST(RootsBasesOracle, RootsAtTheRoundingEdge) {
                         floorRoot / 10 + (mpz_fdiv_ui(floorRoot.get_mpz_t(), 10) >= 5 ? 1 : 0);
                     std::string want = withDecimals(rounded, size_t(p));
                     ASSERT_EQ(rootDigits(x, n, p), want);  // the helper and the construction agree
-                    ASSERT_EQ(bn.nthRootNumeric(x, long(n)), want)
+                    ASSERT_EQ(nthRootNumeric(bn, x, long(n)), want)
                         << "root " << n << " of " << x << " at " << p;
                     if (n == 2) {
-                        ASSERT_EQ(bn.sqrtDigitPairs(x), want) << "sqrt of " << x << " at " << p;
+                        ASSERT_EQ(sqrtDigitPairs(bn, x), want) << "sqrt of " << x << " at " << p;
                     }
                 }
             }
@@ -135,11 +136,11 @@ TEST(RootsBasesOracle, ExactPowers) {
                 mpz_class v;
                 mpz_ui_pow_ui(v.get_mpz_t(), c, n);
                 std::string x = v.get_str(), root = std::to_string(c);
-                ASSERT_EQ(bn.nthRootNumeric(x, long(n)), root) << "root " << n << " of " << x << " at " << p;
-                ASSERT_EQ(bn.nthRootNumeric(x + ".0", long(n)), withDecimals(c * pow10(size_t(p)), size_t(p)))
+                ASSERT_EQ(nthRootNumeric(bn, x, long(n)), root) << "root " << n << " of " << x << " at " << p;
+                ASSERT_EQ(nthRootNumeric(bn, x + ".0", long(n)), withDecimals(c * pow10(size_t(p)), size_t(p)))
                     << "root " << n << " of " << x << ".0 at " << p;
                 if (n == 2) {
-                    ASSERT_EQ(bn.sqrtDigitPairs(x), withDecimals(c * pow10(size_t(p)), size_t(p))) << x;
+                    ASSERT_EQ(sqrtDigitPairs(bn, x), withDecimals(c * pow10(size_t(p)), size_t(p))) << x;
                 }
             }
             if (n > 13) continue;
@@ -147,16 +148,16 @@ TEST(RootsBasesOracle, ExactPowers) {
                 mpz_class c(randomDigits(rng, 2 + rng() % 20, false), 10), v;
                 mpz_pow_ui(v.get_mpz_t(), c.get_mpz_t(), n);
                 std::string x = v.get_str(), want = withDecimals(c * pow10(size_t(p)), size_t(p));
-                ASSERT_EQ(bn.nthRootNumeric(x, long(n)), want) << "root " << n << " of " << x << " at " << p;
+                ASSERT_EQ(nthRootNumeric(bn, x, long(n)), want) << "root " << n << " of " << x << " at " << p;
                 if (n == 2) {
-                    ASSERT_EQ(bn.sqrtDigitPairs(x), want) << x;
+                    ASSERT_EQ(sqrtDigitPairs(bn, x), want) << x;
                 }
             }
         }
         // Zero, however written, is zero with the precision's decimals.
         for (const char *zero : {"0", "0.000", "000"})
             for (unsigned long n : {2ul, 3ul, 7ul})
-                ASSERT_EQ(bn.nthRootNumeric(zero, long(n)), withDecimals(0, size_t(p))) << zero << " " << n;
+                ASSERT_EQ(nthRootNumeric(bn, zero, long(n)), withDecimals(0, size_t(p))) << zero << " " << n;
     }
 }
 
@@ -173,20 +174,20 @@ TEST(RootsBasesOracle, IntegersInEveryBase) {
             bool negative = rng() % 4 == 0;
             mpz_class X(x, 10);
             std::string want = (negative ? "-" : "") + prefix + X.get_str(base);
-            std::string text = bn.decimal_to_base((negative ? "-" : "") + x, b);
+            std::string text = decimal_to_base(bn, (negative ? "-" : "") + x, b);
             ASSERT_EQ(text, want) << (negative ? "-" : "") << x << " in base " << base;
             std::string back = (negative ? "-" : "") + x;
-            ASSERT_EQ(bn.base_to_decimal(text, b), back) << text << " from base " << base;
+            ASSERT_EQ(base_to_decimal(bn, text, b), back) << text << " from base " << base;
             // Upper-case digits read the same.
             std::string upper = (negative ? "-" : "") + prefix + X.get_str(-base);
-            ASSERT_EQ(bn.base_to_decimal(upper, b), back) << upper << " from base " << base;
+            ASSERT_EQ(base_to_decimal(bn, upper, b), back) << upper << " from base " << base;
             if (base == 16) {
-                ASSERT_EQ(bn.decimal_to_hex(back), want) << back;
-                ASSERT_EQ(bn.hex_to_decimal(want), back) << want;
+                ASSERT_EQ(decimal_to_hex(bn, back), want) << back;
+                ASSERT_EQ(hex_to_decimal(bn, want), back) << want;
             }
             if (base == 8) {
-                ASSERT_EQ(bn.decimal_to_octal(back), want) << back;
-                ASSERT_EQ(bn.octal_to_decimal(want), back) << want;
+                ASSERT_EQ(decimal_to_octal(bn, back), want) << back;
+                ASSERT_EQ(octal_to_decimal(bn, want), back) << want;
             }
         }
     }
@@ -205,7 +206,7 @@ TEST(RootsBasesOracle, LongIntegers) {
             for (const mpz_class &v : {X, mpz_class(power - 1), power}) {
                 std::string x = v.get_str(), b = std::to_string(base);
                 std::string prefix = base == 16 ? "0x" : base == 8 ? "0" : "";
-                ASSERT_EQ(bn.decimal_to_base(x, b), prefix + v.get_str(base)) << n << " digits in base " << base;
+                ASSERT_EQ(decimal_to_base(bn, x, b), prefix + v.get_str(base)) << n << " digits in base " << base;
             }
         }
 }
@@ -223,7 +224,7 @@ TEST(RootsBasesOracle, PowerOfTwoBasesAcrossTheBinaryConversion) {
             if (n >= 100000 && base != 16) continue;  // the long ones in hexadecimal only
             mpz_class X(randomDigits(rng, n, false), 10);
             std::string b = std::to_string(base), prefix = base == 16 ? "0x" : base == 8 ? "0" : "";
-            ASSERT_EQ(bn.decimal_to_base(X.get_str(), b), prefix + X.get_str(base)) << n << " digits in base " << base;
+            ASSERT_EQ(decimal_to_base(bn, X.get_str(), b), prefix + X.get_str(base)) << n << " digits in base " << base;
         }
 }
 
@@ -239,9 +240,9 @@ TEST(RootsBasesOracle, PowersOfTheBase) {
             mpz_ui_pow_ui(power.get_mpz_t(), (unsigned long)base, k);
             for (const mpz_class &v : {mpz_class(power - 1), power, mpz_class(power + 1)}) {
                 std::string x = v.get_str();
-                std::string text = bn.decimal_to_base(x, b);
+                std::string text = decimal_to_base(bn, x, b);
                 ASSERT_EQ(text, prefix + v.get_str(base)) << x << " in base " << base;
-                ASSERT_EQ(bn.base_to_decimal(text, b), x) << text << " from base " << base;
+                ASSERT_EQ(base_to_decimal(bn, text, b), x) << text << " from base " << base;
             }
         }
 }
@@ -254,15 +255,15 @@ TEST(RootsBasesOracle, BinaryAndGrayCode) {
             std::string x = randomDigits(rng, n, false);
             mpz_class X(x, 10);
             std::string bits = X.get_str(2);
-            ASSERT_EQ(bn.integer_to_binary(x), bits) << x;
-            ASSERT_EQ(bn.decimal_to_binary(x), bits) << x;
-            ASSERT_EQ(bn.integer_to_binary("-" + x), "-" + bits) << x;
-            ASSERT_EQ(bn.binary_to_decimal(bits), x) << bits;
-            ASSERT_EQ(bn.binary_to_decimal("-" + bits), "-" + x) << bits;
+            ASSERT_EQ(integer_to_binary(bn, x), bits) << x;
+            ASSERT_EQ(decimal_to_binary(bn, x), bits) << x;
+            ASSERT_EQ(integer_to_binary(bn, "-" + x), "-" + bits) << x;
+            ASSERT_EQ(binary_to_decimal(bn, bits), x) << bits;
+            ASSERT_EQ(binary_to_decimal(bn, "-" + bits), "-" + x) << bits;
             // Gray code: g = b xor (b >> 1), same length as b since the top bit stays.
             std::string gray = mpz_class(X ^ (X >> 1)).get_str(2);
-            ASSERT_EQ(bn.binary_to_gray(bits), gray) << bits;
-            ASSERT_EQ(bn.gray_to_binary(gray), bits) << gray;
+            ASSERT_EQ(binary_to_gray(bn, bits), gray) << bits;
+            ASSERT_EQ(gray_to_binary(bn, gray), bits) << gray;
         }
     }
 }
@@ -286,7 +287,7 @@ TEST(RootsBasesOracle, BinaryFractions) {
             std::string fbits = k.get_str(2);
             fbits.insert(0, size_t(p) - fbits.size(), '0');
             std::string bits = (negative ? "-" : "") + I.get_str(2) + "." + fbits;
-            ASSERT_EQ(bn.decimal_to_binary(x), bits) << x << " at " << p;
+            ASSERT_EQ(decimal_to_binary(bn, x), bits) << x << " at " << p;
 
             // k / 2^p = k * 5^p / 10^p, written without trailing zeros.
             mpz_class five_p;
@@ -297,7 +298,7 @@ TEST(RootsBasesOracle, BinaryFractions) {
             std::string want = I.get_str() + decimals;
             if (negative && want != "0") want = "-" + want;
             if (want == "0" && negative) continue;  // the sign of a zero is a matter of form
-            ASSERT_EQ(bn.binary_to_decimal(bits), want) << bits << " at " << p << " (from " << x << ")";
+            ASSERT_EQ(binary_to_decimal(bn, bits), want) << bits << " at " << p << " (from " << x << ")";
         }
     }
 }

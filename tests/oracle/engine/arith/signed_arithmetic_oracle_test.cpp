@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -114,19 +115,19 @@ TEST(SignedArithmeticOracle, SumsDifferencesAndProducts) {
         mpq_class A = exactly(a), B = exactly(b);
         size_t widest = std::max(decimalsOf(a), decimalsOf(b));
 
-        std::string sum = bn.addition(a, b);
+        std::string sum = addition(bn, a, b);
         ASSERT_TRUE(hasValue(sum, A + B)) << a << " + " << b;
         ASSERT_EQ(decimalsOf(sum), widest) << a << " + " << b << " = " << sum;
 
-        std::string difference = bn.real_subtraction(a, b);
+        std::string difference = real_subtraction(bn, a, b);
         ASSERT_TRUE(hasValue(difference, A - B)) << a << " - " << b;
         ASSERT_EQ(decimalsOf(difference), widest) << a << " - " << b << " = " << difference;
 
         // The unsigned adder that the signed one is built on.
-        std::string unsignedSum = bn.real_addition(ua, ub);
+        std::string unsignedSum = real_addition(bn, ua, ub);
         ASSERT_TRUE(hasValue(unsignedSum, abs(A) + abs(B))) << ua << " + " << ub;
 
-        std::string product = bn.multiplication(a, b);
+        std::string product = multiplication(bn, a, b);
         ASSERT_TRUE(hasValue(product, A * B)) << a << " * " << b;
         ASSERT_EQ(decimalsOf(product), decimalsOf(a) + decimalsOf(b)) << a << " * " << b << " = " << product;
     }
@@ -152,9 +153,9 @@ TEST(SignedArithmeticOracle, IntegerQuotientAndRemainder) {
         mpz_class Q, R;
         mpz_tdiv_q(Q.get_mpz_t(), A.get_mpz_t(), B.get_mpz_t());
         mpz_mod(R.get_mpz_t(), A.get_mpz_t(), B.get_mpz_t());
-        ASSERT_TRUE(hasValue(bn.int_quotient(a, b), Q)) << a << " % " << b;
-        ASSERT_TRUE(hasValue(bn.quotient_operator(a, b), Q)) << a << " % " << b;
-        ASSERT_EQ(bn.int_remainder(a, b), R.get_str()) << a << " @ " << b;
+        ASSERT_TRUE(hasValue(int_quotient(bn, a, b), Q)) << a << " % " << b;
+        ASSERT_TRUE(hasValue(quotient_operator(bn, a, b), Q)) << a << " % " << b;
+        ASSERT_EQ(int_remainder(bn, a, b), R.get_str()) << a << " @ " << b;
     }
 }
 
@@ -192,7 +193,7 @@ TEST(SignedArithmeticOracle, DivisionToThePrecision) {
             mpq_class want(sign * rounded, scale);
             want.canonicalize();
 
-            std::string q = bn.real_division(a, b);
+            std::string q = real_division(bn, a, b);
             ASSERT_TRUE(hasValue(q, want)) << a << " / " << b << " at precision " << p;
             if (A != 0) {  // a zero dividend has forms of its own
                 bool exact = exactDecimals && *exactDecimals <= size_t(p);
@@ -200,7 +201,7 @@ TEST(SignedArithmeticOracle, DivisionToThePrecision) {
                     << a << " / " << b << " at precision " << p << " = " << q;
             }
             if (bothIntegers) {
-                std::string qi = bn.int_division(a, b);
+                std::string qi = int_division(bn, a, b);
                 ASSERT_TRUE(hasValue(qi, want)) << a << " int_division " << b << " at precision " << p;
             }
         }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "elementary/elementary.h"
+#include "engine/number_text.h"
 #include "realfn/real_elementary.h"
 #include "globals.h"
 #include "oracle/oracle_support.h"
@@ -87,13 +89,13 @@ TEST(ElementaryOracle, RandomArgumentsAgainstBc) {
         std::string x = oracle::randomDecimal(rng, rng() % 25, rng() % 30);
         if (x.find_first_not_of("0.") == std::string::npos || x == "2") x = "7.5";  // not the cut constant
         if (i == 0) x = "10";  // one number, one answer: the text 10 as well
-        add("l", x, p, [&] { return bn.naturalLog(x); });
+        add("l", x, p, [&] { return naturalLog(bn, x); });
         // exp: whole numbers and decimals, both signs
         std::string y = std::to_string(1 + rng() % 99);
         if (i % 3 != 0) y += oracle::randomDecimal(rng, 0, 1 + rng() % 20).substr(1);
         if (rng() % 2) y = "-" + y;
-        add("e", y, p, [&] { return bn.exponential(y); });
-        if (i % 4 == 0) add("v", y, p, [&] { return bn.exponentialValue(y); });
+        add("e", y, p, [&] { return exponential(bn, y); });
+        if (i % 4 == 0) add("v", y, p, [&] { return exponentialValue(bn, y); });
         // sin and cos: around the first turns and far out
         std::string z = oracle::randomDecimal(rng, i % 5 == 0 ? 10 + rng() % 30 : rng() % 3, rng() % 25);
         if (z.find_first_not_of("0.") == std::string::npos) z = "0.5";
@@ -116,7 +118,7 @@ TEST(ElementaryOracle, RandomArgumentsAgainstBc) {
     ASSERT_EQ(truth.size(), cases.size()) << "bc -l did not answer every line";
     for (size_t i = 0; i < cases.size(); i++) {
         const Case &c = cases[i];
-        ASSERT_TRUE(BigNumber::isRealNumber(c.answer) && BigNumber::isRealNumber(truth[i]))
+        ASSERT_TRUE(isRealNumber(c.answer) && isRealNumber(truth[i]))
             << c.function << "(" << c.x << ") = " << c.answer << " against " << truth[i];
         EXPECT_EQ(c.answer, written(truth[i], size_t(c.precision) + 15, c.rule))
             << c.function << "(" << c.x << ") at " << c.precision << " against " << truth[i];
@@ -126,11 +128,11 @@ TEST(ElementaryOracle, RandomArgumentsAgainstBc) {
 TEST(ElementaryOracle, LongConstantsAgreeWithTheStoredDigits) {
     BigNumber bn;
     bn.setPrecision(10000);  // beyond the stored e: computed
-    std::string e = bn.exponential("1");
+    std::string e = exponential(bn, "1");
     ASSERT_EQ(e.size(), 10002u);
     EXPECT_EQ(e.substr(0, 9990), __e__.substr(0, 9990));
     bn.setPrecision(1000);  // "2.0" is not the text "2": computed, and rounded
-    std::string ln2 = bn.naturalLog("2.0");
+    std::string ln2 = naturalLog(bn, "2.0");
     EXPECT_EQ(ln2.substr(0, 990), __ln2__.substr(0, 990));
     bn.setPrecision(10000);  // sin(pi) from the stored pi is zero to every digit
     std::string sinPi = bn.sine(__pi__.substr(0, 10002));
@@ -177,8 +179,8 @@ TEST(ElementaryOracle, Ln2PastTheStoredDigits) {
     BigNumber bn;
     for (const Step &step : steps) {
         bn.setPrecision(step.precision);
-        if (step.ln10First) bn.ln10();
-        std::string got = bn.ln2();
+        if (step.ln10First) ln10(bn);
+        std::string got = ln2(bn);
         EXPECT_EQ(got, "0." + digits.substr(0, size_t(step.precision))) << "at " << step.precision;
     }
 }

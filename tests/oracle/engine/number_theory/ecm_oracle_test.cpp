@@ -10,6 +10,7 @@
 #include "BigNumber.h"
 #include "nat/nat.h"
 #include "factoring/ecm.h"
+#include "number_theory/number_theory.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(EcmOracle, UnbalancedSemiprimes) {
     for (size_t small : {14, 16, 18}) {
         const size_t digits = 80 + rng() % 21;
         const mpz_class p = randomPrime(rng, small), q = randomPrime(rng, digits - small);
-        const std::string text = bn.factoriseText(mpz_class(p * q).get_str(), 12, false);
+        const std::string text = factoriseText(bn, mpz_class(p * q).get_str(), 12, false);
         EXPECT_EQ(text, p.get_str() + "*" + q.get_str()) << p << " * " << q;
     }
 }

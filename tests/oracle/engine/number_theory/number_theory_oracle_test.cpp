@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "number_routines.h"
+#include "number_theory/number_theory.h"
 #include "oracle/oracle_support.h"
 
 using Cases = oracle::GpCases;
@@ -25,20 +27,20 @@ TEST(NumberTheoryOracle, GcdLcmAndModularPowers) {
         // common factors make the gcd interesting
         if (i % 3 == 0) {
             std::string c = oracle::randomInteger(rng, 12, false);
-            a = bn.int_multiplication(a, c);
-            b = bn.int_multiplication(b, c);
+            a = int_multiplication(bn, a, c);
+            b = int_multiplication(bn, b, c);
         }
-        cases.add("gcd " + a + " " + b, bn.gcd(a, b), "gcd(" + a + "," + b + ")");
-        cases.add("gcd " + a + " -" + b, bn.gcd("-" + a, b), "gcd(" + a + "," + b + ")");
-        cases.add("lcm " + a + " " + b, bn.lcm(a, b), "lcm(" + a + "," + b + ")");
-        std::string steps = bn.gcd_with_steps(a, b);
+        cases.add("gcd " + a + " " + b, gcd(bn, a, b), "gcd(" + a + "," + b + ")");
+        cases.add("gcd " + a + " -" + b, gcd(bn, "-" + a, b), "gcd(" + a + "," + b + ")");
+        cases.add("lcm " + a + " " + b, lcm(bn, a, b), "lcm(" + a + "," + b + ")");
+        std::string steps = gcd_with_steps(bn, a, b);
         bn.outStream.str("");
         cases.add("gcd2 " + a + " " + b, steps, "gcd(" + a + "," + b + ")");
         std::string base = (i % 2 ? "-" : "") + oracle::randomInteger(rng, 50, false), e = oracle::randomInteger(rng, 30, false);
         std::string N = oracle::randomInteger(rng, i % 50 == 0 ? 200 : 25, false);
         mpz_class power;
         mpz_powm(power.get_mpz_t(), mpz_class(base).get_mpz_t(), mpz_class(e).get_mpz_t(), mpz_class(N).get_mpz_t());
-        ASSERT_EQ(bn.int_expmod(base, e, N), power.get_str()) << base << "^" << e << " mod " << N;
+        ASSERT_EQ(int_expmod(bn, base, e, N), power.get_str()) << base << "^" << e << " mod " << N;
     }
     cases.check();
 }
@@ -66,10 +68,10 @@ TEST(NumberTheoryOracle, ModularPowersOnEveryRoad) {
     auto check = [&](const mpz_class &b, const mpz_class &e, const mpz_class &m) {
         mpz_class expected = 1;
         if (e != 0) mpz_powm(expected.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
-        ASSERT_EQ(bn.int_expmod(b.get_str(), e.get_str(), m.get_str()), expected.get_str())
+        ASSERT_EQ(int_expmod(bn, b.get_str(), e.get_str(), m.get_str()), expected.get_str())
             << b << "^" << e << " mod " << m;
         if (b >= 0 && m > 1) {
-            ASSERT_EQ(bn.mr_powmod(b.get_str(), e.get_str(), m.get_str()), mpz_class(witnessed(b, e, m)).get_str())
+            ASSERT_EQ(mr_powmod(bn, b.get_str(), e.get_str(), m.get_str()), mpz_class(witnessed(b, e, m)).get_str())
                 << b << "^" << e << " mod " << m << " with the witness";
         }
     };
@@ -113,12 +115,12 @@ TEST(NumberTheoryOracle, ContinuedFractions) {
         std::string a = (i % 2 ? "-" : "") + oracle::randomInteger(rng, i % 100 == 0 ? 300 : 30, false);
         std::string b = oracle::randomInteger(rng, 30, false);
         std::string expression, detail, tex;
-        std::string list = bn.continuedFraction(a + "/" + b, expression, detail, tex);
+        std::string list = continuedFraction(bn, a + "/" + b, expression, detail, tex);
         cases.add("cf " + a + "/" + b, list, "contfrac(" + a + "/" + b + ")");
         // the value of the quotients is the number again
         std::vector<std::string> quotients;
-        bn.splitAtChar(list.substr(1, list.size() - 2), quotients, ',');
-        std::string value = bn.continuedFractionValue(quotients, expression, tex);
+        splitAtChar(bn, list.substr(1, list.size() - 2), quotients, ',');
+        std::string value = continuedFractionValue(bn, quotients, expression, tex);
         if (value.size() > 2 && value.compare(value.size() - 2, 2, "|1") == 0) value.resize(value.size() - 2);
         cases.add("cf value " + list, value, "my(q = " + a + "/" + b +
                   "); if(denominator(q) == 1, q, Str(numerator(q), \"|\", denominator(q)))");
@@ -133,22 +135,22 @@ TEST(NumberTheoryOracle, ArithmeticFunctionsAndOrders) {
     for (int i = 0; i < 1500; i++) {
         // smooth numbers and products of two large primes as well as plain random ones
         std::string n = oracle::randomInteger(rng, 22, false);
-        if (i % 5 == 1) n = bn.int_multiplication(oracle::randomInteger(rng, 3, false), bn.int_power(oracle::randomInteger(rng, 2, false), 3));
+        if (i % 5 == 1) n = int_multiplication(bn, oracle::randomInteger(rng, 3, false), int_power(bn, oracle::randomInteger(rng, 2, false), 3));
         if (i % 5 == 2) {
             std::string p = oracle::randomInteger(rng, 9, false), q = oracle::randomInteger(rng, 9, false);
-            n = bn.int_multiplication(bn.nextPrime(p), bn.nextPrime(q));
+            n = int_multiplication(bn, nextPrime(bn, p), nextPrime(bn, q));
         }
         if (n == "1") n = "2";
-        cases.add("phi " + n, bn.euler_phi(n), "eulerphi(" + n + ")");
-        cases.add("mobius " + n, std::to_string(bn.mobius_value(n)), "moebius(" + n + ")");
+        cases.add("phi " + n, euler_phi(bn, n), "eulerphi(" + n + ")");
+        cases.add("mobius " + n, std::to_string(mobius_value(bn, n)), "moebius(" + n + ")");
         std::string largest;
-        cases.add("tau " + n, std::to_string(bn.divisor_count(n, largest)), "numdiv(" + n + ")");
+        cases.add("tau " + n, std::to_string(divisor_count(bn, n, largest)), "numdiv(" + n + ")");
         cases.add("largest " + n, largest, "vecmax(factor(" + n + ")[,1])");
         std::string m = oracle::randomInteger(rng, 14, false), a = (i % 4 ? "" : "-") + oracle::randomInteger(rng, 20, false);
         mpz_class g;
         mpz_gcd(g.get_mpz_t(), mpz_class(a).get_mpz_t(), mpz_class(m).get_mpz_t());
         if (g != 1 || m == "1") continue;
-        cases.add("order " + a + " " + m, bn.orderModulo(a, m), "znorder(Mod(" + a + "," + m + "))");
+        cases.add("order " + a + " " + m, orderModulo(bn, a, m), "znorder(Mod(" + a + "," + m + "))");
     }
     cases.check();
 }
@@ -160,26 +162,26 @@ TEST(NumberTheoryOracle, JacobiAndLegendreSymbols) {
     std::ostringstream noSteps;  // without the steps nothing is written
     for (int i = 0; i < 3000; i++) {
         std::string n = oracle::randomInteger(rng, i % 100 == 0 ? 300 : 30, false);
-        n = bn.int_multiplication(n, "2");
-        n = bn.int_addition(n, "1");  // odd
+        n = int_multiplication(bn, n, "2");
+        n = int_addition(bn, n, "1");  // odd
         std::string a = (i % 3 ? "" : "-") + oracle::randomInteger(rng, 35, false);
         cases.add("jacobi " + a + " " + n, std::to_string(jacobi_symbol(a, n, false, noSteps)),
                   "kronecker(" + a + "," + n + ")");
         std::string p = oracle::randomInteger(rng, 25, false);
-        p = bn.nextPrime(p);
+        p = nextPrime(bn, p);
         if (p == "2") continue;  // the symbol of the prime 2 is 0 here
         cases.add("legendre " + a + " " + p, std::to_string(legendre_symbol(a, p, false, noSteps)),
                   "kronecker(" + a + "," + p + ")");
     }
     // the derivation gives the same values
     for (int i = 0; i < 300; i++) {
-        std::string n = bn.int_addition(bn.int_multiplication(oracle::randomInteger(rng, 8, false), "2"), "1");
+        std::string n = int_addition(bn, int_multiplication(bn, oracle::randomInteger(rng, 8, false), "2"), "1");
         std::string a = oracle::randomInteger(rng, 9, false);
         std::ostringstream quiet;
         cases.add("jacobi shown " + a + " " + n, std::to_string(jacobi_symbol(a, n, true, quiet)),
                   "kronecker(" + a + "," + n + ")");
         std::string p = oracle::randomInteger(rng, 8, false);
-        p = bn.nextPrime(p);
+        p = nextPrime(bn, p);
         if (p == "2") continue;
         cases.add("legendre shown " + a + " " + p, std::to_string(legendre_symbol(a, p, true, quiet)),
                   "kronecker(" + a + "," + p + ")");

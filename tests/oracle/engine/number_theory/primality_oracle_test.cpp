@@ -11,6 +11,7 @@
 #include "modular/long_modulus.h"
 #include "factoring/prime_kernels.h"
 #include "factoring/siqs.h"
+#include "number_theory/number_theory.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::vector<mpz_class> carmichaelNumbers(oracle::Rng &rng, size_t count) {
 
 // Checks the factor text of n, which it returns: ascending primes whose product is n.
 std::string expectFactorisation(BigNumber &bn, const mpz_class &n) {
-    std::string text = bn.factoriseText(n.get_str(), 12, false);
+    std::string text = factoriseText(bn, n.get_str(), 12, false);
     if (n == 1) {
         EXPECT_EQ(text, "1");
         return text;
@@ -76,7 +77,7 @@ TEST(PrimalityOracle, RandomNumbersAndPrimes) {
         mpz_class n(randomNumber(rng, 1 + rng() % 40));
         if (i % 4 == 0) n = nextPrimeAbove(n);            // a quarter are primes
         if (i % 4 == 1) n = nextPrimeAbove(n) * nextPrimeAbove(mpz_class(randomNumber(rng, 1 + rng() % 20)));
-        ASSERT_EQ(bn.isPrime(n.get_str()), gmpPrime(n)) << n;
+        ASSERT_EQ(isPrime(bn, n.get_str()), gmpPrime(n)) << n;
     }
 }
 
@@ -84,8 +85,8 @@ TEST(PrimalityOracle, CarmichaelAndStrongPseudoprimes) {
     oracle::Rng rng = oracle::rngFor(18);
     BigNumber bn;
     for (const auto &n : carmichaelNumbers(rng, 200)) {
-        EXPECT_FALSE(bn.isPrime(n.get_str())) << n;
-        EXPECT_FALSE(bn.millerRabinTest(n.get_str(), 3)) << n;
+        EXPECT_FALSE(isPrime(bn, n.get_str())) << n;
+        EXPECT_FALSE(millerRabinTest(bn, n.get_str(), 3)) << n;
         expectFactorisation(bn, n);
     }
     // strong pseudoprimes to base 2 (the later ones to all bases up to 7, 11, 13, 17, 37, 41)
@@ -94,7 +95,7 @@ TEST(PrimalityOracle, CarmichaelAndStrongPseudoprimes) {
                             "2152302898747", "3474749660383", "341550071728321", "3825123056546413051",
                             "318665857834031151167461", "3317044064679887385961981"};
     for (const char *n : strong) {
-        EXPECT_FALSE(bn.isPrime(n)) << n;
+        EXPECT_FALSE(isPrime(bn, n)) << n;
         expectFactorisation(bn, mpz_class(n));
     }
 }
@@ -244,7 +245,7 @@ TEST(PrimalityOracle, RemaindersBySmallModuli) {
     for (int i = 0; i < 40; i++) {
         mpz_class p = randomPrime(rng, 5 + rng() % 3);
         mpz_class n = p * nextPrimeAbove(mpz_class(randomNumber(rng, 20 + rng() % 60)));
-        EXPECT_EQ(bn.firstFactor(n.get_str(), "2", 14), p.get_str()) << n;
+        EXPECT_EQ(firstFactor(bn, n.get_str(), "2", 14), p.get_str()) << n;
     }
     // past the trial-division bounds the primality test decides first: long primes, and
     // factors of 8 to 12 digits that the search finds
@@ -252,7 +253,7 @@ TEST(PrimalityOracle, RemaindersBySmallModuli) {
         mpz_class p = i % 3 ? randomPrime(rng, 8 + rng() % 5) : mpz_class(1);
         mpz_class n = p * nextPrimeAbove(mpz_class(randomNumber(rng, 15 + rng() % 25)));
         std::string expected = p == 1 ? n.get_str() : p.get_str();
-        EXPECT_EQ(bn.firstFactor(n.get_str(), "2", 14), expected) << n;
+        EXPECT_EQ(firstFactor(bn, n.get_str(), "2", 14), expected) << n;
     }
 }
 
@@ -318,19 +319,19 @@ TEST(PrimalityOracle, PrimeStepping) {
         std::string s = randomNumber(rng, 1 + rng() % 40);
         mpz_class n(s);
         std::string up = s;
-        EXPECT_EQ(bn.nextPrime(up), nextPrimeAbove(n).get_str()) << s;
+        EXPECT_EQ(nextPrime(bn, up), nextPrimeAbove(n).get_str()) << s;
         if (n > 3) {
             std::string down = s;
             mpz_class p = n - 1;
             while (!gmpPrime(p)) p -= 1;
-            EXPECT_EQ(bn.prevPrime(down), p.get_str()) << s;
+            EXPECT_EQ(prevPrime(bn, down), p.get_str()) << s;
         }
     }
 }
 
 TEST(PrimalityOracle, PrimeCounts) {
     BigNumber bn;
-    ASSERT_EQ(bn.Primes(3000000), 216816);
+    ASSERT_EQ(Primes(bn, 3000000), 216816);
     mpz_class p = 1;
     for (uint64_t q : bn.primeTable) {
         p = nextPrimeAbove(p);

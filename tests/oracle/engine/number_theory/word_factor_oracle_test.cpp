@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "factoring/word_factor.h"
+#include "number_theory/number_theory.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -107,14 +109,14 @@ TEST(WordFactorOracle, OrdersOnBothSidesOfTheWord) {
     for (int i = 0; i < 400; i++) {
         // moduli of 1 to 21 digits: 2^64 has 20; odd and even ones, primes and composites
         std::string m = oracle::randomInteger(rng, 1 + i % 21, false);
-        if (i % 3 == 0) m = bn.nextPrime(m);
-        if (i % 5 == 0) m = bn.int_multiplication(m, "2");
-        if (i % 7 == 0) m = bn.addition("18446744073709551616", std::to_string(int(rng() % 200) - 100));
+        if (i % 3 == 0) m = nextPrime(bn, m);
+        if (i % 5 == 0) m = int_multiplication(bn, m, "2");
+        if (i % 7 == 0) m = addition(bn, "18446744073709551616", std::to_string(int(rng() % 200) - 100));
         std::string a = (i % 4 ? "" : "-") + oracle::randomInteger(rng, 22, false);
         mpz_class g;
         mpz_gcd(g.get_mpz_t(), mpz_class(a).get_mpz_t(), mpz_class(m).get_mpz_t());
         if (g != 1 || m == "1") continue;
-        cases.add("order " + a + " " + m, bn.orderModulo(a, m), "znorder(Mod(" + a + "," + m + "))");
+        cases.add("order " + a + " " + m, orderModulo(bn, a, m), "znorder(Mod(" + a + "," + m + "))");
     }
     cases.check();
 }

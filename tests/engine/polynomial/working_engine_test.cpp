@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "polynomial.h"
 #include "working_engine.h"
 
@@ -16,7 +17,10 @@ TEST(WorkingEngine, TakesTheRunningPrecision) {
     {
         const RunningEngineScope running(line);
         EXPECT_EQ(WorkingEngine().getPrecision(), 30);
-        EXPECT_EQ(WorkingEngine().int_division("1", "3"), "0.333333333333333333333333333333");
+        {
+            WorkingEngine made;
+            EXPECT_EQ(int_division(made, "1", "3"), "0.333333333333333333333333333333");
+        }
         line.setPrecision(40);  // read as it stands, not as the scope began
         EXPECT_EQ(running_precision(), 40);
         BigNumber step;

@@ -11,9 +11,12 @@
 #include <thread>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
+#include "engine/syntax_checks.h"
 #include "matrix.h"
 #include "multipolyn.h"
+#include "number_theory/number_theory.h"
 #include "polynomial.h"
 #include "stop_request.h"
 
@@ -34,22 +37,22 @@ const std::string kLongDigits(200000, '7');
 
 TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
     const LongComputation computations[] = {
-        {"sieve", [](BigNumber &e) { e.Primes(int64_t(3000000000)); }},
+        {"sieve", [](BigNumber &e) { Primes(e, int64_t(3000000000)); }},
         // a product of two 31-digit numbers without small factors: past trial division
         {"factor search", [](BigNumber &e) {
-             const std::string n = e.multiplication("1000000000000000000000000000057", "1000000000000000000000000000621");
-             e.factoriseText(n, 0, false);
+             const std::string n = multiplication(e, "1000000000000000000000000000057", "1000000000000000000000000000621");
+             factoriseText(e, n, 0, false);
          }},
         {"prime step", [](BigNumber &e) {
              std::string n = "1" + std::string(3000, '0');
-             e.nextPrime(n);
+             nextPrime(e, n);
          }},
         {"series", [](BigNumber &e) {
              std::ostringstream out;
-             e.sumSeries("k^2", "k", "1", "100000", false, false, out);
+             sumSeries(e, "k^2", "k", "1", "100000", false, false, out);
          }},
-        {"long product", [](BigNumber &e) { e.multiplication(kLongDigits, kLongDigits); }},
-        {"long division", [](BigNumber &e) { e.int_division(kLongDigits + kLongDigits, kLongDigits); }},
+        {"long product", [](BigNumber &e) { multiplication(e, kLongDigits, kLongDigits); }},
+        {"long division", [](BigNumber &e) { int_division(e, kLongDigits + kLongDigits, kLongDigits); }},
         {"several-variable power", [](BigNumber &) { multipolyn_apply_op_text({"^", "30", "x_1+x_2+x_3+1"}); }},
         // term lists built step by step: a stop inside them leaves none of them behind (the
         // sanitizer's leak check sees one)
@@ -122,7 +125,7 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
     };
     const LongComputation stages[] = {
         {"bracket check", [&](BigNumber &) { BigNumber::isBracketBalanced("(" + line + ")"); }},
-        {"syntax check", on(line, [](BigNumber &e) { e.checkNumericInfixSyntax(); })},
+        {"syntax check", on(line, [](BigNumber &e) { checkNumericInfixSyntax(e); })},
         {"normalisation", on(line, [](BigNumber &e) { e.prepareExpression(); })},
         {"numerical tokeniser", on(line, [](BigNumber &e) { e.tokenizeInfix(); })},
         {"fraction tokeniser", on(line, [](BigNumber &e) { e.tokenizeFractionInfix(); })},
@@ -186,17 +189,17 @@ TEST_F(StopRequestTest, AStopInsideAComplexPowerLeavesNoTermList) {
 
 // The sieve fills its table only once complete: a stopped one leaves the table it found.
 TEST_F(StopRequestTest, AStoppedSieveLeavesThePrimeTableAsItWas) {
-    ASSERT_EQ(bn.Primes(100), 25);
+    ASSERT_EQ(Primes(bn, 100), 25);
     std::thread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         requestEngineStop();
     });
-    EXPECT_THROW(bn.Primes(int64_t(4000000000)), EngineStopped);
+    EXPECT_THROW(Primes(bn, int64_t(4000000000)), EngineStopped);
     stopper.join();
     clearEngineStop();
     ASSERT_EQ(bn.primeTable.size(), 25u);
     EXPECT_EQ(bn.primeTable.back(), 97u);
-    EXPECT_EQ(bn.multiplication("6", "7"), "42");
+    EXPECT_EQ(multiplication(bn, "6", "7"), "42");
 }
 
 } // namespace

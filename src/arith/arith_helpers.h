@@ -1,0 +1,31 @@
+// The steps the arithmetic's operations share between their files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BigNumber;
+
+// ---- helpers of the multiplication (arith/multiplication.cpp) ----
+std::string singleTermProduct(BigNumber &bn, const std::string &t, const std::string &o);
+
+// ---- helpers of the division of terms (arith/real_division.cpp) ----
+std::string &divideTerms(BigNumber &bn, const std::string &a, const std::string &b);
+
+// ---- helpers of the fraction arithmetic (arith/fraction_arithmetic.cpp) ----
+std::string fractionNumerator(BigNumber &bn, const std::string &T, const std::string &P, const std::string &Q,
+                              bool subtract);
+
+// ---- helpers of the powers (arith/powers.cpp) and roots (arith/roots.cpp) ----
+std::string &rationalPower(BigNumber &bn, const std::string &base, int64_t num, int64_t den,
+                           bool baseNegative, bool exponentNegative);
+std::string &powerByFraction(BigNumber &bn, const std::string &base, const std::string &num,
+                             const std::string &den, bool baseNegative, bool exponentNegative);
+std::string complexReciprocal(BigNumber &bn, const std::string &z);
+std::string &principalPower(BigNumber &bn, const std::string &re, const std::string &im,
+                            const std::string &numText, const std::string &denText, bool exponentNegative);
+std::string simplifyIntegerRoot(BigNumber &bn, const std::string &m, int64_t n);
+
+// ---- helpers of the falling products (arith/factorials.cpp) ----
+std::string &fractionWalk(BigNumber &bn, const std::string &x, const std::string &y);
+std::string &decimalFallingProduct(BigNumber &bn, const std::string &x, const std::string &y);
