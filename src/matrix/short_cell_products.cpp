@@ -18,9 +18,6 @@ constexpr uint64_t kBase = 1000000000000000000ull;  // 10^18: two decimal limbs
 constexpr int kShift = 4;
 constexpr uint64_t kShifted = kBase << kShift;
 constexpr uint64_t kInverse = uint64_t(~Unsigned(0) / kShifted);
-// A column of 128 bits holds 340 products of two limbs below 10^18; a settling leaves a limb
-// and a carry far below one product in it. This many are added before the next settling.
-constexpr size_t kColumnTerms = 330;
 // A word holds 18 decimal digits; a value of 128 bits needs 3 such limbs.
 constexpr size_t kWideLimbs = 3;
 
