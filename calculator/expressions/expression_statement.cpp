@@ -84,13 +84,25 @@ size_t pastLiteral(const std::string &text, size_t open) {
     return std::string::npos;
 }
 
-// Whether a line that begins with a literal goes on with an operator: an expression of
-// literals rather than one literal to store.
+bool isLiteralOperator(char c) { return c != '\0' && std::strchr(kLiteralOperators, c) != nullptr; }
+
+// Whether the line is an expression of literals rather than one literal to store: one that
+// begins with a literal and goes on with an operator ("[1,2]+[3,4]"), or that holds a literal
+// as an operand further on ("2*[1,2]", "A*[1;1]", "(A+[1,0;0,1])").
 bool combinesLiterals(const std::string &text) {
-    size_t end = pastLiteral(text, 0);
-    if (end == std::string::npos) return false;
-    end = text.find_first_not_of(' ', end);
-    return end != std::string::npos && std::strchr(kLiteralOperators, text[end]) != nullptr;
+    if (!text.empty() && text[0] == '[') {
+        size_t end = pastLiteral(text, 0);
+        if (end == std::string::npos) return false;
+        end = text.find_first_not_of(' ', end);
+        return end != std::string::npos && isLiteralOperator(text[end]);
+    }
+    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        const size_t before = open == 0 ? std::string::npos : text.find_last_not_of(' ', open - 1);
+        if (before != std::string::npos && (text[before] == '(' || isLiteralOperator(text[before])) &&
+            pastLiteral(text, open) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // The hint for a line that is the bare name of a function (a command's, or one a script
@@ -179,7 +191,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         return LineOutcome::nextLine();
     }
     // before the echo, which the rewritten line writes
-    if (statementText[0] == '[' && combinesLiterals(statementText))
+    if (combinesLiterals(statementText))
         return answerLiteralExpression(statement, statementText);
     if (modeName == "LP") writeProgramEcho(statement.name);
     std::string text;
@@ -298,6 +310,18 @@ bool Calculator::answerNumerical(int32_t mode) {
 }
 
 bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::string &statementText) {
+    // A line over matrices has one meaning in every mode: the polynomial and complex walks
+    // would read the matrices' names as unknowns. Its cells follow the fraction bit.
+    if (matrixExpression) mode &= ~(kPolynBit | kComplexBit);
+    // The polynomial and complex walks have no functions: they would read a call's name as an
+    // unknown. The script computes a line of them on real numbers.
+    if (mode & (kPolynBit | kComplexBit)) {
+        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
+            if (answeredByScript(withModOperator(*this, statementText), true)) return true;
+            writeUncomputedCall(call);
+            return false;
+        }
+    }
     if (mode & kPolynBit) {
         if (!multipolyn_names_declared(core.getExpression())) {
             if (refusedByNormalisation(core.prepareExpression())) return false;
@@ -315,13 +339,6 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             showValue(value);
         }
     } else if (mode & kComplexBit) {
-        // The complex walk has no functions: it would read a call's name as a number. The
-        // script computes a line of them on real numbers.
-        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
-            if (answeredByScript(withModOperator(*this, statementText), true)) return true;
-            writeUncomputedCall(call);
-            return false;
-        }
         if (refusedByNormalisation(core.preparePolynExpression())) return false;
         core.setExpression(core.tokenizeMultiPolynInfix());
         core.ConvertComplexInfixToPostfix();
@@ -342,7 +359,9 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         // The imaginary unit is a number, not a polynomial's name: such a line is computed on
         // complex numbers.
         if (!matrixExpression && isComplexInfix(inputLine)) {
-            output << "\nout> " << core.complexValue(inputLine);
+            const std::string value = core.complexValue(inputLine);
+            output << "\nout> " << value;
+            showValue(value);
         } else if (mode & kFractionBit) {
             core.setExpression(core.tokenizeSymbolicInfix());
             core.ConvertFractionInfixToPostfix();
