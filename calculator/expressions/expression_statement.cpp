@@ -118,6 +118,18 @@ std::string bareFunctionHint(const Calculator &calculator, const std::string &li
     return "hint> " + line + " is a function: type it with its arguments, as in " + form + ".";
 }
 
+// Whether the text names the constant pi (a whole name, not a call): the polynomial and
+// complex walks know no constants and read it as unknowns.
+bool namesPi(const std::string &text) {
+    for (size_t at = text.find("pi"); at != std::string::npos; at = text.find("pi", at + 1)) {
+        const size_t end = at + 2;
+        if ((at == 0 || !engine::isNameChar(text[at - 1])) && (end == text.size() || !engine::isNameChar(text[end])) &&
+            (end == text.size() || text[end] != '('))
+            return true;
+    }
+    return false;
+}
+
 // The value of the prepared numerical line in decimals, with guard digits, whatever the mode.
 std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
     const int32_t mode = core.getMode();
@@ -313,13 +325,17 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
     // A line over matrices has one meaning in every mode: the polynomial and complex walks
     // would read the matrices' names as unknowns. Its cells follow the fraction bit.
     if (matrixExpression) mode &= ~(kPolynBit | kComplexBit);
-    // The polynomial and complex walks have no functions: they would read a call's name as an
-    // unknown. The script computes a line of them on real numbers.
+    // The polynomial and complex walks have no functions and no constants: they would read a
+    // call's name or pi as unknowns (2*pi as 2*p*i). The script computes such a line on real
+    // numbers; one it cannot compute keeps the walk (pi*t), unless a call is in it.
     if (mode & (kPolynBit | kComplexBit)) {
-        if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
+        const std::string call = uncomputedCall(inputLine);
+        if (!call.empty() || namesPi(inputLine)) {
             if (answeredByScript(withModOperator(*this, statementText), true)) return true;
-            writeUncomputedCall(call);
-            return false;
+            if (!call.empty()) {
+                writeUncomputedCall(call);
+                return false;
+            }
         }
     }
     if (mode & kPolynBit) {

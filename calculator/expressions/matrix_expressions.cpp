@@ -334,9 +334,12 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
             continue;
         }
         KV_Matrix result;
+        const std::streampos written = out.tellp();
         int code = matrixBinaryOp(*this, operation, result);
-        // an operation without a value says so, rather than leaving the answer empty
-        if (code == kMatrixNoResult)
+        // an operation without a value says so, rather than leaving the answer empty (a
+        // product or quotient of two operands that are no matrices: t*2*A); two matrices that
+        // differ are the comparison's answer
+        if (code == kMatrixNoResult || (code < 0 && code != kMatricesNotEqual && out.tellp() == written))
             out << "The operation " << left << " " << token << " " << right << " has no matrix value.\n";
         if (code <= 0) return code;
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);

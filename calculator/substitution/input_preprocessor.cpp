@@ -64,8 +64,10 @@ class Preprocessor {
                 start = pos;
                 out += c;
                 // Brackets and a "+" leave a value as it is; any other operator computes:
-                // -A is no longer the matrix A.
-                if (c != '(' && c != ')' && c != '+') operators++;
+                // -A is no longer the matrix A. A "+" that nothing follows is an unfinished
+                // sum (A+), not a sign.
+                const bool sign = c == '+' && input.find_first_not_of(" )", pos + 1) != std::string::npos;
+                if (c != '(' && c != ')' && !sign) operators++;
             } else if (c == '.' && !(pos > 0 && isDigitAt(input, pos - 1) && isDigitAt(input, pos + 1))) {
                 if (!methodCall(pos)) return kDotMessage;
                 pos = start; // the ")" that closes the method's argument

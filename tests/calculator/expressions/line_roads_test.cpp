@@ -486,6 +486,34 @@ TEST(LineRoads, TheLastAnswer) {
     expectTranscriptAfter({"2+3"}, {{"ab_+1", engineAnswer("ab_+1")}});
     expectTranscriptAfter({"2+3"}, {{"ab_*2", engineAnswer("2*ab_")}});
     expectTranscriptAfter({"2+3"}, {{"x_1*_", engineAnswer("(x_1)*(5)")}});
+    // a complex value is a value too, on every mode's road
+    for (const char *mode : {":mode numerical", ":mode fraction", ":mode cmd", ":mode complex"}) {
+        SCOPED_TRACE(mode);
+        expectTranscriptAfter({mode, "2+3"}, {{"(1+2i)*(3-i)", engineAnswer("5+5i")},
+                                              {"_", texts::lastAnswer("5+5i")},
+                                              {"_*2", engineAnswer("10+10i")}});
+    }
+}
+
+// The polynomial and complex walks know no functions and no constants: a call or pi in a line
+// is computed by the script, as in the other modes (never (sqrt[2])*(2), nor 2*pi as 2*p*i).
+// A line the script cannot compute keeps its walk, or the hint when a call is in it.
+TEST(LineRoads, CallsAndPiInThePolynomialAndComplexModes) {
+    const std::vector<TranscriptRow> decimals = {{"sqrt(2)*2", scriptAnswer("2.82842712")},
+                                                 {"2*pi", scriptAnswer("6.28318531")},
+                                                 {"pi^2", scriptAnswer("9.86960440")},
+                                                 {"_", texts::lastAnswer("9.86960440")},
+                                                 {"sqrt(2)*t", texts::uncomputedCall("sqrt(2)")}};
+    for (const char *mode : {":mode polyn", ":mode complex"}) {
+        SCOPED_TRACE(mode);
+        expectTranscriptAfter({mode}, decimals);
+    }
+    expectTranscriptAfter({":mode polyn"}, {{"pi*t", engineAnswer("pi*t")}, {"spin*2", engineAnswer("2*spin")}});
+    for (const char *mode : {":mode polyn", ":mode complex"}) {
+        SCOPED_TRACE(mode);
+        expectTranscriptAfter({mode, ":mode fraction"},
+                              {{"sqrt(2)*2", scriptAnswer("2*sqrt(2)")}, {"2*pi", scriptAnswer("6.28318531")}});
+    }
 }
 
 // A function's bare name has no value to show: how it is called; pi is the constant.

@@ -96,6 +96,10 @@ TEST_F(MatrixExpressions, DecimalMode) {
         {"A-2", 0, "The operation A - 2 has no matrix value.\n", nullptr, nullptr},
         {"A%B", 0, "The operation A % B has no matrix value.\n", nullptr, nullptr},
         {"k+k", 0, "The operation k + k has no matrix value.\n", nullptr, nullptr},
+        // a product or quotient of two operands that are no matrices, a step of a longer line
+        {"x*2*A", -3, "The operation x * 2 has no matrix value.\n", nullptr, nullptr},
+        {"A*(2*x)", -3, "The operation 2 * x has no matrix value.\n", nullptr, nullptr},
+        {"(1/x)*A", -4, "The operation 1 / x has no matrix value.\n", nullptr, nullptr},
         {"A+C", -1, "The two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n", nullptr, nullptr},
         {"A-C", -2, "The two matrices are of inconsistent types.\n不同类型的矩阵无法相减\n", nullptr, nullptr},
         {"C*D", -3,
@@ -246,4 +250,70 @@ TEST(MatrixExpressionLines, ExactCellsShownRoundedOnce) {
                           {{"A^2", matrixAnswer({"1.11111111111111111111\t2.33333333333333333333\t\n"
                                                  "2.33333333333333333333\t5\t\n"})},
                            {"det(A)", "out> -0.33333333333333333333\n\n" + rule + "\n\n" + prompt}});
+}
+
+// A line over matrices has one meaning whatever modes are on (they are flags, kept together):
+// the polynomial and complex walks never read the matrices' names as unknowns. The cells
+// follow the fraction bit; a literal may stand anywhere in the line.
+TEST(MatrixExpressionLines, SameAnswerInEveryMode) {
+    const struct {
+        const char *name;
+        std::vector<const char *> setup;
+        bool fractions;
+    } modes[] = {
+        {"numerical", {}, false},
+        {"fraction", {":mode fraction"}, true},
+        {"polyn", {":mode polyn"}, false},
+        {"complex", {":mode complex"}, false},
+        {"polyn and fraction", {":mode polyn", ":mode fraction"}, true},
+        {"complex and fraction", {":mode complex", ":mode fraction"}, true},
+        {"complex, fraction off again", {":mode complex", ":mode fraction", ":mode numerical"}, false},
+        {"cmd", {":mode cmd"}, false},
+        {"precision 30", {"setprecision(30)"}, false},
+    };
+    const struct {
+        const char *typed;
+        std::vector<std::string> decimal, fraction; // the matrices shown, step by step
+    } rows[] = {
+        {"C*C", {"7\t10\t\n15\t22\t\n"}, {"7\t10\t\n15\t22\t\n"}},
+        {"C+C", {"2\t4\t\n6\t8\t\n"}, {"2\t4\t\n6\t8\t\n"}},
+        {"C^2", {"7\t10\t\n15\t22\t\n"}, {"7\t10\t\n15\t22\t\n"}},
+        {"C/2", {"0.5\t1\t\n1.5\t2\t\n"}, {"1|2\t1\t\n3|2\t2\t\n"}},
+        {"1/C", {"-2.0\t1.0\t\n1.5\t-0.5\t\n"}, {"-2\t1\t\n3|2\t-1|2\t\n"}},
+        {"C-2*C",
+         {"2\t4\t\n6\t8\t\n", "-1\t-2\t\n-3\t-4\t\n"},
+         {"2\t4\t\n6\t8\t\n", "-1\t-2\t\n-3\t-4\t\n"}},
+        {"[1,2;3,4]*[1,0;0,1]", {"1\t2\t\n3\t4\t\n"}, {"1\t2\t\n3\t4\t\n"}},
+        {"C*[1;1]", {"3\t\n7\t\n"}, {"3\t\n7\t\n"}},
+        {"2*[1,2]", {"2\t4\t\n"}, {"2\t4\t\n"}},
+        {"(C+[1,0;0,1])/2", {"2\t2\t\n3\t5\t\n", "1\t1\t\n1.5\t2.5\t\n"},
+         {"2\t2\t\n3\t5\t\n", "1\t1\t\n3|2\t5|2\t\n"}},
+    };
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(mode.name);
+        std::vector<const char *> before = mode.setup;
+        before.push_back("C=[1,2;3,4]");
+        std::vector<TranscriptRow> transcript;
+        for (const auto &row : rows)
+            transcript.push_back({row.typed, matrixAnswer(mode.fractions ? row.fraction : row.decimal)});
+        expectTranscriptAfter(before, transcript);
+    }
+}
+
+// A "+" that nothing follows leaves a sum unfinished: refused, never the matrix alone. A
+// leading "+" is a sign and keeps the matrix.
+TEST(MatrixExpressionLines, AnUnfinishedSumIsRefused) {
+    auto missingOperand = [](const std::string &line, int at) {
+        return "hint> ===*=== syntax error ===*===\n\t > An operand is missing after \"+\"\n    > at index: " +
+               std::to_string(at) + " of `" + line + "`\n\t > type `:help` to view some rules.\n\n" + rule +
+               "\n\n\n" + prompt;
+    };
+    for (const char *mode : {":mode numerical", ":mode complex", ":mode polyn"}) {
+        SCOPED_TRACE(mode);
+        expectTranscriptAfter({mode, "A=[1,2;3,4]"}, {{"A+", missingOperand("A+", 1)},
+                                                      {"(A)+", missingOperand("(A)+", 3)},
+                                                      {"(A+)", missingOperand("(A+)", 2)},
+                                                      {"+A", "in> +A\n1\t2\t\n3\t4\t\n\n" + prompt},
+                                                      {"(A)", "in> (A)\n1\t2\t\n3\t4\t\n\n" + prompt}});
+    }
 }
