@@ -96,13 +96,21 @@ bool combinesLiterals(const std::string &text) {
         end = text.find_first_not_of(' ', end);
         return end != std::string::npos && isLiteralOperator(text[end]);
     }
-    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+    // Each literal further on stands as an operand: an operator or "(" before it, an operator,
+    // ")" or the end after it ("2*[1,2][3]" is none).
+    bool any = false;
+    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open)) {
         const size_t before = open == 0 ? std::string::npos : text.find_last_not_of(' ', open - 1);
-        if (before != std::string::npos && (text[before] == '(' || isLiteralOperator(text[before])) &&
-            pastLiteral(text, open) != std::string::npos)
-            return true;
+        const size_t end = pastLiteral(text, open);
+        if (before == std::string::npos || end == std::string::npos ||
+            (text[before] != '(' && !isLiteralOperator(text[before])))
+            return false;
+        const size_t after = text.find_first_not_of(' ', end);
+        if (after != std::string::npos && text[after] != ')' && !isLiteralOperator(text[after])) return false;
+        any = true;
+        open = end;
     }
-    return false;
+    return any;
 }
 
 // The hint for a line that is the bare name of a function (a command's, or one a script

@@ -301,8 +301,8 @@ TEST(MatrixExpressionLines, SameAnswerInEveryMode) {
 }
 
 // A "+" that nothing follows leaves a sum unfinished: refused, never the matrix alone. A
-// leading "+" is a sign and keeps the matrix.
-TEST(MatrixExpressionLines, AnUnfinishedSumIsRefused) {
+// leading "+" is a sign and keeps the matrix. Literals side by side are no operands.
+TEST(MatrixExpressionLines, UnfinishedLinesAreRefused) {
     auto missingOperand = [](const std::string &line, int at) {
         return "hint> ===*=== syntax error ===*===\n\t > An operand is missing after \"+\"\n    > at index: " +
                std::to_string(at) + " of `" + line + "`\n\t > type `:help` to view some rules.\n\n" + rule +
@@ -314,6 +314,8 @@ TEST(MatrixExpressionLines, AnUnfinishedSumIsRefused) {
                                                       {"(A)+", missingOperand("(A)+", 3)},
                                                       {"(A+)", missingOperand("(A+)", 2)},
                                                       {"+A", "in> +A\n1\t2\t\n3\t4\t\n\n" + prompt},
-                                                      {"(A)", "in> (A)\n1\t2\t\n3\t4\t\n\n" + prompt}});
+                                                      {"(A)", "in> (A)\n1\t2\t\n3\t4\t\n\n" + prompt},
+                                                      {"2*[1,2][3]", texts::notAnExpression},
+                                                      {"A*[1;1]x", texts::notAnExpression}});
     }
 }
