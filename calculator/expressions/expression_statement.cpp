@@ -333,6 +333,10 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
     // A line over matrices has one meaning in every mode: the polynomial and complex walks
     // would read the matrices' names as unknowns. Its cells follow the fraction bit.
     if (matrixExpression) mode &= ~(kPolynBit | kComplexBit);
+    // A line whose only letter is the imaginary unit is a complex number, no polynomial in i:
+    // the polynomial walk would keep (1+i)^(-1) as 1+i^(-1).
+    const bool complexNumbers = !matrixExpression && isComplexInfix(inputLine);
+    if (complexNumbers) mode &= ~kPolynBit;
     // The polynomial and complex walks have no functions and no constants: they would read a
     // call's name or pi as unknowns (2*pi as 2*p*i). The script computes such a line on real
     // numbers; one it cannot compute keeps the walk (pi*t), unless a call is in it.
@@ -366,7 +370,10 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         if (refusedByNormalisation(core.preparePolynExpression())) return false;
         core.setExpression(core.tokenizeMultiPolynInfix());
         core.ConvertComplexInfixToPostfix();
-        const std::string value = core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
+        std::string value = core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
+        // A step the walk refuses (a power of exponent 1/2, 2^(1/2)*i) is computed as the
+        // other modes compute a line of complex numbers.
+        if (complexNumbers && isMessageText(value)) value = core.complexValue(inputLine);
         output << "\nout> " << value;
         showValue(value);
     } else {
@@ -382,7 +389,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         if (refusedByNormalisation(core.prepareExpression())) return false;
         // The imaginary unit is a number, not a polynomial's name: such a line is computed on
         // complex numbers.
-        if (!matrixExpression && isComplexInfix(inputLine)) {
+        if (complexNumbers) {
             const std::string value = core.complexValue(inputLine);
             output << "\nout> " << value;
             showValue(value);

@@ -94,4 +94,30 @@ TEST(ComplexLines, ComplexModeDecimals) {
                                              });
 }
 
+// A line whose only letter is the imaginary unit is a complex number in every mode: the
+// polynomial mode computes it as the numerical and fraction modes do (never 1+i^(-1) for
+// (1+i)^(-1)), and a step the complex mode's walk refuses is computed all the same.
+TEST(ComplexLines, ComplexNumbersInThePolynomialAndComplexModes) {
+    const std::vector<TranscriptRow> decimals = {
+        {"(1+i)^(-1)", texts::engineAnswer("0.5-0.5i")},
+        {"(1+i)^(1/2)", texts::engineAnswer("1.09868411+0.45508986i")},
+        {"1/(2i)", texts::engineAnswer("-0.5i")},
+        {"2^(1/2)*i", texts::engineAnswer("1.41421356i")},
+        {"(3+4i)/(1-2i)", texts::engineAnswer("-1+2i")},
+    };
+    expectTranscriptAfter({":mode polyn"}, decimals);
+    expectTranscriptAfter({":mode polyn", ":mode fraction"}, {
+                                                                 {"(1+i)^(-1)", texts::engineAnswer("1|2-1|2i")},
+                                                                 {"2^(1/2)*i", texts::engineAnswer("sqrt(2)*i")},
+                                                             });
+    // the complex mode writes its own values as before (the real part always)
+    expectTranscriptAfter({":mode complex"}, {
+                                                 {"(1+i)^(1/2)", texts::engineAnswer("1.09868411+0.45508986i")},
+                                                 {"2^(1/2)*i", texts::engineAnswer("1.41421356i")},
+                                                 {"(1+i)^10", texts::engineAnswer("0+32i")},
+                                                 {"(1+i)^(-1)", texts::engineAnswer("1|2-1|2i")},
+                                             });
+    expectTranscriptAfter({":mode complex", ":mode fraction"}, {{"2^(1/2)*i", texts::engineAnswer("sqrt(2)*i")}});
+}
+
 } // namespace
