@@ -3,6 +3,8 @@
 // arrays, powers for radix conversions) past a small bound, and the pages the C library keeps
 // of the blocks that were freed. A session then holds what its values hold, not what its
 // largest line needed: one long product kept hundreds of megabytes for the rest of the run.
+// Only what a line freed past what it took again counts, so that the same long line typed
+// twice does not fault in again every page the first one gave back.
 #pragma once
 
 #include <chrono>

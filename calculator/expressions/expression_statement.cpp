@@ -425,23 +425,26 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
 // The results of the operations are the answer; the reason a failed one gives is an error
 // line of its own, never shown as a value.
 void Calculator::writeMatrixExpression(const std::string &postfix) {
-    const size_t start = size_t(output.tellp());
+    // The steps are written where the answer shows them, after "out> ": a matrix of long cells
+    // prints megabytes, which are copied only when a failure puts its word before them.
+    constexpr std::string_view kOut = "\nout> ";
+    output << kOut;
+    const size_t start = std::min(size_t(output.tellp()), output.view().size());
     size_t stepsEnd = start;
     const int code = EvalMatrixPostfixExpression(postfix, output, &stepsEnd);
-    // the answer put together in one string, read from the stream in place: a matrix of long
-    // cells prints megabytes
+    if (code > 0) return;
     const std::string_view all = output.view();
     stepsEnd = std::clamp(stepsEnd, start, all.size());
     const std::string_view steps = all.substr(start, stepsEnd - start), reason = all.substr(stepsEnd);
     std::string shown;
     shown.reserve(all.size() + 16);
-    shown.append(all.substr(0, start));
-    if (code <= 0 && steps.empty()) {
+    shown.append(all.substr(0, start - std::min(start, kOut.size())));
+    if (steps.empty()) {
         shown += "\nerror> ";
     } else {
-        shown += "\nout> ";
+        shown += kOut;
         shown.append(steps);
-        if (code <= 0) shown += "\n\nerror> ";
+        shown += "\n\nerror> ";
     }
     shown.append(reason);
     output.str(std::move(shown));

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Room past a step's cells for the lines that close the answer (its separator and prompt).
+constexpr size_t kAnswerTailRoom = 256;
+
 constexpr char kOperatorTokens[] = "+-*/%@^!<>[]~";
 
 bool isOperatorToken(const std::string &token) {
@@ -345,8 +348,13 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
         storeMatrixVariable(*this, name, std::move(result));
         variables.at(name).temporary = true;
+        const KV_Matrix &stored = *matrixValueOf(*this, name);
         out << "\n";
-        writeShownCells(out, *matrixValueOf(*this, name));
+        // the cells' texts and their separators, and the few lines that close the answer
+        size_t room = size_t(stored.rows) + kAnswerTailRoom;
+        for (const std::string &cell : stored.cells) room += cell.size() + 1;
+        reserveStreamRoom(out, room);
+        writeShownCells(out, stored);
         markSteps();
         stack.push_back(name);
         shown.push_back(token == "-" && operation[2] == "0" ? "-" + right : "(" + left + token + right + ")");

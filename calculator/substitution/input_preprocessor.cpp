@@ -78,6 +78,7 @@ class Preprocessor {
         if (method) {
             // Its value could not take part in an expression: it is written, not substituted.
             if (matrices > 1 || others > 0 || operators > 0) return kMethodAloneMessage;
+            matrix = *found;
             runMatrixMethod();
         }
         // Names the cut missed (method arguments, names inside claims and value texts).
@@ -85,11 +86,12 @@ class Preprocessor {
         return nullptr;
     }
 
-    int result(std::string &text) const {
+    int result(std::string &text) {
         if (matrices > 1 || (matrices == 1 && (others > 0 || operators > 0))) {
             text = input;
             return kMatrixExpression;
         }
+        if (found != nullptr && !method) matrix = *found; // the matrix alone, which the answer shows
         text = out;
         return code + 1;
     }
@@ -134,7 +136,7 @@ class Preprocessor {
         used.insert(name);
         code = entry->typeCode;
         if (const KV_Matrix *m = matrixOf(*entry)) {
-            matrix = *m;
+            found = m;
             matrices++;
             // The echo of a matrix alone names it, also between brackets: (A).
             out += name;
@@ -161,7 +163,7 @@ class Preprocessor {
         code = entry->typeCode;
         out += name + "." + methodName + "(" + argument + ")";
         if (const KV_Matrix *m = matrixOf(*entry)) {
-            matrix = *m;
+            found = m;
             matrices++;
             method = MethodCall{name, methodName, argument};
         }
@@ -206,6 +208,9 @@ class Preprocessor {
     const std::string &input;
     std::set<std::string> &used;
     KV_Matrix &matrix;
+    // The last matrix variable named, copied into `matrix` only where it is shown alone or its
+    // method runs: an expression of long-cell matrices reads their cells where they are.
+    const KV_Matrix *found = nullptr;
     std::string out;
     size_t start = 0;
     int code = kNoVariableCode;

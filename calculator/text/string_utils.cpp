@@ -1,5 +1,6 @@
 #include "text/string_utils.h"
 
+#include <sstream>
 #include <type_traits>
 
 #include "BigNumber.h"
@@ -66,4 +67,15 @@ size_t matching_close_paren(const std::string &text, size_t open) {
         else if (text[at] == ')' && depth > 0 && --depth == 0) return at;
     }
     return std::string::npos;
+}
+
+void reserveStreamRoom(std::stringstream &out, size_t extra) {
+    const std::streampos at = out.tellp();
+    const size_t size = out.view().size();
+    if (at < 0 || size_t(at) != size) return;
+    std::string text = std::move(out).str();
+    if (extra > text.max_size() - size) extra = text.max_size() - size;
+    text.reserve(size + extra);
+    out.str(std::move(text));
+    out.seekp(0, std::ios::end);
 }

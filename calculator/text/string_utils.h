@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,3 +34,9 @@ int64_t kmp_find(const std::string &text, const std::string &pattern);
 // The position of the ")" that closes the "(" at `open` (nested pairs counted); npos when
 // it never closes.
 size_t matching_close_paren(const std::string &text, size_t open);
+
+// Room for `extra` more characters at the end of the stream's text, taken at once: a text of
+// megabytes written piece by piece would be copied each time the stream doubled its room. The
+// text is moved out and back, never copied; a stream whose writing position is not at the end
+// of its text is left as it is.
+void reserveStreamRoom(std::stringstream &out, size_t extra);

@@ -2,6 +2,7 @@
 
 #include "per_thread.h"
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(__GLIBC__)
@@ -20,6 +21,11 @@ constexpr auto kHeapTrimAfter = std::chrono::milliseconds(1);
 // line cost more than the line's own work on long cells (each page is faulted in again). Under
 // Windows a free block's pages are reset rather than trimmed, which costs the next line only a
 // zeroed page where it writes: the window's session keeps no more than a few megabytes.
+// After a line the free blocks go back only once they grew past the bound since the last
+// release: a line that freed no more than it took (the same long product typed again) finds its
+// pages where the last one left them. Trimming the 90 MB that an 80 x 80 product of 1000-digit
+// cells frees, on every such line, made the next one fault them all in again: four times the
+// line's own work.
 #if defined(_WIN32)
 constexpr size_t kKeptFreeHeapBytes = size_t(4) << 20;
 #else
@@ -60,12 +66,27 @@ template <typename Take> size_t forFreePages(HANDLE heap, Take take) {
 }
 #endif
 
+#if defined(__GLIBC__) || defined(_WIN32)
+// Whether the free blocks, `freeBytes` in all, go back now; `freeAfterRelease` is their size at
+// the last release, lowered when the lines took them again (only new growth counts after a line).
+bool releaseDue(size_t freeBytes, bool afterLine, std::atomic<size_t> &freeAfterRelease) {
+    if (freeBytes < freeAfterRelease.load(std::memory_order_relaxed))
+        freeAfterRelease.store(freeBytes, std::memory_order_relaxed);
+    return freeBytes > kKeptFreeHeapBytes &&
+           (!afterLine || freeBytes >= freeAfterRelease.load(std::memory_order_relaxed) + kKeptFreeHeapBytes);
+}
+#endif
+
 // The pages of the C library's free blocks go back past the bound; after a line (`afterLine`),
 // only once the free blocks grew past it since the last release.
 void releaseFreeHeap(bool afterLine) {
-    (void)afterLine;
 #if defined(__GLIBC__)
-    if (mallinfo2().fordblks > kKeptFreeHeapBytes) malloc_trim(0);
+    static std::atomic<size_t> freeAfterRelease{0};
+    if (releaseDue(mallinfo2().fordblks, afterLine, freeAfterRelease)) {
+        malloc_trim(0);
+        // the top of the heap it gave back is no free block any more
+        freeAfterRelease.store(mallinfo2().fordblks, std::memory_order_relaxed);
+    }
 #elif defined(_WIN32)
     _heapmin();
     // Wine's heap keeps every page of a free block once it was written, and its _heapmin gives
@@ -75,16 +96,17 @@ void releaseFreeHeap(bool afterLine) {
     // finds its pages where the last one left them, unfaulted (a reset after every line cost a
     // line of a few milliseconds as much again). The heap's records at the ends of each block
     // stay as they are, and its lock holds every block where it is meanwhile (and the count).
-    static size_t freeAfterRelease = 0;
+    static std::atomic<size_t> freeAfterRelease{0};
     const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
     if (heap == nullptr || !HeapLock(heap)) return;
     const size_t freeBytes = forFreePages(heap, [](const FreePages &) {});
-    if (freeBytes < freeAfterRelease) freeAfterRelease = freeBytes; // taken again: only new growth counts
-    if (freeBytes > kKeptFreeHeapBytes && (!afterLine || freeBytes >= freeAfterRelease + kKeptFreeHeapBytes)) {
+    if (releaseDue(freeBytes, afterLine, freeAfterRelease)) {
         forFreePages(heap, [](const FreePages &pages) { VirtualAlloc(pages.start, pages.size, MEM_RESET, PAGE_READWRITE); });
-        freeAfterRelease = freeBytes;
+        freeAfterRelease.store(freeBytes, std::memory_order_relaxed);
     }
     HeapUnlock(heap);
+#else
+    (void)afterLine;
 #endif
 }
 

@@ -137,7 +137,8 @@ std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
         row.clear();
         for (uint64_t j = 0; j < m.cols; j++) {
             const std::string &cell = m.cells[i * m.cols + j];
-            row += !hasFractionBar(cell) ? cell : shownCell(cell);
+            if (!hasFractionBar(cell)) row += cell; // as it is, not copied first
+            else row += shownCell(cell);
             row += '\t';
         }
         out.write(row.data(), std::streamsize(row.size()));
