@@ -105,36 +105,24 @@ SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride) {
 // y_k of L limbs each, one after the other in x and y.
 using Columns = void (*)(const int64_t *x, const int64_t *y, size_t count, Wide *sums);
 
-// Column T with its limb pairs unrolled: two sums, so that the additions of the next product
-// need not wait for the last.
-template <size_t L, size_t T, size_t... P>
-inline Wide fixedColumn(const int64_t *x, const int64_t *y, size_t count, std::index_sequence<P...>) {
-    constexpr size_t first = T < L ? 0 : T - L + 1;
-    Wide even = 0, odd = 0;
-    for (size_t k = 0; k < count; k++, x += L, y += L)
-        (((P % 2 ? odd : even) += Wide(x[first + P]) * y[T - first - P]), ...);
-    return even + odd;
-}
-
-template <size_t L, size_t... T>
-void fixedColumns(const int64_t *x, const int64_t *y, size_t count, Wide *sums, std::index_sequence<T...>) {
-    ((sums[T] = fixedColumn<L, T>(x, y, count, std::make_index_sequence<T < L ? T + 1 : 2 * L - 1 - T>{})), ...);
-}
-
+// A whole product of two cells a step, its L^2 limb products unrolled: no loop but the one over
+// the inner index, whose steps need not wait for one another but in the sums.
 template <size_t L>
 void columnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
-    fixedColumns<L>(x, y, count, sums, std::make_index_sequence<2 * L - 1>{});
+    Wide column[2 * L - 1] = {};
+    for (size_t k = 0; k < count; k++, x += L, y += L)
+        [&]<size_t... P>(std::index_sequence<P...>) {
+            ((column[P / L + P % L] += Wide(x[P / L]) * y[P % L]), ...);
+        }(std::make_index_sequence<L * L>{});
+    std::copy(column, column + 2 * L - 1, sums);
 }
 
 // The same for any L (cells beyond the table below, which the oracle tests reach directly).
 void anyColumns(size_t L, const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
-    for (size_t t = 0; t < 2 * L - 1; t++) {
-        const size_t first = t < L ? 0 : t - L + 1, last = std::min(t, L - 1);
-        Wide sum = 0;
-        for (size_t k = 0; k < count; k++)
-            for (size_t p = first; p <= last; p++) sum += Wide(x[k * L + p]) * y[k * L + t - p];
-        sums[t] = sum;
-    }
+    std::fill(sums, sums + 2 * L - 1, 0);
+    for (size_t k = 0; k < count; k++, x += L, y += L)
+        for (size_t p = 0; p < L; p++)
+            for (size_t q = 0; q < L; q++) sums[p + q] += Wide(x[p]) * y[q];
 }
 
 // Cells of up to this many limbs of 10^18 (288 digits): beyond, the residues and the
@@ -216,9 +204,11 @@ class CellSum {
     Wide high_ = 0;
 };
 
-// Estimates in nanoseconds: a product of two limbs added to its column, a step of a column's
-// loop over the inner index, and a column settled.
-constexpr double kLimbProductNs = 0.4, kColumnStepNs = 0.5, kColumnNs = 2;
+// Estimates in nanoseconds: a product of two limbs added to its column, and a limb of a cell
+// of the product (its column settled and written, the factors' limbs taken). They are a third
+// of the measured times, as the residue road's estimate, beside which they choose, is a
+// third of its time at the sizes where the two meet (its joins weigh more than it counts).
+constexpr double kLimbProductNs = 0.22, kCellLimbNs = 6;
 
 }  // namespace
 
@@ -228,8 +218,7 @@ bool shortCellsFit(const IntegerMatrix &a, const IntegerMatrix &b) {
 
 double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b) {
     const double L = double(std::max(strideOf(a), strideOf(b)));
-    return double(a.rows) * double(b.cols) *
-           (double(a.cols) * (L * L * kLimbProductNs + (2 * L - 1) * kColumnStepNs) + (2 * L + 2) * kColumnNs);
+    return double(a.rows) * double(b.cols) * (double(a.cols) * L * L * kLimbProductNs + L * kCellLimbNs);
 }
 
 IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
