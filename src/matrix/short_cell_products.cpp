@@ -28,11 +28,11 @@ inline uint64_t divideStep(uint64_t high, uint64_t low, uint64_t &r) {
     const Unsigned q = Unsigned(kInverse) * high + ((Unsigned(high) + 1) << 64 | low);
     uint64_t q1 = uint64_t(q >> 64);
     uint64_t rest = low - q1 * kShifted;
-    if (rest > uint64_t(q)) {
-        q1--;
-        rest += kShifted;
-    }
-    if (rest >= kShifted) {
+    // taken about half the time: a mask, not a branch
+    const uint64_t over = uint64_t(0) - uint64_t(rest > uint64_t(q));
+    q1 += over;
+    rest += over & kShifted;
+    if (rest >= kShifted) [[unlikely]] {
         q1++;
         rest -= kShifted;
     }
@@ -137,8 +137,13 @@ constexpr std::array<Columns, sizeof...(L)> columnTable(std::index_sequence<L...
 constexpr std::array<Columns, kMaxStride> kColumns = columnTable(std::make_index_sequence<kMaxStride>{});
 
 // Signed 128-bit column sums hold this many products of two limbs below 10^18 (each under
-// 2^119.6), with room for a limb and a carry.
-constexpr size_t kColumnProducts = 150;
+// 10^36), so that with a limb and a carry they stay within kBias.
+constexpr size_t kColumnProducts = 140;
+// 10^18 2^67 (about 1.476 10^38): a column with its limb and carry, plus this, lies in
+// (0, 2^128), and its floor quotient by 10^18 is the biased one less 2^67, with no branch on
+// the sign (which is as often one as the other).
+constexpr Unsigned kBias = Unsigned(kBase) << 67;
+constexpr Unsigned kBiasQuotient = Unsigned(1) << 67;
 
 // One cell of the product: its column sums added, a block of the inner index at a time, into
 // limbs of 10^18 whose sum with high 10^(18 width) is the value.
@@ -162,15 +167,7 @@ class CellSum {
         for (size_t t = 0; t < limbs_.size(); t++) {
             const Wide v = (t < columns ? sums_[t] : 0) + Wide(limbs_[t]) + carry;
             uint64_t r = 0;
-            if (v >= 0) {
-                carry = Wide(divideByBase(Unsigned(v), r));
-            } else {
-                carry = -Wide(divideByBase(Unsigned(0) - Unsigned(v), r));
-                if (r != 0) {
-                    r = kBase - r;
-                    carry--;
-                }
-            }
+            carry = Wide(divideByBase(Unsigned(v) + kBias, r) - kBiasQuotient);
             limbs_[t] = r;
         }
         high_ += carry;
