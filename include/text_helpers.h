@@ -49,8 +49,17 @@ inline std::string decimalText(uint64_t v, size_t width = 1) {
 
 // Every character a digit; the empty text counts.
 inline bool isAllDigits(std::string_view text) {
-    for (char c : text)
-        if (!engine::isDigit(c)) return false;
+    // eight bytes a step: each has 3 in its high half and stays below 0x40 with 6 added (a
+    // byte that carries into the next fails the first test itself)
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t x;
+        std::memcpy(&x, text.data() + i, 8);
+        constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, three = 0x3030303030303030ull;
+        if ((x & high) != three || ((x + 0x0606060606060606ull) & high) != three) return false;
+    }
+    for (; i < text.size(); i++)
+        if (!engine::isDigit(text[i])) return false;
     return true;
 }
 // The first place in the text of a character of `set`, or npos: one search for each character

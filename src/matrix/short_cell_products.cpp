@@ -2,6 +2,8 @@
 #include "matrix/short_cell_products.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "stop_request.h"
@@ -26,11 +28,11 @@ inline uint64_t divideStep(uint64_t high, uint64_t low, uint64_t &r) {
     const Unsigned q = Unsigned(kInverse) * high + ((Unsigned(high) + 1) << 64 | low);
     uint64_t q1 = uint64_t(q >> 64);
     uint64_t rest = low - q1 * kShifted;
-    if (rest > uint64_t(q)) {
-        q1--;
-        rest += kShifted;
-    }
-    if (rest >= kShifted) {
+    // taken about half the time: a mask, not a branch
+    const uint64_t over = uint64_t(0) - uint64_t(rest > uint64_t(q));
+    q1 += over;
+    rest += over & kShifted;
+    if (rest >= kShifted) [[unlikely]] {
         q1++;
         rest -= kShifted;
     }
@@ -53,8 +55,8 @@ inline Unsigned divideByBase(Unsigned v, uint64_t &r) {
 
 // A factor's cells in limbs of 10^18 with their sign, `stride` limbs each (zeros above a
 // shorter cell), least significant first, laid out by lines: for each row of a left factor
-// (column of a right one) limb p of its cells one after the other, so that the sum over the
-// inner index is a run of products of two arrays.
+// (column of a right one) its cells one after the other, so that a cell of the product reads
+// two runs of memory.
 struct SignedLimbs {
     size_t stride = 1;
     std::vector<int64_t> limbs;
@@ -67,13 +69,13 @@ size_t strideOf(const IntegerMatrix &m) {
     return stride;
 }
 
-// Cell k's limbs, signed, into out[0], out[gap], ... (stride of them).
-void writeLimbs(const IntegerMatrix &m, size_t k, int64_t *out, size_t gap) {
+// Cell k's limbs, signed, into out[0], out[1], ...
+void writeLimbs(const IntegerMatrix &m, size_t k, int64_t *out) {
     if (!m.cells.empty()) {
         const nat::Nat &d = m.cells[k].magnitude;
         const int64_t sign = m.cells[k].negative ? -1 : 1;
         for (size_t p = 0; p < d.size(); p += 2)
-            out[p / 2 * gap] = sign * int64_t(d[p] + (p + 1 < d.size() ? uint64_t(d[p + 1]) * nat::BASE : 0));
+            out[p / 2] = sign * int64_t(d[p] + (p + 1 < d.size() ? uint64_t(d[p + 1]) * nat::BASE : 0));
         return;
     }
     const Wide v = m.wides.empty() ? Wide(m.words[k]) : m.wides[k];
@@ -82,25 +84,66 @@ void writeLimbs(const IntegerMatrix &m, size_t k, int64_t *out, size_t gap) {
     for (Unsigned u = v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); u != 0; p++) {
         uint64_t r = 0;
         u = divideByBase(u, r);
-        out[p * gap] = sign * int64_t(r);
+        out[p] = sign * int64_t(r);
     }
 }
 
-// The rows of m (`byRows`) or its columns, each as stride x inner limbs.
-SignedLimbs linesOf(const IntegerMatrix &m, bool byRows) {
+// The rows of m (`byRows`) or its columns, each as inner cells of `stride` limbs.
+SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride) {
     SignedLimbs x;
-    x.stride = strideOf(m);
+    x.stride = stride;
     const size_t lines = byRows ? m.rows : m.cols, inner = byRows ? m.cols : m.rows;
-    x.limbs.assign(lines * x.stride * inner, 0);
+    x.limbs.assign(lines * inner * stride, 0);
     for (size_t line = 0; line < lines; line++)
         for (size_t k = 0; k < inner; k++)
-            writeLimbs(m, byRows ? line * m.cols + k : k * m.cols + line, &x.limbs[line * x.stride * inner + k], inner);
+            writeLimbs(m, byRows ? line * m.cols + k : k * m.cols + line, &x.limbs[(line * inner + k) * stride]);
     return x;
 }
 
+// ---- the column sums of a cell of the product ----
+// sums[t] = the sum over k < count of the products x_k[p] y_k[q] with p + q = t, for cells x_k,
+// y_k of L limbs each, one after the other in x and y.
+using Columns = void (*)(const int64_t *x, const int64_t *y, size_t count, Wide *sums);
+
+// A whole product of two cells a step, its L^2 limb products unrolled: no loop but the one over
+// the inner index, whose steps need not wait for one another but in the sums.
+template <size_t L>
+void columnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
+    Wide column[2 * L - 1] = {};
+    for (size_t k = 0; k < count; k++, x += L, y += L)
+        [&]<size_t... P>(std::index_sequence<P...>) {
+            ((column[P / L + P % L] += Wide(x[P / L]) * y[P % L]), ...);
+        }(std::make_index_sequence<L * L>{});
+    std::copy(column, column + 2 * L - 1, sums);
+}
+
+// The same for any L (cells beyond the table below, which the oracle tests reach directly).
+void anyColumns(size_t L, const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
+    std::fill(sums, sums + 2 * L - 1, 0);
+    for (size_t k = 0; k < count; k++, x += L, y += L)
+        for (size_t p = 0; p < L; p++)
+            for (size_t q = 0; q < L; q++) sums[p + q] += Wide(x[p]) * y[q];
+}
+
+// Cells of up to this many limbs of 10^18 (288 digits): beyond, the residues and the
+// transforms are the roads (a cell's product costs the square of its limbs here).
+constexpr size_t kMaxStride = 16;
+
+// columnsOf<L> at L - 1.
+template <size_t... L>
+constexpr std::array<Columns, sizeof...(L)> columnTable(std::index_sequence<L...>) {
+    return {&columnsOf<L + 1>...};
+}
+constexpr std::array<Columns, kMaxStride> kColumns = columnTable(std::make_index_sequence<kMaxStride>{});
+
 // Signed 128-bit column sums hold this many products of two limbs below 10^18 (each under
-// 2^119.6), with room for a limb and a carry.
-constexpr size_t kColumnProducts = 150;
+// 10^36), so that with a limb and a carry they stay within kBias.
+constexpr size_t kColumnProducts = 140;
+// 10^18 2^67 (about 1.476 10^38): a column with its limb and carry, plus this, lies in
+// (0, 2^128), and its floor quotient by 10^18 is the biased one less 2^67, with no branch on
+// the sign (which is as often one as the other).
+constexpr Unsigned kBias = Unsigned(kBase) << 67;
+constexpr Unsigned kBiasQuotient = Unsigned(1) << 67;
 
 // One cell of the product: its column sums added, a block of the inner index at a time, into
 // limbs of 10^18 whose sum with high 10^(18 width) is the value.
@@ -113,37 +156,18 @@ class CellSum {
         high_ = 0;
     }
 
-    // The products of limbs x[p * gap + k] y[q * gap + k] for k < count into column p + q.
-    void add(const int64_t *x, size_t lx, const int64_t *y, size_t ly, size_t gap, size_t count) {
-        const size_t columns = lx + ly - 1;
-        for (size_t t = 0; t < columns; t++) {
-            // two sums, so that the additions of the next product need not wait for the last
-            Wide even = 0, odd = 0;
-            for (size_t p = t < ly ? 0 : t - ly + 1; p <= std::min(t, lx - 1); p++) {
-                const int64_t *u = x + p * gap, *v = y + (t - p) * gap;
-                size_t k = 0;
-                for (; k + 1 < count; k += 2) {
-                    even += Wide(u[k]) * v[k];
-                    odd += Wide(u[k + 1]) * v[k + 1];
-                }
-                if (k < count) even += Wide(u[k]) * v[k];
-            }
-            sums_[t] = even + odd;
-        }
+    // The products of the cells x_k y_k (L limbs each, one after the other) for k < count:
+    // by the unrolled code of `fixed` where there is one.
+    void add(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count) {
+        const size_t columns = 2 * L - 1;
+        if (fixed) fixed(x, y, count, sums_.data());
+        else anyColumns(L, x, y, count, sums_.data());
         // each limb the floor's remainder of its column with the carry, the carry the quotient
         Wide carry = 0;
         for (size_t t = 0; t < limbs_.size(); t++) {
             const Wide v = (t < columns ? sums_[t] : 0) + Wide(limbs_[t]) + carry;
             uint64_t r = 0;
-            if (v >= 0) {
-                carry = Wide(divideByBase(Unsigned(v), r));
-            } else {
-                carry = -Wide(divideByBase(Unsigned(0) - Unsigned(v), r));
-                if (r != 0) {
-                    r = kBase - r;
-                    carry--;
-                }
-            }
+            carry = Wide(divideByBase(Unsigned(v) + kBias, r) - kBiasQuotient);
             limbs_[t] = r;
         }
         high_ += carry;
@@ -177,12 +201,11 @@ class CellSum {
     Wide high_ = 0;
 };
 
-// Estimates in nanoseconds: a product of two limbs added to its column, a pair of limb runs
-// (their loop), and a column settled.
-constexpr double kLimbProductNs = 0.4, kLimbPairNs = 2, kColumnNs = 2;
-// Cells of up to this many limbs of 10^18 (288 digits): beyond, the residues and the
-// transforms are the roads (a cell's product costs the square of its limbs here).
-constexpr size_t kMaxStride = 16;
+// Estimates in nanoseconds: a product of two limbs added to its column, and a limb of a cell
+// of the product (its column settled and written, the factors' limbs taken). They are a third
+// of the measured times, as the residue road's estimate, beside which they choose, is a
+// third of its time at the sizes where the two meet (its joins weigh more than it counts).
+constexpr double kLimbProductNs = 0.22, kCellLimbNs = 6;
 
 }  // namespace
 
@@ -191,25 +214,27 @@ bool shortCellsFit(const IntegerMatrix &a, const IntegerMatrix &b) {
 }
 
 double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b) {
-    const double la = double(strideOf(a)), lb = double(strideOf(b));
-    return double(a.rows) * double(b.cols) *
-           ((double(a.cols) * kLimbProductNs + kLimbPairNs) * la * lb + (la + lb) * kColumnNs);
+    const double L = double(std::max(strideOf(a), strideOf(b)));
+    return double(a.rows) * double(b.cols) * (double(a.cols) * L * L * kLimbProductNs + L * kCellLimbNs);
 }
 
 IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
-    const SignedLimbs x = linesOf(a, true), y = linesOf(b, false);
-    const size_t n = a.cols, lx = x.stride, ly = y.stride;
-    // a block of the inner index adds at most block min(lx, ly) products to a column
-    const size_t block = std::max<size_t>(1, kColumnProducts / std::min(lx, ly));
+    // both factors in cells of the longer stride: one unrolled kernel for the pair
+    const size_t L = std::max(strideOf(a), strideOf(b)), n = a.cols;
+    const SignedLimbs x = linesOf(a, true, L), y = linesOf(b, false, L);
+    const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
+    // a block of the inner index adds at most block L products to a column
+    const size_t block = std::max<size_t>(1, kColumnProducts / L);
     IntegerMatrix c{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
     // the longest product, and a limb for the carries of the sum (n below 10^18) and one of room
-    CellSum sum(lx + ly + 2);
+    CellSum sum(2 * L + 2);
     for (size_t i = 0; i < a.rows; i++)
         for (size_t j = 0; j < b.cols; j++) {
             engineStopPoint();
             sum.clear();
-            const int64_t *row = &x.limbs[i * lx * n], *col = &y.limbs[j * ly * n];
-            for (size_t k0 = 0; k0 < n; k0 += block) sum.add(row + k0, lx, col + k0, ly, n, std::min(block, n - k0));
+            const int64_t *row = &x.limbs[i * n * L], *col = &y.limbs[j * n * L];
+            for (size_t k0 = 0; k0 < n; k0 += block)
+                sum.add(L, fixed, row + k0 * L, col + k0 * L, std::min(block, n - k0));
             sum.write(c.cells[i * b.cols + j]);
         }
     return c;

@@ -1,7 +1,7 @@
 // Products of integer matrices whose cells are a few limbs long, cell by cell in limbs of
-// eighteen decimal digits. Each cell of the product sums its products column by column in
-// 128-bit sums (the positive and the negative products apart), with no allocation a product,
-// and settles the carries once; the cells convert from and to the decimal limbs by pairing
+// eighteen decimal digits. Each cell of the product adds the products of its factors' cells,
+// limb by limb, into signed 128-bit column sums, with no allocation a product, and settles the
+// carries once a block of them; the cells convert from and to the decimal limbs by pairing
 // and splitting limbs, with no change of base. Where the cells are short and the matrix
 // small, this beats the residues (whose joins cost the square of the primes a cell) and the
 // products of the cells one by one (an allocation and a sum each).

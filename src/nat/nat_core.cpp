@@ -2,6 +2,7 @@
 #include "nat/nat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #if defined(__SSE2__)
@@ -27,6 +28,21 @@ static inline Limb parse_chunk(const char *p, size_t n) {
     return v;
 }
 
+static_assert(LIMB_DIGITS == 9, "parse_limb reads nine digits");
+
+// The nine digits of a whole limb: the last eight read as one word, whose bytes (the first
+// digit lowest) join by pairs, by fours and by eights in three products.
+static inline Limb parse_limb(const char *p) {
+    if constexpr (std::endian::native != std::endian::little) return parse_chunk(p, LIMB_DIGITS);
+    uint64_t v;
+    std::memcpy(&v, p + 1, 8);
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >> 32;
+    return Limb(p[0] - '0') * 100000000 + Limb(uint32_t(v));
+}
+
 Nat from_decimal(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == '0') i++;  // leading zeros carry no limbs
@@ -35,7 +51,7 @@ Nat from_decimal(std::string_view s) {
     Nat a((n + LIMB_DIGITS - 1) / LIMB_DIGITS);
     size_t k = 0;
     while (n >= size_t(LIMB_DIGITS)) {
-        a[k++] = parse_chunk(p + n - LIMB_DIGITS, LIMB_DIGITS);
+        a[k++] = parse_limb(p + n - LIMB_DIGITS);
         n -= LIMB_DIGITS;
     }
     if (n) a[k++] = parse_chunk(p, n);
@@ -51,20 +67,22 @@ static inline void write_chunk(char *p, Limb v, int n) {
     }
 }
 
-// The nine digits of a whole limb by pairs: four independent divisions instead of a chain
-// of nine.
+// The nine digits of a whole limb: the first alone, the last eight split in one word, into
+// two lanes of four digits, four of two and eight of one (products by 10486 / 2^20 and
+// 103 / 2^10, exact quotients by 100 and 10 there), the earlier digits in the lower bytes.
 static inline void write_limb(char *p, Limb v) {
-    static const char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    Limb high = v / 100000000, low = v % 100000000;
-    Limb a = low / 10000, b = low % 10000;
-    p[0] = char('0' + high);
-    const char *x = pairs + 2 * (a / 100), *y = pairs + 2 * (a % 100);
-    const char *z = pairs + 2 * (b / 100), *w = pairs + 2 * (b % 100);
-    p[1] = x[0], p[2] = x[1], p[3] = y[0], p[4] = y[1];
-    p[5] = z[0], p[6] = z[1], p[7] = w[0], p[8] = w[1];
+    if constexpr (std::endian::native != std::endian::little) {
+        write_chunk(p, v, LIMB_DIGITS);
+        return;
+    }
+    const uint64_t low = v % 100000000;
+    const uint64_t fours = low / 10000 | (low % 10000) << 32;
+    const uint64_t hundreds = (fours * 10486) >> 20 & 0x0000007F0000007Full;
+    const uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+    const uint64_t tens = (twos * 103) >> 10 & 0x000F000F000F000Full;
+    const uint64_t ones = (tens | (twos - tens * 10) << 8) | 0x3030303030303030ull;
+    p[0] = char('0' + v / 100000000);
+    std::memcpy(p + 1, &ones, 8);
 }
 
 size_t decimal_digits(const Nat &a) {

@@ -830,13 +830,17 @@ void expectShortProduct(const std::vector<std::string> &a, const Grid &va, const
 
 // Short cells summed in limbs of 18 digits: cells held in words, in 128 bits or in limbs on
 // either side, of unequal lengths with zeros and both signs, inner sizes whose column sums
-// are settled in several blocks, and sums that cancel to zero or change sign across limbs.
+// are settled in several blocks, strides on either side of the unrolled ones, and sums that
+// cancel to zero or change sign across limbs.
 TEST(MatrixOracle, ShortCellProducts) {
     oracle::Rng rng = oracle::rngFor(8081);
     const struct {
         size_t rows, inner, cols, digitsA, digitsB;
     } cases[] = {{3, 4, 5, 18, 300}, {4, 120, 3, 30, 30},   {5, 7, 4, 100, 60}, {10, 10, 10, 100, 100},
-                 {2, 20, 3, 288, 288}, {1, 3, 1, 700, 500}, {6, 3, 2, 40, 2}};
+                 {2, 20, 3, 288, 288}, {1, 3, 1, 700, 500}, {6, 3, 2, 40, 2},
+                 // factors of unequal strides (both take the longer), the longest unrolled
+                 // stride beside the first beyond it, and one cell each
+                 {3, 12, 2, 2, 287},  {2, 19, 3, 288, 36},  {1, 1, 1, 288, 289}, {1, 1, 1, 9, 10}};
     for (const auto &c : cases) {
         Grid va, vb;
         const std::vector<std::string> a = longCells(rng, c.rows, c.inner, c.digitsA, va),
