@@ -15,6 +15,7 @@
 #include "classifier/classifier.h"
 #include "engine/syntax_checks.h"
 #include "entry/last_answer.h"
+#include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
@@ -22,6 +23,7 @@
 #include "multipolyn.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "polynomial/multipolyn_value.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
@@ -111,10 +113,10 @@ std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
     const int32_t mode = core.getMode();
     core.setMode(mode & ~kFractionBit);
     core.setExpression(prepared);
-    core.setExpression(core.tokenizeInfix());
-    core.ConvertInfixToPostfix();
+    core.setExpression(tokenizeInfix(core));
+    ConvertInfixToPostfix(core);
     const std::string postfix = core.getPostfix();
-    std::string value = valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
+    std::string value = valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); });
     core.setMode(mode);
     return value;
 }
@@ -265,17 +267,17 @@ bool Calculator::answerNumerical(int32_t mode) {
         vm_print_result_clear();
         core.setExpression(inputLine); // the script's arithmetic may have used the engine
     }
-    commandText = core.prepareExpression();
+    commandText = prepareExpression(core);
     if (refusedByNormalisation(commandText)) return false;
     engineStopPoint();
     if (mode & kFractionBit) {
-        core.setExpression(core.tokenizeFractionInfix());
+        core.setExpression(tokenizeFractionInfix(core));
         engineStopPoint();
-        core.ConvertFractionInfixToPostfix();
-        std::string postfix = core.InsertCommaInPostfix();
+        ConvertFractionInfixToPostfix(core);
+        std::string postfix = InsertCommaInPostfix(core);
         output << "\nout> ";
         core.takeFractionApproximated();
-        std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
+        std::string value = EvalFractionPostfixExpression(core, std::move(postfix));
         // A step no exact text could hold (a quotient by a sum of roots): the line's value in
         // decimals, computed as the numerical mode computes it, every decimal shown right.
         if (core.takeFractionApproximated()) value = decimalValueOfLine(core, commandText);
@@ -283,13 +285,13 @@ bool Calculator::answerNumerical(int32_t mode) {
         showValue(value);
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
-        core.setExpression(core.tokenizeInfix());
+        core.setExpression(tokenizeInfix(core));
         engineStopPoint();
-        core.ConvertInfixToPostfix();
+        ConvertInfixToPostfix(core);
         const std::string postfix = core.getPostfix();
         const ExactOfInfixText exact(inputLine);
         const std::string value =
-            valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &exact);
+            valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); }, &exact);
         output << "\nout> " << value;
         showValue(value);
     }
@@ -300,10 +302,10 @@ bool Calculator::answerNumerical(int32_t mode) {
 bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::string &statementText) {
     if (mode & kPolynBit) {
         if (!multipolyn_names_declared(core.getExpression())) {
-            if (refusedByNormalisation(core.prepareExpression())) return false;
-            core.setExpression(core.tokenizePolynInfix());
-            core.ConvertPolynInfixToPostfix();
-            const std::string value = polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
+            if (refusedByNormalisation(prepareExpression(core))) return false;
+            core.setExpression(tokenizePolynInfix(core));
+            ConvertPolynInfixToPostfix(core);
+            const std::string value = polyn_eval_postfix(InsertCommaInPolynPostfix(core), true);
             output << "\nout> " << value;
             showValue(value);
         } else {
@@ -322,10 +324,10 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             writeUncomputedCall(call);
             return false;
         }
-        if (refusedByNormalisation(core.preparePolynExpression())) return false;
-        core.setExpression(core.tokenizeMultiPolynInfix());
-        core.ConvertComplexInfixToPostfix();
-        const std::string value = core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
+        if (refusedByNormalisation(preparePolynExpression(core))) return false;
+        core.setExpression(tokenizeMultiPolynInfix(core));
+        ConvertComplexInfixToPostfix(core);
+        const std::string value = complexPostfixEval(core, InsertCommaInMultiPolynPostfix(core));
         output << "\nout> " << value;
         showValue(value);
     } else {
@@ -338,27 +340,27 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             return false;
         }
         core.setExpression(inputLine);
-        if (refusedByNormalisation(core.prepareExpression())) return false;
+        if (refusedByNormalisation(prepareExpression(core))) return false;
         // The imaginary unit is a number, not a polynomial's name: such a line is computed on
         // complex numbers.
         if (!matrixExpression && isComplexInfix(inputLine)) {
-            output << "\nout> " << core.complexValue(inputLine);
+            output << "\nout> " << complexValue(core, inputLine);
         } else if (mode & kFractionBit) {
-            core.setExpression(core.tokenizeSymbolicInfix());
-            core.ConvertFractionInfixToPostfix();
-            const std::string postfix = core.InsertCommaInPostfix();
+            core.setExpression(tokenizeSymbolicInfix(core));
+            ConvertFractionInfixToPostfix(core);
+            const std::string postfix = InsertCommaInPostfix(core);
             if (matrixExpression) {
                 writeMatrixExpression(postfix);
             } else {
-                const std::string value = core.EvalFractionPostfixExpression(postfix);
+                const std::string value = EvalFractionPostfixExpression(core, postfix);
                 output << "\nout> " << value;
                 showValue(value);
                 if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
             }
         } else {
-            core.setExpression(core.tokenizePolynInfix());
-            core.ConvertPolynInfixToPostfix();
-            const std::string postfix = core.InsertCommaInPolynPostfix();
+            core.setExpression(tokenizePolynInfix(core));
+            ConvertPolynInfixToPostfix(core);
+            const std::string postfix = InsertCommaInPolynPostfix(core);
             if (matrixExpression) {
                 writeMatrixExpression(postfix);
             } else {
@@ -442,7 +444,7 @@ void Calculator::writeUncomputedCall(const std::string &call) {
 std::string Calculator::expandedFraction(const std::string &value) {
     auto evaluate = [this](const std::string &text) {
         std::string v;
-        core.EvalInfixExprNoOutput(text, v, 0);
+        EvalInfixExprNoOutput(core, text, v, 0);
         return v;
     };
     const size_t bar = value.find('|');
