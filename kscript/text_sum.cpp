@@ -100,7 +100,8 @@ SumForm string_sum_form(StringObject *string) {
     if (string->sumForm == SUM_FORM_UNKNOWN) {
         Cut cut = cut_terms(string->chars, string->length);
         // A complex number is added as one, by the engine: its terms are no text to join.
-        if (ordered(cut.form) && std::memchr(string->chars, 'i', static_cast<size_t>(string->length)) != nullptr &&
+        if (ordered(cut.form) &&
+            std::memchr(string->chars, 'i', static_cast<size_t>(string->length)) != nullptr &&
             isComplexNumberText(std::string(string->chars, static_cast<size_t>(string->length))))
             cut = {SUM_FORM_MIXED, 0};
         string->sumSymbolic = cut.symbolic;

@@ -319,8 +319,8 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
                                     ? std::string()
                                     : exactNumberStep(token[0], operation[2], operation[1]);
             if (value.empty())
-                EvalInfixExprNoOutput(core, "(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
-                                           core.getMode() & kFractionBit);
+                EvalInfixExprNoOutput(core, "(" + operation[2] + ")" + token + "(" + operation[1] + ")",
+                                      value, core.getMode() & kFractionBit);
             if (isMessageText(value)) {
                 out << value << "\n"; // a refused step ends the evaluation, with its reason
                 return kMatrixNoResult;

@@ -80,8 +80,8 @@ void answerTrigonometry(Calculator &calculator, Operation function, bool positio
     }
     // An angle written as an expression of numbers (1/3) is its value, not a symbol.
     std::string value;
-    if (functionOfExpression(calculator, angle, [&](const std::string &x) { return function(calculator.core, x); },
-                             value))
+    if (functionOfExpression(
+            calculator, angle, [&](const std::string &x) { return function(calculator.core, x); }, value))
         return writeAnswer(out, value);
     if (refusedImplicitProduct(calculator, out)) return;
     writeAnswer(out, function(calculator.core, angle));

@@ -250,8 +250,8 @@ bool solveQuotientEquation(Calculator &calculator, const std::string &left, cons
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;
-    EvalInfixExprNoOutput(calculator.core, "(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross, flags,
-                                          mainVariable);
+    EvalInfixExprNoOutput(calculator.core, "(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross,
+                          flags, mainVariable);
     bool ok = false;
     TermList parsed(polyn_parse(cross, ok));
     if (!ok || !parsed || hasTextCoefficient(parsed.get())) return false;

@@ -111,8 +111,8 @@ std::string replaced(const std::string &subject, const std::string &from, const 
 
 }  // namespace
 
-void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags, PolynomialRoad polynomial,
-                         PolynRoad road) {
+void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags,
+                         PolynomialRoad polynomial, PolynRoad road) {
     NestingLevel level;
     const RunningEngineScope running(bn);
     if (nesting > kMaxNesting) {

@@ -173,8 +173,8 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
 
 // (aw/av)^(au/at) with both sides fractions: reduced, powered by the numerator, and the
 // root of the denominator's degree taken exactly where it exists, as a radical otherwise.
-std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const std::string &av, const std::string &au,
-                                               const std::string &at, bool aNeg, bool bNeg) {
+std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const std::string &av,
+                                    const std::string &au, const std::string &at, bool aNeg, bool bNeg) {
     std::string g = gcd(bn, aw, av);
     std::string n = int_quotient(bn, aw, g), d = int_quotient(bn, av, g);
     std::string h = gcd(bn, au, at);

@@ -1,6 +1,6 @@
-// The evaluation driver below the polynomials. EvalInfixExprNoOutput, the door for
-// every caller above them, lives with the polynomial road (polynomial/infix_door.cpp) and hands
-// that road to this driver; the folders below the polynomials call the driver without it.
+// The evaluation driver below the polynomials. EvalInfixExprNoOutput, the door for every caller
+// above them, lives with the polynomial road (polynomial/infix_door.h) and hands that road to this
+// driver; the folders below the polynomials call the driver without it.
 #pragma once
 
 #include <cstdint>

@@ -192,13 +192,17 @@ void ConvertInfixToPostfix(BigNumber &bn) {
     bn.getPostfix() += ',';
 }
 
-void ConvertFractionInfixToPostfix(BigNumber &bn) { convertByCharacter(bn.getExpression(), bn.getPostfix(), isFractionOperandChar); }
+void ConvertFractionInfixToPostfix(BigNumber &bn) {
+    convertByCharacter(bn.getExpression(), bn.getPostfix(), isFractionOperandChar);
+}
 
 void ConvertMultiPolynInfixToPostfix(BigNumber &bn) {
     convertByCharacter(bn.getExpression(), bn.getPostfix(), isMultiPolynOperandChar);
 }
 
-void ConvertComplexInfixToPostfix(BigNumber &bn) { convertByCharacter(bn.getExpression(), bn.getPostfix(), isComplexOperandChar); }
+void ConvertComplexInfixToPostfix(BigNumber &bn) {
+    convertByCharacter(bn.getExpression(), bn.getPostfix(), isComplexOperandChar);
+}
 
 void ConvertPolynInfixToPostfix(BigNumber &bn) {
     bn.getPostfix().clear();

@@ -64,7 +64,8 @@ const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, cons
 
 // A half the evaluator cannot compute leaves the angle written, as without the claim.
 std::string doubleAngle(BigNumber &bn, const std::string &angle, Trig f) {
-    const char *text = f == Trig::Cos ? cosDoubleAngleText(bn, angle.c_str()) : sinDoubleAngleText(bn, angle.c_str());
+    const char *text =
+        f == Trig::Cos ? cosDoubleAngleText(bn, angle.c_str()) : sinDoubleAngleText(bn, angle.c_str());
     if (!isMessageText(text) || std::strcmp(text, kTooLong) == 0) return text;
     return (f == Trig::Cos ? "cos(" : "sin(") + angle + ")";
 }

@@ -1,6 +1,7 @@
 // EvalInfixExprNoOutput (polynomial/infix_door.h), the door of the evaluation driver
 // (expr/evaluation_driver.cpp) for every caller that may ask for the polynomial roads: it hands
-// the driver those roads, which live here above it. One variable, or several once names are declared for them.
+// the driver those roads, which live here above it. One variable, or several once names are
+// declared for them.
 #include <string>
 
 #include "BigNumber.h"
@@ -31,6 +32,7 @@ std::string polynomialRoad(BigNumber &bn, PolynRoad road) {
 
 }  // namespace
 
-void EvalInfixExprNoOutput(BigNumber &bn, const std::string &e, std::string &v, int32_t flags, PolynRoad road) {
+void EvalInfixExprNoOutput(BigNumber &bn, const std::string &e, std::string &v, int32_t flags,
+                           PolynRoad road) {
     expr::evaluateInfix(bn, e, v, flags, polynomialRoad, road);
 }

@@ -221,7 +221,8 @@ TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
                 // (a message, undefined or NaN ends the walk)
                 const std::string negated = multiplication(bn, expected, "-1");
                 const std::string chained = endsEvaluation(expected) ? expected : step.digits(bn, negated, a);
-                EXPECT_EQ(EvalPostfixExprNoOutput(bn, a + "," + b + "," + step.op + ",-," + a + "," + step.op + ","),
+                EXPECT_EQ(EvalPostfixExprNoOutput(bn, a + "," + b + "," + step.op + ",-," + a + "," +
+                                                          step.op + ","),
                           chained)
                     << a << " " << step.op << " " << b;
             }

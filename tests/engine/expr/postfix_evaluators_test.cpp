@@ -165,7 +165,8 @@ TEST(Fractions, WrittenPowersInTheFractionWalk) {
         {"(2|3)^(10001|1),2|1,^,", "(2|3)^(20002|1)"}, {"(2|3)^(10001|1),-1|1,^,", "(2|3)^(-10001|1)"},
         {"(2|3)^(10001|1),0|1,^,", "1|1"},
     };
-    for (auto [postfix, want] : powers) EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, postfix), want) << postfix;
+    for (auto [postfix, want] : powers)
+        EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, postfix), want) << postfix;
 }
 
 // The fraction road tests its roots for exactness on integers.

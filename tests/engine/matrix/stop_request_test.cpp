@@ -109,14 +109,14 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
     const std::string multi = through({[](BigNumber &e) { preparePolynExpression(e); },
                                        [](BigNumber &e) { e.setExpression(tokenizeMultiPolynInfix(e)); }});
     const std::string numericPostfix = postfixOf(numeric, &ConvertInfixToPostfix);
-    const std::string fractionPostfix = commasOf(
-        postfixOf(fraction, &ConvertFractionInfixToPostfix), &InsertCommaInPostfix);
-    const std::string polynPostfix = commasOf(postfixOf(polyn, &ConvertPolynInfixToPostfix),
-                                              &InsertCommaInPolynPostfix);
-    const std::string multiPostfix = commasOf(postfixOf(multi, &ConvertMultiPolynInfixToPostfix),
-                                              &InsertCommaInMultiPolynPostfix);
-    const std::string complexPostfix = commasOf(postfixOf(multi, &ConvertComplexInfixToPostfix),
-                                                &InsertCommaInMultiPolynPostfix);
+    const std::string fractionPostfix =
+        commasOf(postfixOf(fraction, &ConvertFractionInfixToPostfix), &InsertCommaInPostfix);
+    const std::string polynPostfix =
+        commasOf(postfixOf(polyn, &ConvertPolynInfixToPostfix), &InsertCommaInPolynPostfix);
+    const std::string multiPostfix =
+        commasOf(postfixOf(multi, &ConvertMultiPolynInfixToPostfix), &InsertCommaInMultiPolynPostfix);
+    const std::string complexPostfix =
+        commasOf(postfixOf(multi, &ConvertComplexInfixToPostfix), &InsertCommaInMultiPolynPostfix);
     auto on = [](const std::string &text, std::function<void(BigNumber &)> stage) {
         return [text, stage](BigNumber &e) {
             e.setExpression(text);

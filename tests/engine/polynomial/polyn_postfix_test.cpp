@@ -88,7 +88,7 @@ TEST(PolynomialPostfix, AMissingLeftOperandIsNotAnEarlierOne) {
     BigNumber bn;
     std::string answer;
     EvalInfixExprNoOutput(bn, "m+~(|~~(|~~(|~~)~~~-1+~~(|~~(|~~(|~~)m~~~-1+~~~)m~~~-1+~+~(|~~(|~>(|~~)~~~-i0",
-                             answer, 2);
+                          answer, 2);
     EXPECT_LT(answer.size(), 2000u);
     EXPECT_EQ(polyn_eval_postfix("x,1,-,*", true), "0") << "the product of nothing and x-1, not of x and x-1";
 }

@@ -1,9 +1,9 @@
 // ln, exp, sin, cos and tan in radians at random precisions against bc -l (sin, cos and tan
 // through the evaluator's doors, which lie here), computed with 15 more digits than asked: the
 // engine promises the true digits, so every answer must be bc's longer value written under the
-// engine's own rule for that answer (rounded half up or cut, to its count of decimals), exactly. The long constants close the circle: e and
-// ln 2 computed at thousands of digits must agree with the stored digits (themselves
-// checked against GMP).
+// engine's own rule for that answer (rounded half up or cut, to its count of decimals), exactly.
+// The long constants close the circle: e and ln 2 computed at thousands of digits must agree with
+// the stored digits (themselves checked against GMP).
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
