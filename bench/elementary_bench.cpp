@@ -6,6 +6,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "elementary/elementary.h"
+#include "expr/evaluation.h"
 #include "realfn/real_elementary.h"
 
 static void BM_NaturalLog(benchmark::State &state) {
@@ -25,7 +26,7 @@ BENCHMARK(BM_Exponential)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 static void BM_Sine(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.sine("12.345"));
+    for (auto _ : state) benchmark::DoNotOptimize(sine(bn, "12.345"));
 }
 BENCHMARK(BM_Sine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -41,7 +42,7 @@ BENCHMARK(BM_RealPower)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 static void BM_SineOfOne(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bn.sine("1"));
+    for (auto _ : state) benchmark::DoNotOptimize(sine(bn, "1"));
 }
 BENCHMARK(BM_SineOfOne)->Arg(10000)->Unit(benchmark::kMillisecond);
 

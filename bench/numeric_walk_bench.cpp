@@ -10,6 +10,7 @@
 #include "BigNumber.h"
 #include "Calculator.h"
 #include "entry/line_entry.h"
+#include "polynomial/infix_door.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void BM_NumericWalkEngine(benchmark::State &state) {
     const std::string &line = kLines[state.range(0)];
     std::string answer;
     for (auto _ : state) {
-        bn.EvalInfixExprNoOutput(line, answer, 0);
+        EvalInfixExprNoOutput(bn, line, answer, 0);
         benchmark::DoNotOptimize(answer.data());
     }
     if (answer.empty() || !std::isdigit(static_cast<unsigned char>(answer[0])))

@@ -7,11 +7,12 @@
 // bound for each of its values), and runs again with more guard digits while the bound leaves a
 // shown digit open.
 //
-// The door is BigNumber::EvalInfixExprNoOutput for an infix text (its numerical road is guarded
-// whenever no evaluation is under way on the engine), and valueWithGuardDigits below for any
-// other road (a typed line's script attempt, a command's computation over several values): the
-// road is run at the raised precision, and every number of the text it answers is rounded once.
-// Within a guarded run every evaluation is a step of that run, computed at its precision.
+// The door is EvalInfixExprNoOutput (polynomial/infix_door.h) for an infix text (its numerical
+// road is guarded whenever no evaluation is under way on the engine), and valueWithGuardDigits
+// below for any other road (a typed line's script attempt, a command's computation over several
+// values): the road is run at the raised precision, and every number of the text it answers is
+// rounded once. Within a guarded run every evaluation is a step of that run, computed at its
+// precision.
 //
 // What an evaluation shows:
 // - one none of whose steps rounded or divided (sums, products and integer powers of the numbers

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "numeric_terms.h"
 #include "object.h"
 #include "stop_request.h"
@@ -99,8 +100,9 @@ SumForm string_sum_form(StringObject *string) {
     if (string->sumForm == SUM_FORM_UNKNOWN) {
         Cut cut = cut_terms(string->chars, string->length);
         // A complex number is added as one, by the engine: its terms are no text to join.
-        if (ordered(cut.form) && std::memchr(string->chars, 'i', static_cast<size_t>(string->length)) != nullptr &&
-            BigNumber::isComplexNumberText(std::string(string->chars, static_cast<size_t>(string->length))))
+        if (ordered(cut.form) &&
+            std::memchr(string->chars, 'i', static_cast<size_t>(string->length)) != nullptr &&
+            isComplexNumberText(std::string(string->chars, static_cast<size_t>(string->length))))
             cut = {SUM_FORM_MIXED, 0};
         string->sumSymbolic = cut.symbolic;
         string->sumForm = cut.form;

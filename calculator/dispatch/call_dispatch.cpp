@@ -4,6 +4,7 @@
 #include "Calculator.h"
 #include "dispatch/command_lookup.h"
 #include "entry/last_answer.h"
+#include "expr/evaluation.h"
 #include "handlers/handler_frame.h"
 #include "interpreter/texts.h"
 #include "session/script_machine.h"
@@ -41,8 +42,8 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         limit = scriptLimitReached();
     }
     // The engine's expression is still the line with its blanks: only inputLine lost them.
-    for (const auto &rewrite : kCallRewrites) core.replaceInExpression(rewrite[0], rewrite[1]);
-    commandText = core.prepareExpression();
+    for (const auto &rewrite : kCallRewrites) replaceInExpression(core, rewrite[0], rewrite[1]);
+    commandText = prepareExpression(core);
     if (!functions.functionExists(statement.name)) {
         output << ">> function " << statement.name << "() is not defined.\n" << "\n" << kPrompt;
         return LineOutcome::nextLine();

@@ -4,6 +4,7 @@
 // `output`.
 #include "Calculator.h"
 #include "classifier/classifier.h"
+#include "expr/evaluation.h"
 #include "interpreter/texts.h"
 #include "matrix.h"
 #include "stop_request.h"
@@ -41,7 +42,7 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
             return kLineDone;
         }
         const bool balanced =
-            brackets == Brackets::Unchecked ? BigNumber::isBracketBalanced(inputLine) : brackets == Brackets::Balanced;
+            brackets == Brackets::Unchecked ? isBracketBalanced(inputLine) : brackets == Brackets::Balanced;
         if (!balanced) {
             output << inputLine << "\n";
             // A "[" line may be a matrix literal still being typed: it goes on, and the echo

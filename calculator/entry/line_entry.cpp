@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "claims/claims.h"
+#include "expr/evaluation.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
 #include "line_memory.h"
@@ -114,7 +115,7 @@ LineEnd runUnbalanced(Calculator &calculator, std::string &&line) {
 }
 
 LineEnd runLine(std::string &&line, Calculator &calculator) {
-    if (BigNumber::isBracketBalanced(line)) return runBalanced(calculator, std::move(line));
+    if (isBracketBalanced(line)) return runBalanced(calculator, std::move(line));
     if (line.find('[') != std::string::npos) return runUnbalanced(calculator, std::move(line));
     calculator.output << line << "\n" << kEntryBracketError << kRule << "\n\n" << kPrompt;
     return {0, Copy::None};

@@ -15,6 +15,7 @@
 #include "classifier/classifier.h"
 #include "engine/syntax_checks.h"
 #include "entry/last_answer.h"
+#include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
@@ -22,6 +23,7 @@
 #include "multipolyn.h"
 #include "plugins/plugin_loader.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "polynomial/multipolyn_value.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
@@ -143,10 +145,10 @@ std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
     const int32_t mode = core.getMode();
     core.setMode(mode & ~kFractionBit);
     core.setExpression(prepared);
-    core.setExpression(core.tokenizeInfix());
-    core.ConvertInfixToPostfix();
+    core.setExpression(tokenizeInfix(core));
+    ConvertInfixToPostfix(core);
     const std::string postfix = core.getPostfix();
-    std::string value = valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); });
+    std::string value = valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); });
     core.setMode(mode);
     return value;
 }
@@ -297,17 +299,17 @@ bool Calculator::answerNumerical(int32_t mode) {
         vm_print_result_clear();
         core.setExpression(inputLine); // the script's arithmetic may have used the engine
     }
-    commandText = core.prepareExpression();
+    commandText = prepareExpression(core);
     if (refusedByNormalisation(commandText)) return false;
     engineStopPoint();
     if (mode & kFractionBit) {
-        core.setExpression(core.tokenizeFractionInfix());
+        core.setExpression(tokenizeFractionInfix(core));
         engineStopPoint();
-        core.ConvertFractionInfixToPostfix();
-        std::string postfix = core.InsertCommaInPostfix();
+        ConvertFractionInfixToPostfix(core);
+        std::string postfix = InsertCommaInPostfix(core);
         output << "\nout> ";
         core.takeFractionApproximated();
-        std::string value = core.EvalFractionPostfixExpression(std::move(postfix));
+        std::string value = EvalFractionPostfixExpression(core, std::move(postfix));
         // A step no exact text could hold (a quotient by a sum of roots): the line's value in
         // decimals, computed as the numerical mode computes it, every decimal shown right.
         if (core.takeFractionApproximated()) value = decimalValueOfLine(core, commandText);
@@ -315,13 +317,13 @@ bool Calculator::answerNumerical(int32_t mode) {
         showValue(value);
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
     } else {
-        core.setExpression(core.tokenizeInfix());
+        core.setExpression(tokenizeInfix(core));
         engineStopPoint();
-        core.ConvertInfixToPostfix();
+        ConvertInfixToPostfix(core);
         const std::string postfix = core.getPostfix();
         const ExactOfInfixText exact(inputLine);
         const std::string value =
-            valueWithGuardDigits(core, [&] { return core.EvalPostfixExpression(postfix); }, &exact);
+            valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); }, &exact);
         output << "\nout> " << value;
         showValue(value);
     }
@@ -352,10 +354,10 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
     }
     if (mode & kPolynBit) {
         if (!multipolyn_names_declared(core.getExpression())) {
-            if (refusedByNormalisation(core.prepareExpression())) return false;
-            core.setExpression(core.tokenizePolynInfix());
-            core.ConvertPolynInfixToPostfix();
-            const std::string value = polyn_eval_postfix(core.InsertCommaInPolynPostfix(), true);
+            if (refusedByNormalisation(prepareExpression(core))) return false;
+            core.setExpression(tokenizePolynInfix(core));
+            ConvertPolynInfixToPostfix(core);
+            const std::string value = polyn_eval_postfix(InsertCommaInPolynPostfix(core), true);
             output << "\nout> " << value;
             showValue(value);
         } else {
@@ -367,13 +369,13 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             showValue(value);
         }
     } else if (mode & kComplexBit) {
-        if (refusedByNormalisation(core.preparePolynExpression())) return false;
-        core.setExpression(core.tokenizeMultiPolynInfix());
-        core.ConvertComplexInfixToPostfix();
-        std::string value = core.complexPostfixEval(core.InsertCommaInMultiPolynPostfix());
+        if (refusedByNormalisation(preparePolynExpression(core))) return false;
+        core.setExpression(tokenizeMultiPolynInfix(core));
+        ConvertComplexInfixToPostfix(core);
+        std::string value = complexPostfixEval(core, InsertCommaInMultiPolynPostfix(core));
         // A step the walk refuses (a power of exponent 1/2, 2^(1/2)*i) is computed as the
         // other modes compute a line of complex numbers.
-        if (complexNumbers && isMessageText(value)) value = core.complexValue(inputLine);
+        if (complexNumbers && isMessageText(value)) value = complexValue(core, inputLine);
         output << "\nout> " << value;
         showValue(value);
     } else {
@@ -386,29 +388,29 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             return false;
         }
         core.setExpression(inputLine);
-        if (refusedByNormalisation(core.prepareExpression())) return false;
+        if (refusedByNormalisation(prepareExpression(core))) return false;
         // The imaginary unit is a number, not a polynomial's name: such a line is computed on
         // complex numbers.
         if (complexNumbers) {
-            const std::string value = core.complexValue(inputLine);
+            const std::string value = complexValue(core, inputLine);
             output << "\nout> " << value;
             showValue(value);
         } else if (mode & kFractionBit) {
-            core.setExpression(core.tokenizeSymbolicInfix());
-            core.ConvertFractionInfixToPostfix();
-            const std::string postfix = core.InsertCommaInPostfix();
+            core.setExpression(tokenizeSymbolicInfix(core));
+            ConvertFractionInfixToPostfix(core);
+            const std::string postfix = InsertCommaInPostfix(core);
             if (matrixExpression) {
                 writeMatrixExpression(postfix);
             } else {
-                const std::string value = core.EvalFractionPostfixExpression(postfix);
+                const std::string value = EvalFractionPostfixExpression(core, postfix);
                 output << "\nout> " << value;
                 showValue(value);
                 if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
             }
         } else {
-            core.setExpression(core.tokenizePolynInfix());
-            core.ConvertPolynInfixToPostfix();
-            const std::string postfix = core.InsertCommaInPolynPostfix();
+            core.setExpression(tokenizePolynInfix(core));
+            ConvertPolynInfixToPostfix(core);
+            const std::string postfix = InsertCommaInPolynPostfix(core);
             if (matrixExpression) {
                 writeMatrixExpression(postfix);
             } else {
@@ -495,7 +497,7 @@ void Calculator::writeUncomputedCall(const std::string &call) {
 std::string Calculator::expandedFraction(const std::string &value) {
     auto evaluate = [this](const std::string &text) {
         std::string v;
-        core.EvalInfixExprNoOutput(text, v, 0);
+        EvalInfixExprNoOutput(core, text, v, 0);
         return v;
     };
     const size_t bar = value.find('|');

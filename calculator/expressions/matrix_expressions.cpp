@@ -7,6 +7,7 @@
 #include "engine/number_text.h"
 #include "handlers/matrix_command_shape.h"
 #include "matrix_cells/cell_values.h"
+#include "polynomial/infix_door.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
@@ -108,7 +109,7 @@ bool onValuesWithInverse(Calculator &calculator, const Values &operands, size_t 
 bool exponentValue(Calculator &calculator, const std::string &exponent, int64_t &n) {
     if (checkedInt64(exponent, -kMaxMatrixPower, kMaxMatrixPower, n)) return true;
     std::string value;
-    if (isInfixValid(exponent)) calculator.core.EvalInfixExprNoOutput(exponent, value, 0);
+    if (isInfixValid(exponent)) EvalInfixExprNoOutput(calculator.core, exponent, value, 0);
     return !value.empty() && checkedInt64(value, -kMaxMatrixPower, kMaxMatrixPower, n);
 }
 
@@ -321,8 +322,8 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
                                     ? std::string()
                                     : exactNumberStep(token[0], operation[2], operation[1]);
             if (value.empty())
-                core.EvalInfixExprNoOutput("(" + operation[2] + ")" + token + "(" + operation[1] + ")", value,
-                                           core.getMode() & kFractionBit);
+                EvalInfixExprNoOutput(core, "(" + operation[2] + ")" + token + "(" + operation[1] + ")",
+                                      value, core.getMode() & kFractionBit);
             if (isMessageText(value)) {
                 out << value << "\n"; // a refused step ends the evaluation, with its reason
                 return kMatrixNoResult;

@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "Calculator.h"
 #include "calculus.h"
+#include "expr/evaluation.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -56,8 +57,8 @@ void cmd_InfixToPostfix(Calculator &calculator) {
         return writeShapeHint(out);
     BigNumber &core = calculator.core;
     core.setExpression(expression);
-    core.setExpression(core.tokenizeInfix());
-    core.ConvertInfixToPostfix();
+    core.setExpression(tokenizeInfix(core));
+    ConvertInfixToPostfix(core);
     std::string postfix = core.getPostfix();
     replace_all(postfix, "`", " ");
     out << "in> " << expression << "\n"

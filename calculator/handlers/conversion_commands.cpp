@@ -9,6 +9,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
 namespace {
@@ -176,7 +177,7 @@ void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
         if (!isInfixValid(x)) return writeHint(out, x, Hint::NotDecimalNumber);
         const std::string value = valueWithGuardDigits(calculator.core, [&] {
             std::string v;
-            calculator.core.EvalInfixExprNoOutput(x, v, 0);
+            EvalInfixExprNoOutput(calculator.core, x, v, 0);
             return v;
         });
         // An expression without a value (a division by zero) answers the engine's message.

@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "elementary/elementary.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "globals.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
@@ -14,13 +15,13 @@
 #include "handlers/number_arguments.h"
 #include "interpreter/texts.h"
 #include "number_theory/number_theory.h"
+#include "polynomial/infix_door.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
 #include "tools.h"
 
 namespace {
 
-using Function = std::string &(BigNumber::*)(const std::string &x);
 using Operation = std::string &(*)(BigNumber &, const std::string &x);
 
 // The first call of a registered function in the text that multiplies a number or a bracket
@@ -69,7 +70,7 @@ bool refusedImplicitProduct(Calculator &calculator, std::ostream &out) {
 
 // The trigonometric functions read the typed line, whose last ")" must end it; sin says where
 // it found the brackets before its hint.
-void answerTrigonometry(Calculator &calculator, Function function, bool positionLine) {
+void answerTrigonometry(Calculator &calculator, Operation function, bool positionLine) {
     std::ostream &out = startAnswer(calculator);
     std::string angle;
     if (!wholeBracketArgument(calculator.inputLine, angle, true) || angle.empty()) {
@@ -79,17 +80,17 @@ void answerTrigonometry(Calculator &calculator, Function function, bool position
     }
     // An angle written as an expression of numbers (1/3) is its value, not a symbol.
     std::string value;
-    if (functionOfExpression(calculator, angle, [&](const std::string &x) { return (calculator.core.*function)(x); },
-                             value))
+    if (functionOfExpression(
+            calculator, angle, [&](const std::string &x) { return function(calculator.core, x); }, value))
         return writeAnswer(out, value);
     if (refusedImplicitProduct(calculator, out)) return;
-    writeAnswer(out, (calculator.core.*function)(angle));
+    writeAnswer(out, function(calculator.core, angle));
 }
 
-void cmd_sin(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::sine, true); }
-void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::cosine, false); }
-void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::tangent, false); }
-void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &BigNumber::cotangent, false); }
+void cmd_sin(Calculator &calculator) { answerTrigonometry(calculator, &sine, true); }
+void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &cosine, false); }
+void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &tangent, false); }
+void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &cotangent, false); }
 
 // An argument with brackets of its own (exp(2*exp(1))) is an expression whose value the
 // function takes; true when that answered the call.
@@ -152,7 +153,7 @@ void cmd_sqrt(Calculator &calculator) {
     if (isRealNumber(number) || fraction)
         return writeAnswer(out, sqrt_signed(calculator.core, sign + number, fraction));
     // A complex number's principal root, the value its power 1/2 has.
-    if (isComplexInfix(a)) return writeAnswer(out, calculator.core.complexValue("(" + a + ")^(1/2)"));
+    if (isComplexInfix(a)) return writeAnswer(out, complexValue(calculator.core, "(" + a + ")^(1/2)"));
     if (!isInfixValid(a)) return writeHint(out, a, Hint::NotInfix);
     std::string expression = a;
     if (!has_only_expr_chars(expression)) {
@@ -167,7 +168,7 @@ void cmd_sqrt(Calculator &calculator) {
     // or undefined value is the answer, not the root of a NaN.
     writeAnswer(out, valueWithGuardDigits(calculator.core, [&] {
                     std::string value;
-                    calculator.core.EvalInfixExprNoOutput(a, value, 0);
+                    EvalInfixExprNoOutput(calculator.core, a, value, 0);
                     if (endsEvaluation(value)) return value;
                     return sqrt_signed(calculator.core, value, false);
                 }));

@@ -8,6 +8,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_theory/number_theory.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
 namespace {
@@ -48,7 +49,7 @@ void cmd_binom(Calculator &calculator) {
                                                                        : binom_value(calculator.core, nDigits, kDigits));
         return;
     }
-    writeAnswer(out, calculator.core.expand_factorial_expr(n, k));
+    writeAnswer(out, expand_factorial_expr(calculator.core, n, k));
 }
 
 void cmd_reverse(Calculator &calculator) {

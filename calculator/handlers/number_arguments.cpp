@@ -4,16 +4,18 @@
 
 #include "Calculator.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "handlers/handler_frame.h"
 #include "kscript.h"
+#include "polynomial/infix_door.h"
 #include "session/script_machine.h"
 #include "tools.h"
 
 std::string argumentValue(Calculator &calculator, const std::string &argument) {
     if (argument.empty() || isRealArgument(argument) || !isInfixValid(argument)) return argument;
     std::string value;
-    calculator.core.EvalInfixExprNoOutput(argument, value, 0);
+    EvalInfixExprNoOutput(calculator.core, argument, value, 0);
     return value;
 }
 
@@ -54,7 +56,7 @@ bool lastCloseRest(Calculator &calculator, std::string &argument, std::ostream &
 bool positiveIntegerValue(Calculator &calculator, const std::string &argument, std::string &value,
                           std::ostream &out) {
     value = argument;
-    if (!isAllDigits(argument)) calculator.core.EvalInfixExpression(argument, value);
+    if (!isAllDigits(argument)) EvalInfixExpression(calculator.core, argument, value);
     std::string digits;
     if (positiveIntegerDigits(value, digits)) {  // the check the script's functions make too
         value = digits;
@@ -85,7 +87,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
     answer = valueWithGuardDigits(core, [&]() -> std::string {
         std::string value;
         if (engineRoad) {
-            core.EvalInfixExprNoOutput(argument, value, 0);
+            EvalInfixExprNoOutput(core, argument, value, 0);
         } else if (runTypedPrint(core, argument).status == 0) {  // a step of this evaluation
             value = vm_printed_text();
         }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "number_theory/number_theory.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "Calculator.h"
 #include "globals.h"
@@ -61,7 +63,7 @@ const char *const kDividesNothing = "which divides nothing.";
 std::string valueKey(Calculator &calculator, const std::string &text) {
     if (!isInfixValid(text)) return "text " + text;
     std::string value;
-    calculator.core.EvalInfixExprNoOutput(text, value, kFractionMode);
+    EvalInfixExprNoOutput(calculator.core, text, value, kFractionMode);
     return value;
 }
 
@@ -80,7 +82,7 @@ bool wholeArgument(const std::string &text, std::string &argument) {
     const size_t open = text.find('(');
     if (open == std::string::npos || text.back() != ')') return false;
     std::string inside = text.substr(open + 1, text.size() - open - 2);
-    if (!BigNumber::isBracketBalanced(inside)) return false;
+    if (!isBracketBalanced(inside)) return false;
     argument = std::move(inside);
     return true;
 }
@@ -102,7 +104,7 @@ bool firstClosedRest(const std::string &text, std::string &argument) {
 // stand in the way (div((x+1)^3,x+1)); then at the "," outside brackets and the ")" that
 // closes the call.
 bool polynomialPair(const std::string &text, std::string &a, std::string &b) {
-    if (twoArguments(text, a, b, Close::First) && BigNumber::isBracketBalanced(a) && BigNumber::isBracketBalanced(b))
+    if (twoArguments(text, a, b, Close::First) && isBracketBalanced(a) && isBracketBalanced(b))
         return true;
     const size_t open = text.find('(');
     if (open == std::string::npos) return false;

@@ -17,6 +17,7 @@
 #include "interpreter/texts.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 
@@ -89,7 +90,7 @@ void cmd_disp(Calculator &calculator) {
     if (isRealArgument(x)) value = x;
     else if (isInfixValid(x)) value = valueWithGuardDigits(calculator.core, [&] {
         std::string v;
-        calculator.core.EvalInfixExprNoOutput(x, v, 0);
+        EvalInfixExprNoOutput(calculator.core, x, v, 0);
         return v;
     });
     else if (calculator.variables.count(x)) value = calculator.variables.at(x).valueText;

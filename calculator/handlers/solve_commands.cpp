@@ -9,6 +9,7 @@
 #include "Calculator.h"
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "globals.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
@@ -16,6 +17,7 @@
 #include "matrix.h"
 #include "matrix_cells/cell_values.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "solvers/solvers.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"
@@ -158,7 +160,7 @@ bool readSide(Calculator &calculator, std::string &side, TermList &list) {
         const int32_t mode = calculator.core.getMode();
         for (const int32_t flags : {mode | kFractionBit, mode}) {
             std::string value;
-            calculator.core.EvalInfixExprNoOutput(side, value, flags);
+            EvalInfixExprNoOutput(calculator.core, side, value, flags);
             parsed.reset(polyn_parse(value, ok));
             if (ok && parsed && !hasTextCoefficient(parsed.get())) {
                 side = value;
@@ -240,16 +242,16 @@ bool solveQuotientEquation(Calculator &calculator, const std::string &left, cons
     // would be read back as 7142857|50000000; the solvers write the roots in the mode.
     const int32_t flags = kFractionBit | kPolynBit;
     std::string l, r, nl, dl, nr, dr, cross;
-    const BigNumber::PolynRoad mainVariable = BigNumber::PolynRoad::MainVariable;
-    calculator.core.EvalInfixExprNoOutput(left, l, flags, mainVariable);
-    calculator.core.EvalInfixExprNoOutput(right, r, flags, mainVariable);
+    const PolynRoad mainVariable = PolynRoad::MainVariable;
+    EvalInfixExprNoOutput(calculator.core, left, l, flags, mainVariable);
+    EvalInfixExprNoOutput(calculator.core, right, r, flags, mainVariable);
     for (std::string *side : {&l, &r})
         if (isFraction(*side)) *side = reduce_fraction(*side); // 0|1 is written 0
     splitQuotient(l, nl, dl);
     splitQuotient(r, nr, dr);
     if (dl != "1" && dr != "1") return false;
-    calculator.core.EvalInfixExprNoOutput("(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross, flags,
-                                          mainVariable);
+    EvalInfixExprNoOutput(calculator.core, "(" + nl + ")*(" + dr + ")-(" + nr + ")*(" + dl + ")", cross,
+                          flags, mainVariable);
     bool ok = false;
     TermList parsed(polyn_parse(cross, ok));
     if (!ok || !parsed || hasTextCoefficient(parsed.get())) return false;
@@ -343,13 +345,13 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
         const std::string work = "(" + left + ")-(" + right + ")";
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
             std::string trial = substituteName(work, name, "(" + value + ")"), v;
-            core.EvalInfixExprNoOutput(trial, v, mode);
+            EvalInfixExprNoOutput(core, trial, v, mode);
             return v == "0";
         });
     } else if (has_only_expr_chars(right)) {
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
             std::string trial = substituteName(left, name, value), v;
-            core.EvalInfixExprNoOutput(trial, v, mode);
+            EvalInfixExprNoOutput(core, trial, v, mode);
             return v == right;
         });
     } else {

@@ -15,6 +15,7 @@
 #include "handlers/matrix_commands.h"
 #include "interpreter/texts.h"
 #include "matrix_cells/cell_values.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
 
@@ -236,7 +237,7 @@ std::string factorText(BigNumber &bn, const RowOperation &op, int32_t mode) {
         if (isZeroNumber(divisor)) k = "Inf";
         // in decimals 1/3 stays exact, as the cells keep it (the answer shows it rounded)
         else if ((mode & kFractionBit) || (k = exactNumberStep('/', "1", divisor)).empty())
-            bn.EvalInfixExprNoOutput("1/(" + divisor + ")", k, mode);
+            EvalInfixExprNoOutput(bn, "1/(" + divisor + ")", k, mode);
     }
     return op.sign == '-' && op.form != Form::AddLine ? std::string(negate(bn, k)) : k;
 }

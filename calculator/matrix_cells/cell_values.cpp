@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "engine/number_text.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "guard_digits.h"
 #include "kscript.h"
@@ -109,7 +110,7 @@ bool cellValue(const std::string &cell, int32_t decimals, std::string &value, st
     std::string v;
     if (isInfixValid(text)) {
         if (exactFraction(engine, text, value)) return true;
-        engine.EvalInfixExprNoOutput(text, v, 0);
+        EvalInfixExprNoOutput(engine, text, v, 0);
     } else if (!scriptAttemptAllowed(engine)) {
         why = "The cell " + cell + " holds calls, which are computed up to precision " +
               std::to_string(precisionCap()) + ".\n";

@@ -5,6 +5,7 @@
 
 #include "Calculator.h"
 #include "engine/syntax_checks.h"
+#include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "tools.h"
@@ -114,22 +115,22 @@ std::string report_undefined_variables(BigNumber &engine, std::string &expressio
     }
     substituted = substitution;
     engine.setExpression(substitution);
-    engine.replaceInExpression("mod", "@");
-    engine.replaceInExpression("==", "~");
-    engine.prepareExpression();
+    replaceInExpression(engine, "mod", "@");
+    replaceInExpression(engine, "==", "~");
+    prepareExpression(engine);
     if (!checkNumericInfixSyntax(engine)) return syntaxReportText(engine.getErrorMessage());
     // Its callers take a decimal value: the fraction rules only shape the postfix.
     std::string postfix;
     if (engine.getMode() & kFractionBit) {
-        engine.setExpression(engine.tokenizeFractionInfix());
-        engine.ConvertFractionInfixToPostfix();
-        postfix = engine.InsertCommaInPostfix();
+        engine.setExpression(tokenizeFractionInfix(engine));
+        ConvertFractionInfixToPostfix(engine);
+        postfix = InsertCommaInPostfix(engine);
     } else {
-        engine.setExpression(engine.tokenizeInfix());
-        engine.ConvertInfixToPostfix();
+        engine.setExpression(tokenizeInfix(engine));
+        ConvertInfixToPostfix(engine);
         postfix = engine.getPostfix();
     }
     // through the door of the guard digits, as every evaluation in numerical mode
     const ExactOfInfixText exact(substitution);
-    return valueWithGuardDigits(engine, [&] { return engine.EvalPostfixExprNoOutput(postfix); }, &exact);
+    return valueWithGuardDigits(engine, [&] { return EvalPostfixExprNoOutput(engine, postfix); }, &exact);
 }

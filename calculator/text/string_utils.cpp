@@ -4,10 +4,11 @@
 #include <type_traits>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "utf8.h"
 
 void replace_all(std::string &text, const std::string &pattern, const std::string &replacement) {
-    BigNumber::replaceAll(text, pattern, replacement);
+    replaceAll(text, pattern, replacement);
 }
 
 std::vector<std::string> split_by_char(const std::string &text, char delimiter) {

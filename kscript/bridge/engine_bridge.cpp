@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
+#include "expr/evaluation.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const char *call_by_mode(BigNumber *engine, char op, EngineMember decimal, Engin
     const bool decimals = !alwaysFraction && (engine->getMode() & kFractionBit) == 0;
     if (decimals) make_room(engine, decimalWork, decimalAnswer, a, b);
     else make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
-    if (a != nullptr && b != nullptr && engine->exactTextStep(op, a, b)) return engine->getResult().c_str();
+    if (a != nullptr && b != nullptr && exactTextStep(*engine, op, a, b)) return engine->getResult().c_str();
     if (decimals) return call_member(engine, decimal, a, b);
     std::string left = decimal_to_fraction(*engine, text_or_zero(a));
     std::string right = decimal_to_fraction(*engine, text_or_zero(b));
@@ -67,7 +68,7 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     make_room(engine, EngineWork::LINEAR, AnswerSize::NONE, a, b);
     const std::string x = text_or_zero(a), y = text_or_zero(b);
     // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
-    if (engine->exactTextStep('<', x, y)) return engine->getResult() == "1" ? 1 : 0;
+    if (exactTextStep(*engine, '<', x, y)) return engine->getResult() == "1" ? 1 : 0;
     return isLessThan(*engine, x, y) ? 1 : 0;
 }
 
@@ -83,7 +84,7 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
     // A power may be far longer than its operands, but the engine refuses one of more than two
     // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
     // An exact root to a power stays exact (sqrt(2)^2 is 2).
-    if (a != nullptr && b != nullptr && engine->exactTextStep('^', a, b)) return engine->getResult().c_str();
+    if (a != nullptr && b != nullptr && exactTextStep(*engine, '^', a, b)) return engine->getResult().c_str();
     return call_checked(engine, &power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
 }
 

@@ -11,6 +11,7 @@
 #include "bridge/engine_room.h"
 #include "elementary/elementary.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "number_theory/number_theory.h"
 
 namespace {
@@ -74,19 +75,19 @@ const char *calc_bridge_EulerVarphi(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_cot(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::cotangent, x);
+    return call_unary(engine, &cotangent, x);
 }
 
 const char *calc_bridge_tan(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::tangent, x);
+    return call_unary(engine, &tangent, x);
 }
 
 const char *calc_bridge_cos(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::cosine, x);
+    return call_unary(engine, &cosine, x);
 }
 
 const char *calc_bridge_sin(BigNumber *engine, const char *x) {
-    return call_unary(engine, &BigNumber::sine, x);
+    return call_unary(engine, &sine, x);
 }
 
 const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k) {
@@ -154,7 +155,7 @@ const char *calc_bridge_sqrtn(BigNumber *engine, const char *x, int n) {
     // A fraction has its exact root, as with the calculator's sqrt and sqrtn (1|4 gives 1|2).
     const bool exact = isFraction(radicand);
     // A complex radicand (it holds the imaginary unit): the principal root, exact where its parts are.
-    if (n == 2 && radicand.find('i') != std::string::npos && engine->exactTextStep('^', radicand, "1|2"))
+    if (n == 2 && radicand.find('i') != std::string::npos && exactTextStep(*engine, '^', radicand, "1|2"))
         return engine->getResult().c_str();
     if (n == 2) return sqrt_signed(*engine, radicand, exact).c_str();
     return complexRootsText(*engine, radicand, n, exact).c_str();

@@ -9,6 +9,7 @@
 #include "bridge/engine_bridge.h"
 #include "bridge/native_bridge.h"
 #include "call_arguments.h"
+#include "expr/evaluation.h"
 #include "natives/native_functions.h"
 #include "natives/native_support.h"
 #include "tools.h"
@@ -80,7 +81,7 @@ ScriptValue root_native(const char *native, int commandCount, int argCount, Scri
     const bool degreeTaken =
         argCount < 2 || (isDigitsArgument(text) && degree >= 1 && degree != SQUARE_ROOT);
     // A complex number has its principal square root (sqrt(sqrt(-4)) is 1+i).
-    const bool complexSquareRoot = argCount < 2 && BigNumber::isComplexNumberText(x);
+    const bool complexSquareRoot = argCount < 2 && isComplexNumberText(x);
     if (!native_as_command(native, (isRadicand(x) || complexSquareRoot) && degreeTaken)) return VALUE_NIL;
     return native_command_answer(native, calc_bridge_sqrtn(vm_engine, x.c_str(), static_cast<int>(degree)), x.size());
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "tools.h"
 #include "bridge/engine_bridge.h"
 #include "bridge/integer_road.h"
@@ -340,7 +341,7 @@ bool text_less(const Text &a, const Text &b) {
 
 bool complex_text(const Text &t) {
     return std::memchr(t.chars, 'i', static_cast<size_t>(t.length)) != nullptr &&
-           BigNumber::isComplexNumberText(std::string(t.chars, static_cast<size_t>(t.length)));
+           isComplexNumberText(std::string(t.chars, static_cast<size_t>(t.length)));
 }
 
 // A string beside a number compares as the integer read from its start (0 when none is read
@@ -501,7 +502,7 @@ bool vm_compare(uint8_t opcode) {
             // complex numbers are equal when their parts are, exactly as written
             std::string termA;
             std::string termB;
-            answer = vm_engine->fractionBinaryOp({"~", terminated(y, termB), terminated(x, termA)}) == "1";
+            answer = fractionBinaryOp(*vm_engine, {"~", terminated(y, termB), terminated(x, termA)}) == "1";
         } else if (opcode == OP_EQUAL) {
             answer = !text_less(x, y) && !text_less(y, x);
         } else if (complex_text(x) || complex_text(y)) {

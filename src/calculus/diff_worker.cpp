@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "calculus.h"
 #include "globals.h"
@@ -18,9 +20,9 @@ namespace {
 constexpr int32_t kPolynomialMode = 2;  // the evaluation flag of polynomial expansion
 
 void onePolynomialChain(BigNumber &bn) {
-    bn.preparePolynExpression();
-    bn.setExpression(bn.tokenizePolynInfix());
-    bn.ConvertPolynInfixToPostfix();
+    preparePolynExpression(bn);
+    bn.setExpression(tokenizePolynInfix(bn));
+    ConvertPolynInfixToPostfix(bn);
 }
 
 // The derivative polynomial, when the text expands to a polynomial. A text the polynomial
@@ -33,7 +35,7 @@ std::optional<std::string> polynomialDerivative(const std::string &argument) {
     // the derivative.
     WorkingEngine bn;
     std::string expanded;
-    bn.EvalInfixExprNoOutput(argument, expanded, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
+    EvalInfixExprNoOutput(bn, argument, expanded, kPolynomialMode, PolynRoad::MainVariable);
     if (isMessageText(expanded)) return std::nullopt;
     TermList list(polyn_parse(expanded, ok));
     if (!ok) return std::nullopt;
@@ -49,25 +51,25 @@ std::optional<std::string> polynomialDerivative(const std::string &argument) {
 std::string postfixOf(const std::string &argument) {
     WorkingEngine bn;
     bn.setExpression(argument);
-    bn.replaceInExpression("mod", "@");
-    bn.replaceInExpression("==", "~");
-    bn.prepareExpression();
+    replaceInExpression(bn, "mod", "@");
+    replaceInExpression(bn, "==", "~");
+    prepareExpression(bn);
     if (isMessageText(bn.getExpression())) return bn.getExpression();
     if (isInfixValid(argument)) {
-        bn.setExpression(bn.tokenizeInfix());
-        bn.ConvertInfixToPostfix();
+        bn.setExpression(tokenizeInfix(bn));
+        ConvertInfixToPostfix(bn);
         const std::string postfix = bn.getPostfix();
         const ExactOfInfixText exact(argument);
-        return valueWithGuardDigits(bn, [&] { return bn.EvalPostfixExprNoOutput(postfix); }, &exact);
+        return valueWithGuardDigits(bn, [&] { return EvalPostfixExprNoOutput(bn, postfix); }, &exact);
     }
     onePolynomialChain(bn);
-    return bn.InsertCommaInPolynPostfix();
+    return InsertCommaInPolynPostfix(bn);
 }
 
 std::string treeDerivative(const std::string &argument, std::ostream &trace) {
     // The conversion passes over brackets that do not pair; the tree would then be some
     // other expression than the one typed.
-    if (!BigNumber::isBracketBalanced(argument)) return kExprUnreadable;
+    if (!isBracketBalanced(argument)) return kExprUnreadable;
     std::string postfix = postfixOf(argument);
     if (isMessageText(postfix)) return postfix;
     if (!postfix.empty() && postfix.back() == ',') postfix.pop_back();
@@ -86,7 +88,7 @@ std::string treeDerivative(const std::string &argument, std::ostream &trace) {
     std::ostringstream plain, bracketed;
     if (!tree.expr_print(root, plain, bracketed)) return kExprTooLong;
     trace << "input> " << bracketed.str() << "\ndiff> ";
-    ExprNode *derivative = tree.expr_derivative_tree(BigNumber::charToString(main_var));
+    ExprNode *derivative = tree.expr_derivative_tree(charToString(main_var));
     plain.str("");
     bracketed.str("");
     if (!tree.expr_print(derivative, plain, bracketed)) return kExprTooLong;

@@ -9,6 +9,8 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "calculus.h"
 #include "engine/engine_internal.h"
@@ -112,7 +114,7 @@ TermList polynomialOf(const std::string &text) {
 std::string expanded(const std::string &text) {
     WorkingEngine bn;
     std::string value;
-    bn.EvalInfixExprNoOutput(text, value, kPolynomialMode, BigNumber::PolynRoad::MainVariable);
+    EvalInfixExprNoOutput(bn, text, value, kPolynomialMode, PolynRoad::MainVariable);
     return value;
 }
 

@@ -6,7 +6,7 @@
 // In radians the value is computed with guard digits and rounded half up to the
 // precision: the angle is reduced by whole turns with as many stored digits of pi as its
 // size needs, folded into the first eighth of a turn, and summed by binary splitting.
-// The doors (BigNumber::cosine and the others) live with the evaluator, which writes out the
+// The doors (cosine and the others, expr/evaluation.h) live with the evaluator, which writes out the
 // double-angle texts of a symbolic angle (expr/trig_doors.cpp).
 #include <cmath>
 #include <numeric>

@@ -5,7 +5,9 @@
 #include "arith/complex/complex_values.h"
 #include "complex_terms.h"
 #include "engine/engine_internal.h"
+#include "expr/evaluation.h"
 #include "expr/postfix_fields.h"
+#include "expr/walk_steps.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -37,7 +39,7 @@ constexpr int64_t kMaxComplexExponent = 100000;
 }  // namespace
 
 // A^k for an integer k by repeated squaring; a negative k gives the reciprocal.
-std::string BigNumber::complexPower(const std::string &a, const std::string &b) {
+std::string complexPower(BigNumber &bn, const std::string &a, const std::string &b) {
     if (!isIntegerText(b)) return "Error> the exponent of a complex power must be an integer.";
     bool negative = isNegative(b);
     int64_t k;
@@ -50,7 +52,7 @@ std::string BigNumber::complexPower(const std::string &a, const std::string &b) 
         const std::string_view digits = unsignedPart(b);
         const int64_t lastTwo = int64_t(digits.size() > 1 ? (digits[digits.size() - 2] - '0') * 10 : 0) +
                                 (digits.back() - '0');
-        return complexPower(a, (negative ? "-" : "") + std::to_string(lastTwo % 4));
+        return complexPower(bn, a, (negative ? "-" : "") + std::to_string(lastTwo % 4));
     }
     ComplexTerms acc(complex_parse("1"));
     ComplexTerms base(complex_parse(a.c_str()));
@@ -65,10 +67,10 @@ std::string BigNumber::complexPower(const std::string &a, const std::string &b) 
     return complex_to_string(acc.get());
 }
 
-std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
+std::string complexBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     if (op == "%" || op == "@") return "Error> % and @ are not defined for complex numbers.";
-    if (op == "^") return complexPower(a, b);
+    if (op == "^") return complexPower(bn, a, b);
     const ComplexTerms A(complex_parse(a.c_str())), B(complex_parse(b.c_str()));
     if (op == "+") return applied(complex_add, A, B);
     if (op == "-") return applied(complex_subtract, A, B);
@@ -82,7 +84,7 @@ std::string BigNumber::complexBinaryOp(const OperandSlots &slots) {
     return complexOperatorMessage(op);
 }
 
-std::string BigNumber::complexPostfixEval(std::string postfixText) {
+std::string complexPostfixEval(BigNumber &bn, std::string postfixText) {
     // The fields before each comma, read one at a time. The answer is the one value the walk
     // leaves: a lone field is answered as written, a sign before a single operand negates it
     // (-3i, -(9-7i)), and a failed step ends the walk with its message.
@@ -108,7 +110,7 @@ std::string BigNumber::complexPostfixEval(std::string postfixText) {
         } else {
             slots[2] = std::move(stack.back());
             stack.pop_back();
-            stack.push_back(complexBinaryOp(slots));
+            stack.push_back(complexBinaryOp(bn, slots));
         }
         if (endsEvaluation(stack.back())) return stack.back();
     }

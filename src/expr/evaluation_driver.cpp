@@ -14,6 +14,7 @@
 
 #include "BigNumber.h"
 #include "engine/syntax_checks.h"
+#include "expr/evaluation.h"
 #include "expr/expression_chars.h"
 #include "expr/infix_evaluation.h"
 #include "guard_digits.h"
@@ -47,7 +48,7 @@ std::string guardedWalk(BigNumber &bn, const std::string &input) {
     answerWithGuardDigits(
         bn,
         [&]() -> const std::string * {
-            value = bn.EvalPostfixExprNoOutput(postfix);
+            value = EvalPostfixExprNoOutput(bn, postfix);
             return &value;
         },
         answer, &exact);
@@ -55,8 +56,8 @@ std::string guardedWalk(BigNumber &bn, const std::string &input) {
 }
 
 std::string numericalRoad(BigNumber &bn, const std::string &input) {
-    bn.setExpression(bn.tokenizeInfix());
-    bn.ConvertInfixToPostfix();
+    bn.setExpression(tokenizeInfix(bn));
+    ConvertInfixToPostfix(bn);
     return guardedWalk(bn, input);
 }
 
@@ -74,24 +75,24 @@ bool onlyCallsOfNumbers(const std::string &text) {
 }
 
 std::string fractionRoad(BigNumber &bn) {
-    bn.setExpression(bn.tokenizeFractionInfix());
-    bn.ConvertFractionInfixToPostfix();
-    return bn.EvalFractionPostfixExprNoOutput(bn.InsertCommaInPostfix());
+    bn.setExpression(tokenizeFractionInfix(bn));
+    ConvertFractionInfixToPostfix(bn);
+    return EvalFractionPostfixExprNoOutput(bn, InsertCommaInPostfix(bn));
 }
 
 std::string symbolicRoad(BigNumber &bn, bool fraction, const std::string &input) {
-    bn.setExpression(bn.tokenizeSymbolicInfix());
+    bn.setExpression(tokenizeSymbolicInfix(bn));
     if (!fraction) {
-        bn.ConvertInfixToPostfix();
+        ConvertInfixToPostfix(bn);
         if (onlyCallsOfNumbers(input) || isComplexInfix(input)) return guardedWalk(bn, input);
-        return bn.EvalPostfixExprNoOutput(bn.getPostfix());
+        return EvalPostfixExprNoOutput(bn, bn.getPostfix());
     }
-    bn.ConvertFractionInfixToPostfix();
-    return bn.EvalFractionPostfixExprNoOutput(bn.InsertCommaInPostfix());
+    ConvertFractionInfixToPostfix(bn);
+    return EvalFractionPostfixExprNoOutput(bn, InsertCommaInPostfix(bn));
 }
 
 std::string symbolicOrPolynRoad(BigNumber &bn, const std::string &input, int32_t flags,
-                                expr::PolynomialRoad polynomial, BigNumber::PolynRoad road) {
+                                expr::PolynomialRoad polynomial, PolynRoad road) {
     if (!(flags & kPolynBit) || polynomial == nullptr) return symbolicRoad(bn, flags & kFractionBit, input);
     return polynomial(bn, road);
 }
@@ -110,8 +111,8 @@ std::string replaced(const std::string &subject, const std::string &from, const 
 
 }  // namespace
 
-void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags, PolynomialRoad polynomial,
-                         BigNumber::PolynRoad road) {
+void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, int32_t flags,
+                         PolynomialRoad polynomial, PolynRoad road) {
     NestingLevel level;
     const RunningEngineScope running(bn);
     if (nesting > kMaxNesting) {
@@ -120,9 +121,9 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
     }
     const std::string input = e;  // the roads are chosen by the caller's text, which may alias ours
     bn.setExpression(input);
-    bn.replaceInExpression("mod", "@");
-    bn.replaceInExpression("==", "~");
-    bn.prepareExpression();
+    replaceInExpression(bn, "mod", "@");
+    replaceInExpression(bn, "==", "~");
+    prepareExpression(bn);
     // A malformed point or "!" is answered by its message, which says where it is.
     if (isNormalisationMessage(bn.getExpression())) {
         v = bn.getExpression();
@@ -141,12 +142,12 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
     else v = symbolicOrPolynRoad(bn, input, flags, polynomial, road);
 }
 
-std::string BigNumber::complexValue(const std::string &text) {
+std::string complexValue(BigNumber &bn, const std::string &text) {
     std::string value;
-    if (mode & kFractionBit) {
-        takeFractionApproximated();
-        expr::evaluateInfix(*this, text, value, kFractionBit);
-        if (!takeFractionApproximated()) return value;
+    if (bn.getMode() & kFractionBit) {
+        bn.takeFractionApproximated();
+        expr::evaluateInfix(bn, text, value, kFractionBit);
+        if (!bn.takeFractionApproximated()) return value;
     }
     // A step no exact text holds: the line's value in decimals, as the numerical mode computes
     // it. The mode is the line's own again afterwards: no setting of it.
@@ -154,50 +155,50 @@ std::string BigNumber::complexValue(const std::string &text) {
         int32_t &mode;
         int32_t saved;
         ~ModeKept() { mode = saved; }
-    } kept{mode, mode};
-    mode &= ~kFractionBit;
-    expr::evaluateInfix(*this, text, value, 0);
+    } kept{bn.stepMode(), bn.getMode()};
+    bn.stepMode() &= ~kFractionBit;
+    expr::evaluateInfix(bn, text, value, 0);
     return value;
 }
 
-void BigNumber::EvalInfixExpression(const std::string &e, std::string &v) {
-    const RunningEngineScope running(*this);
+void EvalInfixExpression(BigNumber &bn, const std::string &e, std::string &v) {
+    const RunningEngineScope running(bn);
     const std::string input = e;  // the caller's text may be ours
-    expression = input;
-    replaceInExpression("mod", "@");
-    replaceInExpression("==", "~");
-    const std::string normalised = prepareExpression();
-    outStream << "in> " << normalised << "\n";
+    bn.getExpression() = input;
+    replaceInExpression(bn, "mod", "@");
+    replaceInExpression(bn, "==", "~");
+    const std::string normalised = prepareExpression(bn);
+    bn.outStream << "in> " << normalised << "\n";
     if (isMessageText(normalised)) {
-        outStream << "\nout> " << normalised << "\n";
+        bn.outStream << "\nout> " << normalised << "\n";
         v = normalised;
         return;
     }
-    setExpression(tokenizeInfix());
+    bn.setExpression(tokenizeInfix(bn));
     std::string postfixCopy;
-    if (mode & kFractionBit) {
-        ConvertFractionInfixToPostfix();
-        postfixCopy = InsertCommaInPostfix();
-        outStream << "\nout> ";
-        v = EvalPostfixExpression(std::move(postfixCopy));
+    if (bn.getMode() & kFractionBit) {
+        ConvertFractionInfixToPostfix(bn);
+        postfixCopy = InsertCommaInPostfix(bn);
+        bn.outStream << "\nout> ";
+        v = EvalPostfixExpression(bn, std::move(postfixCopy));
         return;
     }
-    ConvertInfixToPostfix();
-    postfixCopy = postfix;
+    ConvertInfixToPostfix(bn);
+    postfixCopy = bn.getPostfix();
     const ExactOfInfixText exact(input);
-    v = valueWithGuardDigits(*this, [&] { return EvalPostfixExprNoOutput(postfixCopy); }, &exact);
-    outStream << "\nout> " << v << "\n";
+    v = valueWithGuardDigits(bn, [&] { return EvalPostfixExprNoOutput(bn, postfixCopy); }, &exact);
+    bn.outStream << "\nout> " << v << "\n";
 }
 
 // A text without the pattern is left as it is, not written anew.
-void BigNumber::replaceInExpression(const std::string &from, const std::string &to) {
-    if (from.empty() || to.empty() || expression.find(from) == std::string::npos) return;
-    expression = replaced(expression, from, to);
+void replaceInExpression(BigNumber &bn, const std::string &from, const std::string &to) {
+    if (from.empty() || to.empty() || bn.getExpression().find(from) == std::string::npos) return;
+    bn.getExpression() = replaced(bn.getExpression(), from, to);
 }
 
-void BigNumber::replaceAll(std::string &subject, const std::string &from, const std::string &to) {
+void replaceAll(std::string &subject, const std::string &from, const std::string &to) {
     if (from.empty() || subject.find(from) == std::string::npos) return;
     subject = replaced(subject, from, to);
 }
 
-std::string BigNumber::charToString(char c) { return std::string(1, c); }
+std::string charToString(char c) { return std::string(1, c); }

@@ -8,9 +8,11 @@
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "expr/postfix_fields.h"
+#include "expr/walk_steps.h"
 #include "nat/nat.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -74,32 +76,32 @@ bool readWrittenPower(const std::string &t, std::string &base, std::string &expo
 
 // x^y of two digit texts as the numerical evaluator computes it; other texts go through
 // the evaluator itself.
-std::string BigNumber::evaluatePowerText(const std::string &x, const std::string &y) {
+std::string evaluatePowerText(BigNumber &bn, const std::string &x, const std::string &y) {
     if (isAllDigits(x) && isAllDigits(y) && !x.empty() && !y.empty()) {
         if (x == "0" && y == "0") return "undefined";
         if (y == "0" || x == "1") return "1";
-        return power(*this, x, y);
+        return power(bn, x, y);
     }
     std::string v;
-    expr::evaluateInfix(*this, x + "^" + y, v, 0);
+    expr::evaluateInfix(bn, x + "^" + y, v, 0);
     return v;
 }
 
-std::string BigNumber::fractionPower(const std::string &a, const std::string &b) {
+std::string fractionPower(BigNumber &bn, const std::string &a, const std::string &b) {
     std::string aw, av, au, at;
     parts(a, aw, av);
     parts(b, au, at);
     bool aNeg = isNegative(a), bNeg = isNegative(b);
     // Zero to a negative power is one divided by zero, answered as the division answers it.
-    if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division(*this, "1", "0");
+    if ((a == "0" || a == "0|1") && bNeg && au != "0") return fr_division(bn, "1", "0");
     if (a == "0") return b == "0" ? "undefined" : "0";
     if (b == "0") return "1";
     // A power of a power written for its size is one power of the base ((2|3)^(10001|1) squared
     // is (2|3)^(20002|1)), and stays written as that one would; a root of a negative base is not.
     if (std::string base, exponent; readWrittenPower(a, base, exponent)) {
         if (at == "1" || !isNegative(base)) {
-            std::string e = fr_multiplication(*this, exponent, hasBar(b) ? b : b + "|1");
-            if (!isMessageText(e)) return fractionPower(base, hasBar(e) ? e : e + "|1");
+            std::string e = fr_multiplication(bn, exponent, hasBar(b) ? b : b + "|1");
+            if (!isMessageText(e)) return fractionPower(bn, base, hasBar(e) ? e : e + "|1");
         }
         return "(" + a + ")^(" + b + ")";
     }
@@ -115,7 +117,7 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
             if (av != "1" && isAllDigits(k) && checkedInt64(k, 0, 999999999999999999, n) &&
                 double(n) * double(aw.size() + av.size()) > kMaxExactFractionDigits)
                 return "(" + a + ")^" + (bNeg ? "(" + b + ")" : b);
-            std::string N = evaluatePowerText(aw, k), D = evaluatePowerText(av, k);
+            std::string N = evaluatePowerText(bn, aw, k), D = evaluatePowerText(bn, av, k);
             // A refused power is the answer, never half of a fraction.
             if (isMessageText(N)) return N;
             if (isMessageText(D)) return D;
@@ -128,13 +130,13 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
             if (at == "1" && isAllDigits(au)) return wholePower(au);
             return "(" + a + ")^(" + b + ")";
         }
-        return fractionToFractionPower(aw, av, au, at, aNeg, bNeg);
+        return fractionToFractionPower(bn, aw, av, au, at, aNeg, bNeg);
     }
     if (hasBar(b)) {
         if (au == "0") return a == "0" ? "undefined" : "1|1";
         if (at == "1") {
             if (au == "1") return a;
-            std::string P = evaluatePowerText(aw, au);
+            std::string P = evaluatePowerText(bn, aw, au);
             if (isMessageText(P)) return P;
             return aNeg && !isEven(au) ? "-" + P : P;
         }
@@ -142,17 +144,17 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
         if (at == "0" || !isAllDigits(at)) return kDegreeZero;
         int64_t degree;
         if (!checkedInt64(at, 0, INT64_MAX, degree)) return integerRangeMessage(at, 0, INT64_MAX);
-        std::string P = evaluatePowerText(aw, au);
+        std::string P = evaluatePowerText(bn, aw, au);
         if (isMessageText(P)) return P;
-        if (isEven(au)) return simplifySqrtn(*this, P, degree);
+        if (isEven(au)) return simplifySqrtn(bn, P, degree);
         // An odd root of a negative number is the negative root (the text S^1|at read as S/at).
-        if (!isEven(at)) return "-" + simplifySqrtn(*this, P, degree);
+        if (!isEven(at)) return "-" + simplifySqrtn(bn, P, degree);
         std::string S;
-        expr::evaluateInfix(*this, a + "^" + au, S, 0);
+        expr::evaluateInfix(bn, a + "^" + au, S, 0);
         if (isMessageText(S)) return S;
         return isNegative(S) ? "(" + S + ")^(1|" + at + ")" : S + "^(1|" + at + ")";
     }
-    std::string P = evaluatePowerText(aw, au);
+    std::string P = evaluatePowerText(bn, aw, au);
     if (isMessageText(P)) return P;
     // Integers on both sides: the power is exact, and a negative exponent gives the fraction
     // 1|P, a number text that the walk computes on. With letters the power stays written.
@@ -171,12 +173,12 @@ std::string BigNumber::fractionPower(const std::string &a, const std::string &b)
 
 // (aw/av)^(au/at) with both sides fractions: reduced, powered by the numerator, and the
 // root of the denominator's degree taken exactly where it exists, as a radical otherwise.
-std::string BigNumber::fractionToFractionPower(const std::string &aw, const std::string &av, const std::string &au,
-                                               const std::string &at, bool aNeg, bool bNeg) {
-    std::string g = gcd(*this, aw, av);
-    std::string n = int_quotient(*this, aw, g), d = int_quotient(*this, av, g);
-    std::string h = gcd(*this, au, at);
-    std::string p = int_quotient(*this, au, h), q = int_quotient(*this, at, h);
+std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const std::string &av,
+                                    const std::string &au, const std::string &at, bool aNeg, bool bNeg) {
+    std::string g = gcd(bn, aw, av);
+    std::string n = int_quotient(bn, aw, g), d = int_quotient(bn, av, g);
+    std::string h = gcd(bn, au, at);
+    std::string p = int_quotient(bn, au, h), q = int_quotient(bn, at, h);
     if (!isAllDigits(p) || !isAllDigits(q) || p.empty() || q.empty()) return "NaN";
     if (q.find_first_not_of('0') == std::string::npos) return kDegreeZero;
     // Beyond the exact road's sizes the power stays written as it is: still exact.
@@ -188,8 +190,8 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
         if (aNeg || d != "1") base = (aNeg ? "(-" : "(") + base + ")";
         return base + "^(" + (bNeg ? "-" : "") + p + "|" + q + ")";
     }
-    std::string T = int_power(*this, n, pv);
-    std::string O = d == "1" ? "1" : int_power(*this, d, pv);
+    std::string T = int_power(bn, n, pv);
+    std::string O = d == "1" ? "1" : int_power(bn, d, pv);
     if (!isRealNumber(T) || !isRealNumber(O)) return isRealNumber(T) ? O : T;  // a message of the power
     if (q == "1") {
         std::string r;
@@ -202,12 +204,12 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
     auto exactRoot = [&](const std::string &value) {
         nat::Nat v = nat::from_decimal(value), m = nat::root(v, uint64_t(qv));
         if (nat::pow(m, uint64_t(qv)) == v) return nat::to_decimal(m, 1);
-        return simplifySqrtn(*this, value, qv);
+        return simplifySqrtn(bn, value, qv);
     };
     std::string m = exactRoot(T), l = exactRoot(O);
     if (aNeg && !isEven(au)) {
-        if (bNeg) l = complexRootsText(*this, "-" + O, qv, false);
-        else m = complexRootsText(*this, "-" + T, qv, false);
+        if (bNeg) l = complexRootsText(bn, "-" + O, qv, false);
+        else m = complexRootsText(bn, "-" + T, qv, false);
     }
     // A divisor that is a product is bracketed: 1|2*sqrt(2) would read as the half of sqrt(2).
     auto divisor = [](const std::string &t) { return t.find('*') == std::string::npos ? t : "(" + t + ")"; };
@@ -215,63 +217,63 @@ std::string BigNumber::fractionToFractionPower(const std::string &aw, const std:
     return l == "1" ? m : m + "|" + divisor(l);
 }
 
-std::string BigNumber::fractionBinaryOp(const OperandSlots &slots) {
+std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     // Roots and their sums: exact where a text can hold the value, else decimals.
     std::string value;
-    if (bool approximated; radicals::step(*this, op, a, b, value, approximated)) {
-        if (approximated) fractionApproximated = true;
+    if (bool approximated; radicals::step(bn, op, a, b, value, approximated)) {
+        if (approximated) bn.noteFractionApproximated();
         return value;
     }
-    if (op == "+") return fr_addition(*this, a, b);
-    if (op == "-") return fr_subtraction(*this, a, b);
-    if (op == "*") return fr_multiplication(*this, a, b);
-    if (op == "/") return fr_division(*this, a, b);
-    if (op == "!") return fr_factorial_operator(*this, a, b);
-    if (op == "^") return fractionPower(a, b);
-    if (op == "<") return isFractionLess(*this, a, b) ? "1" : "0";
-    if (op == ">") return isFractionGreater(*this, a, b) ? "1" : "0";
-    if (op == "~") return isFractionEqual(*this, a, b) ? "1" : "0";
+    if (op == "+") return fr_addition(bn, a, b);
+    if (op == "-") return fr_subtraction(bn, a, b);
+    if (op == "*") return fr_multiplication(bn, a, b);
+    if (op == "/") return fr_division(bn, a, b);
+    if (op == "!") return fr_factorial_operator(bn, a, b);
+    if (op == "^") return fractionPower(bn, a, b);
+    if (op == "<") return isFractionLess(bn, a, b) ? "1" : "0";
+    if (op == ">") return isFractionGreater(bn, a, b) ? "1" : "0";
+    if (op == "~") return isFractionEqual(bn, a, b) ? "1" : "0";
     if (op == "[") {
-        std::string factor = fr_addition(*this, b, "1|1");
-        return fr_multiplication(*this, a, factor);
+        std::string factor = fr_addition(bn, b, "1|1");
+        return fr_multiplication(bn, a, factor);
     }
     if (op == "]") {
-        std::string part = fr_multiplication(*this, b, "-1|1");
-        std::string factor = fr_addition(*this, "1|1", part);
-        return fr_multiplication(*this, a, factor);
+        std::string part = fr_multiplication(bn, b, "-1|1");
+        std::string factor = fr_addition(bn, "1|1", part);
+        return fr_multiplication(bn, a, factor);
     }
     if ((op == "%" || op == "@") && (isComplexNumberText(a) || isComplexNumberText(b)))
         return complexOperatorMessage(op == "%" ? "%" : "mod");
-    if (op == "%") return fractionQuotient(a, b);
-    if (op == "@") return fractionRemainder(a, b);
+    if (op == "%") return fractionQuotient(bn, a, b);
+    if (op == "@") return fractionRemainder(bn, a, b);
     return "";
 }
 
 // The integer quotient a/b truncated toward zero, as '%' gives it for integers.
-std::string BigNumber::fractionQuotient(const std::string &a, const std::string &b) {
-    std::string q = fr_division(*this, a, b);
+std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::string &b) {
+    std::string q = fr_division(bn, a, b);
     if (isSpecialWord(q) || q == "-Inf") return q;
     size_t bar = q.find('|');
     if (bar == std::string::npos) return q;
-    std::string r = int_quotient(*this, q.substr(0, bar), q.substr(bar + 1));
+    std::string r = int_quotient(bn, q.substr(0, bar), q.substr(bar + 1));
     return r == "-0" ? "0" : r;
 }
 
 // The remainder in [0, |b|), as '@' gives it for integers: a - |b| * floor(a / |b|).
-std::string BigNumber::fractionRemainder(const std::string &a, const std::string &b) {
+std::string fractionRemainder(BigNumber &bn, const std::string &a, const std::string &b) {
     std::string m = isNegative(b) ? b.substr(1) : b;
-    std::string q = fr_division(*this, a, m);
+    std::string q = fr_division(bn, a, m);
     if (isSpecialWord(q) || q == "-Inf") return "Inf";
     size_t bar = q.find('|');
     std::string fl = q;
     if (bar != std::string::npos) {
         std::string num = q.substr(0, bar), den = q.substr(bar + 1);
-        fl = int_quotient(*this, num, den);
-        if (isNegative(num)) fl = real_subtraction(*this, fl, "1");  // floor, not truncation
+        fl = int_quotient(bn, num, den);
+        if (isNegative(num)) fl = real_subtraction(bn, fl, "1");  // floor, not truncation
     }
-    std::string t = fr_multiplication(*this, m, fl);
-    std::string r = fr_subtraction(*this, a, t);
+    std::string t = fr_multiplication(bn, m, fl);
+    std::string r = fr_subtraction(bn, a, t);
     return r;
 }
 
@@ -280,7 +282,7 @@ std::string BigNumber::fractionRemainder(const std::string &a, const std::string
 // (the lone field itself when there is one); a postfix that leaves none or several is malformed
 // and answers an error text. The traced evaluator reads a lone sign as a number in its first
 // field. Fields are read one at a time, with a look at the stop request at each.
-std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool traced) {
+std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, bool traced) {
     const size_t fieldCount = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
     expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
     std::vector<std::string> stack;
@@ -291,7 +293,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
         std::string field(view);
         const bool signIsNumber = traced && step == 1;
         if (isRealNumber(field) && (signIsNumber || (field != "+" && field != "-")))
-            field = decimal_to_fraction(*this, field);
+            field = decimal_to_fraction(bn, field);
         if (fieldCount == 1) return field;
         if (!isFractionOperator(field, traced)) {
             stack.push_back(std::move(field));
@@ -306,11 +308,11 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
             // treat n|d as a term with letters).
             std::string negated;
             bool approximated = false;
-            if (field == "-" && radicals::complexStep(*this, "-", "0", slots[1], negated, approximated))
+            if (field == "-" && radicals::complexStep(bn, "-", "0", slots[1], negated, approximated))
                 slots[1] = std::move(negated);  // a complex number, negated as a whole
-            else if (field == "-") slots[1] = fr_multiplication(*this, slots[1], "-1");
-            else if (field == "sin") slots[1] = sine(slots[1]);
-            else if (field == "cos") slots[1] = cosine(slots[1]);
+            else if (field == "-") slots[1] = fr_multiplication(bn, slots[1], "-1");
+            else if (field == "sin") slots[1] = sine(bn, slots[1]);
+            else if (field == "cos") slots[1] = cosine(bn, slots[1]);
             else if (field != "+") slots[1] = field + "(" + slots[1] + ")";
             stack.push_back(slots[1]);
             if (endsEvaluation(slots[1])) return slots[1];
@@ -318,7 +320,7 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
         }
         slots[2] = stack.back();
         stack.pop_back();
-        stack.push_back(fractionBinaryOp(slots));
+        stack.push_back(fractionBinaryOp(bn, slots));
         if (endsEvaluation(stack.back())) return stack.back();
     }
     if (stack.size() == 1) return stack.back();
@@ -326,13 +328,13 @@ std::string BigNumber::walkFractionPostfix(const std::string &postfixText, bool 
            " values on the stack instead of one.";
 }
 
-std::string BigNumber::EvalFractionPostfixExprNoOutput(std::string postfixText) {
-    return walkFractionPostfix(postfixText, false);
+std::string EvalFractionPostfixExprNoOutput(BigNumber &bn, std::string postfixText) {
+    return walkFractionPostfix(bn, postfixText, false);
 }
 
-std::string BigNumber::EvalFractionPostfixExpression(std::string postfixText) {
+std::string EvalFractionPostfixExpression(BigNumber &bn, std::string postfixText) {
     const bool empty = postfixText.find(',') == std::string::npos;
-    std::string answer = empty ? "" : walkFractionPostfix(postfixText, true);
-    outStream << answer << std::endl;
+    std::string answer = empty ? "" : walkFractionPostfix(bn, postfixText, true);
+    bn.outStream << answer << std::endl;
     return answer;
 }

@@ -17,6 +17,8 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
+#include "expr/walk_steps.h"
 #include "working_engine.h"
 #include "arith/complex/complex_values.h"
 #include "realfn/elementary_common.h"
@@ -548,8 +550,8 @@ std::string decimalStep(BigNumber &bn, char op, const Sum &x, const Sum &y) {
     if (!engine::precisionDecimals(bn.getPrecision(), p)) return engine::precisionMessage("power");
     const std::string a = decimalText(x, p), b = decimalText(y, p);
     if (a.empty() || b.empty()) return elementary::kPiTooShort;
-    BigNumber::OperandSlots slots{std::string(1, op), b, a};
-    return bn.numericBinaryOp(slots);
+    OperandSlots slots{std::string(1, op), b, a};
+    return numericBinaryOp(bn, slots);
 }
 
 }  // namespace
@@ -709,7 +711,7 @@ std::string complexDecimalStep(char op, const Complex &x, const Complex &y, size
         const std::string left = complexDecimals(x, work), right = complexDecimals(y, work);
         if (left.empty() || right.empty()) return elementary::kPiTooShort;
         WorkingEngine engine(int32_t(work), 0);
-        const std::string value = engine.numericBinaryOp({std::string(1, op), right, left});
+        const std::string value = numericBinaryOp(engine, {std::string(1, op), right, left});
         if (endsEvaluation(value)) return value;
         std::string shown;
         roundedOnce(value, decimals, work, -std::numeric_limits<double>::infinity(), shown);
@@ -929,7 +931,7 @@ bool piAngle(const std::string &text, std::string &angle) {
 
 }  // namespace radicals
 
-bool BigNumber::isComplexNumberText(const std::string &text) {
+bool isComplexNumberText(const std::string &text) {
     if (text.find('i') == std::string::npos) return false;
     WorkingEngine bn;
     radicals::Complex z;
@@ -937,17 +939,17 @@ bool BigNumber::isComplexNumberText(const std::string &text) {
     return radicals::readComplex(bn, text, z, imaginary) && imaginary;
 }
 
-bool BigNumber::exactTextStep(char op, const std::string &a, const std::string &b) {
+bool exactTextStep(BigNumber &bn, char op, const std::string &a, const std::string &b) {
     std::string value;
     bool approximated = false;
-    if (!radicals::realStep(*this, op, a, b, value, approximated)) {
+    if (!radicals::realStep(bn, op, a, b, value, approximated)) {
         // A root of a sum (the exact sine of pi/5) is no text these steps compute with: a step
         // on it in fraction mode leaves the exact values.
-        if ((mode & kFractionBit) && (radicals::holdsRootOfSum(a) || radicals::holdsRootOfSum(b)))
-            fractionApproximated = true;
+        if ((bn.getMode() & kFractionBit) && (radicals::holdsRootOfSum(a) || radicals::holdsRootOfSum(b)))
+            bn.noteFractionApproximated();
         return false;
     }
-    if (approximated) fractionApproximated = true;
-    result = std::move(value);
+    if (approximated) bn.noteFractionApproximated();
+    bn.getResult() = std::move(value);
     return true;
 }

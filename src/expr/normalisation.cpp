@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "expr/expression_chars.h"
 #include "nat/nat.h"
 #include "stop_request.h"
@@ -40,37 +41,37 @@ int32_t factorialSumOperand(const std::string &run) {
 
 }  // namespace
 
-std::string &BigNumber::prepareExpression() {
-    originalExpression = expression;
-    if (expression.empty()) {
-        expression = "`` is empty";
-        return expression;
+std::string &prepareExpression(BigNumber &bn) {
+    bn.getOriginalExpression() = bn.getExpression();
+    if (bn.getExpression().empty()) {
+        bn.getExpression() = "`` is empty";
+        return bn.getExpression();
     }
-    if (expression.size() == 1) return expression;
-    std::string rewritten = fixedPointsAndSums(zeroBeforeUnaryMinus(expression));
+    if (bn.getExpression().size() == 1) return bn.getExpression();
+    std::string rewritten = fixedPointsAndSums(bn, zeroBeforeUnaryMinus(bn.getExpression()));
     // A malformed point or "!" is reported in the text as it came: the zeros written before
     // its minus signs are the engine's own, and they change no verdict.
     if (isMessageText(rewritten)) {
-        std::string asTyped = fixedPointsAndSums(expression);
+        std::string asTyped = fixedPointsAndSums(bn, bn.getExpression());
         if (isMessageText(asTyped)) rewritten = std::move(asTyped);
     }
-    expression = std::move(rewritten);
-    return expression;
+    bn.getExpression() = std::move(rewritten);
+    return bn.getExpression();
 }
 
-std::string &BigNumber::preparePolynExpression() {
-    originalExpression = expression;
-    if (expression.size() > 1) expression = fixedPointsAndSums(expression);
-    return expression;
+std::string &preparePolynExpression(BigNumber &bn) {
+    bn.getOriginalExpression() = bn.getExpression();
+    if (bn.getExpression().size() > 1) bn.getExpression() = fixedPointsAndSums(bn, bn.getExpression());
+    return bn.getExpression();
 }
 
 // The two rewrites, the second only on a text the first did not turn into its message.
-std::string BigNumber::fixedPointsAndSums(const std::string &text) {
-    std::string points = fixDecimalPoints(text);
-    return isMessageText(points) ? points : expandFactorialSums(points);
+std::string fixedPointsAndSums(BigNumber &bn, const std::string &text) {
+    std::string points = fixDecimalPoints(bn, text);
+    return isMessageText(points) ? points : expandFactorialSums(bn, points);
 }
 
-std::string BigNumber::fixDecimalPoints(const std::string &text) {
+std::string fixDecimalPoints(BigNumber &, const std::string &text) {
     const size_t n = text.size();
     std::string out;
     out.reserve(n + 8);
@@ -103,7 +104,7 @@ std::string BigNumber::fixDecimalPoints(const std::string &text) {
     return out;
 }
 
-std::string BigNumber::expandFactorialSums(const std::string &text) {
+std::string expandFactorialSums(BigNumber &bn, const std::string &text) {
     const size_t n = text.size();
     std::string out;
     out.reserve(n + 16);
@@ -120,7 +121,7 @@ std::string BigNumber::expandFactorialSums(const std::string &text) {
             if (count < 0)
                 return "[error 5875] `" + text + "`: the factorial sum !" + run + " is too big (at most " +
                        std::to_string(kMaxFactorialSumOperand) + ")";
-            out += factorialSum(count);
+            out += factorialSum(bn, count);
             i = end - 1;
             continue;
         }
@@ -132,7 +133,7 @@ std::string BigNumber::expandFactorialSums(const std::string &text) {
     return out;
 }
 
-std::string BigNumber::factorialSum(int32_t n) {
+std::string factorialSum(BigNumber &, int32_t n) {
     if (n < 0) return "";
     if (n == 0) return "1";
     // On machine words: the exact integer, the same text as digit-text products and sums.

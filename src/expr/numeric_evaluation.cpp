@@ -14,6 +14,7 @@
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "expr/postfix_fields.h"
 #include "globals.h"
 #include "stop_request.h"
@@ -56,7 +57,7 @@ std::string decreaseStep(BigNumber &bn, const std::string &a, const std::string 
 
 // The integer quotient and the remainder have no meaning for complex numbers.
 bool onComplexNumbers(const std::string &a, const std::string &b) {
-    return BigNumber::isComplexNumberText(a) || BigNumber::isComplexNumberText(b);
+    return isComplexNumberText(a) || isComplexNumberText(b);
 }
 
 struct BinaryRule {
@@ -95,7 +96,7 @@ const BinaryRule kBinaryRules[] = {
 };
 
 std::string applyFunction(BigNumber &bn, const std::string &name, const std::string &x) {
-    return name == "sin" ? bn.sine(x) : bn.cosine(x);
+    return name == "sin" ? sine(bn, x) : cosine(bn, x);
 }
 
 // A value on the stack: a ball, a midpoint and the radius that bounds its error. A plain decimal
@@ -292,7 +293,7 @@ class Radii {
 std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
     std::vector<Operand> stack;
     Radii radii(bn);
-    BigNumber::OperandSlots slots;
+    OperandSlots slots;
     Operand operands[2];  // the right operand, then the left one
     std::string_view field;
     bool lastOnValues = false;
@@ -321,7 +322,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
                 slots[0] = field;
                 slots[1] = operands[0].takeText();
                 slots[2] = operands[1].takeText();
-                answer = Operand(bn.numericBinaryOp(slots));
+                answer = Operand(numericBinaryOp(bn, slots));
             }
         }
         radii.endStep(answer);
@@ -349,28 +350,28 @@ bool singleNumber(const std::string &postfix, size_t length, std::string &number
 
 }  // namespace
 
-std::string BigNumber::numericBinaryOp(const OperandSlots &slots) {
+std::string numericBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &a = slots[2], &b = slots[1];
     if (op.size() != 1) return "";
     for (const BinaryRule &rule : kBinaryRules)
-        if (rule.op == op[0]) return rule.apply(*this, a, b);
+        if (rule.op == op[0]) return rule.apply(bn, a, b);
     return "";
 }
 
 
-std::string BigNumber::EvalPostfixExprNoOutput(std::string postfixText) {
+std::string EvalPostfixExprNoOutput(BigNumber &bn, std::string postfixText) {
     size_t takenLength = postfixText.size();
     if (takenLength > 0 && postfixText.back() == ',') takenLength--;
     std::string taken;
     if (singleNumber(postfixText, takenLength, taken)) return taken;
-    return walk(*this, PostfixFields(postfixText, PostfixFields::Cut::EveryComma), "EvalPostfixExprNoOutput");
+    return walk(bn, PostfixFields(postfixText, PostfixFields::Cut::EveryComma), "EvalPostfixExprNoOutput");
 }
 
-std::string BigNumber::EvalPostfixExpression(std::string postfixText) {
+std::string EvalPostfixExpression(BigNumber &bn, std::string postfixText) {
     std::string answer;
     if (!singleNumber(postfixText, postfixText.empty() ? 0 : postfixText.size() - 1, answer))
-        answer = walk(*this, PostfixFields(postfixText, PostfixFields::Cut::NonEmptyFields),
+        answer = walk(bn, PostfixFields(postfixText, PostfixFields::Cut::NonEmptyFields),
                       "EvalPostfixExpression");
-    outStream << answer << "\n";
+    bn.outStream << answer << "\n";
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "expr/expression_chars.h"
 #include "stop_request.h"
 
@@ -51,7 +52,7 @@ void convertByCharacter(const std::string &e, std::string &postfix, bool (*isOpe
             postfix += c;
             continue;
         }
-        while (!stack.empty() && BigNumber::hasHigherCharPriority(stack.back(), c)) {
+        while (!stack.empty() && hasHigherCharPriority(stack.back(), c)) {
             postfix += stack.back();
             stack.pop_back();
         }
@@ -91,7 +92,7 @@ std::string insertCommas(const std::string &raw, bool polynMarkers) {
 
 // The numerical converter's handling of one operator token.
 void pushOperator(const std::string &token, std::vector<std::string> &stack, std::string &postfix) {
-    while (!stack.empty() && BigNumber::hasHigherPriority(stack.back(), token)) {
+    while (!stack.empty() && hasHigherPriority(stack.back(), token)) {
         postfix += ',';
         postfix += stack.back();
         stack.pop_back();
@@ -112,7 +113,7 @@ void pushOperator(const std::string &token, std::vector<std::string> &stack, std
 // `callBracket` tells the "(" that the tokeniser writes right after a call's "[": that one is
 // the call's own and is not pushed; a "(" that opens a group inside the argument is.
 void polynOperator(char c, bool callBracket, std::string &stack, std::string &postfix) {
-    while (!stack.empty() && BigNumber::hasHigherCharPriority(stack.back(), c)) {
+    while (!stack.empty() && hasHigherCharPriority(stack.back(), c)) {
         char top = stack.back();
         stack.pop_back();
         if (top == '[' && c == ')') {  // the call's closing bracket ends its group
@@ -128,19 +129,19 @@ void polynOperator(char c, bool callBracket, std::string &stack, std::string &po
 
 }  // namespace
 
-bool BigNumber::isOperandChar(char c) {
+bool isOperandChar(char c) {
     return isDigit(c) || isNameLetter(c) || c == '.' || c == '_' || c == kRunEnd;
 }
 
-bool BigNumber::isFractionOperandChar(char c) { return isOperandChar(c) || c == '|'; }
+bool isFractionOperandChar(char c) { return isOperandChar(c) || c == '|'; }
 
-bool BigNumber::isPolynOperandChar(char c) { return isFractionOperandChar(c) || c == '#' || c == '$' || c == '&'; }
+bool isPolynOperandChar(char c) { return isFractionOperandChar(c) || c == '#' || c == '$' || c == '&'; }
 
-bool BigNumber::isMultiPolynOperandChar(char c) { return isPolynOperandChar(c); }
+bool isMultiPolynOperandChar(char c) { return isPolynOperandChar(c); }
 
-bool BigNumber::isComplexOperandChar(char c) { return isPolynOperandChar(c); }
+bool isComplexOperandChar(char c) { return isPolynOperandChar(c); }
 
-bool BigNumber::hasHigherPriority(const std::string &top, const std::string &incoming) {
+bool hasHigherPriority(const std::string &top, const std::string &incoming) {
     if (top == "(") return false;
     if (incoming == "(" || isFunction(incoming)) return false;
     if (incoming == ")") return true;
@@ -148,7 +149,7 @@ bool BigNumber::hasHigherPriority(const std::string &top, const std::string &inc
     return operatorOutranks(operatorChar(top), operatorChar(incoming));
 }
 
-bool BigNumber::hasHigherCharPriority(char top, char incoming) {
+bool hasHigherCharPriority(char top, char incoming) {
     if (top == '(') return false;
     if (top == '[') return incoming == ')';
     if (incoming == '(') return false;
@@ -156,16 +157,16 @@ bool BigNumber::hasHigherCharPriority(char top, char incoming) {
     return operatorOutranks(top, incoming);
 }
 
-void BigNumber::ConvertInfixToPostfix() {
-    postfix.clear();
-    postfix.reserve(expression.size() + 2);
+void ConvertInfixToPostfix(BigNumber &bn) {
+    bn.getPostfix().clear();
+    bn.getPostfix().reserve(bn.getExpression().size() + 2);
     std::vector<std::string> stack;
-    const std::string &e = expression;
+    const std::string &e = bn.getExpression();
     size_t i = 0;
     for (uint64_t step = 1; i < e.size(); step++) {
         engineStopPoint(step);
         if (!isOperandChar(e[i])) {
-            pushOperator(std::string(1, e[i]), stack, postfix);
+            pushOperator(std::string(1, e[i]), stack, bn.getPostfix());
             i++;
             continue;
         }
@@ -175,78 +176,82 @@ void BigNumber::ConvertInfixToPostfix() {
         // Past the end mark; any other character that stopped the run is the next token.
         i = end < e.size() && e[end] == kRunEnd ? end + 1 : end;
         if (isFunction(token)) {
-            pushOperator(token, stack, postfix);
-        } else if (postfix.empty()) {
-            postfix = std::move(token);
+            pushOperator(token, stack, bn.getPostfix());
+        } else if (bn.getPostfix().empty()) {
+            bn.getPostfix() = std::move(token);
         } else {
-            postfix += ',';
-            postfix += token;
+            bn.getPostfix() += ',';
+            bn.getPostfix() += token;
         }
     }
     while (!stack.empty()) {
-        postfix += ',';
-        postfix += stack.back();
+        bn.getPostfix() += ',';
+        bn.getPostfix() += stack.back();
         stack.pop_back();
     }
-    postfix += ',';
+    bn.getPostfix() += ',';
 }
 
-void BigNumber::ConvertFractionInfixToPostfix() { convertByCharacter(expression, postfix, isFractionOperandChar); }
-
-void BigNumber::ConvertMultiPolynInfixToPostfix() {
-    convertByCharacter(expression, postfix, isMultiPolynOperandChar);
+void ConvertFractionInfixToPostfix(BigNumber &bn) {
+    convertByCharacter(bn.getExpression(), bn.getPostfix(), isFractionOperandChar);
 }
 
-void BigNumber::ConvertComplexInfixToPostfix() { convertByCharacter(expression, postfix, isComplexOperandChar); }
+void ConvertMultiPolynInfixToPostfix(BigNumber &bn) {
+    convertByCharacter(bn.getExpression(), bn.getPostfix(), isMultiPolynOperandChar);
+}
 
-void BigNumber::ConvertPolynInfixToPostfix() {
-    postfix.clear();
-    postfix.reserve(expression.size() + 8);
+void ConvertComplexInfixToPostfix(BigNumber &bn) {
+    convertByCharacter(bn.getExpression(), bn.getPostfix(), isComplexOperandChar);
+}
+
+void ConvertPolynInfixToPostfix(BigNumber &bn) {
+    bn.getPostfix().clear();
+    bn.getPostfix().reserve(bn.getExpression().size() + 8);
     std::string stack;
     bool afterCall = false;  // no character but run ends since the last "["
     uint64_t step = 0;
-    for (char c : expression) {
+    for (char c : bn.getExpression()) {
         engineStopPoint(++step);
         const bool callBracket = afterCall && c == '(';
         afterCall = afterCall && c == kRunEnd;
         if (isPolynOperandChar(c)) {
-            postfix += c;
+            bn.getPostfix() += c;
         } else if (c == '[') {
             stack += c;
-            postfix += c;
+            bn.getPostfix() += c;
             afterCall = true;
         } else if (c == ',') {
             // Between two arguments only the topmost operator is emitted.
             char top = stack.empty() ? '\0' : stack.back();
             if (top != '(' && isOperatorChar(top)) {
                 stack.pop_back();
-                postfix += top;
-                postfix += ',';
+                bn.getPostfix() += top;
+                bn.getPostfix() += ',';
             } else if (top == '[') {
-                postfix += ";,";
+                bn.getPostfix() += ";,";
             }
         } else {
-            polynOperator(c, callBracket, stack, postfix);
+            polynOperator(c, callBracket, stack, bn.getPostfix());
         }
     }
     while (!stack.empty()) {
-        postfix += stack.back();
+        bn.getPostfix() += stack.back();
         stack.pop_back();
     }
 }
 
-std::string BigNumber::InsertCommaInPostfix() {
-    postfix = insertCommas(postfix, false);
-    return postfix;
+std::string InsertCommaInPostfix(BigNumber &bn) {
+    bn.getPostfix() = insertCommas(bn.getPostfix(), false);
+    return bn.getPostfix();
 }
 
-std::string BigNumber::InsertCommaInMultiPolynPostfix() {
-    postfix = insertCommas(postfix, true);
-    return postfix;
+std::string InsertCommaInMultiPolynPostfix(BigNumber &bn) {
+    bn.getPostfix() = insertCommas(bn.getPostfix(), true);
+    return bn.getPostfix();
 }
 
-std::string BigNumber::InsertCommaInPolynPostfix() {
-    const std::string &p = postfix;
+std::string InsertCommaInPolynPostfix(BigNumber &bn) {
+    const std::string &p = bn.getPostfix();
     std::string out;
     out.reserve(p.size() * 2);
     for (size_t i = 0; i < p.size(); i++) {
@@ -274,6 +279,6 @@ std::string BigNumber::InsertCommaInPolynPostfix() {
             out += c;
         }
     }
-    postfix = std::move(out);
-    return postfix;
+    bn.getPostfix() = std::move(out);
+    return bn.getPostfix();
 }

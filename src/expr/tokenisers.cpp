@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "expr/expression_chars.h"
 #include "stop_request.h"
 
@@ -100,9 +101,9 @@ std::string markSymbolicRunEnds(std::string e) {
         char &next = e[i + 1];
         if (isDigit(c)) {
             if (next == '(') out += "`*";
-            else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
-            else if (isNameLetter(next) && (i == 0 || BigNumber::isOperatorChar(out[out.size() - 2]))) out += "`*";
-        } else if (isNameLetter(c) && BigNumber::isOperatorChar(next)) {
+            else if (isOperatorChar(next)) out += kRunEnd;
+            else if (isNameLetter(next) && (i == 0 || isOperatorChar(out[out.size() - 2]))) out += "`*";
+        } else if (isNameLetter(c) && isOperatorChar(next)) {
             out += kRunEnd;
         } else if (startsImplicitFactor(c, next)) {
             out += '*';
@@ -147,13 +148,13 @@ std::string markPolynRunEnds(std::string e) {
         char &next = e[i + 1];
         if (isDigit(c)) {
             if (next == '(') out += "`*";
-            else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
+            else if (isOperatorChar(next)) out += kRunEnd;
             else if (isNameLetter(next)) out += "`*";
             else if (next == ',') out += kRunEnd;
         } else if (isNameLetter(c) || c == '_') {
             // a name may end in "_" (ab_): its operator must not become a sign of what follows
             if (next == '(') out += "[`";
-            else if (BigNumber::isOperatorChar(next) || next == ',') out += kRunEnd;
+            else if (isOperatorChar(next) || next == ',') out += kRunEnd;
         } else if (startsImplicitFactor(c, next)) {
             out += '*';
         }
@@ -172,9 +173,9 @@ std::string markMultiPolynRunEnds(std::string e) {
         char &next = e[i + 1];
         if (isDigit(c)) {
             if (next == '(') out += "`*";
-            else if (BigNumber::isOperatorChar(next)) out += kRunEnd;
+            else if (isOperatorChar(next)) out += kRunEnd;
             else if (isNameLetter(next)) out += "`*";
-        } else if ((isNameLetter(c) || c == '_') && BigNumber::isOperatorChar(next)) {
+        } else if ((isNameLetter(c) || c == '_') && isOperatorChar(next)) {
             // a bare "x_" ends too, or the number after its operator would become its index
             out += kRunEnd;
         } else if (startsImplicitFactor(c, next)) {
@@ -273,21 +274,21 @@ void markPercentOperators(std::string &t, const std::vector<char> &quotient) {
 
 }  // namespace
 
-bool BigNumber::isOperatorChar(char &c) {
+bool isOperatorChar(char &c) {
     if (!inSet("+-*/|%@()^!<>~", c)) return false;
     if (c == '|') c = '/';
     return true;
 }
 
 // Named in the engine's documented interface, so it stays; nothing in this tree calls it.
-int BigNumber::countPercentSigns(const std::string &text) {
+int countPercentSigns(const std::string &text) {
     if (text.empty()) return -1;
     int n = 0;
     for (char c : text) n += c == '%';
     return n;
 }
 
-int BigNumber::percentToFraction(std::string &text) {
+int percentToFraction(std::string &text) {
     if (text.empty()) return -1;
     if (text.find('%') == std::string::npos) return 0;
     std::vector<char> quotient;
@@ -308,7 +309,7 @@ int BigNumber::percentToFraction(std::string &text) {
     return 1;
 }
 
-bool BigNumber::isBracketBalanced(const std::string &text) {
+bool isBracketBalanced(const std::string &text) {
     std::string open;
     uint64_t step = 0;
     for (char c : text) {
@@ -324,33 +325,33 @@ bool BigNumber::isBracketBalanced(const std::string &text) {
     return open.empty();
 }
 
-std::string BigNumber::tokenizeInfix() {
-    std::string e = giveFactorialsOperand(expression, true);
+std::string tokenizeInfix(BigNumber &bn) {
+    std::string e = giveFactorialsOperand(bn.getExpression(), true);
     percentToFraction(e);
-    expression = markUnarySigns(markNumericRunEnds(e, false));
-    return expression;
+    bn.getExpression() = markUnarySigns(markNumericRunEnds(e, false));
+    return bn.getExpression();
 }
 
-std::string BigNumber::tokenizeFractionInfix() {
-    std::string e = giveFactorialsOperand(expression, false);
+std::string tokenizeFractionInfix(BigNumber &bn) {
+    std::string e = giveFactorialsOperand(bn.getExpression(), false);
     percentToFraction(e);
-    expression = markUnarySigns(markNumericRunEnds(e, true));
-    return expression;
+    bn.getExpression() = markUnarySigns(markNumericRunEnds(e, true));
+    return bn.getExpression();
 }
 
-std::string BigNumber::tokenizeSymbolicInfix() {
-    expression = markUnarySigns(markSymbolicRunEnds(giveFactorialsOperand(expression, true)));
-    return expression;
+std::string tokenizeSymbolicInfix(BigNumber &bn) {
+    bn.getExpression() = markUnarySigns(markSymbolicRunEnds(giveFactorialsOperand(bn.getExpression(), true)));
+    return bn.getExpression();
 }
 
-std::string BigNumber::tokenizePolynInfix() {
-    std::string e = groupTopLevelTerms(giveFactorialsOperand(expression, true));
-    expression = markPolynSigns(markPolynRunEnds(std::move(e)));
-    return expression;
+std::string tokenizePolynInfix(BigNumber &bn) {
+    std::string e = groupTopLevelTerms(giveFactorialsOperand(bn.getExpression(), true));
+    bn.getExpression() = markPolynSigns(markPolynRunEnds(std::move(e)));
+    return bn.getExpression();
 }
 
-std::string BigNumber::tokenizeMultiPolynInfix() {
-    std::string e = groupTopLevelTerms(giveFactorialsOperand(expression, true));
-    expression = markMultiPolynSigns(markMultiPolynRunEnds(std::move(e)));
-    return expression;
+std::string tokenizeMultiPolynInfix(BigNumber &bn) {
+    std::string e = groupTopLevelTerms(giveFactorialsOperand(bn.getExpression(), true));
+    bn.getExpression() = markMultiPolynSigns(markMultiPolynRunEnds(std::move(e)));
+    return bn.getExpression();
 }

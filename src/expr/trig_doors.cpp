@@ -9,6 +9,7 @@
 #include "elementary/trig_text.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "expr/fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "tools.h"
@@ -63,7 +64,8 @@ const char *doubleAngleText(BigNumber &bn, char *buffer, const char *angle, cons
 
 // A half the evaluator cannot compute leaves the angle written, as without the claim.
 std::string doubleAngle(BigNumber &bn, const std::string &angle, Trig f) {
-    const char *text = f == Trig::Cos ? bn.cosDoubleAngleText(angle.c_str()) : bn.sinDoubleAngleText(angle.c_str());
+    const char *text =
+        f == Trig::Cos ? cosDoubleAngleText(bn, angle.c_str()) : sinDoubleAngleText(bn, angle.c_str());
     if (!isMessageText(text) || std::strcmp(text, kTooLong) == 0) return text;
     return (f == Trig::Cos ? "cos(" : "sin(") + angle + ")";
 }
@@ -77,34 +79,34 @@ std::string angleOf(BigNumber &bn, const std::string &x) {
 
 }  // namespace
 
-const char *BigNumber::cosDoubleAngleText(const char *angle) {
-    return doubleAngleText(*this, textBuffer, angle, "cos^2(", ")-sin^2(", ")\n");
+const char *cosDoubleAngleText(BigNumber &bn, const char *angle) {
+    return doubleAngleText(bn, bn.textBuffer, angle, "cos^2(", ")-sin^2(", ")\n");
 }
 
-const char *BigNumber::sinDoubleAngleText(const char *angle) {
-    return doubleAngleText(*this, textBuffer, angle, "2sin(", ")*cos(", ")\n");
+const char *sinDoubleAngleText(BigNumber &bn, const char *angle) {
+    return doubleAngleText(bn, bn.textBuffer, angle, "2sin(", ")*cos(", ")\n");
 }
 
-std::string &BigNumber::cosine(const std::string &x) {
-    Operation op(*this, Step::SinCos, x);
-    std::string answer = elementary::sinCosText(*this, angleOf(*this, x), Trig::Cos, doubleAngle);
-    return result = answer;
+std::string &cosine(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::SinCos, x);
+    std::string answer = elementary::sinCosText(bn, angleOf(bn, x), Trig::Cos, doubleAngle);
+    return bn.getResult() = answer;
 }
 
-std::string &BigNumber::sine(const std::string &x) {
-    Operation op(*this, Step::SinCos, x);
-    std::string answer = elementary::sinCosText(*this, angleOf(*this, x), Trig::Sin, doubleAngle);
-    return result = answer;
+std::string &sine(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::SinCos, x);
+    std::string answer = elementary::sinCosText(bn, angleOf(bn, x), Trig::Sin, doubleAngle);
+    return bn.getResult() = answer;
 }
 
-std::string &BigNumber::tangent(const std::string &x) {
-    Operation op(*this, Step::TanCot, x);
-    std::string answer = elementary::tanCotText(*this, angleOf(*this, x), false, doubleAngle);
-    return result = answer;
+std::string &tangent(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::TanCot, x);
+    std::string answer = elementary::tanCotText(bn, angleOf(bn, x), false, doubleAngle);
+    return bn.getResult() = answer;
 }
 
-std::string &BigNumber::cotangent(const std::string &x) {
-    Operation op(*this, Step::TanCot, x);
-    std::string answer = elementary::tanCotText(*this, angleOf(*this, x), true, doubleAngle);
-    return result = answer;
+std::string &cotangent(BigNumber &bn, const std::string &x) {
+    Operation op(bn, Step::TanCot, x);
+    std::string answer = elementary::tanCotText(bn, angleOf(bn, x), true, doubleAngle);
+    return bn.getResult() = answer;
 }

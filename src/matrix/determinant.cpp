@@ -27,6 +27,7 @@
 #include "matrix/exact.h"
 #include "matrix/exact_words.h"
 #include "nat/nat.h"
+#include "polynomial/infix_door.h"
 #include "stop_request.h"
 #include "tools.h"
 #include "value/text.h"
@@ -47,7 +48,7 @@ const std::string kTooBigSymbolic = "Warning> the determinant of symbolic cells 
 std::string evaluatedCell(BigNumber &bn, const std::string &cell, bool fractions, bool pivot) {
     if (cell.empty() && (pivot || fractions)) return "0";
     std::string out;
-    bn.EvalInfixExprNoOutput(cell, out, 1);
+    EvalInfixExprNoOutput(bn, cell, out, 1);
     if (pivot && fractions && out.empty()) return "0";
     return reduce_fraction(out);
 }
@@ -77,7 +78,7 @@ std::string asDecimal(BigNumber &bn, std::string sum) {
     size_t bar = sum.find('|');
     if (bar != std::string::npos) sum[bar] = '/';
     std::string out;
-    bn.EvalInfixExprNoOutput(sum, out, 0);
+    EvalInfixExprNoOutput(bn, sum, out, 0);
     return out;
 }
 

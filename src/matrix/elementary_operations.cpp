@@ -18,6 +18,7 @@
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 #include "value/text.h"
 
@@ -77,7 +78,7 @@ std::string polynomialCell(const std::string &value) {
 
 std::string compute(BigNumber &bn, const std::string &text, CellRule rule) {
     std::string value;
-    bn.EvalInfixExprNoOutput(text, value, rule.flags);
+    EvalInfixExprNoOutput(bn, text, value, rule.flags);
     if (rule.symbolic) return polynomialCell(value);
     return rule.reduce ? reduce_fraction(value) : value;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "matrix.h"
 #include "tools.h"
 
@@ -212,7 +213,7 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
         return 1;
     }
     bool commaFree = work.find(',') == std::string::npos;
-    BigNumber::replaceAll(work, "\r\n", ";");
+    replaceAll(work, "\r\n", ";");
     // The name before "=[" holds no bracket, so the first "]" (if any) follows the first "[".
     size_t open = bracketed + 1, close = work.find(']');
     size_t end = close == std::string::npos ? work.size() : close;

@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "modular/power.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
@@ -160,7 +161,7 @@ bool isMersenneForm(BigNumber &bn, const std::string &s, std::string &p) {
 }
 
 bool lucasLehmerTest(BigNumber &bn, const std::string &s, std::string &m) {
-    bn.EvalInfixExpression(s, m);
+    EvalInfixExpression(bn, s, m);
     std::string p;
     if (!isMersenneForm(bn, s, p)) return false;
     uint64_t exponent;

@@ -2,6 +2,7 @@
 
 #include "BigNumber.h"
 #include "engine/engine_internal.h"
+#include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
 
 namespace routines {
@@ -29,11 +30,11 @@ std::string numericalValue(BigNumber &bn, const std::string &text) {
 
 std::string fractionValue(BigNumber &bn, const std::string &text) {
     bn.setExpression(text);
-    bn.prepareExpression();
-    std::string tokens = bn.tokenizeFractionInfix();
+    prepareExpression(bn);
+    std::string tokens = tokenizeFractionInfix(bn);
     bn.setExpression(tokens);
-    bn.ConvertFractionInfixToPostfix();
-    return bn.EvalFractionPostfixExprNoOutput(bn.InsertCommaInPostfix());
+    ConvertFractionInfixToPostfix(bn);
+    return EvalFractionPostfixExprNoOutput(bn, InsertCommaInPostfix(bn));
 }
 
 std::string modeValue(BigNumber &bn, const std::string &text) {

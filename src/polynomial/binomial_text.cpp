@@ -3,11 +3,12 @@
 // polynomial in the engine's mode): the evaluator's to compute, in the engine's mode.
 #include "BigNumber.h"
 #include "mode_word.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
-std::string BigNumber::expand_factorial_expr(const std::string &n, const std::string &k) {
+std::string expand_factorial_expr(BigNumber &bn, const std::string &n, const std::string &k) {
     std::string d;
-    EvalInfixExprNoOutput("(" + n + ")-(" + k + ")", d, mode);
-    if (mode == kFractionBit) d = reduce_fraction(d);
+    EvalInfixExprNoOutput(bn, "(" + n + ")-(" + k + ")", d, bn.getMode());
+    if (bn.getMode() == kFractionBit) d = reduce_fraction(d);
     return "(" + n + ")!/((" + k + ")!*(" + d + ")!)";
 }

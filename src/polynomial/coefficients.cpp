@@ -7,6 +7,7 @@
 
 #include "BigNumber.h"
 #include "engine/syntax_checks.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "polynomial/multipolyn_value.h"
 #include "text_helpers.h"
@@ -109,7 +110,7 @@ std::string negated(const std::string &c) {
 std::string evaluatedCoefficient(const std::string &c) {
     if (isPlainNumber(c) || !checkInfixSyntax(polyn_engine(), c)) return c;
     std::string value;
-    polyn_engine().EvalInfixExprNoOutput(c, value, 1);
+    EvalInfixExprNoOutput(polyn_engine(), c, value, 1);
     return reduce_fraction(value);
 }
 

@@ -3,8 +3,10 @@
 // interpolating polynomial is the sum of the y values times these bases.
 #include "BigNumber.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "globals.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
 namespace {
@@ -16,7 +18,7 @@ constexpr size_t kMaxPoints = 60;
 std::string evaluated(const std::string &text, int32_t flags) {
     std::string value;
     // the interpolating polynomial is one in the main variable, whatever names are declared
-    polyn_engine().EvalInfixExprNoOutput(text, value, flags, BigNumber::PolynRoad::MainVariable);
+    EvalInfixExprNoOutput(polyn_engine(), text, value, flags, PolynRoad::MainVariable);
     return value;
 }
 

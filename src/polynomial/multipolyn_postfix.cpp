@@ -8,6 +8,8 @@
 
 #include "BigNumber.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "expr/postfix_fields.h"
 #include "globals.h"
@@ -47,7 +49,7 @@ std::string reciprocalText(const std::string &divisor) {
     if (!isInfixValid(divisor)) return "";
     WorkingEngine bn;
     std::string value;
-    bn.EvalInfixExprNoOutput("1/(" + divisor + ")", value, 1);
+    EvalInfixExprNoOutput(bn, "1/(" + divisor + ")", value, 1);
     return isMessageText(value) || !(isFraction(value) || isRealNumber(value)) ? "" : value;
 }
 
@@ -185,11 +187,11 @@ std::string multiPolynPostfix(BigNumber &bn) {
     std::string substituted = typed;
     multipolyn_substitute(typed, substituted);
     bn.setExpression(substituted);
-    bn.preparePolynExpression();
+    preparePolynExpression(bn);
     if (isMessageText(bn.getExpression())) return bn.getExpression();
-    bn.setExpression(bn.tokenizeMultiPolynInfix());
-    bn.ConvertMultiPolynInfixToPostfix();
-    return bn.InsertCommaInMultiPolynPostfix();
+    bn.setExpression(tokenizeMultiPolynInfix(bn));
+    ConvertMultiPolynInfixToPostfix(bn);
+    return InsertCommaInMultiPolynPostfix(bn);
 }
 
 std::string multiPolynValue(BigNumber &bn) {

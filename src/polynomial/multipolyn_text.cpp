@@ -4,6 +4,7 @@
 // negative (-1 would make the factor a constant) or past 64 bits.
 
 #include "BigNumber.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "text_helpers.h"
 #include "globals.h"
@@ -29,7 +30,7 @@ std::string readerValue(const std::string &text, int32_t flags) {
     if (multipolyn::isCanonicalInteger(text) || !isInfixValid(text)) return text;
     WorkingEngine engine;
     std::string value;
-    engine.EvalInfixExprNoOutput(text, value, flags);
+    EvalInfixExprNoOutput(engine, text, value, flags);
     return value;
 }
 

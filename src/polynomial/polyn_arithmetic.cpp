@@ -15,6 +15,7 @@
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
 #include "polynomial/exact_kernel.h"
+#include "polynomial/infix_door.h"
 #include "stop_request.h"
 #include "tools.h"
 #include "per_thread.h"
@@ -320,7 +321,7 @@ bool polyn_equal(const poly *a, const poly *b) {
     if (plain) return polyn_is_zero(d.get());
     WorkingEngine local;
     std::string value;
-    local.EvalInfixExprNoOutput(polyn_to_string(d.get()), value, 0);
+    EvalInfixExprNoOutput(local, polyn_to_string(d.get()), value, 0);
     return value == "0";
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
+#include "polynomial/infix_door.h"
 #include "working_engine.h"
 #include "globals.h"
 #include "mode_word.h"
@@ -65,7 +67,7 @@ std::string readCoefficientText(const char *&p, char var, bool &atVariable) {
 std::string coefficientValue(std::string taken) {
     if (!polyn::isPlainNumber(taken) && isInfixValid(taken)) {
         std::string value;
-        polyn_engine().EvalInfixExprNoOutput(taken, value, 1);
+        EvalInfixExprNoOutput(polyn_engine(), taken, value, 1);
         taken = reduce_fraction(value);
     }
     if (taken.size() > 1 && taken.back() == '*') taken += '1';
@@ -108,7 +110,7 @@ bool readExponentNumber(const char *&p, int64_t &exponent) {
     p = q;
     if (!isInfixValid(inner)) return false;
     std::string value;
-    polyn_engine().EvalInfixExprNoOutput(inner, value, 0);
+    EvalInfixExprNoOutput(polyn_engine(), inner, value, 0);
     return checkedInt64(value, INT64_MIN, INT64_MAX, exponent);
 }
 
@@ -157,7 +159,7 @@ bool readTrailingFactors(const char *&p, char var, std::string &trailing) {
         if (factor.empty()) return false;
         if (isInfixValid(factor)) {
             std::string value;
-            polyn_engine().EvalInfixExprNoOutput(factor, value, 1);
+            EvalInfixExprNoOutput(polyn_engine(), factor, value, 1);
             if (isMessageText(value) || (op == '/' && polyn::isZeroCoefficient(reduce_fraction(value)))) return false;
         }
         trailing += op + factor;
@@ -322,7 +324,7 @@ poly *polyn_read_expanded(const std::string &text, std::string &message) {
     if (opensWithOperator(text)) return nullptr;
     WorkingEngine bn;
     std::string expanded;
-    bn.EvalInfixExprNoOutput(text, expanded, kPolynBit, BigNumber::PolynRoad::MainVariable);
+    EvalInfixExprNoOutput(bn, text, expanded, kPolynBit, PolynRoad::MainVariable);
     if (isMessageText(expanded)) {
         message = expanded;
         return nullptr;
@@ -356,7 +358,7 @@ poly *polyn_parse_internal(const std::string &text) {
         std::string factor;
         bool whole = readInternalBody(p, main_var, exponent, factor);
         std::string value;
-        polyn_engine().EvalInfixExprNoOutput(coefficient + "*" + factor, value, 1);
+        EvalInfixExprNoOutput(polyn_engine(), coefficient + "*" + factor, value, 1);
         if (poly *t = new_term(reduce_fraction(value), exponent)) append_term(handle, last, t, true);
         if (!whole || p == before) break;
     }

@@ -4,6 +4,7 @@
 
 #include "BigNumber.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "working_engine.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
@@ -172,7 +173,7 @@ std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
         if (!isRealNumber(a) || !isRealNumber(b) || a.empty() || b.empty())
             return "Error> The operator " + op + " has no meaning for polynomials.";
         WorkingEngine bn;
-        return bn.numericBinaryOp({op, b, a});
+        return numericBinaryOp(bn, {op, b, a});
     }
     if (op != "%" && op != "@" && op != "~") return "Error> The operator " + op + " has no meaning for polynomials.";
     if (A.hasQuotient() || B.hasQuotient()) return quotientOperandMessage(op);

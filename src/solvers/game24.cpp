@@ -1,5 +1,6 @@
 // The 24 game: every template of four numbers whose exact value is the target.
 #include "BigNumber.h"
+#include "polynomial/infix_door.h"
 #include "solvers/solvers.h"
 
 namespace {
@@ -33,11 +34,11 @@ int solve24Templates(BigNumber &bn, const std::array<std::string, 4> &numbers, c
                                 std::ostream &out) {
     int count = 0;
     std::string value, targetValue;
-    bn.EvalInfixExprNoOutput(target, targetValue, 1);
+    EvalInfixExprNoOutput(bn, target, targetValue, 1);
     wholeFraction(targetValue);
     for (const std::string &pattern : game24_templates()) {
         std::string expression = substituted(pattern, numbers);
-        bn.EvalInfixExprNoOutput(expression, value, 1);
+        EvalInfixExprNoOutput(bn, expression, value, 1);
         if (wholeFraction(value) != targetValue) continue;
         count++;
         out << expression << "==" << target << "\n";

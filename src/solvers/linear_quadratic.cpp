@@ -5,6 +5,7 @@
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "polynomial/infix_door.h"
 #include "solvers/solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
@@ -107,7 +108,7 @@ int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficient
             size_t rbar = R.find('|');
             if (!(bn.getMode() & kFractionBit) && rbar != std::string::npos) {
                 std::string product;
-                bn.EvalInfixExprNoOutput(R.substr(rbar + 1) + "*(" + divisor + ")", product,
+                EvalInfixExprNoOutput(bn, R.substr(rbar + 1) + "*(" + divisor + ")", product,
                                       bn.getMode() & kFractionBit);
                 s = R.substr(0, rbar) + "|" + product;
             } else {
@@ -146,9 +147,9 @@ int solve_eqn_of_deg2(BigNumber &bn, const std::vector<std::string> &coefficient
     }
     if (code >= 0 && !radicalForm) { // rational roots arrive reduced
         std::string v;
-        bn.EvalInfixExprNoOutput(x1, v, bn.getMode() & kFractionBit);
+        EvalInfixExprNoOutput(bn, x1, v, bn.getMode() & kFractionBit);
         x1 = v;
-        bn.EvalInfixExprNoOutput(x2, v, bn.getMode() & kFractionBit);
+        EvalInfixExprNoOutput(bn, x2, v, bn.getMode() & kFractionBit);
         x2 = v;
     }
     roots.push_back(x1);

@@ -8,6 +8,7 @@
 
 #include "BigNumber.h"
 #include "elementary/elementary.h"
+#include "expr/evaluation.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     bn.setMode(data[1] & 0x80 ? 1 : 0);
     std::string twoPi;
     switch (data[0] % 10) {
-    case 0: bn.cosine(x); break;
-    case 1: bn.sine(x); break;
-    case 2: bn.tangent(x); break;
-    case 3: bn.cotangent(x); break;
+    case 0: cosine(bn, x); break;
+    case 1: sine(bn, x); break;
+    case 2: tangent(bn, x); break;
+    case 3: cotangent(bn, x); break;
     case 4: naturalLog(bn, x); break;
     case 5:
         if (!expArgumentTooLarge(x)) exponential(bn, x);

@@ -17,6 +17,7 @@
 #include "fuzz_checks.h"
 #include "globals.h"
 #include "multipolyn.h"
+#include "polynomial/infix_door.h"
 #include "polynomial/multipolyn_value.h"
 
 namespace {
@@ -58,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         BigNumber bn;
         bn.setPrecision(8);
         bn.setMode(flags & 1);
-        bn.EvalInfixExprNoOutput(text, answers[flags], flags);
+        EvalInfixExprNoOutput(bn, text, answers[flags], flags);
     }
     declareVariables();
     {
         BigNumber bn;
         bn.setPrecision(8);
         std::string answer;
-        bn.EvalInfixExprNoOutput(text, answer, 2);
+        EvalInfixExprNoOutput(bn, text, answer, 2);
         bn.setExpression(text);
         if (checkSymbolicInfixSyntax(bn)) {
             std::ostringstream notes;

@@ -5,6 +5,7 @@
 #include "Calculator.h"
 #include "calculator_test_support.h"
 #include "claims/claims.h"
+#include "expr/evaluation.h"
 #include "globals.h"
 
 namespace {
@@ -73,10 +74,10 @@ TEST(StoredClaims, TheEngineReadsEqualityClaimsThroughTheCalculator) {
         ASSERT_NE(claimed, nullptr);
         EXPECT_EQ(*claimed, "cos^2(x)-sin^2(x)");
         EXPECT_EQ(claimed_right_side("x"), nullptr);  // inequality claims stay with the calculator
-        EXPECT_EQ(bn.cosine("2*a"), "cos^2(a)-sin^2(a)\n");
+        EXPECT_EQ(cosine(bn, "2*a"), "cos^2(a)-sin^2(a)\n");
     }
     EXPECT_EQ(claimed_right_side("cos(2x)"), nullptr);
-    EXPECT_EQ(bn.cosine("2*a"), "cos(2*a)");
+    EXPECT_EQ(cosine(bn, "2*a"), "cos(2*a)");
 }
 
 // A claimed double-angle identity writes cos and sin of a symbolic angle out, with half the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "expr/evaluation.h"
 #include "kscript.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(AnswerStream, TheBatchEntryCopiesOnlyTheAnswer) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << line;
         const std::string shown = shownText(calculator);
         // Only a line whose brackets do not pair keeps its answer to itself.
-        EXPECT_TRUE(printed == shown || (printed.empty() && !BigNumber::isBracketBalanced(line)))
+        EXPECT_TRUE(printed == shown || (printed.empty() && !isBracketBalanced(line)))
             << line << "\nprinted: " << printed << "\nshown: " << shown;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "expr/evaluation.h"
 #include "expressions/matrix_expressions.h"
 #include "matrix_test_support.h"
 
@@ -17,15 +18,15 @@ namespace {
 std::string postfixOf(Calculator &calculator, const std::string &line) {
     BigNumber bn;
     bn.setExpression(line);
-    bn.prepareExpression();
+    prepareExpression(bn);
     bool fractions = (calculator.core.getMode() & kFractionBit) != 0;
-    bn.setExpression(fractions ? bn.tokenizeSymbolicInfix() : bn.tokenizePolynInfix());
+    bn.setExpression(fractions ? tokenizeSymbolicInfix(bn) : tokenizePolynInfix(bn));
     if (fractions) {
-        bn.ConvertFractionInfixToPostfix();
-        return bn.InsertCommaInPostfix();
+        ConvertFractionInfixToPostfix(bn);
+        return InsertCommaInPostfix(bn);
     }
-    bn.ConvertPolynInfixToPostfix();
-    return bn.InsertCommaInPolynPostfix();
+    ConvertPolynInfixToPostfix(bn);
+    return InsertCommaInPolynPostfix(bn);
 }
 
 struct Row {

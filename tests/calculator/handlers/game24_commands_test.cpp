@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "handler_test_support.h"
+#include "polynomial/infix_door.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(Game24Commands, VerdictsAgreeWithABruteForceSearch) {
             const size_t eq = line.find("==");
             if (eq == std::string::npos) continue;
             std::string value;
-            calculator.core.EvalInfixExprNoOutput(line.substr(0, eq), value, 1);
+            EvalInfixExprNoOutput(calculator.core, line.substr(0, eq), value, 1);
             EXPECT_EQ(value, std::to_string(set.target)) << line;
         }
     }

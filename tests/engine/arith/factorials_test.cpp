@@ -99,7 +99,4 @@ TEST(Factorials, Binomials) {
     EXPECT_EQ(binom_value(bn, "100000000000000000000", "3"),
               "166666666666666666661666666666666666666700000000000000000000");
     EXPECT_EQ(binom_value(bn, "100000000000000000000", "1000000"), "Warning> n is too big.");
-    EXPECT_EQ(bn.expand_factorial_expr("7", "2"), "(7)!/((2)!*(5)!)");
-    bn.setMode(1);
-    EXPECT_EQ(bn.expand_factorial_expr("n", "2"), "(n)!/((2)!*((n-2))!)");
 }

@@ -165,30 +165,6 @@ TEST(Sorting, TextsWithoutOrderStayInBounds) {
     EXPECT_EQ(sort_numbers_median3(bn, v, 0, 7), "");
 }
 
-TEST(Fractions, HugePowersOfFractionsStayWritten) {
-    // A power whose numerator and denominator would run to hundreds of thousands of digits
-    // stays written: every later step would reduce it by a gcd of that size.
-    BigNumber bn;
-    bn.setMode(1);
-    std::string v;
-    bn.EvalInfixExprNoOutput("341.1!2.05^25^2", v, 1);
-    EXPECT_EQ(v.front(), '(');
-    EXPECT_EQ(v.substr(v.size() - 5), ")^625");
-    bn.EvalInfixExprNoOutput("(2|3)^(5^2)", v, 1);
-    EXPECT_EQ(v, "33554432|847288609443");
-}
-
-TEST(Fractions, PowersOfFractionsWithLetters) {
-    // A numerator with letters has no gcd and no root: whole powers expand, others stay written.
-    BigNumber bn;
-    bn.setMode(1);
-    std::string v;
-    bn.EvalInfixExprNoOutput("(l+1|2)^2", v, 1);
-    EXPECT_EQ(v, "2*l*2*l+2*l+2*l+1|4");
-    bn.EvalInfixExprNoOutput("(l+1|2)^(1|2)", v, 1);
-    EXPECT_EQ(v, "((2*l+1)|2)^(1|2)");
-}
-
 namespace {
 
 // (n/d)^e as the reduced fraction text, computed on limbs.
@@ -251,14 +227,4 @@ TEST(FractionArithmetic, WrittenPowersAreOneFactor) {
                                         : fr_division(bn, r.a, r.b);
         EXPECT_EQ(got, r.want) << r.a << ' ' << r.op << ' ' << r.b;
     }
-    // a power of a fraction written for its size keeps its base in brackets and its exponent's sign
-    bn.setMode(1);
-    const std::pair<const char *, const char *> powers[] = {
-        {"2|3,10001|1,^,", "(2|3)^(10001|1)"},        {"2|3,-10001|1,^,", "(2|3)^(-10001|1)"},
-        {"-2|3,10001|1,^,", "(-2|3)^(10001|1)"},      {"2|3,10001|2,^,", "(2|3)^(10001|2)"},
-        {"2|1,10001|1,^,", "2^(10001|1)"},            {"-2|1,10001|1,^,", "(-2)^(10001|1)"},
-        {"(2|3)^(10001|1),2|1,^,", "(2|3)^(20002|1)"}, {"(2|3)^(10001|1),-1|1,^,", "(2|3)^(-10001|1)"},
-        {"(2|3)^(10001|1),0|1,^,", "1|1"},
-    };
-    for (auto [postfix, want] : powers) EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput(postfix), want) << postfix;
 }

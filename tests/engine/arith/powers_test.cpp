@@ -107,12 +107,6 @@ TEST(Powers, RealPowersTakeTheCheaperRoad) {
     EXPECT_EQ(long2.substr(0, 30), short2.substr(0, 30));
     bn.setPrecision(10000);
     EXPECT_EQ(power(bn, "2", "0.001").substr(0, 12), "1.0006933874");
-    bn.setMode(1);  // the fraction road tests its roots for exactness on integers
-    std::string v;
-    bn.EvalInfixExprNoOutput("2^(1/3125)", v, 1);
-    EXPECT_EQ(v, "sqrtn(2, 3125)");
-    bn.EvalInfixExprNoOutput("(1/2)^(2/3125)", v, 1);
-    EXPECT_EQ(v, "1|sqrtn(4, 3125)");
 }
 
 TEST(Powers, SymbolicPowersStayWrittenPastAModestLength) {

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 
 namespace {
 
 std::string prepared(const std::string &text) {
     BigNumber bn;
     bn.setExpression(text);
-    std::string out = bn.prepareExpression();
+    std::string out = prepareExpression(bn);
     EXPECT_EQ(bn.getOriginalExpression(), text) << text;
     EXPECT_EQ(bn.getExpression(), out) << text;
     return out;
@@ -70,30 +71,30 @@ TEST(Normalisation, PrepareExpression) {
 TEST(Normalisation, PolynomialFormKeepsSigns) {
     BigNumber bn;
     bn.setExpression("-x+.5*(-y)");
-    EXPECT_EQ(bn.preparePolynExpression(), "-x+0.5*(-y)");
+    EXPECT_EQ(preparePolynExpression(bn), "-x+0.5*(-y)");
     EXPECT_EQ(bn.getOriginalExpression(), "-x+.5*(-y)");
     bn.setExpression(".");
-    EXPECT_EQ(bn.preparePolynExpression(), ".");
+    EXPECT_EQ(preparePolynExpression(bn), ".");
     bn.setExpression("!3x");
-    EXPECT_EQ(bn.preparePolynExpression(), "9x");
+    EXPECT_EQ(preparePolynExpression(bn), "9x");
 }
 
 TEST(Normalisation, FirstMalformedMarkEndsTheScan) {
     BigNumber bn;
     // the message carries the text as the worker received it
-    EXPECT_EQ(bn.fixDecimalPoints(".x+y."), "[error 5776] `.x+y.` is wrong at position : 1");
-    EXPECT_EQ(bn.expandFactorialSums("!a+!3"), "[error 5874] `!a+!3` is wrong at position : 1");
-    EXPECT_EQ(bn.expandFactorialSums("!3+a!"), "[error 5917]`!3+a!` is wrong at position : 3");
+    EXPECT_EQ(fixDecimalPoints(bn, ".x+y."), "[error 5776] `.x+y.` is wrong at position : 1");
+    EXPECT_EQ(expandFactorialSums(bn, "!a+!3"), "[error 5874] `!a+!3` is wrong at position : 1");
+    EXPECT_EQ(expandFactorialSums(bn, "!3+a!"), "[error 5917]`!3+a!` is wrong at position : 3");
 }
 
 TEST(Normalisation, FactorialSums) {
     BigNumber bn;
-    EXPECT_EQ(bn.factorialSum(-1), "");
-    EXPECT_EQ(bn.factorialSum(0), "1");
-    EXPECT_EQ(bn.factorialSum(1), "1");
-    EXPECT_EQ(bn.factorialSum(5), "153");
-    EXPECT_EQ(bn.factorialSum(20), "2561327494111820313");
-    EXPECT_EQ(bn.factorialSum(25), "16158688114800553828940313");
+    EXPECT_EQ(factorialSum(bn, -1), "");
+    EXPECT_EQ(factorialSum(bn, 0), "1");
+    EXPECT_EQ(factorialSum(bn, 1), "1");
+    EXPECT_EQ(factorialSum(bn, 5), "153");
+    EXPECT_EQ(factorialSum(bn, 20), "2561327494111820313");
+    EXPECT_EQ(factorialSum(bn, 25), "16158688114800553828940313");
 }
 
 TEST(Normalisation, HugeFactorialSumIsRefused) {

@@ -6,6 +6,8 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "expr/evaluation.h"
+#include "expr/infix_evaluation.h"
 #include "tools.h"
 
 namespace {
@@ -59,7 +61,7 @@ TEST(NumericEvaluation, PostfixWalk) {
     for (auto &c : cases) {
         BigNumber bn;
         testing::internal::CaptureStdout();
-        std::string answer = bn.EvalPostfixExprNoOutput(c.postfix);
+        std::string answer = EvalPostfixExprNoOutput(bn, c.postfix);
         std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(answer, c.answer) << c.postfix;
         EXPECT_EQ(bn.outStream.str(), "") << c.postfix;
@@ -69,9 +71,9 @@ TEST(NumericEvaluation, PostfixWalk) {
 
 TEST(NumericEvaluation, FunctionAsLastStepGivesItsValue) {
     BigNumber reference;
-    std::string sin30 = reference.sine("30");
-    std::string sin5 = reference.sine("5");
-    std::string cos2 = reference.cosine("2");
+    std::string sin30 = sine(reference, "30");
+    std::string sin5 = sine(reference, "5");
+    std::string cos2 = cosine(reference, "2");
     std::string twice = multiplication(reference, "2", sin30);
     struct {
         const char *postfix;
@@ -84,7 +86,7 @@ TEST(NumericEvaluation, FunctionAsLastStepGivesItsValue) {
     };
     for (auto &c : cases) {
         BigNumber bn;
-        EXPECT_EQ(bn.EvalPostfixExprNoOutput(c.postfix), c.answer) << c.postfix;
+        EXPECT_EQ(EvalPostfixExprNoOutput(bn, c.postfix), c.answer) << c.postfix;
     }
 }
 
@@ -105,7 +107,7 @@ TEST(NumericEvaluation, BinaryOperators) {
     };
     for (auto &c : cases) {
         BigNumber bn;
-        EXPECT_EQ(bn.numericBinaryOp({c.op, c.b, c.a}), c.answer) << c.a << " " << c.op << " " << c.b;
+        EXPECT_EQ(numericBinaryOp(bn, {c.op, c.b, c.a}), c.answer) << c.a << " " << c.op << " " << c.b;
     }
 }
 
@@ -122,7 +124,7 @@ TEST(NumericEvaluation, TracedEvaluatorWritesItsAnswer) {
     for (auto &c : cases) {
         BigNumber bn;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(bn.EvalPostfixExpression(c.postfix), c.answer) << c.postfix;
+        EXPECT_EQ(EvalPostfixExpression(bn, c.postfix), c.answer) << c.postfix;
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(bn.outStream.str(), std::string(c.answer) + "\n") << c.postfix;
     }
@@ -134,19 +136,19 @@ TEST(NumericEvaluation, AMessageEndsTheWalk) {
     BigNumber bn;
     bn.setPrecision(8);
     std::string v;
-    bn.EvalInfixExprNoOutput("2^10000000000000000000+1", v, 0);
+    expr::evaluateInfix(bn, "2^10000000000000000000+1", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
-    bn.EvalInfixExprNoOutput("2^10000000000000000000+1", v, 1);  // the fraction sum's numerator refused
+    expr::evaluateInfix(bn, "2^10000000000000000000+1", v, 1);  // the fraction sum's numerator refused
     EXPECT_EQ(v, "Warning> n is too big.");
-    bn.EvalInfixExprNoOutput("-1~-4^31^3^3", v, 0);
+    expr::evaluateInfix(bn, "-1~-4^31^3^3", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
     // undefined and NaN end it too: undefined+1 is no value
     const char *const expected[2][2] = {{"undefined", "-NaN"}, {"0^0 is undefined", "NaN"}};
     for (int32_t flags : {0, 1}) {
         bn.setMode(flags);
-        bn.EvalInfixExprNoOutput("0^0+1", v, flags);
+        expr::evaluateInfix(bn, "0^0+1", v, flags);
         EXPECT_EQ(v, expected[flags][0]) << flags;
-        bn.EvalInfixExprNoOutput("2*(0/0)-1", v, flags);
+        expr::evaluateInfix(bn, "2*(0/0)-1", v, flags);
         EXPECT_EQ(v, expected[flags][1]) << flags;
     }
 }
@@ -161,13 +163,13 @@ TEST(NumericEvaluation, APowerOfALongTextIsRefusedAtOnce) {
     std::string v;
     for (int32_t flags : {0, 1}) {
         bn.setMode(flags);
-        bn.EvalInfixExprNoOutput("46306*!(^3)^466", v, flags);
+        expr::evaluateInfix(bn, "46306*!(^3)^466", v, flags);
         EXPECT_EQ(v, "46306*!(^3)^466") << flags;
     }
     EXPECT_EQ(int_power(bn, "x" + std::string(100000, 'y'), 21), "Warning> n is too big.");
     EXPECT_EQ(int_power(bn, "x" + std::string(1000, 'y'), 40), "Warning> n is too big.");  // 63 products of text
     bn.setMode(0);
-    bn.EvalInfixExprNoOutput("463~!)^266", v, 0);
+    expr::evaluateInfix(bn, "463~!)^266", v, 0);
     EXPECT_EQ(v, "463~!)^266");
     EXPECT_EQ(int_power(bn, "xy", 3), int_multiplication(bn, int_multiplication(bn, "xy", "xy"), "xy"));
     const std::string longName = "a+" + std::string(30000, 'b');
@@ -213,13 +215,14 @@ TEST(NumericEvaluation, StepsOnValuesWriteTheDigitArithmeticsTexts) {
         for (const std::string &a : operands)
             for (const std::string &b : operands) {
                 const std::string expected = step.digits(bn, a, b);
-                EXPECT_EQ(bn.EvalPostfixExprNoOutput(a + "," + b + "," + step.op + ","), expected)
+                EXPECT_EQ(EvalPostfixExprNoOutput(bn, a + "," + b + "," + step.op + ","), expected)
                     << a << " " << step.op << " " << b;
                 // the value of a step, and a negated value, taken on by another step
                 // (a message, undefined or NaN ends the walk)
                 const std::string negated = multiplication(bn, expected, "-1");
                 const std::string chained = endsEvaluation(expected) ? expected : step.digits(bn, negated, a);
-                EXPECT_EQ(bn.EvalPostfixExprNoOutput(a + "," + b + "," + step.op + ",-," + a + "," + step.op + ","),
+                EXPECT_EQ(EvalPostfixExprNoOutput(bn, a + "," + b + "," + step.op + ",-," + a + "," +
+                                                          step.op + ","),
                           chained)
                     << a << " " << step.op << " " << b;
             }

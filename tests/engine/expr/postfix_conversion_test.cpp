@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 
 namespace {
 
@@ -12,36 +13,36 @@ std::string postfixOf(Road road, const std::string &infix) {
     bn.setExpression(infix);
     switch (road) {
     case Numeric:
-        bn.setExpression(bn.tokenizeInfix());
-        bn.ConvertInfixToPostfix();
+        bn.setExpression(tokenizeInfix(bn));
+        ConvertInfixToPostfix(bn);
         return bn.getPostfix();
     case SymbolicNumeric:
-        bn.setExpression(bn.tokenizeSymbolicInfix());
-        bn.ConvertInfixToPostfix();
+        bn.setExpression(tokenizeSymbolicInfix(bn));
+        ConvertInfixToPostfix(bn);
         return bn.getPostfix();
     case Fraction: {
-        bn.setExpression(bn.tokenizeFractionInfix());
-        bn.ConvertFractionInfixToPostfix();
-        std::string out = bn.InsertCommaInPostfix();
+        bn.setExpression(tokenizeFractionInfix(bn));
+        ConvertFractionInfixToPostfix(bn);
+        std::string out = InsertCommaInPostfix(bn);
         EXPECT_EQ(bn.getPostfix(), out);
         return out;
     }
     case Polyn:
-        bn.setExpression(bn.tokenizePolynInfix());
-        bn.ConvertPolynInfixToPostfix();
-        return bn.InsertCommaInPolynPostfix();
+        bn.setExpression(tokenizePolynInfix(bn));
+        ConvertPolynInfixToPostfix(bn);
+        return InsertCommaInPolynPostfix(bn);
     case MultiPolyn:
-        bn.setExpression(bn.tokenizeMultiPolynInfix());
-        bn.ConvertMultiPolynInfixToPostfix();
-        return bn.InsertCommaInMultiPolynPostfix();
+        bn.setExpression(tokenizeMultiPolynInfix(bn));
+        ConvertMultiPolynInfixToPostfix(bn);
+        return InsertCommaInMultiPolynPostfix(bn);
     }
     return "";
 }
 
-std::string convertTokens(void (BigNumber::*convert)(), const std::string &tokens) {
+std::string convertTokens(void (*convert)(BigNumber &), const std::string &tokens) {
     BigNumber bn;
     bn.setExpression(tokens);
-    (bn.*convert)();
+    convert(bn);
     return bn.getPostfix();
 }
 
@@ -93,31 +94,31 @@ TEST(PostfixConversion, Examples) {
 }
 
 TEST(PostfixConversion, UnbalancedBracketsPassThrough) {
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertInfixToPostfix, "1`)"), "1,),");
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertInfixToPostfix, "(1`"), "1,(,");
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertFractionInfixToPostfix, "1`)"), "1`)");
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertFractionInfixToPostfix, "(1`"), "1`(");
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertPolynInfixToPostfix, "1`)"), "1`");  // dropped
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertPolynInfixToPostfix, "1`,2`"), "1`2`");
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertComplexInfixToPostfix, "(1`+2`*i`)"), "1`2`i`*+");
+    EXPECT_EQ(convertTokens(&ConvertInfixToPostfix, "1`)"), "1,),");
+    EXPECT_EQ(convertTokens(&ConvertInfixToPostfix, "(1`"), "1,(,");
+    EXPECT_EQ(convertTokens(&ConvertFractionInfixToPostfix, "1`)"), "1`)");
+    EXPECT_EQ(convertTokens(&ConvertFractionInfixToPostfix, "(1`"), "1`(");
+    EXPECT_EQ(convertTokens(&ConvertPolynInfixToPostfix, "1`)"), "1`");  // dropped
+    EXPECT_EQ(convertTokens(&ConvertPolynInfixToPostfix, "1`,2`"), "1`2`");
+    EXPECT_EQ(convertTokens(&ConvertComplexInfixToPostfix, "(1`+2`*i`)"), "1`2`i`*+");
 }
 
 TEST(PostfixConversion, NoOperatorIsLostOrInvented) {
     // a run that the tokeniser left unclosed still yields its operator
-    EXPECT_EQ(convertTokens(&BigNumber::ConvertInfixToPostfix, "x^2`"), "x,2,^,");
+    EXPECT_EQ(convertTokens(&ConvertInfixToPostfix, "x^2`"), "x,2,^,");
     BigNumber bn;
     bn.setExpression("sin(30)");
-    bn.setExpression(bn.tokenizeInfix());
-    bn.ConvertInfixToPostfix();
+    bn.setExpression(tokenizeInfix(bn));
+    ConvertInfixToPostfix(bn);
     EXPECT_EQ(bn.getPostfix(), "30,sin,");
     // UTF-8 sequences are operands, whole
     EXPECT_EQ(postfixOf(Numeric, "\xe2\x88\x9e+1"), "\xe2\x88\x9e,1,+,");
     EXPECT_EQ(postfixOf(Fraction, "\xcf\x80*2"), "\xcf\x80,2,*,");
     EXPECT_EQ(postfixOf(MultiPolyn, "\xcf\x80*2"), "\xcf\x80,2,*,");
     for (unsigned c = 0x80; c <= 0xff; c++) {
-        EXPECT_TRUE(BigNumber::isOperandChar(char(c))) << c;
-        EXPECT_TRUE(BigNumber::isFractionOperandChar(char(c))) << c;
-        EXPECT_TRUE(BigNumber::isPolynOperandChar(char(c))) << c;
+        EXPECT_TRUE(isOperandChar(char(c))) << c;
+        EXPECT_TRUE(isFractionOperandChar(char(c))) << c;
+        EXPECT_TRUE(isPolynOperandChar(char(c))) << c;
     }
 }
 
@@ -131,11 +132,11 @@ TEST(PostfixConversion, OperandClasses) {
                  {'&', false, false, true}, {'+', false, false, false}, {'(', false, false, false},
                  {',', false, false, false}, {'[', false, false, false}};
     for (auto &c : cases) {
-        EXPECT_EQ(BigNumber::isOperandChar(c.c), c.numeric) << c.c;
-        EXPECT_EQ(BigNumber::isFractionOperandChar(c.c), c.fraction) << c.c;
-        EXPECT_EQ(BigNumber::isPolynOperandChar(c.c), c.polyn) << c.c;
-        EXPECT_EQ(BigNumber::isMultiPolynOperandChar(c.c), c.polyn) << c.c;
-        EXPECT_EQ(BigNumber::isComplexOperandChar(c.c), c.polyn) << c.c;
+        EXPECT_EQ(isOperandChar(c.c), c.numeric) << c.c;
+        EXPECT_EQ(isFractionOperandChar(c.c), c.fraction) << c.c;
+        EXPECT_EQ(isPolynOperandChar(c.c), c.polyn) << c.c;
+        EXPECT_EQ(isMultiPolynOperandChar(c.c), c.polyn) << c.c;
+        EXPECT_EQ(isComplexOperandChar(c.c), c.polyn) << c.c;
     }
 }
 
@@ -151,10 +152,10 @@ TEST(PostfixConversion, Priorities) {
         {"~", "<", false},  {"<", "~", true},   {"[", "@", true},    {"[", "*", false}, {"#", "#", true},
     };
     for (auto &c : cases)
-        EXPECT_EQ(BigNumber::hasHigherPriority(c.top, c.incoming), c.pops) << c.top << " " << c.incoming;
-    EXPECT_TRUE(BigNumber::hasHigherCharPriority('[', ')'));
-    EXPECT_FALSE(BigNumber::hasHigherCharPriority('[', '@'));
-    EXPECT_FALSE(BigNumber::hasHigherCharPriority('(', ')'));
-    EXPECT_TRUE(BigNumber::hasHigherCharPriority('*', '-'));
-    EXPECT_FALSE(BigNumber::hasHigherCharPriority('~', '+'));
+        EXPECT_EQ(hasHigherPriority(c.top, c.incoming), c.pops) << c.top << " " << c.incoming;
+    EXPECT_TRUE(hasHigherCharPriority('[', ')'));
+    EXPECT_FALSE(hasHigherCharPriority('[', '@'));
+    EXPECT_FALSE(hasHigherCharPriority('(', ')'));
+    EXPECT_TRUE(hasHigherCharPriority('*', '-'));
+    EXPECT_FALSE(hasHigherCharPriority('~', '+'));
 }

@@ -4,6 +4,8 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "expr/evaluation.h"
+#include "expr/infix_evaluation.h"
 
 TEST(FractionEvaluation, Walk) {
     struct {
@@ -18,7 +20,7 @@ TEST(FractionEvaluation, Walk) {
         {"63|1,1035345|65536,^,", "63^(1035345|65536)"},  // beyond the exact road: kept as written
     };
     BigNumber bn;
-    for (auto &c : cases) EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput(c.postfix), c.want) << c.postfix;
+    for (auto &c : cases) EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, c.postfix), c.want) << c.postfix;
 }
 
 // Roots in the fraction walk: a power, a product or a quotient of them is a radical text of the
@@ -57,7 +59,7 @@ TEST(FractionEvaluation, Radicals) {
     for (const auto &c : cases) {
         std::string v;
         bn.takeFractionApproximated();
-        bn.EvalInfixExprNoOutput(c.expression, v, 1);
+        expr::evaluateInfix(bn, c.expression, v, 1);
         EXPECT_EQ(v, c.want) << c.expression;
         EXPECT_EQ(bn.takeFractionApproximated(), c.approximated) << c.expression;
     }
@@ -69,33 +71,33 @@ TEST(FractionEvaluation, IntegersFromTextsAreChecked) {
     BigNumber bn;
     bn.setMode(1);
     std::string v;
-    bn.EvalInfixExprNoOutput("(-8)^(2/3)", v, 1);
+    expr::evaluateInfix(bn, "(-8)^(2/3)", v, 1);
     EXPECT_EQ(v, "4");
-    bn.EvalInfixExprNoOutput("(-8)^(2/18446744073709551619)", v, 1);  // wrapped, the degree was 3
+    expr::evaluateInfix(bn, "(-8)^(2/18446744073709551619)", v, 1);  // wrapped, the degree was 3
     EXPECT_EQ(v, "Error> 18446744073709551619 is out of range: an integer from 0 to 9223372036854775807 is "
                  "needed here.");
-    bn.EvalInfixExprNoOutput("(-8)^(2/18446744073709551619)+1", v, 1);  // the message ends the walk
+    expr::evaluateInfix(bn, "(-8)^(2/18446744073709551619)+1", v, 1);  // the message ends the walk
     EXPECT_EQ(v.substr(0, 28), "Error> 18446744073709551619 ");
     testing::internal::CaptureStdout();
     // a unit's power by the exponent modulo 4, read from the whole text: 1, never a wrapped value
-    EXPECT_EQ(bn.complexPostfixEval("i,-18446744073709551620,^,"), "1");
-    EXPECT_EQ(bn.complexPostfixEval("2,-18446744073709551620,^,"), "Warning> n is too big.");
+    EXPECT_EQ(complexPostfixEval(bn, "i,-18446744073709551620,^,"), "1");
+    EXPECT_EQ(complexPostfixEval(bn, "2,-18446744073709551620,^,"), "Warning> n is too big.");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(decimal_to_base(bn, "255", "18446744073709551632"), "Error> the base must be an integer from 2 to 36.");
     EXPECT_EQ(decimal_to_base(bn, "255", "0016"), "ff");
-    bn.EvalInfixExprNoOutput("!18446744073709551619", v, 0);  // a factorial sum of 3 terms when wrapped
+    expr::evaluateInfix(bn, "!18446744073709551619", v, 0);  // a factorial sum of 3 terms when wrapped
     EXPECT_EQ(v, "[error 5875] `!18446744073709551619`: the factorial sum !18446744073709551619 is too big (at most 5000)");
 }
 
 TEST(FractionEvaluation, StackFaultsAndTracedOutput) {
     BigNumber bn;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("*,5,"), "Error(EvalFractionPostfixExprNoOutput)> The stack is empty.");
+    EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, "*,5,"), "Error(EvalFractionPostfixExprNoOutput)> The stack is empty.");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the error is the answer, and only there
-    EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("5,-,"), "-5");  // the one value left is the answer
-    EXPECT_EQ(bn.EvalFractionPostfixExprNoOutput("2,3,1,+,"),
+    EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, "5,-,"), "-5");  // the one value left is the answer
+    EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, "2,3,1,+,"),
               "Error(EvalFractionPostfixExprNoOutput)> The expression leaves 2 values on the stack instead of one.");
-    EXPECT_EQ(bn.EvalFractionPostfixExpression("1|2,1|2,+,"), "1");
+    EXPECT_EQ(EvalFractionPostfixExpression(bn, "1|2,1|2,+,"), "1");
     EXPECT_EQ(bn.outStream.str(), "1\n");
 }
 
@@ -123,6 +125,58 @@ TEST(ComplexEvaluation, Walk) {
     };
     BigNumber bn;
     testing::internal::CaptureStdout();
-    for (auto &c : cases) EXPECT_EQ(bn.complexPostfixEval(c.postfix), c.want) << c.postfix;
+    for (auto &c : cases) EXPECT_EQ(complexPostfixEval(bn, c.postfix), c.want) << c.postfix;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Fractions, HugePowersOfFractionsStayWritten) {
+    // A power whose numerator and denominator would run to hundreds of thousands of digits
+    // stays written: every later step would reduce it by a gcd of that size.
+    BigNumber bn;
+    bn.setMode(1);
+    std::string v;
+    expr::evaluateInfix(bn, "341.1!2.05^25^2", v, 1);
+    EXPECT_EQ(v.front(), '(');
+    EXPECT_EQ(v.substr(v.size() - 5), ")^625");
+    expr::evaluateInfix(bn, "(2|3)^(5^2)", v, 1);
+    EXPECT_EQ(v, "33554432|847288609443");
+}
+
+TEST(Fractions, PowersOfFractionsWithLetters) {
+    // A numerator with letters has no gcd and no root: whole powers expand, others stay written.
+    BigNumber bn;
+    bn.setMode(1);
+    std::string v;
+    expr::evaluateInfix(bn, "(l+1|2)^2", v, 1);
+    EXPECT_EQ(v, "2*l*2*l+2*l+2*l+1|4");
+    expr::evaluateInfix(bn, "(l+1|2)^(1|2)", v, 1);
+    EXPECT_EQ(v, "((2*l+1)|2)^(1|2)");
+}
+
+// A power of a fraction that the fraction road writes for its size (arith/fractions_test.cpp) keeps
+// its base in brackets and its exponent's sign as a step of the fraction walk.
+TEST(Fractions, WrittenPowersInTheFractionWalk) {
+    BigNumber bn;
+    bn.setMode(1);
+    const std::pair<const char *, const char *> powers[] = {
+        {"2|3,10001|1,^,", "(2|3)^(10001|1)"},        {"2|3,-10001|1,^,", "(2|3)^(-10001|1)"},
+        {"-2|3,10001|1,^,", "(-2|3)^(10001|1)"},      {"2|3,10001|2,^,", "(2|3)^(10001|2)"},
+        {"2|1,10001|1,^,", "2^(10001|1)"},            {"-2|1,10001|1,^,", "(-2)^(10001|1)"},
+        {"(2|3)^(10001|1),2|1,^,", "(2|3)^(20002|1)"}, {"(2|3)^(10001|1),-1|1,^,", "(2|3)^(-10001|1)"},
+        {"(2|3)^(10001|1),0|1,^,", "1|1"},
+    };
+    for (auto [postfix, want] : powers)
+        EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, postfix), want) << postfix;
+}
+
+// The fraction road tests its roots for exactness on integers.
+TEST(Powers, FractionRoadRootsOfIntegers) {
+    BigNumber bn;
+    bn.setPrecision(10000);
+    bn.setMode(1);
+    std::string v;
+    expr::evaluateInfix(bn, "2^(1/3125)", v, 1);
+    EXPECT_EQ(v, "sqrtn(2, 3125)");
+    expr::evaluateInfix(bn, "(1/2)^(2/3125)", v, 1);
+    EXPECT_EQ(v, "1|sqrtn(4, 3125)");
 }

@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "elementary/trig_text.h"
+#include "expr/evaluation.h"
 #include "globals.h"
 
 namespace {
@@ -36,27 +37,27 @@ protected:
 }  // namespace
 
 TEST_F(SymbolicAngles, StaySymbolicWithoutTheClaim) {
-    EXPECT_EQ(bn.cosine("2*a"), "cos(2*a)");
-    EXPECT_EQ(bn.sine("2*a"), "sin(2*a)");
+    EXPECT_EQ(cosine(bn, "2*a"), "cos(2*a)");
+    EXPECT_EQ(sine(bn, "2*a"), "sin(2*a)");
     claim("cos(2x)", "cos(x)^2-sin(x)^2");  // another right side: no identity
-    EXPECT_EQ(bn.cosine("2*a"), "cos(2*a)");
+    EXPECT_EQ(cosine(bn, "2*a"), "cos(2*a)");
 }
 
 TEST_F(SymbolicAngles, DoubleAngleTextsWithTheClaims) {
     claim("cos(2x)", "cos^2(x)-sin^2(x)");
-    EXPECT_EQ(bn.cosine("2*a"), "cos^2(a)-sin^2(a)\n");
-    EXPECT_EQ(bn.cosine("-2*a"), "cos^2(a)-sin^2(a)\n");
-    EXPECT_EQ(bn.sine("2*a"), "sin(2*a)");
+    EXPECT_EQ(cosine(bn, "2*a"), "cos^2(a)-sin^2(a)\n");
+    EXPECT_EQ(cosine(bn, "-2*a"), "cos^2(a)-sin^2(a)\n");
+    EXPECT_EQ(sine(bn, "2*a"), "sin(2*a)");
     claim("sin(2x)", "2sin(x)*cos(x)");
-    EXPECT_EQ(bn.sine("2*a"), "2sin(a)*cos(a)\n");
-    EXPECT_EQ(bn.sine("-2*a"), "-2sin(a)*cos(a)\n");
-    EXPECT_EQ(bn.cosine("1/3pi"), "1/2");  // exact angles never reach the claims
+    EXPECT_EQ(sine(bn, "2*a"), "2sin(a)*cos(a)\n");
+    EXPECT_EQ(sine(bn, "-2*a"), "-2sin(a)*cos(a)\n");
+    EXPECT_EQ(cosine(bn, "1/3pi"), "1/2");  // exact angles never reach the claims
     // a half the evaluator cannot compute leaves the angle written (its message was written
     // into the identity twice)
-    EXPECT_EQ(bn.cosine("sqrt(x)"), "cos(sqrt(x))");
-    EXPECT_EQ(bn.sine("x!"), "sin(x!)");
-    EXPECT_EQ(bn.tangent("ln(x)"), "sin(ln(x))/cos(ln(x))");
-    EXPECT_EQ(std::string(bn.cosDoubleAngleText("sqrt(x)")).find("cos^2("), std::string::npos);
+    EXPECT_EQ(cosine(bn, "sqrt(x)"), "cos(sqrt(x))");
+    EXPECT_EQ(sine(bn, "x!"), "sin(x!)");
+    EXPECT_EQ(tangent(bn, "ln(x)"), "sin(ln(x))/cos(ln(x))");
+    EXPECT_EQ(std::string(cosDoubleAngleText(bn, "sqrt(x)")).find("cos^2("), std::string::npos);
 }
 
 // Below the doors, without the evaluator to halve the angle, a symbolic angle stays written.
@@ -83,29 +84,29 @@ TEST_F(SymbolicAngles, TheHalfKeepsTheDigitsOfTheAngle) {
     };
     for (const auto &row : rows) {
         const std::string h = row.half;
-        EXPECT_EQ(bn.cosDoubleAngleText(row.angle), "cos^2(" + h + ")-sin^2(" + h + ")\n") << row.angle;
-        EXPECT_EQ(bn.sinDoubleAngleText(row.angle), "2sin(" + h + ")*cos(" + h + ")\n") << row.angle;
+        EXPECT_EQ(cosDoubleAngleText(bn, row.angle), "cos^2(" + h + ")-sin^2(" + h + ")\n") << row.angle;
+        EXPECT_EQ(sinDoubleAngleText(bn, row.angle), "2sin(" + h + ")*cos(" + h + ")\n") << row.angle;
     }
 }
 
 TEST_F(SymbolicAngles, NegativeSumsChangeEveryTerm) {
-    EXPECT_EQ(bn.cosine("-x+y"), "cos(x-y)");
-    EXPECT_EQ(bn.sine("-x+y"), "-sin(x-y)");
-    EXPECT_EQ(bn.sine("-x-y"), "-sin(x+y)");
-    EXPECT_EQ(bn.sine("-x"), "-sin(x)");
+    EXPECT_EQ(cosine(bn, "-x+y"), "cos(x-y)");
+    EXPECT_EQ(sine(bn, "-x+y"), "-sin(x-y)");
+    EXPECT_EQ(sine(bn, "-x-y"), "-sin(x+y)");
+    EXPECT_EQ(sine(bn, "-x"), "-sin(x)");
 }
 
 TEST_F(SymbolicAngles, DoubleAngleTextLimits) {
-    EXPECT_STREQ(bn.cosDoubleAngleText("6*b"), "cos^2(3*b)-sin^2(3*b)\n");
+    EXPECT_STREQ(cosDoubleAngleText(bn, "6*b"), "cos^2(3*b)-sin^2(3*b)\n");
     std::string fits(400, 'a'), tooLong(999, 'a');
-    std::string text = bn.sinDoubleAngleText(fits.c_str());
+    std::string text = sinDoubleAngleText(bn, fits.c_str());
     EXPECT_EQ(text.substr(0, 5), "2sin(");
     EXPECT_EQ(text.back(), '\n');
     // 999 characters may be handed in, but two copies of their half do not fit the answer
     const char *refusal = "Error> the angle is too long for a double-angle text.";
-    EXPECT_STREQ(bn.sinDoubleAngleText(tooLong.c_str()), refusal);
+    EXPECT_STREQ(sinDoubleAngleText(bn, tooLong.c_str()), refusal);
     std::string long1000(1000, 'a');  // past what may be handed in
-    EXPECT_STREQ(bn.cosDoubleAngleText(long1000.c_str()), refusal);
-    EXPECT_STREQ(bn.sinDoubleAngleText(long1000.c_str()), refusal);
-    EXPECT_STREQ(bn.cosDoubleAngleText(nullptr), refusal);
+    EXPECT_STREQ(cosDoubleAngleText(bn, long1000.c_str()), refusal);
+    EXPECT_STREQ(sinDoubleAngleText(bn, long1000.c_str()), refusal);
+    EXPECT_STREQ(cosDoubleAngleText(bn, nullptr), refusal);
 }

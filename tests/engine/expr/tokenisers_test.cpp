@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ std::string tokenize(Road road, const std::string &text) {
     bn.setExpression(text);
     std::string out;
     switch (road) {
-    case Numeric: out = bn.tokenizeInfix(); break;
-    case Fraction: out = bn.tokenizeFractionInfix(); break;
-    case Symbolic: out = bn.tokenizeSymbolicInfix(); break;
-    case Polyn: out = bn.tokenizePolynInfix(); break;
-    case MultiPolyn: out = bn.tokenizeMultiPolynInfix(); break;
+    case Numeric: out = tokenizeInfix(bn); break;
+    case Fraction: out = tokenizeFractionInfix(bn); break;
+    case Symbolic: out = tokenizeSymbolicInfix(bn); break;
+    case Polyn: out = tokenizePolynInfix(bn); break;
+    case MultiPolyn: out = tokenizeMultiPolynInfix(bn); break;
     }
     EXPECT_EQ(bn.getExpression(), out) << "the token text is also left in the engine: " << text;
     return out;
@@ -144,32 +145,32 @@ TEST(Tokenisers, PercentRewrite) {
     };
     for (auto &c : cases) {
         std::string t = c.in;
-        EXPECT_EQ(BigNumber::percentToFraction(t), c.rc) << c.in;
+        EXPECT_EQ(percentToFraction(t), c.rc) << c.in;
         EXPECT_EQ(t, c.out) << c.in;
     }
-    EXPECT_EQ(BigNumber::countPercentSigns(""), -1);
-    EXPECT_EQ(BigNumber::countPercentSigns("5%%3%"), 3);
+    EXPECT_EQ(countPercentSigns(""), -1);
+    EXPECT_EQ(countPercentSigns("5%%3%"), 3);
 }
 
 TEST(Tokenisers, OperatorCharsAndBrackets) {
     for (char c : std::string("+-*/%@()^!<>~")) {
         char d = c;
-        EXPECT_TRUE(BigNumber::isOperatorChar(d)) << c;
+        EXPECT_TRUE(isOperatorChar(d)) << c;
         EXPECT_EQ(d, c);
     }
     char bar = '|';
-    EXPECT_TRUE(BigNumber::isOperatorChar(bar));
+    EXPECT_TRUE(isOperatorChar(bar));
     EXPECT_EQ(bar, '/');
     for (char c : std::string("a1.`#[]$&_ ,\0\xe2", 14)) {
         char d = c;
-        EXPECT_FALSE(BigNumber::isOperatorChar(d)) << int(c);
+        EXPECT_FALSE(isOperatorChar(d)) << int(c);
     }
 
     struct {
         const char *text;
         bool balanced;
     } cases[] = {{"", true}, {"a(b[c]{d})", true}, {"([)]", false}, {")(", false}, {")", false}, {"((", false}};
-    for (auto &c : cases) EXPECT_EQ(BigNumber::isBracketBalanced(c.text), c.balanced) << c.text;
+    for (auto &c : cases) EXPECT_EQ(isBracketBalanced(c.text), c.balanced) << c.text;
 }
 
 TEST(Tokenisers, Utf8BytesBelongToNames) {

@@ -9,6 +9,7 @@
 #include "engine/matrix/matrix_test_support.h"
 #include "engine/number_text.h"
 #include "matrix.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string literalExpansion(size_t n, const std::vector<std::string> &cells) {
     bool fractions = matrixFractionMode();
     auto evaluated = [&](const std::string &cell) {
         std::string out;
-        bn.EvalInfixExprNoOutput(cell, out, 1);
+        EvalInfixExprNoOutput(bn, cell, out, 1);
         return reduce_fraction(out);
     };
     std::string sum = "0";
@@ -38,7 +39,7 @@ std::string literalExpansion(size_t n, const std::vector<std::string> &cells) {
         if (pivot.empty()) pivot = "0";
         else {
             std::string out;
-            bn.EvalInfixExprNoOutput(pivot, out, 1);
+            EvalInfixExprNoOutput(bn, pivot, out, 1);
             pivot = fractions && out.empty() ? "0" : reduce_fraction(out);
         }
         std::string sub = literalExpansion(n - 1, minor);
@@ -49,7 +50,7 @@ std::string literalExpansion(size_t n, const std::vector<std::string> &cells) {
     size_t bar = sum.find('|');
     if (bar != std::string::npos) sum[bar] = '/';
     std::string out;
-    bn.EvalInfixExprNoOutput(sum, out, 0);
+    EvalInfixExprNoOutput(bn, sum, out, 0);
     return out;
 }
 

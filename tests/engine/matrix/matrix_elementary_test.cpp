@@ -9,6 +9,7 @@
 #include "BigNumber.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(MatrixElementary, ExactRoadWritesTheEvaluatorsTexts) {
     };
     auto reference = [&](const std::string &text) {
         std::string v;
-        bn.EvalInfixExprNoOutput(text, v, 1);
+        EvalInfixExprNoOutput(bn, text, v, 1);
         return reduce_fraction(v);
     };
     for (int round = 0; round < 400; round++) {

@@ -14,6 +14,7 @@
 #include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "engine/syntax_checks.h"
+#include "expr/evaluation.h"
 #include "matrix.h"
 #include "multipolyn.h"
 #include "number_theory/number_theory.h"
@@ -90,32 +91,32 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
         for (const auto &step : steps) step(prepared);
         return prepared.getExpression();
     };
-    auto postfixOf = [&](const std::string &expression, void (BigNumber::*convert)()) {
+    auto postfixOf = [&](const std::string &expression, void (*convert)(BigNumber &)) {
         prepared.setExpression(expression);
-        (prepared.*convert)();
+        convert(prepared);
         return prepared.getPostfix();
     };
-    auto commasOf = [&](const std::string &postfix, std::string (BigNumber::*insert)()) {
+    auto commasOf = [&](const std::string &postfix, std::string (*insert)(BigNumber &)) {
         prepared.getPostfix() = postfix;
-        return (prepared.*insert)();
+        return insert(prepared);
     };
-    const std::string numeric = through({[](BigNumber &e) { e.prepareExpression(); },
-                                         [](BigNumber &e) { e.setExpression(e.tokenizeInfix()); }});
-    const std::string fraction = through({[](BigNumber &e) { e.prepareExpression(); },
-                                          [](BigNumber &e) { e.setExpression(e.tokenizeFractionInfix()); }});
-    const std::string polyn = through({[](BigNumber &e) { e.prepareExpression(); },
-                                       [](BigNumber &e) { e.setExpression(e.tokenizePolynInfix()); }});
-    const std::string multi = through({[](BigNumber &e) { e.preparePolynExpression(); },
-                                       [](BigNumber &e) { e.setExpression(e.tokenizeMultiPolynInfix()); }});
-    const std::string numericPostfix = postfixOf(numeric, &BigNumber::ConvertInfixToPostfix);
-    const std::string fractionPostfix = commasOf(
-        postfixOf(fraction, &BigNumber::ConvertFractionInfixToPostfix), &BigNumber::InsertCommaInPostfix);
-    const std::string polynPostfix = commasOf(postfixOf(polyn, &BigNumber::ConvertPolynInfixToPostfix),
-                                              &BigNumber::InsertCommaInPolynPostfix);
-    const std::string multiPostfix = commasOf(postfixOf(multi, &BigNumber::ConvertMultiPolynInfixToPostfix),
-                                              &BigNumber::InsertCommaInMultiPolynPostfix);
-    const std::string complexPostfix = commasOf(postfixOf(multi, &BigNumber::ConvertComplexInfixToPostfix),
-                                                &BigNumber::InsertCommaInMultiPolynPostfix);
+    const std::string numeric = through({[](BigNumber &e) { prepareExpression(e); },
+                                         [](BigNumber &e) { e.setExpression(tokenizeInfix(e)); }});
+    const std::string fraction = through({[](BigNumber &e) { prepareExpression(e); },
+                                          [](BigNumber &e) { e.setExpression(tokenizeFractionInfix(e)); }});
+    const std::string polyn = through({[](BigNumber &e) { prepareExpression(e); },
+                                       [](BigNumber &e) { e.setExpression(tokenizePolynInfix(e)); }});
+    const std::string multi = through({[](BigNumber &e) { preparePolynExpression(e); },
+                                       [](BigNumber &e) { e.setExpression(tokenizeMultiPolynInfix(e)); }});
+    const std::string numericPostfix = postfixOf(numeric, &ConvertInfixToPostfix);
+    const std::string fractionPostfix =
+        commasOf(postfixOf(fraction, &ConvertFractionInfixToPostfix), &InsertCommaInPostfix);
+    const std::string polynPostfix =
+        commasOf(postfixOf(polyn, &ConvertPolynInfixToPostfix), &InsertCommaInPolynPostfix);
+    const std::string multiPostfix =
+        commasOf(postfixOf(multi, &ConvertMultiPolynInfixToPostfix), &InsertCommaInMultiPolynPostfix);
+    const std::string complexPostfix =
+        commasOf(postfixOf(multi, &ConvertComplexInfixToPostfix), &InsertCommaInMultiPolynPostfix);
     auto on = [](const std::string &text, std::function<void(BigNumber &)> stage) {
         return [text, stage](BigNumber &e) {
             e.setExpression(text);
@@ -124,31 +125,31 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
         };
     };
     const LongComputation stages[] = {
-        {"bracket check", [&](BigNumber &) { BigNumber::isBracketBalanced("(" + line + ")"); }},
+        {"bracket check", [&](BigNumber &) { isBracketBalanced("(" + line + ")"); }},
         {"syntax check", on(line, [](BigNumber &e) { checkNumericInfixSyntax(e); })},
-        {"normalisation", on(line, [](BigNumber &e) { e.prepareExpression(); })},
-        {"numerical tokeniser", on(line, [](BigNumber &e) { e.tokenizeInfix(); })},
-        {"fraction tokeniser", on(line, [](BigNumber &e) { e.tokenizeFractionInfix(); })},
-        {"symbolic tokeniser", on(line, [](BigNumber &e) { e.tokenizeSymbolicInfix(); })},
-        {"polynomial tokeniser", on(line, [](BigNumber &e) { e.tokenizePolynInfix(); })},
-        {"several-variable tokeniser", on(line, [](BigNumber &e) { e.tokenizeMultiPolynInfix(); })},
-        {"postfix conversion", on(numeric, [](BigNumber &e) { e.ConvertInfixToPostfix(); })},
-        {"fraction conversion", on(fraction, [](BigNumber &e) { e.ConvertFractionInfixToPostfix(); })},
-        {"polynomial conversion", on(polyn, [](BigNumber &e) { e.ConvertPolynInfixToPostfix(); })},
-        {"several-variable conversion", on(multi, [](BigNumber &e) { e.ConvertMultiPolynInfixToPostfix(); })},
-        {"complex conversion", on(multi, [](BigNumber &e) { e.ConvertComplexInfixToPostfix(); })},
-        {"comma insertion", on(numericPostfix, [](BigNumber &e) { e.InsertCommaInPostfix(); })},
-        {"polynomial comma insertion", on(polynPostfix, [](BigNumber &e) { e.InsertCommaInPolynPostfix(); })},
+        {"normalisation", on(line, [](BigNumber &e) { prepareExpression(e); })},
+        {"numerical tokeniser", on(line, [](BigNumber &e) { tokenizeInfix(e); })},
+        {"fraction tokeniser", on(line, [](BigNumber &e) { tokenizeFractionInfix(e); })},
+        {"symbolic tokeniser", on(line, [](BigNumber &e) { tokenizeSymbolicInfix(e); })},
+        {"polynomial tokeniser", on(line, [](BigNumber &e) { tokenizePolynInfix(e); })},
+        {"several-variable tokeniser", on(line, [](BigNumber &e) { tokenizeMultiPolynInfix(e); })},
+        {"postfix conversion", on(numeric, [](BigNumber &e) { ConvertInfixToPostfix(e); })},
+        {"fraction conversion", on(fraction, [](BigNumber &e) { ConvertFractionInfixToPostfix(e); })},
+        {"polynomial conversion", on(polyn, [](BigNumber &e) { ConvertPolynInfixToPostfix(e); })},
+        {"several-variable conversion", on(multi, [](BigNumber &e) { ConvertMultiPolynInfixToPostfix(e); })},
+        {"complex conversion", on(multi, [](BigNumber &e) { ConvertComplexInfixToPostfix(e); })},
+        {"comma insertion", on(numericPostfix, [](BigNumber &e) { InsertCommaInPostfix(e); })},
+        {"polynomial comma insertion", on(polynPostfix, [](BigNumber &e) { InsertCommaInPolynPostfix(e); })},
         {"numerical evaluation",
-         on(numericPostfix, [](BigNumber &e) { e.EvalPostfixExpression(e.getPostfix()); })},
+         on(numericPostfix, [](BigNumber &e) { EvalPostfixExpression(e, e.getPostfix()); })},
         {"numerical evaluation, no output",
-         on(numericPostfix, [](BigNumber &e) { e.EvalPostfixExprNoOutput(e.getPostfix()); })},
+         on(numericPostfix, [](BigNumber &e) { EvalPostfixExprNoOutput(e, e.getPostfix()); })},
         {"fraction evaluation",
-         on(fractionPostfix, [](BigNumber &e) { e.EvalFractionPostfixExpression(e.getPostfix()); })},
+         on(fractionPostfix, [](BigNumber &e) { EvalFractionPostfixExpression(e, e.getPostfix()); })},
         {"fraction evaluation, no output",
-         on(fractionPostfix, [](BigNumber &e) { e.EvalFractionPostfixExprNoOutput(e.getPostfix()); })},
+         on(fractionPostfix, [](BigNumber &e) { EvalFractionPostfixExprNoOutput(e, e.getPostfix()); })},
         {"complex evaluation",
-         on(complexPostfix, [](BigNumber &e) { e.complexPostfixEval(e.getPostfix()); })},
+         on(complexPostfix, [](BigNumber &e) { complexPostfixEval(e, e.getPostfix()); })},
         {"polynomial evaluation",
          on(polynPostfix, [](BigNumber &e) { polyn_eval_postfix(e.getPostfix(), true); })},
         {"several-variable evaluation",
@@ -156,8 +157,8 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
     };
     ::testing::internal::CaptureStdout(); // the complex evaluator writes its postfix there
     for (const LongComputation &stage : stages) EXPECT_NO_THROW(stage.run(bn)) << stage.name;
-    EXPECT_EQ(bn.EvalPostfixExpression(numericPostfix), "20000");
-    EXPECT_EQ(bn.EvalFractionPostfixExpression(fractionPostfix), "20000");
+    EXPECT_EQ(EvalPostfixExpression(bn, numericPostfix), "20000");
+    EXPECT_EQ(EvalFractionPostfixExpression(bn, fractionPostfix), "20000");
     std::thread([] { requestEngineStop(); }).join();
     for (const LongComputation &stage : stages) EXPECT_THROW(stage.run(bn), EngineStopped) << stage.name;
     ::testing::internal::GetCapturedStdout();
@@ -169,10 +170,10 @@ TEST_F(StopRequestTest, EveryStageOfALongLineEndsAtAStopRequest) {
 TEST_F(StopRequestTest, AStopInsideAComplexPowerLeavesNoTermList) {
     auto complexValue = [](BigNumber &e, const std::string &text) {
         e.setExpression(text);
-        e.preparePolynExpression();
-        e.setExpression(e.tokenizeMultiPolynInfix());
-        e.ConvertComplexInfixToPostfix();
-        return e.complexPostfixEval(e.InsertCommaInMultiPolynPostfix());
+        preparePolynExpression(e);
+        e.setExpression(tokenizeMultiPolynInfix(e));
+        ConvertComplexInfixToPostfix(e);
+        return complexPostfixEval(e, InsertCommaInMultiPolynPostfix(e));
     };
     ::testing::internal::CaptureStdout(); // the complex evaluator writes its postfix there
     std::thread stopper([] {

@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "polynomial/multipolyn_internal.h"
 #include "polyn_test_support.h"
 
@@ -302,14 +303,14 @@ TEST_F(MultiPolynArithmetic, WhatAProductMakesIsBoundedOnEveryRoad) {
     const std::string product = "(x+y)^232*z(y+z+1)^52/1113", stray = "(x+y)^232*z(y+z+1)^52)/1113";
     BigNumber bn;
     std::string answer;
-    printedBy([&] { bn.EvalInfixExprNoOutput(product, answer, 2); });
+    printedBy([&] { EvalInfixExprNoOutput(bn, product, answer, 2); });
     EXPECT_EQ(answer, kPolynTooBig);
-    printedBy([&] { bn.EvalInfixExprNoOutput(stray, answer, 2); });
+    printedBy([&] { EvalInfixExprNoOutput(bn, stray, answer, 2); });
     EXPECT_EQ(answer, stray);
     bn.setExpression(stray);
     EXPECT_FALSE(checkSymbolicInfixSyntax(bn));
     // a square has few distinct terms and is computed
-    printedBy([&] { bn.EvalInfixExprNoOutput("(x+y)^100*(x+y)^100", answer, 2); });
+    printedBy([&] { EvalInfixExprNoOutput(bn, "(x+y)^100*(x+y)^100", answer, 2); });
     EXPECT_EQ(answer.substr(0, 21), "x^200+200x^199y+19900");
 }
 
@@ -552,7 +553,7 @@ TEST_F(MultiPolynPostfix, ThroughTheEvaluator) {
     for (auto [text, answer] : cases) {
         BigNumber bn;
         std::string value;
-        printedBy([&] { bn.EvalInfixExprNoOutput(text, value, 2); });
+        printedBy([&] { EvalInfixExprNoOutput(bn, text, value, 2); });
         EXPECT_EQ(value, answer) << text;
     }
 }

@@ -12,6 +12,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
+#include "polynomial/infix_door.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ std::vector<std::string> bigNumberWork() {
     BigNumber engine;
     std::vector<std::string> answers;
     std::string value;
-    engine.EvalInfixExprNoOutput("3^4000+2", value, 0);
+    EvalInfixExprNoOutput(engine, "3^4000+2", value, 0);
     answers.push_back(value);
     answers.push_back(isPrime(engine, value) ? "prime" : "composite");
     answers.push_back(isPrime(engine, addition(engine, power(engine, "2", "2203"), "-1")) ? "prime" : "composite");
     const std::string sevens(30000, '7'), nines(25000, '9');
     answers.push_back(multiplication(engine, sevens, nines));
     engine.setPrecision(1500);
-    engine.EvalInfixExprNoOutput("sqrt(2)", value, 0);
+    EvalInfixExprNoOutput(engine, "sqrt(2)", value, 0);
     answers.push_back(value);
     return answers;
 }

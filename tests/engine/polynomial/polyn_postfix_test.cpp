@@ -10,6 +10,7 @@
 #include "BigNumber.h"
 #include "polyn_test_support.h"
 #include "polynomial.h"
+#include "polynomial/infix_door.h"
 #include "tools.h"
 
 TEST(PolynomialPostfix, AnswerTable) {
@@ -75,7 +76,7 @@ TEST(PolynomialPostfix, ThroughTheEvaluator) {
     for (const auto &c : cases) {
         BigNumber bn;
         std::string answer;
-        bn.EvalInfixExprNoOutput(c.text, answer, c.flags);
+        EvalInfixExprNoOutput(bn, c.text, answer, c.flags);
         EXPECT_EQ(answer, c.answer) << c.text;
     }
 }
@@ -86,8 +87,8 @@ TEST(PolynomialPostfix, ThroughTheEvaluator) {
 TEST(PolynomialPostfix, AMissingLeftOperandIsNotAnEarlierOne) {
     BigNumber bn;
     std::string answer;
-    bn.EvalInfixExprNoOutput("m+~(|~~(|~~(|~~)~~~-1+~~(|~~(|~~(|~~)m~~~-1+~~~)m~~~-1+~+~(|~~(|~>(|~~)~~~-i0",
-                             answer, 2);
+    EvalInfixExprNoOutput(bn, "m+~(|~~(|~~(|~~)~~~-1+~~(|~~(|~~(|~~)m~~~-1+~~~)m~~~-1+~+~(|~~(|~>(|~~)~~~-i0",
+                          answer, 2);
     EXPECT_LT(answer.size(), 2000u);
     EXPECT_EQ(polyn_eval_postfix("x,1,-,*", true), "0") << "the product of nothing and x-1, not of x and x-1";
 }

@@ -7,6 +7,8 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "elementary/elementary.h"
+#include "expr/evaluation.h"
+#include "polynomial/infix_door.h"
 
 // One cap on the decimals for every member: past it each answers the same message with its
 // own name, at once and without allocating for the digits it was asked for.
@@ -28,12 +30,12 @@ TEST(EngineObject, PrecisionCapForEveryMember) {
         EXPECT_EQ(power(bn, "2", "0.123456789"), message("power")) << p;
         EXPECT_EQ(naturalLog(bn, "3"), message("ln")) << p;
         EXPECT_EQ(exponential(bn, "2"), message("exp")) << p;
-        EXPECT_EQ(bn.sine("1"), message("sin")) << p;
-        EXPECT_EQ(bn.tangent("1"), message("tan")) << p;
+        EXPECT_EQ(sine(bn, "1"), message("sin")) << p;
+        EXPECT_EQ(tangent(bn, "1"), message("tan")) << p;
         EXPECT_EQ(decimal_to_binary(bn, "0.5"), message("binary")) << p;
         EXPECT_EQ(binary_to_decimal(bn, "0.1"), message("binary")) << p;
         std::string v;
-        bn.EvalInfixExprNoOutput("1+2/3", v, 0);
+        EvalInfixExprNoOutput(bn, "1+2/3", v, 0);
         EXPECT_EQ(v, message("division")) << p;
         // Answers that end within the cap's decimals end there whatever the precision.
         EXPECT_EQ(int_division(bn, "1", "4"), "0.25") << p;

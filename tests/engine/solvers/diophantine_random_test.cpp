@@ -11,6 +11,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "polynomial/infix_door.h"
 #include "solvers/solvers.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string evaluate(BigNumber &bn, const std::string &expression,
     }
     text.append(last, expression.cend());
     std::string v;
-    bn.EvalInfixExprNoOutput(text, v, 0);
+    EvalInfixExprNoOutput(bn, text, v, 0);
     return v;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
+#include "polynomial/infix_door.h"
 #include "solvers/solvers.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(Game24Templates, ValuesAsFunctionsOfTheFourLetters) {
         std::string key;
         for (const auto &p : points) {
             std::string v;
-            bn.EvalInfixExprNoOutput(substituted(pattern, p), v, 1);
+            EvalInfixExprNoOutput(bn, substituted(pattern, p), v, 1);
             ASSERT_EQ(v.find_first_of("IN"), std::string::npos) << pattern << " gives " << v;
             key += v + ";";
         }
@@ -137,6 +138,6 @@ TEST(Game24, ANumberEqualToTheTargetIsASolutionWhateverItsValueText) {
     EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "24*1*1*1==24"), g.lines.end());
     BigNumber bn;
     std::string v;
-    bn.EvalInfixExprNoOutput("24*1*1*1", v, 1);
+    EvalInfixExprNoOutput(bn, "24*1*1*1", v, 1);
     EXPECT_EQ(v, "24|1");
 }

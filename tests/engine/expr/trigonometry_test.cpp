@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ struct TrigCase {
 };
 
 void expectBoth(BigNumber &bn, const TrigCase &c) {
-    EXPECT_EQ(bn.cosine(c.angle), c.cosine) << "cos " << c.angle;
-    EXPECT_EQ(bn.sine(c.angle), c.sine) << "sin " << c.angle;
+    EXPECT_EQ(cosine(bn, c.angle), c.cosine) << "cos " << c.angle;
+    EXPECT_EQ(sine(bn, c.angle), c.sine) << "sin " << c.angle;
 }
 
 }  // namespace
@@ -115,10 +116,10 @@ TEST(Trigonometry, AngleForms) {
 
 TEST(Trigonometry, Shortcuts) {
     BigNumber bn;
-    for (const char *a : {"0.5pi", "1/2pi", "1|2pi", "90d", "270d"}) EXPECT_EQ(bn.cosine(a), "0") << a;
-    for (const char *a : {"0", "0pi", "2pi", "0d"}) EXPECT_EQ(bn.cosine(a), "1") << a;
-    for (const char *a : {"pi", "1pi", "180d"}) EXPECT_EQ(bn.cosine(a), "-1") << a;
-    for (const char *a : {"0", "pi", "-pi", "-0", "+0"}) EXPECT_EQ(bn.sine(a), "0") << a;
+    for (const char *a : {"0.5pi", "1/2pi", "1|2pi", "90d", "270d"}) EXPECT_EQ(cosine(bn, a), "0") << a;
+    for (const char *a : {"0", "0pi", "2pi", "0d"}) EXPECT_EQ(cosine(bn, a), "1") << a;
+    for (const char *a : {"pi", "1pi", "180d"}) EXPECT_EQ(cosine(bn, a), "-1") << a;
+    for (const char *a : {"0", "pi", "-pi", "-0", "+0"}) EXPECT_EQ(sine(bn, a), "0") << a;
 }
 
 TEST(Trigonometry, NegativeAngles) {
@@ -142,9 +143,9 @@ TEST(Trigonometry, NegativeAngles) {
     BigNumber bn;
     for (const TrigCase &c : cases) expectBoth(bn, c);
     // every sign flips the sine; none is taken one call at a time
-    EXPECT_EQ(bn.sine(std::string(100001, '-') + "30d"), "-(1/2)");
-    EXPECT_EQ(bn.sine(std::string(100000, '-') + "30d"), "(1/2)");
-    EXPECT_EQ(bn.cosine(std::string(100001, '-') + "1/3pi"), "1/2");
+    EXPECT_EQ(sine(bn, std::string(100001, '-') + "30d"), "-(1/2)");
+    EXPECT_EQ(sine(bn, std::string(100000, '-') + "30d"), "(1/2)");
+    EXPECT_EQ(cosine(bn, std::string(100001, '-') + "1/3pi"), "1/2");
 }
 
 TEST(Trigonometry, Radians) {
@@ -171,8 +172,8 @@ TEST(Trigonometry, Radians) {
     BigNumber bn;
     for (auto &c : cases) {
         bn.setPrecision(c.precision);
-        EXPECT_EQ(bn.cosine(c.angle), c.cosine) << c.angle << " at " << c.precision;
-        EXPECT_EQ(bn.sine(c.angle), c.sine) << c.angle << " at " << c.precision;
+        EXPECT_EQ(cosine(bn, c.angle), c.cosine) << c.angle << " at " << c.precision;
+        EXPECT_EQ(sine(bn, c.angle), c.sine) << c.angle << " at " << c.precision;
     }
 }
 
@@ -181,44 +182,44 @@ TEST(Trigonometry, Radians) {
 TEST(Trigonometry, RadiansNeedTheDigitsOfPi) {
     BigNumber bn;
     const std::string refusal = "Error> the angle needs more than the 300000 decimals of pi the engine computes.";
-    EXPECT_EQ(bn.cosine("1" + std::string(300000, '0')), refusal);
-    EXPECT_EQ(bn.sine("-1" + std::string(300000, '0')), refusal);
-    EXPECT_EQ(bn.cosine("1" + std::string(10000, '0')), "-0.85368254");
-    EXPECT_EQ(bn.cosine("1" + std::string(10120, '0')), "0.81974494");  // gp: cos(10^10120)
+    EXPECT_EQ(cosine(bn, "1" + std::string(300000, '0')), refusal);
+    EXPECT_EQ(sine(bn, "-1" + std::string(300000, '0')), refusal);
+    EXPECT_EQ(cosine(bn, "1" + std::string(10000, '0')), "-0.85368254");
+    EXPECT_EQ(cosine(bn, "1" + std::string(10120, '0')), "0.81974494");  // gp: cos(10^10120)
     bn.setPrecision(10130);
-    EXPECT_EQ(bn.cosine("2").substr(0, 12), "-0.416146836");
-    EXPECT_EQ(bn.cosine("2").size(), 10130u + 3);
-    EXPECT_EQ(bn.sine("1.25").substr(0, 12), "0.9489846193");  // below pi/2: no pi needed
+    EXPECT_EQ(cosine(bn, "2").substr(0, 12), "-0.416146836");
+    EXPECT_EQ(cosine(bn, "2").size(), 10130u + 3);
+    EXPECT_EQ(sine(bn, "1.25").substr(0, 12), "0.9489846193");  // below pi/2: no pi needed
     bn.setPrecision(100001);
-    EXPECT_EQ(bn.cosine("1"), "Error> cos is computed to at most 100000 decimals.");
+    EXPECT_EQ(cosine(bn, "1"), "Error> cos is computed to at most 100000 decimals.");
 }
 
 TEST(Trigonometry, TangentAndCotangent) {
     BigNumber bn;
-    EXPECT_EQ(bn.tangent("1/2pi"), "+Inf");   // 1 / 0
-    EXPECT_EQ(bn.cotangent("1/2pi"), "0");    // 0 / 1
-    EXPECT_EQ(bn.cotangent("0"), "+Inf");     // the two shortcuts
-    EXPECT_EQ(bn.tangent("0"), "0");
-    EXPECT_EQ(bn.tangent("1"), "1.55740772");
-    EXPECT_EQ(bn.cotangent("1"), "0.64209262");
-    EXPECT_EQ(bn.tangent("-1"), "-1.55740772");
+    EXPECT_EQ(tangent(bn, "1/2pi"), "+Inf");   // 1 / 0
+    EXPECT_EQ(cotangent(bn, "1/2pi"), "0");    // 0 / 1
+    EXPECT_EQ(cotangent(bn, "0"), "+Inf");     // the two shortcuts
+    EXPECT_EQ(tangent(bn, "0"), "0");
+    EXPECT_EQ(tangent(bn, "1"), "1.55740772");
+    EXPECT_EQ(cotangent(bn, "1"), "0.64209262");
+    EXPECT_EQ(tangent(bn, "-1"), "-1.55740772");
     // near the pole the quotient of the rounded texts would be 11% off
-    EXPECT_EQ(bn.tangent("1.5707963"), "37320539.58671654");
-    EXPECT_EQ(bn.cotangent("0." + std::string(49, '0') + "1"), "1" + std::string(50, '0') + ".00000000");
-    EXPECT_EQ(bn.tangent("0/0pi"), "Error> 0/0 is NOT allowed.");
+    EXPECT_EQ(tangent(bn, "1.5707963"), "37320539.58671654");
+    EXPECT_EQ(cotangent(bn, "0." + std::string(49, '0') + "1"), "1" + std::string(50, '0') + ".00000000");
+    EXPECT_EQ(tangent(bn, "0/0pi"), "Error> 0/0 is NOT allowed.");
     // A value in radians is no fraction in any mode: a fraction of its cut decimals would read as
     // an exact value (tan(1) once answered 38935193|25000000). Exact texts stay exact.
     for (int32_t mode : {1, 9, 8}) {
         bn.setMode(mode);
-        EXPECT_EQ(bn.tangent("1"), "1.55740772") << mode;
-        EXPECT_EQ(bn.tangent("2"), "-2.18503986") << mode;
-        EXPECT_EQ(bn.cotangent("-1"), "-0.64209262") << mode;
-        EXPECT_EQ(bn.tangent("1/7pi"), "0.48157462") << mode;  // no exact text
-        EXPECT_EQ(bn.tangent("19|12"), "-79.75967821") << mode;  // a fraction in radians
-        EXPECT_EQ(bn.tangent("1/3pi"), "sqrt(3)") << mode;
+        EXPECT_EQ(tangent(bn, "1"), "1.55740772") << mode;
+        EXPECT_EQ(tangent(bn, "2"), "-2.18503986") << mode;
+        EXPECT_EQ(cotangent(bn, "-1"), "-0.64209262") << mode;
+        EXPECT_EQ(tangent(bn, "1/7pi"), "0.48157462") << mode;  // no exact text
+        EXPECT_EQ(tangent(bn, "19|12"), "-79.75967821") << mode;  // a fraction in radians
+        EXPECT_EQ(tangent(bn, "1/3pi"), "sqrt(3)") << mode;
     }
     bn.setMode(1);
-    EXPECT_EQ(bn.tangent("1/2pi"), "Inf");  // 1 / 0 as fractions
+    EXPECT_EQ(tangent(bn, "1/2pi"), "Inf");  // 1 / 0 as fractions
 }
 
 // A fraction n|d (a fraction walk's number) is an angle in radians, its sine and cosine the
@@ -227,11 +228,11 @@ TEST(Trigonometry, FractionsInRadians) {
     BigNumber bn;
     for (int32_t mode : {0, 1}) {
         bn.setMode(mode);
-        EXPECT_EQ(bn.sine("19|12"), "0.99992141") << mode;
-        EXPECT_EQ(bn.sine("-19|12"), "-0.99992141") << mode;
-        EXPECT_EQ(bn.cosine("2/3"), "0.78588726") << mode;
-        EXPECT_EQ(bn.cosine("0|5"), "1") << mode;
-        EXPECT_EQ(bn.sine("1|0"), "sin(1|0)") << mode;  // no number
+        EXPECT_EQ(sine(bn, "19|12"), "0.99992141") << mode;
+        EXPECT_EQ(sine(bn, "-19|12"), "-0.99992141") << mode;
+        EXPECT_EQ(cosine(bn, "2/3"), "0.78588726") << mode;
+        EXPECT_EQ(cosine(bn, "0|5"), "1") << mode;
+        EXPECT_EQ(sine(bn, "1|0"), "sin(1|0)") << mode;  // no number
     }
 }
 
@@ -311,10 +312,10 @@ TEST(Trigonometry, ExactTextsDenoteTheirValues) {
             const long double angle = pi * k / b;
             const std::string text = std::to_string(k) + "/" + std::to_string(b) + "pi";
             const long double s = std::sin(angle), c = std::cos(angle);
-            EXPECT_NEAR(valueOf(bn.sine(text)), s, 1e-15L) << "sin " << text << " = " << bn.sine(text);
-            EXPECT_NEAR(valueOf(bn.cosine(text)), c, 1e-15L) << "cos " << text << " = " << bn.cosine(text);
+            EXPECT_NEAR(valueOf(sine(bn, text)), s, 1e-15L) << "sin " << text << " = " << sine(bn, text);
+            EXPECT_NEAR(valueOf(cosine(bn, text)), c, 1e-15L) << "cos " << text << " = " << cosine(bn, text);
             for (bool cot : {false, true}) {
-                const std::string answer = cot ? bn.cotangent(text) : bn.tangent(text);
+                const std::string answer = cot ? cotangent(bn, text) : tangent(bn, text);
                 const long double divisor = cot ? s : c;
                 if (std::fabs(divisor) < 1e-12L) {  // a pole: the division by zero answers
                     EXPECT_TRUE(answer == "+Inf" || answer == "-Inf") << text << " " << answer;
@@ -353,10 +354,10 @@ TEST(Trigonometry, TangentTexts) {
     };
     BigNumber bn;
     for (auto &c : cases) {
-        EXPECT_EQ(bn.tangent(c.angle), c.tangent) << c.angle;
-        EXPECT_EQ(bn.cotangent(c.angle), c.cotangent) << c.angle;
+        EXPECT_EQ(tangent(bn, c.angle), c.tangent) << c.angle;
+        EXPECT_EQ(cotangent(bn, c.angle), c.cotangent) << c.angle;
     }
     bn.setMode(1);  // the exact texts do not depend on the mode
-    EXPECT_EQ(bn.tangent("1/3pi"), "sqrt(3)");
-    EXPECT_EQ(bn.cotangent("1/4pi"), "1");
+    EXPECT_EQ(tangent(bn, "1/3pi"), "sqrt(3)");
+    EXPECT_EQ(cotangent(bn, "1/4pi"), "1");
 }

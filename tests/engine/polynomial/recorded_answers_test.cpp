@@ -3,7 +3,9 @@
 // in numerical and fraction mode, called directly and as steps of a guarded evaluation. The table
 // in data/arith_answers.txt holds them as they stood when the members stopped going through the
 // evaluator for their numeric terms; every row must stay. KAVLO_RECORD_ARITH_ANSWERS=1 writes the
-// table afresh from the build under test (only to add rows: a changed answer is a fault).
+// table afresh from the build under test (only to add rows: a changed answer is a fault). The
+// binomial written as a product computes its n - k through the evaluator's door, so the table
+// lies with the door.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "arith/arithmetic.h"
 #include "guard_digits.h"
 #include "mode_word.h"
+#include "polynomial/infix_door.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ std::vector<Family> families() {
          kFractions, kFractions},
         {"fr/", [](BigNumber &bn, const std::string &a, const std::string &b) { return fr_division(bn, a, b); },
          kFractions, kFractions},
-        {"binom", [](BigNumber &bn, const std::string &a, const std::string &b) { return bn.expand_factorial_expr(a, b); },
+        {"binom", [](BigNumber &bn, const std::string &a, const std::string &b) { return expand_factorial_expr(bn, a, b); },
          kBinomial, kBinomial},
     };
 }

@@ -1,11 +1,15 @@
+// The evaluator's door (polynomial/infix_door.cpp) and the driver beneath it (expr/): the roads
+// of every mode, the polynomial roads handed in from above, and the texts a caller may pass.
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
 #include "globals.h"
 #include "mode_word.h"
 #include "polynomial.h"
 #include "multipolyn.h"
+#include "polynomial/infix_door.h"
 
 namespace {
 
@@ -13,7 +17,7 @@ const char *kTwoOps = "Two operators occur consecutively\n    > at index: 1, 2";
 
 std::string eval(BigNumber &bn, const std::string &text, int32_t flags = 0) {
     std::string v = "unset";
-    bn.EvalInfixExprNoOutput(text, v, flags);
+    EvalInfixExprNoOutput(bn, text, v, flags);
     return v;
 }
 
@@ -94,8 +98,8 @@ TEST(EvaluationDriver, RoadsAndTheirPostfix) {
         std::string answer = eval(bn, c.text, c.flags);
         std::string postfix = c.postfix, expected;
         if (c.flags & 2 && postfix.back() != ',') expected = polyn_eval_postfix(postfix, true);
-        else if (c.flags & 1) expected = reference.EvalFractionPostfixExprNoOutput(postfix);
-        else expected = reference.EvalPostfixExprNoOutput(postfix);
+        else if (c.flags & 1) expected = EvalFractionPostfixExprNoOutput(reference, postfix);
+        else expected = EvalPostfixExprNoOutput(reference, postfix);
         EXPECT_EQ(answer, expected) << c.flags << ": " << c.text;
         if (c.flags & 2 && postfix.back() != ',') {
             EXPECT_EQ(bn.getPostfix(), postfix) << c.text;
@@ -124,8 +128,8 @@ TEST(EvaluationDriver, MultiVariablePolynomialRoad) {
 namespace {
 
 std::string roadSaw;
-std::string fakeRoad(BigNumber &bn, BigNumber::PolynRoad road) {
-    roadSaw = bn.getExpression() + (road == BigNumber::PolynRoad::MainVariable ? " main" : " declared");
+std::string fakeRoad(BigNumber &bn, PolynRoad road) {
+    roadSaw = bn.getExpression() + (road == PolynRoad::MainVariable ? " main" : " declared");
     return "road";
 }
 
@@ -150,7 +154,7 @@ TEST(EvaluationDriver, BelowThePolynomialsTheirRoadIsHandedIn) {
     EXPECT_EQ(roadSaw, "");
     expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, 0, fakeRoad);
     EXPECT_EQ(roadSaw, "");
-    expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, kPolynBit, fakeRoad, BigNumber::PolynRoad::MainVariable);
+    expr::evaluateInfix(bn, "(x^3+1)mod(x-1)", v, kPolynBit, fakeRoad, PolynRoad::MainVariable);
     EXPECT_EQ(v, "road");
     EXPECT_EQ(roadSaw, "(x^3+1)@(x-1) main");
 }
@@ -215,8 +219,8 @@ TEST(EvaluationDriver, PowerAndZeroForms) {
 
 TEST(EvaluationDriver, FaultsAnsweredSoundly) {
     BigNumber reference;
-    std::string sin5 = reference.sine("5");
-    std::string sin30 = reference.sine("30");
+    std::string sin5 = sine(reference, "5");
+    std::string sin30 = sine(reference, "30");
     struct {
         const char *text;
         std::string answer;
@@ -250,12 +254,12 @@ TEST(EvaluationDriver, CallerTextsMayBeTheEnginesOwn) {
     BigNumber bn;
     bn.setExpression("1+2");
     std::string v;
-    bn.EvalInfixExprNoOutput(bn.getExpression(), v, 0);
+    EvalInfixExprNoOutput(bn, bn.getExpression(), v, 0);
     EXPECT_EQ(v, "3");
     std::string s = "2*3";
-    bn.EvalInfixExprNoOutput(s, s, 0);
+    EvalInfixExprNoOutput(bn, s, s, 0);
     EXPECT_EQ(s, "6");
-    bn.EvalInfixExprNoOutput(bn.getResult(), bn.getResult(), 0);
+    EvalInfixExprNoOutput(bn, bn.getResult(), bn.getResult(), 0);
     EXPECT_EQ(bn.getResult(), "6");
 }
 
@@ -274,12 +278,12 @@ TEST(EvaluationDriver, TracedEvaluation) {
          "[error 5822: last charactor is not a digit]\n`x.` is wrong at position : 1"},
     };
     BigNumber reference;
-    std::string sin30 = reference.sine("30");
+    std::string sin30 = sine(reference, "30");
     for (auto &c : cases) {
         BigNumber bn;
         bn.setMode(c.mode);
         std::string v;
-        bn.EvalInfixExpression(c.text, v);
+        EvalInfixExpression(bn, c.text, v);
         std::string answer = c.answer, output = c.output;
         if (std::string(c.text) == "sin(30)") {
             answer = sin30;
@@ -293,24 +297,24 @@ TEST(EvaluationDriver, TracedEvaluation) {
 TEST(EvaluationDriver, Replacements) {
     BigNumber bn;
     bn.setExpression("aaa");
-    bn.replaceInExpression("a", "aa");
+    replaceInExpression(bn, "a", "aa");
     EXPECT_EQ(bn.getExpression(), "aaaaaa");
-    bn.replaceInExpression("a", "");
+    replaceInExpression(bn, "a", "");
     EXPECT_EQ(bn.getExpression(), "aaaaaa");
-    bn.replaceInExpression("", "b");
+    replaceInExpression(bn, "", "b");
     EXPECT_EQ(bn.getExpression(), "aaaaaa");
-    bn.replaceInExpression("aa", "a");
+    replaceInExpression(bn, "aa", "a");
     EXPECT_EQ(bn.getExpression(), "aaa");
 
     std::string s = "x+xy-x";
-    BigNumber::replaceAll(s, "x", "");
+    replaceAll(s, "x", "");
     EXPECT_EQ(s, "+y-");
     s = "abc";
-    BigNumber::replaceAll(s, "", "z");
+    replaceAll(s, "", "z");
     EXPECT_EQ(s, "abc");
     s = "x_1*x";
-    BigNumber::replaceAll(s, "x", "x_2");
+    replaceAll(s, "x", "x_2");
     EXPECT_EQ(s, "x_2_1*x_2");
-    EXPECT_EQ(BigNumber::charToString('%'), "%");
-    EXPECT_EQ(BigNumber::charToString('\0'), std::string(1, '\0'));
+    EXPECT_EQ(charToString('%'), "%");
+    EXPECT_EQ(charToString('\0'), std::string(1, '\0'));
 }

@@ -1,5 +1,5 @@
-// The engine's evaluator called directly, as the matrix cells, the commands and the script's
-// natives call it, against PARI/GP and exact fractions: every shown decimal right, the value
+// The engine's evaluator called directly through its door, as the matrix cells, the commands and
+// the script's natives call it, against PARI/GP and exact fractions: every shown decimal right, the value
 // rounded once half up (precision_cases.h), a value on a rounding boundary decided by its exact
 // value.
 #include <gmpxx.h>
@@ -11,6 +11,7 @@
 #include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
 #include "oracle/precision_cases.h"
+#include "polynomial/infix_door.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using oracle::roundedExactly;
 std::string evaluated(BigNumber &bn, int precision, const std::string &text) {
     bn.setPrecision(precision);
     std::string value;
-    bn.EvalInfixExprNoOutput(text, value, 0);
+    EvalInfixExprNoOutput(bn, text, value, 0);
     return value;
 }
 

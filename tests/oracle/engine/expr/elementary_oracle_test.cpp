@@ -1,9 +1,9 @@
-// ln, exp, sin, cos and tan in radians at random precisions against bc -l, computed with 15
-// more digits than asked: the engine promises the true digits, so every answer must be
-// bc's longer value written under the engine's own rule for that answer (rounded half up
-// or cut, to its count of decimals), exactly. The long constants close the circle: e and
-// ln 2 computed at thousands of digits must agree with the stored digits (themselves
-// checked against GMP).
+// ln, exp, sin, cos and tan in radians at random precisions against bc -l (sin, cos and tan
+// through the evaluator's doors, which lie here), computed with 15 more digits than asked: the
+// engine promises the true digits, so every answer must be bc's longer value written under the
+// engine's own rule for that answer (rounded half up or cut, to its count of decimals), exactly.
+// The long constants close the circle: e and ln 2 computed at thousands of digits must agree with
+// the stored digits (themselves checked against GMP).
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "BigNumber.h"
 #include "elementary/elementary.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "realfn/real_elementary.h"
 #include "globals.h"
 #include "oracle/oracle_support.h"
@@ -100,9 +101,9 @@ TEST(ElementaryOracle, RandomArgumentsAgainstBc) {
         std::string z = oracle::randomDecimal(rng, i % 5 == 0 ? 10 + rng() % 30 : rng() % 3, rng() % 25);
         if (z.find_first_not_of("0.") == std::string::npos) z = "0.5";
         if (rng() % 4 == 0) z = "-" + z;
-        add("s", z, p, [&] { return bn.sine(z); });
-        add("c", z, p, [&] { return bn.cosine(z); });
-        if (i % 3 == 0) add("t", z, p, [&] { return bn.tangent(z); });
+        add("s", z, p, [&] { return sine(bn, z); });
+        add("c", z, p, [&] { return cosine(bn, z); });
+        if (i % 3 == 0) add("t", z, p, [&] { return tangent(bn, z); });
     }
     // bc reduces a large angle with too few digits of pi: give it the angle's digits twice over
     std::string program;
@@ -135,7 +136,7 @@ TEST(ElementaryOracle, LongConstantsAgreeWithTheStoredDigits) {
     std::string ln2 = naturalLog(bn, "2.0");
     EXPECT_EQ(ln2.substr(0, 990), __ln2__.substr(0, 990));
     bn.setPrecision(10000);  // sin(pi) from the stored pi is zero to every digit
-    std::string sinPi = bn.sine(__pi__.substr(0, 10002));
+    std::string sinPi = sine(bn, __pi__.substr(0, 10002));
     EXPECT_EQ(sinPi.substr(0, 9990), "0." + std::string(9988, '0'));
 }
 

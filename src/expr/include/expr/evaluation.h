@@ -1,0 +1,94 @@
+// The evaluator of infix texts, run on the engine: the driver's text tools, normalisation,
+// tokenisers, infix to postfix, the postfix walks (numeric, fraction, complex) and the doors of the
+// trigonometric functions. (The door that takes the polynomial roads too, EvalInfixExprNoOutput,
+// is the polynomial folder's.)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class BigNumber;
+
+// The road of the flag kPolynBit: polynomials in several variables once names are declared for
+// them, or always the main variable alone (every other name a coefficient), as the one-variable
+// operations need. The roads themselves are the polynomial folder's (polynomial/infix_door.h).
+enum class PolynRoad { ByDeclaredNames, MainVariable };
+
+// ---- the evaluation driver's text tools (expr/evaluation_driver.cpp) ----
+void EvalInfixExpression(BigNumber &bn, const std::string &e, std::string &v);
+void replaceInExpression(BigNumber &bn, const std::string &from, const std::string &to);
+void replaceAll(std::string &subject, const std::string &from, const std::string &to);
+std::string charToString(char c);
+
+// ---- normalisation (expr/normalisation.cpp) ----
+std::string &prepareExpression(BigNumber &bn);
+std::string &preparePolynExpression(BigNumber &bn);
+std::string fixDecimalPoints(BigNumber &bn, const std::string &text);
+std::string expandFactorialSums(BigNumber &bn, const std::string &text);
+// fixDecimalPoints, then expandFactorialSums unless the first answered its message.
+std::string fixedPointsAndSums(BigNumber &bn, const std::string &text);
+std::string factorialSum(BigNumber &bn, int32_t n);
+
+// ---- tokenisers (expr/tokenisers.cpp) ----
+std::string tokenizeInfix(BigNumber &bn);
+std::string tokenizeFractionInfix(BigNumber &bn);
+std::string tokenizeSymbolicInfix(BigNumber &bn);
+std::string tokenizePolynInfix(BigNumber &bn);
+std::string tokenizeMultiPolynInfix(BigNumber &bn);
+int percentToFraction(std::string &text);
+int countPercentSigns(const std::string &text);
+bool isOperatorChar(char &c);
+bool isBracketBalanced(const std::string &text);
+
+// ---- infix to postfix (expr/postfix_conversion.cpp) ----
+void ConvertInfixToPostfix(BigNumber &bn);
+void ConvertFractionInfixToPostfix(BigNumber &bn);
+void ConvertPolynInfixToPostfix(BigNumber &bn);
+void ConvertMultiPolynInfixToPostfix(BigNumber &bn);
+void ConvertComplexInfixToPostfix(BigNumber &bn);
+std::string InsertCommaInPostfix(BigNumber &bn);
+std::string InsertCommaInPolynPostfix(BigNumber &bn);
+std::string InsertCommaInMultiPolynPostfix(BigNumber &bn);
+bool hasHigherPriority(const std::string &top, const std::string &incoming);
+bool hasHigherCharPriority(char top, char incoming);
+bool isOperandChar(char c);
+bool isFractionOperandChar(char c);
+bool isPolynOperandChar(char c);
+bool isMultiPolynOperandChar(char c);
+bool isComplexOperandChar(char c);
+
+// ---- postfix evaluation (expr/numeric_evaluation.cpp, expr/fraction_evaluation.cpp,
+//      expr/complex_evaluation.cpp) ----
+// A step as a walk hands it over: 0 the operator, 1 the right operand, 2 the left one.
+using OperandSlots = std::array<std::string, 3>;
+std::string EvalPostfixExprNoOutput(BigNumber &bn, std::string postfixText);
+std::string EvalPostfixExpression(BigNumber &bn, std::string postfixText);
+std::string numericBinaryOp(BigNumber &bn, const OperandSlots &slots);
+std::string EvalFractionPostfixExprNoOutput(BigNumber &bn, std::string postfixText);
+std::string EvalFractionPostfixExpression(BigNumber &bn, std::string postfixText);
+std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots);
+// A step of real arithmetic (+ - * / ^, or a comparison ~ < > answered "1" or "0") of which
+// an operand is a fraction text (1|2) or an exact root (1|(2*sqrt(2)), the square root of a
+// fraction), or a complex number with such parts (in fraction mode any complex number): true
+// with its value in the result text, exact where a text holds it, else in decimals (noted as a
+// step that left the exact values). False for any other pair.
+bool exactTextStep(BigNumber &bn, char op, const std::string &a, const std::string &b);
+// A number with an imaginary part as the arithmetic reads one: 3i, 2.5-1.41421356*i,
+// 2*sqrt(3)*i, 1|2+3|4i.
+bool isComplexNumberText(const std::string &text);
+// The value of a text whose only letters are the imaginary unit (isComplexInfix, tools.h) in
+// the engine's mode: exact in fraction mode where a text holds it ("56|145-82|145i"), else in
+// decimals with guard digits ("0.38620690-0.56551724i").
+std::string complexValue(BigNumber &bn, const std::string &text);
+std::string complexPostfixEval(BigNumber &bn, std::string postfixText);
+std::string complexBinaryOp(BigNumber &bn, const OperandSlots &slots);
+
+// ---- the doors of the trigonometric functions and the double-angle texts of a symbolic
+//      angle (expr/trig_doors.cpp); the values are the elementary folder's ----
+const char *cosDoubleAngleText(BigNumber &bn, const char *angle);
+const char *sinDoubleAngleText(BigNumber &bn, const char *angle);
+std::string &cosine(BigNumber &bn, const std::string &x);
+std::string &sine(BigNumber &bn, const std::string &x);
+std::string &tangent(BigNumber &bn, const std::string &x);
+std::string &cotangent(BigNumber &bn, const std::string &x);
