@@ -5,16 +5,24 @@
 // (in decimals an exact fraction where no decimal of the precision holds the value; the
 // answer shows it rounded). Otherwise, where the text arithmetic is exact, every cell
 // operation is one call of the engine's fraction arithmetic in fraction mode and of its
-// decimal arithmetic otherwise, chosen when the operation runs. Shapes that do not fit answer
-// the 0 x 0 matrix.
+// decimal arithmetic otherwise, chosen when the operation runs. A cell with letters is no
+// fraction to take apart at a bar: a complex number of number parts computes by value, any
+// other text keeps its letters whole.
+// Shapes that do not fit answer the 0 x 0 matrix.
+#include <algorithm>
+
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "arith/complex/complex_values.h"
+#include "engine/engine_internal.h"
 #include "matrix.h"
-#include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "matrix/exact_products.h"
+#include "matrix/matrix_engine.h"
 #include "matrix/plain_products.h"
 #include "stop_request.h"
+#include "text_helpers.h"
+#include "value/text.h"
 
 using value::Rational;
 
@@ -28,8 +36,8 @@ bool sameShape(const KV_Matrix &a, const KV_Matrix &b) { return a.rows == b.rows
 // The cell operation of each kind, by the mode at the moment of the call.
 enum class CellOp { Sum, Difference, Product, Quotient };
 
-std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::string &b) {
-    bool fractions = matrixFractionMode();
+std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::string &b,
+                  bool fractions = matrixFractionMode()) {
     switch (op) {
     case CellOp::Sum: return fractions ? fr_addition(bn, a, b) : addition(bn, a, b);
     case CellOp::Difference: return fractions ? fr_subtraction(bn, a, b) : real_subtraction(bn, a, b);
@@ -63,6 +71,111 @@ Rational applyExact(CellOp op, const Rational &a, const Rational &b) {
     return {};
 }
 
+// ---- cells with letters ("x+1", "1/3+i") ----
+
+// The fraction arithmetic would take such a cell apart at its first bar as numerator|denominator
+// ("1/3+i" as 1 over 3+i). The special words (Inf, NaN, undefined) are numbers of the arithmetic.
+bool symbolicCell(const std::string &t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return engine::isLetter(c); }) &&
+           !engine::isSpecialWord(t);
+}
+
+bool anySymbolic(std::initializer_list<const std::vector<std::string> *> operands) {
+    for (const std::vector<std::string> *cells : operands)
+        if (std::any_of(cells->begin(), cells->end(), symbolicCell)) return true;
+    return false;
+}
+
+struct ComplexCell {
+    Rational re, im;
+};
+
+// A number of the cells or re+im*i of two of them in any order ("1/3+i", "2-3|4i", "-i", "4*i"),
+// in brackets or not.
+bool readComplexCell(std::string_view t, ComplexCell &z) {
+    while (enclosedInBrackets(t)) t = t.substr(1, t.size() - 2);
+    z = ComplexCell{};
+    bool haveRe = false, haveIm = false;
+    size_t start = 0;
+    for (size_t i = 1; i <= t.size(); i++) {
+        if (i < t.size() && t[i] != '+' && t[i] != '-') continue;
+        std::string_view term = t.substr(start, i - start);
+        start = i;
+        const bool negative = term.front() == '-';
+        if (term.front() == '+' || negative) term.remove_prefix(1);
+        const bool imaginary = !term.empty() && term.back() == 'i';
+        bool &seen = imaginary ? haveIm : haveRe;
+        if (seen) return false;
+        seen = true;
+        Rational v{1};
+        if (imaginary) {
+            term.remove_suffix(1);
+            if (!term.empty() && term.back() == '*') {
+                term.remove_suffix(1);
+                if (term.empty()) return false;
+            }
+        }
+        if ((!imaginary || !term.empty()) && !value::readQuotient(term, matrix_exact::kCellBars, v))
+            return false;
+        (imaginary ? z.im : z.re) = negative ? -v : v;
+    }
+    return haveRe || haveIm;
+}
+
+// False for a division by zero, which the arithmetic answers.
+bool applyComplex(CellOp op, const ComplexCell &x, const ComplexCell &y, ComplexCell &r) {
+    switch (op) {
+    case CellOp::Sum:
+        r = {x.re + y.re, x.im + y.im};
+        return true;
+    case CellOp::Difference:
+        r = {x.re - y.re, x.im - y.im};
+        return true;
+    case CellOp::Product:
+        r = {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+        return true;
+    case CellOp::Quotient: {
+        const Rational norm = y.re * y.re + y.im * y.im;
+        if (norm.isZero()) return false;
+        r = {(x.re * y.re + x.im * y.im) / norm, (x.im * y.re - x.re * y.im) / norm};
+        return true;
+    }
+    }
+    return false;
+}
+
+// As the complex numbers are written: fractions in fraction mode, decimals of the precision
+// otherwise; a real value as any number cell.
+std::string complexCellText(const ComplexCell &z) {
+    const bool fractions = matrixFractionMode();
+    if (z.im.isZero()) return matrix_exact::modeText(z.re, fractions);
+    auto part = [&](const Rational &r) {
+        return fractions ? matrix_exact::modeText(r, true) : matrix_exact::decimalText(r);
+    };
+    return engine::complexTextOf({part(z.re), part(z.im)});
+}
+
+// One cell operation of an operation that meets cells with letters: two numbers as they would
+// be alone (a quotient the mode cannot read, or a decimal division, exact), complex numbers by
+// value, any other pair by the mode's arithmetic, but by the decimal one where a bar stands in
+// the letters' text: its texts keep such a text whole.
+std::string cellText(BigNumber &bn, CellOp op, const std::string &a, const std::string &b) {
+    const bool fractions = matrixFractionMode();
+    if (!symbolicCell(a) && !symbolicCell(b)) {
+        Rational x, y;
+        const bool exact =
+            value::readQuotient(a, matrix_exact::kCellBars, x) &&
+            value::readQuotient(b, matrix_exact::kCellBars, y) && !(op == CellOp::Quotient && y.isZero()) &&
+            ((op == CellOp::Quotient && !fractions) || matrix_exact::unreadableQuotient({a, b}, fractions));
+        return exact ? matrix_exact::modeText(applyExact(op, x, y), fractions) : apply(bn, op, a, b);
+    }
+    ComplexCell x, y, r;
+    if (readComplexCell(a, x) && readComplexCell(b, y) && applyComplex(op, x, y, r))
+        return complexCellText(r);
+    auto hasBar = [](const std::string &t) { return t.find_first_of("/|") != std::string::npos; };
+    return apply(bn, op, a, b, fractions && !hasBar(a) && !hasBar(b));
+}
+
 KV_Matrix cellwise(CellOp op, const KV_Matrix &a, const KV_Matrix &b) {
     std::vector<std::vector<Rational>> v;
     if (exactOperands({&a.cells, &b.cells}, v)) {
@@ -73,7 +186,10 @@ KV_Matrix cellwise(CellOp op, const KV_Matrix &a, const KV_Matrix &b) {
     }
     MatrixEngine bn;
     KV_Matrix r(a.rows, a.cols, "0");
-    for (uint64_t k = 0; k < r.size; k++) r.cells[k] = apply(bn, op, a.cells[k], b.cells[k]);
+    const bool symbolic = anySymbolic({&a.cells, &b.cells});
+    for (uint64_t k = 0; k < r.size; k++)
+        r.cells[k] =
+            symbolic ? cellText(bn, op, a.cells[k], b.cells[k]) : apply(bn, op, a.cells[k], b.cells[k]);
     return r;
 }
 
@@ -95,8 +211,12 @@ KV_Matrix withScalar(CellOp op, const std::string &k, const KV_Matrix &m) {
     }
     MatrixEngine bn;
     KV_Matrix r(m.rows, m.cols, "0");
+    const bool symbolic = anySymbolic({&m.cells, &scalar});
+    auto cell = [&](const std::string &x, const std::string &y) {
+        return symbolic ? cellText(bn, op, x, y) : apply(bn, op, x, y);
+    };
     for (uint64_t c = 0; c < r.size; c++)
-        r.cells[c] = op == CellOp::Product ? apply(bn, op, k, m.cells[c]) : apply(bn, op, m.cells[c], k);
+        r.cells[c] = op == CellOp::Product ? cell(k, m.cells[c]) : cell(m.cells[c], k);
     return r;
 }
 
@@ -202,13 +322,17 @@ KV_Matrix plainProduct(const KV_Matrix &a, const KV_Matrix &b) {
     if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
     MatrixEngine bn;
     KV_Matrix p(a.rows, b.cols, "0");
+    const bool symbolic = anySymbolic({&a.cells, &b.cells});
+    auto cell = [&](CellOp op, const std::string &x, const std::string &y) {
+        return symbolic ? cellText(bn, op, x, y) : apply(bn, op, x, y);
+    };
     for (uint64_t i = 0; i < a.rows; i++)
         for (uint64_t j = 0; j < b.cols; j++) {
             engineStopPoint();
             std::string sum = "0";
             for (uint64_t k = 0; k < a.cols; k++) {
-                std::string term = apply(bn, CellOp::Product, a.cells[i * a.cols + k], b.cells[k * b.cols + j]);
-                sum = apply(bn, CellOp::Sum, sum, term);
+                std::string term = cell(CellOp::Product, a.cells[i * a.cols + k], b.cells[k * b.cols + j]);
+                sum = cell(CellOp::Sum, sum, term);
             }
             p.cells[i * p.cols + j] = std::move(sum);
         }

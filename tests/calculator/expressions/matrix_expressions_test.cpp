@@ -226,6 +226,19 @@ std::string matrixAnswer(const std::vector<std::string> &matrices) {
 
 std::string errorAnswer(const std::string &reason) { return "\nerror> " + reason + "\n\n" + rule + "\n\n\n" + prompt; }
 
+// A typed line and the matrices it shows, step by step, with the fraction bit clear and set.
+struct ModeRow {
+    const char *typed;
+    std::vector<std::string> decimal, fraction;
+};
+
+std::vector<TranscriptRow> transcriptIn(const std::vector<ModeRow> &rows, bool fractions) {
+    std::vector<TranscriptRow> transcript;
+    for (const ModeRow &row : rows)
+        transcript.push_back({row.typed, matrixAnswer(fractions ? row.fraction : row.decimal)});
+    return transcript;
+}
+
 } // namespace
 
 // Typed in numerical mode, a cell whose value is exact is computed exactly and shown rounded
@@ -272,10 +285,7 @@ TEST(MatrixExpressionLines, SameAnswerInEveryMode) {
         {"cmd", {":mode cmd"}, false},
         {"precision 30", {"setprecision(30)"}, false},
     };
-    const struct {
-        const char *typed;
-        std::vector<std::string> decimal, fraction; // the matrices shown, step by step
-    } rows[] = {
+    const std::vector<ModeRow> rows = {
         {"C*C", {"7\t10\t\n15\t22\t\n"}, {"7\t10\t\n15\t22\t\n"}},
         {"C+C", {"2\t4\t\n6\t8\t\n"}, {"2\t4\t\n6\t8\t\n"}},
         {"C^2", {"7\t10\t\n15\t22\t\n"}, {"7\t10\t\n15\t22\t\n"}},
@@ -294,10 +304,7 @@ TEST(MatrixExpressionLines, SameAnswerInEveryMode) {
         SCOPED_TRACE(mode.name);
         std::vector<const char *> before = mode.setup;
         before.push_back("C=[1,2;3,4]");
-        std::vector<TranscriptRow> transcript;
-        for (const auto &row : rows)
-            transcript.push_back({row.typed, matrixAnswer(mode.fractions ? row.fraction : row.decimal)});
-        expectTranscriptAfter(before, transcript);
+        expectTranscriptAfter(before, transcriptIn(rows, mode.fractions));
     }
 }
 
@@ -318,5 +325,37 @@ TEST(MatrixExpressionLines, UnfinishedLinesAreRefused) {
                                                       {"(A)", "in> (A)\n1\t2\t\n3\t4\t\n\n" + prompt},
                                                       {"2*[1,2][3]", texts::notAnExpression},
                                                       {"A*[1;1]x", texts::notAnExpression}});
+    }
+}
+
+// Cells with i or letters are no fractions to take apart at a bar: complex cells compute by
+// value (fractions in fraction mode, decimals otherwise), other texts keep the letters whole,
+// and a number cell beside them stays exact.
+TEST(MatrixExpressionLines, ComplexAndSymbolicCells) {
+    const std::vector<const char *> setup{"A=[1,2;3,4]", "B=[1/3+i,1]", "C=[1+i,2;3,4i]", "S=[x+1/3,1]",
+                                          "U=[x,1]"};
+    const std::vector<ModeRow> rows = {
+        {"B*2", {"0.66666667+2i\t2\t\n"}, {"2|3+2i\t2\t\n"}},
+        {"B+B", {"0.66666667+2i\t2\t\n"}, {"2|3+2i\t2\t\n"}},
+        {"B-B", {"0\t0\t\n"}, {"0\t0\t\n"}},
+        {"A/3*i",
+         {"0.33333333\t0.66666667\t\n1\t1.33333333\t\n", "0.33333333i\t0.66666667i\t\ni\t1.33333333i\t\n"},
+         {"1|3\t2|3\t\n1\t4|3\t\n", "1|3i\t2|3i\t\ni\t4|3i\t\n"}},
+        {"A*i/3",
+         {"i\t2i\t\n3i\t4i\t\n", "0.33333333i\t0.66666667i\t\ni\t1.33333333i\t\n"},
+         {"i\t2i\t\n3i\t4i\t\n", "1|3i\t2|3i\t\ni\t4|3i\t\n"}},
+        {"C*C", {"6+2i\t2+10i\t\n3+15i\t-10\t\n"}, {"6+2i\t2+10i\t\n3+15i\t-10\t\n"}},
+        {"C*[1;i]", {"1+3i\t\n-1\t\n"}, {"1+3i\t\n-1\t\n"}},
+        {"C/2", {"0.5+0.5i\t1\t\n1.5\t2i\t\n"}, {"1|2+1|2i\t1\t\n3|2\t2i\t\n"}},
+        {"C/i", {"1-i\t-2i\t\n-3i\t4\t\n"}, {"1-i\t-2i\t\n-3i\t4\t\n"}},
+        {"S*2", {"2*x+2*1/3\t2\t\n"}, {"2*x+2*1/3\t2\t\n"}},
+        // the number cell is a third again, exactly, beside a cell with a letter
+        {"U/3*3", {"x/3\t0.33333333\t\n", "3*x/3\t1\t\n"}, {"x|3\t1|3\t\n", "3*x|3\t1\t\n"}},
+    };
+    for (const bool fractions : {false, true}) {
+        SCOPED_TRACE(fractions ? "fraction" : "numerical");
+        std::vector<const char *> before = setup;
+        if (fractions) before.insert(before.begin(), ":mode fraction");
+        expectTranscriptAfter(before, transcriptIn(rows, fractions));
     }
 }

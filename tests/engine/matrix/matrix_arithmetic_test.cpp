@@ -43,6 +43,25 @@ TEST(MatrixArithmetic, Results) {
     EXPECT_EQ(literal(scalarTimesMatrix("2|3", M({"3", "1|2"}, 1, 2))), "[2,1|3]");
 }
 
+// A cell with i or letters is never read as numerator|denominator at its first bar: a complex
+// number of number parts computes by value, any other text keeps its letters whole.
+TEST(MatrixArithmetic, CellsWithLettersInFractionMode) {
+    ModeScope mode(1);
+    const struct {
+        const char *a, *b, *product;
+    } cells[] = {
+        {"(1+i)", "1-i", "2"},        {"-i", "i", "1"},
+        {"4*i", "i", "-4"},           {"2-3|4i", "4", "8-3i"},
+        {"i+1/2", "2|3", "1|3+2|3i"}, {"x+1/3", "2", "2*x+2*1/3"},
+        {"1+i+i", "2", "2i+2i+2"},    {"pi", "2", "2*pi"},
+    };
+    for (const auto &c : cells) {
+        EXPECT_EQ(literal(M({c.a}, 1, 1).elementwiseProduct(M({c.b}, 1, 1))),
+                  std::string("[") + c.product + "]")
+            << c.a << " .* " << c.b;
+    }
+}
+
 // The callers check the shapes and say what does not fit; the operations print nothing.
 TEST(MatrixArithmetic, ShapeMismatchesAnswerTheEmptyMatrix) {
     const struct {
