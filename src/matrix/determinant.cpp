@@ -12,7 +12,9 @@
 //   so there are 2^n of them instead of n!) and rows of a zero pivot skipped;
 // - decimal cells beyond that order: the exact value, written as a decimal once (the
 //   expansion's text, rounded at every level, is out of reach there).
-// Symbolic cells beyond their order answer a warning instead of a text of n! terms.
+// Symbolic cells beyond their order answer a warning instead of a text of n! terms. Cells that
+// are complex numbers ("1/3+i", which the fraction arithmetic would read as 1 over 3+i) take
+// the expansion by exact value, written in the mode's form once.
 #include <algorithm>
 #include <bit>
 #include <ostream>
@@ -23,6 +25,7 @@
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
 #include "matrix.h"
+#include "matrix/complex_cells.h"
 #include "matrix/matrix_engine.h"
 #include "matrix/exact.h"
 #include "matrix/exact_words.h"
@@ -82,18 +85,45 @@ std::string asDecimal(BigNumber &bn, std::string sum) {
     return out;
 }
 
+// Cells of complex numbers, one of them with i: the expansion takes them by exact value.
+bool complexCells(const std::vector<std::string> &cells) {
+    return std::any_of(cells.begin(), cells.end(), matrix_cells::symbolicCell) &&
+           std::all_of(cells.begin(), cells.end(), matrix_cells::complexNumberCell);
+}
+
 class CofactorExpansion {
 public:
-    CofactorExpansion(size_t n, const std::vector<std::string> &cells, bool fractions)
-        : n(n), fractions(fractions), chains(cells.size()) {
+    CofactorExpansion(size_t n, const std::vector<std::string> &cells, bool fractions, bool complex)
+        : n(n), fractions(fractions), complex(complex), chains(cells.size()) {
         for (size_t k = 0; k < cells.size(); k++) chains[k].push_back(cells[k]);
     }
-    std::string run() { return determinant((uint32_t(1) << n) - 1); }
+    std::string run() {
+        std::string d = determinant((uint32_t(1) << n) - 1), written;
+        // the exact complex value, in decimals once at the end
+        if (complex && !fractions &&
+            matrix_cells::complexCellOperation(matrix_cells::CellOp::Sum, "0", d, written, false))
+            return written;
+        return d;
+    }
 
 private:
-    // Cell (r, c) as the level `depth` levels down holds it: evaluated once per level.
+    // One step of the expansion: complex cells by exact value, kept as fractions.
+    std::string step(matrix_cells::CellOp op, const std::string &a, const std::string &b) {
+        std::string z;
+        if (complex && matrix_cells::complexCellOperation(op, a, b, z, true)) return z;
+        switch (op) {
+        case matrix_cells::CellOp::Product: return fr_multiplication(bn, a, b);
+        case matrix_cells::CellOp::Sum: return fr_addition(bn, a, b);
+        case matrix_cells::CellOp::Difference: return fr_subtraction(bn, a, b);
+        case matrix_cells::CellOp::Quotient: return fr_division(bn, a, b);
+        }
+        return {};
+    }
+    // Cell (r, c) as the level `depth` levels down holds it: evaluated once per level (complex
+    // cells are read as they stand).
     const std::string &cellAt(size_t r, size_t c, size_t depth) {
         std::vector<std::string> &chain = chains[r * n + c];
+        if (complex) return chain.front();
         while (chain.size() <= depth) chain.push_back(cached(minorCache, chain.back(), false));
         return chain[depth];
     }
@@ -115,20 +145,22 @@ private:
         for (size_t r = 0; r < n; r++) {
             if (!(mask & (uint32_t(1) << r))) continue;
             engineStopPoint();
-            std::string pivot = cached(pivotCache, cellAt(r, depth, depth), true);
+            const std::string &cell = cellAt(r, depth, depth);
+            std::string pivot = complex ? cell : cached(pivotCache, cell, true);
             if (!isZeroFactor(pivot)) {
                 std::string sub = determinant(mask & ~(uint32_t(1) << r));
-                std::string term = sub.empty() ? "0" : fr_multiplication(bn, pivot, sub);
-                sum = position % 2 == 0 ? fr_addition(bn, sum, term) : fr_subtraction(bn, sum, term);
+                std::string term = sub.empty() ? "0" : step(matrix_cells::CellOp::Product, pivot, sub);
+                sum = step(position % 2 == 0 ? matrix_cells::CellOp::Sum : matrix_cells::CellOp::Difference, sum,
+                           term);
             }
             position++;
         }
-        if (!fractions) sum = asDecimal(bn, sum);
+        if (!fractions && !complex) sum = asDecimal(bn, sum);
         return memo[mask] = sum;
     }
 
     size_t n;
-    bool fractions;
+    bool fractions, complex;
     MatrixEngine bn;
     std::vector<std::vector<std::string>> chains;
     std::unordered_map<std::string, std::string> minorCache, pivotCache;
@@ -254,7 +286,7 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
         return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
     }
     if (n <= kMaxExpansionOrder && (kind == CellKind::Number || n <= kMaxSymbolicOrder))
-        return CofactorExpansion(n, cells, fractions).run();
+        return CofactorExpansion(n, cells, fractions, complexCells(cells)).run();
     if (kind == CellKind::Symbolic) return kTooBigSymbolic;
     MatrixEngine bn;
     return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
@@ -377,6 +409,31 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     return true;
 }
 
+// The inverse of a matrix of complex cells: the determinant and the cofactors by exact value,
+// each cell their quotient written once in the mode's form (cofactors written in decimals would
+// carry their rounding into it). False for a singular matrix.
+bool complexInverse(const KV_Matrix &m, KV_Matrix &inv) {
+    using matrix_cells::CellOp;
+    const size_t n = m.rows;
+    const std::string d = CofactorExpansion(n, m.cells, true, true).run();
+    const bool fractions = matrixFractionMode();
+    inv = KV_Matrix(n, "0");
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            engineStopPoint();
+            const std::string minor =
+                n == 1 ? "1" : CofactorExpansion(n - 1, minorWithout(m, i, j).cells, true, true).run();
+            std::string cofactor = minor;
+            if ((i + j) % 2 == 1 &&
+                !matrix_cells::complexCellOperation(CellOp::Difference, "0", minor, cofactor, true))
+                return false;
+            // a zero determinant is the one division that fails
+            std::string &cell = inv.cells[j * n + i];
+            if (!matrix_cells::complexCellOperation(CellOp::Quotient, cofactor, d, cell, fractions)) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 KV_Matrix KV_Matrix::inverse(std::ostream &out) {
@@ -390,6 +447,11 @@ KV_Matrix KV_Matrix::inverse(std::ostream &out) {
         return emptyMatrix();
     }
     if (decided) return exact;
+    if (rows == cols && rows <= kMaxSymbolicOrder && complexCells(cells)) {
+        if (complexInverse(*this, exact)) return exact;
+        out << "行列式为0, 矩阵不可逆." << std::endl;
+        return emptyMatrix();
+    }
     if (matrixFractionMode()) matrix_exact::slashesToFractions(cells);
     std::string d = determinant();
     if (isZeroValue(d)) {

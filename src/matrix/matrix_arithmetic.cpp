@@ -16,6 +16,7 @@
 #include "arith/complex/complex_values.h"
 #include "engine/engine_internal.h"
 #include "matrix.h"
+#include "matrix/complex_cells.h"
 #include "matrix/exact.h"
 #include "matrix/exact_products.h"
 #include "matrix/matrix_engine.h"
@@ -33,9 +34,10 @@ KV_Matrix emptyMatrix() { return KV_Matrix(0, 0, "0"); }
 
 bool sameShape(const KV_Matrix &a, const KV_Matrix &b) { return a.rows == b.rows && a.cols == b.cols; }
 
-// The cell operation of each kind, by the mode at the moment of the call.
-enum class CellOp { Sum, Difference, Product, Quotient };
+using matrix_cells::CellOp;
+using matrix_cells::symbolicCell;
 
+// The cell operation of each kind, by the mode at the moment of the call.
 std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::string &b,
                   bool fractions = matrixFractionMode()) {
     switch (op) {
@@ -73,86 +75,10 @@ Rational applyExact(CellOp op, const Rational &a, const Rational &b) {
 
 // ---- cells with letters ("x+1", "1/3+i") ----
 
-// The fraction arithmetic would take such a cell apart at its first bar as numerator|denominator
-// ("1/3+i" as 1 over 3+i). The special words (Inf, NaN, undefined) are numbers of the arithmetic.
-bool symbolicCell(const std::string &t) {
-    return std::any_of(t.begin(), t.end(), [](char c) { return engine::isLetter(c); }) &&
-           !engine::isSpecialWord(t);
-}
-
 bool anySymbolic(std::initializer_list<const std::vector<std::string> *> operands) {
     for (const std::vector<std::string> *cells : operands)
         if (std::any_of(cells->begin(), cells->end(), symbolicCell)) return true;
     return false;
-}
-
-struct ComplexCell {
-    Rational re, im;
-};
-
-// A number of the cells or re+im*i of two of them in any order ("1/3+i", "2-3|4i", "-i", "4*i"),
-// in brackets or not.
-bool readComplexCell(std::string_view t, ComplexCell &z) {
-    while (enclosedInBrackets(t)) t = t.substr(1, t.size() - 2);
-    z = ComplexCell{};
-    bool haveRe = false, haveIm = false;
-    size_t start = 0;
-    for (size_t i = 1; i <= t.size(); i++) {
-        if (i < t.size() && t[i] != '+' && t[i] != '-') continue;
-        std::string_view term = t.substr(start, i - start);
-        start = i;
-        const bool negative = term.front() == '-';
-        if (term.front() == '+' || negative) term.remove_prefix(1);
-        const bool imaginary = !term.empty() && term.back() == 'i';
-        bool &seen = imaginary ? haveIm : haveRe;
-        if (seen) return false;
-        seen = true;
-        Rational v{1};
-        if (imaginary) {
-            term.remove_suffix(1);
-            if (!term.empty() && term.back() == '*') {
-                term.remove_suffix(1);
-                if (term.empty()) return false;
-            }
-        }
-        if ((!imaginary || !term.empty()) && !value::readQuotient(term, matrix_exact::kCellBars, v))
-            return false;
-        (imaginary ? z.im : z.re) = negative ? -v : v;
-    }
-    return haveRe || haveIm;
-}
-
-// False for a division by zero, which the arithmetic answers.
-bool applyComplex(CellOp op, const ComplexCell &x, const ComplexCell &y, ComplexCell &r) {
-    switch (op) {
-    case CellOp::Sum:
-        r = {x.re + y.re, x.im + y.im};
-        return true;
-    case CellOp::Difference:
-        r = {x.re - y.re, x.im - y.im};
-        return true;
-    case CellOp::Product:
-        r = {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
-        return true;
-    case CellOp::Quotient: {
-        const Rational norm = y.re * y.re + y.im * y.im;
-        if (norm.isZero()) return false;
-        r = {(x.re * y.re + x.im * y.im) / norm, (x.im * y.re - x.re * y.im) / norm};
-        return true;
-    }
-    }
-    return false;
-}
-
-// As the complex numbers are written: fractions in fraction mode, decimals of the precision
-// otherwise; a real value as any number cell.
-std::string complexCellText(const ComplexCell &z) {
-    const bool fractions = matrixFractionMode();
-    if (z.im.isZero()) return matrix_exact::modeText(z.re, fractions);
-    auto part = [&](const Rational &r) {
-        return fractions ? matrix_exact::modeText(r, true) : matrix_exact::decimalText(r);
-    };
-    return engine::complexTextOf({part(z.re), part(z.im)});
 }
 
 // One cell operation of an operation that meets cells with letters: two numbers as they would
@@ -169,9 +95,8 @@ std::string cellText(BigNumber &bn, CellOp op, const std::string &a, const std::
             ((op == CellOp::Quotient && !fractions) || matrix_exact::unreadableQuotient({a, b}, fractions));
         return exact ? matrix_exact::modeText(applyExact(op, x, y), fractions) : apply(bn, op, a, b);
     }
-    ComplexCell x, y, r;
-    if (readComplexCell(a, x) && readComplexCell(b, y) && applyComplex(op, x, y, r))
-        return complexCellText(r);
+    std::string z;
+    if (matrix_cells::complexCellOperation(op, a, b, z, fractions)) return z;
     auto hasBar = [](const std::string &t) { return t.find_first_of("/|") != std::string::npos; };
     return apply(bn, op, a, b, fractions && !hasBar(a) && !hasBar(b));
 }

@@ -226,16 +226,30 @@ std::string matrixAnswer(const std::vector<std::string> &matrices) {
 
 std::string errorAnswer(const std::string &reason) { return "\nerror> " + reason + "\n\n" + rule + "\n\n\n" + prompt; }
 
-// A typed line and the matrices it shows, step by step, with the fraction bit clear and set.
+// How a line shows its answer: the matrices of an expression, step by step, a value of an
+// expression, a method's value, or a command's matrix.
+enum class Shown { Matrices, Value, Method, Command };
+
+// A typed line and what it shows, with the fraction bit clear and set.
 struct ModeRow {
     const char *typed;
     std::vector<std::string> decimal, fraction;
+    Shown shown = Shown::Matrices;
 };
+
+std::string answerOf(const ModeRow &row, const std::vector<std::string> &texts) {
+    switch (row.shown) {
+    case Shown::Matrices: return matrixAnswer(texts);
+    case Shown::Value: return "out> " + texts.front() + "\n\n" + rule + "\n\n" + prompt;
+    case Shown::Method: return "in> " + std::string(row.typed) + "\n" + texts.front() + "\n\n" + prompt;
+    case Shown::Command: return "out> \n" + texts.front() + "\n\n" + rule + "\n\n\n" + prompt;
+    }
+    return {};
+}
 
 std::vector<TranscriptRow> transcriptIn(const std::vector<ModeRow> &rows, bool fractions) {
     std::vector<TranscriptRow> transcript;
-    for (const ModeRow &row : rows)
-        transcript.push_back({row.typed, matrixAnswer(fractions ? row.fraction : row.decimal)});
+    for (const ModeRow &row : rows) transcript.push_back({row.typed, answerOf(row, fractions ? row.fraction : row.decimal)});
     return transcript;
 }
 
@@ -332,8 +346,14 @@ TEST(MatrixExpressionLines, UnfinishedLinesAreRefused) {
 // value (fractions in fraction mode, decimals otherwise), other texts keep the letters whole,
 // and a number cell beside them stays exact.
 TEST(MatrixExpressionLines, ComplexAndSymbolicCells) {
-    const std::vector<const char *> setup{"A=[1,2;3,4]", "B=[1/3+i,1]", "C=[1+i,2;3,4i]", "S=[x+1/3,1]",
-                                          "U=[x,1]"};
+    const std::vector<const char *> setup{"A=[1,2;3,4]",   "B=[1/3+i,1]",
+                                          "C=[1+i,2;3,4i]", "S=[x+1/3,1]",
+                                          "U=[x,1]",       "M=[1/3+i,1;1,2]",
+                                          "T=[1+i,2,i;0,1/3+i,1;2,i,3]", "X=[x+1/3,1;1,2]",
+                                          "Z=[i,1;1,-i]"};
+    const std::string inverseM = "-0.16216216-0.97297297i\t0.08108108+0.48648649i\t\n"
+                                 "0.08108108+0.48648649i\t0.45945946-0.24324324i\t\n";
+    const std::string inverseMFractions = "-6|37-36|37i\t3|37+18|37i\t\n3|37+18|37i\t17|37-9|37i\t\n";
     const std::vector<ModeRow> rows = {
         {"B*2", {"0.66666667+2i\t2\t\n"}, {"2|3+2i\t2\t\n"}},
         {"B+B", {"0.66666667+2i\t2\t\n"}, {"2|3+2i\t2\t\n"}},
@@ -351,6 +371,22 @@ TEST(MatrixExpressionLines, ComplexAndSymbolicCells) {
         {"S*2", {"2*x+2*1/3\t2\t\n"}, {"2*x+2*1/3\t2\t\n"}},
         // the number cell is a third again, exactly, beside a cell with a letter
         {"U/3*3", {"x/3\t0.33333333\t\n", "3*x/3\t1\t\n"}, {"x|3\t1|3\t\n", "3*x|3\t1\t\n"}},
+        // the determinant and the inverse of complex cells by value; of letters by their texts
+        {"det(M)", {"-0.33333333+2i"}, {"-1|3+2i"}, Shown::Value},
+        {"M.det()", {"-0.33333333+2i"}, {"-1|3+2i"}, Shown::Method},
+        {"det(T)", {"5+2.33333333i"}, {"5+7|3i"}, Shown::Value},
+        {"det(Z)", {"0"}, {"0"}, Shown::Value},
+        {"det(X)", {"2*3*x/3-0.33333333"}, {"((2*(3*x+1))-3)|3"}, Shown::Value},
+        {"inv(M)", {inverseM}, {inverseMFractions}, Shown::Command},
+        {"1/M", {inverseM}, {inverseMFractions}},
+        {"inv(T)",
+         {"0.31751825+0.25182482i\t-1.14963504+0.53649635i\t0.46715328-0.28467153i\t\n"
+          "0.32846715-0.15328467i\t0.56934307-0.06569343i\t-0.24087591-0.08759124i\t\n"
+          "-0.26277372-0.27737226i\t0.74452555-0.54744526i\t-0.00729927+0.27007299i\t\n"},
+         {"87|274+69|274i\t-315|274+147|274i\t64|137-39|137i\t\n"
+          "45|137-21|137i\t78|137-9|137i\t-33|137-12|137i\t\n"
+          "-36|137-38|137i\t102|137-75|137i\t-1|137+37|137i\t\n"},
+         Shown::Command},
     };
     for (const bool fractions : {false, true}) {
         SCOPED_TRACE(fractions ? "fraction" : "numerical");
