@@ -10,7 +10,7 @@
 #include "text_helpers.h"
 #include "value/text.h"
 
-namespace matrix_cells {
+namespace matrix_complex {
 
 using value::Rational;
 
@@ -104,4 +104,4 @@ bool complexCellOperation(CellOp op, const std::string &a, const std::string &b,
     return true;
 }
 
-}  // namespace matrix_cells
+}  // namespace matrix_complex

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace matrix_cells {
+namespace matrix_complex {
 
 // The cell operation of each kind.
 enum class CellOp { Sum, Difference, Product, Quotient };
@@ -25,4 +25,4 @@ bool complexNumberCell(const std::string &t);
 bool complexCellOperation(CellOp op, const std::string &a, const std::string &b, std::string &out,
                           bool fractions);
 
-}  // namespace matrix_cells
+}  // namespace matrix_complex

@@ -35,6 +35,7 @@
 #include "tools.h"
 #include "value/text.h"
 
+using matrix_complex::CellOp;
 using matrix_exact::Rational;
 
 namespace {
@@ -87,8 +88,8 @@ std::string asDecimal(BigNumber &bn, std::string sum) {
 
 // Cells of complex numbers, one of them with i: the expansion takes them by exact value.
 bool complexCells(const std::vector<std::string> &cells) {
-    return std::any_of(cells.begin(), cells.end(), matrix_cells::symbolicCell) &&
-           std::all_of(cells.begin(), cells.end(), matrix_cells::complexNumberCell);
+    return std::any_of(cells.begin(), cells.end(), matrix_complex::symbolicCell) &&
+           std::all_of(cells.begin(), cells.end(), matrix_complex::complexNumberCell);
 }
 
 class CofactorExpansion {
@@ -101,21 +102,21 @@ public:
         std::string d = determinant((uint32_t(1) << n) - 1), written;
         // the exact complex value, in decimals once at the end
         if (complex && !fractions &&
-            matrix_cells::complexCellOperation(matrix_cells::CellOp::Sum, "0", d, written, false))
+            matrix_complex::complexCellOperation(CellOp::Sum, "0", d, written, false))
             return written;
         return d;
     }
 
 private:
     // One step of the expansion: complex cells by exact value, kept as fractions.
-    std::string step(matrix_cells::CellOp op, const std::string &a, const std::string &b) {
+    std::string step(CellOp op, const std::string &a, const std::string &b) {
         std::string z;
-        if (complex && matrix_cells::complexCellOperation(op, a, b, z, true)) return z;
+        if (complex && matrix_complex::complexCellOperation(op, a, b, z, true)) return z;
         switch (op) {
-        case matrix_cells::CellOp::Product: return fr_multiplication(bn, a, b);
-        case matrix_cells::CellOp::Sum: return fr_addition(bn, a, b);
-        case matrix_cells::CellOp::Difference: return fr_subtraction(bn, a, b);
-        case matrix_cells::CellOp::Quotient: return fr_division(bn, a, b);
+        case CellOp::Product: return fr_multiplication(bn, a, b);
+        case CellOp::Sum: return fr_addition(bn, a, b);
+        case CellOp::Difference: return fr_subtraction(bn, a, b);
+        case CellOp::Quotient: return fr_division(bn, a, b);
         }
         return {};
     }
@@ -149,9 +150,8 @@ private:
             std::string pivot = complex ? cell : cached(pivotCache, cell, true);
             if (!isZeroFactor(pivot)) {
                 std::string sub = determinant(mask & ~(uint32_t(1) << r));
-                std::string term = sub.empty() ? "0" : step(matrix_cells::CellOp::Product, pivot, sub);
-                sum = step(position % 2 == 0 ? matrix_cells::CellOp::Sum : matrix_cells::CellOp::Difference, sum,
-                           term);
+                std::string term = sub.empty() ? "0" : step(CellOp::Product, pivot, sub);
+                sum = step(position % 2 == 0 ? CellOp::Sum : CellOp::Difference, sum, term);
             }
             position++;
         }
@@ -413,7 +413,6 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
 // each cell their quotient written once in the mode's form (cofactors written in decimals would
 // carry their rounding into it). False for a singular matrix.
 bool complexInverse(const KV_Matrix &m, KV_Matrix &inv) {
-    using matrix_cells::CellOp;
     const size_t n = m.rows;
     const std::string d = CofactorExpansion(n, m.cells, true, true).run();
     const bool fractions = matrixFractionMode();
@@ -425,11 +424,12 @@ bool complexInverse(const KV_Matrix &m, KV_Matrix &inv) {
                 n == 1 ? "1" : CofactorExpansion(n - 1, minorWithout(m, i, j).cells, true, true).run();
             std::string cofactor = minor;
             if ((i + j) % 2 == 1 &&
-                !matrix_cells::complexCellOperation(CellOp::Difference, "0", minor, cofactor, true))
+                !matrix_complex::complexCellOperation(CellOp::Difference, "0", minor, cofactor, true))
                 return false;
             // a zero determinant is the one division that fails
             std::string &cell = inv.cells[j * n + i];
-            if (!matrix_cells::complexCellOperation(CellOp::Quotient, cofactor, d, cell, fractions)) return false;
+            if (!matrix_complex::complexCellOperation(CellOp::Quotient, cofactor, d, cell, fractions))
+                return false;
         }
     return true;
 }

@@ -34,8 +34,8 @@ KV_Matrix emptyMatrix() { return KV_Matrix(0, 0, "0"); }
 
 bool sameShape(const KV_Matrix &a, const KV_Matrix &b) { return a.rows == b.rows && a.cols == b.cols; }
 
-using matrix_cells::CellOp;
-using matrix_cells::symbolicCell;
+using matrix_complex::CellOp;
+using matrix_complex::symbolicCell;
 
 // The cell operation of each kind, by the mode at the moment of the call.
 std::string apply(BigNumber &bn, CellOp op, const std::string &a, const std::string &b,
@@ -96,7 +96,7 @@ std::string cellText(BigNumber &bn, CellOp op, const std::string &a, const std::
         return exact ? matrix_exact::modeText(applyExact(op, x, y), fractions) : apply(bn, op, a, b);
     }
     std::string z;
-    if (matrix_cells::complexCellOperation(op, a, b, z, fractions)) return z;
+    if (matrix_complex::complexCellOperation(op, a, b, z, fractions)) return z;
     auto hasBar = [](const std::string &t) { return t.find_first_of("/|") != std::string::npos; };
     return apply(bn, op, a, b, fractions && !hasBar(a) && !hasBar(b));
 }
