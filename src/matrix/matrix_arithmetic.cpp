@@ -13,8 +13,6 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
 #include "matrix.h"
 #include "matrix/complex_cells.h"
 #include "matrix/exact.h"
@@ -22,7 +20,6 @@
 #include "matrix/matrix_engine.h"
 #include "matrix/plain_products.h"
 #include "stop_request.h"
-#include "text_helpers.h"
 #include "value/text.h"
 
 using value::Rational;
