@@ -87,7 +87,8 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
     for (size_t from = 0; from < size; from += kStretch) {
         engineStopPoint();
         const size_t to = std::min(size, from + kStretch), kept = std::clamp(keep, from, to);
-        std::copy(buffer.data() + from, buffer.data() + kept, fresh.data() + from);
+        // an empty buffer has no storage to offset into
+        if (kept > from) std::copy(buffer.data() + from, buffer.data() + kept, fresh.data() + from);
         for (size_t j = kept; j < to; j += kPage) fresh[j] = T();
     }
     buffer.swap(fresh);
