@@ -88,14 +88,15 @@ void writeLimbs(const IntegerMatrix &m, size_t k, int64_t *out) {
     }
 }
 
-// The rows of m (`byRows`) or its columns, each as inner cells of `stride` limbs.
-SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride) {
+// The rows of m (`byRows`) or its columns, each as `inner` cells of `stride` limbs (zero cells
+// after the matrix's own).
+SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride, size_t inner) {
     SignedLimbs x;
     x.stride = stride;
-    const size_t lines = byRows ? m.rows : m.cols, inner = byRows ? m.cols : m.rows;
+    const size_t lines = byRows ? m.rows : m.cols, own = byRows ? m.cols : m.rows;
     x.limbs.assign(lines * inner * stride, 0);
     for (size_t line = 0; line < lines; line++)
-        for (size_t k = 0; k < inner; k++)
+        for (size_t k = 0; k < own; k++)
             writeLimbs(m, byRows ? line * m.cols + k : k * m.cols + line, &x.limbs[(line * inner + k) * stride]);
     return x;
 }
@@ -105,16 +106,30 @@ SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride) {
 // y_k of L limbs each, one after the other in x and y.
 using Columns = void (*)(const int64_t *x, const int64_t *y, size_t count, Wide *sums);
 
-// A whole product of two cells a step, its L^2 limb products unrolled: no loop but the one over
-// the inner index, whose steps need not wait for one another but in the sums.
+// Column T of the products of cells x_k, y_k (L limbs each, `step` words apart) for k < count:
+// the limb products with p + q = T unrolled, summed in registers. A column at a time, so that
+// no sum waits on memory and the columns' sums overlap one another.
+template <size_t L, size_t T>
+inline Wide columnSum(const int64_t *x, const int64_t *y, size_t step, size_t count) {
+    constexpr size_t lo = T < L ? 0 : T - L + 1, terms = (T < L ? T : L - 1) - lo + 1;
+    Wide sum = 0;
+    for (size_t k = 0; k < count; k++, x += step, y += step)
+        [&]<size_t... P>(std::index_sequence<P...>) {
+            ((sum += Wide(x[lo + P]) * y[T - lo - P]), ...);
+        }(std::make_index_sequence<terms>{});
+    return sum;
+}
+
+template <size_t L>
+inline void columnSums(const int64_t *x, const int64_t *y, size_t step, size_t count, Wide *sums) {
+    [&]<size_t... T>(std::index_sequence<T...>) {
+        ((sums[T] = columnSum<L, T>(x, y, step, count)), ...);
+    }(std::make_index_sequence<2 * L - 1>{});
+}
+
 template <size_t L>
 void columnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
-    Wide column[2 * L - 1] = {};
-    for (size_t k = 0; k < count; k++, x += L, y += L)
-        [&]<size_t... P>(std::index_sequence<P...>) {
-            ((column[P / L + P % L] += Wide(x[P / L]) * y[P % L]), ...);
-        }(std::make_index_sequence<L * L>{});
-    std::copy(column, column + 2 * L - 1, sums);
+    columnSums<L>(x, y, L, count, sums);
 }
 
 // The same for any L (cells beyond the table below, which the oracle tests reach directly).
@@ -123,6 +138,26 @@ void anyColumns(size_t L, const int64_t *x, const int64_t *y, size_t count, Wide
     for (size_t k = 0; k < count; k++, x += L, y += L)
         for (size_t p = 0; p < L; p++)
             for (size_t q = 0; q < L; q++) sums[p + q] += Wide(x[p]) * y[q];
+}
+
+// At most this many pairs a block (kColumnProducts below over 4 L at L = 1).
+constexpr size_t kMaxPairs = 30;
+
+// Winograd's inner product: the sum over k of x_k y_k is the sum over pairs of
+// (x_2m + y_2m+1)(x_2m+1 + y_2m), less the sums of x_2m x_2m+1 and of y_2m y_2m+1, which
+// serve a whole row and a whole column. Half the cell products a cell of the product; the
+// sums of two cells are taken limb by limb (under 2 10^18), so a limb product is under
+// 4 10^36. sums[t] as in columnsOf, for `count` pairs of cells in x and y.
+template <size_t L>
+void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
+    // the sums of the pairs' cells first, u_m then v_m, L limbs each
+    int64_t uv[kMaxPairs * 2 * L];
+    for (size_t m = 0; m < count; m++, x += 2 * L, y += 2 * L)
+        for (size_t p = 0; p < L; p++) {
+            uv[2 * m * L + p] = x[p] + y[L + p];
+            uv[2 * m * L + L + p] = x[L + p] + y[p];
+        }
+    columnSums<L>(uv, uv + L, 2 * L, count, sums);
 }
 
 // Cells of up to this many limbs of 10^18 (288 digits): beyond, the residues and the
@@ -136,20 +171,56 @@ constexpr std::array<Columns, sizeof...(L)> columnTable(std::index_sequence<L...
 }
 constexpr std::array<Columns, kMaxStride> kColumns = columnTable(std::make_index_sequence<kMaxStride>{});
 
+// Pairs pay where a block still holds several of them (a settled block costs about what a
+// pair of cell products saves at the longest stride): up to this stride.
+constexpr size_t kMaxPairStride = 8;
+template <size_t... L>
+constexpr std::array<Columns, sizeof...(L)> pairColumnTable(std::index_sequence<L...>) {
+    return {&pairColumnsOf<L + 1>...};
+}
+constexpr std::array<Columns, kMaxPairStride> kPairColumns = pairColumnTable(std::make_index_sequence<kMaxPairStride>{});
+
 // Signed 128-bit column sums hold this many products of two limbs below 10^18 (each under
-// 10^36), so that with a limb and a carry they stay within kBias.
-constexpr size_t kColumnProducts = 140;
-// 10^18 2^67 (about 1.476 10^38): a column with its limb and carry, plus this, lies in
-// (0, 2^128), and its floor quotient by 10^18 is the biased one less 2^67, with no branch on
-// the sign (which is as often one as the other).
-constexpr Unsigned kBias = Unsigned(kBase) << 67;
-constexpr Unsigned kBiasQuotient = Unsigned(1) << 67;
+// 10^36), so that a column lies within kBias.
+constexpr size_t kColumnProducts = 120;
+static_assert(kColumnProducts / 4 <= kMaxPairs, "a block of pairs fits the kernel's sums");
+// 128 10^36: a column plus this lies in [0, 2^128) and splits into three limbs of 10^18, the
+// top one 128 more than the column's, with no branch on the sign (as often one as the other).
+constexpr Unsigned kBias = Unsigned(kBase) * kBase * 128;
+constexpr int64_t kBiasTop = 128;
+
+// A column v (|v| < 128 10^36) as c0 + c1 10^18 + c2 10^36, c0 and c1 limbs, c2 signed and
+// small. Columns split apart from one another, so their divisions overlap; only the small
+// carries of the sum of three limbs wait for the column below.
+struct ColumnLimbs {
+    uint64_t c0, c1;
+    int64_t c2;
+};
+
+constexpr Unsigned kBaseSquared = Unsigned(kBase) * kBase;
+// 10^36 / 2^64 rounded up: the high word of u over this is u / 10^36 or one less.
+constexpr uint64_t kSquaredHigh = uint64_t(kBaseSquared >> 64) + 1;
+
+inline ColumnLimbs splitColumn(Wide v) {
+    const Unsigned u = Unsigned(v) + kBias;
+    uint64_t top = uint64_t(u >> 64) / kSquaredHigh;
+    Unsigned rest = u - Unsigned(top) * kBaseSquared;
+    const bool over = rest >= kBaseSquared;
+    top += over;
+    rest -= over ? kBaseSquared : 0;
+    // rest below 10^36: one step of the shifted division gives both limbs
+    ColumnLimbs s;
+    s.c1 = divideStep(uint64_t(rest >> (64 - kShift)), uint64_t(rest << kShift), s.c0);
+    s.c0 >>= kShift;
+    s.c2 = int64_t(top) - kBiasTop;
+    return s;
+}
 
 // One cell of the product: its column sums added, a block of the inner index at a time, into
 // limbs of 10^18 whose sum with high 10^(18 width) is the value.
 class CellSum {
   public:
-    explicit CellSum(size_t width) : limbs_(width), sums_(width) {}
+    explicit CellSum(size_t width) : limbs_(width), sums_(width), gathered_(width) {}
 
     void clear() {
         std::fill(limbs_.begin(), limbs_.end(), 0);
@@ -159,20 +230,20 @@ class CellSum {
     // The products of the cells x_k y_k (L limbs each, one after the other) for k < count:
     // by the unrolled code of `fixed` where there is one.
     void add(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count) {
-        const size_t columns = 2 * L - 1;
         if (fixed) fixed(x, y, count, sums_.data());
         else anyColumns(L, x, y, count, sums_.data());
-        // each limb the floor's remainder of its column with the carry, the carry the quotient
-        Wide carry = 0;
-        for (size_t t = 0; t < limbs_.size(); t++) {
-            const Wide v = (t < columns ? sums_[t] : 0) + Wide(limbs_[t]) + carry;
-            uint64_t r = 0;
-            carry = Wide(divideByBase(Unsigned(v) + kBias, r) - kBiasQuotient);
-            limbs_[t] = r;
-        }
-        high_ += carry;
+        settle(2 * L - 1, nullptr, nullptr);
     }
 
+    // The pair sums of `fixed` (pairColumnsOf) for `count` pairs, less the values of `r` and
+    // `c` where given.
+    void addPairs(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count, const CellSum *r,
+                  const CellSum *c) {
+        fixed(x, y, count, sums_.data());
+        settle(2 * L - 1, r, c);
+    }
+
+    // The value into `out`: the limbs, or for high -1 the limbs less 10^(18 width).
     // The value into `out`: the limbs, or for high -1 the limbs less 10^(18 width).
     void write(value::Integer &out) {
         const size_t width = limbs_.size();
@@ -196,9 +267,38 @@ class CellSum {
     }
 
   private:
+    // sums_ into the limbs, less r and c (of the same width) where given. Limb t gathers c0 of
+    // column t, c1 of t - 1 and c2 of t - 2 with the kept limb, under 3 10^18, less two limbs:
+    // the carry out is floor(x / 10^18), from -3 to 3.
+    void settle(size_t columns, const CellSum *r, const CellSum *c) {
+        const size_t width = limbs_.size();
+        int64_t *g = gathered_.data();
+        std::fill(g, g + width, 0);
+        for (size_t t = 0; t < columns; t++) {
+            const ColumnLimbs s = splitColumn(sums_[t]);
+            g[t] += int64_t(s.c0);
+            g[t + 1] += int64_t(s.c1);
+            g[t + 2] += s.c2;
+        }
+        if (r) {
+            for (size_t t = 0; t < width; t++) g[t] -= int64_t(r->limbs_[t]) + int64_t(c->limbs_[t]);
+            high_ -= r->high_ + c->high_;
+        }
+        const int64_t B = int64_t(kBase);
+        int64_t carry = 0;
+        for (size_t t = 0; t < width; t++) {
+            const int64_t x = int64_t(limbs_[t]) + g[t] + carry;
+            carry = int64_t(x >= B) + int64_t(x >= 2 * B) + int64_t(x >= 3 * B) - int64_t(x < 0) - int64_t(x < -B) -
+                    int64_t(x < -2 * B);
+            limbs_[t] = uint64_t(x - carry * B);
+        }
+        high_ += carry;
+    }
+
     std::vector<uint64_t> limbs_;
     std::vector<Wide> sums_;
-    Wide high_ = 0;
+    std::vector<int64_t> gathered_;
+    int64_t high_ = 0;
 };
 
 // Estimates in nanoseconds: a product of two limbs added to its column, and a limb of a cell
@@ -218,16 +318,63 @@ double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b) {
     return double(a.rows) * double(b.cols) * (double(a.cols) * L * L * kLimbProductNs + L * kCellLimbNs);
 }
 
+namespace {
+
+// The sums over pairs of the products of a line's cells 2m and 2m + 1, for each of `lines`
+// lines of `inner` (even) cells in x: the terms the pair sums add beyond the product.
+std::vector<CellSum> pairTerms(const SignedLimbs &x, size_t lines, size_t inner, size_t width) {
+    const size_t L = x.stride, pairs = inner / 2;
+    const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
+    const size_t block = std::max<size_t>(1, kColumnProducts / L);
+    std::vector<int64_t> even(pairs * L), odd(pairs * L);
+    std::vector<CellSum> terms(lines, CellSum(width));
+    for (size_t line = 0; line < lines; line++) {
+        const int64_t *cells = &x.limbs[line * inner * L];
+        for (size_t m = 0; m < pairs; m++) {
+            std::copy(cells + 2 * m * L, cells + (2 * m + 1) * L, &even[m * L]);
+            std::copy(cells + (2 * m + 1) * L, cells + (2 * m + 2) * L, &odd[m * L]);
+        }
+        terms[line].clear();
+        for (size_t m0 = 0; m0 < pairs; m0 += block)
+            terms[line].add(L, fixed, &even[m0 * L], &odd[m0 * L], std::min(block, pairs - m0));
+    }
+    return terms;
+}
+
+}  // namespace
+
 IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
     // both factors in cells of the longer stride: one unrolled kernel for the pair
     const size_t L = std::max(strideOf(a), strideOf(b)), n = a.cols;
-    const SignedLimbs x = linesOf(a, true, L), y = linesOf(b, false, L);
+    IntegerMatrix c{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
+    // the longest product, and a limb for the carries of the sum (n below 10^18) and one of room
+    const size_t width = 2 * L + 2;
+    CellSum sum(width);
+    if (L <= kMaxPairStride && n >= 4) {
+        // an odd inner size gains a zero cell: its pair is the last product alone
+        const size_t inner = n + n % 2, pairs = inner / 2;
+        const SignedLimbs x = linesOf(a, true, L, inner), y = linesOf(b, false, L, inner);
+        const std::vector<CellSum> rowTerms = pairTerms(x, a.rows, inner, width),
+                                   colTerms = pairTerms(y, b.cols, inner, width);
+        const Columns fixed = kPairColumns[L - 1];
+        // a block adds at most block L products under 4 10^36 to a column
+        const size_t block = std::max<size_t>(1, kColumnProducts / (4 * L));
+        for (size_t i = 0; i < a.rows; i++)
+            for (size_t j = 0; j < b.cols; j++) {
+                engineStopPoint();
+                sum.clear();
+                const int64_t *row = &x.limbs[i * inner * L], *col = &y.limbs[j * inner * L];
+                for (size_t m0 = 0; m0 < pairs; m0 += block)
+                    sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0),
+                                 m0 == 0 ? &rowTerms[i] : nullptr, m0 == 0 ? &colTerms[j] : nullptr);
+                sum.write(c.cells[i * b.cols + j]);
+            }
+        return c;
+    }
+    const SignedLimbs x = linesOf(a, true, L, n), y = linesOf(b, false, L, n);
     const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
     // a block of the inner index adds at most block L products to a column
     const size_t block = std::max<size_t>(1, kColumnProducts / L);
-    IntegerMatrix c{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
-    // the longest product, and a limb for the carries of the sum (n below 10^18) and one of room
-    CellSum sum(2 * L + 2);
     for (size_t i = 0; i < a.rows; i++)
         for (size_t j = 0; j < b.cols; j++) {
             engineStopPoint();

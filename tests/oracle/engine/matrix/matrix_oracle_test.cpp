@@ -864,4 +864,31 @@ TEST(MatrixOracle, ShortCellProducts) {
         expectShortProduct({s.a0.get_str(), s.a1.get_str()}, va, {s.b0.get_str(), s.b1.get_str()}, vb, 1, 2, 1,
                            s.a0.get_str() + " " + s.a1.get_str() + " " + s.b0.get_str() + " " + s.b1.get_str());
     }
+
+    // every cell 10^d - 1 (the largest of its limbs), so that each block's column sums and the
+    // pair sums of cells are as large as they get: of one sign, of opposite signs, and with the
+    // sign alternating along the inner index, for inner sizes odd and even across many blocks
+    for (const auto &[digits, inner] : {std::pair<size_t, size_t>{18, 61}, {36, 4}, {108, 9}, {144, 25}, {90, 40}}) {
+        const mpz_class top = [&]() -> mpz_class {
+            mpz_class t = 1;
+            for (size_t d = 0; d < digits; d++) t *= 10;
+            return t - 1;
+        }();
+        for (int pattern = 0; pattern < 3; pattern++) {
+            const size_t rows = 3, cols = 2;
+            Grid va(rows * inner), vb(inner * cols);
+            std::vector<std::string> a(va.size()), b(vb.size());
+            for (size_t k = 0; k < va.size(); k++) {
+                va[k] = pattern == 2 && (k % inner) % 2 ? mpz_class(-top) : top;
+                a[k] = mpz_class(va[k].get_num()).get_str();
+            }
+            for (size_t k = 0; k < vb.size(); k++) {
+                vb[k] = pattern == 1 || (pattern == 2 && (k / cols) % 3 == 0) ? mpz_class(-top) : top;
+                b[k] = mpz_class(vb[k].get_num()).get_str();
+            }
+            expectShortProduct(a, va, b, vb, rows, inner, cols,
+                               "nines of " + std::to_string(digits) + " digits, inner " + std::to_string(inner) +
+                                   ", signs " + std::to_string(pattern));
+        }
+    }
 }
