@@ -8,6 +8,7 @@
 #include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
+#include "text_helpers.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 
@@ -23,7 +24,7 @@ bool isNumberPiece(const std::string &piece) {
 
 bool substituteLastAnswer(std::string &line, const std::string &answer) {
     if (line.find('_') == std::string::npos) return false;
-    if (answer.empty() || endsEvaluation(answer) || answer.find_first_of(" \n") != std::string::npos) return false;
+    if (answer.empty() || endsEvaluation(answer) || findAnyOf(answer, " \n") != std::string_view::npos) return false;
     // A plain number stands as it is (y=_ assigns it); any other value in brackets, a
     // fraction written as every road reads it.
     const bool plain = isAllDigits(answer) || (is_decimal_number(answer) && engine::isDigit(answer[0]));

@@ -3,17 +3,18 @@
 #include "BigNumber.h"
 #include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
+#include "engine/engine_internal.h"
 #include "engine/number_text.h"
 #include "engine/syntax_checks.h"
-#include "working_engine.h"
-#include "engine/engine_internal.h"
 #include "numeric_terms.h"
+#include "text_helpers.h"
 #include "tools.h"
+#include "working_engine.h"
 
 using namespace engine;
 
 int split_coefficient(BigNumber &, const std::string &term, std::string &coefficient, std::string &rest) {
-    if (term.find_first_of("+*-/^") != std::string::npos) {
+    if (findAnyOf(term, "+*-/^") != std::string_view::npos) {
         coefficient = "1";
         rest = term;
         return -1;
@@ -62,7 +63,7 @@ void splitAtBar(const std::string &t, std::string &n, std::string &d) {
 // A fraction of digits over a zero denominator (0|0, -5|00).
 bool isOverZero(const std::string &t) {
     std::string numerator, denominator;
-    return t.find_first_of("|/") != std::string::npos && splitFraction(t, numerator, denominator) &&
+    return findAnyOf(t, "|/") != std::string_view::npos && splitFraction(t, numerator, denominator) &&
            !denominator.empty() && denominator.find_first_not_of('0') == std::string::npos &&
            numerator.find_first_of("0123456789") != std::string::npos;
 }

@@ -11,6 +11,7 @@
 #include "engine/number_text.h"
 #include "engine/syntax_checks.h"
 #include "numeric_terms.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 using namespace engine;
@@ -43,7 +44,7 @@ bool splitAtBar(const std::string &term, std::string &coefficient, std::string &
     while (end < term.size() && isDigit(term[end])) end++;
     const bool fraction = bar > 0 && isAllDigits(std::string_view(term).substr(0, bar)) && end > bar + 1 &&
                           term.find_first_not_of('0', bar + 1) < end && term.find('|', end) == std::string::npos &&
-                          term.find_first_of("+*-/^") == std::string::npos && (end == term.size() || term[end] != '.');
+                          findAnyOf(term, "+*-/^") == std::string_view::npos && (end == term.size() || term[end] != '.');
     coefficient = fraction ? term.substr(0, end) : "1";
     rest = fraction ? term.substr(end) : term;
     return true;

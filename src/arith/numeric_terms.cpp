@@ -16,10 +16,10 @@
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
-#include "value/rational.h"
-#include "value/text.h"
 #include "text_helpers.h"
 #include "tools.h"
+#include "value/rational.h"
+#include "value/text.h"
 
 using namespace engine;
 
@@ -306,7 +306,7 @@ std::string valueOfExpression(BigNumber &bn, const std::string &text) {
     std::string_view inner = withoutBrackets(text);
     std::string value;
     if (sumOfNumberText(bn, std::string(inner), value)) return value;
-    size_t op = inner.find_first_of("*/|");
+    size_t op = findAnyOf(inner, "*/|");
     if (op != std::string::npos) {
         const std::string a(inner.substr(0, op)), b(inner.substr(op + 1));
         if (isUnsignedNumber(a) && isUnsignedNumber(b))
@@ -383,7 +383,7 @@ bool writtenPowerArithmetic(BigNumber &bn, const std::string &a, char op, const 
             const size_t bar = t.find('|');
             if (bar != std::string::npos && t.compare(bar, std::string::npos, "|1") == 0 && isAllDigits(t.substr(0, bar)))
                 t.erase(bar);  // a whole number as the fraction road carries it (3|1)
-            const bool bare = isAllDigits(t) || (!divisor && t.find_first_of("+-") == std::string::npos);
+            const bool bare = isAllDigits(t) || (!divisor && findAnyOf(t, "+-") == std::string_view::npos);
             return bare ? t : "(" + t + ")";
         };
         answer = factor(a, op == '/') + (op == '/' ? '|' : op) + factor(b, op != '+');

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calculus.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 ExprNode::ExprNode(int32_t k, const std::string &t, ExprNode *l, ExprNode *r)
@@ -43,7 +44,7 @@ bool isOperatorToken(const std::string &t) { return t.size() == 1 && std::string
 
 // Characters that no number or name holds: such an operand is a bracket or an operator
 // that the conversion left over.
-bool isStrayOperand(const std::string &t) { return t.find_first_of("()[]{};%@!<>~") != std::string::npos; }
+bool isStrayOperand(const std::string &t) { return findAnyOf(t, "()[]{};%@!<>~") != std::string_view::npos; }
 
 // The parse in progress: the node stack and how many nodes it holds.
 struct ParseStack {

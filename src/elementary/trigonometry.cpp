@@ -15,12 +15,13 @@
 #include "arith/arithmetic.h"
 #include "elementary/angle_text.h"
 #include "elementary/trig_text.h"
-#include "engine/number_text.h"
-#include "realfn/elementary_common.h"
-#include "realfn/real_functions.h"
 #include "engine/engine_internal.h"
+#include "engine/number_text.h"
 #include "globals.h"
 #include "nat/nat.h"
+#include "realfn/elementary_common.h"
+#include "realfn/real_functions.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 using namespace engine;
@@ -258,7 +259,7 @@ std::string rationalAngle(BigNumber &bn, const Nat &a, const Nat &b, Trig f, boo
 // A fraction of digits n|d (or n/d) with a denominator other than zero: a number of radians,
 // as a fraction walk writes one.
 bool fractionAngle(const std::string &x, Nat &n, Nat &d) {
-    const size_t bar = x.find_first_of("|/");
+    const size_t bar = findAnyOf(x, "|/");
     if (bar == std::string::npos || bar == 0 || bar + 1 == x.size() || !isAllDigits(x.substr(0, bar)) ||
         !isAllDigits(x.substr(bar + 1)))
         return false;

@@ -148,7 +148,7 @@ double log10Size(std::string_view text) {
     double real = log10Magnitude(u);
     if (!std::isnan(real)) return real;
     size_t bar = findAnyOf(u, "|/");
-    if (bar != std::string_view::npos && u.find_first_of("|/", bar + 1) == std::string_view::npos) {
+    if (bar != std::string_view::npos && findAnyOf(u.substr(bar + 1), "|/") == std::string_view::npos) {
         double n = log10Magnitude(u.substr(0, bar)), d = log10Magnitude(u.substr(bar + 1));
         if (std::isnan(n) || std::isnan(d) || std::isinf(d)) return kUnmeasured;
         return std::isinf(n) ? n : n - d;

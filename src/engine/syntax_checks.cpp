@@ -174,6 +174,6 @@ bool checkNumericInfixSyntax(BigNumber &bn) {
     return checkWith(bn.getExpression(), {false, false, true}, bn.getErrorMessage());
 }
 
-bool hasParenthesis(const std::string &text) { return text.find_first_of("()") != std::string::npos; }
+bool hasParenthesis(const std::string &text) { return findAnyOf(text, "()") != std::string_view::npos; }
 
-bool hasPlusOrMinus(const std::string &text) { return text.find_first_of("+-") != std::string::npos; }
+bool hasPlusOrMinus(const std::string &text) { return findAnyOf(text, "+-") != std::string_view::npos; }

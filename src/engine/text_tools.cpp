@@ -55,7 +55,7 @@ size_t findOutsideBrackets(std::string_view t, char ch, size_t from) {
     return std::string_view::npos;
 }
 
-bool hasSignChar(const std::string &text) { return text.find_first_of("+-") != std::string::npos; }
+bool hasSignChar(const std::string &text) { return findAnyOf(text, "+-") != std::string_view::npos; }
 
 std::string removeParentheses(const std::string &text) {
     std::string r;

@@ -12,14 +12,15 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/number_text.h"
-#include "working_engine.h"
 #include "call_arguments.h"
+#include "engine/number_text.h"
 #include "matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "value/text.h"
+#include "working_engine.h"
 
 const char *const kStepsRefused = "error> Elimination takes matrices of at most 1024 cells.";
 const char *const kStepsStopped = "error> A cell grows past 1024 characters: the elimination stops.";
@@ -140,7 +141,7 @@ void writeIndependent(std::ostream &out, const char *what, char letter, const st
 // carries a decimal along as an unreduced quotient of decimals.
 void exactQuotients(KV_Matrix &m) {
     for (std::string &cell : m.cells)
-        if (cell.find_first_of("/.") != std::string::npos) cell = exactText(cell);
+        if (findAnyOf(cell, "/.") != std::string_view::npos) cell = exactText(cell);
 }
 
 uint64_t refused(std::ostream &out, const char *message) {

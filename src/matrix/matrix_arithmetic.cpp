@@ -20,6 +20,7 @@
 #include "matrix/matrix_engine.h"
 #include "matrix/plain_products.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "value/text.h"
 
 using value::Rational;
@@ -94,7 +95,7 @@ std::string cellText(BigNumber &bn, CellOp op, const std::string &a, const std::
     }
     std::string z;
     if (matrix_complex::complexCellOperation(op, a, b, z, fractions)) return z;
-    auto hasBar = [](const std::string &t) { return t.find_first_of("/|") != std::string::npos; };
+    auto hasBar = [](const std::string &t) { return findAnyOf(t, "/|") != std::string_view::npos; };
     return apply(bn, op, a, b, fractions && !hasBar(a) && !hasBar(b));
 }
 

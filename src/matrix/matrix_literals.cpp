@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "expr/evaluation.h"
 #include "matrix.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 namespace {
@@ -176,7 +177,8 @@ std::string matrixLiteralFault(const std::string &literal) {
     // Each cell is a number or an expression: its operators and brackets stand where they can.
     const std::string inside = literal.substr(open + 1, close - open - 1);
     for (size_t start = 0; start < inside.size();) {
-        const size_t end = std::min(inside.find_first_of(",; \r\n", start), inside.size());
+        const size_t at = findAnyOf(std::string_view(inside).substr(start), ",; \r\n");
+        const size_t end = at == std::string_view::npos ? inside.size() : start + at;
         const std::string cell = inside.substr(start, end - start);
         const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
         if (!fault.empty()) return "its cell " + cell + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";

@@ -199,11 +199,11 @@ class Entry {
         if (text.size() == 1 && text[0] == main_var) return monomial(1, nat::Nat{1});
         if (!text.empty() && text.size() <= 18 && isAllDigits(text) && text[0] != '0')
             return monomial(0, nat::from_decimal(text));
-        if (text.find_first_of("/[") != std::string::npos) return std::nullopt;
+        if (findAnyOf(text, "/[") != std::string_view::npos) return std::nullopt;
         bool ok = false;
         TermList typed(polyn_parse(text, ok));
         if (!ok) return std::nullopt;
-        if (text.find_first_of("()") != std::string::npos)
+        if (findAnyOf(text, "()") != std::string_view::npos)
             typed.reset(polyn_parse(removeParentheses(text), ok));
         if (!ok || !typed) return std::nullopt;
         TermList sorted(polyn::sortedWithMergesEvaluated(typed.get()));
@@ -225,7 +225,7 @@ class Entry {
     }
 
     void noteText() {
-        call_ = text_.find_first_of("[]") != std::string::npos;
+        call_ = findAnyOf(text_, "[]") != std::string_view::npos;
         blank_ = text_.find(' ') != std::string::npos;
     }
 

@@ -6,15 +6,15 @@
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
-#include "polynomial/infix_door.h"
-#include "working_engine.h"
 #include "globals.h"
 #include "mode_word.h"
 #include "polynomial.h"
 #include "polynomial/coefficients.h"
+#include "polynomial/infix_door.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "tools.h"
+#include "working_engine.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ std::string polyn_variable_text() {
 
 poly *polyn_parse(const std::string &text, bool &ok) {
     ok = true;
-    if (text.find_first_of("[]") != std::string::npos) {
+    if (findAnyOf(text, "[]") != std::string_view::npos) {
         ok = false;
         return nullptr;
     }
