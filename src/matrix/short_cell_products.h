@@ -1,10 +1,11 @@
-// Products of integer matrices whose cells are a few limbs long, cell by cell in limbs of
-// eighteen decimal digits. Each cell of the product adds the products of its factors' cells,
-// limb by limb, into signed 128-bit column sums, with no allocation a product, and settles the
-// carries once a block of them; the cells convert from and to the decimal limbs by pairing
-// and splitting limbs, with no change of base. Where the cells are short and the matrix
-// small, this beats the residues (whose joins cost the square of the primes a cell) and the
-// products of the cells one by one (an allocation and a sum each).
+// Products of integer matrices whose cells are a few limbs long, cell by cell in limbs of eighteen
+// decimal digits. Each cell of the product adds the products of its factors' cells, limb by limb,
+// into signed 128-bit column sums, with no allocation a product (half the cell products by
+// Winograd's pairs where the cells are shortest), and settles the carries once a block of them; the
+// cells convert from and to the decimal limbs by pairing and splitting limbs, with no change of
+// base. Where the cells are short and the matrix small, this beats the residues (whose joins cost
+// the square of the primes a cell) and the products of the cells one by one (an allocation and a
+// sum each).
 #pragma once
 
 #include <cstddef>
