@@ -350,6 +350,16 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
     // the longest product, and a limb for the carries of the sum (n below 10^18) and one of room
     const size_t width = 2 * L + 2;
     CellSum sum(width);
+    // each cell of the product: its sum cleared, its blocks added by `blocks`, its value written
+    auto eachCell = [&](auto &&blocks) {
+        for (size_t i = 0; i < a.rows; i++)
+            for (size_t j = 0; j < b.cols; j++) {
+                engineStopPoint();
+                sum.clear();
+                blocks(i, j);
+                sum.write(c.cells[i * b.cols + j]);
+            }
+    };
     if (L <= kMaxPairStride && n >= 4) {
         // an odd inner size gains a zero cell: its pair is the last product alone
         const size_t inner = n + n % 2, pairs = inner / 2;
@@ -359,31 +369,23 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
         const Columns fixed = kPairColumns[L - 1];
         // a block adds at most block L products under 4 10^36 to a column
         const size_t block = std::max<size_t>(1, kColumnProducts / (4 * L));
-        for (size_t i = 0; i < a.rows; i++)
-            for (size_t j = 0; j < b.cols; j++) {
-                engineStopPoint();
-                sum.clear();
-                const int64_t *row = &x.limbs[i * inner * L], *col = &y.limbs[j * inner * L];
-                for (size_t m0 = 0; m0 < pairs; m0 += block)
-                    sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0),
-                                 m0 == 0 ? &rowTerms[i] : nullptr, m0 == 0 ? &colTerms[j] : nullptr);
-                sum.write(c.cells[i * b.cols + j]);
-            }
+        eachCell([&](size_t i, size_t j) {
+            const int64_t *row = &x.limbs[i * inner * L], *col = &y.limbs[j * inner * L];
+            for (size_t m0 = 0; m0 < pairs; m0 += block)
+                sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0),
+                             m0 == 0 ? &rowTerms[i] : nullptr, m0 == 0 ? &colTerms[j] : nullptr);
+        });
         return c;
     }
     const SignedLimbs x = linesOf(a, true, L, n), y = linesOf(b, false, L, n);
     const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
     // a block of the inner index adds at most block L products to a column
     const size_t block = std::max<size_t>(1, kColumnProducts / L);
-    for (size_t i = 0; i < a.rows; i++)
-        for (size_t j = 0; j < b.cols; j++) {
-            engineStopPoint();
-            sum.clear();
-            const int64_t *row = &x.limbs[i * n * L], *col = &y.limbs[j * n * L];
-            for (size_t k0 = 0; k0 < n; k0 += block)
-                sum.add(L, fixed, row + k0 * L, col + k0 * L, std::min(block, n - k0));
-            sum.write(c.cells[i * b.cols + j]);
-        }
+    eachCell([&](size_t i, size_t j) {
+        const int64_t *row = &x.limbs[i * n * L], *col = &y.limbs[j * n * L];
+        for (size_t k0 = 0; k0 < n; k0 += block)
+            sum.add(L, fixed, row + k0 * L, col + k0 * L, std::min(block, n - k0));
+    });
     return c;
 }
 
