@@ -95,6 +95,8 @@ poly *polyn_power(poly *list, int32_t n);
 bool polyn_power_text(const poly *list, int32_t n, std::string &out);
 // The normalised polynomial of a list of either form.
 poly *polyn_normalize(const poly *list);
+// The same for a list it takes and may reuse.
+poly *polyn_normalize_owned(poly *list);
 // Removes the zero terms of a backward list and evaluates the other coefficients, in place;
 // returns the new handle (a list of zero terms leaves its last term).
 poly *polyn_drop_zero_terms(poly *list);

@@ -34,9 +34,9 @@ constexpr int32_t kFractionMode = 1;
 // null when it is none or empty. A text the reader refuses as typed is expanded first:
 // (x+1)*(x-1)+1 and (x+1)^30 are polynomials. `message` tells why an expansion failed.
 TermList readPolynomial(const std::string &text, std::string &message) {
-    TermList parsed(polyn_read_expanded(text, message));
+    poly *parsed = polyn_read_expanded(text, message);
     if (!parsed) return nullptr;
-    return TermList(polyn_normalize(parsed.get()));
+    return TermList(polyn_normalize_owned(parsed));
 }
 
 TermList readPolynomial(const std::string &text) {

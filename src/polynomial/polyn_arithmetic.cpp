@@ -235,6 +235,22 @@ bool polyn_power_text(const poly *list, int32_t n, std::string &out) {
 
 poly *polyn_normalize(const poly *list) { return polyn_drop_zero_terms(descendingReadOut(list)); }
 
+poly *polyn_normalize_owned(poly *list) {
+    // a list already in descending order with no like terms is its own read-out: its nodes are
+    // linked backward as they stand, not copied through the tree (a long expansion's megabytes)
+    const bool forward = is_forward_list(list);
+    bool descending = list != nullptr;
+    for (const poly *t = list; descending && t && walk_next(list, t); t = walk_next(list, t))
+        descending = t->exponent > walk_next(list, t)->exponent;
+    if (!descending) {
+        TermList owned(list);
+        return polyn_normalize(list);
+    }
+    if (forward)
+        for (poly *t = list; t; t = t->prev) std::swap(t->next, t->prev);
+    return polyn_drop_zero_terms(list);
+}
+
 poly *polyn_drop_zero_terms(poly *list) {
     poly *handle = list;
     TermsFreedOnUnwind unfinished(handle);

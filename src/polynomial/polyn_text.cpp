@@ -418,7 +418,7 @@ PolynDegree polyn_deg(const std::string &text) {
     TermList list(polyn_parse(text, ok));
     if (!ok) return {Kind::Refused};
     // x^3-x^3+x is of degree 1: terms that cancel are no part of the polynomial.
-    TermList normal(polyn_normalize(list.get()));
+    TermList normal(polyn_normalize_owned(list.release()));
     if (!normal) return {Kind::Empty};
     if (polyn::isZeroCoefficient(normal->coefficient)) return {Kind::Zero};
     return {Kind::Degree, normal->exponent};

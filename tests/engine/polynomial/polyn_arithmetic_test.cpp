@@ -94,6 +94,23 @@ TEST(PolynomialNormalisation, ZeroTermsAndEvaluation) {
     EXPECT_EQ(engineForm("x^2+x-x^2-x"), "0");
 }
 
+// A list it takes reads out as the copying normalisation does, whether typed in descending order
+// (its nodes kept), in another order, with like terms, zero terms, or in either link direction.
+TEST(PolynomialNormalisation, OwnedListsReadOutAsCopies) {
+    for (const char *text : {"x^3+2x^2-x+5", "5-x+2x^2+x^3", "x^2+x^3", "x^3-x^3+x", "x+x", "0x^7", "7", "x^2+0x+3|6",
+                             "x^-1+3+x", "x^5+2x^5"}) {
+        bool ok = false;
+        TermList copy(polyn_parse(text, ok));
+        ASSERT_TRUE(ok) << text;
+        TermList expected(polyn_normalize(copy.get()));
+        TermList owned(polyn_normalize_owned(polyn_parse(text, ok)));
+        EXPECT_EQ(termsOf(owned.get()), termsOf(expected.get())) << text;
+    }
+    TermList expected(polyn_normalize(backward({{"2", 3}, {"1", 1}}).get()));
+    TermList owned(polyn_normalize_owned(backward({{"2", 3}, {"1", 1}}).release()));
+    EXPECT_EQ(termsOf(owned.get()), termsOf(expected.get()));
+}
+
 TEST(PolynomialCalculus, DerivativeIntegralAndMonicForm) {
     const std::pair<const char *, const char *> derivatives[] = {
         {"3x^2+2x", "6x^1+2"}, {"x^3-1/2x^2+4", "3x^2-1x^1"}, {"x^-2", "-2x^-3"}, {"7", "0"}};
