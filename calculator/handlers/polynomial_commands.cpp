@@ -278,6 +278,8 @@ void cmd_div(Calculator &calculator) {
     }
     if (polyn_is_zero(divisor.get())) return writeZeroPolynomialHint(out, b, kDividesNothing);
     const PolynDivision division = polyn_divide(dividend.get(), divisor.get());
+    // a long dividend's terms go before the answer's texts are written, which reuse its memory
+    dividend.reset();
     TermList quotient(division.quotient), remainder(division.remainder);
     quotient.reset(polyn_drop_zero_terms(quotient.release()));
     remainder.reset(polyn_drop_zero_terms(remainder.release()));
@@ -286,13 +288,15 @@ void cmd_div(Calculator &calculator) {
         return writeClosingBlock(out);
     }
     std::string summary = polyn_to_string(quotient.get());
-    if (remainder && !polyn_is_zero(remainder.get())) {
+    const bool exact = !remainder || polyn_is_zero(remainder.get());
+    if (exact) quotient.reset();
+    if (!exact) {
         out << "\n quotient> q(x) = ";
         polyn_print_backward(quotient.get(), out);
         out << "\nremainder> r(x) = ";
         polyn_print_backward(remainder.get(), out);
         out << "\n";
-        const std::string q = polyn_to_string(quotient.get());
+        const std::string q = std::move(summary);
         summary = (q == "0" || q.empty() ? std::string() : "(" + q + ")+") + "(" + polyn_to_string(remainder.get()) +
                   ")/(" + polyn_to_string(divisor.get()) + ")";
     }

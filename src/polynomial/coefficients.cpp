@@ -95,6 +95,12 @@ std::string normalisedCoefficient(const std::string &c) {
     return isSymbolic(value) && namesCancel(value) ? "0" : value;
 }
 
+void normaliseCoefficient(std::string &c) {
+    std::string_view n, d;
+    if (plainShape(c, n, d) && d.empty()) return;
+    c = normalisedCoefficient(c);
+}
+
 bool isSymbolic(std::string_view c) {
     for (char ch : c)
         if (!(ch >= '0' && ch <= '9') && !std::strchr("+-*/|.()^%@!<>~", ch)) return true;

@@ -45,6 +45,8 @@ bool isPlainNumber(std::string_view text);
 // is an expression that passes the infix syntax check. A fraction in the plain form costs
 // one gcd.
 std::string normalisedCoefficient(const std::string &c);
+// The same in place: a plain integer, the common coefficient, stays without a copy.
+void normaliseCoefficient(std::string &c);
 
 // The coefficient with its sign turned as subtraction writes it: a leading '-' removed,
 // a leading '+' turned into '-', otherwise '-' put in front.

@@ -257,7 +257,7 @@ poly *polyn_drop_zero_terms(poly *list) {
     for (poly *t = list; t;) {
         poly *below = t->prev;
         // Evaluated before the test, so that a sum that cancels goes too.
-        t->coefficient = polyn::normalisedCoefficient(t->coefficient);
+        polyn::normaliseCoefficient(t->coefficient);
         if (polyn::isZeroCoefficient(t->coefficient)) {
             if (!t->next && !below) return t;  // every term was zero: the last one stays
             if (t->next) t->next->prev = below;
