@@ -288,9 +288,9 @@ void cmd_div(Calculator &calculator) {
         return writeClosingBlock(out);
     }
     std::string summary = polyn_to_string(quotient.get());
-    const bool exact = !remainder || polyn_is_zero(remainder.get());
-    if (exact) quotient.reset();
-    if (!exact) {
+    if (!remainder || polyn_is_zero(remainder.get())) {
+        quotient.reset();  // its text is all that is left to write
+    } else {
         out << "\n quotient> q(x) = ";
         polyn_print_backward(quotient.get(), out);
         out << "\nremainder> r(x) = ";

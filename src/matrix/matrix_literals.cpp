@@ -8,7 +8,6 @@
 #include "BigNumber.h"
 #include "expr/evaluation.h"
 #include "matrix.h"
-#include "text_helpers.h"
 #include "tools.h"
 
 namespace {
@@ -176,9 +175,12 @@ std::string matrixLiteralFault(const std::string &literal) {
     if (!tail.empty()) return "the text " + tail + " after its closing \"]\" is not read.";
     // Each cell is a number or an expression: its operators and brackets stand where they can.
     const std::string inside = literal.substr(open + 1, close - open - 1);
+    // a cell ends at the next separator: one scan that stops there reads the literal once (a
+    // search for each separator would run on to the end of a column, which has no comma)
+    auto separates = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; };
     for (size_t start = 0; start < inside.size();) {
-        const size_t at = findAnyOf(std::string_view(inside).substr(start), ",; \r\n");
-        const size_t end = at == std::string_view::npos ? inside.size() : start + at;
+        size_t end = start;
+        while (end < inside.size() && !separates(inside[end])) end++;
         const std::string cell = inside.substr(start, end - start);
         const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
         if (!fault.empty()) return "its cell " + cell + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";

@@ -174,6 +174,7 @@ constexpr std::array<Columns, kMaxStride> kColumns = columnTable(std::make_index
 // Pairs pay where a block still holds several of them (a settled block costs about what a
 // pair of cell products saves at the longest stride): up to this stride.
 constexpr size_t kMaxPairStride = 8;
+static_assert(kMaxPairStride <= kMaxStride, "the pairs' own terms take the unrolled products");
 template <size_t... L>
 constexpr std::array<Columns, sizeof...(L)> pairColumnTable(std::index_sequence<L...>) {
     return {&pairColumnsOf<L + 1>...};
@@ -324,7 +325,7 @@ namespace {
 // lines of `inner` (even) cells in x: the terms the pair sums add beyond the product.
 std::vector<CellSum> pairTerms(const SignedLimbs &x, size_t lines, size_t inner, size_t width) {
     const size_t L = x.stride, pairs = inner / 2;
-    const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
+    const Columns fixed = kColumns[L - 1];
     const size_t block = std::max<size_t>(1, kColumnProducts / L);
     std::vector<int64_t> even(pairs * L), odd(pairs * L);
     std::vector<CellSum> terms(lines, CellSum(width));
