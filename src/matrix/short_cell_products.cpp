@@ -217,6 +217,12 @@ inline ColumnLimbs splitColumn(Wide v) {
     return s;
 }
 
+// A line's pair term (see pairTerms): the limbs and the high part of a CellSum's value.
+struct LineTerm {
+    const uint64_t *limbs;
+    int64_t high;
+};
+
 // One cell of the product: its column sums added, a block of the inner index at a time, into
 // limbs of 10^18 whose sum with high 10^(18 width) is the value.
 class CellSum {
@@ -238,13 +244,18 @@ class CellSum {
 
     // The pair sums of `fixed` (pairColumnsOf) for `count` pairs, less the values of `r` and
     // `c` where given.
-    void addPairs(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count, const CellSum *r,
-                  const CellSum *c) {
+    void addPairs(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count, const LineTerm *r,
+                  const LineTerm *c) {
         fixed(x, y, count, sums_.data());
         settle(2 * L - 1, r, c);
     }
 
-    // The value into `out`: the limbs, or for high -1 the limbs less 10^(18 width).
+    // The limbs into `limbs` and the high part returned: a line's pair term, kept.
+    int64_t keep(uint64_t *limbs) const {
+        std::copy(limbs_.begin(), limbs_.end(), limbs);
+        return high_;
+    }
+
     // The value into `out`: the limbs, or for high -1 the limbs less 10^(18 width).
     void write(value::Integer &out) {
         const size_t width = limbs_.size();
@@ -271,7 +282,7 @@ class CellSum {
     // sums_ into the limbs, less r and c (of the same width) where given. Limb t gathers c0 of
     // column t, c1 of t - 1 and c2 of t - 2 with the kept limb, under 3 10^18, less two limbs:
     // the carry out is floor(x / 10^18), from -3 to 3.
-    void settle(size_t columns, const CellSum *r, const CellSum *c) {
+    void settle(size_t columns, const LineTerm *r, const LineTerm *c) {
         const size_t width = limbs_.size();
         int64_t *g = gathered_.data();
         std::fill(g, g + width, 0);
@@ -282,8 +293,8 @@ class CellSum {
             g[t + 2] += s.c2;
         }
         if (r) {
-            for (size_t t = 0; t < width; t++) g[t] -= int64_t(r->limbs_[t]) + int64_t(c->limbs_[t]);
-            high_ -= r->high_ + c->high_;
+            for (size_t t = 0; t < width; t++) g[t] -= int64_t(r->limbs[t]) + int64_t(c->limbs[t]);
+            high_ -= r->high + c->high;
         }
         const int64_t B = int64_t(kBase);
         int64_t carry = 0;
@@ -322,25 +333,37 @@ double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b) {
 namespace {
 
 // The sums over pairs of the products of a line's cells 2m and 2m + 1, for each of `lines`
-// lines of `inner` (even) cells in x: the terms the pair sums add beyond the product.
-std::vector<CellSum> pairTerms(const SignedLimbs &x, size_t lines, size_t inner, size_t width) {
-    const size_t L = x.stride, pairs = inner / 2;
-    const Columns fixed = kColumns[L - 1];
-    const size_t block = std::max<size_t>(1, kColumnProducts / L);
-    std::vector<int64_t> even(pairs * L), odd(pairs * L);
-    std::vector<CellSum> terms(lines, CellSum(width));
-    for (size_t line = 0; line < lines; line++) {
-        const int64_t *cells = &x.limbs[line * inner * L];
-        for (size_t m = 0; m < pairs; m++) {
-            std::copy(cells + 2 * m * L, cells + (2 * m + 1) * L, &even[m * L]);
-            std::copy(cells + (2 * m + 1) * L, cells + (2 * m + 2) * L, &odd[m * L]);
+// lines of `inner` (even) cells in x: the terms the pair sums add beyond the product. The
+// limbs of all lines in one block, `width` each.
+class PairTerms {
+  public:
+    PairTerms(const SignedLimbs &x, size_t lines, size_t inner, size_t width)
+        : width_(width), limbs_(lines * width), highs_(lines) {
+        const size_t L = x.stride, pairs = inner / 2;
+        const Columns fixed = kColumns[L - 1];
+        const size_t block = std::max<size_t>(1, kColumnProducts / L);
+        std::vector<int64_t> even(pairs * L), odd(pairs * L);
+        CellSum sum(width);
+        for (size_t line = 0; line < lines; line++) {
+            const int64_t *cells = &x.limbs[line * inner * L];
+            for (size_t m = 0; m < pairs; m++) {
+                std::copy(cells + 2 * m * L, cells + (2 * m + 1) * L, &even[m * L]);
+                std::copy(cells + (2 * m + 1) * L, cells + (2 * m + 2) * L, &odd[m * L]);
+            }
+            sum.clear();
+            for (size_t m0 = 0; m0 < pairs; m0 += block)
+                sum.add(L, fixed, &even[m0 * L], &odd[m0 * L], std::min(block, pairs - m0));
+            highs_[line] = sum.keep(&limbs_[line * width]);
         }
-        terms[line].clear();
-        for (size_t m0 = 0; m0 < pairs; m0 += block)
-            terms[line].add(L, fixed, &even[m0 * L], &odd[m0 * L], std::min(block, pairs - m0));
     }
-    return terms;
-}
+
+    LineTerm operator[](size_t line) const { return {&limbs_[line * width_], highs_[line]}; }
+
+  private:
+    size_t width_;
+    std::vector<uint64_t> limbs_;
+    std::vector<int64_t> highs_;
+};
 
 }  // namespace
 
@@ -365,16 +388,16 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
         // an odd inner size gains a zero cell: its pair is the last product alone
         const size_t inner = n + n % 2, pairs = inner / 2;
         const SignedLimbs x = linesOf(a, true, L, inner), y = linesOf(b, false, L, inner);
-        const std::vector<CellSum> rowTerms = pairTerms(x, a.rows, inner, width),
-                                   colTerms = pairTerms(y, b.cols, inner, width);
+        const PairTerms rowTerms(x, a.rows, inner, width), colTerms(y, b.cols, inner, width);
         const Columns fixed = kPairColumns[L - 1];
         // a block adds at most block L products under 4 10^36 to a column
         const size_t block = std::max<size_t>(1, kColumnProducts / (4 * L));
         eachCell([&](size_t i, size_t j) {
             const int64_t *row = &x.limbs[i * inner * L], *col = &y.limbs[j * inner * L];
+            const LineTerm r = rowTerms[i], c = colTerms[j];
             for (size_t m0 = 0; m0 < pairs; m0 += block)
                 sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0),
-                             m0 == 0 ? &rowTerms[i] : nullptr, m0 == 0 ? &colTerms[j] : nullptr);
+                             m0 == 0 ? &r : nullptr, m0 == 0 ? &c : nullptr);
         });
         return c;
     }
