@@ -93,6 +93,31 @@ size_t decimal_digits(const Nat &a) {
     return (a.size() - 1) * LIMB_DIGITS + d;
 }
 
+#if defined(__SSE2__)
+// Two whole limbs, hi's nine digits then lo's. The first digit of each alone; the other eight
+// of both in one register: split at 10^4 in 32-bit lanes (the product by ceil(2^45 / 10^4),
+// exact below 3 10^10), then in 16-bit lanes at 100 ((x 5243) >> 19, exact below 43699) and at
+// 10 ((y 6554) >> 16, exact below 16384), each lane then holds two digits, the first in its
+// lower byte.
+static inline void write_limb_pair(char *p, Limb hi, Limb lo) {
+    p[0] = char('0' + hi / 100000000);
+    p[LIMB_DIGITS] = char('0' + lo / 100000000);
+    const __m128i r = _mm_set_epi64x(int64_t(lo % 100000000), int64_t(hi % 100000000));
+    const __m128i q = _mm_srli_epi64(_mm_mul_epu32(r, _mm_set1_epi32(int32_t(0xd1b71759u))), 45);
+    const __m128i rest = _mm_sub_epi32(r, _mm_mul_epu32(q, _mm_set1_epi32(10000)));
+    // 16-bit lanes: hi's four and four, then lo's
+    const __m128i fours = _mm_shuffle_epi32(_mm_or_si128(q, _mm_slli_epi64(rest, 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);
+    const __m128i twos =
+        _mm_unpacklo_epi16(hundreds, _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))));
+    const __m128i tens = _mm_mulhi_epu16(twos, _mm_set1_epi16(6554));
+    const __m128i ones = _mm_sub_epi16(twos, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 1), digits);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p + LIMB_DIGITS + 1), _mm_srli_si128(digits, 8));
+}
+#endif
+
 void append_decimal(const Nat &a, std::string &out, size_t width) {
     assert(is_normal(a));
     size_t digits = decimal_digits(a);
@@ -104,10 +129,11 @@ void append_decimal(const Nat &a, std::string &out, size_t width) {
     size_t topDigits = digits - (a.size() - 1) * LIMB_DIGITS;
     write_chunk(p, a.back(), int(topDigits));
     p += topDigits;
-    for (size_t k = a.size() - 1; k-- > 0;) {
-        write_limb(p, a[k]);
-        p += LIMB_DIGITS;
-    }
+    size_t k = a.size() - 1;
+#if defined(__SSE2__)
+    for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
+#endif
+    for (; k-- > 0; p += LIMB_DIGITS) write_limb(p, a[k]);
 }
 
 std::string to_decimal(const Nat &a, size_t width) {

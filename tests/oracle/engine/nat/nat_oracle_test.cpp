@@ -27,6 +27,16 @@ TEST(NatOracle, ConversionRoundTrip) {
         EXPECT_EQ(nat_text(nat::from_decimal(s)), canon(s)) << n;
         EXPECT_EQ(nat::to_decimal(nat::from_decimal(s), n), n ? s : "") << n;
     }
+    // whole limbs at the edges of each digit split (10^8, 10^4, 100, 10), an odd and an even
+    // count of them below the top
+    const std::string limbs[] = {"999999999", "000000000", "100000000", "099999999", "000010000",
+                                 "000009999", "000000100", "000000099", "000000010", "123456789"};
+    for (size_t count : {size_t(1), size_t(2), size_t(3), size_t(10), size_t(11)})
+        for (size_t first = 0; first < std::size(limbs); first++) {
+            std::string s = "7";
+            for (size_t k = 0; k < count; k++) s += limbs[(first + k) % std::size(limbs)];
+            EXPECT_EQ(nat_text(nat::from_decimal(s)), s) << s;
+        }
 }
 
 TEST(NatOracle, AddSubCompare) {
