@@ -296,28 +296,47 @@ bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, s
     return true;
 }
 
+namespace {
+
+// The roads of a b: a bound on the bits of its entries, and the estimated times of the roads
+// for entries beyond a word.
+struct Roads {
+    double bound;
+    double residues = 0, direct = 0, transform = 0;
+    bool shortCells = false;
+};
+
+Roads roadsOf(const IntegerMatrix &a, const IntegerMatrix &b) {
+    double rowSum, entry, rowSumB, entryB;
+    normsLog2(a, rowSum, entry);
+    if (&a == &b) rowSumB = rowSum, entryB = entry;
+    else normsLog2(b, rowSumB, entryB);
+    Roads r{rowSum + entryB};
+    if (std::isinf(r.bound) || r.bound < kWordBits) return r;
+    const bool limbs = !a.cells.empty() || !b.cells.empty();
+    r.residues = residueNs(a, b, r.bound, 1);
+    r.direct = limbs ? directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) : r.residues;
+    r.transform = limbs ? transformNs(a, b) : std::numeric_limits<double>::infinity();
+    r.shortCells = shortCellsFit(a, b) && shortCellNs(a, b) < std::min({r.residues, r.direct, r.transform});
+    return r;
+}
+
+}  // namespace
+
 IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     // a square (b is a itself) takes a's norms and residues for both factors
     const bool square = &a == &b;
-    double rowSum, entry, rowSumB, entryB;
-    normsLog2(a, rowSum, entry);
-    if (square) rowSumB = rowSum, entryB = entry;
-    else normsLog2(b, rowSumB, entryB);
-    const double bound = rowSum + entryB;
-    if (std::isinf(bound)) return zeros(a.rows, b.cols);
-    if (bound < kWordBits) return wordProduct(a, b);
+    const Roads roads = roadsOf(a, b);
+    if (std::isinf(roads.bound)) return zeros(a.rows, b.cols);
+    if (roads.bound < kWordBits) return wordProduct(a, b);
     // the road of the lowest estimate; the transform road may still decline (no plan, or too
     // much memory), and then the others stand
-    const bool limbs = !a.cells.empty() || !b.cells.empty();
-    const double residues = residueNs(a, b, bound, 1);
-    const double direct = limbs ? directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) : residues;
-    const double transform = limbs ? transformNs(a, b) : std::numeric_limits<double>::infinity();
-    const double others = std::min({residues, direct, transform});
-    if (shortCellsFit(a, b) && shortCellNs(a, b) < others) return shortCellProduct(a, b);
+    if (roads.shortCells) return shortCellProduct(a, b);
+    const double residues = roads.residues, direct = roads.direct;
     IntegerMatrix c;
-    if (transform < std::min(residues, direct) && transformProduct(a, b, c)) return c;
+    if (roads.transform < std::min(residues, direct) && transformProduct(a, b, c)) return c;
     if (direct < residues) return directProduct(a, b);
-    const std::vector<uint32_t> primes = primesFor(bound);
+    const std::vector<uint32_t> primes = primesFor(roads.bound);
     const size_t K = primes.size(), sa = a.rows * a.cols, sb = b.rows * b.cols, sc = a.rows * b.cols;
     Residues ra(K * sa), rb(square ? 0 : K * sb), rc(K * sc);
     residuesOf(a, primes, ra.data());
@@ -326,6 +345,13 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     for (size_t k = 0; k < K; k++)
         productModulo(&ra[k * sa], &fromB[k * sb], a.rows, a.cols, b.cols, primes[k], &rc[k * sc]);
     return joined(a.rows, b.cols, primes, rc);
+}
+
+bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts) {
+    const Roads roads = roadsOf(a, b);
+    if (!roads.shortCells) return false;
+    shortCellProductTexts(a, b, texts);
+    return true;
 }
 
 IntegerMatrix power(const IntegerMatrix &a, uint64_t e) {

@@ -210,6 +210,22 @@ KV_Matrix written(const matrix_words::IntegerMatrix &c, const std::vector<nat::N
     return p;
 }
 
+// written(a b, rowDen, colDen), an integer product's texts written by the product itself
+// where it can.
+KV_Matrix productWritten(const matrix_words::IntegerMatrix &a, const matrix_words::IntegerMatrix &b,
+                         const std::vector<nat::Nat> &rowDen, const std::vector<nat::Nat> &colDen) {
+    if (rowDen.empty() && colDen.empty()) {
+        KV_Matrix p;
+        if (matrix_words::productTexts(a, b, p.cells)) {
+            p.rows = a.rows;
+            p.cols = b.cols;
+            p.size = p.rows * p.cols;
+            return p;
+        }
+    }
+    return written(matrix_words::product(a, b), rowDen, colDen);
+}
+
 }  // namespace
 
 KV_Matrix operator+(const KV_Matrix &a, const KV_Matrix &b) {
@@ -235,8 +251,8 @@ KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     if (exactRoad(a, Scale::Rows, marked, x)) {
         // A*A: integer cells are read once and serve both factors
         if (x.rowDen.empty() && (&a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells)))
-            return written(matrix_words::product(x.m, x.m), {}, {});
-        if (exactRoad(b, Scale::Columns, marked, y)) return written(matrix_words::product(x.m, y.m), x.rowDen, y.colDen);
+            return productWritten(x.m, x.m, {}, {});
+        if (exactRoad(b, Scale::Columns, marked, y)) return productWritten(x.m, y.m, x.rowDen, y.colDen);
     }
     return plainProduct(a, b);
 }

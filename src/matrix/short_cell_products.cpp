@@ -164,6 +164,11 @@ void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums)
 // transforms are the roads (a cell's product costs the square of its limbs here).
 constexpr size_t kMaxStride = 16;
 
+// The limbs of a cell of the product: the longest product, a limb for the carries of its sum
+// (fewer than 10^18 terms) and one of room.
+constexpr size_t widthFor(size_t L) { return 2 * L + 2; }
+constexpr size_t kMaxWidth = widthFor(kMaxStride);
+
 // columnsOf<L> at L - 1.
 template <size_t... L>
 constexpr std::array<Columns, sizeof...(L)> columnTable(std::index_sequence<L...>) {
@@ -258,27 +263,57 @@ class CellSum {
 
     // The value into `out`: the limbs, or for high -1 the limbs less 10^(18 width).
     void write(value::Integer &out) {
-        const size_t width = limbs_.size();
-        const bool negative = high_ < 0;
-        if (negative) {
-            size_t z = 0;
-            while (z < width && limbs_[z] == 0) z++;
-            if (z < width) {
-                limbs_[z] = kBase - limbs_[z];
-                for (size_t s = z + 1; s < width; s++) limbs_[s] = kBase - 1 - limbs_[s];
-            }
-        }
+        const bool negative = magnitude();
         nat::Nat &d = out.magnitude;
-        d.resize(2 * width);
+        d.resize(2 * limbs_.size());
+        d.resize(decimalLimbs(d.data()));
+        out.negative = negative && !d.empty();
+    }
+
+    // The same as text, "-" before a negative value, "0" for zero.
+    void write(std::string &out) {
+        const bool negative = magnitude();
+        // on the stack but for the strides only the oracle tests reach
+        nat::Limb small[2 * kMaxWidth];
+        std::vector<nat::Limb> large(limbs_.size() > kMaxWidth ? 2 * limbs_.size() : 0);
+        nat::Limb *d = large.empty() ? small : large.data();
+        const size_t n = decimalLimbs(d);
+        out.clear();
+        if (n == 0) {
+            out += '0';
+            return;
+        }
+        if (negative) out += '-';
+        nat::append_decimal(d, n, out);
+    }
+
+  private:
+    // The limbs made the value's magnitude; whether it is negative.
+    bool magnitude() {
+        const size_t width = limbs_.size();
+        if (high_ >= 0) return false;
+        size_t z = 0;
+        while (z < width && limbs_[z] == 0) z++;
+        if (z < width) {
+            limbs_[z] = kBase - limbs_[z];
+            for (size_t s = z + 1; s < width; s++) limbs_[s] = kBase - 1 - limbs_[s];
+        }
+        return true;
+    }
+
+    // The magnitude in decimal limbs into d (2 width of room), their count without zeros at
+    // the top returned.
+    size_t decimalLimbs(nat::Limb *d) const {
+        const size_t width = limbs_.size();
         for (size_t s = 0; s < width; s++) {
             d[2 * s] = nat::Limb(limbs_[s] % nat::BASE);
             d[2 * s + 1] = nat::Limb(limbs_[s] / nat::BASE);
         }
-        nat::normalize(d);
-        out.negative = negative && !d.empty();
+        size_t n = 2 * width;
+        while (n > 0 && d[n - 1] == 0) n--;
+        return n;
     }
 
-  private:
     // sums_ into the limbs, less r and c (of the same width) where given. Limb t gathers c0 of
     // column t, c1 of t - 1 and c2 of t - 2 with the kept limb, under 3 10^18, less two limbs:
     // the carry out is floor(x / 10^18), from -3 to 3.
@@ -365,14 +400,12 @@ class PairTerms {
     std::vector<int64_t> highs_;
 };
 
-}  // namespace
-
-IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
+// a b, each cell written into out[i * b.cols + j] (an Integer or a text).
+template <typename Cell>
+void productInto(const IntegerMatrix &a, const IntegerMatrix &b, Cell *out) {
     // both factors in cells of the longer stride: one unrolled kernel for the pair
     const size_t L = std::max(strideOf(a), strideOf(b)), n = a.cols;
-    IntegerMatrix c{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
-    // the longest product, and a limb for the carries of the sum (n below 10^18) and one of room
-    const size_t width = 2 * L + 2;
+    const size_t width = widthFor(L);
     CellSum sum(width);
     // each cell of the product: its sum cleared, its blocks added by `blocks`, its value written
     auto eachCell = [&](auto &&blocks) {
@@ -381,7 +414,7 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
                 engineStopPoint();
                 sum.clear();
                 blocks(i, j);
-                sum.write(c.cells[i * b.cols + j]);
+                sum.write(out[i * b.cols + j]);
             }
     };
     if (L <= kMaxPairStride && n >= 4) {
@@ -399,7 +432,7 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
                 sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0),
                              m0 == 0 ? &r : nullptr, m0 == 0 ? &c : nullptr);
         });
-        return c;
+        return;
     }
     const SignedLimbs x = linesOf(a, true, L, n), y = linesOf(b, false, L, n);
     const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
@@ -410,7 +443,19 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
         for (size_t k0 = 0; k0 < n; k0 += block)
             sum.add(L, fixed, row + k0 * L, col + k0 * L, std::min(block, n - k0));
     });
+}
+
+}  // namespace
+
+IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
+    IntegerMatrix c{a.rows, b.cols, {}, {}, std::vector<value::Integer>(a.rows * b.cols)};
+    productInto(a, b, c.cells.data());
     return c;
+}
+
+void shortCellProductTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts) {
+    texts.assign(a.rows * b.cols, std::string());
+    productInto(a, b, texts.data());
 }
 
 }  // namespace matrix_words

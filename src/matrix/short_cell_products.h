@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "matrix/exact_words.h"
 
@@ -16,6 +18,8 @@ namespace matrix_words {
 
 // a b for a.cols == b.rows (cells in any of the three forms).
 IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b);
+// The same written straight into texts as IntegerMatrix::appendText writes them, row by row.
+void shortCellProductTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts);
 // Whether it can take the cells of a and b, and its estimated time in nanoseconds.
 bool shortCellsFit(const IntegerMatrix &a, const IntegerMatrix &b);
 double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b);

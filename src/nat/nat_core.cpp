@@ -85,13 +85,15 @@ static inline void write_limb(char *p, Limb v) {
     std::memcpy(p + 1, &ones, 8);
 }
 
-size_t decimal_digits(const Nat &a) {
-    if (a.empty()) return 0;
-    Limb top = a.back();
+static size_t decimal_digits(const Limb *a, size_t n) {
+    if (n == 0) return 0;
+    Limb top = a[n - 1];
     size_t d = 1;
     while (d < 10 && top >= POW10[d]) d++;
-    return (a.size() - 1) * LIMB_DIGITS + d;
+    return (n - 1) * LIMB_DIGITS + d;
 }
+
+size_t decimal_digits(const Nat &a) { return decimal_digits(a.data(), a.size()); }
 
 #if defined(__SSE2__)
 // Two whole limbs, hi's nine digits then lo's. The first digit of each alone; the other eight
@@ -118,22 +120,27 @@ static inline void write_limb_pair(char *p, Limb hi, Limb lo) {
 }
 #endif
 
-void append_decimal(const Nat &a, std::string &out, size_t width) {
-    assert(is_normal(a));
-    size_t digits = decimal_digits(a);
+void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
+    assert(n == 0 || a[n - 1] != 0);
+    size_t digits = decimal_digits(a, n);
     size_t total = std::max(digits, width);
     size_t start = out.size();
     out.resize(start + total, '0');
-    if (a.empty()) return;
+    if (n == 0) return;
     char *p = out.data() + start + (total - digits);
-    size_t topDigits = digits - (a.size() - 1) * LIMB_DIGITS;
-    write_chunk(p, a.back(), int(topDigits));
+    size_t topDigits = digits - (n - 1) * LIMB_DIGITS;
+    write_chunk(p, a[n - 1], int(topDigits));
     p += topDigits;
-    size_t k = a.size() - 1;
+    size_t k = n - 1;
 #if defined(__SSE2__)
     for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
 #endif
     for (; k-- > 0; p += LIMB_DIGITS) write_limb(p, a[k]);
+}
+
+void append_decimal(const Nat &a, std::string &out, size_t width) {
+    assert(is_normal(a));
+    append_decimal(a.data(), a.size(), out, width);
 }
 
 std::string to_decimal(const Nat &a, size_t width) {

@@ -32,6 +32,8 @@ Nat from_decimal(std::string_view digits);
 // Appends the value to `out`, zero-padded on the left to at least `width` digits.
 // Zero with width 0 appends nothing.
 void append_decimal(const Nat &a, std::string &out, size_t width = 0);
+// The same for the n limbs a[0..n), least significant first, with no zero limb at the top.
+void append_decimal(const Limb *a, size_t n, std::string &out, size_t width = 0);
 std::string to_decimal(const Nat &a, size_t width = 0);
 size_t decimal_digits(const Nat &a);  // 0 for zero
 Nat from_u64(uint64_t v);

@@ -817,12 +817,17 @@ void expectShortProduct(const std::vector<std::string> &a, const Grid &va, const
     ASSERT_TRUE(matrix_words::readCanonicalIntegers(a, rows, inner, x)) << shown;
     ASSERT_TRUE(matrix_words::readCanonicalIntegers(b, inner, cols, y)) << shown;
     const matrix_words::IntegerMatrix c = matrix_words::shortCellProduct(x, y);
+    std::vector<std::string> texts;
+    matrix_words::shortCellProductTexts(x, y, texts);
     ASSERT_EQ(c.rows * c.cols, rows * cols) << shown;
+    ASSERT_EQ(texts.size(), rows * cols) << shown;
     for (size_t i = 0; i < rows; i++)
         for (size_t j = 0; j < cols; j++) {
             std::string cell;
             c.appendText(i * cols + j, cell);
-            ASSERT_EQ(cell, exactCell(va, vb, i, j, inner, cols).get_str()) << shown << " cell " << i << "," << j;
+            const std::string exact = exactCell(va, vb, i, j, inner, cols).get_str();
+            ASSERT_EQ(cell, exact) << shown << " cell " << i << "," << j;
+            ASSERT_EQ(texts[i * cols + j], exact) << shown << " cell " << i << "," << j << " as text";
         }
 }
 
