@@ -247,7 +247,7 @@ KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
     ScaledMatrix x, y;
     const bool marked = matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()) ||
-                        matrix_exact::unreadableQuotient(b.cells, matrixFractionMode());
+                        (&b != &a && matrix_exact::unreadableQuotient(b.cells, matrixFractionMode()));
     if (exactRoad(a, Scale::Rows, marked, x)) {
         // A*A: integer cells are read once and serve both factors
         if (x.rowDen.empty() && (&a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells)))

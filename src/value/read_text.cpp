@@ -78,6 +78,10 @@ bool readDecimal(std::string_view text, Decimal &out) {
 }
 
 bool isQuotientText(std::string_view text, std::string_view bars) {
+    // an integer, as most cells are, in one pass over its digits
+    std::string_view digits = text;
+    takeSign(digits, Sign::MinusOrPlus);
+    if (!digits.empty() && allDigits(digits)) return true;
     const size_t bar = findAnyOf(text, bars);
     bool negative;
     std::string_view whole, part;

@@ -63,6 +63,7 @@ TEST(ValueText, FractionsAndQuotientsComeOutReduced) {
         const char *text, *written;
     } quotients[] = {
         {"1.5|0.25", "6"}, {"-2.5", "-5|2"}, {".5", "1|2"},     {"5.", "5"},           {"+3", "3"},
+        {"-12", "-12"},    {"007", "7"},     {"+-3", "refused"}, {"--3", "refused"},
         {"1/0.0", "refused"}, {".", "refused"}, {"1.2.3", "refused"}, {"1|2|3", "refused"}, {"-", "refused"},
     };
     for (const auto &c : quotients) {
