@@ -232,7 +232,7 @@ struct LineTerm {
 // limbs of 10^18 whose sum with high 10^(18 width) is the value.
 class CellSum {
   public:
-    explicit CellSum(size_t width) : limbs_(width), sums_(width), gathered_(width) {}
+    explicit CellSum(size_t width) : limbs_(width), sums_(width), split_(width + 2), noTerm_(width) {}
 
     void clear() {
         std::fill(limbs_.begin(), limbs_.end(), 0);
@@ -316,25 +316,20 @@ class CellSum {
 
     // sums_ into the limbs, less r and c (of the same width) where given. Limb t gathers c0 of
     // column t, c1 of t - 1 and c2 of t - 2 with the kept limb, under 3 10^18, less two limbs:
-    // the carry out is floor(x / 10^18), from -3 to 3.
+    // the carry out is floor(x / 10^18), from -3 to 3. The columns split first, each on its
+    // own, so that their divisions overlap; split_ holds column t's limbs at t + 2, two empty
+    // columns below and the rest above (the limbs past the last column gather nothing new).
     void settle(size_t columns, const LineTerm *r, const LineTerm *c) {
         const size_t width = limbs_.size();
-        int64_t *g = gathered_.data();
-        std::fill(g, g + width, 0);
-        for (size_t t = 0; t < columns; t++) {
-            const ColumnLimbs s = splitColumn(sums_[t]);
-            g[t] += int64_t(s.c0);
-            g[t + 1] += int64_t(s.c1);
-            g[t + 2] += s.c2;
-        }
-        if (r) {
-            for (size_t t = 0; t < width; t++) g[t] -= int64_t(r->limbs[t]) + int64_t(c->limbs[t]);
-            high_ -= r->high + c->high;
-        }
+        ColumnLimbs *split = split_.data();
+        for (size_t t = 0; t < columns; t++) split[t + 2] = splitColumn(sums_[t]);
+        const uint64_t *rowTerm = r ? r->limbs : noTerm_.data(), *colTerm = c ? c->limbs : noTerm_.data();
+        if (r) high_ -= r->high + c->high;
         const int64_t B = int64_t(kBase);
         int64_t carry = 0;
         for (size_t t = 0; t < width; t++) {
-            const int64_t x = int64_t(limbs_[t]) + g[t] + carry;
+            const int64_t x = int64_t(limbs_[t]) + int64_t(split[t + 2].c0) + int64_t(split[t + 1].c1) + split[t].c2 -
+                              int64_t(rowTerm[t]) - int64_t(colTerm[t]) + carry;
             carry = int64_t(x >= B) + int64_t(x >= 2 * B) + int64_t(x >= 3 * B) - int64_t(x < 0) - int64_t(x < -B) -
                     int64_t(x < -2 * B);
             limbs_[t] = uint64_t(x - carry * B);
@@ -344,7 +339,8 @@ class CellSum {
 
     std::vector<uint64_t> limbs_;
     std::vector<Wide> sums_;
-    std::vector<int64_t> gathered_;
+    std::vector<ColumnLimbs> split_;
+    std::vector<uint64_t> noTerm_;
     int64_t high_ = 0;
 };
 
