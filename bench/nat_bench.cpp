@@ -66,3 +66,22 @@ static void BM_NatGcd(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(nat::gcd(a, b));
 }
 BENCHMARK(BM_NatGcd)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// Decimal text from a natural number and back, by length in digits: a matrix's cells are a few
+// hundred digits each, and every answer is written this way.
+static void BM_NatToDecimal(benchmark::State &state) {
+    const nat::Nat a = nat::from_decimal(randomDigits(size_t(state.range(0)), 34));
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        nat::append_decimal(a, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_NatToDecimal)->Arg(14)->Arg(200)->Arg(10000);
+
+static void BM_NatFromDecimal(benchmark::State &state) {
+    const std::string text = randomDigits(size_t(state.range(0)), 35);
+    for (auto _ : state) benchmark::DoNotOptimize(nat::from_decimal(text));
+}
+BENCHMARK(BM_NatFromDecimal)->Arg(14)->Arg(200)->Arg(10000);
