@@ -15,9 +15,6 @@
 
 namespace {
 
-// Room past a step's cells for the lines that close the answer (its separator and prompt).
-constexpr size_t kAnswerTailRoom = 256;
-
 constexpr char kOperatorTokens[] = "+-*/%@^!<>[]~";
 
 bool isOperatorToken(const std::string &token) {

@@ -300,6 +300,8 @@ void cmd_div(Calculator &calculator) {
         summary = (q == "0" || q.empty() ? std::string() : "(" + q + ")+") + "(" + polyn_to_string(remainder.get()) +
                   ")/(" + polyn_to_string(divisor.get()) + ")";
     }
+    // a quotient of megabytes goes into the answer at once, not through the stream's doublings
+    reserveStreamRoom(calculator.output, summary.size() + kAnswerTailRoom);
     out << "\n" << summary;
     writeClosingBlock(out);
 }

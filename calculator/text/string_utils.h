@@ -40,3 +40,5 @@ size_t matching_close_paren(const std::string &text, size_t open);
 // text is moved out and back, never copied; a stream whose writing position is not at the end
 // of its text is left as it is.
 void reserveStreamRoom(std::stringstream &out, size_t extra);
+// Room past an answer's long text for the lines that close it (its separator and prompt).
+constexpr size_t kAnswerTailRoom = 256;
