@@ -34,6 +34,12 @@
 
 namespace {
 
+// "out> " and the line's value: a long value takes its room in the answer at once.
+void writeOutValue(std::stringstream &output, const std::string &value) {
+    reserveLongTextRoom(output, value.size());
+    output << "\nout> " << value;
+}
+
 constexpr char kSeparator[] = "\n------------------------\n";
 constexpr char kMatrixLinePrefix[] = "__Matrix__=";
 constexpr char kNotAnExpression[] = "[plugin] It is NOT a valid expression!";
@@ -313,6 +319,7 @@ bool Calculator::answerNumerical(int32_t mode) {
         // A step no exact text could hold (a quotient by a sum of roots): the line's value in
         // decimals, computed as the numerical mode computes it, every decimal shown right.
         if (core.takeFractionApproximated()) value = decimalValueOfLine(core, commandText);
+        reserveLongTextRoom(output, value.size());
         output << value << "\n";
         showValue(value);
         if (core.getExpand() == 1) output << "ans: " << expandedFraction(value) << "\n" << "\n";
@@ -324,7 +331,7 @@ bool Calculator::answerNumerical(int32_t mode) {
         const ExactOfInfixText exact(inputLine);
         const std::string value =
             valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); }, &exact);
-        output << "\nout> " << value;
+        writeOutValue(output, value);
         showValue(value);
     }
     output << kSeparator << "\n";
@@ -358,14 +365,14 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             core.setExpression(tokenizePolynInfix(core));
             ConvertPolynInfixToPostfix(core);
             const std::string value = polyn_eval_postfix(InsertCommaInPolynPostfix(core), true);
-            output << "\nout> " << value;
+            writeOutValue(output, value);
             showValue(value);
         } else {
             // The names x_k it brings are registered first, each with a line before the answer.
             multipolyn_add_var(core.getExpression(), output);
             const std::string value = multiPolynValue(core);
             if (refusedByNormalisation(value)) return false;
-            output << "\nout> " << value;
+            writeOutValue(output, value);
             showValue(value);
         }
     } else if (mode & kComplexBit) {
@@ -376,7 +383,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         // A step the walk refuses (a power of exponent 1/2, 2^(1/2)*i) is computed as the
         // other modes compute a line of complex numbers.
         if (complexNumbers && isMessageText(value)) value = complexValue(core, inputLine);
-        output << "\nout> " << value;
+        writeOutValue(output, value);
         showValue(value);
     } else {
         // Symbols are tried on the line as typed, its "mod" the operator: the script knows its
@@ -393,7 +400,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         // complex numbers.
         if (complexNumbers) {
             const std::string value = complexValue(core, inputLine);
-            output << "\nout> " << value;
+            writeOutValue(output, value);
             showValue(value);
         } else if (mode & kFractionBit) {
             core.setExpression(tokenizeSymbolicInfix(core));
@@ -403,7 +410,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
                 writeMatrixExpression(postfix);
             } else {
                 const std::string value = EvalFractionPostfixExpression(core, postfix);
-                output << "\nout> " << value;
+                writeOutValue(output, value);
                 showValue(value);
                 if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
             }
@@ -415,7 +422,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
                 writeMatrixExpression(postfix);
             } else {
                 const std::string value = polyn_eval_postfix(postfix, true);
-                output << "\nout> " << value;
+                writeOutValue(output, value);
                 showValue(value);
             }
         }

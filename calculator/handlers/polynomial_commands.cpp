@@ -301,7 +301,7 @@ void cmd_div(Calculator &calculator) {
                   ")/(" + polyn_to_string(divisor.get()) + ")";
     }
     // a quotient of megabytes goes into the answer at once, not through the stream's doublings
-    reserveStreamRoom(calculator.output, summary.size() + kAnswerTailRoom);
+    reserveLongTextRoom(calculator.output, summary.size());
     out << "\n" << summary;
     writeClosingBlock(out);
 }

@@ -42,3 +42,11 @@ size_t matching_close_paren(const std::string &text, size_t open);
 void reserveStreamRoom(std::stringstream &out, size_t extra);
 // Room past an answer's long text for the lines that close it (its separator and prompt).
 constexpr size_t kAnswerTailRoom = 256;
+// A text this long is copied several times over by the stream's doublings; a shorter one
+// costs less than the taking of room.
+constexpr size_t kLongStreamText = size_t(1) << 16;
+// reserveStreamRoom for a text of `length` characters about to be written and the lines that
+// close the answer, when the text is long.
+inline void reserveLongTextRoom(std::stringstream &out, size_t length) {
+    if (length >= kLongStreamText) reserveStreamRoom(out, length + kAnswerTailRoom);
+}
