@@ -222,7 +222,7 @@ inline ColumnLimbs splitColumn(Wide v) {
     return s;
 }
 
-// A line's pair term (see pairTerms): the limbs and the high part of a CellSum's value.
+// A line's pair term (see PairTerms): the limbs and the high part of a CellSum's value.
 struct LineTerm {
     const uint64_t *limbs;
     int64_t high;
