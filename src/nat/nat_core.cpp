@@ -43,6 +43,25 @@ static inline Limb parse_limb(const char *p) {
     return Limb(p[0] - '0') * 100000000 + Limb(uint32_t(v));
 }
 
+#if defined(__SSE2__)
+// Two whole limbs from 18 digits, hi's nine then lo's: the first digit of each alone, the eight
+// after it of both in one register, joined by products that add neighbours, by pairs, fours
+// and eights (10 a + b, 100 a + b, 10^4 a + b, each within 16-bit factors).
+static inline void parse_limb_pair(const char *p, Limb &hi, Limb &lo) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i digits = _mm_sub_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 1)),
+                                                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 10))),
+                                        _mm_set1_epi8('0'));
+    const __m128i tens = _mm_set1_epi32(10 | 1 << 16);
+    const __m128i twos = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                         _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(100 | 1 << 16));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | 1 << 16));
+    hi = Limb(p[0] - '0') * 100000000 + Limb(_mm_cvtsi128_si32(eights));
+    lo = Limb(p[LIMB_DIGITS] - '0') * 100000000 + Limb(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+#endif
+
 Nat from_decimal(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == '0') i++;  // leading zeros carry no limbs
@@ -50,6 +69,10 @@ Nat from_decimal(std::string_view s) {
     size_t n = s.size() - i;
     Nat a((n + LIMB_DIGITS - 1) / LIMB_DIGITS);
     size_t k = 0;
+#if defined(__SSE2__)
+    for (; n >= 2 * size_t(LIMB_DIGITS); n -= 2 * LIMB_DIGITS, k += 2)
+        parse_limb_pair(p + n - 2 * LIMB_DIGITS, a[k + 1], a[k]);
+#endif
     while (n >= size_t(LIMB_DIGITS)) {
         a[k++] = parse_limb(p + n - LIMB_DIGITS);
         n -= LIMB_DIGITS;
