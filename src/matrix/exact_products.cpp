@@ -321,12 +321,10 @@ Roads roadsOf(const IntegerMatrix &a, const IntegerMatrix &b) {
     return r;
 }
 
-}  // namespace
-
-IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
+// a b on the road `roads` chooses.
+IntegerMatrix productOn(const IntegerMatrix &a, const IntegerMatrix &b, const Roads &roads) {
     // a square (b is a itself) takes a's norms and residues for both factors
     const bool square = &a == &b;
-    const Roads roads = roadsOf(a, b);
     if (std::isinf(roads.bound)) return zeros(a.rows, b.cols);
     if (roads.bound < kWordBits) return wordProduct(a, b);
     // the road of the lowest estimate; the transform road may still decline (no plan, or too
@@ -347,9 +345,18 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) {
     return joined(a.rows, b.cols, primes, rc);
 }
 
-bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts) {
+}  // namespace
+
+IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b) { return productOn(a, b, roadsOf(a, b)); }
+
+bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts,
+                  IntegerMatrix &value) {
+    // the roads are measured once for either answer (the norms read every cell)
     const Roads roads = roadsOf(a, b);
-    if (!roads.shortCells) return false;
+    if (!roads.shortCells) {
+        value = productOn(a, b, roads);
+        return false;
+    }
     shortCellProductTexts(a, b, texts);
     return true;
 }

@@ -22,9 +22,11 @@ bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, s
 
 // a * b, for a.cols == b.rows.
 IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b);
-// a * b written straight as the texts of appendText where the road of short cells takes it
-// (the matrix small and its cells a few limbs long); false, with nothing written, otherwise.
-bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts);
+// a * b as well: written straight as the texts of appendText where the road of short cells
+// takes it (the matrix small and its cells a few limbs long); otherwise, false, its value into
+// `value` and nothing written.
+bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts,
+                  IntegerMatrix &value);
 // a^e of a square matrix, e >= 1.
 IntegerMatrix power(const IntegerMatrix &a, uint64_t e);
 

@@ -214,16 +214,14 @@ KV_Matrix written(const matrix_words::IntegerMatrix &c, const std::vector<nat::N
 // where it can.
 KV_Matrix productWritten(const matrix_words::IntegerMatrix &a, const matrix_words::IntegerMatrix &b,
                          const std::vector<nat::Nat> &rowDen, const std::vector<nat::Nat> &colDen) {
-    if (rowDen.empty() && colDen.empty()) {
-        KV_Matrix p;
-        if (matrix_words::productTexts(a, b, p.cells)) {
-            p.rows = a.rows;
-            p.cols = b.cols;
-            p.size = p.rows * p.cols;
-            return p;
-        }
-    }
-    return written(matrix_words::product(a, b), rowDen, colDen);
+    if (!rowDen.empty() || !colDen.empty()) return written(matrix_words::product(a, b), rowDen, colDen);
+    KV_Matrix p;
+    matrix_words::IntegerMatrix value;
+    if (!matrix_words::productTexts(a, b, p.cells, value)) return written(value, {}, {});
+    p.rows = a.rows;
+    p.cols = b.cols;
+    p.size = p.rows * p.cols;
+    return p;
 }
 
 }  // namespace
