@@ -28,7 +28,8 @@ std::string literalText(const KV_Matrix &m) { return m.literal(); }
 bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Matrix m) {
     std::string literal = literalText(m);
     Variable<KV_Matrix> *stored = nullptr;
-    const bool existed = update_matrix_variable(name, calculator.variables, literal, stored);
+    // taken only by a matrix variable of the name: otherwise it is still here for the new entry
+    const bool existed = update_matrix_variable(name, calculator.variables, std::move(literal), stored);
     if (!existed) {
         // A variable of another type under the name would keep its entry and leave the matrix
         // slot empty: the name now means the matrix.

@@ -1,6 +1,7 @@
 #include "variables/symbol_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "globals.h"
 #include "multipolyn.h"
@@ -97,7 +98,7 @@ bool variable_value(const std::string &name, const VariableTable &table, std::st
     return true;
 }
 
-bool update_matrix_variable(const std::string &name, VariableTable &table, const std::string &literal,
+bool update_matrix_variable(const std::string &name, VariableTable &table, std::string &&literal,
                             Variable<KV_Matrix> *&matrix) {
     auto it = table.find(name);
     if (it == table.end()) return false;
@@ -105,8 +106,8 @@ bool update_matrix_variable(const std::string &name, VariableTable &table, const
     // through a null object.
     Variable<KV_Matrix> *slot = it->second.slotAs<KV_Matrix>(kMatrixType);
     if (slot == nullptr) return false;
-    it->second.valueText = literal;
     it->second.text = literal;
+    it->second.valueText = std::move(literal);
     matrix = slot;
     return true;
 }

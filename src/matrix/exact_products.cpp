@@ -2,6 +2,7 @@
 #include "matrix/exact_products.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -48,6 +49,24 @@ void normsLog2(const IntegerMatrix &m, double &rowSum, double &entry) {
         for (size_t j = 0; j < m.cols; j++) entry = std::max(entry, row[j] = m.log2Of(i * m.cols + j));
         rowSum = std::max(rowSum, log2Sum(row));
     }
+}
+
+MatrixShape shapeOf(const IntegerMatrix &m) {
+    MatrixShape s{m.rows, m.cols, !m.cells.empty()};
+    normsLog2(m, s.rowSumBits, s.entryBits);
+    for (size_t k = 0; k < m.rows * m.cols; k++) s.nonzero += !m.isZero(k);
+    if (!s.inLimbs) {
+        s.averageLimbs = m.wides.empty() ? 1 : 2;
+        s.longestLimbs = m.wides.empty() ? 3 : 5;
+        return s;
+    }
+    double limbs = 0;
+    for (const value::Integer &x : m.cells) {
+        limbs += double(x.magnitude.size());
+        s.longestLimbs = std::max(s.longestLimbs, x.magnitude.size());
+    }
+    s.averageLimbs = std::max(1.0, limbs / double(m.cells.size()));
+    return s;
 }
 
 IntegerMatrix zeros(size_t rows, size_t cols) { return IntegerMatrix{rows, cols, std::vector<int64_t>(rows * cols), {}, {}}; }
@@ -159,20 +178,12 @@ IntegerMatrix joined(size_t rows, size_t cols, const std::vector<uint32_t> &prim
 constexpr double kResidueLimbNs = 0.2, kModularProductNs = 0.15, kSumLimbNs = 0.5;
 constexpr double kPrimeBits = 25.9, kLimbBits = 29.9;
 
-double averageLimbs(const IntegerMatrix &m) {
-    if (m.cells.empty()) return m.wides.empty() ? 1 : 2;
-    double limbs = 0;
-    for (const value::Integer &x : m.cells) limbs += double(x.magnitude.size());
-    return std::max(1.0, limbs / double(m.cells.size()));
-}
-
 // The residue road of a b whose entries lie within 2^bound, with `products` products of the
 // residue matrices (one for a product, the squarings and products of a power).
-double residueNs(const IntegerMatrix &a, const IntegerMatrix &b, double bound, double products) {
+double residueNs(const MatrixShape &a, const MatrixShape &b, bool square, double bound, double products) {
     const double primes = (bound + 10) / kPrimeBits;
-    // a square's residues (a and b the same object) are taken once
-    const double in = double(a.rows * a.cols) * averageLimbs(a) +
-                      (&a == &b ? 0 : double(b.rows * b.cols) * averageLimbs(b));
+    // a square's residues are taken once
+    const double in = double(a.rows * a.cols) * a.averageLimbs + (square ? 0 : double(b.rows * b.cols) * b.averageLimbs);
     const double out = double(a.rows * b.cols) * (primes <= 4 ? 4 : primes * kPrimeBits / kLimbBits);
     return primes * ((in + out) * kResidueLimbNs +
                      products * double(a.rows) * double(a.cols) * double(b.cols) * kModularProductNs);
@@ -253,19 +264,74 @@ value::Integer IntegerMatrix::integer(size_t k) const {
     return value::integerOfWide(wides.empty() ? Wide(words[k]) : wides[k]);
 }
 
+namespace {
+
+// The length of the longest of the canonical integers (digits with no sign), or false.
+bool longestCanonical(const std::vector<std::string> &texts, size_t cells, size_t &longest) {
+    longest = 0;
+    for (size_t k = 0; k < cells; k++) {
+        std::string_view t = texts[k];
+        const bool negative = !t.empty() && t[0] == '-';
+        if (negative) t.remove_prefix(1);
+        if (t.empty() || !isAllDigits(t) || (t[0] == '0' && (t.size() > 1 || negative))) return false;
+        longest = std::max(longest, t.size());
+    }
+    return true;
+}
+
+// Beyond this many digits the cells of an integer matrix are held in limbs (below, in 128 bits).
+constexpr size_t kWideDigits = 38;
+
+// The magnitude written by canonical digits as a double, from its first 18 (within the range
+// of doubles up to 300 digits).
+double valueOfDigits(std::string_view d) {
+    static const std::array<double, 300> tens = [] {
+        std::array<double, 300> t{};
+        t[0] = 1;
+        for (size_t k = 1; k < t.size(); k++) t[k] = t[k - 1] * 10;
+        return t;
+    }();
+    const size_t lead = std::min(d.size(), kWordDigits);
+    uint64_t v = 0;
+    for (size_t i = 0; i < lead; i++) v = v * 10 + uint64_t(d[i] - '0');
+    return double(v) * tens[d.size() - lead];
+}
+
+// The shape of the matrix of these canonical integer texts, where they make one in limbs short
+// enough for the road of short cells (the one road that reads texts); false for any other cells.
+bool shortShapeOfTexts(const std::vector<std::string> &texts, size_t rows, size_t cols, MatrixShape &s) {
+    size_t longest = 0;
+    if (!longestCanonical(texts, rows * cols, longest) || longest <= kWideDigits) return false;
+    s = MatrixShape{rows, cols, true};
+    s.longestLimbs = (longest + nat::LIMB_DIGITS - 1) / nat::LIMB_DIGITS;
+    if (!shortCellsFit(s, s)) return false;
+    // the norms from the cells' values in doubles (the short cells lie far within their range)
+    double limbs = 0, rowSum = 0, entry = 0;
+    for (size_t i = 0; i < rows; i++) {
+        double sum = 0;
+        for (size_t k = i * cols; k < (i + 1) * cols; k++) {
+            const std::string_view d = std::string_view(texts[k]).substr(texts[k][0] == '-');
+            if (d == "0") continue;
+            const double v = valueOfDigits(d);
+            sum += v;
+            entry = std::max(entry, v);
+            s.nonzero++;
+            limbs += double((d.size() + nat::LIMB_DIGITS - 1) / nat::LIMB_DIGITS);
+        }
+        rowSum = std::max(rowSum, sum);
+    }
+    s.rowSumBits = std::log2(rowSum);
+    s.entryBits = std::log2(entry);
+    s.averageLimbs = std::max(1.0, limbs / double(rows * cols));
+    return true;
+}
+
+}  // namespace
+
 bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, size_t cols, IntegerMatrix &out) {
     out = IntegerMatrix{rows, cols, std::vector<int64_t>(rows * cols), {}, {}};
-    auto canonical = [](std::string_view t, bool &negative) {
-        negative = !t.empty() && t[0] == '-';
-        if (negative) t.remove_prefix(1);
-        return !t.empty() && isAllDigits(t) && !(t[0] == '0' && (t.size() > 1 || negative));
-    };
     size_t longest = 0;
-    for (size_t k = 0; k < rows * cols; k++) {
-        bool negative = false;
-        if (!canonical(texts[k], negative)) return false;
-        longest = std::max(longest, texts[k].size() - negative);
-    }
+    if (!longestCanonical(texts, rows * cols, longest)) return false;
     if (longest <= kWordDigits) {
         for (size_t k = 0; k < rows * cols; k++) {
             const bool negative = texts[k][0] == '-';
@@ -276,7 +342,7 @@ bool readCanonicalIntegers(const std::vector<std::string> &texts, size_t rows, s
         return true;
     }
     out.words.clear();
-    if (longest <= 38) { // below 2^127
+    if (longest <= kWideDigits) { // below 2^127
         out.wides.resize(rows * cols);
         for (size_t k = 0; k < rows * cols; k++) {
             const bool negative = texts[k][0] == '-';
@@ -306,19 +372,20 @@ struct Roads {
     bool shortCells = false;
 };
 
-Roads roadsOf(const IntegerMatrix &a, const IntegerMatrix &b) {
-    double rowSum, entry, rowSumB, entryB;
-    normsLog2(a, rowSum, entry);
-    if (&a == &b) rowSumB = rowSum, entryB = entry;
-    else normsLog2(b, rowSumB, entryB);
-    Roads r{rowSum + entryB};
+Roads roadsOf(const MatrixShape &a, const MatrixShape &b, bool square) {
+    Roads r{a.rowSumBits + b.entryBits};
     if (std::isinf(r.bound) || r.bound < kWordBits) return r;
-    const bool limbs = !a.cells.empty() || !b.cells.empty();
-    r.residues = residueNs(a, b, r.bound, 1);
-    r.direct = limbs ? directNs(a.rows, a.cols, b.cols, averageLimbs(a), averageLimbs(b)) : r.residues;
-    r.transform = limbs ? transformNs(a, b) : std::numeric_limits<double>::infinity();
+    const bool limbs = a.inLimbs || b.inLimbs;
+    r.residues = residueNs(a, b, square, r.bound, 1);
+    r.direct = limbs ? directNs(a.rows, a.cols, b.cols, a.averageLimbs, b.averageLimbs) : r.residues;
+    r.transform = limbs ? transformNs(a, b, square) : std::numeric_limits<double>::infinity();
     r.shortCells = shortCellsFit(a, b) && shortCellNs(a, b) < std::min({r.residues, r.direct, r.transform});
     return r;
+}
+
+Roads roadsOf(const IntegerMatrix &a, const IntegerMatrix &b) {
+    const MatrixShape sa = shapeOf(a);
+    return roadsOf(sa, &a == &b ? sa : shapeOf(b), &a == &b);
 }
 
 // a b on the road `roads` chooses.
@@ -361,22 +428,32 @@ bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<st
     return true;
 }
 
+bool productTexts(const std::vector<std::string> &a, size_t rows, size_t inner, const std::vector<std::string> &b,
+                  size_t cols, bool square, std::vector<std::string> &texts) {
+    MatrixShape sa, sb;
+    if (!shortShapeOfTexts(a, rows, inner, sa)) return false;
+    if (square) sb = sa;
+    else if (!shortShapeOfTexts(b, inner, cols, sb)) return false;
+    if (!roadsOf(sa, sb, square).shortCells) return false;
+    shortCellProductTexts(a, sa, square ? a : b, sb, texts);
+    return true;
+}
+
 IntegerMatrix power(const IntegerMatrix &a, uint64_t e) {
     if (e <= 1) return a;
-    double rowSum, entry;
-    normsLog2(a, rowSum, entry);
+    const MatrixShape s = shapeOf(a);
     // |a^e| <= |a|^e entrywise, whose entries are at most the largest row sum to the e-1 times
     // the largest entry
-    const double bound = double(e - 1) * rowSum + entry;
+    const double bound = double(e - 1) * s.rowSumBits + s.entryBits;
     if (std::isinf(bound)) return zeros(a.rows, a.cols);
     const size_t n = a.rows;
     const int top = std::bit_width(e) - 1;
     if (!a.cells.empty()) {
         // Long cells and few rows: squarings of the cells themselves, whose lengths double, cost
         // about the last ones; the residues pay for every prime of the last bound at each step.
-        double chain = 0, limbs = averageLimbs(a);
+        double chain = 0, limbs = s.averageLimbs;
         for (int bit = top - 1; bit >= 0; bit--, limbs *= 2) chain += 2 * directNs(n, n, n, limbs, limbs);
-        if (chain < residueNs(a, a, std::max(bound, 0.0), 2.0 * top)) {
+        if (chain < residueNs(s, s, true, std::max(bound, 0.0), 2.0 * top)) {
             IntegerMatrix x = a;
             for (int bit = top - 1; bit >= 0; bit--) {
                 x = product(x, x);

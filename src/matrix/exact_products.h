@@ -27,6 +27,11 @@ IntegerMatrix product(const IntegerMatrix &a, const IntegerMatrix &b);
 // `value` and nothing written.
 bool productTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts,
                   IntegerMatrix &value);
+// The same from the cells' texts (rows x inner, inner x cols; `square`: b's cells are a's),
+// written straight from the texts where they are canonical integers (as above) and the road of
+// short cells takes them; otherwise, false and nothing written.
+bool productTexts(const std::vector<std::string> &a, size_t rows, size_t inner, const std::vector<std::string> &b,
+                  size_t cols, bool square, std::vector<std::string> &texts);
 // a^e of a square matrix, e >= 1.
 IntegerMatrix power(const IntegerMatrix &a, uint64_t e);
 

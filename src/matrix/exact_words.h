@@ -39,6 +39,18 @@ struct IntegerMatrix {
     value::Integer integer(size_t k) const;
 };
 
+// What the choice of a product's road reads of a factor, measured on its cells or on their
+// texts: its size, its cells' lengths in limbs of 10^9 (a word's value counts as 3, 128 bits as
+// 5), the cells that are not zero, and log2 of the largest sum of |m_ij| along a row and of the
+// largest |m_ij| (-infinity for a zero matrix).
+struct MatrixShape {
+    size_t rows = 0, cols = 0;
+    bool inLimbs = false;  // the cells held in limbs, not in words
+    double averageLimbs = 1;
+    size_t longestLimbs = 0, nonzero = 0;
+    double rowSumBits = 0, entryBits = 0;
+};
+
 // The determinant of the n x n matrix in row order.
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n);
 

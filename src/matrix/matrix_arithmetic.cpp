@@ -243,6 +243,15 @@ KV_Matrix KV_Matrix::elementwiseProduct(const KV_Matrix &b) const {
 
 KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
+    // short integer cells: their texts read straight into the product's limbs
+    KV_Matrix p;
+    const bool square = &a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells);
+    if (matrix_words::productTexts(a.cells, a.rows, a.cols, b.cells, b.cols, square, p.cells)) {
+        p.rows = a.rows;
+        p.cols = b.cols;
+        p.size = p.rows * p.cols;
+        return p;
+    }
     ScaledMatrix x, y;
     const bool marked = matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()) ||
                         (&b != &a && matrix_exact::unreadableQuotient(b.cells, matrixFractionMode()));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ constexpr uint64_t kShifted = kBase << kShift;
 constexpr uint64_t kInverse = uint64_t(~Unsigned(0) / kShifted);
 // A word holds 18 decimal digits; a value of 128 bits needs 3 such limbs.
 constexpr size_t kWideLimbs = 3;
+// Cells of up to this many limbs of 10^18 (288 digits): beyond, the residues and the
+// transforms are the roads (a cell's product costs the square of its limbs here).
+constexpr size_t kMaxStride = 16;
 
 // (high 2^64 + low) / kShifted for high < kShifted; the remainder in `r`.
 inline uint64_t divideStep(uint64_t high, uint64_t low, uint64_t &r) {
@@ -62,6 +66,8 @@ struct SignedLimbs {
     std::vector<int64_t> limbs;
 };
 
+size_t strideOf(const MatrixShape &m) { return m.inLimbs ? std::max<size_t>(1, (m.longestLimbs + 1) / 2) : kWideLimbs; }
+
 size_t strideOf(const IntegerMatrix &m) {
     size_t stride = 1;
     if (m.cells.empty()) return kWideLimbs;
@@ -69,13 +75,17 @@ size_t strideOf(const IntegerMatrix &m) {
     return stride;
 }
 
+// The n limbs of 10^9 d[0..n) paired into limbs of 10^18 with the sign, into out[0], out[1], ...
+void pairLimbs(const nat::Limb *d, size_t n, bool negative, int64_t *out) {
+    const int64_t sign = negative ? -1 : 1;
+    for (size_t p = 0; p < n; p += 2) out[p / 2] = sign * int64_t(d[p] + (p + 1 < n ? uint64_t(d[p + 1]) * nat::BASE : 0));
+}
+
 // Cell k's limbs, signed, into out[0], out[1], ...
 void writeLimbs(const IntegerMatrix &m, size_t k, int64_t *out) {
     if (!m.cells.empty()) {
         const nat::Nat &d = m.cells[k].magnitude;
-        const int64_t sign = m.cells[k].negative ? -1 : 1;
-        for (size_t p = 0; p < d.size(); p += 2)
-            out[p / 2] = sign * int64_t(d[p] + (p + 1 < d.size() ? uint64_t(d[p + 1]) * nat::BASE : 0));
+        pairLimbs(d.data(), d.size(), m.cells[k].negative, out);
         return;
     }
     const Wide v = m.wides.empty() ? Wide(m.words[k]) : m.wides[k];
@@ -88,17 +98,47 @@ void writeLimbs(const IntegerMatrix &m, size_t k, int64_t *out) {
     }
 }
 
-// The rows of m (`byRows`) or its columns, each as `inner` cells of `stride` limbs (zero cells
-// after the matrix's own).
-SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride, size_t inner) {
+// A cell's text (a canonical integer of at most 2 stride limbs), its limbs into out[0], ...
+void writeLimbs(const std::string &text, int64_t *out) {
+    const bool negative = text[0] == '-';
+    nat::Limb d[2 * kMaxStride];
+    pairLimbs(d, nat::from_decimal(std::string_view(text).substr(negative), d), negative, out);
+}
+
+// The rows of a rows x cols matrix (`byRows`) or its columns, each as `inner` cells of `stride`
+// limbs (zero cells after the matrix's own); `write(k, out)` writes cell k's.
+template <typename Write>
+SignedLimbs linesOf(size_t rows, size_t cols, bool byRows, size_t stride, size_t inner, Write write) {
     SignedLimbs x;
     x.stride = stride;
-    const size_t lines = byRows ? m.rows : m.cols, own = byRows ? m.cols : m.rows;
+    const size_t lines = byRows ? rows : cols, own = byRows ? cols : rows;
     x.limbs.assign(lines * inner * stride, 0);
     for (size_t line = 0; line < lines; line++)
         for (size_t k = 0; k < own; k++)
-            writeLimbs(m, byRows ? line * m.cols + k : k * m.cols + line, &x.limbs[(line * inner + k) * stride]);
+            write(byRows ? line * cols + k : k * cols + line, &x.limbs[(line * inner + k) * stride]);
     return x;
+}
+
+// The columns of an n x n matrix as lines of `inner` cells, from its rows as lines.
+SignedLimbs columnsOf(const SignedLimbs &rows, size_t n, size_t inner) {
+    const size_t L = rows.stride;
+    SignedLimbs x;
+    x.stride = L;
+    x.limbs.assign(n * inner * L, 0);
+    for (size_t j = 0; j < n; j++)
+        for (size_t k = 0; k < n; k++)
+            std::copy_n(&rows.limbs[(k * inner + j) * L], L, &x.limbs[(j * inner + k) * L]);
+    return x;
+}
+
+SignedLimbs linesOf(const IntegerMatrix &m, bool byRows, size_t stride, size_t inner) {
+    return linesOf(m.rows, m.cols, byRows, stride, inner, [&](size_t k, int64_t *out) { writeLimbs(m, k, out); });
+}
+
+SignedLimbs linesOf(const std::vector<std::string> &texts, const MatrixShape &m, bool byRows, size_t stride,
+                    size_t inner) {
+    return linesOf(m.rows, m.cols, byRows, stride, inner,
+                   [&](size_t k, int64_t *out) { writeLimbs(texts[k], out); });
 }
 
 // ---- the column sums of a cell of the product ----
@@ -160,9 +200,6 @@ void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums)
     columnSums<L>(uv, uv + L, 2 * L, count, sums);
 }
 
-// Cells of up to this many limbs of 10^18 (288 digits): beyond, the residues and the
-// transforms are the roads (a cell's product costs the square of its limbs here).
-constexpr size_t kMaxStride = 16;
 
 // The limbs of a cell of the product: the longest product, a limb for the carries of its sum
 // (fewer than 10^18 terms) and one of room.
@@ -352,11 +389,9 @@ constexpr double kLimbProductNs = 0.22, kCellLimbNs = 6;
 
 }  // namespace
 
-bool shortCellsFit(const IntegerMatrix &a, const IntegerMatrix &b) {
-    return std::max(strideOf(a), strideOf(b)) <= kMaxStride;
-}
+bool shortCellsFit(const MatrixShape &a, const MatrixShape &b) { return std::max(strideOf(a), strideOf(b)) <= kMaxStride; }
 
-double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b) {
+double shortCellNs(const MatrixShape &a, const MatrixShape &b) {
     const double L = double(std::max(strideOf(a), strideOf(b)));
     return double(a.rows) * double(b.cols) * (double(a.cols) * L * L * kLimbProductNs + L * kCellLimbNs);
 }
@@ -396,28 +431,31 @@ class PairTerms {
     std::vector<int64_t> highs_;
 };
 
-// a b, each cell written into out[i * b.cols + j] (an Integer or a text).
+// The inner size of the lines of cells of L limbs for an inner size n: an odd one gains a zero
+// cell where the pairs take the product (its pair is the last product alone).
+bool pairsTake(size_t L, size_t n) { return L <= kMaxPairStride && n >= 4; }
+size_t innerFor(size_t L, size_t n) { return pairsTake(L, n) ? n + n % 2 : n; }
+
+// The product of the rows x (rows of a) and columns y (of b) of `inner` cells of L limbs (the
+// n of a b's own, then zeros), each cell written into out[i * cols + j] (an Integer or a text).
 template <typename Cell>
-void productInto(const IntegerMatrix &a, const IntegerMatrix &b, Cell *out) {
-    // both factors in cells of the longer stride: one unrolled kernel for the pair
-    const size_t L = std::max(strideOf(a), strideOf(b)), n = a.cols;
+void productInto(const SignedLimbs &x, const SignedLimbs &y, size_t rows, size_t n, size_t cols, Cell *out) {
+    const size_t L = x.stride, inner = innerFor(L, n);
     const size_t width = widthFor(L);
     CellSum sum(width);
     // each cell of the product: its sum cleared, its blocks added by `blocks`, its value written
     auto eachCell = [&](auto &&blocks) {
-        for (size_t i = 0; i < a.rows; i++)
-            for (size_t j = 0; j < b.cols; j++) {
+        for (size_t i = 0; i < rows; i++)
+            for (size_t j = 0; j < cols; j++) {
                 engineStopPoint();
                 sum.clear();
                 blocks(i, j);
-                sum.write(out[i * b.cols + j]);
+                sum.write(out[i * cols + j]);
             }
     };
-    if (L <= kMaxPairStride && n >= 4) {
-        // an odd inner size gains a zero cell: its pair is the last product alone
-        const size_t inner = n + n % 2, pairs = inner / 2;
-        const SignedLimbs x = linesOf(a, true, L, inner), y = linesOf(b, false, L, inner);
-        const PairTerms rowTerms(x, a.rows, inner, width), colTerms(y, b.cols, inner, width);
+    if (pairsTake(L, n)) {
+        const size_t pairs = inner / 2;
+        const PairTerms rowTerms(x, rows, inner, width), colTerms(y, cols, inner, width);
         const Columns fixed = kPairColumns[L - 1];
         // a block adds at most block L products under 4 10^36 to a column
         const size_t block = std::max<size_t>(1, kColumnProducts / (4 * L));
@@ -430,7 +468,6 @@ void productInto(const IntegerMatrix &a, const IntegerMatrix &b, Cell *out) {
         });
         return;
     }
-    const SignedLimbs x = linesOf(a, true, L, n), y = linesOf(b, false, L, n);
     const Columns fixed = L <= kMaxStride ? kColumns[L - 1] : nullptr;
     // a block of the inner index adds at most block L products to a column
     const size_t block = std::max<size_t>(1, kColumnProducts / L);
@@ -439,6 +476,14 @@ void productInto(const IntegerMatrix &a, const IntegerMatrix &b, Cell *out) {
         for (size_t k0 = 0; k0 < n; k0 += block)
             sum.add(L, fixed, row + k0 * L, col + k0 * L, std::min(block, n - k0));
     });
+}
+
+// a b, each cell written into out[i * b.cols + j].
+template <typename Cell>
+void productInto(const IntegerMatrix &a, const IntegerMatrix &b, Cell *out) {
+    // both factors in cells of the longer stride: one unrolled kernel for the pair
+    const size_t L = std::max(strideOf(a), strideOf(b)), inner = innerFor(L, a.cols);
+    productInto(linesOf(a, true, L, inner), linesOf(b, false, L, inner), a.rows, a.cols, b.cols, out);
 }
 
 }  // namespace
@@ -452,6 +497,18 @@ IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
 void shortCellProductTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts) {
     texts.assign(a.rows * b.cols, std::string());
     productInto(a, b, texts.data());
+}
+
+void shortCellProductTexts(const std::vector<std::string> &a, const MatrixShape &sa, const std::vector<std::string> &b,
+                           const MatrixShape &sb, std::vector<std::string> &texts) {
+    const size_t L = std::max(strideOf(sa), strideOf(sb)), inner = innerFor(L, sa.cols);
+    // the cells are read into limbs on the stack
+    if (!sa.inLimbs || !sb.inLimbs || L > kMaxStride) throw std::logic_error("short cells: texts beyond the road");
+    texts.assign(sa.rows * sb.cols, std::string());
+    const SignedLimbs x = linesOf(a, sa, true, L, inner);
+    // a square's columns are its rows' cells, read once
+    const SignedLimbs y = &a == &b ? columnsOf(x, sa.rows, inner) : linesOf(b, sb, false, L, inner);
+    productInto(x, y, sa.rows, sa.cols, sb.cols, texts.data());
 }
 
 }  // namespace matrix_words

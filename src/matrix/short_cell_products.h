@@ -20,8 +20,12 @@ namespace matrix_words {
 IntegerMatrix shortCellProduct(const IntegerMatrix &a, const IntegerMatrix &b);
 // The same written straight into texts as IntegerMatrix::appendText writes them, row by row.
 void shortCellProductTexts(const IntegerMatrix &a, const IntegerMatrix &b, std::vector<std::string> &texts);
-// Whether it can take the cells of a and b, and its estimated time in nanoseconds.
-bool shortCellsFit(const IntegerMatrix &a, const IntegerMatrix &b);
-double shortCellNs(const IntegerMatrix &a, const IntegerMatrix &b);
+// The same from the texts of the cells (rows x inner and inner x cols, canonical integers as
+// readCanonicalIntegers takes them) of the shapes given, read straight into the limbs.
+void shortCellProductTexts(const std::vector<std::string> &a, const MatrixShape &sa, const std::vector<std::string> &b,
+                           const MatrixShape &sb, std::vector<std::string> &texts);
+// Whether it can take the cells of factors of these shapes, and its estimated time in nanoseconds.
+bool shortCellsFit(const MatrixShape &a, const MatrixShape &b);
+double shortCellNs(const MatrixShape &a, const MatrixShape &b);
 
 }  // namespace matrix_words

@@ -52,25 +52,16 @@ struct CellLimbs {
     }
 };
 
-// The longest cell in limbs (a word's value has at most 3, 128 bits at most 5), and the cells
-// that are not zero.
-void measure(const IntegerMatrix &m, size_t &longest, size_t &nonzero) {
-    const size_t cells = m.rows * m.cols;
-    longest = nonzero = 0;
-    for (size_t k = 0; k < cells; k++) nonzero += !m.isZero(k);
-    if (m.cells.empty()) {
-        longest = m.wides.empty() ? 3 : 5;
-        return;
-    }
+// The longest cell in limbs (a word's value has at most 3, 128 bits at most 5).
+size_t longestOf(const IntegerMatrix &m) {
+    if (m.cells.empty()) return m.wides.empty() ? 3 : 5;
+    size_t longest = 0;
     for (const value::Integer &x : m.cells) longest = std::max(longest, x.magnitude.size());
+    return longest;
 }
 
-bool planFor(const IntegerMatrix &a, const IntegerMatrix &b, DecimalSumPlan &plan, size_t &inA, size_t &inB) {
-    size_t la, lb;
-    measure(a, la, inA);
-    if (&a == &b) lb = la, inB = 0;
-    else measure(b, lb, inB);
-    return la > 0 && lb > 0 && nat::detail::plan_decimal_sum(la, lb, a.cols, plan);
+bool planFor(size_t la, size_t lb, size_t inner, DecimalSumPlan &plan) {
+    return la > 0 && lb > 0 && nat::detail::plan_decimal_sum(la, lb, inner, plan);
 }
 
 // The transforms of m's cells at the plan (a zero cell's holds no pieces).
@@ -86,10 +77,11 @@ std::vector<Spectrum> spectraOf(const IntegerMatrix &m, const DecimalSumPlan &pl
 
 }  // namespace
 
-double transformNs(const IntegerMatrix &a, const IntegerMatrix &b) {
+double transformNs(const MatrixShape &a, const MatrixShape &b, bool square) {
     DecimalSumPlan plan;
-    size_t inA, inB;
-    if (!planFor(a, b, plan, inA, inB)) return std::numeric_limits<double>::infinity();
+    if (!planFor(a.longestLimbs, square ? a.longestLimbs : b.longestLimbs, a.cols, plan))
+        return std::numeric_limits<double>::infinity();
+    const size_t inA = a.nonzero, inB = square ? 0 : b.nonzero;
     const double spectrum = 2 * double(plan.n) * sizeof(double);
     if (double(inA + inB) * spectrum > kMaxSpectrumBytes) return std::numeric_limits<double>::infinity();
     const double entries = double(a.rows) * double(b.cols), products = entries * double(a.cols);
@@ -101,8 +93,7 @@ double transformNs(const IntegerMatrix &a, const IntegerMatrix &b) {
 
 bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMatrix &c) {
     DecimalSumPlan plan;
-    size_t inA, inB;
-    if (!planFor(a, b, plan, inA, inB)) return false;
+    if (!planFor(longestOf(a), &a == &b ? longestOf(a) : longestOf(b), a.cols, plan)) return false;
     const std::vector<Spectrum> sa = spectraOf(a, plan), sb = &a == &b ? std::vector<Spectrum>() : spectraOf(b, plan);
     const std::vector<Spectrum> &right = &a == &b ? sa : sb;
     const size_t inner = a.cols, n = plan.n;

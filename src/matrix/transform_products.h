@@ -12,8 +12,8 @@ namespace matrix_words {
 
 // The estimate of a b by transforms, in the nanoseconds of the other roads' estimates;
 // infinity where no transform's bound holds or its spectra would take too much memory.
-// a and b the same object: a square, transformed once.
-double transformNs(const IntegerMatrix &a, const IntegerMatrix &b);
+// A square (b is a) is transformed once.
+double transformNs(const MatrixShape &a, const MatrixShape &b, bool square);
 
 // a b (a.cols == b.rows) into c, cells in limbs; false (c left as it comes) where no plan holds.
 bool transformProduct(const IntegerMatrix &a, const IntegerMatrix &b, IntegerMatrix &c);

@@ -62,23 +62,30 @@ static inline void parse_limb_pair(const char *p, Limb &hi, Limb &lo) {
 }
 #endif
 
-Nat from_decimal(std::string_view s) {
+size_t from_decimal(std::string_view s, Limb *out) {
     size_t i = 0;
     while (i < s.size() && s[i] == '0') i++;  // leading zeros carry no limbs
     const char *p = s.data() + i;
     size_t n = s.size() - i;
-    Nat a((n + LIMB_DIGITS - 1) / LIMB_DIGITS);
     size_t k = 0;
 #if defined(__SSE2__)
     for (; n >= 2 * size_t(LIMB_DIGITS); n -= 2 * LIMB_DIGITS, k += 2)
-        parse_limb_pair(p + n - 2 * LIMB_DIGITS, a[k + 1], a[k]);
+        parse_limb_pair(p + n - 2 * LIMB_DIGITS, out[k + 1], out[k]);
 #endif
     while (n >= size_t(LIMB_DIGITS)) {
-        a[k++] = parse_limb(p + n - LIMB_DIGITS);
+        out[k++] = parse_limb(p + n - LIMB_DIGITS);
         n -= LIMB_DIGITS;
     }
-    if (n) a[k++] = parse_chunk(p, n);
-    normalize(a);
+    if (n) out[k++] = parse_chunk(p, n);
+    while (k > 0 && out[k - 1] == 0) k--;
+    return k;
+}
+
+Nat from_decimal(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == '0') i++;
+    Nat a((s.size() - i + LIMB_DIGITS - 1) / LIMB_DIGITS);
+    a.resize(from_decimal(s.substr(i), a.data()));
     assert(is_normal(a));
     return a;
 }

@@ -29,6 +29,9 @@ inline bool has_normal_top(const Nat &a) { return a.empty() || a.back() != 0; }
 
 // Decimal text <-> Nat. `digits` must hold only '0'..'9' (leading zeros are fine).
 Nat from_decimal(std::string_view digits);
+// The same into out[0..) (room for ceil(digits / 9) limbs), the count without zero limbs at
+// the top returned.
+size_t from_decimal(std::string_view digits, Limb *out);
 // Appends the value to `out`, zero-padded on the left to at least `width` digits.
 // Zero with width 0 appends nothing.
 void append_decimal(const Nat &a, std::string &out, size_t width = 0);

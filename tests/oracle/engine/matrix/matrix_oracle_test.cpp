@@ -897,3 +897,47 @@ TEST(MatrixOracle, ShortCellProducts) {
         }
     }
 }
+
+// Short cells read straight from their texts into limbs: squares (whose columns are taken from
+// the rows read once) and products of two matrices, inner sizes odd and even, zeros and both
+// signs, the longest cells the road takes. Cells the road does not read give false and write
+// nothing: texts not canonical, all within 128 bits, or longer than the road's cells.
+TEST(MatrixOracle, ShortCellProductsFromTexts) {
+    oracle::Rng rng = oracle::rngFor(8082);
+    const struct {
+        size_t rows, inner, cols, digitsA, digitsB;
+        bool square;
+    } cases[] = {{10, 10, 10, 100, 100, true}, {7, 7, 7, 60, 60, true},     {5, 5, 5, 288, 288, true},
+                 {6, 9, 4, 100, 70, false},    {8, 4, 3, 40, 250, false},  {4, 3, 6, 120, 45, false}};
+    for (const auto &c : cases) {
+        Grid va, vb;
+        const std::vector<std::string> a = longCells(rng, c.rows, c.inner, c.digitsA, va);
+        const std::vector<std::string> b = c.square ? a : longCells(rng, c.inner, c.cols, c.digitsB, vb);
+        if (c.square) vb = va;
+        const std::string shown = std::to_string(c.rows) + "x" + std::to_string(c.inner) + "x" + std::to_string(c.cols) +
+                                  " of " + std::to_string(c.digitsA) + "/" + std::to_string(c.digitsB);
+        std::vector<std::string> texts;
+        ASSERT_TRUE(matrix_words::productTexts(a, c.rows, c.inner, b, c.cols, c.square, texts)) << shown;
+        ASSERT_EQ(texts.size(), c.rows * c.cols) << shown;
+        for (size_t i = 0; i < c.rows; i++)
+            for (size_t j = 0; j < c.cols; j++)
+                ASSERT_EQ(texts[i * c.cols + j], exactCell(va, vb, i, j, c.inner, c.cols).get_str())
+                    << shown << " cell " << i << "," << j;
+    }
+
+    const std::string long40 = "1234567890123456789012345678901234567890";
+    const struct {
+        std::vector<std::string> cells;
+        const char *why;
+    } declined[] = {{{long40, "007", "1", "2"}, "leading zeros"},
+                    {{long40, "-0", "1", "2"}, "negative zero"},
+                    {{long40, "+3", "1", "2"}, "a plus sign"},
+                    {{long40, "1|2", "1", "2"}, "a fraction"},
+                    {{long40.substr(2), "5", "-1", "2"}, "all within 128 bits"},
+                    {{std::string(289, '7'), "5", "-1", "2"}, "longer than the road's cells"}};
+    for (const auto &d : declined) {
+        std::vector<std::string> texts{"untouched"};
+        EXPECT_FALSE(matrix_words::productTexts(d.cells, 2, 2, d.cells, 2, true, texts)) << d.why;
+        EXPECT_EQ(texts, std::vector<std::string>{"untouched"}) << d.why;
+    }
+}
