@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -49,9 +52,17 @@ inline std::string decimalText(uint64_t v, size_t width = 1) {
 
 // Every character a digit; the empty text counts.
 inline bool isAllDigits(std::string_view text) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // sixteen bytes a step: less '0' + 128, a digit is one of the ten smallest signed bytes
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(char('0' + 128)));
+        if (_mm_movemask_epi8(_mm_cmpgt_epi8(shifted, _mm_set1_epi8(char(-128 + 9)))) != 0) return false;
+    }
+#endif
     // eight bytes a step: each has 3 in its high half and stays below 0x40 with 6 added (a
     // byte that carries into the next fails the first test itself)
-    size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         uint64_t x;
         std::memcpy(&x, text.data() + i, 8);

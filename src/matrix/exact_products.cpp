@@ -282,8 +282,8 @@ bool longestCanonical(const std::vector<std::string> &texts, size_t cells, size_
 // Beyond this many digits the cells of an integer matrix are held in limbs (below, in 128 bits).
 constexpr size_t kWideDigits = 38;
 
-// The magnitude written by canonical digits as a double, from its first 18 (within the range
-// of doubles up to 300 digits).
+// The magnitude written by canonical digits as a double, from its first 9 (an estimate's
+// precision; within the range of doubles up to 300 digits).
 double valueOfDigits(std::string_view d) {
     static const std::array<double, 300> tens = [] {
         std::array<double, 300> t{};
@@ -291,10 +291,11 @@ double valueOfDigits(std::string_view d) {
         for (size_t k = 1; k < t.size(); k++) t[k] = t[k - 1] * 10;
         return t;
     }();
-    const size_t lead = std::min(d.size(), kWordDigits);
+    const size_t lead = std::min<size_t>(d.size(), nat::LIMB_DIGITS);
     uint64_t v = 0;
     for (size_t i = 0; i < lead; i++) v = v * 10 + uint64_t(d[i] - '0');
-    return double(v) * tens[d.size() - lead];
+    const size_t scale = d.size() - lead;
+    return scale < tens.size() ? double(v) * tens[scale] : std::numeric_limits<double>::infinity();
 }
 
 // The shape of the matrix of these canonical integer texts, where they make one in limbs short

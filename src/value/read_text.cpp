@@ -8,15 +8,6 @@
 namespace value {
 namespace {
 
-// Every character a digit, looked at without a branch a character: the loop then runs on
-// vector registers, many characters a step (the cells of a matrix are read here, hundreds
-// of digits each).
-bool allDigits(std::string_view s) {
-    unsigned char bad = 0;
-    for (char c : s) bad |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > 9);
-    return bad == 0;
-}
-
 // Strips a leading sign that `sign` allows; true when it was '-'.
 bool takeSign(std::string_view &text, Sign sign) {
     if (text.empty()) return false;
@@ -35,7 +26,7 @@ bool splitDecimal(std::string_view text, bool &negative, std::string_view &whole
     const size_t point = text.find('.');
     whole = text.substr(0, point);
     part = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    return !(whole.empty() && part.empty()) && allDigits(whole) && allDigits(part);
+    return !(whole.empty() && part.empty()) && isAllDigits(whole) && isAllDigits(part);
 }
 
 // The natural written by the digits of `whole` then those of `part`: in a word while they fit
@@ -60,7 +51,7 @@ bool hasNonZeroDigit(std::string_view digits) { return digits.find_first_not_of(
 
 bool readInteger(std::string_view text, Integer &out, Sign sign) {
     const bool negative = takeSign(text, sign);
-    if (text.empty() || !allDigits(text)) return false;
+    if (text.empty() || !isAllDigits(text)) return false;
     out = nat::make_int(nat::from_decimal(text), negative);
     return true;
 }
@@ -81,7 +72,7 @@ bool isQuotientText(std::string_view text, std::string_view bars) {
     // an integer, as most cells are, in one pass over its digits
     std::string_view digits = text;
     takeSign(digits, Sign::MinusOrPlus);
-    if (!digits.empty() && allDigits(digits)) return true;
+    if (!digits.empty() && isAllDigits(digits)) return true;
     const size_t bar = findAnyOf(text, bars);
     bool negative;
     std::string_view whole, part;
@@ -106,7 +97,7 @@ bool readFraction(std::string_view text, std::string_view bars, Rational &out) {
         return true;
     }
     const std::string_view den = text.substr(bar + 1);
-    if (den.empty() || !allDigits(den)) return false;
+    if (den.empty() || !isAllDigits(den)) return false;
     Nat d = nat::from_decimal(den);
     if (d.empty()) return false;
     out = Rational::fraction(num, d);

@@ -87,6 +87,22 @@ TEST(TextTools, DigitAndNumberTextTests) {
     EXPECT_EQ(engine::unsignedPart(""), "");
 }
 
+// Long texts are tested many bytes a step: every byte that is no digit is found at every place of
+// the steps and of the tail after them, the bytes beside '0' and '9' and those 128 above a digit
+// among them.
+TEST(TextTools, AllDigitsAtEveryPlaceOfALongText) {
+    for (size_t length : {7, 8, 15, 16, 17, 31, 33, 40}) {
+        const std::string digits = std::string("0123456789012345678901234567890123456789").substr(0, length);
+        EXPECT_TRUE(isAllDigits(digits)) << length;
+        for (size_t at = 0; at < length; at++)
+            for (int bad : {int('/'), int(':'), int(' '), int('a'), 0, 0x80, 0xB0, 0xB9, 0xFF}) {
+                std::string t = digits;
+                t[at] = char(bad);
+                EXPECT_FALSE(isAllDigits(t)) << length << " " << at << " " << bad;
+            }
+    }
+}
+
 TEST(TextTools, CharacterClasses) {
     for (int i = 0; i < 256; i++) {
         const char c = char(i);
