@@ -120,7 +120,7 @@ SignedLimbs linesOf(size_t rows, size_t cols, bool byRows, size_t stride, size_t
 }
 
 // The columns of an n x n matrix as lines of `inner` cells, from its rows as lines.
-SignedLimbs columnsOf(const SignedLimbs &rows, size_t n, size_t inner) {
+SignedLimbs transposedLines(const SignedLimbs &rows, size_t n, size_t inner) {
     const size_t L = rows.stride;
     SignedLimbs x;
     x.stride = L;
@@ -507,7 +507,7 @@ void shortCellProductTexts(const std::vector<std::string> &a, const MatrixShape 
     texts.assign(sa.rows * sb.cols, std::string());
     const SignedLimbs x = linesOf(a, sa, true, L, inner);
     // a square's columns are its rows' cells, read once
-    const SignedLimbs y = &a == &b ? columnsOf(x, sa.rows, inner) : linesOf(b, sb, false, L, inner);
+    const SignedLimbs y = &a == &b ? transposedLines(x, sa.rows, inner) : linesOf(b, sb, false, L, inner);
     productInto(x, y, sa.rows, sa.cols, sb.cols, texts.data());
 }
 

@@ -62,11 +62,8 @@ static inline void parse_limb_pair(const char *p, Limb &hi, Limb &lo) {
 }
 #endif
 
-size_t from_decimal(std::string_view s, Limb *out) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == '0') i++;  // leading zeros carry no limbs
-    const char *p = s.data() + i;
-    size_t n = s.size() - i;
+// The n digits at p (no leading zero) into out[0..ceil(n / 9)), least significant limb first.
+static inline void parse_digits(const char *p, size_t n, Limb *out) {
     size_t k = 0;
 #if defined(__SSE2__)
     for (; n >= 2 * size_t(LIMB_DIGITS); n -= 2 * LIMB_DIGITS, k += 2)
@@ -76,16 +73,29 @@ size_t from_decimal(std::string_view s, Limb *out) {
         out[k++] = parse_limb(p + n - LIMB_DIGITS);
         n -= LIMB_DIGITS;
     }
-    if (n) out[k++] = parse_chunk(p, n);
+    if (n) out[k] = parse_chunk(p, n);
+}
+
+// The digits after the leading zeros.
+static inline std::string_view significant(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == '0') i++;
+    return s.substr(i);
+}
+
+size_t from_decimal(std::string_view s, Limb *out) {
+    s = significant(s);
+    size_t k = (s.size() + LIMB_DIGITS - 1) / LIMB_DIGITS;
+    parse_digits(s.data(), s.size(), out);
     while (k > 0 && out[k - 1] == 0) k--;
     return k;
 }
 
 Nat from_decimal(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == '0') i++;
-    Nat a((s.size() - i + LIMB_DIGITS - 1) / LIMB_DIGITS);
-    a.resize(from_decimal(s.substr(i), a.data()));
+    s = significant(s);
+    Nat a((s.size() + LIMB_DIGITS - 1) / LIMB_DIGITS);
+    parse_digits(s.data(), s.size(), a.data());
+    normalize(a);
     assert(is_normal(a));
     return a;
 }
