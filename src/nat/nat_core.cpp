@@ -189,20 +189,28 @@ std::string to_decimal(const Nat &a, size_t width) {
     return s;
 }
 
+// The limbs on the stack first: one allocation of the right size, where limb by limb the vector
+// would grow several times (the terms of a series are made here, thousands of them).
 Nat from_u64(uint64_t v) {
-    Nat a;
-    while (v) {
-        a.push_back(Limb(v % BASE));
-        v /= BASE;
-    }
-    return a;
+    Limb d[3];
+    size_t n = 0;
+    for (; v != 0; v /= BASE) d[n++] = Limb(v % BASE);
+    return Nat(d, d + n);
 }
 
 Nat from_u128(unsigned __int128 v) {
     if (v >> 64 == 0) return from_u64(uint64_t(v));
-    Nat a;
-    for (; v != 0; v /= BASE) a.push_back(Limb(v % BASE));
-    return a;
+    // 18 digits a division of 128 bits, the last word's by words
+    constexpr uint64_t kTwoLimbs = uint64_t(BASE) * BASE;
+    Limb d[8];
+    size_t n = 0;
+    for (; v >> 64 != 0; v /= kTwoLimbs) {
+        const uint64_t r = uint64_t(v % kTwoLimbs);
+        d[n++] = Limb(r % BASE);
+        d[n++] = Limb(r / BASE);
+    }
+    for (uint64_t w = uint64_t(v); w != 0; w /= BASE) d[n++] = Limb(w % BASE);
+    return Nat(d, d + n);
 }
 
 bool to_u64(const Nat &a, uint64_t &v) {

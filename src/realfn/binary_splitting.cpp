@@ -515,22 +515,33 @@ struct PiSplit {
     Int T;
 };
 
-PiSplit piRange(uint64_t a, uint64_t b) {
-    if (b - a == 1) {
-        PiSplit s{Nat{1}, Nat{1}, Int{}};
-        if (a > 0) {
-            s.P = nat::mul(nat::mul(nat::from_u64(6 * a - 5), nat::from_u64(2 * a - 1)), nat::from_u64(6 * a - 1));
-            s.Q = nat::mul(nat::mul(nat::from_u64(a), nat::from_u64(a)), nat::mul(nat::from_u64(a), nat::from_u64(kChudnovskyC3Over24)));
-        }
-        Nat linear = nat::add(nat::mul(nat::from_u64(kChudnovskyB), nat::from_u64(a)), nat::from_u64(kChudnovskyA));
-        s.T = Int{nat::mul(s.P, linear), a % 2 == 1};
-        return s;
+// Below this k a term's P, Q and T fit 128 bits (72 k^3, 1.1 10^16 k^3 and 3.9 10^10 k^4 stay
+// under 2^128 up to k = 3 10^6): they are taken in words.
+constexpr uint64_t kWordTerms = 1000000;
+
+PiSplit piTerm(uint64_t a) {
+    using U = unsigned __int128;
+    if (a < kWordTerms) {
+        const U p = a == 0 ? 1 : U((6 * a - 5) * (2 * a - 1)) * (6 * a - 1);
+        const U q = a == 0 ? 1 : U(a * a) * a * kChudnovskyC3Over24;
+        return PiSplit{nat::from_u128(p), nat::from_u128(q), Int{nat::from_u128(p * (U(kChudnovskyB) * a + kChudnovskyA)), a % 2 == 1}};
     }
+    PiSplit s;
+    s.P = nat::mul(nat::mul(nat::from_u64(6 * a - 5), nat::from_u64(2 * a - 1)), nat::from_u64(6 * a - 1));
+    s.Q = nat::mul(nat::mul(nat::from_u64(a), nat::from_u64(a)), nat::mul(nat::from_u64(a), nat::from_u64(kChudnovskyC3Over24)));
+    Nat linear = nat::add(nat::mul(nat::from_u64(kChudnovskyB), nat::from_u64(a)), nat::from_u64(kChudnovskyA));
+    s.T = Int{nat::mul(s.P, linear), a % 2 == 1};
+    return s;
+}
+
+// `withP`: P is wanted (the whole series' is not: it only serves the merges above a range).
+PiSplit piRange(uint64_t a, uint64_t b, bool withP) {
+    if (b - a == 1) return piTerm(a);
     uint64_t m = a + (b - a) / 2;
-    PiSplit left = piRange(a, m), right = piRange(m, b);
+    PiSplit left = piRange(a, m, true), right = piRange(m, b, withP);
     PiSplit s;
     s.T = nat::add(nat::mul(left.T, right.Q), nat::mul(Int{right.T.magnitude, right.T.negative}, left.P));
-    s.P = nat::mul(left.P, right.P);
+    if (withP) s.P = nat::mul(left.P, right.P);
     s.Q = nat::mul(left.Q, right.Q);
     return s;
 }
@@ -540,7 +551,7 @@ PiSplit piRange(uint64_t a, uint64_t b) {
 Nat piSeries(size_t scale) {
     size_t s = scale + 10;
     uint64_t terms = uint64_t(double(s) / 14.18) + 2;
-    PiSplit split = piRange(0, terms);
+    PiSplit split = piRange(0, terms, false);
     // sqrt(10005) at the scale s, then Q 426880 sqrt(10005) / T
     Nat root = nat::root(nat::shift_decimal(nat::from_u64(10005), 2 * s), 2);
     Nat numerator = nat::mul(nat::mul(split.Q, nat::from_u64(426880)), root);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "nat/nat.h"
 
@@ -20,6 +21,26 @@ TEST(NatNormalForm, OnlyTrimmedLimbsBelowTheBase) {
         {{nat::BASE}, false}, {{nat::BASE + 1, 1}, false},
     };
     for (const auto &c : cases) EXPECT_EQ(nat::is_normal(c.n), c.normal) << testing::PrintToString(c.n);
+}
+
+// Machine words made naturals in normal form, at the edges of their limbs and of 64 bits.
+TEST(NatNormalForm, FromMachineWords) {
+    using U = unsigned __int128;
+    auto digits = [](U v) {
+        std::string s;
+        for (; v != 0; v /= 10) s.insert(s.begin(), char('0' + int(v % 10)));
+        return s;
+    };
+    const U pair = U(1000000000000000000ull);
+    for (U v : {U(0), U(1), U(nat::BASE - 1), U(nat::BASE), pair - 1, pair, U(~uint64_t(0)), U(~uint64_t(0)) + 1,
+                pair * pair - 1, pair * pair, pair * pair * 340, U(1) << 127, ~U(0)}) {
+        const Nat n = nat::from_u128(v);
+        EXPECT_TRUE(nat::is_normal(n)) << digits(v);
+        EXPECT_EQ(nat::to_decimal(n), digits(v));
+        if (v >> 64 == 0) {
+            EXPECT_EQ(nat::from_u64(uint64_t(v)), n) << digits(v);
+        }
+    }
 }
 
 #ifndef NDEBUG

@@ -5,22 +5,11 @@
 
 #include "globals.h"
 #include "pi_digits.h"
+#include "oracle/machin_pi.h"
 
 namespace {
 
 const unsigned kGuard = 20;
-
-// atan(1/x) * 10^digits by its alternating series.
-mpz_class atanInverse(unsigned long x, const mpz_class &one) {
-    mpz_class sum = 0, term = one / x, x2 = x * x;
-    for (unsigned long k = 1; term != 0; k += 2) {
-        mpz_class t = term / k;
-        if ((k / 2) % 2 == 0) sum += t;
-        else sum -= t;
-        term /= x2;
-    }
-    return sum;
-}
 
 std::string decimals(const mpz_class &scaled, unsigned digits) {
     std::string s = scaled.get_str();
@@ -36,15 +25,13 @@ mpz_class pow10(unsigned n) {
 }  // namespace
 
 TEST(ConstantsOracle, Pi) {
-    mpz_class one = pow10(10120 + kGuard);
-    mpz_class pi = 16 * atanInverse(5, one) - 4 * atanInverse(239, one);
+    const mpz_class pi = oracle::machinPi(10120 + kGuard);
     EXPECT_EQ(__pi__.substr(2), decimals(pi, 10120));
 }
 
 // Every stored digit, the ones past __pi__ included: the script machine shows them.
 TEST(ConstantsOracle, StoredPiDigits) {
-    mpz_class one = pow10(kPiDigitCount - 1 + kGuard);
-    mpz_class pi = 16 * atanInverse(5, one) - 4 * atanInverse(239, one);
+    const mpz_class pi = oracle::machinPi(unsigned(kPiDigitCount - 1 + kGuard));
     EXPECT_EQ(std::string(kPiDigits), "3" + decimals(pi, kPiDigitCount - 1));
 }
 

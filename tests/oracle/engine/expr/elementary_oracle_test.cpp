@@ -18,6 +18,8 @@
 #include "expr/evaluation.h"
 #include "realfn/real_elementary.h"
 #include "globals.h"
+#include "nat/nat.h"
+#include "oracle/machin_pi.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -158,6 +160,16 @@ TEST(ElementaryOracle, ESeriesAgainstGmp) {
         mpz_class got(nat::to_decimal(realfn::eSeries(scale)));
         mpz_class gap = abs(got - want);
         EXPECT_LE(gap, 3) << "e at scale " << scale;  // the series cut and one floor
+    }
+}
+
+// Pi past the stored digits comes from Chudnovsky's series, cut at the scale: short and long
+// scales, one term and many, against Machin's formula.
+TEST(ElementaryOracle, PiSeriesCutAtTheScale) {
+    const unsigned guard = 20;
+    for (unsigned scale : {1u, 14u, 15u, 29u, 100u, 1000u, 15001u, 16000u, 20011u}) {
+        const std::string digits = oracle::machinPi(scale + guard).get_str();
+        EXPECT_EQ(nat::to_decimal(realfn::piSeries(scale)), digits.substr(0, scale + 1)) << scale;
     }
 }
 
