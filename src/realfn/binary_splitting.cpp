@@ -555,9 +555,8 @@ Nat piSeries(size_t scale) {
     // sqrt(10005) at the scale s, then Q 426880 sqrt(10005) / T
     Nat root = nat::root(nat::shift_decimal(nat::from_u64(10005), 2 * s), 2);
     Nat numerator = nat::mul(nat::mul(split.Q, nat::from_u64(426880)), root);
-    Nat q, rest;
-    nat::divmod(numerator, split.T.magnitude, q, rest);
-    return shiftDown(q, 10);
+    // a few units off the floor at most, far below the ten digits cut off (as the root's floor is)
+    return shiftDown(nat::divide_near(numerator, split.T.magnitude), 10);
 }
 
 }  // namespace realfn
