@@ -243,9 +243,10 @@ KV_Matrix KV_Matrix::elementwiseProduct(const KV_Matrix &b) const {
 
 KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     if (a.isEmpty() || b.isEmpty() || a.cols != b.rows) return emptyMatrix();
+    // A*A (one matrix named twice, or two of the same cells): its cells are read once
+    const bool square = &a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells);
     // short integer cells: their texts read straight into the product's limbs
     KV_Matrix p;
-    const bool square = &a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells);
     if (matrix_words::productTexts(a.cells, a.rows, a.cols, b.cells, b.cols, square, p.cells)) {
         p.rows = a.rows;
         p.cols = b.cols;
@@ -256,8 +257,8 @@ KV_Matrix operator*(const KV_Matrix &a, const KV_Matrix &b) {
     const bool marked = matrix_exact::unreadableQuotient(a.cells, matrixFractionMode()) ||
                         (&b != &a && matrix_exact::unreadableQuotient(b.cells, matrixFractionMode()));
     if (exactRoad(a, Scale::Rows, marked, x)) {
-        // A*A: integer cells are read once and serve both factors
-        if (x.rowDen.empty() && (&a == &b || (a.rows == b.rows && a.cols == b.cols && a.cells == b.cells)))
+        // integer cells of a square serve both factors
+        if (x.rowDen.empty() && square)
             return productWritten(x.m, x.m, {}, {});
         if (exactRoad(b, Scale::Columns, marked, y)) return productWritten(x.m, y.m, x.rowDen, y.colDen);
     }

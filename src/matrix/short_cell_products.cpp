@@ -200,7 +200,6 @@ void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums)
     columnSums<L>(uv, uv + L, 2 * L, count, sums);
 }
 
-
 // The limbs of a cell of the product: the longest product, a limb for the carries of its sum
 // (fewer than 10^18 terms) and one of room.
 constexpr size_t widthFor(size_t L) { return 2 * L + 2; }

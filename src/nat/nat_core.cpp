@@ -62,7 +62,7 @@ static inline void parse_limb_pair(const char *p, Limb &hi, Limb &lo) {
 }
 #endif
 
-// The n digits at p (no leading zero) into out[0..ceil(n / 9)), least significant limb first.
+// The n digits at p into out[0..ceil(n / 9)), least significant limb first.
 static inline void parse_digits(const char *p, size_t n, Limb *out) {
     size_t k = 0;
 #if defined(__SSE2__)

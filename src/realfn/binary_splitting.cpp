@@ -10,6 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -516,22 +517,15 @@ struct PiSplit {
 };
 
 // Below this k a term's P, Q and T fit 128 bits (72 k^3, 1.1 10^16 k^3 and 3.9 10^10 k^4 stay
-// under 2^128 up to k = 3 10^6): they are taken in words.
+// under 2^128 up to k = 3 10^6): every term of the scales the engine asks for is taken in words.
 constexpr uint64_t kWordTerms = 1000000;
+static_assert(kMaxPiDecimals / 14 < kWordTerms, "pi's terms fit the words");
 
 PiSplit piTerm(uint64_t a) {
     using U = unsigned __int128;
-    if (a < kWordTerms) {
-        const U p = a == 0 ? 1 : U((6 * a - 5) * (2 * a - 1)) * (6 * a - 1);
-        const U q = a == 0 ? 1 : U(a * a) * a * kChudnovskyC3Over24;
-        return PiSplit{nat::from_u128(p), nat::from_u128(q), Int{nat::from_u128(p * (U(kChudnovskyB) * a + kChudnovskyA)), a % 2 == 1}};
-    }
-    PiSplit s;
-    s.P = nat::mul(nat::mul(nat::from_u64(6 * a - 5), nat::from_u64(2 * a - 1)), nat::from_u64(6 * a - 1));
-    s.Q = nat::mul(nat::mul(nat::from_u64(a), nat::from_u64(a)), nat::mul(nat::from_u64(a), nat::from_u64(kChudnovskyC3Over24)));
-    Nat linear = nat::add(nat::mul(nat::from_u64(kChudnovskyB), nat::from_u64(a)), nat::from_u64(kChudnovskyA));
-    s.T = Int{nat::mul(s.P, linear), a % 2 == 1};
-    return s;
+    const U p = a == 0 ? 1 : U((6 * a - 5) * (2 * a - 1)) * (6 * a - 1);
+    const U q = a == 0 ? 1 : U(a * a) * a * kChudnovskyC3Over24;
+    return PiSplit{nat::from_u128(p), nat::from_u128(q), Int{nat::from_u128(p * (U(kChudnovskyB) * a + kChudnovskyA)), a % 2 == 1}};
 }
 
 // `withP`: P is wanted (the whole series' is not: it only serves the merges above a range).
@@ -551,6 +545,7 @@ PiSplit piRange(uint64_t a, uint64_t b, bool withP) {
 Nat piSeries(size_t scale) {
     size_t s = scale + 10;
     uint64_t terms = uint64_t(double(s) / 14.18) + 2;
+    if (terms >= kWordTerms) throw std::length_error("pi: a scale beyond the series' terms in words");
     PiSplit split = piRange(0, terms, false);
     // sqrt(10005) at the scale s, then Q 426880 sqrt(10005) / T
     Nat root = nat::root(nat::shift_decimal(nat::from_u64(10005), 2 * s), 2);
