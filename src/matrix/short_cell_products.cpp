@@ -143,53 +143,63 @@ SignedLimbs linesOf(const std::vector<std::string> &texts, const MatrixShape &m,
 
 // ---- the column sums of a cell of the product ----
 // sums[t] = the sum over k < count of the products x_k[p] y_k[q] with p + q = t, for cells x_k,
-// y_k of L limbs each, one after the other in x and y.
-using Columns = void (*)(const int64_t *x, const int64_t *y, size_t count, Wide *sums);
+// y_k of L limbs each, one after the other in x and y. Sums are taken modulo 2^128: the pair
+// road's terms may pass beyond 128 bits before its row and column terms are taken off, and
+// what is left, a column of the product itself, lies well within.
+using Columns = void (*)(const int64_t *x, const int64_t *y, size_t count, Unsigned *sums);
 
 // Column T of the products of cells x_k, y_k (L limbs each, `step` words apart) for k < count:
 // the limb products with p + q = T unrolled, summed in registers. A column at a time, so that
 // no sum waits on memory and the columns' sums overlap one another.
 template <size_t L, size_t T>
-inline Wide columnSum(const int64_t *x, const int64_t *y, size_t step, size_t count) {
+inline Unsigned columnSum(const int64_t *x, const int64_t *y, size_t step, size_t count) {
     constexpr size_t lo = T < L ? 0 : T - L + 1, terms = (T < L ? T : L - 1) - lo + 1;
-    Wide sum = 0;
+    Unsigned sum = 0;
     for (size_t k = 0; k < count; k++, x += step, y += step)
         [&]<size_t... P>(std::index_sequence<P...>) {
-            ((sum += Wide(x[lo + P]) * y[T - lo - P]), ...);
+            ((sum += Unsigned(Wide(x[lo + P]) * y[T - lo - P])), ...);
         }(std::make_index_sequence<terms>{});
     return sum;
 }
 
 template <size_t L>
-inline void columnSums(const int64_t *x, const int64_t *y, size_t step, size_t count, Wide *sums) {
+inline void columnSums(const int64_t *x, const int64_t *y, size_t step, size_t count, Unsigned *sums) {
     [&]<size_t... T>(std::index_sequence<T...>) {
         ((sums[T] = columnSum<L, T>(x, y, step, count)), ...);
     }(std::make_index_sequence<2 * L - 1>{});
 }
 
 template <size_t L>
-void columnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
+void columnsOf(const int64_t *x, const int64_t *y, size_t count, Unsigned *sums) {
     columnSums<L>(x, y, L, count, sums);
 }
 
+// The same for the products of a line's cells 2m and 2m + 1 (x_2m x_2m+1 for m < count, from
+// x on; y unused): the pair road's row or column term.
+template <size_t L>
+void lineTermsOf(const int64_t *x, const int64_t *, size_t count, Unsigned *sums) {
+    columnSums<L>(x, x + L, 2 * L, count, sums);
+}
+
 // The same for any L (cells beyond the table below, which the oracle tests reach directly).
-void anyColumns(size_t L, const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
+void anyColumns(size_t L, const int64_t *x, const int64_t *y, size_t count, Unsigned *sums) {
     std::fill(sums, sums + 2 * L - 1, 0);
     for (size_t k = 0; k < count; k++, x += L, y += L)
         for (size_t p = 0; p < L; p++)
-            for (size_t q = 0; q < L; q++) sums[p + q] += Wide(x[p]) * y[q];
+            for (size_t q = 0; q < L; q++) sums[p + q] += Unsigned(Wide(x[p]) * y[q]);
 }
 
-// At most this many pairs a block (kColumnProducts below over 4 L at L = 1).
-constexpr size_t kMaxPairs = 30;
+// At most this many pairs a block (kColumnProducts below over 2 L at L = 1).
+constexpr size_t kMaxPairs = 60;
 
 // Winograd's inner product: the sum over k of x_k y_k is the sum over pairs of
 // (x_2m + y_2m+1)(x_2m+1 + y_2m), less the sums of x_2m x_2m+1 and of y_2m y_2m+1, which
 // serve a whole row and a whole column. Half the cell products a cell of the product; the
 // sums of two cells are taken limb by limb (under 2 10^18), so a limb product is under
-// 4 10^36. sums[t] as in columnsOf, for `count` pairs of cells in x and y.
+// 4 10^36 and fits a signed product of 128 bits. sums[t] as in columnsOf, for `count` pairs of
+// cells in x and y.
 template <size_t L>
-void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums) {
+void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Unsigned *sums) {
     // the sums of the pairs' cells first, u_m then v_m, L limbs each
     int64_t uv[kMaxPairs * 2 * L];
     for (size_t m = 0; m < count; m++, x += 2 * L, y += 2 * L)
@@ -203,7 +213,6 @@ void pairColumnsOf(const int64_t *x, const int64_t *y, size_t count, Wide *sums)
 // The limbs of a cell of the product: the longest product, a limb for the carries of its sum
 // (fewer than 10^18 terms) and one of room.
 constexpr size_t widthFor(size_t L) { return 2 * L + 2; }
-constexpr size_t kMaxWidth = widthFor(kMaxStride);
 
 // columnsOf<L> at L - 1.
 template <size_t... L>
@@ -221,19 +230,26 @@ constexpr std::array<Columns, sizeof...(L)> pairColumnTable(std::index_sequence<
     return {&pairColumnsOf<L + 1>...};
 }
 constexpr std::array<Columns, kMaxPairStride> kPairColumns = pairColumnTable(std::make_index_sequence<kMaxPairStride>{});
+template <size_t... L>
+constexpr std::array<Columns, sizeof...(L)> lineTermTable(std::index_sequence<L...>) {
+    return {&lineTermsOf<L + 1>...};
+}
+constexpr std::array<Columns, kMaxPairStride> kLineTerms = lineTermTable(std::make_index_sequence<kMaxPairStride>{});
 
-// Signed 128-bit column sums hold this many products of two limbs below 10^18 (each under
-// 10^36), so that a column lies within kBias.
+// A block's column of the product is a sum of at most this many products of two limbs below
+// 10^18 (each under 10^36), so that it lies within kBias: a cell's own column has at most L
+// products a cell of the inner index.
 constexpr size_t kColumnProducts = 120;
-static_assert(kColumnProducts / 4 <= kMaxPairs, "a block of pairs fits the kernel's sums");
+static_assert(kColumnProducts / 2 <= kMaxPairs, "a block of pairs fits the kernel's sums");
 // 128 10^36: a column plus this lies in [0, 2^128) and splits into three limbs of 10^18, the
 // top one 128 more than the column's, with no branch on the sign (as often one as the other).
 constexpr Unsigned kBias = Unsigned(kBase) * kBase * 128;
 constexpr int64_t kBiasTop = 128;
 
-// A column v (|v| < 128 10^36) as c0 + c1 10^18 + c2 10^36, c0 and c1 limbs, c2 signed and
-// small. Columns split apart from one another, so their divisions overlap; only the small
-// carries of the sum of three limbs wait for the column below.
+// A column v (its value, modulo 2^128, within 128 10^36 of 0) as c0 + c1 10^18 + c2 10^36,
+// c0 and c1 limbs, c2 signed and small. Columns split apart from one another, so their
+// divisions overlap; only the small carries of the sum of three limbs wait for the column
+// below.
 struct ColumnLimbs {
     uint64_t c0, c1;
     int64_t c2;
@@ -243,8 +259,8 @@ constexpr Unsigned kBaseSquared = Unsigned(kBase) * kBase;
 // 10^36 / 2^64 rounded up: the high word of u over this is u / 10^36 or one less.
 constexpr uint64_t kSquaredHigh = uint64_t(kBaseSquared >> 64) + 1;
 
-inline ColumnLimbs splitColumn(Wide v) {
-    const Unsigned u = Unsigned(v) + kBias;
+inline ColumnLimbs splitColumn(Unsigned v) {
+    const Unsigned u = v + kBias;
     uint64_t top = uint64_t(u >> 64) / kSquaredHigh;
     Unsigned rest = u - Unsigned(top) * kBaseSquared;
     const bool over = rest >= kBaseSquared;
@@ -258,17 +274,11 @@ inline ColumnLimbs splitColumn(Wide v) {
     return s;
 }
 
-// A line's pair term (see PairTerms): the limbs and the high part of a CellSum's value.
-struct LineTerm {
-    const uint64_t *limbs;
-    int64_t high;
-};
-
 // One cell of the product: its column sums added, a block of the inner index at a time, into
 // limbs of 10^18 whose sum with high 10^(18 width) is the value.
 class CellSum {
   public:
-    explicit CellSum(size_t width) : limbs_(width), sums_(width), split_(width + 2), noTerm_(width) {}
+    explicit CellSum(size_t width) : limbs_(width), sums_(width), split_(width + 2) {}
 
     void clear() {
         std::fill(limbs_.begin(), limbs_.end(), 0);
@@ -280,21 +290,16 @@ class CellSum {
     void add(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count) {
         if (fixed) fixed(x, y, count, sums_.data());
         else anyColumns(L, x, y, count, sums_.data());
-        settle(2 * L - 1, nullptr, nullptr);
+        settle(2 * L - 1);
     }
 
-    // The pair sums of `fixed` (pairColumnsOf) for `count` pairs, less the values of `r` and
-    // `c` where given.
-    void addPairs(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count, const LineTerm *r,
-                  const LineTerm *c) {
+    // The pair sums of `fixed` (pairColumnsOf) for `count` pairs, less the row and column
+    // terms r and c of the same pairs (2 L - 1 column sums each).
+    void addPairs(size_t L, Columns fixed, const int64_t *x, const int64_t *y, size_t count, const Unsigned *r,
+                  const Unsigned *c) {
         fixed(x, y, count, sums_.data());
-        settle(2 * L - 1, r, c);
-    }
-
-    // The limbs into `limbs` and the high part returned: a line's pair term, kept.
-    int64_t keep(uint64_t *limbs) const {
-        std::copy(limbs_.begin(), limbs_.end(), limbs);
-        return high_;
+        for (size_t t = 0; t + 1 < 2 * L; t++) sums_[t] -= r[t] + c[t];
+        settle(2 * L - 1);
     }
 
     // The value into `out`: the limbs, or for high -1 the limbs less 10^(18 width).
@@ -309,18 +314,10 @@ class CellSum {
     // The same as text, "-" before a negative value, "0" for zero.
     void write(std::string &out) {
         const bool negative = magnitude();
-        // on the stack but for the strides only the oracle tests reach
-        nat::Limb small[2 * kMaxWidth];
-        std::vector<nat::Limb> large(limbs_.size() > kMaxWidth ? 2 * limbs_.size() : 0);
-        nat::Limb *d = large.empty() ? small : large.data();
-        const size_t n = decimalLimbs(d);
         out.clear();
-        if (n == 0) {
-            out += '0';
-            return;
-        }
         if (negative) out += '-';
-        nat::append_decimal(d, n, out);
+        nat::append_decimal_wide(limbs_.data(), limbs_.size(), out);
+        if (out.size() == size_t(negative)) out = "0";
     }
 
   private:
@@ -350,33 +347,29 @@ class CellSum {
         return n;
     }
 
-    // sums_ into the limbs, less r and c (of the same width) where given. Limb t gathers c0 of
-    // column t, c1 of t - 1 and c2 of t - 2 with the kept limb, under 3 10^18, less two limbs:
-    // the carry out is floor(x / 10^18), from -3 to 3. The columns split first, each on its
-    // own, so that their divisions overlap; split_ holds column t's limbs at t + 2, two empty
-    // columns below and the rest above (the limbs past the last column gather nothing new).
-    void settle(size_t columns, const LineTerm *r, const LineTerm *c) {
+    // sums_ into the limbs. Limb t gathers c0 of column t, c1 of t - 1 and c2 of t - 2 (from
+    // -128 to 127) with the kept limb and the carry: the carry out, floor(x / 10^18), is from
+    // -1 to 3. The columns split first, each on its own, so that
+    // their divisions overlap; split_ holds column t's limbs at t + 2, two empty columns below
+    // and the rest above (the limbs past the last column gather nothing new).
+    void settle(size_t columns) {
         const size_t width = limbs_.size();
         ColumnLimbs *split = split_.data();
         for (size_t t = 0; t < columns; t++) split[t + 2] = splitColumn(sums_[t]);
-        const uint64_t *rowTerm = r ? r->limbs : noTerm_.data(), *colTerm = c ? c->limbs : noTerm_.data();
-        if (r) high_ -= r->high + c->high;
         const int64_t B = int64_t(kBase);
         int64_t carry = 0;
         for (size_t t = 0; t < width; t++) {
-            const int64_t x = int64_t(limbs_[t]) + int64_t(split[t + 2].c0) + int64_t(split[t + 1].c1) + split[t].c2 -
-                              int64_t(rowTerm[t]) - int64_t(colTerm[t]) + carry;
-            carry = int64_t(x >= B) + int64_t(x >= 2 * B) + int64_t(x >= 3 * B) - int64_t(x < 0) - int64_t(x < -B) -
-                    int64_t(x < -2 * B);
+            const int64_t x =
+                int64_t(limbs_[t]) + int64_t(split[t + 2].c0) + int64_t(split[t + 1].c1) + split[t].c2 + carry;
+            carry = int64_t(x >= B) + int64_t(x >= 2 * B) + int64_t(x >= 3 * B) - int64_t(x < 0);
             limbs_[t] = uint64_t(x - carry * B);
         }
         high_ += carry;
     }
 
     std::vector<uint64_t> limbs_;
-    std::vector<Wide> sums_;
+    std::vector<Unsigned> sums_;
     std::vector<ColumnLimbs> split_;
-    std::vector<uint64_t> noTerm_;
     int64_t high_ = 0;
 };
 
@@ -398,36 +391,27 @@ double shortCellNs(const MatrixShape &a, const MatrixShape &b) {
 namespace {
 
 // The sums over pairs of the products of a line's cells 2m and 2m + 1, for each of `lines`
-// lines of `inner` (even) cells in x: the terms the pair sums add beyond the product. The
-// limbs of all lines in one block, `width` each.
+// lines of `inner` (even) cells in x and each block of `block` pairs: the terms the pair sums
+// add beyond the product, as column sums (2 L - 1 a line and block).
 class PairTerms {
   public:
-    PairTerms(const SignedLimbs &x, size_t lines, size_t inner, size_t width)
-        : width_(width), limbs_(lines * width), highs_(lines) {
+    PairTerms(const SignedLimbs &x, size_t lines, size_t inner, size_t block)
+        : columns_(2 * x.stride - 1), blocks_((inner / 2 + block - 1) / block),
+          sums_(lines * blocks_ * columns_) {
         const size_t L = x.stride, pairs = inner / 2;
-        const Columns fixed = kColumns[L - 1];
-        const size_t block = std::max<size_t>(1, kColumnProducts / L);
-        std::vector<int64_t> even(pairs * L), odd(pairs * L);
-        CellSum sum(width);
-        for (size_t line = 0; line < lines; line++) {
-            const int64_t *cells = &x.limbs[line * inner * L];
-            for (size_t m = 0; m < pairs; m++) {
-                std::copy(cells + 2 * m * L, cells + (2 * m + 1) * L, &even[m * L]);
-                std::copy(cells + (2 * m + 1) * L, cells + (2 * m + 2) * L, &odd[m * L]);
-            }
-            sum.clear();
-            for (size_t m0 = 0; m0 < pairs; m0 += block)
-                sum.add(L, fixed, &even[m0 * L], &odd[m0 * L], std::min(block, pairs - m0));
-            highs_[line] = sum.keep(&limbs_[line * width]);
-        }
+        const Columns terms = kLineTerms[L - 1];
+        for (size_t line = 0; line < lines; line++)
+            for (size_t b = 0; b < blocks_; b++)
+                terms(&x.limbs[(line * inner + 2 * b * block) * L], nullptr, std::min(block, pairs - b * block),
+                      &sums_[(line * blocks_ + b) * columns_]);
     }
 
-    LineTerm operator[](size_t line) const { return {&limbs_[line * width_], highs_[line]}; }
+    // The terms of a line's block b.
+    const Unsigned *operator()(size_t line, size_t b) const { return &sums_[(line * blocks_ + b) * columns_]; }
 
   private:
-    size_t width_;
-    std::vector<uint64_t> limbs_;
-    std::vector<int64_t> highs_;
+    size_t columns_, blocks_;
+    std::vector<Unsigned> sums_;
 };
 
 // The inner size of the lines of cells of L limbs for an inner size n: an odd one gains a zero
@@ -454,16 +438,15 @@ void productInto(const SignedLimbs &x, const SignedLimbs &y, size_t rows, size_t
     };
     if (pairsTake(L, n)) {
         const size_t pairs = inner / 2;
-        const PairTerms rowTerms(x, rows, inner, width), colTerms(y, cols, inner, width);
+        // a block's pairs are 2 block cells of the inner index: 2 block L products to a column
+        const size_t block = std::max<size_t>(1, kColumnProducts / (2 * L));
+        const PairTerms rowTerms(x, rows, inner, block), colTerms(y, cols, inner, block);
         const Columns fixed = kPairColumns[L - 1];
-        // a block adds at most block L products under 4 10^36 to a column
-        const size_t block = std::max<size_t>(1, kColumnProducts / (4 * L));
         eachCell([&](size_t i, size_t j) {
             const int64_t *row = &x.limbs[i * inner * L], *col = &y.limbs[j * inner * L];
-            const LineTerm r = rowTerms[i], c = colTerms[j];
-            for (size_t m0 = 0; m0 < pairs; m0 += block)
-                sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0),
-                             m0 == 0 ? &r : nullptr, m0 == 0 ? &c : nullptr);
+            for (size_t m0 = 0, b = 0; m0 < pairs; m0 += block, b++)
+                sum.addPairs(L, fixed, row + 2 * m0 * L, col + 2 * m0 * L, std::min(block, pairs - m0), rowTerms(i, b),
+                             colTerms(j, b));
         });
         return;
     }

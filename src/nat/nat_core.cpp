@@ -149,11 +149,13 @@ static inline void write_limb_pair(char *p, Limb hi, Limb lo) {
     const __m128i rest = _mm_sub_epi32(r, _mm_mul_epu32(q, _mm_set1_epi32(10000)));
     // 16-bit lanes: hi's four and four, then lo's
     const __m128i fours = _mm_shuffle_epi32(_mm_or_si128(q, _mm_slli_epi64(rest, 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    // one product each, where the compiler would spell x 100 and x 10 in five and three steps
+    __m128i hundred = _mm_set1_epi16(100), ten = _mm_set1_epi16(10);
+    __asm__("" : "+x"(hundred), "+x"(ten));
     const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);
-    const __m128i twos =
-        _mm_unpacklo_epi16(hundreds, _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))));
+    const __m128i twos = _mm_unpacklo_epi16(hundreds, _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, hundred)));
     const __m128i tens = _mm_mulhi_epu16(twos, _mm_set1_epi16(6554));
-    const __m128i ones = _mm_sub_epi16(twos, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i ones = _mm_sub_epi16(twos, _mm_mullo_epi16(tens, ten));
     const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
     _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 1), digits);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(p + LIMB_DIGITS + 1), _mm_srli_si128(digits, 8));
@@ -176,6 +178,34 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
 #endif
     for (; k-- > 0; p += LIMB_DIGITS) write_limb(p, a[k]);
+}
+
+void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
+    while (n > 0 && a[n - 1] == 0) n--;
+    if (n == 0) return;
+    // the top limb as one or two limbs of BASE, then eighteen digits a limb with no store
+    // between (a product's cells are written here, hundreds of digits each)
+    const Limb topHigh = Limb(a[n - 1] / BASE), topLow = Limb(a[n - 1] % BASE);
+    const Limb top[2] = {topLow, topHigh};
+    const size_t start = out.size();
+    const size_t topLimbs = topHigh ? 2 : 1, topDigits = decimal_digits(top, topLimbs);
+    out.resize(start + topDigits + (n - 1) * 2 * LIMB_DIGITS);
+    char *p = out.data() + start;
+    const size_t firstDigits = topDigits - (topLimbs - 1) * LIMB_DIGITS;
+    write_chunk(p, top[topLimbs - 1], int(firstDigits));
+    p += firstDigits;
+    if (topLimbs == 2) {
+        write_limb(p, topLow);
+        p += LIMB_DIGITS;
+    }
+    for (size_t k = n - 1; k-- > 0; p += 2 * LIMB_DIGITS) {
+#if defined(__SSE2__)
+        write_limb_pair(p, Limb(a[k] / BASE), Limb(a[k] % BASE));
+#else
+        write_limb(p, Limb(a[k] / BASE));
+        write_limb(p + LIMB_DIGITS, Limb(a[k] % BASE));
+#endif
+    }
 }
 
 void append_decimal(const Nat &a, std::string &out, size_t width) {

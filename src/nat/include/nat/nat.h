@@ -37,6 +37,9 @@ size_t from_decimal(std::string_view digits, Limb *out);
 void append_decimal(const Nat &a, std::string &out, size_t width = 0);
 // The same for the n limbs a[0..n), least significant first, with no zero limb at the top.
 void append_decimal(const Limb *a, size_t n, std::string &out, size_t width = 0);
+// The same for n limbs of BASE^2 (eighteen digits each), zero limbs at the top allowed; zero
+// appends nothing.
+void append_decimal_wide(const uint64_t *a, size_t n, std::string &out);
 std::string to_decimal(const Nat &a, size_t width = 0);
 size_t decimal_digits(const Nat &a);  // 0 for zero
 Nat from_u64(uint64_t v);

@@ -873,7 +873,8 @@ TEST(MatrixOracle, ShortCellProducts) {
     // every cell 10^d - 1 (the largest of its limbs), so that each block's column sums and the
     // pair sums of cells are as large as they get: of one sign, of opposite signs, and with the
     // sign alternating along the inner index, for inner sizes odd and even across many blocks
-    for (const auto &[digits, inner] : {std::pair<size_t, size_t>{18, 61}, {36, 4}, {108, 9}, {144, 25}, {90, 40}}) {
+    for (const auto &[digits, inner] :
+         {std::pair<size_t, size_t>{18, 61}, {18, 241}, {36, 4}, {108, 9}, {108, 45}, {144, 25}, {90, 40}}) {
         const mpz_class top = [&]() -> mpz_class {
             mpz_class t = 1;
             for (size_t d = 0; d < digits; d++) t *= 10;

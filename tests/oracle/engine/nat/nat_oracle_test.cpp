@@ -16,6 +16,15 @@ std::string canon(const std::string &s) {
 
 std::string nat_text(const nat::Nat &a) { return a.empty() ? "0" : nat::to_decimal(a); }
 
+// The limbs of 10^18 of a natural, with `zeros` zero limbs above, written back as text.
+std::string wide_text(const nat::Nat &a, size_t zeros) {
+    std::vector<uint64_t> wide((a.size() + 1) / 2 + zeros, 0);
+    for (size_t k = 0; k < a.size(); k++) wide[k / 2] += k % 2 ? uint64_t(a[k]) * nat::BASE : a[k];
+    std::string s = "=";
+    nat::append_decimal_wide(wide.data(), wide.size(), s);
+    return s;
+}
+
 const size_t kSizes[] = {0, 1, 5, 9, 10, 18, 19, 50, 200, 359, 360, 361, 1000, 5000, 14000, 30000};
 
 }  // namespace
@@ -36,7 +45,18 @@ TEST(NatOracle, ConversionRoundTrip) {
             std::string s = "7";
             for (size_t k = 0; k < count; k++) s += limbs[(first + k) % std::size(limbs)];
             EXPECT_EQ(nat_text(nat::from_decimal(s)), s) << s;
+            EXPECT_EQ(wide_text(nat::from_decimal(s), count % 2), "=" + s) << s;
         }
+    // limbs of 18 digits: tops of every length, zero limbs above them, and zero
+    for (size_t n : kSizes) {
+        const std::string s = oracle::randomDigits(rng, n, true);
+        const std::string shown = canon(s) == "0" ? "" : canon(s); // zero writes nothing
+        for (size_t zeros : {size_t(0), size_t(2)}) EXPECT_EQ(wide_text(nat::from_decimal(s), zeros), "=" + shown) << n;
+    }
+    for (size_t top = 1; top <= 18; top++) {
+        const std::string s = std::string(top, '9') + "000000000000000001";
+        EXPECT_EQ(wide_text(nat::from_decimal(s), 0), "=" + s) << top;
+    }
 }
 
 TEST(NatOracle, AddSubCompare) {
