@@ -280,8 +280,9 @@ class CellSum {
   public:
     explicit CellSum(size_t width) : limbs_(width), sums_(width), split_(width + 2) {}
 
+    // zero: the first block's settling writes the limbs without reading them
     void clear() {
-        std::fill(limbs_.begin(), limbs_.end(), 0);
+        fresh_ = true;
         high_ = 0;
     }
 
@@ -324,6 +325,8 @@ class CellSum {
     // The limbs made the value's magnitude; whether it is negative.
     bool magnitude() {
         const size_t width = limbs_.size();
+        if (fresh_) std::fill(limbs_.begin(), limbs_.end(), 0); // no block was added
+        fresh_ = false;
         if (high_ >= 0) return false;
         size_t z = 0;
         while (z < width && limbs_[z] == 0) z++;
@@ -347,21 +350,29 @@ class CellSum {
         return n;
     }
 
-    // sums_ into the limbs. Limb t gathers c0 of column t, c1 of t - 1 and c2 of t - 2 (from
-    // -128 to 127) with the kept limb and the carry: the carry out, floor(x / 10^18), is from
-    // -1 to 3. The columns split first, each on its own, so that
-    // their divisions overlap; split_ holds column t's limbs at t + 2, two empty columns below
-    // and the rest above (the limbs past the last column gather nothing new).
+    // sums_ into the limbs. The columns split first, each on its own, so that their divisions
+    // overlap; split_ holds column t's limbs at t + 2, two empty columns below and the rest
+    // above (the limbs past the last column gather nothing new).
     void settle(size_t columns) {
-        const size_t width = limbs_.size();
         ColumnLimbs *split = split_.data();
         for (size_t t = 0; t < columns; t++) split[t + 2] = splitColumn(sums_[t]);
+        if (fresh_) carryLimbs<true>();
+        else carryLimbs<false>();
+        fresh_ = false;
+    }
+
+    // Limb t gathers c0 of column t, c1 of t - 1 and c2 of t - 2 (from -128 to 127) with the
+    // kept limb, unless `kFresh`, and the carry: the carry out, floor(x / 10^18), is from -1 to
+    // 3 (to 2 for fresh limbs).
+    template <bool kFresh>
+    void carryLimbs() {
+        const ColumnLimbs *split = split_.data();
         const int64_t B = int64_t(kBase);
         int64_t carry = 0;
-        for (size_t t = 0; t < width; t++) {
-            const int64_t x =
-                int64_t(limbs_[t]) + int64_t(split[t + 2].c0) + int64_t(split[t + 1].c1) + split[t].c2 + carry;
-            carry = int64_t(x >= B) + int64_t(x >= 2 * B) + int64_t(x >= 3 * B) - int64_t(x < 0);
+        for (size_t t = 0; t < limbs_.size(); t++) {
+            const int64_t x = (kFresh ? 0 : int64_t(limbs_[t])) + int64_t(split[t + 2].c0) + int64_t(split[t + 1].c1) +
+                              split[t].c2 + carry;
+            carry = int64_t(x >= B) + int64_t(x >= 2 * B) + (kFresh ? 0 : int64_t(x >= 3 * B)) - int64_t(x < 0);
             limbs_[t] = uint64_t(x - carry * B);
         }
         high_ += carry;
@@ -371,6 +382,7 @@ class CellSum {
     std::vector<Unsigned> sums_;
     std::vector<ColumnLimbs> split_;
     int64_t high_ = 0;
+    bool fresh_ = true;
 };
 
 // Estimates in nanoseconds: a product of two limbs added to its column, and a limb of a cell

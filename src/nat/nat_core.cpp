@@ -136,18 +136,15 @@ static size_t decimal_digits(const Limb *a, size_t n) {
 size_t decimal_digits(const Nat &a) { return decimal_digits(a.data(), a.size()); }
 
 #if defined(__SSE2__)
-// Two whole limbs, hi's nine digits then lo's. The first digit of each alone; the other eight
-// of both in one register: split at 10^4 in 32-bit lanes (the product by ceil(2^45 / 10^4),
-// exact below 3 10^10), then in 16-bit lanes at 100 ((x 5243) >> 19, exact below 43699) and at
-// 10 ((y 6554) >> 16, exact below 16384), each lane then holds two digits, the first in its
-// lower byte.
-static inline void write_limb_pair(char *p, Limb hi, Limb lo) {
-    p[0] = char('0' + hi / 100000000);
-    p[LIMB_DIGITS] = char('0' + lo / 100000000);
-    const __m128i r = _mm_set_epi64x(int64_t(lo % 100000000), int64_t(hi % 100000000));
+// The eight digits of a then those of b (both below 10^8) in one register: split at 10^4 in
+// 32-bit lanes (the product by ceil(2^45 / 10^4), exact below 3 10^10), then in 16-bit lanes
+// at 100 ((x 5243) >> 19, exact below 43699) and at 10 ((y 6554) >> 16, exact below 16384),
+// each lane then holds two digits, the first in its lower byte.
+static inline __m128i eight_digit_pair(uint32_t a, uint32_t b) {
+    const __m128i r = _mm_set_epi64x(int64_t(b), int64_t(a));
     const __m128i q = _mm_srli_epi64(_mm_mul_epu32(r, _mm_set1_epi32(int32_t(0xd1b71759u))), 45);
     const __m128i rest = _mm_sub_epi32(r, _mm_mul_epu32(q, _mm_set1_epi32(10000)));
-    // 16-bit lanes: hi's four and four, then lo's
+    // 16-bit lanes: a's four and four, then b's
     const __m128i fours = _mm_shuffle_epi32(_mm_or_si128(q, _mm_slli_epi64(rest, 16)), _MM_SHUFFLE(3, 1, 2, 0));
     // one product each, where the compiler would spell x 100 and x 10 in five and three steps
     __m128i hundred = _mm_set1_epi16(100), ten = _mm_set1_epi16(10);
@@ -156,9 +153,27 @@ static inline void write_limb_pair(char *p, Limb hi, Limb lo) {
     const __m128i twos = _mm_unpacklo_epi16(hundreds, _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, hundred)));
     const __m128i tens = _mm_mulhi_epu16(twos, _mm_set1_epi16(6554));
     const __m128i ones = _mm_sub_epi16(twos, _mm_mullo_epi16(tens, ten));
-    const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+    return _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+}
+
+// Two whole limbs, hi's nine digits then lo's: the first digit of each alone.
+static inline void write_limb_pair(char *p, Limb hi, Limb lo) {
+    p[0] = char('0' + hi / 100000000);
+    p[LIMB_DIGITS] = char('0' + lo / 100000000);
+    const __m128i digits = eight_digit_pair(hi % 100000000, lo % 100000000);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 1), digits);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(p + LIMB_DIGITS + 1), _mm_srli_si128(digits, 8));
+}
+
+// The eighteen digits of v < 10^18: the first two alone, the other sixteen in one store.
+static inline void write_wide_limb(char *p, uint64_t v) {
+    constexpr uint64_t kSixteen = 10000000000000000ull;
+    const uint32_t top = uint32_t(v / kSixteen);
+    const uint64_t rest = v % kSixteen;
+    p[0] = char('0' + top / 10);
+    p[1] = char('0' + top % 10);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2),
+                     eight_digit_pair(uint32_t(rest / 100000000), uint32_t(rest % 100000000)));
 }
 #endif
 
@@ -200,7 +215,7 @@ void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
     }
     for (size_t k = n - 1; k-- > 0; p += 2 * LIMB_DIGITS) {
 #if defined(__SSE2__)
-        write_limb_pair(p, Limb(a[k] / BASE), Limb(a[k] % BASE));
+        write_wide_limb(p, a[k]);
 #else
         write_limb(p, Limb(a[k] / BASE));
         write_limb(p + LIMB_DIGITS, Limb(a[k] % BASE));
