@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KAVLO_DIGITS_X86 1
+#endif
 
 namespace nat {
 
@@ -177,6 +181,67 @@ static inline void write_wide_limb(char *p, uint64_t v) {
 }
 #endif
 
+#if KAVLO_DIGITS_X86
+// The steps of eight_digit_pair in both 128-bit halves: the eight digits of each 64-bit lane
+// (below 10^8), lane 0's then lane 1's in the low half, lane 2's then lane 3's in the high.
+__attribute__((target("avx2"))) static inline __m256i eight_digit_quad(__m256i r) {
+    const __m256i q = _mm256_srli_epi64(_mm256_mul_epu32(r, _mm256_set1_epi32(int32_t(0xd1b71759u))), 45);
+    const __m256i rest = _mm256_sub_epi32(r, _mm256_mul_epu32(q, _mm256_set1_epi32(10000)));
+    const __m256i fours = _mm256_shuffle_epi32(_mm256_or_si256(q, _mm256_slli_epi64(rest, 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    __m256i hundred = _mm256_set1_epi16(100), ten = _mm256_set1_epi16(10);
+    __asm__("" : "+x"(hundred), "+x"(ten));
+    const __m256i hundreds = _mm256_srli_epi16(_mm256_mulhi_epu16(fours, _mm256_set1_epi16(5243)), 3);
+    const __m256i twos =
+        _mm256_unpacklo_epi16(hundreds, _mm256_sub_epi16(fours, _mm256_mullo_epi16(hundreds, hundred)));
+    const __m256i tens = _mm256_mulhi_epu16(twos, _mm256_set1_epi16(6554));
+    const __m256i ones = _mm256_sub_epi16(twos, _mm256_mullo_epi16(tens, ten));
+    return _mm256_or_si256(_mm256_or_si256(tens, _mm256_slli_epi16(ones, 8)), _mm256_set1_epi8('0'));
+}
+
+// Whole limbs a[k - 1] down to a[0], nine digits each, from p on: four a step.
+__attribute__((target("avx2"))) static void write_limbs_avx2(char *p, const Limb *a, size_t k) {
+    for (; k >= 4; k -= 4, p += 4 * LIMB_DIGITS) {
+        for (size_t i = 0; i < 4; i++) p[i * LIMB_DIGITS] = char('0' + a[k - 1 - i] / 100000000);
+        const __m256i d = eight_digit_quad(_mm256_set_epi64x(a[k - 4] % 100000000, a[k - 3] % 100000000,
+                                                             a[k - 2] % 100000000, a[k - 1] % 100000000));
+        const __m128i low = _mm256_castsi256_si128(d), high = _mm256_extracti128_si256(d, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 1), low);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + LIMB_DIGITS + 1), _mm_srli_si128(low, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 2 * LIMB_DIGITS + 1), high);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 3 * LIMB_DIGITS + 1), _mm_srli_si128(high, 8));
+    }
+    for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
+    if (k) write_limb(p, a[0]);
+}
+
+// Wide limbs (below 10^18) a[k - 1] down to a[0], eighteen digits each: two a step.
+__attribute__((target("avx2"))) static void write_wide_limbs_avx2(char *p, const uint64_t *a, size_t k) {
+    constexpr uint64_t kSixteen = 10000000000000000ull;
+    for (; k >= 2; k -= 2, p += 4 * LIMB_DIGITS) {
+        const uint32_t top1 = uint32_t(a[k - 1] / kSixteen), top2 = uint32_t(a[k - 2] / kSixteen);
+        const uint64_t rest1 = a[k - 1] % kSixteen, rest2 = a[k - 2] % kSixteen;
+        p[0] = char('0' + top1 / 10);
+        p[1] = char('0' + top1 % 10);
+        p[2 * LIMB_DIGITS] = char('0' + top2 / 10);
+        p[2 * LIMB_DIGITS + 1] = char('0' + top2 % 10);
+        const __m256i d = eight_digit_quad(_mm256_set_epi64x(int64_t(rest2 % 100000000), int64_t(rest2 / 100000000),
+                                                             int64_t(rest1 % 100000000), int64_t(rest1 / 100000000)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2), _mm256_castsi256_si128(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2 * LIMB_DIGITS + 2), _mm256_extracti128_si256(d, 1));
+    }
+    if (k) write_wide_limb(p, a[0]);
+}
+#endif
+
+// Whether whole limbs are written on AVX2 vectors, where the processor has them; the tests
+// switch to the 128-bit steps beside them.
+static bool &wideDigitsInUse() {
+    static bool wide = detail::has_avx2();
+    return wide;
+}
+
+bool detail::use_wide_digits(bool wide) { return wideDigitsInUse() = wide && has_avx2(); }
+
 void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     assert(n == 0 || a[n - 1] != 0);
     size_t digits = decimal_digits(a, n);
@@ -189,6 +254,12 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     write_chunk(p, a[n - 1], int(topDigits));
     p += topDigits;
     size_t k = n - 1;
+#if KAVLO_DIGITS_X86
+    if (k >= 4 && wideDigitsInUse()) {
+        write_limbs_avx2(p, a, k);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
 #endif
@@ -213,6 +284,12 @@ void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
         write_limb(p, topLow);
         p += LIMB_DIGITS;
     }
+#if KAVLO_DIGITS_X86
+    if (n >= 3 && wideDigitsInUse()) {
+        write_wide_limbs_avx2(p, a, n - 1);
+        return;
+    }
+#endif
     for (size_t k = n - 1; k-- > 0; p += 2 * LIMB_DIGITS) {
 #if defined(__SSE2__)
         write_wide_limb(p, a[k]);

@@ -131,6 +131,9 @@ bool use_wide_transforms(bool wide);
 // Whether the processor has AVX2 and the system keeps its registers across switches: the
 // condition of every loop on AVX2 vectors.
 bool has_avx2();
+// Whole limbs are written as digits on AVX2 vectors where the processor has them; the tests
+// switch between both. True when the wide steps are in use after the call.
+bool use_wide_digits(bool wide);
 // Product through three-prime number-theoretic transforms, na + nb <= NTT_MAX_LENGTH.
 void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two

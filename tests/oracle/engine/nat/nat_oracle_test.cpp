@@ -29,34 +29,42 @@ const size_t kSizes[] = {0, 1, 5, 9, 10, 18, 19, 50, 200, 359, 360, 361, 1000, 5
 
 }  // namespace
 
+// Texts read and written at every size class; the digits of whole limbs written both on AVX2
+// vectors (where the processor has them) and on the 128-bit steps.
 TEST(NatOracle, ConversionRoundTrip) {
-    oracle::Rng rng = oracle::rngFor(1);
-    for (size_t n : kSizes) {
-        std::string s = oracle::randomDigits(rng, n, true);
-        EXPECT_EQ(nat_text(nat::from_decimal(s)), canon(s)) << n;
-        EXPECT_EQ(nat::to_decimal(nat::from_decimal(s), n), n ? s : "") << n;
-    }
-    // whole limbs at the edges of each digit split (10^8, 10^4, 100, 10), an odd and an even
-    // count of them below the top
-    const std::string limbs[] = {"999999999", "000000000", "100000000", "099999999", "000010000",
-                                 "000009999", "000000100", "000000099", "000000010", "123456789"};
-    for (size_t count : {size_t(1), size_t(2), size_t(3), size_t(10), size_t(11)})
-        for (size_t first = 0; first < std::size(limbs); first++) {
-            std::string s = "7";
-            for (size_t k = 0; k < count; k++) s += limbs[(first + k) % std::size(limbs)];
-            EXPECT_EQ(nat_text(nat::from_decimal(s)), s) << s;
-            EXPECT_EQ(wide_text(nat::from_decimal(s), count % 2), "=" + s) << s;
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide digits" : "128-bit digits");
+        nat::detail::use_wide_digits(wide);
+        oracle::Rng rng = oracle::rngFor(1);
+        for (size_t n : kSizes) {
+            std::string s = oracle::randomDigits(rng, n, true);
+            EXPECT_EQ(nat_text(nat::from_decimal(s)), canon(s)) << n;
+            EXPECT_EQ(nat::to_decimal(nat::from_decimal(s), n), n ? s : "") << n;
         }
-    // limbs of 18 digits: tops of every length, zero limbs above them, and zero
-    for (size_t n : kSizes) {
-        const std::string s = oracle::randomDigits(rng, n, true);
-        const std::string shown = canon(s) == "0" ? "" : canon(s); // zero writes nothing
-        for (size_t zeros : {size_t(0), size_t(2)}) EXPECT_EQ(wide_text(nat::from_decimal(s), zeros), "=" + shown) << n;
+        // whole limbs at the edges of each digit split (10^8, 10^4, 100, 10), counts of them
+        // below the top that leave every remainder of the steps of four and of two
+        const std::string limbs[] = {"999999999", "000000000", "100000000", "099999999", "000010000",
+                                     "000009999", "000000100", "000000099", "000000010", "123456789"};
+        for (size_t count : {1, 2, 3, 4, 5, 7, 10, 11})
+            for (size_t first = 0; first < std::size(limbs); first++) {
+                std::string s = "7";
+                for (size_t k = 0; k < count; k++) s += limbs[(first + k) % std::size(limbs)];
+                EXPECT_EQ(nat_text(nat::from_decimal(s)), s) << s;
+                EXPECT_EQ(wide_text(nat::from_decimal(s), count % 2), "=" + s) << s;
+            }
+        // limbs of 18 digits: tops of every length, zero limbs above them, and zero
+        for (size_t n : kSizes) {
+            const std::string s = oracle::randomDigits(rng, n, true);
+            const std::string shown = canon(s) == "0" ? "" : canon(s); // zero writes nothing
+            for (size_t zeros : {size_t(0), size_t(2)})
+                EXPECT_EQ(wide_text(nat::from_decimal(s), zeros), "=" + shown) << n;
+        }
+        for (size_t top = 1; top <= 18; top++) {
+            const std::string s = std::string(top, '9') + "000000000000000001";
+            EXPECT_EQ(wide_text(nat::from_decimal(s), 0), "=" + s) << top;
+        }
     }
-    for (size_t top = 1; top <= 18; top++) {
-        const std::string s = std::string(top, '9') + "000000000000000001";
-        EXPECT_EQ(wide_text(nat::from_decimal(s), 0), "=" + s) << top;
-    }
+    nat::detail::use_wide_digits(true);
 }
 
 TEST(NatOracle, AddSubCompare) {
