@@ -81,8 +81,21 @@ inline size_t findAnyOf(std::string_view text, std::string_view set) {
     for (char c : set) first = std::min(first, text.substr(0, first).find(c));
     return first;
 }
-// Whether the text holds '|' or '/', a fraction's bar.
-inline bool hasFractionBar(std::string_view text) { return findAnyOf(text, "|/") != std::string_view::npos; }
+// Whether the text holds '|' or '/', a fraction's bar: one pass for both, sixteen bytes a step
+// (every cell of a matrix answer is looked at here before it is shown).
+inline bool hasFractionBar(std::string_view text) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('|')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/')))))
+            return true;
+    }
+#endif
+    for (; i < text.size(); i++)
+        if (text[i] == '|' || text[i] == '/') return true;
+    return false;
+}
 // At least one digit anywhere: the number tests take "", a lone sign or a lone point otherwise.
 inline bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 // An optional sign, then digits; a lone sign and the empty text count.

@@ -89,7 +89,7 @@ TEST(TextTools, DigitAndNumberTextTests) {
 
 // Long texts are tested many bytes a step: every byte that is no digit is found at every place of
 // the steps and of the tail after them, the bytes beside '0' and '9' and those 128 above a digit
-// among them.
+// among them; a fraction's bar is found the same way.
 TEST(TextTools, AllDigitsAtEveryPlaceOfALongText) {
     for (size_t length : {7, 8, 15, 16, 17, 31, 33, 40}) {
         const std::string digits = std::string("0123456789012345678901234567890123456789").substr(0, length);
@@ -99,7 +99,12 @@ TEST(TextTools, AllDigitsAtEveryPlaceOfALongText) {
                 std::string t = digits;
                 t[at] = char(bad);
                 EXPECT_FALSE(isAllDigits(t)) << length << " " << at << " " << bad;
+                EXPECT_EQ(hasFractionBar(t), bad == '/') << length << " " << at << " " << bad;
             }
+        EXPECT_FALSE(hasFractionBar(digits)) << length;
+        std::string barred = digits;
+        barred[length - 1] = '|';
+        EXPECT_TRUE(hasFractionBar(barred)) << length;
     }
 }
 
