@@ -198,8 +198,9 @@ __attribute__((target("avx2"))) static inline __m256i eight_digit_quad(__m256i r
     return _mm256_or_si256(_mm256_or_si256(tens, _mm256_slli_epi16(ones, 8)), _mm256_set1_epi8('0'));
 }
 
-// Whole limbs a[k - 1] down to a[0], nine digits each, from p on: four a step.
-__attribute__((target("avx2"))) static void write_limbs_avx2(char *p, const Limb *a, size_t k) {
+// Whole limbs from a[k - 1] down, nine digits each, from p on: four a step, p moved past them
+// and the count of limbs left (fewer than four) returned.
+__attribute__((target("avx2"))) static size_t write_limbs_avx2(char *&p, const Limb *a, size_t k) {
     for (; k >= 4; k -= 4, p += 4 * LIMB_DIGITS) {
         for (size_t i = 0; i < 4; i++) p[i * LIMB_DIGITS] = char('0' + a[k - 1 - i] / 100000000);
         const __m256i d = eight_digit_quad(_mm256_set_epi64x(a[k - 4] % 100000000, a[k - 3] % 100000000,
@@ -210,12 +211,11 @@ __attribute__((target("avx2"))) static void write_limbs_avx2(char *p, const Limb
         _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 2 * LIMB_DIGITS + 1), high);
         _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 3 * LIMB_DIGITS + 1), _mm_srli_si128(high, 8));
     }
-    for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
-    if (k) write_limb(p, a[0]);
+    return k;
 }
 
-// Wide limbs (below 10^18) a[k - 1] down to a[0], eighteen digits each: two a step.
-__attribute__((target("avx2"))) static void write_wide_limbs_avx2(char *p, const uint64_t *a, size_t k) {
+// Wide limbs (below 10^18) from a[k - 1] down, eighteen digits each: two a step, as above.
+__attribute__((target("avx2"))) static size_t write_wide_limbs_avx2(char *&p, const uint64_t *a, size_t k) {
     constexpr uint64_t kSixteen = 10000000000000000ull;
     for (; k >= 2; k -= 2, p += 4 * LIMB_DIGITS) {
         const uint32_t top1 = uint32_t(a[k - 1] / kSixteen), top2 = uint32_t(a[k - 2] / kSixteen);
@@ -229,7 +229,7 @@ __attribute__((target("avx2"))) static void write_wide_limbs_avx2(char *p, const
         _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2), _mm256_castsi256_si128(d));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2 * LIMB_DIGITS + 2), _mm256_extracti128_si256(d, 1));
     }
-    if (k) write_wide_limb(p, a[0]);
+    return k;
 }
 #endif
 
@@ -255,10 +255,7 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     p += topDigits;
     size_t k = n - 1;
 #if KAVLO_DIGITS_X86
-    if (k >= 4 && wideDigitsInUse()) {
-        write_limbs_avx2(p, a, k);
-        return;
-    }
+    if (k >= 4 && wideDigitsInUse()) k = write_limbs_avx2(p, a, k);
 #endif
 #if defined(__SSE2__)
     for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
@@ -284,13 +281,11 @@ void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
         write_limb(p, topLow);
         p += LIMB_DIGITS;
     }
+    size_t k = n - 1;
 #if KAVLO_DIGITS_X86
-    if (n >= 3 && wideDigitsInUse()) {
-        write_wide_limbs_avx2(p, a, n - 1);
-        return;
-    }
+    if (k >= 2 && wideDigitsInUse()) k = write_wide_limbs_avx2(p, a, k);
 #endif
-    for (size_t k = n - 1; k-- > 0; p += 2 * LIMB_DIGITS) {
+    for (; k-- > 0; p += 2 * LIMB_DIGITS) {
 #if defined(__SSE2__)
         write_wide_limb(p, a[k]);
 #else
