@@ -143,17 +143,30 @@ struct Stopped {
     int milliseconds = 2000; // before Ctrl+C
 };
 
+// The term taken and given back `pairs` times: the line does the work of every term, and its
+// answer, 0, is short. A line must outlast the wait by several times on a fast machine, or the
+// test stops nothing; one that ends all the same shows little.
+std::wstring cancelling(const std::wstring &term, int pairs) {
+    std::wstring line;
+    for (int k = 0; k < pairs; k++) line += (k > 0 ? L"+" : L"") + term + L"-" + term;
+    return line;
+}
+
+// a power stays below two million digits: eight of them, multiplied
+const std::wstring kLongProduct = L"7^1999999*3^1999999*7^1999998*3^1999998*7^1999997*3^1999997*7^1999996*3^1999996";
+// near the largest product the one-variable road takes (twenty million digits)
+const std::wstring kPolynomialProduct = L"(x+1)^2000*(x+2)^2000*(x+3)^2000";
+
 const std::vector<Stopped> kStopped = {
     {"the curves of a factorisation", {}, L"factorise(2^512+1)", {}},
     {"the sieve of a factorisation", {},
      L"factorise(853973422267356706546355086954657944077197646442190682126780107121530423)", {}},
-    // a power stays below two million digits: eight of them, multiplied, take a few seconds
-    {"a long power", {}, L"7^1999999*3^1999999*7^1999998*3^1999998*7^1999997*3^1999997*7^1999996*3^1999996", {}, 1000},
+    {"a long power", {}, cancelling(kLongProduct, 3), {}, 1000},
     {"a primality test", {}, L"isprime(3^60000+2)", {}},
-    // cells of ten thousand digits, squared ten times over
-    {"a matrix product", {L"B=[3^20000,1;1,3^20000]"}, L"B^1000", {}},
-    // near the largest product the one-variable road takes (twenty million digits)
-    {"a polynomial product", {L":mode polyn"}, L"(x+1)^2000*(x+2)^2000*(x+3)^2000", {L":mode polyn=off"}, 700},
+    // cells of ten thousand digits, squared ten times over, sixty-four products a step
+    {"a matrix product",
+     {L"B=[3^20000,1,2,3;1,3^20000,2,3;2,1,3^20000,3;3,2,1,3^20000]"}, L"B^1000", {}, 1000},
+    {"a polynomial product", {L":mode polyn"}, cancelling(kPolynomialProduct, 4), {L":mode polyn=off"}, 700},
     {"a script loop", {L":mode kscript", L"var i = 0;", L"while (true) { i = i + 1; }"}, L":do", {L":q", L":q"}},
     {"a script's recursion",
      {L":mode kscript", L"fun f(n) { if (n == 0) return 1; return f(n - 1) + f(n - 1); }", L"print f(60);"},
