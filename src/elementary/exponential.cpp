@@ -2,7 +2,7 @@
 // (the script's twin, which takes its argument by value). Both answer alike: the script's exp
 // is the calculator's, to the precision.
 //
-// e^1 is the stored e cut to the precision; any other argument gives the precision's decimals
+// e^1 is the stored e cut to the precision (for 1.0 and +01 as for 1); any other argument gives the precision's decimals
 // rounded half up, a decimal argument as a whole number: a typed line, which computes with guard
 // digits, shows them all, and the command answers as the line does. The digits themselves are
 // computed with guard digits, so each one is the true digit of e^x. An answer whose integer
@@ -84,25 +84,26 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
     return out;
 }
 
-std::string expText(BigNumber &bn, const std::string &typed, bool &rounded) {
+// `cut` tells whether the answer is e itself cut to the precision: the argument's value is 1,
+// however it is written.
+std::string expText(BigNumber &bn, const std::string &typed, bool &rounded, bool &cut) {
     const std::string x = withoutPlusSign(typed);  // exp(+5) is exp(5), in either twin
     size_t p;
     precisionDecimals(bn.getPrecision(), p);  // past the cap expDigits answers the message
-    rounded = false;
-    if (x == "1" && bn.getPrecision() < 10000) {
-        rounded = true;
-        return cutConstant(__e__, p);
-    }
-    // e itself past its stored decimals: its series' digits, cut as the stored ones are
-    if (x == "1") {
-        RealText one;
-        splitReal(x, one);
-        return expDigits(x, one, false, p, realfn::LastDigit::Cut, rounded);
-    }
+    rounded = cut = false;
     if (isZeroLiteral(x)) return "1";
     RealText r;
     bool negative;
     if (!readArgument(x, r, negative)) return "Error";
+    if (!isNegative(x) && isWhole(r, "1")) {
+        cut = true;
+        if (bn.getPrecision() < 10000) {
+            rounded = true;
+            return cutConstant(__e__, p);
+        }
+        // e itself past its stored decimals: its series' digits, cut as the stored ones are
+        return expDigits(x, r, false, p, realfn::LastDigit::Cut, rounded);
+    }
     if (isNegative(x)) {
         if (isZero(r)) return "1";  // 1 divided by e^0 ends at once
         // e^-x is 10^(-x log10 e): its significant digits are kept within a guarded evaluation
@@ -117,10 +118,10 @@ std::string expText(BigNumber &bn, const std::string &typed, bool &rounded) {
 // An error of x becomes e^x times as large.
 std::string &exponential(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::Exp, x);
-    bool rounded;
-    std::string answer = expText(bn, x, rounded);
+    bool rounded, cut;
+    std::string answer = expText(bn, x, rounded, cut);
     if (rounded) bn.noteRounding();
-    if (rounded && x == "1") bn.noteCutConstant(answer);  // e is cut, not rounded
+    if (rounded && cut) bn.noteCutConstant(answer);  // e is cut, not rounded
     return bn.getResult() = answer;
 }
 

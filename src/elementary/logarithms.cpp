@@ -2,9 +2,9 @@
 //
 // ln 2 comes from its stored digits up to 1000 decimals. The constant ln 10 is ln(5/4) +
 // 3 ln 2 with ln 2 already cut to the precision, so it may end a unit or two below the true
-// digits, as it always has. ln x of every argument but the text "2" (10 included: one number,
-// one answer, whether written 10 or 10.0) is computed with guard digits (reduced to a mantissa
-// near 1, then by binary splitting) so that all printed digits are correct.
+// digits, as it always has. ln x of every argument but 2 (2, 2.0 and +02 alike: one number,
+// one answer, as 10 and 10.0 are) is computed with guard digits (reduced to a mantissa near 1,
+// then by binary splitting) so that all printed digits are correct.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "elementary/elementary.h"
@@ -96,9 +96,9 @@ std::string &naturalLog(BigNumber &bn, const std::string &x) {
         if (isRealNumber(x) && isZeroValue(x)) return bn.getResult() = kMinusInfinity;
         return bn.getResult() = "Error: " + x + " is less than zero.";
     }
-    if (x == "2") return ln2(bn);
     RealText r;
     if (!splitReal(x, r) || x == "+") return bn.getResult() = "Error: " + x + " is not a real number.";
+    if (isWhole(r, "2")) return ln2(bn);
     if (isZero(r)) return bn.getResult() = kMinusInfinity;
     size_t p;
     if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("ln");

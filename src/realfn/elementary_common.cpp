@@ -21,6 +21,10 @@ bool isZero(const RealText &x) {
     return x.integer.empty() && x.fraction.find_first_not_of('0') == std::string::npos;
 }
 
+bool isWhole(const RealText &x, const std::string &digits) {
+    return x.integer == digits && x.fraction.find_first_not_of('0') == std::string::npos;
+}
+
 value::Decimal toScaled(const RealText &x, size_t scale, bool negative) {
     std::string digits = x.integer + x.fraction.substr(0, scale);
     if (x.fraction.size() < scale) digits.append(scale - x.fraction.size(), '0');

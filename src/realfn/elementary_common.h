@@ -27,6 +27,9 @@ struct RealText {
 // Reads a real-number text that may start with '+' (not '-'); false for anything else.
 bool splitReal(const std::string &text, RealText &out);
 bool isZero(const RealText &x);
+// Whether x is the whole number `digits` (written without leading zeros), whatever zeros follow
+// its point: 2, 02, 2.0 and +2.00 are one number, and one answer.
+bool isWhole(const RealText &x, const std::string &digits);
 // The value cut to `scale` decimals.
 value::Decimal toScaled(const RealText &x, size_t scale, bool negative);
 // x = m * 10^e with m in [1, 10), m cut to `scale` decimals; x must not be zero.

@@ -20,7 +20,10 @@ TEST(Exponential, BothForms) {
         {"2", 8, "7.38905610"},      // rounded to the precision
         {"3", 8, "20.08553692"},
         {"0.5", 8, "1.64872127"},    // a decimal as a whole number
-        {"1.0", 8, "2.71828183"},
+        {"1.0", 8, "2.71828182"},    // e itself, however 1 is written
+        {"+01.00", 8, "2.71828182"},
+        {"1.5", 8, "4.48168907"},
+        {"-1.0", 8, "0.36787944"},
         {"-0.5", 8, "0.60653066"},
         {"0.001", 8, "1.00100050"},
         {"00", 8, "1.00000000"},
@@ -46,6 +49,19 @@ TEST(Exponential, BothForms) {
         bn.setPrecision(c.precision);
         EXPECT_EQ(exponential(bn, c.x), c.value) << c.x << " at " << c.precision;
         EXPECT_EQ(exponentialValue(bn, c.x), c.value) << c.x << " at " << c.precision;
+    }
+}
+
+// One number, one answer: every text of 1 gives e cut to the precision, in both forms.
+TEST(Exponential, EveryTextOfOneIsE) {
+    BigNumber bn;
+    for (int p : {0, 1, 8, 20, 300}) {
+        bn.setPrecision(p);
+        const std::string e = exponential(bn, "1");
+        for (const char *written : {"1.0", "+1", "01", "+001.000"}) {
+            EXPECT_EQ(exponential(bn, written), e) << written << " at " << p;
+            EXPECT_EQ(exponentialValue(bn, written), e) << written << " at " << p;
+        }
     }
 }
 

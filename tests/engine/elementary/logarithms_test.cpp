@@ -76,16 +76,20 @@ TEST(Logarithms, NaturalLog) {
     }
 }
 
-// One number, one answer: the texts of ten give the same true digits at every precision.
-TEST(Logarithms, TenHasOneAnswer) {
+// One number, one answer: the texts of ten give the same true digits at every precision, and
+// those of two the same cut ln 2 (at precision 9 the cut 0.693147180 differs from the rounding).
+TEST(Logarithms, OneNumberHasOneAnswer) {
     BigNumber bn;
-    for (int p : {0, 1, 2, 8, 20, 57, 300}) {
+    for (int p : {0, 1, 2, 8, 9, 20, 57, 300}) {
         bn.setPrecision(p);
-        std::string ten = naturalLog(bn, "10");
-        EXPECT_EQ(naturalLog(bn, "10.0"), ten) << p;
-        EXPECT_EQ(naturalLog(bn, "+10"), ten) << p;
-        EXPECT_EQ(naturalLog(bn, "010"), ten) << p;
+        for (const char *number : {"10", "2"}) {
+            const std::string plain = naturalLog(bn, number), n = number;
+            for (const std::string &written : {n + ".0", "+" + n, "0" + n, "+0" + n + ".000"})
+                EXPECT_EQ(naturalLog(bn, written), plain) << written << " at " << p;
+        }
     }
+    bn.setPrecision(9);
+    EXPECT_EQ(naturalLog(bn, "2.0"), "0.693147180");
 }
 
 TEST(Logarithms, ExtremeArguments) {
