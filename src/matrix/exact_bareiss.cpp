@@ -23,7 +23,7 @@ bool isOne(const Int &x) { return !x.negative && nat::is_one(x.magnitude); }
 
 // (a d - b c) / e, exact.
 Int crossStep(const Int &a, const Int &d, const Int &b, const Int &c, const Int &e) {
-    Int x = isZero(b) || isZero(c) ? nat::mul(a, d) : value::sub(nat::mul(a, d), nat::mul(b, c));
+    Int x = isZero(b) || isZero(c) ? nat::mul(a, d) : nat::cross_difference(a, d, b, c);
     return isOne(e) || isZero(x) ? x : value::divideExactly(x, e);
 }
 

@@ -20,6 +20,8 @@ Int negated(Int x);
 Int mul(const Int &a, const Int &b);
 Int mul(const Int &a, const Nat &b);
 Int add(const Int &a, const Int &b);
+// a d - b c: a 2 x 2 determinant, the step of fraction-free elimination.
+Int cross_difference(const Int &a, const Int &d, const Int &b, const Int &c);
 // The same on a magnitude and sign held apart (a fixed-point value's): the magnitude of the
 // sum, its sign in `negative`.
 Nat add_signed(const Nat &a, bool aNegative, const Nat &b, bool bNegative, bool &negative);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "nat/nat.h"
+#include "nat/nat_int.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -234,6 +235,39 @@ TEST(NatOracle, ProductRoads) {
             nat::detail::mul_ntt(x.data(), na, y.data(), nb, p.data());
             expectProduct(x, y, p, "ntt " + what);
         }
+}
+
+// a d - b c: where both products are long, every factor transformed once and one inverse for
+// the difference; below, two products. Every sign, the largest pieces the difference's plan
+// takes (all of one sign in the sum), products that cancel to zero or to a short value, and
+// factors of unequal lengths.
+TEST(NatOracle, CrossDifference) {
+    oracle::Rng rng = oracle::rngFor(23);
+    const auto check = [](const nat::Int &a, const nat::Int &d, const nat::Int &b, const nat::Int &c,
+                          const std::string &what) {
+        const auto value = [](const nat::Int &x) { return mpz_class(nat::to_decimal(x)); };
+        const mpz_class want = value(a) * value(d) - value(b) * value(c);
+        ASSERT_EQ(nat::to_decimal(nat::cross_difference(a, d, b, c)), want.get_str()) << what;
+    };
+    const auto random = [&](size_t limbs) {
+        return nat::from_decimal(oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS, false));
+    };
+    for (size_t limbs : {size_t(60), size_t(400), size_t(2000), size_t(2528), size_t(11112)}) {
+        const std::string n = std::to_string(limbs) + " limbs";
+        const nat::Nat x = random(limbs), y = random(limbs), z = random(limbs), w = random(limbs);
+        for (int signs = 0; signs < 16; signs++)
+            check(nat::make_int(x, signs & 1), nat::make_int(y, signs & 2), nat::make_int(z, signs & 4),
+                  nat::make_int(w, signs & 8), n + ", signs " + std::to_string(signs));
+        nat::detail::DecimalSumPlan plan;
+        ASSERT_TRUE(nat::detail::plan_decimal_sum(limbs, limbs, 2, plan)) << n;
+        const nat::Int e = nat::make_int(nat::from_decimal(extremePieces(limbs * nat::LIMB_DIGITS, plan.digits)), false);
+        check(e, e, e, nat::negated(e), n + ", extreme pieces");
+        const nat::Int a = nat::make_int(x, false), d = nat::make_int(y, true);
+        check(a, d, a, d, n + ", cancelled");
+        check(a, d, a, nat::make_int(nat::add(y, nat::from_u64(1)), true), n + ", cancelled to a");
+        check(a, nat::make_int(nat::from_u64(7), false), nat::make_int(z, true), d, n + ", one short factor");
+        check(a, d, nat::Int{}, d, n + ", a zero factor");
+    }
 }
 
 // The product modulo 10^W + 1 that Newton's steps use where the top of a product cancels: W
