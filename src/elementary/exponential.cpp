@@ -2,9 +2,9 @@
 // (the script's twin, which takes its argument by value). Both answer alike: the script's exp
 // is the calculator's, to the precision.
 //
-// e^1 is the stored e cut to the precision (for 1.0 and +01 as for 1); any other argument gives the precision's decimals
-// rounded half up, a decimal argument as a whole number: a typed line, which computes with guard
-// digits, shows them all, and the command answers as the line does. The digits themselves are
+// e^1 is the stored e cut to the precision (for 1.0 and +01 as for 1); any other argument gives
+// the precision's decimals rounded half up, a decimal argument as a whole number: a typed line,
+// which computes with guard digits, shows them all, and the command answers as the line does. The digits themselves are
 // computed with guard digits, so each one is the true digit of e^x. An answer whose integer
 // part alone would be too long to write is refused with a message.
 #include <cmath>
@@ -68,7 +68,7 @@ std::string expDigits(const std::string &x, const RealText &r, bool negative, si
         rounded = false;
         return tooLong();
     }
-    bool one = !negative && r.integer == "1" && r.fraction.find_first_not_of('0') == std::string::npos;
+    const bool one = !negative && isWhole(r, "1");
     std::string out;
     realfn::decideWithGuards(decimals, mode, [&](size_t guard, value::Decimal &a) {
         size_t s = decimals + guard;
