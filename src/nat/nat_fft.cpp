@@ -154,7 +154,7 @@ Scratch &scratch() {
 }
 
 // The transforms' loops for every x86-64 processor and, where the processor has them, for AVX2
-// vectors (fft_kernels.h), chosen once at the first transform.
+// and AVX-512 vectors (fft_kernels.h), the widest chosen once at the first transform.
 namespace portable {
 #include "nat/fft_kernels.h"
 }  // namespace portable
@@ -175,6 +175,19 @@ namespace wide {
 #pragma GCC pop_options
 #endif
 
+// Eight doubles a vector: a transform of 100,000 digits takes a sixth less time than on four.
+// No contraction into fused products, which would round once where the others round twice.
+#if !defined(__clang__)
+#define KAVLO_FFT_512 1
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,prefer-vector-width=512")
+#pragma GCC optimize("fp-contract=off")
+namespace widest {
+#include "nat/fft_kernels.h"
+}  // namespace widest
+#pragma GCC pop_options
+#endif
+
 // AVX2, and an operating system that keeps the vector registers across switches (XCR0 bits 1, 2).
 bool hasAvx2() {
     unsigned eax, ebx, ecx, edx;
@@ -184,6 +197,19 @@ bool hasAvx2() {
     if ((lo & 6u) != 6u) return false;
     return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 5));
 }
+
+#if KAVLO_FFT_512
+// AVX-512 F and DQ beside AVX2, with the system keeping the mask and upper vector registers
+// (XCR0 bits 5 to 7) too.
+bool hasAvx512() {
+    unsigned eax, ebx, ecx, edx;
+    if (!hasAvx2() || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    if (!(ebx & (1u << 16)) || !(ebx & (1u << 17))) return false;
+    unsigned lo, hi;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return (lo & 0xe6u) == 0xe6u;
+}
+#endif
 #endif
 
 struct TransformKernels {
@@ -205,24 +231,45 @@ constexpr TransformKernels kPortable = {portable::forward,           portable::i
                                         portable::pointwise_block,
                                         portable::forward_pair_rows, portable::inverse_pair_rows};
 
-// The loops for AVX2 where the processor has it; the portable ones otherwise (null).
-const TransformKernels *wideKernels() {
+// The loops of `loops` where the processor has them; null otherwise.
+const TransformKernels *kernelsOf(TransformLoops loops) {
 #if KAVLO_FFT_X86
     static const TransformKernels wideLoops = {wide::forward,           wide::inverse,
                                                wide::weigh,             wide::unweigh,
                                                wide::pointwise,         wide::pointwise_sum,
                                                wide::pointwise_block,
                                                wide::forward_pair_rows, wide::inverse_pair_rows};
-    return has_avx2() ? &wideLoops : nullptr;
-#else
-    return nullptr;
+#if KAVLO_FFT_512
+    static const TransformKernels widestLoops = {widest::forward,           widest::inverse,
+                                                 widest::weigh,             widest::unweigh,
+                                                 widest::pointwise,         widest::pointwise_sum,
+                                                 widest::pointwise_block,
+                                                 widest::forward_pair_rows, widest::inverse_pair_rows};
+    static const bool avx512 = hasAvx512();
+    if (loops == TransformLoops::Avx512) return avx512 ? &widestLoops : nullptr;
 #endif
+    if (loops == TransformLoops::Avx2) return has_avx2() ? &wideLoops : nullptr;
+#endif
+    return loops == TransformLoops::Portable ? &kPortable : nullptr;
 }
 
-TransformKernels &activeTransforms() {
-    static TransformKernels active = wideKernels() ? *wideKernels() : kPortable;
-    return active;
+// The widest of the loops up to `loops` that the processor has.
+TransformLoops widestUpTo(TransformLoops loops) {
+    while (loops != TransformLoops::Portable && !kernelsOf(loops)) loops = TransformLoops(int(loops) - 1);
+    return loops;
 }
+
+struct ActiveTransforms {
+    TransformLoops loops = widestUpTo(TransformLoops::Avx512);
+    TransformKernels kernels = *kernelsOf(loops);
+};
+
+ActiveTransforms &active() {
+    static ActiveTransforms a;
+    return a;
+}
+
+const TransformKernels &activeTransforms() { return active().kernels; }
 
 // A transform of millions of points runs a long while between the looks at a stop request
 // around it: from this length on its top two levels are taken here, as the kernels' recursion
@@ -808,9 +855,11 @@ bool has_avx2() {
 #endif
 }
 
-bool use_wide_transforms(bool wide) {
-    activeTransforms() = wide && wideKernels() ? *wideKernels() : kPortable;
-    return wide && wideKernels();
+TransformLoops use_transform_loops(TransformLoops loops) {
+    ActiveTransforms &a = active();
+    a.loops = widestUpTo(loops);
+    a.kernels = *kernelsOf(a.loops);
+    return a.loops;
 }
 
 bool plan_binary_sum(size_t na, size_t nb, size_t terms, BinarySumPlan &plan) {

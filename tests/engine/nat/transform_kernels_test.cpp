@@ -1,7 +1,7 @@
-// The transforms' loops on AVX2 vectors against the portable ones: every road through the
-// floating-point transform (decimal pieces, binary pieces, products modulo 10^W + 1, sums of
+// The transforms' loops on AVX2 and AVX-512 vectors against the portable ones: every road through
+// the floating-point transform (decimal pieces, binary pieces, products modulo 10^W + 1, sums of
 // products over shared operands, decimal ones summed in blocks) gives the same products on
-// both, and the right ones.
+// each, and the right ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,9 +20,11 @@ Nat randomLimbs(std::mt19937_64 &rng, size_t n, nat::Limb base) {
     return a;
 }
 
-// Every product each road gives, in order, with the wide loops or the portable ones.
-std::vector<Nat> transformProducts(bool wide, const Nat &a, const Nat &b, const nat::Words &x, const nat::Words &y) {
-    nat::detail::use_wide_transforms(wide);
+using Loops = nat::detail::TransformLoops;
+
+// Every product each road gives, in order, with the loops given.
+std::vector<Nat> transformProducts(Loops loops, const Nat &a, const Nat &b, const nat::Words &x, const nat::Words &y) {
+    EXPECT_EQ(nat::detail::use_transform_loops(loops), loops);
     std::vector<Nat> out;
     Nat p(a.size() + b.size());
     EXPECT_TRUE(nat::detail::mul_fft(a.data(), a.size(), b.data(), b.size(), p.data()));
@@ -55,16 +57,19 @@ std::vector<Nat> transformProducts(bool wide, const Nat &a, const Nat &b, const 
 }
 
 TEST(TransformKernels, WideLoopsGiveThePortableProducts) {
-    const bool wide = nat::detail::use_wide_transforms(true);
-    if (!wide) GTEST_SKIP() << "no AVX2 on this processor";
+    const Loops widest = nat::detail::use_transform_loops(Loops::Avx512);
+    if (widest == Loops::Portable) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937_64 rng(7);
     for (size_t n : {200, 1500, 6000}) {
         const Nat a = randomLimbs(rng, n, nat::BASE), b = randomLimbs(rng, n - n / 3, nat::BASE);
         nat::Words x(n / 2), y(n / 2 - 3);
         for (auto &w : x) w = rng();
         for (auto &w : y) w = rng();
-        const std::vector<Nat> portable = transformProducts(false, a, b, x, y), vectors = transformProducts(true, a, b, x, y);
-        EXPECT_EQ(portable, vectors) << n;
+        const std::vector<Nat> portable = transformProducts(Loops::Portable, a, b, x, y);
+        EXPECT_EQ(portable, transformProducts(Loops::Avx2, a, b, x, y)) << n;
+        if (widest == Loops::Avx512) {
+            EXPECT_EQ(portable, transformProducts(Loops::Avx512, a, b, x, y)) << n << " on AVX-512";
+        }
         Nat school(a.size() + b.size());
         nat::detail::mul_karatsuba(a.data(), a.size(), b.data(), b.size(), school.data());
         nat::normalize(school);
@@ -74,7 +79,7 @@ TEST(TransformKernels, WideLoopsGiveThePortableProducts) {
         EXPECT_EQ(portable[6], nat::add(nat::sqr(a), nat::sqr(b))) << n;
         EXPECT_EQ(portable[7], Nat{}) << n;  // b a - a b
     }
-    nat::detail::use_wide_transforms(true);
+    nat::detail::use_transform_loops(widest);
 }
 
 }  // namespace

@@ -124,10 +124,11 @@ bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spec
 // The work of mul_fft in butterflies, roughly (for choosing between roads); 0 when the
 // operands are too long for it.
 double fft_cost(size_t na, size_t nb, bool square);
-// The loops of the floating-point transforms run on AVX2 vectors where the processor has them,
-// with the same roundings as the portable ones; the tests switch between both. True when the
-// wide loops are in use after the call.
-bool use_wide_transforms(bool wide);
+// The loops of the floating-point transforms run on the widest vectors the processor has (AVX-512,
+// AVX2), with the same roundings as the portable ones; the tests switch between them. Makes the
+// widest loops up to `loops` that the processor has the ones in use, and returns them.
+enum class TransformLoops { Portable, Avx2, Avx512 };
+TransformLoops use_transform_loops(TransformLoops loops);
 // Whether the processor has AVX2 and the system keeps its registers across switches: the
 // condition of every loop on AVX2 vectors.
 bool has_avx2();
