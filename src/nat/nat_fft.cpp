@@ -188,29 +188,38 @@ namespace widest {
 #pragma GCC pop_options
 #endif
 
-// AVX2, and an operating system that keeps the vector registers across switches (XCR0 bits 1, 2).
-bool hasAvx2() {
+// Whether the operating system keeps all of the register states `bits` of XCR0 across
+// switches (the processor's XSAVE and OSXSAVE looked at first).
+bool systemKeeps(unsigned bits) {
     unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 27)) || !(ecx & (1u << 28))) return false;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 27))) return false;
     unsigned lo, hi;
     __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    if ((lo & 6u) != 6u) return false;
+    return (lo & bits) == bits;
+}
+
+// AVX2 (with AVX), its registers kept (XCR0 bits 1, 2).
+bool hasAvx2() {
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 28)) || !systemKeeps(0x6u)) return false;
     return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 5));
 }
 
 #if KAVLO_FFT_512
-// AVX-512 F and DQ beside AVX2, with the system keeping the mask and upper vector registers
-// (XCR0 bits 5 to 7) too.
+// AVX-512 F and DQ beside AVX2, with the mask and upper vector registers kept too (XCR0 bits
+// 5 to 7).
 bool hasAvx512() {
     unsigned eax, ebx, ecx, edx;
-    if (!hasAvx2() || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
-    if (!(ebx & (1u << 16)) || !(ebx & (1u << 17))) return false;
-    unsigned lo, hi;
-    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    return (lo & 0xe6u) == 0xe6u;
+    if (!hasAvx2() || !systemKeeps(0xe6u) || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    return (ebx & (1u << 16)) && (ebx & (1u << 17));
 }
 #endif
 #endif
+
+// The loops of one namespace in the table's order.
+#define KAVLO_TRANSFORM_KERNELS(ns)                                                                  \
+    {ns::forward,       ns::inverse,         ns::weigh,             ns::unweigh,          ns::pointwise, \
+     ns::pointwise_sum, ns::pointwise_block, ns::forward_pair_rows, ns::inverse_pair_rows}
 
 struct TransformKernels {
     void (*forward)(double *, double *, size_t, const double *, const double *);
@@ -225,26 +234,14 @@ struct TransformKernels {
     void (*inverse_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
 };
 
-constexpr TransformKernels kPortable = {portable::forward,           portable::inverse,
-                                        portable::weigh,             portable::unweigh,
-                                        portable::pointwise,         portable::pointwise_sum,
-                                        portable::pointwise_block,
-                                        portable::forward_pair_rows, portable::inverse_pair_rows};
+constexpr TransformKernels kPortable = KAVLO_TRANSFORM_KERNELS(portable);
 
 // The loops of `loops` where the processor has them; null otherwise.
 const TransformKernels *kernelsOf(TransformLoops loops) {
 #if KAVLO_FFT_X86
-    static const TransformKernels wideLoops = {wide::forward,           wide::inverse,
-                                               wide::weigh,             wide::unweigh,
-                                               wide::pointwise,         wide::pointwise_sum,
-                                               wide::pointwise_block,
-                                               wide::forward_pair_rows, wide::inverse_pair_rows};
+    static const TransformKernels wideLoops = KAVLO_TRANSFORM_KERNELS(wide);
 #if KAVLO_FFT_512
-    static const TransformKernels widestLoops = {widest::forward,           widest::inverse,
-                                                 widest::weigh,             widest::unweigh,
-                                                 widest::pointwise,         widest::pointwise_sum,
-                                                 widest::pointwise_block,
-                                                 widest::forward_pair_rows, widest::inverse_pair_rows};
+    static const TransformKernels widestLoops = KAVLO_TRANSFORM_KERNELS(widest);
     static const bool avx512 = hasAvx512();
     if (loops == TransformLoops::Avx512) return avx512 ? &widestLoops : nullptr;
 #endif
@@ -259,17 +256,12 @@ TransformLoops widestUpTo(TransformLoops loops) {
     return loops;
 }
 
-struct ActiveTransforms {
-    TransformLoops loops = widestUpTo(TransformLoops::Avx512);
-    TransformKernels kernels = *kernelsOf(loops);
-};
+#undef KAVLO_TRANSFORM_KERNELS
 
-ActiveTransforms &active() {
-    static ActiveTransforms a;
-    return a;
+TransformKernels &activeTransforms() {
+    static TransformKernels active = *kernelsOf(widestUpTo(TransformLoops::Avx512));
+    return active;
 }
-
-const TransformKernels &activeTransforms() { return active().kernels; }
 
 // A transform of millions of points runs a long while between the looks at a stop request
 // around it: from this length on its top two levels are taken here, as the kernels' recursion
@@ -856,10 +848,9 @@ bool has_avx2() {
 }
 
 TransformLoops use_transform_loops(TransformLoops loops) {
-    ActiveTransforms &a = active();
-    a.loops = widestUpTo(loops);
-    a.kernels = *kernelsOf(a.loops);
-    return a.loops;
+    loops = widestUpTo(loops);
+    activeTransforms() = *kernelsOf(loops);
+    return loops;
 }
 
 bool plan_binary_sum(size_t na, size_t nb, size_t terms, BinarySumPlan &plan) {
