@@ -54,11 +54,23 @@ inline std::string decimalText(uint64_t v, size_t width = 1) {
 inline bool isAllDigits(std::string_view text) {
     size_t i = 0;
 #if defined(__SSE2__)
-    // sixteen bytes a step: less '0' + 128, a digit is one of the ten smallest signed bytes
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-        const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(char('0' + 128)));
-        if (_mm_movemask_epi8(_mm_cmpgt_epi8(shifted, _mm_set1_epi8(char(-128 + 9)))) != 0) return false;
+    if (text.size() >= 16) {
+        // sixteen bytes a step: less '0' + 128, a digit is one of the ten smallest signed bytes;
+        // the last step ends at the text's end, over bytes already looked at, rather than
+        // leaving up to fifteen to a slower loop
+        const auto others = [&](size_t at) { // the bytes at `at` that are no digits
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+            const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(char('0' + 128)));
+            return _mm_cmpgt_epi8(shifted, _mm_set1_epi8(char(-128 + 9)));
+        };
+        // sixty-four bytes a test while they last
+        for (; i + 64 < text.size(); i += 64)
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(others(i), others(i + 16)),
+                                               _mm_or_si128(others(i + 32), others(i + 48)))) != 0)
+                return false;
+        for (; i + 16 < text.size(); i += 16)
+            if (_mm_movemask_epi8(others(i)) != 0) return false;
+        return _mm_movemask_epi8(others(text.size() - 16)) == 0;
     }
 #endif
     // eight bytes a step: each has 3 in its high half and stays below 0x40 with 6 added (a
@@ -86,10 +98,18 @@ inline size_t findAnyOf(std::string_view text, std::string_view set) {
 inline bool hasFractionBar(std::string_view text) {
     size_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('|')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/')))))
-            return true;
+    if (text.size() >= 16) {
+        // the last step ends at the text's end, as in isAllDigits
+        const auto bars = [&](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+            return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('|')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/')));
+        };
+        for (; i + 64 < text.size(); i += 64)
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(bars(i), bars(i + 16)), _mm_or_si128(bars(i + 32), bars(i + 48)))) != 0)
+                return true;
+        for (; i + 16 < text.size(); i += 16)
+            if (_mm_movemask_epi8(bars(i)) != 0) return true;
+        return _mm_movemask_epi8(bars(text.size() - 16)) != 0;
     }
 #endif
     for (; i < text.size(); i++)

@@ -292,8 +292,9 @@ double valueOfDigits(std::string_view d) {
         return t;
     }();
     const size_t lead = std::min<size_t>(d.size(), nat::LIMB_DIGITS);
-    uint64_t v = 0;
-    for (size_t i = 0; i < lead; i++) v = v * 10 + uint64_t(d[i] - '0');
+    // one limb's digits, read as the limbs are (every cell of a matrix is looked at here)
+    nat::Limb v = 0;
+    nat::from_decimal(d.substr(0, lead), &v);
     const size_t scale = d.size() - lead;
     return scale < tens.size() ? double(v) * tens[scale] : std::numeric_limits<double>::infinity();
 }

@@ -132,7 +132,8 @@ std::string shownCell(const std::string &cell) {
 
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
     if (matrixFractionMode()) return writeMatrixCells(out, m);
-    std::string row; // one write a row
+    // a write a row, the stream flushed once at the end: a flush a row costs more than the row
+    std::string row;
     for (uint64_t i = 0; i < m.rows; i++) {
         row.clear();
         for (uint64_t j = 0; j < m.cols; j++) {
@@ -141,10 +142,10 @@ std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
             else row += shownCell(cell);
             row += '\t';
         }
+        row += '\n';
         out.write(row.data(), std::streamsize(row.size()));
-        out << std::endl;
     }
-    return out;
+    return out << std::flush;
 }
 
 void printShownTo(std::ostream &out, const KV_Matrix &m) {

@@ -91,8 +91,9 @@ TEST(TextTools, DigitAndNumberTextTests) {
 // the steps and of the tail after them, the bytes beside '0' and '9' and those 128 above a digit
 // among them; a fraction's bar is found the same way.
 TEST(TextTools, AllDigitsAtEveryPlaceOfALongText) {
-    for (size_t length : {7, 8, 15, 16, 17, 31, 33, 40}) {
-        const std::string digits = std::string("0123456789012345678901234567890123456789").substr(0, length);
+    for (size_t length : {7, 8, 15, 16, 17, 31, 33, 40, 64, 65, 80, 81, 130}) {
+        std::string digits;
+        for (size_t k = 0; k < length; k++) digits += char('0' + k % 10);
         EXPECT_TRUE(isAllDigits(digits)) << length;
         for (size_t at = 0; at < length; at++)
             for (int bad : {int('/'), int(':'), int(' '), int('a'), 0, 0x80, 0xB0, 0xB9, 0xFF}) {
