@@ -352,8 +352,9 @@ class CellSum {
 
     // sums_ into the limbs. The columns split first, each on its own, so that their divisions
     // overlap; split_ holds column t's limbs at t + 2, two empty columns below and the rest
-    // above (the limbs past the last column gather nothing new).
-    void settle(size_t columns) {
+    // above (the limbs past the last column gather nothing new). Not inlined: within the cell
+    // loop's registers the splits kept their quotients on the stack.
+    [[gnu::noinline]] void settle(size_t columns) {
         ColumnLimbs *split = split_.data();
         for (size_t t = 0; t < columns; t++) split[t + 2] = splitColumn(sums_[t]);
         if (fresh_) carryLimbs<true>();
