@@ -2,6 +2,7 @@
 #include "nat/nat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -266,11 +267,30 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
 void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
     while (n > 0 && a[n - 1] == 0) n--;
     if (n == 0) return;
-    // the top limb as one or two limbs of BASE, then eighteen digits a limb with no store
-    // between (a product's cells are written here, hundreds of digits each)
+    // the top limb, then eighteen digits a limb with no store between (a product's cells are
+    // written here, hundreds of digits each)
+    const size_t start = out.size();
+#if defined(__SSE2__)
+    // the top limb's eighteen digits whole into a buffer, its significant ones copied: its
+    // digits one by one would be a chain of divisions for each cell
+    static constexpr auto kTens = [] {
+        std::array<uint64_t, 2 * LIMB_DIGITS + 1> t{1};
+        for (size_t k = 1; k < t.size(); k++) t[k] = t[k - 1] * 10;
+        return t;
+    }();
+    const uint64_t top = a[n - 1];
+    // bits 1233 / 2^12 is below the digits, at most one below
+    const size_t below = (size_t(std::bit_width(top)) * 1233) >> 12;
+    const size_t topDigits = below + (top >= kTens[below]);
+    char head[2 * LIMB_DIGITS];
+    write_wide_limb(head, top);
+    out.resize(start + topDigits + (n - 1) * 2 * LIMB_DIGITS);
+    char *p = out.data() + start;
+    std::memcpy(p, head + 2 * LIMB_DIGITS - topDigits, topDigits);
+    p += topDigits;
+#else
     const Limb topHigh = Limb(a[n - 1] / BASE), topLow = Limb(a[n - 1] % BASE);
     const Limb top[2] = {topLow, topHigh};
-    const size_t start = out.size();
     const size_t topLimbs = topHigh ? 2 : 1, topDigits = decimal_digits(top, topLimbs);
     out.resize(start + topDigits + (n - 1) * 2 * LIMB_DIGITS);
     char *p = out.data() + start;
@@ -281,6 +301,7 @@ void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
         write_limb(p, topLow);
         p += LIMB_DIGITS;
     }
+#endif
     size_t k = n - 1;
 #if KAVLO_DIGITS_X86
     if (k >= 2 && wideDigitsInUse()) k = write_wide_limbs_avx2(p, a, k);

@@ -60,10 +60,12 @@ TEST(NatOracle, ConversionRoundTrip) {
             for (size_t zeros : {size_t(0), size_t(2)})
                 EXPECT_EQ(wide_text(nat::from_decimal(s), zeros), "=" + shown) << n;
         }
-        for (size_t top = 1; top <= 18; top++) {
-            const std::string s = std::string(top, '9') + "000000000000000001";
-            EXPECT_EQ(wide_text(nat::from_decimal(s), 0), "=" + s) << top;
-        }
+        for (size_t top = 1; top <= 18; top++)
+            for (const std::string &head : {std::string(top, '9'), "1" + std::string(top - 1, '0')}) {
+                const std::string s = head + "000000000000000001";
+                EXPECT_EQ(wide_text(nat::from_decimal(s), 0), "=" + s) << top;
+                EXPECT_EQ(wide_text(nat::from_decimal(head), 0), "=" + head) << top; // the top alone
+            }
     }
     nat::detail::use_wide_digits(true);
 }
