@@ -50,29 +50,32 @@ inline std::string decimalText(uint64_t v, size_t width = 1) {
 
 }  // namespace engine
 
+#if defined(__SSE2__)
+// Whether `marks` (the bytes of the sixteen at a place that are sought, as a mask) finds one
+// in a text of at least sixteen bytes: sixty-four bytes a test while they last, then sixteen,
+// the last step ending at the text's end over bytes already looked at rather than leaving up
+// to fifteen to a loop of single bytes.
+template <typename Marks> inline bool anyMarkedByte(std::string_view text, Marks marks) {
+    const auto at = [&](size_t i) { return marks(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i))); };
+    size_t i = 0;
+    for (; i + 64 < text.size(); i += 64)
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) != 0)
+            return true;
+    for (; i + 16 < text.size(); i += 16)
+        if (_mm_movemask_epi8(at(i)) != 0) return true;
+    return _mm_movemask_epi8(at(text.size() - 16)) != 0;
+}
+#endif
 // Every character a digit; the empty text counts.
 inline bool isAllDigits(std::string_view text) {
-    size_t i = 0;
 #if defined(__SSE2__)
-    if (text.size() >= 16) {
-        // sixteen bytes a step: less '0' + 128, a digit is one of the ten smallest signed bytes;
-        // the last step ends at the text's end, over bytes already looked at, rather than
-        // leaving up to fifteen to a slower loop
-        const auto others = [&](size_t at) { // the bytes at `at` that are no digits
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
-            const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(char('0' + 128)));
-            return _mm_cmpgt_epi8(shifted, _mm_set1_epi8(char(-128 + 9)));
-        };
-        // sixty-four bytes a test while they last
-        for (; i + 64 < text.size(); i += 64)
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(others(i), others(i + 16)),
-                                               _mm_or_si128(others(i + 32), others(i + 48)))) != 0)
-                return false;
-        for (; i + 16 < text.size(); i += 16)
-            if (_mm_movemask_epi8(others(i)) != 0) return false;
-        return _mm_movemask_epi8(others(text.size() - 16)) == 0;
-    }
+    // less '0' + 128, a digit is one of the ten smallest signed bytes
+    if (text.size() >= 16)
+        return !anyMarkedByte(text, [](__m128i x) {
+            return _mm_cmpgt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(char('0' + 128))), _mm_set1_epi8(char(-128 + 9)));
+        });
 #endif
+    size_t i = 0;
     // eight bytes a step: each has 3 in its high half and stays below 0x40 with 6 added (a
     // byte that carries into the next fails the first test itself)
     for (; i + 8 <= text.size(); i += 8) {
@@ -93,27 +96,17 @@ inline size_t findAnyOf(std::string_view text, std::string_view set) {
     for (char c : set) first = std::min(first, text.substr(0, first).find(c));
     return first;
 }
-// Whether the text holds '|' or '/', a fraction's bar: one pass for both, sixteen bytes a step
-// (every cell of a matrix answer is looked at here before it is shown).
+// Whether the text holds '|' or '/', a fraction's bar: one pass for both (every cell of a
+// matrix answer is looked at here before it is shown).
 inline bool hasFractionBar(std::string_view text) {
-    size_t i = 0;
 #if defined(__SSE2__)
-    if (text.size() >= 16) {
-        // the last step ends at the text's end, as in isAllDigits
-        const auto bars = [&](size_t at) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + at));
+    if (text.size() >= 16)
+        return anyMarkedByte(text, [](__m128i x) {
             return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('|')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/')));
-        };
-        for (; i + 64 < text.size(); i += 64)
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(bars(i), bars(i + 16)), _mm_or_si128(bars(i + 32), bars(i + 48)))) != 0)
-                return true;
-        for (; i + 16 < text.size(); i += 16)
-            if (_mm_movemask_epi8(bars(i)) != 0) return true;
-        return _mm_movemask_epi8(bars(text.size() - 16)) != 0;
-    }
+        });
 #endif
-    for (; i < text.size(); i++)
-        if (text[i] == '|' || text[i] == '/') return true;
+    for (char c : text)
+        if (c == '|' || c == '/') return true;
     return false;
 }
 // At least one digit anywhere: the number tests take "", a lone sign or a lone point otherwise.
