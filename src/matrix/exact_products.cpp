@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "matrix/exact.h"
+#include "matrix/lane_cell_products.h"
 #include "matrix/short_cell_products.h"
 #include "matrix/transform_products.h"
 #include "modular/prime_basis.h"
@@ -306,6 +307,7 @@ bool shortShapeOfTexts(const std::vector<std::string> &texts, size_t rows, size_
     if (!longestCanonical(texts, rows * cols, longest) || longest <= kWideDigits) return false;
     s = MatrixShape{rows, cols, true};
     s.longestLimbs = (longest + nat::LIMB_DIGITS - 1) / nat::LIMB_DIGITS;
+    s.longestDigits = longest;
     if (!shortCellsFit(s, s)) return false;
     // the norms from the cells' values in doubles (the short cells lie far within their range)
     double limbs = 0, rowSum = 0, entry = 0;
@@ -381,7 +383,9 @@ Roads roadsOf(const MatrixShape &a, const MatrixShape &b, bool square) {
     r.residues = residueNs(a, b, square, r.bound, 1);
     r.direct = limbs ? directNs(a.rows, a.cols, b.cols, a.averageLimbs, b.averageLimbs) : r.residues;
     r.transform = limbs ? transformNs(a, b, square) : std::numeric_limits<double>::infinity();
-    r.shortCells = shortCellsFit(a, b) && shortCellNs(a, b) < std::min({r.residues, r.direct, r.transform});
+    // the lanes take what they fit in place of the limbs of 10^18
+    r.shortCells = shortCellsFit(a, b) &&
+                   std::min(shortCellNs(a, b), laneCellNs(a, b)) < std::min({r.residues, r.direct, r.transform});
     return r;
 }
 

@@ -41,14 +41,15 @@ struct IntegerMatrix {
 
 // What the choice of a product's road reads of a factor, measured on its cells or on their
 // texts: its size, its cells' lengths in limbs of 10^9 (a word's value counts as 3, 128 bits as
-// 5), the cells that are not zero, and log2 of the largest sum of |m_ij| along a row and of the
-// largest |m_ij| (-infinity for a zero matrix).
+// 5), the cells that are not zero, log2 of the largest sum of |m_ij| along a row and of the
+// largest |m_ij| (-infinity for a zero matrix), and on texts the digits of the longest cell.
 struct MatrixShape {
     size_t rows = 0, cols = 0;
     bool inLimbs = false;  // the cells held in limbs, not in words
     double averageLimbs = 1;
     size_t longestLimbs = 0, nonzero = 0;
     double rowSumBits = 0, entryBits = 0;
+    size_t longestDigits = 0;  // measured on the texts only (0 otherwise)
 };
 
 // The determinant of the n x n matrix in row order.

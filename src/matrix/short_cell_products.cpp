@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/lane_cell_products.h"
 #include "stop_request.h"
 
 namespace matrix_words {
@@ -499,6 +500,10 @@ void shortCellProductTexts(const std::vector<std::string> &a, const MatrixShape 
     const size_t L = std::max(strideOf(sa), strideOf(sb)), inner = innerFor(L, sa.cols);
     // the cells are read into limbs on the stack
     if (!sa.inLimbs || !sb.inLimbs || L > kMaxStride) throw std::logic_error("short cells: texts beyond the road");
+    if (laneCellsFit(a, b)) {
+        laneCellProductTexts(a, b, sa.rows, sa.cols, sb.cols, texts);
+        return;
+    }
     texts.assign(sa.rows * sb.cols, std::string());
     const SignedLimbs x = linesOf(a, sa, true, L, inner);
     // a square's columns are its rows' cells, read once

@@ -49,21 +49,41 @@ static inline Limb parse_limb(const char *p) {
 }
 
 #if defined(__SSE2__)
-// Two whole limbs from 18 digits, hi's nine then lo's: the first digit of each alone, the eight
-// after it of both in one register, joined by products that add neighbours, by pairs, fours
-// and eights (10 a + b, 100 a + b, 10^4 a + b, each within 16-bit factors).
-static inline void parse_limb_pair(const char *p, Limb &hi, Limb &lo) {
+// The two runs of eight digit values in the halves of `digits` (the first digit lowest) as the
+// low two 32-bit lanes, joined by products that add neighbours, by pairs, fours and eights
+// (10 a + b, 100 a + b, 10^4 a + b, each within 16-bit factors).
+static inline __m128i eight_digit_values(__m128i digits) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i digits = _mm_sub_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 1)),
-                                                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 10))),
-                                        _mm_set1_epi8('0'));
     const __m128i tens = _mm_set1_epi32(10 | 1 << 16);
     const __m128i twos = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
     const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(100 | 1 << 16));
-    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | 1 << 16));
+    return _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | 1 << 16));
+}
+
+// Two whole limbs from 18 digits, hi's nine then lo's: the first digit of each alone, the eight
+// after it of both in one register.
+static inline void parse_limb_pair(const char *p, Limb &hi, Limb &lo) {
+    const __m128i digits = _mm_sub_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 1)),
+                                                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 10))),
+                                        _mm_set1_epi8('0'));
+    const __m128i eights = eight_digit_values(digits);
     hi = Limb(p[0] - '0') * 100000000 + Limb(_mm_cvtsi128_si32(eights));
     lo = Limb(p[LIMB_DIGITS] - '0') * 100000000 + Limb(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+
+// Fifteen digits: the first seven read as eight after a zero, the last eight, in the same steps.
+static inline uint64_t parse_fifteen(const char *p) {
+    const __m128i zeros = _mm_set1_epi8('0');
+    const __m128i first = _mm_slli_epi64(_mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zeros), 8);
+    const __m128i last = _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 7)), zeros);
+    const __m128i eights = eight_digit_values(_mm_unpacklo_epi64(first, last));
+    return uint64_t(uint32_t(_mm_cvtsi128_si32(eights))) * 100000000 +
+           uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+#else
+static inline uint64_t parse_fifteen(const char *p) {
+    return uint64_t(parse_chunk(p, 7)) * 100000000 + parse_chunk(p + 7, 8);
 }
 #endif
 
@@ -103,6 +123,18 @@ Nat from_decimal(std::string_view s) {
     normalize(a);
     assert(is_normal(a));
     return a;
+}
+
+size_t from_decimal_15(std::string_view s, uint64_t *out) {
+    const char *p = s.data();
+    size_t n = s.size(), k = 0;
+    for (; n >= 15; n -= 15) out[k++] = parse_fifteen(p + n - 15);
+    if (n) {
+        uint64_t top = 0;
+        for (size_t i = 0; i < n; i++) top = top * 10 + uint64_t(p[i] - '0');
+        out[k++] = top;
+    }
+    return k;
 }
 
 static inline void write_chunk(char *p, Limb v, int n) {
@@ -264,6 +296,78 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     for (; k-- > 0; p += LIMB_DIGITS) write_limb(p, a[k]);
 }
 
+#if defined(__SSE2__)
+// The digits of v, 1 to 19 (1 for zero).
+static inline size_t word_digits(uint64_t v) {
+    static constexpr auto kTens = [] {
+        std::array<uint64_t, 20> t{1};
+        for (size_t k = 1; k < t.size(); k++) t[k] = t[k - 1] * 10;
+        return t;
+    }();
+    // bits 1233 / 2^12 is below the digits, at most one below
+    const size_t below = (size_t(std::bit_width(v)) * 1233) >> 12;
+    return below + (v >= kTens[below]);
+}
+
+// The fifteen digits of v < 10^15 and a sixteenth byte after them (a zero, which the next
+// limb's digits overwrite): eight digits of its first seven after a zero and of its last
+// eight, moved down a byte.
+static inline void write_fifteen(char *p, uint64_t v) {
+    const __m128i digits = eight_digit_pair(uint32_t(v / 100000000), uint32_t(v % 100000000));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_srli_si128(digits, 1));
+}
+#endif
+
+#if KAVLO_DIGITS_X86
+// Limbs of 10^15 from a[k - 1] down, fifteen digits each and a byte after them as
+// write_fifteen writes: two a step.
+__attribute__((target("avx2"))) static size_t write_fifteens_avx2(char *&p, const uint64_t *a, size_t k) {
+    for (; k >= 2; k -= 2, p += 30) {
+        const uint64_t hi = a[k - 1], lo = a[k - 2];
+        const __m256i d = _mm256_srli_si256(
+            eight_digit_quad(_mm256_set_epi64x(int64_t(lo % 100000000), int64_t(lo / 100000000),
+                                               int64_t(hi % 100000000), int64_t(hi / 100000000))),
+            1);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm256_castsi256_si128(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 15), _mm256_extracti128_si256(d, 1));
+    }
+    return k;
+}
+#endif
+
+void append_decimal_15(const uint64_t *a, size_t n, std::string &out) {
+    while (n > 0 && a[n - 1] == 0) n--;
+    if (n == 0) return;
+    const size_t start = out.size();
+#if defined(__SSE2__)
+    const uint64_t top = a[n - 1];
+    const size_t topDigits = word_digits(top);
+    // a byte of room past the digits for the last limb's sixteenth
+    out.resize(start + topDigits + (n - 1) * 15 + 1);
+    char *p = out.data() + start;
+    char head[16];
+    write_fifteen(head, top);
+    std::memcpy(p, head + 15 - topDigits, topDigits);
+    p += topDigits;
+    size_t k = n - 1;
+#if KAVLO_DIGITS_X86
+    if (k >= 2 && wideDigitsInUse()) k = write_fifteens_avx2(p, a, k);
+#endif
+    for (; k-- > 0; p += 15) write_fifteen(p, a[k]);
+    out.pop_back();
+#else
+    for (size_t k = n; k-- > 0;) {
+        char digits[15];
+        uint64_t v = a[k];
+        for (int i = 14; i >= 0; i--, v /= 10) digits[i] = char('0' + v % 10);
+        size_t from = 0;
+        if (k == n - 1)
+            while (from < 14 && digits[from] == '0') from++;
+        out.append(digits + from, 15 - from);
+    }
+#endif
+}
+
 void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
     while (n > 0 && a[n - 1] == 0) n--;
     if (n == 0) return;
@@ -273,15 +377,8 @@ void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
 #if defined(__SSE2__)
     // the top limb's eighteen digits whole into a buffer, its significant ones copied: its
     // digits one by one would be a chain of divisions for each cell
-    static constexpr auto kTens = [] {
-        std::array<uint64_t, 2 * LIMB_DIGITS + 1> t{1};
-        for (size_t k = 1; k < t.size(); k++) t[k] = t[k - 1] * 10;
-        return t;
-    }();
     const uint64_t top = a[n - 1];
-    // bits 1233 / 2^12 is below the digits, at most one below
-    const size_t below = (size_t(std::bit_width(top)) * 1233) >> 12;
-    const size_t topDigits = below + (top >= kTens[below]);
+    const size_t topDigits = word_digits(top);
     char head[2 * LIMB_DIGITS];
     write_wide_limb(head, top);
     out.resize(start + topDigits + (n - 1) * 2 * LIMB_DIGITS);

@@ -847,6 +847,20 @@ bool has_avx2() {
 #endif
 }
 
+bool has_avx512_ifma() {
+#if KAVLO_FFT_X86
+    static const bool available = [] {
+        unsigned eax, ebx, ecx, edx;
+        if (!hasAvx2() || !systemKeeps(0xe6u) || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+        // F, DQ, IFMA and VL
+        return (ebx & (1u << 16)) && (ebx & (1u << 17)) && (ebx & (1u << 21)) && (ebx & (1u << 31));
+    }();
+    return available;
+#else
+    return false;
+#endif
+}
+
 TransformLoops use_transform_loops(TransformLoops loops) {
     loops = widestUpTo(loops);
     activeTransforms() = *kernelsOf(loops);

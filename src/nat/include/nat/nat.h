@@ -40,6 +40,11 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width = 0)
 // The same for n limbs of BASE^2 (eighteen digits each), zero limbs at the top allowed; zero
 // appends nothing.
 void append_decimal_wide(const uint64_t *a, size_t n, std::string &out);
+// Limbs of 10^15 (fifteen digits each), as products on 52-bit lanes take them. `digits` as for
+// from_decimal, read into out[0..ceil(digits / 15)), whose count is returned (zero limbs at the
+// top kept); and n limbs written as append_decimal_wide writes its.
+size_t from_decimal_15(std::string_view digits, uint64_t *out);
+void append_decimal_15(const uint64_t *a, size_t n, std::string &out);
 std::string to_decimal(const Nat &a, size_t width = 0);
 size_t decimal_digits(const Nat &a);  // 0 for zero
 Nat from_u64(uint64_t v);
@@ -132,6 +137,9 @@ TransformLoops use_transform_loops(TransformLoops loops);
 // Whether the processor has AVX2 and the system keeps its registers across switches: the
 // condition of every loop on AVX2 vectors.
 bool has_avx2();
+// Whether the processor has AVX-512's 52-bit products (IFMA) and 64-bit words in doubles (DQ), on
+// vectors of any length (VL), and the system keeps the AVX-512 registers.
+bool has_avx512_ifma();
 // Whole limbs are written as digits on AVX2 vectors where the processor has them; the tests
 // switch between both. True when the wide steps are in use after the call.
 bool use_wide_digits(bool wide);

@@ -11,6 +11,7 @@
 #include "value/text.h"
 #include "matrix/exact_products.h"
 #include "matrix/exact_words.h"
+#include "matrix/lane_cell_products.h"
 #include "matrix/short_cell_products.h"
 #include "matrix/transform_products.h"
 #include "oracle/oracle_support.h"
@@ -899,6 +900,84 @@ TEST(MatrixOracle, ShortCellProducts) {
     }
 }
 
+// Cells of up to 105 digits on 52-bit vector products, four columns of the product at once:
+// every cell against GMP for random cells of every length in limbs of 15 digits, widths that
+// leave lanes empty, inner sizes settled in one block and in several, squares read once, the
+// largest cells of one sign, of both and of alternating signs (the raised limbs' terms then
+// largest), and sums that cancel to 0 or +-1 or borrow through every limb. Skipped where the
+// processor has no such products (the limbs of 18 digits then take these cells, above).
+TEST(MatrixOracle, ShortCellProductsOnLanes) {
+    if (!matrix_words::useLaneProducts(true)) GTEST_SKIP() << "no 52-bit vector products here";
+    auto expectLanes = [](const std::vector<std::string> &a, const Grid &va, const std::vector<std::string> &b,
+                          const Grid &vb, size_t rows, size_t inner, size_t cols, const std::string &shown) {
+        ASSERT_TRUE(matrix_words::laneCellsFit(a, b)) << shown;
+        std::vector<std::string> texts;
+        matrix_words::laneCellProductTexts(a, b, rows, inner, cols, texts);
+        ASSERT_EQ(texts.size(), rows * cols) << shown;
+        for (size_t i = 0; i < rows; i++)
+            for (size_t j = 0; j < cols; j++)
+                ASSERT_EQ(texts[i * cols + j], exactCell(va, vb, i, j, inner, cols).get_str())
+                    << shown << " cell " << i << "," << j;
+    };
+    oracle::Rng rng = oracle::rngFor(8083);
+    const struct {
+        size_t rows, inner, cols, digitsA, digitsB;
+        bool square;
+    } cases[] = {{1, 1, 1, 1, 1, false},        {3, 5, 7, 15, 16, false},    {10, 10, 10, 100, 100, true},
+                 {5, 129, 6, 105, 105, false},  {4, 300, 9, 30, 105, false}, {9, 2, 1, 105, 1, false},
+                 {13, 13, 13, 45, 45, true},    {2, 7, 13, 60, 90, false},   {6, 6, 6, 14, 14, true}};
+    for (const auto &c : cases) {
+        Grid va, vb;
+        const std::vector<std::string> a = longCells(rng, c.rows, c.inner, c.digitsA, va);
+        const std::vector<std::string> b = c.square ? a : longCells(rng, c.inner, c.cols, c.digitsB, vb);
+        if (c.square) vb = va;
+        expectLanes(a, va, c.square ? a : b, vb, c.rows, c.inner, c.cols,
+                    std::to_string(c.rows) + "x" + std::to_string(c.inner) + "x" + std::to_string(c.cols) + " of " +
+                        std::to_string(c.digitsA) + "/" + std::to_string(c.digitsB));
+    }
+
+    for (const auto &[digits, inner] : {std::pair<size_t, size_t>{15, 1}, {15, 128}, {105, 129}, {105, 257}, {60, 9}}) {
+        mpz_class top = 1;
+        for (size_t d = 0; d < digits; d++) top *= 10;
+        top -= 1;
+        for (int pattern = 0; pattern < 3; pattern++) {
+            const size_t rows = 3, cols = 5;
+            Grid va(rows * inner), vb(inner * cols);
+            std::vector<std::string> a(va.size()), b(vb.size());
+            for (size_t k = 0; k < va.size(); k++) {
+                va[k] = pattern == 2 && (k % inner) % 2 ? mpz_class(-top) : top;
+                a[k] = mpz_class(va[k].get_num()).get_str();
+            }
+            for (size_t k = 0; k < vb.size(); k++) {
+                vb[k] = pattern == 1 || (pattern == 2 && (k / cols) % 3 == 0) ? mpz_class(-top) : top;
+                b[k] = mpz_class(vb[k].get_num()).get_str();
+            }
+            expectLanes(a, va, b, vb, rows, inner, cols,
+                        "nines of " + std::to_string(digits) + ", inner " + std::to_string(inner) + ", signs " +
+                            std::to_string(pattern));
+        }
+    }
+
+    const mpz_class x("123456789012345678901234567890123456789012345678901", 10), power("1" + std::string(90, '0'), 10);
+    const struct {
+        mpz_class a0, a1, b0, b1;
+    } sums[] = {{x, 1, x, -(x * x)},  {x, 1, x, -(x * x) - 1}, {x, 1, x, -(x * x) + 1}, {-x, 1, x, x * x - 1},
+                {power, -1, 1, 1},    {-power, 1, 1, 1},      {power, -1, power, 1},   {0, 0, 0, 0}};
+    for (const auto &s : sums) {
+        const Grid va{s.a0, s.a1}, vb{s.b0, s.b1};
+        expectLanes({s.a0.get_str(), s.a1.get_str()}, va, {s.b0.get_str(), s.b1.get_str()}, vb, 1, 2, 1,
+                    s.a0.get_str() + " " + s.a1.get_str() + " " + s.b0.get_str() + " " + s.b1.get_str());
+    }
+
+    // beyond 105 digits the lanes decline, and switched off they decline everything
+    const std::vector<std::string> longest{std::string(105, '9')}, longer{std::string(106, '9')};
+    EXPECT_TRUE(matrix_words::laneCellsFit(longest, longest));
+    EXPECT_FALSE(matrix_words::laneCellsFit(longest, longer));
+    EXPECT_FALSE(matrix_words::useLaneProducts(false));
+    EXPECT_FALSE(matrix_words::laneCellsFit(longest, longest));
+    matrix_words::useLaneProducts(true);
+}
+
 // Short cells read straight from their texts into limbs: squares (whose columns are taken from
 // the rows read once) and products of two matrices, inner sizes odd and even, zeros and both
 // signs, the longest cells the road takes. Cells the road does not read give false and write
@@ -917,13 +996,17 @@ TEST(MatrixOracle, ShortCellProductsFromTexts) {
         if (c.square) vb = va;
         const std::string shown = std::to_string(c.rows) + "x" + std::to_string(c.inner) + "x" + std::to_string(c.cols) +
                                   " of " + std::to_string(c.digitsA) + "/" + std::to_string(c.digitsB);
-        std::vector<std::string> texts;
-        ASSERT_TRUE(matrix_words::productTexts(a, c.rows, c.inner, b, c.cols, c.square, texts)) << shown;
-        ASSERT_EQ(texts.size(), c.rows * c.cols) << shown;
-        for (size_t i = 0; i < c.rows; i++)
-            for (size_t j = 0; j < c.cols; j++)
-                ASSERT_EQ(texts[i * c.cols + j], exactCell(va, vb, i, j, c.inner, c.cols).get_str())
-                    << shown << " cell " << i << "," << j;
+        // in limbs of 18 digits, then on the vector lanes where there are any
+        for (const bool lanes : {false, true}) {
+            matrix_words::useLaneProducts(lanes);
+            std::vector<std::string> texts;
+            ASSERT_TRUE(matrix_words::productTexts(a, c.rows, c.inner, b, c.cols, c.square, texts)) << shown;
+            ASSERT_EQ(texts.size(), c.rows * c.cols) << shown;
+            for (size_t i = 0; i < c.rows; i++)
+                for (size_t j = 0; j < c.cols; j++)
+                    ASSERT_EQ(texts[i * c.cols + j], exactCell(va, vb, i, j, c.inner, c.cols).get_str())
+                        << shown << " cell " << i << "," << j << (lanes ? " on lanes" : "");
+        }
     }
 
     const std::string long40 = "1234567890123456789012345678901234567890";

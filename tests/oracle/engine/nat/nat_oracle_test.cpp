@@ -26,12 +26,27 @@ std::string wide_text(const nat::Nat &a, size_t zeros) {
     return s;
 }
 
+// A text read into limbs of 10^15 (each checked against GMP's) and written back, with `zeros`
+// zero limbs above.
+std::string fifteen_text(const std::string &s, size_t zeros) {
+    std::vector<uint64_t> limbs((s.size() + 14) / 15 + zeros, 0);
+    const size_t n = nat::from_decimal_15(s, limbs.data());
+    EXPECT_EQ(n, (s.size() + 14) / 15) << s;
+    mpz_class rest(s.empty() ? std::string("0") : s, 10);
+    const mpz_class base("1000000000000000", 10);
+    for (size_t k = 0; k < n; k++, rest /= base) EXPECT_EQ(mpz_class(rest % base).get_ui(), limbs[k]) << s << " limb " << k;
+    std::string out = "=";
+    nat::append_decimal_15(limbs.data(), limbs.size(), out);
+    return out;
+}
+
 const size_t kSizes[] = {0, 1, 5, 9, 10, 18, 19, 50, 200, 359, 360, 361, 1000, 5000, 14000, 30000};
 
 }  // namespace
 
-// Texts read and written at every size class; the digits of whole limbs written both on AVX2
-// vectors (where the processor has them) and on the 128-bit steps.
+// Texts read and written at every size class, in limbs of 9, 18 and 15 digits; the digits of
+// whole limbs written both on AVX2 vectors (where the processor has them) and on the 128-bit
+// steps.
 TEST(NatOracle, ConversionRoundTrip) {
     for (bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "wide digits" : "128-bit digits");
@@ -60,6 +75,25 @@ TEST(NatOracle, ConversionRoundTrip) {
             for (size_t zeros : {size_t(0), size_t(2)})
                 EXPECT_EQ(wide_text(nat::from_decimal(s), zeros), "=" + shown) << n;
         }
+        // limbs of 15 digits: the same, and limbs at the edges of their splits (10^7, 10^8)
+        for (size_t n : kSizes) {
+            const std::string s = oracle::randomDigits(rng, std::min<size_t>(n, 1000), true);
+            const std::string shown = canon(s) == "0" ? "" : canon(s);
+            for (size_t zeros : {size_t(0), size_t(2)}) EXPECT_EQ(fifteen_text(s, zeros), "=" + shown) << n;
+        }
+        const std::string fifteens[] = {"999999999999999", "000000000000000", "100000000000000", "000000100000000",
+                                        "000000099999999", "099999999999999", "000000010000000", "123456789012345"};
+        for (size_t count : {1, 2, 3, 4, 5})
+            for (size_t first = 0; first < std::size(fifteens); first++) {
+                std::string s = "7";
+                for (size_t k = 0; k < count; k++) s += fifteens[(first + k) % std::size(fifteens)];
+                EXPECT_EQ(fifteen_text(s, 0), "=" + s) << s;
+            }
+        for (size_t top = 1; top <= 15; top++)
+            for (const std::string &head : {std::string(top, '9'), "1" + std::string(top - 1, '0')}) {
+                EXPECT_EQ(fifteen_text(head + "000000000000001", 0), "=" + head + "000000000000001") << top;
+                EXPECT_EQ(fifteen_text(head, 1), "=" + head) << top;
+            }
         for (size_t top = 1; top <= 18; top++)
             for (const std::string &head : {std::string(top, '9'), "1" + std::string(top - 1, '0')}) {
                 const std::string s = head + "000000000000000001";
