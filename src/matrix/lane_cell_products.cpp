@@ -257,18 +257,23 @@ void laneCellProductTexts(const std::vector<std::string> &a, const std::vector<s
     const size_t columns = columnsFor(L), blocks = (inner + kBlock - 1) / kBlock;
     texts.assign(rows * cols, std::string());
     // a square's cells are read once
-    const std::vector<uint64_t> x = raisedCells(a, L), readB = &a == &b ? std::vector<uint64_t>() : raisedCells(b, L);
-    const std::vector<uint64_t> &y = &a == &b ? x : readB;
+    const std::vector<uint64_t> x = raisedCells(a, L);
     const std::vector<int64_t> rowTerms = termsOf(x, rows, inner, L, true, [&](size_t i, size_t k) { return i * inner + k; });
-    // the right factor by columns, each column's cells one after the other
-    std::vector<uint64_t> byColumns(y.size());
-    for (size_t k = 0; k < inner; k++)
-        for (size_t j = 0; j < cols; j++)
-            std::copy_n(&y[(k * cols + j) * L], L, &byColumns[(j * inner + k) * L]);
+    // the right factor by columns, each column's cells one after the other; the copies that
+    // led there let go as soon as they have served (a large matrix's limbs are large too)
+    std::vector<uint64_t> byColumns(inner * cols * L);
+    {
+        const std::vector<uint64_t> readB = &a == &b ? std::vector<uint64_t>() : raisedCells(b, L);
+        const std::vector<uint64_t> &y = &a == &b ? x : readB;
+        for (size_t k = 0; k < inner; k++)
+            for (size_t j = 0; j < cols; j++)
+                std::copy_n(&y[(k * cols + j) * L], L, &byColumns[(j * inner + k) * L]);
+    }
     const std::vector<int64_t> colTerms =
         inLanes(termsOf(byColumns, cols, inner, L, false, [&](size_t j, size_t k) { return j * inner + k; }),
                 blocks * columns, cols);
     const std::vector<uint64_t> lanes = inLanes(byColumns, inner * L, cols);
+    std::vector<uint64_t>().swap(byColumns);
     const LaneColumns kernel = kLaneColumns[L - 1];
     const size_t width = widthFor(L);
     // the two columns past the products' stay zero

@@ -297,7 +297,7 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
 }
 
 #if defined(__SSE2__)
-// The digits of v, 1 to 19 (1 for zero).
+// The digits of v > 0, 1 to 20.
 static inline size_t word_digits(uint64_t v) {
     static constexpr auto kTens = [] {
         std::array<uint64_t, 20> t{1};
