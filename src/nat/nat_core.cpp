@@ -296,7 +296,6 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     for (; k-- > 0; p += LIMB_DIGITS) write_limb(p, a[k]);
 }
 
-#if defined(__SSE2__)
 // The digits of v > 0, 1 to 20.
 static inline size_t word_digits(uint64_t v) {
     static constexpr auto kTens = [] {
@@ -309,6 +308,7 @@ static inline size_t word_digits(uint64_t v) {
     return below + (v >= kTens[below]);
 }
 
+#if defined(__SSE2__)
 // The fifteen digits of v < 10^15 and a sixteenth byte after them (a zero, which the next
 // limb's digits overwrite): eight digits of its first seven after a zero and of its last
 // eight, moved down a byte.
@@ -316,6 +316,13 @@ static inline void write_fifteen(char *p, uint64_t v) {
     const __m128i digits = eight_digit_pair(uint32_t(v / 100000000), uint32_t(v % 100000000));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_srli_si128(digits, 1));
 }
+#else
+template <size_t D>
+static inline void write_digits(char *p, uint64_t v) {
+    for (size_t i = D; i-- > 0; v /= 10) p[i] = char('0' + v % 10);
+}
+static inline void write_wide_limb(char *p, uint64_t v) { write_digits<2 * LIMB_DIGITS>(p, v); }
+static inline void write_fifteen(char *p, uint64_t v) { write_digits<15>(p, v); }
 #endif
 
 #if KAVLO_DIGITS_X86
@@ -333,84 +340,39 @@ __attribute__((target("avx2"))) static size_t write_fifteens_avx2(char *&p, cons
     }
     return k;
 }
+#else
+static size_t write_wide_limbs_avx2(char *&, const uint64_t *, size_t k) { return k; }
+static size_t write_fifteens_avx2(char *&, const uint64_t *, size_t k) { return k; }
 #endif
 
-void append_decimal_15(const uint64_t *a, size_t n, std::string &out) {
+// Limbs of 10^D (least significant first, zero limbs at the top allowed) as digits: the top
+// limb's D digits whole into a buffer and its significant ones copied (its digits one by one
+// would be a chain of divisions for each cell of a product), then D digits a limb with no
+// store between. `One` writes a limb's D digits and at most `Spill` bytes after them; `Pairs`
+// writes two limbs a step on AVX2 vectors from a[k - 1] down and returns the count left.
+template <size_t D, size_t Spill, void (*One)(char *, uint64_t), size_t (*Pairs)(char *&, const uint64_t *, size_t)>
+static void append_whole_limbs(const uint64_t *a, size_t n, std::string &out) {
     while (n > 0 && a[n - 1] == 0) n--;
     if (n == 0) return;
-    const size_t start = out.size();
-#if defined(__SSE2__)
-    const uint64_t top = a[n - 1];
-    const size_t topDigits = word_digits(top);
-    // a byte of room past the digits for the last limb's sixteenth
-    out.resize(start + topDigits + (n - 1) * 15 + 1);
+    const size_t start = out.size(), topDigits = word_digits(a[n - 1]);
+    out.resize(start + topDigits + (n - 1) * D + Spill);
     char *p = out.data() + start;
-    char head[16];
-    write_fifteen(head, top);
-    std::memcpy(p, head + 15 - topDigits, topDigits);
+    char head[D + Spill];
+    One(head, a[n - 1]);
+    std::memcpy(p, head + D - topDigits, topDigits);
     p += topDigits;
     size_t k = n - 1;
-#if KAVLO_DIGITS_X86
-    if (k >= 2 && wideDigitsInUse()) k = write_fifteens_avx2(p, a, k);
-#endif
-    for (; k-- > 0; p += 15) write_fifteen(p, a[k]);
-    out.pop_back();
-#else
-    for (size_t k = n; k-- > 0;) {
-        char digits[15];
-        uint64_t v = a[k];
-        for (int i = 14; i >= 0; i--, v /= 10) digits[i] = char('0' + v % 10);
-        size_t from = 0;
-        if (k == n - 1)
-            while (from < 14 && digits[from] == '0') from++;
-        out.append(digits + from, 15 - from);
-    }
-#endif
+    if (k >= 2 && wideDigitsInUse()) k = Pairs(p, a, k);
+    for (; k-- > 0; p += D) One(p, a[k]);
+    out.resize(out.size() - Spill);
+}
+
+void append_decimal_15(const uint64_t *a, size_t n, std::string &out) {
+    append_whole_limbs<15, 1, write_fifteen, write_fifteens_avx2>(a, n, out);
 }
 
 void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
-    while (n > 0 && a[n - 1] == 0) n--;
-    if (n == 0) return;
-    // the top limb, then eighteen digits a limb with no store between (a product's cells are
-    // written here, hundreds of digits each)
-    const size_t start = out.size();
-#if defined(__SSE2__)
-    // the top limb's eighteen digits whole into a buffer, its significant ones copied: its
-    // digits one by one would be a chain of divisions for each cell
-    const uint64_t top = a[n - 1];
-    const size_t topDigits = word_digits(top);
-    char head[2 * LIMB_DIGITS];
-    write_wide_limb(head, top);
-    out.resize(start + topDigits + (n - 1) * 2 * LIMB_DIGITS);
-    char *p = out.data() + start;
-    std::memcpy(p, head + 2 * LIMB_DIGITS - topDigits, topDigits);
-    p += topDigits;
-#else
-    const Limb topHigh = Limb(a[n - 1] / BASE), topLow = Limb(a[n - 1] % BASE);
-    const Limb top[2] = {topLow, topHigh};
-    const size_t topLimbs = topHigh ? 2 : 1, topDigits = decimal_digits(top, topLimbs);
-    out.resize(start + topDigits + (n - 1) * 2 * LIMB_DIGITS);
-    char *p = out.data() + start;
-    const size_t firstDigits = topDigits - (topLimbs - 1) * LIMB_DIGITS;
-    write_chunk(p, top[topLimbs - 1], int(firstDigits));
-    p += firstDigits;
-    if (topLimbs == 2) {
-        write_limb(p, topLow);
-        p += LIMB_DIGITS;
-    }
-#endif
-    size_t k = n - 1;
-#if KAVLO_DIGITS_X86
-    if (k >= 2 && wideDigitsInUse()) k = write_wide_limbs_avx2(p, a, k);
-#endif
-    for (; k-- > 0; p += 2 * LIMB_DIGITS) {
-#if defined(__SSE2__)
-        write_wide_limb(p, a[k]);
-#else
-        write_limb(p, Limb(a[k] / BASE));
-        write_limb(p + LIMB_DIGITS, Limb(a[k] % BASE));
-#endif
-    }
+    append_whole_limbs<2 * LIMB_DIGITS, 0, write_wide_limb, write_wide_limbs_avx2>(a, n, out);
 }
 
 void append_decimal(const Nat &a, std::string &out, size_t width) {

@@ -812,6 +812,39 @@ mpz_class exactCell(const Grid &a, const Grid &b, size_t i, size_t j, size_t inn
     return sum;
 }
 
+// rows x inner and inner x cols factors whose every cell is +-(10^digits - 1), the largest of
+// its limbs: of one sign (pattern 0), the right one negative (1), or with the signs alternating
+// along the inner index (2).
+struct Factors {
+    Grid va, vb;
+    std::vector<std::string> a, b;
+};
+Factors ninesFactors(size_t digits, size_t rows, size_t inner, size_t cols, int pattern) {
+    mpz_class top = 1;
+    for (size_t d = 0; d < digits; d++) top *= 10;
+    top -= 1;
+    Factors f{Grid(rows * inner), Grid(inner * cols), {}, {}};
+    for (size_t k = 0; k < f.va.size(); k++) {
+        f.va[k] = pattern == 2 && (k % inner) % 2 ? mpz_class(-top) : top;
+        f.a.push_back(mpz_class(f.va[k].get_num()).get_str());
+    }
+    for (size_t k = 0; k < f.vb.size(); k++) {
+        f.vb[k] = pattern == 1 || (pattern == 2 && (k / cols) % 3 == 0) ? mpz_class(-top) : top;
+        f.b.push_back(mpz_class(f.vb[k].get_num()).get_str());
+    }
+    return f;
+}
+
+// [a0, a1] [b0; b1] whose products cancel to 0, -1 or 1 whatever their limbs, and differences
+// of a power of ten and 1 that borrow through every limb, of either sign.
+struct TwoByTwo {
+    mpz_class a0, a1, b0, b1;
+};
+std::vector<TwoByTwo> cancellingSums(const mpz_class &x, const mpz_class &power) {
+    return {{x, 1, x, -(x * x)}, {x, 1, x, -(x * x) - 1}, {x, 1, x, -(x * x) + 1}, {-x, 1, x, x * x - 1},
+            {power, -1, 1, 1},   {-power, 1, 1, 1},      {power, -1, power, 1}};
+}
+
 void expectShortProduct(const std::vector<std::string> &a, const Grid &va, const std::vector<std::string> &b,
                         const Grid &vb, size_t rows, size_t inner, size_t cols, const std::string &shown) {
     matrix_words::IntegerMatrix x, y;
@@ -856,15 +889,11 @@ TEST(MatrixOracle, ShortCellProducts) {
                                std::to_string(c.digitsA) + "/" + std::to_string(c.digitsB));
     }
 
-    // [a0, a1] [b0; b1] whose products cancel to 0, -1 or 1 whatever their limbs, and
-    // differences of 10^k and 1 that borrow through every limb, of either sign
     const mpz_class nines("999999999999999999999999999999999999999999999999999999", 10);
     const mpz_class power = nines + 1, x("123456789012345678901234567890123456789", 10);
-    const struct {
-        mpz_class a0, a1, b0, b1;
-    } sums[] = {{x, 1, x, -(x * x)},     {x, 1, x, -(x * x) - 1}, {x, 1, x, -(x * x) + 1}, {-x, 1, x, x * x - 1},
-                {power, -1, 1, 1},       {-power, 1, 1, 1},      {power, -1, power, 1},   {nines, 1, -nines, nines * nines},
-                {power * power, -1, -1, 1}};
+    std::vector<TwoByTwo> sums = cancellingSums(x, power);
+    sums.push_back({nines, 1, -nines, nines * nines});
+    sums.push_back({power * power, -1, -1, 1});
     for (const auto &s : sums) {
         const Grid va{s.a0, s.a1}, vb{s.b0, s.b1};
         expectShortProduct({s.a0.get_str(), s.a1.get_str()}, va, {s.b0.get_str(), s.b1.get_str()}, vb, 1, 2, 1,
@@ -876,24 +905,10 @@ TEST(MatrixOracle, ShortCellProducts) {
     // sign alternating along the inner index, for inner sizes odd and even across many blocks
     for (const auto &[digits, inner] :
          {std::pair<size_t, size_t>{18, 61}, {18, 241}, {36, 4}, {108, 9}, {108, 45}, {144, 25}, {90, 40}}) {
-        const mpz_class top = [&]() -> mpz_class {
-            mpz_class t = 1;
-            for (size_t d = 0; d < digits; d++) t *= 10;
-            return t - 1;
-        }();
         for (int pattern = 0; pattern < 3; pattern++) {
             const size_t rows = 3, cols = 2;
-            Grid va(rows * inner), vb(inner * cols);
-            std::vector<std::string> a(va.size()), b(vb.size());
-            for (size_t k = 0; k < va.size(); k++) {
-                va[k] = pattern == 2 && (k % inner) % 2 ? mpz_class(-top) : top;
-                a[k] = mpz_class(va[k].get_num()).get_str();
-            }
-            for (size_t k = 0; k < vb.size(); k++) {
-                vb[k] = pattern == 1 || (pattern == 2 && (k / cols) % 3 == 0) ? mpz_class(-top) : top;
-                b[k] = mpz_class(vb[k].get_num()).get_str();
-            }
-            expectShortProduct(a, va, b, vb, rows, inner, cols,
+            const Factors f = ninesFactors(digits, rows, inner, cols, pattern);
+            expectShortProduct(f.a, f.va, f.b, f.vb, rows, inner, cols,
                                "nines of " + std::to_string(digits) + " digits, inner " + std::to_string(inner) +
                                    ", signs " + std::to_string(pattern));
         }
@@ -937,32 +952,19 @@ TEST(MatrixOracle, ShortCellProductsOnLanes) {
     }
 
     for (const auto &[digits, inner] : {std::pair<size_t, size_t>{15, 1}, {15, 128}, {105, 129}, {105, 257}, {60, 9}}) {
-        mpz_class top = 1;
-        for (size_t d = 0; d < digits; d++) top *= 10;
-        top -= 1;
         for (int pattern = 0; pattern < 3; pattern++) {
             const size_t rows = 3, cols = 5;
-            Grid va(rows * inner), vb(inner * cols);
-            std::vector<std::string> a(va.size()), b(vb.size());
-            for (size_t k = 0; k < va.size(); k++) {
-                va[k] = pattern == 2 && (k % inner) % 2 ? mpz_class(-top) : top;
-                a[k] = mpz_class(va[k].get_num()).get_str();
-            }
-            for (size_t k = 0; k < vb.size(); k++) {
-                vb[k] = pattern == 1 || (pattern == 2 && (k / cols) % 3 == 0) ? mpz_class(-top) : top;
-                b[k] = mpz_class(vb[k].get_num()).get_str();
-            }
-            expectLanes(a, va, b, vb, rows, inner, cols,
+            const Factors f = ninesFactors(digits, rows, inner, cols, pattern);
+            expectLanes(f.a, f.va, f.b, f.vb, rows, inner, cols,
                         "nines of " + std::to_string(digits) + ", inner " + std::to_string(inner) + ", signs " +
                             std::to_string(pattern));
         }
     }
 
-    const mpz_class x("123456789012345678901234567890123456789012345678901", 10), power("1" + std::string(90, '0'), 10);
-    const struct {
-        mpz_class a0, a1, b0, b1;
-    } sums[] = {{x, 1, x, -(x * x)},  {x, 1, x, -(x * x) - 1}, {x, 1, x, -(x * x) + 1}, {-x, 1, x, x * x - 1},
-                {power, -1, 1, 1},    {-power, 1, 1, 1},      {power, -1, power, 1},   {0, 0, 0, 0}};
+    // the sums that cancel within 105 digits, and zeros
+    std::vector<TwoByTwo> sums = cancellingSums(mpz_class("123456789012345678901234567890123456789012345678901", 10),
+                                                mpz_class("1" + std::string(90, '0'), 10));
+    sums.push_back({0, 0, 0, 0});
     for (const auto &s : sums) {
         const Grid va{s.a0, s.a1}, vb{s.b0, s.b1};
         expectLanes({s.a0.get_str(), s.a1.get_str()}, va, {s.b0.get_str(), s.b1.get_str()}, vb, 1, 2, 1,
