@@ -205,15 +205,14 @@ bool hasAvx2() {
     return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 5));
 }
 
-#if KAVLO_FFT_512
-// AVX-512 F and DQ beside AVX2, with the mask and upper vector registers kept too (XCR0 bits
-// 5 to 7).
-bool hasAvx512() {
+// AVX-512 F and DQ, and the features `more` (bits of CPUID leaf 7's EBX), beside AVX2, with the
+// mask and upper vector registers kept too (XCR0 bits 5 to 7).
+bool hasAvx512(unsigned more = 0) {
     unsigned eax, ebx, ecx, edx;
     if (!hasAvx2() || !systemKeeps(0xe6u) || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
-    return (ebx & (1u << 16)) && (ebx & (1u << 17));
+    const unsigned wanted = 1u << 16 | 1u << 17 | more;
+    return (ebx & wanted) == wanted;
 }
-#endif
 #endif
 
 // The loops of one namespace in the table's order.
@@ -849,12 +848,7 @@ bool has_avx2() {
 
 bool has_avx512_ifma() {
 #if KAVLO_FFT_X86
-    static const bool available = [] {
-        unsigned eax, ebx, ecx, edx;
-        if (!hasAvx2() || !systemKeeps(0xe6u) || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
-        // F, DQ, IFMA and VL
-        return (ebx & (1u << 16)) && (ebx & (1u << 17)) && (ebx & (1u << 21)) && (ebx & (1u << 31));
-    }();
+    static const bool available = hasAvx512(1u << 21 | 1u << 31);  // IFMA and VL
     return available;
 #else
     return false;
