@@ -22,6 +22,8 @@ struct EditorTab {
     std::wstring path;      // empty for a new document; "Terminal" for the terminal
     std::wstring title;     // what the tab holds when its file's name does not say it (a run's output)
     std::wstring encoding = L"UTF-8";
+    // Some bytes of the file read have no character in `encoding`: a save over it asks first.
+    bool bytesNotKept = false;
     // the file as the tab last read or wrote it; none when the tab knows no file
     std::optional<FileStamp> fileStamp;
     int64_t inputStart = 0; // terminal: byte position where the typed input begins

@@ -205,15 +205,14 @@ bool Tovrel::LoadFileIntoTab(const std::wstring &path, bool dialogForm) {
     }
     OpenProgress progress(*this, path);
     std::string bytes;
-    std::optional<std::string> text;
+    OpenedFile opened{{L"", 0}, std::nullopt, std::nullopt, true};
+    std::optional<std::string> &text = opened.text;
     std::optional<FileStamp> stamp;
-    FileEncoding encoding{L"", 0};
     bool empty = true;
     const auto reading = [&progress](uint64_t done, uint64_t total) { progress.step(L"read", done, total); };
     if (readWholeFile(path, bytes, &stamp, reading) == ReadOutcome::Read) {
-        encoding = detectFileEncoding(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
         empty = bytes.empty();
-        text = decodeFileText(std::move(bytes), encoding);
+        opened = openFileText(std::move(bytes));
     }
     if (!text) {
         // Nothing has changed yet: no tab takes a path whose text it does not hold.
@@ -233,28 +232,47 @@ bool Tovrel::LoadFileIntoTab(const std::wstring &path, bool dialogForm) {
     tab->path = path;
     tab->fileStamp = stamp;
     tab->isVirtual = false;
-    if (!empty) tab->encoding = encoding.name;
+    if (!empty) tab->encoding = opened.encoding.name;
+    tab->bytesNotKept = !opened.bytesKept;
     tab->isModified = false;
     UpdateTabLabel(tab);
     UpdateLineNumberMargin(tab->editorWindow);
     UpdateWindowTitle();
     UpdateStatusBar();
+    // What a save would not write back is told now, before any save can lose it.
+    if (!opened.bytesKept) ShowStatusMessage(bytesNotKeptMessage(tabLabelName(NameOf(*tab)), tab->encoding));
+    else if (opened.notUtf16)
+        ShowStatusMessage(
+            notUtf16Message(tabLabelName(NameOf(*tab)), opened.notUtf16->oddLength, opened.notUtf16->offset));
     return true;
+}
+
+// A save over the file whose bytes the tab could not all read asks first: the replacements it
+// shows would take their place.
+bool Tovrel::ConfirmSaveOverUnkeptBytes(EditorTab *tab, const std::wstring &path) {
+    if (tab == nullptr || !tab->bytesNotKept || !sameFilePath(tab->path, path)) return true;
+    const std::wstring question = L"Some bytes of this file have no character in " + tab->encoding +
+                                  L": they show as replacement characters, and a save writes those in their "
+                                  L"place.\n\n" +
+                                  path + L"\n\nSave over the file all the same?";
+    return MessageBoxW(mainWindow.GetHandle(), question.c_str(), L"Save Changes?", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
     if (tab == nullptr || tab->isTerminal || tab->editorWindow == nullptr) return false;
     HWND main = mainWindow.GetHandle();
     HWND editorWindow = tab->editorWindow;
+    if (!ConfirmSaveOverUnkeptBytes(tab, path) || (tab = FindTabByEditor(editorWindow)) == nullptr) return false;
     const int64_t length = GUI::Scintilla(editorWindow).Send(SCI_GETTEXTLENGTH);
     // The component's ranges are 32-bit: a longer text cannot be read out to be saved.
     if (length > INT32_MAX) {
         showError(main, L"Failed to save file!", L"Error");
         return false;
     }
-    // An empty text is an empty file, without a mark. The text is converted as it is written;
-    // a file whose code page lacks some of its characters is not kept.
-    EditorPieces pieces(editorWindow, tab->encoding, length > 0);
+    // An empty text is the encoding's mark alone, as a file of a mark alone was read. The text
+    // is converted as it is written; a file whose code page lacks some of its characters is not
+    // kept.
+    EditorPieces pieces(editorWindow, tab->encoding, true);
     const auto wholeText = [&pieces] { return pieces.encoder().converted() && pieces.encoder().heldAll(); };
     bool written = writeFileReplacing(path, std::ref(pieces), wholeText);
     if (!written && !wholeText()) {
@@ -276,7 +294,10 @@ bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
     if (tab == nullptr) return true;
     // What the tab knows of its own file is what it wrote; a copy written elsewhere changes
     // nothing of it.
-    if (sameFilePath(tab->path, path)) tab->fileStamp = fileStampOf(path);
+    if (sameFilePath(tab->path, path)) {
+        tab->fileStamp = fileStampOf(path);
+        tab->bytesNotKept = false; // the file holds what the tab shows now
+    }
     GUI::Scintilla(editorWindow).Send(SCI_SETSAVEPOINT);
     SetTabModified(FindTabByEditor(editorWindow), false);
     return true;
@@ -327,6 +348,8 @@ void Tovrel::SaveTabAs(EditorTab *tab) {
     // A page keeps its title until it is saved. The user chose to replace the file there: what
     // the tab knew of its old file is no longer its own.
     if (!tab->isVirtual) {
+        // Another file never held the bytes the tab could not read.
+        if (!sameFilePath(tab->path, path)) tab->bytesNotKept = false;
         tab->path = path;
         tab->title.clear(); // named by its file from now on
     }

@@ -335,6 +335,9 @@ class Tovrel {
     void ShowOpenProgress(const std::wstring &note);
     bool PromptSaveChanges(EditorTab *tab);
     bool SaveTabToFile(EditorTab *tab, const std::wstring &path);
+    // True when the write may go on: asked first when the path is the file whose bytes the tab
+    // could not all read.
+    bool ConfirmSaveOverUnkeptBytes(EditorTab *tab, const std::wstring &path);
     void SaveTab(EditorTab *tab);
     void SaveTabAs(EditorTab *tab);
     void SaveActiveTab();

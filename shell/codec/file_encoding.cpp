@@ -227,12 +227,77 @@ std::string_view FileTextEncoder::encode(std::string_view piece, bool last) {
 
 std::optional<std::string> encodeFileText(const std::string &text, const std::wstring &encoding) {
     FileTextEncoder encoder(encoding);
-    // Only UTF-8 gives bytes for no text: the other conversions give nothing.
-    if (text.empty() && encoding != L"UTF-8" && encoding != L"UTF-8-BOM") return std::nullopt;
     std::string bytes = encoder.mark();
+    // An empty text is its mark alone, so that a file of a mark alone is written back as it was
+    // read; ANSI has no mark and converts nothing.
+    if (text.empty() && bytes.empty() && encoding != L"UTF-8") return std::nullopt;
     bytes += encoder.encode(text, true);
     if (!encoder.converted()) return std::nullopt;
     return bytes;
+}
+
+std::optional<Utf16Fault> utf16Fault(const unsigned char *bytes, size_t n, bool bigEndian, size_t markLength) {
+    const auto unitAt = [&](size_t i) -> char32_t {
+        const unsigned first = bytes[2 * i], second = bytes[2 * i + 1];
+        return bigEndian ? (first << 8) | second : (second << 8) | first;
+    };
+    const size_t units = n / 2;
+    for (size_t i = 0; i < units; ++i) {
+        const char32_t unit = unitAt(i);
+        if (!utf8::isSurrogate(unit)) continue;
+        if (utf8::isHighSurrogate(unit) && i + 1 < units && utf8::isLowSurrogate(unitAt(i + 1))) {
+            ++i;
+            continue;
+        }
+        return Utf16Fault{false, markLength + 2 * i};
+    }
+    if (n % 2 != 0) return Utf16Fault{true, markLength + n - 1};
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether the text, written in the encoding, gives exactly the file's bytes: written piece by
+// piece and compared as it goes, so that no second copy of a long file is made.
+bool writesBack(std::string_view text, const std::wstring &encoding, std::string_view file) {
+    constexpr size_t kPiece = size_t(1) << 20;
+    FileTextEncoder encoder(encoding);
+    const std::string mark = encoder.mark();
+    if (!file.starts_with(mark)) return false;
+    file.remove_prefix(mark.size());
+    for (size_t at = 0;;) {
+        const std::string_view piece = text.substr(at, kPiece);
+        at += piece.size();
+        const bool last = at == text.size();
+        const std::string_view written = encoder.encode(piece, last);
+        if (!encoder.converted() || !file.starts_with(written)) return false;
+        file.remove_prefix(written.size());
+        if (last) return file.empty();
+    }
+}
+
+} // namespace
+
+OpenedFile openFileText(std::string &&file) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(file.data());
+    OpenedFile opened{detectFileEncoding(bytes, file.size()), std::nullopt, std::nullopt, true};
+    const std::wstring &name = opened.encoding.name;
+    if (name == L"UTF-16-LE" || name == L"UTF-16-BE") {
+        const size_t mark = opened.encoding.markLength;
+        opened.notUtf16 = utf16Fault(bytes + mark, file.size() - mark, name == L"UTF-16-BE", mark);
+        // A file whose UTF-16 reading would drop or replace bytes is the 8-bit text it is.
+        if (opened.notUtf16) opened.encoding = {L"ANSI", 0};
+    }
+    if (opened.encoding.name != L"ANSI") {
+        // UTF-8 is kept as its bytes, and clean UTF-16 comes back unit for unit.
+        opened.text = decodeFileText(std::move(file), opened.encoding);
+        return opened;
+    }
+    opened.text = decodeFileText(bytes, file.size(), opened.encoding.name, 0);
+    // An ANSI page may lack some bytes (or read some sequences as one replacement): the
+    // reading is written back and compared.
+    opened.bytesKept = !opened.text || file.empty() || writesBack(*opened.text, opened.encoding.name, file);
+    return opened;
 }
 
 bool encodingHoldsText(const std::string &text, const std::wstring &encoding) {

@@ -24,8 +24,34 @@ std::optional<std::string> decodeFileText(const unsigned char *bytes, size_t n, 
 // The same for the file's bytes handed over whole: a UTF-8 file's bytes become the text in place,
 // without a copy (a large file opens sooner).
 std::optional<std::string> decodeFileText(std::string &&file, const FileEncoding &encoding);
-// The bytes to write for the editor's UTF-8 text; none when a conversion yields nothing.
+// The bytes to write for the editor's UTF-8 text: the mark and the text's bytes (the mark alone
+// for an empty text); none when a conversion yields nothing.
 std::optional<std::string> encodeFileText(const std::string &text, const std::wstring &encoding);
+// Where the bytes after a UTF-16 mark are no clean UTF-16: an odd last byte without a partner,
+// or a surrogate without its partner; `offset` counts the bytes from the file's start.
+struct Utf16Fault {
+    bool oddLength;
+    size_t offset;
+};
+// The first fault of the n bytes after the mark (whose length is `markLength`); none when every
+// unit is a character or one half of a pair.
+std::optional<Utf16Fault> utf16Fault(const unsigned char *bytes, size_t n, bool bigEndian, size_t markLength);
+
+// A file's bytes as a document opens them. A save writes the text back in the encoding; what
+// that would not give back byte for byte is said here, so that the user is told before a save
+// can lose it.
+struct OpenedFile {
+    FileEncoding encoding;
+    std::optional<std::string> text; // none when the platform's conversion yields nothing
+    // The bytes begin with a UTF-16 mark but are no clean UTF-16 after it: they are read as the
+    // 8-bit text they are ("ANSI"), every byte kept, and this says why.
+    std::optional<Utf16Fault> notUtf16;
+    // False when some bytes have no character in the encoding (an ANSI page that lacks them):
+    // the text shows replacements, and a save would write those in their place.
+    bool bytesKept = true;
+};
+OpenedFile openFileText(std::string &&file);
+
 // True when the encoding can hold every character of the UTF-8 text: always for the UTF-8
 // and UTF-16 names; for "ANSI" only when the code page has each character (its bytes read
 // back give the same text).

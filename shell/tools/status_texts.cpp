@@ -30,6 +30,26 @@ const StatusMessage &pageNotOpenedMessage() {
     return message;
 }
 
+StatusMessage notUtf16Message(const std::wstring &name, bool oddLength, size_t offset) {
+    const std::wstring fault =
+        oddLength ? L"its length is odd" : L"a UTF-16 surrogate at byte " + std::to_wstring(offset) + L" has no partner";
+    return {
+        name + L" begins with a UTF-16 mark, but " + fault + L": opened as ANSI text, every byte kept",
+        name + L": " + fault + L"; opened as ANSI, every byte kept",
+        name + L": not UTF-16, opened as ANSI",
+        L"Not UTF-16: opened as ANSI",
+    };
+}
+
+StatusMessage bytesNotKeptMessage(const std::wstring &name, const std::wstring &encoding) {
+    return {
+        name + L": some bytes have no character in " + encoding +
+            L" and show as replacements; a save over the file asks first",
+        name + L": some bytes have no character in " + encoding + L"; a save over it asks first",
+        L"Some bytes have no character in " + encoding,
+    };
+}
+
 std::wstring fittingForm(const StatusMessage &message, int width, const std::function<int(const std::wstring &)> &measure) {
     for (const std::wstring &form : message)
         if (measure(form) <= width) return form;

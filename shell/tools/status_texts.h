@@ -3,6 +3,7 @@
 // (a message cut at the bar's edge loses what it says).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,13 @@ using StatusMessage = std::vector<std::wstring>; // its forms, longest first
 const StatusMessage &noBrowserMessage();
 // The browser was started but did not open the page in time.
 const StatusMessage &pageNotOpenedMessage();
+
+// A file that begins with a UTF-16 mark but is no clean UTF-16 after it, opened as ANSI text:
+// its length is odd, or the byte `offset` begins a surrogate without its partner.
+StatusMessage notUtf16Message(const std::wstring &name, bool oddLength, size_t offset);
+// A file some of whose bytes have no character in the encoding it was opened in: the text shows
+// replacements, and a save over the file asks first.
+StatusMessage bytesNotKeptMessage(const std::wstring &name, const std::wstring &encoding);
 
 // The longest form whose width (`measure`, in the bar's units) is at most `width`; the shortest
 // form when none fits, and "" for a message without forms.

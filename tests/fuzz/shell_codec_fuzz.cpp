@@ -1,8 +1,9 @@
 // fuzz-links: kavlo_codec
 // The shell's codec and file encodings on any bytes. The lenient reading writes exactly the
 // units it measured and the writing exactly the bytes it measured, always well-formed UTF-8.
-// Any bytes open as a file without harm; any text saved in UTF-16 reads back as its strict
-// reading, and saved piece by piece, cut anywhere, gives the bytes of the whole.
+// Any bytes open as a file without harm, and a save writes them back byte for byte unless the
+// opening said it would not; any text saved in UTF-16 reads back as its strict reading, and
+// saved piece by piece, cut anywhere, gives the bytes of the whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,15 @@ void checkFiles(const uint8_t *data, size_t size, size_t cut, size_t second) {
     decodeFileText(data, size, found.name, found.markLength);
 
     const std::string text(reinterpret_cast<const char *>(data), size);
+    // Opened as a document, any bytes are written back by a save as they were, or the opening
+    // says that some are not kept; a UTF-16 mark without clean UTF-16 after it opens as ANSI.
+    const OpenedFile opened = openFileText(std::string(text));
+    if (opened.notUtf16 && opened.encoding.name != L"ANSI") std::abort();
+    if (opened.text && opened.bytesKept) {
+        const auto saved = encodeFileText(*opened.text, opened.encoding.name);
+        if (saved ? *saved != text : !opened.text->empty()) std::abort();
+    }
+
     const std::string strict = utf8::fromUtf16(utf8::toUtf16(text));
     for (const wchar_t *encoding : {L"UTF-8-BOM", L"UTF-16-LE", L"UTF-16-BE", L"ANSI"}) {
         const auto whole = encodeFileText(text, encoding);

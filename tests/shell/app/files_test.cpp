@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cwctype>
 #include <functional>
+#include <optional>
 #include <thread>
 
+#include "code_pages.h"
 #include "commands.h"
+#include "status_texts.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -132,9 +135,70 @@ TEST_F(FilesTest, EveryEncodingRoundTripsByteForByte) {
         EXPECT_EQ(editorText(active().editorWindow), c.shown) << c.what;
         EXPECT_FALSE(active().isModified) << c.what;
         EXPECT_TRUE(shell->SaveTabToFile(&active(), copy)) << c.what;
-        EXPECT_EQ(readBytes(copy), c.bytes.size() == 3 ? std::string() : c.bytes) << c.what;
+        EXPECT_EQ(readBytes(copy), c.bytes) << c.what;
         shell->CloseActiveTab();
     }
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
+// A file that begins with a UTF-16 mark but is no clean UTF-16 opens as the 8-bit text it is,
+// the status bar says why, and a save writes every byte back (a mark alone too).
+TEST_F(FilesTest, FilesThatAreNoCleanUtf16ComeBackByteForByte) {
+    const struct {
+        const char *what;
+        std::string bytes;
+        const wchar_t *encoding;
+        std::optional<StatusMessage> told;
+    } cases[] = {
+        {"odd length", std::string("\xFF\xFEh\0i\0!", 7), L"ANSI", notUtf16Message(L"odd.txt", true, 6)},
+        {"a lone surrogate", std::string("\xFF\xFE\x00\xD8" "a\0", 6), L"ANSI", notUtf16Message(L"odd.txt", false, 2)},
+        {"Latin-1 beginning with y-umlaut thorn", "\xFF\xFE" "abc", L"ANSI", notUtf16Message(L"odd.txt", true, 4)},
+        {"UTF-16 BE of odd length", std::string("\xFE\xFF\0h\0", 5), L"ANSI", notUtf16Message(L"odd.txt", true, 4)},
+        {"a UTF-16 mark alone", "\xFE\xFF", L"UTF-16-BE", std::nullopt},
+        {"a UTF-8 mark and invalid bytes", "\xEF\xBB\xBF" "a\xFF\x80", L"UTF-8-BOM", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::wstring path = folder.file(L"odd.txt");
+        writeBytes(path, c.bytes);
+        shell->OpenFileByPath(path);
+        pump(*shell);
+        EXPECT_EQ(active().encoding, c.encoding) << c.what;
+        EXPECT_EQ(shell->statusMessage, c.told.value_or(StatusMessage())) << c.what;
+        command(CmdSave);
+        EXPECT_EQ(readBytes(path), c.bytes) << c.what;
+        shell->CloseActiveTab();
+    }
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
+// Bytes that the ANSI page has no character for are shown as replacements: the open says so,
+// and a save over the file asks first (a copy elsewhere does not).
+TEST_F(FilesTest, BytesTheCodePageLacksAreToldOfBeforeASaveLosesThem) {
+    wchar_t units[256];
+    int lacking = -1;
+    if (ansiByteTable(units))
+        for (int byte = 0x80; byte < 256 && lacking < 0; ++byte)
+            if (units[byte] == 0xFFFF) lacking = byte;
+    if (lacking < 0) GTEST_SKIP() << "the ANSI page has a character for every byte";
+    const std::wstring path = folder.file(L"lacking.txt"), copy = folder.file(L"copy.txt");
+    const std::string bytes = std::string("ab") + char(lacking) + "\xE9";
+    writeBytes(path, bytes);
+    shell->OpenFileByPath(path);
+    pump(*shell);
+    EXPECT_EQ(active().encoding, L"ANSI");
+    EXPECT_EQ(shell->statusMessage, bytesNotKeptMessage(L"lacking.txt", L"ANSI"));
+    EXPECT_TRUE(shell->SaveTabToFile(&active(), copy));
+    EXPECT_TRUE(boxes.seen().empty()) << "a copy elsewhere loses nothing of the file";
+    boxes.answer({IDNO});
+    command(CmdSave);
+    EXPECT_EQ(readBytes(path), bytes);
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].caption, L"Save Changes?");
+    boxes.answer({IDYES});
+    command(CmdSave);
+    EXPECT_NE(readBytes(path), bytes);
+    boxes.forget();
+    command(CmdSave); // the file holds what the tab shows now
     EXPECT_TRUE(boxes.seen().empty());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -307,6 +308,96 @@ TEST(FileEncoding, EditorTextToFileBytes) {
         EXPECT_EQ(bytesOf(*bytes), c.file) << c.what;
     }
     EXPECT_FALSE(encodeFileText("", L"ANSI").has_value()) << "nothing converted, nothing to write";
+    EXPECT_EQ(encodeFileText("", L"UTF-8"), "");
+    // an empty text keeps its encoding's mark, as a file of a mark alone was read
+    EXPECT_EQ(encodeFileText("", L"UTF-8-BOM"), "\xEF\xBB\xBF");
+    EXPECT_EQ(encodeFileText("", L"UTF-16-LE"), "\xFF\xFE");
+    EXPECT_EQ(encodeFileText("", L"UTF-16-BE"), "\xFE\xFF");
+}
+
+// The bytes a save writes for a document opened from a file: an empty text of an encoding
+// without a mark is an empty file.
+std::string savedBytes(const OpenedFile &opened) {
+    const auto bytes = encodeFileText(*opened.text, opened.encoding.name);
+    return bytes ? *bytes : opened.text->empty() ? std::string() : "<nothing written>";
+}
+
+struct OpenCase {
+    const char *what;
+    std::string file;
+    const wchar_t *encoding; // the document's
+    std::string text;        // the editor's
+    std::optional<Utf16Fault> notUtf16;
+};
+
+// Every odd or invalid file opens so that a save writes it back byte for byte; a UTF-16 mark
+// that is not followed by clean UTF-16 opens the file as the 8-bit text it is, and says why.
+// (The ANSI texts hold only bytes that Latin-1 and Windows-1252 read alike.)
+TEST(OpenedFiles, OddAndInvalidFilesComeBackByteForByte) {
+    const std::string nul(1, '\0');
+    const OpenCase cases[] = {
+        {"UTF-16 LE of odd length", std::string("\xFF\xFEh\0i\0!", 7), L"ANSI",
+         "\xC3\xBF\xC3\xBEh" + nul + "i" + nul + "!", Utf16Fault{true, 6}},
+        {"a lone high surrogate", std::string("\xFF\xFE\x00\xD8" "a\0", 6), L"ANSI",
+         "\xC3\xBF\xC3\xBE" + nul + "\xC3\x98" "a" + nul, Utf16Fault{false, 2}},
+        {"a high surrogate at the end", std::string("\xFF\xFE" "a\0\x3D\xD8", 6), L"ANSI",
+         "\xC3\xBF\xC3\xBE" "a" + nul + "=\xC3\x98", Utf16Fault{false, 4}},
+        {"a lone low surrogate", "\xFF\xFE\xAD\xDE", L"ANSI", "\xC3\xBF\xC3\xBE\xC2\xAD\xC3\x9E",
+         Utf16Fault{false, 2}},
+        {"a pair the wrong way round", "\xFF\xFE\xAD\xDE\xB0\xDB", L"ANSI",
+         "\xC3\xBF\xC3\xBE\xC2\xAD\xC3\x9E\xC2\xB0\xC3\x9B", Utf16Fault{false, 2}},
+        {"Latin-1 text beginning with y-umlaut thorn", "\xFF\xFE" "abc", L"ANSI", "\xC3\xBF\xC3\xBE" "abc",
+         Utf16Fault{true, 4}},
+        {"UTF-16 BE of odd length", std::string("\xFE\xFF\0h\0", 5), L"ANSI", "\xC3\xBE\xC3\xBF" + nul + "h" + nul,
+         Utf16Fault{true, 4}},
+        {"UTF-16 BE lone surrogate", std::string("\xFE\xFF\xD8\x00\0a", 6), L"ANSI",
+         "\xC3\xBE\xC3\xBF\xC3\x98" + nul + nul + "a", Utf16Fault{false, 2}},
+        {"UTF-16 LE pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), L"UTF-16-LE", "\xF0\x9F\x98\x80", std::nullopt},
+        {"UTF-16 BE NUL unit and CR LF", std::string("\xFE\xFF\0\0\0\r\0\n", 8), L"UTF-16-BE", nul + "\r\n",
+         std::nullopt},
+        {"UTF-16 LE mark alone", "\xFF\xFE", L"UTF-16-LE", "", std::nullopt},
+        {"UTF-16 BE mark alone", "\xFE\xFF", L"UTF-16-BE", "", std::nullopt},
+        {"UTF-8 mark alone", "\xEF\xBB\xBF", L"UTF-8-BOM", "", std::nullopt},
+        {"UTF-8 mark and invalid bytes", "\xEF\xBB\xBF" "a\xFF\x80\xC3", L"UTF-8-BOM", "a\xFF\x80\xC3", std::nullopt},
+        {"UTF-8 with an invalid byte", "caf\xC3\xA9\xFF", L"ANSI", "caf\xC3\x83\xC2\xA9\xC3\xBF", std::nullopt},
+        {"NUL bytes", std::string("a\0b\0", 4), L"UTF-8", std::string("a\0b\0", 4), std::nullopt},
+        {"ANSI with a NUL byte", std::string("a\0\xE9", 3), L"ANSI", "a" + nul + "\xC3\xA9", std::nullopt},
+        {"line ends mixed", "a\r\nb\nc\rd\r", L"UTF-8", "a\r\nb\nc\rd\r", std::nullopt},
+        {"empty", "", L"ANSI", "", std::nullopt},
+    };
+    for (const OpenCase &c : cases) {
+        const OpenedFile opened = openFileText(std::string(c.file));
+        EXPECT_EQ(opened.encoding.name, c.encoding) << c.what;
+        ASSERT_TRUE(opened.text.has_value()) << c.what;
+        EXPECT_EQ(*opened.text, c.text) << c.what;
+        EXPECT_TRUE(opened.bytesKept) << c.what;
+        EXPECT_EQ(opened.notUtf16.has_value(), c.notUtf16.has_value()) << c.what;
+        if (opened.notUtf16 && c.notUtf16) {
+            EXPECT_EQ(opened.notUtf16->oddLength, c.notUtf16->oddLength) << c.what;
+            EXPECT_EQ(opened.notUtf16->offset, c.notUtf16->offset) << c.what;
+        }
+        EXPECT_EQ(savedBytes(opened), c.file) << c.what;
+    }
+}
+
+// Any bytes after any mark: the document a file opens as is written back as the same bytes, or
+// the opening says that some bytes are not kept.
+TEST(OpenedFiles, AnyBytesComeBackOrAreReported) {
+    std::mt19937 random(94);
+    const std::string marks[] = {"", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"};
+    const unsigned char picks[] = {0x00, 'a', '\r', '\n', 0x80, 0xC3, 0xA9, 0xD8, 0xDC, 0xDE, 0xFE, 0xFF, 0x3D};
+    for (int round = 0; round < 4000; ++round) {
+        std::string file = marks[random() % std::size(marks)];
+        for (int i = int(random() % 10); i > 0; --i) file += char(picks[random() % std::size(picks)]);
+        const OpenedFile opened = openFileText(std::string(file));
+        ASSERT_TRUE(opened.text.has_value()) << round;
+        if (opened.bytesKept) {
+            EXPECT_EQ(savedBytes(opened), file) << "round " << round;
+        }
+        if (opened.notUtf16) {
+            EXPECT_EQ(opened.encoding.name, L"ANSI") << round;
+        }
+    }
 }
 
 // A file read in its detected encoding and written back gives the same bytes.

@@ -18,6 +18,21 @@ TEST(StatusTexts, TheLongestFormThatFitsIsShown) {
         for (const std::wstring &form : *m) EXPECT_NE(form.find(L"TeX"), std::wstring::npos) << "each says whose it is";
 }
 
+// What opening a file that a save would not write back says: its name, why, and what was done.
+TEST(StatusTexts, FilesThatAreNotWhatTheyClaim) {
+    const StatusMessage odd = notUtf16Message(L"notes.txt", true, 6);
+    EXPECT_EQ(odd.front(), L"notes.txt begins with a UTF-16 mark, but its length is odd: opened as ANSI text, every byte kept");
+    EXPECT_EQ(notUtf16Message(L"a.txt", false, 2)[1],
+              L"a.txt: a UTF-16 surrogate at byte 2 has no partner; opened as ANSI, every byte kept");
+    const StatusMessage unkept = bytesNotKeptMessage(L"gbk.txt", L"ANSI");
+    EXPECT_EQ(unkept.front(),
+              L"gbk.txt: some bytes have no character in ANSI and show as replacements; a save over the file asks first");
+    for (const StatusMessage &message : {odd, notUtf16Message(L"a.txt", false, 2), unkept}) {
+        ASSERT_GE(message.size(), 3u);
+        for (size_t i = 1; i < message.size(); ++i) EXPECT_LT(message[i].size(), message[i - 1].size());
+    }
+}
+
 TEST(StatusTexts, KeysAndClicksMoveOnModifiersAloneDoNot) {
     constexpr unsigned kKeyDown = 0x100, kSysKeyDown = 0x104, kChar = 0x102, kLeftDown = 0x201, kRightDown = 0x204,
                        kMouseMove = 0x200, kLeftUp = 0x202, kTimer = 0x113;
