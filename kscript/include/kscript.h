@@ -135,13 +135,19 @@ int runTypedLine(BigNumber *engine, const char *source);
 // call's arguments, keep the natives' own answers.
 int runTypedCall(BigNumber *engine, const char *name, const char *source);
 
+// The longest script file a run reads: compiled, a script takes up to about ten times its
+// source in the machine, which holds at most 2 GiB.
+constexpr uint64_t SCRIPT_FILE_LIMIT = uint64_t(128) << 20;
+
 // Reads a script file whole without hanging the run that asked for it: only a regular file is
-// read (a named pipe would wait for a writer, a device never ends), of at most `limit` bytes.
-// A helper thread opens and reads it (a path on a host that does not answer can take minutes)
-// while the caller waits as a run computes: a stop request ends the wait with EngineStopped.
-// `text` holds the file on Ok and is empty otherwise.
+// read (a named pipe would wait for a writer, a device never ends), of at most `limit` bytes;
+// a longer one is refused by its size, before a byte is read. A helper thread opens and reads it
+// (a path on a host that does not answer can take minutes) while the caller waits as a run
+// computes: a stop request ends the wait with EngineStopped. `text` holds the file on Ok and is
+// empty otherwise; on TooLarge `size` (when given) is the file's size in bytes.
 enum class ScriptFileRead { Ok, NotOpened, NotRegular, TooLarge, Unreadable };
-ScriptFileRead readScriptText(const std::filesystem::path &path, uint64_t limit, std::string &text);
+ScriptFileRead readScriptText(const std::filesystem::path &path, uint64_t limit, std::string &text,
+                              uint64_t *size = nullptr);
 
 // Runs a script file in a fresh machine, after loading the .kf scripts of the folder "ext".
 // Everything the runs print, the loader's lines and messages, and the error report of each

@@ -1,6 +1,5 @@
 #include "runner/runner.h"
 
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -169,8 +168,8 @@ std::optional<std::string> readScriptFile(const char *path, std::string &out) {
     if (path == nullptr) path = "";
     const std::string named = std::string("\"") + path + "\"";
     std::string text;
-    // The machine's texts are int-sized.
-    switch (readScriptText(fs::path(path), INT_MAX - 1, text)) {
+    uint64_t size = 0;
+    switch (readScriptText(fs::path(path), SCRIPT_FILE_LIMIT, text, &size)) {
     case ScriptFileRead::Ok:
         return text;
     case ScriptFileRead::NotOpened:
@@ -180,7 +179,8 @@ std::optional<std::string> readScriptFile(const char *path, std::string &out) {
         out += "Could not open file " + named + ": it is not a regular file.\n";
         break;
     case ScriptFileRead::TooLarge:
-        out += "Not enough memory to read " + named + ".\n";
+        out += "Could not run file " + named + ": it is " + std::to_string(size) + " bytes, and a script may be at most " +
+               std::to_string(SCRIPT_FILE_LIMIT) + " bytes (" + std::to_string(SCRIPT_FILE_LIMIT >> 20) + " MiB).\n";
         break;
     case ScriptFileRead::Unreadable:
         out += "Could not read file " + named + ".\n";

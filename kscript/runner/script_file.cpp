@@ -25,12 +25,15 @@ struct Waited {
     std::atomic<bool> abandoned{false};
 };
 
-ScriptFileRead read_regular_file(const fs::path &path, uint64_t limit, std::string &text,
+ScriptFileRead read_regular_file(const fs::path &path, uint64_t limit, std::string &text, uint64_t &size,
                                  const std::atomic<bool> &abandoned) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status)) return ScriptFileRead::NotOpened;
     if (!fs::is_regular_file(status)) return ScriptFileRead::NotRegular;
+    // Refused by its size at once: reading gigabytes first took minutes and as much memory.
+    size = fs::file_size(path, error);
+    if (!error && size > limit) return ScriptFileRead::TooLarge;
     std::ifstream in(path, std::ios::binary);
     if (!in) return ScriptFileRead::NotOpened;
     std::string chunk(READ_CHUNK, '\0');
@@ -38,7 +41,10 @@ ScriptFileRead read_regular_file(const fs::path &path, uint64_t limit, std::stri
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = static_cast<size_t>(in.gcount());
         // Read until its end: a file that grows meanwhile is still bounded.
-        if (text.size() + got > limit) return ScriptFileRead::TooLarge;
+        if (text.size() + got > limit) {
+            size = text.size() + got;
+            return ScriptFileRead::TooLarge;
+        }
         text.append(chunk, 0, got);
         if (got < chunk.size()) return in.bad() ? ScriptFileRead::Unreadable : ScriptFileRead::Ok;
     }
@@ -70,17 +76,23 @@ void waitStoppably(const std::function<void(const std::atomic<bool> &abandoned)>
     }
 }
 
-ScriptFileRead readScriptText(const fs::path &path, uint64_t limit, std::string &text) {
+ScriptFileRead readScriptText(const fs::path &path, uint64_t limit, std::string &text, uint64_t *size) {
     // What the helper reads is its own until it is done: an abandoned read drops it there.
-    auto read = std::make_shared<std::pair<ScriptFileRead, std::string>>(ScriptFileRead::Unreadable, std::string());
+    struct Read {
+        ScriptFileRead status = ScriptFileRead::Unreadable;
+        std::string text;
+        uint64_t size = 0;
+    };
+    auto read = std::make_shared<Read>();
     waitStoppably([read, path, limit](const std::atomic<bool> &abandoned) {
         try {
-            read->first = read_regular_file(path, limit, read->second, abandoned);
+            read->status = read_regular_file(path, limit, read->text, read->size, abandoned);
         } catch (const std::exception &) { // no memory for the text, or a path the system cannot take
-            read->first = ScriptFileRead::Unreadable;
+            read->status = ScriptFileRead::Unreadable;
         }
     });
     text.clear();
-    if (read->first == ScriptFileRead::Ok) text = std::move(read->second);
-    return read->first;
+    if (read->status == ScriptFileRead::Ok) text = std::move(read->text);
+    if (size != nullptr) *size = read->size;
+    return read->status;
 }

@@ -127,7 +127,7 @@ bool Tovrel::OpenWholeAnswerAt(EditorTab *tab, POINT client) {
                                    [&](const WholeAnswer &answer) { return answer.number == *number; });
     std::string whole;
     uint64_t total = 0;
-    if (kept == wholeAnswers.end() || readCapped(kept->path, kScriptFileLimit, whole, total) != CaptureRead::Ok) {
+    if (kept == wholeAnswers.end() || readCapped(kept->path, kCapturedOutputLimit, whole, total) != CaptureRead::Ok) {
         MessageBoxW(mainWindow.GetHandle(), L"The whole answer is no longer kept: only the newest are.", L"Kavlo",
                     MB_OK | MB_ICONINFORMATION);
         return true;

@@ -14,8 +14,6 @@ constexpr DWORD kPiece = 1u << 24;
 // A save writes in pieces of this size: under wine one write of many megabytes costs ten times
 // as much as the same bytes in such pieces, which is what the system's own copy uses.
 constexpr size_t kWritePiece = size_t(1) << 16;
-// Larger files are refused: the editor keeps its text in 32-bit search ranges.
-constexpr LONGLONG kLargestFile = 0x7FFFFFFF;
 
 class Handle {
   public:
@@ -99,7 +97,7 @@ ReadOutcome readWholeFile(const std::wstring &path, std::string &bytes, std::opt
     if (!file.valid()) return ReadOutcome::Unreadable;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return ReadOutcome::Unreadable;
-    if (size.QuadPart > kLargestFile) return ReadOutcome::TooLarge;
+    if (uint64_t(size.QuadPart) > kLargestOpenFile) return ReadOutcome::TooLarge;
     std::string read;
     try {
         read.resize(size_t(size.QuadPart));

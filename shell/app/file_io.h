@@ -13,6 +13,10 @@
 
 enum class ReadOutcome { Read, Missing, Folder, Unreadable, TooLarge };
 
+// Larger files are refused by their size, before a byte is read: the editor keeps its text in
+// 32-bit search ranges.
+constexpr uint64_t kLargestOpenFile = 0x7FFFFFFF;
+
 // How far a long read got: the bytes read so far and the file's size, after each piece.
 using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 // Reads every byte of the file; `bytes` and `stamp` (the file's as it was read, when given) are

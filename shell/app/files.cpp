@@ -210,9 +210,28 @@ bool Tovrel::LoadFileIntoTab(const std::wstring &path, bool dialogForm) {
     std::optional<FileStamp> stamp;
     bool empty = true;
     const auto reading = [&progress](uint64_t done, uint64_t total) { progress.step(L"read", done, total); };
-    if (readWholeFile(path, bytes, &stamp, reading) == ReadOutcome::Read) {
+    const ReadOutcome outcome = readWholeFile(path, bytes, &stamp, reading);
+    if (outcome == ReadOutcome::Read) {
         empty = bytes.empty();
         opened = openFileText(std::move(bytes));
+    }
+    if (outcome == ReadOutcome::TooLarge) {
+        // Refused by its size at once; the user is told how large it is and what opens.
+        // (A smaller one was refused for want of memory.)
+        const std::optional<FileStamp> found = fileStampOf(path);
+        const bool overLimit = !found || found->size > kLargestOpenFile;
+        const std::wstring size = found ? std::to_wstring(found->size) : L"?", largest = std::to_wstring(kLargestOpenFile);
+        if (dialogForm)
+            showError(main, (L"The file is too large to open: " + size +
+                             (overLimit ? L" bytes; the editor opens files of at most " + largest + L" bytes."
+                                        : L" bytes, more than the memory left for it."))
+                                .c_str(),
+                      L"Error");
+        else
+            showError(main, (L"文件太大, 无法打开: " + size + (overLimit ? L" 字节 (最多 " + largest + L" 字节)" : L" 字节 (内存不足)"))
+                                .c_str(),
+                      L"错误");
+        return false;
     }
     if (!text) {
         // Nothing has changed yet: no tab takes a path whose text it does not hold.

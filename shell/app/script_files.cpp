@@ -26,8 +26,8 @@ constexpr ReadStatus kReadStatuses[] = {
 
 } // namespace
 
-SourceRead readSourceFile(const std::wstring &path, std::string &text) {
-    const ScriptFileRead read = readScriptText(std::filesystem::path(path), kScriptFileLimit, text);
+SourceRead readSourceFile(const std::wstring &path, std::string &text, uint64_t *size) {
+    const ScriptFileRead read = readScriptText(std::filesystem::path(path), SCRIPT_FILE_LIMIT, text, size);
     for (const ReadStatus &status : kReadStatuses)
         if (status.read == read) return status.source;
     return SourceRead::Unreadable;

@@ -8,15 +8,16 @@
 #include <mutex>
 #include <string>
 
-// Script files and captured output past this size are not read whole.
-constexpr uint64_t kScriptFileLimit = uint64_t(64) << 20;
+// Captured output past this size is not read whole.
+constexpr uint64_t kCapturedOutputLimit = uint64_t(64) << 20;
 
 enum class SourceRead { Ok, Missing, NotRegular, TooLarge, Unreadable };
 
 // The whole file (read until its end, so a file that changes meanwhile is still bounded); only
-// a regular file. Run off the window's thread: the read waits as a run does, and a stop request
-// ends it (EngineStopped).
-SourceRead readSourceFile(const std::wstring &path, std::string &text);
+// a regular file of at most the script language's SCRIPT_FILE_LIMIT bytes (a longer one is
+// refused by its size, `size` then giving it). Run off the window's thread: the read waits as a
+// run does, and a stop request ends it (EngineStopped).
+SourceRead readSourceFile(const std::wstring &path, std::string &text, uint64_t *size = nullptr);
 
 // Which step of reading a captured output failed, if any.
 enum class CaptureRead { Ok, NotOpened, NoSize, Incomplete };

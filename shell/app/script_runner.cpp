@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "entry/line_entry.h"
+#include "kscript.h"
 #include "script_files.h"
 #include "terminal_answer.h"
 #include "text_codec.h"
@@ -33,7 +34,7 @@ struct CapturedOutput {
 CapturedOutput capturedOutput(const std::wstring &path) {
     uint64_t total = 0;
     CapturedOutput output{CaptureRead::Ok, std::string()};
-    output.read = readCapped(path, kScriptFileLimit, output.text, total);
+    output.read = readCapped(path, kCapturedOutputLimit, output.text, total);
     if (output.read == CaptureRead::Ok && total > output.text.size())
         output.text += cutNote(output.text.size(), total);
     return output;
@@ -72,8 +73,10 @@ std::optional<int> runInto(Calculator &calculator, const std::string &source, Ca
 
 // The file of the load form as the run's source; "" when it is read, else why it is not run.
 std::wstring loadedSource(const std::wstring &path, std::string &source) {
-    const SourceRead read = readSourceFile(path, source);
-    if (read == SourceRead::TooLarge) return L"错误: 文件超过 " + std::to_wstring(kScriptFileLimit) + L" 字节, 未运行\n";
+    uint64_t size = 0;
+    const SourceRead read = readSourceFile(path, source, &size);
+    if (read == SourceRead::TooLarge)
+        return L"错误: 文件有 " + std::to_wstring(size) + L" 字节, 超过 " + std::to_wstring(SCRIPT_FILE_LIMIT) + L" 字节, 未运行\n";
     if (read == SourceRead::NotRegular) return L"错误: 不是普通文件, 未运行\n";
     if (read == SourceRead::Unreadable) return L"错误: 读取文件失败\n";
     if (source.empty() || static_cast<unsigned char>(source[0]) == 0xFF) return L"File not found or empty.\n";

@@ -2,6 +2,7 @@
 // the state each command leaves behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -496,9 +497,18 @@ TEST_F(ScriptFileMode, WhatIsNotAWholeScriptIsRefused) {
     rows.push_back({":mode kscript=pipe.kf", "Could not open file \"pipe.kf\": it is not a regular file.\n"
                                              "error> The script pipe.kf could not be read.\n" + end});
 #endif
+    // A file longer than a script may be is refused by its size, before a byte of it is read:
+    // reading three gigabytes first took minutes and as much memory. (Sparse: it takes no disk.)
+    std::ofstream("huge.kf", std::ios::binary).put('x');
+    std::filesystem::resize_file("huge.kf", 3000000000u);
+    rows.push_back({":mode kscript=huge.kf", "Could not run file \"huge.kf\": it is 3000000000 bytes, and a script "
+                                             "may be at most 134217728 bytes (128 MiB).\n"
+                                             "error> The script huge.kf could not be read.\n" + end});
     Calculator calculator;
     calculator.setOperatorChars();
+    const auto start = std::chrono::steady_clock::now();
     expectTranscript(calculator, rows);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "nothing was read whole";
     EXPECT_FALSE(std::filesystem::exists("ext"));
 }
 

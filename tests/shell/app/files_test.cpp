@@ -268,8 +268,17 @@ TEST_F(FilesTest, AFailedOpenLeavesEveryTabAsItWas) {
     writeBytes(locked, "precious");
     HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    // Larger than the editor holds: refused by its size, which is said (sparse: it takes no disk).
+    const std::wstring huge = folder.file(L"huge.txt");
+    HANDLE large = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = 3000000000;
+    SetFilePointerEx(large, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(large);
+    CloseHandle(large);
     const OpenFailure cases[] = {
         {"missing", folder.file(L"nothing-here.txt"), L"文件不存在！"},
+        {"too large", huge, L"文件太大, 无法打开: 3000000000 字节 (最多 2147483647 字节)"},
         {"held open without sharing", locked, L"无法打开文件！"},
         {"a folder", folder.path(), L"无法打开文件！"},
         {"empty path", L"", L"文件名无效！"},

@@ -150,7 +150,7 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
     const std::wstring huge = folder_ + L"\\huge.txt";
     HANDLE handle = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER size{};
-    size.QuadPart = (int64_t(64) << 20) + 1;
+    size.QuadPart = 3000000000;
     SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
     SetEndOfFile(handle);
     CloseHandle(handle);
@@ -164,7 +164,7 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
         {"load(" + file("missing.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("empty.txt") + ")", "File not found or empty.\n"},
         {"load(" + file("ff.txt") + ")", "File not found or empty.\n"},
-        {"load(" + file("huge.txt") + ")", "错误: 文件超过 67108864 字节, 未运行\n"},
+        {"load(" + file("huge.txt") + ")", "错误: 文件有 3000000000 字节, 超过 134217728 字节, 未运行\n"},
         // what is no regular file is not read (a device never ends, a pipe waits for a writer):
         // the system says of such a name that no file has it
         {"load(Z:\\dev\\zero)", "File not found or empty.\n"},
