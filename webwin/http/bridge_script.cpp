@@ -9,7 +9,7 @@ namespace {
 // of signature, token, id and command, then the payload).
 constexpr std::string_view kBridgeScript = R"JS('use strict';
 if (typeof globalThis.WebwinBridge === 'undefined') {
-  const SIGNATURE = 0xDD, CHUNK = 65500, CORE = '__webwin_core_api__';
+  const SIGNATURE = 0xDD, CHUNK = 65500, LIMIT = 64000000, CORE = '__webwin_core_api__';
   const CMD = { RESIZED: 0xF3, DRAG: 0xF4, CHECK_TK: 0xF5, MULTI: 0xF6, NEW_ID: 0xF7, SEND_RAW: 0xF8,
     CALL_FUNC: 0xF9, CLOSE: 0xFA, NAVIGATION: 0xFB, CLICK: 0xFC, JS_QUICK: 0xFD, JS: 0xFE };
   const encoder = new TextEncoder(), decoder = new TextDecoder();
@@ -134,8 +134,9 @@ if (typeof globalThis.WebwinBridge === 'undefined') {
       return head;
     }
     // Packets of 65,500 bytes or more go as a CMD_MULTI head and chunks; the socket keeps their order.
+    // The program takes packets of at most LIMIT bytes: a longer one is not sent.
     #send(command, id, payload) {
-      if (!this.#socket || this.#socket.readyState !== WebSocket.OPEN) return false;
+      if (!this.#socket || this.#socket.readyState !== WebSocket.OPEN || 8 + payload.length > LIMIT) return false;
       const packet = join([this.#head(command, id), payload]);
       this.#sentSincePing = true;
       if (packet.length < CHUNK) {
@@ -263,8 +264,15 @@ if (typeof globalThis.WebwinBridge === 'undefined') {
         result = e && e.message !== undefined ? e.message : String(e);
       }
       if (id === null) return;
-      const bytes = result instanceof Uint8Array ? result : encoder.encode(result === undefined ? 'undefined' : String(result));
+      let bytes = result instanceof Uint8Array ? result : encoder.encode(result === undefined ? 'undefined' : String(result));
+      if (8 + 2 + bytes.length > LIMIT) {
+        error = 1;
+        bytes = encoder.encode(WebwinBridge.#tooLong('The result', 8 + 2 + bytes.length));
+      }
       this.#send(CMD.JS, id, join([new Uint8Array([error]), bytes, new Uint8Array(1)]));
+    }
+    static #tooLong(what, length) {
+      return what + ' is ' + length + ' bytes long: the program takes at most ' + LIMIT + ' bytes at once';
     }
     call(name, ...args) {
       if (!this.#connected || !this.#tokenAccepted) return Promise.reject(new Error('WebSocket is not connected'));
@@ -276,6 +284,10 @@ if (typeof globalThis.WebwinBridge === 'undefined') {
       const parts = [encoder.encode(String(name)), new Uint8Array(1), encoder.encode(values.map((v) => v.length).join(';')),
         new Uint8Array(1)];
       for (const v of values) parts.push(v, new Uint8Array(1));
+      // A call longer than the program takes fails at once, saying so.
+      let length = 8;
+      for (const p of parts) length += p.length;
+      if (length > LIMIT) return Promise.reject(new RangeError(WebwinBridge.#tooLong('The call of "' + name + '"', length)));
       return new Promise((resolve, reject) => {
         this.#pending.set(id, { resolve, reject });
         if (!this.#send(CMD.CALL_FUNC, id, join(parts))) {

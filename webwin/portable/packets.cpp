@@ -134,6 +134,15 @@ std::optional<size_t> readMultiLength(std::string_view packet) {
     return static_cast<size_t>(*length);
 }
 
+bool announcesTooLong(std::string_view packet) {
+    const auto head = readHead(packet);
+    if (!head || head->command != CMD_MULTI) return false;
+    const std::string_view text = textAt(packet, kHeadSize);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const auto length = decimal(text);
+    return !length || *length > kMultiLimit;  // more than 18 digits is past it too
+}
+
 MultiAssembly::Step MultiAssembly::add(std::string_view frame) {
     if (!open_) {
         if (frame.size() < kHeadSize || static_cast<unsigned char>(frame[7]) != CMD_MULTI) return Step::not_open;
@@ -181,11 +190,23 @@ PacketReceiver::Result PacketReceiver::message(std::string_view message, uint32_
     Result result = refusedHead(message, token);
     if (result.kind == Kind::refuse) return result;
     if (static_cast<unsigned char>(message[7]) == CMD_MULTI) {
-        multi_.add(message);  // an announced length outside 1 ... 64,000,000 drops the frame
+        if (announcesTooLong(message)) return tooLong(message);
+        multi_.add(message);  // a length of 0, or no number, drops the frame
         return {};
     }
     result.kind = Kind::packet;
     result.bytes = std::string(message);
+    return result;
+}
+
+// A packet longer than the program takes: the page is refused, so that its calls fail at once.
+PacketReceiver::Result PacketReceiver::tooLong(std::string_view start) {
+    Result result;
+    result.kind = Kind::refuse;
+    result.bytes = refusalPacket(start);  // before the fragments it may point into go
+    joining_ = Joining::skipping;
+    fragments_.clear();
+    fragments_.shrink_to_fit();
     return result;
 }
 
@@ -206,10 +227,11 @@ PacketReceiver::Result PacketReceiver::websocketFrame(int bits, std::string_view
         joining_ = Joining::none;
         fragments_.clear();
         head_checked_ = false;
-        if (opcode != kOpcodeBinary || bytes.size() > kMultiLimit) {
+        if (opcode != kOpcodeBinary) {
             if (!final) joining_ = Joining::skipping;
             return {};
         }
+        if (bytes.size() > kMultiLimit) return tooLong(bytes);
         if (final) return message(bytes, token);
         joining_ = Joining::binary;
     } else if (joining_ == Joining::none) {
@@ -217,12 +239,9 @@ PacketReceiver::Result PacketReceiver::websocketFrame(int bits, std::string_view
     }
     if (joining_ == Joining::binary) {
         if (bytes.size() > kMultiLimit - fragments_.size()) {
-            joining_ = Joining::skipping;
-            fragments_.clear();
-            fragments_.shrink_to_fit();
-        } else {
-            fragments_.append(bytes);
+            return tooLong(fragments_.size() >= kHeadSize ? std::string_view(fragments_) : bytes);
         }
+        fragments_.append(bytes);
     }
     // A packet's head is checked as soon as it is there, as for a whole message (chunks of a
     // long packet have none).

@@ -87,6 +87,8 @@ std::string tokenAnswer(const std::vector<std::string> &names, bool allEvents);
 
 // The announced length of a CMD_MULTI head: 1 ... 64,000,000, else nothing.
 std::optional<size_t> readMultiLength(std::string_view packet);
+// Whether a CMD_MULTI head announces a length past 64,000,000 (a number of digits alone).
+bool announcesTooLong(std::string_view packet);
 
 // Assembles one connection's multi-frame packet.
 class MultiAssembly {
@@ -111,11 +113,13 @@ inline constexpr int kOpcodeBinary = 0x2;
 inline constexpr int kOpcodeFirstControl = 0x8;
 
 // The receive path of one connection. Every WebSocket frame of the page goes through
-// `websocketFrame`, which joins a binary message sent in fragments (past 64,000,000 bytes it
-// is dropped whole) and ignores control and text messages; each whole binary message goes
-// through `message`. Messages shorter than a head (the page's ping) change nothing; an
-// unsigned message or one with a wrong token is refused before anything is kept; a CMD_MULTI
-// head opens an assembly whose chunks follow, and the assembled packet is checked like a message.
+// `websocketFrame`, which joins a binary message sent in fragments and ignores control and text
+// messages; each whole binary message goes through `message`. Messages shorter than a head (the
+// page's ping) change nothing; an unsigned message or one with a wrong token is refused before
+// anything is kept; a CMD_MULTI head opens an assembly whose chunks follow, and the assembled
+// packet is checked like a message. A packet longer than 64,000,000 bytes, announced or sent, is
+// refused: the page would otherwise wait for ever for the answer to a call that never came whole
+// (and the chunks of an announced one were read as packets of their own).
 class PacketReceiver {
 public:
     enum class Kind { none, refuse, packet };
@@ -129,6 +133,7 @@ public:
 private:
     Result checked(std::string_view packet, uint32_t token);
     Result refusedHead(std::string_view start, uint32_t token);
+    Result tooLong(std::string_view start);
     MultiAssembly multi_;
     enum class Joining { none, binary, skipping };
     Joining joining_ = Joining::none;

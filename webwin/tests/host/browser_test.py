@@ -160,6 +160,17 @@ class BrowserPage(unittest.TestCase):
             self.assertEqual(self.host.ask(f"script {window} 0 return 6 * 7"), "1 42")
             self.assertEqual(self.host.ask(f"script {window} 0 throw new Error('boom')"), "0 boom")
             self.assertEqual(self.host.ask(f"script {window} 1 return new Promise(() => {{}})"), "0 ")
+            # a call or an answer longer than the program takes fails at once, saying so, and the
+            # page stays connected
+            started = time.monotonic()
+            self.assertEqual(browser.evaluate(
+                "webwin.call('echo', 'x'.repeat(64 << 20)).then(r => 'resolved ' + r.length, e => e.message)"),
+                'The call of "echo" is 67108887 bytes long: the program takes at most 64000000 bytes at once')
+            self.assertLess(time.monotonic() - started, 10)
+            self.assertTrue(browser.evaluate(CONNECTED))
+            self.assertEqual(self.host.ask(f"script {window} 5 return 'x'.repeat(64 << 20)"),
+                             "0 The result is 67108874 bytes long: the program takes at most 64000000 bytes at once")
+            self.assertEqual(browser.evaluate("webwin.call('echo', 'after')"), "1:after(5)")
             # a bound handler asks its own page while the page waits for its answer
             self.assertEqual(browser.evaluate("ask('return document.title.length + 1')"), "1 1")
             self.host.ask(f"run {window} globalThis.ran = 'yes'")

@@ -322,8 +322,7 @@ class PacketProtocol(unittest.TestCase):
         page.send(whole[:65500])
         page.send(whole[65500:])
         self.assertEqual(page.receive(), (PROGRAM, 21, CALL_FUNC, b"1:" + argument + b"(69980)"))
-        # an announced length past the limit, or chunks that overrun it, are dropped
-        page.send(packet(page.token, MULTI, b"64000001\0"))
+        # chunks that overrun the announced length are dropped
         page.send(packet(page.token, MULTI, b"20\0"))
         page.send(whole[:30])
         page.send(call(page.token, b"echo", [b"after"], 22))
@@ -341,13 +340,30 @@ class PacketProtocol(unittest.TestCase):
         self.assertEqual(reply, (PROGRAM, 23, CALL_FUNC, b"1:in pieces(9)"))
         page.close()
 
+    def test_a_packet_longer_than_the_program_takes_ends_its_connection_at_once(self):
+        # Its chunks were read as packets of their own (the first one as a call cut short, answered
+        # as if it were whole), and the page waited for an answer that could not come.
+        page = Page(self.port, self.jar)
+        page.check_token()
+        started = time.monotonic()
+        page.send(packet(page.token, MULTI, str((64 << 20) + 23).encode() + b"\0"))  # a call of 64 MiB
+        self.assertEqual(page.receive(), (PROGRAM, 0, MULTI, b""))
+        self.assertTrue(page.closed())
+        self.assertLess(time.monotonic() - started, 5)
+        # the window's page is not shut out by it
+        again = Page(self.port, self.jar)
+        self.assertEqual(again.check_token()[2:4], (CHECK_TK, b"\x01__webwin_core_api__,echo,counter,ask,,"))
+        again.send(call(again.token, b"echo", [b"after"], 41))
+        self.assertEqual(again.receive(), (PROGRAM, 41, CALL_FUNC, b"1:after(5)"))
+        again.close()
+
     def test_short_packets_change_nothing(self):
         page = Page(self.port, self.jar)
         page.check_token()
         for data in [packet(page.token, JS, b"", 3), packet(page.token, JS, b"\x01", 3),
                      packet(page.token, DRAG), packet(page.token, DRAG, b"\x01\x00\x00\x00"),
                      packet(page.token, CLICK), b"ping", packet(page.token, MULTI, b"0\0"),
-                     packet(page.token, MULTI, b"64000001\0"), packet(page.token, MULTI, b"12a\0")]:
+                     packet(page.token, MULTI, b"12a\0")]:
             page.send(data)
         page.send(call(page.token, b"echo", [b"still"], 30))
         self.assertEqual(page.receive(), (PROGRAM, 30, CALL_FUNC, b"1:still(5)"))

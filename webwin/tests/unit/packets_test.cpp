@@ -192,8 +192,13 @@ TEST(Packets, TheReceivePathChecksTheTokenBeforeKeepingAnything) {
         {"a head with another token announces nothing",
          {pagePacket(token ^ 1, 0, CMD_MULTI, std::string("64000000\0", 9)), call}, Kind::packet, call},
         {"an overrun drops the packet", {pagePacket(token, 0, CMD_MULTI, std::string("9\0", 2)), call}, Kind::none, ""},
-        {"an announced length past the limit", {pagePacket(token, 0, CMD_MULTI, std::string("64000001\0", 9)), call},
-         Kind::packet, call},
+        // a packet longer than the program takes is refused at once: its chunks are not read as packets
+        {"an announced length past the limit", {pagePacket(token, 0, CMD_MULTI, std::string("64000001\0", 9))},
+         Kind::refuse, bytes({0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xF6, 0})},
+        {"an announced length of 20 digits",
+         {pagePacket(token, 3, CMD_MULTI, std::string("99999999999999999999\0", 21))}, Kind::refuse,
+         bytes({0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xF6, 0})},
+        {"no length announced", {pagePacket(token, 0, CMD_MULTI, std::string("12a\0", 4)), call}, Kind::packet, call},
     };
     for (const auto &c : cases) {
         PacketReceiver receiver;
@@ -214,6 +219,7 @@ TEST(Packets, FragmentedMessagesAreJoinedWithinTheLimit) {
     const std::string refusal = bytes({0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 7, 0, 0xF9, 0});
     const std::string multiHead = pagePacket(token, 0, CMD_MULTI, std::string("11\0", 3));
     const std::string big = pagePacket(token, 1, CMD_CLICK, std::string(kMultiLimit - kHeadSize - 2, 'z'));
+    const std::string clickRefusal = bytes({0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0xFC, 0});
     struct Frame {
         int bits;
         std::string bytes;
@@ -238,10 +244,11 @@ TEST(Packets, FragmentedMessagesAreJoinedWithinTheLimit) {
          refusal},
         {"a long packet's chunk in fragments",
          {{whole, multiHead}, {binary, call.substr(0, 4)}, {last, call.substr(4, 7)}}, Kind::packet, call.substr(0, 11)},
-        // past the limit the message is dropped whole, and the next one is read as usual
+        // past the limit the message is refused (its connection closes), and nothing of it is kept
         {"a message at the limit", {{binary, big}, {last, "ab"}}, Kind::packet, big + "ab"},
-        {"a message past the limit", {{binary, big}, {more, "abc"}, {last, call}}, Kind::none, ""},
-        {"the message after one past the limit", {{binary, big}, {last, "abc"}, {whole, call}}, Kind::packet, call},
+        {"a message past the limit", {{binary, big}, {more, "abc"}}, Kind::refuse, clickRefusal},
+        {"a whole frame past the limit", {{whole, big + "abc"}}, Kind::refuse, clickRefusal},
+        {"the rest of a message past the limit", {{binary, big}, {more, "abc"}, {last, call}}, Kind::none, ""},
     };
     for (const auto &c : cases) {
         PacketReceiver receiver;
