@@ -52,22 +52,6 @@ bool portInUse(size_t port) {
     return inUse;
 }
 
-#ifndef _WIN32
-void knockOnPort(size_t port) {
-    if (port == 0 || port > 65535 || !socketsReady()) return;
-    Socket s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s != kNoSocket) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<unsigned short>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        closeSocket(s);
-    }
-    socketsDone();
-}
-#endif
-
 size_t freePort() {
     constexpr size_t kFirst = 10000, kCount = 55501;
     size_t port = kFirst;

@@ -25,10 +25,11 @@ std::recursive_mutex g_release_mutex;
 std::set<WebwinWindow *> g_release_pending;
 
 // Worker threads of one window's server: a page holds one for its WebSocket, the rest serve
-// files. A client holds one from its connection until its request head is read: the threads
-// outnumber what a crowd of stalled clients holds (each for kRequestHeadMs at most), so the
-// window's own requests still find one free. (The windows build starts them as connections
-// wait for one, so that idle windows cost few threads.)
+// files. A client holds one from its connection until its request head is read (kRequestHeadMs
+// at most); when connections wait for a worker and none is left, one that has sent no head after
+// a moment is dropped (our build of the server does it), so idle or stalled sockets, however
+// many, keep the window's own requests waiting a fraction of a second. Workers start as
+// connections wait for one, so that idle windows cost few threads.
 constexpr const char *kWorkerThreads = "64";
 constexpr const char *kRequestHeadMs = "5000";
 
@@ -117,26 +118,6 @@ mg_context *startServer(WebwinWindow &window, std::string &listening) {
     return context;
 }
 
-// Debian's server library looks at its stop flag only between polls of two seconds; a
-// connection of our own ends the poll, so a window stops at once. The windows build compiles
-// the server with short polls instead.
-#ifdef _WIN32
-void stopServer(mg_context *context, size_t) { mg_stop(context); }
-#else
-void stopServer(mg_context *context, size_t port) {
-    std::atomic<bool> stopped{false};
-    std::thread waker([&stopped, port] {
-        while (!stopped.load()) {
-            knockOnPort(port);
-            sleepMs(20);
-        }
-    });
-    mg_stop(context);
-    stopped.store(true);
-    waker.join();
-}
-#endif
-
 void shutDown(WebwinWindow &window, mg_context *context, FolderMonitor &monitor) {
     // No reload goes to pages that are being closed.
     monitor.stop();
@@ -149,7 +130,7 @@ void shutDown(WebwinWindow &window, mg_context *context, FolderMonitor &monitor)
     // The pages' sockets end from their own side: civetweb closes a connection only on its thread.
     closeAllClients(window);
     webviewClose(window);
-    if (context != nullptr) stopServer(context, window.port);
+    if (context != nullptr) mg_stop(context);
     releasePort(window.port);
     {
         Guard guard(window.server_lock);

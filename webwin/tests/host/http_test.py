@@ -333,6 +333,32 @@ class HttpServing(unittest.TestCase):
         self.assertLess(time.monotonic(), deadline)
         self.host.ask(f"destroy {window}")
 
+    def test_idle_sockets_do_not_keep_the_page_waiting(self):
+        # More connections than the server has threads, that send nothing (a port scanner's, a
+        # browser's spare ones) or part of a request head: the page's own requests waited behind
+        # them, each holding a thread for five seconds, fifteen seconds and more.
+        window, port = self.serve_folder()
+        client = Client(port)
+        idle = []
+        try:
+            for i in range(300):
+                connection = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+                if i % 3 == 0:
+                    connection.sendall(b"GET /index.html HT")
+                idle.append(connection)
+            time.sleep(0.3)
+            for path, expected in (("/style.css", b"h1 { color: red }"), ("/data.json", b"{\"a\": 1}"),
+                                   ("/sub/page.js", b"let x = 1;")):
+                started = time.monotonic()
+                response, body = client.get(path)
+                elapsed = time.monotonic() - started
+                self.assertEqual((response.status, body), (200, expected), path)
+                self.assertLess(elapsed, 1, path)
+        finally:
+            for connection in idle:
+                connection.close()
+        self.host.ask(f"destroy {window}")
+
     def test_an_asynchronous_file_handler_answers_later(self):
         window, port = self.serve_folder()
         client = Client(port)
