@@ -268,14 +268,9 @@ TEST_F(FilesTest, AFailedOpenLeavesEveryTabAsItWas) {
     writeBytes(locked, "precious");
     HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    // Larger than the editor holds: refused by its size, which is said (sparse: it takes no disk).
+    // Larger than the editor holds: refused by its size, which is said.
     const std::wstring huge = folder.file(L"huge.txt");
-    HANDLE large = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    LARGE_INTEGER end{};
-    end.QuadPart = 3000000000;
-    SetFilePointerEx(large, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(large);
-    CloseHandle(large);
+    writeSparseFile(huge, 3000000000);
     const OpenFailure cases[] = {
         {"missing", folder.file(L"nothing-here.txt"), L"文件不存在！"},
         {"too large", huge, L"文件太大, 无法打开: 3000000000 字节 (最多 2147483647 字节)"},

@@ -147,13 +147,7 @@ TEST_F(ScriptRunnerTest, LoadRunsAFile) {
     CreateDirectoryW((folder_ + L"\\folder").c_str(), nullptr);
     writeFile(folder_ + L"\\ff.txt", "\xFFprint 1;");
     // A file larger than a run may read is refused without reading it whole.
-    const std::wstring huge = folder_ + L"\\huge.txt";
-    HANDLE handle = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    LARGE_INTEGER size{};
-    size.QuadPart = 3000000000;
-    SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
-    SetEndOfFile(handle);
-    CloseHandle(handle);
+    writeSparseFile(folder_ + L"\\huge.txt", 3000000000);
     scriptMode();
     const struct {
         std::string source;

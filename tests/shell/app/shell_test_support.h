@@ -100,6 +100,18 @@ inline void writeFile(const std::wstring &path, const std::string &bytes) {
     CloseHandle(file);
 }
 
+// A file of `size` bytes that takes no disk (its length set, nothing written): what is larger than a
+// reader takes.
+inline void writeSparseFile(const std::wstring &path, int64_t size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+}
+
 // A file for a script's printed output, removed when it is closed; null when none can be made.
 // It is named in the system's temporary folder: the C library's tmpfile() relies on the TMP
 // variable alone, which a wine prefix whose set-up was cut short lacks.
