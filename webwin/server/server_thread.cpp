@@ -201,6 +201,10 @@ std::vector<const char *> serverOptions(const std::string &listening) {
             "decode_url", "no",
             "enable_directory_listing", "no",
             "num_threads", kWorkerThreads,
+            // connections wait here while the server accepts those before them: a short backlog
+            // refused the page's own connection behind a crowd of idle ones, which the system
+            // then tried again a second later and three after
+            "listen_backlog", "1024",
             // the time a request head may take (and a read or write of the answer may stall)
             "request_timeout_ms", kRequestHeadMs,
             "websocket_timeout_ms", "3600000",

@@ -347,13 +347,17 @@ class HttpServing(unittest.TestCase):
                     connection.sendall(b"GET /index.html HT")
                 idle.append(connection)
             time.sleep(0.3)
+            # Under wine each socket the server accepts costs it some milliseconds of wine's own
+            # (ten on a loaded machine), which the page waits for behind three hundred; never a
+            # request head's timeout, which the idle sockets held each thread for before.
+            bound = 5 if self.host.emulated else 1
             for path, expected in (("/style.css", b"h1 { color: red }"), ("/data.json", b"{\"a\": 1}"),
                                    ("/sub/page.js", b"let x = 1;")):
                 started = time.monotonic()
                 response, body = client.get(path)
                 elapsed = time.monotonic() - started
                 self.assertEqual((response.status, body), (200, expected), path)
-                self.assertLess(elapsed, 1, path)
+                self.assertLess(elapsed, bound, path)
         finally:
             for connection in idle:
                 connection.close()
