@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,10 +211,14 @@ bool Tovrel::LoadFileIntoTab(const std::wstring &path, bool dialogForm) {
     std::optional<FileStamp> stamp;
     bool empty = true;
     const auto reading = [&progress](uint64_t done, uint64_t total) { progress.step(L"read", done, total); };
-    const ReadOutcome outcome = readWholeFile(path, bytes, &stamp, reading);
+    ReadOutcome outcome = readWholeFile(path, bytes, &stamp, reading);
     if (outcome == ReadOutcome::Read) {
         empty = bytes.empty();
-        opened = openFileText(std::move(bytes));
+        try {
+            opened = openFileText(std::move(bytes));
+        } catch (const std::bad_alloc &) { // its text does not fit beside it: no tab is touched yet
+            outcome = ReadOutcome::TooLarge;
+        }
     }
     if (outcome == ReadOutcome::TooLarge) {
         // Refused by its size at once; the user is told how large it is and what opens.
