@@ -1,5 +1,6 @@
 // The first terms of a sequence given by a recurrence a(next) = f(a(current), index).
 #include "BigNumber.h"
+#include "engine/engine_internal.h"
 #include "engine/number_text.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
@@ -56,6 +57,17 @@ int64_t firstNumber(const std::string &startIndex) {
     return k;
 }
 
+// A term without a finite value (a division by zero on the way): the terms after it would be
+// formulas of Inf, each twice the size of the one before, so the listing ends there.
+bool endsWithoutValue(const Printer &printer, const std::string &number, const std::string &value) {
+    // the value itself is no number to show (Inf, or a formula of it)
+    if (!engine::isSpecialWord(value) && value.find("Inf") == std::string::npos &&
+        value.find("NaN") == std::string::npos)
+        return false;
+    printer.out << "\nError: the term " << number << " has no finite value; the series stops there." << std::endl;
+    return true;
+}
+
 }  // namespace
 
 void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings, bool constantExpression,
@@ -105,7 +117,8 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, ull2string(j++));
             std::string value = fractionValue(bn, term);
-            printer.line(int64ToString(++k), value);
+            if (endsWithoutValue(printer, int64ToString(++k), value)) return;
+            printer.line(int64ToString(k), value);
             P = "(" + value + ")";
         }
         out << std::endl;
@@ -134,6 +147,7 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
         } else {
             number = int64ToString(++k);
         }
+        if (endsWithoutValue(printer, number, value)) return;
         printer.line(number, value);
         P = "(" + value + ")";
     }

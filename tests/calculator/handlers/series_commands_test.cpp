@@ -94,9 +94,15 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
             {"printRecursiveSeries(1,2,3,4,5,6,7,8)", kRecursiveUsage},
             // a negative index and a fraction term go in bracketed
             {"printRecursiveSeries(a_{n+1}==a_n*n^2,a_{-2}=1,4)", "initialValue=(1)\n1,4,4,0,\n" + kClosingBlock},
+            // a term without a finite value ends the listing: the terms after it were formulas of
+            // Inf that doubled at every step (thirty of them did not end)
+            {"printRecursiveSeries(1/x,x,0,30)",
+             "0,\nError: the term 2 has no finite value; the series stops there.\n" + kClosingBlock},
             {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n" +
                                    texts::prompt},
             {"printRecursiveSeries(x^2,x,2/3,3)", "2|3,4|9,16|81,\n" + kClosingBlock},
+            {"printRecursiveSeries(1/x-1,x,1,30)",
+             "1|1,0,\nError: the term 3 has no finite value; the series stops there.\n" + kClosingBlock},
         });
 }
 
