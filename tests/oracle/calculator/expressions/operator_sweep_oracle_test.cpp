@@ -1,0 +1,143 @@
+// Every operator the evaluators take, on operands drawn across their domains (zero, one,
+// negative, decimal, fraction, complex, huge, expressions with mod, factorials and products,
+// polynomials), typed in numerical, fraction, complex and polynomial mode at precisions 8, 30
+// and 1000; each answer is a value PARI/GP agrees with, or a clear refusal where gp finds no
+// value (sweep_cases.h).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "oracle/sweep_cases.h"
+
+namespace {
+
+using namespace oracle;
+
+
+struct Operator {
+    const char *typed;
+    // the truth of (a) op (b) in gp, $a and $b standing for the operands
+    const char *truth;
+    unsigned left, right;  // the operands' classes
+};
+
+// Operands of the operators that take everything; the exponent and the factorial stay small.
+constexpr unsigned kOperands = kAll;
+constexpr unsigned kExponents = kZero | kOne | kSmall | kNegative | kDecimal | kFraction;
+
+const std::vector<Operator> kOperators = {
+    {"+", "$a+$b", kOperands, kOperands},
+    {"-", "$a-$b", kOperands, kOperands},
+    {"*", "$a*$b", kOperands, kOperands},
+    {"/", "$a/$b", kOperands, kOperands},
+    // 0^0 is left to the engine: both 1 and a refusal are sound
+    {"^", "if($a==0&&$b==0,ANY(),$a^$b)", kReals | kComplex, kExponents},
+    // the integer quotient of rationals is taken in fraction mode and refused in numerical mode
+    {"%", "if(type($a)==\"t_INT\"&&type($b)==\"t_INT\"||$b==0,truncate($a/$b),Q($a)*Q($b);ANY())", kReals, kReals},
+    // the residue lies in [0, |b|), as gp's for integers
+    {" mod ", "Q($a)-abs(Q($b))*floor($a/abs($b))", kReals, kReals},
+    {"|", "$a/$b", kIntegers | kDecimal, kIntegers | kDecimal},
+    {"==", "$a==$b", kOperands, kOperands},
+    {"<", "R($a)<R($b)", kReals | kComplex, kReals | kComplex},
+    {">", "R($a)>R($b)", kReals | kComplex, kReals | kComplex},
+};
+
+std::string substitute(std::string text, const std::string &a, const std::string &b) {
+    for (size_t at; (at = text.find("$a")) != std::string::npos;) text.replace(at, 2, "(" + a + ")");
+    for (size_t at; (at = text.find("$b")) != std::string::npos;) text.replace(at, 2, "(" + b + ")");
+    return text;
+}
+
+// An operand as it stands in the line: bare where a number stands alone, else in brackets.
+std::string operand(const Typed &t, bool first) {
+    const bool plain = t.typed.find_first_not_of("0123456789.") == std::string::npos;
+    return plain || (first && t.typed[0] == '-' && t.typed.find_first_of("+*/^!i| ", 1) == std::string::npos)
+               ? t.typed
+               : "(" + t.typed + ")";
+}
+
+// A polynomial in x of degree 0 to 3 with small coefficients, as typed and for gp.
+Typed polynomial(Draws &d) {
+    std::string typed, gp;
+    for (int64_t e = d.between(1, 3); e >= 0; e--) {
+        const int64_t c = d.between(-5, 5);
+        if (c == 0) continue;
+        const std::string sign = c < 0 ? "-" : typed.empty() ? "" : "+";
+        const std::string k = std::to_string(c < 0 ? -c : c);
+        const std::string power = e == 0 ? "" : e == 1 ? "x" : "x^" + std::to_string(e);
+        typed += sign + (e > 0 && k == "1" ? "" : k + (e > 0 ? "*" : "")) + power;
+        gp += sign + (e > 0 && k == "1" ? "" : k + (e > 0 ? "*" : "")) + power;
+    }
+    if (typed.empty()) return {"x", "x"};
+    return {typed, gp};
+}
+
+void addOperatorCases(SweepRun &run, Draws &d, int count) {
+    static const Mode kModes[] = {Mode::Numerical, Mode::Fraction, Mode::Complex, Mode::Polyn};
+    for (int i = 0; i < count; i++) {
+        SweepCase c;
+        c.mode = kModes[d.below(4)];
+        c.precision = kSweepPrecisions[d.below(3)];
+        if (d.below(8) == 0) {  // the factorial, postfix
+            const Typed a = drawOf(d, kZero | kOne | kSmall | kNegative | kDecimal | kFraction);
+            c.group = "!";
+            c.typed = operand(a, false) + "!";
+            c.truth = "F(" + a.gp + ")";
+        } else if (c.mode == Mode::Polyn && d.below(3) == 0) {  // polynomials in x
+            const Typed a = polynomial(d), b = polynomial(d);
+            static const char *const kOps[] = {"+", "-", "*", "^"};
+            const std::string op = kOps[d.below(4)];
+            c.group = "polynomial " + op;
+            c.symbols = true;
+            if (op == "^") {
+                const std::string n = std::to_string(d.between(0, 5));
+                c.typed = "(" + a.typed + ")^" + n;
+                c.truth = "(" + a.gp + ")^" + n;
+            } else {
+                c.typed = "(" + a.typed + ")" + op + "(" + b.typed + ")";
+                c.truth = "(" + a.gp + ")" + op + "(" + b.gp + ")";
+            }
+        } else {
+            const Operator &op = kOperators[d.below(kOperators.size())];
+            const Typed a = drawOf(d, op.left), b = drawOf(d, op.right);
+            c.group = op.typed;
+            c.typed = operand(a, op.typed[0] != '^') + op.typed + operand(b, false);
+            c.truth = substitute(op.truth, a.gp, b.gp);
+            if (d.below(4) == 0) {  // the whole as an operand of another sum or product
+                const Typed e = drawOf(d, kZero | kOne | kSmall | kNegative | kDecimal);
+                const bool sum = d.below(2);
+                c.typed = "(" + c.typed + ")" + (sum ? "+" : "*") + operand(e, false);
+                c.truth = "(" + c.truth + ")" + (sum ? "+" : "*") + "(" + e.gp + ")";
+            }
+        }
+        run.cases.push_back(c);
+    }
+}
+
+}  // namespace
+
+TEST(OperatorSweepOracle, EveryOperatorAcrossItsDomainInEveryMode) {
+    Draws d(95001);
+    SweepRun run;
+    run.definitions = kFactorialTruth;
+    run.gaps = {
+        // rows of the tracker's table being mended now
+        {"fraction mode's 0!", "fraction", R"((^|[^0-9.])0!)", "."},
+        {"fraction mode's powers left as internal fractions ((2/3)^100000)", "fraction", R"(\^)",
+         "internal fraction power|wrong value"},
+        // classes the sweep found beyond the table, not mended yet (see the tracker)
+        {"no finite value: Inf and NaN flow into the arithmetic as text (1/0+1 shows Inf+1, 0/0 NaN)", "", ".",
+         "no finite value shown"},
+        {"a fraction bar with a zero or decimal denominator is shown back (5|0, 0|2.5)", "fraction",
+         R"(\|)", "a value where none exists|shown back"},
+        {"mod by a quotient takes the floor of a rounded quotient: 128 mod (32/9) shows 32/9, a long dividend's "
+         "last digits are wrong", "", R"(mod \(.*[/|])", "wrong value"},
+    };
+    std::vector<SweepCase> cases;
+    addOperatorCases(run, d, 300 * sweepSize());
+    cases.swap(run.cases);
+    Session session;
+    for (SweepCase &c : cases) run.type(session, c);
+    run.check();
+}

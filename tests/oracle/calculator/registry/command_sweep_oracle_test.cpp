@@ -1,0 +1,420 @@
+// Every command of the registry typed with arguments drawn across its domain (zero, one,
+// negative, decimal, fraction, complex, huge, expressions with mod and factorials, matrix
+// expressions, polynomials), in numerical, fraction, complex and polynomial mode at precisions
+// 8, 30 and 1000: each answer is the value PARI/GP computes, or a clear refusal where gp finds
+// none, and never an echo, an internal symbol, NaN, debugging text or an impossible count
+// (sweep_cases.h). A command added to the registry without a row here fails the sweep.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "oracle/sweep_cases.h"
+#include "registry/builtin_commands.h"
+
+namespace {
+
+using namespace oracle;
+
+// Arguments beyond numbers: a few small integers for the searches whose time grows fast with
+// them, polynomials in x, matrices (literals, variables and expressions of them), general
+// terms of a sum, names and words.
+constexpr unsigned kTiny = 1u << 12, kPolynomial = 1u << 13, kMatrix = 1u << 14, kTerm = 1u << 15, kWord = 1u << 16;
+
+// The answer's value is a listing the sweep does not check: only that it is clean.
+constexpr unsigned kListing = 1;
+// A polynomial may be the value.
+constexpr unsigned kSymbolic = 2;
+// The value may be the argument itself (a word reversed, a monic polynomial).
+constexpr unsigned kEchoes = 8;
+// The value may be a tree of the derivative's rules.
+constexpr unsigned kTreeValue = 16;
+
+struct Row {
+    const char *name;
+    std::vector<unsigned> parameters;  // each parameter's classes
+    const char *truth;                 // gp, $1.. the arguments; "" for a listing
+    unsigned flags = 0;
+    const char *reader = "";  // a pattern whose first group is the value, where the answer has its own form
+    const char *setup = "";   // a line typed first in the row's session
+    const char *cut = "0";    // gp: the value is cut at its last decimal, not rounded (e, ln 2)
+};
+
+constexpr unsigned kNumbers = kReals | kComplex;
+constexpr unsigned kCounts = kZero | kOne | kSmall | kNegative | kDecimal | kFraction | kExpression | kComplex;
+constexpr unsigned kSearch = kZero | kOne | kTiny | kNegative | kDecimal | kFraction;
+const char *const kMatrices = "A=[1,2;3,4]";
+
+const std::vector<Row> kRows = {
+    // number bases, digits, rounding
+    {"any2decimal", {kNumbers, kSmall}, ""},
+    {"binary2decimal", {kNumbers}, ""},
+    {"binary2graycode", {kNumbers}, ""},
+    {"ceil", {kNumbers | kHuge}, "W($1, ceil($1))"},
+    {"decimal2any", {kNumbers, kSmall}, ""},
+    {"decimal2binary", {kNumbers}, ""},
+    {"decimal2fraction", {kNumbers}, ""},
+    {"decimal2hex", {kNumbers | kHuge}, ""},
+    {"decimal2octal", {kNumbers | kHuge}, ""},
+    {"decimalToFraction", {kNumbers}, "Q($1)"},
+    {"floor", {kNumbers | kHuge}, "W($1, floor($1))"},
+    {"graycode2binary", {kNumbers}, ""},
+    {"hex2decimal", {kNumbers | kWord}, ""},
+    {"octal2decimal", {kNumbers}, ""},
+    {"round", {kNumbers | kHuge}, "W($1, sign($1)*floor(abs($1)+1/2))"},
+    {"trimzeros", {kNumbers}, ""},
+    {"xor", {kNumbers, kNumbers}, ""},
+    // elementary functions
+    {"cos", {kNumbers}, "W($1, cos($1))"},
+    {"cot", {kNumbers}, "W($1, cotan($1))"},
+    {"deg2rad", {kNumbers}, "R($1)*Pi/180"},
+    // past 120,000 digits the value is refused
+    {"exp", {kNumbers}, "W($1, if(real($1) > 250000, ANY(), exp($1)))", 0, "", "", "$1 == 1"},
+    {"ln", {kNumbers}, "W($1, L($1))", 0, "", "", "$1 == 2"},
+    {"log", {kNumbers}, "W($1, L($1))", 0, "", "", "$1 == 2"},
+    // past the prime table's reach a count may be refused
+    {"pi", {kCounts | kBig}, "if(R($1) > 10^7, ANY(), primepi(floor(N(floor($1)))))"},
+    {"sin", {kNumbers}, "W($1, sin($1))"},
+    {"sqrt", {kNumbers | kHuge}, "W($1, sqrt($1))"},
+    {"sqrtn", {kNumbers, kZero | kOne | kSmall | kNegative | kDecimal}, "if(R($1) < 0, ANY(), sqrtn($1, P($2)))"},
+    {"tan", {kNumbers}, "W($1, tan($1))"},
+    // settings, variables, listings
+    {"disp", {kNumbers | kWord}, "", kEchoes},
+    {"fix_variables", {kZero | kOne | kNegative | kWord}, ""},
+    {"getprecision", {}, "PRECISION", 0, R"(precision is: (\S+))"},
+    {"getValueFromMemAddr", {kNumbers | kWord}, ""},
+    {"help", {kWord | kSmall}, ""},
+    {"len", {kNumbers | kWord}, "LENGTH"},
+    {"listfunctions", {kZero | kOne | kWord}, ""},
+    {"SELECT", {kWord}, ""},
+    {"SET", {kWord, kWord | kNumbers}, ""},
+    {"setprecision", {kCounts}, ""},
+    {"sort", {kNumbers, kNumbers, kNumbers}, ""},
+    // plugins
+    {"free_plugin", {kWord}, ""},
+    {"list_plugins", {kWord | kZero}, ""},
+    {"load_plugin", {kWord}, ""},
+    // the 24 game
+    {"eq24", {kSearch, kSearch, kSearch, kSearch}, ""},
+    {"suo", {kSearch, kSearch, kSearch, kSearch}, ""},
+    {"suo24", {kSearch, kSearch, kSearch, kSearch}, ""},
+    // divisibility
+    {"gcd", {kNumbers | kHuge, kNumbers | kHuge}, "gcd(Z($1), Z($2))"},
+    {"lcm", {kNumbers | kHuge, kNumbers | kHuge}, "lcm(Z($1), Z($2))"},
+    {"gcd2", {kNumbers | kHuge, kNumbers | kHuge}, ""},
+    {"EulerBrackets", {kNumbers, kNumbers}, ""},
+    {"expmod", {kNumbers | kHuge, kNumbers | kBig, kNumbers | kBig},
+     "if(Z($2) < 0, OPT(lift(Mod(Z($1), P($3))^$2)), lift(Mod(Z($1), P($3))^$2))"},
+    {"multiplicativeOrder", {kNumbers, kNumbers},
+     "if(P($2) == 1, OPT(1), gcd(Z($1), $2) != 1, error(\"none\"), znorder(Mod($1, $2)))"},
+    // primality and prime search
+    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), isprime($1))"},
+    {"iscomposite", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), !isprime($1))"},
+    {"ispseudoprime", {kNumbers}, "if(Z($1) < 3, OPT(0), !isprime($1) && Mod(2, $1)^($1-1) == 1)"},
+    {"nextprime", {kNumbers | kHuge}, "if(Z($1) < 0, OPT(2), nextprime($1+1))"},
+    {"prevprime", {kNumbers | kHuge}, "precprime(P($1)-1) + if($1 <= 2, error(\"none\"), 0)"},
+    {"nextMRprime", {kNumbers | kHuge}, "if(Z($1) < 0, OPT(2), nextprime($1+1))"},
+    {"prevMRprime", {kNumbers | kHuge}, "precprime(P($1)-1) + if($1 <= 2, error(\"none\"), 0)"},
+    // the prime table
+    {"Primes", {kCounts}, ""},
+    {"p", {kCounts}, "if(P($1) > 303, ANY(), prime($1))", 0, "", "Primes(2000)"},
+    {"index_of_prime", {kCounts}, "if(!isprime(Z($1)), error(\"not a prime\"), $1 > 2000, ANY(), primepi($1))", 0, "",
+     "Primes(2000)"},
+    {"list_pi_x", {kCounts, kCounts}, "", 0, "", "Primes(2000)"},
+    {"listpseudoprimes", {kCounts}, ""},
+    {"goldbach", {kCounts}, ""},
+    // factorisation and arithmetic functions
+    {"factorise", {kCounts | kBig}, "FS(P($1))", 0, R"(out> ([0-9*^]+))"},
+    {"Factorise", {kCounts | kBig}, "if(P($1) == 1, ANY(), FP($1))", 0, R"(out> (.*))"},
+    {"Factorise_analysis", {kCounts}, ""},
+    {"firstfactor", {kCounts | kBig}, "if(P($1) == 1, ANY(), factor($1)[1, 1])"},
+    {"tau", {kCounts | kBig}, "numdiv(P($1))"},
+    {"biggest_factor", {kCounts | kBig}, "if(P($1) == 1, ANY(), vecmax(factor($1)[, 1]))"},
+    {"mobius", {kCounts | kBig}, "moebius(P($1))"},
+    {"EulerVarphi", {kCounts | kBig}, "eulerphi(P($1))"},
+    {"q_duanwu", {kSearch}, ""},
+    {"q_DuanwuPlus", {kSearch}, ""},
+    // symbols
+    {"Legendre", {kNumbers, kCounts}, "if(!isprime(Z($2)) || $2 == 2, error(\"no odd prime\"), kronecker(Z($1), $2))"},
+    {"Jacobi", {kNumbers, kCounts}, "if(P($2) % 2 == 0, error(\"even\"), kronecker(Z($1), $2))"},
+    {"ord_p", {kCounts | kBig, kCounts}, "if(!isprime(Z($2)) || Z($1) == 0, error(\"no prime\"), valuation($1, $2))"},
+    {"norm_p", {kCounts | kBig, kCounts},
+     "if(!isprime(Z($2)) || Z($1) == 0, error(\"no prime\"), $2^-valuation($1, $2))"},
+    // factorials, binomials, reversal
+    // past 5000 a factorial may be refused for its size
+    {"factorial", {kCounts}, "if(real($1) > 5000, ANY(), type($1) == \"t_INT\", F($1), OPT(F($1)))"},
+    {"Factorial", {kCounts}, "if(N($1) > 5000, ANY(), $1!)"},
+    {"binom", {kCounts, kCounts}, "if(Z($1) < 0 || Z($2) < 0, OPT(binomial($1, $2)), binomial($1, $2))"},
+    {"reverse", {kNumbers | kWord}, "", kEchoes},
+    {"reverse_plus", {kNumbers, kNumbers}, ""},
+    // sequences
+    {"Farey", {kCounts}, ""},
+    {"farey", {kCounts}, ""},
+    {"continued_fraction", {kNumbers}, "CF(Q($1))"},
+    // of another number a whole one near it is taken, and said: F(2) = 1
+    {"fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
+    {"Fibonacci", {kCounts}, "FB($1)", 0, R"(F\(-?\d+\) ?= ?(\S+))"},
+    {"Collatz", {kSearch}, ""},
+    {"print3x1Maps", {kSearch, kSearch}, ""},
+    // integer searches
+    {"squaresum", {kSearch, kSearch}, ""},
+    {"cubicsum", {kSearch, kSearch}, ""},
+    {"cubicsum2", {kSearch, kSearch, kSearch}, ""},
+    {"solve_x3plusy3_zn", {kSearch, kSearch}, ""},
+    {"solve_n3plus_until_m3_eq_p3", {kSearch, kSearch}, ""},
+    {"subset", {kSearch, kSearch}, ""},
+    // linear equations in integers
+    {"IndefiniteEquation", {kNumbers, kNumbers}, ""},
+    // polynomials
+    {"simplify", {kPolynomial}, "$1", kSymbolic},
+    {"ispolyn", {kPolynomial | kNumbers}, ""},
+    {"integrate", {kPolynomial}, "intformal($1)", kSymbolic},
+    {"deg", {kPolynomial}, "if($1 == 0, ANY(), poldegree($1))"},
+    {"monic_polyn", {kPolynomial}, "if(poldegree($1) < 1, ANY(), $1/pollead($1))", kSymbolic},
+    {"polyn_items", {kPolynomial}, ""},
+    {"div", {kPolynomial, kPolynomial}, ""},
+    {"Gcd2", {kPolynomial, kPolynomial}, ""},
+    {"Gcd", {kPolynomial, kPolynomial}, ""},
+    {"PrimitivePolyn", {kPolynomial}, "if($1 == 0, ANY(), abs(content($1)) == 1)"},
+    {"Eisenstein", {kPolynomial}, ""},
+    {"LagrangePolyn", {kNumbers, kNumbers}, ""},
+    {"symbol", {kWord}, ""},
+    {"multipolyn_items", {kPolynomial}, ""},
+    // series and sums
+    {"sum", {kTerm}, "TERM"},
+    {"printSeries", {kTerm}, ""},
+    {"printRecursiveSeries", {kTerm}, ""},
+    // limits, derivatives, postfix
+    {"lim", {kPolynomial, kWord, kNumbers}, ""},
+    {"limit", {kPolynomial, kWord, kNumbers}, ""},
+    {"diff", {kPolynomial}, "deriv($1)", kSymbolic | kTreeValue},
+    {"InfixToPostfix", {kNumbers}, ""},
+    {"solve", {kPolynomial}, ""},
+    // matrices
+    {"det", {kMatrix}, "matdet(SQ($1))", 0, "", kMatrices},
+    {"inv", {kMatrix}, "", 0, "", kMatrices},
+    {"QR", {kMatrix}, "", 0, "", kMatrices},
+    {"rank", {kMatrix}, "matrank(M($1))", 0, "", kMatrices},
+    {"transpose", {kMatrix}, "", 0, "", kMatrices},
+    {"transform", {kMatrix, kWord}, "", 0, "", kMatrices},
+    {"CofactorMatrix", {kMatrix, kTiny, kTiny}, "", 0, "", kMatrices},
+    {"DetExpansion", {kMatrix, kWord}, "", 0, "", kMatrices},
+    {"E", {kTiny, kTiny, kWord}, ""},
+};
+
+// gp's helpers of the truths above.
+const char *const kTruths =
+    // a real function of a complex argument may be refused or answered rightly
+    "W(x, v) = if(type(x) == \"t_COMPLEX\", OPT(v), v);\n"
+    "L(x) = if(type(x) != \"t_COMPLEX\" && x <= 0, error(\"not positive\")); log(x);\n"
+    // factorise's and Factorise's forms: 2*2*3, 360 == 2^3*3^2*5
+    "FS(n) = my(f = factor(n), s = \"\"); for(i = 1, #f~, for(k = 1, f[i, 2], s = concat(s, if(#s, \"*\", \"\"));"
+    " s = concat(s, Str(f[i, 1])))); if(n == 1, \"1\", s);\n"
+    "FP(n) = my(f = factor(n), s = Str(n, \"==\")); for(i = 1, #f~, s = concat(s, if(i > 1, \"*\", \"\"));"
+    " s = concat(s, Str(f[i, 1])); if(f[i, 2] > 1 || #f~ == 1, s = concat(s, Str(\"^\", f[i, 2])))); s;\n"
+    // a matrix, a square one
+    "M(a) = if(type(a) == \"t_VEC\" || type(a) == \"t_INT\" || type(a) == \"t_FRAC\", a = Mat(a)); if(type(a) != \"t_MAT\", error(\"not a matrix\")); a;\n"
+    "SQ(a) = a = M(a); if(matsize(a)[1] != matsize(a)[2], error(\"not square\")); a;\n"
+    "CF(x) = Str(\"(\", strjoin(apply(v -> Str(v), contfrac(x)), \",\"), \")\");\n"
+    "FB(x) = if(type(x) == \"t_COMPLEX\", error(\"complex\"), type(x) == \"t_INT\", fibonacci(x), ANY());\n"
+    "A = [1, 2; 3, 4]; B = [2, 0; 1, 3];\n";
+
+std::string substituted(std::string text, const std::vector<Typed> &arguments) {
+    for (size_t k = arguments.size(); k > 0; k--) {
+        const std::string mark = "$" + std::to_string(k);
+        for (size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.replace(at, mark.size(), "(" + arguments[k - 1].gp + ")");
+    }
+    return text;
+}
+
+Typed polynomialArgument(Draws &d) {
+    static const std::vector<Typed> kShapes = {
+        {"x^2-1", "x^2-1"}, {"x^3+2x+1", "x^3+2*x+1"}, {"2x^2+4x+2", "2*x^2+4*x+2"}, {"(x+1)^3", "(x+1)^3"},
+        {"(x-2)*(x+3)", "(x-2)*(x+3)"}, {"x", "x"}, {"-x", "-x"}, {"7", "7"}, {"0", "0"}, {"x^2+2*x+1", "x^2+2*x+1"},
+        {"6x^4-3x^2+9", "6*x^4-3*x^2+9"}, {"x^5-x", "x^5-x"}, {"1/2*x^2+x", "1/2*x^2+x"}, {"x^2+0.5x", "x^2+1/2*x"},
+        {"(x^2+1)*(x-1)^2", "(x^2+1)*(x-1)^2"}, {"x^(3)-8", "x^3-8"}, {"3*x*x-x", "3*x*x-x"},
+    };
+    return d.pick(kShapes);
+}
+
+Typed matrixArgument(Draws &d) {
+    static const std::vector<Typed> kShapes = {
+        {"A", "A"}, {"[1,2;3,4]", "[1,2;3,4]"}, {"[2,0;1,3]", "[2,0;1,3]"}, {"[1,2,3;4,5,6]", "[1,2,3;4,5,6]"},
+        {"[1,2;2,4]", "[1,2;2,4]"}, {"[0]", "[0]"}, {"[5]", "[5]"}, {"[1.5,2;3,4.25]", "[3/2,2;3,17/4]"},
+        {"[1/2,1;1,1/3]", "[1/2,1;1,1/3]"}, {"A+A", "A+A"}, {"2*A", "2*A"}, {"A*B", "A*B"}, {"A^2", "A^2"},
+        {"A-B", "A-B"}, {"5", "5"}, {"[1,2;3]", "[1,2;3,0]"} /* a short row's missing cells are 0 */, {"[2,1,0;1,3,1;0,1,4]", "[2,1,0;1,3,1;0,1,4]"},
+    };
+    return d.pick(kShapes);
+}
+
+Typed wordArgument(Draws &d) {
+    static const std::vector<Typed> kWords = {
+        {"x", "\"x\""},     {"abc", "\"abc\""}, {"sin", "\"sin\""}, {"deleteblank", "\"deleteblank\""},
+        {"y", "\"y\""},     {"", "\"\""},       {"r1+r2*3", "\"r1+r2*3\""}, {"1(2)", "\"1(2)\""},
+        {"0xff", "\"0xff\""},
+    };
+    return d.pick(kWords);
+}
+
+// A sum's general term, the name and range as typed, and gp's sum.
+struct Term {
+    std::string typed, gp;
+};
+Term termArgument(Draws &d, const std::string &command) {
+    static const std::vector<Typed> kTerms = {
+        {"n^2", "n^2"}, {"1/n", "1/n"}, {"1/n^2", "1/n^2"}, {"n mod 3", "n%3"}, {"n!", "n!"}, {"2^n", "2^n"},
+        {"1/3", "1/3"}, {"(-1)^n/n", "(-1)^n/n"}, {"n/(n+1)", "n/(n+1)"}, {"sqrt(n)", "sqrt(n)"}, {"1/(n*(n+1))", "1/(n*(n+1))"},
+    };
+    const Typed &t = d.pick(kTerms);
+    const int64_t from = d.between(-2, 3), to = from + d.between(-1, 30);
+    const std::string range = std::to_string(from) + "," + std::to_string(to);
+    // the terms have no value at 0 or below where they divide by n or take its root
+    const bool undefined = from <= 0 && (t.typed.find("/n") != std::string::npos ||
+                                         t.typed.find("sqrt") != std::string::npos || t.typed == "n!");
+    const bool fallingFactorial = t.typed == "n!" && from < 0;
+    std::string gp = "sum(n=" + std::to_string(from) + "," + std::to_string(to) + "," + t.gp + ")";
+    if (undefined || fallingFactorial) gp = "error(\"no value\")";
+    if (command != "sum") return {command + "(" + t.typed + ",n," + range + ")", gp};
+    return {"sum(" + t.typed + ",n," + range + ")", gp};
+}
+
+Typed argumentOf(Draws &d, unsigned classes) {
+    std::vector<unsigned> special;
+    for (unsigned bit : {kTiny, kPolynomial, kMatrix, kWord})
+        if (classes & bit) special.push_back(bit);
+    const unsigned numbers = classes & (kAll | kHuge);
+    if (!special.empty() && (numbers == 0 || d.below(2))) {
+        const unsigned bit = d.pick(special);
+        if (bit == kTiny) return Draws::number(std::to_string(d.between(2, 7)));
+        if (bit == kPolynomial) return polynomialArgument(d);
+        if (bit == kMatrix) return matrixArgument(d);
+        return wordArgument(d);
+    }
+    return drawOf(d, numbers ? numbers : kSmall);
+}
+
+SweepCase commandCase(Draws &d, const Row &row) {
+    SweepCase c;
+    static const Mode kModes[] = {Mode::Numerical, Mode::Fraction, Mode::Complex, Mode::Polyn};
+    c.mode = kModes[d.below(4)];
+    c.precision = kSweepPrecisions[d.below(3)];
+    c.group = row.name;
+    c.cut = row.cut;
+    c.symbols = row.flags & kSymbolic;
+    c.listing = !*row.truth;
+    // a listing may end with an argument (a gcd that is one of them)
+    c.forms = (row.flags & kTreeValue ? unsigned(kTrees) : 0u) |
+              (row.flags & kEchoes || c.listing ? unsigned(kPolynomials) : 0u);
+    if (!row.parameters.empty() && row.parameters[0] == kTerm) {
+        const Term t = termArgument(d, row.name);
+        c.typed = t.typed;
+        c.truth = *row.truth ? t.gp : "ANY()";
+        return c;
+    }
+    std::vector<Typed> arguments;
+    for (unsigned classes : row.parameters) arguments.push_back(argumentOf(d, classes));
+    c.typed = std::string(row.name) + "(";
+    for (size_t k = 0; k < arguments.size(); k++) {
+        c.typed += (k ? "," : "") + arguments[k].typed;
+        c.arguments.push_back(arguments[k].typed);
+    }
+    c.typed += ")";
+    std::string truth = row.truth;
+    if (truth.empty()) truth = "ANY()";
+    else if (truth == "PRECISION") truth = std::to_string(c.precision);
+    else if (truth == "LENGTH") truth = std::to_string(arguments[0].typed.size());
+    else if (truth == "TERM") truth = "ANY()";
+    c.truth = substituted(truth, arguments);
+    c.cut = substituted(row.cut, arguments);
+    if (row.name == std::string("pi") && arguments[0].typed == "0") c.truth = "0";
+    return c;
+}
+
+// A value in the answer's own form: the pattern's first group.
+void readValue(SweepCase &c, const Row &row) {
+    if (!*row.reader || (c.answer.kind == AnswerKind::Bad && c.answer.why != "neither a value nor a refusal")) return;
+    for (const std::string &line : answerLines(c.shown))
+        if (refusalHead(line)) return;
+    // the last match: the lines before it may repeat the input; the pattern backtracks, so it
+    // never reads a long text
+    const std::string head = c.shown.substr(0, 2000);
+    const std::regex pattern(row.reader);
+    std::string value;
+    for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m)
+        value = (*m)[1].str();
+    if (value.empty()) return;
+    c.answer.kind = AnswerKind::Value;
+    c.answer.value = withoutBlanks(value);
+}
+
+}  // namespace
+
+TEST(CommandSweepOracle, EveryRegisteredCommandHasARow) {
+    std::set<std::string> rows;
+    for (const Row &row : kRows) rows.insert(row.name);
+    for (const BuiltinCommand &command : builtin_commands()) EXPECT_TRUE(rows.count(command.name)) << command.name;
+    EXPECT_EQ(rows.size(), builtin_commands().size());
+}
+
+// The commands that write files (the Collatz maps) write them into a folder of their own.
+struct ScratchFolder {
+    std::filesystem::path before = std::filesystem::current_path(), folder;
+    ScratchFolder() {
+        char name[] = "/tmp/kavlo-sweep-XXXXXX";
+        if (mkdtemp(name)) {
+            folder = name;
+            std::filesystem::current_path(folder);
+        }
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(before);
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
+    ScratchFolder scratch;
+    Draws d(95002);
+    SweepRun run;
+    run.definitions = std::string(kFactorialTruth) + kTruths;
+    run.gaps = {
+        // rows of the tracker's table being mended now
+        {"binom of negatives", "", R"(^binom\()", "bad answer"},
+        {"mod inside commands", "", R"(^\w+\(.*\bmod\b)", "."},
+        {"commands' arguments: an expression computed first", "", R"(^\w+\(.*[-+*/|!^(].*\))", "refused where a value exists"},
+        {"fraction mode's 0!", "fraction", R"((^|[^0-9.])0!)", "."},
+        {"fraction mode's lcm of negatives", "fraction", R"(^lcm\(.*-)", "."},
+        {"sqrtn's debugging lines (and its neighbours: isprime's first line, sin's positions)", "",
+         R"(^(sqrtn|isprime|sin)\()", "debugging text"},
+        {"tau past 32 bits", "", R"(^tau\()", "."},
+        {"sums rounded once", "", R"(^sum\()", "."},
+        {"iscomposite's three forms", "", R"(^iscomposite\()", "refused where a value exists"},
+        {"PrimitivePolyn of a monomial", "", R"(^PrimitivePolyn\()", "wrong value"},
+        {"expmod of a negative power", "", R"(^expmod\(.*,-)", "."},
+        {"trigonometric functions echo or rewrite what they do not read (sin(1|2+1|3), tan as sin/cos)", "",
+         R"(^(sin|cos|tan|cot)\()", "shown back|neither a value"},
+        {"matrix commands on expressions of matrices", "", R"(^\w+\((A[-+*^]|2\*A))", "."},
+    };
+    std::map<std::string, const Row *> byName;
+    for (const Row &row : kRows) byName[row.name] = &row;
+    const int perCommand = 6 * sweepSize();
+    for (const Row &row : kRows) {
+        Session session;
+        std::vector<SweepCase> cases;
+        for (int i = 0; i < perCommand; i++) cases.push_back(commandCase(d, row));
+        for (SweepCase &c : cases) {
+            if (*row.setup) session.type(row.setup);
+            run.type(session, c);
+            readValue(run.cases.back(), row);
+        }
+    }
+    run.check();
+}
