@@ -140,7 +140,10 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
             if (isMessageText(P)) return P;
             return aNeg && !isEven(au) ? "-" + P : P;
         }
-        if (!aNeg) return a + "^(" + au + "|" + at + ")";
+        // a whole base takes the fraction road (exact roots, radicals); any other keeps its
+        // exponent's sign in the written power
+        if (!aNeg && a != "1" && isAllDigits(a) && !a.empty()) return fractionPower(bn, a + "|1", b);
+        if (!aNeg) return a + "^(" + (bNeg ? "-" : "") + au + "|" + at + ")";
         if (at == "0" || !isAllDigits(at)) return kDegreeZero;
         int64_t degree;
         if (!checkedInt64(at, 0, INT64_MAX, degree)) return integerRangeMessage(at, 0, INT64_MAX);
@@ -217,8 +220,44 @@ std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const 
     return l == "1" ? m : m + "|" + divisor(l);
 }
 
+namespace {
+
+// An arithmetic step on a side without a finite value (Inf after a division by zero, NaN) has
+// none either: it was written as a formula (1|0+1 showed Inf+1), which every later step grew.
+// An infinity keeps its sign through sums and through products and quotients by a nonzero
+// number; what has no sign or no limit is NaN. "" when both sides are finite.
+std::string specialStep(const std::string &op, const std::string &a, const std::string &b) {
+    const bool aSpecial = isSpecialWord(a), bSpecial = isSpecialWord(b);
+    if (!aSpecial && !bSpecial) return "";
+    auto infinite = [](const std::string &t) { return isSpecialWord(t) && t.find("Inf") != std::string::npos; };
+    if ((aSpecial && !infinite(a)) || (bSpecial && !infinite(b))) return "NaN";
+    const bool aNeg = isNegative(a), bNeg = isNegative(b);
+    auto signed_ = [](bool negative) { return std::string(negative ? "-Inf" : "Inf"); };
+    if (op == "+" || op == "-") {
+        const bool bSign = op == "-" ? !bNeg : bNeg;
+        if (aSpecial && bSpecial) return aNeg == bSign ? signed_(aNeg) : "NaN";
+        return aSpecial ? signed_(aNeg) : signed_(bSign);
+    }
+    if (op == "*") {
+        if ((!aSpecial && isZeroValue(a)) || (!bSpecial && isZeroValue(b))) return "NaN";
+        return signed_(aNeg != bNeg);
+    }
+    if (op == "/") {
+        if (aSpecial && bSpecial) return "NaN";
+        return aSpecial ? signed_(aNeg != bNeg) : "0";
+    }
+    // a power to 1|0 is a root of degree 0
+    if (op == "^" && !aSpecial) return kDegreeZero;
+    return "NaN";
+}
+
+}  // namespace
+
 std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
+    static const std::string kArithmetic[] = {"+", "-", "*", "/", "^", "%", "@", "[", "]", "!"};
+    if (std::find(std::begin(kArithmetic), std::end(kArithmetic), op) != std::end(kArithmetic))
+        if (std::string special = specialStep(op, a, b); !special.empty()) return special;
     // Roots and their sums: exact where a text can hold the value, else decimals.
     std::string value;
     if (bool approximated; radicals::step(bn, op, a, b, value, approximated)) {
@@ -277,6 +316,30 @@ std::string fractionRemainder(BigNumber &bn, const std::string &a, const std::st
     return r;
 }
 
+namespace {
+
+// A fraction as typed with a decimal (2.5|3) or a zero denominator: a quotient like any other,
+// so that a zero denominator is a division by zero (5|0 was shown as a value, and (5|0)*2 as
+// 1|0) and decimals are read (0|2.5 was shown as typed).
+bool isWrittenFraction(const std::string &field) {
+    const size_t bar = field.find('|');
+    if (bar == std::string::npos || bar == 0 || bar + 1 == field.size() || field.find('|', bar + 1) != std::string::npos)
+        return false;
+    const std::string top = field.substr(0, bar), bottom = field.substr(bar + 1);
+    if (!isRealNumber(top) || !isRealNumber(bottom) || top.find_first_of("0123456789") == std::string::npos ||
+        bottom.find_first_of("0123456789") == std::string::npos)
+        return false;
+    // whole numbers over a nonzero denominator are read by every step as they are
+    return isZeroValue(bottom) || field.find('.') != std::string::npos;
+}
+
+std::string readWrittenFraction(BigNumber &bn, const std::string &field) {
+    const size_t bar = field.find('|');
+    return fr_division(bn, decimal_to_fraction(bn, field.substr(0, bar)), decimal_to_fraction(bn, field.substr(bar + 1)));
+}
+
+}  // namespace
+
 // The shared walk over the fields before each comma: a decimal number becomes a fraction before
 // it is pushed, operators take one or two values. The answer is the one value the walk leaves
 // (the lone field itself when there is one); a postfix that leaves none or several is malformed
@@ -294,6 +357,8 @@ std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, b
         const bool signIsNumber = traced && step == 1;
         if (isRealNumber(field) && (signIsNumber || (field != "+" && field != "-")))
             field = decimal_to_fraction(bn, field);
+        else if (isWrittenFraction(field))
+            field = readWrittenFraction(bn, field);
         if (fieldCount == 1) return field;
         if (!isFractionOperator(field, traced)) {
             stack.push_back(std::move(field));

@@ -18,6 +18,14 @@ TEST(FractionEvaluation, Walk) {
         {"7,3,@,", "1"},        {"-7,3,@,", "2"},       {"7|2,1|1,@,", "1|2"}, {"2,1|0,^,", "Error> a root of degree 0 is not defined."},
         {"5|1,1|1,!,", "120"},  {"8|1,1|3,^,", "2"},    {"2|1,1|2,^,", "sqrt(2)"},
         {"63|1,1035345|65536,^,", "63^(1035345|65536)"},  // beyond the exact road: kept as written
+        // a whole base the walk computed (no bar) to a negative fraction: 6^(1|2) lost the sign
+        {"6,-1|2,^,", "1|sqrt(6)"}, {"6,3|2,^,", "6*sqrt(6)"}, {"6,-3|2,^,", "1|(6*sqrt(6))"},
+        // a typed fraction with a decimal or a zero denominator is a quotient: its decimals read,
+        // a zero denominator a division by zero (5|0 was shown as it was typed, (5|0)*2 as 1|0)
+        {"5|0,", "Inf"}, {"0|0,", "NaN"}, {"1|2.5,1,+,", "7|5"}, {"0|2.5,", "0"},
+        // no finite value on a side leaves none: Inf+1 was written as a formula that grew
+        {"5|0,1,+,", "Inf"}, {"5|0,2,*,", "Inf"}, {"-5|0,1,+,", "-Inf"}, {"1,5|0,-,", "-Inf"},
+        {"5|0,0,*,", "NaN"}, {"3,1|0,/,", "0"}, {"1|0,1|0,-,", "NaN"}, {"0|0,1,+,", "NaN"},
     };
     BigNumber bn;
     for (auto &c : cases) EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, c.postfix), c.want) << c.postfix;
@@ -51,6 +59,8 @@ TEST(FractionEvaluation, Radicals) {
         {"(1+2^(1/2))*(1-2^(1/2))", "-1", false},
         {"2^(1/2)<3^(1/2)", "1", false},
         {"(45/45)^(1/3)*2", "2", false},
+        {"(2*3)^(-1/2)", "1|sqrt(6)", false},
+        {"(54*7)^(-0.5)", "1|(3*sqrt(42))", false},
         {"1/(1+2^(1/2))", "0.41421356", true},
         {"2^(2^(1/2))", "2.66514414", true},
     };
