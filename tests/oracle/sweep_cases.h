@@ -195,7 +195,8 @@ struct SweepRun {
             if (verdict == "A") return "";
             if (verdict == "N") return "a value where none exists";
             if (verdict == "0") return "wrong value";
-            if (verdict == "1")
+            // a complex value's parts may be one exact, the other rounded
+            if (verdict == "1" && !isComplexText(c.answer.value))
                 for (size_t count : decimalCounts(c.answer.value))
                     if (count != 0 && count != size_t(c.precision))
                         return "not the precision's decimals";

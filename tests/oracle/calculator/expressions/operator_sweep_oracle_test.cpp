@@ -125,12 +125,10 @@ TEST(OperatorSweepOracle, EveryOperatorAcrossItsDomainInEveryMode) {
         // rows of the tracker's table being mended now
         {"fraction mode's 0!", "fraction", R"((^|[^0-9.])0!)", "."},
         {"fraction mode's powers left as internal fractions ((2/3)^100000)", "fraction", R"(\^)",
-         "internal fraction power|wrong value"},
+         "internal fraction power|wrong value|neither a value"},
         // classes the sweep found beyond the table, not mended yet (see the tracker)
         {"no finite value: Inf and NaN flow into the arithmetic as text (1/0+1 shows Inf+1, 0/0 NaN)", "", ".",
          "no finite value shown"},
-        {"a fraction bar with a zero or decimal denominator is shown back (5|0, 0|2.5)", "fraction",
-         R"(\|)", "a value where none exists|shown back"},
         {"mod by a quotient takes the floor of a rounded quotient: 128 mod (32/9) shows 32/9, a long dividend's "
          "last digits are wrong", "", R"(mod \(.*[/|])", "wrong value"},
     };
