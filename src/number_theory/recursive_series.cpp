@@ -57,10 +57,25 @@ int64_t firstNumber(const std::string &startIndex) {
     return k;
 }
 
-// A term without a finite value (a division by zero on the way): the terms after it would be
-// formulas of Inf, each twice the size of the one before, so the listing ends there.
+// A term without a finite value (a division by zero on the way), or one a step refused: the
+// terms after it would be formulas of it, each twice the size of the one before, so the
+// listing ends there.
+// So does a term past two million digits, as a power's answer does: an exact term may double
+// its digits at every step (x^2, 1/(x(x+1)) in fraction mode), and the next would take minutes.
+constexpr size_t kMaxTermDigits = 2000000;
+
 bool endsWithoutValue(const Printer &printer, const std::string &number, const std::string &value) {
-    // the value itself is no number to show (Inf, or a formula of it)
+    // the value itself is not shown: no number (Inf, or a formula of it), or too long
+    if (value.size() > kMaxTermDigits) {
+        printer.out << "\nError: the term " << number << " has more than " << kMaxTermDigits
+                    << " digits; the series stops there." << std::endl;
+        return true;
+    }
+    // a refused step (a power too big) is said once, not computed on as a text
+    if (isMessageText(value)) {
+        printer.out << "\nError: the term " << number << " is not computed: " << value << std::endl;
+        return true;
+    }
     if (!engine::isSpecialWord(value) && value.find("Inf") == std::string::npos &&
         value.find("NaN") == std::string::npos)
         return false;

@@ -98,6 +98,9 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
             // Inf that doubled at every step (thirty of them did not end)
             {"printRecursiveSeries(1/x,x,0,30)",
              "0,\nError: the term 2 has no finite value; the series stops there.\n" + kClosingBlock},
+            // nor is a refused step computed on as a text ((Warning> n is too big.)^2000000...)
+            {"printRecursiveSeries(x^2000000,x,10,3)",
+             "10,\nError: the term 2 is not computed: Warning> n is too big.\n" + kClosingBlock},
             {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n" +
                                    texts::prompt},
             {"printRecursiveSeries(x^2,x,2/3,3)", "2|3,4|9,16|81,\n" + kClosingBlock},

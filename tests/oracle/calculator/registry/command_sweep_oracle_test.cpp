@@ -273,7 +273,9 @@ Term termArgument(Draws &d, const std::string &command) {
         {"1/3", "1/3"}, {"(-1)^n/n", "(-1)^n/n"}, {"n/(n+1)", "n/(n+1)"}, {"sqrt(n)", "sqrt(n)"}, {"1/(n*(n+1))", "1/(n*(n+1))"},
     };
     const Typed &t = d.pick(kTerms);
-    const int64_t from = d.between(-2, 3), to = from + d.between(-1, 30);
+    // a recursive series' exact terms may double their digits at every step: a dozen of them
+    // keep the run short
+    const int64_t from = d.between(-2, 3), to = from + d.between(-1, command == "printRecursiveSeries" ? 12 : 30);
     const std::string range = std::to_string(from) + "," + std::to_string(to);
     // the terms have no value at 0 or below where they divide by n or take its root
     const bool undefined = from <= 0 && (t.typed.find("/n") != std::string::npos ||
