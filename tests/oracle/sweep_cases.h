@@ -105,7 +105,7 @@ inline std::string gpFromShown(const std::string &value) {
             if (!text.empty() && (std::isalnum(static_cast<unsigned char>(text.back())) || text.back() == ')'))
                 text += "*";
             if (name == "pi") text += "Pi";
-            else if (name == "sqrt" || name == "sqrtn") text += name;
+            else if (name == "sqrt" || name == "sqrtn" || name == "cos" || name == "sin") text += name;
             else if (name == "i") text += "I";
             else
                 for (size_t k = 0; k < name.size(); k++) text += (k ? "*" : "") + std::string(1, name[k]);

@@ -82,7 +82,9 @@ const std::vector<Row> kRows = {
     {"pi", {kCounts | kBig}, "if(R($1) > 10^7, ANY(), primepi(floor(N(floor($1)))))"},
     {"sin", {kNumbers}, "W($1, sin($1))"},
     {"sqrt", {kNumbers | kHuge}, "W($1, sqrt($1))"},
-    {"sqrtn", {kNumbers, kZero | kOne | kSmall | kNegative | kDecimal}, "if(R($1) < 0, ANY(), sqrtn($1, P($2)))"},
+    // an even root of a negative number is written in its polar form: r*(cos(pi/k)+i*sin(pi/k))
+    {"sqrtn", {kNumbers, kZero | kOne | kSmall | kNegative | kDecimal}, "if(R($1) < 0, ANY(), sqrtn($1, P($2)))", 0,
+     R"(([0-9.]+\*\(cos\(pi/\d+\)\+i\*sin\(pi/\d+\)\)))"},
     {"tan", {kNumbers}, "W($1, tan($1))"},
     // settings, variables, listings
     {"disp", {kNumbers | kWord}, "", kEchoes},
@@ -393,6 +395,8 @@ TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
         {"mod inside commands", "", R"(^\w+\(.*\bmod\b)", "."},
         {"commands' arguments: an expression computed first", "", R"(^\w+\(.*[-+*/|!^(].*\))", "refused where a value exists"},
         {"fraction mode's 0!", "fraction", R"((^|[^0-9.])0!)", "."},
+        {"fraction mode's powers left as internal fractions ((2/3)^100000)", "fraction", ".",
+         "internal fraction power"},
         {"fraction mode's lcm of negatives", "fraction", R"(^lcm\(.*-)", "."},
         {"sqrtn's debugging lines (and its neighbours: isprime's first line, sin's positions)", "",
          R"(^(sqrtn|isprime|sin)\()", "debugging text"},
