@@ -168,21 +168,26 @@ void PrimeBasis::residues(const nat::Int *values, size_t count, size_t first, si
 void PrimeBasis::makeCofactors() const {
     if (!product_.empty()) return;
     const size_t K = size();
-    product_ = nat::Nat{1};
-    for (uint32_t p : primes_) nat::mul_small(product_, p);
-    cofactorLimbs_ = product_.size();
-    cofactors_.assign(K * cofactorLimbs_, 0);
-    inverses_.resize(K);
+    // Made aside and kept whole: M alone marks the tables as made, and a stop between the
+    // cofactors (the basis is kept from line to line) would leave them half-filled under it.
+    nat::Nat product{1};
+    for (uint32_t p : primes_) nat::mul_small(product, p);
+    const size_t limbs = product.size();
+    std::vector<uint32_t> cofactors(K * limbs, 0), inverses(K);
     nat::Nat q;
     for (size_t k = 0; k < K; k++) {
         engineStopPoint(k);
-        nat::divmod_small(product_, primes_[k], q);
-        std::copy(q.begin(), q.end(), cofactors_.begin() + std::ptrdiff_t(k * cofactorLimbs_));
+        nat::divmod_small(product, primes_[k], q);
+        std::copy(q.begin(), q.end(), cofactors.begin() + std::ptrdiff_t(k * limbs));
         const Barrett mod(primes_[k]);
         uint64_t r = 0;
         for (size_t j = q.size(); j-- > 0;) r = mod(r * nat::BASE + q[j]);
-        inverses_[k] = uint32_t(inverse(r, primes_[k]));
+        inverses[k] = uint32_t(inverse(r, primes_[k]));
     }
+    cofactors_.swap(cofactors);
+    inverses_.swap(inverses);
+    cofactorLimbs_ = limbs;
+    product_.swap(product);
 }
 
 void PrimeBasis::values(const uint32_t *r, size_t count, nat::Int *out) const {

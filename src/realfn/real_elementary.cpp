@@ -73,14 +73,17 @@ KeptLn2 &keptLn2() { return perThread<KeptLn2>(); }
 
 KeptPi &keptPi() { return perThread<KeptPi>(); }
 
+// A kept value is replaced only once its successor is whole: a stop (or memory that runs out)
+// inside a series leaves the kept one as it was, never a raised scale over an older value.
 const LogBasis &logBasis(size_t scale) {
     LogBasis &basis = keptBasis();
     if (basis.scale < scale) {
-        size_t s = std::max(scale, basis.scale * 3 / 2);  // grow geometrically
-        basis.a31 = atanhOfInverse(31, s);
-        basis.a49 = atanhOfInverse(49, s);
-        basis.a161 = atanhOfInverse(161, s);
-        basis.scale = s;
+        LogBasis grown;
+        grown.scale = std::max(scale, basis.scale * 3 / 2);  // grow geometrically
+        grown.a31 = atanhOfInverse(31, grown.scale);
+        grown.a49 = atanhOfInverse(49, grown.scale);
+        grown.a161 = atanhOfInverse(161, grown.scale);
+        basis = std::move(grown);
     }
     return basis;
 }
@@ -145,7 +148,7 @@ Nat ln2At(size_t scale) {
     if (kept.scale < scale && keptBasis().scale >= scale + 2) return logCombination(scale, 14, 10, 6);
     if (kept.scale < scale) {
         size_t s = std::max(scale, kept.scale * 3 / 2);  // grow geometrically
-        kept.value = ln2Series(s);
+        kept.value = ln2Series(s);  // the series first: the scale is raised only with its value
         kept.scale = s;
     }
     return shiftDown(kept.value, kept.scale - scale);
@@ -163,8 +166,9 @@ bool piAt(size_t scale, Nat &pi) {
     if (scale > kMaxPiDecimals) return false;
     KeptPi &kept = keptPi();
     if (kept.scale < scale) {
-        kept.scale = std::min(kMaxPiDecimals, std::max(scale, kept.scale * 3 / 2));  // grow geometrically
-        kept.value = piSeries(kept.scale + 4);
+        const size_t s = std::min(kMaxPiDecimals, std::max(scale, kept.scale * 3 / 2));  // grow geometrically
+        kept.value = piSeries(s + 4);  // as ln 2's: the series first, then the scale
+        kept.scale = s;
     }
     pi = shiftDown(kept.value, kept.scale + 4 - scale);
     return true;

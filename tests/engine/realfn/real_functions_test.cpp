@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
+#include "globals.h"
 #include "nat/nat.h"
 #include "realfn/real_elementary.h"
 #include "realfn/real_functions.h"
+#include "stop_request.h"
 
 namespace {
 
@@ -16,6 +19,28 @@ TEST(RealKernels, PiIsCutAtTheScale) {
     EXPECT_EQ(nat::to_decimal(pi), "3141592653589793238462643383279502884197169399375105820974944");
     EXPECT_EQ(nat::to_decimal(realfn::eAt(70)),
               "27182818284590452353602874713526624977572470936999595749669676277240766");
+}
+
+// The constants past their stored decimals are kept per thread and raised as more are asked
+// for: a stop inside a series leaves the kept value as it was, and the next call computes it
+// whole (a scale raised over no value once made pi 0, and an angle's reduction divided by it).
+TEST(RealKernels, AConstantStoppedMidwayIsComputedWholeNextTime) {
+    std::thread([] { // a thread of its own: its constants are kept for it alone, none yet
+        constexpr size_t kScale = 30000;
+        const std::string stored = "3" + __pi__.substr(2);
+        nat::Nat pi;
+        requestEngineStop();
+        EXPECT_THROW(realfn::piAt(kScale, pi), EngineStopped);
+        EXPECT_THROW(realfn::ln2At(kScale), EngineStopped);
+        EXPECT_THROW(realfn::ln10At(kScale), EngineStopped);
+        clearEngineStop();
+        ASSERT_TRUE(realfn::piAt(kScale, pi));
+        EXPECT_EQ(nat::to_decimal(pi).substr(0, stored.size()), stored);
+        const std::string ln2 = nat::to_decimal(realfn::ln2At(kScale)), ln10 = nat::to_decimal(realfn::ln10At(kScale));
+        EXPECT_EQ(ln2.size(), kScale);  // 0.693...: its decimals alone
+        EXPECT_EQ(ln2.substr(0, 30), "693147180559945309417232121458");
+        EXPECT_EQ(ln10.substr(0, 31), "2302585092994045684017991454684");
+    }).join();
 }
 
 TEST(RealKernels, RationalPowersAreRoundedHalfUp) {
