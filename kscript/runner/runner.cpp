@@ -6,8 +6,10 @@
 #include <optional>
 #include <system_error>
 
+#include "memory.h"
 #include "natives/native_support.h"
 #include "runner/script_file.h"
+#include "stop_request.h"
 #include "vm/vm.h"
 
 namespace {
@@ -33,10 +35,15 @@ void report_cannot_open(const std::string &path, const std::error_code &error, s
     out += "Cannot open " + path + " (" + error.message() + ")\n";
 }
 
-// A run whose prints go to `out`, followed there by its error report when it fails.
+// A run whose prints go to `out`, followed there by its error report when it fails. A run that
+// a stop ended ends the file's whole run (the scripts of the folder still to load, the main one),
+// which the caller's line answers as stopped.
 int run_into(BigNumber *engine, const std::string &text, std::string &out) {
     const int result = vm_interpret_text(engine, text, out);
-    if (result != VM_OK) out += vm_error_text();
+    if (result != VM_OK) {
+        out += vm_error_text();
+        engineStopPoint();
+    }
     return result;
 }
 
@@ -89,22 +96,22 @@ int status_of_run(int result) {
 
 // A fresh machine, reporting as the caller chose, while the object lives; a fresh one again
 // afterwards, however the run ended (a stop request throws), for the interpreter's next script
-// attempt, reporting so still.
+// attempt, reporting so still. Without memory even for the natives the machine is left freed:
+// each run then tries to make it ready and ends with "Out of memory." where it cannot.
 class FreshMachine {
   public:
     FreshMachine() : report_(vm_error_report_switch) { restart(); }
-    ~FreshMachine() {
-        try {
-            restart();
-        } catch (...) { // no memory even for the natives: the next run makes the machine ready
-        }
-    }
+    ~FreshMachine() { restart(); }
     FreshMachine(const FreshMachine &) = delete;
     FreshMachine &operator=(const FreshMachine &) = delete;
 
   private:
-    void restart() const {
-        vm_init();
+    void restart() const noexcept {
+        try {
+            vm_init();
+        } catch (const ScriptOutOfMemory &) {
+        } catch (const std::bad_alloc &) {
+        }
         vm_set_error_report(report_);
     }
     int report_;

@@ -114,11 +114,18 @@ void vm_init() {
     table_init(&vm_machine.strings);
     vm_machine.initString = nullptr;
     vm_print_result = nullptr;
-    vm_machine.initString = string_copy("init", 4);
-    vm_print_result = new_print_buffer();
-    vm_machine.ready = true;
-    for (const NativeDefinition &native : script_natives())
-        vm_define_native(native.name, native.function, native.textual);
+    try {
+        vm_machine.initString = string_copy("init", 4);
+        vm_print_result = new_print_buffer();
+        vm_machine.ready = true;
+        for (const NativeDefinition &native : script_natives())
+            vm_define_native(native.name, native.function, native.textual);
+    } catch (...) {
+        // No room even for the natives: nothing half-made is left (a ready machine without
+        // its natives, objects no list reaches); the next run makes it anew.
+        vm_free();
+        throw;
+    }
 }
 
 void vm_free() {

@@ -1,6 +1,9 @@
 // Transcripts of the line entry: typed lines and the exact text the terminal shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <utility>
 #include <vector>
 
 #include "calculator_test_support.h"
@@ -17,6 +20,17 @@ struct Row {
     std::string shown;
     int code; // what processInputLine returns
 };
+
+// A script run as the editor runs one: its status and what it printed.
+std::pair<int, std::string> scriptRun(Calculator &calculator, const char *source) {
+    FILE *out = std::tmpfile();
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return std::make_pair(-1, std::string());
+    const int status = kscriptInterpret(calculator, source, out);
+    std::string printed = fileText(out);
+    std::fclose(out);
+    return std::make_pair(status, printed);
+}
 
 void runTranscript(Calculator &calculator, const std::vector<Row> &rows) {
     for (const Row &row : rows) {
@@ -332,15 +346,7 @@ TEST(LineEntry, ScriptRunsAreBoundedAsAnswersAre) {
 TEST(LineEntry, AScriptThatRanOutOfMemoryLetsGoOfWhatItBuilt) {
     Calculator calculator;
     calculator.setOperatorChars();
-    auto run = [&](const char *source) {
-        FILE *out = std::tmpfile();
-        EXPECT_NE(out, nullptr);
-        if (out == nullptr) return std::make_pair(-1, std::string());
-        const int status = kscriptInterpret(calculator, source, out);
-        std::string printed = fileText(out);
-        std::fclose(out);
-        return std::make_pair(status, printed);
-    };
+    auto run = [&](const char *source) { return scriptRun(calculator, source); };
     EXPECT_EQ(run("var kept = 7;").first, 0);
     const size_t held = vm_memory_held();
     constexpr size_t room = size_t(32) << 20;
@@ -352,6 +358,29 @@ TEST(LineEntry, AScriptThatRanOutOfMemoryLetsGoOfWhatItBuilt) {
     captureStdout([&] { processInputLine("1+2", calculator); });
     EXPECT_EQ(shownText(calculator), "3\n>> ");
     vm_set_memory_limit(0);
+}
+
+// A machine that finds no room even to be made anew (its limit below what its natives take) ends
+// each run with "Out of memory." on every road, again and again: the throw never leaves the run,
+// and once there is room the session answers as before.
+TEST(LineEntry, AMachineWithNoRoomEndsItsRunsNotTheSession) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string file = ::testing::TempDir() + "kavlo_no_room.k";
+    std::ofstream(file) << "print 6*7;";
+    auto run = [&](const char *source) { return scriptRun(calculator, source); };
+    vm_set_memory_limit(1);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(run("var l = [1, 2, 3]; print l;").first, 2);
+        EXPECT_STREQ(vm_memory_error_text(), "Out of memory.");
+        EXPECT_NO_THROW(answerInputLine("2^10", calculator));
+        EXPECT_NO_THROW(answerInputLine(":mode kscript=" + file, calculator));
+    }
+    vm_set_memory_limit(0);
+    EXPECT_EQ(run("var l = [1, 2, 3]; print l;"), std::make_pair(0, std::string("[1, 2, 3]")));
+    EXPECT_EQ(shownValue(answerInputLine("1+2", calculator)), "3"); // in the mode the script file set
+    EXPECT_NE(answerInputLine(":mode kscript=" + file, calculator).find("42"), std::string::npos);
+    std::remove(file.c_str());
 }
 
 // A value typed at the prompt is the script's printed value: cut at the print buffer's bound,
