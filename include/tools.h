@@ -26,6 +26,10 @@ std::string integerRangeMessage(std::string_view text, int64_t low, int64_t high
 // The most decimals any engine member computes, whatever the precision asks.
 int64_t precisionCap();
 
+// The line that ends an output cut after `shown` of its `total` bytes: every long answer (a
+// typed line's, a script's print, a listing the engine writes only the start of) ends so.
+std::string cutNote(uint64_t shown, uint64_t total);
+
 // A text that reports a failure or an open case instead of a value (an error, warning, hint
 // or syntax text, a refusal that names its operand such as "3 is less than 5", an unfinished
 // case, "... not available yet"). Computing on with it would turn the message into a name

@@ -8,6 +8,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "kscript.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
 #include "tools.h"
@@ -75,7 +76,8 @@ void cmd_Primes(Calculator &calculator) {
         return;
     }
     calculator.core.primeTable.clear();
-    const int64_t count = listing ? Primes(calculator.core, n, out) : Primes(calculator.core, n);
+    // A list is written no longer than a typed line's print shows it.
+    const int64_t count = listing ? Primes(calculator.core, n, out, VM_PRINT_WHOLE_MAX) : Primes(calculator.core, n);
     if (count == BigNumber::kRefusedBound) {
         out << calculator.core.getErrorMessage();
         writeClosing(out);

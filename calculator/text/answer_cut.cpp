@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-std::string cutNote(uint64_t shown, uint64_t total) {
-    return "\n(输出过长, 只显示前 " + std::to_string(shown) + " 字节; 共 " + std::to_string(total) + " 字节)\n";
-}
-
 std::string wholeOrCut(std::string text, size_t limit, uint64_t total) {
     if (shownWhole(text.size(), limit, total)) return text;
     size_t shown = std::min(limit, text.size());

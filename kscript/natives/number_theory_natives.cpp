@@ -1,5 +1,6 @@
 // The natives of number theory: divisors, factors, orders, gcds, primality and the list of
 // primes.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -147,6 +148,17 @@ size_t least_prime_list_bytes(int64_t n) {
     return size_t(primes) * (string_object_size(1) + sizeof(ScriptValue) + sizeof(TableEntry));
 }
 
+// Less than the text of the list of the primes up to n as print writes it ("[2, 3, 5]"): the
+// primes from m = 10^(d-2) to n (d the digits of n) have at least d - 1 digits and a separator
+// each, and there are more than n / ln n - 1.25506 m / ln m of them (Rosser and Schoenfeld).
+double least_prime_list_text(int64_t n) {
+    const int digits = n < 1 ? 1 : int(std::log10(double(n))) + 1;
+    if (digits < 4) return 0;
+    const double m = std::pow(10.0, digits - 2);
+    const double primes = double(n) / std::log(double(n)) - 1.25506 * m / std::log(m);
+    return std::max(0.0, primes) * (digits - 1 + 2);
+}
+
 // The engine's table of the primes up to n, which its sieve leaves behind: at most
 // 1.26 n / ln n of them (Rosser and Schoenfeld), a machine word each.
 size_t prime_table_bytes(int64_t n) {
@@ -277,6 +289,11 @@ ScriptValue native_Primes(int argCount, ScriptValue *args) {
     // The command refuses a list past its longest before anything is sieved or measured.
     const bool listing = argCount == 1 || !listing_off(args[1]);
     if (!native_as_command("Primes", !(sieved && listing && n > kLargestListedBound))) return VALUE_NIL;
+    // A typed Primes(n) is there to be shown: a list whose text passes what print shows goes to
+    // the command, which writes only what is shown (the strings of tens of millions of primes
+    // took gigabytes and most of a minute for an answer cut at its start).
+    if (!native_as_command("Primes", !(sieved && listing && least_prime_list_text(n) > double(VM_PRINT_WHOLE_MAX))))
+        return VALUE_NIL;
     // The sieve's work is paid for by the numbers it looks at.
     if (sieved && n > 1 && !native_spend(static_cast<size_t>(n))) return VALUE_NIL;
     if (!sieved) {

@@ -24,6 +24,10 @@ void trim(std::string &text) {
     text.erase(0, b);
 }
 
+std::string cutNote(uint64_t shown, uint64_t total) {
+    return "\n(输出过长, 只显示前 " + std::to_string(shown) + " 字节; 共 " + std::to_string(total) + " 字节)\n";
+}
+
 void deleteBlanks(std::string &text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }
 
 bool stripQuotes(std::string &text) {

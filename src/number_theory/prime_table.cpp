@@ -1,6 +1,7 @@
 // The engine's prime table, prime counting, the list of numbers that are not prime, the
 // index of a prime and the table of pi(x). One segmented sieve serves them all; bounds of
 // 2^32 or more are refused (the sieve's indices are 32-bit).
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "number_theory/number_theory.h"
 #include "number_theory/number_theory_internal.h"
 #include "factoring/prime_sieve.h"
+#include "tools.h"
 
 using namespace engine;
 
@@ -41,12 +43,21 @@ std::string timeField(unsigned long seconds) {
     return t;
 }
 
-void printPrimes(std::ostream &out, const std::vector<uint64_t> &primes, std::clock_t start) {
+// Each prime and a comma, as far as `shownBytes` reach; past them the primes are only counted,
+// and the cut note says how long the whole list is: the list up to 4 * 10^8 is 230 MB of text,
+// of which an answer shows the start.
+void printPrimes(std::ostream &out, const std::vector<uint64_t> &primes, std::clock_t start, size_t shownBytes) {
     std::string buffer;
-    uint64_t step = 0;
+    uint64_t step = 0, whole = 0, shown = 0;
     for (uint64_t p : primes) {
         engineStopPoint(++step);  // millions of primes take seconds to write
-        buffer += std::to_string(p);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, p).ptr;
+        const size_t length = size_t(end - digits) + 1;
+        whole += length;
+        if (shown + length > shownBytes) continue;
+        shown += length;
+        buffer.append(digits, end);
         buffer += ',';
         if (buffer.size() > (1 << 16)) {
             out << buffer;
@@ -54,16 +65,17 @@ void printPrimes(std::ostream &out, const std::vector<uint64_t> &primes, std::cl
         }
     }
     out << buffer;
+    if (whole > shown) out << cutNote(shown, whole);
     unsigned long seconds = (unsigned long)((std::clock() - start) / CLOCKS_PER_SEC);
     out << "\n\nTime used: " << timeField(seconds) << "\n" << std::flush;
 }
 
 }  // namespace
 
-int64_t Primes(BigNumber &bn, int64_t n, std::ostream &listing) {
+int64_t Primes(BigNumber &bn, int64_t n, std::ostream &listing, size_t shownBytes) {
     std::clock_t start = std::clock();
     int64_t count = Primes(bn, n);
-    if (count > 0) printPrimes(listing, bn.primeTable, start);
+    if (count > 0) printPrimes(listing, bn.primeTable, start, shownBytes);
     return count;
 }
 

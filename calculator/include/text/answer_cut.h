@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// The line that ends an output cut after `shown` of its `total` bytes.
-std::string cutNote(uint64_t shown, uint64_t total);
+#include "tools.h" // cutNote, the line that ends a cut output
 // Whether a text of `size` bytes, of a whole `total` bytes long, is shown whole at `limit`.
 inline bool shownWhole(size_t size, size_t limit, uint64_t total) {
     return total <= limit && size <= limit;

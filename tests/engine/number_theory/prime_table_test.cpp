@@ -7,6 +7,7 @@
 #include "BigNumber.h"
 #include "number_theory/number_theory.h"
 #include "pi_digits.h"
+#include "tools.h"
 
 TEST(PrimeTable, Primes) {
     BigNumber bn;
@@ -33,10 +34,33 @@ TEST(PrimeTable, Primes) {
 TEST(PrimeTable, PrintedList) {
     BigNumber bn;
     std::ostringstream listing;
-    EXPECT_EQ(Primes(bn, 30, listing), 10);
+    EXPECT_EQ(Primes(bn, 30, listing, 1000), 10);
     EXPECT_EQ(listing.str(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
-    EXPECT_EQ(Primes(bn, 1, listing), 0);  // nothing to list
+    EXPECT_EQ(Primes(bn, 1, listing, 1000), 0);  // nothing to list
     EXPECT_EQ(listing.str(), "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n");
+}
+
+// A list longer than is shown is written up to the bound (whole primes only), then the line that
+// says how long it is; the table holds every prime all the same.
+TEST(PrimeTable, ALongListIsWrittenOnlyAsFarAsItIsShown) {
+    BigNumber bn;
+    struct Case {
+        size_t shown;
+        std::string listed;
+    };
+    // "2,3,5,7,11,13,17,19,23,29," is 26 bytes
+    const Case cases[] = {
+        {26, "2,3,5,7,11,13,17,19,23,29,"},
+        {25, "2,3,5,7,11,13,17,19,23," + cutNote(23, 26)},
+        {9, "2,3,5,7," + cutNote(8, 26)},
+        {0, cutNote(0, 26)},
+    };
+    for (const Case &c : cases) {
+        std::ostringstream listing;
+        EXPECT_EQ(Primes(bn, 30, listing, c.shown), 10);
+        EXPECT_EQ(listing.str(), c.listed + "\n\nTime used:     000\n") << c.shown;
+        EXPECT_EQ(bn.primeTable.size(), 10u);
+    }
 }
 
 TEST(PrimeTable, BoundsOf2To32AreRefused) {
@@ -45,7 +69,7 @@ TEST(PrimeTable, BoundsOf2To32AreRefused) {
     // The refusal is the error message, which the callers answer; nothing is printed.
     testing::internal::CaptureStdout();
     std::ostringstream listing;
-    EXPECT_EQ(Primes(bn, 5000000000, listing), BigNumber::kRefusedBound);
+    EXPECT_EQ(Primes(bn, 5000000000, listing, 1000), BigNumber::kRefusedBound);
     EXPECT_EQ(bn.getErrorMessage(), "hint> The bound 5000000000 is too large: primes are sieved below 4294967296.");
     std::vector<int64_t> out{1, 2};
     EXPECT_EQ(sieveNonPrimes(bn, 4294967296, out), BigNumber::kRefusedBound);

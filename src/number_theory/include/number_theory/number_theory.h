@@ -46,9 +46,10 @@ std::string randomBase(BigNumber &bn, const std::string &n); // a base from 2 to
 // The prime table and prime counting (number_theory/prime_table.cpp, pi.cpp). Bounds of
 // 2^32 or more are refused: the counts answer BigNumber::kRefusedBound and the error message
 // says why; memory that runs out answers -1 with "No enough memory." as the error message.
-// Primes with a stream also lists the primes there, and the time the sieve took.
+// Primes with a stream also lists the primes there, the first `shownBytes` of the list and a
+// line that says how long it is when it is longer, and the time the sieve took.
 int64_t Primes(BigNumber &bn, int64_t n);
-int64_t Primes(BigNumber &bn, int64_t n, std::ostream &listing);
+int64_t Primes(BigNumber &bn, int64_t n, std::ostream &listing, size_t shownBytes);
 int64_t primeCount(BigNumber &bn, const std::string &n);
 int64_t sieveNonPrimes(BigNumber &bn, int64_t n, std::vector<int64_t> &out);
 int64_t binarySearchPrime(const std::vector<uint64_t> &v, int64_t x);
