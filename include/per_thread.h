@@ -126,3 +126,18 @@ inline void perThreadRelease(size_t keptBytes) {
         if (largest->held(largest->object) >= most) return; // nothing more to let go
     }
 }
+
+// Makes every object of the calling thread anew, its caches made again on their next use: after
+// a computation that ended part-way (a stop, memory that ran out), so that no cache it was
+// raising can outlive it half-made. Only between computations, when no reference into an object
+// is in use. An object that finds no memory to be made anew stays as it is.
+inline void perThreadRenew() noexcept {
+    std::vector<per_thread_detail::Owned> *owned = per_thread_detail::ownedIfAny();
+    if (owned == nullptr) return;
+    for (per_thread_detail::Owned &o : *owned) {
+        try {
+            o.renew(o.object);
+        } catch (const std::bad_alloc &) {
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stop_request.h"
 #include "text_helpers.h"
 
 // The text with a value put in for every occurrence of a name as a whole name: n in "sin"
@@ -84,6 +85,7 @@ template <typename T, typename Before>
 void quickSort(std::vector<T> &v, int64_t first, int64_t last, const Before &before) {
     if (first < 0 || last >= int64_t(v.size())) return;
     while (first < last) {
+        engineStopPoint(); // each range is a pass over its entries, or ten of them
         if (last < first + 10) {
             for (int64_t k = first + 1; k <= last; k++) {
                 T t = v[size_t(k)];

@@ -7,6 +7,7 @@
 
 #include "classifier/classifier.h"
 #include "interpreter/interpreter_state.h"
+#include "stop_request.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 
@@ -190,7 +191,8 @@ bool parse_function_call(const std::string &text, const VariableTable &variables
     // The closing ")" is the last character and comes after "(", so the inside is bounded.
     const std::string inside = text.substr(open + 1, text.size() - open - 2);
     size_t start = 0;
-    for (;;) {
+    for (uint64_t step = 1;; step++) {
+        engineStopPoint(step); // a matrix literal of a quarter million cells is that many arguments
         size_t comma = inside.find(',', start);
         std::string piece = inside.substr(start, comma == npos ? npos : comma - start);
         std::string value;

@@ -11,6 +11,7 @@
 #include "kscript.h"
 #include "line_memory.h"
 #include "matrix_lines/matrix_lines.h"
+#include "per_thread.h"
 #include "session/script_machine.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -30,24 +31,33 @@ void writeTo(FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
-// The engine's settings and last answer as a line found them. A stopped computation may have
-// changed the settings for a while (a member that works at its own precision or mode and puts
-// the caller's back when it ends) and left a step's value as the answer: both are put back, so
-// the next line computes, and "_" reads, as before the stopped one.
-struct EngineSettings {
+// The engine's settings and last answer as a line found them, and the session's marks that a
+// command sets on its way (the kind of row operation transform last read, the counters that
+// name matrix temporaries and elementary matrices). A stopped computation may have changed the
+// settings for a while (a member that works at its own precision or mode and puts the caller's
+// back when it ends), left a step's value as the answer, or set a mark before the work it was
+// for: all are put back, so the next line computes, and "_" reads, as before the stopped one.
+struct LineStart {
     int32_t precision, mode, expand, fixVariables;
     std::string lastAnswer;
+    int32_t transformKind, tmpMatrixCounter, elementaryMatrixCounter;
 
-    explicit EngineSettings(BigNumber &engine)
-        : precision(engine.getPrecision()), mode(engine.getMode()), expand(engine.getExpand()),
-          fixVariables(engine.getFixVariables()), lastAnswer(engine.getResult()) {}
+    explicit LineStart(Calculator &calculator)
+        : precision(calculator.core.getPrecision()), mode(calculator.core.getMode()),
+          expand(calculator.core.getExpand()), fixVariables(calculator.core.getFixVariables()),
+          lastAnswer(calculator.core.getResult()), transformKind(calculator.transformKind),
+          tmpMatrixCounter(calculator.tmpMatrixCounter), elementaryMatrixCounter(calculator.elementary_matrix_counter) {}
 
-    void restore(BigNumber &engine) const {
+    void restore(Calculator &calculator) const {
+        BigNumber &engine = calculator.core;
         engine.setPrecision(precision);
         engine.setMode(mode);
         engine.setExpand(expand);
         engine.setFixVariables(fixVariables);
         engine.setResult(lastAnswer);
+        calculator.transformKind = transformKind;
+        calculator.tmpMatrixCounter = tmpMatrixCounter;
+        calculator.elementary_matrix_counter = elementaryMatrixCounter;
     }
 };
 
@@ -136,8 +146,8 @@ void releaseLineRoom(Calculator &calculator) {
 // A line whose computation did not end: nothing of it is kept (variables are written only once
 // a value is complete, and what was printed on the way is no answer), the engine's settings are
 // those the line found, and the answer says why.
-void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings, const char *why) {
-    settings.restore(calculator.core);
+void answerUnfinishedLine(Calculator &calculator, const LineStart &start, const char *why) {
+    start.restore(calculator);
     calculator.pendingLines.clear();
     calculator.clearAnswerStreams();
     calculator.output << why << "\n" << kPrompt;
@@ -148,25 +158,39 @@ void answerUnfinishedLine(Calculator &calculator, const EngineSettings &settings
 // asks for it; the console copy is the batch entry's.
 LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     const LineMemoryScope lineMemory; // declared first: it goes last, once the line has ended
-    const EngineSettings settings(calculator.core);
+    const LineStart start(calculator);
     const RunningEngineScope running(calculator.core); // the engines a step makes compute at its precision
     read_claims_of(calculator.claims); // the engine reads this session's claims while its line runs
     takeAttemptOutOfMemory();
+    const bool stopTakenBefore = engineStopTaken();
     LineEnd end;
+    bool unfinished = true;
     try {
         end = runLine(std::move(line), calculator);
+        // A stop that a step acted on is said, even where the step ended early and the line
+        // answered on (what it answered may be cut short).
+        if (!stopTakenBefore && engineStopTaken()) throwEngineStopped();
+        unfinished = false;
     } catch (const EngineStopped &) {
-        answerUnfinishedLine(calculator, settings, kStoppedText);
+        answerUnfinishedLine(calculator, start, kStoppedText);
     } catch (const std::bad_alloc &) {
-        answerUnfinishedLine(calculator, settings, kNoMemory);
+        answerUnfinishedLine(calculator, start, kNoMemory);
     } catch (const std::exception &failure) {
         // A fault of the engine's past its own answers (a length past what a text can hold,
         // say) ends this line with its word; the session goes on.
-        answerUnfinishedLine(calculator, settings, (kLineFailed + std::string(failure.what())).c_str());
+        answerUnfinishedLine(calculator, start, (kLineFailed + std::string(failure.what())).c_str());
     }
     // A script attempt that ran out of memory lets go of what it built: the last answer is the
     // line's before it, not the last step the attempt made.
-    if (takeAttemptOutOfMemory()) calculator.core.setResult(settings.lastAnswer);
+    if (takeAttemptOutOfMemory()) {
+        calculator.core.setResult(start.lastAnswer);
+        unfinished = true;
+    }
+    // After a computation that ended part-way, the caches the engine keeps for the thread
+    // (constants past their stored digits, tables of primes and powers, transform tables) are
+    // made anew on their next use: each is raised only together with its value, and this leaves
+    // none half-made should one of them not be. A line that ends as it should keeps them warm.
+    if (unfinished) perThreadRenew();
     releaseLineRoom(calculator);
     if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
         writeTo(calculator.outputFile, calculator.answerStream().view());
@@ -216,12 +240,15 @@ int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out)
     const LineMemoryScope runMemory;
     read_claims_of(calculator.claims);
     const std::string lastAnswer = calculator.core.getResult();
+    const bool stopTakenBefore = engineStopTaken();
     const int status = vm_interpret_stream(&calculator.core, source, out);
     // A run that ran out of memory lets go of what it built, the last step's value included.
-    if (status != VM_OK && *vm_memory_error_text() != '\0') {
+    const bool outOfMemory = status != VM_OK && *vm_memory_error_text() != '\0';
+    if (outOfMemory) {
         calculator.core.setResult(lastAnswer);
         releaseTextSlack(calculator.core.getResult());
     }
+    if (outOfMemory || (!stopTakenBefore && engineStopTaken())) perThreadRenew(); // as after a line
     // What the script printed past the bound was counted, not written: the note says how long
     // it was, as under a long answer.
     const VmStreamPrinted printed = vm_stream_printed();

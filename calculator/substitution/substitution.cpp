@@ -9,6 +9,7 @@
 #include "guard_digits.h"
 #include "interpreter/texts.h"
 #include "text_helpers.h"
+#include "stop_request.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 
@@ -57,6 +58,7 @@ int substitute_variables(const std::string &expression, const std::vector<char> 
     int matrices = 0, others = 0, lastCode = -1;
     std::string lastToken;
     for (size_t start = 0, k = 0; k < expression.size(); k++) {
+        engineStopPoint(k); // a line of megabytes is read here before any stage of it
         bool last = k + 1 == expression.size();
         char c = expression[k];
         if (!isOperator(c) && !last) continue;

@@ -82,6 +82,7 @@ void trialDivide(nat::Nat &n, std::vector<nat::Nat> &out) {
     for (uint32_t p = smallFactor(n, kSmallPrimeBound); p; p = smallFactor(n, kSmallPrimeBound)) {
         nat::Nat q;
         while (nat::divmod_small(n, p, q) == 0) {
+            engineStopPoint();
             out.push_back(nat::Nat{p});
             n.swap(q);
         }
@@ -190,6 +191,7 @@ uint64_t trialFactor(const nat::Nat &n) {
     }
     uint32_t rest[kModSmallMany];
     for (size_t at = 0; at < count; at += kModSmallMany) {  // the batch's primes in turn
+        engineStopPoint();
         size_t size = std::min(kModSmallMany, count - at);
         modSmallMany(n, further.primes.data() + at, size, rest);
         for (size_t i = 0; i < size; i++)

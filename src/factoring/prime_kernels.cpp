@@ -9,6 +9,7 @@
 #include "nat/word_mod.h"
 #include "modular/long_modulus.h"
 #include "factoring/word_factor.h"
+#include "stop_request.h"
 
 namespace ntheory {
 
@@ -150,6 +151,7 @@ uint32_t smallFactor(const nat::Nat &n, uint32_t bound) {
     // below the bound of the fast remainders.
     size_t i = 0;
     while (i < primes.size() && primes[i] < bound) {
+        engineStopPoint();  // a pass over a number of a million digits takes a few milliseconds
         uint32_t product[kModSmallMany], rest[kModSmallMany];
         size_t end[kModSmallMany], groups = 0, j = i;
         for (; groups < kModSmallMany && j < primes.size() && primes[j] < bound; groups++) {

@@ -187,6 +187,7 @@ CellKind classifyAll(const std::vector<std::string> &cells, bool fractions, std:
     CellKind weakest = CellKind::Exact;
     values.assign(cells.size(), Rational{});
     for (size_t k = 0; k < cells.size(); k++) {
+        engineStopPoint(k);
         bool number = value::readFraction(cells[k], fractions ? matrix_exact::kCellBars : "", values[k]);
         CellKind kind = number ? CellKind::Exact
                                : classify(bn, toFractions ? decimal_to_fraction(bn, cells[k]) : cells[k], fractions,

@@ -61,6 +61,7 @@ void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B
     B.assign(n * n, Int{});
     scale.assign(n, Nat{1});
     for (size_t i = 0; i < n; i++) {
+        engineStopPoint();
         Nat &s = scale[i];
         for (size_t j = 0; j < n; j++) {
             const Rational &c = cells[i * n + j];

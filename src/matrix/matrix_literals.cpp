@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "expr/evaluation.h"
 #include "matrix.h"
+#include "stop_request.h"
 #include "tools.h"
 
 namespace {
@@ -179,6 +180,7 @@ std::string matrixLiteralFault(const std::string &literal) {
     // search for each separator would run on to the end of a column, which has no comma)
     auto separates = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; };
     for (size_t start = 0; start < inside.size();) {
+        engineStopPoint();
         size_t end = start;
         while (end < inside.size() && !separates(inside[end])) end++;
         const std::string cell = inside.substr(start, end - start);
@@ -251,6 +253,7 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
         rowHasComma = pieceHasCell = false;
     };
     for (size_t k = open + 1; k < end; k++) {
+        engineStopPoint(k); // a literal of megabytes is read cell by cell
         char c = work[k];
         if (c == ';') {
             if (row.empty() && cell.empty() && !rowHasComma) continue;  // an empty row is skipped

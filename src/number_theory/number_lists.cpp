@@ -29,6 +29,7 @@ bool cutAt(const std::string &text, std::vector<std::string> &list, char separat
     list.clear();
     size_t start = 0;
     for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        engineStopPoint(list.size());
         list.push_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -67,6 +68,7 @@ bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::str
     if (!cut) return true;
     size_t marker = list.size();
     for (size_t i = 0; i < list.size(); i++) {
+        engineStopPoint(i);
         std::string &item = list[i];
         if (isRealNumber(item)) continue;
         if (isRangeMarker(item)) {
@@ -110,8 +112,10 @@ bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::str
         // the last item counts the items
         if (isGreaterThan(bn, last, limit)) out.full = true;
         std::string v = first;
-        for (std::string left = last; !out.full && isGreaterThan(bn, left, "0") && out.add(v); left = addition(bn, left, "-1"))
+        for (std::string left = last; !out.full && isGreaterThan(bn, left, "0") && out.add(v); left = addition(bn, left, "-1")) {
+            engineStopPoint(out.items.size());
             if (geometric) v = multiplication(bn, v, step);
+        }
     } else {
         bool rising = isGreaterThan(bn, step, "0");
         if (!(rising ? isLessThan(bn, first, last) : isLessThan(bn, last, first))) {
@@ -129,8 +133,10 @@ bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::str
             std::string reach = multiplication(bn, stepSize, limit);
             if (isGreaterThan(bn, span, reach)) out.full = true;
             std::string v = first;
-            while (!out.full && (rising ? isLessThan(bn, v, last) : isLessThan(bn, last, v)) && out.add(v))
+            while (!out.full && (rising ? isLessThan(bn, v, last) : isLessThan(bn, last, v)) && out.add(v)) {
+                engineStopPoint(out.items.size());
                 v = addition(bn, v, step);
+            }
             if (!out.full && isEqualTo(bn, v, last)) out.add(last);
         }
     }

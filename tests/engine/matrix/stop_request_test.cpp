@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
@@ -43,6 +44,17 @@ TEST_F(StopRequestTest, EveryLongLoopEndsAtAStopRequest) {
         {"factor search", [](BigNumber &e) {
              const std::string n = multiplication(e, "1000000000000000000000000000057", "1000000000000000000000000000621");
              factoriseText(e, n, 0, false);
+         }},
+        // trial division alone, over the limbs of a number of many small factors
+        {"trial division", [](BigNumber &e) { factoriseText(e, std::string(20000, '9'), 0, false); }},
+        {"prime listing", [](BigNumber &e) {
+             std::ostringstream listing;
+             Primes(e, 100000, listing, 100);
+         }},
+        {"sort", [](BigNumber &e) {
+             std::vector<std::string> items;
+             for (int k = 0; k < 1000; k++) items.push_back(std::to_string(k * 7919 % 1009));
+             sort_numbers_asc(e, items);
          }},
         {"prime step", [](BigNumber &e) {
              std::string n = "1" + std::string(3000, '0');
