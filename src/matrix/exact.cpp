@@ -19,6 +19,7 @@
 #include "matrix/exact_words.h"
 #include "modular/prime_basis.h"
 #include "modular/rows.h"
+#include "nat/work_buffer.h"
 #include "per_thread.h"
 #include "stop_request.h"
 #include "text_helpers.h"
@@ -182,6 +183,11 @@ constexpr size_t kResidueWords = size_t(1) << 23;
 
 size_t primesAtOnce(size_t cells) { return std::max<size_t>(1, std::min<size_t>(512, kResidueWords / cells)); }
 
+// A pass's residues, every one written by the basis before it is read: the block is not cleared
+// first (clearing its 32 MB took up to most of a second on a loaded machine, with no look at a
+// stop request; the basis looks as it writes).
+using ResidueBlock = nat::WorkBuffer<uint32_t>;
+
 // The value in (-M/2, M/2] of residues modulo the primes, M their product.
 Int joinedValue(const std::vector<uint32_t> &primes, const std::vector<uint64_t> &residues) {
     const wordmod::MixedRadix radix(std::vector<uint64_t>(primes.begin(), primes.end()));
@@ -218,7 +224,7 @@ Int integerDeterminant(const std::vector<Int> &B, size_t n, double boundLog2) {
     const wordmod::PrimeBasis basis(primes);
     const size_t cells = n * n, step = primesAtOnce(cells);
     std::vector<uint64_t> dets(primes.size());
-    Residues block;
+    ResidueBlock block;
     for (size_t k0 = 0; k0 < primes.size(); k0 += step) {
         const size_t k1 = std::min(primes.size(), k0 + step);
         block.resize((k1 - k0) * cells);
@@ -240,7 +246,8 @@ std::vector<Int> integerAdjugate(const std::vector<Int> &B, size_t n, double bou
     const size_t cells = n * n;
     const double bits = boundLog2 + 1 + kBoundSlackBits;
     std::vector<uint32_t> kept;
-    Residues adj, block;
+    Residues adj;
+    ResidueBlock block;
     // room for every prime's inverse at once (primes below 2^26 add near 25.9 bits each): the
     // copies of a growing table of megabytes cost more than the inverses modulo small primes
     adj.reserve((size_t(bits / 25.5) + 2) * cells);
