@@ -35,9 +35,18 @@ int64_t poly_registry_add(const std::string &name) {
     if (poly_internal_names.empty()) poly_internal_names.emplace_back(1, main_var);
     // The record at position k carries index k: names are looked up by position.
     const int64_t index = int64_t(poly_varnames.size());
-    if (index > INT32_MAX || !poly_vars.emplace(name, int(index)).second) return -1;
+    if (index > INT32_MAX || poly_vars.count(name) != 0) return -1;
+    // The three records take the name together: the room of each is made before any is written,
+    // so that memory which runs out leaves the registry as it was.
     std::string internal = "x_" + std::to_string(index);
-    poly_varnames.push_back({index, name, internal});
+    auto roomForOne = [](auto &records) {
+        if (records.size() == records.capacity()) records.reserve(2 * records.size() + 1);
+    };
+    roomForOne(poly_varnames);
+    roomForOne(poly_internal_names);
+    PolyVarName record{index, name, internal};
+    poly_vars.emplace(name, int(index));
+    poly_varnames.push_back(std::move(record));
     poly_internal_names.push_back(std::move(internal));
     return index;
 }
