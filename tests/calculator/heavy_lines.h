@@ -1,5 +1,6 @@
 // Typed lines that keep the engine busy for a while, for the session tests and the stop-latency
-// benchmark: a chain of products in polynomial mode and a square matrix of long numbers.
+// benchmark: a chain of products in polynomial mode, a square matrix of long numbers, a long
+// number of many small factors and a long list to sort.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +21,18 @@ inline std::string matrixLiteral(int n, int64_t scale, const std::string &tail =
             literal += std::to_string(((i * 37 + j * j * 11 + i * j) % 201 - 100) * scale + i - j) + tail +
                        (j + 1 < n ? "," : i + 1 < n ? ";" : "]");
     return literal;
+}
+
+// The number of n nines, 10^n - 1: its many small factors keep the trial division busy.
+inline std::string nines(size_t n) { return std::string(n, '9'); }
+
+// sort of `count` numbers of up to seven digits, in no order.
+inline std::string sortLine(int count) {
+    std::string line = "sort(";
+    uint64_t x = 12345;
+    for (int k = 0; k < count; k++) {
+        x = (x * 1103515245 + 12345) % 2147483648;
+        line += (k > 0 ? "," : "") + std::to_string(x % 9999991);
+    }
+    return line + ")";
 }

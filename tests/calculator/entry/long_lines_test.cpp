@@ -45,7 +45,7 @@ TEST_F(LongLinesTest, AStoppedLineAnswersStoppedAndTheNextLineComputes) {
     calculator.core.setPrecision(20);
     const std::string lines[] = {
         "Primes(4000000000,false)",                 // the sieve (tried as a script call first)
-        "Primes(100000000)",                        // the list of 5761455 primes the script builds
+        "Primes(100000000)",                        // the list of 5761455 primes, written as far as shown
         "nextprime(1" + std::string(5000, '0') + ")", // prime stepping on a long number
         // the factor searches, on a product of two 30-digit primes
         "factorise(30000000000000000000000003787000000000000000000000010163227)",

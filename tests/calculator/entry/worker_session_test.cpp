@@ -6,16 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "calculator_test_support.h"
 #include "heavy_lines.h"
 #include "kscript.h"
+#include "session_worker.h"
 #include "stop_request.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,63 +50,6 @@ size_t heldBytes() {
 }
 
 constexpr size_t kMegabyte = size_t(1) << 20;
-
-// The window's one worker: jobs run on it one at a time, for as long as it lives.
-class Worker {
-  public:
-    Worker() : thread_([this] { serve(); }) {}
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    Worker(const Worker &) = delete;
-    Worker &operator=(const Worker &) = delete;
-
-    void start(std::function<void()> job) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        job_ = std::move(job);
-        done_ = false;
-        wake_.notify_all();
-    }
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return done_; });
-    }
-    void run(std::function<void()> job) {
-        start(std::move(job));
-        wait();
-    }
-
-  private:
-    void serve() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return quit_ || job_ != nullptr; });
-                if (job_ == nullptr) return;
-                job = std::move(job_);
-                job_ = nullptr;
-            }
-            job();
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                done_ = true;
-            }
-            wake_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::function<void()> job_;
-    bool done_ = true, quit_ = false;
-    std::thread thread_; // last: it starts once the rest is made
-};
 
 class WorkerSession : public ::testing::Test {
   protected:
@@ -146,7 +88,7 @@ class WorkerSession : public ::testing::Test {
     }
 
     Calculator calculator;
-    Worker worker;
+    SessionWorker worker;
 };
 
 // After each heavy line the session holds what it held before, give or take the small work

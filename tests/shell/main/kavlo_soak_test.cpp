@@ -1,6 +1,7 @@
 // A long session in the real program, as a user types it: the tour, lines on numbers of
 // thousands of digits that finish, and long computations of every kind stopped with Ctrl+C,
-// each followed by a line with a known answer. Every kind of line comes twice: a program that
+// each followed by a line with a known answer (and, after a stop inside what the engine keeps,
+// the lines that read it: a sine and pi past pi's stored decimals). Every kind of line comes twice: a program that
 // kept a fault from the first (a cache freed with its thread, a list left half built by a stop)
 // trips over it on the second. The session holds when every line is answered and the window
 // is still there at the end.
@@ -47,8 +48,8 @@ class Session {
 
     // Types the line, lets it compute for `milliseconds`, then presses Ctrl+C; what the console
     // gained up to the prompt. `running` tells whether the run was still going when the keys
-    // came (its note in the console says so).
-    std::string stopped(const std::wstring &line, int milliseconds, bool &running) {
+    // came (its note in the console says so), `seconds` how long the answer took after them.
+    std::string stopped(const std::wstring &line, int milliseconds, bool &running, double &seconds) {
         const size_t before = textOf(console_).size();
         typeKeys(line);
         Sleep(DWORD(milliseconds));
@@ -57,8 +58,11 @@ class Session {
         waitFor([&] { return textOf(console_).find(L"[running", before) != std::wstring::npos || !alive(); },
                 20 * kSeconds);
         running = textOf(console_).find(L"[running", before) != std::wstring::npos;
+        const ULONGLONG pressed = GetTickCount64();
         pressCtrl('C');
-        return gained(before, line, 60);
+        std::string shown = gained(before, line, 60);
+        seconds = double(GetTickCount64() - pressed) / 1000;
+        return shown;
     }
 
   private:
@@ -134,14 +138,20 @@ const std::vector<Finished> kFinished = {
 };
 
 // A computation that goes on for longer than the test waits before Ctrl+C: the lines that
-// set it up, the one that is stopped, and the lines that leave its mode again.
+// set it up, the one that is stopped, and the lines that leave its mode again; then lines whose
+// answers show that the stop left nothing half-made (a cache raised without its value).
 struct Stopped {
     const char *what;
     std::vector<std::wstring> before;
     std::wstring line;
     std::vector<std::wstring> after;
     int milliseconds = 2000; // before Ctrl+C
+    std::vector<Finished> then = {};
+    double withinSeconds = 0; // from Ctrl+C to the answer, where it is bounded
 };
+
+// The last decimals of pi at 100000 decimals, cut (PARI/GP).
+const std::string kPiLastDecimals = "7728658035712790913767420805655493624646";
 
 // The term taken and given back `pairs` times: the line does the work of every term, and its
 // answer, 0, is short. A line must outlast the wait by several times on a fast machine, or the
@@ -167,6 +177,19 @@ const std::vector<Stopped> kStopped = {
     {"a matrix product",
      {L"B=[3^20000,1,2,3;1,3^20000,2,3;2,1,3^20000,3;3,2,1,3^20000]"}, L"B^1000", {}, 1000},
     {"a polynomial product", {L":mode polyn"}, cancelling(kPolynomialProduct, 4), {L":mode polyn=off"}, 700},
+    // pi past its stored decimals, for the angle's reduction: a stop inside its series once
+    // left pi 0 for the session, and the next sine divided by it (the program died)
+    {"a sine at 100000 decimals",
+     {L"setprecision(100000)"},
+     L"sin(2)",
+     {},
+     100, // Ctrl+C as soon as the run's note shows: the sine takes a second or two in all
+     {{L"sin(2)", {"0.909297426825681695396019865911744842702254971447890268378973011530967301540783544620126688924959380309967896742399486261"}},
+      {L"pi()", {"3.14159265358979323846264338327950288419716939937510", kPiLastDecimals}},
+      {L"2*pi()", {"6.28318530717958647692528676655900576839433879875021"}},
+      {L"setprecision(8)", {}}}},
+    // trial division over the limbs of a number of a million digits
+    {"a factorisation of 10^1000000-1", {}, L"factorise(10^1000000-1)", {}, 3000, {}, 5},
     {"a script loop", {L":mode kscript", L"var i = 0;", L"while (true) { i = i + 1; }"}, L":do", {L":q", L":q"}},
     {"a script's recursion",
      {L":mode kscript", L"fun f(n) { if (n == 0) return 1; return f(n - 1) + f(n - 1); }", L"print f(60);"},
@@ -189,12 +212,23 @@ TEST(KavloSoak, ALongSessionOfBigNumbersAndStopsKeepsTheWindow) {
         for (const Stopped &s : kStopped) {
             for (const std::wstring &line : s.before) session.answer(line);
             bool running = false;
-            const std::string shown = session.stopped(s.line, s.milliseconds, running);
+            double seconds = 0;
+            const std::string shown = session.stopped(s.line, s.milliseconds, running, seconds);
             ASSERT_TRUE(session.alive()) << "the window died stopping " << s.what << " (round " << round << ")";
             ASSERT_TRUE(running) << s.what << " ended before the stop: it no longer tests one\nshown: "
                                  << shown.substr(0, 400);
             EXPECT_TRUE(has(shown, "Stopped.")) << s.what << " (round " << round << ")\nshown: " << shown.substr(0, 400);
+            if (s.withinSeconds > 0) {
+                EXPECT_LT(seconds, s.withinSeconds) << s.what << " (round " << round << ")";
+            }
             for (const std::wstring &line : s.after) session.answer(line);
+            for (const Finished &f : s.then) {
+                const std::string again = session.answer(f.line);
+                ASSERT_TRUE(session.alive()) << "the window died on " << narrow(f.line) << " after stopping " << s.what;
+                for (const std::string &part : f.holds)
+                    EXPECT_TRUE(has(again, part)) << narrow(f.line) << " after stopping " << s.what << " (round "
+                                                  << round << ")\nshown: " << again.substr(0, 400);
+            }
             const std::string next = session.answer(L"1+2");
             ASSERT_TRUE(session.alive()) << "the window died after stopping " << s.what;
             EXPECT_TRUE(next.rfind("\n3", 0) == 0 || next.rfind("3", 0) == 0)
