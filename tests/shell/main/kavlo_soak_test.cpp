@@ -181,9 +181,11 @@ const std::vector<Stopped> kStopped = {
     // left pi 0 for the session, and the next sine divided by it (the program died)
     {"a sine at 100000 decimals",
      {L"setprecision(100000)"},
-     L"sin(2)",
+     // four sines, so that the line still runs when the note shows (300 ms) on a fast machine in
+     // the second round, where pi is kept from the first
+     L"sin(2)+sin(3)+sin(5)+sin(7)",
      {},
-     100, // Ctrl+C as soon as the run's note shows: the sine takes a second or two in all
+     100, // Ctrl+C as soon as the run's note shows
      {{L"sin(2)", {"0.909297426825681695396019865911744842702254971447890268378973011530967301540783544620126688924959380309967896742399486261"}},
       {L"pi()", {"3.14159265358979323846264338327950288419716939937510", kPiLastDecimals}},
       {L"2*pi()", {"6.28318530717958647692528676655900576839433879875021"}},
