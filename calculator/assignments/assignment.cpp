@@ -62,7 +62,7 @@ std::string decimalShown(const std::string &text) {
 // keeps only 32 bits, the double about 16 digits.
 std::string numberOfEntry(const SymbolEntry &entry) {
     std::string text = entry.valueText;
-    if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    if (text.size() > 2 && enclosedInBrackets(text)) text = text.substr(1, text.size() - 2);
     if (entry.typeCode == kIntType) return stripLeadingZeros(text);
     return text.empty() ? text : decimalShown(text);
 }

@@ -63,7 +63,7 @@ bool signedCore(std::string_view s, const char *signs, Core core) {
 }
 // "(" signed core ")".
 bool bracketed(std::string_view s, const char *signs, Core core) {
-    return s.size() >= 2 && s.front() == '(' && s.back() == ')' && signedCore(s.substr(1, s.size() - 2), signs, core);
+    return enclosedInBrackets(s) && signedCore(s.substr(1, s.size() - 2), signs, core);
 }
 // A signed core in brackets or without them. An unmatched bracket is refused: the cells
 // would receive the evaluator's complaint about it.
@@ -223,7 +223,7 @@ uint64_t lineIndex(const std::string &number) {
 }
 
 std::string withoutBrackets(const std::string &k) {
-    return k.size() >= 2 && k.front() == '(' && k.back() == ')' ? k.substr(1, k.size() - 2) : k;
+    return enclosedInBrackets(k) ? k.substr(1, k.size() - 2) : k;
 }
 
 // The factor as the operations take it: a scaling factor without its brackets; a divisor k

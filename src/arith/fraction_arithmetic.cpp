@@ -113,7 +113,8 @@ bool readsWholeBesideBar(const std::string &t, bool denominator) {
 }
 
 void unwrapParentheses(std::string &t) {
-    if (t.size() >= 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
+    // only brackets that close each other: (a+b)*(c+d) keeps its own
+    if (enclosedInBrackets(t)) t = t.substr(1, t.size() - 2);
 }
 
 }  // namespace
@@ -221,7 +222,7 @@ std::string &fr_subtraction(BigNumber &bn, const std::string &a0, const std::str
     std::string D = fr_multiplication(bn, aD, bD);
     if (P == "NaN" || Q == "NaN" || D == "NaN") return bn.getResult() = "NaN";  // zero times an infinity: no value
     std::string T;
-    if (!hasPlusOrMinus(Q) || (Q.size() >= 2 && Q.front() == '(' && Q.back() == ')')) T = P + "-" + Q;
+    if (!hasPlusOrMinus(Q) || enclosedInBrackets(Q)) T = P + "-" + Q;
     else T = P + "-(" + Q + ")";
     std::string E = fractionNumerator(bn, T, P, Q, true);
     if (isMessageText(E)) return bn.getResult() = E;  // a refused numerator is the answer, never half of a fraction

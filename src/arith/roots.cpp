@@ -151,7 +151,7 @@ std::string &simplifySqrt(BigNumber &bn, const std::string &x) {
         std::string f = decimal_to_fraction(bn, y);
         splitFraction(f, num, den);
     } else if (!splitFraction(y, num, den) || num.empty() || den.empty()) {
-        std::string s = y.size() >= 2 && y.front() == '(' && y.back() == ')' ? "sqrt" + y : "sqrt(" + y + ")";
+        std::string s = enclosedInBrackets(y) ? "sqrt" + y : "sqrt(" + y + ")";
         return bn.getResult() = negative ? s + "i" : s;
     }
     std::string N = simplifyIntegerRoot(bn, std::string(unsignedPart(num)), 2);

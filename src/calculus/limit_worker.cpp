@@ -62,7 +62,7 @@ bool quotientForm(const std::string &e, std::string &numerator, std::string &den
 
 LimitForm limitForm(const std::string &e, std::string &first, std::string &second) {
     if (quotientForm(e, first, second)) return LimitForm::Quotient;
-    if (e.size() >= 2 && e.front() == '(' && e.back() == ')' &&
+    if (enclosedInBrackets(e) &&
         allFormChars(std::string_view(e).substr(1, e.size() - 2), false)) {
         first = e.substr(1, e.size() - 2);
         return LimitForm::Bracketed;

@@ -66,6 +66,13 @@ TEST(FractionArithmetic, FourOperations) {
     // a numerator that is a fraction stays exact: 1 + (1|2)|3 was 3.5|3
     const Case nested[] = {{"1", "(1|2)|3", "7|6"}, {"+3", "(1|2)|3", "19|6"}, {"1|3", "(1|2)|3", "1|2"}};
     for (const Case &c : nested) EXPECT_EQ(fr_addition(bn, c.a, c.b), c.want) << c.a << " + " << c.b;
+    // Symbolic operands keep the brackets of their own products: (a+b)*(c+d) plus e was
+    // (a+b)*(c+d+e), the outer brackets taken for one pair.
+    const Case symbolic[] = {{"(a+b)*(c+d)", "e", "((a+b)*(c+d)+e)"}, {"(y*y)+(y+y)*(y+y)", "y*y", "((y*y)+(y+y)*(y+y)+y*y)"},
+                             {"(a+b)", "c", "(a+b+c)"}};
+    for (const Case &c : symbolic) EXPECT_EQ(fr_addition(bn, c.a, c.b), c.want) << c.a << " + " << c.b;
+    // (it was x-(a)-(b))
+    EXPECT_EQ(fr_subtraction(bn, "x", "(a)-(b)"), "(x-((a)-(b)))");
     EXPECT_EQ(reciprocal(bn, "4", 0), "0.25");
     EXPECT_EQ(reciprocal(bn, "4", 1), "1|4");
     EXPECT_EQ(reciprocal(bn, "2|3", 1), "3|2");
