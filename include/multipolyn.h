@@ -114,6 +114,33 @@ poly_pt *multipolyn_multiply(const poly_pt *a, const poly_pt *b);
 // n >= 0; n = 1 returns `list` itself, n = 0 the constant 1.
 poly_pt *multipolyn_power(poly_pt *list, int32_t n);
 
+// ---- exact quotients and gcds (polynomial/multipolyn_algebra.cpp) ----
+// The gcd of polynomials whose coefficients are numbers: the gcd of their contents times
+// that of their primitive parts, its leading term (the main variable's powers weighing
+// most, then the others' in the order of their indices) with a positive coefficient; zero
+// operands are passed over, and only zeros give 0. Null when an operand has a coefficient
+// that is no number or an exponent that is no integer from 0 up; a message list when it
+// would take too long.
+poly_pt *multipolyn_gcd(const std::vector<const poly_pt *> &operands);
+// The same reading for the commands on one polynomial, its terms in that order of leading
+// terms: the normal form; the antiderivative in the main variable; the polynomial over the
+// coefficient of its leading term (null for zero too). Null, a message list or the list.
+poly_pt *multipolyn_normal_form(const poly_pt *list);
+poly_pt *multipolyn_integrate(const poly_pt *list);
+poly_pt *multipolyn_monic(const poly_pt *list);
+// a = q b + r, b not zero: the leading terms of what is left of a divided by b's as long as
+// they divide, the others passed to r. Both null for coefficients that are no numbers or a
+// zero b; both message lists when it would take too long.
+struct MultiPolynDivision {
+    MultiPolyn quotient, remainder;
+};
+MultiPolynDivision multipolyn_divide(const poly_pt *a, const poly_pt *b);
+// 1 when the coefficients are integers whose gcd is 1, 0 when they are integers with a larger
+// gcd (or all zero), -1 when they are not all integers.
+int multipolyn_is_primitive(const poly_pt *list);
+// The list without its zero terms; a list of zeros only is the constant 0. In place.
+poly_pt *multipolyn_without_zero_terms(poly_pt *list);
+
 // ---- the registry of polynomial variables (polynomial/multipolyn_registry.cpp) ----
 // Enters a new user name with the next index (the main variable's record is made first
 // when the registry has none). Returns the index, or -1 when the name is registered.
@@ -131,17 +158,21 @@ int multipolyn_substitute(const std::string &text, std::string &out);
 // in the main variable, whatever names earlier lines declared (a linear program declares its
 // variables, its objective's name and its slacks): it answers as before they were declared.
 bool multipolyn_names_declared(const std::string &text);
+// Whether the text names a user name of the registry (symbol(y), a linear program's): an
+// internal name x_k alone does not count.
+bool multipolyn_user_names_named(const std::string &text);
 
 // ---- the evaluator's multi-variable mode (polynomial/multipolyn_postfix.cpp) ----
 // One operator on two operand texts: slots[0] the operator, slots[1] the right operand,
-// slots[2] the left operand. "+", "-", "*", "/" by a number other than 0 and "^" with a
-// digit exponent compute; any other operation gives a message list saying why. A trace goes
-// to `diagnostics`.
+// slots[2] the left operand. "+", "-", "*", "/" by a number other than 0 or by a polynomial
+// that divides the left operand, and "^" with a digit exponent compute; any other operation
+// gives a message list saying why. A trace goes to `diagnostics`.
 poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostream &diagnostics);
-// The value of a comma-separated postfix text in internal names. A malformed text (an
-// operator short of operands, operands left over) gives no list and `wellFormed` false.
+// The value of a comma-separated postfix text in internal names, without the zero terms of
+// its operations (zeros only are 0). A malformed text (an operator short of operands,
+// operands left over) gives no list and `wellFormed` false.
 poly_pt *multipolyn_eval_postfix(const std::string &postfix, int flag, bool *wellFormed = nullptr);
 // The same as text with the user's names; "error" for a malformed postfix text.
 std::string multipolyn_eval_postfix_text(const std::string &postfix);
-// multipolyn_apply_op as text with the user's names.
+// multipolyn_apply_op as text with the user's names, its zero terms gone.
 std::string multipolyn_apply_op_text(const std::array<std::string, 3> &slots);

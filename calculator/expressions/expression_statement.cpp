@@ -359,22 +359,28 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             }
         }
     }
+    // A line that names variables declared for polynomials is a polynomial in them, in every
+    // mode: the names x_k it brings are registered first, each with a line before the answer.
+    auto severalVariables = [&] {
+        multipolyn_add_var(core.getExpression(), output);
+        const std::string value = multiPolynValue(core);
+        if (refusedByNormalisation(value)) return false;
+        writeOutValue(output, value);
+        showValue(value);
+        output << kSeparator << "\n";
+        return true;
+    };
     if (mode & kPolynBit) {
-        if (!multipolyn_names_declared(core.getExpression())) {
-            if (refusedByNormalisation(prepareExpression(core))) return false;
-            core.setExpression(tokenizePolynInfix(core));
-            ConvertPolynInfixToPostfix(core);
-            const std::string value = polyn_eval_postfix(InsertCommaInPolynPostfix(core), true);
-            writeOutValue(output, value);
-            showValue(value);
-        } else {
-            // The names x_k it brings are registered first, each with a line before the answer.
-            multipolyn_add_var(core.getExpression(), output);
-            const std::string value = multiPolynValue(core);
-            if (refusedByNormalisation(value)) return false;
-            writeOutValue(output, value);
-            showValue(value);
+        if (multipolyn_names_declared(core.getExpression())) {
+            severalVariables();
+            return false;
         }
+        if (refusedByNormalisation(prepareExpression(core))) return false;
+        core.setExpression(tokenizePolynInfix(core));
+        ConvertPolynInfixToPostfix(core);
+        const std::string value = polyn_eval_postfix(InsertCommaInPolynPostfix(core), true);
+        writeOutValue(output, value);
+        showValue(value);
     } else if (mode & kComplexBit) {
         if (refusedByNormalisation(preparePolynExpression(core))) return false;
         core.setExpression(tokenizeMultiPolynInfix(core));
@@ -395,6 +401,11 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
             return false;
         }
         core.setExpression(inputLine);
+        // (the one-variable walk would take the other names for coefficients: (y+y)x^1)
+        if (!matrixExpression && !complexNumbers && multipolyn_user_names_named(inputLine)) {
+            severalVariables();
+            return false;
+        }
         if (refusedByNormalisation(prepareExpression(core))) return false;
         // The imaginary unit is a number, not a polynomial's name: such a line is computed on
         // complex numbers.

@@ -1,8 +1,9 @@
-// The one-variable polynomial commands: normal form, recognition, degree, integral,
-// division, monic form, terms, greatest common divisors, the primitive and Eisenstein tests
-// and Lagrange interpolation. Texts become term lists through the polynomial reader, or, when
-// it refuses them as typed, through the polynomial mode's expansion; a text that is no
-// polynomial either way (the empty text too) is answered with a hint and nothing is computed.
+// The polynomial commands: normal form, recognition, degree, integral, division, monic form,
+// terms, greatest common divisors, the primitive and Eisenstein tests and Lagrange
+// interpolation. Texts become term lists through the polynomial reader, or, when it refuses
+// them as typed, through the polynomial mode's expansion; a text that names variables declared
+// for several variables is read as a polynomial in all of them. A text that is no polynomial
+// (the empty text too) is answered with a hint and nothing is computed.
 // These commands read no blanks: each opens with startBlankFreeAnswer.
 #include <algorithm>
 #include <set>
@@ -58,6 +59,61 @@ void writeZeroPolynomialHint(std::ostream &out, const std::string &text, const c
     writeClosing(out);
 }
 const char *const kDividesNothing = "which divides nothing.";
+
+// A text that names the variables declared for several variables is a polynomial in all of
+// them: these commands compute on it as such (the one-variable reader would take the other
+// names for coefficients, and refuse the very text the polynomial mode writes, 2xy).
+bool namesSeveralVariables(const std::string &text) { return multipolyn_names_declared(text); }
+
+// Its value, like terms merged and zero terms gone; null, with the message or an empty one,
+// for a text that is no polynomial in them.
+MultiPolyn readSeveralVariables(const std::string &text, std::string &message) {
+    WorkingEngine bn;
+    bn.setExpression(text);
+    const std::string postfix = multiPolynPostfix(bn);
+    if (isMessageText(postfix)) {
+        message = postfix;
+        return nullptr;
+    }
+    bool formed = false;
+    MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));
+    if (!formed || !value) return nullptr;
+    if (!multipolyn_message(value.get()))
+        value.reset(multipolyn_without_zero_terms(multipolyn_normalize(value.release(), 0)));
+    if (const std::string *m = multipolyn_message(value.get())) {
+        message = *m;
+        return nullptr;
+    }
+    return value;
+}
+
+// "hint> " + text + why + the closing, for a polynomial whose coefficients are not all numbers.
+void writeNotNumbers(std::ostream &out, const std::string &text) {
+    out << "hint> " << text << " has coefficients that are no numbers: this command computes on numbers.";
+    writeClosing(out);
+}
+
+// The answer of a computation on several variables: the list, or false after its refusal (the
+// message of one that would take too long; the hint when a coefficient is no number).
+bool computedList(std::ostream &out, const std::string &text, const MultiPolyn &result) {
+    if (!result) {
+        writeNotNumbers(out, text);
+        return false;
+    }
+    if (const std::string *m = multipolyn_message(result.get())) {
+        out << *m;
+        writeClosing(out);
+        return false;
+    }
+    return true;
+}
+
+// The commands that compute in one variable only: what the several-variable text is told.
+void writeOneVariableOnly(std::ostream &out, const std::string &text, const char *command, const char *instead) {
+    out << "hint> " << command << " computes on polynomials in " << polyn_variable_text() << " alone: " << text
+        << " names several variables" << instead << ".";
+    writeClosing(out);
+}
 
 // A number or numerical expression by its value in fractions, any other text as itself.
 std::string valueKey(Calculator &calculator, const std::string &text) {
@@ -135,6 +191,13 @@ void cmd_simplify(Calculator &calculator) {
     if (!getParenArgument(calculator, text, out)) return;
     readBackMinus(text);
     std::string message;
+    if (namesSeveralVariables(text)) {
+        MultiPolyn p = readSeveralVariables(text, message);
+        if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
+        // coefficients that are no numbers keep the order the evaluator gave
+        MultiPolyn normal(multipolyn_normal_form(p.get()));
+        return writeAnswer(out, multipolyn_to_string(normal ? normal.get() : p.get()));
+    }
     TermList p = readPolynomial(text, message);
     if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
     writeAnswer(out, polyn_to_string(p.get()));
@@ -145,6 +208,14 @@ void cmd_ispolyn(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!getParenArgument(calculator, text, out)) return;
+    if (namesSeveralVariables(text)) {
+        std::string message;
+        MultiPolyn p = readSeveralVariables(text, message);
+        MultiPolyn normal(p ? multipolyn_normal_form(p.get()) : nullptr);
+        if (p) out << multipolyn_to_string(normal ? normal.get() : p.get());
+        out << (p ? "\nYes\n" : "\nNo\n") << kPrompt;
+        return;
+    }
     TermList p = readPolynomial(text);
     if (!p) {
         out << "\nNo\n" << kPrompt;
@@ -159,6 +230,13 @@ void cmd_integrate(Calculator &calculator) {
     std::string text;
     if (!wholeBracketArgument(calculator.commandText, text, false)) return writeShapeHint(out);
     std::string message;
+    if (namesSeveralVariables(text)) {
+        MultiPolyn p = readSeveralVariables(text, message);
+        if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
+        MultiPolyn integral(multipolyn_integrate(p.get()));
+        if (computedList(out, text, integral)) writeAnswer(out, multipolyn_to_string(integral.get()));
+        return;
+    }
     TermList p = readPolynomial(text, message);
     if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
     // The power rule divides by the exponent plus one: x^-1 would be divided by 0.
@@ -178,22 +256,7 @@ void cmd_integrate(Calculator &calculator) {
 // term's variables (after symbol(y), y^3+x is of degree 3): false, with the message or an
 // empty one for a text that is no polynomial in them.
 bool totalDegree(const std::string &text, int64_t &degree, bool &zero, std::string &message) {
-    WorkingEngine bn;
-    bn.setExpression(text);
-    const std::string postfix = multiPolynPostfix(bn);
-    if (isMessageText(postfix)) {
-        message = postfix;
-        return false;
-    }
-    bool formed = false;
-    MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));
-    if (!formed || !value) return false;
-    value.reset(multipolyn_normalize(value.release(), 0));
-    if (value) value.reset(multipolyn_drop_zero_terms(value.release()));
-    if (const std::string *m = multipolyn_message(value.get())) {
-        message = *m;
-        return false;
-    }
+    MultiPolyn value = readSeveralVariables(text, message);
     if (!value) return false;
     zero = !multipolyn_next_term(value.get()) && value->coefficient == "0";
     degree = 0;
@@ -240,6 +303,16 @@ void cmd_monic_polyn(Calculator &calculator) {
     std::string text;
     if (!firstClosedRest(calculator.commandText, text)) return writeShapeHint(out);
     std::string message;
+    if (namesSeveralVariables(text)) {
+        MultiPolyn p = readSeveralVariables(text, message);
+        if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
+        if (!multipolyn_next_term(p.get()) && p->coefficient == "0")
+            return writeZeroPolynomialHint(out, text, "which has no leading coefficient.");
+        MultiPolyn monic(multipolyn_monic(p.get()));
+        if (!computedList(out, text, monic)) return;
+        out << "out> " << multipolyn_to_string(monic.get());
+        return writeClosingBlock(out);
+    }
     TermList p = readPolynomial(text, message);
     if (!p) return writeRefusal(out, text, message, Hint::NotPolynomial);
     if (polyn_is_zero(p.get())) return writeZeroPolynomialHint(out, text, "which has no leading coefficient.");
@@ -251,25 +324,63 @@ void cmd_monic_polyn(Calculator &calculator) {
 
 void cmd_polyn_items(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
-    TermList p = readPolynomial(uncheckedWholeBracket(calculator.commandText));
+    const std::string text = uncheckedWholeBracket(calculator.commandText);
+    if (namesSeveralVariables(text)) {
+        std::string message;
+        MultiPolyn p = readSeveralVariables(text, message);
+        if (!p) {
+            out << "The input is NOT a polynomial.\n";
+            return writeClosingBlock(out);
+        }
+        if (MultiPolyn normal(multipolyn_normal_form(p.get())); normal) p = std::move(normal);
+        return writeItemListing(out, std::move(p), multipolyn_split_items, multipolyn_to_string);
+    }
+    TermList p = readPolynomial(text);
     if (!p) {
         out << "The input is NOT a polynomial.\n";
         return writeClosingBlock(out);
     }
-    out << "split> " << polyn_to_string(p.get()) << "\n";
-    std::vector<poly *> items;
-    polyn_split_items(p.release(), items);
-    std::vector<TermList> owned;
-    for (poly *item : items) owned.emplace_back(item);
-    out << "into items> \n\n";
-    for (const TermList &item : owned) out << polyn_to_string(item.get()) << "\n";
-    writeItemTotal(out, owned.size());
+    writeItemListing(out, std::move(p), polyn_split_items, polyn_to_string);
+}
+
+// (q)+(r)/(b), without a quotient 0.
+std::string divisionSummary(const std::string &q, const std::string &r, const std::string &divisor) {
+    return (q == "0" || q.empty() ? std::string() : "(" + q + ")+") + "(" + r + ")/(" + divisor + ")";
+}
+
+void writeDivisionSummary(Calculator &calculator, const std::string &summary) {
+    // a quotient of megabytes goes into the answer at once, not through the stream's doublings
+    reserveLongTextRoom(calculator.output, summary.size());
+    calculator.output << "\n" << summary;
+    writeClosingBlock(calculator.output);
+}
+
+// div in several variables: the quotient and remainder of the division by leading terms.
+void divideSeveralVariables(Calculator &calculator, const std::string &a, const std::string &b) {
+    std::ostream &out = calculator.output;
+    std::string m1, m2;
+    MultiPolyn dividend = readSeveralVariables(a, m1), divisor = readSeveralVariables(b, m2);
+    if (!dividend || !divisor) {
+        for (const auto &[text, list, message] : {std::tie(a, dividend, m1), std::tie(b, divisor, m2)})
+            if (!list) out << (message.empty() ? text + hintMessage(Hint::NotPolynomialOfX).data() : message) << "\n";
+        return writeClosingBlock(out);
+    }
+    if (!multipolyn_next_term(divisor.get()) && divisor->coefficient == "0")
+        return writeZeroPolynomialHint(out, b, kDividesNothing);
+    MultiPolynDivision d = multipolyn_divide(dividend.get(), divisor.get());
+    if (!computedList(out, a + "," + b, d.quotient)) return;
+    const std::string q = multipolyn_to_string(d.quotient.get()), r = multipolyn_to_string(d.remainder.get());
+    if (r == "0") return writeDivisionSummary(calculator, q);
+    out << "\n quotient> q(x) = " << q << "\nremainder> r(x) = " << r << "\n";
+    MultiPolyn normal(multipolyn_normal_form(divisor.get()));
+    writeDivisionSummary(calculator, divisionSummary(q, r, multipolyn_to_string(normal.get())));
 }
 
 void cmd_div(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string a, b;
     if (!polynomialPair(calculator.commandText, a, b)) return writeShapeHint(out);
+    if (namesSeveralVariables(a) || namesSeveralVariables(b)) return divideSeveralVariables(calculator, a, b);
     TermList dividend = readPolynomial(a), divisor = readPolynomial(b);
     if (!dividend || !divisor) {
         if (!dividend) out << a << hintMessage(Hint::NotPolynomialOfX) << "\n";
@@ -296,20 +407,17 @@ void cmd_div(Calculator &calculator) {
         out << "\nremainder> r(x) = ";
         polyn_print_backward(remainder.get(), out);
         out << "\n";
-        const std::string q = std::move(summary);
-        summary = (q == "0" || q.empty() ? std::string() : "(" + q + ")+") + "(" + polyn_to_string(remainder.get()) +
-                  ")/(" + polyn_to_string(divisor.get()) + ")";
+        summary = divisionSummary(summary, polyn_to_string(remainder.get()), polyn_to_string(divisor.get()));
     }
-    // a quotient of megabytes goes into the answer at once, not through the stream's doublings
-    reserveLongTextRoom(calculator.output, summary.size());
-    out << "\n" << summary;
-    writeClosingBlock(out);
+    writeDivisionSummary(calculator, summary);
 }
 
 void cmd_Gcd2(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string a, b;
     if (!polynomialPair(calculator.commandText, a, b)) return writeShapeHint(out);
+    if (namesSeveralVariables(a) || namesSeveralVariables(b))
+        return writeOneVariableOnly(out, a + " or " + b, "Gcd2", ("; Gcd(" + a + "," + b + ") gives their gcd").c_str());
     TermList f = readPolynomial(a), g = readPolynomial(b);
     if (!f || !g) return writeHint(out, a, b, Hint::NotPolynomialShort);
     // Euclid's steps divide by each operand in turn.
@@ -319,6 +427,24 @@ void cmd_Gcd2(Calculator &calculator) {
     TermList gcd(polyn_gcd_steps(f.get(), g.get(), out));
     out << "The greatest common divisor is:\n";
     polyn_print_backward(gcd.get(), out);
+    writeClosingBlock(out);
+}
+
+// Gcd in several variables, each polynomial read as such.
+void gcdSeveralVariables(std::ostream &out, const std::vector<std::string> &items) {
+    std::vector<MultiPolyn> lists;
+    std::vector<const poly_pt *> operands;
+    for (const std::string &item : items) {
+        std::string message;
+        MultiPolyn p = readSeveralVariables(item, message);
+        if (!p) return writeRefusal(out, item, message, Hint::NotPolynomial);
+        if (!computedList(out, item, MultiPolyn(multipolyn_normal_form(p.get())))) return;
+        operands.push_back(p.get());
+        lists.push_back(std::move(p));
+    }
+    MultiPolyn gcd(multipolyn_gcd(operands));
+    if (!computedList(out, "", gcd)) return;  // (every operand's numbers were read)
+    out << multipolyn_to_string(gcd.get());
     writeClosingBlock(out);
 }
 
@@ -334,6 +460,7 @@ void cmd_Gcd(Calculator &calculator) {
     }
     std::vector<std::string> items;
     splitAtChar(calculator.core, text, items, ',');
+    if (std::any_of(items.begin(), items.end(), namesSeveralVariables)) return gcdSeveralVariables(out, items);
     // Plain integer polynomials, the usual operands, need no term lists on the way.
     if (TermList gcd(polyn_gcd_of_plain_texts(items)); gcd) {
         polyn_print_backward(gcd.get(), out);
@@ -367,9 +494,17 @@ void cmd_PrimitivePolyn(Calculator &calculator) {
     std::string text;
     if (!strictFirstBracket(calculator.commandText, text)) return writeShapeHint(out);
     std::string message;
-    TermList p = readPolynomial(text, message);
-    if (!p) return writeRefusal(out, text, message, Hint::NonDigit);
-    out << "out> " << (isPrimitivePolyn(p.get()) ? "true " : "false ");
+    bool primitive = false;
+    if (namesSeveralVariables(text)) {
+        MultiPolyn p = readSeveralVariables(text, message);
+        if (!p) return writeRefusal(out, text, message, Hint::NonDigit);
+        primitive = multipolyn_is_primitive(p.get()) == 1;
+    } else {
+        TermList p = readPolynomial(text, message);
+        if (!p) return writeRefusal(out, text, message, Hint::NonDigit);
+        primitive = isPrimitivePolyn(p.get());
+    }
+    out << "out> " << (primitive ? "true " : "false ");
     writeClosing(out);
 }
 
@@ -377,6 +512,7 @@ void cmd_Eisenstein(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::string text;
     if (!strictFirstBracket(calculator.commandText, text)) return writeShapeHint(out);
+    if (namesSeveralVariables(text)) return writeOneVariableOnly(out, text, "Eisenstein", "");
     std::string message;
     TermList p = readPolynomial(text, message);
     if (!p) return writeRefusal(out, text, message, Hint::NonDigit);

@@ -84,14 +84,7 @@ void cmd_multipolyn_items(Calculator &calculator) {
     }
     // Terms that cancel in the normal form go as well as those typed as zero.
     p.reset(multipolyn_drop_zero_terms(multipolyn_normalize(multipolyn_drop_zero_terms(p.release()), 0)));
-    out << "split> " << multipolyn_to_internal_string(p.get()) << "\n";
-    std::vector<poly_pt *> items;
-    multipolyn_split_items(p.release(), items);
-    std::vector<MultiPolyn> owned;
-    for (poly_pt *item : items) owned.emplace_back(item);
-    out << "into items> \n\n";
-    for (const MultiPolyn &item : owned) out << multipolyn_to_internal_string(item.get()) << "\n";
-    writeItemTotal(out, owned.size());
+    writeItemListing(out, std::move(p), multipolyn_split_items, multipolyn_to_internal_string);
 }
 
 constexpr BuiltinCommand kCommands[] = {

@@ -390,6 +390,16 @@ poly_pt *multipolyn_drop_zero_terms(poly_pt *list) {
     return joinTerms(kept);
 }
 
+poly_pt *multipolyn_without_zero_terms(poly_pt *list) {
+    std::vector<poly_pt *> terms = detachTerms(list), kept;
+    for (poly_pt *t : terms) {
+        if (polyn::isZeroCoefficient(t->coefficient)) multipolyn_free(t);
+        else kept.push_back(t);
+    }
+    if (kept.empty() && !terms.empty()) return new_term_pt("0", "0", int32_t(kConstantIndex));
+    return joinTerms(kept);
+}
+
 poly_pt *multipolyn_add(poly_pt *a, poly_pt *b) {
     if (!a) return b;
     if (!b) return a;

@@ -15,6 +15,7 @@
 #include "globals.h"
 #include "multipolyn.h"
 #include "polynomial.h"
+#include "polynomial/multipolyn_algebra.h"
 #include "polynomial/multipolyn_internal.h"
 #include "polynomial/multipolyn_value.h"
 #include "stop_request.h"
@@ -53,28 +54,34 @@ std::string reciprocalText(const std::string &divisor) {
     return isMessageText(value) || !(isFraction(value) || isRealNumber(value)) ? "" : value;
 }
 
-}  // namespace
-
-poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostream &diagnostics) {
-    std::string op = slots[0], right = slots[1];
-    const std::string &left = slots[2];
-    diagnostics << "left: " << left << "\nright: " << right << "\n";
-    // A quotient by a number is the product by its reciprocal; any other quotient, and the
-    // operators without a polynomial meaning, are answered with why (they were the empty
-    // polynomial, which a sum then passed over: x^2/3+y was y).
-    if (op == "/") {
-        const std::string reciprocal = reciprocalText(right);
-        if (reciprocal.empty())
-            return multipolyn_message_list("Error> A polynomial is divided by a number other than 0 only, and " +
-                                           userText(right) + " is none.");
-        op = "*";
-        right = reciprocal;
+// The quotient of two polynomials when the divisor divides the dividend; why not otherwise.
+poly_pt *exactQuotient(const std::string &left, const std::string &right, std::ostream &diagnostics) {
+    using namespace multipolyn::algebra;
+    MultiPolyn a = operand(left, true, diagnostics), b = operand(right, true, diagnostics);
+    if (multipolyn_message(a.get())) return a.release();
+    if (multipolyn_message(b.get())) return b.release();
+    Frame frame;
+    frame.gather(a.get());
+    frame.gather(b.get());
+    Poly x, y, q;
+    const std::string divisor = userText(right);
+    if (fromList(a.get(), frame, x) != Status::ok || fromList(b.get(), frame, y) != Status::ok)
+        return multipolyn_message_list("Error> A polynomial is divided by a number other than 0, or by a polynomial "
+                                       "with number coefficients that divides it, and " + divisor + " is none.");
+    if (y.isZero()) return multipolyn_message_list("Error> / divides by the zero polynomial.");
+    switch (divide(x, y, q)) {
+    case Status::ok: return toList(q, frame);
+    case Status::notDivisible:
+        return multipolyn_message_list("Error> " + divisor + " does not divide " + userText(left) +
+                                       ": a polynomial is divided by a number other than 0, or by a polynomial "
+                                       "that divides it.");
+    case Status::exponentRange: return multipolyn_message_list(kPolynExponentRange);
+    default: return multipolyn_message_list(kPolynTooBig);
     }
-    if (op != "+" && op != "-" && op != "*" && op != "^")
-        return multipolyn_message_list("Error> The operator " + op + " has no meaning for polynomials.");
-    if (op == "^" && !isAllDigits(right))
-        return multipolyn_message_list("Error> A polynomial is raised to a whole number only, and " +
-                                       userText(right) + " is none.");
+}
+
+poly_pt *operationValue(const std::string &op, const std::string &left, const std::string &right,
+                  std::ostream &diagnostics) {
     MultiPolyn a = operand(left, true, diagnostics), b = operand(right, true, diagnostics);
     if (multipolyn_message(a.get())) return a.release();
     if (multipolyn_message(b.get())) return b.release();
@@ -87,6 +94,36 @@ poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostre
     poly_pt *power = multipolyn_power(a.get(), int32_t(n));
     if (power == a.get()) a.release();
     return power;
+}
+
+// A value as the answer shows it: its zero terms (x^2+0xy-y^2) gone. The steps keep theirs,
+// so that a term that cancels and comes back keeps its place.
+poly_pt *shown(poly_pt *list) {
+    return !list || multipolyn_message(list) ? list : multipolyn_without_zero_terms(list);
+}
+
+}  // namespace
+
+poly_pt *multipolyn_apply_op(const std::array<std::string, 3> &slots, std::ostream &diagnostics) {
+    std::string op = slots[0], right = slots[1];
+    const std::string &left = slots[2];
+    diagnostics << "left: " << left << "\nright: " << right << "\n";
+    // A quotient by a number is the product by its reciprocal, any other the polynomial that
+    // times the divisor gives the dividend, when there is one; the operators without a
+    // polynomial meaning are answered with why (they were the empty polynomial, which a sum
+    // then passed over: x^2/3+y was y).
+    if (op == "/") {
+        const std::string reciprocal = reciprocalText(right);
+        if (reciprocal.empty()) return exactQuotient(left, right, diagnostics);
+        op = "*";
+        right = reciprocal;
+    }
+    if (op != "+" && op != "-" && op != "*" && op != "^")
+        return multipolyn_message_list("Error> The operator " + op + " has no meaning for polynomials.");
+    if (op == "^" && !isAllDigits(right))
+        return multipolyn_message_list("Error> A polynomial is raised to a whole number only, and " +
+                                       userText(right) + " is none.");
+    return operationValue(op, left, right, diagnostics);
 }
 
 namespace {
@@ -164,8 +201,8 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
     formed = formed && stack.size() == 1;
     if (wellFormed) *wellFormed = formed;
     if (!formed) return nullptr;
-    if (stack.front().run) return stack.front().run->release();
-    if (computed) return last.release();
+    if (stack.front().run) return shown(stack.front().run->release());
+    if (computed) return shown(last.release());
     uint8_t ok = 0;
     return multipolyn_parse(stack.front().text, ok);
 }
@@ -178,7 +215,7 @@ std::string multipolyn_eval_postfix_text(const std::string &postfix) {
 
 std::string multipolyn_apply_op_text(const std::array<std::string, 3> &slots) {
     std::ostringstream scratch;
-    MultiPolyn value(multipolyn_apply_op(slots, scratch));
+    MultiPolyn value(shown(multipolyn_apply_op(slots, scratch)));
     return multipolyn_to_string(value.get());
 }
 

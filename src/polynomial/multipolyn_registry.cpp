@@ -101,6 +101,10 @@ bool multipolyn_names_declared(const std::string &text) {
         while (digit < text.size() && text[digit] == '0') digit++;
         if (digit < text.size() && isDigit(text[digit])) return true;  // an index above 0
     }
+    return multipolyn_user_names_named(text);
+}
+
+bool multipolyn_user_names_named(const std::string &text) {
     if (poly_vars.empty()) return false;
     std::string substituted;
     multipolyn_substitute(text, substituted);

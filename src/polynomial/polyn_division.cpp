@@ -298,7 +298,8 @@ poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &ope
 }
 
 bool isPrimitivePolyn(const poly *list) {
-    if (!list || (!list->prev && !list->next) || !polyn_has_integer_coefficients(list)) return false;
+    // one term too: the content of x is 1, of 5x 5
+    if (!list || !polyn_has_integer_coefficients(list)) return false;
     // The content is taken of the absolute values: a negative coefficient must not leave
     // a gcd of -1 that reads as a common factor.
     value::Integer c;

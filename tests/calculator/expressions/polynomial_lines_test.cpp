@@ -57,17 +57,23 @@ TEST_F(SeveralVariableLines, Transcript) {
     expectTranscript(
         calculator, {
                         {"(x+y)^2", texts::engineAnswer("x^2+2xy+y^2")},
-                        {"(y-z)*(y+z)", texts::engineAnswer("y^2+0yz-z^2")},
+                        {"(y-z)*(y+z)", texts::engineAnswer("y^2-z^2")},  // no zero term
                         {"-(y+1)*z", texts::engineAnswer("-yz-z")},
-                        {"(y+1)^3-(y+1)^3", texts::engineAnswer("0y^3+0y^2+0y+0")},
+                        {"(y+1)^3-(y+1)^3", texts::engineAnswer("0")},
                         {"y*x_3", "Add var x_3 to poly_vars.\n" + texts::engineAnswer("yx_3")},
                         {"x_2+x_1", "Add var x_2 to poly_vars.\nAdd var x_1 to poly_vars.\n" +
                                         texts::engineAnswer("x_2+x_1")},
                         // a quotient by a number has rational coefficients (it was the empty answer)
                         {"y^2/3", texts::engineAnswer("1|3y^2")},
+                        // a quotient by a polynomial that divides it (they were refused)
+                        {"(24*x^3*y^3-16*x^2*y^3-36*y)/(4*y)", texts::engineAnswer("6x^3y^2-4x^2y^2-9")},
+                        {"(-28*x^4*y^3)/(4*x*y^3)", texts::engineAnswer("-7x^3")},
+                        {"(x+y)/(y-y)", texts::engineAnswer("Error> / divides by the zero polynomial.")},
                         {"x^2/3+y", texts::engineAnswer("1|3x^2+y")},  // it was y
-                        {"y/z", texts::engineAnswer("Error> A polynomial is divided by a number other than 0 only, "
-                                                    "and z is none.")},
+                        {"y/z", texts::engineAnswer("Error> z does not divide y: a polynomial is divided by a "
+                                                    "number other than 0, or by a polynomial that divides it.")},
+                        // a divisor that divides gives the quotient (it was refused)
+                        {"(y^2-z^2)/(y+z)", texts::engineAnswer("y-z")},
                         {"multipolyn_items(x^2/3+2/3*y)",
                          "split> 1|3x^2+2|3x_1\ninto items> \n\n1|3x^2\n2|3x_1\n" + texts::rule +
                              "\nTotal: 2 items.\n\n>> "},
@@ -84,6 +90,49 @@ TEST_F(SeveralVariableLines, Transcript) {
                     });
 }
 
+// A line that names a declared variable is the polynomial the polynomial mode gives, in every
+// mode: the numerical mode's walk took y for a coefficient and wrote (x+y)^4 with the middle
+// coefficient a product of two sums, another polynomial; (x+y)^20 was too big, (x+y+1)^8
+// left as typed.
+TEST_F(SeveralVariableLines, EveryModeAnswersThePolynomial) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    declare({"y"});
+    std::string twenty;
+    for (int k = 0; k <= 20; k++) {
+        static const char *const binomials[] = {"1",      "20",     "190",    "1140",   "4845",  "15504", "38760",
+                                                "77520",  "125970", "167960", "184756", "167960", "125970",
+                                                "77520",  "38760",  "15504",  "4845",   "1140",  "190",   "20", "1"};
+        const std::string c = k == 0 || k == 20 ? "" : binomials[k];
+        const std::string xs = k == 20 ? "" : k == 19 ? "x" : "x^" + std::to_string(20 - k);
+        const std::string ys = k == 0 ? "" : k == 1 ? "y" : "y^" + std::to_string(k);
+        twenty += (k ? "+" : "") + c + xs + ys;
+    }
+    for (const char *mode : {":mode numerical", ":mode fraction"}) {
+        SCOPED_TRACE(mode);
+        captureStdout([&] { processInputLine(mode, calculator); });
+        shownText(calculator);
+        expectTranscript(calculator, {
+                                         {"(x+y)^4", texts::engineAnswer("x^4+4x^3y+6x^2y^2+4xy^3+y^4")},
+                                         {"(x-y)^5", texts::engineAnswer("x^5-5x^4y+10x^3y^2-10x^2y^3+5xy^4-y^5")},
+                                         {"(x+2*y)^4", texts::engineAnswer("x^4+8x^3y+24x^2y^2+32xy^3+16y^4")},
+                                         {"(x*y+1)^5", texts::engineAnswer("x^5y^5+5x^4y^4+10x^3y^3+10x^2y^2+5xy+1")},
+                                         {"(x+y)^20", texts::engineAnswer(twenty)},
+                                         {"(x+y+1)^2", texts::engineAnswer("x^2+2xy+2x+y^2+2y+1")},
+                                         {"(x+y)*(x-y)", texts::engineAnswer("x^2-y^2")},
+                                         {"(x^2-y^2)/(x-y)", texts::engineAnswer("x+y")},
+                                     });
+    }
+}
+
+// Without a declaration the other names are the coefficients' own texts; their sums and products
+// keep their brackets (the fraction arithmetic once joined (a+b)*(c+d)+e into (a+b)*(c+d+e)).
+TEST_F(SeveralVariableLines, UndeclaredNamesAreCoefficients) {
+    expectTranscriptAfter({}, {{"(x+y)^3", texts::engineAnswer("x^3+(y+y+y)x^2+(y*(y+y)+y*y)x^1+y*y*y")},
+                               {"(x+y)^4", texts::engineAnswer("x^4+(y+y+y+y)x^3+(y*y+(y+y)*(y+y)+y*y)x^2+"
+                                                               "(y*y*(y+y)+y*y*(y+y))x^1+y*y*y*y")}});
+}
+
 TEST_F(SeveralVariableLines, UserNamesThatAreInternalNames) {
     // x_2 declared first has the internal name x_1, and x_1 the internal name x_2: the line
     // keeps them two variables.
@@ -93,7 +142,7 @@ TEST_F(SeveralVariableLines, UserNamesThatAreInternalNames) {
     calculator.core.setMode(2);
     expectTranscript(calculator, {
                                      {"x_2+x_1", texts::engineAnswer("x_2+x_1")},
-                                     {"x_2*x_1^2-x_1^2*x_2", texts::engineAnswer("0x_2x_1^2")},
+                                     {"x_2*x_1^2-x_1^2*x_2", texts::engineAnswer("0")},
                                  });
 }
 
@@ -104,7 +153,7 @@ TEST_F(SeveralVariableLines, ANameAfterTheMainVariable) {
                           {
                               {"x+x_1", "Add var x_1 to poly_vars.\n" + texts::engineAnswer("x+x_1")},
                               {"(x+x_1)^2", texts::engineAnswer("x^2+2xx_1+x_1^2")},
-                              {"y*x_1-x_1*y", texts::engineAnswer("0yx_1")},
+                              {"y*x_1-x_1*y", texts::engineAnswer("0")},
                               {"x*x_2", "Add var x_2 to poly_vars.\n" + texts::engineAnswer("xx_2")},
                           });
     EXPECT_EQ(poly_vars.at("y"), 1);

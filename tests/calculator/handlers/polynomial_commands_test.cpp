@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculator_test_support.h"
+#include "globals.h"
 
 namespace {
 
@@ -163,6 +164,11 @@ TEST(PolynomialCommandTranscripts, PrimitiveAndEisenstein) {
                                      {"PrimitivePolyn(x^y)", hint("x^y contains non digit char.")},
                                      {"PrimitivePolyn(sin(x))", hint("sin(x) contains non digit char.")},
                                      {"PrimitivePolyn((2x+1)^2)", out("true ")},
+                                     // the content of a monomial is its coefficient (x and -x were false)
+                                     {"PrimitivePolyn(x)", out("true ")},
+                                     {"PrimitivePolyn(-x)", out("true ")},
+                                     {"PrimitivePolyn(5x^3)", out("false ")},
+                                     {"PrimitivePolyn(0)", out("false ")},
                                      {"Eisenstein(x^2+2x+2)", yes + "2.)\n" + kClosingBlock},
                                      // primes past 10 are tried (it was False)
                                      {"Eisenstein(x^2+11)", yes + "11.)\n" + kClosingBlock},
@@ -171,6 +177,51 @@ TEST(PolynomialCommandTranscripts, PrimitiveAndEisenstein) {
                                      {"Eisenstein(x^3+x)", "This polynomial has factor x^1\n" + no + kClosingBlock},
                                      {"Eisenstein(x^2+4x+4)", no + kClosingBlock},
                                  });
+}
+
+// With y declared the commands compute in x and y together: a text the polynomial mode writes
+// (2xy) is read, a power is expanded (simplify((x+y)^4) was not a polynomial), the gcd and the
+// division are those of polynomials in both (the gcd divided by a leading term that did not
+// cancel, or answered a multiple of the true one).
+TEST(PolynomialCommandTranscripts, SeveralVariables) {
+    const std::string block = kClosingBlock;
+    expectTranscriptAfter(
+        {"symbol(y)"},
+        {
+            {"simplify((x+y)^4)", out("x^4+4x^3y+6x^2y^2+4xy^3+y^4")},
+            {"simplify(y+x-x)", out("y")},
+            {"simplify(x^2+2xy+y^2-(x+y)^2)", out("0")},
+            {"ispolyn(x^2+2xy+y^2)", "x^2+2xy+y^2\nYes\n>> "},
+            {"integrate((x+y)^2)", out("1|3x^3+x^2y+xy^2")},
+            {"monic_polyn(2y*x+4)", "out> xy+2" + block},
+            {"polyn_items((x-y)^2)", "split> x^2-2xy+y^2\ninto items> \n\nx^2\n-2xy\ny^2\n" + texts::rule +
+                                          "\nTotal: 3 items.\n\n>> "},
+            {"div((x+y)^2,x+y)", "\nx+y" + block},
+            {"div(x^2+y,x)", "\n quotient> q(x) = x\nremainder> r(x) = y\n\n(x)+(y)/(x)" + block},
+            {"div(x,y-y)", hint("y-y is the zero polynomial, which divides nothing.")},
+            {"Gcd(x*y^2,x^2*y)", "xy" + block},
+            {"Gcd(x^2+2*x*y+y^2,x^2-y^2)", "x+y" + block},
+            {"Gcd(x+y,x-y)", "1" + block},
+            {"Gcd(3*x*y^3-5*y,x)", "1" + block},
+            // the gcd of the contents times that of the primitive parts, leading coefficient
+            // positive
+            {"Gcd(6*x*y,-4*y^2)", "2y" + block},
+            {"Gcd(y-x,x^2-y^2)", "x-y" + block},
+            {"Gcd(x/2*y,y/3)", "1|6y" + block},
+            {"Gcd((x+y)^3*(x-y),(x+y)^2*(x-y)^2,x^2-y^2)", "x^2-y^2" + block},
+            {"Gcd(0,x*y)", "xy" + block},
+            {"Gcd(a*y,x)", hint("a*y has coefficients that are no numbers: this command computes on numbers.")},
+            {"PrimitivePolyn(2x+2y)", out("false ")},
+            {"PrimitivePolyn(2x+3y)", out("true ")},
+            {"Gcd2(x+y,x)", hint("Gcd2 computes on polynomials in x alone: x+y or x names several variables; "
+                                 "Gcd(x+y,x) gives their gcd.")},
+            {"Eisenstein(x^2+2y)",
+             hint("Eisenstein computes on polynomials in x alone: x^2+2y names several variables.")},
+            {"deg((x+y)^3)", out("3")},
+        });
+    poly_vars.clear();
+    poly_varnames.clear();
+    poly_internal_names.clear();
 }
 
 TEST(PolynomialCommandTranscripts, LagrangeInterpolation) {

@@ -281,13 +281,13 @@ TEST(InterpreterTranscript, AlgebraLines) {
                           // Coefficients in the declared names cancel as numbers do; a sum that is
                           // not zero keeps its text.
                           {"deg(x^2*y-x^2*y+x)", "out> 1" + closing},
-                          {"simplify(x^2*y-x^2*y+x)", "out> x^1" + closing},
+                          {"simplify(x^2*y-x^2*y+x)", "out> x" + closing},
                           {"simplify(x^2*y-y*x^2)", "out> 0" + closing},
                           {"deg(x^2*y-x^2*y)",
                            "hint> x^2*y-x^2*y is the zero polynomial, which has no degree." + closing},
                           {"integrate(x^2*y-x^2*y+x)", "out> 1|2x^2" + closing},
-                          {"div(x^3*y-x^3*y+x^2,x)", "\nx^1\n" + texts::rule + "\n\n" + texts::prompt},
-                          {"simplify(x^2*y+x^2*y+x)", "out> (y+y)x^2+x^1" + closing},
+                          {"div(x^3*y-x^3*y+x^2,x)", "\nx\n" + texts::rule + "\n\n" + texts::prompt},
+                          {"simplify(x^2*y+x^2*y+x)", "out> 2x^2y+x" + closing},
                           {"max z=3x_1+2x_2; x_1+x_2<=4; x_1+3x_2<=6",
                            texts::unreadAfterProgram("x_1+x_2<=4; x_1+3x_2<=6")},
                           {"[[2,3]]", "hint> [[2,3]]" + nested},

@@ -484,19 +484,24 @@ TEST_F(MultiPolynPostfix, AnswerTable) {
     const std::pair<const char *, std::string> cases[] = {
         {"x_1,x_2,+,", "y+x_2"},
         {"x_1,-,", "-y"},
-        {"x_1,+,", "0+y"},
+        {"x_1,+,", "y"},
         {"x_1,2,^,", "y^2"},
         // what has no polynomial value says why (it was the empty text, which a sum passed over)
         {"x_1,x_2,^,", "Error> A polynomial is raised to a whole number only, and x_2 is none."},
-        {"x_1,x_1,/,", "Error> A polynomial is divided by a number other than 0 only, and y is none."},
-        {"x_1,0,/,", "Error> A polynomial is divided by a number other than 0 only, and 0 is none."},
+        // a quotient by a polynomial that divides the dividend is that polynomial
+        {"x_1,x_1,/,", "1"},
+        {"x_1,x_2,*,x_2,/,", "y"},
+        {"x_1,x_2,/,", "Error> x_2 does not divide y: a polynomial is divided by a number other than 0, or by a "
+                       "polynomial that divides it."},
+        {"x_1,0,/,", "Error> / divides by the zero polynomial."},
+        {"x_1,x_1,x_1,-,/,", "Error> / divides by the zero polynomial."},
         {"x_1,2,%,", "Error> The operator % has no meaning for polynomials."},
         {"x_1,2,/,", "1|2y"},
         {"x_1,2,/,x_2,+,", "1|2y+x_2"},
         {"x_1,", "y"},
         {"x,x_1,*,", "xy"},
         {"x_1,1,+,3,^,", "y^3+3y^2+3y+1"},
-        {"x_1,x_1,-,", "0y"},
+        {"x_1,x_1,-,", "0"},  // no zero terms (it was 0y)
         {"x_1,x_2,*,x_1,*,", "y^2x_2"},
         {",,x_1,,2,^,", "y^2"},
         // operators short of operands, operands left over
@@ -528,7 +533,7 @@ TEST_F(MultiPolynPostfix, OneOperatorAsText) {
         {"^", "", "x_1+1", "1"},  // an empty exponent counts as digits: 0
         {"~", "x_1", "x_1", "Error> The operator ~ has no meaning for polynomials."},
         {"/", "4", "x_1^2", "1|4x_1^2"},
-        {"-", "0", "x_1", "x_1+0"},
+        {"-", "0", "x_1", "x_1"},
     };
     for (const auto &c : cases) EXPECT_EQ(multipolyn_apply_op_text({c.op, c.right, c.left}), c.answer) << c.op;
     std::ostringstream trace;
@@ -541,13 +546,16 @@ TEST_F(MultiPolynPostfix, ThroughTheEvaluator) {
     poly_registry_add("z");
     const std::pair<const char *, const char *> cases[] = {
         {"(x+y)^2", "x^2+2xy+y^2"},
-        {"(y-z)*(y+z)", "y^2+0yz-z^2"},
+        {"(y-z)*(y+z)", "y^2-z^2"},
         {"-(y+1)", "-y-1"},
         {"2y*3z", "6yz"},
         {"y^2/3", "1|3y^2"},
         {"x^2/3+y", "1|3x^2+y"},  // it was y
-        {"x/y", "Error> A polynomial is divided by a number other than 0 only, and y is none."},
-        {"(x+y+z+1)^2-(x+y+z+1)^2", "0x^2+0xy+0xz+0x+0y^2+0yz+0y+0z^2+0z+0"},
+        {"x/y", "Error> y does not divide x: a polynomial is divided by a number other than 0, or by a polynomial "
+                "that divides it."},
+        {"(24*x^3*y^3-16*x^2*y^3-36*y)/(4*y)", "6x^3y^2-4x^2y^2-9"},
+        {"(x^3-y^3)/(x-y)/(x^2+x*y+y^2)", "1"},
+        {"(x+y+z+1)^2-(x+y+z+1)^2", "0"},
 
     };
     for (auto [text, answer] : cases) {
@@ -568,12 +576,13 @@ std::string textWalk(const std::vector<std::string> &tokens) {
         return multipolyn_to_internal_string(last.get());
     };
     std::vector<std::string> stack = polyn_test::walkPostfix(tokens, "+-*^", step);
-    if (!last) last = parsed(stack.front());  // no operator
-    return multipolyn_to_string(last.get());
+    if (!last) return multipolyn_to_string(parsed(stack.front()).get());  // no operator
+    return multipolyn_to_string(MultiPolyn(multipolyn_without_zero_terms(last.release())).get());
 }
 
 // A typed sum of many terms is run from step to step rather than merged anew at every one:
-// the answer must be the text walk's, with terms met again, cancelling (the zero terms stay),
+// the answer must be the text walk's, with terms met again, cancelling (the zero terms stay
+// until the answer, so that a term met again keeps its place),
 // differences whose first term is 0, fractions and decimals, products and powers between the
 // terms, and names whose coefficients are no numbers.
 TEST_F(MultiPolynPostfix, LongSumsAnswerAsTheTextWalk) {

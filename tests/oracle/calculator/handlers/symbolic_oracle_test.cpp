@@ -7,6 +7,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -393,11 +394,25 @@ TEST(SymbolicOracle, PolynomialCommandsReadProductsAndPowers) {
     cases.check();
 }
 
+namespace {
+
+// The registry of polynomial variables as a test found it, back when the test ends.
+struct SavedRegistry {
+    decltype(poly_vars) vars = poly_vars;
+    decltype(poly_varnames) names = poly_varnames;
+    decltype(poly_internal_names) internal = poly_internal_names;
+    ~SavedRegistry() {
+        poly_vars = vars;
+        poly_varnames = names;
+        poly_internal_names = internal;
+    }
+};
+
+}  // namespace
+
 // With y declared, deg is the degree in x and y together.
 TEST(SymbolicOracle, DegreeInDeclaredNamesAgreesWithGp) {
-    const auto savedVars = poly_vars;
-    const auto savedNames = poly_varnames;
-    const auto savedInternal = poly_internal_names;
+    const SavedRegistry saved;
     {
         Draw d(75);
         CommandLines lines;
@@ -416,7 +431,92 @@ TEST(SymbolicOracle, DegreeInDeclaredNamesAgreesWithGp) {
         }
         cases.check();
     }
-    poly_vars = savedVars;
-    poly_varnames = savedNames;
-    poly_internal_names = savedInternal;
+}
+
+// ---- polynomials in several variables ----
+
+namespace {
+
+// A polynomial in x and y with small integer coefficients, typed with "*" and read the same
+// by gp; its terms of distinct powers, so that it is never zero.
+std::string polynomialInXY(Draw &d, int64_t terms, int64_t degree) {
+    std::string text;
+    std::vector<std::pair<int64_t, int64_t>> used;
+    for (int64_t k = 0; k < terms; k++) {
+        const int64_t c = d.nonZero(5), ex = d.between(0, degree), ey = d.between(0, degree);
+        if (std::find(used.begin(), used.end(), std::make_pair(ex, ey)) != used.end()) continue;
+        used.emplace_back(ex, ey);
+        text += (c < 0 ? "-" : text.empty() ? "" : "+") + std::to_string(c < 0 ? -c : c);
+        if (ex > 0) text += "*x^" + std::to_string(ex);
+        if (ey > 0) text += "*y^" + std::to_string(ey);
+    }
+    return text;
+}
+
+// An answer in the engine's text (6x^3y^2-1|3y, or a quotient (p)/(q) of the one-variable
+// road) as gp reads it: a "*" before each variable that follows a number, a variable or a
+// bracket, and "/" for the bar; an answer that is no such text (a refusal) is a string gp
+// prints back.
+std::string gpPolynomial(const std::string &answer) {
+    if (answer.find_first_not_of("0123456789xy^|+-()/") != std::string::npos || answer.empty())
+        return "\"" + answer + "\"";
+    std::string text;
+    for (char c : answer) {
+        if ((c == 'x' || c == 'y') && !text.empty() && (std::isalnum(uint8_t(text.back())) || text.back() == ')'))
+            text += '*';
+        text += c == '|' ? '/' : c;
+    }
+    return text;
+}
+
+// gp's gcd with the sign this system gives it: the leading coefficient, x's powers weighing
+// most and then y's, positive; and whether a quotient is a polynomial (gp keeps x/y^2 as a
+// polynomial in x whose coefficient is a quotient in y).
+const char *const kSignedGcd = "lc(p)=while(type(p)==\"t_POL\",p=pollead(p));p;\n"
+                               "sg(p)=if(lc(p)<0,-p,p);\n"
+                               "same(a,b)=if(type(a)==\"t_STR\",a,a==b);\n"
+                               "isp(q)={if(type(q)==\"t_RFRAC\",0,type(q)==\"t_POL\","
+                               "prod(i=0,poldegree(q),isp(polcoeff(q,i))),1)};\n";
+
+}  // namespace
+
+// After symbol(y): powers typed in every mode (the numerical mode's once had a coefficient
+// that was a product of two sums), the gcd of products sharing a factor (it divided by a
+// leading term that did not cancel), and quotients exact or refused, against gp.
+TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
+    const SavedRegistry saved;
+    {
+        Draw d(76);
+        CommandLines lines;
+        lines.shown("symbol(y)");
+        oracle::GpCases cases;
+        cases.program = kSignedGcd;
+        const char *const modes[] = {":mode numerical", ":mode fraction", ":mode polyn"};
+        for (int i = 0; i < 90; i++) {
+            lines.shown(modes[i % 3]);
+            const std::string base = polynomialInXY(d, d.between(2, 3), 2), n = std::to_string(d.between(2, 6));
+            const std::string power = "(" + base + ")^" + n;
+            cases.add(modes[i % 3] + std::string(" ") + power, "1",
+                      "same(" + gpPolynomial(lines.value(power, "out> ")) + "," + power + ")");
+        }
+        lines.shown(":mode polyn");
+        for (int i = 0; i < 60; i++) {
+            const std::string g = polynomialInXY(d, d.between(1, 3), 2), p = polynomialInXY(d, d.between(1, 3), 2),
+                              q = polynomialInXY(d, d.between(1, 3), 2);
+            const std::string a = "(" + g + ")*(" + p + ")", b = "(" + g + ")*(" + q + ")";
+            const std::string gcd = "Gcd(" + a + "," + b + ")";
+            cases.add(gcd, "1", "same(" + gpPolynomial(lines.value(gcd, "")) + ",sg(gcd(" + a + "," + b + ")))");
+            // a quotient by a factor is the other factor; by a polynomial that does not divide it,
+            // refused where gp's quotient is no polynomial
+            const std::string exact = a + "/(" + g + ")";
+            cases.add(exact, "1", "same(" + gpPolynomial(lines.value(exact, "out> ")) + "," + exact + ")");
+            const std::string other = "(" + p + ")/(" + q + ")";
+            const std::string shown = lines.value(other, "out> ");
+            if (shown.find("does not divide") != std::string::npos)
+                cases.add(other + " " + shown, "0", "isp(" + other + ")");
+            else
+                cases.add(other, "1", "same(" + gpPolynomial(shown) + "," + other + ")");
+        }
+        cases.check();
+    }
 }
