@@ -15,6 +15,7 @@
 #include "classifier/classifier.h"
 #include "engine/syntax_checks.h"
 #include "entry/last_answer.h"
+#include "expressions/matrix_expressions.h"
 #include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "interpreter/texts.h"
@@ -76,51 +77,6 @@ std::string withModOperator(const Calculator &calculator, const std::string &tex
     return out;
 }
 
-// Literals of a "[" line that combines them ("[1,2]+[3,4]") are held under this name, followed
-// by a number, while the line is answered: matrix expressions take names of letters and
-// digits only.
-constexpr char kLiteralNamePrefix[] = "MatrixLiteral";
-constexpr char kLiteralOperators[] = "+-*/^";
-
-// One past the "]" that closes the "[" at `open`, or npos when the text never closes it.
-size_t pastLiteral(const std::string &text, size_t open) {
-    size_t depth = 0;
-    for (size_t i = open; i < text.size(); i++) {
-        if (text[i] == '[') depth++;
-        else if (text[i] == ']' && --depth == 0) return i + 1;
-    }
-    return std::string::npos;
-}
-
-bool isLiteralOperator(char c) { return c != '\0' && std::strchr(kLiteralOperators, c) != nullptr; }
-
-// Whether the line is an expression of literals rather than one literal to store: one that
-// begins with a literal and goes on with an operator ("[1,2]+[3,4]"), or that holds a literal
-// as an operand further on ("2*[1,2]", "A*[1;1]", "(A+[1,0;0,1])").
-bool combinesLiterals(const std::string &text) {
-    if (!text.empty() && text[0] == '[') {
-        size_t end = pastLiteral(text, 0);
-        if (end == std::string::npos) return false;
-        end = text.find_first_not_of(' ', end);
-        return end != std::string::npos && isLiteralOperator(text[end]);
-    }
-    // Each literal further on stands as an operand: an operator or "(" before it, an operator,
-    // ")" or the end after it ("2*[1,2][3]" is none).
-    bool any = false;
-    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open)) {
-        const size_t before = open == 0 ? std::string::npos : text.find_last_not_of(' ', open - 1);
-        const size_t end = pastLiteral(text, open);
-        if (before == std::string::npos || end == std::string::npos ||
-            (text[before] != '(' && !isLiteralOperator(text[before])))
-            return false;
-        const size_t after = text.find_first_not_of(' ', end);
-        if (after != std::string::npos && text[after] != ')' && !isLiteralOperator(text[after])) return false;
-        any = true;
-        open = end;
-    }
-    return any;
-}
-
 // The hint for a line that is the bare name of a function (a command's, or one a script
 // defined), which has no value to show: how it is called. "" for any other line; pi is the
 // constant (the script reads it as pi()), and a variable of that name is its value.
@@ -163,33 +119,9 @@ std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
 
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
                                                             const std::string &statementText) {
-    for (size_t i = 0; i < statementText.size(); i++) {
-        const size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
-        if (end == std::string::npos) continue;
-        if (const std::string hint = matrixLiteralHint(statementText.substr(i, end - i)); !hint.empty()) {
-            output << hint;
-            return LineOutcome::nextLine();
-        }
-        i = end - 1;
-    }
     std::string rewritten;
     std::vector<std::string> names, literals;
-    size_t number = 0;
-    for (size_t i = 0; i < statementText.size();) {
-        size_t end = statementText[i] == '[' ? pastLiteral(statementText, i) : std::string::npos;
-        if (end == std::string::npos) {
-            rewritten += statementText[i++];
-            continue;
-        }
-        std::string name; // a name the user holds is passed over
-        do name = kLiteralNamePrefix + std::to_string(++number);
-        while (variables.count(name));
-        storeMatrixLiteral(*this, name, statementText.substr(i, end - i));
-        names.push_back(name);
-        literals.push_back(statementText.substr(i, end - i));
-        rewritten += name;
-        i = end;
-    }
+    if (!holdLiterals(*this, statementText, rewritten, names, literals)) return LineOutcome::nextLine();
     inputLine = std::move(rewritten); // the text as typed is read no further
     LineOutcome outcome = answerExpression(statement);
     // The answer names each literal as typed, never by the name it was held under.
@@ -409,33 +341,21 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         if (refusedByNormalisation(prepareExpression(core))) return false;
         // The imaginary unit is a number, not a polynomial's name: such a line is computed on
         // complex numbers.
-        if (complexNumbers) {
+        if (matrixExpression) {
+            writeMatrixExpression(symbolicLinePostfix(core));
+        } else if (complexNumbers) {
             const std::string value = complexValue(core, inputLine);
             writeOutValue(output, value);
             showValue(value);
         } else if (mode & kFractionBit) {
-            core.setExpression(tokenizeSymbolicInfix(core));
-            ConvertFractionInfixToPostfix(core);
-            const std::string postfix = InsertCommaInPostfix(core);
-            if (matrixExpression) {
-                writeMatrixExpression(postfix);
-            } else {
-                const std::string value = EvalFractionPostfixExpression(core, postfix);
-                writeOutValue(output, value);
-                showValue(value);
-                if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
-            }
+            const std::string value = EvalFractionPostfixExpression(core, symbolicLinePostfix(core));
+            writeOutValue(output, value);
+            showValue(value);
+            if (core.getExpand() == 1) output << " ==> " << expandedFraction(value) << "\n" << "\n";
         } else {
-            core.setExpression(tokenizePolynInfix(core));
-            ConvertPolynInfixToPostfix(core);
-            const std::string postfix = InsertCommaInPolynPostfix(core);
-            if (matrixExpression) {
-                writeMatrixExpression(postfix);
-            } else {
-                const std::string value = polyn_eval_postfix(postfix, true);
-                writeOutValue(output, value);
-                showValue(value);
-            }
+            const std::string value = polyn_eval_postfix(symbolicLinePostfix(core), true);
+            writeOutValue(output, value);
+            showValue(value);
         }
     }
     output << kSeparator << "\n";

@@ -1,16 +1,22 @@
 #include "expressions/matrix_expressions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "assignments/assignment.h"
 #include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "handlers/matrix_command_shape.h"
 #include "matrix_cells/cell_values.h"
+#include "matrix_lines/matrix_lines.h"
 #include "polynomial/infix_door.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
+#include "variables/symbol_table.h"
 
 
 namespace {
@@ -283,11 +289,14 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     }
 }
 
-int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd) {
-    auto markSteps = [&] {
-        if (stepsEnd) *stepsEnd = size_t(out.tellp());
-    };
-    markSteps();
+namespace {
+
+// The walk of a postfix text: each operation's result kept as a temporary, whose name stands
+// for it in the rest of the text. `result` receives what the text comes to: the last
+// temporary, or the one operand of a text without operations; `made` the temporaries that
+// were no variables before.
+int walkMatrixPostfix(Calculator &calculator, const std::string &postfix, std::ostream &out, std::string &result,
+                      std::vector<std::string> *made = nullptr) {
     std::vector<std::string> tokens;
     for (const std::string &t : split_by_char(postfix, ','))
         if (!t.empty()) tokens.push_back(t);
@@ -297,6 +306,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
     // Each operand as the messages name it: a temporary by the operation that made it (-A,
     // (A*B)), never by its name in the table.
     std::vector<std::string> shown;
+    BigNumber &core = calculator.core;
     for (const std::string &token : tokens) {
         if (!evaluate || !isOperatorToken(token)) {
             stack.push_back(token);
@@ -311,7 +321,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
         const std::string left = shown[shown.size() - 2], right = shown.back();
         stack.resize(stack.size() - 2);
         shown.resize(shown.size() - 2);
-        if (isArithmeticToken(token) && isNumberToken(*this, operation[1]) && isNumberToken(*this, operation[2])) {
+        if (isArithmeticToken(token) && isNumberToken(calculator, operation[1]) && isNumberToken(calculator, operation[2])) {
             // two numbers: their value, in the calculation mode, is the next operand; in decimals
             // an exact value that no decimal of the precision holds stays a fraction, as a cell
             // does, so that (A*(1/3))*3 is A
@@ -325,7 +335,7 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
                 out << value << "\n"; // a refused step ends the evaluation, with its reason
                 return kMatrixNoResult;
             }
-            if (!isNumberToken(*this, value)) {
+            if (!isNumberToken(calculator, value)) {
                 out << "The operation " << left << " " << token << " " << right << " gives " << value
                     << ", no number.\n";
                 return kMatrixNoResult;
@@ -334,28 +344,188 @@ int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::str
             shown.push_back(value);
             continue;
         }
-        KV_Matrix result;
+        KV_Matrix value;
         const std::streampos written = out.tellp();
-        int code = matrixBinaryOp(*this, operation, result);
+        int code = matrixBinaryOp(calculator, operation, value);
         // an operation without a value says so, rather than leaving the answer empty (a
         // product or quotient of two operands that are no matrices: t*2*A); two matrices that
         // differ are the comparison's answer
         if (code == kMatrixNoResult || (code < 0 && code != kMatricesNotEqual && out.tellp() == written))
             out << "The operation " << left << " " << token << " " << right << " has no matrix value.\n";
         if (code <= 0) return code;
-        std::string name = temporaryName(*this, operation[2], token[0], operation[1]);
-        storeMatrixVariable(*this, name, std::move(result));
-        variables.at(name).temporary = true;
-        const KV_Matrix &stored = *matrixValueOf(*this, name);
-        out << "\n";
-        // the cells' texts and their separators, and the few lines that close the answer
-        size_t room = size_t(stored.rows) + kAnswerTailRoom;
-        for (const std::string &cell : stored.cells) room += cell.size() + 1;
-        reserveStreamRoom(out, room);
-        writeShownCells(out, stored);
-        markSteps();
+        std::string name = temporaryName(calculator, operation[2], token[0], operation[1]);
+        if (made && calculator.variables.count(name) == 0) made->push_back(name);
+        storeMatrixVariable(calculator, name, std::move(value));
+        calculator.variables.at(name).temporary = true;
         stack.push_back(name);
         shown.push_back(token == "-" && operation[2] == "0" ? "-" + right : "(" + left + token + right + ")");
     }
+    if (stack.size() == 1) result = stack.front();
     return 1;
+}
+
+} // namespace
+
+int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd) {
+    auto markSteps = [&] {
+        if (stepsEnd) *stepsEnd = size_t(out.tellp());
+    };
+    markSteps();
+    std::string result;
+    const int code = walkMatrixPostfix(*this, postfix, out, result);
+    // The value of the whole expression is the answer; the temporaries of its steps are kept
+    // for later lines, not shown.
+    const KV_Matrix *value = code > 0 && result.starts_with("__tmpMatrix") ? matrixValueOf(*this, result) : nullptr;
+    if (!value) return code;
+    out << "\n";
+    // the cells' texts and their separators, and the few lines that close the answer
+    size_t room = size_t(value->rows) + kAnswerTailRoom;
+    for (const std::string &cell : value->cells) room += cell.size() + 1;
+    reserveStreamRoom(out, room);
+    writeShownCells(out, *value);
+    markSteps();
+    return code;
+}
+
+std::string symbolicLinePostfix(BigNumber &core) {
+    if (core.getMode() & kFractionBit) {
+        core.setExpression(tokenizeSymbolicInfix(core));
+        ConvertFractionInfixToPostfix(core);
+        return InsertCommaInPostfix(core);
+    }
+    core.setExpression(tokenizePolynInfix(core));
+    ConvertPolynInfixToPostfix(core);
+    return InsertCommaInPolynPostfix(core);
+}
+
+namespace {
+
+// Whether a name of the text (outside a literal, which is read as such) is a matrix variable.
+bool namesMatrixVariable(Calculator &calculator, const std::string &text) {
+    if (text.find_first_of("[];,") != std::string::npos) return false;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') continue;
+        size_t end = i;
+        while (end < text.size() && !is_not_identifier_char(text[end])) end++;
+        if (matrixValueOf(calculator, text.substr(i, end - i))) return true;
+        i = end - 1;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// Literals of a "[" line that combines them ("[1,2]+[3,4]") are held under this name, followed
+// by a number, while the line is answered: matrix expressions take names of letters and
+// digits only.
+constexpr char kLiteralNamePrefix[] = "MatrixLiteral";
+constexpr char kLiteralOperators[] = "+-*/^";
+
+// One past the "]" that closes the "[" at `open`, or npos when the text never closes it.
+size_t pastLiteral(const std::string &text, size_t open) {
+    size_t depth = 0;
+    for (size_t i = open; i < text.size(); i++) {
+        if (text[i] == '[') depth++;
+        else if (text[i] == ']' && --depth == 0) return i + 1;
+    }
+    return std::string::npos;
+}
+
+bool isLiteralOperator(char c) { return c != '\0' && std::strchr(kLiteralOperators, c) != nullptr; }
+
+} // namespace
+
+// Whether the line is an expression of literals rather than one literal to store: one that
+// begins with a literal and goes on with an operator ("[1,2]+[3,4]"), or that holds a literal
+// as an operand further on ("2*[1,2]", "A*[1;1]", "(A+[1,0;0,1])").
+bool combinesLiterals(const std::string &text) {
+    if (!text.empty() && text[0] == '[') {
+        size_t end = pastLiteral(text, 0);
+        if (end == std::string::npos) return false;
+        end = text.find_first_not_of(' ', end);
+        return end != std::string::npos && isLiteralOperator(text[end]);
+    }
+    // Each literal further on stands as an operand: an operator or "(" before it, an operator,
+    // ")" or the end after it ("2*[1,2][3]" is none).
+    bool any = false;
+    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open)) {
+        const size_t before = open == 0 ? std::string::npos : text.find_last_not_of(' ', open - 1);
+        const size_t end = pastLiteral(text, open);
+        if (before == std::string::npos || end == std::string::npos ||
+            (text[before] != '(' && !isLiteralOperator(text[before])))
+            return false;
+        const size_t after = text.find_first_not_of(' ', end);
+        if (after != std::string::npos && text[after] != ')' && !isLiteralOperator(text[after])) return false;
+        any = true;
+        open = end;
+    }
+    return any;
+}
+
+bool holdLiterals(Calculator &calculator, const std::string &text, std::string &rewritten,
+                  std::vector<std::string> &names, std::vector<std::string> &literals) {
+    for (size_t i = 0; i < text.size(); i++) {
+        const size_t end = text[i] == '[' ? pastLiteral(text, i) : std::string::npos;
+        if (end == std::string::npos) continue;
+        if (const std::string hint = matrixLiteralHint(text.substr(i, end - i)); !hint.empty()) {
+            calculator.output << hint;
+            return false;
+        }
+        i = end - 1;
+    }
+    size_t number = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = text[i] == '[' ? pastLiteral(text, i) : std::string::npos;
+        if (end == std::string::npos) {
+            rewritten += text[i++];
+            continue;
+        }
+        std::string name; // a name the user holds is passed over
+        do name = kLiteralNamePrefix + std::to_string(++number);
+        while (calculator.variables.count(name));
+        storeMatrixLiteral(calculator, name, text.substr(i, end - i));
+        names.push_back(name);
+        literals.push_back(text.substr(i, end - i));
+        rewritten += name;
+        i = end;
+    }
+    return true;
+}
+
+MatrixExpressionKind matrixExpressionValue(Calculator &calculator, const std::string &text, KV_Matrix &value) {
+    const bool literals = combinesLiterals(text);
+    if (!literals && !namesMatrixVariable(calculator, text)) return MatrixExpressionKind::None;
+    std::string expression;
+    std::vector<std::string> names, typed;
+    if (!literals) expression = text;
+    else if (!holdLiterals(calculator, text, expression, names, typed)) return MatrixExpressionKind::Hinted;
+    const size_t reasonsFrom = calculator.output.view().size();
+    BigNumber &core = calculator.core;
+    core.setExpression(expression);
+    const std::string prepared = prepareExpression(core);
+    if (isNormalisationMessage(prepared)) {
+        calculator.output << prepared << "\n";
+        return MatrixExpressionKind::Refused;
+    }
+    std::string result;
+    std::vector<std::string> made;
+    // the operations write their reasons where the answer shows them
+    const int code = walkMatrixPostfix(calculator, symbolicLinePostfix(core), calculator.output, result, &made);
+    const KV_Matrix *m = code > 0 ? matrixValueOf(calculator, result) : nullptr;
+    if (m) value = *m;
+    else if (code > 0) calculator.output << text << " has no matrix value.\n";
+    // the steps of an argument are no variables of the session, and its literals are named as typed
+    for (const std::string &name : made) calculator.variables.erase(name);
+    for (const std::string &name : names) calculator.variables.erase(name);
+    if (!names.empty()) {
+        const std::string all = calculator.output.str();
+        std::string reasons = all.substr(std::min(reasonsFrom, all.size()));
+        for (size_t k = names.size(); k-- > 0;) replace_all(reasons, names[k], typed[k]);
+        calculator.output.str(all.substr(0, std::min(reasonsFrom, all.size())) + reasons);
+        calculator.output.seekp(0, std::ios::end);
+    }
+    followEngineSettings(core);
+    return m ? MatrixExpressionKind::Computed : MatrixExpressionKind::Refused;
 }

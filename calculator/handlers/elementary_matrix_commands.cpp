@@ -109,10 +109,11 @@ bool indexFits(std::ostream &out, char which, const std::string &digits, uint64_
     return indexFits(out, which, v > uint64_t(INT64_MAX) ? -1 : int64_t(v), indexText(digits), bound);
 }
 
-// Stores and prints a result matrix.
-void keepAndPrint(Calculator &calculator, const std::string &name, const KV_Matrix &m) {
+// Stores and prints a result matrix, its cells shown as those of the argument it was made of.
+void keepAndPrint(Calculator &calculator, const std::string &name, const KV_Matrix &m,
+                  const ArgumentMatrix &shown = {}) {
     storeMatrixVariable(calculator, name, m);
-    writeMatrixCells(calculator.output, m);
+    shown.writeCells(calculator.output, m);
 }
 
 // The matrix argument of DetExpansion and CofactorMatrix: a matrix variable's value, or a
@@ -121,6 +122,7 @@ struct MatrixArgument {
     KV_Matrix m;
     std::string prefix;
     bool literal = false;
+    ArgumentMatrix shown;  // how its cells are shown (a name's as they stand)
 };
 
 bool resolveMatrixArgument(Calculator &calculator, const std::string &a1, MatrixArgument &arg) {
@@ -140,11 +142,12 @@ bool resolveMatrixArgument(Calculator &calculator, const std::string &a1, Matrix
         arg.prefix = a1;
         return true;
     }
-    if (!literalMatrix(calculator, a1, Columns::FromReader, arg.m)) return false;
+    if (!literalMatrix(calculator, a1, Columns::FromReader, arg.shown)) return false;
+    arg.m = std::move(arg.shown.m);
     arg.prefix = kLiteralName;
     arg.literal = true;
     out << kPrompt << kLiteralName << "\n";
-    writeMatrixCells(out, arg.m);
+    arg.shown.writeCells(out, arg.m);
     out << "\n" << kThinRule << "\n>>";
     return true;
 }
@@ -268,8 +271,9 @@ void cmd_DetExpansion(Calculator &calculator) {
     std::vector<std::pair<std::string, KV_Matrix>> minors;
     for (uint64_t q = 1; q <= m.rows; q++) {
         const uint64_t row = alongRow ? p : q, column = alongRow ? q : p;
-        const std::string v = matrixCell(m, row - 1, column - 1);
-        if (isZeroNumber(v)) continue;
+        const std::string cell = matrixCell(m, row - 1, column - 1);
+        if (isZeroNumber(cell)) continue;
+        const std::string v = arg.shown.cell(cell);
         if (q > 1) out << " + ";
         out << (!v.empty() && v[0] == '-' ? "(" + v + ")" : v) << "*(-1)^(";
         if (alongRow) out << digits << "+" << q;
@@ -282,7 +286,7 @@ void cmd_DetExpansion(Calculator &calculator) {
     out << "\nwhere\n\n";
     for (const auto &[name, minor] : minors) {
         out << name << ":\n------------\n";
-        keepAndPrint(calculator, name, minor);
+        keepAndPrint(calculator, name, minor, arg.shown);
         out << "\n";
     }
     out << closing;
@@ -312,12 +316,12 @@ void cmd_CofactorMatrix(Calculator &calculator) {
     }
     const KV_Matrix minor = matrix_minor(m, uint64_t(i), uint64_t(j));
     if (!arg.literal) {
-        keepAndPrint(calculator, a1 + "_" + a2 + "_" + a3, minor);
+        keepAndPrint(calculator, a1 + "_" + a2 + "_" + a3, minor, arg.shown);
         out << closing;
         return;
     }
     out << "the cofactor matrix at(" << i << ", " << j << ") is:\n";
-    keepAndPrint(calculator, kLiteralName, minor);
+    keepAndPrint(calculator, kLiteralName, minor, arg.shown);
     writeClosing(out);
 }
 

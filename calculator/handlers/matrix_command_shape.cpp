@@ -3,12 +3,14 @@
 #include <sstream>
 #include <vector>
 
+#include "expressions/matrix_expressions.h"
 #include "handlers/handler_frame.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
 #include "matrix_cells/cell_values.h"
 #include "matrix_lines/matrix_lines.h"
 #include "substitution/substitution.h"
+#include "text/string_utils.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
 
@@ -104,11 +106,37 @@ bool between(const std::string &text, size_t open, size_t close, std::string &ou
     return true;
 }
 
+size_t argumentClose(const std::string &line) {
+    const size_t open = line.find('('), close = open == std::string::npos ? open : matching_close_paren(line, open);
+    return close == std::string::npos ? line.find(')') : close;
+}
+
 void restoreMinus(std::string &argument) {
     if (argument.size() > 2 && argument.compare(0, 2, "0-") == 0) argument.erase(0, 1);
 }
 
-bool literalMatrix(Calculator &calculator, std::string text, Columns columns, KV_Matrix &m) {
+void ArgumentMatrix::writeCells(std::ostream &out, const KV_Matrix &x) const {
+    if (computed) writeShownCells(out, x);
+    else writeMatrixCells(out, x);
+}
+
+void ArgumentMatrix::printTo(std::ostream &out, const KV_Matrix &x) const {
+    if (computed) printShownTo(out, x);
+    else x.printTo(out);
+}
+
+std::string ArgumentMatrix::cell(const std::string &c) const { return computed ? shownCell(c) : c; }
+
+bool literalMatrix(Calculator &calculator, std::string text, Columns columns, ArgumentMatrix &arg) {
+    KV_Matrix &m = arg.m;
+    // an expression over matrix variables (A+A, 2*A) is the matrix it computes, never a cell
+    arg.computed = false;
+    switch (matrixExpressionValue(calculator, text, m)) {
+    case MatrixExpressionKind::Computed: arg.computed = true; return true;
+    case MatrixExpressionKind::Refused: writeClosing(calculator.output); return false;
+    case MatrixExpressionKind::Hinted: return false;
+    case MatrixExpressionKind::None: break;
+    }
     const std::string typed = text;
     // the brackets off; a literal the text never closes ends with it
     if (!text.empty() && text.front() == '[') text.erase(0, 1);

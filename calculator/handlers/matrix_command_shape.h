@@ -35,6 +35,10 @@ void writeHint(std::ostream &out);
 // not in that order.
 bool between(const std::string &text, size_t open, size_t close, std::string &out);
 
+// The ")" that closes the first "(" of the line, so that an argument with brackets of its own,
+// inv((A-B)^2), is cut whole; the first ")" when none closes it.
+size_t argumentClose(const std::string &line);
+
 // The interpreter writes a leading minus as "0-": it reads "-" again.
 void restoreMinus(std::string &argument);
 
@@ -62,10 +66,24 @@ uint64_t rankOf(const KV_Matrix &m, std::ostream &out);
 // How a literal's columns are counted: by the literal reader, or by its first row.
 enum class Columns { FromReader, FromFirstRow };
 
+// An argument that is no name, as the commands take it: a literal's matrix, or the value of an
+// expression over matrix variables (A+A, 2*A).
+struct ArgumentMatrix {
+    KV_Matrix m;
+    bool computed = false;  // an expression's value, whose exact cells are shown rounded in decimals
+    // Writes the argument's matrix, or one the command made of it, as the answer shows it: a
+    // literal's cells as typed, a value's as the line that computes it would show them.
+    void writeCells(std::ostream &out, const KV_Matrix &x) const;
+    void printTo(std::ostream &out, const KV_Matrix &x) const;
+    std::string cell(const std::string &c) const;
+};
+
 // A literal argument as a matrix: brackets taken off, variables substituted, read as the
-// literal of "__Matrix__"; the matrix mode follows the engine's mode word. False, after the
-// literal's hint in the output, for a text that is no matrix literal (a bracket in a cell,
-// text after the closing bracket), as typed or once its variables are substituted.
-bool literalMatrix(Calculator &calculator, std::string text, Columns columns, KV_Matrix &m);
+// literal of "__Matrix__"; the matrix mode follows the engine's mode word. An expression over
+// matrix variables is the matrix it computes. False, after the literal's hint in the output,
+// for a text that is no matrix literal (a bracket in a cell, text after the closing bracket),
+// as typed or once its variables are substituted, and after the reason for an expression
+// without a matrix value.
+bool literalMatrix(Calculator &calculator, std::string text, Columns columns, ArgumentMatrix &arg);
 
 } // namespace matrix_commands

@@ -134,14 +134,14 @@ void cmd_transpose(Calculator &calculator) {
             writeShownCells(out, t);
         });
     case ArgumentKind::Literal: {
-        KV_Matrix m;
-        if (!literalMatrix(calculator, argument, Columns::FromReader, m)) return;
+        ArgumentMatrix arg;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, arg)) return;
         out << kPrompt << kLiteralName << "\n";
-        writeMatrixCells(out, m);
+        arg.writeCells(out, arg.m);
         out << "\n" << kThinRule << "\n" << kPrompt << "after transpose, " << kLiteralName << " is:\n";
-        KV_Matrix t = m.transposeMatrix();
+        KV_Matrix t = arg.m.transposeMatrix();
         storeMatrixVariable(calculator, kLiteralName, t);
-        writeMatrixCells(out, t);
+        arg.writeCells(out, t);
         writeClosing(out);
         return;
     }
@@ -152,12 +152,18 @@ void cmd_rank(Calculator &calculator) {
     std::ostream &out = calculator.output;
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);
-    size_t open = line.find('('), close = line.find(')'), comma = line.rfind(',');
-    // The commas of a literal separate its cells, not the method: rank([1,2;3,4]) is the rank
-    // of the whole literal.
-    if (open != std::string::npos && line.compare(open + 1, 1, "[") == 0) {
-        const size_t end = line.find(']', open);
-        if (end != std::string::npos && comma != std::string::npos && comma < end) comma = std::string::npos;
+    size_t open = line.find('('), close = argumentClose(line), comma = line.rfind(',');
+    // The method follows the last "," outside the argument's own brackets: the commas of a
+    // literal separate its cells (rank([1,2;3,4]) is the rank of the whole literal).
+    if (open != std::string::npos && close != std::string::npos && open < close && comma < close) {
+        comma = std::string::npos;
+        int64_t depth = 0;
+        for (size_t k = open + 1; k < close; k++) {
+            const char c = line[k];
+            if (c == '(' || c == '[') depth++;
+            else if ((c == ')' || c == ']') && depth > 0) depth--;
+            else if (c == ',' && depth == 0) comma = k;
+        }
     }
     std::string argument, method;
     if (comma == std::string::npos) {
@@ -187,10 +193,10 @@ void cmd_rank(Calculator &calculator) {
         return;
     }
     case ArgumentKind::Literal: {
-        KV_Matrix m;
-        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
-        m.printTo(out);
-        writeRank(calculator, m, rankMethod(method));
+        ArgumentMatrix arg;
+        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, arg)) return;
+        arg.printTo(out, arg.m);
+        writeRank(calculator, arg.m, rankMethod(method));
         writeClosing(out);
         return;
     }
@@ -201,7 +207,7 @@ void cmd_inv(Calculator &calculator) {
     std::ostream &out = calculator.output;
     const std::string line = commandWithoutBlanks(calculator);
     std::string argument;
-    if (!startHandler(calculator, line, line.find('('), line.find(')'), argument)) return;
+    if (!startHandler(calculator, line, line.find('('), argumentClose(line), argument)) return;
     BigNumber &bn = calculator.core;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
@@ -231,11 +237,11 @@ void cmd_inv(Calculator &calculator) {
         return;
     }
     case ArgumentKind::Literal: {
-        KV_Matrix m;
-        if (!literalMatrix(calculator, argument, Columns::FromReader, m)) return;
-        m.printTo(out);
+        ArgumentMatrix arg;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, arg)) return;
+        arg.printTo(out, arg.m);
         KV_Matrix inverse;
-        writeInverse(out, m, inverse);
+        writeInverse(out, arg.m, inverse);
         out << "\n\n" << kRule << "\n" << std::endl;
         return;
     }
@@ -285,11 +291,11 @@ void cmd_det(Calculator &calculator) {
         return;
     }
     case ArgumentKind::Literal: {
-        KV_Matrix m;
-        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, m)) return;
-        m.printTo(out);
+        ArgumentMatrix arg;
+        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, arg)) return;
+        arg.printTo(out, arg.m);
         std::string d, why;
-        if (determinantOf(m, d, why)) out << "out> " << d << std::endl;
+        if (determinantOf(arg.m, d, why)) out << "out> " << arg.cell(d) << std::endl;
         else out << why;
         writeClosing(out);
         return;
@@ -301,7 +307,7 @@ void cmd_QR(Calculator &calculator) {
     std::ostream &out = calculator.output;
     const std::string line = commandWithoutBlanks(calculator);
     std::string argument;
-    if (!startHandler(calculator, line, line.find('('), line.find(')'), argument)) return;
+    if (!startHandler(calculator, line, line.find('('), argumentClose(line), argument)) return;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar: return writeScalar(out, argument);
     case ArgumentKind::Name:
@@ -312,10 +318,11 @@ void cmd_QR(Calculator &calculator) {
             writeFactor(out, 'R', r, storeMatrixVariable(calculator, argument + "R", r));
         });
     case ArgumentKind::Literal: {
-        KV_Matrix a, o, r;
-        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, a)) return;
-        a.printTo(out);
-        if (decompose(calculator, a, o, r)) {
+        ArgumentMatrix arg;
+        KV_Matrix o, r;
+        if (!literalMatrix(calculator, argument, Columns::FromFirstRow, arg)) return;
+        arg.printTo(out, arg.m);
+        if (decompose(calculator, arg.m, o, r)) {
             writeFactor(out, 'O', o, false);
             writeFactor(out, 'R', r, false);
         }

@@ -367,10 +367,11 @@ void cmd_transform(Calculator &calculator) {
             writeShownCells(out, w);
         });
     case ArgumentKind::Literal: {
-        KV_Matrix u;
-        if (!literalMatrix(calculator, argument, Columns::FromReader, u)) return;
+        ArgumentMatrix arg;
+        if (!literalMatrix(calculator, argument, Columns::FromReader, arg)) return;
+        const KV_Matrix &u = arg.m;
         if (!t.fits(u, out)) return writeClosing(out);
-        u.printTo(out);
+        arg.printTo(out, u);
         out << "after transformation ... " << std::endl;
         KV_Matrix w;
         std::string why;

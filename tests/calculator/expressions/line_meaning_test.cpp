@@ -21,12 +21,9 @@ std::string missingBefore(const std::string &op, int index, const std::string &t
     return syntaxAt("An operand is missing before \"" + op + "\"", index, text);
 }
 
-// The answer of an expression over matrices: the matrix of each step, then the rule.
-std::string matrixSteps(const std::vector<std::string> &steps) {
-    std::string shown = "\nout> ";
-    for (const std::string &cells : steps) shown += "\n" + cells;
-    return shown + texts::expressionEnd;
-}
+// The answer of an expression over matrices: the matrix of the whole (its steps are not
+// shown), then the rule.
+std::string matrixValue(const std::string &cells) { return "\nout> \n" + cells + texts::expressionEnd; }
 
 const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
 
@@ -108,17 +105,16 @@ TEST(LineMeaning, ALeadingMinusNegatesWhatFollows) {
     const std::string negated = "-1\t-2\t\n-3\t-4\t\n";
     expectTranscriptAfter({"A=[1,2;3,4]", "B=[5,6;7,8]"},
                   {
-                      {"-A", matrixSteps({negated})},
-                      {"-A+B", matrixSteps({negated, "4\t4\t\n4\t4\t\n"})},
-                      {"-1*A", matrixSteps({"1\t2\t\n3\t4\t\n", negated})},
-                      {"(-1)*A", matrixSteps({negated})},
-                      {"A*(-1)", matrixSteps({negated})},
-                      {"-(A+B)", matrixSteps({"6\t8\t\n10\t12\t\n", "-6\t-8\t\n-10\t-12\t\n"})},
+                      {"-A", matrixValue(negated)},
+                      {"-A+B", matrixValue("4\t4\t\n4\t4\t\n")},
+                      {"-1*A", matrixValue(negated)},
+                      {"(-1)*A", matrixValue(negated)},
+                      {"A*(-1)", matrixValue(negated)},
+                      {"-(A+B)", matrixValue("-6\t-8\t\n-10\t-12\t\n")},
                       // a bracket changes no value: the matrix alone, by its name
                       {"(A)", "in> (A)\n1\t2\t\n3\t4\t\n\n" + texts::prompt},
                       // a step without a value names its operands as typed
-                      {"-A+2", "\nout> \n" + negated +
-                                   "\n\nerror> The operation -A + 2 has no matrix value.\n" + texts::expressionEnd},
+                      {"-A+2", "\nerror> The operation -A + 2 has no matrix value.\n" + texts::expressionEnd},
                       {"[1,2]+3",
                        "\nerror> The operation [1,2] + 3 has no matrix value.\n" + texts::expressionEnd},
                   });

@@ -78,8 +78,9 @@ TEST_F(MatrixExpressions, DecimalMode) {
         // The same operation again: its result takes the temporary's place, no name is added.
         {"A+B", 1, "\n6\t8\t\n10\t12\t\n", "__tmpMatrixA_plus_B_0", "[6,8;10,12]"},
         {"B-A", 1, "\n4\t4\t\n4\t4\t\n", "__tmpMatrixB_minus_A_0", "[4,4;4,4]"},
-        {"A+B*A", 1, "\n23\t34\t\n31\t46\t\n\n24\t36\t\n34\t50\t\n", "__tmpMatrixA_plus___tmpMatrixB_mul_A_0_0",
-         "[24,36;34,50]"},
+        // the value of the whole is shown; the step's temporary is kept
+        {"A+B*A", 1, "\n24\t36\t\n34\t50\t\n", "__tmpMatrixA_plus___tmpMatrixB_mul_A_0_0", "[24,36;34,50]"},
+        {"(A+B)*A", 1, "\n30\t44\t\n46\t68\t\n", "__tmpMatrixA_plus_B_0", "[6,8;10,12]"},
         {"2*A", 1, "\n2\t4\t\n6\t8\t\n", "__tmpMatrix2_mul_A_0", "[2,4;6,8]"},
         {"A*2", 1, "\n2\t4\t\n6\t8\t\n", "__tmpMatrixA_mul_2_0", "[2,4;6,8]"},
         {"A*k", 1, "\n3\t6\t\n9\t12\t\n", "__tmpMatrixA_mul_k_0", "[3,6;9,12]"},
@@ -120,9 +121,9 @@ TEST_F(MatrixExpressions, DecimalMode) {
         {"2/S", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
         {"S^n", kMatrixSingular, "行列式为0, 矩阵不可逆.\n", nullptr, nullptr},
         {"A/C", kMatrixSingular, "The matrix is not square: it has no inverse.\n", nullptr, nullptr},
-        // Earlier steps of a failing expression stay.
-        {"A+B+C", -1, "\n6\t8\t\n10\t12\t\nThe two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n",
-         "__tmpMatrixA_plus_B_0", "[6,8;10,12]"},
+        // Earlier steps of a failing expression stay, not shown.
+        {"A+B+C", -1, "The two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n", "__tmpMatrixA_plus_B_0",
+         "[6,8;10,12]"},
     };
     run(rows, std::size(rows));
     EXPECT_EQ(calculator.tmpMatrixCounter, 0);
@@ -159,7 +160,7 @@ TEST_F(MatrixExpressions, BoundsOfTheEvaluation) {
     EXPECT_EQ(calculator.EvalMatrixPostfixExpression("[,A,B,,", calculator.output), kMatrixMissingOperand);
     calculator.output.str("");
     EXPECT_EQ(calculator.EvalMatrixPostfixExpression("A,B,+,*", calculator.output), kMatrixMissingOperand);
-    EXPECT_EQ(calculator.output.str(), "\n6\t8\t\n10\t12\t\nThe operator * needs two operands.\n");
+    EXPECT_EQ(calculator.output.str(), "The operator * needs two operands.\n");
 }
 
 // A generated name that a variable of another type already holds is passed over, never
@@ -263,7 +264,7 @@ TEST(MatrixExpressionLines, ExactCellsShownRoundedOnce) {
                           {{"A^10", matrixAnswer({"193.16869041\t228.02799370\t\n228.02799370\t269.17802164\t\n"})}});
     const std::string third = "0.33333333\t0.66666667\t\n1\t1.33333333\t\n";
     expectTranscriptAfter({"A=[1,2;3,4]"},
-                          {{"(A*(1/3))*3", matrixAnswer({third, "1\t2\t\n3\t4\t\n"})},
+                          {{"(A*(1/3))*3", matrixAnswer({"1\t2\t\n3\t4\t\n"})},
                            {"A*(1/3)", matrixAnswer({third})},
                            {"A/3", matrixAnswer({third})},
                            // the reciprocal the decimals hold: the arithmetic's own texts
@@ -305,14 +306,11 @@ TEST(MatrixExpressionLines, SameAnswerInEveryMode) {
         {"C^2", {"7\t10\t\n15\t22\t\n"}, {"7\t10\t\n15\t22\t\n"}},
         {"C/2", {"0.5\t1\t\n1.5\t2\t\n"}, {"1|2\t1\t\n3|2\t2\t\n"}},
         {"1/C", {"-2.0\t1.0\t\n1.5\t-0.5\t\n"}, {"-2\t1\t\n3|2\t-1|2\t\n"}},
-        {"C-2*C",
-         {"2\t4\t\n6\t8\t\n", "-1\t-2\t\n-3\t-4\t\n"},
-         {"2\t4\t\n6\t8\t\n", "-1\t-2\t\n-3\t-4\t\n"}},
+        {"C-2*C", {"-1\t-2\t\n-3\t-4\t\n"}, {"-1\t-2\t\n-3\t-4\t\n"}},
         {"[1,2;3,4]*[1,0;0,1]", {"1\t2\t\n3\t4\t\n"}, {"1\t2\t\n3\t4\t\n"}},
         {"C*[1;1]", {"3\t\n7\t\n"}, {"3\t\n7\t\n"}},
         {"2*[1,2]", {"2\t4\t\n"}, {"2\t4\t\n"}},
-        {"(C+[1,0;0,1])/2", {"2\t2\t\n3\t5\t\n", "1\t1\t\n1.5\t2.5\t\n"},
-         {"2\t2\t\n3\t5\t\n", "1\t1\t\n3|2\t5|2\t\n"}},
+        {"(C+[1,0;0,1])/2", {"1\t1\t\n1.5\t2.5\t\n"}, {"1\t1\t\n3|2\t5|2\t\n"}},
     };
     for (const auto &mode : modes) {
         SCOPED_TRACE(mode.name);
@@ -358,19 +356,15 @@ TEST(MatrixExpressionLines, ComplexAndSymbolicCells) {
         {"B*2", {"0.66666667+2i\t2\t\n"}, {"2|3+2i\t2\t\n"}},
         {"B+B", {"0.66666667+2i\t2\t\n"}, {"2|3+2i\t2\t\n"}},
         {"B-B", {"0\t0\t\n"}, {"0\t0\t\n"}},
-        {"A/3*i",
-         {"0.33333333\t0.66666667\t\n1\t1.33333333\t\n", "0.33333333i\t0.66666667i\t\ni\t1.33333333i\t\n"},
-         {"1|3\t2|3\t\n1\t4|3\t\n", "1|3i\t2|3i\t\ni\t4|3i\t\n"}},
-        {"A*i/3",
-         {"i\t2i\t\n3i\t4i\t\n", "0.33333333i\t0.66666667i\t\ni\t1.33333333i\t\n"},
-         {"i\t2i\t\n3i\t4i\t\n", "1|3i\t2|3i\t\ni\t4|3i\t\n"}},
+        {"A/3*i", {"0.33333333i\t0.66666667i\t\ni\t1.33333333i\t\n"}, {"1|3i\t2|3i\t\ni\t4|3i\t\n"}},
+        {"A*i/3", {"0.33333333i\t0.66666667i\t\ni\t1.33333333i\t\n"}, {"1|3i\t2|3i\t\ni\t4|3i\t\n"}},
         {"C*C", {"6+2i\t2+10i\t\n3+15i\t-10\t\n"}, {"6+2i\t2+10i\t\n3+15i\t-10\t\n"}},
         {"C*[1;i]", {"1+3i\t\n-1\t\n"}, {"1+3i\t\n-1\t\n"}},
         {"C/2", {"0.5+0.5i\t1\t\n1.5\t2i\t\n"}, {"1|2+1|2i\t1\t\n3|2\t2i\t\n"}},
         {"C/i", {"1-i\t-2i\t\n-3i\t4\t\n"}, {"1-i\t-2i\t\n-3i\t4\t\n"}},
         {"S*2", {"2*x+2*1/3\t2\t\n"}, {"2*x+2*1/3\t2\t\n"}},
         // the number cell is a third again, exactly, beside a cell with a letter
-        {"U/3*3", {"x/3\t0.33333333\t\n", "3*x/3\t1\t\n"}, {"x|3\t1|3\t\n", "3*x|3\t1\t\n"}},
+        {"U/3*3", {"3*x/3\t1\t\n"}, {"3*x|3\t1\t\n"}},
         // the determinant and the inverse of complex cells by value; of letters by their texts
         {"det(M)", {"-0.33333333+2i"}, {"-1|3+2i"}, Shown::Value},
         {"M.det()", {"-0.33333333+2i"}, {"-1|3+2i"}, Shown::Method},

@@ -51,11 +51,11 @@ TEST(MatrixCommandTranscripts, TypedLines) {
         {"det([[1,2]])", "hint> [[1,2]] is not a matrix literal: a bracket inside it is not a cell. Write the "
                          "rows in one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
         // a singular matrix and a divisor without an inverse say so, on the error line and
-        // never as a value; the steps before a failed one are answers
+        // never as a value; the steps before a failed one are not shown
         {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
         {"P/S", "\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
         {"P+2", "\nerror> The operation P + 2 has no matrix value.\n\n------------------------\n\n\n>> "},
-        {"P*P/S", "\nout> \n9\t0\t\n32\t25\t\n\n\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
+        {"P*P/S", "\nerror> 行列式为0, 矩阵不可逆.\n\n------------------------\n\n\n>> "},
         {"P*P", "\nout> \n9\t0\t\n32\t25\t\n\n------------------------\n\n\n>> "},
     };
     for (const Line &line : lines) {
@@ -65,6 +65,60 @@ TEST(MatrixCommandTranscripts, TypedLines) {
     EXPECT_EQ(valueTextOf(calculator, "A"), "[1,2,3;0,-3,-6;7,8,0]");
     EXPECT_EQ(valueTextOf(calculator, "E3_2x0"), "[1,0,0;0,5,0;0,0,1]");
     EXPECT_EQ(valueTextOf(calculator, "PR"), "[5.00000000,4.0;0,3.00000000]");
+}
+
+// A command's argument that is an expression over matrices is the matrix the line would compute
+// (rank(A+A) was 1, det(2*A) echoed 2*A, inv(A^2) wrote 1/A^2, QR(A+A) had NaN cells): the
+// answer shows that matrix first, as for a literal, and keeps none of its steps. A typed
+// expression shows its value alone (the sum of (A+B)*A was shown before the product).
+TEST(MatrixCommandTranscripts, CommandsOnExpressionsOfMatrices) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    for (const char *typed : {"A=[1,2;3,4]", "B=[2,0;1,3]", "C=[1,2,3]"})
+        captureStdout([&] { calculator.dealWithInputCommand({typed}); });
+    shownText(calculator);
+    const Line lines[] = {
+        {"rank(A+A)", "2\t4\t\n6\t8\t\n2\n\n------------------------\n\n>> "},
+        {"rank(A*B)", "4\t6\t\n10\t12\t\n2\n\n------------------------\n\n>> "},
+        {"rank((A-B)^2, row)", "5\t0\t\n0\t5\t\nr1*1|5 ==>\n\n1\t0\t\n0\t5\t\n\n------------\nr2*1|5 ==>\n\n1\t0\t\n0\t1\t"
+                               "\n\n------------\n\nThe linearly independent column vectors are:\nc1,c2.\n2\n\n"
+                               "------------------------\n\n>> "},
+        {"det(2*A)", "2\t4\t\n6\t8\t\nout> -8\n\n------------------------\n\n>> "},
+        {"det(A*B)", "4\t6\t\n10\t12\t\nout> -12\n\n------------------------\n\n>> "},
+        // exact cells shown rounded, as the line A/3 shows them
+        {"det(A/3)", "0.33333333\t0.66666667\t\n1\t1.33333333\t\nout> -0.22222222\n\n------------------------\n\n>> "},
+        {"inv(A^2)", "7\t10\t\n15\t22\t\nout> \n5.50\t-2.50\t\n-3.75\t1.75\t\n\n\n------------------------\n\n"},
+        {"inv(A-A)", "0\t0\t\n0\t0\t\n行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n"},
+        {"transpose(A*A)", ">> __Matrix__\n7\t10\t\n15\t22\t\n\n---------------------\n>> after transpose, __Matrix__ "
+                           "is:\n7\t15\t\n10\t22\t\n\n------------------------\n\n>> "},
+        {"QR(A+A)", "2\t4\t\n6\t8\t\n\n---O--------------\n0.31622777\t0.94868330\t\n0.94868330\t-0.31622777\t\n\n"
+                    "-----------------\n\n---R--------------\n6.32455532\t8.85437745\t\n0\t1.26491106\t\n\n"
+                    "-----------------\n\n>> "},
+        {"transform(A+B, r1+r2*3)", "3\t2\t\n4\t7\t\nafter transformation ... \n15\t23\t\n4\t7\t\n\n"
+                                    "------------------------\n\n>> "},
+        {"CofactorMatrix(A+B, 1, 2)", "cofactor matrix at (1,2) :\n\n>> __Matrix__\n3\t2\t\n4\t7\t\n\n"
+                                      "---------------------\n>>the cofactor matrix at(1, 2) is:\n4\t\n\n"
+                                      "------------------------\n\n>> "},
+        {"det(A*[1,0;0,1])", "1\t2\t\n3\t4\t\nout> -2\n\n------------------------\n\n>> "},
+        // an expression without a value says why, and nothing more
+        {"det(A+C)", "The two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n\n------------------------\n\n>> "},
+        {"det(A+[[1]])", "hint> [[1]] is not a matrix literal: a bracket inside it is not a cell. Write the rows in "
+                         "one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
+    };
+    for (const Line &line : lines) {
+        captureStdout([&] { calculator.dealWithInputCommand({line.typed}); });
+        EXPECT_EQ(shownText(calculator), line.shown) << line.typed;
+    }
+    for (const auto &[name, entry] : calculator.variables)
+        EXPECT_FALSE(name.starts_with("__tmpMatrix") || name.starts_with("MatrixLiteral")) << name;
+    const Line typed[] = {
+        {"(A+B)*A", "\nout> \n9\t14\t\n25\t36\t\n\n------------------------\n\n\n>> "},
+        {"A+B*A", "\nout> \n3\t6\t\n13\t18\t\n\n------------------------\n\n\n>> "},
+    };
+    for (const Line &line : typed) {
+        captureStdout([&] { calculator.dealWithInputCommand({line.typed}); });
+        EXPECT_EQ(shownText(calculator), line.shown) << line.typed;
+    }
 }
 
 // The singular matrix's message does not depend on the size of the matrix: a 300 x 300
@@ -133,9 +187,8 @@ TEST(MatrixCommandTranscripts, CellsTypedAsQuotients) {
         {"C+D", "\nout> \n2|3\t5|6\t\n\n------------------------\n\n\n>> "},
         // literals joined by operators are answered as the same matrices held by names would be
         {"[1/3,1/2]+[1/3,1/3]", "\nout> \n2|3\t5|6\t\n\n------------------------\n\n\n>> "},
-        // each operation's matrix is written, the product's first, as for names
-        {"[1,2;3,4]*[1/2;1/3] - [1;1]",
-         "\nout> \n7|6\t\n17|6\t\n\n1|6\t\n11|6\t\n\n------------------------\n\n\n>> "},
+        // the value of the whole, as for names
+        {"[1,2;3,4]*[1/2;1/3] - [1;1]", "\nout> \n1|6\t\n11|6\t\n\n------------------------\n\n\n>> "},
         {"A2/3", "\nout> \n1|9\t1|6\t\n\n------------------------\n\n\n>> "},
         {"Qc=[1,1,0;1,0,1;0,1,1]", "input value> [1,1,0;1,0,1;0,1,1]\n--------------------\n\n1\t1\t0\t\n1\t0\t1\t\n0\t1\t1\t\n\n--------------------\n>> "},
         // norms that are no squares: each factor a rational times one square root

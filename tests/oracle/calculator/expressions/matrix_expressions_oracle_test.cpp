@@ -1,6 +1,7 @@
-// Matrix expressions typed in numerical mode against PARI/GP: every cell the answer shows is the
-// exact value, or shows the precision's decimals within half a unit of the last one, whatever
-// the cells were typed as (integers, a/b, a|b, decimals) and however many steps the value took.
+// Matrix expressions typed in numerical mode against PARI/GP: the answer shows one matrix, the
+// expression's value, every cell of it the exact value, or the precision's decimals within half
+// a unit of the last one, whatever the cells were typed as (integers, a/b, a|b, decimals) and
+// however many steps the value took.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,8 +22,9 @@ std::string smallInteger(Rng &rng) { return std::to_string(2 + rng() % 9); }
 Expression randomExpression(Rng &rng) {
     const std::string p = std::to_string(1 + rng() % 9), q = std::to_string(2 + rng() % 11);
     const std::string k = smallInteger(rng);
-    switch (rng() % 10) {
+    switch (rng() % 11) {
     case 0: return {"A*B", "A*B"};
+    case 10: return {"(A+B)*A", "(A+B)*A"};
     case 1: return {"A+B-A*B", "A+B-A*B"};
     case 2: return {"A*(" + p + "/" + q + ")", "A*(" + p + "/" + q + ")"};
     case 3: return {"(A*(1/" + q + "))*" + q, "A"};
@@ -66,7 +68,8 @@ TEST(MatrixExpressionsOracle, EveryShownCellRightToThePrecision) {
             cases.add(label + " (singular)", "0", "if(M == 0, 0, 1)", precision);
             continue;
         }
-        ASSERT_FALSE(shown.empty()) << label << "\n" << answer;
+        // the value of the whole alone: no step's matrix beside it
+        ASSERT_EQ(shown.size(), 1u) << label << "\n" << answer;
         answered++;
         cases.addMatrix(label, shown.back(), "M", n, precision);
     }

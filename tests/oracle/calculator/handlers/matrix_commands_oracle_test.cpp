@@ -124,3 +124,74 @@ TEST(MatrixCommandsOracle, TransformSteps) {
     }
     cases.check();
 }
+
+// The commands on an expression over matrix variables (its value, as the line would compute
+// it): det, inv, rank, transpose and QR against gp's on the same expression. The answer echoes
+// the computed matrix first, as for a literal.
+TEST(MatrixCommandsOracle, CommandsOnExpressionsOfMatrices) {
+    Rng rng = oracle::rngFor(6613);
+    oracle::CellCases cases;
+    cases.setup(kGramSchmidt);
+    const char *const expressions[][2] = {
+        {"A+B", "A+B"},         {"A-B", "A-B"},     {"A*B", "A*B"},       {"2*A", "2*A"},
+        {"A^2", "A^2"},         {"(A+B)*A", "(A+B)*A"}, {"A/2", "A/2"},   {"A*B-B*A", "A*B-B*A"},
+        {"A+A", "A+A"},         {"-A", "-A"},       {"A^0", "A^0"},       {"(A-B)^2", "(A-B)^2"},
+    };
+    const char *const commands[] = {"det", "inv", "rank", "transpose", "QR"};
+    int answered = 0;
+    for (int round = 0; round < 100; round++) {
+        const int precision = kPrecisions[rng() % std::size(kPrecisions)];
+        const size_t n = 1 + rng() % 3;
+        const oracle::TypedMatrix a = oracle::randomTypedMatrix(rng, n, round % 3 != 0);
+        const oracle::TypedMatrix b = oracle::randomTypedMatrix(rng, n, round % 3 != 0);
+        const auto &[typed, gp] = expressions[rng() % std::size(expressions)];
+        const std::string command = commands[rng() % std::size(commands)];
+        oracle::MatrixSession session;
+        session.type("setprecision(" + std::to_string(precision) + ")");
+        session.type("A=" + a.literal);
+        session.type("B=" + b.literal);
+        const std::string line = command + "(" + typed + ")";
+        const std::string answer = session.type(line);
+        const std::string label = "A=" + a.literal + " B=" + b.literal + " " + line + " at " + std::to_string(precision);
+        cases.setup("default(realprecision, " + std::to_string(precision + 60) + "); A=" + a.gp + "; B=" + b.gp +
+                    "; E=" + gp);
+        // the steps of the argument leave no variables behind
+        for (const auto &[name, entry] : session.calculator.variables)
+            ASSERT_FALSE(name.starts_with("__tmpMatrix")) << label << " left " << name;
+        const std::vector<oracle::ShownMatrix> shown = oracle::shownMatrices(answer);
+        ASSERT_FALSE(shown.empty()) << label << "\n" << answer;
+        cases.addMatrix("the argument of " + label, shown.front(), "E", n, precision);
+        if (command == "det") {
+            const size_t head = answer.find("out> ");
+            ASSERT_NE(head, std::string::npos) << label << "\n" << answer;
+            cases.add(label, answer.substr(head + 5, answer.find('\n', head) - head - 5), "matdet(E)", precision);
+        } else if (command == "rank") {
+            const size_t end = answer.find("\n\n------------------------");
+            ASSERT_NE(end, std::string::npos) << label << "\n" << answer;
+            cases.add(label, answer.substr(answer.rfind('\n', end - 1) + 1, end - answer.rfind('\n', end - 1) - 1),
+                      "matrank(E)", precision);
+        } else if (command == "inv") {
+            if (answer.find("不可逆") != std::string::npos) {
+                cases.add(label + " (singular)", "0", "matdet(E)", precision);
+                continue;
+            }
+            ASSERT_EQ(shown.size(), 2u) << label << "\n" << answer;
+            cases.addMatrix(label, shown.back(), "E^-1", n, precision);
+        } else if (command == "transpose") {
+            ASSERT_EQ(shown.size(), 2u) << label << "\n" << answer;
+            cases.addMatrix(label, shown.back(), "E~", n, precision);
+        } else {
+            const bool dependent = answer.find("error> QR(): column ") != std::string::npos;
+            cases.add(label + (dependent ? " (dependent)" : " (regular)"), dependent ? "0" : "1",
+                      "if(matdet(E) == 0, 0, 1)", precision);
+            if (dependent) continue;
+            ASSERT_EQ(shown.size(), 3u) << label << "\n" << answer;
+            cases.setup("F = gs(E)");
+            cases.addMatrix("O of " + label, shown[1], "F[1]", n, precision);
+            cases.addMatrix("R of " + label, shown[2], "F[2]", n, precision);
+        }
+        answered++;
+    }
+    EXPECT_GT(answered, 80);
+    cases.check();
+}
