@@ -1,8 +1,9 @@
 // Exact quotients and gcds of polynomials in several variables. The gcd is Euclid's over the
-// integers one variable at a time: a polynomial is taken in its first variable with
+// integers one variable at a time: a polynomial is taken in one of its variables with
 // coefficients in the others, its content (the gcd of those coefficients, found the same way
 // one variable fewer) split off, and the primitive parts reduced by pseudo-remainders, each
-// made primitive again so that the coefficients stay short.
+// made primitive again so that the coefficients stay short. Every operation spends from a
+// budget of work and refuses past it, as the products do.
 #include "polynomial/multipolyn_algebra.h"
 
 #include <algorithm>
@@ -21,34 +22,46 @@ namespace multipolyn::algebra {
 namespace {
 
 // Products of coefficients one quotient or gcd may spend (a coefficient of many limbs
-// counting as its share of products of words): about a second.
-constexpr double kMaxWork = 4e6;
+// counting as its share of products of words): a few tenths of a second.
+constexpr double kMaxWork = 2e6;
+// Terms of any polynomial on the way (a quotient of x^n-y^n has n of them): each holds its
+// exponents apart, so a million would be a hundred megabytes.
+constexpr size_t kMaxTerms = 100000;
 
 struct Refused {
     Status status;
 };
 
+// The limbs a number is held in (one when it fits words).
+size_t limbs(const value::Rational &x) {
+    uint64_t n, d;
+    if (x.words(n, d)) return 1;
+    nat::Nat s1, s2;
+    return x.numeratorMagnitude(s1).size() + x.denominatorMagnitude(s2).size();
+}
+
 class Work {
   public:
+    explicit Work(double limit = kMaxWork) : limit_(limit) {}
+    // A budget for a trial that may fail: a share of what is left here, spent apart, and what
+    // it spent added back by `absorb`, so that a failed trial leaves the rest its part.
+    Work share(double part) const { return Work((limit_ - spent_) * part); }
+    void absorb(const Work &trial) { spent_ += trial.spent_; }
     // A product of the two coefficients is spent.
     void spend(const value::Rational &a, const value::Rational &b) {
-        spent_ += 1 + double(limbs(a)) * double(limbs(b)) / 16;
-        if (spent_ > kMaxWork) throw Refused{Status::tooBig};
+        spend(1 + double(limbs(a)) * double(limbs(b)) / 16);
+    }
+    // Terms looked at or copied, each as much as a product of words.
+    void spend(double terms) {
+        spent_ += terms;
+        if (spent_ > limit_) throw Refused{Status::tooBig};
         if (++steps_ % 1024 == 0) engineStopPoint();
     }
 
   private:
-    static size_t limbs(const value::Rational &x) {
-        uint64_t n, d;
-        if (x.words(n, d)) return 1;
-        nat::Nat s1, s2;
-        return x.numeratorMagnitude(s1).size() + x.denominatorMagnitude(s2).size();
-    }
-    double spent_ = 0;
+    double limit_, spent_ = 0;
     uint64_t steps_ = 0;
 };
-
-using Terms = decltype(Poly::terms);
 
 Exponents shifted(const Exponents &a, const Exponents &b) {
     Exponents sum(a.size());
@@ -63,7 +76,10 @@ void addScaled(Poly &r, const Poly &b, const value::Rational &c, const Exponents
         work.spend(c, v);
         value::Rational p = c * v;
         auto [it, inserted] = r.terms.try_emplace(shifted(e, m), p);
-        if (inserted) continue;
+        if (inserted) {
+            if (r.terms.size() > kMaxTerms) throw Refused{Status::tooBig};
+            continue;
+        }
         it->second = it->second + p;
         if (it->second.isZero()) r.terms.erase(it);
     }
@@ -107,6 +123,7 @@ bool exactQuotient(const Poly &a, const Poly &b, Poly &q, Work &work) {
         work.spend(v, minusInverse);
         const value::Rational c = v * minusInverse;
         q.terms.emplace(m, -c);
+        if (q.terms.size() > kMaxTerms) throw Refused{Status::tooBig};
         addScaled(rest, b, c, m, work);
     }
     return true;
@@ -135,16 +152,25 @@ std::map<int64_t, Poly> coefficientsIn(const Poly &p, size_t v) {
     return byDegree;
 }
 
-// The first variable in which a or b has a positive exponent; the frame's size when none has.
-size_t firstVariable(const Poly &a, const Poly &b, size_t variables) {
-    size_t v = variables;
-    for (const Poly *p : {&a, &b})
+// The variable to take the gcd in: of those both polynomials hold, the one of the least degree
+// (the remainders are as many as its degree: x^1000000-y and x-y take one step in y); else one
+// that either holds; the frame's size when neither holds any.
+size_t gcdVariable(const Poly &a, const Poly &b, size_t variables) {
+    std::vector<int64_t> da(variables, 0), db(variables, 0);
+    for (const auto &[degrees, p] : {std::pair{&da, &a}, std::pair{&db, &b}})
         for (const auto &[e, c] : p->terms)
-            for (size_t k = 0; k < v; k++)
-                if (e[k] > 0) {
-                    v = k;
-                    break;
-                }
+            for (size_t k = 0; k < variables; k++) (*degrees)[k] = std::max((*degrees)[k], e[k]);
+    size_t v = variables;
+    for (size_t k = 0; k < variables; k++) {
+        if (da[k] == 0 && db[k] == 0) continue;
+        const bool both = da[k] > 0 && db[k] > 0;
+        if (v == variables) {
+            v = k;
+            continue;
+        }
+        const bool bothV = da[v] > 0 && db[v] > 0;
+        if (both && (!bothV || std::max(da[k], db[k]) < std::max(da[v], db[v]))) v = k;
+    }
     return v;
 }
 
@@ -159,6 +185,7 @@ Poly integerGcd(const Poly &a, const Poly &b, size_t variables, Work &work);
 // The gcd of the coefficients of p in v.
 Poly contentIn(const Poly &p, size_t v, size_t variables, Work &work) {
     Poly g;
+    work.spend(double(p.terms.size()));
     for (auto &[d, c] : coefficientsIn(p, v)) {
         g = g.isZero() ? c : integerGcd(g, c, variables, work);
         if (isUnit(g)) break;
@@ -173,6 +200,7 @@ Poly pseudoRemainder(Poly a, const Poly &b, size_t v, Work &work) {
     const Poly lb = coefficientsIn(b, v).rbegin()->second;
     const Exponents none(lb.terms.begin()->first.size(), 0);
     for (int64_t da = degreeIn(a, v); !a.isZero() && da >= db; da = degreeIn(a, v)) {
+        work.spend(2 * double(a.terms.size()));  // the leading coefficient and the degree read
         const Poly la = coefficientsIn(a, v).rbegin()->second;
         Poly next = times(lb, a, work);
         Exponents m = none;
@@ -183,17 +211,151 @@ Poly pseudoRemainder(Poly a, const Poly &b, size_t v, Work &work) {
     return a;
 }
 
+// The positive content of p: the gcd of its numerators over the lcm of its denominators.
+value::Rational contentOf(const Poly &p) {
+    nat::Nat num, den{1}, s1, s2;
+    bool first = true;
+    for (const auto &[e, c] : p.terms) {
+        const nat::Nat &n = c.numeratorMagnitude(s1), &d = c.denominatorMagnitude(s2);
+        num = first ? n : value::gcdOf(num, n);
+        den = value::lcmOf(den, d);
+        first = false;
+    }
+    return value::Rational::fraction(value::integerOf(std::move(num)), den);
+}
+
+Poly scaled(const Poly &p, const value::Rational &k) {
+    Poly r;
+    for (const auto &[e, c] : p.terms) r.terms.emplace(e, c * k);
+    return r;
+}
+
+// Limbs of the powers a heuristic gcd may evaluate a polynomial at: beyond them the
+// pseudo-remainders take over (x^1000000 at a number of ten digits would be ten million).
+constexpr double kMaxEvaluationLimbs = 2000;
+
+value::Rational height(const Poly &p) {
+    value::Rational h;
+    for (const auto &[e, c] : p.terms)
+        if (h < c.abs()) h = c.abs();
+    return h;
+}
+
+// p with its variable v set to the integer xi: a polynomial in the others.
+Poly evaluated(const Poly &p, size_t v, const value::Rational &xi, Work &work) {
+    Poly r;
+    std::map<int64_t, value::Rational> powers{{0, value::Rational(int64_t(1))}};
+    for (const auto &[e, c] : p.terms) {
+        auto at = powers.find(e[v]);
+        if (at == powers.end()) {
+            auto below = std::prev(powers.lower_bound(e[v]));  // the largest power known below
+            value::Rational x = below->second;
+            for (int64_t k = below->first; k < e[v]; k++) {
+                work.spend(x, xi);
+                x = x * xi;
+            }
+            at = powers.emplace(e[v], x).first;
+        }
+        Exponents rest = e;
+        rest[v] = 0;
+        work.spend(c, at->second);
+        const value::Rational term = c * at->second;
+        auto [it, inserted] = r.terms.try_emplace(std::move(rest), term);
+        if (inserted) continue;
+        it->second = it->second + term;
+        if (it->second.isZero()) r.terms.erase(it);
+    }
+    return r;
+}
+
+// The polynomial in v whose value at xi is the image, its coefficients the digits of the
+// image's coefficients to the base xi, each between -xi/2 and xi/2.
+Poly interpolated(const Poly &image, size_t v, const value::Rational &xi, Work &work) {
+    Poly h;
+    const value::Integer base = xi.numerator();
+    for (const auto &[e, c] : image.terms) {
+        value::Integer rest = c.numerator(), q, r;
+        for (int64_t k = 0; !value::isZero(rest); k++) {
+            work.spend(c, xi);
+            value::divmod(rest, base, q, r);
+            value::Rational digit(r), next(q);
+            if (xi < digit.abs() * value::Rational(int64_t(2))) {
+                const value::Rational one(int64_t(digit.sign()));
+                digit = digit - one * xi;
+                next = next + one;
+            }
+            if (!digit.isZero()) {
+                Exponents at = e;
+                at[v] = k;
+                h.terms.emplace(std::move(at), digit);
+            }
+            rest = next.numerator();
+        }
+    }
+    return h;
+}
+
+Poly integerGcd(const Poly &a, const Poly &b, size_t variables, Work &work);
+
+// The heuristic gcd of Char, Geddes and Gonnet: a variable set to an integer xi past twice the
+// smaller height, the gcd of the images (one variable fewer) read back to the base xi; its
+// primitive part is the gcd when it divides both, xi being that large. A few larger xi are
+// tried; false leaves the gcd to the pseudo-remainders. Dense gcds of several variables, whose
+// remainders' coefficients swell, take a few evaluations here.
+bool heuristicTrial(const Poly &a, const Poly &b, size_t variables, Work &work, Poly &g) {
+    const value::Rational ca = contentOf(a), cb = contentOf(b);
+    const Poly p = scaled(a, ca.inverse()), q = scaled(b, cb.inverse());
+    nat::Nat s1, s2;
+    const value::Rational content(value::integerOf(value::gcdOf(ca.numeratorMagnitude(s1), cb.numeratorMagnitude(s2))));
+    size_t v = variables;
+    int64_t degree = 0;
+    for (size_t k = 0; k < variables && v == variables; k++) {
+        degree = std::max(degreeIn(p, k), degreeIn(q, k));
+        if (degree > 0) v = k;
+    }
+    if (v == variables) {
+        g = constant(content, variables);
+        return true;
+    }
+    const value::Rational hp = height(p), hq = height(q);
+    value::Rational xi = (hq < hp ? hq : hp) * value::Rational(int64_t(2)) + value::Rational(int64_t(29));
+    for (int attempt = 0; attempt < 4; attempt++, xi = xi * value::Rational(int64_t(3)) + value::Rational(int64_t(7))) {
+        if (double(degree) * double(limbs(xi)) > kMaxEvaluationLimbs) return false;
+        const Poly fp = evaluated(p, v, xi, work), fq = evaluated(q, v, xi, work);
+        if (fp.isZero() || fq.isZero()) continue;
+        Poly h = interpolated(integerGcd(fp, fq, variables, work), v, xi, work);
+        if (h.isZero()) continue;
+        h = scaled(h, contentOf(h).inverse());
+        Poly unused;
+        if (exactQuotient(p, h, unused, work) && exactQuotient(q, h, unused, work)) {
+            g = scaled(h, content);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The heuristic on half of what is left: the images' gcds may be harder than the remainders
+// of the polynomials themselves (x^1000000-y and x-y, taken at y = xi).
+bool heuristicGcd(const Poly &a, const Poly &b, size_t variables, Work &work, Poly &g) {
+    Work trial = work.share(0.5);
+    bool found = false;
+    try {
+        found = heuristicTrial(a, b, variables, trial, g);
+    } catch (const Refused &r) {
+        if (r.status != Status::tooBig) throw;
+    }
+    work.absorb(trial);
+    return found;
+}
+
 // The gcd of two polynomials with integer coefficients, up to its sign.
 Poly integerGcd(const Poly &a, const Poly &b, size_t variables, Work &work) {
     if (a.isZero()) return b;
     if (b.isZero()) return a;
-    const size_t v = firstVariable(a, b, variables);
-    if (v == variables) {  // two integers
-        nat::Nat s1, s2;
-        const nat::Nat g =
-            value::gcdOf(a.terms.begin()->second.numeratorMagnitude(s1), b.terms.begin()->second.numeratorMagnitude(s2));
-        return constant(value::Rational(value::integerOf(g)), variables);
-    }
+    if (Poly g; heuristicGcd(a, b, variables, work, g)) return g;  // two integers among them
+    work.spend(double(a.terms.size() + b.terms.size()) * double(variables));
+    const size_t v = gcdVariable(a, b, variables);
     if (degreeIn(a, v) == 0) return integerGcd(a, contentIn(b, v, variables, work), variables, work);
     if (degreeIn(b, v) == 0) return integerGcd(contentIn(a, v, variables, work), b, variables, work);
     const Poly ca = contentIn(a, v, variables, work), cb = contentIn(b, v, variables, work);
@@ -215,25 +377,6 @@ Poly integerGcd(const Poly &a, const Poly &b, size_t variables, Work &work) {
         q = quotientKnown(r, contentIn(r, v, variables, work), work);
     }
     return times(c, h, work);
-}
-
-// The positive content of p: the gcd of its numerators over the lcm of its denominators.
-value::Rational contentOf(const Poly &p) {
-    nat::Nat num, den{1}, s1, s2;
-    bool first = true;
-    for (const auto &[e, c] : p.terms) {
-        const nat::Nat &n = c.numeratorMagnitude(s1), &d = c.denominatorMagnitude(s2);
-        num = first ? n : value::gcdOf(num, n);
-        den = value::lcmOf(den, d);
-        first = false;
-    }
-    return value::Rational::fraction(value::integerOf(std::move(num)), den);
-}
-
-Poly scaled(const Poly &p, const value::Rational &k) {
-    Poly r;
-    for (const auto &[e, c] : p.terms) r.terms.emplace(e, c * k);
-    return r;
 }
 
 template <typename F> Status guarded(F &&body) {

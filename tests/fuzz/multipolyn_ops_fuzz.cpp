@@ -2,7 +2,8 @@
 // Random runs of list operations on polynomials in several variables: three lists read from
 // generated text go through sums and differences (which take both operands over), products,
 // powers (the power 1 hands back its operand), normalisation, dropped zero terms, splitting,
-// copied and freed terms and a trip through the text. After every step each list must be
+// copied and freed terms, a trip through the text, the quotient of a product by one of its
+// factors, and gcds (each must divide both operands). After every step each list must be
 // well linked and equal, term by term modulo a large prime, to a model kept beside it; the
 // sanitizers catch every factor leaked, freed twice or read after it was freed.
 #include <algorithm>
@@ -228,19 +229,20 @@ void step(Bytes &in, Slot (&slots)[3]) {
     Slot &a = slots[pick % 3], &b = slots[(pick / 3) % 3];
     const bool distinct = &a != &b;
     const size_t na = termCount(a.list.get()), nb = termCount(b.list.get());
-    switch (op % 9) {
+    const bool productFits = na * nb <= kMaxProductTerms &&
+                             largestExponent(a.list.get()) + largestExponent(b.list.get()) <= kMaxExponent &&
+                             longestCoefficient(a.list.get()) + longestCoefficient(b.list.get()) <= kMaxCoefficientChars;
+    switch (op % 11) {
     case 0:  // the sum takes both lists over
     case 1:  // and so does the difference
         if (!distinct) return;
-        a.list.reset(op % 9 == 0 ? multipolyn_add(a.list.release(), b.list.release())
-                                 : multipolyn_subtract(a.list.release(), b.list.release()));
-        a.model = sum(a.model, b.model, op % 9 == 1);
+        a.list.reset(op % 11 == 0 ? multipolyn_add(a.list.release(), b.list.release())
+                                  : multipolyn_subtract(a.list.release(), b.list.release()));
+        a.model = sum(a.model, b.model, op % 11 == 1);
         fresh(in, b);
         return;
     case 2:
-        if (na * nb > kMaxProductTerms || largestExponent(a.list.get()) + largestExponent(b.list.get()) > kMaxExponent ||
-            longestCoefficient(a.list.get()) + longestCoefficient(b.list.get()) > kMaxCoefficientChars)
-            return;
+        if (!productFits) return;
         a.list.reset(multipolyn_multiply(a.list.get(), b.list.get()));
         if (isMessage(a)) return;
         checkNormalForm(a.list.get());
@@ -289,6 +291,36 @@ void step(Bytes &in, Slot (&slots)[3]) {
             a.list.reset(left);
         }
         a.model = sum(a.model, term, true);
+        return;
+    }
+    case 9: {  // a product divided by its factor b is the other factor, nothing left over
+        if (!productFits || b.model.empty()) return;
+        MultiPolyn p(multipolyn_multiply(a.list.get(), b.list.get()));
+        if (!p || multipolyn_message(p.get())) return;
+        MultiPolynDivision d = multipolyn_divide(p.get(), b.list.get());
+        if (!d.quotient || multipolyn_message(d.quotient.get())) return;
+        checkLinks(d.quotient.get());
+        if (!valueOf(d.remainder.get()).empty()) fail("a remainder of an exact quotient", d.remainder.get());
+        if (valueOf(d.quotient.get()) != a.model) fail("a quotient unlike the factor", d.quotient.get());
+        a.list = std::move(d.quotient);
+        return;
+    }
+    case 10: {  // the gcd divides both operands
+        MultiPolyn g(multipolyn_gcd({a.list.get(), b.list.get()}));
+        if (!g) fail("a gcd of number coefficients refused", a.list.get());
+        if (multipolyn_message(g.get())) return;
+        checkLinks(g.get());
+        const Model value = valueOf(g.get());
+        if (value.empty() != (a.model.empty() && b.model.empty())) fail("a gcd zero or not zero", g.get());
+        if (value.empty()) return;
+        for (const Slot *s : {&a, &b}) {
+            MultiPolynDivision d = multipolyn_divide(s->list.get(), g.get());
+            if (!d.quotient) fail("a gcd that cannot divide", g.get());
+            if (multipolyn_message(d.quotient.get())) return;
+            if (!valueOf(d.remainder.get()).empty()) fail("a gcd that does not divide its operand", g.get());
+        }
+        a.list = std::move(g);
+        a.model = value;
         return;
     }
     default: {  // through the internal text and back

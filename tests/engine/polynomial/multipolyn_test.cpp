@@ -293,6 +293,66 @@ TEST_F(MultiPolynArithmetic, WhatAProductMaySpend) {
     EXPECT_EQ(multipolyn_to_string(MultiPolyn(multipolyn_power(named.get(), 4096)).get()), kPolynTooBig);
 }
 
+// Gcds and quotients of lists of number coefficients: the gcd of the contents times that of the
+// primitive parts, its leading term (the main variable weighing most, then the indices in
+// order) positive; zeros passed over; lists with names among their coefficients refused (null);
+// and what they may spend bounded: a refusal, not minutes.
+TEST_F(MultiPolynArithmetic, GcdsAndQuotients) {
+    const struct {
+        const char *a, *b, *gcd;
+    } gcds[] = {
+        {"x_1^2-1", "x_1-1", "x_1-1"},
+        {"2x_1x_2", "4x_2", "2x_2"},
+        {"-6x_1x_2^2", "-4x_2^3", "2x_2^2"},
+        {"x_2-x", "x^2-x_2^2", "x-x_2"},
+        {"1|2x_1", "1|3x_1", "1|6x_1"},
+        {"0", "-3x_1", "3x_1"},
+        {"0", "0", "0"},
+        {"x_1^9223372036854775807", "x_1^2", "x_1^2"},
+        // one step in x_2, the variable of least degree (x_1 would take a million)
+        {"x_1^1000000-x_2", "x_1-x_2", "1"},
+    };
+    for (const auto &c : gcds) {
+        MultiPolyn a = normalised(c.a), b = normalised(c.b);
+        MultiPolyn g(multipolyn_gcd({a.get(), b.get()}));
+        ASSERT_NE(g, nullptr) << c.a << ", " << c.b;
+        EXPECT_EQ(internalText(g), c.gcd) << c.a << ", " << c.b;
+    }
+    MultiPolyn named = normalised("yx_1+x_2"), plain = normalised("x_1");
+    EXPECT_EQ(MultiPolyn(multipolyn_gcd({named.get(), plain.get()})), nullptr);
+    // a dense gcd of three variables, whose remainders' coefficients would swell past the
+    // bound, found from the images at a number (it was too big)
+    MultiPolyn p = normalised("x^3x_1+x_2^2x+x_1x_2+7"), q = normalised("x^2-x_1x_2+3"), r = normalised("xx_2-x_1^2+5");
+    MultiPolyn p4(multipolyn_power(p.get(), 4)), p3(multipolyn_power(p.get(), 3)), r2(multipolyn_power(r.get(), 2));
+    MultiPolyn a(multipolyn_multiply(p4.get(), q.get())), b(multipolyn_multiply(p3.get(), r2.get()));
+    EXPECT_EQ(internalText(MultiPolyn(multipolyn_gcd({a.get(), b.get()}))),
+              internalText(MultiPolyn(multipolyn_normal_form(p3.get()))));
+    // what a gcd may spend is bounded: remainders of coefficients of a hundred thousand digits
+    const std::string n(100000, '9');
+    MultiPolyn wide = normalised(n + "x+x_1"), wider = normalised(n + "8x+1");
+    EXPECT_EQ(internalText(MultiPolyn(multipolyn_gcd({wide.get(), wider.get()}))), kPolynTooBig);
+
+    const struct {
+        const char *a, *b, *quotient, *remainder;
+    } divisions[] = {
+        {"x^2-x_1^2", "x-x_1", "x+x_1", "0"},
+        {"x^2+x_1", "x", "x", "x_1"},
+        {"x^2", "x_1x+1", "0", "x^2"},  // x_1x does not divide x^2: all of it remains
+        {"3x_1^2+2", "2x_1", "3|2x_1", "2"},
+    };
+    for (const auto &c : divisions) {
+        MultiPolyn x = normalised(c.a), y = normalised(c.b);
+        MultiPolynDivision d = multipolyn_divide(x.get(), y.get());
+        EXPECT_EQ(internalText(d.quotient), c.quotient) << c.a << " / " << c.b;
+        EXPECT_EQ(internalText(d.remainder), c.remainder) << c.a << " / " << c.b;
+    }
+    MultiPolyn zero = normalised("0");
+    EXPECT_EQ(multipolyn_divide(plain.get(), zero.get()).quotient, nullptr);
+    // and what a quotient may spend: its steps' coefficients grow by n's digits each
+    MultiPolyn cube = normalised("x^3+1"), divisor = normalised(n + "x+1");
+    EXPECT_EQ(internalText(multipolyn_divide(cube.get(), divisor.get()).quotient), kPolynTooBig);
+}
+
 // A product is bounded by what it makes as well: (x+y)^232 times z(y+z+1)^52 has few pairs
 // of terms for its operands, but a third of a million distinct terms, 26 MB of text that
 // took the evaluator's road a minute. Refused once its terms pass the bound, on that road and

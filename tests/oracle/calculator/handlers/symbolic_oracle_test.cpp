@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -437,18 +438,20 @@ TEST(SymbolicOracle, DegreeInDeclaredNamesAgreesWithGp) {
 
 namespace {
 
-// A polynomial in x and y with small integer coefficients, typed with "*" and read the same
-// by gp; its terms of distinct powers, so that it is never zero.
-std::string polynomialInXY(Draw &d, int64_t terms, int64_t degree) {
+// A polynomial in x and y (and z) with small integer coefficients, typed with "*" and read
+// the same by gp; its terms of distinct powers, so that it is never zero.
+std::string polynomialInXY(Draw &d, int64_t terms, int64_t degree, bool withZ = false) {
     std::string text;
-    std::vector<std::pair<int64_t, int64_t>> used;
+    std::vector<std::array<int64_t, 3>> used;
     for (int64_t k = 0; k < terms; k++) {
-        const int64_t c = d.nonZero(5), ex = d.between(0, degree), ey = d.between(0, degree);
-        if (std::find(used.begin(), used.end(), std::make_pair(ex, ey)) != used.end()) continue;
-        used.emplace_back(ex, ey);
+        const int64_t c = d.nonZero(5), ex = d.between(0, degree), ey = d.between(0, degree),
+                      ez = withZ ? d.between(0, degree) : 0;
+        if (std::find(used.begin(), used.end(), std::array{ex, ey, ez}) != used.end()) continue;
+        used.push_back({ex, ey, ez});
         text += (c < 0 ? "-" : text.empty() ? "" : "+") + std::to_string(c < 0 ? -c : c);
         if (ex > 0) text += "*x^" + std::to_string(ex);
         if (ey > 0) text += "*y^" + std::to_string(ey);
+        if (ez > 0) text += "*z^" + std::to_string(ez);
     }
     return text;
 }
@@ -458,11 +461,11 @@ std::string polynomialInXY(Draw &d, int64_t terms, int64_t degree) {
 // bracket, and "/" for the bar; an answer that is no such text (a refusal) is a string gp
 // prints back.
 std::string gpPolynomial(const std::string &answer) {
-    if (answer.find_first_not_of("0123456789xy^|+-()/") != std::string::npos || answer.empty())
+    if (answer.find_first_not_of("0123456789xyz^|+-()/") != std::string::npos || answer.empty())
         return "\"" + answer + "\"";
     std::string text;
     for (char c : answer) {
-        if ((c == 'x' || c == 'y') && !text.empty() && (std::isalnum(uint8_t(text.back())) || text.back() == ')'))
+        if ((c == 'x' || c == 'y' || c == 'z') && !text.empty() && (std::isalnum(uint8_t(text.back())) || text.back() == ')'))
             text += '*';
         text += c == '|' ? '/' : c;
     }
@@ -480,7 +483,7 @@ const char *const kSignedGcd = "lc(p)=while(type(p)==\"t_POL\",p=pollead(p));p;\
 
 }  // namespace
 
-// After symbol(y): powers typed in every mode (the numerical mode's once had a coefficient
+// After symbol(y,z): powers typed in every mode (the numerical mode's once had a coefficient
 // that was a product of two sums), the gcd of products sharing a factor (it divided by a
 // leading term that did not cancel), and quotients exact or refused, against gp.
 TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
@@ -488,21 +491,26 @@ TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
     {
         Draw d(76);
         CommandLines lines;
-        lines.shown("symbol(y)");
+        lines.shown("symbol(y,z)");
         oracle::GpCases cases;
         cases.program = kSignedGcd;
         const char *const modes[] = {":mode numerical", ":mode fraction", ":mode polyn"};
         for (int i = 0; i < 90; i++) {
             lines.shown(modes[i % 3]);
-            const std::string base = polynomialInXY(d, d.between(2, 3), 2), n = std::to_string(d.between(2, 6));
+            // (a y^3 the terms cannot cancel: a power of a number is the script's to answer)
+            const std::string rest = polynomialInXY(d, d.between(1, 3), 2), n = std::to_string(d.between(2, 6));
+            const std::string base = "y^3" + std::string(rest[0] == '-' ? "" : "+") + rest;
             const std::string power = "(" + base + ")^" + n;
             cases.add(modes[i % 3] + std::string(" ") + power, "1",
                       "same(" + gpPolynomial(lines.value(power, "out> ")) + "," + power + ")");
         }
         lines.shown(":mode polyn");
-        for (int i = 0; i < 60; i++) {
-            const std::string g = polynomialInXY(d, d.between(1, 3), 2), p = polynomialInXY(d, d.between(1, 3), 2),
-                              q = polynomialInXY(d, d.between(1, 3), 2);
+        for (int i = 0; i < 80; i++) {
+            // in x, y and z now and then, powers of the shared factor among them: dense gcds
+            const bool z = i % 4 == 3;
+            const std::string e = std::to_string(d.between(1, z ? 3 : 2));
+            const std::string g = "(" + polynomialInXY(d, d.between(1, 4), 2, z) + ")^" + e,
+                              p = polynomialInXY(d, d.between(1, 3), 2, z), q = polynomialInXY(d, d.between(1, 3), 2, z);
             const std::string a = "(" + g + ")*(" + p + ")", b = "(" + g + ")*(" + q + ")";
             const std::string gcd = "Gcd(" + a + "," + b + ")";
             cases.add(gcd, "1", "same(" + gpPolynomial(lines.value(gcd, "")) + ",sg(gcd(" + a + "," + b + ")))");
