@@ -36,10 +36,11 @@ class GramSchmidt {
 public:
     GramSchmidt(const KV_Matrix &a, const Arithmetic &op) : q(a.rows, "0"), r(a.rows, "0"), a(a), op(op), n(a.rows) {}
 
-    bool run() {
+    // The empty text when Q and R were written, else the reason.
+    std::string run() {
         for (uint64_t i = 0; i < n; i++)
-            if (!column(i)) return false;
-        return true;
+            if (!column(i)) return why;
+        return "";
     }
     KV_Matrix q, r;
 
@@ -60,6 +61,13 @@ private:
         std::string squaredNorm = "0";
         for (uint64_t l = 0; l < n; l++)
             if (!apply(op.sum, squaredNorm, apply(op.product, u[l], u[l]), squaredNorm)) return false;
+        // The digit method reads numbers only: a letter or an i among the cells leaves a norm
+        // the decimals cannot write (it was NaN, and NaN went on into every later column).
+        if (&op == &kDecimals && (!isRealOrFraction(squaredNorm) || engine::isNegative(squaredNorm))) {
+            why = "error> QR(): column " + std::to_string(i + 1) +
+                  " of A has no norm in decimals: its cells are not all real numbers.";
+            return false;
+        }
         const std::string norm = op.squareRoot(bn, squaredNorm);
         r.set(i, i, norm);
         std::string cell;
@@ -72,7 +80,11 @@ private:
     // The engine's members answer a reference to its own result text: copies are taken.
     std::string apply(Binary f, const std::string &x, const std::string &y) {
         std::string value = f(bn, x, y);
-        if (value.size() > kMaxStepCellText && !isRealOrFractionLoose(value)) value.clear(), tooLong = true;
+        if (value.size() > kMaxStepCellText && !isRealOrFractionLoose(value)) {
+            value.clear();
+            tooLong = true;
+            why = "error> QR(): a cell grows past " + std::to_string(kMaxStepCellText) + " characters.";
+        }
         return value;
     }
     bool apply(Binary f, const std::string &x, const std::string &y, std::string &out) {
@@ -86,6 +98,7 @@ private:
     const uint64_t n;
     MatrixEngine bn;
     bool tooLong = false;
+    std::string why;
 };
 
 // ---- fractions on number cells: every factor is a rational times one square root ----
@@ -328,7 +341,7 @@ std::string gramSchmidt(const KV_Matrix &a, KV_Matrix &Q, KV_Matrix &R, const Ar
     case Exact::NoNumbers: break;
     }
     GramSchmidt decomposition(a, op);
-    if (!decomposition.run()) return "error> QR(): a cell grows past " + std::to_string(kMaxStepCellText) + " characters.";
+    if (std::string why = decomposition.run(); !why.empty()) return why;
     Q = std::move(decomposition.q);
     R = std::move(decomposition.r);
     return "";

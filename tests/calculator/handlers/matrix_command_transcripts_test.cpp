@@ -94,6 +94,9 @@ TEST(MatrixCommandTranscripts, CommandsOnExpressionsOfMatrices) {
         {"QR(A+A)", "2\t4\t\n6\t8\t\n\n---O--------------\n0.31622777\t0.94868330\t\n0.94868330\t-0.31622777\t\n\n"
                     "-----------------\n\n---R--------------\n6.32455532\t8.85437745\t\n0\t1.26491106\t\n\n"
                     "-----------------\n\n>> "},
+        // D names no variable: its cells are texts, whose norm the decimals do not write (it was NaN)
+        {"QR(A*D)", "D\t2*D\t\n3*D\t4*D\t\nerror> QR(): column 1 of A has no norm in decimals: its cells are not "
+                    "all real numbers.\n\n>> "},
         {"transform(A+B, r1+r2*3)", "3\t2\t\n4\t7\t\nafter transformation ... \n15\t23\t\n4\t7\t\n\n"
                                     "------------------------\n\n>> "},
         {"CofactorMatrix(A+B, 1, 2)", "cofactor matrix at (1,2) :\n\n>> __Matrix__\n3\t2\t\n4\t7\t\n\n"

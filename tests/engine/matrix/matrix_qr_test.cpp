@@ -65,6 +65,13 @@ TEST(MatrixQR, RefusalsLeaveTheFactors) {
         // a cell of letters is carried as a text, which grows past the bound
         {cells({"a", "b", "c", "d", "e", "f", "g", "h", "k"}, 3, 3), true,
          "error> QR(): a cell grows past 1024 characters."},
+        // decimals write no root of a letter or of i*i (it was NaN, in every later column too)
+        {cells({"a", "1", "1", "1"}, 2, 2), false,
+         "error> QR(): column 1 of A has no norm in decimals: its cells are not all real numbers."},
+        {cells({"1", "0", "1", "b"}, 2, 2), false,
+         "error> QR(): column 2 of A has no norm in decimals: its cells are not all real numbers."},
+        {cells({"i", "0", "0", "1"}, 2, 2), false,
+         "error> QR(): column 1 of A has no norm in decimals: its cells are not all real numbers."},
     };
     for (const Refusal &c : table) {
         KV_Matrix q(1, 1, "unset"), r(1, 1, "unset");
