@@ -9,6 +9,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "expressions/matrix_expressions.h"
 #include "guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
@@ -87,7 +88,20 @@ void cmd_disp(Calculator &calculator) {
     std::string x;
     if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
     std::string value = x;
-    if (isRealArgument(x)) value = x;
+    KV_Matrix m;
+    // an expression over matrices is its matrix, its cells as the line shows them (disp(A+A)
+    // showed A+A back)
+    std::string unblanked = x;
+    deleteBlanks(unblanked);
+    const MatrixExpressionKind matrix = isRealArgument(x) || calculator.variables.count(x)
+                                            ? MatrixExpressionKind::None
+                                            : matrixExpressionValue(calculator, unblanked, m);
+    if (matrix == MatrixExpressionKind::Refused) return writeClosingBlock(out);
+    if (matrix == MatrixExpressionKind::Hinted) return;
+    if (matrix == MatrixExpressionKind::Computed) {
+        for (std::string &cell : m.cells) cell = shownCell(cell);
+        value = m.literal();
+    } else if (isRealArgument(x)) value = x;
     else if (isInfixValid(x)) value = valueWithGuardDigits(calculator.core, [&] {
         std::string v;
         EvalInfixExprNoOutput(calculator.core, x, v, 0);

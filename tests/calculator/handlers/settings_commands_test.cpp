@@ -70,10 +70,20 @@ TEST(SettingsCommands, PrecisionAndVariableLock) {
 TEST(SettingsCommands, DispLenAndHelp) {
     Calculator calculator;
     calculator.setOperatorChars();
-    processInputLine("v=41", calculator);
-    shownText(calculator);
+    for (const char *typed : {"v=41", "A=[1,2;3,4]", "C=[1,2,3]"}) {
+        processInputLine(typed, calculator);
+        shownText(calculator);
+    }
     expectHandlerTranscript(calculator, {
                                             {"disp(2.5)", answer("2.5")},
+                                            // an expression over matrices is its matrix, as the
+                                            // line shows it (it was shown back)
+                                            {"disp(A)", answer("[1,2;3,4]")},
+                                            {"disp(A + A)", answer("[2,4;6,8]")},
+                                            {"disp(A/4)", answer("[0.25,0.5;0.75,1]")},
+                                            {"disp(2*[1,2])", answer("[2,4]")},
+                                            {"disp(A+C)", "The two matrices are of inconsistent types.\n不同类型的矩阵无法相加\n\n" +
+                                                              texts::rule + "\n\n" + texts::prompt},
                                             {"disp(1+2)", answer("3")},
                                             {"disp(v)", answer("41")},
                                             {"disp(nothing)", answer("nothing")},
