@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,14 @@ struct Row {
     const char *truth;                 // gp, $1.. the arguments; "" for a listing
     unsigned flags = 0;
     const char *reader = "";  // a pattern whose first group is the value, where the answer has its own form
-    const char *setup = "";   // a line typed first in the row's session
+    const char *setup = "";   // lines typed first in the row's session, one a line
     const char *cut = "0";    // gp: the value is cut at its last decimal, not rounded (e, ln 2)
 };
 
 constexpr unsigned kNumbers = kReals | kComplex;
 constexpr unsigned kCounts = kZero | kOne | kSmall | kNegative | kDecimal | kFraction | kExpression | kComplex;
 constexpr unsigned kSearch = kZero | kOne | kTiny | kNegative | kDecimal | kFraction;
-const char *const kMatrices = "A=[1,2;3,4]";
+const char *const kMatrices = "A=[1,2;3,4]\nB=[2,0;1,3]";
 
 const std::vector<Row> kRows = {
     // number bases, digits, rounding
@@ -403,11 +404,9 @@ TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
         {"tau past 32 bits", "", R"(^tau\()", "."},
         {"sums rounded once", "", R"(^sum\()", "."},
         {"iscomposite's three forms", "", R"(^iscomposite\()", "refused where a value exists"},
-        {"PrimitivePolyn of a monomial", "", R"(^PrimitivePolyn\()", "wrong value"},
         {"expmod of a negative power", "", R"(^expmod\(.*,-)", "."},
         {"trigonometric functions echo or rewrite what they do not read (sin(1|2+1|3), tan as sin/cos)", "",
          R"(^(sin|cos|tan|cot)\()", "shown back|neither a value"},
-        {"matrix commands on expressions of matrices", "", R"(^\w+\((A[-+*^]|2\*A))", "."},
     };
     std::map<std::string, const Row *> byName;
     for (const Row &row : kRows) byName[row.name] = &row;
@@ -417,7 +416,8 @@ TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
         std::vector<SweepCase> cases;
         for (int i = 0; i < perCommand; i++) cases.push_back(commandCase(d, row));
         for (SweepCase &c : cases) {
-            if (*row.setup) session.type(row.setup);
+            std::istringstream setup(row.setup);
+            for (std::string line; std::getline(setup, line);) session.type(line);
             run.type(session, c);
             readValue(run.cases.back(), row);
         }
