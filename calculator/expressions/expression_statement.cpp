@@ -13,6 +13,7 @@
 #include "Calculator.h"
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
+#include "call_arguments.h"
 #include "engine/syntax_checks.h"
 #include "entry/last_answer.h"
 #include "expressions/matrix_expressions.h"
@@ -464,7 +465,18 @@ bool Calculator::isPluginCall(const std::string &line) {
 void Calculator::answerPluginCall() {
     std::vector<std::string> groups;
     if (!match_plugin_call_pattern(inputLine, groups)) {
-        // The syntax check's own reason where it gave one: what is wrong, and where.
+        // The syntax check's own reason where it gave one: what is wrong, and where. An
+        // assignment of an expression (B=A^2) is told what an assigned value may be; one of a
+        // value that is such (a = 5, blanks around "=") is no assignment, for another reason.
+        const size_t equals = inputLine.find('=');
+        const std::string value = equals == std::string::npos ? "" : inputLine.substr(equals + 1);
+        const bool assignable = isRealArgument(value) || isValidIdentifier(value) || value.starts_with('"') ||
+                                value.starts_with('[');
+        if (core.getErrorMessage().empty() && !value.empty() && !value.starts_with('=') && !assignable &&
+            isValidIdentifier(inputLine.substr(0, equals)))
+            core.setErrorMessage("The value assigned to " + inputLine.substr(0, equals) +
+                                 " is a number, a quoted text, a name or a matrix literal: " +
+                                 value + " is none.");
         if (core.getErrorMessage().empty()) core.setErrorMessage(kNotAnExpression);
         output << syntaxReportText(core.getErrorMessage()) << "\n";
         return;

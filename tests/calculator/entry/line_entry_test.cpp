@@ -89,7 +89,9 @@ TEST(LineEntry, EveryStatementKind) {
          "\n这是一个一元二次方程.\n\n  x^2-1 == 0\n\n\nsolution>\n\tx1 = 1\n\tx2 = -1\n\n" + texts::rule + "\n\n" + texts::prompt},
         {"1+2", 3, "1+2", texts::scriptAnswer("3")},
         {"a = 5", 3, "a = 5", texts::notAnExpression},
-        {"x=2*3", 3, "x=2*3", texts::notAnExpression},
+        // told what an assigned value may be
+        {"x=2*3", 3, "x=2*3",
+         texts::syntaxReport("The value assigned to x is a number, a quoted text, a name or a matrix literal: 2*3 is none.")},
         {"a==b", 3, "a==b", texts::engineAnswer("0")},
         {"max 3x+2y=z", 7, "max", texts::unfinishedProgram},
         {"min x+y=w;", 8, "min",

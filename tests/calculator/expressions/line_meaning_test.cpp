@@ -27,6 +27,11 @@ std::string matrixValue(const std::string &cells) { return "\nout> \n" + cells +
 
 const std::string closing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
 
+std::string assignedExpression(const std::string &name, const std::string &value) {
+    return texts::syntaxReport("The value assigned to " + name +
+                               " is a number, a quoted text, a name or a matrix literal: " + value + " is none.");
+}
+
 TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
     expectTranscriptAfter({}, {
                           // once read as sqrt of "2)+log(3", and the tangent of "1)-log(2"
@@ -42,8 +47,11 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"deg2rad(30)+1", texts::uncomputedCall("deg2rad(30)")},
                           {"sqrtn(8,3)+deg2rad(30,2)", texts::uncomputedCall("deg2rad(30,2)")},
                           {"isprime(7)+1", texts::uncomputedCall("isprime(7)")},
-                          // an assignment of an expression is no expression of calls
-                          {"b=sqrt(2)", texts::notAnExpression},
+                          // an assignment of an expression is no expression of calls, and is
+                          // told what an assigned value may be
+                          {"b=sqrt(2)", assignedExpression("b", "sqrt(2)")},
+                          {"b=a^2", assignedExpression("b", "a^2")},
+                          {"B=A^2", assignedExpression("B", "A^2")},
                       });
     // complex mode reads no function: the script computes a line of them, or it is refused
     expectTranscriptAfter({":mode complex"}, {
