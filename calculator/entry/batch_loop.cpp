@@ -35,7 +35,7 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
             return kLineDone;
         }
         if (inputLine == "_") {
-            output << "\nout> " << core.getResult() << "\n\n"
+            output << "\nout> " << lastAnswer.value() << "\n\n"
                    << kRule << "\n"
                    << "\n"
                    << kPrompt;
@@ -53,7 +53,7 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
             }
         }
         // "_" in a line that is no colon command is the last answer, read as a value.
-        if (inputLine[0] != ':') substituteLastAnswer(inputLine, core.getResult());
+        if (inputLine[0] != ':') substituteLastAnswer(inputLine, lastAnswer.value());
         bool nextLine = false;
         for (int restarts = 0; !nextLine && restarts <= kMaxRestarts; restarts++) {
             // A long line takes a while at every step: the stop request is looked at between them.

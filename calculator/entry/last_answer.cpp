@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "stop_request.h"
 #include "tools.h"
 
 namespace last_answer {
@@ -83,14 +84,16 @@ void Calculator::showValue(std::string_view text) {
 }
 
 Calculator::LineOfLastAnswer::LineOfLastAnswer(Calculator &calculator)
-    : calculator(calculator), found(calculator.core.getResult()), exceptions(std::uncaught_exceptions()) {
+    : calculator(calculator), found(std::move(calculator.core.getResult())),
+      exceptions(std::uncaught_exceptions()), stopTakenBefore(engineStopTaken()) {
+    calculator.core.getResult().clear();
     calculator.shownValue.reset();
 }
 
 Calculator::LineOfLastAnswer::~LineOfLastAnswer() {
     std::optional<std::string> &shown = calculator.shownValue;
     // (texts taken over, not copied: a value may be long)
-    if (std::uncaught_exceptions() == exceptions)
-        calculator.core.getResult() = shown && !shown->empty() ? std::move(*shown) : std::move(found);
+    const bool ended = std::uncaught_exceptions() == exceptions && (stopTakenBefore || !engineStopTaken());
+    calculator.core.getResult() = ended && shown && !shown->empty() ? std::move(*shown) : std::move(found);
     shown.reset();
 }

@@ -31,22 +31,23 @@ void writeTo(FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
-// The engine's settings and last answer as a line found them, and the session's marks that a
-// command sets on its way (the kind of row operation transform last read, the counters that
-// name matrix temporaries and elementary matrices). A stopped computation may have changed the
-// settings for a while (a member that works at its own precision or mode and puts the caller's
-// back when it ends), left a step's value as the answer, or set a mark before the work it was
-// for: all are put back, so the next line computes, and "_" reads, as before the stopped one.
+// The engine's settings as a line found them, and the session's marks that a command sets on
+// its way (the kind of row operation transform last read, the counters that name matrix
+// temporaries and elementary matrices). A stopped computation may have changed the settings for
+// a while (a member that works at its own precision or mode and puts the caller's back when it
+// ends), or set a mark before the work it was for: all are put back, so the next line computes
+// as before the stopped one. (The last answer, which "_" reads, is put back by the batch loop's
+// LineOfLastAnswer, which takes it over for the line rather than copying it: it may be a text of
+// millions of characters.)
 struct LineStart {
     int32_t precision, mode, expand, fixVariables;
-    std::string lastAnswer;
     int32_t transformKind, tmpMatrixCounter, elementaryMatrixCounter;
 
     explicit LineStart(Calculator &calculator)
         : precision(calculator.core.getPrecision()), mode(calculator.core.getMode()),
           expand(calculator.core.getExpand()), fixVariables(calculator.core.getFixVariables()),
-          lastAnswer(calculator.core.getResult()), transformKind(calculator.transformKind),
-          tmpMatrixCounter(calculator.tmpMatrixCounter), elementaryMatrixCounter(calculator.elementary_matrix_counter) {}
+          transformKind(calculator.transformKind), tmpMatrixCounter(calculator.tmpMatrixCounter),
+          elementaryMatrixCounter(calculator.elementary_matrix_counter) {}
 
     void restore(Calculator &calculator) const {
         BigNumber &engine = calculator.core;
@@ -54,7 +55,6 @@ struct LineStart {
         engine.setMode(mode);
         engine.setExpand(expand);
         engine.setFixVariables(fixVariables);
-        engine.setResult(lastAnswer);
         calculator.transformKind = transformKind;
         calculator.tmpMatrixCounter = tmpMatrixCounter;
         calculator.elementary_matrix_counter = elementaryMatrixCounter;
@@ -180,12 +180,9 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
         // say) ends this line with its word; the session goes on.
         answerUnfinishedLine(calculator, start, (kLineFailed + std::string(failure.what())).c_str());
     }
-    // A script attempt that ran out of memory lets go of what it built: the last answer is the
-    // line's before it, not the last step the attempt made.
-    if (takeAttemptOutOfMemory()) {
-        calculator.core.setResult(start.lastAnswer);
-        unfinished = true;
-    }
+    // A script attempt that ran out of memory let go of what it built; the last answer is the
+    // one the line showed, or the one it found (LineOfLastAnswer), never a step of the attempt.
+    if (takeAttemptOutOfMemory()) unfinished = true;
     // After a computation that ended part-way, the caches the engine keeps for the thread
     // (constants past their stored digits, tables of primes and powers, transform tables) are
     // made anew on their next use: each is raised only together with its value, and this leaves

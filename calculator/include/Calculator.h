@@ -141,21 +141,25 @@ class Calculator {
     // ---- the last answer (entry/last_answer.cpp) ----
     // The value noted for the line being answered: none yet, "" when it shows none.
     std::optional<std::string> shownValue;
-    // One line of the batch loop: the last answer as the line found it. Once the line is done
-    // the engine's result text, which "_" reads, becomes the value the line showed, or that
-    // one again when it showed none. A line whose computation was stopped or failed is left
-    // to the line entry, which puts the answer back as it was.
+    // One line of the batch loop: the last answer as the line found it, taken over from the
+    // engine's result text (not copied: it may be a text of millions of characters), which the
+    // line's steps write meanwhile. Once the line is done the result text, which "_" reads,
+    // becomes the value the line showed, or the one found again when it showed none or its
+    // computation was stopped (a stop a step acted on too, whose value may be cut short) or
+    // failed.
     class LineOfLastAnswer {
       public:
         explicit LineOfLastAnswer(Calculator &calculator);
         ~LineOfLastAnswer();
         LineOfLastAnswer(const LineOfLastAnswer &) = delete;
         LineOfLastAnswer &operator=(const LineOfLastAnswer &) = delete;
+        const std::string &value() const { return found; } // what "_" reads in the line
 
       private:
         Calculator &calculator;
         std::string found;
         int exceptions;
+        bool stopTakenBefore;
     };
 
     // ---- colon commands (colon/colon_commands.cpp) ----
