@@ -106,7 +106,8 @@ bool update_matrix_variable(const std::string &name, VariableTable &table, std::
     // through a null object.
     Variable<KV_Matrix> *slot = it->second.slotAs<KV_Matrix>(kMatrixType);
     if (slot == nullptr) return false;
-    it->second.text = literal;
+    // The literal is the value text only: a second copy in the entry's text, which nothing reads
+    // of a matrix, doubled what a large result (an inverse's cells of hundreds of digits) held.
     it->second.valueText = std::move(literal);
     matrix = slot;
     return true;

@@ -56,7 +56,7 @@ bool variable_exists(const std::string &name, const VariableTable &table);
 // `out` is emptied first; it receives the value text of the variable when there is one.
 bool variable_value(const std::string &name, const VariableTable &table, std::string &out);
 
-// Gives a matrix variable a new literal as its value text and text, and hands back its matrix
+// Gives a matrix variable a new literal as its value text, and hands back its matrix
 // object for the caller to assign the new value. False, with nothing changed (the literal
 // left as it was), when the table lacks the name or the variable holds no matrix.
 bool update_matrix_variable(const std::string &name, VariableTable &table, std::string &&literal,

@@ -238,7 +238,7 @@ TEST(SymbolTable, MatrixVariables) {
     ASSERT_TRUE(update_matrix_variable("M", table, "[1,2;3,4]", matrix));
     ASSERT_EQ(matrix, table.at("M").slotAs<KV_Matrix>(kMatrixType));
     EXPECT_EQ(table.at("M").valueText, "[1,2;3,4]");
-    EXPECT_EQ(table.at("M").text, "[1,2;3,4]");
+    EXPECT_EQ(table.at("M").text, "") << "the literal is held once";
     const std::vector<std::vector<std::string>> rows = {{"1", "2"}, {"3", "4"}};
     matrix->setValue(KV_Matrix(rows, 2, 2));
     std::ostringstream literal;
