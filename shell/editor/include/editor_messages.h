@@ -100,6 +100,7 @@ constexpr unsigned SCI_SETILEXER = 4033;       // (0, lexer object): the compone
 // Notifications, sent as WM_NOTIFY to the parent window (wParam the control id).
 constexpr unsigned SCN_SAVEPOINTREACHED = 2002;
 constexpr unsigned SCN_SAVEPOINTLEFT = 2003;
+constexpr unsigned SCN_MODIFYATTEMPTRO = 2004; // the user tried to change a read-only document
 constexpr unsigned SCN_UPDATEUI = 2007;        // caret, selection or text changed; posted, so it comes later
 constexpr unsigned SCN_MODIFIED = 2008;        // after the change is complete and on the undo stack
 // This component's own: handling a message failed (the message was answered 0, the window goes

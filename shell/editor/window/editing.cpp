@@ -53,6 +53,7 @@ bool EditorWindow::Commit(const Changes &changes, Position caretAt) {
 
 bool EditorWindow::ReplaceRange(Position start, Position end, std::string_view bytes, CaretAfter after,
                                 bool typing) {
+    if (RefusedAsReadOnly()) return false;
     Changes changes;
     if (!doc.Replace(start, end, bytes, &changes, typing)) return false;
     Position caretAt = -1;

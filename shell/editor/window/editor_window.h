@@ -92,6 +92,7 @@ private:
     void Notify(SciNotification &notification);
     void NotifyChange(const Change &change);
     void NotifySavePoint();
+    bool RefusedAsReadOnly(); // true (and the parent told) when the document is read-only
     void RequestUpdateUI();
 
     // selection

@@ -213,13 +213,13 @@ void EditorWindow::Copy() {
 }
 
 void EditorWindow::Cut() {
-    if (doc.ReadOnly() || SelectionStart() >= SelectionEnd()) return;
+    if (SelectionStart() >= SelectionEnd() || RefusedAsReadOnly()) return;
     Copy();
     ReplaceSelection("");
 }
 
 void EditorWindow::Paste() {
-    if (doc.ReadOnly() || !OpenClipboardSoon(hwnd)) return;
+    if (RefusedAsReadOnly() || !OpenClipboardSoon(hwnd)) return;
     std::u16string text;
     if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto *data = static_cast<const wchar_t *>(GlobalLock(memory))) {
@@ -235,7 +235,7 @@ void EditorWindow::Paste() {
 }
 
 void EditorWindow::Clear() {
-    if (doc.ReadOnly()) return;
+    if (RefusedAsReadOnly()) return;
     DeleteForward(false);
 }
 

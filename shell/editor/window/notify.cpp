@@ -42,6 +42,14 @@ void EditorWindow::NotifySavePoint() {
     Notify(notification);
 }
 
+bool EditorWindow::RefusedAsReadOnly() {
+    if (!doc.ReadOnly()) return false;
+    SciNotification notification{};
+    notification.nmhdr.code = SCN_MODIFYATTEMPTRO;
+    Notify(notification);
+    return true;
+}
+
 void EditorWindow::RequestUpdateUI() {
     if (updateUIPosted || destroyed) return;
     updateUIPosted = PostMessageW(hwnd, WM_EDITOR_UPDATEUI, 0, 0) != 0;

@@ -501,9 +501,17 @@ TEST_F(EditorWindow, ReadOnlyRefusesEveryChange) {
     EXPECT_EQ(SendMessageW(editor, WM_SETTEXT, 0, LPARAM(L"w")), FALSE);
     EXPECT_EQ(Text(), "fixed");
     EXPECT_EQ(Modified().size(), 0u);
+    // the user's keys and edit commands are told to the parent, which may say why nothing happens
+    notices.clear();
+    Type(L"ab");
+    Send(WM_KEYDOWN, VK_DELETE, 0);
+    Send(SCI_PASTE);
+    EXPECT_EQ(Count(SCN_MODIFYATTEMPTRO), 4u);
     Send(SCI_SETREADONLY, 0);
+    notices.clear();
     SendText(SCI_REPLACESEL, 0, "mi");
     EXPECT_EQ(Text(), "mixed");
+    EXPECT_EQ(Count(SCN_MODIFYATTEMPTRO), 0u);
 }
 
 TEST_F(EditorWindow, WindowTextIsTheDocumentInUtf16) {
