@@ -42,14 +42,32 @@ int firstVertexWithEdges(const std::vector<std::list<int>> &lists) {
     return -1;
 }
 
+// The heading counts the vertices the circuit passes and the edges it uses: its entries are one
+// more than its edges, the first vertex coming again at the end.
 std::wstring circuitText(const std::vector<int> &circuit) {
-    std::wstring text = L"欧拉回路 (共 " + std::to_wstring(circuit.size()) + L" 个顶点):\n";
+    std::vector<bool> passed(circuit.empty() ? 0
+                                             : size_t(*std::max_element(circuit.begin(), circuit.end())) + 1);
+    size_t distinct = 0;
+    for (const int v : circuit) {
+        if (passed[size_t(v)]) continue;
+        passed[size_t(v)] = true;
+        ++distinct;
+    }
+    const size_t edges = circuit.empty() ? 0 : circuit.size() - 1;
+    std::wstring text = L"欧拉回路 (经过 " + std::to_wstring(distinct) + L" 个顶点, 共 " +
+                        std::to_wstring(edges) + L" 条边):\n";
     for (size_t i = 0; i < circuit.size(); ++i) {
         if (i > 0) text += L" -> ";
         text += std::to_wstring(circuit[i] + 1);
     }
     return text + L"\n";
 }
+
+// What a graph text looks like, told with every message about its form.
+constexpr wchar_t kGraphFormat[] =
+    L"\n\nA graph is written as whole numbers: the number of vertices n and of edges m, "
+    L"then each edge as its two vertices, numbered from 1 to n. A triangle:\n"
+    L"3 3\n1 2\n2 3\n3 1";
 
 EulerAnswer failure(const std::wstring &message) {
     return EulerAnswer{true, message};
@@ -158,17 +176,25 @@ EulerAnswer eulerCircuitAnswer(std::string_view graphText) {
     const std::optional<int> n = reader.next();
     const std::optional<int> m = n ? reader.next() : std::nullopt;
     if (!n || !m)
-        return failure(L"Invalid graph format!\nFirst line must contain two integers: vertices and edges.");
+        return failure(
+            std::wstring(
+                L"Invalid graph format!\nFirst line must contain two integers: vertices and edges.") +
+            kGraphFormat);
     if (*n < 1 || *m < 0 || *n > kEulerVertexLimit) return failure(L"Invalid vertex or edge count.");
     Graph graph(*n, false);
     for (int edge = 0; edge < *m; ++edge) {
         const std::optional<int> u = reader.next();
         const std::optional<int> v = u ? reader.next() : std::nullopt;
         if (!u || !v)
-            return failure(L"Not enough edge data or invalid format.\nExpected " + std::to_wstring(*m) + L" edges.");
-        // Compared before the step down, so that the lowest int cannot wrap.
-        if (*u < 1 || *u > *n || *v < 1 || *v > *n)
-            return failure(L"Vertex index out of range (0-based: 0.." + std::to_wstring(*n - 1) + L").");
+            return failure(L"Not enough edge data or invalid format.\nExpected " + std::to_wstring(*m) +
+                           L" edges." + kGraphFormat);
+        // Compared before the step down, so that the lowest int cannot wrap. The range is told
+        // in the numbers the user types, from 1.
+        for (const int vertex : {*u, *v})
+            if (vertex < 1 || vertex > *n)
+                return failure(L"Vertex index out of range: edge " + std::to_wstring(edge + 1) +
+                               L" names vertex " + std::to_wstring(vertex) + L", and the vertices are 1.." +
+                               std::to_wstring(*n) + L".");
         graph.addEdge(*u - 1, *v - 1);
     }
     if (!graph.hasEulerCircuit()) return EulerAnswer{false, L"该图不存在欧拉回路"};

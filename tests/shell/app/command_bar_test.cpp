@@ -184,12 +184,13 @@ TEST_F(CommandBarTest, EulerCircuitInAReadOnlyTab) {
     run(L"euler");
     ASSERT_EQ(shell->tabs.size(), 2u);
     const EditorTab &result = shell->GetActiveTab();
-    EXPECT_EQ(editorText(result.editorWindow), "欧拉回路 (共 4 个顶点):\n1 -> 2 -> 3 -> 1\n");
+    EXPECT_EQ(editorText(result.editorWindow), "欧拉回路 (经过 3 个顶点, 共 3 条边):\n1 -> 2 -> 3 -> 1\n");
     EXPECT_EQ(result.path, L"Euler Result");
     EXPECT_TRUE(result.isVirtual);
     EXPECT_FALSE(result.isModified);
     SendMessageW(result.editorWindow, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("changed"));
-    EXPECT_EQ(editorText(result.editorWindow), "欧拉回路 (共 4 个顶点):\n1 -> 2 -> 3 -> 1\n") << "read-only";
+    EXPECT_EQ(editorText(result.editorWindow), "欧拉回路 (经过 3 个顶点, 共 3 条边):\n1 -> 2 -> 3 -> 1\n")
+        << "read-only";
     shell->SwitchToTab(0);
     setDocument("2 1 1 2");
     run(L"e");
@@ -204,7 +205,7 @@ TEST_F(CommandBarTest, EulerErrorsOpenNoTab) {
         {"x", L"Invalid graph format!\nFirst line must contain two integers: vertices and edges."},
         {"0 0", L"Invalid vertex or edge count."},
         {"3 2 1 2", L"Not enough edge data or invalid format.\nExpected 2 edges."},
-        {"3 1 1 4", L"Vertex index out of range (0-based: 0..2)."},
+        {"3 1 1 4", L"Vertex index out of range: edge 1 names vertex 4, and the vertices are 1..3."},
         {"", L"Editor is empty!"},
     };
     for (const auto &c : cases) {
@@ -212,7 +213,8 @@ TEST_F(CommandBarTest, EulerErrorsOpenNoTab) {
         run(L"euler");
         EXPECT_EQ(shell->tabs.size(), 1u);
         EXPECT_EQ(lastBox().caption, L"Error");
-        EXPECT_EQ(lastBox().text, c.message);
+        // the messages about the text's form go on with what a graph text looks like
+        EXPECT_EQ(lastBox().text.substr(0, c.message.size()), c.message);
     }
 }
 
@@ -397,7 +399,7 @@ TEST_F(CommandBarTest, ToolsOnTheDocumentAskAboutUnsavedChanges) {
         std::string document, result;
     } tools[] = {
         {"euler", L"Current file has unsaved changes. Run Euler circuit?", [this] { run(L"euler"); },
-         "3 3 1 2 2 3 3 1", "欧拉回路 (共 4 个顶点):\n1 -> 2 -> 3 -> 1\n"},
+         "3 3 1 2 2 3 3 1", "欧拉回路 (经过 3 个顶点, 共 3 条边):\n1 -> 2 -> 3 -> 1\n"},
         {"run code", L"Current file has unsaved changes. Run by Kscript?", [this] { command(CmdRunCode); },
          "print 6*7;", "42"},
     };

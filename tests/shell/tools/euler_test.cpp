@@ -11,8 +11,10 @@ namespace {
 
 const std::wstring kNoCircuit = L"该图不存在欧拉回路";
 
-std::wstring circuit(size_t count, const std::wstring &walk) {
-    return L"欧拉回路 (共 " + std::to_wstring(count) + L" 个顶点):\n" + walk + L"\n";
+// The heading counts the vertices the walk passes and the edges it uses.
+std::wstring circuit(size_t vertices, size_t edges, const std::wstring &walk) {
+    return L"欧拉回路 (经过 " + std::to_wstring(vertices) + L" 个顶点, 共 " + std::to_wstring(edges) +
+           L" 条边):\n" + walk + L"\n";
 }
 
 TEST(Euler, CircuitsByHierholzer) {
@@ -20,21 +22,23 @@ TEST(Euler, CircuitsByHierholzer) {
         std::string text;
         std::wstring answer;
     } cases[] = {
-        {"3 3 1 2 2 3 3 1", circuit(4, L"1 -> 2 -> 3 -> 1")},
-        {"3 3\n1 2\n2 3\n3 1\n", circuit(4, L"1 -> 2 -> 3 -> 1")},
-        {"4 3 1 2 2 3 3 1", circuit(4, L"1 -> 2 -> 3 -> 1")},
-        {"1 1 1 1", circuit(2, L"1 -> 1")},
-        {"5 0", circuit(1, L"1")},
-        {"2 2 1 2 1 2", circuit(3, L"1 -> 2 -> 1")},
+        {"3 3 1 2 2 3 3 1", circuit(3, 3, L"1 -> 2 -> 3 -> 1")},
+        {"3 3\n1 2\n2 3\n3 1\n", circuit(3, 3, L"1 -> 2 -> 3 -> 1")},
+        {"4 3 1 2 2 3 3 1", circuit(3, 3, L"1 -> 2 -> 3 -> 1")},
+        {"1 1 1 1", circuit(1, 1, L"1 -> 1")},
+        {"5 0", circuit(1, 0, L"1")},
+        {"2 2 1 2 1 2", circuit(2, 2, L"1 -> 2 -> 1")},
         // two triangles sharing vertex 1: the walk returns to 1 and goes round the second
-        {"5 6 1 2 2 3 3 1 1 4 4 5 5 1", circuit(7, L"1 -> 2 -> 3 -> 1 -> 4 -> 5 -> 1")},
+        {"5 6 1 2 2 3 3 1 1 4 4 5 5 1", circuit(5, 6, L"1 -> 2 -> 3 -> 1 -> 4 -> 5 -> 1")},
         // the walk is back at 1 before 2's other loop is used: that loop is spliced in
-        {"5 6 1 2 2 3 3 1 2 4 4 5 5 2", circuit(7, L"1 -> 2 -> 4 -> 5 -> 2 -> 3 -> 1")},
-        {"3 3 1 2 2 3 3 1 junk after", circuit(4, L"1 -> 2 -> 3 -> 1")},
-        {"+3 3 1 2 2 3 3 1", circuit(4, L"1 -> 2 -> 3 -> 1")},
+        {"5 6 1 2 2 3 3 1 2 4 4 5 5 2", circuit(5, 6, L"1 -> 2 -> 4 -> 5 -> 2 -> 3 -> 1")},
+        {"3 3 1 2 2 3 3 1 junk after", circuit(3, 3, L"1 -> 2 -> 3 -> 1")},
+        {"+3 3 1 2 2 3 3 1", circuit(3, 3, L"1 -> 2 -> 3 -> 1")},
+        // a square: four vertices and four edges, the walk five entries long
+        {"4 4\n1 2\n2 3\n3 4\n4 1", circuit(4, 4, L"1 -> 2 -> 3 -> 4 -> 1")},
         {"2 1 1 2", kNoCircuit},
         {"6 6 1 2 2 3 3 1 4 5 5 6 6 4", kNoCircuit},
-        {"3 2 1 2 2 1 ", circuit(3, L"1 -> 2 -> 1")},
+        {"3 2 1 2 2 1 ", circuit(2, 2, L"1 -> 2 -> 1")},
     };
     for (const auto &c : cases) {
         const EulerAnswer answer = eulerCircuitAnswer(c.text);
@@ -43,15 +47,26 @@ TEST(Euler, CircuitsByHierholzer) {
     }
 }
 
+// The messages about the text's form say what a graph text looks like; a vertex out of range is
+// told in the numbers the user types, from 1.
 TEST(Euler, TheFiveErrorTexts) {
-    const std::wstring format = L"Invalid graph format!\nFirst line must contain two integers: vertices and edges.";
+    const std::wstring form =
+        L"\n\nA graph is written as whole numbers: the number of vertices n and of edges m, "
+        L"then each edge as its two vertices, numbered from 1 to n. A triangle:\n3 3\n1 2\n2 3\n3 1";
+    const std::wstring format =
+        L"Invalid graph format!\nFirst line must contain two integers: vertices and edges." + form;
     const std::wstring count = L"Invalid vertex or edge count.";
+    const auto range = [](int edge, long long vertex, int n) {
+        return L"Vertex index out of range: edge " + std::to_wstring(edge) + L" names vertex " +
+               std::to_wstring(vertex) + L", and the vertices are 1.." + std::to_wstring(n) + L".";
+    };
     const struct {
         std::string text;
         std::wstring message;
     } cases[] = {
         {"", format},
         {"abc", format},
+        {"hello", format},
         {"3", format},
         {"3 x", format},
         {"99999999999 1", format},
@@ -59,11 +74,13 @@ TEST(Euler, TheFiveErrorTexts) {
         {"3 -1", count},
         {"-2147483648 0", count},
         {"2000000 0", count},
-        {"3 2 1 2", L"Not enough edge data or invalid format.\nExpected 2 edges."},
-        {"3 2147483647 1 2", L"Not enough edge data or invalid format.\nExpected 2147483647 edges."},
-        {"3 1 1 4", L"Vertex index out of range (0-based: 0..2)."},
-        {"3 1 -2147483648 1", L"Vertex index out of range (0-based: 0..2)."},
-        {"3 1 0 1", L"Vertex index out of range (0-based: 0..2)."},
+        {"3 2 1 2", L"Not enough edge data or invalid format.\nExpected 2 edges." + form},
+        {"3 2147483647 1 2", L"Not enough edge data or invalid format.\nExpected 2147483647 edges." + form},
+        {"3 1 1 4", range(1, 4, 3)},
+        {"2 1\n1 5", range(1, 5, 2)},
+        {"3 2 1 2 3 0", range(2, 0, 3)},
+        {"3 1 -2147483648 1", range(1, -2147483648LL, 3)},
+        {"3 1 0 1", range(1, 0, 3)},
     };
     for (const auto &c : cases) {
         const EulerAnswer answer = eulerCircuitAnswer(c.text);
@@ -106,7 +123,7 @@ TEST(Euler, AHubWithManyLeaves) {
     for (int leaf = 2; leaf <= leaves + 1; ++leaf) walk += L" -> " + std::to_wstring(leaf) + L" -> 1";
     const EulerAnswer answer = eulerCircuitAnswer(text);
     ASSERT_FALSE(answer.error);
-    EXPECT_TRUE(answer.text == circuit(size_t(2 * leaves + 1), walk))
+    EXPECT_TRUE(answer.text == circuit(size_t(leaves + 1), size_t(2 * leaves), walk))
         << "the walk goes out and back to each leaf in turn";
 }
 
