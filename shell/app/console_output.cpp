@@ -117,7 +117,7 @@ bool Tovrel::OpenWholeAnswerAt(EditorTab *tab, POINT client) {
     const int64_t line = console.Send(SCI_LINEFROMPOSITION, WPARAM(position));
     const int64_t start = console.Send(SCI_POSITIONFROMLINE, WPARAM(line));
     const int64_t end = console.Send(SCI_GETLINEENDPOSITION, WPARAM(line));
-    if (end - start > int64_t(consoleCutNote(UINT64_MAX, UINT_MAX).size()) || end > INT32_MAX) return false;
+    if (end - start > int64_t(longestConsoleCutNote()) || end > INT32_MAX) return false;
     std::string text(size_t(end - start), '\0');
     SciTextRange range{{int32_t(start), int32_t(end)}, text.data()};
     console.Send(SCI_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));

@@ -115,10 +115,11 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
 void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note) {
     const size_t length = answer.size();
     answer = wholeOrCut(std::move(answer), kLongestAnswer, length);
-    // A long answer is shown cut: the whole is kept, without the interpreter's closing prompt.
+    // A long answer is shown cut: the whole is kept as its note counts it, without the
+    // interpreter's closing prompt and line end.
     if (consoleCut(answer)) {
         const std::string_view body = withoutInterpreterPrompt(answer);
-        answer = ConsoleRest(body, 0, [&] { return KeepWholeAnswer(body); });
+        answer = ConsoleRest(body, 0, [&] { return KeepWholeAnswer(withoutClosingLineEnds(body)); });
     }
     std::string notes(note);
     if (pastedDropped > 0) {

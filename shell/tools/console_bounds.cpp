@@ -1,13 +1,22 @@
 #include "console_bounds.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "utf8.h"
 
 namespace {
 
 constexpr std::string_view kNoteStart = "[answer ", kNoteCut = " cut: ";
-constexpr std::string_view kNoteEnd = " characters in all; double-click this line to open it whole in a tab]";
+constexpr std::string_view kNoteCharacters = " characters", kNoteDigits = " digits";
+constexpr std::string_view kNoteEnd = " in all; double-click this line to open it whole in a tab]";
+
+// A whole number's text: digits after an optional minus sign.
+bool wholeNumberText(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // `at` moved back to the first byte of the character it falls into.
 size_t characterStart(std::string_view bytes, size_t at) {
@@ -25,17 +34,29 @@ std::optional<ConsoleCut> consoleCut(std::string_view answer) {
     size_t tail = answer.size() - kConsoleTailBytes;
     while (tail < answer.size() && utf8::isContinuation(static_cast<unsigned char>(answer[tail]))) ++tail;
     cut.tail = answer.substr(tail);
-    cut.characters = characterCount(answer);
+    const std::string_view counted = withoutClosingLineEnds(answer);
+    cut.digits = wholeNumberText(counted);
+    cut.length = cut.digits ? counted.size() - (counted.starts_with('-') ? 1 : 0) : characterCount(counted);
     return cut;
 }
 
-std::string consoleCutNote(uint64_t characters, unsigned number) {
+std::string_view withoutClosingLineEnds(std::string_view answer) {
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.remove_suffix(1);
+    return answer;
+}
+
+std::string consoleCutNote(uint64_t length, bool digits, unsigned number) {
     std::string note(kNoteStart);
     note += std::to_string(number);
     note += kNoteCut;
-    note += std::to_string(characters);
+    note += std::to_string(length);
+    note += digits ? kNoteDigits : kNoteCharacters;
     note += kNoteEnd;
     return note;
+}
+
+size_t longestConsoleCutNote() {
+    return consoleCutNote(UINT64_MAX, false, UINT_MAX).size();
 }
 
 std::optional<unsigned> consoleCutNoteNumber(std::string_view line) {
@@ -49,6 +70,12 @@ std::optional<unsigned> consoleCutNoteNumber(std::string_view line) {
     std::string_view rest(end, size_t(line.data() + line.size() - end));
     if (!rest.starts_with(kNoteCut)) return std::nullopt;
     rest.remove_prefix(kNoteCut.size());
+    if (rest.ends_with(kNoteCharacters))
+        rest.remove_suffix(kNoteCharacters.size());
+    else if (rest.ends_with(kNoteDigits))
+        rest.remove_suffix(kNoteDigits.size());
+    else
+        return std::nullopt;
     if (rest.empty() || rest.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     return number;
 }
@@ -58,7 +85,7 @@ std::string consoleShown(std::string_view output, size_t shown, unsigned number)
     if (!cut) return std::string(output.substr(std::min(shown, output.size())));
     std::string text(cut->head.substr(std::min(shown, cut->head.size())));
     if (!cut->head.empty() && cut->head.back() != '\n') text += '\n';
-    text += consoleCutNote(cut->characters, number);
+    text += consoleCutNote(cut->length, cut->digits, number);
     text += '\n';
     text += cut->tail;
     return text;

@@ -21,17 +21,23 @@ inline constexpr int64_t kScrollbackBytes = int64_t(4) << 20;
 inline constexpr int64_t kScrollbackKeptBytes = int64_t(3) << 20;
 
 // A long answer as the console shows it: views into the answer, each cut at a character's
-// border, and the characters of the whole answer.
+// border, and the length of the whole as a reader counts it: without its closing line ends, in
+// digits for a whole number (its sign aside), else in characters.
 struct ConsoleCut {
     std::string_view head, tail;
-    uint64_t characters = 0;
+    uint64_t length = 0;
+    bool digits = false;
 };
 // None when the answer is shown whole.
 std::optional<ConsoleCut> consoleCut(std::string_view answer);
+// The answer without the line ends that close it.
+std::string_view withoutClosingLineEnds(std::string_view answer);
 
 // The line between a cut answer's start and end (without a line end): its length, the number
 // that names it, and how to open it whole.
-std::string consoleCutNote(uint64_t characters, unsigned number);
+std::string consoleCutNote(uint64_t length, bool digits, unsigned number);
+// The longest such line.
+size_t longestConsoleCutNote();
 // The number of the cut answer that a console line names, when the line is such a note.
 std::optional<unsigned> consoleCutNoteNumber(std::string_view line);
 

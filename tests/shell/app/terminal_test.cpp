@@ -681,7 +681,9 @@ TEST_F(TerminalTest, PastedLinesRunOneByOne) {
 TEST_F(TerminalTest, ALongAnswerIsShownCutAndKeptWhole) {
     const std::string answer = enterLine(L"2^300000");
     EXPECT_LT(answer.size(), size_t(70000));
-    const size_t note = answer.find("[answer 1 cut: 90310 characters in all; double-click this line to open it whole in a tab]");
+    // 2^300000 has 90309 digits: the note counts them, as the whole copy holds them
+    const size_t note =
+        answer.find("[answer 1 cut: 90309 digits in all; double-click this line to open it whole in a tab]");
     ASSERT_NE(note, std::string::npos) << answer.substr(0, 100);
     EXPECT_TRUE(answer.starts_with("2^300000\n997009")) << answer.substr(0, 40);
     EXPECT_TRUE(answer.ends_with("109376\n~# ")) << answer.substr(answer.size() - 20);
@@ -692,8 +694,8 @@ TEST_F(TerminalTest, ALongAnswerIsShownCutAndKeptWhole) {
     std::string whole(100000, '\0');
     whole.resize(std::fread(whole.data(), 1, whole.size(), in));
     std::fclose(in);
-    EXPECT_EQ(whole.size(), 90310u);
-    EXPECT_TRUE(whole.starts_with("997009") && whole.ends_with("109376\n")) << whole.substr(0, 10);
+    EXPECT_EQ(whole.size(), 90309u);
+    EXPECT_TRUE(whole.starts_with("997009") && whole.ends_with("109376")) << whole.substr(0, 10);
     enterLine(L"cls");
     EXPECT_TRUE(shell->wholeAnswers.empty());
     EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << "its file goes too";

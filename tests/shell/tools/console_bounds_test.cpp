@@ -2,6 +2,8 @@
 // whole copy, the same text whether it was shown at once or as it came, and the scrollback's bound.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "console_bounds.h"
@@ -35,9 +37,10 @@ TEST(ConsoleBounds, ALongAnswerShowsItsStartItsEndAndItsLength) {
         EXPECT_LE(cut->tail.size(), kConsoleTailBytes);
         EXPECT_EQ(answer.substr(0, cut->head.size()), cut->head);
         EXPECT_EQ(answer.substr(answer.size() - cut->tail.size()), cut->tail);
-        EXPECT_EQ(cut->characters, characterCount(answer));
+        EXPECT_EQ(cut->length, characterCount(answer));
     }
-    EXPECT_EQ(consoleCut(chinese(3u << 20))->characters, (3u << 20) / 3);
+    EXPECT_EQ(consoleCut(chinese(3u << 20))->length, (3u << 20) / 3);
+    EXPECT_FALSE(consoleCut(chinese(3u << 20))->digits);
 
     const std::string answer = std::string(kConsoleHeadBytes, '1') + std::string(100000, '2') + "end";
     const std::string shown = consoleShown(answer, 0, 3);
@@ -47,6 +50,34 @@ TEST(ConsoleBounds, ALongAnswerShowsItsStartItsEndAndItsLength) {
                          std::string(kConsoleTailBytes - 3, '2') + "end");
     EXPECT_EQ(consoleShown("short", 0, 3), "short");
     EXPECT_EQ(consoleShown("short", 2, 3), "ort") << "the rest of what showed as it came";
+}
+
+// The note counts what the answer shows: not its closing line end, and a whole number in its
+// digits (602,060 of them for 2^1999999), its sign aside.
+TEST(ConsoleBounds, TheNoteCountsWhatTheAnswerShows) {
+    const struct {
+        std::string answer;
+        uint64_t length;
+        bool digits;
+    } cases[] = {
+        {std::string(602060, '9') + "\n", 602060, true},
+        {"-" + std::string(100000, '9') + "\r\n", 100000, true},
+        {std::string(100000, '9') + "\n\n", 100000, true},
+        {std::string(70000, '9') + ".5\n", 70002, false},
+        {"out> " + std::string(70000, 'x') + "\n", 70005, false},
+        {std::string(70000, '1') + "\n" + std::string(10, '2'), 70011, false},
+        {chinese(70002) + "\n", 70002 / 3, false},
+    };
+    for (const auto &c : cases) {
+        const std::optional<ConsoleCut> cut = consoleCut(c.answer);
+        ASSERT_TRUE(cut) << c.answer.size();
+        EXPECT_EQ(cut->length, c.length) << c.answer.size();
+        EXPECT_EQ(cut->digits, c.digits) << c.answer.size();
+    }
+    EXPECT_EQ(consoleCutNote(602060, true, 2),
+              "[answer 2 cut: 602060 digits in all; double-click this line to open it whole in a tab]");
+    EXPECT_EQ(withoutClosingLineEnds("12\r\n\n"), "12");
+    EXPECT_EQ(withoutClosingLineEnds("\n"), "");
 }
 
 // A run's output shown as it came and then the rest at its end reads as the same output shown
@@ -70,16 +101,23 @@ TEST(ConsoleBounds, OutputShownAsItComesEndsAsShownAtOnce) {
 }
 
 TEST(ConsoleBounds, TheNoteNamesItsAnswerAndNothingElseDoes) {
-    EXPECT_EQ(consoleCutNoteNumber(consoleCutNote(12812345, 7)), 7u);
-    EXPECT_EQ(consoleCutNoteNumber(consoleCutNote(1, 4294967295u) + "\r\n"), 4294967295u);
-    const std::string note = consoleCutNote(99, 12);
+    EXPECT_EQ(consoleCutNoteNumber(consoleCutNote(12812345, false, 7)), 7u);
+    EXPECT_EQ(consoleCutNoteNumber(consoleCutNote(602060, true, 8)), 8u);
+    EXPECT_EQ(consoleCutNoteNumber(consoleCutNote(1, false, 4294967295u) + "\r\n"), 4294967295u);
+    EXPECT_EQ(longestConsoleCutNote(), consoleCutNote(UINT64_MAX, false, UINT_MAX).size());
+    const std::string note = consoleCutNote(99, false, 12);
     for (const std::string &line :
          {std::string(), note.substr(1), note.substr(0, note.size() - 1), "x" + note,
           std::string("[answer  cut: 9 characters in all; double-click this line to open it whole in a tab]"),
           std::string("[answer 1 cut:  characters in all; double-click this line to open it whole in a tab]"),
-          std::string("[answer 99999999999 cut: 9 characters in all; double-click this line to open it whole in a tab]"),
-          std::string("[answer -1 cut: 9 characters in all; double-click this line to open it whole in a tab]"),
-          std::string("[answer 1 cut: 9x characters in all; double-click this line to open it whole in a tab]")})
+          std::string("[answer 99999999999 cut: 9 characters in all; double-click this line to open it whole "
+                      "in a tab]"),
+          std::string(
+              "[answer -1 cut: 9 characters in all; double-click this line to open it whole in a tab]"),
+          std::string(
+              "[answer 1 cut: 9x characters in all; double-click this line to open it whole in a tab]"),
+          std::string("[answer 1 cut: 9 in all; double-click this line to open it whole in a tab]"),
+          std::string("[answer 1 cut: 9 digitsin all; double-click this line to open it whole in a tab]")})
         EXPECT_FALSE(consoleCutNoteNumber(line)) << line;
 }
 
