@@ -24,6 +24,9 @@ struct EditorTab {
     std::wstring encoding = L"UTF-8";
     // Some bytes of the file read have no character in `encoding`: a save over it asks first.
     bool bytesNotKept = false;
+    // an untitled document's number, given when the tab is made: its name stays as the user
+    // first saw it when other tabs close
+    size_t number = 0;
     // the file as the tab last read or wrote it; none when the tab knows no file
     std::optional<FileStamp> fileStamp;
     int64_t inputStart = 0; // terminal: byte position where the typed input begins

@@ -301,8 +301,9 @@ bool Tovrel::SaveTabToFile(EditorTab *tab, const std::wstring &path) {
     bool written = writeFileReplacing(path, std::ref(pieces), wholeText);
     if (!written && !wholeText()) {
         // Characters are never dropped silently: the file is written as UTF-8 or not at all.
-        const std::wstring question = L"Some characters of this file cannot be written in " + tab->encoding +
-                                      L". Save it as UTF-8 instead?";
+        const std::wstring question = namingDocuments(L"Some characters of this file cannot be written in " +
+                                                          tab->encoding + L". Save it as UTF-8 instead?",
+                                                      {NameOf(*tab)});
         if (MessageBoxW(main, question.c_str(), L"Save Changes?", MB_YESNO | MB_ICONWARNING) != IDYES) return false;
         tab = FindTabByEditor(editorWindow);
         if (tab == nullptr) return false;

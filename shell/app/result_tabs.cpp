@@ -8,8 +8,8 @@ bool Tovrel::ConfirmRunOfActiveTab(const std::wstring &question) {
     if (activeTab < 0 || activeTab >= int(tabs.size())) return false;
     const EditorTab &tab = GetActiveTab();
     if (!tab.isModified || tab.path.empty() || tab.isVirtual) return true;
-    const int answer =
-        MessageBoxW(mainWindow.GetHandle(), question.c_str(), L"Save Changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = MessageBoxW(mainWindow.GetHandle(), namingDocuments(question, {NameOf(tab)}).c_str(),
+                                   L"Save Changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) return true;
     HWND window = tab.editorWindow; // saving may change the tab list

@@ -52,6 +52,7 @@ void Tovrel::NewTab() {
     }
     EditorTab tab;
     tab.editorWindow = window;
+    tab.number = tabs.size() + 1;
     tabs.push_back(tab);
     const int index = int(tabs.size()) - 1;
     // Numbered by the count of tabs, so after closing tabs two may carry the same number.
@@ -190,7 +191,9 @@ void Tovrel::CloseActiveTab() {
 
 void Tovrel::CloseAllTabs() {
     if (HasUnsavedTabs() &&
-        MessageBoxW(mainWindow.GetHandle(), L"有些文件未保存，关闭所有标签页？", L"确认关闭", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        MessageBoxW(mainWindow.GetHandle(),
+                    namingDocuments(L"有些文件未保存，关闭所有标签页？", UnsavedTabNames()).c_str(),
+                    L"确认关闭", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     while (!tabs.empty()) {
         const int last = int(tabs.size()) - 1;
@@ -227,8 +230,8 @@ void Tovrel::ShowNoDocument() {
     UpdateWindow(tabControl);
 }
 
-// Each modified document tab is asked about as closing it alone would be; a Cancel keeps
-// that tab and the ones not reached yet.
+// Each modified document tab is asked about as closing it alone would be, shown while it is
+// asked about; a Cancel keeps that tab and the ones not reached yet.
 void Tovrel::CloseOtherTabs() {
     if (menuTab < 0 || menuTab >= int(tabs.size())) return;
     // By their windows: a save may close a tab of the list (a Save As onto its file).
@@ -239,7 +242,10 @@ void Tovrel::CloseOtherTabs() {
     for (HWND window : others) {
         EditorTab *tab = FindTabByEditor(window);
         if (tab == nullptr) continue;
-        if (!tab->isTerminal && tab->isModified && !PromptSaveChanges(tab)) break;
+        if (!tab->isTerminal && tab->isModified) {
+            SwitchToTab(IndexOfTab(tab));
+            if (!PromptSaveChanges(FindTabByEditor(window))) break;
+        }
         const int index = IndexOfTab(FindTabByEditor(window));
         if (index >= 0) DiscardTab(index);
     }
@@ -256,7 +262,15 @@ void Tovrel::CloseMenuTab() {
 
 TabName Tovrel::NameOf(const EditorTab &tab) const {
     const int index = IndexOfTab(&tab);
-    return TabName{tab.path, tab.title, tab.isVirtual, tab.isModified, size_t(index < 0 ? 0 : index) + 1};
+    const size_t number = tab.number > 0 ? tab.number : size_t(index < 0 ? 0 : index) + 1;
+    return TabName{tab.path, tab.title, tab.isVirtual, tab.isModified, number};
+}
+
+std::vector<TabName> Tovrel::UnsavedTabNames() const {
+    std::vector<TabName> names;
+    for (const EditorTab &tab : tabs)
+        if (tab.isModified && !tab.isVirtual) names.push_back(NameOf(tab));
+    return names;
 }
 
 void Tovrel::UpdateTabLabel(EditorTab *tab) {
@@ -280,9 +294,7 @@ void Tovrel::SetTabModified(EditorTab *tab, bool modified) {
 }
 
 bool Tovrel::HasUnsavedTabs() const {
-    for (const EditorTab &tab : tabs)
-        if (tab.isModified && !tab.isVirtual) return true;
-    return false;
+    return !UnsavedTabNames().empty();
 }
 
 bool Tovrel::SaveAllTabs() {
@@ -373,11 +385,13 @@ LRESULT CALLBACK Tovrel::tabControlSubclassProc(HWND window, UINT message, WPARA
 }
 
 // Yes saves (true only when the tab is no longer modified afterwards), No drops the
-// changes, Cancel keeps everything.
+// changes, Cancel keeps everything. The question names the document it is about.
 bool Tovrel::PromptSaveChanges(EditorTab *tab) {
     if (tab == nullptr || !tab->isModified) return true;
-    const int answer = MessageBoxW(mainWindow.GetHandle(), L"The file has been modified. Do you want to save changes?",
-                                   L"Save Changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const std::wstring question =
+        namingDocuments(L"The file has been modified. Do you want to save changes?", {NameOf(*tab)});
+    const int answer = MessageBoxW(mainWindow.GetHandle(), question.c_str(), L"Save Changes?",
+                                   MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer != IDYES) return true;
     HWND editorWindow = tab->editorWindow;
@@ -386,9 +400,7 @@ bool Tovrel::PromptSaveChanges(EditorTab *tab) {
     return saved != nullptr && !saved->isModified;
 }
 
+// The document shown keeps its tab and its changes: nothing is asked.
 void Tovrel::NewFile() {
-    if (activeTab >= 0 && activeTab < int(tabs.size()) && GetActiveTab().isModified &&
-        !PromptSaveChanges(&GetActiveTab()))
-        return;
     NewTab();
 }

@@ -107,6 +107,7 @@ class Tovrel {
     void SetTabLabel(int index, std::wstring text);
     void ResizeActiveTab();
     bool HasUnsavedTabs() const;
+    std::vector<TabName> UnsavedTabNames() const; // of the modified document tabs, in tab order
     bool SaveAllTabs();
     int IndexOfTab(const EditorTab *tab) const;
     EditorTab *FindTabByEditor(HWND window);

@@ -115,8 +115,9 @@ void Tovrel::ShowPage(const std::wstring &title, const std::wstring &text, bool 
         if (!active.isTerminal && TabHasText(active) && active.isModified && !active.isVirtual) {
             const PageQuestion &question = help ? kHelpQuestion : kHistoryQuestion;
             HWND editorWindow = active.editorWindow;
-            const int answer = MessageBoxW(mainWindow.GetHandle(), question.text, question.caption,
-                                           MB_YESNOCANCEL | MB_ICONQUESTION);
+            const int answer =
+                MessageBoxW(mainWindow.GetHandle(), namingDocuments(question.text, {NameOf(active)}).c_str(),
+                            question.caption, MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDCANCEL) return;
             if (answer == IDYES) {
                 EditorTab *tab = FindTabByEditor(editorWindow);

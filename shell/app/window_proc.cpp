@@ -247,8 +247,10 @@ void Tovrel::Exit() {
         StopRunAndWait();
     }
     if (HasUnsavedTabs()) {
-        const int answer = MessageBoxW(main, L"There are unsaved changes. Save all before exiting?", L"Save Changes?",
-                                       MB_YESNOCANCEL | MB_ICONQUESTION);
+        const std::wstring question =
+            namingDocuments(L"There are unsaved changes. Save all before exiting?", UnsavedTabNames());
+        const int answer =
+            MessageBoxW(main, question.c_str(), L"Save Changes?", MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return;
         if (answer == IDYES && !SaveAllTabs() &&
             MessageBoxW(main, L"Failed to save some files. Exit anyway?", L"Warning", MB_YESNO | MB_ICONWARNING) != IDYES)

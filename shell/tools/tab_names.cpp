@@ -4,6 +4,8 @@ namespace {
 
 constexpr wchar_t kModifiedMark[] = L" *";
 constexpr wchar_t kProduct[] = L" Kavlo";
+// The documents a question lists by name; the others are counted.
+constexpr size_t kListedDocuments = 10;
 
 } // namespace
 
@@ -35,4 +37,18 @@ std::wstring saveOverOpenTabQuestion(const std::wstring &path, const TabName &ot
     return L"The file\n" + path + L"\nis open in the tab \"" + tabLabelName(other) + L"\"" +
            (other.isModified ? L", which has unsaved changes" : L"") +
            L".\n\nSave this document there and close that tab?";
+}
+
+std::wstring documentPlace(const TabName &tab) {
+    // a title names what a file of no meaning to the user holds (a run's output)
+    return tab.path.empty() || tab.isVirtual || !tab.title.empty() ? tabLabelName(tab) : tab.path;
+}
+
+std::wstring namingDocuments(const std::wstring &question, const std::vector<TabName> &documents) {
+    std::wstring text = question + L"\n";
+    for (size_t i = 0; i < documents.size() && i < kListedDocuments; ++i)
+        text += L"\n" + documentPlace(documents[i]);
+    if (documents.size() > kListedDocuments)
+        text += L"\n\u2026 and " + std::to_wstring(documents.size() - kListedDocuments) + L" more";
+    return text;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct TabName {
     std::wstring path;  // the file; a page's name ("Terminal", "Help", "Euler Result"); empty when new
@@ -27,3 +28,9 @@ std::wstring windowTitle(const TabName &tab);
 // Asked before Save As writes to a file that another tab holds: names that tab, and says what
 // it would lose.
 std::wstring saveOverOpenTabQuestion(const std::wstring &path, const TabName &other);
+// A document as a question about its unsaved changes names it: its file's whole path, else
+// the tab's name ("Untitled 2", "fact.k output").
+std::wstring documentPlace(const TabName &tab);
+// A question about unsaved changes with the documents it asks about below it, one a line (the
+// first few of a long list, and how many more).
+std::wstring namingDocuments(const std::wstring &question, const std::vector<TabName> &documents);

@@ -246,7 +246,8 @@ TEST_F(CommandBarTest, QuitAndExitCloseTheWindowAfterTheQuestion) {
         run(word);
         EXPECT_TRUE(IsWindow(main())) << wideToUtf8(word);
         ASSERT_FALSE(boxes.seen().empty());
-        EXPECT_EQ(boxes.seen().back().text, L"There are unsaved changes. Save all before exiting?");
+        EXPECT_EQ(boxes.seen().back().text,
+                  L"There are unsaved changes. Save all before exiting?\n\nUntitled 1");
     }
     boxes.answer({IDNO});
     HWND window = main();
@@ -430,7 +431,7 @@ TEST_F(CommandBarTest, ToolsOnTheDocumentAskAboutUnsavedChanges) {
             boxes.answer(answer.buttons);
             tool.start();
             const std::string what = std::string(tool.tool) + ", answer " + std::to_string(answer.buttons[0]);
-            std::vector<std::wstring> texts{tool.question};
+            std::vector<std::wstring> texts{tool.question + L"\n\n" + path}; // the document it asks about
             texts.insert(texts.end(), answer.texts.begin(), answer.texts.end());
             std::vector<std::wstring> seen;
             for (const SeenBox &box : boxes.seen()) seen.push_back(box.text);

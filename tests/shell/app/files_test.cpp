@@ -386,7 +386,9 @@ TEST_F(FilesTest, AnAnsiFileThatCannotHoldTheTextOffersUtf8) {
     EXPECT_EQ(active().encoding, L"UTF-8");
     EXPECT_FALSE(active().isModified);
     ASSERT_EQ(boxes.seen().size(), 2u);
-    EXPECT_EQ(boxes.seen()[0].text, L"Some characters of this file cannot be written in ANSI. Save it as UTF-8 instead?");
+    EXPECT_EQ(boxes.seen()[0].text,
+              L"Some characters of this file cannot be written in ANSI. Save it as UTF-8 instead?\n\n" +
+                  path);
 }
 
 TEST_F(FilesTest, SaveAsWritesWhereTheDialogSaysAndNamesTheTab) {
@@ -509,19 +511,15 @@ TEST_F(FilesTest, TypedAndPastedLinesEndAsTheFilesLinesEnd) {
     }
 }
 
-// New asks about the active tab's changes; Cancel opens nothing, No opens a tab and keeps the
-// modified one as it was. Opening a file into a modified tab opens a new tab instead.
-TEST_F(FilesTest, TheUnsavedChangesQuestion) {
+// New keeps the modified tab as it was and opens another, asking nothing. Opening a file into a
+// modified tab opens a new tab instead.
+TEST_F(FilesTest, ModifiedTabsStayAsTheyAre) {
     modifyActive(L"draft");
-    boxes.answer({IDCANCEL});
-    command(CmdNew);
-    EXPECT_EQ(shell->tabs.size(), 1u);
-    boxes.answer({IDNO});
     command(CmdNew);
     ASSERT_EQ(shell->tabs.size(), 2u);
     EXPECT_TRUE(shell->tabs[0].isModified);
     EXPECT_EQ(editorText(shell->tabs[0].editorWindow), "draft");
-    EXPECT_EQ(boxCaptions(), (std::vector<std::wstring>{L"Save Changes?", L"Save Changes?"}));
+    EXPECT_TRUE(boxes.seen().empty());
 
     const std::wstring path = folder.file(L"other.txt");
     writeBytes(path, "other");
@@ -536,7 +534,7 @@ TEST_F(FilesTest, OneQuestionAtATime) {
     modifyActive(L"draft");
     PostMessageW(main(), WM_CLOSE, 0, 0);
     boxes.answer({IDCANCEL});
-    command(CmdNew);
+    command(CmdClose);
     EXPECT_EQ(boxes.seen().size(), 1u);
     EXPECT_TRUE(IsWindow(main()));
 }

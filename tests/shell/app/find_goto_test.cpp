@@ -266,7 +266,8 @@ TEST_F(DocumentTest, HelpAndHistoryPages) {
     command(CmdHistory);
     ASSERT_EQ(shell->tabs.size(), 3u) << "a modified file is asked about, then a new tab shows the page";
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, L"Current file has unsaved changes. Save before viewing history?");
+    EXPECT_EQ(boxes.seen()[0].text,
+              L"Current file has unsaved changes. Save before viewing history?\n\nUntitled 2");
     const std::string history = editorText(shell->GetActiveTab().editorWindow);
     EXPECT_EQ(history.rfind("Tovrel Development History\n" + std::string(33, '=') + "\n\nv0.0.1 (2026-06-22)", 0), 0u);
     EXPECT_NE(history.find("v0.1.8 (2026-08-01)"), std::string::npos);
@@ -278,7 +279,7 @@ TEST_F(DocumentTest, HelpAndHistoryPages) {
     boxes.answer({IDCANCEL});
     command(CmdHelpTopics);
     EXPECT_EQ(shell->tabs.size(), 3u);
-    EXPECT_EQ(boxes.seen()[0].text, L"当前文件有未保存的修改。是否在查看帮助前保存？");
+    EXPECT_EQ(boxes.seen()[0].text, L"当前文件有未保存的修改。是否在查看帮助前保存？\n\nUntitled 2");
     EXPECT_EQ(boxes.seen()[0].caption, L"保存修改？");
 }
 

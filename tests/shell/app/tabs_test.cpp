@@ -32,6 +32,21 @@ TEST_F(ShellTest, NewTabsAreNumberedByTheCountOfTabs) {
     EXPECT_EQ(labels(*shell), (Labels{L"Untitled 1", L"Untitled 3", L"Untitled 3"}));
     shell->CloseTabAt(&shell->tabs[2]);
     EXPECT_EQ(shell->activeTab, 1) << "the new last tab";
+    // A tab keeps its name when those before it close: typed into, it is still "Untitled 3".
+    shell->CloseTabAt(&shell->tabs[0]);
+    modify(*shell, 0);
+    EXPECT_EQ(labels(*shell), (Labels{L"Untitled 3 *"}));
+}
+
+// New opens a tab beside the document shown, which keeps its changes: nothing is asked.
+TEST_F(ShellTest, NewAsksNothing) {
+    modify(*shell, 0);
+    for (int id : {CmdNew, CmdToolNew}) command(id);
+    EXPECT_TRUE(boxes.seen().empty());
+    ASSERT_EQ(shell->tabs.size(), 3u);
+    EXPECT_EQ(shell->activeTab, 2);
+    EXPECT_TRUE(shell->tabs[0].isModified);
+    EXPECT_EQ(GetFocus(), shell->tabs[2].editorWindow) << "the keys go on in the new document";
 }
 
 TEST_F(ShellTest, SwitchingShowsOneEditorAndBindsIt) {
@@ -169,7 +184,9 @@ TEST_F(ShellTest, ClosingAModifiedTabAsksFirst) {
             shell->CloseActiveTab();
         }
     }
-    EXPECT_EQ(boxes.seen().front().text, L"The file has been modified. Do you want to save changes?");
+    // the question names the document it is about
+    EXPECT_EQ(boxes.seen().front().text,
+              L"The file has been modified. Do you want to save changes?\n\nUntitled 2");
 }
 
 TEST_F(ShellTest, CloseAllAsksOnceThenClosesEverything) {
@@ -187,7 +204,7 @@ TEST_F(ShellTest, CloseAllAsksOnceThenClosesEverything) {
     const std::vector<SeenBox> seen = boxes.seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].caption, L"确认关闭");
-    EXPECT_EQ(seen[1].text, L"有些文件未保存，关闭所有标签页？");
+    EXPECT_EQ(seen[1].text, L"有些文件未保存，关闭所有标签页？\n\nUntitled 2");
 }
 
 // Closing the other tabs asks about each modified one, as closing one tab does: no unsaved
@@ -208,7 +225,11 @@ TEST_F(ShellTest, CloseOthersAsksForEachModifiedTab) {
     EXPECT_EQ(shell->tabs[0].editorWindow, kept);
     EXPECT_EQ(shell->activeTab, 0);
     EXPECT_EQ(shell->menuTab, -1);
-    EXPECT_EQ(boxes.seen().size(), 3u);
+    // each question names its document, the last tab's first
+    std::vector<std::wstring> texts;
+    for (const SeenBox &box : boxes.seen()) texts.push_back(box.text);
+    const std::wstring question = L"The file has been modified. Do you want to save changes?\n\n";
+    EXPECT_EQ(texts, (Labels{question + L"Untitled 4", question + L"Untitled 4", question + L"Untitled 1"}));
 }
 
 TEST_F(ShellTest, TabMenuCommandsActOnTheMenusTab) {
@@ -267,7 +288,8 @@ TEST(ShellExit, CloseRequestsAskAsExitDoes) {
             std::vector<std::wstring> captions;
             for (const SeenBox &box : boxes.seen()) captions.push_back(box.caption);
             EXPECT_EQ(captions, c.captions) << c.what << " " << request;
-            EXPECT_EQ(boxes.seen().front().text, L"There are unsaved changes. Save all before exiting?");
+            EXPECT_EQ(boxes.seen().front().text,
+                      L"There are unsaved changes. Save all before exiting?\n\nUntitled 1");
             EXPECT_EQ(boxes.unanswered(), 0u);
         }
     }

@@ -56,3 +56,21 @@ TEST(TabNames, TheSaveOverQuestionNamesTheOtherTabAndWhatItWouldLose) {
     const std::wstring changed = saveOverOpenTabQuestion(path, other);
     EXPECT_NE(changed.find(L"\"a.txt\", which has unsaved changes."), std::wstring::npos) << changed;
 }
+
+// A question about unsaved changes names its documents below it: a file by its whole path, any
+// other document by its tab's name; a long list names the first ten and counts the rest.
+TEST(TabNames, QuestionsNameTheDocumentsTheyAskAbout) {
+    const std::wstring question = L"There are unsaved changes. Save all before exiting?";
+    const TabName untitled{L"", L"", false, true, 2}, file{L"D:\\docs\\a.txt", L"", false, true, 3},
+        output{L"C:\\Temp\\Ksc8da1.tmp", L"fact.k output", false, true, 4};
+    EXPECT_EQ(namingDocuments(question, {untitled}), question + L"\n\nUntitled 2");
+    EXPECT_EQ(namingDocuments(question, {untitled, file, output}),
+              question + L"\n\nUntitled 2\nD:\\docs\\a.txt\nfact.k output");
+    std::vector<TabName> many;
+    std::wstring listed = question + L"\n";
+    for (size_t number = 1; number <= 13; ++number) {
+        many.push_back(TabName{L"", L"", false, true, number});
+        if (number <= 10) listed += L"\nUntitled " + std::to_wstring(number);
+    }
+    EXPECT_EQ(namingDocuments(question, many), listed + L"\n\u2026 and 3 more");
+}
