@@ -88,9 +88,13 @@ LRESULT CALLBACK Tovrel::terminalSubclassProc(HWND window, UINT message, WPARAM 
         break;
     case SCI_CUT:
         return 0;
-    case SCI_PASTE: // Ctrl+V, Shift+Insert, the menus: with the caret in the output, into the input
+    case SCI_PASTE: { // Ctrl+V, Shift+Insert, the menus: with the caret in the output, into the input
         if (!keyGoesOn(console, ConsoleKey::Paste, inputStart)) return 0;
-        break;
+        const int64_t from = console.Send(SCI_GETSELECTIONSTART);
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        self->EnterPastedLines(window, from, console.Send(SCI_GETCURRENTPOS));
+        return result;
+    }
     case SCI_CLEAR:
         if (!selectionInInput(console, inputStart)) return 0;
         break;

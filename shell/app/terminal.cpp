@@ -164,15 +164,15 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
     }
     std::string line = GetTerminalInput(tab);
     // An input of several lines (pasted, or broken with Shift+Enter) runs line by line, each as
-    // if typed alone: the first now, the others in turn after it (RunWaitingLine).
+    // if typed alone: the first now, the others in turn after it (RunWaitingLine). The echo is
+    // the line alone, without the line breaks around it.
     if (line.find_first_of("\r\n") != std::string::npos) {
         std::vector<std::string> lines = inputLines(line);
-        if (lines.size() > 1) {
+        if (lines.size() > 1)
             tab->pasted.insert(tab->pasted.begin(), std::make_move_iterator(lines.begin() + 1),
                                std::make_move_iterator(lines.end()));
-            line = std::move(lines.front());
-            ReplaceTerminalInput(tab, line);
-        }
+        line = lines.empty() ? std::string() : std::move(lines.front());
+        ReplaceTerminalInput(tab, line);
     }
     trimWhitespaceInPlace(line);
     const GUI::ScintillaPrimitive console = GUI::Scintilla(tab->consoleWindow);
@@ -207,6 +207,22 @@ void Tovrel::OnTerminalEnter(EditorTab *tab) {
     HWND window = tab->consoleWindow;
     ExecuteTerminalLine(std::move(line), tab);
     ContinueWaitingLines(FindTabByConsole(window));
+}
+
+void Tovrel::EnterPastedLines(HWND console, int64_t from, int64_t to) {
+    EditorTab *tab = FindTabByConsole(console);
+    if (!hasConsole(tab) || to <= from || from < tab->inputStart) return;
+    std::string input = GetTerminalInput(tab);
+    const size_t entered =
+        enteredByPaste(input, size_t(from - tab->inputStart), size_t(to - tab->inputStart));
+    if (entered == 0) return;
+    std::string rest = input.substr(entered);
+    input.resize(entered);
+    ReplaceTerminalInput(tab, input);
+    OnTerminalEnter(tab);
+    // What the paste did not end waits as the input, also while the pasted lines run.
+    tab = FindTabByConsole(console);
+    if (!rest.empty() && hasConsole(tab)) ReplaceTerminalInput(tab, rest);
 }
 
 void Tovrel::HistoryPrevious(EditorTab *tab) {

@@ -161,6 +161,8 @@ void Tovrel::TerminalHelp(const std::vector<std::wstring> &arguments, EditorTab 
     AppendTerminalOutput(tab, text);
 }
 
+// With words, the home banner and then the words as a line typed at the calculator's prompt
+// the banner leads to (ProcessTerminalInput).
 void Tovrel::TerminalKavlo(const std::vector<std::wstring> &arguments, EditorTab *tab) {
     std::wstring line = L":kavlo";
     if (!arguments.empty()) {
@@ -168,11 +170,8 @@ void Tovrel::TerminalKavlo(const std::vector<std::wstring> &arguments, EditorTab
         for (const std::wstring &word : arguments) line += L" " + word;
     }
     // Off the window's thread like every calculator line, whose answer closes with the prompt in
-    // force: the calculator's after the home banner, which says that ":q" quits.
-    std::string typed = wstringToUtf8(line);
-    const bool home = leadsToCalculatorPrompt(typed);
-    StartCalculatorLine(std::move(typed), tab, [this, home](EditorTab *terminal, std::string answer) {
-        if (home) prompt = L">> ";
-        ShowCalculatorAnswer(terminal, std::move(answer));
-    });
+    // force: the calculator's after the home banner, which says that ":q" quits. The prompt at
+    // entry is a copy: the road changes the prompt itself.
+    const std::wstring atEntry = prompt;
+    ProcessTerminalInput(wstringToUtf8(line), tab, atEntry);
 }

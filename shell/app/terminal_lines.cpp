@@ -96,7 +96,10 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
     // to get back to them.
     const bool noted = promptAtEntry == kCalculatorPrompt && isHelpRequest(line);
     // The home banner says that ":q" quits: its prompt is the calculator's, where ":q" does so.
+    // Words after ":home" are a line for that prompt: it runs there after the banner, as typed.
     const bool home = leadsToCalculatorPrompt(line);
+    std::string homeLine(homeLineRest(line));
+    if (!homeLine.empty()) line = kHomeCommand;
     const bool started = StartCalculatorLine(
         std::move(line), tab, [this, promptAtEntry, noted, home](EditorTab *terminal, std::string answer) {
             // The prompt goes back first: the answer closes with the prompt the next line meets.
@@ -106,7 +109,9 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
     if (!started) {
         prompt = promptAtEntry;
         ShowTerminalPrompt(tab);
+        return;
     }
+    if (!homeLine.empty()) tab->waiting.insert(tab->waiting.begin(), std::move(homeLine));
 }
 
 // The answer closes with the prompt in force on a line of its own, also one the interpreter

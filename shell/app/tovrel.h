@@ -193,6 +193,9 @@ class Tovrel {
     // The typed input, the console's UTF-8 as it holds it (up to a NUL).
     std::string GetTerminalInput(EditorTab *tab);
     void OnTerminalEnter(EditorTab *tab);
+    // After a paste into the console's input (the pasted text at [from, to), console positions):
+    // the lines it ended run, as if entered; what follows stays the input.
+    void EnterPastedLines(HWND console, int64_t from, int64_t to);
     void HistoryPrevious(EditorTab *tab);
     void HistoryNext(EditorTab *tab);
     void ReplaceTerminalInput(EditorTab *tab, const std::string &text); // UTF-8

@@ -1,11 +1,11 @@
 #include "terminal_session.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 constexpr std::array<std::string_view, 3> kLeaveWords = {":q", ":quit", ":exit"};
-constexpr std::string_view kHomeCommand = ":home";
 
 std::string_view trimmedBlanks(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -28,6 +28,12 @@ bool leadsToCalculatorPrompt(std::string_view line) {
     return line.empty() || line.front() == ' ' || line.front() == '\t';
 }
 
+std::string_view homeLineRest(std::string_view line) {
+    if (!leadsToCalculatorPrompt(line)) return {};
+    line = trimmedBlanks(line);
+    return trimmedBlanks(line.substr(kHomeCommand.size()));
+}
+
 std::vector<std::string> inputLines(std::string_view input) {
     std::vector<std::string> lines;
     while (!input.empty()) {
@@ -38,6 +44,15 @@ std::vector<std::string> inputLines(std::string_view input) {
         input.remove_prefix(end + (input.compare(end, 2, "\r\n") == 0 ? 2 : 1));
     }
     return lines;
+}
+
+size_t enteredByPaste(std::string_view input, size_t pastedFrom, size_t pastedTo) {
+    pastedTo = std::min(pastedTo, input.size());
+    if (pastedFrom >= pastedTo) return 0;
+    const size_t lineBreak = input.substr(0, pastedTo).find_last_of("\r\n");
+    if (lineBreak == std::string_view::npos || lineBreak < pastedFrom) return 0;
+    // a "\r\n" whose "\n" follows the pasted text ends the same line
+    return lineBreak + (input.compare(lineBreak, 2, "\r\n") == 0 ? 2 : 1);
 }
 
 std::string consoleTextOnReopen(std::string kept, std::string_view prompt) {

@@ -80,7 +80,10 @@ void terminalText(std::string_view bytes) {
         check(line.front() != ' ' && line.front() != '\t' && line.back() != ' ' && line.back() != '\t');
     }
     consoleCutNoteNumber(bytes);
-    check(consoleCutNoteNumber(consoleCutNote(bytes.size(), unsigned(bytes.size()))) == unsigned(bytes.size()));
+    const bool digits = !bytes.empty() && bytes.front() % 2 == 0;
+    check(consoleCutNoteNumber(consoleCutNote(bytes.size(), digits, unsigned(bytes.size()))) ==
+          unsigned(bytes.size()));
+    check(homeLineRest(bytes).size() < bytes.size() || bytes.empty());
     check(wholeCharactersLength(bytes) <= bytes.size());
 }
 

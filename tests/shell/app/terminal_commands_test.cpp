@@ -137,27 +137,41 @@ TEST_F(TerminalCommandsTest, HelpClsExitAndKavlo) {
     EXPECT_EQ(enterLine(L"help help pwd"), "help help pwd\nhelp -- \npwd -- 显示当前目录\n\n~# ");
     EXPECT_EQ(enterLine(L"help kavlo"), "help kavlo\nkavlo -- \n\n~# ");
 
-    // kavlo hands ":kavlo" (or ":home" with its words) to the calculator, whose answer closes
-    // with the prompt in force: the calculator's after the home banner, which says ":q" quits.
+    // kavlo hands ":kavlo" to the calculator; with words, ":home", whose banner leads to the
+    // calculator's prompt (":q" quits there), and then the words as a line typed at that prompt.
     const struct {
         const wchar_t *typed;
-        const char *line;
+        std::vector<std::string> lines; // what the calculator is handed, in turn
         const wchar_t *prompt;
-    } kavlo[] = {{L"kavlo", ":kavlo", L"~# "}, {L"kavlo  some   words", ":home some words", L">> "}};
+    } kavlo[] = {
+        {L"kavlo", {":kavlo"}, L"~# "},
+        {L"kavlo  2^10", {":home", "2^10"}, L">> "},
+        {L"kavlo  some   words", {":home", "some words"}, L">> "},
+    };
     for (const auto &row : kavlo) {
         Calculator reference;
-        const std::string expected = answerInputLine(row.line, reference);
-        ASSERT_TRUE(expected.ends_with(">> ")) << row.line;
+        std::string expected = wideToUtf8(row.typed) + "\n";
+        for (size_t i = 0; i < row.lines.size(); ++i) {
+            const std::string answer = answerInputLine(row.lines[i], reference);
+            ASSERT_TRUE(answer.ends_with(">> ")) << row.lines[i];
+            expected += answer.substr(0, answer.size() - 3);
+            expected += i + 1 < row.lines.size() ? ">> " + row.lines[i + 1] + "\n" : wideToUtf8(row.prompt);
+        }
         const std::string before = editorText(console());
         typeText(console(), row.typed);
         pressKey(console(), VK_RETURN);
         EXPECT_TRUE(shell->RunBusy()) << "the calculator answers off the window's thread";
         settle();
-        EXPECT_EQ(editorText(console()).substr(before.size()), wideToUtf8(row.typed) + "\n" +
-                                                                   expected.substr(0, expected.size() - 3) +
-                                                                   wideToUtf8(row.prompt));
+        EXPECT_EQ(editorText(console()).substr(before.size()), expected);
         EXPECT_EQ(shell->prompt, row.prompt);
+        if (row.lines.size() > 1) {
+            EXPECT_EQ(enterLine(L":q"), ":q\n~# ") << "the banner's word";
+        }
     }
+    Calculator reference;
+    const std::string banner = answerInputLine(":home", reference);
+    EXPECT_EQ(enterLine(L":home 1+2"), ":home 1+2\n" + banner.substr(0, banner.size() - 3) + ">> 1+2\n3\n>> ")
+        << "typed at the shell's prompt, :home with words does the same";
     EXPECT_EQ(enterLine(L":q"), ":q\n~# ") << "the banner's word";
 
     enterLine(L"cls");

@@ -263,6 +263,18 @@ TEST_F(TerminalTest, ShiftEnterBreaksTheLineAndEnterTakesItsLinesInTurn) {
     EXPECT_EQ(terminal().history, (std::vector<std::string>{"2*3", "4"}));
 }
 
+// The clipboard holds `text`, as a copy in another program leaves it.
+void putClipboardText(const std::wstring &text) {
+    for (int attempt = 0; attempt < 100 && !OpenClipboard(nullptr); ++attempt) Sleep(5);
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
 TEST_F(TerminalTest, TheOutputAreaStaysAsItIs) {
     const int64_t inputStart = terminal().inputStart;
     HWND window = console();
@@ -302,11 +314,29 @@ TEST_F(TerminalTest, TheOutputAreaStaysAsItIs) {
     command(CmdUndo);
     command(CmdDelete);
     EXPECT_EQ(editorText(window), kWelcome + "b");
+    SendMessageW(window, SCI_SETSEL, WPARAM(inputStart - 3), LPARAM(inputStart + 1)); // "~# b"
     command(CmdCopy);
     SendMessageW(window, SCI_GOTOPOS, 3, 0);
     command(CmdPaste);
-    EXPECT_EQ(editorText(window), kWelcome + "b" + kWelcome + "b");
+    EXPECT_EQ(editorText(window), kWelcome + "b~# b");
     EXPECT_EQ(caret(), int64_t(editorText(window).size()));
+}
+
+// A paste runs the lines it ends at once, each as typed, and leaves a last line without a line
+// break as the input, with the text that followed the caret.
+TEST_F(TerminalTest, APasteRunsTheLinesItEnds) {
+    HWND window = console();
+    typeText(window, L"xy");
+    SendMessageW(window, SCI_GOTOPOS, WPARAM(terminal().inputStart), 0);
+    putClipboardText(L"1+1\r\n2+2\r\n3");
+    command(CmdPaste);
+    for (int round = 0; round < 200 && (!terminal().pasted.empty() || shell->RunBusy()); ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        pump(*shell);
+    }
+    settle();
+    EXPECT_EQ(editorText(window), kWelcome + "1+1\n2\n~# 2+2\n4\n~# 3xy");
+    EXPECT_EQ(terminal().history, (std::vector<std::string>{"1+1", "2+2"}));
 }
 
 // A key typed after a click in the earlier output (or after a dialog's click landed there) goes
@@ -337,19 +367,14 @@ TEST_F(TerminalTest, KeysTypedInTheHistoryGoToTheInput) {
     const std::string shown = editorText(window), end = "~# 7*6\n42\n~# ";
     EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), end.size())), end);
     // Ctrl+V with the caret in the output pastes into the input.
-    clickFirstLine();
-    {
-        HeldKey ctrl(VK_CONTROL);
-        pressKey(window, 'A');
-        pressKey(window, 'C');
-    }
-    const std::string copied = editorText(window);
+    putClipboardText(L"5*5");
+    const std::string before = editorText(window);
     clickFirstLine();
     {
         HeldKey ctrl(VK_CONTROL);
         pressKey(window, 'V');
     }
-    EXPECT_EQ(editorText(window), copied + copied);
+    EXPECT_EQ(editorText(window), before + "5*5");
 }
 
 // The component's own roads (its shortcut keys, the messages its menu sends) pass the same

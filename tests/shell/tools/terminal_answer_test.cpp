@@ -77,6 +77,23 @@ TEST(TerminalSession, TheHomeBannerLeadsToTheCalculatorsPrompt) {
         EXPECT_FALSE(leadsToCalculatorPrompt(line)) << line;
 }
 
+// The words after ":home" are a line for the calculator's prompt, answered after the banner.
+TEST(TerminalSession, TheWordsAfterHomeAreALineOfTheirOwn) {
+    const struct {
+        const char *line, *rest;
+    } cases[] = {
+        {":home 2^10", "2^10"},
+        {"  :home\t 1 + 2  ", "1 + 2"},
+        {":home", ""},
+        {":home   ", ""},
+        {":home :mode kscript", ":mode kscript"},
+        {":homes 2", ""},
+        {"2^10", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(homeLineRest(c.line), c.rest) << c.line;
+}
+
 // An input of several lines (a paste, or Shift+Enter) runs line by line, each as typed alone.
 TEST(TerminalSession, AnInputOfSeveralLinesIsTakenLineByLine) {
     using Lines = std::vector<std::string>;
@@ -100,6 +117,27 @@ TEST(TerminalSession, AnInputOfSeveralLinesIsTakenLineByLine) {
     ASSERT_EQ(lines.size(), 10000u);
     EXPECT_EQ(lines.front(), "1+1");
     EXPECT_EQ(lines.back(), "10000+10000");
+}
+
+// A paste runs the lines it ends; a last line without a line break, and what lay after the
+// caret, wait for Enter. The pasted text lies at [from, to) of the input after the paste.
+TEST(TerminalSession, APasteRunsTheLinesItEnds) {
+    const struct {
+        const char *input;
+        size_t from, to, entered;
+    } cases[] = {
+        {"1+1\n2+2\n", 0, 8, 8}, // every line ended: all run
+        {"1+1\r\n2+2\r\n", 0, 10, 10},
+        {"1+1\n2+2", 0, 7, 4}, // the last line waits
+        {"2+2", 0, 3, 0},      // no line break: nothing runs
+        {"ab1+1\n", 2, 6, 6},  // typed before the paste: part of its first line
+        {"1+1\nxy", 0, 4, 4},  // pasted before typed text, which waits
+        {"x\n1+1", 2, 5, 0},   // a line break typed earlier (Shift+Enter) is not the paste's
+        {"1+1\r\n", 0, 4, 5},  // the "\n" after a pasted "\r" ends the same line
+        {"", 0, 0, 0},
+        {"1+1\n", 3, 9, 4}, // a range past the input's end is cut to it
+    };
+    for (const auto &c : cases) EXPECT_EQ(enteredByPaste(c.input, c.from, c.to), c.entered) << c.input;
 }
 
 TEST(TerminalAnswer, AStoppedPasteSaysHowManyLinesDidNotRun) {
