@@ -42,7 +42,8 @@ INT_PTR CALLBACK gotoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         setNumber(dialog, IDC_GOTO_CURRENT_COLUMN, context->column);
         setNumber(dialog, IDC_GOTO_LAST_LINE, context->lineCount);
         setNumber(dialog, IDC_GOTO_LINE, context->line);
-        setNumber(dialog, IDC_GOTO_COLUMN, context->column);
+        // A line typed alone is gone to at its start: the caret's column is shown above, not kept.
+        setNumber(dialog, IDC_GOTO_COLUMN, 1);
         SendDlgItemMessageW(dialog, IDC_GOTO_LINE, EM_LIMITTEXT, kFieldLimit, 0);
         SendDlgItemMessageW(dialog, IDC_GOTO_COLUMN, EM_LIMITTEXT, kFieldLimit, 0);
         SetFocus(GetDlgItem(dialog, IDC_GOTO_LINE));

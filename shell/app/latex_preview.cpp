@@ -151,15 +151,21 @@ bool Tovrel::OpenLatexWindow() {
         MessageBoxW(main, L"编辑器中没有 LaTeX 内容！", L"提示", MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    // The first word comes at once, painted before anything is started; the result follows
+    // when it is known (OnLatexShown).
+    ShowStatusMessage(openingPreviewMessage());
+    UpdateWindow(statusBar);
     CloseLatexWindow();
     latexWindow = webwin_new_window();
     if (latexWindow == 0) {
+        ClearStatusMessage();
         MessageBoxW(main, L"无法创建 Webwin 窗口！", L"错误", MB_OK | MB_ICONERROR);
         return false;
     }
     latexFolder = makePrivateFolder();
     if (latexFolder.empty()) {
         CloseLatexWindow();
+        ClearStatusMessage();
         MessageBoxW(main, L"无法创建 LaTeX 预览的临时文件夹！", L"错误", MB_OK | MB_ICONERROR);
         return false;
     }
@@ -190,6 +196,7 @@ void Tovrel::OnLatexShown(WPARAM generation, LPARAM shown) {
     // and perhaps read and passed by), or that the browser did not open the page.
     SetLatexStatus(std::wstring());
     if (current && shown == 0 && !latexToldNoBrowser) ShowStatusMessage(pageNotOpenedMessage());
+    if (current && shown != 0) ShowStatusMessage(previewOpenedMessage());
     if (current && (shown == 0 || latexCloseWanted)) CloseLatexWindow();
     latexCloseWanted = false;
     if (latexAgain) {

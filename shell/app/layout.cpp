@@ -77,7 +77,8 @@ void Tovrel::UpdateLayout(bool full, int width, int height) {
     place(outputSplitter, x, top + eh, w, s, showOutput);
     place(outputPane, x, top + eh + s, w, oh, showOutput);
 
-    ShowCommandBar(commandBarVisible);
+    // The command bar is placed below, as it is: a layout takes no keys from where the user
+    // types, nor what was typed into the bar.
     if (full) ResizeActiveTab();
     if (statusBar != nullptr) SendMessageW(statusBar, WM_SIZE, 0, 0);
     LayoutStatusParts();

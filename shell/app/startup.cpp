@@ -152,6 +152,12 @@ bool Tovrel::Initialize(HINSTANCE programInstance, int showCommand) {
     CreateCommandBar(main);
     ShowCommandBar(true);
     NewTab();
+    // The first keys go to the first document, where its caret is; the command bar is a click
+    // or F10 away. The window's activation brings the focus back here.
+    if (HWND document = GetActiveTextWindow()) {
+        SetFocus(document);
+        typingWindow = document;
+    }
 
     ShowWindow(main, showCommand);
     UpdateWindow(main);

@@ -334,6 +334,9 @@ void Tovrel::OnEditorNotify(int index, const NMHDR *header) {
     case SCN_UPDATEUI:
         if (active) UpdateStatusBar();
         break;
+    case SCN_MODIFYATTEMPTRO: // a key in a result or a page: nothing changed, and the user is told why
+        ShowStatusMessage(readOnlyTabMessage(tabLabelName(NameOf(tab))));
+        break;
     case SCN_FAULT: {  // the editor goes on; what failed is said in the status bar
         const auto *notification = reinterpret_cast<const SciNotification *>(header);
         editorFault = utf8ToWide(std::string_view(notification->text, size_t(notification->length)));

@@ -50,6 +50,34 @@ StatusMessage bytesNotKeptMessage(const std::wstring &name, const std::wstring &
     };
 }
 
+StatusMessage readOnlyTabMessage(const std::wstring &name) {
+    const std::wstring named = L"\"" + name + L"\" is read-only";
+    return {
+        named + L": its text cannot be changed (File > Save As makes it a document you can edit)",
+        named + L" (Save As makes it editable)",
+        named,
+        L"Read-only tab",
+    };
+}
+
+const StatusMessage &openingPreviewMessage() {
+    static const StatusMessage message = {
+        L"LaTeX preview: opening the preview in a web browser\u2026",
+        L"LaTeX preview: opening the preview\u2026",
+        L"TeX: opening\u2026",
+    };
+    return message;
+}
+
+const StatusMessage &previewOpenedMessage() {
+    static const StatusMessage message = {
+        L"LaTeX preview: the page is open in the web browser",
+        L"LaTeX preview: the page is open",
+        L"TeX: page open",
+    };
+    return message;
+}
+
 std::wstring fittingForm(const StatusMessage &message, int width, const std::function<int(const std::wstring &)> &measure) {
     for (const std::wstring &form : message)
         if (measure(form) <= width) return form;

@@ -21,6 +21,12 @@ StatusMessage notUtf16Message(const std::wstring &name, bool oddLength, size_t o
 // A file some of whose bytes have no character in the encoding it was opened in: the text shows
 // replacements, and a save over the file asks first.
 StatusMessage bytesNotKeptMessage(const std::wstring &name, const std::wstring &encoding);
+// A key typed into a read-only tab (a result, a page), named by its tab's name: nothing changed.
+StatusMessage readOnlyTabMessage(const std::wstring &name);
+// The TeX command's first word, said at once: the preview is being opened.
+const StatusMessage &openingPreviewMessage();
+// The preview's page is open in a browser.
+const StatusMessage &previewOpenedMessage();
 
 // The longest form whose width (`measure`, in the bar's units) is at most `width`; the shortest
 // form when none fits, and "" for a message without forms.

@@ -236,6 +236,15 @@ TEST_F(DocumentTest, GotoDialogGoesToTheTypedLineAndShowsTheCurrentOne) {
     boxes.answer({IDOK});
     command(CmdGotoLine);
     EXPECT_EQ(caret(), 9) << "an empty line field stays on the current line; column 0 is its start";
+
+    // A line typed alone: the caret goes to its start, whatever its column was.
+    SendMessageW(editorWindow(), SCI_GOTOPOS, 12, 0); // line 3, after "thr"
+    boxes.forget();
+    boxes.fill(IDC_GOTO_LINE, L"2");
+    boxes.answer({IDOK});
+    command(CmdGotoLine);
+    EXPECT_EQ(caret(), 4);
+    EXPECT_EQ(statusPart(shell->statusBar, 0), L"Line 2, Col 1");
 }
 
 TEST_F(DocumentTest, HelpAndHistoryPages) {

@@ -155,7 +155,10 @@ TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
     setText("$x^2$");
     const auto start = std::chrono::steady_clock::now();
     SendMessageW(main(), WM_COMMAND, CmdToolLatex, 0);
-    EXPECT_NE(statusPart(shell->statusBar, 2).find(L"LaTeX preview: starting a browser"), std::wstring::npos);
+    // The first word is there when the command returns, across the bar.
+    EXPECT_EQ(shell->statusMessage, openingPreviewMessage());
+    EXPECT_NE(SendMessageW(shell->statusBar, SB_ISSIMPLE, 0, 0), 0);
+    EXPECT_NE(shell->latexStatus.find(L"LaTeX preview: starting a browser"), std::wstring::npos);
     std::chrono::steady_clock::duration said{};
     const auto deadline = start + std::chrono::seconds(40);
     while (shell->LatexPreviewStarting() && std::chrono::steady_clock::now() < deadline) {

@@ -29,7 +29,7 @@ TEST_F(ShellTest, StartsWithOneUntitledTabAndEveryPane) {
     EXPECT_EQ(statusPart(shell->statusBar, 1), L"UTF-8");
     EXPECT_EQ(statusPart(shell->statusBar, 2), L"Untitled");
     EXPECT_TRUE(shell->commandBarVisible);
-    EXPECT_EQ(GetFocus(), shell->commandEdit);
+    EXPECT_EQ(GetFocus(), shell->tabs[0].editorWindow) << "the first keys go to the first document";
     for (HWND pane : {shell->sidePane, shell->outputPane, shell->directoryTree, shell->toolbar})
         ASSERT_NE(pane, nullptr);
     for (HWND shown : {shell->directoryTree, shell->toolbar, shell->commandEdit}) EXPECT_TRUE(IsWindowVisible(shown));
@@ -156,6 +156,21 @@ TEST_F(ShellTest, ViewSwitchesCheckTheirMenuItems) {
     command(CmdCommandBar);
     EXPECT_TRUE(shell->commandBarVisible);
     EXPECT_TRUE(checked(CmdCommandBar));
+}
+
+// A layout (a new size of the window, a pane shown or hidden) moves nothing that the user
+// typed: the keys stay where they went, and a half-typed command stays in the bar.
+TEST_F(ShellTest, ALayoutLeavesTheKeysWhereTheyAre) {
+    HWND document = shell->GetActiveEditor();
+    shell->RelayoutClient();
+    command(CmdViewTree);
+    EXPECT_EQ(GetFocus(), document);
+    SetFocus(shell->commandEdit);
+    SetWindowTextW(shell->commandEdit, L"goto 1");
+    shell->RelayoutClient();
+    command(CmdViewTree);
+    EXPECT_EQ(GetFocus(), shell->commandEdit);
+    EXPECT_EQ(windowText(shell->commandEdit), L"goto 1");
 }
 
 TEST_F(ShellTest, CommandBarToggles) {

@@ -14,8 +14,21 @@ TEST(StatusTexts, TheLongestFormThatFitsIsShown) {
     EXPECT_EQ(fittingForm(message, int(message[1].size()) - 1, characters), message[2]);
     EXPECT_EQ(fittingForm(message, 3, characters), message.back()) << "the shortest when none fits";
     EXPECT_EQ(fittingForm({}, 100, characters), L"");
-    for (const StatusMessage *m : {&noBrowserMessage(), &pageNotOpenedMessage()})
+    for (const StatusMessage *m :
+         {&noBrowserMessage(), &pageNotOpenedMessage(), &openingPreviewMessage(), &previewOpenedMessage()}) {
         for (const std::wstring &form : *m) EXPECT_NE(form.find(L"TeX"), std::wstring::npos) << "each says whose it is";
+        for (size_t i = 1; i < m->size(); ++i) EXPECT_LT((*m)[i].size(), (*m)[i - 1].size());
+    }
+}
+
+// A key typed into a read-only tab: each form says so, the longer ones name the tab.
+TEST(StatusTexts, AReadOnlyTabIsNamed) {
+    const StatusMessage message = readOnlyTabMessage(L"answer 3");
+    ASSERT_EQ(message.size(), 4u);
+    for (size_t i = 1; i < message.size(); ++i) EXPECT_LT(message[i].size(), message[i - 1].size());
+    for (size_t i = 0; i + 1 < message.size(); ++i)
+        EXPECT_EQ(message[i].rfind(L"\"answer 3\" is read-only", 0), 0u);
+    EXPECT_EQ(message.back(), L"Read-only tab");
 }
 
 // What opening a file that a save would not write back says: its name, why, and what was done.
