@@ -1,6 +1,6 @@
 // Typed lines that keep the engine busy for a while, for the session tests and the stop-latency
 // benchmark: a chain of products in polynomial mode, a square matrix of long numbers, a long
-// number of many small factors and a long list to sort.
+// number of many small factors, a long list to sort, and a matrix whose inverse is long.
 #pragma once
 
 #include <cstdint>
@@ -35,4 +35,15 @@ inline std::string sortLine(int count) {
         line += (k > 0 ? "," : "") + std::to_string(x % 9999991);
     }
     return line + ")";
+}
+
+// An n x n matrix of matrixLiteral's numbers whose diagonal outweighs the rest of its row:
+// invertible, its inverse's cells fractions of hundreds of digits.
+inline std::string invertibleMatrixLiteral(int n) {
+    std::string literal = "[";
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            literal += std::to_string((i * 37 + j * j * 11 + i * j) % 201 - 100 + (i == j ? 1000 : 0)) +
+                       (j + 1 < n ? "," : i + 1 < n ? ";" : "]");
+    return literal;
 }

@@ -5,6 +5,7 @@
 // presentation of an answer at every precision, and the bounds that README.md's Limits give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -79,12 +80,14 @@ class KavloConsole : public TerminalTest {
             },
             30 * kSeconds);
     }
-    // The time `1+2` takes to show its answer, read from the console's last bytes only (the
-    // whole text of a full console would take the reading itself seconds).
-    long long nextLineMilliseconds() {
+    // The time a short line (`1+2`) takes to show its answer, read from the console's last bytes
+    // only (the whole text of a full console would take the reading itself seconds).
+    long long nextLineMilliseconds(const std::wstring &line = L"1+2", const std::string &shown = "3") {
+        const std::string answered = "~# " + narrow(line) + "\n" + shown + "\n~# ";
+        sendTo(main, WM_NULL); // the window is done with what it was doing: the clock is this line's
         const auto typed = Clock::now();
-        typeKeys(L"1+2");
-        if (!waitFor([&] { return textTail(console, 64).ends_with("~# 1+2\n3\n~# "); }, 30 * kSeconds)) return -1;
+        typeKeys(line);
+        if (!waitFor([&] { return textTail(console, 64).ends_with(answered); }, 30 * kSeconds)) return -1;
         return millisecondsSince(typed);
     }
     // Pastes the line (too long to type key by key) and runs it: its answer, as answer() gives it.
@@ -105,6 +108,8 @@ class KavloConsole : public TerminalTest {
         pressCtrl('C');
         return gained(before, line, 60);
     }
+    // A line typed, or pasted when it is too long to type key by key: its answer.
+    std::string enter(const std::wstring &line) { return line.size() > 200 ? pasted(line) : answer(line); }
     std::string tail(size_t bytes = 300) {
         const std::string text = narrow(textOf(console));
         return text.size() > bytes ? text.substr(text.size() - bytes) : text;
@@ -120,7 +125,7 @@ struct CutNote {
 
 CutNote lastCutNote(const std::string &text) {
     static const std::regex note(
-        R"(\[answer (\d+) cut: (\d+) characters in all; double-click this line to open it whole in a tab\])");
+        R"(\[answer (\d+) cut: (\d+) (?:characters|digits) in all; double-click this line to open it whole in a tab\])");
     CutNote found;
     for (size_t at = text.rfind("\n[answer "); at != std::string::npos; at = at == 0 ? std::string::npos : text.rfind("\n[answer ", at - 1)) {
         const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
@@ -151,10 +156,11 @@ bool doubleClickLineOf(HWND console, size_t position) {
 }
 
 // Answers of 12.8 million characters, three times over: the console shows each cut with its
-// length, the next line answers at once, the whole answer opens in a tab by a double click on
-// its note, and no round keeps anything of its answer (the engine's own working memory of such
-// a product stays, as its caches do, the same every round). Then a console filled with answers
-// shown whole: its scrollback stays bounded, and cls gives its memory back.
+// length, the first line after it answers as quickly as the next, the whole answer opens in a
+// tab by a double click on its note, and no round keeps anything of its answer (the engine's own
+// working memory of such a product stays, as its caches do, the same every round). Then a
+// console filled with answers shown whole: its scrollback stays bounded, and cls gives its
+// memory back.
 TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
     const std::wstring huge = L"(x+1)^2000*(x+2)^2000*(x+3)^2000";
     ASSERT_EQ(answer(L"1+2"), "3");
@@ -162,6 +168,7 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
     const size_t start = privateBytes(kavlo.id());
     ASSERT_GT(start, 0u) << "the process's memory cannot be read";
     std::vector<size_t> held, afterCls;
+    std::vector<double> firstToSecond;
     for (int round = 1; round <= 3; ++round) {
         ASSERT_EQ(answer(L":mode polyn"), "Switch into polynomial mode.") << tail();
         const auto typed = Clock::now();
@@ -174,10 +181,18 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
         EXPECT_TRUE(shown.starts_with("out> x^6000+12000x^5999")) << shown.substr(0, 100);
         EXPECT_LT(shown.size(), size_t(100000)) << "the console holds the answer cut";
         held.push_back(privateBytes(kavlo.id()));
+        // The first line after the answer, and the one after it: the first pays nothing for the
+        // answer before it (it took 3 to 6 times the second's time).
+        const long long firstMs = nextLineMilliseconds(), secondMs = nextLineMilliseconds(L"2+3", "5");
+        ASSERT_GE(firstMs, 0) << "1+2 was not answered";
+        ASSERT_GE(secondMs, 0) << "1+2 was not answered";
+        EXPECT_LT(firstMs, 3000) << "the line after the answer, round " << round;
+        firstToSecond.push_back(double(firstMs) / double(std::max(secondMs, 1LL)));
         ASSERT_EQ(answer(L":mode polyn=off"), "Exit polynomial mode.");
         const long long nextMs = nextLineMilliseconds();
         EXPECT_GE(nextMs, 0) << "1+2 was not answered";
-        EXPECT_LT(nextMs, 3000) << "the line after the answer, round " << round;
+        std::printf("round %d: the first line after the answer in %lld ms, the second in %lld ms\n", round,
+                    firstMs, secondMs);
 
         if (round == 1) {
             // The whole answer, in a tab of its own: every character, the console's note says how many.
@@ -201,6 +216,9 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
                     "answer, %zu MB after cls\n",
                     round, computed, nextMs, start / kMegabyte, held.back() / kMegabyte, afterCls.back() / kMegabyte);
     }
+    // Timed on a loaded machine: the best round of three, with room for its noise.
+    EXPECT_LT(*std::min_element(firstToSecond.begin(), firstToSecond.end()), 1.6)
+        << "the first line after a huge answer pays for it";
     EXPECT_LT(held[2], held[0] + 32 * kMegabyte) << "answers pile up";
     EXPECT_LT(afterCls[2], afterCls[0] + 8 * kMegabyte) << "a round of answer and cls keeps something";
 
@@ -212,8 +230,7 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
         std::wstring lines;
         for (int i = 1; i <= 100; ++i) lines += L"2^150000+" + std::to_wstring(i) + L"\r\n";
         ASSERT_TRUE(setClipboardText(lines));
-        pressCtrl('V');
-        pressKey(VK_RETURN);
+        pressCtrl('V'); // every line ends with a line break: each runs
         ASSERT_TRUE(waitFor(
             [&] {
                 const std::wstring text = textOf(console);
@@ -256,13 +273,11 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
         std::string shows;    // a part of its answer
         std::vector<std::wstring> after; // the lines that leave its mode
     };
-    const auto chain = [](int factors) {
-        const std::string typed = productChain(factors);
-        return std::wstring(typed.begin(), typed.end());
-    };
+    const auto wide = [](const std::string &typed) { return std::wstring(typed.begin(), typed.end()); };
+    const auto chain = [&](int factors) { return wide(productChain(factors)); };
     const Heavy heavy[] = {
         {"a product of two million digits", {}, L"(10^999999+1)*(10^999999+3)", false, 0,
-         "characters in all; double-click", {}},
+         "digits in all; double-click", {}},
         {"a 20,000-factor polynomial chain", {L":mode polyn"}, chain(20000), true, 0,
          "The polynomial is too big.", {L":mode polyn=off"}},
         {"a 1,500-factor polynomial chain", {L":mode polyn"}, chain(1500), true, 0, "out> x^1500+",
@@ -270,6 +285,10 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
         {"a stopped prime search", {}, L"nextprime(10^100000)", false, 1500, "Stopped.", {}},
         {"a script squaring a number until the memory runs out",
          {L":mode kscript", L"var x = 3; while (true) { x = x * x; }"}, L":q", false, 0, "Out of memory.", {L":q"}},
+        // the inverse is kept as the variable _inv_B, which goes with B
+        {"the inverse of a 60 x 60 matrix in fractions",
+         {L"B=" + wide(invertibleMatrixLiteral(60)), L":mode fraction"}, L"inv(B)", false, 0,
+         "characters in all; double-click", {L":mode numerical", L"B=0", L"_inv_B=0"}},
     };
     // the session warmed up: its small work arrays and the script machine made
     for (const wchar_t *line : {L"1+2", L"2^100000", L":mode polyn", L"(x+1)^300", L":mode polyn=off"})
@@ -282,7 +301,7 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
     // pages, the window's own (measured: 1.5 to 6 MB)
     constexpr size_t kKeptBytes = 12 * kMegabyte;
     for (const Heavy &h : heavy) {
-        for (const std::wstring &line : h.before) answer(line);
+        for (const std::wstring &line : h.before) enter(line);
         const auto typed = Clock::now();
         const std::string shown = h.stopAfter > 0 ? stopped(h.line, h.stopAfter)
                                   : h.paste       ? pasted(h.line)
@@ -290,7 +309,7 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
         const long long ms = millisecondsSince(typed);
         ASSERT_TRUE(kavlo.alive()) << "the window died on " << h.what;
         EXPECT_NE(shown.find(h.shows), std::string::npos) << h.what << "\nshown: " << shown.substr(0, 300);
-        for (const std::wstring &line : h.after) answer(line);
+        for (const std::wstring &line : h.after) enter(line);
         EXPECT_EQ(answer(L"1+2"), "3") << "after " << h.what;
         // the console's text costs it a few times its bytes (styles, lines, layouts)
         const auto text = size_t(sendTo(console, SCI_GETTEXTLENGTH_MESSAGE));
@@ -304,20 +323,59 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
 
-// Pasted lines run one by one as typed lines; ten thousand of them are stopped by Ctrl+C, which
-// says how many did not run, and the next line answers.
+// The inverse of a 200 x 200 matrix, three times: the session keeps it as the variable _inv_A
+// (tens of megabytes of exact cells), once, whatever the rounds; after cls the process holds its
+// size at the start and that variable, and once the variables go, its size at the start.
+TEST_F(KavloConsole, AnInverseIsKeptOnceAndGoesWithItsVariable) {
+    ASSERT_EQ(answer(L"1+2"), "3");
+    ASSERT_TRUE(clear()) << tail();
+    const size_t start = privateBytes(kavlo.id());
+    ASSERT_GT(start, 0u) << "the process's memory cannot be read";
+    const std::string literal = invertibleMatrixLiteral(200);
+    ASSERT_NE(pasted(L"A=" + std::wstring(literal.begin(), literal.end())).find("input value>"),
+              std::string::npos);
+    std::vector<size_t> withInverse;
+    for (int round = 1; round <= 3; ++round) {
+        const auto typed = Clock::now();
+        const std::string shown = answer(L"inv(A)", 300);
+        EXPECT_NE(lastCutNote(shown).at, std::string::npos) << "round " << round << ": " << shown.substr(0, 99);
+        const long long ms = millisecondsSince(typed);
+        ASSERT_TRUE(clear()) << tail();
+        withInverse.push_back(privateBytes(kavlo.id()));
+        std::printf("round %d: inv(A) in %lld ms; after cls %zu MB, %zu MB at the start\n", round, ms,
+                    withInverse.back() / kMegabyte, start / kMegabyte);
+    }
+    EXPECT_LT(withInverse[2], withInverse[0] + 8 * kMegabyte) << "a round keeps a copy of the inverse";
+    for (const wchar_t *line : {L"_inv_A=0", L"A=0"}) ASSERT_FALSE(answer(line).empty()) << narrow(line);
+    ASSERT_TRUE(clear()) << tail();
+    const size_t end = privateBytes(kavlo.id());
+    std::printf("without the variables: %zu MB after cls\n", end / kMegabyte);
+    EXPECT_LT(end, start + 12 * kMegabyte) << (end - start) / kMegabyte << " MB more than at the start";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// Pasted lines run one by one as typed lines, as soon as they are pasted: a console takes the
+// line break that ends a pasted line for Enter, and a last line without one waits for the
+// user's Enter. Ten thousand of them are stopped by Ctrl+C, which says how many did not run,
+// and the next line answers.
 TEST_F(KavloConsole, PastedLinesRunLineByLineAndCtrlCStopsThem) {
     ASSERT_TRUE(setClipboardText(L"1+1\r\n2+2\r\n\r\n  3+3  \r\n"));
     pressCtrl('V');
-    pressKey(VK_RETURN);
     EXPECT_TRUE(consoleEndsWith(console, L"~# 1+1\n2\n~# 2+2\n4\n~# 3+3\n6\n~# ")) << tail();
+    ASSERT_TRUE(setClipboardText(L"4+4\r\n5+5"));
+    pressCtrl('V');
+    EXPECT_TRUE(consoleEndsWith(console, L"~# 4+4\n8\n~# 5+5")) << tail();
+    Sleep(kSeconds);
+    EXPECT_TRUE(consoleEndsWith(console, L"~# 4+4\n8\n~# 5+5", 0)) << "the last line waits: " << tail();
+    pressKey(VK_RETURN);
+    EXPECT_TRUE(consoleEndsWith(console, L"~# 5+5\n10\n~# ")) << tail();
 
     std::wstring lines;
     for (int i = 1; i <= 10000; ++i) lines += std::to_wstring(i) + L"+" + std::to_wstring(i) + L"\r\n";
     ASSERT_TRUE(setClipboardText(lines));
-    pressCtrl('V');
     const auto pasted = Clock::now();
-    pressKey(VK_RETURN);
+    pressCtrl('V');
     ASSERT_TRUE(waitFor([&] { return contains(textOf(console), L"~# 40+40\n80\n~# 41+41\n"); }, 60 * kSeconds))
         << tail();
     std::printf("40 pasted lines answered in %lld ms\n", millisecondsSince(pasted));
@@ -387,6 +445,25 @@ TEST_F(KavloConsole, AStoppedScriptKeepsWhatItPrintedAndShowedItAsItCame) {
     EXPECT_TRUE(consoleEndsWith(console, L":q\n>> ")) << tail();
     ASSERT_EQ(answer(L":q"), "");
     EXPECT_EQ(answer(L"1+2"), "3");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
+}
+
+// The words after kavlo (and after :home) are a line for the calculator's prompt the banner
+// leads to, answered there; a number cut in the console is counted in its digits.
+TEST_F(KavloConsole, HomeWordsAndALongNumberAnswerAsMeant) {
+    typeKeys(L"kavlo 2^10");
+    EXPECT_TRUE(consoleEndsWith(console, L":q for quit.\n>> 2^10\n1024\n>> ")) << tail();
+    typeKeys(L":q");
+    EXPECT_TRUE(consoleEndsWith(console, L":q\n~# ")) << tail();
+    typeKeys(L":home 3*3");
+    EXPECT_TRUE(consoleEndsWith(console, L":q for quit.\n>> 3*3\n9\n>> ")) << tail();
+    typeKeys(L":q");
+    EXPECT_TRUE(consoleEndsWith(console, L":q\n~# ")) << tail();
+    // 2^1999999 has 602,060 digits, and no more characters but its line end
+    const std::string shown = answer(L"2^1999999", 300);
+    const std::string note = "[answer 1 cut: 602060 digits in all; double-click this line to open it whole in a tab]";
+    EXPECT_NE(shown.find("\n" + note + "\n"), std::string::npos) << shown.substr(0, 100);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }

@@ -167,7 +167,9 @@ TEST_F(KavloFocus, CtrlTabAndCtrlPageKeysSwitchTabs) {
 TEST_F(KavloFocus, EscapeHidesTheCommandBarAndTheViewMenuShowsIt) {
     HWND field = commandField(main);
     ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(waitFor([&] { return IsWindowVisible(field) && focusOf(main) == field; }, 10 * kSeconds));
+    ASSERT_TRUE(waitFor([&] { return IsWindowVisible(field); }, 10 * kSeconds));
+    click(field, 20, 5);
+    ASSERT_TRUE(waitFor([&] { return focusOf(main) == field; }, 10 * kSeconds));
     pressKey(VK_ESCAPE);
     EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(field); }, 10 * kSeconds));
     menuKeys('V', 'C');
@@ -177,6 +179,78 @@ TEST_F(KavloFocus, EscapeHidesTheCommandBarAndTheViewMenuShowsIt) {
     EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(field); }, 10 * kSeconds));
     pressKey(VK_F10);
     EXPECT_TRUE(waitFor([&] { return IsWindowVisible(field); }, 10 * kSeconds));
+}
+
+// A new user's first minutes: the first keys land in Untitled 1 (the command bar waits for a
+// click or F10); Ctrl+N opens a tab and asks nothing, the keys going on there; Ctrl+G goes to
+// the start of the line typed; keys in a read-only tab are told why nothing happens; and the
+// questions about unsaved changes name their documents.
+TEST_F(KavloFocus, TheFirstKeysNewGoToAndAReadOnlyTab) {
+    EXPECT_TRUE(keysReachTheDocument(main, L"one")) << "at start-up";
+    EXPECT_EQ(tabLabels(main), std::vector<std::wstring>{L"Untitled 1 *"});
+
+    pressCtrl('N');
+    ASSERT_TRUE(waitFor([&] { return tabLabels(main).size() == 2; }, 10 * kSeconds));
+    // A box would take these keys (n for No, Enter for Yes): they go to the new document.
+    typeKeys(L"n");
+    HWND second = visibleEditor(main);
+    EXPECT_TRUE(waitFor([&] { return textOf(second) == L"n\r\n"; }, 10 * kSeconds)) << narrow(textOf(second));
+    EXPECT_TRUE(keysReachTheDocument(main, L"two")) << "after Ctrl+N";
+    EXPECT_EQ(windowOfClass(kavlo.id(), L"#32770"), nullptr) << "New asks nothing";
+    EXPECT_EQ(tabLabels(main), (std::vector<std::wstring>{L"Untitled 1 *", L"Untitled 2 *"}));
+
+    // Ctrl+G with the caret in the middle of a line: the line typed, at its start.
+    HWND document = visibleEditor(main);
+    for (const wchar_t *line : {L"three", L"four"}) {
+        pressKey(VK_RETURN);
+        typeKeys(line, false);
+    }
+    ASSERT_TRUE(waitFor([&] { return textOf(document).ends_with(L"four"); }, 10 * kSeconds));
+    pressKey(VK_LEFT);
+    pressKey(VK_LEFT);
+    HWND bar = statusBarOf(main);
+    ASSERT_TRUE(waitFor([&] { return statusPart(bar, 0) == L"Line 4, Col 3"; }, 10 * kSeconds))
+        << narrow(statusPart(bar, 0));
+    pressCtrl('G');
+    ASSERT_TRUE(waitFor([&] { return windowTitled(kavlo.id(), L"Go To") != nullptr; }, 10 * kSeconds));
+    typeKeys(L"3"); // the line field has the focus, its number selected
+    EXPECT_TRUE(waitFor([&] { return statusPart(bar, 0) == L"Line 3, Col 1"; }, 10 * kSeconds))
+        << narrow(statusPart(bar, 0));
+    typeKeys(L">", false);
+    EXPECT_TRUE(waitFor([&] { return contains(textOf(document), L"two\r\n>three\r\n"); }, 10 * kSeconds))
+        << "the keys land at the line's start: " << narrow(textOf(document));
+
+    // A read-only tab (the Euler tool's result): a key is told why it changed nothing.
+    PostMessageW(main, WM_COMMAND, 1001, 0);
+    ASSERT_TRUE(waitFor([&] { return tabLabels(main).size() == 3; }, 10 * kSeconds));
+    HWND graph = visibleEditor(main);
+    for (wchar_t unit : std::wstring(L"3 3 1 2 2 3 3 1")) PostMessageW(graph, WM_CHAR, unit, 1);
+    ASSERT_TRUE(waitFor([&] { return textOf(graph) == L"3 3 1 2 2 3 3 1"; }, 10 * kSeconds));
+    HWND field = commandField(main);
+    click(field, 20, 5);
+    ASSERT_TRUE(waitFor([&] { return focusOf(main) == field; }, 10 * kSeconds));
+    typeKeys(L"euler");
+    ASSERT_TRUE(waitFor([&] { return tabLabels(main).size() == 4; }, 10 * kSeconds));
+    HWND result = visibleEditor(main);
+    const std::wstring circuit = L"欧拉回路 (经过 3 个顶点, 共 3 条边):\n1 -> 2 -> 3 -> 1\n";
+    EXPECT_EQ(textOf(result), circuit);
+    click(result, 60, 60);
+    ASSERT_TRUE(waitFor([&] { return focusOf(main) == result; }, 10 * kSeconds));
+    typeKeys(L"x", false);
+    const auto told = [&] {
+        return sendTo(bar, SB_ISSIMPLE) != 0 && contains(statusPart(bar, 0), L"read-only");
+    };
+    EXPECT_TRUE(waitFor(told, 10 * kSeconds)) << narrow(statusPart(bar, 0));
+    EXPECT_EQ(textOf(result), circuit);
+
+    // File > Close on an unsaved document names it in its question.
+    pressCtrlKey(VK_PRIOR);
+    ASSERT_TRUE(waitFor([&] { return textOf(main) == L"*Untitled Kavlo"; }, 10 * kSeconds));
+    pressCtrl('W');
+    const Box question = answerBox(kavlo.id(), IDCANCEL);
+    EXPECT_EQ(question.caption, L"Save Changes?");
+    EXPECT_EQ(question.text, L"The file has been modified. Do you want to save changes?\n\nUntitled 3");
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(question.window); }, 10 * kSeconds));
 }
 
 } // namespace

@@ -264,10 +264,15 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     const std::vector<std::wstring> &forms = noBrowserMessage();
     const auto pressed = Clock::now();
     PostMessageW(main, WM_COMMAND, kTex, 0);
-    EXPECT_TRUE(waitFor([&] { return contains(message(), L"no web browser"); }, 3 * kSeconds)) << narrow(message());
-    std::printf("the status bar said it after %lld ms\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count()));
+    // a first word at once, then what came of it
+    EXPECT_TRUE(waitFor([&] { return contains(message(), L"opening"); }, 3 * kSeconds)) << narrow(message());
+    const auto ms = [&] {
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count());
+    };
+    std::printf("the status bar said the first word after %lld ms\n", ms());
+    EXPECT_TRUE(waitFor([&] { return contains(message(), L"no web browser"); }, 10 * kSeconds)) << narrow(message());
+    std::printf("the status bar said what came of it after %lld ms\n", ms());
     const std::wstring wide = message();
     EXPECT_NE(std::find(forms.begin(), forms.end(), wide), forms.end()) << narrow(wide);
     // The handler's few seconds, and more: keys go on reaching the document, and no box comes.
@@ -293,7 +298,7 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     EXPECT_TRUE(waitFor([&] { return message().empty() && statusPart(bar, 2) == L"Untitled"; }, 10 * kSeconds))
         << narrow(message());
     PostMessageW(main, WM_COMMAND, kTex, 0);
-    ASSERT_TRUE(waitFor([&] { return !message().empty(); }, 10 * kSeconds));
+    ASSERT_TRUE(waitFor([&] { return contains(message(), L"no web browser"); }, 10 * kSeconds));
     pressCtrlKey(VK_PRIOR);
     EXPECT_TRUE(waitFor([&] { return textOf(main) == L"Untitled Kavlo"; }, 10 * kSeconds));
     EXPECT_TRUE(waitFor([&] { return message().empty() && statusPart(bar, 2) == L"Untitled"; }, 10 * kSeconds))

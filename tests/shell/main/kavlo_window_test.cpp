@@ -81,7 +81,7 @@ TEST_F(KavloTerminal, TheTerminalAnswersWhatIsTyped) {
     PostMessageW(main, WM_CLOSE, 0, 0);
     const Box question = answerBox(kavlo.id(), IDNO);
     EXPECT_EQ(question.caption, L"Save Changes?");
-    EXPECT_EQ(question.text, L"There are unsaved changes. Save all before exiting?");
+    EXPECT_EQ(question.text, L"There are unsaved changes. Save all before exiting?\n\nUntitled 3") << "it names them";
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
 
@@ -200,7 +200,7 @@ TEST(KavloWindow, AStoppedRunOfTheDocumentLetsTheWaitingLineGoOn) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }, 30 * kSeconds));
     PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(answerBox(kavlo.id(), IDNO).text, L"There are unsaved changes. Save all before exiting?");
+    EXPECT_EQ(answerBox(kavlo.id(), IDNO).text, L"There are unsaved changes. Save all before exiting?\n\nUntitled 1");
     EXPECT_EQ(kavlo.exitCode(30 * kSeconds), 0);
 }
 
