@@ -133,7 +133,7 @@ void Tovrel::OnLatexProgress(WPARAM generation) {
     if (uintptr_t(generation) != latexGeneration || !LatexPreviewStarting()) return;
     latexToldNoBrowser = true;
     latexStatus.clear(); // the message says what the start does now
-    ShowStatusMessage(noBrowserMessage());
+    ShowStatusMessage(previewMessage(PreviewNews::NoBrowser));
 }
 
 bool Tovrel::OpenLatexWindow() {
@@ -153,7 +153,7 @@ bool Tovrel::OpenLatexWindow() {
     }
     // The first word comes at once, painted before anything is started; the result follows
     // when it is known (OnLatexShown).
-    ShowStatusMessage(openingPreviewMessage());
+    ShowStatusMessage(previewMessage(PreviewNews::Opening));
     UpdateWindow(statusBar);
     CloseLatexWindow();
     latexWindow = webwin_new_window();
@@ -195,8 +195,8 @@ void Tovrel::OnLatexShown(WPARAM generation, LPARAM shown) {
     // A page that was not shown is told of once: that no browser is installed (said already,
     // and perhaps read and passed by), or that the browser did not open the page.
     SetLatexStatus(std::wstring());
-    if (current && shown == 0 && !latexToldNoBrowser) ShowStatusMessage(pageNotOpenedMessage());
-    if (current && shown != 0) ShowStatusMessage(previewOpenedMessage());
+    if (current && shown == 0 && !latexToldNoBrowser) ShowStatusMessage(previewMessage(PreviewNews::NotOpened));
+    if (current && shown != 0) ShowStatusMessage(previewMessage(PreviewNews::Opened));
     if (current && (shown == 0 || latexCloseWanted)) CloseLatexWindow();
     latexCloseWanted = false;
     if (latexAgain) {

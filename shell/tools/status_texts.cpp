@@ -11,23 +11,31 @@ constexpr unsigned kModifierKeys[] = {0x10, 0x11, 0x12, 0x14, 0x5B, 0x5C, 0xA0, 
 
 } // namespace
 
-const StatusMessage &noBrowserMessage() {
-    static const StatusMessage message = {
-        L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); the system was asked to open the page",
-        L"LaTeX preview: no web browser is installed; the system was asked to open the page",
-        L"LaTeX preview: no web browser is installed",
-        L"TeX: no web browser",
+const StatusMessage &previewMessage(PreviewNews news) {
+    static const StatusMessage messages[] = {
+        {
+            L"LaTeX preview: opening the preview in a web browser\u2026",
+            L"LaTeX preview: opening the preview\u2026",
+            L"TeX: opening\u2026",
+        },
+        {
+            L"LaTeX preview: no web browser is installed (Chrome, Edge, Firefox, \u2026); the system was asked to open the page",
+            L"LaTeX preview: no web browser is installed; the system was asked to open the page",
+            L"LaTeX preview: no web browser is installed",
+            L"TeX: no web browser",
+        },
+        {
+            L"LaTeX preview: the browser did not open the page",
+            L"TeX: the browser did not open the page",
+            L"TeX: no page",
+        },
+        {
+            L"LaTeX preview: the page is open in the web browser",
+            L"LaTeX preview: the page is open",
+            L"TeX: page open",
+        },
     };
-    return message;
-}
-
-const StatusMessage &pageNotOpenedMessage() {
-    static const StatusMessage message = {
-        L"LaTeX preview: the browser did not open the page",
-        L"TeX: the browser did not open the page",
-        L"TeX: no page",
-    };
-    return message;
+    return messages[size_t(news)];
 }
 
 StatusMessage notUtf16Message(const std::wstring &name, bool oddLength, size_t offset) {
@@ -58,24 +66,6 @@ StatusMessage readOnlyTabMessage(const std::wstring &name) {
         named,
         L"Read-only tab",
     };
-}
-
-const StatusMessage &openingPreviewMessage() {
-    static const StatusMessage message = {
-        L"LaTeX preview: opening the preview in a web browser\u2026",
-        L"LaTeX preview: opening the preview\u2026",
-        L"TeX: opening\u2026",
-    };
-    return message;
-}
-
-const StatusMessage &previewOpenedMessage() {
-    static const StatusMessage message = {
-        L"LaTeX preview: the page is open in the web browser",
-        L"LaTeX preview: the page is open",
-        L"TeX: page open",
-    };
-    return message;
 }
 
 std::wstring fittingForm(const StatusMessage &message, int width, const std::function<int(const std::wstring &)> &measure) {

@@ -10,10 +10,14 @@
 
 using StatusMessage = std::vector<std::wstring>; // its forms, longest first
 
-// The LaTeX preview found no browser it knows, and handed the page to the system.
-const StatusMessage &noBrowserMessage();
-// The browser was started but did not open the page in time.
-const StatusMessage &pageNotOpenedMessage();
+// What the LaTeX preview tells of its start: its first word, said at once, and what came of it.
+enum class PreviewNews {
+    Opening,   // the preview is being opened
+    NoBrowser, // no browser it knows was found: the page went to the system
+    NotOpened, // the browser was started but did not open the page in time
+    Opened,    // the page is open in a browser
+};
+const StatusMessage &previewMessage(PreviewNews news);
 
 // A file that begins with a UTF-16 mark but is no clean UTF-16 after it, opened as ANSI text:
 // its length is odd, or the byte `offset` begins a surrogate without its partner.
@@ -23,10 +27,6 @@ StatusMessage notUtf16Message(const std::wstring &name, bool oddLength, size_t o
 StatusMessage bytesNotKeptMessage(const std::wstring &name, const std::wstring &encoding);
 // A key typed into a read-only tab (a result, a page), named by its tab's name: nothing changed.
 StatusMessage readOnlyTabMessage(const std::wstring &name);
-// The TeX command's first word, said at once: the preview is being opened.
-const StatusMessage &openingPreviewMessage();
-// The preview's page is open in a browser.
-const StatusMessage &previewOpenedMessage();
 
 // The longest form whose width (`measure`, in the bar's units) is at most `width`; the shortest
 // form when none fits, and "" for a message without forms.

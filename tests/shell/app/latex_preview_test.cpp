@@ -65,7 +65,7 @@ TEST_F(LatexPreviewTest, NothingToPreviewStopsWithItsMessageAndOpensNothing) {
 
 // The status bar tells that no browser is installed across its width, in a form that fits it.
 bool toldNoBrowser(Tovrel &shell) {
-    const StatusMessage &forms = noBrowserMessage();
+    const StatusMessage &forms = previewMessage(PreviewNews::NoBrowser);
     return shell.statusMessage == forms && SendMessageW(shell.statusBar, SB_ISSIMPLE, 0, 0) != 0 &&
            std::find(forms.begin(), forms.end(), statusPart(shell.statusBar, 0)) != forms.end();
 }
@@ -156,7 +156,7 @@ TEST_F(LatexPreviewTest, AHandlerThatOpensNothingIsGivenUpSoon) {
     const auto start = std::chrono::steady_clock::now();
     SendMessageW(main(), WM_COMMAND, CmdToolLatex, 0);
     // The first word is there when the command returns, across the bar.
-    EXPECT_EQ(shell->statusMessage, openingPreviewMessage());
+    EXPECT_EQ(shell->statusMessage, previewMessage(PreviewNews::Opening));
     EXPECT_NE(SendMessageW(shell->statusBar, SB_ISSIMPLE, 0, 0), 0);
     EXPECT_NE(shell->latexStatus.find(L"LaTeX preview: starting a browser"), std::wstring::npos);
     std::chrono::steady_clock::duration said{};

@@ -261,7 +261,7 @@ TEST(KavloRows, TexWithoutABrowserSaysSoOnceAndTakesNoKeys) {
     HWND bar = statusBarOf(main);
     // the text across the bar while it shows one (the parts' texts are read then as that one)
     const auto message = [&] { return sendTo(bar, SB_ISSIMPLE) != 0 ? statusPart(bar, 0) : L""; };
-    const std::vector<std::wstring> &forms = noBrowserMessage();
+    const std::vector<std::wstring> &forms = previewMessage(PreviewNews::NoBrowser);
     const auto pressed = Clock::now();
     PostMessageW(main, WM_COMMAND, kTex, 0);
     // a first word at once, then what came of it

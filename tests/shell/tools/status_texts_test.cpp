@@ -6,7 +6,7 @@
 
 TEST(StatusTexts, TheLongestFormThatFitsIsShown) {
     const auto characters = [](const std::wstring &form) { return int(form.size()); };
-    const StatusMessage &message = noBrowserMessage();
+    const StatusMessage &message = previewMessage(PreviewNews::NoBrowser);
     ASSERT_GE(message.size(), 2u);
     for (size_t i = 1; i < message.size(); ++i) EXPECT_LT(message[i].size(), message[i - 1].size());
     EXPECT_EQ(fittingForm(message, 1000, characters), message.front());
@@ -14,10 +14,12 @@ TEST(StatusTexts, TheLongestFormThatFitsIsShown) {
     EXPECT_EQ(fittingForm(message, int(message[1].size()) - 1, characters), message[2]);
     EXPECT_EQ(fittingForm(message, 3, characters), message.back()) << "the shortest when none fits";
     EXPECT_EQ(fittingForm({}, 100, characters), L"");
-    for (const StatusMessage *m :
-         {&noBrowserMessage(), &pageNotOpenedMessage(), &openingPreviewMessage(), &previewOpenedMessage()}) {
-        for (const std::wstring &form : *m) EXPECT_NE(form.find(L"TeX"), std::wstring::npos) << "each says whose it is";
-        for (size_t i = 1; i < m->size(); ++i) EXPECT_LT((*m)[i].size(), (*m)[i - 1].size());
+    for (const PreviewNews news :
+         {PreviewNews::Opening, PreviewNews::NoBrowser, PreviewNews::NotOpened, PreviewNews::Opened}) {
+        const StatusMessage &forms = previewMessage(news);
+        ASSERT_FALSE(forms.empty());
+        for (const std::wstring &form : forms) EXPECT_NE(form.find(L"TeX"), std::wstring::npos) << "each says whose it is";
+        for (size_t i = 1; i < forms.size(); ++i) EXPECT_LT(forms[i].size(), forms[i - 1].size());
     }
 }
 
