@@ -102,8 +102,8 @@ TEST_F(KavloFocus, TheHomeBannerLeadsWhereItSaysAndTheKeysFollowTheCaret) {
     EXPECT_FALSE(contains(textOf(console), L"pwd\nZ:\\")) << "pwd ran as the terminal's command";
     typeKeys(L":q");
     EXPECT_TRUE(consoleEndsWith(console, L":q\n~# "));
-    typeKeys(L"kavlo x"); // the terminal's command that shows the same banner
-    EXPECT_TRUE(consoleEndsWith(console, L":q for quit.\n>> ")) << "one prompt, the calculator's";
+    typeKeys(L"kavlo 1+1"); // the terminal's command that shows the same banner, then answers its words
+    EXPECT_TRUE(consoleEndsWith(console, L":q for quit.\n>> 1+1\n2\n>> ")) << "one prompt, the calculator's";
     typeKeys(L":q");
     EXPECT_TRUE(consoleEndsWith(console, L":q\n~# "));
     typeKeys(L":q");
