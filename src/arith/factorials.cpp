@@ -280,7 +280,7 @@ std::string &binom_value(BigNumber &bn, const std::string &n, const std::string 
         double digits = (std::lgamma(double(n64) + 1) - std::lgamma(double(k64) + 1) -
                          std::lgamma(double(n64 - k64) + 1)) / std::log(10.0);
         if (digits > kMaxProductDigits) return bn.getResult() = kTooBig;
-        nat::divmod(nat::product_range(n64 - k64 + 1, n64), nat::factorial(k64), q, r);
+        q = nat::binomial(n64, k64);
     }
     bn.getResult().clear();
     nat::append_decimal(q, bn.getResult(), 1);

@@ -1,10 +1,14 @@
-// n! from the exponents of its primes (Legendre: e_p = sum of floor(n / p^k)). With P_b the
-// product of the primes whose exponent has bit b set, n! = (...((P_top)^2 P_(top-1))^2 ...)^2 P_0:
-// the long products are squares, which cost about two thirds of a product, and the products
-// of primes are far shorter than the product of all the factors 2..n.
+// n! and the binomial C(n, k) from the exponents of their primes (Legendre: e_p(n!) = sum of
+// floor(n / p^i); Kummer: e_p(C(n, k)) = e_p(n!) - e_p(k!) - e_p((n-k)!), the carries of k + (n-k)
+// in base p). With P_b the product of the primes whose exponent has bit b set, the value is
+// (...((P_top)^2 P_(top-1))^2 ...)^2 P_0: the long products are squares, which cost about two
+// thirds of a product, and the products of primes are far shorter than the product of all the
+// factors.
 #include <bit>
+#include <cmath>
 
 #include "nat/nat.h"
+#include "nat/tuning.h"
 
 namespace nat {
 namespace {
@@ -33,24 +37,37 @@ Nat productOf(const std::vector<Limb> &words, size_t lo, size_t hi) {
     return mul(productOf(words, lo, mid), productOf(words, mid, hi));
 }
 
-}  // namespace
-
-Nat factorial(uint64_t n) {
-    if (n < kLegendreFrom || n >= kLegendreTo) return product_range(1, n);
-    std::vector<uint8_t> composite(n + 1, 0);
+// The primes up to n (n < kLegendreTo), from a sieve of the odd numbers: the primes up to the
+// square root strike out their multiples, then one pass reads off what is left.
+std::vector<Limb> primesUpTo(uint64_t n) {
     std::vector<Limb> primes;
-    std::vector<uint64_t> exponents;
-    for (uint64_t p = 2; p <= n; p++) {
-        if (composite[p]) continue;
-        for (uint64_t m = p * p; m <= n; m += p) composite[m] = 1;
-        uint64_t e = 0;
-        for (uint64_t q = n / p; q > 0; q /= p) e += q;
-        primes.push_back(Limb(p));
-        exponents.push_back(e);
-    }
+    if (n < 2) return primes;
+    const uint64_t half = (n - 1) / 2;  // 2i + 1 for i in 1..half
+    std::vector<uint8_t> composite(half + 1, 0);
+    for (uint64_t i = 1; (2 * i + 1) * (2 * i + 1) <= n; i++)
+        if (!composite[i])
+            for (uint64_t j = (2 * i + 1) * (2 * i + 1) / 2; j <= half; j += 2 * i + 1) composite[j] = 1;
+    primes.reserve(size_t(1.3 * double(n) / std::log(double(n))) + 8);  // pi(n) < 1.26 n / ln n
+    primes.push_back(2);
+    for (uint64_t i = 1; i <= half; i++)
+        if (!composite[i]) primes.push_back(Limb(2 * i + 1));
+    return primes;
+}
+
+// floor(n / p) + floor(n / p^2) + ...: the exponent of p in n!.
+uint64_t legendre(uint64_t n, uint64_t p) {
+    uint64_t e = 0;
+    for (uint64_t q = n / p; q > 0; q /= p) e += q;
+    return e;
+}
+
+// The product of primes[i]^exponents[i], by the bits of the exponents.
+Nat productOfPowers(const std::vector<Limb> &primes, const std::vector<uint64_t> &exponents) {
+    uint64_t top = 0;
+    for (uint64_t e : exponents) top |= e;
     Nat r{1};
     std::vector<Limb> part;
-    for (int b = std::bit_width(exponents[0]) - 1; b >= 0; b--) {  // 2 has the largest exponent
+    for (int b = std::bit_width(top) - 1; b >= 0; b--) {
         part.clear();
         for (size_t i = 0; i < primes.size(); i++)
             if (exponents[i] >> b & 1) part.push_back(primes[i]);
@@ -58,6 +75,54 @@ Nat factorial(uint64_t n) {
         if (!part.empty()) r = mul(r, productOf(part, 0, part.size()));
     }
     return r;
+}
+
+}  // namespace
+
+Nat factorial(uint64_t n) {
+    if (n < kLegendreFrom || n >= kLegendreTo) return product_range(1, n);
+    std::vector<Limb> primes = primesUpTo(n);
+    std::vector<uint64_t> exponents(primes.size());
+    for (size_t i = 0; i < primes.size(); i++) exponents[i] = legendre(n, primes[i]);
+    return productOfPowers(primes, exponents);
+}
+
+Nat binomial(uint64_t n, uint64_t k) {
+    if (k > n) return Nat{};
+    if (k > n - k) k = n - k;
+    // Few factors, or many more numbers to sieve than factors: the falling product over k!.
+    if (k < tuning::BINOMIAL_PRIMES_FROM || n >= kLegendreTo || n / k > tuning::BINOMIAL_SIEVE_RATIO) {
+        if (k == 0) return Nat{1};
+        Nat q, r;
+        divmod(product_range(n - k + 1, n), factorial(k), q, r);
+        return q;
+    }
+    std::vector<Limb> primes = primesUpTo(n);
+    std::vector<uint64_t> exponents(primes.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < primes.size(); i++) {
+        const uint64_t p = primes[i];
+        // Past the square root p divides C(n, k) once when k + (n - k) carries in the units'
+        // place, that is when n mod p < k mod p; the remainders from a reciprocal in doubles
+        // (exact for n < 2^26 to within one quotient, which the signed rests correct).
+        uint64_t e;
+        if (p * p > n) {
+            const double inverse = 1.0 / double(p);
+            auto rest = [&](uint64_t x) {
+                int64_t r = int64_t(x) - int64_t(double(x) * inverse) * int64_t(p);
+                return r < 0 ? r + int64_t(p) : r >= int64_t(p) ? r - int64_t(p) : r;
+            };
+            e = rest(n) < rest(k) ? 1 : 0;
+        } else {
+            e = legendre(n, p) - legendre(k, p) - legendre(n - k, p);
+        }
+        if (e == 0) continue;
+        primes[kept] = Limb(p);
+        exponents[kept++] = e;
+    }
+    primes.resize(kept);
+    exponents.resize(kept);
+    return productOfPowers(primes, exponents);
 }
 
 }  // namespace nat

@@ -18,6 +18,12 @@ inline constexpr size_t LIMB_RECIPROCAL_BASE_CASE = 16;
 // The square root by the inverse root from this many limbs of N, whose base case is this short.
 inline constexpr size_t LIMB_SQRT_NEWTON_THRESHOLD = 16;
 inline constexpr size_t LIMB_INVERSE_ROOT_BASE_CASE = 6;
+// The binomial C(n, k) (k <= n/2) from the exponents of the primes up to n from this k on, while
+// n is at most this many times k; otherwise as the falling product of its k factors over k!,
+// which sieves nothing (measured: the primes are ahead up to n/k near 100 for k = 10^3 and near
+// 32 for k = 10^4, and even with the product near k = 16).
+inline constexpr size_t BINOMIAL_PRIMES_FROM = 16;
+inline constexpr size_t BINOMIAL_SIEVE_RATIO = 32;
 
 // ---- binary words (words.h) ----
 // Below this many words of the shorter operand the schoolbook takes every product, below the

@@ -100,6 +100,8 @@ uint64_t remove_factor(Nat &m, const Nat &p, uint64_t cap = UINT64_MAX);
 Nat product_range(uint64_t lo, uint64_t hi);
 // n! (1 for 0 and 1)
 Nat factorial(uint64_t n);
+// C(n, k), the binomial coefficient (0 for k > n)
+Nat binomial(uint64_t n, uint64_t k);
 // n written in a base from 2 to 36 (digits 0-9a-z), no leading zeros
 std::string to_base(const Nat &n, Limb base);
 // The same for a base 2^bits, bits from 1 to 5, through the binary value.

@@ -6,6 +6,7 @@
 
 #include "nat/nat.h"
 #include "nat/nat_int.h"
+#include "nat/tuning.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -634,6 +635,28 @@ TEST(NatOracle, Factorials) {
         mpz_class f;
         mpz_fac_ui(f.get_mpz_t(), n);
         EXPECT_EQ(nat_text(nat::factorial(n)), f.get_str()) << n;
+    }
+}
+
+TEST(NatOracle, Binomials) {
+    // both sides of each step between the falling product over k! and the prime exponents (k
+    // from BINOMIAL_PRIMES_FROM, n up to BINOMIAL_SIEVE_RATIO times k), the symmetric k, the
+    // edges, then random pairs in the middle
+    const uint64_t from = nat::tuning::BINOMIAL_PRIMES_FROM, ratio = nat::tuning::BINOMIAL_SIEVE_RATIO;
+    std::vector<std::pair<uint64_t, uint64_t>> cases = {
+        {0, 0}, {1, 0}, {1, 1}, {5, 2}, {5, 3}, {7, 8}, {300, 150}, {1, 2},
+        {4 * from, from - 1}, {4 * from, from}, {4 * from, 3 * from}, {4 * from, 3 * from + 1},
+        {ratio * 40, 40}, {ratio * 40 + 39, 40}, {ratio * 40 + 40, 40}, {ratio * 1000, 1000}, {ratio * 1000 + 1000, 1000},
+        {20000, 10000}, {20001, 10000}, {65536, 32768}, {99991, 49995}};
+    oracle::Rng rng = oracle::rngFor(14);
+    for (int i = 0; i < 8; i++) {
+        uint64_t n = 1 + rng() % 40000;
+        cases.push_back({n, rng() % (n + 1)});
+    }
+    for (const auto &[n, k] : cases) {
+        mpz_class c;
+        mpz_bin_uiui(c.get_mpz_t(), n, k);
+        EXPECT_EQ(nat_text(nat::binomial(n, k)), c.get_str()) << "C(" << n << ", " << k << ")";
     }
 }
 
