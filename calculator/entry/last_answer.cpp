@@ -42,9 +42,22 @@ bool isMessageLine(std::string_view line) {
                        [&](std::string_view head) { return line.starts_with(head); });
 }
 
+// A number written out, digits with a sign and a point at most: the long answers (a power, a
+// factorial), whose digits are looked at sixteen bytes a test rather than through the shape check.
+bool isPlainNumber(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    if (whole.empty() || !isAllDigits(whole)) return false;
+    if (point == std::string_view::npos) return true;
+    const std::string_view decimals = text.substr(point + 1);
+    return !decimals.empty() && isAllDigits(decimals);
+}
+
 } // namespace
 
 bool isOneValue(std::string_view text) {
+    if (isPlainNumber(text)) return true;
     if (std::find(std::begin(kInfinities), std::end(kInfinities), text) != std::end(kInfinities)) return true;
     if (text.empty() || isMessageText(text)) return false;
     // (the other texts beyond ASCII are words of messages)
