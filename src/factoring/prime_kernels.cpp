@@ -3,6 +3,7 @@
 #include "factoring/prime_kernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "modular/residues.h"
@@ -232,14 +233,25 @@ template <class M> typename M::Res smallSigned(const M &m, int64_t v) {
 }
 
 // x v for the small v whose residue is `residue`: by the small number itself where the
-// arithmetic multiplies by one (the long moduli: a pass over the limbs instead of a product).
+// arithmetic multiplies by one (the long moduli: a pass over the limbs instead of a product), and
+// by doublings and additions where |v| has at most as many bits as the modulus has words
+// (each a pass over the words, where a product takes the square of their count in word products:
+// Selfridge's D and Q are a few bits, and half the Lucas test's steps take both).
 template <class M> typename M::Res timesSmall(const M &m, const typename M::Res &x, int64_t v, const typename M::Res &residue) {
+    const u64 a = u64(v < 0 ? -v : v);
+    typename M::Res r;
     if constexpr (requires { m.mulSmall(x, u64(1)); }) {
-        auto r = m.mulSmall(x, u64(v < 0 ? -v : v));
-        return v < 0 ? m.sub(m.zero(), r) : r;
+        r = m.mulSmall(x, a);
     } else {
-        return m.mul(residue, x);
+        const int bits = std::bit_width(a);
+        if (size_t(bits) > m.size()) return m.mul(residue, x);
+        r = x;
+        for (int b = bits - 2; b >= 0; b--) {
+            r = m.add(r, r);
+            if (a >> b & 1) r = m.add(r, x);
+        }
     }
+    return v < 0 ? m.sub(m.zero(), r) : r;
 }
 
 // The strong Lucas test with Selfridge's parameters: D the first of 5, -7, 9, -11, ...

@@ -409,7 +409,7 @@ private:
         for (size_t i = 0; i < K; i++) r[i] = t[i];
     }
 
-    // Two to eight words take the products of montgomery_adx.h where the processor has them.
+    // Two to sixteen words take the products of montgomery_adx.h where the processor has them.
     static constexpr bool hasAdxProduct = adx::kBuilt && K >= 2;
 
     size_t k;
@@ -473,6 +473,14 @@ template <class F> decltype(auto) withMontgomery(const Words &n, F &&f) {
     case 6: { Montgomery<6> m(n); return f(m); }
     case 7: { Montgomery<7> m(n); return f(m); }
     case 8: { Montgomery<8> m(n); return f(m); }
+    case 9: { Montgomery<9> m(n); return f(m); }
+    case 10: { Montgomery<10> m(n); return f(m); }
+    case 11: { Montgomery<11> m(n); return f(m); }
+    case 12: { Montgomery<12> m(n); return f(m); }
+    case 13: { Montgomery<13> m(n); return f(m); }
+    case 14: { Montgomery<14> m(n); return f(m); }
+    case 15: { Montgomery<15> m(n); return f(m); }
+    case 16: { Montgomery<16> m(n); return f(m); }
     default: { Montgomery<0> m(n); return f(m); }
     }
 }

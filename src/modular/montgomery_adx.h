@@ -1,4 +1,4 @@
-// Montgomery's product of two to eight words with mulx, adcx and adox (x86-64 processors with the
+// Montgomery's product of two to sixteen words with mulx, adcx and adox (x86-64 processors with the
 // BMI2 and ADX extensions): compiled C++ carries the low and the high halves of the word
 // products through one flag and moves them through registers at every word; here each row of
 // word products runs on two carry flags with the running sum in registers, about three
@@ -112,7 +112,7 @@ template <> [[gnu::always_inline]] inline void product<5>(const uint64_t *a, con
     t[0] = t0, t[1] = t1, t[2] = t2, t[3] = t3, t[4] = t4, t[5] = t5;
 }
 
-// Six to eight words: the running sum in memory (a window of t that moves up a word each
+// Six to sixteen words: the running sum in memory (a window of t that moves up a word each
 // round), each word product on both chains as in the row kernels: the low half and t_j on CF,
 // the high half of the word before on OF. h0 and h1 take the high halves in turn.
 #define KAVLO_MONT_MSTEP(j, src, hiNew, hiOld)                                                                \
@@ -133,16 +133,30 @@ template <> [[gnu::always_inline]] inline void product<5>(const uint64_t *a, con
     "xor %k[h1], %k[h1]\n\t" KAVLO_MONT_MSTEP(0, src, "h0", "h1") KAVLO_MONT_MSTEP(1, src, "h1", "h0")      \
     KAVLO_MONT_MSTEP(2, src, "h0", "h1") KAVLO_MONT_MSTEP(3, src, "h1", "h0")                              \
     KAVLO_MONT_MSTEP(4, src, "h0", "h1") KAVLO_MONT_MSTEP(5, src, "h1", "h0")
+// Each further pair of steps, the even one's high half into h0 and the odd one's into h1.
+#define KAVLO_MONT_MPAIR(j, k, src) KAVLO_MONT_MSTEP(j, src, "h0", "h1") KAVLO_MONT_MSTEP(k, src, "h1", "h0")
+#define KAVLO_MONT_MSTEPS8(src) KAVLO_MONT_MSTEPS6(src) KAVLO_MONT_MPAIR(6, 7, src)
+#define KAVLO_MONT_MSTEPS10(src) KAVLO_MONT_MSTEPS8(src) KAVLO_MONT_MPAIR(8, 9, src)
+#define KAVLO_MONT_MSTEPS12(src) KAVLO_MONT_MSTEPS10(src) KAVLO_MONT_MPAIR(10, 11, src)
+#define KAVLO_MONT_MSTEPS14(src) KAVLO_MONT_MSTEPS12(src) KAVLO_MONT_MPAIR(12, 13, src)
+#define KAVLO_MONT_MSTEPS16(src) KAVLO_MONT_MSTEPS14(src) KAVLO_MONT_MPAIR(14, 15, src)
+// A row of an even K ends on h1, of an odd K (one step past the pairs) on h0.
 #define KAVLO_MONT_MROW6(src) KAVLO_MONT_MSTEPS6(src) KAVLO_MONT_MTAIL(6, 7, 7, "h1")
 #define KAVLO_MONT_MROW7(src) KAVLO_MONT_MSTEPS6(src) KAVLO_MONT_MSTEP(6, src, "h0", "h1") KAVLO_MONT_MTAIL(7, 8, 8, "h0")
-#define KAVLO_MONT_MROW8(src)                                                                                 \
-    KAVLO_MONT_MSTEPS6(src) KAVLO_MONT_MSTEP(6, src, "h0", "h1") KAVLO_MONT_MSTEP(7, src, "h1", "h0")        \
-    KAVLO_MONT_MTAIL(8, 9, 9, "h1")
+#define KAVLO_MONT_MROW8(src) KAVLO_MONT_MSTEPS8(src) KAVLO_MONT_MTAIL(8, 9, 9, "h1")
+#define KAVLO_MONT_MROW9(src) KAVLO_MONT_MSTEPS8(src) KAVLO_MONT_MSTEP(8, src, "h0", "h1") KAVLO_MONT_MTAIL(9, 10, 10, "h0")
+#define KAVLO_MONT_MROW10(src) KAVLO_MONT_MSTEPS10(src) KAVLO_MONT_MTAIL(10, 11, 11, "h1")
+#define KAVLO_MONT_MROW11(src) KAVLO_MONT_MSTEPS10(src) KAVLO_MONT_MSTEP(10, src, "h0", "h1") KAVLO_MONT_MTAIL(11, 12, 12, "h0")
+#define KAVLO_MONT_MROW12(src) KAVLO_MONT_MSTEPS12(src) KAVLO_MONT_MTAIL(12, 13, 13, "h1")
+#define KAVLO_MONT_MROW13(src) KAVLO_MONT_MSTEPS12(src) KAVLO_MONT_MSTEP(12, src, "h0", "h1") KAVLO_MONT_MTAIL(13, 14, 14, "h0")
+#define KAVLO_MONT_MROW14(src) KAVLO_MONT_MSTEPS14(src) KAVLO_MONT_MTAIL(14, 15, 15, "h1")
+#define KAVLO_MONT_MROW15(src) KAVLO_MONT_MSTEPS14(src) KAVLO_MONT_MSTEP(14, src, "h0", "h1") KAVLO_MONT_MTAIL(15, 16, 16, "h0")
+#define KAVLO_MONT_MROW16(src) KAVLO_MONT_MSTEPS16(src) KAVLO_MONT_MTAIL(16, 17, 17, "h1")
 #define KAVLO_MONT_MROUND(i, K, ROW)                                                                          \
     "mov " #i "*8(%[b]), %%rdx\n\t" ROW("a") "mov (%[t]), %%rdx\n\t"                                     \
     "imul " #K "*8(%[n]), %%rdx\n\t" ROW("n") "lea 8(%[t]), %[t]\n\t"
 
-// The same product for K of six to eight words, on a running sum w of 2K + 2 zero words: the
+// The same product for K of six to sixteen words, on a running sum w of 2K + 2 zero words: the
 // result in w[K..2K].
 template <size_t K> inline void productInMemory(const uint64_t *a, const uint64_t *b, const uint64_t *nx, uint64_t *w);
 
@@ -155,17 +169,31 @@ template <size_t K> inline void productInMemory(const uint64_t *a, const uint64_
                 : [a] "r"(a), [b] "r"(b), [n] "r"(nx)                                                        \
                 : "rdx", "cc", "memory");                                                                    \
     }
-KAVLO_MONT_MEMORY(6, KAVLO_MONT_MROUND(0, 6, KAVLO_MONT_MROW6) KAVLO_MONT_MROUND(1, 6, KAVLO_MONT_MROW6)
-                         KAVLO_MONT_MROUND(2, 6, KAVLO_MONT_MROW6) KAVLO_MONT_MROUND(3, 6, KAVLO_MONT_MROW6)
-                             KAVLO_MONT_MROUND(4, 6, KAVLO_MONT_MROW6) KAVLO_MONT_MROUND(5, 6, KAVLO_MONT_MROW6))
-KAVLO_MONT_MEMORY(7, KAVLO_MONT_MROUND(0, 7, KAVLO_MONT_MROW7) KAVLO_MONT_MROUND(1, 7, KAVLO_MONT_MROW7)
-                         KAVLO_MONT_MROUND(2, 7, KAVLO_MONT_MROW7) KAVLO_MONT_MROUND(3, 7, KAVLO_MONT_MROW7)
-                             KAVLO_MONT_MROUND(4, 7, KAVLO_MONT_MROW7) KAVLO_MONT_MROUND(5, 7, KAVLO_MONT_MROW7)
-                                 KAVLO_MONT_MROUND(6, 7, KAVLO_MONT_MROW7))
-KAVLO_MONT_MEMORY(8, KAVLO_MONT_MROUND(0, 8, KAVLO_MONT_MROW8) KAVLO_MONT_MROUND(1, 8, KAVLO_MONT_MROW8)
-                         KAVLO_MONT_MROUND(2, 8, KAVLO_MONT_MROW8) KAVLO_MONT_MROUND(3, 8, KAVLO_MONT_MROW8)
-                             KAVLO_MONT_MROUND(4, 8, KAVLO_MONT_MROW8) KAVLO_MONT_MROUND(5, 8, KAVLO_MONT_MROW8)
-                                 KAVLO_MONT_MROUND(6, 8, KAVLO_MONT_MROW8) KAVLO_MONT_MROUND(7, 8, KAVLO_MONT_MROW8))
+// Round i of the product for K words; the K rounds of each K, one more than the K before.
+#define KAVLO_MONT_MR(i, K) KAVLO_MONT_MROUND(i, K, KAVLO_MONT_MROW##K)
+#define KAVLO_MONT_MROUNDS6(K)                                                                                \
+    KAVLO_MONT_MR(0, K) KAVLO_MONT_MR(1, K) KAVLO_MONT_MR(2, K) KAVLO_MONT_MR(3, K) KAVLO_MONT_MR(4, K) KAVLO_MONT_MR(5, K)
+#define KAVLO_MONT_MROUNDS7(K) KAVLO_MONT_MROUNDS6(K) KAVLO_MONT_MR(6, K)
+#define KAVLO_MONT_MROUNDS8(K) KAVLO_MONT_MROUNDS7(K) KAVLO_MONT_MR(7, K)
+#define KAVLO_MONT_MROUNDS9(K) KAVLO_MONT_MROUNDS8(K) KAVLO_MONT_MR(8, K)
+#define KAVLO_MONT_MROUNDS10(K) KAVLO_MONT_MROUNDS9(K) KAVLO_MONT_MR(9, K)
+#define KAVLO_MONT_MROUNDS11(K) KAVLO_MONT_MROUNDS10(K) KAVLO_MONT_MR(10, K)
+#define KAVLO_MONT_MROUNDS12(K) KAVLO_MONT_MROUNDS11(K) KAVLO_MONT_MR(11, K)
+#define KAVLO_MONT_MROUNDS13(K) KAVLO_MONT_MROUNDS12(K) KAVLO_MONT_MR(12, K)
+#define KAVLO_MONT_MROUNDS14(K) KAVLO_MONT_MROUNDS13(K) KAVLO_MONT_MR(13, K)
+#define KAVLO_MONT_MROUNDS15(K) KAVLO_MONT_MROUNDS14(K) KAVLO_MONT_MR(14, K)
+#define KAVLO_MONT_MROUNDS16(K) KAVLO_MONT_MROUNDS15(K) KAVLO_MONT_MR(15, K)
+KAVLO_MONT_MEMORY(6, KAVLO_MONT_MROUNDS6(6))
+KAVLO_MONT_MEMORY(7, KAVLO_MONT_MROUNDS7(7))
+KAVLO_MONT_MEMORY(8, KAVLO_MONT_MROUNDS8(8))
+KAVLO_MONT_MEMORY(9, KAVLO_MONT_MROUNDS9(9))
+KAVLO_MONT_MEMORY(10, KAVLO_MONT_MROUNDS10(10))
+KAVLO_MONT_MEMORY(11, KAVLO_MONT_MROUNDS11(11))
+KAVLO_MONT_MEMORY(12, KAVLO_MONT_MROUNDS12(12))
+KAVLO_MONT_MEMORY(13, KAVLO_MONT_MROUNDS13(13))
+KAVLO_MONT_MEMORY(14, KAVLO_MONT_MROUNDS14(14))
+KAVLO_MONT_MEMORY(15, KAVLO_MONT_MROUNDS15(15))
+KAVLO_MONT_MEMORY(16, KAVLO_MONT_MROUNDS16(16))
 
 #undef KAVLO_MONT_MSTEP
 #undef KAVLO_MONT_MTAIL
@@ -173,6 +201,32 @@ KAVLO_MONT_MEMORY(8, KAVLO_MONT_MROUND(0, 8, KAVLO_MONT_MROW8) KAVLO_MONT_MROUND
 #undef KAVLO_MONT_MROW6
 #undef KAVLO_MONT_MROW7
 #undef KAVLO_MONT_MROW8
+#undef KAVLO_MONT_MROW9
+#undef KAVLO_MONT_MROW10
+#undef KAVLO_MONT_MROW11
+#undef KAVLO_MONT_MROW12
+#undef KAVLO_MONT_MROW13
+#undef KAVLO_MONT_MROW14
+#undef KAVLO_MONT_MROW15
+#undef KAVLO_MONT_MROW16
+#undef KAVLO_MONT_MSTEPS8
+#undef KAVLO_MONT_MSTEPS10
+#undef KAVLO_MONT_MSTEPS12
+#undef KAVLO_MONT_MSTEPS14
+#undef KAVLO_MONT_MSTEPS16
+#undef KAVLO_MONT_MPAIR
+#undef KAVLO_MONT_MR
+#undef KAVLO_MONT_MROUNDS6
+#undef KAVLO_MONT_MROUNDS7
+#undef KAVLO_MONT_MROUNDS8
+#undef KAVLO_MONT_MROUNDS9
+#undef KAVLO_MONT_MROUNDS10
+#undef KAVLO_MONT_MROUNDS11
+#undef KAVLO_MONT_MROUNDS12
+#undef KAVLO_MONT_MROUNDS13
+#undef KAVLO_MONT_MROUNDS14
+#undef KAVLO_MONT_MROUNDS15
+#undef KAVLO_MONT_MROUNDS16
 #undef KAVLO_MONT_MROUND
 #undef KAVLO_MONT_MEMORY
 #undef KAVLO_MONT_STEP

@@ -82,7 +82,15 @@ TEST(Montgomery, EveryWidthOnBothRoads) {
         checkWidth<6>(6);
         checkWidth<7>(7);
         checkWidth<8>(8);
-        checkWidth<0>(9);
+        checkWidth<9>(9);
+        checkWidth<10>(10);
+        checkWidth<11>(11);
+        checkWidth<12>(12);
+        checkWidth<13>(13);
+        checkWidth<14>(14);
+        checkWidth<15>(15);
+        checkWidth<16>(16);
+        checkWidth<0>(17);
         checkWidth<0>(40);
     }
     modular::adx::enabled = extended;

@@ -138,7 +138,8 @@ TEST(PrimalityOracle, BailliePswOnBothArithmetics) {
     std::vector<mpz_class> numbers = carmichaelNumbers(rng, 20);
     for (const char *n : {"3825123056546413051", "318665857834031151167461", "3317044064679887385961981"})
         numbers.emplace_back(n);
-    for (size_t digits : {20, 26, 40, 90}) {
+    // one word to past the widths of fixed arrays (sixteen words, 308 digits)
+    for (size_t digits : {20, 26, 40, 90, 160, 200, 300, 320}) {
         mpz_class p = randomPrime(rng, digits);
         numbers.push_back(p);
         numbers.push_back(p * randomPrime(rng, 30));
