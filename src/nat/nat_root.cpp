@@ -119,11 +119,62 @@ Nat sqrt_floor(const Nat &n) {
     return sqrt_corrected(n, sqrt_near(n));
 }
 
+// N^(1/k) within a few units, k >= 3. With r the root of N's upper digits (N cut by 10^(ks)),
+// y0 = r 10^s lies within a few 10^s of the root R, and one step of Newton's iteration,
+//   y1 = y0 + (N - y0^k) / (k y0^(k-1)),
+// leaves (k-1) (y0 - R)^2 / (2R), below a unit while 2s stays a few digits short of R's, plus
+// the roundings of the step. N - y0^k is exact; the correction it gives has only about s digits,
+// so the quotient takes the divisor k r^(k-1) 10^(s(k-1)) cut to that length, and the division
+// is half the root's.
+Nat root_near_from_top(const Nat &n, uint64_t k) {
+    const size_t rootDigits = decimal_digits(n) / k + 1;
+    if (rootDigits <= LIMB_DIGITS * tuning::LIMB_ROOT_NEWTON_THRESHOLD) return root_by_newton(n, k);
+    const size_t s = (rootDigits - 8) / 2;
+    const Nat r = root_near_from_top(shift_decimal_down(n, k * s), k);
+    const Nat below = pow(r, k - 1);
+    const Nat power = shift_decimal(mul(below, r), k * s);  // y0^k
+    const bool down = compare(power, n) > 0;
+    Nat dividend = shift_decimal_down(down ? sub(power, n) : sub(n, power), s * (k - 1));
+    Nat divisor = below;
+    mul_small(divisor, Limb(k));  // k < BASE: a root of degree 10^9 is 1 for every N the engine holds
+    const size_t keep = s / LIMB_DIGITS + 4;  // limbs of the divisor that move the correction
+    if (divisor.size() > keep) {
+        const size_t drop = divisor.size() - keep;
+        divisor = drop_limbs(divisor, drop);
+        dividend = drop_limbs(dividend, drop);
+    }
+    const Nat correction = dividend.empty() ? Nat{} : divide_near(dividend, divisor);
+    const Nat y = shift_decimal(r, s);
+    if (!down) return add(y, correction);
+    return compare(y, correction) > 0 ? sub(y, correction) : Nat{};
+}
+
+// floor(N^(1/k)) for long N, k >= 3: as for the square root, the near root of N B^k is within a
+// few units of B N^(1/k); where its last limb lies well inside (0, BASE) the limbs above it are
+// the floor, and otherwise the floor is the one of its two neighbours whose power checks.
+Nat root_floor(const Nat &n, uint64_t k) {
+    const Nat wide = root_near_from_top(shift_limbs(n, k), k);
+    Nat y = drop_limbs(wide, 1);
+    const Limb low = wide.empty() ? 0 : wide[0];
+    if (low >= kRootGuard && low < BASE - kRootGuard) return y;
+    if (low >= BASE - kRootGuard) add_small(y, 1);  // the floor is y or the one below
+    if (compare(pow(y, k), n) <= 0) return y;
+    sub_small(y, 1);
+    return y;
+}
+
 }  // namespace
 
 Nat root(const Nat &n, uint64_t k) {
     if (k == 2 && n.size() >= tuning::LIMB_SQRT_NEWTON_THRESHOLD) return sqrt_floor(n);
+    if (k >= 3 && k < BASE && decimal_digits(n) / k >= LIMB_DIGITS * tuning::LIMB_ROOT_NEWTON_THRESHOLD)
+        return root_floor(n, k);
     return root_by_newton(n, k);
+}
+
+Nat root_near(const Nat &n, uint64_t k) {
+    if (k >= 3 && k < BASE) return root_near_from_top(n, k);
+    return root(n, k);
 }
 
 namespace {

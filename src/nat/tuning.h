@@ -18,6 +18,9 @@ inline constexpr size_t LIMB_RECIPROCAL_BASE_CASE = 16;
 // The square root by the inverse root from this many limbs of N, whose base case is this short.
 inline constexpr size_t LIMB_SQRT_NEWTON_THRESHOLD = 16;
 inline constexpr size_t LIMB_INVERSE_ROOT_BASE_CASE = 6;
+// Roots of degree 3 and more of at least this many limbs by one Newton step a doubling of their
+// digits, each on the root's length only; shorter ones by Newton's iteration on the whole number.
+inline constexpr size_t LIMB_ROOT_NEWTON_THRESHOLD = 2;
 // The binomial C(n, k) (k <= n/2) from the exponents of the primes up to n from this k on, while
 // n is at most this many times k; otherwise as the falling product of its k factors over k!,
 // which sieves nothing (measured: the primes are ahead up to n/k near 100 for k = 10^3 and near

@@ -110,6 +110,9 @@ std::string to_power_of_two_base(const Nat &n, int bits);
 Nat from_digit_values(const std::vector<uint32_t> &values, const Nat &base);
 // floor(n^(1/k)), k >= 1
 Nat root(const Nat &n, uint64_t k);
+// n^(1/k) within a few units, k >= 1: for long roots of degree 3 and more, cheaper than the floor
+// (no power of the root to check it).
+Nat root_near(const Nat &n, uint64_t k);
 
 // Internals shared between the multiplication files. Each product writes out[0..na+nb),
 // which must not overlap the operands.

@@ -556,6 +556,36 @@ TEST(NatOracle, SquareRoots) {
         }
 }
 
+// Roots of degree 3 and more: root lengths on both sides of the step to the Newton road from the
+// top digits (LIMB_ROOT_NEWTON_THRESHOLD limbs) and far past it; exact powers and their neighbours
+// test the floor's last check, and the near root stays within a few units of the floor.
+TEST(NatOracle, HigherRoots) {
+    oracle::Rng rng = oracle::rngFor(8);
+    const size_t threshold = nat::tuning::LIMB_ROOT_NEWTON_THRESHOLD * nat::LIMB_DIGITS;
+    for (unsigned long k : {3ul, 4ul, 5ul, 7ul, 32ul})
+        for (size_t rootDigits : {threshold - 1, threshold, threshold + 1, threshold + 2, size_t(60), size_t(400),
+                                  size_t(3001)})
+            for (int shape = 0; shape < 6; shape++) {
+                std::string digits = oracle::randomDigits(rng, rootDigits, false);
+                mpz_class r(digits), N, R;
+                mpz_pow_ui(N.get_mpz_t(), r.get_mpz_t(), k);
+                if (shape == 0) N = mpz_class(oracle::randomDigits(rng, N.get_str().size(), false));
+                if (shape == 1) N = mpz_class(std::string(N.get_str().size(), '9'));
+                if (shape == 3) N -= 1;  // the last number below an exact power
+                if (shape == 4) N += 1;
+                if (shape == 5) {  // the last number below the next power
+                    mpz_class next = r + 1;
+                    mpz_pow_ui(N.get_mpz_t(), next.get_mpz_t(), k);
+                    N -= 1;
+                }
+                mpz_root(R.get_mpz_t(), N.get_mpz_t(), k);
+                const nat::Nat n = nat::from_decimal(N.get_str());
+                ASSERT_EQ(nat_text(nat::root(n, k)), R.get_str()) << "degree " << k << ", " << rootDigits << " " << shape;
+                mpz_class gap = abs(mpz_class(nat_text(nat::root_near(n, k))) - R);
+                ASSERT_LE(gap, 16) << "degree " << k << ", " << rootDigits << " " << shape;
+            }
+}
+
 TEST(NatOracle, Gcd) {
     oracle::Rng rng = oracle::rngFor(5);
     for (size_t n : {size_t(1), size_t(10), size_t(19), size_t(40), size_t(300), size_t(3000)})
