@@ -132,14 +132,7 @@ Nat expOfRatio(const Nat &a0, size_t d, size_t scale) {
     if (a0.empty()) return nat::pow10(scale);
     Nat a = a0;
     lowestTerms(a, d);
-    Nat den = nat::pow10(d);
-    double lx = leadingLog10(a) - double(d);
-    uint64_t n = termsFor(scale, [&](uint64_t k) { return lx - std::log10(double(k)); });
-    Split s = sumTerms(n, [&](uint64_t k, Int &p, Nat &q) {
-        p = Int{a, false};
-        q = nat::mul(nat::from_u64(k), den);
-    });
-    return onePlusRatio(s.Q, s.T, scale);
+    return expOfRational(a, nat::pow10(d), scale);
 }
 
 void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine) {
@@ -495,6 +488,64 @@ ESum eRange(uint64_t a, uint64_t b) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sum over a < k <= b of x^(k-a) / ((a+1)...k) for x = p/q of one word each, as T / Q with
+// Q = q^(b-a) (a+1)...b and P = p^(b-a), as e's sum is taken: from the top, S(j-1) = (p / (q j))
+// (1 + S(j)), that is T(j-1) = p (Q(j) + T(j)) and Q(j-1) = q j Q(j), two steps at once while
+// their factors stay one limb; ranges merge as T = T1 Q2 + P1 T2, Q = Q1 Q2, P = P1 P2.
+struct RationalExpSum {
+    Nat T, Q, P;
+};
+
+RationalExpSum rationalExpRange(uint64_t p, uint64_t q, uint64_t a, uint64_t b, bool needP) {
+    if (b - a <= kELeafTerms) {
+        RationalExpSum s{Nat{}, Nat{1}, Nat{1}};
+        uint64_t j = b;
+        while (j > a) {
+            // T(j-2) = p^2 T + (p q j + p^2) Q, Q(j-2) = q^2 (j-1) j Q (p^2 < BASE^2 and q j < BASE:
+            // no product overflows a word)
+            const uint64_t m = p * p;
+            const bool two = j >= a + 2 && m < nat::BASE;
+            const uint64_t c = two ? p * q * j + m : 0, v = two ? q * (j - 1) * q * j : 0;
+            if (two && c < nat::BASE && v < nat::BASE) {
+                leafStep(s.T, m, c, s.Q, v);
+                j -= 2;
+            } else {
+                leafStep(s.T, p, p, s.Q, q * j);
+                j -= 1;
+            }
+        }
+        if (needP) s.P = nat::pow(nat::from_u64(p), b - a);
+        return s;
+    }
+    uint64_t mid = a + (b - a) / 2;
+    RationalExpSum left = rationalExpRange(p, q, a, mid, true), right = rationalExpRange(p, q, mid, b, needP);
+    nat::detail::Spectrum q2;  // both products take Q2: its transform once
+    RationalExpSum s{nat::add(nat::mul(left.T, right.Q, q2), nat::mul(left.P, right.T)), nat::mul(left.Q, right.Q, q2),
+                     needP ? nat::mul(left.P, right.P) : Nat{}};
+    return s;
+}
+
+}  // namespace
+
+Nat expOfRational(const Nat &p, const Nat &q, size_t scale) {
+    if (p.empty()) return nat::pow10(scale);
+    double lx = leadingLog10(p) - leadingLog10(q);
+    uint64_t n = termsFor(scale, [&](uint64_t k) { return lx - std::log10(double(k)); });
+    uint64_t pw, qw;
+    // One leaf step multiplies by p and by q k, each kept below a limb.
+    if (nat::to_u64(p, pw) && nat::to_u64(q, qw) && pw < nat::BASE && qw * n < nat::BASE) {
+        RationalExpSum s = rationalExpRange(pw, qw, 0, n, false);
+        return onePlusRatio(std::move(s.Q), Int{std::move(s.T), false}, scale);
+    }
+    Split s = sumTerms(n, [&](uint64_t k, Int &pk, Nat &qk) {
+        pk = Int{p, false};
+        qk = nat::mul(nat::from_u64(k), q);
+    });
+    return onePlusRatio(s.Q, s.T, scale);
+}
 
 Nat eSeries(size_t scale) {
     uint64_t n = termsForClosed(scale, [](uint64_t k) { return -std::lgamma(double(k) + 1) / std::log(10.0); });  // 1/k!

@@ -176,7 +176,142 @@ bool piAt(size_t scale, Nat &pi) {
 
 Nat eAt(size_t scale) { return eSeries(scale); }
 
+namespace {
+
+// A rational p/q takes the series of e^(p/q) itself, by binary splitting (as e does), where the
+// sum's denominator stays within this many times the scale's digits; beyond, the argument's
+// digits go in pieces (the bit-burst below), each a sum of its own.
+constexpr double kRationalSumWidth = 8;
+// Arguments up to this size may take the rational sum: its terms grow with the argument.
+constexpr double kRationalSumMaxArgument = 4096;
+// A continued fraction's convergent stands for a number when it holds the number's first
+// kConvergentDigits digits after the point, its denominator below kMaxConvergentDenominator.
+constexpr int kConvergentDigits = 30;
+constexpr uint64_t kMaxConvergentDenominator = 100000000;
+
+// The integer and the first kConvergentDigits digits after the point of |x|, false when the
+// integer is past a word.
+bool leadingDigits(const Decimal &x, uint64_t &whole, unsigned __int128 &digits) {
+    Nat w = shiftDown(x.magnitude, x.scale);
+    if (!nat::to_u64(w, whole)) return false;
+    Nat fraction = nat::sub(x.magnitude, nat::shift_decimal(w, x.scale));
+    fraction = x.scale >= size_t(kConvergentDigits) ? shiftDown(fraction, x.scale - kConvergentDigits)
+                                                     : nat::shift_decimal(fraction, kConvergentDigits - x.scale);
+    digits = 0;
+    for (size_t i = fraction.size(); i-- > 0;) digits = digits * nat::BASE + fraction[i];
+    return true;
+}
+
+// The convergent h/k (k below kMaxConvergentDenominator) of the continued fraction of
+// F = digits / 10^30 with the smallest k that holds F's digits, |F 10^30 k - h 10^30| <= k; false
+// when none does.
+bool convergentOf(unsigned __int128 digits, uint64_t &h, uint64_t &k) {
+    using U = unsigned __int128;
+    U one = 1;
+    for (int i = 0; i < kConvergentDigits; i++) one *= 10;
+    U num = digits, den = one;  // F = num / den, and its complete quotients after
+    U h1 = 1, h0 = 0, k1 = 0, k0 = 1;  // the two convergents before
+    for (int steps = 0; steps < 64; steps++) {
+        U a = num / den, rest = num - a * den;
+        U hn = a * h1 + h0, kn = a * k1 + k0;
+        if (kn >= kMaxConvergentDenominator) return false;
+        U lhs = digits * kn, rhs = hn * one;
+        if ((lhs > rhs ? lhs - rhs : rhs - lhs) <= kn) {
+            h = uint64_t(hn);
+            k = uint64_t(kn);
+            return true;
+        }
+        if (rest == 0) return false;
+        h0 = h1, h1 = hn, k0 = k1, k1 = kn;
+        num = den, den = rest;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool shortDecimal(const Decimal &x, NearRational &out) {
+    if (x.magnitude.empty()) return false;
+    size_t zeroLimbs = 0;
+    while (zeroLimbs < x.magnitude.size() && x.magnitude[zeroLimbs] == 0) zeroLimbs++;
+    size_t zeros = std::min(x.scale, zeroLimbs * nat::LIMB_DIGITS);
+    Nat m = shiftDown(x.magnitude, zeros);
+    size_t d = x.scale - zeros;
+    for (Nat q; d > 0 && nat::divmod_small(m, 10, q) == 0; d--) m.swap(q);
+    if (d > size_t(kConvergentDigits)) return false;
+    Nat q = nat::pow10(d), g = nat::gcd(m, q), rest;
+    nat::divmod(m, g, out.p, rest);
+    nat::divmod(q, g, out.q, rest);
+    out.r = nat::Int{};
+    return true;
+}
+
+bool convergentNear(const Decimal &x, NearRational &out) {
+    uint64_t whole, h, k;
+    unsigned __int128 digits;
+    if (x.magnitude.empty() || !leadingDigits(x, whole, digits) || !convergentOf(digits, h, k)) return false;
+    out.q = nat::from_u64(k);
+    out.p = nat::add(nat::mul(nat::from_u64(whole), out.q), nat::from_u64(h));
+    out.r = nat::add(nat::Int{nat::mul(x.magnitude, out.q), false}, nat::Int{nat::shift_decimal(out.p, x.scale), true});
+    return true;
+}
+
+double restLog10(const NearRational &c, size_t scale) {
+    if (c.r.magnitude.empty()) return -std::numeric_limits<double>::infinity();
+    return leadingLog10(c.r.magnitude) - double(scale) - leadingLog10(c.q);
+}
+
+namespace {
+
+// The short rational near |x| whose series costs least: |x| itself where it is a short decimal,
+// else its convergent; false when neither is near enough for e^(|x|) to be e^(p/q) (1 + d) at
+// the scale (d the rest over p/q, whose square the scale no longer sees) or its sum too long.
+bool rationalForExp(const Decimal &x, size_t scale, NearRational &out) {
+    double lx = leadingLog10(x.magnitude) - double(x.scale);  // log10 |x|
+    if (x.magnitude.empty() || lx > std::log10(kRationalSumMaxArgument)) return false;
+    double eDigits = std::pow(10.0, lx) * 0.4342944819032518;  // log10 e^|x|
+    auto cheap = [&](const Nat &p, const Nat &q) {
+        // the digits of the sum's denominator, q^n n!, for its n terms: n the first past the
+        // largest term (at |x|) whose term (p/q)^n / n! falls below the scale
+        const double lp = leadingLog10(p) - leadingLog10(q), floor = -(double(scale) + eDigits + 3);
+        auto logTerm = [&](double n) { return n * lp - std::lgamma(n + 1) / std::log(10.0); };
+        double lo = std::ceil(std::pow(10.0, lx)), hi = lo + 1;
+        while (logTerm(hi) > floor) hi *= 2;
+        while (hi - lo > 1) {
+            const double mid = std::floor((lo + hi) / 2);
+            (logTerm(mid) > floor ? lo : hi) = mid;
+        }
+        double digits = hi * leadingLog10(q) + std::lgamma(hi + 1) / std::log(10.0);
+        return digits <= kRationalSumWidth * double(scale + 10);
+    };
+    if (shortDecimal(x, out) && cheap(out.p, out.q)) return true;
+    // the rest d = r / (q 10^X): e^|x| d^2 below a hundredth of a unit of the scale
+    return convergentNear(x, out) && 2 * restLog10(out, x.scale) + eDigits <= -(double(scale) + 2) &&
+           cheap(out.p, out.q);
+}
+
+// e^x for an x near a short rational (rationalForExp), at the scale; false for any other x.
+bool expOfNearRational(const Decimal &x, size_t scale, Nat &out) {
+    NearRational c;
+    if (!rationalForExp(x, scale, c)) return false;
+    size_t s = scale + 4;
+    Nat e = expOfRational(c.p, c.q, s);
+    if (!c.r.magnitude.empty()) {  // e^(p/q + d) = e^(p/q) (1 + d) at the scale
+        Nat part, rest;
+        nat::divmod(nat::mul(e, c.r.magnitude), c.q, part, rest);
+        part = shiftDown(part, x.scale);
+        e = c.r.negative ? nat::sub(e, part) : nat::add(e, part);
+    }
+    if (x.negative) e = divScaled(nat::pow10(s), e, s);
+    out = shiftDown(e, 4);
+    return true;
+}
+
+}  // namespace
+
 Nat expAt(const Decimal &x, size_t scale) {
+    Nat near;
+    if (expOfNearRational(x, scale, near)) return near;
     // x = k ln 2 + r with |r| <= ln 2 / 2, e^x = 2^k e^r
     double approx = std::pow(10.0, leadingLog10(x.magnitude) - double(x.scale));
     int64_t k = x.magnitude.empty() ? 0 : int64_t(std::llround(approx / std::log(2.0)));

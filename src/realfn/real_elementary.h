@@ -14,6 +14,7 @@
 #include <string>
 
 #include "nat/nat.h"
+#include "nat/nat_int.h"
 #include "value/decimal.h"
 
 namespace realfn {
@@ -25,6 +26,9 @@ constexpr uint64_t kKernelError = 1000;
 // ---- sums of series by binary splitting (binary_splitting.cpp) ----
 // e^(a / 10^d) for 0 <= a / 10^d <= 1, at the scale (d <= scale); e itself is one sum of 1/k!.
 nat::Nat expOfRatio(const nat::Nat &a, size_t d, size_t scale);
+// e^(p/q) for a rational p/q >= 0 (q > 0) at the scale, within a few units; the sum takes as
+// many terms as p/q asks for, so a large p/q makes a long sum.
+nat::Nat expOfRational(const nat::Nat &p, const nat::Nat &q, size_t scale);
 // e at the scale from its own sum of 1/k!, whose terms need no numerators.
 nat::Nat eSeries(size_t scale);
 // sin and cos of a / 10^d for 0 <= a / 10^d <= 1.5, at the scale (d <= scale).
@@ -65,6 +69,22 @@ constexpr size_t kMaxPiDecimals = 300000;
 // Drops the values the calling thread keeps for later calls (each thread keeps its own), so
 // that its next call computes them afresh (the benchmarks time a first call this way).
 void forgetKeptConstants();
+
+// ---- short rationals near a decimal ----
+// |x| = p/q + r / (q 10^X), X the scale of x: a short rational and what is left of |x| beyond it.
+struct NearRational {
+    nat::Nat p, q;
+    nat::Int r;
+};
+// |x| itself as p/q in lowest terms (r zero) when it has at most thirty decimals past its last
+// non-zero one; false otherwise, and for zero.
+bool shortDecimal(const Decimal &x, NearRational &out);
+// The convergent p/q of |x|'s continued fraction with the smallest q (below 10^8) that holds
+// |x|'s first thirty decimals, and the rest r; false when none does, |x| is zero or its integer
+// part passes a word.
+bool convergentNear(const Decimal &x, NearRational &out);
+// log10 of the rest r / (q 10^scale); -inf where it is zero.
+double restLog10(const NearRational &c, size_t scale);
 
 // ---- functions ----
 // e at the scale.

@@ -128,6 +128,72 @@ TEST(ElementaryOracle, RandomArgumentsAgainstBc) {
     }
 }
 
+// e^x for x near a short rational p/q (the rational's own sum, and what is left of x beyond it)
+// and for x a short decimal, on both sides of each bound: the thirty leading digits a convergent
+// must hold, its denominator below 10^8, the rest whose square the scale no longer sees, the
+// length of the rational's sum against the scale; both signs.
+TEST(ElementaryOracle, ExponentialsNearShortRationals) {
+    // p/q written with `digits` decimals (cut), then `tail` in place of its last digits
+    auto decimalsOf = [](long p, long q, size_t digits, const std::string &tail = "") {
+        mpz_class unit;
+        mpz_ui_pow_ui(unit.get_mpz_t(), 10, (unsigned long)digits);
+        mpz_class v = mpz_class(p) * unit / q;
+        std::string t = v.get_str();
+        if (t.size() <= digits) t.insert(0, digits + 1 - t.size(), '0');
+        t.insert(t.size() - digits, ".");
+        return t.substr(0, t.size() - tail.size()) + tail;
+    };
+    struct Case {
+        std::string x;
+        int precision;
+    };
+    std::vector<Case> cases;
+    for (int p : {20, 300, 1100}) {
+        const size_t working = size_t(p) + 16;
+        for (auto [a, b] : {std::pair<long, long>{1, 3}, {2, 7}, {22, 7}, {355, 113}, {1, 99999989}, {1, 100000007},
+                            {12345, 99999989}, {7, 3}})
+            cases.push_back({decimalsOf(a, b, working), p});
+        cases.push_back({decimalsOf(1, 3, 29), p});  // a short decimal of 29 threes
+        cases.push_back({decimalsOf(1, 3, 31), p});  // 31 threes: the convergent 1/3, the rest at 10^-31
+        cases.push_back({decimalsOf(1, 3, working, "4"), p});
+        cases.push_back({decimalsOf(1, 3, 60, "7"), p});  // the rest at 10^-60: near the half scale or past it
+        cases.push_back({decimalsOf(1, 3, 40, "5" + std::string(10, '0')), p});  // off at the 30th digit
+        cases.push_back({decimalsOf(1, 3, 40, "5" + std::string(11, '0')), p});  // off at the 29th
+        cases.push_back({"0.1234567890123456789012345678", p});
+        cases.push_back({"12.345", p});
+    }
+    BigNumber bn;
+    std::string program;
+    std::vector<std::string> answers;
+    for (const Case &c : cases)
+        for (const std::string &x : {c.x, "-" + c.x}) {
+            bn.setPrecision(c.precision);
+            answers.push_back(exponential(bn, x));
+            program += "scale=" + std::to_string(c.precision + 15) + "\ne(" + x + ")\n";
+        }
+    std::vector<std::string> truth = runBc(program);
+    ASSERT_EQ(truth.size(), answers.size()) << "bc -l did not answer every line";
+    for (size_t i = 0; i < answers.size(); i++) {
+        const Case &c = cases[i / 2];
+        const std::string x = i % 2 ? "-" + c.x : c.x;
+        EXPECT_EQ(answers[i], written(truth[i], size_t(c.precision) + 15, {size_t(c.precision), true}))
+            << "e^" << x << " at " << c.precision;
+    }
+}
+
+// The largest argument that takes its rational sum and one past it, at a precision where that sum
+// is short enough to be taken (bc takes minutes for these): against gp's exp of the fractions.
+TEST(ElementaryOracle, ExponentialsOfLargeArgumentsAgainstGp) {
+    BigNumber bn;
+    bn.setPrecision(6000);
+    oracle::GpCases cases;
+    cases.program = "default(realprecision, 8000);\n";
+    const char *const arguments[][2] = {{"4095.5", "8191/2"}, {"-4095.5", "-8191/2"}, {"4097.5", "8195/2"}};
+    for (const auto &[x, fraction] : arguments)
+        cases.add(x, exponential(bn, x), "Strprintf(\"%.6000f\", exp(" + std::string(fraction) + "))");
+    cases.check();
+}
+
 TEST(ElementaryOracle, LongConstantsAgreeWithTheStoredDigits) {
     BigNumber bn;
     bn.setPrecision(10000);  // beyond the stored e: computed
