@@ -1,5 +1,7 @@
 // Decimal texts to exact fractions: the digits after the point become a numerator over a
 // power of ten, reduced to lowest terms (no detection of repeating decimals).
+#include <algorithm>
+
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
@@ -30,7 +32,11 @@ static DecimalFraction reduceDecimal(BigNumber &bn, const std::string &w) {
     if (!nat::is_zero(f)) {
         uint64_t twos = nat::remove_factor(f, nat::from_u64(2), k);
         uint64_t fives = nat::remove_factor(f, nat::from_u64(5), k);
-        d = nat::mul(nat::pow(nat::from_u64(2), k - twos), nat::pow(nat::from_u64(5), k - fives));
+        // 2^(k - twos) 5^(k - fives): the power of ten they share, times the rest of the one
+        const uint64_t ten = std::min(k - twos, k - fives);
+        d = nat::pow10(ten);
+        if (k - twos > ten) d = nat::mul(d, nat::pow(nat::from_u64(2), k - twos - ten));
+        if (k - fives > ten) d = nat::mul(d, nat::pow(nat::from_u64(5), k - fives - ten));
     }
     r.F = nat::is_zero(f) ? "0" : nat::to_decimal(f);
     r.D = nat::to_decimal(d);

@@ -15,6 +15,35 @@
 
 namespace realfn {
 
+namespace {
+
+// x^(a/b) is a root of x^a where b and a are at most this: far cheaper than the logarithm and the
+// exponential at every precision.
+constexpr uint64_t kMaxRootRoadDegree = 32;
+
+// The exponent num/den as a short rational a/b (both at most kMaxRootRoadDegree) and the rest
+// over it, r / (b 10^restScale): num/den itself, or where den divides a power of ten (a decimal
+// exponent, 0.333...3), the convergent of that decimal.
+bool shortExponent(const nat::Nat &num, const nat::Nat &den, NearRational &out, size_t &restScale) {
+    uint64_t a, b;
+    auto small = [](const nat::Nat &x, uint64_t &v) { return nat::to_u64(x, v) && v <= kMaxRootRoadDegree; };
+    restScale = 0;
+    if (small(num, a) && small(den, b)) {
+        out = NearRational{num, den, nat::Int{}};
+        return true;
+    }
+    const size_t W = nat::decimal_digits(den);
+    nat::Nat g, rest;
+    nat::divmod(nat::pow10(W), den, g, rest);  // a quotient of a digit or two where den divides 10^W
+    if (!rest.empty()) return false;
+    const Decimal exponent{nat::mul(num, g), W, false};
+    if (!convergentNear(exponent, out) || !small(out.p, a) || !small(out.q, b)) return false;
+    restScale = W;
+    return true;
+}
+
+}  // namespace
+
 bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den, size_t decimals,
                  double maxDigits, std::string &out, bool inverse) {
     elementary::RealText r;
@@ -63,8 +92,42 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
     }
     size_t intDigits = digits > 0 ? size_t(digits) + 2 : 0;
     size_t ratioDigits = logRatio > 0 ? size_t(logRatio) + 1 : 0;
+    // A short rational exponent a/b + d: x^(a/b) a root, and x^d = 1 + d ln x where (d ln x)^2
+    // is below the scale (ln x then needed to the digits that d leaves).
+    NearRational shortForm;
+    size_t restScale;
+    const bool rootRoad = shortExponent(num, den, shortForm, restScale);
+    const double restDigits = restLog10(shortForm, restScale) + logAbsLx + std::log10(std::log(10.0));  // log10 |d ln x|
+    const nat::Nat m = nat::from_decimal(r.integer + r.fraction);  // x = m / 10^f
+    const size_t f = r.fraction.size();
     decideWithGuards(decimals, LastDigit::Rounded, [&](size_t guard, Decimal &a) {
         size_t s = decimals + guard;
+        const size_t s1 = s + 4;
+        uint64_t p = 0, b = 0;
+        if (rootRoad && nat::to_u64(shortForm.p, p) && nat::to_u64(shortForm.q, b) && b * s1 >= f * p &&
+            2 * restDigits + double(intDigits) < -(double(s1) + 2)) {
+            // x^(+-a/b) 10^s1 = (m^a 10^(b s1 - f a))^(1/b), or the root of 10^(b s1 + f a) / m^a
+            nat::Nat power = nat::pow(m, p), N;
+            if (inverse) N = nat::divide_near(nat::pow10(b * s1 + f * p), power);
+            else N = nat::shift_decimal(power, b * s1 - f * p);
+            nat::Nat y = nat::root_near(N, b);
+            if (!shortForm.r.magnitude.empty()) {
+                // y (1 +- d ln x), d = r / (b 10^restScale): ln x at the digits that reach a unit of y
+                const size_t sl = size_t(std::max(30.0, double(s1 + intDigits) + restLog10(shortForm, restScale) + 8));
+                nat::Nat mantissa;
+                int64_t e;
+                elementary::mantissaOf(r, sl, mantissa, e);
+                const Decimal l = lnAt(mantissa, e, sl);
+                nat::Nat part, rem;
+                nat::divmod(nat::mul(nat::mul(y, shortForm.r.magnitude), l.magnitude), shortForm.q, part, rem);
+                part = shiftDown(part, restScale + sl);
+                const bool down = (shortForm.r.negative != l.negative) != inverse;
+                y = down ? (nat::compare(y, part) > 0 ? nat::sub(y, part) : nat::Nat{}) : nat::add(y, part);
+            }
+            a = Decimal{shiftDown(y, 4), s, false};
+            a.radius = nat::from_u64(kKernelError + 1);
+            return true;
+        }
         size_t sl = s + intDigits + ratioDigits + 8;
         nat::Nat mantissa;
         int64_t e;

@@ -1,5 +1,6 @@
-// ln, exp, sin, cos and tan in radians at random precisions against bc -l (sin, cos and tan
-// through the evaluator's doors, which lie here), computed with 15 more digits than asked: the
+// ln, exp, sin, cos and tan in radians at random precisions, and powers with exponents near short
+// rationals, against bc -l (sin, cos and tan through the evaluator's doors, which lie here),
+// computed with 15 more digits than asked: the
 // engine promises the true digits, so every answer must be bc's longer value written under the
 // engine's own rule for that answer (rounded half up or cut, to its count of decimals), exactly.
 // The long constants close the circle: e and ln 2 computed at thousands of digits must agree with
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "arith/arithmetic.h"
 #include "elementary/elementary.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
@@ -178,6 +180,44 @@ TEST(ElementaryOracle, ExponentialsNearShortRationals) {
         const std::string x = i % 2 ? "-" + c.x : c.x;
         EXPECT_EQ(answers[i], written(truth[i], size_t(c.precision) + 15, {size_t(c.precision), true}))
             << "e^" << x << " at " << c.precision;
+    }
+}
+
+// Powers whose exponent is a decimal near a short rational a/b (a root of the base's power a, times
+// what the rest of the exponent adds), and one past the largest degree b that takes that road;
+// exponents of both signs, bases above and below one.
+TEST(ElementaryOracle, PowersNearShortRationalExponents) {
+    auto decimalsOf = [](long p, long q, size_t digits) {
+        mpz_class unit;
+        mpz_ui_pow_ui(unit.get_mpz_t(), 10, (unsigned long)digits);
+        std::string t = mpz_class(mpz_class(p) * unit / q).get_str();
+        if (t.size() <= digits) t.insert(0, digits + 1 - t.size(), '0');
+        return t.insert(t.size() - digits, ".");
+    };
+    struct Case {
+        std::string base, exponent;
+        int precision;
+        std::string answer;
+    };
+    std::vector<Case> cases;
+    BigNumber bn;
+    for (int p : {20, 300, 1100})
+        for (const char *base : {"2", "0.5", "123.456"})
+            for (const std::string &exponent :
+                 {decimalsOf(1, 3, size_t(p) + 16), decimalsOf(2, 7, 60) + "1", decimalsOf(31, 32, size_t(p) + 16),
+                  decimalsOf(1, 33, size_t(p) + 16), "-" + decimalsOf(5, 3, size_t(p) + 16)}) {
+                bn.setPrecision(p);
+                cases.push_back({base, exponent, p, power(bn, base, exponent)});
+            }
+    std::string program;
+    for (const Case &c : cases)
+        program += "scale=" + std::to_string(c.precision + 15) + "\ne((" + c.exponent + ")*l(" + c.base + "))\n";
+    std::vector<std::string> truth = runBc(program);
+    ASSERT_EQ(truth.size(), cases.size()) << "bc -l did not answer every line";
+    for (size_t i = 0; i < cases.size(); i++) {
+        const Case &c = cases[i];
+        EXPECT_EQ(c.answer, written(truth[i], size_t(c.precision) + 15, {size_t(c.precision), true}))
+            << c.base << "^" << c.exponent << " at " << c.precision;
     }
 }
 
