@@ -25,6 +25,13 @@ std::string complexReciprocal(BigNumber &bn, const std::string &z);
 std::string &principalPower(BigNumber &bn, const std::string &re, const std::string &im,
                             const std::string &numText, const std::string &denText, bool exponentNegative);
 std::string simplifyIntegerRoot(BigNumber &bn, const std::string &m, int64_t n);
+// Powers written out with more digits than this are refused like a too large exponent: two
+// million digits take seconds to compute and would fill any terminal.
+inline constexpr double kMaxPowerDigits = 2e6;
+// The digits of x^n written out, for |x| = m / 10^decimals with the digits of m (leading zeros
+// allowed): those of m^n, and at least the n decimals times the power and the digit before the
+// point; from the logarithm of m's leading digits, so within a millionth of a digit or so.
+double powerDigits(const std::string &digits, size_t decimals, int64_t n);
 
 // ---- helpers of the falling products (arith/factorials.cpp) ----
 std::string &fractionWalk(BigNumber &bn, const std::string &x, const std::string &y);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
@@ -227,8 +228,9 @@ bool exactFactor(BigNumber &bn, std::string_view factor, value::Rational &out, s
         // a power that the arithmetic refuses is refused below, at once, as the answer
         const double e = std::stod(exponent.size() > 300 ? "1e300" : exponent);
         const double digits = std::max(log10Magnitude(base), 0.0) + std::max(log10Magnitude(baseDen), 0.0);
-        if (digits * e > sizes->limit && double(std::max(base.size(), baseDen.size())) * e <= 2e6 &&
-            exponent.size() < 19) {
+        if (digits * e > sizes->limit && exponent.size() < 19 &&
+            std::max(powerDigits(base, 0, std::stoll(exponent)), powerDigits(baseDen, 0, std::stoll(exponent))) <=
+                kMaxPowerDigits) {
             sizes->written = std::max(sizes->written, baseDen == "1" ? 1 : 2);
             return true;
         }

@@ -24,9 +24,9 @@ namespace {
 
 const char *const kTooBig = "Warning> n is too big.";
 constexpr int64_t kMaxExponent = (int64_t(1) << 62) - 1;
-// Larger answers are refused like a too large exponent: two million digits take seconds
-// to compute and would fill any terminal.
-constexpr double kMaxPowerDigits = 2e6;
+// The count of an answer's digits from the logarithm is off by far less than this; within it of
+// the bound the answer is computed and its digits counted.
+constexpr double kEdgeDigits = 1e-3;
 // A real power (a fractional exponent past the exact road) is a logarithm and an
 // exponential to every digit of the answer, whose cost grows much faster than the digits:
 // twenty thousand digits take a tenth of a second, a hundred thousand take seconds.
@@ -98,6 +98,13 @@ DigitText multiplyTexts(const DigitText &x, const DigitText &y) {
     return r;
 }
 
+// Whether x^n, whose digits powerDigits estimates, is refused for its size; `atEdge` tells that
+// the estimate cannot decide, and the digits of the power itself must.
+bool tooManyDigits(double digits, bool &atEdge) {
+    atEdge = digits > kMaxPowerDigits - kEdgeDigits && digits <= kMaxPowerDigits + kEdgeDigits;
+    return digits > kMaxPowerDigits + kEdgeDigits;
+}
+
 // Exponent text of digits (the empty text reads as 0): its value, or false when it does not
 // fit below 2^62.
 bool exponentValue(const std::string &digits, int64_t &n) {
@@ -106,6 +113,12 @@ bool exponentValue(const std::string &digits, int64_t &n) {
 }
 
 }  // namespace
+
+double powerDigits(const std::string &digits, size_t decimals, int64_t n) {
+    const double logOfDigits = log10Magnitude(digits);  // -inf for zero
+    const double fromValue = std::isfinite(logOfDigits) ? std::floor(double(n) * logOfDigits) + 1 : 0;
+    return std::max(fromValue, double(decimals) * double(n) + 1);
+}
 
 std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
     if (x == "1") return bn.getResult() = "1";
@@ -124,9 +137,13 @@ std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
     bool negative = isNegative(b);
     std::string digits = negative ? b.substr(1) : b;
     // The size guard comes before any product, of digits or of text: a text of a million
-    // characters squared by the schoolbook takes minutes.
-    if (double(digits.size()) * double(n) > kMaxPowerDigits) return bn.getResult() = kTooBig;
-    if (!isAllDigits(digits)) {
+    // characters squared by the schoolbook takes minutes. A number counts the digits of its
+    // answer, a text its own characters.
+    const bool number = isAllDigits(digits);
+    bool atEdge = false;
+    if (number ? tooManyDigits(powerDigits(digits, f, n), atEdge) : double(digits.size()) * double(n) > kMaxPowerDigits)
+        return bn.getResult() = kTooBig;
+    if (!number) {
         // Not a number: the digit products have no value to work on. Multiply as text, each
         // product costing the lengths of both texts: only texts of a modest length.
         if (double(b.size()) * double(std::min<int64_t>(n, 64)) > double(kMaxSymbolicPowerText))
@@ -144,6 +161,8 @@ std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
         r = multiplyTexts(r, r);
         if ((n >> bit) & 1) r = multiplyTexts(r, base);
     }
+    if (atEdge && double(std::max(nat::decimal_digits(r.value), f * size_t(n) + 1)) > kMaxPowerDigits)
+        return bn.getResult() = kTooBig;
     std::string text = r.negative ? "-" : "";
     nat::append_decimal(r.value, text, r.width);
     if (f > 0) {
@@ -312,10 +331,14 @@ std::string &powerByFraction(BigNumber &bn, const std::string &base, const std::
             return principalPower(bn, "-" + magnitude, "0", nat::to_decimal(num), nat::to_decimal(den), exponentNegative);
     }
     size_t baseDigits = magnitude.size();
-    // A whole exponent written as a decimal (65536.0) needs no root: only the power's size bounds it.
+    // A whole exponent written as a decimal (65536.0) needs no root: only the power's size bounds
+    // it, as the integer power counts it (the digits of its answer).
     bool whole = den == nat::Nat{1};
-    bool small = nat::to_u64(num, n) && nat::to_u64(den, d) && d <= kMaxExactRootDegree &&
-                 double(n) * double(baseDigits) <= (whole ? kMaxPowerDigits : kMaxExactPowerDigits);
+    size_t fractionDigits;
+    const std::string scaled = scaledDigits(magnitude, fractionDigits);
+    bool small = nat::to_u64(num, n) && nat::to_u64(den, d) && d <= kMaxExactRootDegree && n <= uint64_t(kMaxExponent) &&
+                 (whole ? powerDigits(scaled, fractionDigits, int64_t(n)) <= kMaxPowerDigits + kEdgeDigits
+                        : double(n) * double(baseDigits) <= kMaxExactPowerDigits);
     size_t decimals;
     if (!precisionDecimals(bn.getPrecision(), decimals)) decimals = kMaxPrecision;  // the roads answer the cap
     if (small && (whole || exactRoadIsCheap(d, decimals) || isSmallPerfectPower(magnitude, n, d)))

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
@@ -18,8 +19,6 @@ namespace engine {
 
 namespace {
 
-// Digits the parts of a power may hold together, as for the real powers written out whole.
-constexpr double kMaxComplexPowerDigits = 2e6;
 const char *const kTooBig = "Warning> n is too big.";
 
 bool isNumberText(std::string_view t) {
@@ -75,11 +74,24 @@ struct PartArithmetic {
     }
 };
 
+// The digits of z^k's two parts written out, about (they may hold together what a real power
+// may): each below |z|^k <= (sqrt(2) max(|re|, |im|))^k, with k times the decimals of the longer
+// part.
+double complexPowerDigits(const ComplexText &z, uint64_t k) {
+    double lead = std::max(log10Magnitude(z.re), log10Magnitude(z.im));  // NaN for a text that is no number
+    if (std::isnan(lead)) return double(z.re.size() + z.im.size()) * double(k);
+    auto decimals = [](const std::string &t) {
+        const size_t point = t.find('.');
+        return point == std::string::npos ? 0 : t.size() - point - 1;
+    };
+    const double whole = std::isfinite(lead) ? std::max(0.0, double(k) * (lead + std::log10(2.0) / 2)) + 1 : 1;
+    return 2 * (whole + double(k) * double(std::max(decimals(z.re), decimals(z.im))));
+}
+
 // z^n by squaring; a negative n is the reciprocal of z^|n|.
 std::string complexPower(PartArithmetic &p, const ComplexText &z, int64_t n) {
     const uint64_t k = n < 0 ? uint64_t(-(n + 1)) + 1 : uint64_t(n);
-    const double digits = double(z.re.size() + z.im.size()) * double(k);
-    if (digits > kMaxComplexPowerDigits) return kTooBig;
+    if (complexPowerDigits(z, k) > kMaxPowerDigits) return kTooBig;
     ComplexText r{"1", "0"}, base = z;
     for (uint64_t e = k; e > 0; e >>= 1) {
         if (e & 1) r = p.product(r, base);

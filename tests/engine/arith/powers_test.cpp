@@ -20,6 +20,25 @@ TEST(Powers, IntPower) {
     EXPECT_EQ(int_power(bn, "3", 200).size(), 96u);
 }
 
+// The bound counts the answer's digits: 2^6643856 has 2,000,000 and 2^6643857 one more, an
+// estimate at the edge that the power's own digits decide; a decimal base counts its decimals
+// times the power, a whole exponent written as a decimal is the same power, and a complex power
+// counts its two parts.
+TEST(Powers, AnswersUpToTwoMillionDigits) {
+    BigNumber bn;
+    EXPECT_EQ(int_power(bn, "2", 3000000).size(), 903090u);
+    EXPECT_EQ(int_power(bn, "2", 6643856).size(), 2000000u);
+    EXPECT_EQ(int_power(bn, "2", 6643857), "Warning> n is too big.");
+    EXPECT_EQ(int_power(bn, "10", 2000000), "Warning> n is too big.");
+    EXPECT_EQ(int_power(bn, "0.5", 1999998).size(), 1999999u + 1);  // "0." and its decimals
+    EXPECT_EQ(int_power(bn, "0.5", 2000000), "Warning> n is too big.");
+    EXPECT_EQ(power(bn, "2", "3000000.0").size(), 903090u + 9);
+    EXPECT_EQ(power(bn, "2", "6643857.0"), "Warning> n is too big.");
+    // (1+i)^k has parts of k log10(sqrt(2)) digits; (1+i)^1500000 is (-4)^375000 = 2^750000
+    EXPECT_EQ(power(bn, "1+i", "7000000"), "Warning> n is too big.");
+    EXPECT_EQ(power(bn, "1+i", "1500000"), int_power(bn, "2", 750000));
+}
+
 TEST(Powers, FractionPower) {
     struct {
         const char *x;
