@@ -5,7 +5,6 @@
 // thirds of a product, and the products of primes are far shorter than the product of all the
 // factors.
 #include <bit>
-#include <cmath>
 
 #include "nat/nat.h"
 #include "nat/tuning.h"
@@ -47,10 +46,15 @@ std::vector<Limb> primesUpTo(uint64_t n) {
     for (uint64_t i = 1; (2 * i + 1) * (2 * i + 1) <= n; i++)
         if (!composite[i])
             for (uint64_t j = (2 * i + 1) * (2 * i + 1) / 2; j <= half; j += 2 * i + 1) composite[j] = 1;
-    primes.reserve(size_t(1.3 * double(n) / std::log(double(n))) + 8);  // pi(n) < 1.26 n / ln n
-    primes.push_back(2);
-    for (uint64_t i = 1; i <= half; i++)
-        if (!composite[i]) primes.push_back(Limb(2 * i + 1));
+    // every odd number written, the count advanced past the primes only: no branch to mispredict
+    primes.resize(half + 1);
+    primes[0] = 2;
+    size_t count = 1;
+    for (uint64_t i = 1; i <= half; i++) {
+        primes[count] = Limb(2 * i + 1);
+        count += composite[i] ^ 1;
+    }
+    primes.resize(count);
     return primes;
 }
 
@@ -100,19 +104,19 @@ Nat binomial(uint64_t n, uint64_t k) {
     std::vector<Limb> primes = primesUpTo(n);
     std::vector<uint64_t> exponents(primes.size());
     size_t kept = 0;
+    // Past the square root each sum has its first term only, floor(x / p) for x = n, k, n - k; as
+    // p grows these quotients only fall, so each is kept and lowered rather than divided anew.
+    uint64_t qn = 0, qk = 0, qm = 0;
+    bool past = false;
     for (size_t i = 0; i < primes.size(); i++) {
         const uint64_t p = primes[i];
-        // Past the square root p divides C(n, k) once when k + (n - k) carries in the units'
-        // place, that is when n mod p < k mod p; the remainders from a reciprocal in doubles
-        // (exact for n < 2^26 to within one quotient, which the signed rests correct).
         uint64_t e;
         if (p * p > n) {
-            const double inverse = 1.0 / double(p);
-            auto rest = [&](uint64_t x) {
-                int64_t r = int64_t(x) - int64_t(double(x) * inverse) * int64_t(p);
-                return r < 0 ? r + int64_t(p) : r >= int64_t(p) ? r - int64_t(p) : r;
-            };
-            e = rest(n) < rest(k) ? 1 : 0;
+            if (!past) qn = n / p, qk = k / p, qm = (n - k) / p, past = true;
+            while (qn * p > n) qn--;
+            while (qk * p > k) qk--;
+            while (qm * p > n - k) qm--;
+            e = qn - qk - qm;
         } else {
             e = legendre(n, p) - legendre(k, p) - legendre(n - k, p);
         }
