@@ -1,9 +1,8 @@
 // Primality of machine words and limb numbers: trial division by small primes, strong
-// probable-prime tests in Montgomery arithmetic, and the strong Lucas test of Baillie-PSW.
+// probable-prime tests in Montgomery arithmetic, and the Lucas test of Baillie-PSW.
 #include "factoring/prime_kernels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #include "modular/residues.h"
@@ -227,69 +226,42 @@ template <class M> bool strongTest(const M &m, const typename M::Res *a, const W
     return false;
 }
 
-template <class M> typename M::Res smallSigned(const M &m, int64_t v) {
-    auto r = m.from(u64(v < 0 ? -v : v));
-    return v < 0 ? m.sub(m.zero(), r) : r;
-}
-
-// x v for the small v whose residue is `residue`: by the small number itself where the
-// arithmetic multiplies by one (the long moduli: a pass over the limbs instead of a product), and
-// by doublings and additions where |v| has at most as many bits as the modulus has words
-// (each a pass over the words, where a product takes the square of their count in word products:
-// Selfridge's D and Q are a few bits, and half the Lucas test's steps take both).
-template <class M> typename M::Res timesSmall(const M &m, const typename M::Res &x, int64_t v, const typename M::Res &residue) {
-    const u64 a = u64(v < 0 ? -v : v);
-    typename M::Res r;
-    if constexpr (requires { m.mulSmall(x, u64(1)); }) {
-        r = m.mulSmall(x, a);
-    } else {
-        const int bits = std::bit_width(a);
-        if (size_t(bits) > m.size()) return m.mul(residue, x);
-        r = x;
-        for (int b = bits - 2; b >= 0; b--) {
-            r = m.add(r, r);
-            if (a >> b & 1) r = m.add(r, x);
-        }
-    }
-    return v < 0 ? m.sub(m.zero(), r) : r;
-}
-
-// The strong Lucas test with Selfridge's parameters: D the first of 5, -7, 9, -11, ...
-// with (D/n) = -1, P = 1, Q = (1 - D)/4. n is odd, not a square, without small factors.
-template <class M> bool strongLucasTest(const M &m, const nat::Nat &nNat, const Words &n) {
-    int64_t D = 5;
-    for (;; D = D > 0 ? -(D + 2) : -D + 2) {
-        u64 a = u64(D < 0 ? -D : D);
-        // (|D|/n) by reciprocity from n mod |D|; (-1/n) for a negative D
-        int j = jacobi(modSmall(nNat, uint32_t(a)), a);
-        if ((a % 4 == 3) && (n[0] % 4 == 3)) j = -j;
-        if (D < 0 && n[0] % 4 == 3) j = -j;
+// The almost extra strong Lucas test (Mo and Jones), the Lucas half of Baillie-PSW as PARI's
+// ispseudoprime takes it: Q = 1 and P the first odd number from 3 with ((P^2 - 4)/n) = -1; with
+// n + 1 = d 2^s (d odd), n passes when V_d is 2 or -2, or V_(d 2^r) is 0 for some r < s - 1 (a V
+// of 2 on the way leaves every later one 2: n fails). Only V of the Lucas sequence is needed,
+// by the ladder V_2k = V_k^2 - 2, V_(2k+1) = V_k V_(k+1) - P: a square and a product a bit, where
+// the strong test with Selfridge's parameters took three products a bit and more. n is odd, not
+// a square, without small factors.
+template <class M> bool lucasTest(const M &m, const nat::Nat &nNat, const Words &n) {
+    u64 P = 3;
+    for (;; P += 2) {
+        // ((P^2 - 4)/n) = (n/(P^2 - 4)) by reciprocity: P^2 - 4 is 1 modulo 4
+        const u64 c = P * P - 4;
+        const int j = jacobi(modSmall(nNat, uint32_t(c)), c);
         if (j == -1) break;
-        if (j == 0) return false;  // |D| shares a factor with n, which is larger than |D|
+        if (j == 0) return false;  // c shares a factor with n, which is larger than c
     }
-    int64_t Q = (1 - D) / 4;
-    auto q = smallSigned(m, Q), d = smallSigned(m, D);
+    const auto two = m.from(2), minusTwo = m.sub(m.zero(), two), p = m.from(P);
     Words np1 = addOne(n);
     size_t s = 0;
     while (!testBit(np1, s)) s++;
-    Words k = shiftRight(np1, s);
-    auto U = m.one(), V = m.one(), Qk = q;  // U_1, V_1 and Q^1 for P = 1
-    for (size_t i = bitLength(k) - 1; i-- > 0;) {
-        U = m.mul(U, V);
-        V = m.sub(m.sqr(V), m.add(Qk, Qk));
-        Qk = m.sqr(Qk);
-        if (testBit(k, i)) {
-            auto u = m.half(m.add(U, V));
-            V = m.half(m.add(timesSmall(m, U, D, d), V));
-            U = u;
-            Qk = timesSmall(m, Qk, Q, q);
+    const Words d = shiftRight(np1, s);
+    auto V = two, W = p;  // V_k and V_(k+1), from k = 0
+    for (size_t i = bitLength(d); i-- > 0;) {
+        if (testBit(d, i)) {
+            V = m.sub(m.mul(V, W), p);
+            W = m.sub(m.sqr(W), two);
+        } else {
+            W = m.sub(m.mul(V, W), p);
+            V = m.sub(m.sqr(V), two);
         }
     }
-    if (m.isZero(U) || m.isZero(V)) return true;
+    if (M::equal(V, two) || M::equal(V, minusTwo)) return true;
     for (size_t r = 1; r < s; r++) {
-        V = m.sub(m.sqr(V), m.add(Qk, Qk));
         if (m.isZero(V)) return true;
-        Qk = m.sqr(Qk);
+        V = m.sub(m.sqr(V), two);
+        if (M::equal(V, two)) return false;
     }
     return false;
 }
@@ -311,7 +283,7 @@ template <class M> bool bailliePsw(const M &m, const nat::Nat &n, const Words &w
     }
     if (!strongTest<M>(m, nullptr, w)) return false;
     if (isPerfectSquare(n)) return false;
-    return strongLucasTest(m, n, w);
+    return lucasTest(m, n, w);
 }
 
 bool isProbablePrime(const nat::Nat &n) {

@@ -41,7 +41,7 @@ nat::Nat natMod(const nat::Nat &a, const nat::Nat &n);  // n > 0
 
 bool isPrimeU64(u64 n);
 // Exact below kProvenMillerRabinBound; above it the Baillie-PSW test (a strong test to
-// base 2 and a strong Lucas test), which no composite is known to pass.
+// base 2 and an almost extra strong Lucas test), which no composite is known to pass.
 bool isProbablePrime(const nat::Nat &n);
 // The same test on the arithmetic of long moduli whatever the length of n (which takes it
 // from kLongModulusWords on), so that the two roads can be checked against each other.
