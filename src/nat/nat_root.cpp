@@ -129,7 +129,9 @@ Nat sqrt_floor(const Nat &n) {
 Nat root_near_from_top(const Nat &n, uint64_t k) {
     const size_t rootDigits = decimal_digits(n) / k + 1;
     if (rootDigits <= LIMB_DIGITS * tuning::LIMB_ROOT_NEWTON_THRESHOLD) return root_by_newton(n, k);
-    const size_t s = (rootDigits - 8) / 2;
+    // s a whole number of limbs where it can be: every shift below then moves limbs
+    const size_t half = (rootDigits - 8) / 2;
+    const size_t s = half >= LIMB_DIGITS ? half / LIMB_DIGITS * LIMB_DIGITS : half;
     const Nat r = root_near_from_top(shift_decimal_down(n, k * s), k);
     const Nat below = pow(r, k - 1);
     const Nat power = shift_decimal(mul(below, r), k * s);  // y0^k
