@@ -1,10 +1,11 @@
-// What a line's computation needed only while it ran goes back to the system when the line
-// ends: the work arrays and caches the engine keeps per thread (transform tables and work
-// arrays, powers for radix conversions) past a small bound, and the pages the C library keeps
-// of the blocks that were freed. A session then holds what its values hold, not what its
-// largest line needed: one long product kept hundreds of megabytes for the rest of the run.
-// Only what a line freed past what it took again counts, so that the same long line typed
-// twice does not fault in again every page the first one gave back.
+// What a line's computation needed only while it ran goes back to the system: the work arrays
+// and caches the engine keeps per thread (transform tables and work arrays, powers for radix
+// conversions) past a small bound once a line ends without them (those of the line that just
+// ended wait for the next), and the pages the C library keeps of the blocks that were freed. A
+// session then holds what its values and its last line hold, not what its largest line needed:
+// one long product kept hundreds of megabytes for the rest of the run. Only what a line freed
+// past what it took again counts, so that the same long line typed twice does not fault in
+// again every page the first one gave back.
 #pragma once
 
 #include <chrono>

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -41,7 +42,14 @@ struct Owned {
     void (*release)(void *);
     size_t (*held)(const void *);
     void (*renew)(void *); // a new object in its place, at the same address
+    const uint64_t *lastUse; // the round of releases in which it was last asked for
 };
+
+// The round of releases the calling thread is in: perThreadRelease starts the next one.
+inline uint64_t &currentRound() {
+    thread_local uint64_t round = 1;
+    return round;
+}
 
 inline void releaseAll(void *list) {
     auto *owned = static_cast<std::vector<Owned> *>(list);
@@ -81,15 +89,17 @@ inline std::vector<Owned> *ownedIfAny() {
 // ends. Not for use from a thread's own exit handlers.
 template <class T, class Site = T> T &perThread() {
     thread_local T *mine = nullptr;
+    thread_local uint64_t lastUse = 0;
     if (mine == nullptr) [[unlikely]] {
         std::vector<per_thread_detail::Owned> &owned = per_thread_detail::ownedByThisThread();
         owned.reserve(owned.size() + 1); // the push below cannot fail once the object is made
         auto made = std::make_unique<T>();
         owned.push_back({made.get(), [](void *object) { delete static_cast<T *>(object); },
                          [](const void *object) { return per_thread_detail::heldBytes(*static_cast<const T *>(object)); },
-                         [](void *object) { *static_cast<T *>(object) = T(); }});
+                         [](void *object) { *static_cast<T *>(object) = T(); }, &lastUse});
         mine = made.release();
     }
+    lastUse = per_thread_detail::currentRound();
     return *mine;
 }
 
@@ -104,18 +114,22 @@ inline size_t perThreadHeldBytes() {
 
 // Lets go of what the calling thread's objects hold, the largest first, until they hold at most
 // `keptBytes`: each of those becomes a new object, its caches made again on their next use. The
-// work arrays of one long computation would otherwise stay for the thread's life. Only between
-// computations, when no reference into an object is in use.
+// work arrays of one long computation would otherwise stay for the thread's life. Objects asked
+// for since the last release stay all the same: the computation that just ended may come again
+// (the same long line typed twice), and each of their megabytes would be faulted in anew; the
+// next release that finds them unused lets them go. Only between computations, when no
+// reference into an object is in use.
 inline void perThreadRelease(size_t keptBytes) {
     std::vector<per_thread_detail::Owned> *owned = per_thread_detail::ownedIfAny();
     if (owned == nullptr) return;
+    const uint64_t round = per_thread_detail::currentRound()++;
     size_t total = 0;
     for (const per_thread_detail::Owned &o : *owned) total += o.held(o.object);
     while (total > keptBytes) {
         per_thread_detail::Owned *largest = nullptr;
         size_t most = 0;
         for (per_thread_detail::Owned &o : *owned)
-            if (const size_t held = o.held(o.object); held > most) {
+            if (const size_t held = o.held(o.object); held > most && *o.lastUse != round) {
                 most = held;
                 largest = &o;
             }

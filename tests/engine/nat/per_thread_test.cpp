@@ -38,4 +38,27 @@ TEST(PerThread, OneObjectAThreadAndAUseFreedWhenTheThreadEnds) {
     EXPECT_EQ(freed, 6) << "each thread's objects go with it";
 }
 
+struct Held {
+    std::vector<char> room;
+    size_t heldBytes() const { return room.capacity(); }
+};
+struct FirstUse {};
+struct SecondUse {};
+
+// A release keeps what was asked for since the release before (the computation that just ended
+// may come again) and lets go of the rest, the largest first, down to the bound.
+TEST(PerThread, ReleaseKeepsWhatTheLastComputationAskedFor) {
+    std::thread([] {
+        perThread<Held, FirstUse>().room.reserve(1 << 20);
+        perThread<Held, SecondUse>().room.reserve(2 << 20);
+        perThreadRelease(0);
+        EXPECT_EQ(perThreadHeldBytes(), size_t(3) << 20) << "both were asked for";
+        perThread<Held, FirstUse>();
+        perThreadRelease(0);
+        EXPECT_EQ(perThreadHeldBytes(), size_t(1) << 20) << "the second was not";
+        perThreadRelease(0);
+        EXPECT_EQ(perThreadHeldBytes(), 0u) << "neither was";
+    }).join();
+}
+
 } // namespace
