@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -27,11 +27,19 @@ template <class T> struct WorkAllocator {
     T *allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
 #if defined(__linux__)
+        // A mapping of its own, aligned to a huge page: a block from the C library's heap may share
+        // a huge page's span with pages the heap already wrote (its records), and such a span
+        // takes its 512 small pages one fault at a time.
         if (bytes >= kHugePage) {
-            void *p = std::aligned_alloc(kHugePage, rounded(bytes));
-            if (!p) throw std::bad_alloc();
-            madvise(p, rounded(bytes), MADV_HUGEPAGE);  // a hint: without it the pages are small
-            return static_cast<T *>(p);
+            const size_t size = rounded(bytes);
+            void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) throw std::bad_alloc();
+            const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+            const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+            if (aligned > start) munmap(mapped, aligned - start);  // the unaligned head and tail
+            munmap(reinterpret_cast<void *>(aligned + size), start + kHugePage - aligned);
+            madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);  // a hint: without it the pages are small
+            return reinterpret_cast<T *>(aligned);
         }
 #endif
         return static_cast<T *>(::operator new(bytes));
@@ -39,7 +47,7 @@ template <class T> struct WorkAllocator {
     void deallocate(T *p, size_t n) {
 #if defined(__linux__)
         if (n * sizeof(T) >= kHugePage) {
-            std::free(p);
+            munmap(p, rounded(n * sizeof(T)));
             return;
         }
 #endif
