@@ -30,21 +30,21 @@ static void BM_Gcd(benchmark::State &state) {
     BigNumber bn;
     for (auto _ : state) benchmark::DoNotOptimize(gcd(bn, a, b));
 }
-BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(250000)->Unit(benchmark::kMillisecond);
 
 static void BM_Sqrt2(benchmark::State &state) {
     BigNumber bn;
     bn.setPrecision(int32_t(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(sqrtDigitPairs(bn, "2"));
 }
-BENCHMARK(BM_Sqrt2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqrt2)->Arg(10000)->Arg(64000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_DecimalToHex(benchmark::State &state) {
     std::string a = randomDigits(size_t(state.range(0)), 23);
     BigNumber bn;
     for (auto _ : state) benchmark::DoNotOptimize(decimal_to_hex(bn, a));
 }
-BENCHMARK(BM_DecimalToHex)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecimalToHex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Operands of the arithmetic functions, written so that bench/compare-gp builds the same:
 // a = 7^1180 and n = 3^2096 + 2 have about a thousand digits each.

@@ -2,6 +2,8 @@
 // same operands in PARI/GP.
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "number_theory/number_theory.h"
@@ -16,13 +18,15 @@ std::string powerOfTenPlus(int zeros, const std::string &tail) {
 
 }  // namespace
 
-// 10^99 + 289 and 10^299 + 669: primes of 100 and 300 digits
+// 10^99 + 289, 10^149 + 183, 10^199 + 153 and 10^299 + 669: the first primes of 100, 150, 200 and
+// 300 digits
 static void BM_IsPrime(benchmark::State &state) {
-    std::string n = state.range(0) == 100 ? powerOfTenPlus(99, "289") : powerOfTenPlus(299, "669");
+    const std::map<int64_t, std::string> tails = {{100, "289"}, {150, "183"}, {200, "153"}, {300, "669"}};
+    std::string n = powerOfTenPlus(int(state.range(0) - 1), tails.at(state.range(0)));
     BigNumber bn;
     for (auto _ : state) benchmark::DoNotOptimize(isPrime(bn, n));
 }
-BENCHMARK(BM_IsPrime)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IsPrime)->Arg(100)->Arg(150)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // 10^N + 1 for N = 4000 and 20000: composite, without a factor below the trial bound (the least
 // one divides 10^32 + 1, above 19000), so that the strong test to base 2 decides

@@ -216,7 +216,7 @@ void BM_TypedLinePowerOfTwo(benchmark::State &state) {
     const std::string answer = typedAnswer(state, "2^" + std::to_string(state.range(0)));
     if (answer.size() < size_t(state.range(0) / 4)) state.SkipWithError(("no power: " + answer.substr(0, 80)).c_str());
 }
-BENCHMARK(BM_TypedLinePowerOfTwo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLinePowerOfTwo)->Arg(100000)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 
 void typePi(benchmark::State &state, bool first) {
     Calculator calculator;
@@ -236,7 +236,86 @@ void typePi(benchmark::State &state, bool first) {
 }
 void BM_TypedLinePi(benchmark::State &state) { typePi(state, false); }
 void BM_TypedLinePiFirstCall(benchmark::State &state) { typePi(state, true); }
-BENCHMARK(BM_TypedLinePi)->Arg(16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedLinePiFirstCall)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLinePi)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLinePiFirstCall)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// exp(1/3) and 2^(1/3) at 1,000, 10,000 and 100,000 decimals: 1/3 reaches them as the decimal
+// 0.333...3 of the line's working digits.
+void BM_TypedLineRealFunction(benchmark::State &state) {
+    static const char *const lines[][2] = {{"exp(1/3)", "1.395612425086089528628125319602586"},
+                                           {"2^(1/3)", "1.259921049894873164767210607278228"}};
+    const auto &[line, start] = lines[state.range(0)];
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine("setprecision(" + std::to_string(state.range(1)) + ")", calculator);
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.rfind(start, 0) != 0 || answer.size() < size_t(state.range(1)))
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineRealFunction)->ArgsProduct({{0, 1}, {1000, 10000, 100000}})->Unit(benchmark::kMillisecond);
+
+// Commands of long arguments typed: the gcd of two 250,000-digit numbers, a 10^6-digit number in
+// hexadecimal, and sqrt(2) at 64,000 decimals (gp reads the same texts and writes its answers).
+void BM_TypedLineLongCommand(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    std::string line;
+    switch (state.range(0)) {
+    case 0: line = "gcd(" + randomDigits(250000, 21) + "," + randomDigits(250000, 22) + ")"; break;
+    case 1: line = "decimal2hex(" + randomDigits(1000000, 23) + ")"; break;
+    default:
+        answerInputLine("setprecision(64000)", calculator);
+        line = "sqrt(2)";
+    }
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.empty()) state.SkipWithError("no answer");
+}
+BENCHMARK(BM_TypedLineLongCommand)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// binom(n, n/2) typed.
+void BM_TypedLineBinomial(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    const std::string answer = typedAnswer(state, "binom(" + std::to_string(n) + "," + std::to_string(n / 2) + ")");
+    if (answer.size() < size_t(n) * 3 / 10) state.SkipWithError(("no binomial: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineBinomial)->Arg(20000)->Arg(80000)->Arg(320000)->Unit(benchmark::kMillisecond);
+
+// Long lines typed into a fresh calculator, the first of their size in the process, and the same
+// line typed again: a product of two 500,000-digit numbers, 2^1600000, 40000!, 80000! and the gcd
+// of two 250,000-digit numbers. bench/compare-gp runs the first in a fresh process each time.
+std::string longLine(int64_t which) {
+    switch (which) {
+    case 0: return randomDigits(500000, 41) + "*" + randomDigits(500000, 42);
+    case 1: return "2^1600000";
+    case 2: return "40000!";
+    case 3: return "80000!";
+    default: return "gcd(" + randomDigits(250000, 43) + "," + randomDigits(250000, 44) + ")";
+    }
+}
+
+void typeLongLine(benchmark::State &state, bool again) {
+    const std::string line = longLine(state.range(0));
+    Calculator calculator;
+    calculator.setOperatorChars();
+    if (again) answerInputLine(line, calculator);
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.empty()) state.SkipWithError("no answer");
+}
+void BM_TypedLongLineFirst(benchmark::State &state) { typeLongLine(state, false); }
+void BM_TypedLongLineAgain(benchmark::State &state) { typeLongLine(state, true); }
+BENCHMARK(BM_TypedLongLineFirst)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLongLineAgain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
