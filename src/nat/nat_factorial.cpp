@@ -4,10 +4,12 @@
 // (...((P_top)^2 P_(top-1))^2 ...)^2 P_0: the long products are squares, which cost about two
 // thirds of a product, and the products of primes are far shorter than the product of all the
 // factors.
+#include <algorithm>
 #include <bit>
 
 #include "nat/nat.h"
 #include "nat/tuning.h"
+#include "per_thread.h"
 
 namespace nat {
 namespace {
@@ -38,7 +40,7 @@ Nat productOf(const std::vector<Limb> &words, size_t lo, size_t hi) {
 
 // The primes up to n (n < kLegendreTo), from a sieve of the odd numbers: the primes up to the
 // square root strike out their multiples, then one pass reads off what is left.
-std::vector<Limb> primesUpTo(uint64_t n) {
+std::vector<Limb> sieve(uint64_t n) {
     std::vector<Limb> primes;
     if (n < 2) return primes;
     const uint64_t half = (n - 1) / 2;  // 2i + 1 for i in 1..half
@@ -56,6 +58,24 @@ std::vector<Limb> primesUpTo(uint64_t n) {
     }
     primes.resize(count);
     return primes;
+}
+
+// The primes of the largest n sieved so far on this thread, kept while lines ask for them: the
+// sieve was an eighth of a binom(20000, 10000), and a line of several factorials sieves once.
+struct KeptPrimes {
+    std::vector<Limb> primes;
+    uint64_t upTo = 0;
+    size_t heldBytes() const { return primes.capacity() * sizeof(Limb); }
+};
+
+// The primes up to n (n < kLegendreTo).
+std::vector<Limb> primesUpTo(uint64_t n) {
+    KeptPrimes &kept = perThread<KeptPrimes>();
+    if (kept.upTo < n) {
+        kept.primes = sieve(n);  // the table first: the bound is raised only with it
+        kept.upTo = n;
+    }
+    return std::vector<Limb>(kept.primes.begin(), std::upper_bound(kept.primes.begin(), kept.primes.end(), Limb(n)));
 }
 
 // floor(n / p) + floor(n / p^2) + ...: the exponent of p in n!.

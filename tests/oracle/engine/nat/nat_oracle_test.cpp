@@ -661,6 +661,9 @@ TEST(NatOracle, Factorials) {
     oracle::Rng rng = oracle::rngFor(13);
     std::vector<uint64_t> ns = {0, 1, 2, 3, 4, 297, 298, 299, 300, 301, 302, 512, 1024, 1025};
     for (int i = 0; i < 12; i++) ns.push_back(rng() % 25000);
+    // the primes kept from a longer sieve serve shorter ones: n a prime, either side of one, and
+    // past the kept bound again
+    for (uint64_t n : {30000, 10007, 10006, 10008, 7919, 7918, 30011, 30013}) ns.push_back(n);
     for (uint64_t n : ns) {
         mpz_class f;
         mpz_fac_ui(f.get_mpz_t(), n);
