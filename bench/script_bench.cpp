@@ -18,6 +18,9 @@ const char *const LOOP_SUM =
 // A number text grown digit by digit to n digits.
 const char *const STRING_BUILDING = "fun build(n) { var s = 1; for (var i = 1; i < n; i = i + 1) s = s * 10 "
                                     "+ 7; return s; } print build(%N%) @ 1000;";
+// A product of long integers grown by a short factor at every step: n!.
+const char *const FACTORIAL_LOOP = "fun fact(n) { var p = 1; for (var i = 1; i <= n; i = i + 1) p = p * i; "
+                                   "return p; } print fact(%N%) @ 1000000007;";
 
 // A text grown by a short piece at every step, as scripts build their output.
 const char *const TEXT_BUILDING =
@@ -89,6 +92,19 @@ void BM_ScriptStringBuilding(benchmark::State &state) {
     run_script(state, STRING_BUILDING, "777");
 }
 BENCHMARK(BM_ScriptStringBuilding)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// n! modulo 10^9 + 7, the answer the program prints.
+std::string factorial_residue(int64_t n) {
+    constexpr uint64_t MODULUS = 1000000007;
+    uint64_t r = 1;
+    for (int64_t i = 2; i <= n; ++i) r = r * static_cast<uint64_t>(i) % MODULUS;
+    return std::to_string(r);
+}
+
+void BM_ScriptFactorialLoop(benchmark::State &state) {
+    run_script(state, FACTORIAL_LOOP, factorial_residue(state.range(0)).c_str());
+}
+BENCHMARK(BM_ScriptFactorialLoop)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

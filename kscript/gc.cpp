@@ -130,7 +130,7 @@ void sweep() {
         ScriptObject *unreached = object;
         object = object->next;
         // Strings leave the strings table here, while their object is at hand.
-        if (unreached->kind == OBJ_STRING)
+        if (unreached->kind == OBJ_STRING && static_cast<StringObject *>(unreached)->interned)
             table_delete(&vm_machine.strings, static_cast<StringObject *>(unreached));
         if (previous != nullptr) {
             previous->next = object;
@@ -248,6 +248,11 @@ void gc_free_object(ScriptObject *object) {
         break;
     case OBJ_STRING: {
         auto *string = static_cast<StringObject *>(object);
+        if (string->limbs != nullptr) {
+            if (string->chars != nullptr) mem_free_array(string->chars, static_cast<size_t>(string->length) + 1);
+            mem_reallocate(string, string_limbs_object_size(string->limbRoom), 0);
+            break;
+        }
         if (string->buffer != nullptr) {
             text_buffer_release(string->buffer);
             mem_free(string);

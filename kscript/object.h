@@ -102,6 +102,16 @@ struct StringObject : ScriptObject {
     // The buffer the characters lie in when the string was made by extending another, shared
     // with the strings made from it; none otherwise.
     TextBuffer *buffer;
+    // A long integer answer of the integer road keeps its value, limbs of the naturals (base
+    // 10^9, least significant first) after the object in its allocation, and its text is
+    // written only once something reads it (string_chars): chars is none until then. Such a
+    // string is in no strings table (an equal text may be another string; numbers compare by
+    // value). None for every other string.
+    uint32_t *limbs;
+    int32_t limbCount;
+    int32_t limbRoom; // limbs the allocation holds
+    bool limbsNegative;
+    bool interned; // in the strings table
 };
 
 struct UpvalueObject : ScriptObject {
@@ -161,6 +171,20 @@ uint32_t string_hash_sharing(const StringObject *near, int shared, const char *c
 // its integer value excepted).
 uint32_t string_hash_continue(uint32_t hash, const char *chars, size_t length);
 StringObject *string_copy(const char *chars, int length);
+// The bytes of a string made over limbs.
+inline size_t string_limbs_object_size(int32_t room) {
+    return sizeof(StringObject) + sizeof(uint32_t) * static_cast<size_t>(room);
+}
+// A long integer string over room for `room` limbs, its text not written (the caller sets the
+// limbs, their count and sign, the length of the text and the form). Not interned.
+StringObject *string_over_limbs(int32_t room);
+// Writes the text of a string made over limbs (may collect: the string must be reachable).
+void string_write(StringObject *string);
+// A string's characters, written first where they are not yet.
+inline const char *string_chars(StringObject *string) {
+    if (string->chars == nullptr) string_write(string);
+    return string->chars;
+}
 // The strings of one character are kept at hand by string_copy (a script that reads a text
 // character by character makes one at every step); a collection may free them, so it forgets
 // them.
@@ -168,6 +192,8 @@ void string_forget_recent();
 // string_copy with the hash of chars already known.
 StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash);
 StringObject *string_take(char *chars, int length);
+// Every field of a new string: over chars, of no form yet, in no table.
+void string_init(StringObject *string, char *chars, int length, uint32_t hash);
 // A string object over chars, not yet in the strings table (string_intern enters it).
 StringObject *string_new(char *chars, int length, uint32_t hash);
 StringObject *string_allocate(char *chars, int length, uint32_t hash);

@@ -1,8 +1,11 @@
 // String creation. Every string is interned, so equal texts are one object and compare by
 // address; the hash is computed once here and kept.
+#include <cassert>
 #include <cstring>
+#include <string>
 
 #include "bridge/integer_road.h"
+#include "text_sum.h"
 #include "memory.h"
 #include "object.h"
 #include "vm/vm.h"
@@ -89,25 +92,57 @@ uint32_t string_hash_continue(uint32_t hash, const char *chars, size_t length) {
 // Keeps the new string on the stack while the strings table may grow: it is reachable from
 // nowhere else yet.
 StringObject *string_intern(StringObject *string) {
+    string->interned = true;
     vm_push(value_from_object(string));
     table_set(&vm_machine.strings, string, table_hash_value(string->hash));
     vm_pop();
     return string;
 }
 
-StringObject *string_new(char *chars, int length, uint32_t hash) {
-    auto *string = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
+void string_init(StringObject *string, char *chars, int length, uint32_t hash) {
     string->length = length;
+    string->sumSymbolic = 0;
     string->chars = chars;
     string->hash = hash;
     string->inlineChars = false;
     string->integerForm = INTEGER_FORM_UNKNOWN;
     string->sumForm = 0;
     string->messageForm = 0;
-    string->sumSymbolic = 0;
     string->integer = 0;
     string->buffer = nullptr;
+    string->limbs = nullptr;
+    string->limbCount = 0;
+    string->limbRoom = 0;
+    string->limbsNegative = false;
+    string->interned = false;
+}
+
+StringObject *string_new(char *chars, int length, uint32_t hash) {
+    auto *string = static_cast<StringObject *>(object_allocate(sizeof(StringObject), OBJ_STRING));
+    string_init(string, chars, length, hash);
     return string;
+}
+
+StringObject *string_over_limbs(int32_t room) {
+    auto *string = static_cast<StringObject *>(object_allocate(string_limbs_object_size(room), OBJ_STRING));
+    string_init(string, nullptr, 0, 0);
+    string->limbs = reinterpret_cast<uint32_t *>(string + 1);
+    string->limbRoom = room;
+    string->integerForm = INTEGER_FORM_LONG;
+    string->messageForm = MESSAGE_FORM_NONE;
+    return string;
+}
+
+void string_write(StringObject *string) {
+    if (string->chars != nullptr) return;
+    std::string text;
+    text.reserve(static_cast<size_t>(string->length));
+    integer_append_text(string->limbs, static_cast<size_t>(string->limbCount), string->limbsNegative, text);
+    assert(text.size() == static_cast<size_t>(string->length));
+    char *chars = mem_allocate<char>(text.size() + 1);
+    std::memcpy(chars, text.c_str(), text.size() + 1);
+    string->chars = chars;
+    string->hash = string_hash(chars, string->length);
 }
 
 StringObject *string_allocate(char *chars, int length, uint32_t hash) {
@@ -142,16 +177,8 @@ StringObject *string_copy_hashed(const char *chars, int length, uint32_t hash) {
     StringObject *interned = table_find_string(&vm_machine.strings, chars, length, hash);
     if (interned != nullptr) return interned;
     auto *string = static_cast<StringObject *>(object_allocate(string_object_size(length), OBJ_STRING));
-    string->length = length;
-    string->chars = reinterpret_cast<char *>(string + 1);
-    string->hash = hash;
+    string_init(string, reinterpret_cast<char *>(string + 1), length, hash);
     string->inlineChars = true;
-    string->integerForm = INTEGER_FORM_UNKNOWN;
-    string->sumForm = 0;
-    string->messageForm = 0;
-    string->sumSymbolic = 0;
-    string->integer = 0;
-    string->buffer = nullptr;
     if (length > 0) std::memcpy(string->chars, chars, static_cast<size_t>(length));
     string->chars[length] = '\0';
     return string_intern(string);

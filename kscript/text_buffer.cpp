@@ -164,9 +164,17 @@ bool string_is_terminated(const StringObject *string) {
 }
 
 const char *string_terminated_text(const StringObject *string, std::string &scratch) {
+    if (string->chars == nullptr) return string_text_view(string, scratch).data();
     if (string_is_terminated(string)) return string->chars;
     scratch.assign(string->chars, static_cast<size_t>(string->length));
     return scratch.c_str();
+}
+
+std::string_view string_text_view(const StringObject *string, std::string &scratch) {
+    if (string->chars != nullptr) return {string->chars, static_cast<size_t>(string->length)};
+    scratch.clear();
+    integer_append_text(string->limbs, static_cast<size_t>(string->limbCount), string->limbsNegative, scratch);
+    return scratch;
 }
 
 void string_terminate(StringObject *string) {

@@ -43,8 +43,12 @@ StringObject *string_extend(StringObject *base, int skip, int end, std::span<con
 // Whether the string's characters are followed by a terminator: always, except in a text
 // buffer once a longer string was made after them.
 bool string_is_terminated(const StringObject *string);
-// The characters as a terminated text: their own, or a copy in `scratch`.
+// The characters as a terminated text: their own, or a copy in `scratch` (where a long
+// integer's text is not written yet, it is written there).
 const char *string_terminated_text(const StringObject *string, std::string &scratch);
+// The text: the characters, or a long integer's text not written yet written into `scratch`
+// (nothing of the machine's memory is taken).
+std::string_view string_text_view(const StringObject *string, std::string &scratch);
 
 // Makes the string's characters terminated again once a longer string was made from it in its
 // buffer (a copy of its own when others still hold the buffer; may collect, so the string must

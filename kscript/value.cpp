@@ -44,7 +44,8 @@ bool value_equal(ScriptValue a, ScriptValue b) {
         ScriptValue word = value_is_integer(a) ? a : b;
         ScriptValue other = value_is_integer(a) ? b : a;
         auto *object = value_as<StringObject>(other);
-        if (object->kind != OBJ_STRING) return false;
+        // A string over limbs is a long integer, never a word's text.
+        if (object->kind != OBJ_STRING || object->chars == nullptr) return false;
         char digits[VALUE_INTEGER_TEXT_MAX];
         int length = value_integer_text(value_as_integer(word), digits);
         return object->length == length && std::memcmp(object->chars, digits, static_cast<size_t>(length)) == 0;

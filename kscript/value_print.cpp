@@ -14,6 +14,7 @@
 
 #include "object.h"
 #include "stop_request.h"
+#include "text_buffer.h"
 #include "text_format.h"
 #include "value.h"
 
@@ -133,7 +134,7 @@ class Printer {
         char digits[kNumberDigitsMax];
         write(digits, formatNumber(d, digits));
     }
-    virtual void string(const StringObject *s) { write(s->chars, static_cast<size_t>(s->length)); }
+    virtual void string(std::string_view s) { write(s.data(), s.size()); }
     virtual const char *unnamed_function() const { return "<script>"; }
     virtual bool full() const { return false; }
     // A printer that counts the whole length: the length printed so far, whether it only counts
@@ -161,7 +162,7 @@ class StreamPrinter final : public Printer {
     StreamPrinter(FILE *stream, ScriptValue root) : Printer(root), stream_(stream) {}
     void write(const char *s, size_t n) override { std::fwrite(s, 1, n, stream_); }
     void number(double d) override { std::fprintf(stream_, "%g", d); }
-    void string(const StringObject *s) override { text_fprintf(stream_, "%.*s", s->length, s->chars); }
+    void string(std::string_view s) override { text_fprintf(stream_, "%.*s", static_cast<int>(s.size()), s.data()); }
     const char *unnamed_function() const override { return "<stream_script>"; }
 
   private:
@@ -174,11 +175,11 @@ class BoundedStreamPrinter final : public Printer {
     BoundedStreamPrinter(StreamOutput &output, ScriptValue root) : Printer(root), output_(output) {}
     void write(const char *s, size_t n) override { output_.write(s, n); }
     // As the formatter's "%s" writes it, a piece at a time: a long string is never copied whole.
-    void string(const StringObject *s) override {
-        const size_t length = strnlen(s->chars, static_cast<size_t>(s->length));
+    void string(std::string_view s) override {
+        const size_t length = strnlen(s.data(), s.size());
         std::string piece;
         for (size_t at = 0; at < length;) {
-            at = text_translated_piece(s->chars, length, at, piece);
+            at = text_translated_piece(s.data(), length, at, piece);
             output_.write(piece.data(), piece.size());
             engineStopPoint();
         }
@@ -297,9 +298,11 @@ void print_object(Printer &printer, ScriptValue value) {
     case OBJ_NATIVE:
         printer.text("<native fn>");
         break;
-    case OBJ_STRING:
-        printer.string(static_cast<StringObject *>(object));
+    case OBJ_STRING: {
+        std::string scratch;
+        printer.string(string_text_view(static_cast<StringObject *>(object), scratch));
         break;
+    }
     case OBJ_UPVALUE:
         printer.text("upvalue");
         break;

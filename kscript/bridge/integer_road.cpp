@@ -2,31 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
-#include <charconv>
+#include <iterator>
 #include <cstring>
 #include <string_view>
 
-#include "value/integer.h"
-#include "value/text.h"
+#include "nat/nat.h"
 
 namespace {
 
 constexpr int64_t SHORT_INTEGER_LIMIT = 1000000000000000000; // 10^18: one digit more than short
-// A long number is multiplied here only by a factor of one limb of the naturals (below 10^9):
-// one pass over its limbs. A product of two long numbers is the engine's.
-constexpr size_t LONG_FACTOR_DIGITS = nat::LIMB_DIGITS;
-// The most last digits of a long operand that a sum with a shorter one computes in a word.
-constexpr size_t WORD_TAIL_DIGITS_MAX = SHORT_INTEGER_DIGITS_MAX;
-
-constexpr std::array<int64_t, WORD_TAIL_DIGITS_MAX + 1> powers_of_ten() {
-    std::array<int64_t, WORD_TAIL_DIGITS_MAX + 1> powers{};
-    powers[0] = 1;
-    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-}
-constexpr std::array<int64_t, WORD_TAIL_DIGITS_MAX + 1> POWERS_OF_TEN = powers_of_ten();
-
 int64_t magnitude(int64_t v) {
     return v < 0 ? -v : v;
 }
@@ -74,170 +58,168 @@ ShortAnswer short_answer(IntegerOp op, int64_t a, int64_t b) {
     return {false, 0};
 }
 
-bool write_short(const ShortAnswer &answer, std::string &out, IntegerForm *form, int64_t *value) {
-    if (!answer.known) return false;
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, answer.value);
-    if (error != std::errc()) return false;
-    out.assign(digits, end);
-    *form = magnitude(answer.value) < SHORT_INTEGER_LIMIT ? INTEGER_FORM_SHORT : INTEGER_FORM_LONG;
-    *value = answer.value;
-    return true;
-}
+// ---- long operands, in limbs ----
 
-// ---- long texts, through the value layer ----
+using nat::Limb;
 
-// An operand as its text stands: its sign and its digits (no leading zero).
-struct Signed {
-    const IntegerText *text;
+// An operand's magnitude in limbs and its sign: its own limbs, or those of its word (in `word`)
+// or of its text (read into `scratch`).
+struct Magnitude {
+    const Limb *limbs;
+    size_t count;
     bool negative;
-    std::string_view digits;
 };
 
-Signed split(const IntegerText &t) {
-    std::string_view text(t.chars, static_cast<size_t>(t.length));
-    if (!text.empty() && text[0] == '-') return {&t, true, text.substr(1)};
-    return {&t, false, text};
-}
+// A short magnitude (below 10^18) in two limbs at most.
+using WordLimbs = std::array<Limb, 2>;
 
-// The operand's value: a short one from its word, a long one read from its text.
-value::Integer integer_of(const IntegerText &t) {
-    if (t.form == INTEGER_FORM_SHORT) return value::integerOf(t.value);
-    value::Integer x;
-    [[maybe_unused]] bool read = value::readInteger(std::string_view(t.chars, static_cast<size_t>(t.length)), x);
-    assert(read); // the form was checked
-    return x;
-}
-
-// The answer begins with a sign and x's leading digits, which are copied as they stand; with
-// the sign x's text has (a difference negates its second operand), that is where x's text
-// begins, so the answer's hash steps from x's.
-void write_head(bool negative, const Signed &x, size_t headDigits, std::string &out, IntegerShared &shared,
-                size_t tailDigits) {
-    out.clear();
-    out.reserve(1 + headDigits + tailDigits);
-    if (negative) out += '-';
-    out.append(x.digits.data(), headDigits);
-    const bool textNegative = x.text->chars[0] == '-';
-    shared = negative == textNegative ? IntegerShared{x.text->chars, static_cast<int>(out.size())} : IntegerShared{};
-}
-
-// The computed last digits often begin as x's did too (a carry stops early): the shared part
-// grows by them, so that the hash steps over fewer characters.
-void share_tail(const Signed &x, size_t head, const std::string &out, IntegerShared &shared) {
-    if (shared.text == nullptr) return;
-    const size_t from = static_cast<size_t>(shared.length);
-    size_t same = 0;
-    while (head + same < x.digits.size() && out[from + same] == x.digits[head + same]) ++same;
-    shared.length += static_cast<int>(same);
-}
-
-// x + s y (s = 1 or -1) in a machine word, for x's last `tail` digits (at most eighteen) and a
-// short y: the answer, unless a carry or a borrow runs past those digits.
-bool word_tail_sum(const Signed &x, const Signed &y, size_t tail, std::string &out, IntegerShared &shared) {
-    if (tail >= x.digits.size()) return false;
-    const size_t head = x.digits.size() - tail;
-    int64_t t = 0;
-    for (size_t i = head; i < x.digits.size(); ++i) t = t * 10 + (x.digits[i] - '0');
-    const int64_t m = magnitude(y.text->value);
-    int64_t r = x.negative == y.negative ? t + m : t - m; // both below 10^18: no overflow
-    if (r < 0 || r >= POWERS_OF_TEN[tail]) return false;
-    write_head(x.negative, x, head, out, shared, tail);
-    // r's digits, with the zeros in front that make them `tail`
-    const size_t at = out.size();
-    out.resize(at + tail);
-    for (size_t i = at + tail; i-- > at; r /= 10) out[i] = static_cast<char>('0' + r % 10);
-    share_tail(x, head, out, shared);
-    return true;
-}
-
-// x + y for y shorter than x, when the sum of x's last digits and y keeps x's sign and stays
-// within those digits: x's other digits are the answer's too. A short y is tried with one digit
-// more than it has, then with eighteen; a long one with a limb's digits more. False when a
-// carry or a borrow runs past them (the whole sum is computed then).
-bool tail_sum(const Signed &x, const Signed &y, std::string &out, IntegerShared &shared) {
-    if (y.digits.size() <= SHORT_INTEGER_DIGITS_MAX) {
-        const size_t near = std::min(y.digits.size() + 1, WORD_TAIL_DIGITS_MAX);
-        return word_tail_sum(x, y, near, out, shared) ||
-               (near < WORD_TAIL_DIGITS_MAX && word_tail_sum(x, y, WORD_TAIL_DIGITS_MAX, out, shared));
+Magnitude magnitude_of(const IntegerText &t, WordLimbs &word, nat::Nat &scratch) {
+    if (t.form == INTEGER_FORM_SHORT) {
+        const auto v = static_cast<uint64_t>(magnitude(t.value));
+        word = {Limb(v % nat::BASE), Limb(v / nat::BASE)};
+        return {word.data(), word[1] != 0 ? size_t(2) : word[0] != 0 ? size_t(1) : size_t(0), t.value < 0};
     }
-    const size_t tail = y.digits.size() + nat::LIMB_DIGITS;
-    if (tail >= x.digits.size()) return false;
-    const size_t head = x.digits.size() - tail;
-    value::Integer t;
-    value::Integer m;
-    value::readInteger(x.digits.substr(head), t);
-    value::readInteger(y.digits, m);
-    const value::Integer r = x.negative == y.negative ? nat::add(t, m) : value::sub(t, m);
-    if (r.negative || nat::decimal_digits(r.magnitude) > tail) return false;
-    write_head(x.negative, x, head, out, shared, tail);
-    nat::append_decimal(r.magnitude, out, tail);
-    share_tail(x, head, out, shared);
-    return true;
+    if (t.limbs != nullptr) return {t.limbs, t.limbCount, t.negative};
+    std::string_view digits(t.chars, static_cast<size_t>(t.length));
+    const bool negative = digits[0] == '-';
+    if (negative) digits.remove_prefix(1);
+    scratch.resize((digits.size() + nat::LIMB_DIGITS - 1) / nat::LIMB_DIGITS);
+    scratch.resize(nat::from_decimal(digits, scratch.data()));
+    return {scratch.data(), scratch.size(), negative};
 }
 
-// a + b, or a - b: the sum of the two values written once. When one operand has more digits,
-// the answer usually differs from it only in its last digits (a script building a long number
-// adds a digit or a small number at every step): those are computed alone.
-void sum_answer(const IntegerText &a, const IntegerText &b, bool difference, std::string &out, IntegerShared &shared) {
-    Signed x = split(a);
-    Signed y = split(b);
-    if (difference && y.digits != "0") y.negative = !y.negative;
-    if (x.digits.size() < y.digits.size()) std::swap(x, y);
-    if (x.digits.size() > y.digits.size() && tail_sum(x, y, out, shared)) return;
-    const value::Integer u = integer_of(a);
-    const value::Integer v = integer_of(b);
-    out.clear();
-    value::appendText(out, difference ? value::sub(u, v) : nat::add(u, v));
+size_t top_length(Limb top) {
+    constexpr Limb POWERS[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    return 1 + static_cast<size_t>(std::upper_bound(std::begin(POWERS), std::end(POWERS), top) - std::begin(POWERS));
 }
 
-// A power of ten: "1" and zeros.
-bool is_power_of_ten(std::string_view digits) {
-    return digits[0] == '1' && digits.find_first_not_of('0', 1) == std::string_view::npos;
-}
-
-bool product_answer(const IntegerText &a, const IntegerText &b, std::string &out, IntegerShared &shared) {
-    Signed x = split(a);
-    Signed y = split(b);
-    if (x.digits == "0" || y.digits == "0") {
-        out = "0";
-        return true;
+// The answer of r[0..count) (zero limbs at the top allowed): a short one by its value.
+void settle_answer(const Limb *r, size_t count, bool negative, IntegerAnswer &answer) {
+    while (count > 0 && r[count - 1] == 0) --count;
+    const size_t length = count == 0 ? 1 : integer_text_length(r, count, negative);
+    if (length - (negative ? 1 : 0) <= SHORT_INTEGER_DIGITS_MAX) {
+        int64_t v = 0;
+        for (size_t k = count; k-- > 0;) v = v * nat::BASE + r[k];
+        answer = {INTEGER_FORM_SHORT, count == 0 || !negative ? v : -v, 0, false, 0};
+        return;
     }
+    answer = {INTEGER_FORM_LONG, 0, count, negative, length};
+}
+
+void short_answer_of(int64_t v, IntegerAnswer &answer) {
+    answer = {INTEGER_FORM_SHORT, v, 0, false, 0};
+}
+
+// x + y, or x - y: magnitudes of one sign add, of two signs the smaller comes off the larger.
+void sum_answer(Magnitude x, Magnitude y, bool difference, LimbRoom &room, IntegerAnswer &answer) {
+    if (difference && y.count > 0) y.negative = !y.negative;
+    if (x.negative == y.negative) {
+        if (x.count < y.count) std::swap(x, y);
+        Limb *r = room.room(x.count + 1);
+        nat::add(x.limbs, x.count, y.limbs, y.count, r);
+        settle_answer(r, x.count + 1, x.negative, answer);
+        return;
+    }
+    const int order = nat::compare(x.limbs, x.count, y.limbs, y.count);
+    if (order == 0) return short_answer_of(0, answer);
+    if (order < 0) std::swap(x, y);
+    Limb *r = room.room(x.count);
+    nat::sub(x.limbs, x.count, y.limbs, y.count, r);
+    settle_answer(r, x.count, x.negative, answer);
+}
+
+void product_answer(Magnitude x, Magnitude y, LimbRoom &room, IntegerAnswer &answer) {
+    if (x.count == 0 || y.count == 0) return short_answer_of(0, answer);
     const bool negative = x.negative != y.negative;
-    if (y.digits.size() > x.digits.size()) std::swap(x, y); // y: the shorter factor
-    if (is_power_of_ten(y.digits)) {
-        // x's digits and the zeros
-        const size_t zeros = y.digits.size() - 1;
-        write_head(negative, x, x.digits.size(), out, shared, zeros);
-        out.append(zeros, '0');
-        return true;
+    if (x.count < y.count) std::swap(x, y); // y: the shorter factor
+    if (y.count == 1) {
+        // One pass over the longer factor's limbs.
+        Limb *r = room.room(x.count + 1);
+        r[x.count] = nat::mul_small(x.limbs, x.count, y.limbs[0], r);
+        settle_answer(r, x.count + 1, negative, answer);
+        return;
     }
-    if (y.digits.size() > LONG_FACTOR_DIGITS) return false; // two long factors: the engine's product
-    value::Integer p = integer_of(*x.text);
-    nat::mul_small(p.magnitude, static_cast<nat::Limb>(magnitude(y.text->value)));
-    p.negative = negative;
-    out.clear();
-    value::appendText(out, p);
-    return true;
+    const nat::Nat p = nat::mul(nat::Nat(x.limbs, x.limbs + x.count), nat::Nat(y.limbs, y.limbs + y.count));
+    Limb *r = room.room(p.size());
+    std::memcpy(r, p.data(), p.size() * sizeof(Limb));
+    settle_answer(r, p.size(), negative, answer);
 }
 
-bool long_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, std::string &out, IntegerShared &shared) {
+// The quotient truncated toward zero, or the remainder by the divisor's magnitude, not negative.
+void division_answer(IntegerOp op, Magnitude x, Magnitude y, LimbRoom &room, IntegerAnswer &answer) {
+    const nat::Nat a(x.limbs, x.limbs + x.count);
+    nat::Nat q;
+    nat::Nat r;
+    if (y.count == 1) {
+        const Limb rest = nat::divmod_small(a, y.limbs[0], q);
+        if (rest != 0) r.push_back(rest);
+    } else {
+        nat::divmod(a, nat::Nat(y.limbs, y.limbs + y.count), q, r);
+    }
+    bool negative = false;
+    if (op == INTEGER_QUOTIENT) {
+        negative = x.negative != y.negative && !q.empty();
+    } else if (x.negative && !r.empty()) {
+        r = nat::sub(nat::Nat(y.limbs, y.limbs + y.count), r);
+    }
+    const nat::Nat &v = op == INTEGER_QUOTIENT ? q : r;
+    if (v.size() <= 2) {
+        settle_answer(v.data(), v.size(), negative, answer);
+        return;
+    }
+    Limb *out = room.room(v.size());
+    std::memcpy(out, v.data(), v.size() * sizeof(Limb));
+    settle_answer(out, v.size(), negative, answer);
+}
+
+bool long_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, LimbRoom &room, IntegerAnswer &answer) {
+    WordLimbs wordA;
+    WordLimbs wordB;
+    nat::Nat scratchA;
+    nat::Nat scratchB;
+    const Magnitude x = magnitude_of(a, wordA, scratchA);
+    const Magnitude y = magnitude_of(b, wordB, scratchB);
     switch (op) {
     case INTEGER_ADD:
     case INTEGER_SUBTRACT:
-        sum_answer(a, b, op == INTEGER_SUBTRACT, out, shared);
+        sum_answer(x, y, op == INTEGER_SUBTRACT, room, answer);
         return true;
     case INTEGER_MULTIPLY:
-        return product_answer(a, b, out, shared);
-    default:
-        return false; // the quotient and the remainder of long texts are the engine's
+        product_answer(x, y, room, answer);
+        return true;
+    case INTEGER_QUOTIENT:
+    case INTEGER_REMAINDER:
+        if (y.count == 0) return false; // the engine's answer to a zero divisor
+        division_answer(op, x, y, room, answer);
+        return true;
+    case INTEGER_NONE:
+        break;
     }
+    return false;
 }
 
-int compare_magnitudes(std::string_view x, std::string_view y) {
-    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
-    int c = std::memcmp(x.data(), y.data(), x.size());
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+// The magnitudes' order of two operands of the integer form with one sign, at least one long.
+int compare_magnitudes(const IntegerText &a, const IntegerText &b) {
+    if (a.limbs == nullptr && b.limbs == nullptr) {
+        // Texts: by their lengths, then their digits.
+        const int la = a.length - (a.chars[0] == '-' ? 1 : 0);
+        const int lb = b.length - (b.chars[0] == '-' ? 1 : 0);
+        if (la != lb) return la < lb ? -1 : 1;
+        const int c = std::memcmp(a.chars + (a.length - la), b.chars + (b.length - lb), static_cast<size_t>(la));
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    WordLimbs wordA;
+    WordLimbs wordB;
+    nat::Nat scratchA;
+    nat::Nat scratchB;
+    const Magnitude x = magnitude_of(a, wordA, scratchA);
+    const Magnitude y = magnitude_of(b, wordB, scratchB);
+    return nat::compare(x.limbs, x.count, y.limbs, y.count);
+}
+
+bool is_negative(const IntegerText &t) {
+    if (t.form == INTEGER_FORM_SHORT) return t.value < 0;
+    return t.limbs != nullptr ? t.negative : t.chars[0] == '-';
 }
 
 } // namespace
@@ -261,22 +243,20 @@ IntegerForm integer_form(const char *chars, int length, int64_t *value) {
     return INTEGER_FORM_SHORT;
 }
 
-bool integer_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, std::string &out,
-                    IntegerForm *form, int64_t *value, IntegerShared *shared) {
+bool integer_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, LimbRoom &room, IntegerAnswer &answer) {
     if (a.form == INTEGER_FORM_SHORT && b.form == INTEGER_FORM_SHORT) {
-        if (shared != nullptr) *shared = {};
-        return write_short(short_answer(op, a.value, b.value), out, form, value);
+        const ShortAnswer r = short_answer(op, a.value, b.value);
+        if (r.known) {
+            // A short answer may still have nineteen digits.
+            if (magnitude(r.value) < SHORT_INTEGER_LIMIT) {
+                short_answer_of(r.value, answer);
+                return true;
+            }
+        } else if (op != INTEGER_MULTIPLY) {
+            return false; // a zero divisor, or no road
+        }
     }
-    IntegerShared copied;
-    if (!long_answer(op, a, b, out, copied)) return false;
-    assert(copied.length == 0 || (out.size() >= static_cast<size_t>(copied.length) &&
-                                  std::memcmp(out.data(), copied.text, static_cast<size_t>(copied.length)) == 0));
-    if (shared != nullptr) *shared = copied;
-    // Long answers are written in the integer form; only a short one needs reading for its value.
-    size_t digits = out.size() - (out[0] == '-' ? 1 : 0);
-    *form = digits > SHORT_INTEGER_DIGITS_MAX ? INTEGER_FORM_LONG
-                                              : integer_form(out.data(), static_cast<int>(out.size()), value);
-    return true;
+    return long_answer(op, a, b, room, answer);
 }
 
 bool integer_short_value(IntegerOp op, const IntegerText &a, const IntegerText &b, int64_t *value) {
@@ -287,13 +267,26 @@ bool integer_short_value(IntegerOp op, const IntegerText &a, const IntegerText &
     return true;
 }
 
-// The order of two texts of the integer form is that of their signs, then of their lengths,
-// then of their digits: nothing needs computing.
+// The order of two operands of the integer form is that of their signs, then of their
+// magnitudes: of their lengths, then of their digits.
 bool integer_less(const IntegerText &a, const IntegerText &b) {
     if (a.form == INTEGER_FORM_SHORT && b.form == INTEGER_FORM_SHORT) return a.value < b.value;
-    Signed x = split(a);
-    Signed y = split(b);
-    if (x.negative != y.negative) return x.negative;
-    int order = compare_magnitudes(x.digits, y.digits);
-    return x.negative ? order > 0 : order < 0;
+    const bool na = is_negative(a);
+    if (na != is_negative(b)) return na;
+    int order = 0;
+    if (a.form == INTEGER_FORM_SHORT || b.form == INTEGER_FORM_SHORT) {
+        order = a.form == INTEGER_FORM_SHORT ? -1 : 1; // a short magnitude is the smaller
+    } else {
+        order = compare_magnitudes(a, b);
+    }
+    return na ? order > 0 : order < 0;
+}
+
+size_t integer_text_length(const uint32_t *limbs, size_t count, bool negative) {
+    return (negative ? 1 : 0) + (count - 1) * nat::LIMB_DIGITS + top_length(limbs[count - 1]);
+}
+
+void integer_append_text(const uint32_t *limbs, size_t count, bool negative, std::string &out) {
+    if (negative) out += '-';
+    nat::append_decimal(limbs, count, out);
 }

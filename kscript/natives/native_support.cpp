@@ -9,6 +9,7 @@
 #include "bridge/integer_road.h"
 #include "bridge/native_bridge.h"
 #include "object.h"
+#include "text_buffer.h"
 #include "tools.h"
 #include "vm/vm_internal.h"
 
@@ -57,8 +58,7 @@ bool native_text_view(const char *native, const ScriptValue *args, int index, st
                       std::string_view &text) {
     ScriptValue arg = args[index];
     if (is_object_kind(arg, OBJ_STRING)) {
-        StringObject *string = value_as_string(arg);
-        text = std::string_view(string->chars, static_cast<size_t>(string->length));
+        text = string_text_view(value_as_string(arg), scratch);
         return true;
     }
     if (value_is_integer(arg)) { // a textual native's argument: the text the word stands for
@@ -138,7 +138,7 @@ ScriptValue native_string(const char *text) {
 }
 
 const char *native_chars(ScriptValue arg) {
-    return is_object_kind(arg, OBJ_STRING) ? value_as_string(arg)->chars : nullptr;
+    return is_object_kind(arg, OBJ_STRING) ? string_chars(value_as_string(arg)) : nullptr;
 }
 
 bool native_short_integer(ScriptValue arg, int64_t &value) {
@@ -161,8 +161,8 @@ int native_int_argument(ScriptValue arg, int fallback) {
 
 bool native_bounded_argument(ScriptValue arg, int64_t low, int64_t high, int64_t &value, std::string &text) {
     if (is_object_kind(arg, OBJ_STRING)) {
-        const StringObject *string = value_as_string(arg);
-        text.assign(string->chars, static_cast<size_t>(string->length));
+        std::string scratch;
+        text.assign(string_text_view(value_as_string(arg), scratch));
         return checkedInt64(text, low, high, value);
     }
     if (value_is_integer(arg)) {

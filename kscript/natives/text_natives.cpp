@@ -75,9 +75,9 @@ ScriptValue native_length(int argCount, ScriptValue *args) {
 ScriptValue native_ith_char(int argCount, ScriptValue *args) {
     // A string read at a loop's counter, as the general road below reads it, without its steps.
     if (argCount == 2 && is_object_kind(args[0], OBJ_STRING) && value_is_integer(args[1])) {
-        const StringObject *s = value_as_string(args[0]);
+        StringObject *s = value_as_string(args[0]);
         const int64_t i = value_as_integer(args[1]);
-        if (i >= 0 && i < s->length) return value_from_object(string_copy(s->chars + i, 1));
+        if (i >= 0 && i < s->length) return value_from_object(string_copy(string_chars(s) + i, 1));
         return index_out_of_range("ith_char");
     }
     if (argCount == 0 || argCount > 2) return native_number(0);

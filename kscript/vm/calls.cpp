@@ -33,8 +33,12 @@ bool call_native(const NativeObject *native, int argCount) {
         // their buffer is ended again, so that natives may read every string as a terminated
         // text.
         for (ScriptValue *arg = callee + 1; arg < vm_machine.stackTop; ++arg) {
-            if (value_is_integer(*arg)) *arg = vm_integer_string(value_as_integer(*arg));
-            else if (is_object_kind(*arg, OBJ_STRING)) string_terminate(value_as_string(*arg));
+            if (value_is_integer(*arg)) {
+                *arg = vm_integer_string(value_as_integer(*arg));
+            } else if (is_object_kind(*arg, OBJ_STRING)) {
+                string_chars(value_as_string(*arg)); // a long integer's text, written once
+                string_terminate(value_as_string(*arg));
+            }
         }
     }
     ScriptValue result = native->function(argCount, callee + 1);

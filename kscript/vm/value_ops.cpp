@@ -16,7 +16,9 @@
 #include "expr/evaluation.h"
 #include "tools.h"
 #include "bridge/engine_bridge.h"
+#include "bridge/engine_room.h"
 #include "bridge/integer_road.h"
+#include "memory.h"
 #include "text_buffer.h"
 #include "text_sum.h"
 #include "text_helpers.h"
@@ -98,12 +100,22 @@ bool is_string(ScriptValue v) {
 
 
 // An operand of a text operation: the characters of a string, or a fixed text ("0" of the
-// negation, "1" of the single factorial).
+// negation, "1" of the single factorial). A long integer whose text is not written yet has no
+// characters here (written() writes them).
 struct Text {
     const char *chars;
     int length;
     StringObject *string; // none for a fixed text
+    bool word = false;    // the digits of a short integer word, whose value follows
+    int64_t value = 0;
 };
+
+// The operand with its characters, written where they were not (may collect: its string must be
+// reachable).
+Text written(const Text &text) {
+    if (text.chars != nullptr) return text;
+    return {string_chars(text.string), text.length, text.string};
+}
 
 // A string or a short integer: the value stands for a text.
 bool is_text(ScriptValue v) {
@@ -112,7 +124,10 @@ bool is_text(ScriptValue v) {
 
 // The text of a string, or of a short integer written into digits.
 Text text_of(ScriptValue v, char (&digits)[VALUE_INTEGER_TEXT_MAX]) {
-    if (value_is_integer(v)) return {digits, value_integer_text(value_as_integer(v), digits), nullptr};
+    if (value_is_integer(v)) {
+        const int64_t value = value_as_integer(v);
+        return {digits, value_integer_text(value, digits), nullptr, true, value};
+    }
     StringObject *s = value_as_string(v);
     return {s->chars, s->length, s};
 }
@@ -136,7 +151,10 @@ bool integer_text(const Text &text, IntegerText *integer) {
     StringObject *s = text.string;
     int64_t value = 0;
     IntegerForm form;
-    if (s == nullptr) {
+    if (text.word) {
+        form = INTEGER_FORM_SHORT; // a word's value is below 2^48
+        value = text.value;
+    } else if (s == nullptr) {
         form = integer_form(text.chars, text.length, &value);
     } else {
         if (s->integerForm == INTEGER_FORM_UNKNOWN)
@@ -145,6 +163,11 @@ bool integer_text(const Text &text, IntegerText *integer) {
         value = s->integer;
     }
     *integer = {text.chars, text.length, form, value};
+    if (s != nullptr && s->limbs != nullptr) {
+        integer->limbs = s->limbs;
+        integer->limbCount = static_cast<size_t>(s->limbCount);
+        integer->negative = s->limbsNegative;
+    }
     return form == INTEGER_FORM_SHORT || form == INTEGER_FORM_LONG;
 }
 
@@ -153,23 +176,13 @@ const char *terminated(const Text &text, std::string &scratch) {
     return text.string == nullptr ? text.chars : string_terminated_text(text.string, scratch);
 }
 
-// Answers of the integer road are written here, so that they need no allocation of their own.
-// Its room is given back once it passes this size: it lies outside the machine's memory, and a
-// script that made a long number once would keep its copy for the rest of the process.
-std::string integerAnswer;
-constexpr size_t INTEGER_ANSWER_KEPT = size_t(1) << 20;
-
 // Long answers usually differ from an operand only near their end (a digit appended, a small
-// number added): their hash is found from that operand's.
-uint32_t answer_hash(const char *answer, int length, const Text &a, const Text &b, const IntegerShared &shared) {
+// number added): their hash is found from that operand's, when its text is written.
+uint32_t answer_hash(const char *answer, int length, const Text &a, const Text &b) {
     constexpr int NEAR_HASH_MIN_LENGTH = 64;
     if (length < NEAR_HASH_MIN_LENGTH) return string_hash(answer, length);
-    // The integer road says how much of which operand the answer begins with.
-    for (const Text *t : {&a, &b})
-        if (shared.text != nullptr && shared.text == t->chars && t->string != nullptr)
-            return string_hash_sharing(t->string, shared.length, answer, length);
     const Text &near = a.length >= b.length ? a : b;
-    if (near.string == nullptr) return string_hash(answer, length);
+    if (near.string == nullptr || near.chars == nullptr) return string_hash(answer, length);
     return string_hash_near(near.string, answer, length);
 }
 
@@ -207,6 +220,86 @@ bool spend_on_text(const Text &a, const Text &b, int length) {
     return vm_spend(1 + characters / BUDGET_CHARACTERS_PER_UNIT);
 }
 
+// A short answer of the integer road: the interned text of its value, or none once the run
+// budget is spent.
+StringObject *short_answer(const Text &a, const Text &b, int64_t value) {
+    vm_noted_answer = {INTEGER_FORM_SHORT, value};
+    if (StringObject *recent = recent_integer(value)) return spend_on_text(a, b, recent->length) ? recent : nullptr;
+    // Written, hashed by its value and noted straight from the machine word.
+    char digits[VALUE_INTEGER_TEXT_MAX];
+    const int length = value_integer_text(value, digits);
+    if (!spend_on_text(a, b, length)) return nullptr;
+    StringObject *result = string_copy_hashed(digits, length, string_integer_hash(value));
+    result->integerForm = INTEGER_FORM_SHORT;
+    result->integer = value;
+    remember_integer(value, result);
+    return result;
+}
+
+// A long answer's limbs go into the string that holds them.
+class StringRoom final : public LimbRoom {
+  public:
+    uint32_t *room(size_t count) override {
+        if (count > static_cast<size_t>(INT32_MAX)) mem_out_of_memory();
+        string = string_over_limbs(static_cast<int32_t>(count));
+        return string->limbs;
+    }
+    StringObject *string = nullptr;
+};
+
+// Whether an operand has more than one limb.
+bool long_factor(const IntegerText &t) {
+    return t.form == INTEGER_FORM_LONG && (t.limbs == nullptr || t.limbCount > 1);
+}
+
+// The integer road's answer (result none once the run budget is spent); false when the engine
+// has to answer.
+bool long_answer(const ArithmeticRule &rule, const Text &a, const Text &b, const IntegerText &x,
+                 const IntegerText &y, StringObject *&result) {
+    // A product or quotient of two long numbers works on copies of their limbs and the
+    // transforms of the product, outside the machine's memory.
+    if (rule.integers != INTEGER_ADD && rule.integers != INTEGER_SUBTRACT && long_factor(x) && long_factor(y)) {
+        const auto digits = static_cast<size_t>(a.length) + static_cast<size_t>(b.length);
+        engine_room(EngineWork::PRODUCT, digits, digits + 2);
+    }
+    StringRoom room;
+    IntegerAnswer answer;
+    if (!integer_answer(rule.integers, x, y, room, answer)) return false;
+    if (answer.form == INTEGER_FORM_SHORT) {
+        result = short_answer(a, b, answer.value);
+        return true;
+    }
+    if (answer.length > static_cast<size_t>(STRING_LENGTH_MAX)) mem_out_of_memory();
+    StringObject *string = room.string;
+    string->limbCount = static_cast<int32_t>(answer.count);
+    string->limbsNegative = answer.negative;
+    string->length = static_cast<int>(answer.length);
+    vm_note_text_answer(string); // the engine's last answer, written once it is asked for
+    result = spend_on_text(a, b, string->length) ? string : nullptr;
+    return true;
+}
+
+// The engine's answer through the bridge (or the text sum's, for a sum of terms), interned.
+StringObject *engine_answer(const ArithmeticRule &rule, const Text &a, const Text &b) {
+    if (rule.integers == INTEGER_ADD && !vm_fraction_mode() && a.string != nullptr && b.string != nullptr) {
+        if (StringObject *sum = string_sum(vm_engine, a.string, b.string)) {
+            vm_note_text_answer(sum);
+            return spend_on_text(a, b, sum->length) ? sum : nullptr;
+        }
+    }
+    vm_noted_answer.form = INTEGER_FORM_UNKNOWN; // the engine writes its own answer
+    std::string termA;
+    std::string termB;
+    const char *answer = rule.bridge(vm_engine, terminated(a, termA), terminated(b, termB));
+    const int length = static_cast<int>(std::strlen(answer));
+    if (isMessageText(std::string_view(answer, static_cast<size_t>(length)))) {
+        vm_refusal(answer, length);
+        return nullptr;
+    }
+    if (!spend_on_text(a, b, length)) return nullptr;
+    return string_copy_hashed(answer, length, answer_hash(answer, length, a, b));
+}
+
 // The interned answer of a text operation, or none once the run budget is spent. The operands
 // stay on the stack meanwhile, so interning may collect.
 StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Text &b) {
@@ -230,67 +323,15 @@ StringObject *text_operation(const ArithmeticRule &rule, const Text &a, const Te
     }
     IntegerText x;
     IntegerText y;
-    IntegerForm answerForm = INTEGER_FORM_UNKNOWN;
     int64_t answerValue = 0;
-    const char *answer = nullptr;
-    int length = 0;
-    bool road = rule.integers != INTEGER_NONE && (rule.roadInEveryMode || !vm_fraction_mode()) &&
-                integer_text(a, &x) && integer_text(b, &y);
-    if (road && integer_short_value(rule.integers, x, y, &answerValue)) {
-        vm_noted_answer = {INTEGER_FORM_SHORT, answerValue};
-        if (StringObject *recent = recent_integer(answerValue))
-            return spend_on_text(a, b, recent->length) ? recent : nullptr;
-        // Written, hashed by its value and noted straight from the machine word.
-        char digits[24];
-        auto [end, error] = std::to_chars(digits, digits + sizeof digits, answerValue);
-        if (error == std::errc()) {
-            length = static_cast<int>(end - digits);
-            if (!spend_on_text(a, b, length)) return nullptr;
-            StringObject *result = string_copy_hashed(digits, length, string_integer_hash(answerValue));
-            result->integerForm = INTEGER_FORM_SHORT;
-            result->integer = answerValue;
-            remember_integer(answerValue, result);
-            return result;
-        }
+    const bool road = rule.integers != INTEGER_NONE && (rule.roadInEveryMode || !vm_fraction_mode()) &&
+                      integer_text(a, &x) && integer_text(b, &y);
+    if (road && integer_short_value(rule.integers, x, y, &answerValue)) return short_answer(a, b, answerValue);
+    if (road) {
+        StringObject *result = nullptr;
+        if (long_answer(rule, a, b, x, y, result)) return result;
     }
-    IntegerShared shared;
-    const bool roadAnswered =
-        road && integer_answer(rule.integers, x, y, integerAnswer, &answerForm, &answerValue, &shared);
-    if (roadAnswered) {
-        answer = integerAnswer.data();
-        length = static_cast<int>(integerAnswer.size());
-        // A long answer is noted once it is a string.
-        vm_noted_answer = {answerForm == INTEGER_FORM_SHORT ? answerForm : INTEGER_FORM_UNKNOWN, answerValue};
-    } else {
-        if (rule.integers == INTEGER_ADD && !vm_fraction_mode() && a.string != nullptr && b.string != nullptr) {
-            if (StringObject *sum = string_sum(vm_engine, a.string, b.string)) {
-                vm_note_text_answer(sum);
-                return spend_on_text(a, b, sum->length) ? sum : nullptr;
-            }
-        }
-        answerForm = INTEGER_FORM_UNKNOWN;
-        vm_noted_answer.form = INTEGER_FORM_UNKNOWN; // the engine writes its own answer
-        std::string termA;
-        std::string termB;
-        answer = rule.bridge(vm_engine, terminated(a, termA), terminated(b, termB));
-        length = static_cast<int>(std::strlen(answer));
-        if (isMessageText(std::string_view(answer, static_cast<size_t>(length)))) {
-            vm_refusal(answer, length);
-            return nullptr;
-        }
-    }
-    if (!spend_on_text(a, b, length)) return nullptr;
-    StringObject *result = string_copy_hashed(answer, length, answer_hash(answer, length, a, b, shared));
-    if (result->integerForm == INTEGER_FORM_UNKNOWN) {
-        result->integerForm = answerForm;
-        result->integer = answerValue;
-    }
-    if (answerForm == INTEGER_FORM_SHORT) remember_integer(answerValue, result);
-    if (roadAnswered && answerForm == INTEGER_FORM_LONG) {
-        vm_note_text_answer(result);
-        if (integerAnswer.capacity() > INTEGER_ANSWER_KEPT) std::string().swap(integerAnswer);
-    }
-    return result;
+    return engine_answer(rule, written(a), written(b));
 }
 
 } // namespace
@@ -311,7 +352,9 @@ void vm_forget_noted_answer() {
 void vm_settle_last_answer() {
     if (vm_noted_answer.form == INTEGER_FORM_UNKNOWN || vm_engine == nullptr) return;
     if (vm_noted_answer.form == NOTED_TEXT) {
-        vm_engine->setResult(std::string(vm_noted_text->chars, static_cast<size_t>(vm_noted_text->length)));
+        std::string scratch;
+        const std::string_view text = string_text_view(vm_noted_text, scratch);
+        vm_engine->setResult(scratch.empty() ? std::string(text) : std::move(scratch));
         vm_noted_text = nullptr;
     } else if (vm_noted_answer.form == INTEGER_FORM_SHORT) {
         char digits[24];
@@ -340,7 +383,8 @@ bool text_less(const Text &a, const Text &b) {
 }
 
 bool complex_text(const Text &t) {
-    return std::memchr(t.chars, 'i', static_cast<size_t>(t.length)) != nullptr &&
+    // A text not written yet is a long integer.
+    return t.chars != nullptr && std::memchr(t.chars, 'i', static_cast<size_t>(t.length)) != nullptr &&
            isComplexNumberText(std::string(t.chars, static_cast<size_t>(t.length)));
 }
 
@@ -595,7 +639,8 @@ void vm_mode() {
     char digits[VALUE_INTEGER_TEXT_MAX];
     Text text = text_of(word, digits);
     if (text.length == 0) return;
-    char last = text.chars[text.length - 1];
+    std::string scratch;
+    char last = text.string != nullptr ? string_text_view(text.string, scratch).back() : text.chars[text.length - 1];
     if (last == '0' || last == '1') calc_bridge_setmode(vm_engine, last - '0');
 }
 

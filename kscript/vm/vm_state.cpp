@@ -85,16 +85,10 @@ StringObject *new_print_buffer() {
         mem_free_array(chars, size);
         throw;
     }
-    buffer->length = VM_PRINT_RESULT_LENGTH;
-    buffer->chars = chars;
-    buffer->hash = string_hash(chars, VM_PRINT_RESULT_LENGTH);
-    buffer->inlineChars = false;
+    string_init(buffer, chars, VM_PRINT_RESULT_LENGTH, string_hash(chars, VM_PRINT_RESULT_LENGTH));
     buffer->integerForm = INTEGER_FORM_NONE; // its characters change: never noted as a number
     buffer->sumForm = -1;                    // nor as a sum of terms
     buffer->messageForm = MESSAGE_FORM_NEVER; // nor as a message
-    buffer->sumSymbolic = 0;
-    buffer->integer = 0;
-    buffer->buffer = nullptr;
     return buffer;
 }
 

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+
+#include "stop_request.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -419,12 +421,16 @@ bool to_u64(const Nat &a, uint64_t &v) {
     return true;
 }
 
-int compare(const Nat &a, const Nat &b) {
-    assert(has_normal_top(a) && has_normal_top(b)); // the lengths decide first
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    for (size_t k = a.size(); k-- > 0;)
+int compare(const Limb *a, size_t na, const Limb *b, size_t nb) {
+    if (na != nb) return na < nb ? -1 : 1;
+    for (size_t k = na; k-- > 0;)
         if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
     return 0;
+}
+
+int compare(const Nat &a, const Nat &b) {
+    assert(has_normal_top(a) && has_normal_top(b)); // the lengths decide first
+    return compare(a.data(), a.size(), b.data(), b.size());
 }
 
 // Additions and subtractions carry from limb to limb, and a chain of carries waits on each
@@ -436,6 +442,10 @@ int compare(const Nat &a, const Nat &b) {
 namespace {
 
 constexpr size_t kBlock = 64;
+// The linear loops on limbs kept by the script look at a stop request this often: a number may
+// be as long as the script's memory.
+constexpr size_t kStopStride = size_t(1) << 22;
+static_assert(kStopStride % kBlock == 0);
 
 #if defined(__SSE2__)
 // Four carry bits as four lanes of 0 or 1 (a constant table: no initialisation at start-up).
@@ -558,25 +568,49 @@ Limb settle_carries(Limb *r, size_t n) {
 
 }  // namespace detail
 
+void add(const Limb *x, size_t nx, const Limb *y, size_t ny, Limb *r) {
+    assert(nx >= ny);
+    Limb carry = 0;
+    size_t k = 0;
+    for (; k < ny; k += kBlock) {
+        size_t n = std::min(kBlock, ny - k);
+        carry = add_block(x + k, y + k, r + k, n, carry);
+        if (k % kStopStride == 0) engineStopPoint();
+    }
+    k = ny;
+    for (; carry && k < nx; k++) {
+        Limb s = x[k] + 1;
+        carry = s >= BASE;
+        r[k] = carry ? 0 : s;
+    }
+    if (k < nx) std::memmove(r + k, x + k, (nx - k) * sizeof(Limb));
+    r[nx] = carry;
+}
+
+void sub(const Limb *x, size_t nx, const Limb *y, size_t ny, Limb *r) {
+    assert(nx >= ny);
+    Limb borrow = 0;
+    size_t k = 0;
+    for (; k < ny; k += kBlock) {
+        size_t n = std::min(kBlock, ny - k);
+        borrow = sub_block(x + k, y + k, r + k, n, borrow);
+        if (k % kStopStride == 0) engineStopPoint();
+    }
+    k = ny;
+    for (; borrow && k < nx; k++) {
+        borrow = x[k] == 0;
+        r[k] = borrow ? BASE - 1 : x[k] - 1;
+    }
+    if (k < nx) std::memmove(r + k, x + k, (nx - k) * sizeof(Limb));
+    assert(borrow == 0);
+}
+
 Nat add(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b));
     const Nat &x = a.size() >= b.size() ? a : b;
     const Nat &y = a.size() >= b.size() ? b : a;
     Nat r(x.size() + 1);
-    Limb carry = 0;
-    size_t k = 0;
-    for (; k < y.size(); k += kBlock) {
-        size_t n = std::min(kBlock, y.size() - k);
-        carry = add_block(x.data() + k, y.data() + k, r.data() + k, n, carry);
-    }
-    k = y.size();
-    for (; carry && k < x.size(); k++) {
-        Limb s = x[k] + 1;
-        carry = s >= BASE;
-        r[k] = carry ? 0 : s;
-    }
-    if (k < x.size()) std::memcpy(r.data() + k, x.data() + k, (x.size() - k) * sizeof(Limb));
-    r[x.size()] = carry;
+    add(x.data(), x.size(), y.data(), y.size(), r.data());
     normalize(r);
     assert(is_normal(r));
     return r;
@@ -585,20 +619,9 @@ Nat add(const Nat &a, const Nat &b) {
 Nat sub(const Nat &a, const Nat &b) {
     assert(is_normal(a) && is_normal(b) && compare(a, b) >= 0);
     Nat r(a.size());
-    Limb borrow = 0;
-    size_t k = 0;
-    for (; k < b.size(); k += kBlock) {
-        size_t n = std::min(kBlock, b.size() - k);
-        borrow = sub_block(a.data() + k, b.data() + k, r.data() + k, n, borrow);
-    }
-    k = b.size();
-    for (; borrow && k < a.size(); k++) {
-        borrow = a[k] == 0;
-        r[k] = borrow ? BASE - 1 : a[k] - 1;
-    }
-    if (k < a.size()) std::memcpy(r.data() + k, a.data() + k, (a.size() - k) * sizeof(Limb));
+    sub(a.data(), a.size(), b.data(), b.size(), r.data());
     normalize(r);
-    assert(borrow == 0 && is_normal(r));
+    assert(is_normal(r));
     return r;
 }
 
@@ -626,32 +649,132 @@ void sub_small(Nat &a, Limb v) {
     normalize(a);
 }
 
-void mul_small(Nat &a, Limb m) {
-    assert(m < BASE && is_normal(a));
-    if (a.size() >= 16) {
+#if KAVLO_DIGITS_X86
+// r[k] = (a[k] m mod BASE) + (a[k - 1] m div BASE) for m < 2^20, four limbs a step on AVX2
+// from r[0]: t = a[k] m (below 2^50) is exact in a double, and so is t + 1/2, which lies at least
+// 1/2 from every multiple of BASE; (t + 1/2) / BASE, taken as a product by the rounded 10^-9, is
+// off by less than 2^20 2^-52 BASE < 1/2 / BASE, so its floor is t's quotient. `below` carries
+// the high part of the last limb's product in and out; `over` gathers every r[k] at or above
+// BASE (a carry to pass on). Returns the limbs done (a multiple of four).
+__attribute__((target("avx2"))) static size_t mul_small_avx2(const Limb *a, size_t n, Limb m, Limb *r, uint64_t &below,
+                                                             bool &over) {
+    const __m256d factor = _mm256_set1_pd(double(m)), inverse = _mm256_set1_pd(1e-9), half = _mm256_set1_pd(0.5);
+    const __m256d base = _mm256_set1_pd(double(BASE));
+    const __m128i top = _mm_set1_epi32(int32_t(BASE - 1));
+    __m128i previous = _mm_set_epi32(int32_t(below), 0, 0, 0), overs = _mm_setzero_si128();
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d t = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k))), factor);
+        const __m256d q = _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(t, half), inverse));
+        const __m128i qi = _mm256_cvttpd_epi32(q);
+        const __m128i rest = _mm256_cvttpd_epi32(_mm256_sub_pd(t, _mm256_mul_pd(q, base)));
+        // the high parts one limb up: the previous step's last, then this step's first three
+        const __m128i sum = _mm_add_epi32(rest, _mm_alignr_epi8(qi, previous, 12));
+        overs = _mm_or_si128(overs, _mm_cmpgt_epi32(sum, top));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), sum);
+        previous = qi;
+        if ((k & (kStopStride - 1)) == 0) engineStopPoint();
+    }
+    below = uint32_t(_mm_extract_epi32(previous, 3));
+    over = over || _mm_movemask_epi8(overs) != 0;
+    return k;
+}
+
+// The same eight limbs a step on AVX-512; the high parts go one limb up by a rotation of the
+// eight quotients and the previous step's last in lane 0.
+__attribute__((target("avx512f,avx512dq"))) static size_t mul_small_avx512(const Limb *a, size_t n, Limb m, Limb *r,
+                                                                          uint64_t &below, bool &over) {
+    const __m512d factor = _mm512_set1_pd(double(m)), inverse = _mm512_set1_pd(1e-9), half = _mm512_set1_pd(0.5);
+    const __m512d base = _mm512_set1_pd(double(BASE));
+    const __m256i top = _mm256_set1_epi32(int32_t(BASE - 1)), up = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+    __m256i previous = _mm256_set1_epi32(int32_t(below)), overs = _mm256_setzero_si256();
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m512d t =
+            _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + k))), factor);
+        const __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_add_pd(t, half), inverse), _MM_FROUND_TO_NEG_INF);
+        const __m256i qi = _mm512_cvttpd_epi32(q);
+        const __m256i rest = _mm512_cvttpd_epi32(_mm512_sub_pd(t, _mm512_mul_pd(q, base)));
+        const __m256i rotated = _mm256_permutevar8x32_epi32(qi, up);
+        const __m256i sum = _mm256_add_epi32(rest, _mm256_blend_epi32(rotated, previous, 1));
+        overs = _mm256_or_si256(overs, _mm256_cmpgt_epi32(sum, top));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(r + k), sum);
+        previous = rotated;
+        if ((k & (kStopStride - 1)) == 0) engineStopPoint();
+    }
+    below = uint32_t(_mm256_extract_epi32(previous, 0));
+    over = over || _mm256_movemask_epi8(overs) != 0;
+    return k;
+}
+#endif
+
+using detail::TransformLoops;
+
+// The widest loops of products by one limb up to `loops` that the processor has.
+static TransformLoops widestSmallProductLoops(TransformLoops loops) {
+    if (loops == TransformLoops::Avx512 && !detail::has_avx512()) loops = TransformLoops::Avx2;
+    if (loops == TransformLoops::Avx2 && !detail::has_avx2()) loops = TransformLoops::Portable;
+    return loops;
+}
+
+// The loops in use; the tests switch between them.
+static TransformLoops &smallProductLoops() {
+    static TransformLoops loops = widestSmallProductLoops(TransformLoops::Avx512);
+    return loops;
+}
+
+TransformLoops detail::use_small_product_loops(TransformLoops loops) {
+    return smallProductLoops() = widestSmallProductLoops(loops);
+}
+
+Limb mul_small(const Limb *a, size_t n, Limb m, Limb *r) {
+    assert(m < BASE);
+#if KAVLO_DIGITS_X86
+    constexpr Limb kExactFactor = Limb(1) << 20; // see mul_small_avx2
+    const TransformLoops loops = smallProductLoops();
+    if (n >= 16 && m < kExactFactor && loops != TransformLoops::Portable) {
+        uint64_t below = 0;
+        bool over = false;
+        size_t k = loops == TransformLoops::Avx512 ? mul_small_avx512(a, n, m, r, below, over) : 0;
+        k += mul_small_avx2(a + k, n - k, m, r + k, below, over);
+        for (; k < n; k++) {
+            uint64_t t = uint64_t(a[k]) * m, q = t / BASE;
+            r[k] = Limb(t - q * BASE + below);
+            over = over || r[k] >= BASE;
+            below = q;
+        }
+        return Limb(below + (over ? detail::settle_carries(r, n) : 0));
+    }
+#endif
+    if (n >= 16) {
         // Each limb's product splits on its own, its high part (below m) going to the limb
         // above; the sums stay below 2 BASE - 1, and settle_carries passes on what is left.
         uint64_t below = 0;
-        for (Limb &x : a) {
-            uint64_t t = uint64_t(x) * m, q = t / BASE;
-            x = Limb(t - q * BASE + below);
-            below = q;
+        for (size_t start = 0; start < n; start += kStopStride) {
+            const size_t end = std::min(n, start + kStopStride);
+            for (size_t k = start; k < end; k++) {
+                uint64_t t = uint64_t(a[k]) * m, q = t / BASE;
+                r[k] = Limb(t - q * BASE + below);
+                below = q;
+            }
+            if (end < n) engineStopPoint();
         }
-        below += detail::settle_carries(a.data(), a.size());
-        if (below) a.push_back(Limb(below));
-        normalize(a);
-        return;
+        return Limb(below + detail::settle_carries(r, n));
     }
     uint64_t carry = 0;
-    for (Limb &x : a) {
-        uint64_t t = uint64_t(x) * m + carry;
-        x = Limb(t % BASE);
+    for (size_t k = 0; k < n; k++) {
+        uint64_t t = uint64_t(a[k]) * m + carry;
+        r[k] = Limb(t % BASE);
         carry = t / BASE;
     }
-    while (carry) {
-        a.push_back(Limb(carry % BASE));
-        carry /= BASE;
-    }
+    return Limb(carry);
+}
+
+void mul_small(Nat &a, Limb m) {
+    assert(m < BASE && is_normal(a));
+    // The carry out of a product by m < BASE is below m: one limb at most.
+    Limb top = mul_small(a.data(), a.size(), m, a.data());
+    if (top) a.push_back(top);
     normalize(a);
 }
 

@@ -851,6 +851,15 @@ bool has_avx2() {
 #endif
 }
 
+bool has_avx512() {
+#if KAVLO_FFT_X86
+    static const bool available = hasAvx512();
+    return available;
+#else
+    return false;
+#endif
+}
+
 bool has_avx512_ifma() {
 #if KAVLO_FFT_X86
     static const bool available = hasAvx512(1u << 21 | 1u << 31);  // IFMA and VL

@@ -196,8 +196,12 @@ TEST_F(CollectorTest, ManyCollectionsKeepTheStringsTableBounded) {
     ASSERT_TRUE(table_get(&vm_machine.globals, str("s"), &s));
     StringObject *text = value_as_string(s);
     EXPECT_EQ(text->length, 300);
+    // A long integer answer keeps its limbs, in no table; its text, once written, hashes as any
+    // text does.
+    EXPECT_EQ(text->chars, nullptr);
+    string_write(text);
     EXPECT_EQ(text->hash, string_hash(text->chars, text->length));
-    EXPECT_TRUE(interned(text->chars));
+    EXPECT_EQ(std::string(text->chars), "1" + std::string(299, '7'));
 }
 
 // The machine remembers the strings of recent small integer answers. Under stress the answer's

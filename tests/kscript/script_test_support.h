@@ -10,11 +10,14 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BigNumber.h"
+#include "bridge/integer_road.h"
 #include "compiler/compiler.h"
 #include "disassembler.h"
 #include "memory.h"
+#include "nat/nat.h"
 #include "object.h"
 #include "vm/vm.h"
 
@@ -147,3 +150,54 @@ struct Transcript {
     const char *source;
     const char *printed;
 };
+
+// An operand of the integer road read from its text; with `asLimbs` a long one is given by its
+// limbs, as the machine keeps its long answers, rather than by its text.
+struct RoadOperand {
+    std::string text;
+    nat::Nat limbs;
+    IntegerText operand{};
+
+    explicit RoadOperand(std::string t, bool asLimbs = false) : text(std::move(t)) {
+        int64_t value = 0;
+        const IntegerForm form = integer_form(text.c_str(), static_cast<int>(text.size()), &value);
+        operand = {text.c_str(), static_cast<int>(text.size()), form, value};
+        if (!asLimbs || form != INTEGER_FORM_LONG) return;
+        const bool negative = text[0] == '-';
+        limbs = nat::from_decimal(std::string_view(text).substr(negative ? 1 : 0));
+        operand.chars = nullptr;
+        operand.limbs = limbs.data();
+        operand.limbCount = limbs.size();
+        operand.negative = negative;
+    }
+    RoadOperand(const RoadOperand &) = delete;
+    RoadOperand &operator=(const RoadOperand &) = delete;
+};
+
+// The integer road's answer as its text (and as the road gives it); false when the engine has to
+// answer.
+inline bool road_answer_text(IntegerOp op, const RoadOperand &a, const RoadOperand &b, std::string &out,
+                             IntegerAnswer *given = nullptr) {
+    class VectorRoom final : public LimbRoom {
+      public:
+        uint32_t *room(size_t count) override {
+            EXPECT_FALSE(asked) << "the room is asked for once";
+            asked = true;
+            limbs.assign(count, 0);
+            return limbs.data();
+        }
+        std::vector<uint32_t> limbs;
+        bool asked = false;
+    } room;
+    IntegerAnswer answer{};
+    if (!integer_answer(op, a.operand, b.operand, room, answer)) return false;
+    out.clear();
+    if (answer.form == INTEGER_FORM_SHORT) {
+        out = std::to_string(answer.value);
+    } else {
+        integer_append_text(room.limbs.data(), answer.count, answer.negative, out);
+        EXPECT_EQ(out.size(), answer.length) << out;
+    }
+    if (given != nullptr) *given = answer;
+    return true;
+}

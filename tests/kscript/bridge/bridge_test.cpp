@@ -13,6 +13,7 @@
 #include "arith/arithmetic.h"
 #include "bridge/engine_bridge.h"
 #include "bridge/integer_road.h"
+#include "script_test_support.h"
 
 namespace {
 
@@ -134,14 +135,8 @@ std::vector<std::string> integer_texts(std::mt19937_64 &random) {
     return texts;
 }
 
-IntegerText road_text(const std::string &t) {
-    int64_t value = 0;
-    IntegerForm form = integer_form(t.c_str(), static_cast<int>(t.size()), &value);
-    return {t.c_str(), static_cast<int>(t.size()), form, value};
-}
-
 // The road against the engine: whenever it answers, it answers the engine's text, and the form
-// it reports is the form of that text.
+// it reports is the form of that text; long operands given by their limbs answer the same.
 TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
     using Member = std::string &(*)(BigNumber &, const std::string &, const std::string &);
     const std::pair<IntegerOp, Member> operations[] = {
@@ -156,56 +151,46 @@ TEST(IntegerRoad, AnswersExactlyAsTheEngine) {
     BigNumber engine;
     std::uniform_int_distribution<size_t> pick(0, texts.size() - 1);
     std::string out;
+    std::string fromLimbs;
     std::map<IntegerOp, int> answered;
-    int sharing = 0;
     for (int i = 0; i < 6000; ++i) {
         const std::string &ta = texts[pick(random)];
         const std::string &tb = texts[pick(random)];
-        IntegerText a = road_text(ta);
-        IntegerText b = road_text(tb);
-        ASSERT_EQ(integer_less(a, b), isLessThan(engine, ta, tb)) << ta << " < " << tb;
+        const RoadOperand a(ta), b(tb), la(ta, true), lb(tb, true);
+        ASSERT_EQ(integer_less(a.operand, b.operand), isLessThan(engine, ta, tb)) << ta << " < " << tb;
+        ASSERT_EQ(integer_less(la.operand, b.operand), isLessThan(engine, ta, tb)) << ta << " < " << tb;
+        ASSERT_EQ(integer_less(a.operand, lb.operand), isLessThan(engine, ta, tb)) << ta << " < " << tb;
         for (auto &[op, member] : operations) {
-            IntegerForm form = INTEGER_FORM_UNKNOWN;
-            int64_t value = 0;
             int64_t shortValue = 0;
-            bool isShort = integer_short_value(op, a, b, &shortValue);
-            IntegerShared shared;
-            if (!integer_answer(op, a, b, out, &form, &value, &shared)) {
+            const bool isShort = integer_short_value(op, a.operand, b.operand, &shortValue);
+            IntegerAnswer answer{};
+            if (!road_answer_text(op, a, b, out, &answer)) {
                 ASSERT_FALSE(isShort); // the engine's to answer
+                ASSERT_FALSE(road_answer_text(op, la, lb, fromLimbs));
                 continue;
             }
             answered[op]++;
-            std::string expected = member(engine, ta, tb);
+            const std::string expected = member(engine, ta, tb);
             if (isShort) {
-                ASSERT_EQ(form, INTEGER_FORM_SHORT) << out;
-                ASSERT_EQ(shortValue, value) << out;
+                ASSERT_EQ(answer.form, INTEGER_FORM_SHORT) << out;
+                ASSERT_EQ(shortValue, answer.value) << out;
             }
             ASSERT_EQ(out, expected) << ta << " op" << op << " " << tb;
-            // What the answer is said to share with an operand, it shares.
-            if (shared.text != nullptr) {
-                ASSERT_TRUE(shared.text == a.chars || shared.text == b.chars);
-                const std::string &from = shared.text == a.chars ? ta : tb;
-                ASSERT_LE(static_cast<size_t>(shared.length), std::min(out.size(), from.size()));
-                ASSERT_EQ(out.compare(0, static_cast<size_t>(shared.length), from, 0, static_cast<size_t>(shared.length)), 0)
-                    << ta << " op" << op << " " << tb;
-                sharing++;
-            }
+            ASSERT_TRUE(road_answer_text(op, la, lb, fromLimbs));
+            ASSERT_EQ(fromLimbs, expected) << ta << " op" << op << " " << tb << " from limbs";
             int64_t read = 0;
-            ASSERT_EQ(form, integer_form(out.c_str(), static_cast<int>(out.size()), &read)) << out;
-            if (form == INTEGER_FORM_SHORT) {
-                ASSERT_EQ(value, read) << out;
+            ASSERT_EQ(answer.form, integer_form(out.c_str(), static_cast<int>(out.size()), &read)) << out;
+            if (answer.form == INTEGER_FORM_SHORT) {
+                ASSERT_EQ(answer.value, read) << out;
             }
         }
     }
     // Not a vacuous agreement: every operation took the road, short and long texts alike.
     for (auto &[op, member] : operations) EXPECT_GT(answered[op], 500) << op;
-    EXPECT_GT(sharing, 500);
 }
 
 TEST(IntegerRoad, LeavesTheRestToTheEngine) {
     std::string out;
-    IntegerForm form = INTEGER_FORM_UNKNOWN;
-    int64_t value = 0;
     const std::string longText = "123456789012345678901234567890";
     struct Case {
         IntegerOp op;
@@ -215,20 +200,21 @@ TEST(IntegerRoad, LeavesTheRestToTheEngine) {
     const Case cases[] = {
         {INTEGER_QUOTIENT, "5", "0"},
         {INTEGER_REMAINDER, "5", "0"},
-        {INTEGER_MULTIPLY, "999999999999999999", "999999999999999999"}, // overflows a word
-        {INTEGER_MULTIPLY, longText.c_str(), "1234567891"},             // a factor of ten digits
-        {INTEGER_QUOTIENT, longText.c_str(), "7"},
-        {INTEGER_REMAINDER, longText.c_str(), "7"},
+        {INTEGER_QUOTIENT, longText.c_str(), "0"},
+        {INTEGER_REMAINDER, longText.c_str(), "0"},
         {INTEGER_NONE, "1", "1"},
+        {INTEGER_NONE, longText.c_str(), "1"},
     };
-    for (const Case &c : cases)
-        EXPECT_FALSE(integer_answer(c.op, road_text(c.a), road_text(c.b), out, &form, &value))
-            << c.a << " " << c.b;
+    for (const Case &c : cases) {
+        EXPECT_FALSE(road_answer_text(c.op, RoadOperand(c.a), RoadOperand(c.b), out)) << c.a << " " << c.b;
+        EXPECT_FALSE(road_answer_text(c.op, RoadOperand(c.a, true), RoadOperand(c.b, true), out)) << c.a << " " << c.b;
+    }
     // a zero quotient has no sign
-    ASSERT_TRUE(integer_answer(INTEGER_QUOTIENT, road_text("-1"), road_text("2"), out, &form, &value));
+    IntegerAnswer answer{};
+    ASSERT_TRUE(road_answer_text(INTEGER_QUOTIENT, RoadOperand("-1"), RoadOperand("2"), out, &answer));
     EXPECT_EQ(out, "0");
-    EXPECT_EQ(form, INTEGER_FORM_SHORT);
-    EXPECT_EQ(value, 0);
+    EXPECT_EQ(answer.form, INTEGER_FORM_SHORT);
+    EXPECT_EQ(answer.value, 0);
 }
 
 } // namespace

@@ -384,6 +384,42 @@ TEST_F(ValueOperationsTest, AWordActsAsTheStringOfItsText) {
     }
 }
 
+// A long integer answer keeps its limbs and writes its text only when something reads it: it is
+// the string of its text wherever a value goes, as the word is above.
+TEST_F(ValueOperationsTest, ALongAnswerActsAsTheStringOfItsText) {
+    // a = 1234567898765432019864197523, b = -a
+    const char *longs = "var a = 1234567890123456789 * 1000000007; var b = 0 - a; ";
+    const char *texts = "var a = \"1234567898765432019864197523\"; var b = \"-1234567898765432019864197523\"; ";
+    const char *bodies[] = {
+        // Printing, alone and inside lists; the last answer the calculator recalls.
+        "println a, b, [a, [b]];",
+        // The natives read its text.
+        "println length(a), length(b), ith_char(a, 27d), ith_char(b, 0d), Shorten(a, 5d), gcd(a, 1000000007), "
+        "isprime(a), sqrt(a), truncate(b, 3d), EulerVarphi(a);",
+        "var l = []; append(l, a); append(l, b); println l, size(l), l[1];",
+        // Beside other texts the engine decides; beside doubles it counts as its int (0 past the
+        // int range).
+        "println a == \"1234567898765432019864197523.0\", a < \"1234567898765432019864197523.5\", a + \"0.5\", "
+        "a / 4, a | 4, a ^ 2, b * b * b, a > 0.5d, 2d > a, a + \"x\", \"x\" + b, -a, a @ 1000, a % -1000;",
+        // The integer road on it again, whichever side it stands: sums, products and quotients.
+        "println a + 1, a - a, b + a, a * a, a * 7 + b, a % 1000000007, b @ 1000000007, a % a, 12 - a, a < b, b < a;",
+        // Fraction mode: the four operations are the engine's.
+        ":mode1; println a - 1, -a, a / 2, a * b, b + 1; :mode0;",
+    };
+    for (const char *body : bodies) {
+        const std::string expected = output(std::string(texts) + body);
+        EXPECT_EQ(output(std::string(longs) + body), expected) << body;
+    }
+    engine.setResult("0");
+    output(longs);
+    EXPECT_EQ(engine.getResult(), "-1234567898765432019864197523");
+    // Written under stress: every collection in between keeps the limbs and the text.
+    gc_set_stress(true);
+    EXPECT_EQ(output("var p = 1; for (var i = 1; i <= 30; i = i + 1) { p = p * i; var t = [p]; } println p, length(p), "
+                     "p - 265252859812191058636308480000000 + 1;"),
+              "265252859812191058636308480000000\n33\n1\n");
+}
+
 TEST_F(ValueOperationsTest, AWordIsNoNumberWhereANumberIsNeeded) {
     const Transcript cases[] = {
         {"var l = [1, 2]; l[0 + 0] = 5d;", "List index is not a number."},

@@ -64,6 +64,15 @@ void sub_small(Nat &a, Limb v);       // in place, requires a >= v
 Nat mul(const Nat &a, const Nat &b);
 Nat sqr(const Nat &a);
 void mul_small(Nat &a, Limb m);  // in place, m < BASE
+
+// The same on limbs kept in memory of the caller's own (the script's numbers): normalized
+// operands, results whose top limbs may be zero. r[0..nx] = x + y with nx >= ny (r[nx] the
+// carry); r[0..nx) = x - y for x >= y; r[0..n) = a m for m < BASE, the carry out (below m)
+// returned. r may be x (or a).
+int compare(const Limb *a, size_t na, const Limb *b, size_t nb);
+void add(const Limb *x, size_t nx, const Limb *y, size_t ny, Limb *r);
+void sub(const Limb *x, size_t nx, const Limb *y, size_t ny, Limb *r);
+Limb mul_small(const Limb *a, size_t n, Limb m, Limb *r);
 // Whole limbs: floor(a / BASE^k), a * BASE^k and BASE^k.
 Nat drop_limbs(const Nat &a, size_t k);
 Nat shift_limbs(const Nat &a, size_t k);
@@ -148,6 +157,11 @@ bool has_avx512_ifma();
 // Whole limbs are written as digits on AVX2 vectors where the processor has them; the tests
 // switch between both. True when the wide steps are in use after the call.
 bool use_wide_digits(bool wide);
+// Whether the processor has AVX-512 (F and DQ) and the system keeps its registers.
+bool has_avx512();
+// Products by one limb below 2^20 run on the widest vectors the processor has (AVX-512, AVX2);
+// the tests switch between the widths as for the transforms.
+TransformLoops use_small_product_loops(TransformLoops loops);
 // Product through three-prime number-theoretic transforms, na + nb <= NTT_MAX_LENGTH.
 void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two

@@ -213,20 +213,40 @@ TEST(NatOracle, SchoolbookRowBlocks) {
 // The last carries of a schoolbook product and of a product by one limb pass through blocks of
 // 64 limbs at once: products whose limbs before those carries are BASE - 1 over whole blocks (a
 // third of a power of the base, plus one, times three), lengths on both sides of a block and of
-// the one-limb product's change of method (16 limbs), and random and all-nines operands.
+// the one-limb product's change of method (16 limbs), and random and all-nines operands. The
+// product by one limb on each width of vectors (factors below 2^20) and in words, in place and
+// not: limbs whose products are whole multiples of the base test the vectors' quotients.
 TEST(NatOracle, CarriesThroughBlocksOfProducts) {
+    using Loops = nat::detail::TransformLoops;
+    const Loops widest = nat::detail::use_small_product_loops(Loops::Avx512);
     oracle::Rng rng = oracle::rngFor(24);
-    for (size_t n : {size_t(2), size_t(15), size_t(16), size_t(17), size_t(63), size_t(64), size_t(65), size_t(130)}) {
+    for (size_t n : {size_t(2), size_t(15), size_t(16), size_t(17), size_t(21), size_t(63), size_t(64), size_t(65), size_t(130)}) {
         mpz_class power;
         mpz_ui_pow_ui(power.get_mpz_t(), 10, n * nat::LIMB_DIGITS);
         mpz_class third = (power - 1) / 3 + 1;
-        for (const mpz_class &A : {third, mpz_class(power - 1), mpz_class(oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false))}) {
+        // limbs of half and a quarter of the base: products that are whole multiples of it
+        std::string halfLimbs;
+        for (size_t k = 0; k < n; k++) halfLimbs += "500000000";
+        const mpz_class halves(halfLimbs), quarters = halves / 2;
+        for (const mpz_class &A : {third, mpz_class(power - 1), halves, quarters,
+                                   mpz_class(oracle::randomDigits(rng, n * nat::LIMB_DIGITS, false))}) {
             nat::Nat x = nat::from_decimal(A.get_str());
-            for (nat::Limb m : {nat::Limb(3), nat::Limb(2), nat::BASE - 1}) {
-                nat::Nat y = x;
-                nat::mul_small(y, m);
-                ASSERT_EQ(nat_text(y), mpz_class(A * m).get_str()) << n << " limbs times " << m;
-            }
+            // one limb times factors on both sides of the vectors' bound (2^20) and the largest
+            for (nat::Limb m : {nat::Limb(3), nat::Limb(2), nat::Limb(4), nat::Limb(16000), nat::Limb(1048575),
+                                nat::Limb(1048576), nat::BASE - 1})
+                for (Loops loops : {Loops::Portable, Loops::Avx2, Loops::Avx512}) {
+                    nat::detail::use_small_product_loops(loops);
+                    nat::Nat y = x;
+                    nat::mul_small(y, m);
+                    ASSERT_EQ(nat_text(y), mpz_class(A * m).get_str())
+                        << n << " limbs times " << m << ", loops " << int(loops);
+                    // out of place, on limbs of the caller's own
+                    nat::Nat r(x.size() + 1);
+                    r[x.size()] = nat::mul_small(x.data(), x.size(), m, r.data());
+                    nat::normalize(r);
+                    ASSERT_EQ(nat_text(r), mpz_class(A * m).get_str()) << n << " limbs times " << m << " out of place";
+                }
+            nat::detail::use_small_product_loops(widest);
             for (const char *b : {"3000000003", "999999999999999999", "3000000000000000003"}) {
                 mpz_class B(b);
                 ASSERT_EQ(nat_text(nat::mul(x, nat::from_decimal(b))), mpz_class(A * B).get_str()) << n << " limbs times " << b;
