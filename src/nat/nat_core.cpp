@@ -690,11 +690,13 @@ __attribute__((target("avx512f,avx512dq"))) static size_t mul_small_avx512(const
     __m256i previous = _mm256_set1_epi32(int32_t(below)), overs = _mm256_setzero_si256();
     size_t k = 0;
     for (; k + 8 <= n; k += 8) {
-        const __m512d t =
-            _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + k))), factor);
-        const __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_add_pd(t, half), inverse), _MM_FROUND_TO_NEG_INF);
-        const __m256i qi = _mm512_cvttpd_epi32(q);
-        const __m256i rest = _mm512_cvttpd_epi32(_mm512_sub_pd(t, _mm512_mul_pd(q, base)));
+        // the zero-masked forms: GCC 12 takes the plain ones' undefined sources for uninitialised
+        const __m512d t = _mm512_mul_pd(
+            _mm512_maskz_cvtepi32_pd(0xff, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + k))), factor);
+        const __m512d q =
+            _mm512_maskz_roundscale_pd(0xff, _mm512_mul_pd(_mm512_add_pd(t, half), inverse), _MM_FROUND_TO_NEG_INF);
+        const __m256i qi = _mm512_maskz_cvttpd_epi32(0xff, q);
+        const __m256i rest = _mm512_maskz_cvttpd_epi32(0xff, _mm512_sub_pd(t, _mm512_mul_pd(q, base)));
         const __m256i rotated = _mm256_permutevar8x32_epi32(qi, up);
         const __m256i sum = _mm256_add_epi32(rest, _mm256_blend_epi32(rotated, previous, 1));
         overs = _mm256_or_si256(overs, _mm256_cmpgt_epi32(sum, top));
