@@ -8,6 +8,7 @@
 #include "BigNumber.h"
 #include "Calculator.h"
 #include "entry/line_entry.h"
+#include "nat/nat.h"
 #include "number_theory/number_theory.h"
 
 namespace {
@@ -52,3 +53,14 @@ static void BM_PrimesMember10To7(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(Primes(bn, 10000000));
 }
 BENCHMARK(BM_PrimesMember10To7)->Unit(benchmark::kMillisecond);
+
+// factorise, tau and EulerVarphi typed with n! written out: a product of many small primes,
+// each many times over (bench/compare-gp times gp's factor, numdiv and eulerphi beside them).
+static void BM_SmoothNumberLine(benchmark::State &state) {
+    static const char *const COMMANDS[] = {"factorise", "tau", "EulerVarphi"};
+    const std::string digits = nat::to_decimal(nat::factorial(static_cast<uint64_t>(state.range(0))));
+    typeLine(state, std::string(COMMANDS[state.range(1)]) + "(" + digits + ")");
+}
+BENCHMARK(BM_SmoothNumberLine)
+    ->ArgsProduct({{400, 800, 1400, 2000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);

@@ -110,7 +110,7 @@ std::string simplifyIntegerRoot(BigNumber &, const std::string &m, int64_t n) {
     // the radical less simplified, never wrong.
     ntheory::Factorisation f = ntheory::factorise(nat::from_decimal(digits), ntheory::kBriefEffort);
     std::map<std::string, int32_t> table;
-    for (const auto &p : f.primes) table[nat::to_decimal(p)]++;
+    for (const auto &[p, e] : f.powers) table[nat::to_decimal(p)] += int32_t(e);
     for (const auto &c : f.unsplit) table[nat::to_decimal(c)]++;
     nat::Nat outside{1}, inside{1};
     bool insideIsOne = true;  // the inside text stays "1" without any factor left in

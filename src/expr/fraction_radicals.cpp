@@ -85,12 +85,12 @@ bool normalise(RadicalTerm &t) {
         if (nat::decimal_digits(t.R) <= kMaxFactorisedDigits) {
             ntheory::Factorisation f = ntheory::factorise(t.R, ntheory::kBriefEffort);
             std::map<std::string, std::pair<Nat, uint64_t>> counted;  // by the factor's digits
-            for (const std::vector<Nat> *list : {&f.primes, &f.unsplit})
-                for (const Nat &p : *list) {
-                    auto &entry = counted[nat::to_decimal(p)];
-                    entry.first = p;
-                    entry.second++;
-                }
+            for (const auto &[p, e] : f.powers) counted[nat::to_decimal(p)] = {p, e};
+            for (const Nat &p : f.unsplit) {
+                auto &entry = counted[nat::to_decimal(p)];
+                entry.first = p;
+                entry.second++;
+            }
             for (auto &[text, power] : counted) powers.push_back(power);
         } else {
             powers.push_back({t.R, 1});

@@ -77,16 +77,51 @@ uint64_t perfectPower(const nat::Nat &n, nat::Nat &root) {
     return 1;
 }
 
-// Removes the prime factors below kSmallPrimeBound from n.
-void trialDivide(nat::Nat &n, std::vector<nat::Nat> &out) {
-    for (uint32_t p = smallFactor(n, kSmallPrimeBound); p; p = smallFactor(n, kSmallPrimeBound)) {
-        nat::Nat q;
-        while (nat::divmod_small(n, p, q) == 0) {
-            engineStopPoint();
-            out.push_back(nat::Nat{p});
-            n.swap(q);
+// Takes the odd prime p out of w as often as it divides it: by
+// its largest power d below 2^64 while that divides, then once by the power that the last
+// division's borrow holds (w is -borrow 2^(64 words) modulo d, and p is odd). Returns how often.
+uint64_t removeOddPrime(Words &w, uint32_t p, Words &q) {
+    u64 d = p;
+    int j = 1;
+    while (d <= UINT64_MAX / p) d *= p, j++;
+    const u64 inverse = wordmod::inverseTwoPower<u64>(d);
+    uint64_t count = 0;
+    for (;;) {
+        engineStopPoint();
+        const u64 borrow = divideExactly(w, d, inverse, q);
+        if (borrow == 0) {
+            w.swap(q);
+            count += uint64_t(j);
+            continue;
         }
+        u64 power = 1;
+        int i = 0;
+        for (u64 b = borrow; b % p == 0; b /= p) power *= p, i++;
+        if (i > 0) {
+            divideExactly(w, power, wordmod::inverseTwoPower<u64>(power), q);
+            w.swap(q);
+        }
+        return count + uint64_t(i);
     }
+}
+
+// Removes the prime factors below kSmallPrimeBound from n: on binary words, the twos by a
+// shift, the odd primes that divide n found all in one sweep of remainders by their products,
+// each then taken out in steps of its largest power below 2^64, so that a number made of many
+// small primes many times over costs about one pass over its words for each word of it.
+void trialDivide(nat::Nat &n, std::vector<PrimePower> &out) {
+    Words w = toWords(n), q;
+    size_t zeroWords = 0;
+    while (w[zeroWords] == 0) zeroWords++;
+    const unsigned bits = unsigned(__builtin_ctzll(w[zeroWords]));
+    const uint64_t twos = uint64_t(zeroWords) * 64 + bits;
+    if (twos > 0) {
+        w.erase(w.begin(), w.begin() + std::ptrdiff_t(zeroWords));
+        w = shiftRight(w, bits);
+    }
+    if (twos > 0) out.push_back({nat::Nat{2}, twos});
+    for (uint32_t p : oddPrimeDivisors(w, kSmallPrimeBound)) out.push_back({nat::Nat{p}, removeOddPrime(w, p, q)});
+    n = fromWords(w);
 }
 
 }  // namespace
@@ -96,20 +131,21 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
     Factorisation f;
     nat::Nat n = n0;
     if (nat::compare(n, nat::Nat{2}) < 0) return f;
+    // The primes as they are found, then ordered and counted.
+    std::vector<nat::Nat> found, work;
     if (uint64_t word; nat::to_u64(n, word)) {
-        for (uint64_t p : wordPrimeFactors(word)) f.primes.push_back(nat::from_u64(p));
-        return f;
+        for (uint64_t p : wordPrimeFactors(word)) found.push_back(nat::from_u64(p));
+    } else {
+        trialDivide(n, f.powers);
+        if (!isOne(n)) work.push_back(n);
     }
-    trialDivide(n, f.primes);
     SmallRandom rng{kSearchSeed};
-    std::vector<nat::Nat> work;
-    if (!isOne(n)) work.push_back(n);
     while (!work.empty()) {
         nat::Nat c = work.back();
         work.pop_back();
         uint64_t c64;
         if (nat::to_u64(c, c64)) {
-            for (uint64_t p : wordPrimeFactors(c64)) f.primes.push_back(nat::from_u64(p));
+            for (uint64_t p : wordPrimeFactors(c64)) found.push_back(nat::from_u64(p));
             continue;
         }
         if (nat::decimal_digits(c) > effort.maxDigits) {
@@ -117,7 +153,7 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
             continue;
         }
         if (isProbablePrime(c)) {
-            f.primes.push_back(c);
+            found.push_back(c);
             continue;
         }
         nat::Nat root;
@@ -151,7 +187,12 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
         work.push_back(q);
     }
     auto less = [](const nat::Nat &a, const nat::Nat &b) { return nat::compare(a, b) < 0; };
-    std::sort(f.primes.begin(), f.primes.end(), less);
+    // The trial division's primes are the smallest, in order; the others follow counted.
+    std::sort(found.begin(), found.end(), less);
+    for (nat::Nat &p : found) {
+        if (!f.powers.empty() && f.powers.back().prime == p) f.powers.back().exponent++;
+        else f.powers.push_back({std::move(p), 1});
+    }
     std::sort(f.unsplit.begin(), f.unsplit.end(), less);
     return f;
 }
@@ -204,7 +245,7 @@ nat::Nat smallestPrimeFactor(const nat::Nat &n, const SearchEffort &effort) {
     if (uint64_t p = trialFactor(n)) return nat::from_u64(p);
     Factorisation f = factorise(n, effort);
     if (!f.complete()) return {};
-    return f.primes.front();
+    return f.powers.front().prime;
 }
 
 }  // namespace ntheory

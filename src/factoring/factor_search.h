@@ -30,9 +30,15 @@ constexpr SearchEffort kFullEffort{5, 1u << 12, 100000, 4e10, kSiqsMaxDigits};
 // Radical simplification inside expressions: only what a brief search finds.
 constexpr SearchEffort kBriefEffort{0, 1u << 18, 80, 0, 0};
 
+// A prime and how often it divides.
+struct PrimePower {
+    nat::Nat prime;
+    uint64_t exponent;
+};
+
 struct Factorisation {
-    std::vector<nat::Nat> primes;   // ascending, with repetition
-    std::vector<nat::Nat> unsplit;  // composites that resisted the search
+    std::vector<PrimePower> powers;  // ascending by prime, each prime once
+    std::vector<nat::Nat> unsplit;   // composites that resisted the search
     bool complete() const { return unsplit.empty(); }
 };
 

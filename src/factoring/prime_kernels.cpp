@@ -90,6 +90,75 @@ size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size
     return count;
 }
 
+u64 divideExactly(const Words &w, u64 d, u64 inverse, Words &q) {
+    // As firstDividing: w = d q - b 2^(64 words), so d divides w exactly when b is 0.
+    q.resize(w.size());
+    u64 borrow = 0;
+    for (size_t k = 0; k < w.size(); k++) {
+        const u64 under = w[k] < borrow, x = (w[k] - borrow) * inverse;
+        q[k] = x;
+        borrow = u64(u128(x) * d >> 64) + under;
+    }
+    if (borrow == 0) nat::binary::trim(q);
+    return borrow;
+}
+
+namespace {
+
+// Products of consecutive odd primes of the table, each below 2^64, with their inverses modulo
+// 2^64 and the primes they hold.
+struct PrimeProducts {
+    std::vector<u64> products, inverses;
+    std::vector<size_t> first; // the index in smallPrimes() of each product's first prime; one more at the end
+};
+
+const PrimeProducts &primeProducts() {
+    static const PrimeProducts table = [] {
+        PrimeProducts t;
+        const auto &primes = smallPrimes();
+        for (size_t i = 1; i < primes.size();) {
+            t.first.push_back(i);
+            u64 product = 1;
+            while (i < primes.size() && product <= UINT64_MAX / primes[i]) product *= primes[i++];
+            t.products.push_back(product);
+            t.inverses.push_back(wordmod::inverseTwoPower<u64>(product));
+        }
+        t.first.push_back(primes.size());
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::vector<uint32_t> oddPrimeDivisors(const Words &w, uint32_t bound) {
+    // The borrow b of the exact division by a product d of primes (firstDividing) makes
+    // w = d q - b 2^(64 words): an odd prime of d divides w exactly when it divides b. Eight
+    // products a pass, their chains overlapping.
+    const auto &primes = smallPrimes();
+    const PrimeProducts &t = primeProducts();
+    std::vector<uint32_t> found;
+    constexpr size_t kGroup = 8;
+    for (size_t g = 0; g < t.products.size() && primes[t.first[g]] < bound; g += kGroup) {
+        engineStopPoint();
+        const size_t c = std::min(kGroup, t.products.size() - g);
+        u64 borrow[kGroup] = {}, product[kGroup], inverse[kGroup];
+        for (size_t j = 0; j < kGroup; j++) { // a short last group repeats its last product
+            product[j] = t.products[g + std::min(j, c - 1)];
+            inverse[j] = t.inverses[g + std::min(j, c - 1)];
+        }
+        for (u64 word : w)
+            for (size_t j = 0; j < kGroup; j++) {
+                const u64 under = word < borrow[j], q = (word - borrow[j]) * inverse[j];
+                borrow[j] = u64(u128(q) * product[j] >> 64) + under;
+            }
+        for (size_t j = 0; j < c; j++)
+            for (size_t i = t.first[g + j]; i < t.first[g + j + 1] && primes[i] < bound; i++)
+                if (borrow[j] % primes[i] == 0) found.push_back(primes[i]);
+    }
+    return found;
+}
+
 namespace {
 
 // For every prime of the table: p^-1 mod 2^64 (odd p; 0 for 2).

@@ -121,10 +121,10 @@ Radical squareRoot(const Rational &s) {
     nat::Nat pq = nat::mul(s.numerator().magnitude, den);
     ntheory::Factorisation f = ntheory::factorise(pq, ntheory::kBriefEffort);
     std::map<std::string, std::pair<nat::Nat, int>> count;
-    for (const nat::Nat &x : f.primes) {
+    for (const auto &[x, k] : f.powers) {
         auto &e = count[nat::to_decimal(x)];
         e.first = x;
-        e.second++;
+        e.second += int(k);
     }
     for (const nat::Nat &x : f.unsplit) {
         auto &e = count[nat::to_decimal(x)];

@@ -20,7 +20,7 @@ constexpr uint64_t kLegendreFrom = 300, kLegendreTo = uint64_t(1) << 26;
 
 // The product of the words in [lo, hi), each below BASE: one-limb runs multiplied in place,
 // then a balanced tree.
-Nat productOf(const std::vector<Limb> &words, size_t lo, size_t hi) {
+Nat productOf(const Limb *words, size_t lo, size_t hi) {
     if (hi - lo <= 64) {
         Nat r{1};
         uint64_t chunk = 1;
@@ -96,7 +96,7 @@ Nat productOfPowers(const std::vector<Limb> &primes, const std::vector<uint64_t>
         for (size_t i = 0; i < primes.size(); i++)
             if (exponents[i] >> b & 1) part.push_back(primes[i]);
         if (r.size() > 1 || r[0] > 1) r = sqr(r);
-        if (!part.empty()) r = mul(r, productOf(part, 0, part.size()));
+        if (!part.empty()) r = mul(r, productOf(part.data(), 0, part.size()));
     }
     return r;
 }
@@ -147,6 +147,10 @@ Nat binomial(uint64_t n, uint64_t k) {
     primes.resize(kept);
     exponents.resize(kept);
     return productOfPowers(primes, exponents);
+}
+
+Nat product_of(const Limb *words, size_t count) {
+    return count == 0 ? Nat{1} : productOf(words, 0, count);
 }
 
 }  // namespace nat

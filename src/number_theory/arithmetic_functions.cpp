@@ -29,38 +29,48 @@ int count_exact_divisions(BigNumber &bn, const std::string &n, int64_t p) {
 // coprime to itself).
 std::string &euler_phi(BigNumber &bn, const std::string &n) {
     std::string digits, message;
-    std::vector<nat::Nat> primes;
+    std::vector<ntheory::PrimePower> primes;
     if (!ntheory::naturalFactors(n, digits, primes, message)) return bn.getResult() = message;
-    nat::Nat r = nat::from_decimal(digits);
-    for (auto &[p, e] : ntheory::runsOf(primes)) {
-        nat::Nat q, rem;
-        nat::divmod(r, p, q, rem);
-        r = nat::sub(r, q);
+    // n / (the product of its primes) * (the product of each prime less one): one division and
+    // two product trees, whatever the count of the primes.
+    nat::Nat radical{1}, less{1};
+    std::vector<nat::Limb> small, smallLess;
+    for (auto &[p, e] : primes) {
+        if (p.size() == 1) {
+            small.push_back(p[0]);
+            smallLess.push_back(p[0] - 1);
+        } else {
+            radical = nat::mul(radical, p);
+            less = nat::mul(less, nat::sub(p, nat::Nat{1}));
+        }
     }
-    return bn.getResult() = routines::integerText(r, false);
+    radical = nat::mul(radical, nat::product_of(small.data(), small.size()));
+    less = nat::mul(less, nat::product_of(smallLess.data(), smallLess.size()));
+    nat::Nat q, rem;
+    nat::divmod(nat::from_decimal(digits), radical, q, rem);
+    return bn.getResult() = routines::integerText(primes.empty() ? nat::from_decimal(digits) : nat::mul(q, less), false);
 }
 
 // 1 for 0 and 1, 0 for a square factor, else -1 to the number of primes. A text that
 // cannot be factorised answers 0 with its message in the engine's text stream.
 int mobius_value(BigNumber &bn, const std::string &n) {
     std::string digits, message;
-    std::vector<nat::Nat> primes;
+    std::vector<ntheory::PrimePower> primes;
     if (!ntheory::naturalFactors(n, digits, primes, message)) {
         bn.outStream << message << std::endl;
         return 0;
     }
-    auto runs = ntheory::runsOf(primes);
-    for (auto &[p, e] : runs)
+    for (auto &[p, e] : primes)
         if (e > 1) return 0;
-    return runs.size() % 2 ? -1 : 1;
+    return primes.size() % 2 ? -1 : 1;
 }
 
 // The largest prime factor; n itself for 0, 1 and a prime.
 std::string &biggest_prime_factor(BigNumber &bn, const std::string &n) {
     std::string digits, message;
-    std::vector<nat::Nat> primes;
+    std::vector<ntheory::PrimePower> primes;
     if (!ntheory::naturalFactors(n, digits, primes, message)) return bn.getResult() = message;
-    return bn.getResult() = primes.empty() ? digits : nat::to_decimal(primes.back());
+    return bn.getResult() = primes.empty() ? digits : nat::to_decimal(primes.back().prime);
 }
 
 // The number of divisors, and the largest prime factor in `largest`. 1 has one divisor (and
@@ -68,7 +78,7 @@ std::string &biggest_prime_factor(BigNumber &bn, const std::string &n) {
 // answers 0 with its message in the engine's text stream, `largest` unchanged.
 int divisor_count(BigNumber &bn, const std::string &n, std::string &largest) {
     std::string digits, message;
-    std::vector<nat::Nat> primes;
+    std::vector<ntheory::PrimePower> primes;
     if (!ntheory::naturalFactors(n, digits, primes, message)) {
         bn.outStream << message << std::endl;
         return 0;
@@ -78,8 +88,8 @@ int divisor_count(BigNumber &bn, const std::string &n, std::string &largest) {
         return digits == "1" ? 1 : 0;
     }
     int tau = 1;
-    for (auto &[p, e] : ntheory::runsOf(primes)) tau *= e + 1;
-    largest = nat::to_decimal(primes.back());
+    for (auto &[p, e] : primes) tau *= int(e) + 1;
+    largest = nat::to_decimal(primes.back().prime);
     return tau;
 }
 

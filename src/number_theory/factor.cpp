@@ -17,7 +17,13 @@ namespace {
 
 std::string join(const std::vector<std::string> &parts, const char *separator) {
     std::string out;
-    for (size_t i = 0; i < parts.size(); i++) out += (i ? separator : "") + parts[i];
+    size_t length = 0;
+    for (const std::string &part : parts) length += part.size() + 1;
+    out.reserve(length);
+    for (size_t i = 0; i < parts.size(); i++) {
+        if (i) out += separator;
+        out += parts[i];
+    }
     return out;
 }
 
@@ -26,10 +32,10 @@ std::string join(const std::vector<std::string> &parts, const char *separator) {
 // that resisted the search.
 bool factorTexts(const std::string &n, std::vector<std::string> &factors, std::string &error) {
     std::string digits;
-    std::vector<nat::Nat> primes;
-    if (!ntheory::naturalFactors(n, digits, primes, error)) return false;
+    std::vector<ntheory::PrimePower> powers;
+    if (!ntheory::naturalFactors(n, digits, powers, error)) return false;
     factors.clear();
-    for (const auto &p : primes) factors.push_back(nat::to_decimal(p));
+    for (const auto &[p, e] : powers) factors.insert(factors.end(), e, nat::to_decimal(p));
     if (factors.empty()) factors.push_back(digits);
     return true;
 }

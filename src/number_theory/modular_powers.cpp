@@ -36,10 +36,10 @@ namespace {
 
 // The distinct primes of m (m > 1), or false with the search's answer in `message`.
 bool distinctPrimes(const nat::Nat &m, std::vector<nat::Nat> &primes, std::string &message) {
-    std::vector<nat::Nat> all;
-    if (!ntheory::primeFactors(nat::to_decimal(m), all, message)) return false;
+    std::vector<ntheory::PrimePower> powers;
+    if (!ntheory::primeFactors(nat::to_decimal(m), powers, message)) return false;
     primes.clear();
-    for (auto &[p, e] : ntheory::runsOf(all)) primes.push_back(p);
+    for (auto &[p, e] : powers) primes.push_back(p);
     return true;
 }
 

@@ -29,23 +29,23 @@ std::string refusedBoundText(const std::string &bound) {
     return "hint> The bound " + bound + " is too large: primes are sieved below 4294967296.";
 }
 
-bool primeFactors(const std::string &digits, std::vector<nat::Nat> &primes, std::string &message) {
+bool primeFactors(const std::string &digits, std::vector<PrimePower> &powers, std::string &message) {
     ntheory::Factorisation f = ntheory::factorise(nat::from_decimal(digits));
     if (!f.complete()) {
         message = gaveUpText(f.unsplit.front());
         return false;
     }
-    primes = std::move(f.primes);
+    powers = std::move(f.powers);
     return true;
 }
 
-bool naturalFactors(const std::string &text, std::string &digits, std::vector<nat::Nat> &primes,
+bool naturalFactors(const std::string &text, std::string &digits, std::vector<PrimePower> &powers,
                     std::string &message) {
     if (!naturalDigits(text, digits)) {
         message = notNaturalText(text);
         return false;
     }
-    return primeFactors(digits, primes, message);
+    return primeFactors(digits, powers, message);
 }
 
 }  // namespace ntheory

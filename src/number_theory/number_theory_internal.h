@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "factoring/factor_search.h"
 #include "nat/nat.h"
 
 namespace ntheory {
@@ -27,12 +28,12 @@ std::string notNaturalText(const std::string &text);
 // The hint for a sieve bound of 2^32 or more.
 std::string refusedBoundText(const std::string &bound);
 
-// Prime factors of a digit text, ascending with repetition ("0" and "1" give none); false
-// with `message` set when a composite resisted the search.
-bool primeFactors(const std::string &digits, std::vector<nat::Nat> &primes, std::string &message);
+// Prime factors of a digit text, ascending, each with how often it divides ("0" and "1" give
+// none); false with `message` set when a composite resisted the search.
+bool primeFactors(const std::string &digits, std::vector<PrimePower> &powers, std::string &message);
 // The same for any text: `digits` gets the text without leading zeros; false with the
 // refusal in `message` for a text that is no non-negative integer.
-bool naturalFactors(const std::string &text, std::string &digits, std::vector<nat::Nat> &primes,
+bool naturalFactors(const std::string &text, std::string &digits, std::vector<PrimePower> &powers,
                     std::string &message);
 
 // Runs of equal neighbours, such as the primes of an ascending factor list: each value with

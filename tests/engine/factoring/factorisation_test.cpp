@@ -21,9 +21,55 @@ TEST(Factorisation, SearchGivesUpWithAClearText) {
     nat::Nat q = nat::from_decimal("100000000000000000000000000379");
     ntheory::Factorisation f = ntheory::factorise(nat::mul(nat::mul(p, q), nat::Nat{12}), {0, 1000, 100, 0, 0});
     EXPECT_FALSE(f.complete());
-    EXPECT_EQ(f.primes, (std::vector<nat::Nat>{nat::Nat{2}, nat::Nat{2}, nat::Nat{3}}));
+    ASSERT_EQ(f.powers.size(), 2u);
+    EXPECT_EQ(f.powers[0].prime, nat::Nat{2});
+    EXPECT_EQ(f.powers[0].exponent, 2u);
+    EXPECT_EQ(f.powers[1].prime, nat::Nat{3});
+    EXPECT_EQ(f.powers[1].exponent, 1u);
     ASSERT_EQ(f.unsplit.size(), 1u);
     EXPECT_EQ(f.unsplit[0], nat::mul(p, q));
+}
+
+// Trial division takes each small prime out as often as it divides, in steps of its largest
+// power below 2^64 and then the rest: n! against Legendre's exponents, and numbers whose powers
+// end just below, on and just past those steps, beside a prime cofactor above the table.
+TEST(Factorisation, SmallPrimesTakenOutAsOftenAsTheyDivide) {
+    for (uint64_t n : {uint64_t(25), uint64_t(700), uint64_t(2000)}) {
+        ntheory::Factorisation f = ntheory::factorise(nat::factorial(n));
+        ASSERT_TRUE(f.complete());
+        size_t at = 0;
+        for (uint64_t p = 2; p <= n; p++) {
+            bool prime = true;
+            for (uint64_t d = 2; d * d <= p; d++) prime = prime && p % d != 0;
+            if (!prime) continue;
+            uint64_t e = 0;
+            for (uint64_t q = n / p; q > 0; q /= p) e += q;
+            ASSERT_LT(at, f.powers.size()) << n << "!";
+            EXPECT_EQ(f.powers[at].prime, nat::from_u64(p)) << n << "!";
+            EXPECT_EQ(f.powers[at].exponent, e) << n << "! at " << p;
+            at++;
+        }
+        EXPECT_EQ(at, f.powers.size()) << n << "!";
+    }
+    const nat::Nat big = nat::from_decimal("1000000000000000000000000000057"); // a prime
+    struct Case {
+        uint64_t p;
+        uint64_t e;
+    };
+    // 3^40 and 65521^4 are the largest powers below 2^64 of 3 and of the table's last prime
+    for (const Case c : {Case{3, 39}, Case{3, 40}, Case{3, 41}, Case{3, 121}, Case{2, 64}, Case{2, 200}, Case{65521, 3},
+                         Case{65521, 4}, Case{65521, 9}, Case{7, 1}}) {
+        const nat::Nat n = nat::mul(nat::pow(nat::from_u64(c.p), c.e), big);
+        ntheory::Factorisation f = ntheory::factorise(nat::mul(n, nat::Nat{5}));
+        ASSERT_EQ(f.powers.size(), 3u) << c.p << "^" << c.e;
+        const size_t five = c.p < 5 ? 1 : 0, power = 1 - five;
+        EXPECT_EQ(f.powers[five].prime, nat::Nat{5});
+        EXPECT_EQ(f.powers[five].exponent, 1u);
+        EXPECT_EQ(f.powers[power].prime, nat::from_u64(c.p));
+        EXPECT_EQ(f.powers[power].exponent, c.e) << c.p << "^" << c.e;
+        EXPECT_EQ(f.powers[2].prime, big);
+        EXPECT_EQ(f.powers[2].exponent, 1u);
+    }
 }
 
 TEST(Factorisation, QuadraticSieve) {

@@ -107,6 +107,8 @@ Nat gcd(Nat a, Nat b);
 uint64_t remove_factor(Nat &m, const Nat &p, uint64_t cap = UINT64_MAX);
 // lo * (lo+1) * ... * hi (1 when lo > hi), by a product tree
 Nat product_range(uint64_t lo, uint64_t hi);
+// The product of `count` numbers below BASE (1 for none), by a product tree.
+Nat product_of(const Limb *words, size_t count);
 // n! (1 for 0 and 1)
 Nat factorial(uint64_t n);
 // C(n, k), the binomial coefficient (0 for k > n)
