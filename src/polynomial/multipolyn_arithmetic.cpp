@@ -425,6 +425,12 @@ poly_pt *multipolyn_subtract(poly_pt *minuend, poly_pt *subtrahend) {
 
 poly_pt *multipolyn_multiply(const poly_pt *a, const poly_pt *b) {
     if (!a || !b) return nullptr;
+    poly_pt *packed = nullptr;
+    if (multipolyn::packedProduct(a, b, packed)) return packed;
+    return multipolyn::productByTerms(a, b);
+}
+
+poly_pt *multipolyn::productByTerms(const poly_pt *a, const poly_pt *b) {
     if (productTooBig(a, b)) return multipolyn_message_list(kPolynTooBig);
     // Each pair of terms gives a product term; like terms are merged on the fly, so only
     // the distinct ones are ever built as factor chains.

@@ -12,8 +12,10 @@
 #include "polynomial/multipolyn_packed.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
+#include <tuple>
 #include <vector>
 
 #include "polynomial.h"
@@ -102,6 +104,116 @@ struct ValueNumbers {
         if (v.toInt64(w)) return WordNumbers::chars(w);
         nat::Nat scratch;
         return nat::decimal_digits(v.numeratorMagnitude(scratch)) + v.isNegative();
+    }
+};
+
+// Integers of K words in two's complement, for products whose coefficients are known to stay
+// within them (the bound is taken from the operands before the product): a product and a sum
+// touch only the words they hold, with no allocation, where the value layer's integers take
+// several a step.
+template <size_t K>
+struct WideNumbers {
+    using Number = std::array<uint64_t, K>;
+    bool fits = true; // the bound was made for the product: never cleared
+
+    static bool isNegative(const Number &v) { return v[K - 1] >> 63; }
+    static bool isZero(const Number &v) {
+        return std::all_of(v.begin(), v.end(), [](uint64_t w) { return w == 0; });
+    }
+    static bool isOne(const Number &v) { return v[0] == 1 && std::all_of(v.begin() + 1, v.end(), [](uint64_t w) { return w == 0; }); }
+    static Number negated(const Number &v) {
+        Number r;
+        unsigned __int128 carry = 1;
+        for (size_t k = 0; k < K; k++) {
+            carry += ~v[k];
+            r[k] = uint64_t(carry);
+            carry >>= 64;
+        }
+        return r;
+    }
+    // The magnitude's words and their count without zero words at the top.
+    static size_t magnitude(const Number &v, Number &m) {
+        m = isNegative(v) ? negated(v) : v;
+        size_t n = K;
+        while (n > 0 && m[n - 1] == 0) n--;
+        return n;
+    }
+    // The decimal limbs into words by Horner's rule: r = r 10^9 + limb.
+    static bool read(const NumberText &n, Number &out) {
+        if (!n.integer) return false;
+        nat::Nat scratch;
+        const nat::Nat &limbs = n.value.numeratorMagnitude(scratch);
+        out.fill(0);
+        for (size_t i = limbs.size(); i-- > 0;) {
+            unsigned __int128 carry = limbs[i];
+            for (uint64_t &w : out) {
+                carry += (unsigned __int128)w * nat::BASE;
+                w = uint64_t(carry);
+                carry >>= 64;
+            }
+            if (carry != 0) return false;
+        }
+        if (isNegative(out)) return false;
+        if (n.value.isNegative()) out = negated(out);
+        return true;
+    }
+    Number product(const Number &a, const Number &b) const {
+        Number x, y, r{};
+        const size_t nx = magnitude(a, x), ny = magnitude(b, y);
+        for (size_t i = 0; i < nx; i++) {
+            unsigned __int128 carry = 0;
+            for (size_t j = 0; j < ny && i + j < K; j++) {
+                carry += (unsigned __int128)x[i] * y[j] + r[i + j];
+                r[i + j] = uint64_t(carry);
+                carry >>= 64;
+            }
+            if (i + ny < K) r[i + ny] = uint64_t(carry);
+        }
+        return isNegative(a) != isNegative(b) ? negated(r) : r;
+    }
+    Number product(const Number &a, const Number &b, int64_t times) const {
+        Number t{};
+        t[0] = uint64_t(times);
+        return times == 1 ? product(a, b) : product(product(a, b), t);
+    }
+    static Number sum(const Number &a, const Number &b) {
+        Number r;
+        unsigned __int128 carry = 0;
+        for (size_t k = 0; k < K; k++) {
+            carry += (unsigned __int128)a[k] + b[k];
+            r[k] = uint64_t(carry);
+            carry >>= 64;
+        }
+        return r;
+    }
+    static void write(const Number &v, std::string &out) {
+        Number m;
+        const size_t n = magnitude(v, m);
+        if (n == 0) {
+            out += '0';
+            return;
+        }
+        if (isNegative(v)) out += '-';
+        // Decimal limbs by repeated division by 10^9, lowest first.
+        nat::Nat limbs;
+        for (size_t top = n; top > 0;) {
+            // each word in two halves of 32 bits, so that every quotient is of 64 by 64 bits
+            uint64_t rest = 0;
+            for (size_t k = top; k-- > 0;) {
+                const uint64_t high = rest << 32 | m[k] >> 32, low = (high % nat::BASE) << 32 | (m[k] & 0xffffffffu);
+                m[k] = (high / nat::BASE) << 32 | low / nat::BASE;
+                rest = low % nat::BASE;
+            }
+            limbs.push_back(nat::Limb(rest));
+            while (top > 0 && m[top - 1] == 0) top--;
+        }
+        nat::normalize(limbs);
+        nat::append_decimal(limbs, out);
+    }
+    static size_t chars(const Number &v) {
+        std::string text;
+        write(v, text);
+        return text.size();
     }
 };
 
@@ -218,6 +330,18 @@ class TermTable {
         }
         enter(at, key, std::move(c));
     }
+    // The value of `key`, entered as Value{} when it is new.
+    Value &at(uint64_t key) {
+        if ((order_.size() + 1) * 4 > entries_.size()) resize(entries_.size() * 2);
+        size_t at = slotOf(key);
+        while (entries_[at].key != kEmpty) {
+            if (entries_[at].key == key) return entries_[at].value;
+            at = (at + 1) & mask_;
+        }
+        entries_[at].key = key;
+        order_.push_back(at);
+        return entries_[at].value;
+    }
     // The keys in the order of first appearance and their values made terms by `term`.
     template <class Term, class Make>
     void moveTo(std::vector<uint64_t> &keys, std::vector<Term> &values, Make &&term) && {
@@ -320,6 +444,103 @@ Terms<C> multiply(const Terms<C> &a, const Terms<C> &b, const Layout &layout, C 
     return out;
 }
 
+// A coefficient of integers of K words by its magnitude's words and sign, and what the rules of
+// the coefficients ask of it: whether it is written with a '+', and whether it is a plain 1.
+template <size_t K>
+struct WideOperand {
+    std::array<uint64_t, K> words;
+    size_t count;
+    bool negative, plus, plainOne;
+};
+
+template <size_t K>
+std::vector<WideOperand<K>> wideOperands(const std::vector<Coefficient<WideNumbers<K>>> &coefficients) {
+    std::vector<WideOperand<K>> out;
+    out.reserve(coefficients.size());
+    for (const auto &c : coefficients) {
+        WideOperand<K> o;
+        o.count = WideNumbers<K>::magnitude(c.number, o.words);
+        o.negative = WideNumbers<K>::isNegative(c.number);
+        o.plus = c.plus;
+        o.plainOne = c.isPlainOne();
+        out.push_back(o);
+    }
+    return out;
+}
+
+// acc += x y, or -= where their signs differ, on the words the product holds and the carry or
+// borrow past them (the product fits K words with the sums it meets).
+template <size_t K>
+void accumulate(std::array<uint64_t, K> &acc, const WideOperand<K> &x, const WideOperand<K> &y) {
+    if (x.count == 0 || y.count == 0) return;
+    uint64_t p[K] = {};
+    const size_t n = std::min(K, x.count + y.count);
+    for (size_t i = 0; i < x.count; i++) {
+        unsigned __int128 carry = 0;
+        for (size_t j = 0; j < y.count && i + j < K; j++) {
+            carry += (unsigned __int128)x.words[i] * y.words[j] + p[i + j];
+            p[i + j] = uint64_t(carry);
+            carry >>= 64;
+        }
+        if (i + y.count < K) p[i + y.count] = uint64_t(carry);
+    }
+    if (x.negative == y.negative) {
+        uint64_t carry = 0;
+        size_t k = 0;
+        for (; k < n; k++) {
+            const unsigned __int128 t = (unsigned __int128)acc[k] + p[k] + carry;
+            acc[k] = uint64_t(t);
+            carry = uint64_t(t >> 64);
+        }
+        for (; carry && k < K; k++) carry = ++acc[k] == 0;
+    } else {
+        uint64_t borrow = 0;
+        size_t k = 0;
+        for (; k < n; k++) {
+            const unsigned __int128 t = (unsigned __int128)acc[k] - p[k] - borrow;
+            acc[k] = uint64_t(t);
+            borrow = uint64_t(t >> 64) & 1;
+        }
+        for (; borrow && k < K; k++) borrow = acc[k]-- == 0;
+    }
+}
+
+// A term's sum and whether it is written with a '+'.
+template <size_t K>
+struct WideSum {
+    std::array<uint64_t, K> value{};
+    bool plus = false;
+};
+
+// Each pair's product is added into its term's sum where it lies. The rules of the coefficients
+// (Coefficient) come down to the '+' alone: a product keeps one only where a plain 1 passes the
+// other factor through, and a sum takes its addend's where it was 0 and keeps its own where the
+// addend is 0. The terms come in the order of the pairs' first appearance, as above.
+template <size_t K>
+Terms<WideNumbers<K>> multiplyInPlace(const Terms<WideNumbers<K>> &a, const Terms<WideNumbers<K>> &b,
+                                      const Layout &layout, size_t expected) {
+    const std::vector<uint64_t> left = viewKeys(a.keys, layout, true), right = viewKeys(b.keys, layout, false);
+    const std::vector<WideOperand<K>> x = wideOperands(a.coefficients), y = wideOperands(b.coefficients);
+    const uint64_t exponents = layout.exponentMask;
+    TermTable<WideSum<K>> table(expected);
+    for (size_t i = 0; i < left.size(); i++) {
+        engineStopPoint();
+        const WideOperand<K> &cx = x[i];
+        for (size_t j = 0; j < right.size(); j++) {
+            const WideOperand<K> &cy = y[j];
+            WideSum<K> &sum = table.at(productKey(left[i], right[j], exponents));
+            const bool zero = cx.count == 0 || cy.count == 0;
+            const bool plus = !zero && (cx.plainOne ? cy.plus : cy.plainOne && cx.plus);
+            if (plus || sum.plus) sum.plus = WideNumbers<K>::isZero(sum.value) ? plus : zero && sum.plus;
+            accumulate(sum.value, cx, cy);
+        }
+    }
+    Terms<WideNumbers<K>> out;
+    std::move(table).moveTo(out.keys, out.coefficients,
+                            [](WideSum<K> &&sum) { return Coefficient<WideNumbers<K>>{sum.value, sum.plus}; });
+    return out;
+}
+
 // The list's terms in the packed form: false when a term is not normalised (factors in
 // strictly ascending index, the coefficient in the first, "1" in the others), a coefficient
 // is no integer, or an exponent no small non-negative integer (a constant's exponent 0).
@@ -345,10 +566,9 @@ bool readTerms(const poly_pt *list, const Layout &layout, Terms<C> &out) {
     return true;
 }
 
-// The slots and the field width for list^n; false when they do not fit one word.
-bool layoutFor(const poly_pt *list, int32_t n, Layout &layout) {
-    std::vector<int64_t> &indices = layout.indices;
-    uint64_t largest = 1;
+// The variables of a list's factors into `indices`, and its largest exponent; false when an
+// exponent is no small non-negative integer (or a constant's not 0).
+bool scanExponents(const poly_pt *list, std::vector<int64_t> &indices, uint64_t &largest) {
     for (const poly_pt *f = list; f; f = f->next ? f->next : f->next_term) {
         const NumberText e = NumberText::of(f->exponent);
         int64_t v;
@@ -356,12 +576,16 @@ bool layoutFor(const poly_pt *list, int32_t n, Layout &layout) {
         largest = std::max(largest, uint64_t(v));
         indices.push_back(f->index);
     }
+    return true;
+}
+
+// The slots of the variables met and the field width for exponents up to `top`; false when
+// they do not fit one word.
+bool layoutOf(std::vector<int64_t> indices, uint64_t top, Layout &layout) {
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     if (!indices.empty() && indices.front() == kConstantIndex && (indices.size() == 1 || indices[1] != 0))
         indices.insert(indices.begin() + 1, 0);
-    uint64_t top = 0;
-    if (__builtin_mul_overflow(largest, uint64_t(n), &top)) return false;
     layout.width = unsigned(std::bit_width(top));
     const size_t slots = indices.size();
     if (slots == 0 || slots * (layout.width + 1) > kPackedKeyBits) return false;
@@ -371,7 +595,16 @@ bool layoutFor(const poly_pt *list, int32_t n, Layout &layout) {
         layout.constantSlot = 0;
         layout.mainSlot = 1;
     }
+    layout.indices = std::move(indices);
     return true;
+}
+
+// The slots and the field width for list^n; false when they do not fit one word.
+bool layoutFor(const poly_pt *list, int32_t n, Layout &layout) {
+    std::vector<int64_t> indices;
+    uint64_t largest = 1, top = 0;
+    return scanExponents(list, indices, largest) && !__builtin_mul_overflow(largest, uint64_t(n), &top) &&
+           layoutOf(std::move(indices), top, layout);
 }
 
 // The factor chains of the terms, joined into one list; null when memory runs out.
@@ -440,7 +673,115 @@ Outcome power(const poly_pt *list, int32_t n, const Layout &layout, poly_pt *&re
     return Outcome::Done;
 }
 
+// The monomials the product of a and b can have, about: no more than its pairs, than the box
+// of the exponents each variable can reach, nor than the monomials of the largest total degree
+// in its variables.
+template <class C>
+double productTermsBound(const Terms<C> &a, const Terms<C> &b, const Layout &layout) {
+    const size_t slots = layout.indices.size();
+    std::vector<uint64_t> highA(slots, 0), highB(slots, 0);
+    uint64_t degreeA = 0, degreeB = 0;
+    for (auto [terms, high, degree] : {std::tuple{&a, &highA, &degreeA}, std::tuple{&b, &highB, &degreeB}})
+        for (uint64_t key : terms->keys) {
+            uint64_t total = 0;
+            for (size_t slot = 0; slot < slots; slot++) {
+                const uint64_t e = layout.exponent(key, slot);
+                (*high)[slot] = std::max((*high)[slot], e);
+                total += e;
+            }
+            *degree = std::max(*degree, total);
+        }
+    double box = 1, simplex = 1, variables = 0;
+    for (size_t slot = 0; slot < slots; slot++) {
+        box *= double(highA[slot] + highB[slot] + 1);
+        variables += highA[slot] + highB[slot] > 0;
+    }
+    const double degree = double(degreeA + degreeB);
+    for (double k = 1; k <= variables; k++) simplex = simplex * (degree + k) / k;
+    return std::min({double(a.size()) * double(b.size()), box, simplex});
+}
+
+// Refused from the sizes before any work, as the README says a product of polynomials in
+// several variables is: when one of its terms could pass two million characters, or its terms,
+// as many as it can have, each as long as the longest it can make, about two million.
+template <class C>
+bool answerTooBig(const Terms<C> &a, const Terms<C> &b, const Layout &layout) {
+    const Shape x = shapeOf(a, layout), y = shapeOf(b, layout);
+    const double termChars = x.largest + y.largest;
+    return termChars > kMaxTermChars || productTermsBound(a, b, layout) * termChars > kMaxResultChars;
+}
+
+template <class C>
+Outcome product(const poly_pt *a, const poly_pt *b, const Layout &layout, poly_pt *&result) {
+    Terms<C> x, y;
+    if (!readTerms(a, layout, x) || !readTerms(b, layout, y)) return Outcome::Unfit;
+    if (answerTooBig(x, y, layout)) {
+        result = multipolyn_message_list(kPolynTooBig);
+        return Outcome::Done;
+    }
+    C arithmetic;
+    const size_t expected = size_t(productTermsBound(x, y, layout));
+    Terms<C> p;
+    if constexpr (requires { multiplyInPlace(x, y, layout, expected); }) {
+        p = multiplyInPlace(x, y, layout, expected);
+    } else {
+        p = multiply(x, y, layout, arithmetic, expected);
+    }
+    if (!arithmetic.fits) return Outcome::Overflow;
+    result = listOf(p, layout);
+    return Outcome::Done;
+}
+
+// The bits of the largest magnitude among the coefficients of a list (0 when one is no integer).
+size_t largestBits(const poly_pt *list, size_t &terms) {
+    size_t bits = 0;
+    nat::Nat scratch;
+    for (const poly_pt *t = list; t; t = multipolyn_next_term(t)) {
+        terms++;
+        const NumberText c = NumberText::of(t->coefficient);
+        if (!c.integer) return 0;
+        const nat::Nat &m = c.value.numeratorMagnitude(scratch);
+        // 10^9 < 2^30 a limb, and the top limb's own bits
+        bits = std::max(bits, m.empty() ? size_t(0) : (m.size() - 1) * 30 + size_t(std::bit_width(m.back())));
+    }
+    return bits;
+}
+
+// The product on integers of as many words as its coefficients can need: those of the largest
+// product of two coefficients, of the sum of as many of them as can meet in one term (a term of
+// the left list meets each term of the right at most once), and a sign.
+Outcome wideProduct(const poly_pt *a, const poly_pt *b, const Layout &layout, poly_pt *&result) {
+    size_t termsA = 0, termsB = 0;
+    const size_t bitsA = largestBits(a, termsA), bitsB = largestBits(b, termsB);
+    if (bitsA == 0 || bitsB == 0) return Outcome::Unfit;
+    const size_t bits = bitsA + bitsB + size_t(std::bit_width(std::min(termsA, termsB))) + 2;
+    if (bits <= 2 * 64) return product<WideNumbers<2>>(a, b, layout, result);
+    if (bits <= 4 * 64) return product<WideNumbers<4>>(a, b, layout, result);
+    if (bits <= 8 * 64) return product<WideNumbers<8>>(a, b, layout, result);
+    if (bits <= 16 * 64) return product<WideNumbers<16>>(a, b, layout, result);
+    if (bits <= 32 * 64) return product<WideNumbers<32>>(a, b, layout, result);
+    return Outcome::Overflow;
+}
+
 }  // namespace
+
+bool packedProduct(const poly_pt *a, const poly_pt *b, poly_pt *&result) {
+    std::vector<int64_t> indices;
+    uint64_t largestA = 0, largestB = 0;
+    Layout layout;
+    if (!a || !b || !scanExponents(a, indices, largestA) || !scanExponents(b, indices, largestB) ||
+        !layoutOf(std::move(indices), std::max<uint64_t>(1, largestA + largestB), layout))
+        return false;
+    // In words first; a coefficient past a word, when reading or computing, takes integers of a
+    // few words, or the value layer's beyond them.
+    if (product<WordNumbers>(a, b, layout, result) == Outcome::Done) return true;
+    switch (wideProduct(a, b, layout, result)) {
+    case Outcome::Done: return true;
+    case Outcome::Unfit: return false;
+    case Outcome::Overflow: break;
+    }
+    return product<ValueNumbers>(a, b, layout, result) == Outcome::Done;
+}
 
 bool packedPower(const poly_pt *list, int32_t n, poly_pt *&result) {
     Layout layout;

@@ -288,6 +288,15 @@ TEST_F(MultiPolynArithmetic, WhatAProductMaySpend) {
     EXPECT_NE(multipolyn_to_string(MultiPolyn(multipolyn_power(three.get(), 20)).get()), kPolynTooBig);
     MultiPolyn line = normalised("x_1^2+x_1+1");  // one variable: 2n+1 terms, not C(n+2,2)
     EXPECT_NE(multipolyn_to_string(MultiPolyn(multipolyn_power(line.get(), 100)).get()), kPolynTooBig);
+    // A product of integer coefficients is refused from the size its answer can reach: dense in
+    // three variables to total degree 17 each, 7770 terms of up to about 200 characters, it is
+    // computed; to 20 each, 12341 such terms, it would pass two million characters.
+    const std::string power17 = multipolyn_apply_op_text({"^", "17", "1234567890x_1+987654321x_2-x_3+2"});
+    const std::string other17 = multipolyn_apply_op_text({"^", "17", "x_1-3x_2+5x_3-7"});
+    EXPECT_NE(multipolyn_apply_op_text({"*", power17, other17}), kPolynTooBig);
+    const std::string power20 = multipolyn_apply_op_text({"^", "20", "1234567890x_1+987654321x_2-x_3+2"});
+    const std::string other20 = multipolyn_apply_op_text({"^", "20", "x_1-3x_2+5x_3-7"});
+    EXPECT_EQ(multipolyn_apply_op_text({"*", power20, other20}), kPolynTooBig);
     // Letters are written out again in every product: their texts are bounded too.
     MultiPolyn named = normalised("yx_1+x_2");
     EXPECT_EQ(multipolyn_to_string(MultiPolyn(multipolyn_power(named.get(), 4096)).get()), kPolynTooBig);

@@ -296,6 +296,47 @@ TypedPolynomial randomTyped(Random &r, int variables, int64_t largestExponent, i
 
 }  // namespace
 
+namespace {
+
+// a b by the packed road, which must take it, and on the term lists: the same texts, '+'s of the
+// coefficients included, and the value of the GMP product.
+void expectSameProduct(const TypedPolynomial &a, const TypedPolynomial &b) {
+    SCOPED_TRACE(a.text + " times " + b.text);
+    MultiPolyn x = operandOf(a.text), y = operandOf(b.text);
+    poly_pt *packed = nullptr;
+    ASSERT_TRUE(multipolyn::packedProduct(x.get(), y.get(), packed));
+    MultiPolyn byPackedRoad(packed), byTerms(multipolyn::productByTerms(x.get(), y.get()));
+    const std::string expected = internalText(byTerms.get());
+    EXPECT_EQ(internalText(byPackedRoad.get()), expected);
+    EXPECT_EQ(factorTexts(byPackedRoad.get()), factorTexts(byTerms.get()));
+    Q read;
+    ASSERT_TRUE(readAnswer(expected, read)) << expected;
+    EXPECT_EQ(read, times(a.value, b.value));
+}
+
+}  // namespace
+
+// Products on the packed road: coefficients in words, in integers of two to thirty-two words
+// (the longest of 250 digits) and past them, terms that cancel, constants and the main variable.
+TEST_F(MultiPolynOracle, PackedProductsAreTheProductsOnTheTermLists) {
+    Random r(4304);
+    for (int round = 0; round < 300; round++) {
+        const int digits = int(r.below(4)) == 0 ? 1 + int(r.below(300)) : 1 + int(r.below(12));
+        TypedPolynomial a = randomTyped(r, 1 + int(r.below(4)), 1 + r.below(4), digits, 1 + int(r.below(12)));
+        TypedPolynomial b = randomTyped(r, 1 + int(r.below(4)), 1 + r.below(4), 1 + int(r.below(digits)), 1 + int(r.below(12)));
+        expectSameProduct(a, b);
+        expectSameProduct(b, a);
+        // sums that cancel: (a - x_1^e) (a + x_1^e)
+        const int64_t e = 1 + r.below(3);
+        TypedPolynomial minus = a, plus = a;
+        minus.text += "-x_1^" + std::to_string(e);
+        addTerm(minus.value, Monomial{{1, e}}, -1);
+        plus.text += "+x_1^" + std::to_string(e);
+        addTerm(plus.value, Monomial{{1, e}}, 1);
+        expectSameProduct(minus, plus);
+    }
+}
+
 TEST_F(MultiPolynOracle, PackedPowersAreThePowersByProducts) {
     Random r(4301);
     for (int round = 0; round < 400; round++) {
