@@ -15,7 +15,9 @@
 #include "expr/walk_steps.h"
 #include "nat/nat.h"
 #include "stop_request.h"
+#include "text_helpers.h"
 #include "tools.h"
+#include "value/text.h"
 
 using namespace engine;
 
@@ -24,9 +26,7 @@ namespace {
 const char *const kDegreeZero = "Error> a root of degree 0 is not defined.";
 
 bool isFractionOperator(const std::string &f, bool traced) {
-    static const char *const ops[] = {"+", "-", "*", "/", "%", "@", "^", "!", "<", ">", "[", "]", "~"};
-    for (const char *op : ops)
-        if (f == op) return true;
+    if (f.size() == 1 && std::string_view("+-*/%@^!<>[]~").find(f[0]) != std::string_view::npos) return true;
     return traced && (f == "sin" || f == "cos" || f == "|");
 }
 
@@ -345,10 +345,106 @@ std::string readWrittenFraction(BigNumber &bn, const std::string &field) {
 // (the lone field itself when there is one); a postfix that leaves none or several is malformed
 // and answers an error text. The traced evaluator reads a lone sign as a number in its first
 // field. Fields are read one at a time, with a look at the stop request at each.
+namespace {
+
+// A fraction text of the walk as the literals and the arithmetic's answers are written: an
+// optional '-', then digits, or digits, '|' and digits, without leading zeros; its value.
+bool plainFraction(std::string_view text, value::Rational &v) {
+    const std::string_view body = text.starts_with('-') ? text.substr(1) : text;
+    const size_t bar = body.find('|');
+    const std::string_view n = body.substr(0, bar), d = bar == std::string_view::npos ? "1" : body.substr(bar + 1);
+    const auto canonical = [](std::string_view digits) {
+        return !digits.empty() && isAllDigits(digits) && (digits.size() == 1 || digits[0] != '0');
+    };
+    return canonical(n) && canonical(d) && d != "0" && !(text.starts_with('-') && n == "0") &&
+           value::readFraction(text, "|", v);
+}
+
+// A value on the walk's stack: its text, and its value once read as a plain fraction. An answer
+// of plainFractionStep keeps its value and writes its text only when something reads it: a
+// running sum is neither read nor written again at every step.
+struct StackEntry {
+    explicit StackEntry(std::string t) : text(std::move(t)) {}
+    explicit StackEntry(value::Rational v) : written(false), plain(Plain::Yes), value(std::move(v)) {}
+
+    std::string text;
+    bool written = true; // else the text is value::text(value)
+    enum class Plain : int8_t { Unknown, Yes, No } plain = Plain::Unknown;
+    value::Rational value;
+
+    bool isPlain() {
+        if (plain == Plain::Unknown) plain = plainFraction(text, value) ? Plain::Yes : Plain::No;
+        return plain == Plain::Yes;
+    }
+    std::string &textOf() {
+        if (!written) {
+            text = value::text(value);
+            written = true;
+        }
+        return text;
+    }
+    // Whether the text is `t`, which is "0", "0|1", "1" or "1|1": an unwritten text is the reduced
+    // fraction of the value.
+    bool writtenAs(std::string_view t) const {
+        if (written) return text == t;
+        int64_t v = 0;
+        return (t == "0" || t == "1") && value.toInt64(v) && v == t[0] - '0';
+    }
+};
+
+// a op b for + - * / on two plain fractions, on their values: the text that fr_addition,
+// fr_subtraction, fr_multiplication and fr_division give them (the reduced fraction of the
+// value, an operand passed through where they pass one through), computed on the values
+// rather than through the text arithmetic, whose steps cost several times the operation on
+// short operands. False for every other case (the text arithmetic answers it). The answer
+// replaces a.
+bool plainFractionStep(char op, StackEntry &a, StackEntry &b) {
+    const auto one = [](const StackEntry &e) { return e.writtenAs("1") || e.writtenAs("1|1"); };
+    const auto pass = [&](StackEntry &kept) {
+        if (&kept != &a) a = std::move(kept);
+        return true;
+    };
+    value::Rational r;
+    switch (op) {
+    case '+':
+        if (a.writtenAs("0")) return pass(b);
+        if (b.writtenAs("0")) return pass(a);
+        r = a.value + b.value;
+        break;
+    case '-':
+        if (b.writtenAs("0") || b.writtenAs("0|1")) return pass(a);
+        if (a.value.isZero() && one(b)) {
+            a = StackEntry(std::string("-1"));
+            return true;
+        }
+        r = a.value - b.value;
+        break;
+    case '*':
+        if (a.value.isZero() || b.value.isZero()) {
+            a = StackEntry(std::string("0"));
+            return true;
+        }
+        if (one(a)) return pass(b);
+        if (one(b)) return pass(a);
+        r = a.value * b.value;
+        break;
+    case '/':
+        if (a.value.isZero() || b.value.isZero()) return false; // 0 over a negative is "-0"; over 0 no number
+        r = a.value / b.value;
+        break;
+    default:
+        return false;
+    }
+    a = StackEntry(std::move(r));
+    return true;
+}
+
+} // namespace
+
 std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, bool traced) {
     const size_t fieldCount = size_t(std::count(postfixText.begin(), postfixText.end(), ','));
     expr::PostfixFields fields(postfixText, expr::PostfixFields::Cut::EveryComma);
-    std::vector<std::string> stack;
+    std::vector<StackEntry> stack;
     const std::string who = traced ? "EvalFractionPostfixExpression" : "EvalFractionPostfixExprNoOutput";
     std::string_view view;
     for (uint64_t step = 1; fields.next(view); step++) {
@@ -361,14 +457,15 @@ std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, b
             field = readWrittenFraction(bn, field);
         if (fieldCount == 1) return field;
         if (!isFractionOperator(field, traced)) {
-            stack.push_back(std::move(field));
+            stack.emplace_back(std::move(field));
             continue;
         }
         OperandSlots slots{field, "", ""};
         if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
-        slots[1] = stack.back();
+        StackEntry right = std::move(stack.back());
         stack.pop_back();
         if (stack.empty() || (traced && (field == "sin" || field == "cos"))) {
+            slots[1] = std::move(right.textOf());
             // A lone operand under '-' is negated as a fraction (the general product would
             // treat n|d as a term with letters).
             std::string negated;
@@ -379,16 +476,18 @@ std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, b
             else if (field == "sin") slots[1] = sine(bn, slots[1]);
             else if (field == "cos") slots[1] = cosine(bn, slots[1]);
             else if (field != "+") slots[1] = field + "(" + slots[1] + ")";
-            stack.push_back(slots[1]);
+            stack.emplace_back(slots[1]);
             if (endsEvaluation(slots[1])) return slots[1];
             continue;
         }
-        slots[2] = stack.back();
-        stack.pop_back();
-        stack.push_back(fractionBinaryOp(bn, slots));
-        if (endsEvaluation(stack.back())) return stack.back();
+        StackEntry &left = stack.back();
+        if (field.size() == 1 && left.isPlain() && right.isPlain() && plainFractionStep(field[0], left, right)) continue;
+        slots[1] = std::move(right.textOf());
+        slots[2] = std::move(left.textOf());
+        stack.back() = StackEntry(fractionBinaryOp(bn, slots));
+        if (endsEvaluation(stack.back().text)) return stack.back().text;
     }
-    if (stack.size() == 1) return stack.back();
+    if (stack.size() == 1) return stack.back().textOf();
     return "Error(" + who + ")> The expression leaves " + std::to_string(stack.size()) +
            " values on the stack instead of one.";
 }

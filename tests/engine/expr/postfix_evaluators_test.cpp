@@ -2,10 +2,15 @@
 // expression pipeline).
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
+#include "tools.h"
 
 TEST(FractionEvaluation, Walk) {
     struct {
@@ -34,6 +39,38 @@ TEST(FractionEvaluation, Walk) {
 // Roots in the fraction walk: a power, a product or a quotient of them is a radical text of the
 // value, which later steps read back; a sum of unlike roots is written as one; what no such
 // text holds is answered in decimals, and the engine says so.
+// The walk computes + - * / of plain fractions on their values: every answer is the text the
+// fraction arithmetic gives the same operands step by step (zeros, ones and the literals' n|1
+// passed through where it passes them, signs, reduced parts), on random chains of operations.
+TEST(FractionEvaluation, PlainFractionsAnswerAsTheTextArithmetic) {
+    std::mt19937_64 random(97);
+    const char *const leaves[] = {"0", "1", "-1", "2", "7", "12", "0.5", "-2.25", "1000000007", "123456789012345678901"};
+    const char *const ops[] = {"+", "-", "*", "/"};
+    BigNumber bn, reference;
+    for (int round = 0; round < 3000; round++) {
+        // a postfix text of random leaves and operators, and the same walk through fractionBinaryOp
+        std::string postfix;
+        std::vector<std::string> stack;
+        const int leafCount = 2 + int(random() % 5);
+        bool defined = true;
+        for (int k = 0; k < leafCount && defined; k++) {
+            const std::string leaf = leaves[random() % std::size(leaves)];
+            postfix += leaf + ",";
+            stack.push_back(decimal_to_fraction(reference, leaf));
+            while (stack.size() >= 2 && (k + 1 == leafCount || random() % 2)) {
+                const std::string op = ops[random() % std::size(ops)];
+                postfix += op + ",";
+                OperandSlots slots{op, stack.back(), stack[stack.size() - 2]};
+                stack.pop_back();
+                stack.back() = fractionBinaryOp(reference, slots);
+                defined = defined && !endsEvaluation(stack.back()); // the walk ends at such a value
+            }
+        }
+        if (!defined || stack.size() != 1) continue;
+        EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, postfix), stack.back()) << postfix;
+    }
+}
+
 TEST(FractionEvaluation, Radicals) {
     const struct {
         const char *expression, *want;
