@@ -3,6 +3,8 @@
 #include "handlers/solve_commands.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -21,14 +23,20 @@
 #include "solvers/solvers.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"
+#include "stop_request.h"
 #include "tools.h"
+#include "value/integer.h"
+#include "value/text.h"
 #include "variables/matrix_variables.h"
 
 namespace {
 
 constexpr char kEquationMark = '~';
-// The search tries at most this many values: a range typed by mistake ends in time.
+// The search tries at most this many values through the evaluator (tens of microseconds each),
+// and on the integer road (below) at most the second bound (tens of nanoseconds each): a range
+// typed by mistake ends in time.
 constexpr uint64_t kMaxSearchValues = 10000;
+constexpr uint64_t kMaxIntegerSearchValues = 10000000;
 
 // ---- the matrix path ----
 
@@ -335,6 +343,220 @@ void searchRange(Calculator &calculator, const std::string &name, const std::str
             << "+1, ... below " << maxValue << ".\n";
 }
 
+// The search's integer road: a working text of integers, the name, "+", "-", "*", "^", "@" and
+// brackets, in numerical mode, where the evaluator's value at an integer is the exact integer
+// (its text "0" exactly when it is 0). The tree groups as the evaluator does: "^" strongest and
+// from the right, then "*", then "+" and "-", then "@" (the remainder by the divisor's magnitude,
+// not negative), each from the left. A step the evaluator answers otherwise (a negative
+// exponent, a power past the bound below, a zero divisor) leaves that value to the evaluator.
+class IntegerTrial {
+  public:
+    // The tree of the text; none when it has anything else (a name other than `name`, a
+    // function, a point, a sign where an operand stands, a product without its "*").
+    static std::optional<IntegerTrial> of(const std::string &text, const std::string &name) {
+        IntegerTrial t;
+        t.text_ = text;
+        t.name_ = name;
+        if (!isValidIdentifier(name)) return std::nullopt;
+        const int root = t.parseRemainder();
+        if (root < 0 || t.at_ != text.size()) return std::nullopt;
+        t.root_ = root;
+        return t;
+    }
+
+    enum class Answer { Zero, NotZero, Evaluator };
+    Answer at(int64_t x) const {
+        int64_t word = 0;
+        if (valueOf(root_, x, word)) return word == 0 ? Answer::Zero : Answer::NotZero;
+        value::Integer big;
+        if (!valueOf(root_, value::integerOf(x), big)) return Answer::Evaluator;
+        return value::isZero(big) ? Answer::Zero : Answer::NotZero;
+    }
+
+  private:
+    // A power's digits the road computes itself; longer ones are the evaluator's.
+    static constexpr double kMaxPowerDigits = 20000;
+
+    struct Node {
+        char op; // 'n' a number, 'x' the name, else the operator
+        int left = -1, right = -1;
+        value::Integer number{};
+    };
+
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+    int add(Node n) {
+        nodes_.push_back(std::move(n));
+        return int(nodes_.size()) - 1;
+    }
+    template <typename Next> int leftChain(const char *ops, Next next) {
+        int left = next();
+        while (left >= 0 && peek() != '\0' && std::strchr(ops, peek()) != nullptr) {
+            const char op = text_[at_++];
+            const int right = next();
+            left = right < 0 ? -1 : add({op, left, right, {}});
+        }
+        return left;
+    }
+    int parseRemainder() { return leftChain("@", [this] { return parseSum(); }); }
+    int parseSum() { return leftChain("+-", [this] { return parseProduct(); }); }
+    int parseProduct() { return leftChain("*", [this] { return parsePower(); }); }
+    int parsePower() {
+        const int base = parseOperand();
+        if (base < 0 || peek() != '^') return base;
+        at_++;
+        const int exponent = parsePower();
+        return exponent < 0 ? -1 : add({'^', base, exponent, {}});
+    }
+    int parseOperand() {
+        const size_t start = at_;
+        if (peek() == '(') {
+            at_++;
+            const int inner = parseRemainder();
+            if (inner < 0 || peek() != ')') return -1;
+            at_++;
+            return inner;
+        }
+        while (engine::isDigit(peek())) at_++;
+        if (at_ > start) {
+            Node n{'n', -1, -1, {}};
+            if (engine::isLetter(peek()) || peek() == '_' || peek() == '.' ||
+                !value::readInteger(std::string_view(text_).substr(start, at_ - start), n.number))
+                return -1;
+            return add(std::move(n));
+        }
+        while (engine::isLetter(peek()) || engine::isDigit(peek()) || peek() == '_') at_++;
+        if (text_.compare(start, at_ - start, name_) != 0 || at_ - start != name_.size()) return -1;
+        return add({'x', -1, -1, {}});
+    }
+
+    // Whether a power of a base of this many digits is the road's (a longer one the evaluator
+    // refuses or computes itself).
+    static bool powerFits(size_t baseDigits, bool unit, int64_t e) {
+        return unit || double(baseDigits) * double(e) <= kMaxPowerDigits;
+    }
+
+    // A power's remainder, a^e @ m, by squarings modulo m: the power itself is never written.
+    bool powerRemainder(const Node &power, int64_t x, int64_t m, int64_t &out) const {
+        int64_t a = 0, e = 0;
+        if (!valueOf(power.left, x, a) || !valueOf(power.right, x, e) || e < 0 || (a == 0 && e == 0)) return false;
+        if (!powerFits(std::to_string(a).size(), a >= -1 && a <= 1, e)) return false;
+        const unsigned __int128 modulus = m < 0 ? -(unsigned __int128)m : (unsigned __int128)m;
+        unsigned __int128 base = (unsigned __int128)(a % int64_t(modulus) + int64_t(modulus)) % modulus, r = 1 % modulus;
+        for (uint64_t k = uint64_t(e); k > 0; k >>= 1) {
+            if (k & 1) r = r * base % modulus;
+            base = base * base % modulus;
+        }
+        return out = int64_t(r), true;
+    }
+
+    // The value in machine words; false when a step leaves them or is the evaluator's.
+    bool valueOf(int i, int64_t x, int64_t &out) const {
+        const Node &n = nodes_[size_t(i)];
+        if (n.op == 'x') return out = x, true;
+        if (n.op == 'n') return value::toInt64(n.number, out);
+        if (n.op == '@' && nodes_[size_t(n.left)].op == '^') {
+            int64_t m = 0;
+            if (!valueOf(n.right, x, m) || m == 0 || m == INT64_MIN) return false;
+            return powerRemainder(nodes_[size_t(n.left)], x, m, out);
+        }
+        int64_t a = 0, b = 0;
+        if (!valueOf(n.left, x, a) || !valueOf(n.right, x, b)) return false;
+        switch (n.op) {
+        case '+': return !__builtin_add_overflow(a, b, &out);
+        case '-': return !__builtin_sub_overflow(a, b, &out);
+        case '*': return !__builtin_mul_overflow(a, b, &out);
+        case '@': {
+            if (b == 0 || b == INT64_MIN) return false;
+            const int64_t m = b < 0 ? -b : b, r = a % m;
+            return out = r < 0 ? r + m : r, true;
+        }
+        case '^': {
+            if (b < 0 || (a == 0 && b == 0)) return false; // 0^0 is the evaluator's word
+            int64_t p = 1;
+            for (int64_t k = 0; k < b; k++) {
+                if (__builtin_mul_overflow(p, a, &p)) return false;
+                if (p == 0 || p == 1) break; // (b's steps are few whenever |a| > 1)
+            }
+            if (p == 1 && a == -1) p = b % 2 ? -1 : 1;
+            return out = p, true;
+        }
+        default: return false;
+        }
+    }
+
+    bool valueOf(int i, const value::Integer &x, value::Integer &out) const {
+        const Node &n = nodes_[size_t(i)];
+        if (n.op == 'x') return out = x, true;
+        if (n.op == 'n') return out = n.number, true;
+        value::Integer a, b;
+        if (!valueOf(n.left, x, a) || !valueOf(n.right, x, b)) return false;
+        switch (n.op) {
+        case '+': return out = nat::add(a, b), true;
+        case '-': return out = value::sub(a, b), true;
+        case '*': return out = nat::mul(a, b), true;
+        case '@': {
+            if (value::isZero(b)) return false;
+            value::Integer q, r;
+            value::divmod(a, b, q, r); // r takes a's sign
+            if (r.negative) r = nat::add(r, value::integerOf(b.magnitude));
+            return out = r, true;
+        }
+        case '^': {
+            int64_t e = 0;
+            if (b.negative || !value::toInt64(b, e) || (e == 0 && value::isZero(a))) return false;
+            if (!powerFits(nat::decimal_digits(a.magnitude), value::isZero(a) || nat::is_one(a.magnitude), e)) return false;
+            out = value::integerOf(nat::pow(a.magnitude, uint64_t(e)), a.negative && e % 2 == 1);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    std::string text_, name_;
+    size_t at_ = 0;
+    std::vector<Node> nodes_;
+    int root_ = -1;
+};
+
+// The integer of a text written as the arithmetic writes one ("-3", not "+3" nor "003"), when a
+// word holds it.
+bool canonicalWord(const std::string &text, int64_t &v) {
+    value::Integer x;
+    return value::readInteger(text, x) && value::toInt64(x, v) && std::to_string(v) == text;
+}
+
+// The search on the integer road from low up to high (not included), the values the evaluator
+// alone answers given to `evaluated`; its answers as searchRange writes them.
+template <typename Evaluated>
+void searchIntegers(const std::string &name, int64_t low, int64_t high, std::ostream &out, const IntegerTrial &trial,
+                    Evaluated evaluated) {
+    if (low >= high) {
+        out << "hint> The range from " << low << " to " << high << " is empty: minValue must be less than maxValue.\n";
+        return;
+    }
+    uint64_t tried = 0, byEvaluator = 0;
+    bool found = false;
+    for (int64_t x = low; x < high; x++) {
+        if (tried++ == kMaxIntegerSearchValues || byEvaluator == kMaxSearchValues) {
+            out << "hint> The search stops after " << (byEvaluator == kMaxSearchValues ? byEvaluator : tried - 1)
+                << " values.\n";
+            return;
+        }
+        engineStopPoint(tried);
+        IntegerTrial::Answer answer = trial.at(x);
+        if (answer == IntegerTrial::Answer::Evaluator) {
+            byEvaluator++;
+            answer = evaluated(std::to_string(x)) ? IntegerTrial::Answer::Zero : IntegerTrial::Answer::NotZero;
+        }
+        if (answer != IntegerTrial::Answer::Zero) continue;
+        out << "ans>> " << name << "=" << x << "\n";
+        found = true;
+    }
+    if (!found)
+        out << "hint> No value tried satisfies the equation: the search tries " << low << ", " << low << "+1, ... below "
+            << high << ".\n";
+}
+
 void searchEquation(Calculator &calculator, const std::string &left, std::string right,
                     const std::string &name, const std::string &minValue, const std::string &maxValue,
                     std::ostream &out) {
@@ -343,11 +565,19 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
     std::string callName;
     if (!function_call_name(left, callName)) {
         const std::string work = "(" + left + ")-(" + right + ")";
-        searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
+        const auto evaluated = [&](const std::string &value) {
             std::string trial = substituteName(work, name, "(" + value + ")"), v;
             EvalInfixExprNoOutput(core, trial, v, mode);
             return v == "0";
-        });
+        };
+        int64_t low = 0, high = 0;
+        std::optional<IntegerTrial> integers;
+        if ((mode & kFractionBit) == 0 && canonicalWord(minValue, low) && canonicalWord(maxValue, high) &&
+            (integers = IntegerTrial::of(work, name))) {
+            searchIntegers(name, low, high, out, *integers, evaluated);
+            return;
+        }
+        searchRange(calculator, name, minValue, maxValue, out, evaluated);
     } else if (has_only_expr_chars(right)) {
         searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
             std::string trial = substituteName(left, name, value), v;

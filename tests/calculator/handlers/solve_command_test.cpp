@@ -140,6 +140,37 @@ TEST(SolveCommand, SearchesARange) {
                                  });
 }
 
+// The search of integers over a text of integers, the name and + - * ^ @ is computed on the
+// integers: each answer is the evaluator's, as a maxValue written "n.0" (which the integer road
+// does not take) shows, a power past the road's bound, a negative exponent and 0^0 left to the
+// evaluator for the values that meet them. A range of more than ten thousand values is searched
+// whole there.
+TEST(SolveCommand, TheSearchOfIntegersAnswersAsTheEvaluator) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const char *const cases[][3] = {
+        {"x^4-5*x^2+4==0", "-5", "5"},   {"x^(341-1)mod341==1", "1", "60"}, {"(x-3)*(x+2)==0", "-9", "9"},
+        {"x^3==x", "-4", "4"},           {"x@7==3", "-20", "20"},           {"(0-x)@5==2", "-8", "8"},
+        {"x^2-1==x^3", "-6", "6"},       {"2^x==8", "-3", "9"},             {"x^(0-1)==1", "-3", "3"},
+        {"0^x==0", "-2", "3"},           {"x^100000==0", "-1", "2"},        {"(x+1)^30==0", "-2", "1"},
+        {"x^21@(x+1)==0", "-3", "6"},    {"3^x@(x-2)==1", "0", "12"},       {"x*x-4==0", "-9223372036854775807", "-9223372036854775800"},
+        {"99999999999*x*x-1==99999999998", "-3", "3"},
+    };
+    const auto typeLine = [&](const std::string &line) {
+        captureStdout([&] { processInputLine(line, calculator); });
+        return shownText(calculator);
+    };
+    for (const auto &[equation, low, high] : cases) {
+        const std::string line = std::string("solve(") + equation + ",x," + low + ",";
+        std::string onIntegers = typeLine(line + high + ")");
+        std::string byEvaluator = typeLine(line + high + ".0)");
+        const size_t hint = byEvaluator.find(std::string("below ") + high + ".0");
+        if (hint != std::string::npos) byEvaluator.erase(hint + 6 + std::string(high).size(), 2);
+        EXPECT_EQ(onIntegers, byEvaluator) << equation;
+    }
+    EXPECT_EQ(typeLine("solve(x^4==15000^4,x,0,20000)"), "ans>> x=15000\n" + kClosing);
+}
+
 TEST(SolveCommand, MatrixEquations) {
     Calculator calculator;
     calculator.setOperatorChars();
