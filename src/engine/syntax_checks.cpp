@@ -52,23 +52,20 @@ struct Family {
 bool checkWith(const std::string &t, const Family &f, std::string &error) {
     if (t.empty()) return false;
     std::vector<size_t> points;
+    bool charsOk = true;
     for (size_t i = 0; i < t.size(); i++) {
         engineStopPoint(i);
-        if (f.blanks && t[i] == ' ') continue;
-        if (t[i] == '.') points.push_back(i);
-        if (i + 1 < t.size() && has(t[i], kPairStarts) && has(t[i + 1], kPairEnds)) {
+        const char c = t[i];
+        const bool counted = isDigit(c) || has(c, kOperator) || (f.letters && isLetter(c)) ||
+                             (f.underscore && c == '_') || (f.blanks && c == ' ');
+        charsOk = charsOk && counted;
+        if (f.blanks && c == ' ') continue;
+        if (c == '.') points.push_back(i);
+        if (i + 1 < t.size() && has(c, kPairStarts) && has(t[i + 1], kPairEnds)) {
             error = "Two operators occur consecutively\n    > at index: " + std::to_string(i) + ", " +
                     std::to_string(i + 1);
             return false;
         }
-    }
-    bool charsOk = true;
-    uint64_t step = 0;
-    for (char c : t) {
-        engineStopPoint(++step);
-        bool counted = isDigit(c) || has(c, kOperator) || (f.letters && isLetter(c)) ||
-                       (f.underscore && c == '_') || (f.blanks && c == ' ');
-        if (!counted) charsOk = false;
     }
     char last = t.back();
     bool lastOk = isDigit(last) || last == '!' || last == ')' || last == '%' || (f.letters && isLetter(last));
