@@ -63,8 +63,8 @@ void BM_TypedFractionMatrixInverse(benchmark::State &state) { typeMatrixLine(sta
 BENCHMARK(BM_TypedMatrixProduct)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedMatrixPower)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedMatrixChain)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedMatrixInverse)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedFractionMatrixInverse)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedMatrixInverse)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedFractionMatrixInverse)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
 
 // A*A typed for A of n rows of d-digit cells (the long-cell matrix of operands.h, seed 80 as
 // in bench/matrix_bench.cpp).

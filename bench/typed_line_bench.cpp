@@ -70,6 +70,42 @@ void BM_TypedLineProgram(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLineProgram)->Unit(benchmark::kMillisecond);
 
+// A sum of m fractions typed in fraction mode, 1/2+2/3+...+m/(m+1): at m = 125 the line's own
+// steps weigh as much as the arithmetic on the growing sum.
+void BM_TypedLineFractionSum(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    answerInputLine(":mode fraction", calculator);
+    std::string line;
+    for (int64_t k = 1; k <= state.range(0); k++)
+        line += (k > 1 ? "+" : "") + std::to_string(k) + "/" + std::to_string(k + 1);
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    if (answer.find('|') == std::string::npos) state.SkipWithError(("no fraction: " + answer).c_str());
+}
+BENCHMARK(BM_TypedLineFractionSum)->Arg(125)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// solve's search over n values of x, -n/2 to n/2 - 1: x^4-5*x^2+4 is 0 at -2, -1, 1 and 2
+// (bench/compare-gp times gp's select over the same values).
+void BM_TypedLineSolveSearch(benchmark::State &state) {
+    const int64_t half = state.range(0) / 2;
+    const std::string answer = typedAnswer(
+        state, "solve(x^4-5*x^2+4==0,x," + std::to_string(-half) + "," + std::to_string(half) + ")");
+    if (answer.find("ans>> x=-2\nans>> x=-1\nans>> x=1\nans>> x=2\n") == std::string::npos)
+        state.SkipWithError(("not the four roots: " + answer.substr(0, 200)).c_str());
+}
+BENCHMARK(BM_TypedLineSolveSearch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The search of the help text: x^340 mod 341 is 1 for the x below 341 coprime to it.
+void BM_TypedLineSolveModularSearch(benchmark::State &state) {
+    const std::string answer = typedAnswer(state, "solve(x^(341-1)mod341==1,x,1,340)");
+    if (answer.find("ans>> x=1\nans>> x=2\n") == std::string::npos) state.SkipWithError(answer.substr(0, 200).c_str());
+}
+BENCHMARK(BM_TypedLineSolveModularSearch)->Unit(benchmark::kMicrosecond);
+
 // A chain of products typed in polynomial mode: (x+1)*(x+1)*... with n factors. The answer is
 // the expanded (x+1)^n, checked by its first terms.
 void BM_TypedLinePolynChain(benchmark::State &state) {
