@@ -172,13 +172,22 @@ void division_answer(IntegerOp op, Magnitude x, Magnitude y, LimbRoom &room, Int
     settle_answer(out, v.size(), negative, answer);
 }
 
-bool long_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, LimbRoom &room, IntegerAnswer &answer) {
-    WordLimbs wordA;
-    WordLimbs wordB;
+// Both operands' magnitudes, with the room their words or texts are read into.
+struct Operands {
+    Operands(const IntegerText &a, const IntegerText &b)
+        : x(magnitude_of(a, wordA, scratchA)), y(magnitude_of(b, wordB, scratchB)) {}
+    WordLimbs wordA{};
+    WordLimbs wordB{};
     nat::Nat scratchA;
     nat::Nat scratchB;
-    const Magnitude x = magnitude_of(a, wordA, scratchA);
-    const Magnitude y = magnitude_of(b, wordB, scratchB);
+    Magnitude x;
+    Magnitude y;
+};
+
+bool long_answer(IntegerOp op, const IntegerText &a, const IntegerText &b, LimbRoom &room, IntegerAnswer &answer) {
+    const Operands operands(a, b);
+    const Magnitude &x = operands.x;
+    const Magnitude &y = operands.y;
     switch (op) {
     case INTEGER_ADD:
     case INTEGER_SUBTRACT:
@@ -208,13 +217,8 @@ int compare_magnitudes(const IntegerText &a, const IntegerText &b) {
         const int c = std::memcmp(a.chars + (a.length - la), b.chars + (b.length - lb), static_cast<size_t>(la));
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    WordLimbs wordA;
-    WordLimbs wordB;
-    nat::Nat scratchA;
-    nat::Nat scratchB;
-    const Magnitude x = magnitude_of(a, wordA, scratchA);
-    const Magnitude y = magnitude_of(b, wordB, scratchB);
-    return nat::compare(x.limbs, x.count, y.limbs, y.count);
+    const Operands operands(a, b);
+    return nat::compare(operands.x.limbs, operands.x.count, operands.y.limbs, operands.y.count);
 }
 
 bool is_negative(const IntegerText &t) {
