@@ -246,8 +246,7 @@ const TransformKernels *kernelsOf(TransformLoops loops) {
     static const TransformKernels wideLoops = KAVLO_TRANSFORM_KERNELS(wide);
 #if KAVLO_FFT_512
     static const TransformKernels widestLoops = KAVLO_TRANSFORM_KERNELS(widest);
-    static const bool avx512 = hasAvx512();
-    if (loops == TransformLoops::Avx512) return avx512 ? &widestLoops : nullptr;
+    if (loops == TransformLoops::Avx512) return has_avx512() ? &widestLoops : nullptr;
 #endif
     if (loops == TransformLoops::Avx2) return has_avx2() ? &wideLoops : nullptr;
 #endif
@@ -842,31 +841,43 @@ bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *ou
     return product(BinaryPieces{bits}, a, na, b, nb, n, out, kept);
 }
 
+namespace {
+
+// The processor's answer to `probe`, asked once for each probe.
+template <bool (*probe)()> bool processorHas() {
+    static const bool available = probe();
+    return available;
+}
+
+#if KAVLO_FFT_X86
+bool hasAvx512Alone() {
+    return hasAvx512();
+}
+bool hasAvx512Ifma() {
+    return hasAvx512(1u << 21 | 1u << 31); // IFMA and VL
+}
+#else
+bool hasAvx2() {
+    return false;
+}
+bool hasAvx512Alone() {
+    return false;
+}
+bool hasAvx512Ifma() {
+    return false;
+}
+#endif
+
+} // namespace
+
 bool has_avx2() {
-#if KAVLO_FFT_X86
-    static const bool available = hasAvx2();
-    return available;
-#else
-    return false;
-#endif
+    return processorHas<hasAvx2>();
 }
-
 bool has_avx512() {
-#if KAVLO_FFT_X86
-    static const bool available = hasAvx512();
-    return available;
-#else
-    return false;
-#endif
+    return processorHas<hasAvx512Alone>();
 }
-
 bool has_avx512_ifma() {
-#if KAVLO_FFT_X86
-    static const bool available = hasAvx512(1u << 21 | 1u << 31);  // IFMA and VL
-    return available;
-#else
-    return false;
-#endif
+    return processorHas<hasAvx512Ifma>();
 }
 
 TransformLoops use_transform_loops(TransformLoops loops) {
