@@ -41,48 +41,55 @@ inline std::string longCellLiteral(size_t n, size_t digits, unsigned seed) {
     return literal;
 }
 
-// The linear program of the simplex benchmarks: 30 variables and 30 constraints a x <= b with
-// a heavy diagonal, so that most variables enter the basis (19 pivots). Its numbers come from
-// the sequence x = (1103515245 x + 12345) mod 2^31 from x = 1, each (x >> 16) reduced: the
-// objective's coefficients 1..9, then row by row the coefficients (10..19 on the diagonal,
+// The linear programs of the simplex benchmarks: n variables and n constraints a x <= b with
+// a heavy diagonal, so that most variables enter the basis (19 pivots at n = 30). Their numbers
+// come from the sequence x = (1103515245 x + 12345) mod 2^31 from x = 1, each (x >> 16) reduced:
+// the objective's coefficients 1..9, then row by row the coefficients (10..19 on the diagonal,
 // 0..3 elsewhere) and the bound 50..99.
 struct BenchProgram {
     static constexpr int kSize = 30;
-    int c[kSize], a[kSize][kSize], b[kSize];
-    BenchProgram() {
+    static constexpr int kLargest = 1000; // the tools' bound on a size given
+    int n;
+    std::vector<int> c, a, b; // a row by row
+    explicit BenchProgram(int size = kSize)
+        : n(size), c(size_t(size)), a(size_t(size) * size_t(size)), b(size_t(size)) {
         uint64_t x = 1;
         auto next = [&x](int modulus) {
             x = (x * 1103515245u + 12345u) % 2147483648u;
             return int((x >> 16) % uint64_t(modulus));
         };
         for (int &cj : c) cj = 1 + next(9);
-        for (int i = 0; i < kSize; i++) {
-            for (int j = 0; j < kSize; j++) a[i][j] = i == j ? 10 + next(10) : next(4);
-            b[i] = 50 + next(50);
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < n; j++) at(i, j) = i == j ? 10 + next(10) : next(4);
+            b[size_t(i)] = 50 + next(50);
         }
     }
+    int &at(int i, int j) { return a[size_t(i) * size_t(n) + size_t(j)]; }
+    int at(int i, int j) const { return a[size_t(i) * size_t(n) + size_t(j)]; }
     // "3x_1+...+5x_30,14x_1+...<=81,...;" as typed after "max z=" (zero terms left out).
     std::string engineText() const {
         std::string t;
-        for (int j = 0; j < kSize; j++) t += (j ? "+" : "") + std::to_string(c[j]) + "x_" + std::to_string(j + 1);
-        for (int i = 0; i < kSize; i++) {
+        for (int j = 0; j < n; j++)
+            t += (j ? "+" : "") + std::to_string(c[size_t(j)]) + "x_" + std::to_string(j + 1);
+        for (int i = 0; i < n; i++) {
             std::string row;
-            for (int j = 0; j < kSize; j++)
-                if (a[i][j]) row += (row.empty() ? "" : "+") + std::to_string(a[i][j]) + "x_" + std::to_string(j + 1);
-            t += "," + row + "<=" + std::to_string(b[i]);
+            for (int j = 0; j < n; j++)
+                if (at(i, j))
+                    row += (row.empty() ? "" : "+") + std::to_string(at(i, j)) + "x_" + std::to_string(j + 1);
+            t += "," + row + "<=" + std::to_string(b[size_t(i)]);
         }
         return t + ";";
     }
     // The same program in the CPLEX LP format that glpsol reads.
     std::string cplexText() const {
         std::string t = "Maximize\n obj:";
-        for (int j = 0; j < kSize; j++) t += " + " + std::to_string(c[j]) + " x" + std::to_string(j + 1);
+        for (int j = 0; j < n; j++) t += " + " + std::to_string(c[size_t(j)]) + " x" + std::to_string(j + 1);
         t += "\nSubject To\n";
-        for (int i = 0; i < kSize; i++) {
+        for (int i = 0; i < n; i++) {
             t += " c" + std::to_string(i + 1) + ":";
-            for (int j = 0; j < kSize; j++)
-                if (a[i][j]) t += " + " + std::to_string(a[i][j]) + " x" + std::to_string(j + 1);
-            t += " <= " + std::to_string(b[i]) + "\n";
+            for (int j = 0; j < n; j++)
+                if (at(i, j)) t += " + " + std::to_string(at(i, j)) + " x" + std::to_string(j + 1);
+            t += " <= " + std::to_string(b[size_t(i)]) + "\n";
         }
         return t + "End\n";
     }

@@ -65,9 +65,10 @@ class LpProblem {
     // The iterations stop after this many pivots (the smallest-index rule already ends
     // them; this bounds what a decimal tableau drifting by rounding can print).
     static constexpr int32_t kMaxIterations = 500;
-    // Tableaux beyond this many cells are refused: each pivot prints the whole tableau three
-    // times.
-    static constexpr uint64_t kMaxTableauCells = 4096;
+    // Tableaux beyond this many cells (a program of about 700 constraints in as many
+    // variables) are refused before any step: each pivot goes over every cell, and a program
+    // needs about as many pivots as it has constraints.
+    static constexpr uint64_t kMaxTableauCells = uint64_t(1) << 20;
 
     LpProblem(int32_t isMax, const std::string &objectiveName);
     // One problem holds one run's tableaux: it moves, and is not copied.
@@ -148,7 +149,9 @@ void lp_print_solution(const LpProblem &problem, std::ostream &out);
 
 // The whole method on a parsed problem: the problem summary, the analysis, the tableau,
 // every iteration and the solution (or the reason there is none), ending with the END line.
-LpOutcome lp_run(LpProblem &problem, std::ostream &out);
+// What comes before the solution is written as far as `shownBytes` reach, then the cut note
+// with the whole answer's length.
+LpOutcome lp_run(LpProblem &problem, std::ostream &out, uint64_t shownBytes = UINT64_MAX);
 
 // The value of a variable at the current tableau ("0" when it is not basic), and the
 // objective's value (negated back for "min").

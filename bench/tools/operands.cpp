@@ -1,6 +1,7 @@
 // Prints the benchmark operand of a length and seed (bench/compare-bc feeds it to bc), with
-// "lp" the benchmark's linear program in the CPLEX LP format (bench/compare-gp gives it to
-// glpsol), with "matrix" the literal of a matrix of long cells (bench/compare-gp gives it to gp).
+// "lp [n]" the benchmark's linear program of n variables (30 unless given) in the CPLEX LP
+// format (bench/compare-gp gives it to glpsol), with "matrix" the literal of a matrix of long
+// cells (bench/compare-gp gives it to gp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +9,10 @@
 #include "../operands.h"
 
 int main(int argc, char **argv) {
-    if (argc == 2 && std::strcmp(argv[1], "lp") == 0) {
-        const std::string lp = BenchProgram().cplexText();
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "lp") == 0) {
+        const int size = argc == 3 ? std::atoi(argv[2]) : BenchProgram::kSize;
+        if (size < 1 || size > BenchProgram::kLargest) return 2;
+        const std::string lp = BenchProgram(size).cplexText();
         std::fwrite(lp.data(), 1, lp.size(), stdout);
         return 0;
     }
@@ -20,7 +23,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_operands <digits> <seed> | bench_operands lp | "
+        std::fprintf(stderr, "usage: bench_operands <digits> <seed> | bench_operands lp [n] | "
                              "bench_operands matrix <rows> <digits> <seed>\n");
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "Calculator.h"
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
+#include "kscript.h"
 #include "linear_program.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
@@ -39,7 +40,7 @@ void registerProgramNames(const LpProblem &problem) {
 }
 
 // The size an answer of every tableau may reach: three blocks a pivot, about as many pivots as
-// constraints, a dozen characters a cell.
+// constraints, a dozen characters a cell, and no more than its cut shows.
 size_t answerEstimate(const LpProblem &problem) {
     uint64_t names = problem.objectiveTerms.names.size(), rows = 1;
     for (const auto &c : problem.constraints) {
@@ -47,7 +48,7 @@ size_t answerEstimate(const LpProblem &problem) {
         rows += c.kind == 1;
     }
     const uint64_t cells = std::min<uint64_t>(rows * (names + rows + 2), LpProblem::kMaxTableauCells);
-    return size_t(std::min<uint64_t>((3 * rows + 2) * cells * 12, uint64_t(16) << 20));
+    return size_t(std::min<uint64_t>((3 * rows + 2) * cells * 12, VM_PRINT_WHOLE_MAX));
 }
 
 // Makes room for `bytes` more characters in `stream` at once, its text kept and the writes going
@@ -80,7 +81,8 @@ Calculator::LineOutcome Calculator::answerProgram(const InputStatement &statemen
         return LineOutcome::nextLine();
     }
     makeRoom(output, answerEstimate(problem));
-    lp_run(problem, output);
+    // The tableaux are written no longer than a typed line's print shows them.
+    lp_run(problem, output, VM_PRINT_WHOLE_MAX);
     registerProgramNames(problem);
     return LineOutcome::nextLine();
 }

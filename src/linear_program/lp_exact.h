@@ -4,12 +4,49 @@
 #pragma once
 
 #include <cstdint>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "linear_program.h"
 #include "linear_program/lp_arith.h"
 #include "value/rational.h"
+
+// Passes the writes on to a stream while they keep within `limit` bytes, and from the first one
+// that would pass it on only counts them: the tableaux of a program of 200 constraints are some
+// 2 GB of text, of which an answer shows the start.
+class LpCutWriter : public std::streambuf {
+  public:
+    LpCutWriter(std::streambuf *target, uint64_t limit) : target(target), limit(limit) {}
+    bool isCut() const { return cut; }
+    uint64_t shown() const { return shownBytes; }
+    uint64_t whole() const { return wholeBytes; }
+    // Counts `bytes` of text past the cut that were never written.
+    void count(uint64_t bytes) { wholeBytes += bytes; }
+
+  protected:
+    std::streamsize xsputn(const char *s, std::streamsize n) override {
+        const uint64_t size = uint64_t(n);
+        wholeBytes += size;
+        if (!cut && size <= limit - shownBytes) {
+            shownBytes += size;
+            return target->sputn(s, n);
+        }
+        cut = true;
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    int sync() override { return target->pubsync(); }
+
+  private:
+    std::streambuf *target;
+    uint64_t limit, shownBytes = 0, wholeBytes = 0;
+    bool cut = false;
+};
 
 struct LpExactTableau {
     LpExactTableau(uint64_t rows, uint64_t cols, bool fraction)
@@ -32,4 +69,6 @@ struct LpExactTableau {
     bool fraction = true;  // the values are shown as fractions, else rounded to decimals
     lp::Arith arith;
     std::vector<std::string> lines;  // the rows as printed, without their line ends
+    std::vector<uint64_t> lineLengths; // their lengths, also of those past the cut not written
+    LpCutWriter *cut = nullptr;        // where the run's steps are written, while it runs
 };

@@ -6,12 +6,16 @@
 // the objective (coefficients negated), row k the k-th accepted constraint.
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <unordered_set>
 #include <vector>
 
 #include "linear_program.h"
 #include "linear_program/lp_arith.h"
 #include "linear_program/lp_exact.h"
+#include "stop_request.h"
+#include "tools.h"
 #include "value/text.h"
 
 using Value = value::Rational;
@@ -65,9 +69,18 @@ std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
 }
 
 // Row i's printed line from its basic variable's name and its values, as the tableau's own
-// printing writes it: every cell followed by a tab.
+// printing writes it: every cell followed by a tab. Past the answer's cut only its length is
+// kept, from the values' sizes where they are shown as fractions.
 void writeLine(LpProblem &p, uint64_t i) {
-    std::string &line = p.exact->lines[i];
+    LpExactTableau &e = *p.exact;
+    std::string &line = e.lines[i];
+    if (e.cut && e.cut->isCut() && e.fraction) {
+        line.clear();
+        uint64_t length = p.tableau.get(i, 0).size() + 1;
+        for (uint64_t j = 1; j < p.tableau.cols; j++) length += value::textLength(e.at(i, j)) + 1;
+        e.lineLengths[i] = length;
+        return;
+    }
     line = p.tableau.get(i, 0);
     line += '\t';
     for (uint64_t j = 1; j < p.tableau.cols; j++) {
@@ -76,15 +89,23 @@ void writeLine(LpProblem &p, uint64_t i) {
         else line += p.exact->shown(v);
         line += '\t';
     }
+    e.lineLengths[i] = line.size();
 }
 
 void printTableauBlock(const LpProblem &p, std::ostream &out) {
     out << "\n------Matrix--A----\n";
     p.printHeader(out);
     if (p.exact && p.exact->textsFollowValues && !p.exact->lines.empty()) {
-        for (const std::string &line : p.exact->lines) {
-            out.write(line.data(), std::streamsize(line.size()));
-            out << std::endl;
+        const LpExactTableau &e = *p.exact;
+        if (e.cut && e.cut->isCut()) { // each line and its end only counted
+            uint64_t length = 0;
+            for (uint64_t l : e.lineLengths) length += l + 1;
+            e.cut->count(length);
+        } else {
+            for (const std::string &line : e.lines) {
+                out.write(line.data(), std::streamsize(line.size()));
+                out << std::endl;
+            }
         }
     } else {
         p.tableau.printTo(out);
@@ -238,6 +259,7 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     const std::string t = cellText(p, r, col);
     if (fromValues && e.lines.size() != p.tableau.rows) {  // the first pivot: every line
         e.lines.resize(p.tableau.rows);
+        e.lineLengths.resize(p.tableau.rows);
         for (uint64_t i = 0; i < p.tableau.rows; i++) writeLine(p, i);
     }
     out << "pivot_element = A(" << r << "," << col << ") = " << t << "\n";
@@ -260,6 +282,7 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     for (uint64_t j = 1; j <= last; j++)
         if (!e.at(r, j).isZero() || !fromValues) nonZero.push_back(j);
     for (uint64_t i = 0; i < p.tableau.rows; i++) {
+        engineStopPoint(); // a row of a program of 200 constraints is 400 cells
         if (i == r) continue;
         const Value g = e.at(i, col);
         if (g.isZero()) continue;
@@ -348,16 +371,32 @@ LpOutcome iterate(LpProblem &p, std::ostream &out) {
 
 } // namespace
 
-LpOutcome lp_run(LpProblem &p, std::ostream &out) {
-    printProblem(p, out);
-    LpOutcome outcome = lp_analysis(p, out);
+LpOutcome lp_run(LpProblem &p, std::ostream &out, uint64_t shownBytes) {
+    // The steps are written as far as `shownBytes` reach; the solution, or the reason there is
+    // none, always follows them, after the cut note where they were cut.
+    LpCutWriter cut(out.rdbuf(), shownBytes);
+    std::ostream steps(&cut);
+    struct ForgetCut { // also when a stop ends the run
+        LpProblem &p;
+        ~ForgetCut() {
+            if (p.exact) p.exact->cut = nullptr;
+        }
+    } forget{p};
+    printProblem(p, steps);
+    LpOutcome outcome = lp_analysis(p, steps);
     if (outcome == LpOutcome::Ready) {
-        lp_build_constraints(p, out);
-        outcome = startIsFeasible(p, out) ? iterate(p, out) : LpOutcome::InfeasibleStart;
+        p.exact->cut = &cut;
+        lp_build_constraints(p, steps);
+        outcome = startIsFeasible(p, steps) ? iterate(p, steps) : LpOutcome::InfeasibleStart;
     }
+    std::ostringstream end;
     if (outcome == LpOutcome::Optimal)
-        lp_print_solution(p, out);
+        lp_print_solution(p, end);
     else
-        out << kEndLine;
+        end << kEndLine;
+    steps.flush();
+    const std::string ending = std::move(end).str();
+    if (cut.whole() > cut.shown()) out << cutNote(cut.shown(), cut.whole() + ending.size());
+    out << ending;
     return outcome;
 }

@@ -11,6 +11,12 @@ void appendWord(uint64_t v, std::string &out) {
     out.append(digits, end);
 }
 
+size_t wordDigits(uint64_t v) {
+    size_t digits = 1;
+    while (v >= 10) v /= 10, digits++;
+    return digits;
+}
+
 }  // namespace
 
 void appendText(std::string &out, const Integer &x) {
@@ -54,6 +60,17 @@ std::string text(const Rational &x) {
     std::string out;
     appendText(out, x);
     return out;
+}
+
+size_t textLength(const Rational &x) {
+    if (x.isZero()) return 1;
+    const size_t sign = x.isNegative() ? 1 : 0;
+    uint64_t num, den;
+    if (x.words(num, den)) return sign + wordDigits(num) + (den == 1 ? 0 : 1 + wordDigits(den));
+    Nat s1, s2;
+    const size_t numDigits = nat::decimal_digits(x.numeratorMagnitude(s1));
+    const Nat &d = x.denominatorMagnitude(s2);
+    return sign + numDigits + (nat::is_one(d) ? 0 : 1 + nat::decimal_digits(d));
 }
 
 void appendFixed(std::string &out, const Nat &magnitude, size_t decimals, bool negative) {

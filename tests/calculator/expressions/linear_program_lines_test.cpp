@@ -132,4 +132,35 @@ TEST_F(LinearProgramLines, NamesStayRegistered) {
     EXPECT_EQ(names, (std::vector<std::string>{"x", "x_1", "x_2", "z", "s_1", "s_2"}));
 }
 
+// A program whose steps pass what a typed line's print shows (200 pivots of 201 x 403 cells,
+// about 97 MB): its steps are cut at 16 MB with the note of the whole length, and its
+// solution follows whole.
+TEST_F(LinearProgramLines, StepsPastThePrintAreCutAndTheSolutionFollows) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    constexpr int kVariables = 200;
+    std::string typed = "max z=x_1", solution = "When x_1 = 1, ";
+    for (int k = 2; k <= kVariables; k++) {
+        typed += "+x_" + std::to_string(k);
+        solution += "x_" + std::to_string(k) + " = 1, ";
+    }
+    for (int k = 1; k <= kVariables; k++) {
+        typed += ",x_" + std::to_string(k) + "<=1";
+        solution += "s_" + std::to_string(k) + " = 0, ";
+    }
+    captureStdout([&] { processInputLine(typed + ";", calculator); });
+    const std::string shown = shownText(calculator);
+    const std::string note = "\n(输出过长, 只显示前 ";
+    const size_t at = shown.find(note);
+    ASSERT_NE(at, std::string::npos) << shown.substr(0, 2000);
+    EXPECT_LE(at, size_t(16) << 20);
+    EXPECT_GT(at, size_t(15) << 20);
+    const size_t total = shown.find("字节; 共 ", at);
+    ASSERT_NE(total, std::string::npos);
+    EXPECT_GT(std::stoull(shown.substr(total + std::string("字节; 共 ").size())), uint64_t(90) << 20);
+    const std::string ending = solution + "\nz = " + std::to_string(kVariables) + "\n" + kEnd;
+    ASSERT_GE(shown.size(), ending.size());
+    EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+}
+
 } // namespace

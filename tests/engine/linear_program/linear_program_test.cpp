@@ -7,6 +7,7 @@
 
 #include "linear_program.h"
 #include "linear_program/lp_exact.h"
+#include "tools.h"
 
 namespace {
 
@@ -270,21 +271,75 @@ TEST(LinearProgram, NoOptimumIsReported) {
 }
 
 TEST(LinearProgram, RefusesTooBigTableauxAndUnfinishedText) {
+    // 81 constraints, past the 4096 cells once refused: solved
     std::string text = "x_1";
     for (int k = 0; k < 80; k++) text += ",x_1+x_" + std::to_string(k + 2) + "<=" + std::to_string(k + 1);
-    LpRun run = solve("max", text + ";");
-    EXPECT_EQ(run.outcome, LpOutcome::Refused);
-    EXPECT_NE(run.text.find("hint> The linear program is too big"), std::string::npos);
+    LpRun run = solve("max", text + ";", 1);
+    EXPECT_EQ(run.outcome, LpOutcome::Optimal);
+    EXPECT_EQ(lp_objective_value(run.problem), "1");
+    EXPECT_EQ(lp_variable_value(run.problem, "x_1"), "1");
+    EXPECT_EQ(lp_variable_value(run.problem, "s_80"), "79");
 
-    // many distinct names in one constraint are read and refused in time
+    // 801 constraints in as many variables: 802 x 1605 cells, refused before any step
+    std::string large = "x_1";
+    for (int k = 2; k <= 801; k++) large += "+x_" + std::to_string(k);
+    for (int k = 1; k <= 801; k++) large += ",x_" + std::to_string(k) + "<=1";
+    LpRun refused = solve("max", large + ";");
+    EXPECT_EQ(refused.outcome, LpOutcome::Refused);
+    EXPECT_NE(
+        refused.text.find("hint> The linear program is too big: its tableau would pass 1048576 cells.\n"),
+        std::string::npos);
+
+    // many distinct names in one constraint are read and solved in time
     std::string wide = "x_1,x_1";
     for (int k = 2; k < 20000; k++) wide += "+x_" + std::to_string(k);
     LpRun many = solve("max", wide + "<=1;");
-    EXPECT_EQ(many.outcome, LpOutcome::Refused);
+    EXPECT_EQ(many.outcome, LpOutcome::Optimal);
+    EXPECT_EQ(lp_objective_value(many.problem), "1");
 
     LpProblem unfinished(1, "z");
     EXPECT_FALSE(lp_parse_problem(unfinished, "z", "3x_1+2x_2,x_1+x_2<=4", "max z="));
     EXPECT_TRUE(unfinished.constraints.empty());
+}
+
+// Steps cut at a number of bytes: the answer's start as far as the cut, the cut note with the
+// whole answer's length, then the solution (or the reason there is none) whole, in both modes,
+// also where the cut falls inside the tableaux that are only counted.
+TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
+    std::string text = "3x_1+2x_2+4x_3+x_4";
+    for (int k = 0; k < 12; k++)
+        text += "," + std::to_string(k % 5 + 1) + "x_1+" + std::to_string(k % 3 + 2) + "x_2+" +
+                std::to_string(k % 4 + 1) + "x_3+" + std::to_string(k % 7 + 3) +
+                "x_4<=" + std::to_string(40 + 3 * k);
+    const std::string unbounded = "x_1+x_2,x_1-x_2<=1;";
+    for (const std::string &program : {text + ";", unbounded}) {
+        for (int32_t mode : {0, 1}) {
+            const LpRun whole = solve("max", program, mode);
+            size_t solution = whole.text.rfind("When ");
+            if (solution == std::string::npos) solution = whole.text.rfind("\n====== END ======\n");
+            const std::string ending = whole.text.substr(solution);
+            const uint64_t limits[] = {
+                0, 1, 700, 3000, whole.text.size() / 2, solution - 1, solution, whole.text.size()};
+            for (uint64_t limit : limits) {
+                LpProblem problem(1, "z");
+                problem.setArithmeticMode(mode);
+                ASSERT_TRUE(lp_parse_problem(problem, "z", program, "max z="));
+                std::ostringstream out;
+                EXPECT_EQ(lp_run(problem, out, limit), whole.outcome);
+                const std::string cut = out.str();
+                if (limit >= solution) {
+                    EXPECT_EQ(cut, whole.text) << limit;
+                    continue;
+                }
+                const size_t note = cut.find("\n(输出过长, 只显示前 ");
+                ASSERT_NE(note, std::string::npos) << limit << "\n" << cut;
+                EXPECT_LE(note, limit);
+                EXPECT_EQ(cut.substr(0, note), whole.text.substr(0, note)) << limit;
+                EXPECT_EQ(cut.substr(note), cutNote(note, whole.text.size()) + ending)
+                    << mode << " " << limit;
+            }
+        }
+    }
 }
 
 TEST(LinearProgram, ReadsLinearForms) {

@@ -77,6 +77,21 @@ TEST(ValueText, FractionsAndQuotientsComeOutReduced) {
     }
 }
 
+// The length a text would have, from the sizes alone: in words and in limbs, at the digit
+// counts' edges (9, 10, 18, 19, 20 digits), integers and fractions of either sign.
+TEST(ValueText, LengthIsTheTextsLength) {
+    for (const char *text :
+         {"0", "7", "-7", "9|10", "-1|999999999", "999999999", "1000000000", "-999999999999999999",
+          "1000000000000000000", "18446744073709551615", "18446744073709551616", "-18446744073709551617|3",
+          "5|36893488147419103233", "123456789012345678901234567891|7",
+          "-1|100000000000000000000000000000000000000000000000000000000000000000001"}) {
+        value::Rational r;
+        ASSERT_TRUE(value::readFraction(text, "|", r)) << text;
+        EXPECT_EQ(value::textLength(r), value::text(r).size()) << text;
+        EXPECT_EQ(value::textLength(r), std::string(text).size()) << text;
+    }
+}
+
 TEST(ValueText, DecimalsKeepTheirScale) {
     const struct {
         const char *text, *written;

@@ -38,6 +38,9 @@ std::string text(const Integer &x);
 // The reduced fraction text: "0", "-3", "7|2".
 void appendText(std::string &out, const Rational &x);
 std::string text(const Rational &x);
+// The length of that text, from the numbers' sizes: for a reader that only counts what it
+// would write.
+size_t textLength(const Rational &x);
 // A fixed-point text: '-' when `negative`, the integer digits without leading zeros (at least
 // one), and when `decimals` is not zero a point and exactly that many digits.
 void appendFixed(std::string &out, const Nat &magnitude, size_t decimals, bool negative);

@@ -354,4 +354,53 @@ TEST(LinearProgramOracle, DecimalsAreTheExactValuesRoundedOnce) {
     EXPECT_EQ(solveIn(p, programText(p), 1).objective, "27739|28");
 }
 
+// Programs of 50 and 80 constraints in as many variables, a heavy diagonal (most variables
+// enter the basis), typed in fraction mode with their steps cut at a megabyte: the solution
+// after the cut note is a point of the program at the exact optimum, which glpsol finds too.
+TEST(LinearProgramOracle, ProgramsOfEightyConstraintsAgainstAnExactSimplexAndGlpk) {
+    oracle::Rng rng = oracle::rngFor(20261215);
+    auto pick = [&](int lo, int hi) { return lo + int(rng() % uint64_t(hi - lo + 1)); };
+    for (size_t n : {50, 80}) {
+        Program p;
+        for (size_t j = 0; j < n; j++) p.c.push_back(pick(1, 9));
+        for (size_t i = 0; i < n; i++) {
+            std::vector<int> row;
+            for (size_t j = 0; j < n; j++) row.push_back(i == j ? pick(10, 19) : pick(0, 3));
+            p.a.push_back(row);
+            p.b.push_back(pick(50, 99));
+            p.writtenGreater.push_back(false);
+        }
+        const std::string text = programText(p);
+        mpq_class optimum;
+        ASSERT_TRUE(exactOptimum(p, optimum));
+        LpProblem problem(1, "z");
+        problem.setArithmeticMode(1);
+        ASSERT_TRUE(lp_parse_problem(problem, "z", text, "max z="));
+        std::ostringstream out;
+        ASSERT_EQ(lp_run(problem, out, uint64_t(1) << 20), LpOutcome::Optimal) << n;
+        const std::string answer = out.str();
+        EXPECT_NE(answer.find("(输出过长, 只显示前 "), std::string::npos) << n;
+        EXPECT_EQ(answer.substr(answer.size() - 19), "\n====== END ======\n") << n;
+
+        std::vector<mpq_class> x;
+        mpq_class z = 0;
+        for (size_t j = 0; j < n; j++) {
+            x.push_back(exact(lp_variable_value(problem, "x_" + std::to_string(j + 1))));
+            EXPECT_GE(x[j], 0) << n;
+            z += p.c[j] * x[j];
+        }
+        for (size_t i = 0; i < n; i++) {
+            mpq_class lhs = 0;
+            for (size_t j = 0; j < n; j++) lhs += p.a[i][j] * x[j];
+            EXPECT_EQ(exact(lp_variable_value(problem, "s_" + std::to_string(i + 1))), p.b[i] - lhs) << n;
+        }
+        EXPECT_EQ(z, optimum) << n;
+        EXPECT_EQ(exact(lp_objective_value(problem)), optimum) << n;
+        EXPECT_NE(answer.find("\nz = " + lp_objective_value(problem) + "\n"), std::string::npos) << n;
+        double expected = 0;
+        ASSERT_TRUE(glpkOptimum(p, expected)) << "glpsol did not answer";
+        EXPECT_NEAR(optimum.get_d(), expected, 1e-6 * (1 + std::fabs(expected))) << n;
+    }
+}
+
 } // namespace
