@@ -6,7 +6,7 @@
 // pivoted until row 0 has no negative coefficient, and the value of every variable and of
 // the objective is printed. The tableaux are computed exactly in every mode; a cell is shown
 // as its fraction when the mode word is exactly 1, and otherwise as its decimal rounded once
-// at the default precision.
+// at the precision in force for the line.
 //
 // A variable's column is found by its name, so variables may be named in any order and may
 // occur only in the constraints. "min" is solved as "max" of the negated objective and the

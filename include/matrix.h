@@ -80,7 +80,7 @@ public:
 
     // ---- QR decomposition (matrix/qr.cpp) ----
     // A = Q R by classical Gram-Schmidt on the columns of this square matrix: Q with
-    // orthonormal columns, R upper triangular; QR in decimals at the default precision,
+    // orthonormal columns, R upper triangular; QR in decimals at the precision in force,
     // QRFraction in fractions with square roots as radicals (on number cells each factor is
     // exact: a rational times one square root, c*sqrt(k)|d). A matrix that is not square, or
     // of an order beyond kMaxStepOrder, or of number cells with a column that depends on the

@@ -71,11 +71,6 @@ template <typename Term, void (*Release)(Term *)> class FreedOnUnwind {
 };
 using TermsFreedOnUnwind = FreedOnUnwind<poly, free_term_list>;
 
-// The allocation failure of the polynomial, complex and term-tree code ends the computation:
-// it throws a std::bad_alloc whose what() is "error> file [line] function, message", which
-// the line entry answers with its memory message. Going on without the term would give a
-// wrong value.
-[[noreturn]] void print_error_at(const char *sourceFile, int32_t line, const char *function, const char *message);
 
 struct ThreadedTreeNode {
     std::string coefficient;

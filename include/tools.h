@@ -62,7 +62,7 @@ bool isComplexInfix(std::string_view text);
 // ends the text.
 bool function_call_name(const std::string &text, std::string &name);
 
-// Fraction text in lowest terms (its own engine, default settings).
+// Fraction text in lowest terms: the gcd of its parts divided out (no precision enters).
 std::string reduce_fraction(const std::string &text);
 
 // Puts the median of v[first], v[mid] and v[last] (by `before`) at last - 1 and returns it;

@@ -90,7 +90,7 @@ std::string greaterThanText(BigNumber &bn, const std::string &a, const std::stri
     return startsWith(d, '-') ? "1" : "0";
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 bool isLessBelowOne(const std::string &a, const std::string &b) {
     if (a.empty() || b.empty() || a == b || a.size() < 3 || b.size() < 3) return false;
     if (a[0] != '0' || a[1] != '.' || b[0] != '0' || b[1] != '.') return false;

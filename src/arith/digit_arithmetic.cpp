@@ -212,7 +212,7 @@ double pow10_double(int n) {
 // Square root to eight places, one decimal digit at a time from the place 10^8 down.
 // From 10^18 on the root has more than nine integer digits; there the integer root is
 // computed exactly instead of counting the units place up one by one.
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 double sqrt_by_digits(double x) {
     if (!(x > 0)) return 0.0;
     if (x >= 1e18) {

@@ -46,7 +46,7 @@ void sort_numbers_desc(BigNumber &bn, std::vector<std::string> &v) { sort_number
 
 // A range of fewer than two entries (or outside the vector) has no pivot: the engine's
 // result text, emptied, stands in for it.
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string &sort_numbers_median3(BigNumber &bn, std::vector<std::string> &v, int64_t first, int64_t last) {
     if (first < 0 || last >= int64_t(v.size()) || last <= first) return bn.getResult() = "";
     return medianOfThree(v, first, last, Order{bn, bn.getMode() != kNumericalMode, false});

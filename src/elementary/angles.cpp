@@ -97,7 +97,7 @@ std::string deg2radText(BigNumber &, const std::string &degrees) {
 // 2pi is taken with precision + 5 decimals and one more for each integer digit of the
 // angle after the first, so that the whole turns it removes cost no digit of the answer;
 // the floor of angle / 2pi is exact.
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string turnOffset(BigNumber &bn, const std::string &angle, std::string &twoPi) {
     twoPi.clear();
     bool negative = isNegative(angle);

@@ -54,7 +54,7 @@ std::string &ln2(BigNumber &bn) {
 // ln 10 = ln(5/4) + 3 ln 2 with ln 2 cut to the precision: its last digit may lie a unit or
 // two below the true one. Where the cut ln 2 loses more than that (with fewer than two
 // decimals it carries almost nothing), the true digits are given.
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string &ln10(BigNumber &bn) {
     size_t p;
     if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("ln");

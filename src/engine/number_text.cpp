@@ -21,13 +21,13 @@ bool digitsBetween(const std::string &t, size_t from, size_t to) {
 
 }  // namespace
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string prependZeros(std::string &text, int n) {
     if (n > 0) text.insert(0, size_t(n), '0');
     return text;
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string appendZeros(std::string &text, int n) {
     if (n > 0) text.append(size_t(n), '0');
     return text;
@@ -64,7 +64,7 @@ bool isEven(const std::string &text) { return !text.empty() && (text.back() % 2)
 
 std::string ull2string(uint64_t value) { return engine::decimalText(value); }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string longlong2string(int64_t value) { return int64ToString(value); }
 
 int64_t cstr2longlong(const char *chars) {
@@ -73,7 +73,7 @@ int64_t cstr2longlong(const char *chars) {
     return int64_t(v);
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 int64_t signedString2longlong(const char *chars) {
     bool negative = *chars == '-';
     if (*chars == '-' || *chars == '+') chars++;
@@ -81,7 +81,7 @@ int64_t signedString2longlong(const char *chars) {
     return int64_t(negative ? uint64_t(0) - v : v);
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 int64_t string2longlong(const std::string &text) { return str2int64(text); }
 
 bool isRealNumber(const std::string &text) {

@@ -280,7 +280,7 @@ bool isOperatorChar(char &c) {
     return true;
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 int countPercentSigns(const std::string &text) {
     if (text.empty()) return -1;
     int n = 0;

@@ -1,6 +1,6 @@
 // QR decomposition by classical Gram-Schmidt: each column of A is projected on the earlier
 // columns of Q (against the column of A itself, not the partly orthogonalised vector), the
-// remainder normalised. One algorithm, two arithmetics: decimals at the default precision,
+// remainder normalised. One algorithm, two arithmetics: decimals at the precision in force,
 // or fractions with the norms as exact radicals.
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 // The loops of the complex transform: the butterflies both ways, the weights and the pointwise
-// products. nat_fft.cpp includes this file twice, in two namespaces, once compiled for the
-// processors of any x86-64 and once for those with AVX2, whose vectors take four doubles where
-// SSE2 takes two: the same operations in the same order, so the same roundings, and the error
-// bound holds for both. Nothing here calls a function from outside the file, so that no code for
+// products. nat_fft.cpp includes this file up to three times, in three namespaces: compiled for
+// the processors of any x86-64, for those with AVX2, whose vectors take four doubles where SSE2
+// takes two, and (with GCC) for those with AVX-512, eight a vector: the same operations in the
+// same order, so the same roundings, and the error bound holds for each. Nothing here calls a function from outside the file, so that no code for
 // the wider vectors is shared with (or taken by) the rest of the program.
 //
 // No include guard: each inclusion defines its own copy in the namespace around it.

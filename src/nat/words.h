@@ -53,7 +53,7 @@ Word gcd(Word a, Word b);
 // Row kernels: r[0..n) += a[0..n) m, r[0..n) -= a[0..n) m, r[0..n) = a[0..n) m, each returning
 // the word carried (or borrowed) out of r[n-1]. n may be 0. On processors with the BMI2 and ADX
 // extensions they run as two interleaved carry chains of mulx, adcx and adox (chosen once, at
-// the first call); elsewhere as portable loops.
+// start-up, before any line runs); elsewhere as portable loops.
 // r may be a in all three.
 inline Word addmul_1(Word *r, const Word *a, size_t n, Word m);
 inline Word submul_1(Word *r, const Word *a, size_t n, Word m);

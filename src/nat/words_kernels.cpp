@@ -4,7 +4,7 @@
 // go into r[i+1]. Compiled C++ carries both through one flag, about 1.5 cycles a word; with the
 // BMI2 and ADX extensions (x86-64 processors since 2014-2017) mulx leaves the flags alone and
 // adcx and adox carry the two halves on two separate flags, which runs near one product a cycle.
-// Those kernels are chosen once, by the processor's identification, at the first call.
+// Those kernels are chosen once, by the processor's identification, at start-up.
 #include "nat/words.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -128,7 +128,7 @@ std::string &firstFactorMR(BigNumber &bn, const std::string &n, const std::strin
     return bn.getResult() = divisorSearch(d, start, false, known);
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string &factoriseToList(BigNumber &bn, const std::string &n, std::set<std::string> &primes, size_t) {
     primes.clear();
     std::vector<std::string> factors;
@@ -175,7 +175,7 @@ int factoriseToMap(BigNumber &bn, const std::string &n, std::map<std::string, in
     return int(table.size());
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string &factorisePowerText(BigNumber &bn, const std::string &n, std::map<std::string, int32_t> &table, int,
                                            bool print) {
     table.clear();

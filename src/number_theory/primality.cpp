@@ -89,7 +89,7 @@ std::string randomBase(BigNumber &bn, const std::string &n) {
     return nat::to_decimal(base);
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string &mr_powmod(BigNumber &bn, const std::string &a, const std::string &e, const std::string &n) {
     std::string A, E, N;
     if (!ntheory::naturalDigits(a, A) || !ntheory::naturalDigits(e, E) ||
@@ -100,7 +100,7 @@ std::string &mr_powmod(BigNumber &bn, const std::string &a, const std::string &e
     return bn.getResult() = r.empty() ? "0" : nat::to_decimal(r);
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 uint64_t powmod_u64(uint64_t a, uint64_t e, uint64_t m) {
     if (m == 0) return 0;
     uint64_t r = 0;

@@ -104,7 +104,7 @@ int64_t primeCount(BigNumber &bn, const std::string &n) {
     return int64_t(ntheory::countPrimes(v));
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 int64_t sieveNonPrimes(BigNumber &bn, int64_t n, std::vector<int64_t> &out) {
     out.clear();
     if (n <= 1) return 0;

@@ -7,11 +7,7 @@
 #include "tools.h"
 
 poly_pt *new_term_pt(std::string coefficient, std::string exponent, int32_t index, int32_t) {
-    poly_pt *f = new (std::nothrow) poly_pt;
-    if (!f) {
-        print_error_at("src/polynomial/multipolyn_terms.cpp", 254, "new_term_pt", "Failed to allocate poly_pt.");
-        return nullptr;
-    }
+    poly_pt *f = new poly_pt;
     f->index = index;
     f->coefficient = std::move(coefficient);
     f->exponent = std::move(exponent);

@@ -249,10 +249,10 @@ poly_pt *multipolyn_parse_internal(const std::string &text) {
     return readFactors(text, true, read);
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string multipolyn_terms_to_text(poly_pt *first) { return termText(first, false); }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 std::string multipolyn_terms_to_internal_text(poly_pt *first) { return termText(first, true); }
 
 std::string multipolyn_to_string(poly_pt *list) { return polynomialText(list, false); }

@@ -28,10 +28,7 @@ struct PolynEngineHome {
     std::unique_ptr<BigNumber> engine = std::make_unique<BigNumber>();
 };
 
-constexpr const char *kSource = "src/polynomial/polyn_arithmetic.cpp";
-constexpr const char *kNextFailure = "Failed to allocate result->next.";
-
-poly *zeroTerm() { return new (std::nothrow) poly("0", 0); }
+poly *zeroTerm() { return new poly("0", 0); }
 
 // The result of a merge under construction: a chain of terms along `next` (forward) or
 // along `prev` (backward); each step fills the current term and hangs a fresh one on.
@@ -44,11 +41,7 @@ struct MergeResult {
         current->exponent = exponent;
         current->coefficient = std::move(coefficient);
     }
-    void extend(const char *function, int32_t line) {
-        poly *t = zeroTerm();
-        if (!t) print_error_at(kSource, line, function, kNextFailure);
-        append_term(first, current, t, !backward);
-    }
+    void extend() { append_term(first, current, zeroTerm(), !backward); }
 };
 
 std::string addedCoefficients(const std::string &a, const std::string &b) {
@@ -65,8 +58,6 @@ std::string sameCoefficient(const std::string &c) { return c; }
 // What sets addition and subtraction apart in the merge they share.
 struct MergeRule {
     bool backward;  // the result hangs along `prev` (a backward list) or along `next`
-    const char *function;
-    int32_t mergeLine, tailLine;  // where an allocation failure is reported
     std::string (*equal)(const std::string &, const std::string &);
     std::string (*onlyB)(const std::string &);
 };
@@ -78,7 +69,6 @@ poly *mergeDescending(const poly *a, const poly *b, const MergeRule &rule) {
     MergeResult r;
     r.backward = rule.backward;
     r.first = r.current = zeroTerm();
-    if (!r.first) return nullptr;
     TermsFreedOnUnwind unfinished(r.first);
     while (a && b) {
         if (a->exponent > b->exponent) {
@@ -92,12 +82,12 @@ poly *mergeDescending(const poly *a, const poly *b, const MergeRule &rule) {
             a = a->prev;
             b = b->prev;
         }
-        if (a || b) r.extend(rule.function, rule.mergeLine);
+        if (a || b) r.extend();
     }
     const bool fromB = !a;
     for (const poly *&rest = a ? a : b; rest; rest = rest->prev) {
         r.put(rest->exponent, fromB ? rule.onlyB(rest->coefficient) : rest->coefficient);
-        if (rest->prev) r.extend(rule.function, rule.tailLine);
+        if (rest->prev) r.extend();
     }
     return r.first;
 }
@@ -144,12 +134,12 @@ const std::string *polyn_message(const poly *list) {
 }
 
 poly *poly_addition_DES(const poly *a, const poly *b) {
-    static const MergeRule rule{false, "poly_addition_DES", 1644, 1678, addedCoefficients, sameCoefficient};
+    static const MergeRule rule{false, addedCoefficients, sameCoefficient};
     return mergeDescending(a, b, rule);
 }
 
 poly *poly_subtraction_DES(const poly *a, const poly *b) {
-    static const MergeRule rule{true, "poly_subtraction_DES", 1853, 1901, subtractedCoefficients, polyn::negated};
+    static const MergeRule rule{true, subtractedCoefficients, polyn::negated};
     return polyn_drop_zero_terms(mergeDescending(a, b, rule));
 }
 
@@ -164,7 +154,6 @@ poly *poly_multiplication_DES(const poly *a, const poly *b) {
     size_t symbolicChars = 0;
     MergeResult r;
     r.first = r.current = zeroTerm();
-    if (!r.first) return nullptr;
     TermList owned(r.first);
     for (const poly *s = a; s; s = s->prev)
         for (const poly *t = b; t; t = t->prev) {
@@ -176,7 +165,7 @@ poly *poly_multiplication_DES(const poly *a, const poly *b) {
             if (polyn::isSymbolic(c) && (c.size() > polyn::kMaxSymbolicCoefficient ||
                                          (symbolicChars += c.size()) > polyn::kMaxSymbolicChars))
                 return polyn_message_list(kPolynTooBig);
-            if (s->prev || t->prev) r.extend("poly_multiplication_DES", 2112);
+            if (s->prev || t->prev) r.extend();
         }
     return owned.release();
 }

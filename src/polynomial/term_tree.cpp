@@ -75,10 +75,7 @@ ThreadedTreeNode *fixLeftHeavy(ThreadedTreeNode *n) {
     return top;
 }
 
-poly *newListTerm(const ThreadedTreeNode *n) { return new (std::nothrow) poly(n->coefficient, n->key); }
-
-constexpr const char *kTreeSource = "src/polynomial/term_tree.cpp";
-constexpr const char *kReadOutFailure = "Failed to allocate firstElem or nextElem.";
+poly *newListTerm(const ThreadedTreeNode *n) { return new poly(n->coefficient, n->key); }
 
 }  // namespace
 
@@ -198,16 +195,17 @@ poly *ThreadedTree::readOut(const ThreadedTreeNode *from, bool ascending) const 
     if (!from) return nullptr;
     const ThreadedTreeNode *p = leftmost(from);
     poly *first = newListTerm(p);
-    if (!first) {
-        print_error_at(kTreeSource, ascending ? 593 : 517,
-                       ascending ? "getListofThreadedTreeASC" : "getListofThreadedTree", kReadOutFailure);
-        return nullptr;
-    }
     poly *last = first;
-    for (p = successor(p); p && p != head; p = successor(p)) {
-        poly *t = newListTerm(p);
-        if (!t && ascending) print_error_at(kTreeSource, 579, "getListofThreadedTreeASC", kReadOutFailure);
-        append_term(first, last, t, !ascending);
+    try {
+        for (p = successor(p); p && p != head; p = successor(p)) append_term(first, last, newListTerm(p), !ascending);
+    } catch (...) {
+        // memory ran out on the way: the terms made so far go, from the first along the chain
+        while (first) {
+            poly *after = ascending ? first->prev : first->next;
+            delete first;
+            first = after;
+        }
+        throw;
     }
     return ascending ? first : last;
 }

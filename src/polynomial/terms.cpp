@@ -5,9 +5,7 @@
 #include "polyn_terms.h"
 
 poly *new_term(std::string coefficient, int64_t exponent) {
-    poly *t = new (std::nothrow) poly(std::move(coefficient), exponent);
-    if (!t) print_error_at("src/polynomial/terms.cpp", 43, "new_term", "Failed to allocate poly.");
-    return t;
+    return new poly(std::move(coefficient), exponent);
 }
 
 void free_term_list(poly *list) {

@@ -99,11 +99,7 @@ complex_term *makeList(const std::string &re, const std::string &im) {
 }  // namespace
 
 complex_term *new_complex_term(std::string coefficient, int64_t power) {
-    complex_term *t = new (std::nothrow) complex_term;
-    if (!t) {
-        print_error_at("src/arith/complex/complex_terms.cpp", 351, "new_complex_term", "Failed to allocate poly.");
-        return nullptr;
-    }
+    complex_term *t = new complex_term;
     t->coefficient = std::move(coefficient);
     t->i_power = power;
     return t;
@@ -125,7 +121,7 @@ complex_term *complex_parse(const char *text) {
     return head.release();
 }
 
-// Named in the engine's documented interface, so it stays; nothing in this tree calls it.
+// Part of the engine's interface: no line of the calculator reaches it, its tests do.
 complex_term *complex_collapse(const complex_term *list) {
     Parts p = reduce(list);
     return makeList(p.re, p.im);

@@ -144,6 +144,18 @@ TEST_F(MultiPolynText, WrittenBack) {
     EXPECT_EQ(factorsOf(l.get()), (std::vector<std::vector<std::string>>{{"6|-1|0", "1|-1|0", "1|1|1"}}));
 }
 
+// A term's text from its first factor: the coefficients gathered in front, user or internal names.
+TEST_F(MultiPolynText, TextOfOneTerm) {
+    poly_registry_add("y");
+    MultiPolyn l = parsed("2*3*x_1^2x_2-x_2+5");
+    EXPECT_EQ(multipolyn_terms_to_text(l.get()), "6y^2x_2");
+    EXPECT_EQ(multipolyn_terms_to_internal_text(l.get()), "6x_1^2x_2");
+    MultiPolyn minus = parsed("-1*x_2");
+    EXPECT_EQ(multipolyn_terms_to_internal_text(minus.get()), "-x_2");
+    MultiPolyn constant = parsed("5");
+    EXPECT_EQ(multipolyn_terms_to_text(constant.get()), "5");
+}
+
 TEST_F(MultiPolynText, NamesOfTheVariables) {
     poly_registry_add("y");
     poly_registry_add("z");

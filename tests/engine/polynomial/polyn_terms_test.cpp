@@ -129,14 +129,3 @@ TEST(TermLists, SortFreeAndCopyEitherForm) {
     }
 }
 
-// A term that could not be allocated ends the computation, never a value without it.
-TEST(TermLists, AllocationFailureEndsTheComputation) {
-    testing::internal::CaptureStdout();
-    try {
-        print_error_at("src/polynomial/terms.cpp", 43, "new_term", "Failed to allocate poly.");
-        ADD_FAILURE() << "no exception";
-    } catch (const std::bad_alloc &failure) {
-        EXPECT_STREQ(failure.what(), "error> src/polynomial/terms.cpp [43] new_term, Failed to allocate poly.");
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-}

@@ -1,6 +1,6 @@
-// Decimal text in and out of the value layer: every reading of a number's text is in
-// read_text.cpp and every writing in write_text.cpp, so that a value is read once when it
-// comes in and written once when it goes out.
+// Decimal text in and out of the value layer: its readers are in read_text.cpp, its writers in
+// write_text.cpp. An operation on number texts reads its operands here and writes its answer
+// here; a value is read again each time its text comes back as an operand.
 #pragma once
 
 #include <string>

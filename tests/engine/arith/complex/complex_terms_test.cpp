@@ -42,3 +42,16 @@ TEST(ComplexTerms, ArithmeticAndText) {
     EXPECT_EQ(e, nullptr);
     EXPECT_EQ(complex_to_string(e), "0");
 }
+
+// A list of terms in powers of i reduced to its real and imaginary part.
+TEST(ComplexTerms, Collapsed) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"3+4i-1+2i", "2+6i"}, {"i^2+i^4", "0"}, {"2i^3+i", "0-1i"}, {"1|2+1|3i+1|2", "1+1|3i"}, {"", "0"}};
+    for (auto [text, reduced] : cases) {
+        complex_term *t = complex_parse(text);
+        complex_term *r = complex_collapse(t);
+        EXPECT_EQ(complex_to_string(r), reduced) << text;
+        complex_free(t);
+        complex_free(r);
+    }
+}
