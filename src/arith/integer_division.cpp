@@ -21,13 +21,13 @@ using namespace engine;
 
 namespace {
 
-struct Operand {
+struct SignedDigits {
     bool negative;
     std::string digits;  // without sign
 };
 
 // A '+' is read as a sign too, rather than as a digit of no value.
-Operand takeSign(const std::string &t) {
+SignedDigits takeSign(const std::string &t) {
     if (isNegative(t)) return {true, t.substr(1)};
     if (startsWith(t, '+')) return {false, t.substr(1)};
     return {false, t};
@@ -65,7 +65,7 @@ std::string decimalRemainder(const std::string &a, const std::string &b) {
 
 std::string &int_quotient(BigNumber &bn, const std::string &a, const std::string &b) {
     if (b == "1" || a == "0") return bn.getResult() = a;
-    Operand x = takeSign(a), y = takeSign(b);
+    SignedDigits x = takeSign(a), y = takeSign(b);
     bool negative = x.negative != y.negative;
     nat::Nat A, B;
     if (!toNat(x.digits, A) || !toNat(y.digits, B)) return bn.getResult() = "NaN";
@@ -87,7 +87,7 @@ std::string &int_remainder(BigNumber &bn, const std::string &a, const std::strin
     // "@" of decimals: their real remainder, never the NaN of texts that are no integers.
     if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
         return bn.getResult() = decimalRemainder(a, b);
-    Operand x = takeSign(a), y = takeSign(b);
+    SignedDigits x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
     if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty()) return bn.getResult() = "Inf";
@@ -102,7 +102,7 @@ std::string &int_remainder(BigNumber &bn, const std::string &a, const std::strin
 }
 
 std::string &int_division(BigNumber &bn, const std::string &a, const std::string &b) {
-    Operand x = takeSign(a), y = takeSign(b);
+    SignedDigits x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
     if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty())

@@ -107,12 +107,12 @@ std::string applyFunction(BigNumber &bn, const std::string &name, const std::str
 // sum of terms, a decimal not in its plain form) stays a text. The radius is log10 of the bound in
 // units of the last working decimal, as the guard digits decide (GuardLedger::ErrorTerm), so that
 // a guarded run's answer is decided by the bound of its own value.
-class Operand {
+class NumericOperand {
   public:
     static constexpr double kExact = -std::numeric_limits<double>::infinity();
-    Operand() = default;
-    explicit Operand(std::string text) : text_(std::move(text)), hasText_(true) {}
-    explicit Operand(value::Decimal decimal) : decimal_(std::move(decimal)), hasDecimal_(true), read_(true) {}
+    NumericOperand() = default;
+    explicit NumericOperand(std::string text) : text_(std::move(text)), hasText_(true) {}
+    explicit NumericOperand(value::Decimal decimal) : decimal_(std::move(decimal)), hasDecimal_(true), read_(true) {}
     // The decimal; null for a text that is not a decimal in its plain form.
     const value::Decimal *decimal() {
         if (!read_) {
@@ -168,8 +168,8 @@ bool measured(BigNumber &bn) {
 // quotient writes it: ended early without trailing zeros, and in a guarded evaluation with more
 // decimals as the quotient is below one (engine::keptDecimals). False, computing nothing, for a
 // zero operand and past the cap of decimals: the digit arithmetic answers those.
-bool quotientStep(BigNumber &bn, Operand &a, Operand &b, const value::Decimal &x, const value::Decimal &y,
-                  Operand &out) {
+bool quotientStep(BigNumber &bn, NumericOperand &a, NumericOperand &b, const value::Decimal &x, const value::Decimal &y,
+                  NumericOperand &out) {
     size_t p;
     if (isZero(x) || isZero(y) || !engine::precisionDecimals(bn.getPrecision(), p)) return false;
     const bool counted = measured(bn);
@@ -198,11 +198,11 @@ bool quotientStep(BigNumber &bn, Operand &a, Operand &b, const value::Decimal &x
     bn.noteShownToPrecision();  // 1/16 ends, but it is a quotient all the same
     const bool negative = x.negative != y.negative;
     if (isZero(q)) {  // the digit arithmetic signs a quotient that rounds to zero
-        out = Operand((negative ? "-" : "") + value::fixedText(q));
+        out = NumericOperand((negative ? "-" : "") + value::fixedText(q));
         return true;
     }
     q.negative = negative;
-    out = Operand(std::move(q));
+    out = NumericOperand(std::move(q));
     return true;
 }
 
@@ -210,37 +210,37 @@ bool quotientStep(BigNumber &bn, Operand &a, Operand &b, const value::Decimal &x
 // operation of the evaluation the same as the digit arithmetic's (engine::Operation); false,
 // computing nothing, for any other step or operands. A product with a zero factor is left to the
 // digit arithmetic, which signs its zero.
-bool decimalStep(BigNumber &bn, char op, Operand &a, Operand &b, Operand &out) {
+bool decimalStep(BigNumber &bn, char op, NumericOperand &a, NumericOperand &b, NumericOperand &out) {
     if (op != '+' && op != '-' && op != '*' && op != '/') return false;
     const value::Decimal *x = a.decimal(), *y = b.decimal();
     if (x == nullptr || y == nullptr) return false;
     if (op == '/') return quotientStep(bn, a, b, *x, *y, out);
     if (op != '*') {
         engine::Operation step(bn, engine::Step::Sum);
-        out = Operand(op == '+' ? value::sum(*x, *y) : value::difference(*x, *y));
+        out = NumericOperand(op == '+' ? value::sum(*x, *y) : value::difference(*x, *y));
         return true;
     }
     if (isZero(*x) || isZero(*y)) return false;
     const bool counted = measured(bn);
     engine::Operation step(bn, engine::Step::Product, counted ? std::string_view(a.text()) : std::string_view(),
                            counted ? std::string_view(b.text()) : std::string_view());
-    out = Operand(value::product(*x, *y, x->scale + y->scale));
+    out = NumericOperand(value::product(*x, *y, x->scale + y->scale));
     return true;
 }
 
 // An operator with a single operand: "-" negates, "+" keeps, a function applies, and any
 // other operator is written around its operand, as in *(5). `onValues`: the step was computed on
 // the values, not by the digit arithmetic.
-Operand singleOperandStep(BigNumber &bn, const std::string &op, Operand x, bool &onValues) {
+NumericOperand singleOperandStep(BigNumber &bn, const std::string &op, NumericOperand x, bool &onValues) {
     if (op == "+") return x;
     if (op == "-") {
-        Operand minusOne(kMinusOne), negated;
+        NumericOperand minusOne(kMinusOne), negated;
         onValues = decimalStep(bn, '*', x, minusOne, negated);
         if (onValues) return negated;
-        return Operand(multiplication(bn, x.text(), kMinusOne));
+        return NumericOperand(multiplication(bn, x.text(), kMinusOne));
     }
-    if (isFunction(op)) return Operand(applyFunction(bn, op, x.text()));
-    return Operand(op + "(" + x.takeText() + ")");
+    if (isFunction(op)) return NumericOperand(applyFunction(bn, op, x.text()));
+    return NumericOperand(op + "(" + x.takeText() + ")");
 }
 
 // The radii of the values on the stack, kept by the walk that a guarded run makes first: each
@@ -256,23 +256,23 @@ class Radii {
         active = ledger.roundings == 0;
     }
     // Before a step on `count` operands: what they carry in.
-    void beginStep(size_t count, Operand *operands) {
+    void beginStep(size_t count, NumericOperand *operands) {
         if (!active) return;
-        carried = Operand::kExact;
+        carried = NumericOperand::kExact;
         for (size_t i = 0; i < count; i++) {
             const double r = operands[i].radius;
             // The rows read an integer text as exact: one that carries an error is left to the ledger.
-            if (r == Operand::kExact) continue;  // adds nothing
+            if (r == NumericOperand::kExact) continue;  // adds nothing
             if (operands[i].isIntegerText()) trusted = false;
             carried = engine::sumOfErrors(carried, r);
         }
         termsBefore = ledger.termCount;
     }
-    void endStep(Operand &answer) const {
+    void endStep(NumericOperand &answer) const {
         if (active) answer.radius = engine::carriedThrough(ledger, termsBefore, carried);
     }
     // The walk answers `answer`, the one value left: the guarded run reads its bound.
-    void answer(const Operand &value, const std::string &answer) {
+    void answer(const NumericOperand &value, const std::string &answer) {
         if (!active) return;
         ledger.answerBounded = trusted;
         if (!trusted) return;
@@ -284,17 +284,17 @@ class Radii {
   private:
     BigNumber::GuardLedger &ledger;
     bool active, trusted = true;
-    double carried = Operand::kExact;
+    double carried = NumericOperand::kExact;
     uint64_t termsBefore = 0;
 };
 
 // The stack walk shared by both evaluators; `who` names the evaluator in its messages. The walk
 // looks at the stop request at every field: a step costs far more than the look.
 std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
-    std::vector<Operand> stack;
+    std::vector<NumericOperand> stack;
     Radii radii(bn);
     OperandSlots slots;
-    Operand operands[2];  // the right operand, then the left one
+    NumericOperand operands[2];  // the right operand, then the left one
     std::string_view field;
     bool lastOnValues = false;
     for (uint64_t step = 1; fields.next(field); step++) {
@@ -306,13 +306,13 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
         if (stack.empty()) return "Error(" + who + ")> The stack is empty.";
         operands[0] = std::move(stack.back());
         stack.pop_back();
-        Operand answer;
+        NumericOperand answer;
         lastOnValues = false;
         if (stack.empty() || isFunction(field)) {
             radii.beginStep(1, operands);
             slots[0] = field;
             answer = stack.empty() ? singleOperandStep(bn, slots[0], std::move(operands[0]), lastOnValues)
-                                   : Operand(applyFunction(bn, slots[0], operands[0].text()));
+                                   : NumericOperand(applyFunction(bn, slots[0], operands[0].text()));
         } else {
             operands[1] = std::move(stack.back());
             stack.pop_back();
@@ -322,7 +322,7 @@ std::string walk(BigNumber &bn, PostfixFields fields, const std::string &who) {
                 slots[0] = field;
                 slots[1] = operands[0].takeText();
                 slots[2] = operands[1].takeText();
-                answer = Operand(numericBinaryOp(bn, slots));
+                answer = NumericOperand(numericBinaryOp(bn, slots));
             }
         }
         radii.endStep(answer);

@@ -19,6 +19,16 @@
 namespace matrix_exact {
 
 using Int = nat::Int;
+
+// ---- what the roads' estimates count with, in one place ----
+// log2 of each prime of the prime basis (below 2^26), and of each prime below 10^9 that the
+// rank's elimination takes: the primes a bound in bits asks for.
+constexpr double kBasisPrimeBits = 25.9, kRankPrimeBits = 29.8;
+// The bits a limb of a join's mixed radix holds (a digit below 10^9).
+constexpr double kJoinLimbBits = 29.9;
+// Nanoseconds for a residue of a limb modulo a prime, or a limb of a value's join, measured on
+// the machine the products' estimates were measured on.
+constexpr double kResidueLimbNs = 0.2;
 using value::Rational;
 
 // A matrix cell's number: an optionally signed integer or decimal ("-2.5", ".5"), or a

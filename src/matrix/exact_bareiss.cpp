@@ -35,15 +35,12 @@ size_t pivotRow(const std::vector<Int> &m, size_t rows, size_t width, size_t k) 
 }
 
 // ---- the estimates, in nanoseconds of the machine the products' estimates were measured on ----
-// A residue of a limb modulo a prime, or a limb of a value's join, in the sums of word products.
-constexpr double kResidueLimbNs = 0.2;
 // An update of one entry modulo a prime in the eliminations.
 constexpr double kEliminationNs = 0.3;
 // A value's join by the mixed radix: about this times the square of the primes.
 constexpr double kMixedRadixNs = 2.0;
 // An exact division of a (k+1)-minor's numerator by the pivot, against one product of the step.
 constexpr double kDivisionProducts = 2.5;
-constexpr double kPrimeBits = 25.9, kLimbBits = 29.9;
 
 double productNs(double limbs) {
     const size_t l = size_t(std::max(1.0, limbs));
@@ -133,10 +130,10 @@ bool bareissPays(const std::vector<Int> &B, size_t n, double boundLog2, bool adj
         bareiss += entries * (2 + kDivisionProducts) * productNs(double(k + 1) * cell);
     }
     // Residues: every cell modulo every prime, the eliminations, the joins.
-    const double primes = std::max(1.0, (boundLog2 + 9) / kPrimeBits), order = double(n);
+    const double primes = std::max(1.0, (boundLog2 + 9) / kBasisPrimeBits), order = double(n);
     double residues = double(B.size()) * cell * primes * kResidueLimbNs;
     residues += primes * order * order * order * (adjugate ? 1.0 : 1.0 / 3) * kEliminationNs;
-    residues += adjugate ? order * order * primes * (primes * kPrimeBits / kLimbBits) * kResidueLimbNs
+    residues += adjugate ? order * order * primes * (primes * kBasisPrimeBits / kJoinLimbBits) * kResidueLimbNs
                          : primes * primes * kMixedRadixNs;
     return bareiss < residues;
 }

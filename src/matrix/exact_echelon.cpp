@@ -38,9 +38,6 @@ namespace {
 
 using nat::Nat;
 
-// log2 of each prime below 10^9 (the rank's) and below 2^26 (the reduced form's) is above
-// these: the primes a bound in bits asks for.
-constexpr double kPrimeBits = 29.8, kProductPrimeBits = 25.9;
 
 // 1 to 18 digits: a value below 10^18.
 bool wordDigits(std::string_view s, uint64_t &v) {
@@ -419,7 +416,7 @@ double eliminationWork(size_t rows, size_t cols) {
     return double(rows) * double(cols) * double(std::min(rows, cols)) + double(rows) * double(cols);
 }
 
-double primesFor(double bits, double primeBits = kPrimeBits) {
+double primesFor(double bits, double primeBits = kRankPrimeBits) {
     return bits / primeBits + 1;
 }
 
@@ -546,7 +543,7 @@ ResidueRoad reducedEchelonByResidues(const std::vector<std::string> &texts, size
     const size_t full = std::min(rows, cols);
     // The work of the primes' eliminations and of joining the values, and the bits of the
     // residues kept and the values joined.
-    const double primeCount = primesFor(bound, kProductPrimeBits), values = double(full) * double(cols - full / 2);
+    const double primeCount = primesFor(bound, kBasisPrimeBits), values = double(full) * double(cols - full / 2);
     const double work =
         primeCount * (eliminationWork(rows, cols) + limbs + double(full) * double(full) * double(cols)) +
         values * primeCount * primeCount;

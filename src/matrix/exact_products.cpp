@@ -108,6 +108,9 @@ IntegerMatrix wordProduct(const IntegerMatrix &a, const IntegerMatrix &b) {
 }
 
 using matrix_exact::Residues;
+using matrix_exact::kBasisPrimeBits;
+using matrix_exact::kJoinLimbBits;
+using matrix_exact::kResidueLimbNs;
 
 // The residues of m modulo the primes, prime by prime: out[k * cells + e] (a prime basis's sums
 // for cells in limbs, a remainder a cell for words).
@@ -174,18 +177,17 @@ IntegerMatrix joined(size_t rows, size_t cols, const std::vector<uint32_t> &prim
 }
 
 // ---- the choice between the residues and the products of the cells themselves ----
-// Estimates in nanoseconds (as nat's products estimate theirs): a limb's residue modulo a prime
-// or a limb of a join, a word product added modulo a prime, and a limb of a sum of long cells.
-constexpr double kResidueLimbNs = 0.2, kModularProductNs = 0.15, kSumLimbNs = 0.5;
-constexpr double kPrimeBits = 25.9, kLimbBits = 29.9;
+// Estimates in nanoseconds (as nat's products estimate theirs; a residue's in exact.h): a word
+// product added modulo a prime, and a limb of a sum of long cells.
+constexpr double kModularProductNs = 0.15, kSumLimbNs = 0.5;
 
 // The residue road of a b whose entries lie within 2^bound, with `products` products of the
 // residue matrices (one for a product, the squarings and products of a power).
 double residueNs(const MatrixShape &a, const MatrixShape &b, bool square, double bound, double products) {
-    const double primes = (bound + 10) / kPrimeBits;
+    const double primes = (bound + 10) / kBasisPrimeBits;
     // a square's residues are taken once
     const double in = double(a.rows * a.cols) * a.averageLimbs + (square ? 0 : double(b.rows * b.cols) * b.averageLimbs);
-    const double out = double(a.rows * b.cols) * (primes <= 4 ? 4 : primes * kPrimeBits / kLimbBits);
+    const double out = double(a.rows * b.cols) * (primes <= 4 ? 4 : primes * kBasisPrimeBits / kJoinLimbBits);
     return primes * ((in + out) * kResidueLimbNs +
                      products * double(a.rows) * double(a.cols) * double(b.cols) * kModularProductNs);
 }

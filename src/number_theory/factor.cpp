@@ -152,14 +152,14 @@ std::string &factorsToString(BigNumber &bn, const std::string &n, std::vector<st
     return bn.getResult();
 }
 
-std::string &factoriseText(BigNumber &bn, const std::string &n, size_t threshold, bool echo) {
-    if (n.size() > threshold) return factorsToStringMR(bn, n, threshold, echo);
+// One factor search serves every length, so the threshold that once chose between a full and a
+// probabilistic search no longer changes the answer: the two names are one road.
+std::string &factoriseText(BigNumber &bn, const std::string &n, size_t, bool echo) {
     return bn.getResult() = productText(n, bn.outStream, echo);
 }
 
 std::string &factorsToStringMR(BigNumber &bn, const std::string &n, size_t threshold, bool echo) {
-    if (n.size() <= threshold) return factoriseText(bn, n, threshold, echo);
-    return bn.getResult() = productText(n, bn.outStream, echo);
+    return factoriseText(bn, n, threshold, echo);
 }
 
 int factoriseToMap(BigNumber &bn, const std::string &n, std::map<std::string, int32_t> &table, size_t) {

@@ -130,7 +130,7 @@ namespace {
 
 // An operand on the walk's stack: a text, or a sum of number terms run from step to step
 // (multipolyn::SumRun), whose text is written only when another operator takes it.
-struct Operand {
+struct StackOperand {
     std::string text;
     std::unique_ptr<multipolyn::SumRun> run;
 
@@ -148,12 +148,12 @@ struct Operand {
 }  // namespace
 
 poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellFormed) {
-    std::vector<Operand> stack;
+    std::vector<StackOperand> stack;
     std::array<std::string, 3> slots;
     MultiPolyn last;
     bool computed = false, formed = true;
     auto pop = [&stack] {
-        Operand top = std::move(stack.back());
+        StackOperand top = std::move(stack.back());
         stack.pop_back();
         return top;
     };
@@ -171,7 +171,7 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         // An operator needs its right operand, and its left one unless it is a sign.
         formed = !stack.empty() && (stack.size() >= 2 || g == "-" || g == "+");
         if (!formed) break;
-        Operand right = pop(), left = stack.empty() ? Operand{"0", nullptr} : pop();
+        StackOperand right = pop(), left = stack.empty() ? StackOperand{"0", nullptr} : pop();
         const bool sum = g == "+" || g == "-";
         // A sum run so far takes the next operand's terms without being merged again.
         if (sum && left.run) {
@@ -188,7 +188,7 @@ poly_pt *multipolyn_eval_postfix(const std::string &postfix, int, bool *wellForm
         last.reset(multipolyn_apply_op(slots, scratch));
         computed = true;
         if (multipolyn_message(last.get())) break;
-        Operand answer;
+        StackOperand answer;
         if (sum) answer.run = multipolyn::SumRun::of(last);
         if (!answer.run) answer.text = multipolyn_to_internal_string(last.get());
         stack.push_back(std::move(answer));

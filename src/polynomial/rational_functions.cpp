@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Operand {
+struct RationalOperand {
     TermList numerator;
     TermList denominator;  // null: none
     bool refused = false;
@@ -21,8 +21,8 @@ struct Operand {
     bool hasQuotient() const { return denominator && !polyn_is_one(denominator.get()); }
 };
 
-Operand readOperand(const std::string &text) {
-    Operand o;
+RationalOperand readOperand(const std::string &text) {
+    RationalOperand o;
     size_t slash = text.find('/');
     bool ok = false;
     TermList n(polyn_parse(removeParentheses(text.substr(0, slash)), ok));
@@ -72,7 +72,7 @@ struct CrossTerms {
     TermList left, right, denominator;
 };
 
-CrossTerms crossTerms(const Operand &A, const Operand &B) {
+CrossTerms crossTerms(const RationalOperand &A, const RationalOperand &B) {
     const poly *an = A.numerator.get(), *ad = A.denominator.get();
     const poly *bn = B.numerator.get(), *bd = B.denominator.get();
     CrossTerms c;
@@ -82,7 +82,7 @@ CrossTerms crossTerms(const Operand &A, const Operand &B) {
     return c;
 }
 
-std::string sum(const Operand &A, const Operand &B) {
+std::string sum(const RationalOperand &A, const RationalOperand &B) {
     CrossTerms c = crossTerms(A, B);
     if (const std::string *m = messageOf({c.left.get(), c.right.get(), c.denominator.get()})) return *m;
     TermList n(polyn_drop_zero_terms_forward(poly_addition_DES(c.left.get(), c.right.get())));
@@ -92,7 +92,7 @@ std::string sum(const Operand &A, const Operand &B) {
     return "(" + polyn_forward_to_string(n.get()) + ")/(" + polyn_to_string(d.get()) + ")";
 }
 
-std::string difference(const Operand &A, const Operand &B) {
+std::string difference(const RationalOperand &A, const RationalOperand &B) {
     CrossTerms c = crossTerms(A, B);
     if (const std::string *m = messageOf({c.left.get(), c.right.get(), c.denominator.get()})) return *m;
     TermList n(polyn_drop_zero_terms(poly_subtraction_DES(c.left.get(), c.right.get())));
@@ -130,7 +130,7 @@ std::string quotientOperandMessage(const std::string &op) {
     return "Error> " + op + " takes polynomials, not quotients of polynomials.";
 }
 
-std::string raised(const Operand &A, const std::string &a, const std::string &b) {
+std::string raised(const RationalOperand &A, const std::string &a, const std::string &b) {
     if (!isAllDigits(b)) {
         std::string base = a.find('/') == std::string::npos ? removeParentheses(a) : a;
         std::string exponent = b.find('/') == std::string::npos ? removeParentheses(b) : b;
@@ -152,7 +152,7 @@ std::string raised(const Operand &A, const std::string &a, const std::string &b)
 std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     if (a.find('[') != std::string::npos || b.find('[') != std::string::npos || op == "]") return "";
-    Operand A = readOperand(a), B = readOperand(b);
+    RationalOperand A = readOperand(a), B = readOperand(b);
     if (A.refused || B.refused) return multipolyn_apply_op_text(slots);
     const poly *an = A.numerator.get(), *bn = B.numerator.get();
     const poly *ad = A.denominator.get(), *bd = B.denominator.get();
