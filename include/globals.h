@@ -1,9 +1,5 @@
-// The engine's process-wide values and tables, built before the program's entry point
-// runs and destroyed when it ends. They are written without locks by the calculator (as it
-// starts and by its commands), by the polynomial code's registry of names and by the limit
-// (whose variable is the main one while it runs): by the thread that makes a Calculator, then
-// by the one that runs its lines (in the window the run worker, whose runs never overlap), so
-// the lines of two calculators must not run at once. The interpreter's own tables live with it.
+// The engine's process-wide constants, built before the program's entry point runs, and the
+// state a session keeps for the engine (SessionState), which each Calculator owns.
 #pragma once
 
 #include <cstdint>
@@ -37,19 +33,47 @@ struct PolyVarName {
     std::string internalName;
 };
 
-extern std::map<std::string, int> poly_vars;
-extern std::vector<std::string> poly_internal_names;
-extern std::vector<PolyVarName> poly_varnames;
-// The letter of the main variable in polynomial text ('x' at start; ":change" sets another).
-extern char main_var;
-extern std::vector<DerivativeRule> derivative_rules;
-
-// The claims belong to the calculator, each session its own; the engine reads only the right
-// side of the equality claim made for a name, through one process-wide reader and its tables:
-// those installed last, by the Calculator made last or by the line that runs (each line
-// installs its session's as it starts, and a Calculator's end takes its own away); none
-// installed, no claims.
 using EqualityClaimReader = const std::string *(*)(const void *tables, const std::string &name);
+
+// What a calculator's session keeps for the engine: the registry of polynomial variables, the
+// main variable, the derivative's rules, the matrix operations' mode and precision, and the
+// reader of the session's equality claims. Each Calculator owns one, so that two calculators in
+// one process answer as each does alone; the engine reaches the session whose line runs on its
+// thread (SessionScope), or the process's own where none runs (the engine used by itself).
+struct SessionState {
+    std::map<std::string, int> poly_vars;
+    std::vector<std::string> poly_internal_names;
+    std::vector<PolyVarName> poly_varnames;
+    // The letter of the main variable in polynomial text ('x' at start; ":change" sets another).
+    char main_var = 'x';
+    std::vector<DerivativeRule> derivative_rules;
+    // Bit 0 set: the matrix operations compute in exact fractions; clear: in decimals.
+    int32_t matrix_mode = 0;
+    // The decimals of the matrix operations' decimal answers.
+    int32_t matrix_precision = 8;
+    // The claims belong to the calculator; the engine reads only the right side of the
+    // equality claim made for a name. None installed, no claims.
+    EqualityClaimReader claimReader = nullptr;
+    const void *claimTables = nullptr;
+};
+
+// The session whose line runs on this thread, or the process's own.
+SessionState &session();
+
+// Names `state` as the session whose line runs on this thread until the scope ends; scopes
+// nest, the innermost one counts.
+class SessionScope {
+  public:
+    explicit SessionScope(SessionState &state);
+    ~SessionScope();
+    SessionScope(const SessionScope &) = delete;
+    SessionScope &operator=(const SessionScope &) = delete;
+
+  private:
+    SessionState *previous;
+};
+
+// The claim reader and tables of the session in force.
 void set_equality_claim_reader(EqualityClaimReader reader, const void *tables);
 const void *equality_claim_tables();
 const std::string *claimed_right_side(const std::string &name);

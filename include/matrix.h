@@ -277,8 +277,8 @@ void printShownTo(std::ostream &out, const KV_Matrix &m);
 
 // ---- the matrix mode (matrix/matrix_value.cpp) ----
 // Bit 0 set: the matrix operations compute in exact fractions; clear: in decimals. The
-// interpreter and the matrix commands copy the engine's mode word here before matrix work.
-extern int32_t matrix_mode;
+// interpreter and the matrix commands copy the engine's mode word into the session in force
+// before matrix work.
 void setMatrixMode(int32_t mode);
 int32_t getMatrixMode();
 inline bool matrixFractionMode() { return (getMatrixMode() & kFractionBit) != 0; }

@@ -22,10 +22,6 @@ void read_claims_of(const ClaimTables &claims) {
     set_equality_claim_reader(claimedRightSide, &claims);
 }
 
-void stop_reading_claims_of(const ClaimTables &claims) {
-    if (equality_claim_tables() == &claims) set_equality_claim_reader(nullptr, nullptr);
-}
-
 EqualityClaim makeEqualityClaim(bool active, const std::string &lhs, const std::string &rhs) {
     EqualityClaim claim;
     claim.active = active;

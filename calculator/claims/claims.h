@@ -9,10 +9,8 @@
 
 std::string claim_value(const EqualityClaim &claim);
 // The engine reads the equality claims of the session whose line runs (set_equality_claim_reader):
-// read_claims_of installs this session's tables, stop_reading_claims_of takes them out again when
-// they are the ones installed (their session ends).
+// read_claims_of installs these tables in the session in force.
 void read_claims_of(const ClaimTables &claims);
-void stop_reading_claims_of(const ClaimTables &claims);
 
 EqualityClaim makeEqualityClaim(bool active, const std::string &lhs, const std::string &rhs);
 // `strict` starts false; claim_set_strictness brings it in line with the relation.

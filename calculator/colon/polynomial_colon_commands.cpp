@@ -31,7 +31,7 @@ LetterChange readLetterChange(const InputStatement &statement, std::ostream &out
 
 // The registry index of a polynomial variable, when it names a record.
 bool recordIndex(int index, size_t &at) {
-    if (index < 0 || size_t(index) >= poly_varnames.size()) return false;
+    if (index < 0 || size_t(index) >= session().poly_varnames.size()) return false;
     at = size_t(index);
     return true;
 }
@@ -44,14 +44,14 @@ ColonOutcome changeCommand(Calculator &calculator, const InputStatement &stateme
     if (!change.accepted) {
         out << "\nThe command :change will change the main variable used in polynomial."
             << "\nusage> :change x t\n   or> :change x->t\n   or> :change x=t\n";
-    } else if (main_var == change.from) {
-        main_var = change.to;
-        if (poly_internal_names.empty()) {
-            poly_internal_names.emplace_back(1, change.to);
-        } else if (poly_internal_names[0].size() == 1) {
-            poly_internal_names[0][0] = change.to;
+    } else if (session().main_var == change.from) {
+        session().main_var = change.to;
+        if (session().poly_internal_names.empty()) {
+            session().poly_internal_names.emplace_back(1, change.to);
+        } else if (session().poly_internal_names[0].size() == 1) {
+            session().poly_internal_names[0][0] = change.to;
         }
-        out << "The main var has been changed to " << main_var << ".\n";
+        out << "The main var has been changed to " << session().main_var << ".\n";
     }
     out << "\n" << kPrompt;
     return ColonOutcome::nextLine();
@@ -62,11 +62,11 @@ ColonOutcome deleteCommand(Calculator &calculator, const InputStatement &stateme
     if (statement.arg.empty()) {
         out << "\nThe command :delete or :del is used to delete the variable for polynomial."
             << "\nusage> :delete var\n   or> :del var\n\twhere var is the name of the variable.\n";
-    } else if (auto it = poly_vars.find(statement.arg); it != poly_vars.end()) {
+    } else if (auto it = session().poly_vars.find(statement.arg); it != session().poly_vars.end()) {
         // The record stays, marked deleted; the list of internal names is not touched.
         size_t at;
-        if (recordIndex(it->second, at)) poly_varnames[at].index = -1;
-        poly_vars.erase(it);
+        if (recordIndex(it->second, at)) session().poly_varnames[at].index = -1;
+        session().poly_vars.erase(it);
     }
     out << "\n" << kPrompt;
     return ColonOutcome::nextLine();
@@ -74,12 +74,12 @@ ColonOutcome deleteCommand(Calculator &calculator, const InputStatement &stateme
 
 ColonOutcome polyVarsCommand(Calculator &calculator, const InputStatement &) {
     std::ostream &out = calculator.output;
-    for (const auto &[name, index] : poly_vars) {
+    for (const auto &[name, index] : session().poly_vars) {
         size_t at;
-        out << name << " --> " << (recordIndex(index, at) ? poly_varnames[at].internalName : "") << "\n";
+        out << name << " --> " << (recordIndex(index, at) ? session().poly_varnames[at].internalName : "") << "\n";
     }
     out << "\n---------------\n";
-    for (const PolyVarName &record : poly_varnames)
+    for (const PolyVarName &record : session().poly_varnames)
         if (record.index >= 0) out << record.internalName << ", ";
     out << "\n---*---*---*---\n\n" << kPrompt;
     return ColonOutcome::endBatch(kLineDone);

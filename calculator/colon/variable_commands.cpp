@@ -23,8 +23,8 @@ void clearVariables(Calculator &calculator) {
 
 ColonOutcome clearCommand(Calculator &calculator, const InputStatement &statement) {
     if (statement.arg == "poly_vars") {
-        poly_vars.clear();
-        poly_varnames.clear();
+        session().poly_vars.clear();
+        session().poly_varnames.clear();
     } else if (statement.arg == "claims") {
         calculator.claims.equality_claims.clear(); // the inequality claims stay
     } else {

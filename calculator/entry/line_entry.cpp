@@ -160,7 +160,7 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     const LineMemoryScope lineMemory; // declared first: it goes last, once the line has ended
     const LineStart start(calculator);
     const RunningEngineScope running(calculator.core); // the engines a step makes compute at its precision
-    read_claims_of(calculator.claims); // the engine reads this session's claims while its line runs
+    const SessionScope session(calculator.engineSession); // and read this session's variables and claims
     takeAttemptOutOfMemory();
     const bool stopTakenBefore = engineStopTaken();
     LineEnd end;
@@ -235,7 +235,7 @@ int kscriptInterpret(Calculator &calculator, const char *source, FILE *out) {
 
 int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out) {
     const LineMemoryScope runMemory;
-    read_claims_of(calculator.claims);
+    const SessionScope session(calculator.engineSession);
     const std::string lastAnswer = calculator.core.getResult();
     const bool stopTakenBefore = engineStopTaken();
     const int status = vm_interpret_stream(&calculator.core, source, out);

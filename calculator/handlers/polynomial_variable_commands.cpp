@@ -73,7 +73,7 @@ void cmd_symbol(Calculator &calculator) {
 void cmd_multipolyn_items(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     const std::string typed = uncheckedWholeBracket(calculator.commandText);
-    if (!poly_vars.empty()) multipolyn_add_var(typed, out);
+    if (!session().poly_vars.empty()) multipolyn_add_var(typed, out);
     std::string text = typed;
     multipolyn_substitute(typed, text);
     uint8_t ok = 0;

@@ -201,7 +201,7 @@ void answerQuadratic(Calculator &calculator, const std::vector<std::string> &c, 
     std::vector<std::string> roots;
     solve_eqn_of_deg2(calculator.core, c, roots, out);
     roots.resize(2);
-    out << "\nsolution>\n\t" << main_var << "1 = " << roots[0] << "\n\t" << main_var << "2 = " << roots[1]
+    out << "\nsolution>\n\t" << session().main_var << "1 = " << roots[0] << "\n\t" << session().main_var << "2 = " << roots[1]
         << "\n";
 }
 

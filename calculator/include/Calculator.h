@@ -133,6 +133,9 @@ class Calculator {
     std::set<std::string> used_variable_names;
     std::set<std::string> undefined_names;
     ClaimTables claims;
+    // What the engine keeps for this session (polynomial variables, main variable, derivative
+    // rules, matrix settings, the reader of `claims`): in force while a line of it runs.
+    SessionState engineSession;
     PluginLists plugins; // loaded at start-up and by load_plugin; released when the Calculator goes
 
   private:

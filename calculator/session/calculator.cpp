@@ -23,34 +23,28 @@ const DerivativeRule kDerivativeRules[] = {
     {"exp", "exp", 1, 1},
 };
 
-// The polynomial registry starts with its main variable; a registry that already holds
-// entries (a second start-up in the process) is emptied instead.
+// The polynomial registry starts with its main variable.
 void resetPolynomialVariables() {
-    if (poly_internal_names.empty()) {
-        poly_internal_names.push_back(kMainVariable);
-    } else {
-        poly_internal_names.clear();
-        poly_vars.clear();
-    }
-    if (poly_varnames.empty()) {
-        poly_varnames.push_back({0, kMainVariable, kMainVariable});
-    } else {
-        poly_varnames.clear();
-    }
+    SessionState &s = session();
+    s.poly_vars.clear();
+    s.poly_internal_names.assign(1, kMainVariable);
+    s.poly_varnames.assign(1, {0, kMainVariable, kMainVariable});
 }
 
 } // namespace
 
 Calculator::Calculator() {
-    read_claims_of(claims); // until a line of another Calculator runs
+    const SessionScope own(engineSession); // start-up fills this session's tables
+    read_claims_of(claims);
     initSession();
     setOperatorChars();
     fillDerivativeRules();
 }
 
-Calculator::~Calculator() { stop_reading_claims_of(claims); }
+Calculator::~Calculator() = default;
 
 void Calculator::initSession() {
+    const SessionScope own(engineSession);
     inputFile = nullptr;
     outputFile = nullptr;
     restartScriptMachine();
@@ -81,10 +75,11 @@ void Calculator::closeSessionFiles() {
 }
 
 void Calculator::fillDerivativeRules() {
-    // The table is global and every Calculator fills it: a rule already there is kept once.
+    const SessionScope own(engineSession);
+    // A rule already there is kept once: the constructor fills the table, and so may a caller.
     for (const DerivativeRule &rule : kDerivativeRules) {
-        bool present = std::any_of(derivative_rules.begin(), derivative_rules.end(),
+        bool present = std::any_of(session().derivative_rules.begin(), session().derivative_rules.end(),
                                    [&](const DerivativeRule &r) { return r.function == rule.function; });
-        if (!present) derivative_rules.push_back(rule);
+        if (!present) session().derivative_rules.push_back(rule);
     }
 }

@@ -70,7 +70,7 @@ bool define_variable(const std::string &name, const std::string &valueText, std:
 }
 
 int declare_poly_variable(const std::string &name, std::ostream &output) {
-    if (poly_varnames.empty()) poly_varnames.push_back({0, kMainPolyVariable, kMainPolyVariable});
+    if (session().poly_varnames.empty()) session().poly_varnames.push_back({0, kMainPolyVariable, kMainPolyVariable});
     if (name == "_") return 0;
     if (name == kMainPolyVariable) return 1;
     if (!is_identifier(name)) {

@@ -51,7 +51,7 @@ constexpr NamedRule kNamedRules[] = {
 
 // The rule of a one-argument call named `function`: the calculator's table first.
 bool findRule(const std::string &function, NamedRule &rule, std::string &g) {
-    for (const DerivativeRule &r : derivative_rules)
+    for (const DerivativeRule &r : session().derivative_rules)
         if (r.function == function) {
             g = r.derivative;
             rule = NamedRule{{}, Shape::Chain, {}, {}, r.sign, r.power};

@@ -88,7 +88,7 @@ std::string treeDerivative(const std::string &argument, std::ostream &trace) {
     std::ostringstream plain, bracketed;
     if (!tree.expr_print(root, plain, bracketed)) return kExprTooLong;
     trace << "input> " << bracketed.str() << "\ndiff> ";
-    ExprNode *derivative = tree.expr_derivative_tree(charToString(main_var));
+    ExprNode *derivative = tree.expr_derivative_tree(charToString(session().main_var));
     plain.str("");
     bracketed.str("");
     if (!tree.expr_print(derivative, plain, bracketed)) return kExprTooLong;

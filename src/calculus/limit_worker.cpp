@@ -239,17 +239,17 @@ std::string singleLimit(const std::string &text, const std::string &point) {
 // 1/t of the main variable x. The writers' name of the variable follows the letter.
 class LimitVariable {
   public:
-    explicit LimitVariable(const std::string &variable) : letter(main_var) {
+    explicit LimitVariable(const std::string &variable) : letter(session().main_var) {
         if (variable.size() != 1 || !engine::isLetter(variable[0])) return;
-        if (!poly_internal_names.empty() && poly_internal_names[0].size() == 1) {
-            written = poly_internal_names[0];
-            poly_internal_names[0] = variable;
+        if (!session().poly_internal_names.empty() && session().poly_internal_names[0].size() == 1) {
+            written = session().poly_internal_names[0];
+            session().poly_internal_names[0] = variable;
         }
-        main_var = variable[0];
+        session().main_var = variable[0];
     }
     ~LimitVariable() {
-        main_var = letter;
-        if (!written.empty() && !poly_internal_names.empty()) poly_internal_names[0] = written;
+        session().main_var = letter;
+        if (!written.empty() && !session().poly_internal_names.empty()) session().poly_internal_names[0] = written;
     }
     LimitVariable(const LimitVariable &) = delete;
     LimitVariable &operator=(const LimitVariable &) = delete;

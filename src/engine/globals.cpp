@@ -14,26 +14,29 @@ const std::string __pi__ = "3." + std::string(kPiDigits + 1, kPiDecimals);
 const std::string __e__ = kEDigits;
 const std::string __ln2__ = kLn2Digits;
 
-std::map<std::string, int> poly_vars;
-std::vector<std::string> poly_internal_names;
-std::vector<PolyVarName> poly_varnames;
-char main_var = 'x';
-std::vector<DerivativeRule> derivative_rules;
-
 namespace {
-EqualityClaimReader claimReader = nullptr;
-const void *claimTables = nullptr;
+thread_local SessionState *running = nullptr;
 }
+
+SessionState &session() {
+    static SessionState processSession;
+    return running != nullptr ? *running : processSession;
+}
+
+SessionScope::SessionScope(SessionState &state) : previous(running) { running = &state; }
+
+SessionScope::~SessionScope() { running = previous; }
 
 void set_equality_claim_reader(EqualityClaimReader reader, const void *tables) {
-    claimReader = reader;
-    claimTables = tables;
+    session().claimReader = reader;
+    session().claimTables = tables;
 }
 
-const void *equality_claim_tables() { return claimTables; }
+const void *equality_claim_tables() { return session().claimTables; }
 
 const std::string *claimed_right_side(const std::string &name) {
-    return claimReader && claimTables ? claimReader(claimTables, name) : nullptr;
+    const SessionState &s = session();
+    return s.claimReader && s.claimTables ? s.claimReader(s.claimTables, name) : nullptr;
 }
 
 int split_tokens(char *buffer, const char *delimiters, std::vector<std::string> &out) {

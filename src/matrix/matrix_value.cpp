@@ -7,23 +7,18 @@
 #include <vector>
 
 #include "BigNumber.h"
+#include "globals.h"
 #include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "matrix/exact.h"
 #include "text_helpers.h"
 #include "value/text.h"
 
-int32_t matrix_mode = 0;
+void setMatrixMode(int32_t mode) { session().matrix_mode = mode; }
+int32_t getMatrixMode() { return session().matrix_mode; }
 
-void setMatrixMode(int32_t mode) { matrix_mode = mode; }
-int32_t getMatrixMode() { return matrix_mode; }
-
-namespace {
-int32_t matrix_precision = 8;
-}  // namespace
-
-void setMatrixPrecision(int32_t precision) { matrix_precision = precision; }
-int32_t getMatrixPrecision() { return matrix_precision; }
+void setMatrixPrecision(int32_t precision) { session().matrix_precision = precision; }
+int32_t getMatrixPrecision() { return session().matrix_precision; }
 
 void followEngineSettings(const BigNumber &engine) {
     setMatrixMode(engine.getMode());

@@ -48,7 +48,7 @@ int lagrange_interpolate(const std::vector<std::pair<std::string, std::string>> 
         out << "Error> Lagrange interpolation takes at most " << kMaxPoints << " points.\n";
         return 0;
     }
-    const std::string v(1, main_var);
+    const std::string v(1, session().main_var);
     out << "The points are:\n";
     for (const auto &[x, y] : points) out << "(" << x << "," << y << ") ";
     out << "\n---------------\n";

@@ -30,41 +30,41 @@ bool nameAt(const std::string &text, size_t at, const std::string &name) {
 }  // namespace
 
 int64_t poly_registry_add(const std::string &name) {
-    if (poly_varnames.empty()) poly_varnames.push_back({0, kMainRecordName, kMainRecordName});
+    if (session().poly_varnames.empty()) session().poly_varnames.push_back({0, kMainRecordName, kMainRecordName});
     // The one-variable writers name the main variable by the first internal name.
-    if (poly_internal_names.empty()) poly_internal_names.emplace_back(1, main_var);
+    if (session().poly_internal_names.empty()) session().poly_internal_names.emplace_back(1, session().main_var);
     // The record at position k carries index k: names are looked up by position.
-    const int64_t index = int64_t(poly_varnames.size());
-    if (index > INT32_MAX || poly_vars.count(name) != 0) return -1;
+    const int64_t index = int64_t(session().poly_varnames.size());
+    if (index > INT32_MAX || session().poly_vars.count(name) != 0) return -1;
     // The three records take the name together: the room of each is made before any is written,
     // so that memory which runs out leaves the registry as it was.
     std::string internal = "x_" + std::to_string(index);
     auto roomForOne = [](auto &records) {
         if (records.size() == records.capacity()) records.reserve(2 * records.size() + 1);
     };
-    roomForOne(poly_varnames);
-    roomForOne(poly_internal_names);
+    roomForOne(session().poly_varnames);
+    roomForOne(session().poly_internal_names);
     PolyVarName record{index, name, internal};
-    poly_vars.emplace(name, int(index));
-    poly_varnames.push_back(std::move(record));
-    poly_internal_names.push_back(std::move(internal));
+    session().poly_vars.emplace(name, int(index));
+    session().poly_varnames.push_back(std::move(record));
+    session().poly_internal_names.push_back(std::move(internal));
     return index;
 }
 
 void multipolyn::appendVariableName(std::string &out, int64_t index, bool internal) {
     if (index == 0) {
-        if (internal) out += main_var;
+        if (internal) out += session().main_var;
         else out += polyn_variable_text();
         return;
     }
     // An internal name is made from its index, so that it reads back as the same variable.
-    if (internal || index < 0 || uint64_t(index) >= poly_varnames.size()) {
+    if (internal || index < 0 || uint64_t(index) >= session().poly_varnames.size()) {
         char digits[24];
         out += "x_";
         out.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
         return;
     }
-    out += poly_varnames[size_t(index)].name;
+    out += session().poly_varnames[size_t(index)].name;
 }
 
 std::string poly_variable_name(int64_t index, bool internal) {
@@ -83,7 +83,7 @@ int multipolyn_add_var(const std::string &text, std::ostream &out) {
             // An index past 64 bits is no name: the reader refuses it.
             const bool fits = multipolyn::readVariableIndex(p, value, used);
             const std::string name = "x_" + std::string(used);
-            if (fits && value > 0 && !poly_vars.count(name)) {
+            if (fits && value > 0 && !session().poly_vars.count(name)) {
                 out << "Add var " << name << " to poly_vars.\n";
                 if (poly_registry_add(name) >= 0) added++;
             }
@@ -105,7 +105,7 @@ bool multipolyn_names_declared(const std::string &text) {
 }
 
 bool multipolyn_user_names_named(const std::string &text) {
-    if (poly_vars.empty()) return false;
+    if (session().poly_vars.empty()) return false;
     std::string substituted;
     multipolyn_substitute(text, substituted);
     return substituted != text;
@@ -120,8 +120,8 @@ int multipolyn_substitute(const std::string &text, std::string &out) {
         const std::string *user, *internal;
     };
     std::array<std::vector<Name>, 256> byFirstChar;
-    for (size_t k = poly_varnames.size(); k-- > 1;) {
-        const PolyVarName &r = poly_varnames[k];
+    for (size_t k = session().poly_varnames.size(); k-- > 1;) {
+        const PolyVarName &r = session().poly_varnames[k];
         if (!r.name.empty()) byFirstChar[uint8_t(r.name[0])].push_back({&r.name, &r.internalName});
     }
     for (auto &names : byFirstChar)
@@ -145,5 +145,5 @@ int multipolyn_substitute(const std::string &text, std::string &out) {
         if (i < text.size() && isDigit(text[i]) && endsWithDigit(*hit->internal)) result += '*';
     }
     out = std::move(result);
-    return int(poly_vars.size());
+    return int(session().poly_vars.size());
 }

@@ -133,7 +133,7 @@ poly_pt *readFactors(const std::string &text, bool eachOwnTerm, bool &ok) {
     MultiPolyn handle;
     poly_pt *last = nullptr;
     for (const char *p = text.c_str(); *p != '\0';) {
-        FactorText f = readFactor(p, main_var);
+        FactorText f = readFactor(p, session().main_var);
         // Saturating the index would make two names one variable.
         if (!f.refused.empty()) return multipolyn_message_list(f.refused);
         poly_pt *n = new_term_pt(std::move(f.coefficient), std::move(f.exponent), 0);

@@ -167,7 +167,7 @@ poly *polyn_gcd_by_images(const std::vector<const poly *> &operands) {
 poly *polyn_gcd_of_plain_texts(const std::vector<std::string> &texts) {
     std::vector<polyn::exact::QPoly> plain(texts.size());
     for (size_t k = 0; k < texts.size(); k++)
-        if (!polyn::exact::readPlain(texts[k], main_var, plain[k])) return nullptr;
+        if (!polyn::exact::readPlain(texts[k], session().main_var, plain[k])) return nullptr;
     return gcdOfPlain(plain);
 }
 

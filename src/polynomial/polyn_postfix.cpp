@@ -196,7 +196,7 @@ class Entry {
         auto monomial = [](int64_t exponent, nat::Nat c) {
             return QPoly{{{exponent, nat::make_int(std::move(c), false)}}, nat::Nat{1}};
         };
-        if (text.size() == 1 && text[0] == main_var) return monomial(1, nat::Nat{1});
+        if (text.size() == 1 && text[0] == session().main_var) return monomial(1, nat::Nat{1});
         if (!text.empty() && text.size() <= 18 && isAllDigits(text) && text[0] != '0')
             return monomial(0, nat::from_decimal(text));
         if (findAnyOf(text, "/[") != std::string_view::npos) return std::nullopt;
@@ -248,7 +248,7 @@ EntryPtr textEntry(std::string text) { return std::make_shared<Entry>(std::move(
 // values may skip the text between steps only while the two agree.
 bool writtenAsRead() {
     const std::string v = polyn_variable_text();
-    return v.size() == 1 && v[0] == main_var;
+    return v.size() == 1 && v[0] == session().main_var;
 }
 
 // The message of a step the kernel refused on two polynomials it holds: the text road would

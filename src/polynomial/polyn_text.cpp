@@ -261,7 +261,7 @@ std::string displayText(const poly *list, bool alongNext) {
 }  // namespace
 
 std::string polyn_variable_text() {
-    return poly_internal_names.empty() ? std::string(1, main_var) : poly_internal_names[0];
+    return session().poly_internal_names.empty() ? std::string(1, session().main_var) : session().poly_internal_names[0];
 }
 
 poly *polyn_parse(const std::string &text, bool &ok) {
@@ -275,7 +275,7 @@ poly *polyn_parse(const std::string &text, bool &ok) {
     for (const char *p = text.c_str(); *p != '\0';) {
         const char *before = p;
         engineStopPoint();
-        poly *t = parseTerm(p, main_var);
+        poly *t = parseTerm(p, session().main_var);
         if (!t || p == before) {
             delete t;
             free_term_list(handle);
@@ -351,12 +351,12 @@ poly *polyn_parse_internal(const std::string &text) {
         const char *before = p;
         engineStopPoint();
         int sign = readSign(p);
-        std::string coefficient = readCoefficient(p, main_var);
+        std::string coefficient = readCoefficient(p, session().main_var);
         if (sign < 0) coefficient = polyn::negated(coefficient);
         if (*p == '*') p++;
         int64_t exponent = 0;
         std::string factor;
-        bool whole = readInternalBody(p, main_var, exponent, factor);
+        bool whole = readInternalBody(p, session().main_var, exponent, factor);
         std::string value;
         EvalInfixExprNoOutput(polyn_engine(), coefficient + "*" + factor, value, 1);
         if (poly *t = new_term(reduce_fraction(value), exponent)) append_term(handle, last, t, true);

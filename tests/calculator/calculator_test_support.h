@@ -64,14 +64,18 @@ inline std::string expectTranscript(Calculator &calculator, const std::vector<Tr
 
 // A session whose lines of `before` are typed first (their answers are other tests'
 // business), then the rows of a transcript.
-inline void expectTranscriptAfter(const std::vector<const char *> &before, const std::vector<TranscriptRow> &rows) {
-    Calculator calculator;
+inline void expectTranscriptAfter(Calculator &calculator, const std::vector<const char *> &before,
+                                  const std::vector<TranscriptRow> &rows) {
     calculator.setOperatorChars();
     for (const char *typed : before) {
         captureStdout([&] { processInputLine(typed, calculator); });
         shownText(calculator);
     }
     expectTranscript(calculator, rows);
+}
+inline void expectTranscriptAfter(const std::vector<const char *> &before, const std::vector<TranscriptRow> &rows) {
+    Calculator calculator;
+    expectTranscriptAfter(calculator, before, rows);
 }
 
 // The whole content of a temporary file written through a FILE handle.

@@ -18,7 +18,7 @@ constexpr size_t MAX_TEXT = 1000;
 
 // The rules that the calculator appends at start-up.
 void addCalculatorRules() {
-    derivative_rules = {{"sin", "cos", 1, 1}, {"cos", "sin", -1, 1}, {"tan", "sec", 1, 2}, {"exp", "exp", 1, 1}};
+    session().derivative_rules = {{"sin", "cos", 1, 1}, {"cos", "sin", -1, 1}, {"tan", "sec", 1, 2}, {"exp", "exp", 1, 1}};
 }
 
 std::string field(const std::string &text, size_t &at) {

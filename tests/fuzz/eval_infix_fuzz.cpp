@@ -34,9 +34,9 @@ bool onlyExactOperations(const std::string &text) {
 }
 
 void emptyRegistry() {
-    poly_vars.clear();
-    poly_varnames.clear();
-    poly_internal_names.clear();
+    session().poly_vars.clear();
+    session().poly_varnames.clear();
+    session().poly_internal_names.clear();
 }
 
 void declareVariables() {

@@ -62,11 +62,12 @@ TEST(StoredClaims, StoringKeepsTheFirstClaim) {
 }
 
 // The engine sees the equality claims only through the reader a calculator installs: those of
-// the session whose line runs, none once that session is gone.
+// the session whose line runs, none outside it.
 TEST(StoredClaims, TheEngineReadsEqualityClaimsThroughTheCalculator) {
     BigNumber bn;
     {
         Calculator calculator;
+        const SessionScope running(calculator.engineSession);
         EXPECT_EQ(claimed_right_side("cos(2x)"), nullptr);
         EXPECT_TRUE(store_claim(calculator.claims, "cos(2x)", "==", "cos^2(x)-sin^2(x)"));
         EXPECT_TRUE(store_claim(calculator.claims, "x", "<", "5"));

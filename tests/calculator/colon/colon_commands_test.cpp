@@ -74,9 +74,9 @@ TEST(ColonCommands, Modes) {
 TEST(ColonCommands, ModeReachesTheMatrices) {
     Calculator calculator;
     expectTranscript(calculator, {{":mode fraction", fractionText + end}});
-    EXPECT_EQ(getMatrixMode(), 1);
+    EXPECT_EQ(calculator.engineSession.matrix_mode, 1);
     expectTranscript(calculator, {{":mode numerical", numericalText + end}});
-    EXPECT_EQ(getMatrixMode(), 0);
+    EXPECT_EQ(calculator.engineSession.matrix_mode, 0);
 }
 
 TEST(ColonCommands, Expand) {
@@ -138,12 +138,12 @@ TEST(ColonCommands, BatchEnds) {
 class PolynomialCommands : public ::testing::Test {
   protected:
     void SetUp() override {
-        poly_vars.clear();
-        poly_varnames.clear();
-        poly_internal_names.clear();
-        main_var = 'x';
+        session().poly_vars.clear();
+        session().poly_varnames.clear();
+        session().poly_internal_names.clear();
+        session().main_var = 'x';
     }
-    void TearDown() override { main_var = 'x'; }
+    void TearDown() override { session().main_var = 'x'; }
 };
 
 TEST_F(PolynomialCommands, ChangeTheMainVariable) {
@@ -163,8 +163,8 @@ TEST_F(PolynomialCommands, ChangeTheMainVariable) {
                                      {":change x-t", usage},
                                      {":change x", "__current_parameter=x\n__current_cmd_value=on\n" + usage},
                                  });
-    EXPECT_EQ(main_var, 'x');
-    EXPECT_EQ(poly_internal_names, std::vector<std::string>{"x"});
+    EXPECT_EQ(calculator.engineSession.main_var, 'x');
+    EXPECT_EQ(calculator.engineSession.poly_internal_names, std::vector<std::string>{"x"});
 }
 
 TEST_F(PolynomialCommands, PolynomialsInTheNewMainVariable) {
@@ -180,6 +180,7 @@ TEST_F(PolynomialCommands, PolynomialsInTheNewMainVariable) {
 
 TEST_F(PolynomialCommands, DeclareListDeleteAndClear) {
     Calculator calculator;
+    const SessionScope own(calculator.engineSession);
     std::ostringstream ignored;
     ASSERT_EQ(declare_poly_variable("y", ignored), 1);
     ASSERT_EQ(declare_poly_variable("z", ignored), 1);
@@ -198,23 +199,24 @@ TEST_F(PolynomialCommands, DeclareListDeleteAndClear) {
                          {":clear poly_vars", texts::prompt},
                          {":poly_vars", "\n---------------\n\n---*---*---*---\n\n>> "},
                      });
-    ASSERT_EQ(poly_vars.size(), 0u);
-    EXPECT_TRUE(poly_varnames.empty());
-    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1", "x_2"}));
+    ASSERT_EQ(session().poly_vars.size(), 0u);
+    EXPECT_TRUE(session().poly_varnames.empty());
+    EXPECT_EQ(session().poly_internal_names, (std::vector<std::string>{"x", "x_1", "x_2"}));
 }
 
 TEST_F(PolynomialCommands, RegistryIndexOutsideTheRecords) {
     // A map entry whose index names no record is listed without an internal name, and
     // deleting it touches no record.
     Calculator calculator;
-    poly_vars["w"] = 7;
+    const SessionScope own(calculator.engineSession);
+    session().poly_vars["w"] = 7;
     expectTranscript(calculator, {
                                      {":poly_vars", "w --> \n\n---------------\nx, \n---*---*---*---\n\n>> "},
                                      {":delete w", end},
                                  });
-    EXPECT_TRUE(poly_vars.empty());
-    ASSERT_EQ(poly_varnames.size(), 1u);
-    EXPECT_EQ(poly_varnames[0].index, 0);
+    EXPECT_TRUE(session().poly_vars.empty());
+    ASSERT_EQ(session().poly_varnames.size(), 1u);
+    EXPECT_EQ(session().poly_varnames[0].index, 0);
 }
 
 std::string addressOf(Calculator &calculator, const std::string &name) {

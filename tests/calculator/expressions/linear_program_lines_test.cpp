@@ -12,9 +12,9 @@ class LinearProgramLines : public ::testing::Test {
     void SetUp() override { clearRegistry(); }
     void TearDown() override { clearRegistry(); }
     static void clearRegistry() {
-        poly_vars.clear();
-        poly_varnames.clear();
-        poly_internal_names.clear();
+        session().poly_vars.clear();
+        session().poly_varnames.clear();
+        session().poly_internal_names.clear();
     }
     // The answer up to its tableau: the problem, the analysis and the rows built.
     static std::string head(const std::string &kind, const std::string &name, const std::string &objective,
@@ -128,7 +128,7 @@ TEST_F(LinearProgramLines, NamesStayRegistered) {
     calculator.setOperatorChars();
     captureStdout([&] { processInputLine("max z=3x_1+2x_2,x_1+x_2<=4,x_1+3x_2<=6;", calculator); });
     std::vector<std::string> names;
-    for (const auto &record : poly_varnames) names.push_back(record.name);
+    for (const auto &record : calculator.engineSession.poly_varnames) names.push_back(record.name);
     EXPECT_EQ(names, (std::vector<std::string>{"x", "x_1", "x_2", "z", "s_1", "s_2"}));
 }
 

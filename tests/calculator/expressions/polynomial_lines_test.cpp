@@ -38,9 +38,9 @@ TEST(PolynomialLines, Transcripts) {
 class SeveralVariableLines : public ::testing::Test {
   protected:
     void TearDown() override {
-        poly_vars.clear();
-        poly_varnames.clear();
-        poly_internal_names.clear();
+        session().poly_vars.clear();
+        session().poly_varnames.clear();
+        session().poly_internal_names.clear();
     }
     static void declare(std::initializer_list<const char *> names) {
         std::ostringstream ignored;
@@ -51,6 +51,7 @@ class SeveralVariableLines : public ::testing::Test {
 TEST_F(SeveralVariableLines, Transcript) {
     Calculator calculator;
     calculator.setOperatorChars();
+    const SessionScope own(calculator.engineSession); // the declarations are this calculator's
     declare({"y", "z"});
     calculator.core.setMode(2);
     // A name x_k the line brings is registered, and the answer says so first.
@@ -138,6 +139,7 @@ TEST_F(SeveralVariableLines, UserNamesThatAreInternalNames) {
     // keeps them two variables.
     Calculator calculator;
     calculator.setOperatorChars();
+    const SessionScope own(calculator.engineSession);
     declare({"x_2", "x_1"});
     calculator.core.setMode(2);
     expectTranscript(calculator, {
@@ -149,15 +151,16 @@ TEST_F(SeveralVariableLines, UserNamesThatAreInternalNames) {
 // A name x_k typed after the main variable is the user's own, as it is before it: it was read
 // as the declared variable whose internal name it is (x+x_1 answered x+y after symbol(y)).
 TEST_F(SeveralVariableLines, ANameAfterTheMainVariable) {
-    expectTranscriptAfter({"symbol(y)", ":mode polyn"},
+    Calculator calculator;
+    expectTranscriptAfter(calculator, {"symbol(y)", ":mode polyn"},
                           {
                               {"x+x_1", "Add var x_1 to poly_vars.\n" + texts::engineAnswer("x+x_1")},
                               {"(x+x_1)^2", texts::engineAnswer("x^2+2xx_1+x_1^2")},
                               {"y*x_1-x_1*y", texts::engineAnswer("0")},
                               {"x*x_2", "Add var x_2 to poly_vars.\n" + texts::engineAnswer("xx_2")},
                           });
-    EXPECT_EQ(poly_vars.at("y"), 1);
-    EXPECT_EQ(poly_vars.at("x_1"), 2);
+    EXPECT_EQ(calculator.engineSession.poly_vars.at("y"), 1);
+    EXPECT_EQ(calculator.engineSession.poly_vars.at("x_1"), 2);
     // The command that splits a polynomial reads the names as the line does: y and x_1 are
     // two variables (their terms merged into 2x_1).
     expectTranscriptAfter({"symbol(y)"},
@@ -165,21 +168,28 @@ TEST_F(SeveralVariableLines, ANameAfterTheMainVariable) {
                                                        "x_1\nx_2\n" + texts::rule + "\nTotal: 2 items.\n\n>> "}});
 }
 
-TEST_F(SeveralVariableLines, SecondStartUp) {
+// Each calculator has a registry of its own: a name another one declared is not in it.
+TEST_F(SeveralVariableLines, EachCalculatorItsOwnRegistry) {
     Calculator first;
-    declare({"y"});
-    // A second start-up empties the registry: the main variable alone again.
+    {
+        const SessionScope own(first.engineSession);
+        declare({"y"});
+    }
     Calculator calculator;
     calculator.setOperatorChars();
     calculator.core.setMode(2);
-    EXPECT_TRUE(poly_vars.empty());
+    EXPECT_TRUE(calculator.engineSession.poly_vars.empty());
     expectTranscript(calculator, {{"(x+1)^2", texts::engineAnswer("x^2+2x^1+1")}});
-    declare({"y"});
+    {
+        const SessionScope own(calculator.engineSession);
+        declare({"y"});
+    }
     expectTranscript(calculator, {
                                      {"(x+y)^2", texts::engineAnswer("x^2+2xy+y^2")},
                                      {"x-x", texts::engineAnswer("0")},  // it names no declared variable
                                  });
-    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
+    EXPECT_EQ(calculator.engineSession.poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
+    EXPECT_EQ(first.engineSession.poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
 }
 
 // A line answers the same whatever earlier lines declared, as long as it names none of it: a

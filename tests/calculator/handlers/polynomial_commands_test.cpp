@@ -219,9 +219,9 @@ TEST(PolynomialCommandTranscripts, SeveralVariables) {
              hint("Eisenstein computes on polynomials in x alone: x^2+2y names several variables.")},
             {"deg((x+y)^3)", out("3")},
         });
-    poly_vars.clear();
-    poly_varnames.clear();
-    poly_internal_names.clear();
+    session().poly_vars.clear();
+    session().poly_varnames.clear();
+    session().poly_internal_names.clear();
 }
 
 TEST(PolynomialCommandTranscripts, LagrangeInterpolation) {

@@ -31,33 +31,28 @@ TEST(Session, StateAfterConstruction) {
 }
 
 TEST(Session, PolynomialRegistryAtStartUp) {
-    poly_vars.clear();
-    poly_varnames.clear();
-    poly_internal_names.clear();
-    {
-        Calculator first;
-        EXPECT_EQ(poly_internal_names, std::vector<std::string>{"x"});
-        ASSERT_EQ(poly_varnames.size(), 1u);
-        EXPECT_EQ(poly_varnames[0].index, 0);
-        EXPECT_EQ(poly_varnames[0].name, "x");
-        EXPECT_EQ(poly_varnames[0].internalName, "x");
-        EXPECT_TRUE(poly_vars.empty());
-    }
-    // A second start-up in the process finds entries and empties the registry instead.
-    poly_vars["y"] = 1;
-    Calculator second;
-    EXPECT_TRUE(poly_internal_names.empty());
-    EXPECT_TRUE(poly_varnames.empty());
-    EXPECT_TRUE(poly_vars.empty());
-    second.initSession();
-    EXPECT_EQ(poly_internal_names, std::vector<std::string>{"x"});
-    EXPECT_EQ(poly_varnames.size(), 1u);
+    Calculator first;
+    const SessionState &state = first.engineSession;
+    EXPECT_EQ(state.poly_internal_names, std::vector<std::string>{"x"});
+    ASSERT_EQ(state.poly_varnames.size(), 1u);
+    EXPECT_EQ(state.poly_varnames[0].index, 0);
+    EXPECT_EQ(state.poly_varnames[0].name, "x");
+    EXPECT_EQ(state.poly_varnames[0].internalName, "x");
+    EXPECT_TRUE(state.poly_vars.empty());
+    // Start-up again empties what the session registered since.
+    first.engineSession.poly_vars["y"] = 1;
+    first.engineSession.poly_varnames.push_back({1, "y", "x_1"});
+    first.initSession();
+    EXPECT_EQ(state.poly_internal_names, std::vector<std::string>{"x"});
+    EXPECT_EQ(state.poly_varnames.size(), 1u);
+    EXPECT_TRUE(state.poly_vars.empty());
 }
 
 TEST(Session, DerivativeRules) {
-    Calculator first, second;
+    Calculator first;
     first.fillDerivativeRules();
-    ASSERT_EQ(derivative_rules.size(), 4u); // every Calculator fills the table, once
+    const std::vector<DerivativeRule> &table = first.engineSession.derivative_rules;
+    ASSERT_EQ(table.size(), 4u); // filled at start-up, each rule once
     struct Rule {
         const char *function, *derivative;
         int sign, power;
@@ -65,10 +60,44 @@ TEST(Session, DerivativeRules) {
     const Rule rules[] = {
         {"sin", "cos", 1, 1}, {"cos", "sin", -1, 1}, {"tan", "sec", 1, 2}, {"exp", "exp", 1, 1}};
     for (size_t i = 0; i < 4; i++) {
-        EXPECT_EQ(derivative_rules[i].function, rules[i].function);
-        EXPECT_EQ(derivative_rules[i].derivative, rules[i].derivative);
-        EXPECT_EQ(derivative_rules[i].sign, rules[i].sign);
-        EXPECT_EQ(derivative_rules[i].power, rules[i].power);
+        EXPECT_EQ(table[i].function, rules[i].function);
+        EXPECT_EQ(table[i].derivative, rules[i].derivative);
+        EXPECT_EQ(table[i].sign, rules[i].sign);
+        EXPECT_EQ(table[i].power, rules[i].power);
+    }
+}
+
+// Two calculators in one process answer as each does alone, lines of the two taking turns: the
+// main variable, the polynomial variables, the matrix mode and the claims are each session's own.
+TEST(Session, TwoCalculatorsAnswerAsEachAlone) {
+    Calculator changed, plain;
+    const std::vector<std::pair<Calculator *, TranscriptRow>> turns = {
+        {&changed, {":change x=t", "The main var has been changed to t.\n"}},
+        {&plain, {":mode polyn", ""}},
+        {&changed, {":mode polyn", ""}},
+        {&plain, {"(x+1)^2", "x^2+2x^1+1"}},
+        {&changed, {"(t+1)^2", "t^2+2t^1+1"}},
+        {&changed, {"symbol(y)", ""}},
+        {&plain, {"(x+y)^2", ""}},
+        {&plain, {":mode numerical", ""}},
+        {&changed, {":mode numerical", ""}},
+        {&changed, {":mode fraction", ""}},
+        {&changed, {"A=[1,2;3,4]", ""}},
+        {&plain, {"A=[1,2;3,4]", ""}},
+        {&plain, {"inv(A)", ""}},
+        {&changed, {"inv(A)", ""}},
+    };
+    // Each line's answer beside the answer a calculator of its own gives to the same lines.
+    Calculator changedAlone, plainAlone;
+    for (const auto &[calculator, row] : turns) {
+        Calculator &alone = calculator == &changed ? changedAlone : plainAlone;
+        captureStdout([&] { processInputLine(row.typed, alone); });
+        const std::string expected = shownText(alone);
+        captureStdout([&] { processInputLine(row.typed, *calculator); });
+        EXPECT_EQ(shownText(*calculator), expected) << "typed: " << row.typed;
+        if (!row.shown.empty()) {
+            EXPECT_NE(expected.find(row.shown), std::string::npos) << row.typed << ": " << expected;
+        }
     }
 }
 

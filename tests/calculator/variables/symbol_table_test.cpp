@@ -169,9 +169,9 @@ TEST(SymbolTable, VariableObjects) {
 class PolyVariables : public ::testing::Test {
   protected:
     void SetUp() override {
-        poly_vars.clear();
-        poly_varnames.clear();
-        poly_internal_names.clear();
+        session().poly_vars.clear();
+        session().poly_varnames.clear();
+        session().poly_internal_names.clear();
     }
     void TearDown() override { SetUp(); }
 };
@@ -179,30 +179,30 @@ class PolyVariables : public ::testing::Test {
 TEST_F(PolyVariables, DeclareOnAnEmptyRegistry) {
     std::ostringstream out;
     EXPECT_EQ(declare_poly_variable("y", out), 1);
-    ASSERT_EQ(poly_varnames.size(), 2u);
-    EXPECT_EQ(poly_varnames[0].index, 0);
-    EXPECT_EQ(poly_varnames[0].name, "x");
-    EXPECT_EQ(poly_varnames[0].internalName, "x");
-    EXPECT_EQ(poly_varnames[1].index, 1);
-    EXPECT_EQ(poly_varnames[1].name, "y");
-    EXPECT_EQ(poly_varnames[1].internalName, "x_1");
-    EXPECT_EQ(poly_vars, (std::map<std::string, int>{{"y", 1}}));
+    ASSERT_EQ(session().poly_varnames.size(), 2u);
+    EXPECT_EQ(session().poly_varnames[0].index, 0);
+    EXPECT_EQ(session().poly_varnames[0].name, "x");
+    EXPECT_EQ(session().poly_varnames[0].internalName, "x");
+    EXPECT_EQ(session().poly_varnames[1].index, 1);
+    EXPECT_EQ(session().poly_varnames[1].name, "y");
+    EXPECT_EQ(session().poly_varnames[1].internalName, "x_1");
+    EXPECT_EQ(session().poly_vars, (std::map<std::string, int>{{"y", 1}}));
     // The main letter is put first, so that the one-variable writers keep writing x.
-    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
+    EXPECT_EQ(session().poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
 
     EXPECT_EQ(declare_poly_variable("y", out), 0); // declared already
     EXPECT_EQ(declare_poly_variable("x", out), 1); // the main variable, nothing added
     EXPECT_EQ(declare_poly_variable("_", out), 0);
-    EXPECT_EQ(poly_varnames.size(), 2u);
+    EXPECT_EQ(session().poly_varnames.size(), 2u);
     EXPECT_EQ(out.str(), "");
 
     EXPECT_EQ(declare_poly_variable("z", out), 1);
-    EXPECT_EQ(poly_varnames.back().internalName, "x_2");
-    EXPECT_EQ(poly_vars.at("z"), 2);
+    EXPECT_EQ(session().poly_varnames.back().internalName, "x_2");
+    EXPECT_EQ(session().poly_vars.at("z"), 2);
 
     EXPECT_EQ(declare_poly_variable("2y", out), 0);
     EXPECT_EQ(out.str(), "Varaible: 2y" + kNameMessageTail);
-    EXPECT_EQ(poly_varnames.size(), 3u);
+    EXPECT_EQ(session().poly_varnames.size(), 3u);
 }
 
 } // namespace

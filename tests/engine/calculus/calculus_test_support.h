@@ -19,16 +19,16 @@ namespace calculus_test {
 class WithDerivativeRules : public testing::Test {
 protected:
     void SetUp() override {
-        saved = derivative_rules;
+        saved = session().derivative_rules;
         const DerivativeRule rules[] = {
             {"sin", "cos", 1, 1}, {"cos", "sin", -1, 1}, {"tan", "sec", 1, 2}, {"exp", "exp", 1, 1}};
         for (const DerivativeRule &rule : rules) {
             bool present = false;
-            for (const DerivativeRule &r : derivative_rules) present = present || r.function == rule.function;
-            if (!present) derivative_rules.push_back(rule);
+            for (const DerivativeRule &r : session().derivative_rules) present = present || r.function == rule.function;
+            if (!present) session().derivative_rules.push_back(rule);
         }
     }
-    void TearDown() override { derivative_rules = saved; }
+    void TearDown() override { session().derivative_rules = saved; }
 
 private:
     std::vector<DerivativeRule> saved;

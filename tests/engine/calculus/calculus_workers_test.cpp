@@ -74,13 +74,13 @@ TEST_F(DiffWorker, TraceInItsOwnStream) {
 }
 
 TEST_F(DiffWorker, TheMainVariable) {
-    const char saved = main_var;
-    main_var = 't';
+    const char saved = session().main_var;
+    session().main_var = 't';
     EXPECT_EQ(diff("sin(2x)+cos(f(t^2))"), "-sin(f(t^2))*f'(t^2)*t^2*2*1/t");
     EXPECT_EQ(diff("sin(t)"), "cos(t)");
     EXPECT_EQ(diff("sin(x)"), "0");
     EXPECT_EQ(diff("t^2+x"), "2t^1");
-    main_var = saved;
+    session().main_var = saved;
 }
 
 TEST_F(DiffWorker, ExpressionsThatFormNoTree) {
@@ -119,10 +119,10 @@ TEST_F(DiffWorker, LongAndDeepInput) {
 TEST_F(DiffWorker, NamesDeclaredForSeveralVariables) {
     // A name declared for polynomials in several variables is a constant of the derivative
     // like any other: it keeps its name, and calls beside it stay calls.
-    auto savedVars = poly_vars;
-    auto savedNames = poly_varnames;
-    poly_vars = {{"y", 1}};
-    poly_varnames = {{0, "x", "x"}, {1, "y", "x_1"}};
+    auto savedVars = session().poly_vars;
+    auto savedNames = session().poly_varnames;
+    session().poly_vars = {{"y", 1}};
+    session().poly_varnames = {{0, "x", "x"}, {1, "y", "x_1"}};
     const std::pair<const char *, const char *> cases[] = {
         {"x*y+sin", "y"},
         {"sin(x)", "cos(x)"},
@@ -133,8 +133,8 @@ TEST_F(DiffWorker, NamesDeclaredForSeveralVariables) {
         {"y^2", "0"},
     };
     for (auto [text, derivative] : cases) EXPECT_EQ(diff(text), derivative) << text;
-    poly_vars = savedVars;
-    poly_varnames = savedNames;
+    session().poly_vars = savedVars;
+    session().poly_varnames = savedNames;
 }
 
 TEST(LimitWorker, Examples) {
@@ -236,7 +236,7 @@ TEST(LimitWorker, BareQuotientsPolesAndMinusInfinity) {
     EXPECT_EQ(Limit("1/t", "t", "inf"), "0");
     EXPECT_EQ(Limit("(t^2-1)/(t-1)", "t", "1"), "2");
     EXPECT_EQ(Limit("t^2+x", "t", "2"), kLimitNamedCoefficients);
-    EXPECT_EQ(main_var, 'x');
+    EXPECT_EQ(session().main_var, 'x');
 }
 
 // No limit, and nothing printed: the command says the text is no polynomial.

@@ -119,11 +119,11 @@ TEST_F(Derivative, NullAndUndefinedNodes) {
 
 TEST(DerivativeRules, TheCalculatorsTableDecides) {
     // Without the rules the calculator appends, sin is a function like any other.
-    std::vector<DerivativeRule> saved = derivative_rules;
-    derivative_rules.clear();
+    std::vector<DerivativeRule> saved = session().derivative_rules;
+    session().derivative_rules.clear();
     EXPECT_EQ(derivativeOf("sin[ x ]"), "sin'(x)*1");
     EXPECT_EQ(derivativeOf("cot[ x ]"), "-csc(x)^2");
-    derivative_rules = {{"sin", "cos", -1, 3}};
+    session().derivative_rules = {{"sin", "cos", -1, 3}};
     EXPECT_EQ(derivativeOf("sin[ x 2 * ]"), "-cos(x*2)^3*2");
-    derivative_rules = saved;
+    session().derivative_rules = saved;
 }

@@ -26,8 +26,8 @@ TEST(Globals, LongConstantsHaveTheirForm) {
 }
 
 TEST(Globals, TablesStartEmpty) {
-    EXPECT_TRUE(poly_vars.empty());
-    EXPECT_TRUE(derivative_rules.empty());
+    EXPECT_TRUE(session().poly_vars.empty());
+    EXPECT_TRUE(session().derivative_rules.empty());
     EXPECT_EQ(claimed_right_side("cos(2x)"), nullptr);  // no reader installed: no claims
 }
 

@@ -108,14 +108,14 @@ TEST(EvaluationDriver, RoadsAndTheirPostfix) {
 }
 
 TEST(EvaluationDriver, MultiVariablePolynomialRoad) {
-    poly_vars = {{"x", 0}, {"y", 1}};
-    poly_varnames = {{0, "x", "x"}, {1, "y", "x_1"}};
+    session().poly_vars = {{"x", 0}, {"y", 1}};
+    session().poly_varnames = {{0, "x", "x"}, {1, "y", "x_1"}};
     BigNumber bn;
     testing::internal::CaptureStdout();
     std::string answer = eval(bn, "x*y", 2);
     std::string printed = testing::internal::GetCapturedStdout();
-    poly_vars.clear();
-    poly_varnames.clear();
+    session().poly_vars.clear();
+    session().poly_varnames.clear();
     EXPECT_EQ(bn.getPostfix(), "x,x_1,*,");
     EXPECT_EQ(answer, "xy");
     EXPECT_EQ(printed, "");  // the driver writes nothing, on any road

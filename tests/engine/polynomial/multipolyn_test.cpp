@@ -26,10 +26,10 @@ class MultiPolyn_ : public ::testing::Test {
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        poly_vars.clear();
-        poly_varnames.clear();
-        poly_internal_names.clear();
-        main_var = 'x';
+        session().poly_vars.clear();
+        session().poly_varnames.clear();
+        session().poly_internal_names.clear();
+        session().main_var = 'x';
     }
 };
 using MultiPolynText = MultiPolyn_;
@@ -164,12 +164,12 @@ TEST_F(MultiPolynText, NamesOfTheVariables) {
     EXPECT_EQ(multipolyn_to_string(l.get()), "y^2z+x_3-x+x_12");
     EXPECT_EQ(multipolyn_to_internal_string(l.get()), "x_1^2x_2+x_3-x+x_12");
     // With no registry at all the internal names are all there is.
-    poly_varnames.clear();
+    session().poly_varnames.clear();
     EXPECT_EQ(multipolyn_to_string(l.get()), "x_1^2x_2+x_3-x+x_12");
 }
 
 TEST_F(MultiPolynText, AnotherMainLetter) {
-    main_var = 't';
+    session().main_var = 't';
     EXPECT_EQ(factorsOf(parsed("3t^2").get()), (std::vector<std::vector<std::string>>{{"3|0|2"}}));
     EXPECT_EQ(factorsOf(parsed("xyt").get()), (std::vector<std::vector<std::string>>{{"xy|0|1"}}));
     // The main variable is written with its letter, so that the text reads back the same.
@@ -501,13 +501,13 @@ TEST_F(MultiPolynRegistry, NamesRegisteredFromText) {
         EXPECT_EQ(added, c.added) << c.text;
     }
     // The main variable's record comes first; the record at position k carries index k.
-    ASSERT_EQ(poly_varnames.size(), 7u);
-    for (size_t k = 0; k < poly_varnames.size(); k++) EXPECT_EQ(poly_varnames[k].index, int64_t(k));
-    EXPECT_EQ(poly_varnames[1].name, "x_3");
-    EXPECT_EQ(poly_varnames[1].internalName, "x_1");
-    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1", "x_2", "x_3", "x_4", "x_5", "x_6"}));
-    EXPECT_EQ(poly_vars.at("x_6"), 4);
-    EXPECT_EQ(poly_vars.at("x_7"), 5);
+    ASSERT_EQ(session().poly_varnames.size(), 7u);
+    for (size_t k = 0; k < session().poly_varnames.size(); k++) EXPECT_EQ(session().poly_varnames[k].index, int64_t(k));
+    EXPECT_EQ(session().poly_varnames[1].name, "x_3");
+    EXPECT_EQ(session().poly_varnames[1].internalName, "x_1");
+    EXPECT_EQ(session().poly_internal_names, (std::vector<std::string>{"x", "x_1", "x_2", "x_3", "x_4", "x_5", "x_6"}));
+    EXPECT_EQ(session().poly_vars.at("x_6"), 4);
+    EXPECT_EQ(session().poly_vars.at("x_7"), 5);
 }
 
 TEST_F(MultiPolynRegistry, UserNamesTurnedIntoInternalNames) {
@@ -547,13 +547,13 @@ TEST_F(MultiPolynRegistry, EmptiedRegistryStartsAgain) {
     // letter stays the first internal name, which the one-variable writers use.
     EXPECT_EQ(poly_registry_add("y"), 1);
     EXPECT_EQ(poly_registry_add("y"), -1);
-    EXPECT_EQ(poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
+    EXPECT_EQ(session().poly_internal_names, (std::vector<std::string>{"x", "x_1"}));
     bool ok = false;
     TermList l(polyn_parse("x^2", ok));
     EXPECT_EQ(polyn_forward_to_string(l.get()), "x^2");
     // Emptied records with the internal names kept: indices follow the records.
-    poly_vars.clear();
-    poly_varnames.clear();
+    session().poly_vars.clear();
+    session().poly_varnames.clear();
     EXPECT_EQ(poly_registry_add("z"), 1);
     EXPECT_EQ(poly_variable_name(1, false), "z");
 }
@@ -715,14 +715,14 @@ TEST(LagrangeInterpolation, BasesAndTheirOrder) {
                                  "Lagrange polyn is: \n\t(" + y + ")*(1)\n      = " + value + "\n\n");
     }
     // In another main variable.
-    main_var = 't';
-    poly_internal_names = {"t"};
+    session().main_var = 't';
+    session().poly_internal_names = {"t"};
     out.str("");
     lagrange_interpolate({{"0", "0"}, {"2", "4"}}, out);
     EXPECT_NE(out.str().find("ell_0 = (t-(2))/(0-(2))\n"), std::string::npos);
     EXPECT_NE(out.str().find("      = 2t\n"), std::string::npos);
-    main_var = 'x';
-    poly_internal_names.clear();
+    session().main_var = 'x';
+    session().poly_internal_names.clear();
     // The work grows with nearly the cube of the number of points.
     std::vector<std::pair<std::string, std::string>> many(61, {"1", "1"});
     out.str("");

@@ -193,15 +193,15 @@ TEST(PolynomialWriters, EveryForm) {
 }
 
 TEST(PolynomialWriters, AnotherMainVariable) {
-    main_var = 't';
+    session().main_var = 't';
     bool ok = false;
     TermList l(polyn_parse("3t^2+x", ok));
     EXPECT_EQ(termsOf(l.get()), (Terms{{"3", 2}, {"x", 0}}));
     EXPECT_EQ(engineForm("3t^2-t"), "3t^2-1t^1");
-    poly_internal_names = {"u"};  // the writers follow the registry's first name
+    session().poly_internal_names = {"u"};  // the writers follow the registry's first name
     EXPECT_EQ(engineForm("3t^2-t"), "3u^2-1u^1");
-    poly_internal_names.clear();
-    main_var = 'x';
+    session().poly_internal_names.clear();
+    session().main_var = 'x';
 }
 
 TEST(PolynomialText, SplitIntoItems) {

@@ -399,13 +399,13 @@ namespace {
 
 // The registry of polynomial variables as a test found it, back when the test ends.
 struct SavedRegistry {
-    decltype(poly_vars) vars = poly_vars;
-    decltype(poly_varnames) names = poly_varnames;
-    decltype(poly_internal_names) internal = poly_internal_names;
+    decltype(session().poly_vars) vars = session().poly_vars;
+    decltype(session().poly_varnames) names = session().poly_varnames;
+    decltype(session().poly_internal_names) internal = session().poly_internal_names;
     ~SavedRegistry() {
-        poly_vars = vars;
-        poly_varnames = names;
-        poly_internal_names = internal;
+        session().poly_vars = vars;
+        session().poly_varnames = names;
+        session().poly_internal_names = internal;
     }
 };
 

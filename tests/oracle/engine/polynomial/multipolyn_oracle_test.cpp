@@ -155,7 +155,7 @@ struct Random {
 
 class MultiPolynOracle : public ::testing::Test {
   protected:
-    void SetUp() override { poly_varnames.clear(); }
+    void SetUp() override { session().poly_varnames.clear(); }
 };
 
 }  // namespace
