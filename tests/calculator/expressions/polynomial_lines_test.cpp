@@ -98,6 +98,7 @@ TEST_F(SeveralVariableLines, Transcript) {
 TEST_F(SeveralVariableLines, EveryModeAnswersThePolynomial) {
     Calculator calculator;
     calculator.setOperatorChars();
+    const SessionScope own(calculator.engineSession);
     declare({"y"});
     std::string twenty;
     for (int k = 0; k <= 20; k++) {
