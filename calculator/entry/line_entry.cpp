@@ -21,7 +21,7 @@ namespace {
 
 constexpr char kEntryBracketError[] =
     "\nError[1011]> The symbols () [] {} are NOT matched, please input again.\n";
-constexpr char kNoMemory[] = "No enough memory.";
+constexpr char kNoMemory[] = "Not enough memory.";
 constexpr char kLineFailed[] = "error> the computation failed: ";
 // Lines this short go to the batch untouched, as the literal parse leaves them.
 constexpr size_t kShortLineLength = 2;

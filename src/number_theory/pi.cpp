@@ -36,6 +36,6 @@ std::string &piFunction(BigNumber &bn, const std::string &typed) {
     if (!ntheory::naturalDigits(whole, digits)) return bn.getResult() = ntheory::notNaturalText(x);
     int64_t count = primeCount(bn, digits);
     if (count == BigNumber::kRefusedBound) return bn.getResult() = ntheory::refusedBoundText(digits);
-    if (count < 0) return bn.getResult() = "No enough memory.";
+    if (count < 0) return bn.getResult() = "Not enough memory.";
     return bn.getResult() = int64ToString(count);
 }

@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char *kNoMemory = "No enough memory.";
+constexpr const char *kNoMemory = "Not enough memory.";
 // list_pi_x writes at most this many lines: a longer table is no use in a terminal and
 // would fill the memory.
 constexpr uint64_t kMaxPiLines = 1000000;

@@ -45,7 +45,7 @@ bool lucasLehmerTest(BigNumber &bn, const std::string &s, std::string &m);
 std::string randomBase(BigNumber &bn, const std::string &n); // a base from 2 to n - 2 (n >= 4)
 // The prime table and prime counting (number_theory/prime_table.cpp, pi.cpp). Bounds of
 // 2^32 or more are refused: the counts answer BigNumber::kRefusedBound and the error message
-// says why; memory that runs out answers -1 with "No enough memory." as the error message.
+// says why; memory that runs out answers -1 with "Not enough memory." as the error message.
 // Primes with a stream also lists the primes there, the first `shownBytes` of the list and a
 // line that says how long it is when it is longer, and the time the sieve took.
 int64_t Primes(BigNumber &bn, int64_t n);
