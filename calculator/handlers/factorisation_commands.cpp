@@ -40,7 +40,7 @@ void cmd_mobius(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string v;
     if (!firstCloseValue(calculator, v, out)) return;
-    writeAnswer(out, std::to_string(mobius_value(calculator.core, v)));
+    writeAnswer(out, mobius_value(calculator.core, v));
 }
 
 using ValueAnswer = std::string (*)(BigNumber &, const std::string &);
@@ -77,13 +77,13 @@ std::string analysis(BigNumber &core, const std::string &v) { return factorise_a
 
 std::string divisorCount(BigNumber &core, const std::string &v) {
     std::string largest = "1";
-    return std::to_string(divisor_count(core, v, largest));
+    return divisor_count(core, v, largest);
 }
 
 std::string largestFactor(BigNumber &core, const std::string &v) {
     std::string largest = "1";
-    divisor_count(core, v, largest);
-    return largest;
+    const std::string &count = divisor_count(core, v, largest);
+    return isRefusalText(count) ? count : largest;
 }
 
 void cmd_Factorise(Calculator &calculator) { answerLastClose(calculator, withExponents); }

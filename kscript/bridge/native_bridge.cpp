@@ -131,10 +131,10 @@ const char *calc_bridge_biggest_factor(BigNumber *engine, const char *n) {
     return call_unary(engine, &biggest_prime_factor, n);
 }
 
-int calc_bridge_tau(BigNumber *engine, const char *n) {
+const char *calc_bridge_tau(BigNumber *engine, const char *n) {
     make_room(engine, n);
     std::string largestFactor = "1"; // the member's second answer, not wanted here
-    return divisor_count(*engine, text_or_zero(n), largestFactor);
+    return divisor_count(*engine, text_or_zero(n), largestFactor).c_str();
 }
 
 const char *calc_bridge_round(BigNumber *engine, const char *x) {

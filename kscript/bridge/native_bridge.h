@@ -33,7 +33,7 @@ const char *calc_bridge_gcd2(BigNumber *engine, const char *a, const char *b);
 const char *calc_bridge_gcd(BigNumber *engine, const char *a, const char *b);
 const char *calc_bridge_multiplicativeOrder(BigNumber *engine, const char *a, const char *m);
 const char *calc_bridge_biggest_factor(BigNumber *engine, const char *n);
-int calc_bridge_tau(BigNumber *engine, const char *n); // the number of divisors
+const char *calc_bridge_tau(BigNumber *engine, const char *n); // the number of divisors, or the refusal
 const char *calc_bridge_round(BigNumber *engine, const char *x);
 const char *calc_bridge_ceil(BigNumber *engine, const char *x);
 const char *calc_bridge_floor(BigNumber *engine, const char *x);

@@ -202,8 +202,7 @@ ScriptValue native_tau(int argCount, ScriptValue *args) {
     if (argCount != 1) return native_number(0);
     std::string n;
     if (!positive_integer_argument("tau", args, n)) return VALUE_NIL;
-    if (!native_spend(n.size())) return VALUE_NIL;
-    return native_integer(calc_bridge_tau(vm_engine, n.c_str()));
+    return native_command_answer("tau", calc_bridge_tau(vm_engine, n.c_str()), n.size());
 }
 
 ScriptValue native_biggest_factor(int argCount, ScriptValue *args) {

@@ -5,6 +5,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "factoring/factor_search.h"
 #include "nat/nat.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
@@ -51,18 +52,30 @@ std::string &euler_phi(BigNumber &bn, const std::string &n) {
     return bn.getResult() = routines::integerText(primes.empty() ? nat::from_decimal(digits) : nat::mul(q, less), false);
 }
 
-// 1 for 0 and 1, 0 for a square factor, else -1 to the number of primes. A text that
-// cannot be factorised answers 0 with its message in the engine's text stream.
-int mobius_value(BigNumber &bn, const std::string &n) {
-    std::string digits, message;
-    std::vector<ntheory::PrimePower> primes;
-    if (!ntheory::naturalFactors(n, digits, primes, message)) {
-        bn.outStream << message << std::endl;
-        return 0;
-    }
+namespace {
+
+// Whether the primes found hold a square: a prime that divides more than once.
+bool holdsSquare(const std::vector<ntheory::PrimePower> &primes) {
     for (auto &[p, e] : primes)
-        if (e > 1) return 0;
-    return primes.size() % 2 ? -1 : 1;
+        if (e > 1) return true;
+    return false;
+}
+
+}  // namespace
+
+// 1 for 0 and 1, 0 for a square factor, else -1 to the number of primes. A square among the
+// factors a brief search finds decides at once (10^1000-1 holds 3^2), whether or not the rest
+// could be split; a text that cannot be factorised answers the factorisation's refusal.
+std::string &mobius_value(BigNumber &bn, const std::string &n) {
+    std::string digits;
+    if (!ntheory::naturalDigits(n, digits)) return bn.getResult() = ntheory::notNaturalText(n);
+    if (holdsSquare(ntheory::factorise(nat::from_decimal(digits), ntheory::kBriefEffort).powers))
+        return bn.getResult() = "0";
+    std::vector<ntheory::PrimePower> primes;
+    std::string message;
+    if (!ntheory::primeFactors(digits, primes, message)) return bn.getResult() = message;
+    if (holdsSquare(primes)) return bn.getResult() = "0";
+    return bn.getResult() = primes.size() % 2 ? "-1" : "1";
 }
 
 // The largest prime factor; n itself for 0, 1 and a prime.
@@ -73,24 +86,22 @@ std::string &biggest_prime_factor(BigNumber &bn, const std::string &n) {
     return bn.getResult() = primes.empty() ? digits : nat::to_decimal(primes.back().prime);
 }
 
-// The number of divisors, and the largest prime factor in `largest`. 1 has one divisor (and
-// itself as largest); 0 has no finite count, answered 0. A text that cannot be factorised
-// answers 0 with its message in the engine's text stream, `largest` unchanged.
-int divisor_count(BigNumber &bn, const std::string &n, std::string &largest) {
+// The number of divisors as a decimal text (it outgrows every machine word: the product of
+// the first 64 primes has 2^64), and the largest prime factor in `largest`. 1 has one divisor
+// (and itself as largest); 0 has no finite count, answered 0. A text that cannot be factorised
+// answers the factorisation's refusal, `largest` unchanged: a count of divisors is never 0.
+std::string &divisor_count(BigNumber &bn, const std::string &n, std::string &largest) {
     std::string digits, message;
     std::vector<ntheory::PrimePower> primes;
-    if (!ntheory::naturalFactors(n, digits, primes, message)) {
-        bn.outStream << message << std::endl;
-        return 0;
-    }
+    if (!ntheory::naturalFactors(n, digits, primes, message)) return bn.getResult() = message;
     if (primes.empty()) {
         largest = digits;
-        return digits == "1" ? 1 : 0;
+        return bn.getResult() = digits == "1" ? "1" : "0";
     }
-    int tau = 1;
-    for (auto &[p, e] : primes) tau *= int(e) + 1;
+    nat::Nat tau = nat::from_u64(1);
+    for (auto &[p, e] : primes) tau = nat::mul(tau, nat::from_u64(uint64_t(e) + 1));
     largest = nat::to_decimal(primes.back().prime);
-    return tau;
+    return bn.getResult() = nat::to_decimal(tau);
 }
 
 namespace {

@@ -113,15 +113,13 @@ TEST(ExactDivisions, Multiplicity) {
 
 TEST(ArithmeticFunctions, PhiMobiusTauAndLargestFactor) {
     struct {
-        const char *n, *phi;
-        int mobius, tau;
-        const char *largest;
+        const char *n, *phi, *mobius, *tau, *largest;
     } cases[] = {
-        {"36", "12", 0, 9, "3"},  {"97", "96", -1, 2, "97"}, {"1", "1", 1, 1, "1"},
-        {"6", "2", 1, 4, "3"},    {"30", "8", -1, 8, "5"},   {"12", "4", 0, 6, "3"},
-        {"360", "96", 0, 24, "5"}, {"0", "0", 1, 0, "0"},
-        {"1000000007", "1000000006", -1, 2, "1000000007"},
-        {"600851475143", "591194251200", 1, 16, "6857"},
+        {"36", "12", "0", "9", "3"},  {"97", "96", "-1", "2", "97"}, {"1", "1", "1", "1", "1"},
+        {"6", "2", "1", "4", "3"},    {"30", "8", "-1", "8", "5"},   {"12", "4", "0", "6", "3"},
+        {"360", "96", "0", "24", "5"}, {"0", "0", "1", "0", "0"},
+        {"1000000007", "1000000006", "-1", "2", "1000000007"},
+        {"600851475143", "591194251200", "1", "16", "6857"},
     };
     BigNumber bn;
     for (auto &c : cases) {
@@ -133,14 +131,35 @@ TEST(ArithmeticFunctions, PhiMobiusTauAndLargestFactor) {
         EXPECT_EQ(biggest_prime_factor(bn, c.n), c.largest) << c.n;
     }
     EXPECT_EQ(takeOut(bn), "");
+    // Counts past 32 and 64 bits: the products of the first 31, 32 and 64 primes.
+    const struct {
+        int primes;
+        const char *tau, *mobius, *largest;
+    } products[] = {{31, "2147483648", "-1", "127"}, {32, "4294967296", "1", "131"},
+                    {64, "18446744073709551616", "1", "311"}};
+    for (const auto &c : products) {
+        std::string n = "1";
+        int found = 0;
+        for (int p = 2; found < c.primes; p++) {
+            bool prime = true;
+            for (int d = 2; d * d <= p; d++) prime = prime && p % d != 0;
+            if (prime) found++, n = int_multiplication(bn, n, std::to_string(p));
+        }
+        std::string largest;
+        EXPECT_EQ(divisor_count(bn, n, largest), c.tau) << c.primes;
+        EXPECT_EQ(largest, c.largest) << c.primes;
+        EXPECT_EQ(mobius_value(bn, n), c.mobius) << c.primes;
+        EXPECT_EQ(mobius_value(bn, int_multiplication(bn, n, "7")), "0") << c.primes;  // 7^2 divides it
+    }
     const std::string refusal = "Error> `-6` is not a non-negative integer.";
     EXPECT_EQ(euler_phi(bn, "-6"), refusal);
     EXPECT_EQ(biggest_prime_factor(bn, "-6"), refusal);
-    EXPECT_EQ(mobius_value(bn, "-6"), 0);
+    // a refusal is the answer, never a count of 0
+    EXPECT_EQ(mobius_value(bn, "-6"), refusal);
     std::string largest = "kept";
-    EXPECT_EQ(divisor_count(bn, "-6", largest), 0);
+    EXPECT_EQ(divisor_count(bn, "-6", largest), refusal);
     EXPECT_EQ(largest, "kept");
-    EXPECT_EQ(takeOut(bn), refusal + "\n" + refusal + "\n");
+    EXPECT_EQ(takeOut(bn), "");
 }
 
 TEST(ArithmeticFunctions, MultiplicativeOrder) {

@@ -51,8 +51,8 @@ TEST(NativeBridge, FlagsAndCounts) {
     EXPECT_EQ(calc_bridge_isprime(&engine, nullptr), 0); // "0"
     EXPECT_EQ(calc_bridge_ispseudoprime(&engine, "341"), 1);
     EXPECT_EQ(calc_bridge_ispseudoprime(&engine, "7"), 0);
-    EXPECT_EQ(calc_bridge_tau(&engine, "12"), 6);
-    EXPECT_EQ(calc_bridge_tau(&engine, nullptr), 0);
+    EXPECT_STREQ(calc_bridge_tau(&engine, "12"), "6");
+    EXPECT_STREQ(calc_bridge_tau(&engine, nullptr), "0");
 }
 
 // The verbose report goes to the stream given; the answer is the member's verdict.

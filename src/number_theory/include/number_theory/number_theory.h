@@ -91,9 +91,9 @@ std::string &gcd_with_steps(BigNumber &bn, const std::string &a, const std::stri
 std::string &lcm(BigNumber &bn, const std::string &a, const std::string &b);
 // arithmetic_functions.cpp
 std::string &euler_phi(BigNumber &bn, const std::string &n);
-int mobius_value(BigNumber &bn, const std::string &n);
+std::string &mobius_value(BigNumber &bn, const std::string &n);
 std::string &biggest_prime_factor(BigNumber &bn, const std::string &n);
-int divisor_count(BigNumber &bn, const std::string &n, std::string &largest);
+std::string &divisor_count(BigNumber &bn, const std::string &n, std::string &largest);
 std::string &factorial_factorization(BigNumber &bn, const std::string &n);
 std::string &factorial_decomposition(BigNumber &bn, const std::string &n);
 int count_exact_divisions(BigNumber &bn, const std::string &n, int64_t p);

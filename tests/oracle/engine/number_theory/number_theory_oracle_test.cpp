@@ -142,9 +142,9 @@ TEST(NumberTheoryOracle, ArithmeticFunctionsAndOrders) {
         }
         if (n == "1") n = "2";
         cases.add("phi " + n, euler_phi(bn, n), "eulerphi(" + n + ")");
-        cases.add("mobius " + n, std::to_string(mobius_value(bn, n)), "moebius(" + n + ")");
+        cases.add("mobius " + n, mobius_value(bn, n), "moebius(" + n + ")");
         std::string largest;
-        cases.add("tau " + n, std::to_string(divisor_count(bn, n, largest)), "numdiv(" + n + ")");
+        cases.add("tau " + n, divisor_count(bn, n, largest), "numdiv(" + n + ")");
         cases.add("largest " + n, largest, "vecmax(factor(" + n + ")[,1])");
         std::string m = oracle::randomInteger(rng, 14, false), a = (i % 4 ? "" : "-") + oracle::randomInteger(rng, 20, false);
         mpz_class g;
