@@ -14,7 +14,7 @@ struct LetterChange {
 };
 
 // ":change x=t", ":change x->t", ":change=x->t", ":change x t", ":change=x=t".
-LetterChange readLetterChange(const InputStatement &statement, std::ostream &out) {
+LetterChange readLetterChange(const InputStatement &statement) {
     const std::string &arg = statement.arg, &value = statement.value;
     LetterChange change;
     if (arg.size() == 1 && value.size() == 1) {
@@ -23,8 +23,6 @@ LetterChange readLetterChange(const InputStatement &statement, std::ostream &out
         if (arg.compare(1, 2, "->") == 0) change = {arg[0], arg[3], true};
     } else if (arg.size() == 3 && value == "on") {
         if (arg[1] == ' ' || arg[1] == '=') change = {arg[0], arg[2], true};
-    } else {
-        out << "__current_parameter=" << arg << "\n" << "__current_cmd_value=" << value << "\n";
     }
     return change;
 }
@@ -40,7 +38,7 @@ bool recordIndex(int index, size_t &at) {
 
 ColonOutcome changeCommand(Calculator &calculator, const InputStatement &statement) {
     std::ostream &out = calculator.output;
-    LetterChange change = readLetterChange(statement, out);
+    LetterChange change = readLetterChange(statement);
     if (!change.accepted) {
         out << "\nThe command :change will change the main variable used in polynomial."
             << "\nusage> :change x t\n   or> :change x->t\n   or> :change x=t\n";

@@ -7,7 +7,6 @@ bool bindWithUsage(Calculator &calculator, const char *name, UsageWriter usage, 
                    std::vector<std::string> &values) {
     std::string rest;
     if (!closedRest(calculator.commandText, rest, Close::Last)) {
-        writeRestDiagnostics(out, restAfterOpen(calculator.commandText));
         writeShapeHintAndUsage(out, usage);
         return false;
     }

@@ -123,11 +123,8 @@ void writeEulerBracketsUsage(std::ostream &out) {
 
 void cmd_EulerBrackets(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
-    const std::string rest = restAfterOpen(calculator.commandText);
     std::string argument;
     if (!closedRest(calculator.commandText, argument, Close::Last)) {
-        out << "Functions Name: EulerBrackets\n";
-        writeRestDiagnostics(out, rest);
         writeShapeHint(out);
         return;
     }

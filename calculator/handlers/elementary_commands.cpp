@@ -68,16 +68,11 @@ bool refusedImplicitProduct(Calculator &calculator, std::ostream &out) {
     return true;
 }
 
-// The trigonometric functions read the typed line, whose last ")" must end it; sin says where
-// it found the brackets before its hint.
-void answerTrigonometry(Calculator &calculator, Operation function, bool positionLine) {
+// The trigonometric functions read the typed line, whose last ")" must end it.
+void answerTrigonometry(Calculator &calculator, Operation function) {
     std::ostream &out = startAnswer(calculator);
     std::string angle;
-    if (!wholeBracketArgument(calculator.inputLine, angle, true) || angle.empty()) {
-        if (positionLine)
-            out << "pos1=" << calculator.inputLine.find('(') << ", pos2=" << calculator.inputLine.rfind(')') << "\n";
-        return writeShapeHint(out);
-    }
+    if (!wholeBracketArgument(calculator.inputLine, angle, true) || angle.empty()) return writeShapeHint(out);
     // An angle written as an expression of numbers (1/3) is its value, not a symbol.
     std::string value;
     if (functionOfExpression(
@@ -87,10 +82,10 @@ void answerTrigonometry(Calculator &calculator, Operation function, bool positio
     writeAnswer(out, function(calculator.core, angle));
 }
 
-void cmd_sin(Calculator &calculator) { answerTrigonometry(calculator, &sine, true); }
-void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &cosine, false); }
-void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &tangent, false); }
-void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &cotangent, false); }
+void cmd_sin(Calculator &calculator) { answerTrigonometry(calculator, &sine); }
+void cmd_cos(Calculator &calculator) { answerTrigonometry(calculator, &cosine); }
+void cmd_tan(Calculator &calculator) { answerTrigonometry(calculator, &tangent); }
+void cmd_cot(Calculator &calculator) { answerTrigonometry(calculator, &cotangent); }
 
 // An argument with brackets of its own (exp(2*exp(1))) is an expression whose value the
 // function takes; true when that answered the call.
@@ -178,21 +173,21 @@ void cmd_sqrtn(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string num, k;
     if (!twoArguments(calculator.commandText, num, k, Close::Last)) return writeShapeHint(out);
-    // Lines the command writes for every call of the right shape.
-    out << "num1=" << num << ", num2=" << k << "\n"
-        << "A.get_precision()=" << calculator.core.getPrecision() << "\n";
     std::string number = num;
     const std::string sign = cutMinus(number, 2) ? "-" : "";
     const bool fraction = isFraction(number);
-    if (!isRealOrFraction(number) || !isDigitsArgument(k)) return writeHint(out, num, k, Hint::NonDigit);
+    if (!isDigitsArgument(k)) return writeHint(out, num, k, Hint::NonDigit);
     int64_t degree = 0;
     if (!boundedInteger(out, k, 1, INT64_MAX, degree)) return;
+    // A radicand written as an expression (2*3, 4!) is its value; one written exactly (a fraction
+    // n|d, an expression in fraction mode) is rooted exactly.
     std::string value;
     if (!exactRadicand(calculator, number) &&
         functionOfExpression(
             calculator, sign + number,
             [&](const std::string &v) { return complexRootsText(calculator.core, v, degree, false); }, value))
         return writeAnswer(out, value);
+    if (!isRealOrFraction(number)) return writeHint(out, num, k, Hint::NonDigit);
     writeAnswer(out, complexRootsText(calculator.core, sign + number, degree, fraction));
 }
 

@@ -200,7 +200,6 @@ bool boundParameters(Calculator &calculator, const std::string &name, std::vecto
     values.clear();
     std::string argument;
     if (!closedRest(calculator.commandText, argument, Close::Last)) {
-        writeRestDiagnostics(out, restAfterOpen(calculator.commandText));
         writeShapeHint(out);
         return false;
     }

@@ -112,14 +112,10 @@ bool twoArguments(const std::string &text, std::string &first, std::string &seco
 bool itemList(Calculator &calculator, const std::string &argument, std::vector<std::string> &items);
 
 // The closed rest (last ")") cut at "," into the values of the registered parameters of
-// `name`, in order (missing ones empty). When the rest does not end with ")" the diagnostic
-// lines and the shape hint are written; when there are more values than parameters only
-// the shape hint. False in both cases.
+// `name`, in order (missing ones empty). When the rest does not end with ")", or there are
+// more values than parameters, the shape hint is written and the answer is false.
 bool boundParameters(Calculator &calculator, const std::string &name, std::vector<std::string> &values,
                      std::ostream &out);
-// The diagnostic lines some closed-rest commands write before their shape hint: the text
-// after the "(", the position of its last ")" and its length.
-void writeRestDiagnostics(std::ostream &out, const std::string &rest);
 // The text after the first "(" (the whole text without one).
 std::string restAfterOpen(const std::string &text);
 

@@ -48,7 +48,6 @@ bool digitRest(Calculator &calculator, std::string &n, std::ostream &out) {
 
 bool lastCloseRest(Calculator &calculator, std::string &argument, std::ostream &out) {
     if (closedRest(calculator.commandText, argument, Close::Last)) return true;
-    writeRestDiagnostics(out, restAfterOpen(calculator.commandText));
     writeShapeHint(out);
     return false;
 }

@@ -26,8 +26,8 @@ std::string commandArgument(Calculator &calculator, const std::string &argument)
 // says which it is not), leading zeros dropped.
 bool digitRest(Calculator &calculator, std::string &n, std::ostream &out);
 
-// The rest after the first "(" whose last ")" ends it, that ")" dropped; otherwise the
-// diagnostic lines of the rest and the shape hint.
+// The rest after the first "(" whose last ")" ends it, that ")" dropped; otherwise the shape
+// hint.
 bool lastCloseRest(Calculator &calculator, std::string &argument, std::ostream &out);
 
 // An argument that is all digits or a numerical expression (evaluated with its echo into

@@ -127,7 +127,6 @@ std::string valueKey(Calculator &calculator, const std::string &text) {
 // hint.
 bool closedLastRest(Calculator &calculator, std::string &text, std::ostream &out) {
     if (closedRest(calculator.commandText, text, Close::Last)) return true;
-    writeRestDiagnostics(out, restAfterOpen(calculator.commandText));
     writeShapeHint(out);
     return false;
 }

@@ -33,7 +33,6 @@ void writeMersenneLines(BigNumber &core, const std::string &n, std::string &v, s
 
 void cmd_isprime(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
-    out << "This is function isprime\n";
     std::string n;
     if (!closedRest(calculator.commandText, n, Close::Last)) {
         writeShapeHint(out);

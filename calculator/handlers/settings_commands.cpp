@@ -193,7 +193,6 @@ void cmd_sort(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string rest;
     if (!closedRest(calculator.inputLine, rest, Close::Last)) {
-        writeRestDiagnostics(out, restAfterOpen(calculator.inputLine));
         out << "hint> the input is wrong.\n";
         writeUsageLine(out, "sort(num1,num2,num3,...,numK)");
         return writeClosingBlock(out);

@@ -64,10 +64,7 @@ std::string continuedFraction(BigNumber &bn, const std::string &x, std::string &
                                          std::string &tex) {
     bool negative;
     std::string A, B;
-    if (!asFraction(bn, x, negative, A, B)) {
-        bn.outStream << "str=" << x << std::endl;
-        return kInvalidNumber;
-    }
+    if (!asFraction(bn, x, negative, A, B)) return kInvalidNumber;
     if (A.size() > kMaxDigits || B.size() > kMaxDigits)
         return "Error: continued fractions are made of numbers of at most " + std::to_string(kMaxDigits) + " digits.";
     bool steps = wantsSteps(detail);

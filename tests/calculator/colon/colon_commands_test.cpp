@@ -159,9 +159,9 @@ TEST_F(PolynomialCommands, ChangeTheMainVariable) {
                                      {":change=u->v", "The main var has been changed to v.\n" + end},
                                      {":change v=w", "The main var has been changed to w.\n" + end},
                                      {":change=w=x", "The main var has been changed to x.\n" + end},
-                                     {":change xy", "__current_parameter=xy\n__current_cmd_value=on\n" + usage},
+                                     {":change xy", usage},
                                      {":change x-t", usage},
-                                     {":change x", "__current_parameter=x\n__current_cmd_value=on\n" + usage},
+                                     {":change x", usage},
                                  });
     EXPECT_EQ(calculator.engineSession.main_var, 'x');
     EXPECT_EQ(calculator.engineSession.poly_internal_names, std::vector<std::string>{"x"});

@@ -32,7 +32,7 @@ TEST(NativeCalls, Transcript) {
                                   {"isprime(7)", "true"},
                                   // isprime of several numbers counts the primes in a script; the
                                   // command takes one number, and answers the typed call.
-                                  {"isprime(2,3,4)", "This is function isprime\nhint> 2,3,4 contains non digit "
+                                  {"isprime(2,3,4)", "hint> 2,3,4 contains non digit "
                                                      "char.\n\n" + texts::rule + "\n\n" + texts::prompt},
                                   {"avg(1,2)", "1.5"},
                                   {"pi()", "3.14159265"},

@@ -63,8 +63,7 @@ TEST(CalculusCommands, Limits) {
     calculator.core.setPrecision(8);
     calculator.commandText = "lim(x,x,1";
     find_builtin_command("lim")->handler(calculator);
-    EXPECT_EQ(calculator.output.str(),
-              "paraLongString = x,x,1\npos2=18446744073709551615\nlength=5\n" + kWrongShape + kLimitUsage);
+    EXPECT_EQ(calculator.output.str(), kWrongShape + kLimitUsage);
 }
 
 TEST(CalculusCommands, DerivativesAndPostfix) {

@@ -49,7 +49,7 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"sin(1/12pi)", answer("(sqrt(6)-sqrt(2))/4")},
                                 {"cos(1/8pi)", answer("sqrt(2+sqrt(2))/2")},
                                 {"sin(30d)", answer("(1/2)")},
-                                {"sin()", "pos1=3, pos2=4\n" + shapeHint},
+                                {"sin()", shapeHint},
                                 {"cos()", shapeHint},
                                 {"exp()", answer("1")},
                                 {"exp(0)", answer("1")},
@@ -70,17 +70,14 @@ TEST(ElementaryFunctionCommands, Transcript) {
                                 {"sqrt((1+3))", answer(two)},
                                 {"sqrt(abc)", hint("abc is not a valid infix expression.")},
                                 {"sqrt()", shapeHint},
-                                {"sqrtn(8,3)", "num1=8, num2=3\nA.get_precision()=1001\n" + answer("2")},
-                                {"sqrtn(-8,3)", "num1=0-8, num2=3\nA.get_precision()=1001\n" + answer("-2")},
-                                {"sqrtn(8,x)", "num1=8, num2=x\nA.get_precision()=1001\n" +
-                                                   hint("8 or x contains non digit char.")},
-                                {"sqrtn(8,0)", "num1=8, num2=0\nA.get_precision()=1001\n" +
-                                                   hint("0 is out of range: an integer from 1 to "
-                                                        "9223372036854775807 is needed here.")},
+                                {"sqrtn(8,3)", answer("2")},
+                                {"sqrtn(-8,3)", answer("-2")},
+                                {"sqrtn(8,x)", hint("8 or x contains non digit char.")},
+                                {"sqrtn(8,0)", hint("0 is out of range: an integer from 1 to "
+                                                    "9223372036854775807 is needed here.")},
                                 {"sqrtn(8,18446744073709551617)",
-                                 "num1=8, num2=18446744073709551617\nA.get_precision()=1001\n" +
-                                     hint("18446744073709551617 is out of range: an integer from 1 to "
-                                          "9223372036854775807 is needed here.")},
+                                 hint("18446744073709551617 is out of range: an integer from 1 to "
+                                      "9223372036854775807 is needed here.")},
                                 {"sqrtn(8)", shapeHint},
                                 {"pi(10)", answer("4")},
                                 {"pi(10.9)", answer("4")},

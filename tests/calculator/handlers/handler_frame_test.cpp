@@ -133,11 +133,11 @@ TEST(HandlerFrame, ItemListAndBoundParameters) {
     calculator.commandText = "gcd(1,2)x";
     EXPECT_FALSE(boundParameters(calculator, "gcd", values, startAnswer(calculator)));
     EXPECT_EQ(calculator.output.str(),
-              "paraLongString = 1,2)x\npos2=3\nlength=5\nhint> the input is wrong." + kClosing);
+              "hint> the input is wrong." + kClosing);
     calculator.commandText = "gcd(1,2";
     EXPECT_FALSE(boundParameters(calculator, "gcd", values, startAnswer(calculator)));
     EXPECT_EQ(calculator.output.str(),
-              "paraLongString = 1,2\npos2=18446744073709551615\nlength=3\nhint> the input is wrong." + kClosing);
+              "hint> the input is wrong." + kClosing);
 }
 
 TEST(HandlerFrame, MinusReadBack) {

@@ -11,7 +11,7 @@ using namespace numbers;
 
 namespace {
 
-const std::string kIsprime = "This is function isprime\n";
+const std::string kIsprime = "";
 const std::string kPrimesUsage = "usage> Primes(num) or Primes(num,true) or Primes(num,false).\n\n" + texts::rule +
                                  "\n\n>> ";
 

@@ -113,7 +113,7 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
 // so the handlers are called directly): the diagnostic lines, the hint, the usage.
 TEST(SeriesCommands, TextNotEndingInItsLastBracket) {
     Calculator calculator;
-    const std::string diagnostics = "paraLongString = n,n,1\npos2=18446744073709551615\nlength=5\n";
+    const std::string diagnostics;
     for (const auto &[name, usageText] : {std::pair{"sum", kSumUsage}, std::pair{"printSeries", kPrintUsage},
                                           std::pair{"printRecursiveSeries", kRecursiveUsage}}) {
         calculator.commandText = std::string(name) + "(n,n,1";

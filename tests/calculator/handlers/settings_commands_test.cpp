@@ -172,7 +172,7 @@ TEST(SettingsCommands, ScriptRoadRefusesTheSame) {
                          {"sqrt(8,18446744073709551617)",
                           "hint> 8,18446744073709551617 is not a valid infix expression." + closing},
                          {"sqrtn(8,18446744073709551617)",
-                          "num1=8, num2=18446744073709551617\nA.get_precision()=8\nhint> 18446744073709551617 is out "
+                          "hint> 18446744073709551617 is out "
                           "of range: an integer from 1 to 9223372036854775807 is needed here." + closing},
                          {"truncate(1.5,-5)", "1.5"},
                          {"ith_char(\"abc\",-1)", "ith_char: index out of range.\n" + texts::prompt},

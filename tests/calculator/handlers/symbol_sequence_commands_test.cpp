@@ -95,7 +95,7 @@ TEST(SequenceCommands, Transcript) {
                                             "2+\\frac{1}{1+\\frac{1}{1+\\frac{1}{2}}}\n" +
                                                 closingBlock},
             // the engine's refusal is the whole answer
-            {"continued_fraction(x)", "str=x\nError: Invalid number input.\n" + closingBlock},
+            {"continued_fraction(x)", "Error: Invalid number input.\n" + closingBlock},
             {"fibonacci(10)", "\nF(10) = 55\n" + closingBlock},
             {"fibonacci(-5)", "\nF(-5) = 5\n" + closingBlock},
             {"fibonacci(2.6)", "\nF(3) = 2\n" + closingBlock},

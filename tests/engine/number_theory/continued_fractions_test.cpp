@@ -60,7 +60,7 @@ TEST(ContinuedFraction, InvalidInputLeavesTextsAlone) {
         BigNumber bn;
         std::string expression = "e", detail = "detail", tex = "t";
         EXPECT_EQ(continuedFraction(bn, x, expression, detail, tex), "Error: Invalid number input.") << x;
-        EXPECT_EQ(bn.outStream.str(), std::string("str=") + x + "\n");
+        EXPECT_EQ(bn.outStream.str(), "");
         EXPECT_EQ(expression + detail + tex, "edetailt") << x;
     }
 }
