@@ -3,23 +3,130 @@
 // text is prepared for the handlers and the handler is that of the command of exactly the name.
 #include "Calculator.h"
 #include "dispatch/command_lookup.h"
+#include "engine/number_text.h"
 #include "entry/last_answer.h"
 #include "expr/evaluation.h"
 #include "handlers/handler_frame.h"
+#include "handlers/number_arguments.h"
 #include "interpreter/texts.h"
+#include "kscript.h"
 #include "session/script_machine.h"
+#include "text/string_utils.h"
+#include "text_helpers.h"
 #include "tools.h"
 
 namespace {
 
-// The handlers' view of "mod" is the operator "@"; the name expmod must survive that.
-const char *const kCallRewrites[][2] = {
-    {"expmod", "expdom"}, {"mod", "@"}, {"expdom", "expmod"}, {"==", "~"}, {")(", ")*("},
-};
+// After "mod" (withModOperator), in this order.
+const char *const kCallRewrites[][2] = {{"==", "~"}, {")(", ")*("}};
+
+// Calls inside calls inside calls are computed while they are this deep: a line of thousands of
+// nested calls would otherwise take as many frames of the stack.
+constexpr int kMostNestedCalls = 16;
+
+// The start of the name of the call whose "(" is at `open` (a letter first: 2nextprime(5) is a
+// product), or `open` when no name stands before it.
+size_t callNameStart(const std::string &text, size_t open) {
+    size_t name = open;
+    while (name > 0 && engine::isNameChar(text[name - 1])) name--;
+    while (name < open && engine::isDigit(text[name])) name++;
+    return name;
+}
+
+// A value a call or an argument gave: a number or a fraction (the engine's number tests take
+// the empty text and a lone sign too).
+bool isNumberValue(std::string_view value) {
+    return !value.empty() && value != "+" && value != "-" &&
+           (isRealNumber(std::string(value)) || isFraction(std::string(value)));
+}
+
+bool holdsCall(const std::string &text) {
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1))
+        if (callNameStart(text, open) < open) return true;
+    return false;
+}
 
 } // namespace
 
+std::string Calculator::valueOfCall(const std::string &call, const std::string &name) {
+    // The nested call is answered as a line of its own would be, and the line at hand is put back.
+    const std::string line = inputLine, command = commandText, expression = core.getExpression(), shown = output.str();
+    const std::optional<std::string> value = shownValue;
+    inputLine = call;
+    InputStatement statement;
+    statement.name = name;
+    statement.kind = 2;
+    answerCall(statement);
+    std::string answer = last_answer::commandAnswerValue(output.view());
+    if (!isNumberValue(answer)) answer.clear();
+    inputLine = line;
+    commandText = command;
+    core.setExpression(expression);
+    clearAnswerStreams();
+    output << shown;
+    shownValue = value;
+    return answer;
+}
+
+std::string Calculator::withCommandValues(const std::string &text) {
+    if (nestedCalls >= kMostNestedCalls || !holdsCall(text)) return text;
+    nestedCalls++;
+    std::string out;
+    size_t copied = 0;
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+        const size_t name = callNameStart(text, open), close = matching_close_paren(text, open);
+        if (name == open || close == std::string::npos) continue;
+        const std::string called = text.substr(name, open - name);
+        const std::string call = called + "(" + withCommandValues(text.substr(open + 1, close - open - 1)) + ")";
+        const BuiltinCommand *command = find_builtin_command(called);
+        std::string value;
+        if (command != nullptr && takesNumberArguments(*command) && !scriptKnows(called))
+            value = valueOfCall(call, called);
+        out.append(text, copied, name - copied);
+        out += value.empty() ? call : value[0] == '-' ? "(" + value + ")" : value;
+        copied = close + 1;
+        open = close;
+    }
+    nestedCalls--;
+    return out + text.substr(copied);
+}
+
+void Calculator::computeCallArguments() {
+    deleteBlanks(commandText);
+    const size_t open = commandText.find('(');
+    const size_t close = open == std::string::npos ? open : matching_close_paren(commandText, open);
+    if (close == std::string::npos || !holdsCall(commandText.substr(open + 1, close - open - 1))) return;
+    std::string computed = commandText.substr(0, open + 1);
+    size_t start = open + 1;
+    for (size_t i = start, depth = 0; i <= close; i++) {
+        if (commandText[i] == '(') depth++;
+        if (i < close && (commandText[i] != ',' || depth > 0)) {
+            if (commandText[i] == ')') depth--;
+            continue;
+        }
+        const std::string argument = commandText.substr(start, i - start);
+        std::string value;
+        if (holdsCall(argument)) {
+            const TypedPrint print = runTypedPrint(core, argument);
+            if (print.status == 0) value = typedPrintValue(print);
+        }
+        computed += isNumberValue(value) ? value : argument;
+        computed += commandText[i];
+        start = i + 1;
+    }
+    commandText = computed + commandText.substr(close + 1);
+}
+
+
 Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) {
+    // "mod" is the operator "@" in a call's argument as on an expression line (sin(7 mod 3)): for
+    // the script's attempt, for the handlers that read the line and for those that cut the
+    // command text, which keeps the line's other blanks.
+    inputLine = withModOperator(inputLine);
+    // A call of a number command inside the argument (factorise(nextprime(10^10))) is computed
+    // first, unless the script computes it: the argument then holds its value.
+    if (const size_t open = inputLine.find('('); open != std::string::npos)
+        inputLine = inputLine.substr(0, open + 1) + withCommandValues(inputLine.substr(open + 1));
     core.setExpression(inputLine);
     const BuiltinCommand *command = find_builtin_command(statement.name);
     const bool attempt = scriptAttemptAllowed(core);
@@ -52,6 +159,8 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         // A plugin module's name: plugin functions are called as module->command(...).
         output << "input...> " << inputLine << "\n" << "Default..." << "\n";
     } else {
+        // what the script computes in a number command's argument is computed first too
+        if (takesNumberArguments(*command)) computeCallArguments();
         command->handler(*this);
         putEngineLinesFirst(*this);
         // A handler that could only write the call back (its argument holds calls it does not

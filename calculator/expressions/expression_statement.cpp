@@ -53,31 +53,6 @@ constexpr char kUncomputedCall[] =
 // After "mod" (withModOperator), in this order.
 const char *const kExpressionRewrites[][2] = {{"==", "~"}, {")(", ")*("}};
 
-// "mod" as the operator "@" (7 mod 3, 7mod3, amodb), except inside the name of a function the
-// text calls (expmod(2,10,7), which a plain replacement would cut into exp@(2,10,7)).
-std::string withModOperator(const Calculator &calculator, const std::string &text) {
-    if (text.find("mod") == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (!engine::isNameChar(text[i])) {
-            out += text[i++];
-            continue;
-        }
-        size_t end = i, name = i;
-        while (end < text.size() && engine::isNameChar(text[end])) end++;
-        while (name < end && engine::isDigit(text[name])) name++;  // 2expmod(…) is 2*expmod(…)
-        const std::string word = text.substr(name, end - name);
-        const bool calledFunction = end < text.size() && text[end] == '(' && word != "mod" &&
-                                    (calculator.functions.functionExists(word) || scriptKnows(word));
-        std::string run = text.substr(i, end - i);
-        if (!calledFunction) replace_all(run, "mod", "@");
-        out += run;
-        i = end;
-    }
-    return out;
-}
-
 // The hint for a line that is the bare name of a function (a command's, or one a script
 // defined), which has no value to show: how it is called. "" for any other line; pi is the
 // constant (the script reads it as pi()), and a variable of that name is its value.
@@ -118,6 +93,38 @@ std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
 
 } // namespace
 
+std::string Calculator::withModOperator(const std::string &text) const {
+    if (text.find("mod") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (!engine::isNameChar(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i, name = i;
+        while (end < text.size() && engine::isNameChar(text[end])) end++;
+        while (name < end && engine::isDigit(text[name])) name++;  // 2expmod(…) is 2*expmod(…)
+        const std::string word = text.substr(name, end - name);
+        // expmod(2,10,7), and help(expmod): a plain replacement would cut the name into exp@
+        const bool functionName = word != "mod" && (functions.functionExists(word) || scriptKnows(word));
+        std::string run = text.substr(i, end - i);
+        i = end;
+        if (functionName || run.find("mod") == std::string::npos) {
+            out += run;
+            continue;
+        }
+        replace_all(run, "mod", "@");
+        // the blanks around the operator go, as they go on an expression line
+        if (run.front() == '@')
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += run;
+        if (run.back() == '@')
+            while (i < text.size() && text[i] == ' ') i++;
+    }
+    return out;
+}
+
 Calculator::LineOutcome Calculator::answerLiteralExpression(const InputStatement &statement,
                                                             const std::string &statementText) {
     std::string rewritten;
@@ -157,7 +164,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     if (modeName == "LP") writeProgramEcho(statement.name);
     std::string text;
     if (rewrites) {
-        text = withModOperator(*this, statementText);
+        text = withModOperator(statementText);
         for (const auto &rewrite : kExpressionRewrites) replace_all(text, rewrite[0], rewrite[1]);
     }
     if (const std::string &expression = rewrites ? text : inputLine; !expression.empty() && expression[0] == '[') {
@@ -203,7 +210,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         // Calls of several arguments (gcd(4,6)*2) are no infix text of the engine, though it
         // found no fault in where the operators stand: the script computes the line, or it is
         // refused as a whole.
-        if (answeredByScript(withModOperator(*this, statementText), true)) return LineOutcome::endBatch(kLineDone);
+        if (answeredByScript(withModOperator(statementText), true)) return LineOutcome::endBatch(kLineDone);
         writeUncomputedCall(call);
     } else {
         answerPluginCall();
@@ -285,7 +292,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
     if (mode & (kPolynBit | kComplexBit)) {
         const std::string call = uncomputedCall(inputLine);
         if (!call.empty() || namesPi(inputLine)) {
-            if (answeredByScript(withModOperator(*this, statementText), true)) return true;
+            if (answeredByScript(withModOperator(statementText), true)) return true;
             if (!call.empty()) {
                 writeUncomputedCall(call);
                 return false;
@@ -327,7 +334,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
     } else {
         // Symbols are tried on the line as typed, its "mod" the operator: the script knows its
         // own names.
-        if (answeredByScript(withModOperator(*this, statementText), true)) return true;
+        if (answeredByScript(withModOperator(statementText), true)) return true;
         // The evaluators below have no functions: they would write a call as a name.
         if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
             writeUncomputedCall(call);

@@ -75,14 +75,16 @@ static bool writtenRefusal(std::ostream &out, std::string_view argument) {
 }
 
 // An argument as the user typed it: the zero that normalisation writes before a minus at the
-// start, after "(", "," or "~" ("0-1" for -1) is the engine's, not the user's.
+// start, after "(", "," or "~" ("0-1" for -1) is the engine's, not the user's, and so is the
+// operator "@" that stands for "mod".
 static std::string typedForm(std::string_view argument) {
     std::string typed;
     typed.reserve(argument.size());
     for (size_t i = 0; i < argument.size(); i++) {
         const bool opens = i == 0 || argument[i - 1] == '(' || argument[i - 1] == ',' || argument[i - 1] == '~';
         if (opens && argument.substr(i, 2) == "0-" && argument.size() > i + 2) continue;
-        typed += argument[i];
+        if (argument[i] == '@') typed += " mod ";
+        else typed += argument[i];
     }
     return typed;
 }

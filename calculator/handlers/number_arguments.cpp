@@ -6,11 +6,36 @@
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "guard_digits.h"
+#include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "kscript.h"
 #include "polynomial/infix_door.h"
 #include "session/script_machine.h"
 #include "tools.h"
+
+namespace {
+
+constexpr CommandFamily kNumberFamilies[] = {
+    conversion_command_table,  divisibility_command_table,   primality_command_table,
+    prime_table_command_table, factorisation_command_table,  symbol_command_table,
+    factorial_command_table,   sequence_command_table,       integer_search_command_table,
+    diophantine_command_table, game24_command_table,
+};
+
+// Commands of those families that read their argument as text: reverse reads it as typed,
+// continued_fraction refuses a value it could only take rounded (sqrt(2)).
+constexpr std::string_view kTextArguments[] = {"reverse", "continued_fraction"};
+
+}  // namespace
+
+bool takesNumberArguments(const BuiltinCommand &command) {
+    for (std::string_view name : kTextArguments)
+        if (name == command.name) return false;
+    for (CommandFamily family : kNumberFamilies)
+        for (const BuiltinCommand &row : family())
+            if (row.handler == command.handler) return true;
+    return false;
+}
 
 std::string argumentValue(Calculator &calculator, const std::string &argument) {
     if (argument.empty() || isRealArgument(argument) || !isInfixValid(argument)) return argument;

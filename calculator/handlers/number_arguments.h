@@ -11,6 +11,12 @@
 #include "call_arguments.h"
 
 class Calculator;
+struct BuiltinCommand;
+
+// Whether the command reads numbers from its arguments (the families of number bases,
+// divisibility, primes, factors, symbols, factorials, sequences, integer searches and the 24
+// game), so that an argument written as an expression of calls is a number to it too.
+bool takesNumberArguments(const BuiltinCommand &command);
 
 // The value of an argument that is a numerical expression (10^20, 0-1 for -1, 2^64+1),
 // computed as the line computes it, or a refusal of it: a command reads the value, as it reads

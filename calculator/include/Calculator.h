@@ -101,6 +101,10 @@ class Calculator {
     // The refusal of a call that no evaluator of the line's mode computes inside an expression,
     // written into `output` with the rule.
     void writeUncomputedCall(const std::string &call);
+    // The text with "mod" as the operator "@" (7 mod 3, 7mod3, amodb) and no blank beside it,
+    // on an expression line and in a call's argument alike; a name of a function (expmod) keeps
+    // its letters.
+    std::string withModOperator(const std::string &text) const;
 
     // ---- members, in construction order ----
     FILE *inputFile = nullptr;  // no operation opens one; closed by closeSessionFiles
@@ -173,6 +177,17 @@ class Calculator {
 
     // ---- calls of registered functions (dispatch/call_dispatch.cpp) ----
     LineOutcome answerCall(const InputStatement &statement);
+    // The text with each call of a number command that the script does not compute replaced by
+    // the value its own line would show (the call kept where it shows none); calls inside its
+    // arguments first, so many deep.
+    std::string withCommandValues(const std::string &text);
+    // The value a call's line shows, "" when it shows no number; the line at hand is kept.
+    std::string valueOfCall(const std::string &call, const std::string &name);
+    // A number command's arguments, before its handler cuts them: the blanks of the command text
+    // go (factorise(2 * 6)), and each argument that calls a function (2*sqrt(16)) is computed as
+    // a line computes it; an argument that gives no number stays as typed, for the handler's hint.
+    void computeCallArguments();
+    int nestedCalls = 0; // how deep withCommandValues is
 
     // ---- expressions (expressions/expression_statement.cpp) ----
     // Answers the expression in `inputLine`.

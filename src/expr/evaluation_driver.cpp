@@ -168,7 +168,10 @@ void EvalInfixExpression(BigNumber &bn, const std::string &e, std::string &v) {
     replaceInExpression(bn, "mod", "@");
     replaceInExpression(bn, "==", "~");
     const std::string normalised = prepareExpression(bn);
-    bn.outStream << "in> " << normalised << "\n";
+    // the echo writes the operator "@" as the "mod" that was typed
+    std::string echoed = normalised;
+    replaceAll(echoed, "@", " mod ");
+    bn.outStream << "in> " << echoed << "\n";
     if (isMessageText(normalised)) {
         bn.outStream << "\nout> " << normalised << "\n";
         v = normalised;

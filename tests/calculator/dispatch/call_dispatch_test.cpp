@@ -129,11 +129,12 @@ TEST(CallDispatch, CommandTextAndTypedLine) {
         const char *inputLine;
     };
     const Row rows[] = {
-        // The command text keeps the blanks of the line; the typed line loses them.
+        // The command text keeps the blanks of the line, but for a command of numbers; the typed
+        // line loses them. "mod" is the operator "@" in both, a function's name keeps its letters.
         {"det([1 2;3 4])", "det([1 2;3 4])", "det([12;34])"},
-        {"expmod(2, 10, 7)", "expmod(2, 10, 7)", "expmod(2,10,7)"},
-        {"gcd(19 mod 7,3)", "gcd(19 @ 7,3)", "gcd(19mod7,3)"},
-        {"gcd(expdom,1)", "gcd(expmod,1)", "gcd(expdom,1)"},
+        {"expmod(2, 10, 7)", "expmod(2,10,7)", "expmod(2,10,7)"},
+        {"lcm(19 mod 7,3)", "lcm(19@7,3)", "lcm(19@7,3)"},
+        {"help(expmod)", "help(expmod)", "help(expmod)"},
         {"solve((1)(2),a==b)", "solve((1)*(2),a~b)", "solve((1)(2),a==b)"},
         // (gcd(-2,4) itself is answered by the script's native.)
         {"lcm(-2,4)", "lcm(0-2,4)", "lcm(-2,4)"},
