@@ -4,6 +4,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "engine/number_text.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
@@ -42,12 +43,20 @@ void cmd_binom(Calculator &calculator) {
     n = withoutPlusSign(n);
     k = withoutPlusSign(k);
     std::string nDigits, kDigits;
-    bool negative = false;
-    if (isAllDigits(n) && isAllDigits(k) && integerParts(n, nDigits, negative) && integerParts(k, kDigits, negative)) {
+    bool nNegative = false, kNegative = false;
+    // binom(n,k) = n (n-1) ... (n-k+1) / k!, which no k below 0 has: 0 then, whatever n is.
+    if (integerParts(k, kDigits, kNegative) && kNegative) return writeAnswer(out, "0");
+    if (integerParts(n, nDigits, nNegative) && integerParts(k, kDigits, kNegative)) {
+        BigNumber &core = calculator.core;
         // No way to choose more items than there are.
-        writeAnswer(out, isLessThan(calculator.core, nDigits, kDigits) ? std::string("0")
-                                                                       : binom_value(calculator.core, nDigits, kDigits));
-        return;
+        if (!nNegative)
+            return writeAnswer(out, isLessThan(core, nDigits, kDigits) ? std::string("0")
+                                                                       : binom_value(core, nDigits, kDigits));
+        // The product of k factors from -m down is (-1)^k times the one from m + k - 1 down to m.
+        const std::string sum = int_addition(core, nDigits, kDigits);
+        const std::string m = int_subtraction(core, sum, "1");
+        const std::string value = binom_value(core, m, kDigits);
+        return writeAnswer(out, isEven(kDigits) || value == "0" ? value : "-" + value);
     }
     writeAnswer(out, expand_factorial_expr(calculator.core, n, k));
 }

@@ -95,7 +95,13 @@ TEST(FactorialCommands, Transcript) {
                          // too large an answer is refused, without "out> "
                          {"binom(100000000000000000000,1000000)", "Warning> n is too big." + closing},
                          {"binom(x,2)", answer("(x)!/((2)!*(x-2)!)")},
-                         {"binom(7,-2)", answer("(7)!/((-2)!*(9)!)")},
+                         // no k below 0 is chosen (never a formula of negative factorials); a
+                         // negative n chooses with the sign of (-1)^k
+                         {"binom(7,-2)", answer("0")},
+                         {"binom(x,-1)", answer("0")},
+                         {"binom(-5,2)", answer("15")},
+                         {"binom(-5,3)", answer("-35")},
+                         {"binom(-1,0)", answer("1")},
                          {"binom(,2)", shapeHint},
                          {"reverse(abc)", answer("cba")},
                          // read before the minus was rewritten
