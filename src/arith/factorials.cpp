@@ -163,6 +163,8 @@ std::string &factorial_operator(BigNumber &bn, const std::string &x0, const std:
         }
         *operand = std::move(value);
     }
+    // 0! is 1, the empty product, however the 0 is written ((0)!, (1-1)!)
+    if (isEqualTo(bn, x, "0") && isEqualTo(bn, y, "1")) return bn.getResult() = "1";
     if (startsWith(real_subtraction(bn, x, y), '-')) {
         bn.getErrorMessage() = orderMessage(x, y);
         return bn.getErrorMessage();
@@ -187,6 +189,10 @@ std::string &fr_factorial_operator(BigNumber &bn, const std::string &x, const st
         // n|0 is no number: the walk from it would never come down to y.
         if (isZeroInteger(d)) return bn.getResult() = "NaN";
     }
+    // 0! is 1 as in numerical mode: the operands come here as fractions (0|1 and 1|1)
+    std::string xn, xd, yn, yd;
+    if (splitFraction(xf, xn, xd) && splitFraction(yf, yn, yd) && isZeroInteger(xn) && yn == yd)
+        return bn.getResult() = "1";
     if (startsWith(fr_subtraction(bn, xf, yf), '-')) {
         bn.getErrorMessage() = orderMessage(x, y);
         return bn.getErrorMessage();

@@ -159,8 +159,10 @@ std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::
         const std::string &other = zeroA ? b0 : a0;
         return bn.getResult() = isInfinityOrNaN(other) || isOverZero(other) ? "NaN" : "0";
     }
-    if (a0 == "1" || a0 == "1|1") return bn.getResult() = b0;
-    if (b0 == "1" || b0 == "1|1") return bn.getResult() = a0;
+    // one times a whole number n|1 is n, as every other product over 1 is written
+    auto whole = [](const std::string &t) { return t.ends_with("|1") ? t.substr(0, t.size() - 2) : t; };
+    if (a0 == "1" || a0 == "1|1") return bn.getResult() = whole(b0);
+    if (b0 == "1" || b0 == "1|1") return bn.getResult() = whole(a0);
     if (std::string v; arith::writtenPowerArithmetic(bn, a0, '*', b0, v)) return bn.getResult() = v;
     std::string a = a0, b = b0;
     if (isRealNumber(a) && isRealNumber(b)) {
