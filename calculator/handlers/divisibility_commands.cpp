@@ -174,13 +174,15 @@ void cmd_expmod(Calculator &calculator) {
     }
     std::string base, power, modulus;
     bool negative = false, powerNegative = false, modulusNegative = false;
-    // The power may be 0 (a^0 = 1); the modulus must be positive.
-    if (!integerParts(a, base, negative) || !isDigitsArgument(m) || !integerParts(m, power, powerNegative) ||
-        !isDigitsArgument(p) || !integerParts(p, modulus, modulusNegative) || modulus == "0") {
+    // The power may be 0 (a^0 = 1), or negative (a power of the inverse); the modulus must be
+    // positive.
+    if (!integerParts(a, base, negative) || !integerParts(m, power, powerNegative) || !isDigitsArgument(p) ||
+        !integerParts(p, modulus, modulusNegative) || modulus == "0") {
         writeExpmodRefusal(out, a, m, p);
         return;
     }
     if (negative) base = "-" + base;
+    if (powerNegative) power = "-" + power;
     writeAnswer(out, int_expmod(calculator.core, base, power, modulus));
 }
 

@@ -15,17 +15,51 @@ using namespace engine;
 using routines::integerText;
 using routines::readInteger;
 
+namespace {
+
+// The inverse of b modulo m (m >= 2) by Euclid's steps on the cofactors, kept modulo m so that
+// they stay below it; false when b and m have a common factor, which leaves none.
+bool inverseModulo(const nat::Nat &b, const nat::Nat &m, nat::Nat &inverse) {
+    nat::Nat r0 = m, r1, q, r;
+    nat::divmod(b, m, q, r1);
+    nat::Nat t0 = nat::from_u64(0), t1 = nat::from_u64(1);  // r_i = t_i b (mod m)
+    while (!nat::is_zero(r1)) {
+        nat::divmod(r0, r1, q, r);
+        nat::Nat qt, t;
+        nat::divmod(nat::mul(q, t1), m, qt, t);  // q t1 mod m
+        t = nat::compare(t0, t) >= 0 ? nat::sub(t0, t) : nat::sub(nat::add(t0, m), t);
+        r0 = std::move(r1);
+        r1 = std::move(r);
+        t0 = std::move(t1);
+        t1 = std::move(t);
+    }
+    if (nat::compare(r0, nat::from_u64(1)) != 0) return false;
+    inverse = std::move(t0);
+    return true;
+}
+
+}  // namespace
+
 // base^power mod N with the remainder of the engine (non-negative, the sign of N not
 // looked at). The power 0 answers 1 whatever N is; N zero has no remainder ("Inf"). A
-// negative power is refused: stepping its digits would silently take its absolute value.
+// negative power is the power of the inverse (2^-1 mod 7 is 4), refused where the base has
+// none.
 std::string &int_expmod(BigNumber &bn, const std::string &base, const std::string &power, const std::string &N) {
     nat::Nat b, e, m;
     bool bNegative, eNegative, mNegative;
     if (!readInteger(base, b, bNegative) || !readInteger(power, e, eNegative) || !readInteger(N, m, mNegative))
         return bn.getResult() = "NaN";
-    if (eNegative) return bn.getResult() = "Error: the exponent of a modular power should not be negative.";
     if (nat::is_zero(e)) return bn.getResult() = "1";
     if (nat::is_zero(m)) return bn.getResult() = "Inf";
+    if (eNegative && nat::compare(m, nat::from_u64(1)) > 0) {
+        nat::Nat q, r;
+        nat::divmod(b, m, q, r);
+        if (bNegative && !nat::is_zero(r)) r = nat::sub(m, r);  // the remainder of -b
+        if (!inverseModulo(r, m, b))
+            return bn.getResult() = "Error: " + base + " has no inverse modulo " + N +
+                                    ", so its power " + power + " has no value modulo " + N + ".";
+        bNegative = false;
+    }
     nat::Nat r = modular::power(b, e, m);
     // (-b)^e is -(b^e) for odd e; the remainder of a negative value is taken from above
     if (bNegative && (e[0] & 1) && !nat::is_zero(r)) r = nat::sub(m, r);
