@@ -4,7 +4,11 @@
 #include <string>
 
 #include "Calculator.h"
+#include "engine/number_text.h"
+#include "expr/evaluation.h"
 #include "interpreter/texts.h"
+#include "mode_word.h"
+#include "polynomial/infix_door.h"
 #include "number_theory/number_theory.h"
 #include "text/string_utils.h"
 #include "tools.h"
@@ -187,14 +191,18 @@ bool twoArguments(const std::string &text, std::string &first, std::string &seco
 
 bool itemList(Calculator &calculator, const std::string &argument, std::vector<std::string> &items) {
     items.clear();
-    return expandItemList(calculator.core, argument, items, ',');
-}
-
-void writeRestDiagnostics(std::ostream &out, const std::string &rest) {
-    const size_t last = rest.rfind(')');
-    out << "paraLongString = " << rest << "\n"
-        << "pos2=" << (last == std::string::npos ? std::string("18446744073709551615") : std::to_string(last)) << "\n"
-        << "length=" << rest.size() << "\n";
+    if (!expandItemList(calculator.core, argument, items, ',')) return false;
+    // Fraction mode keeps an item that is an expression in brackets ((0-4) for -4): its exact
+    // value, a whole number written whole, is the item.
+    if (!(calculator.core.getMode() & kFractionBit)) return true;
+    for (std::string &item : items) {
+        if (!item.starts_with('(')) continue;
+        std::string value;
+        EvalInfixExprNoOutput(calculator.core, item, value, calculator.core.getMode());
+        if (value.ends_with("|1")) value.resize(value.size() - 2);
+        if (!value.empty() && (isRealNumber(value) || isFraction(value))) item = value;
+    }
+    return true;
 }
 
 bool boundParameters(Calculator &calculator, const std::string &name, std::vector<std::string> &values,
