@@ -73,21 +73,26 @@ using elementary::kPiTooShort;
 
 }  // namespace
 
-// Degrees with decimals are reduced exactly as well: 30.5 degrees are 61/360pi. Their
-// decimals are limited, since the reduction of two long numbers takes time of the square
-// of their length.
+// Degrees with decimals are reduced exactly as well: 30.5 degrees are 61/360pi, and so are the
+// degrees of a fraction n|d: 1|3 degree is 1/540pi. Their decimals are limited, since the
+// reduction of two long numbers takes time of the square of their length.
 std::string deg2radText(BigNumber &, const std::string &degrees) {
     const size_t maxDecimals = 1000;
     std::string sign = isNegative(degrees) ? "-" : "";
+    const std::string magnitude = sign.empty() ? degrees : degrees.substr(1);
+    const size_t bar = magnitude.find('|');
+    std::string over = "1";  // the denominator of a fraction's degrees
     elementary::RealText r;
-    if (!elementary::splitReal(sign.empty() ? degrees : degrees.substr(1), r) || degrees == "+" || degrees == "-")
+    if (!elementary::splitReal(magnitude.substr(0, bar), r) || degrees == "+" || degrees == "-" ||
+        (bar != std::string::npos && (!isAllDigits(over = magnitude.substr(bar + 1)) || over.empty() ||
+                                      over.find_first_not_of('0') == std::string::npos)))
         return "Error> " + degrees + " is not a number of degrees.";
     if (elementary::isZero(r)) return "0";
     r.fraction.erase(r.fraction.find_last_not_of('0') + 1);
     if (r.fraction.size() > maxDecimals)
         return "Error> degrees are reduced with at most " + std::to_string(maxDecimals) + " decimals.";
     nat::Nat numerator = nat::from_decimal(r.integer + r.fraction);
-    nat::Nat denominator = nat::shift_decimal(nat::from_u64(180), r.fraction.size());
+    nat::Nat denominator = nat::mul(nat::shift_decimal(nat::from_u64(180), r.fraction.size()), nat::from_decimal(over));
     nat::Nat g = nat::gcd(numerator, denominator), n, d, rest;
     nat::divmod(numerator, g, n, rest);
     nat::divmod(denominator, g, d, rest);
