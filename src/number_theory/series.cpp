@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
+#include "guard_digits.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
 #include "number_theory/routines_internal.h"
@@ -70,6 +71,21 @@ const char *const kNoTerms = "0";
 // A sum of exact terms has no sign on its zero: 0/(0-17) is the fraction -0, the sum 0.
 std::string unsignedZero(const std::string &sum) { return sum == "-0" ? "0" : sum; }
 
+// A sum in numerical mode is one evaluation: its terms keep guard digits and the sum is rounded
+// once (sum(1/n,n,1,12) is 3.10321068, where the rounded terms added to 3.10321067).
+template <typename Compute> std::string roundedOnce(BigNumber &bn, Compute &&compute) {
+    return valueWithGuardDigits(bn, std::forward<Compute>(compute));
+}
+
+// The expansion of a sum: its terms joined by "+".
+void writeExpansion(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
+                    const std::string &to, std::ostream &out) {
+    walkIndex(bn, from, to, [&](const std::string &i, bool last) {
+        out << substituteName(term, variable, i) << (last ? "" : "+");
+        return true;
+    });
+}
+
 }  // namespace
 
 void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &minValue,
@@ -115,23 +131,24 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
     if (!termCount(bn, from, to, count)) return kBoundsError;
     if (constantTerm) {
         if (count == "0") return kNoTerms;
-        return constantSum(bn, numericalValue(bn, term), count);
+        return roundedOnce(bn, [&] { return constantSum(bn, numericalValue(bn, term), count); });
     }
     if (tooManyTerms(bn, count)) return kTooManyTerms;
+    if (expand) writeExpansion(bn, term, variable, from, to, out);
     bool fractions = bn.getMode() & kFractionBit;
-    std::string sum = kNoTerms;
-    walkIndex(bn, from, to, [&](const std::string &i, bool last) {
-        const std::string substituted = substituteName(term, variable, i);
-        if (expand) out << substituted << (last ? "" : "+");
-        std::string value = modeValue(bn, substituted);
-        if (isMessageText(value)) {  // an error ends the sum: it is its answer
-            sum = value;
-            return false;
-        }
-        sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
-        return true;
-    });
-    return unsignedZero(sum);
+    return unsignedZero(roundedOnce(bn, [&] {
+        std::string sum = kNoTerms;
+        walkIndex(bn, from, to, [&](const std::string &i, bool) {
+            std::string value = modeValue(bn, substituteName(term, variable, i));
+            if (isMessageText(value)) {  // an error ends the sum: it is its answer
+                sum = value;
+                return false;
+            }
+            sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
+            return true;
+        });
+        return sum;
+    }));
 }
 
 std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, const std::string &variable,
@@ -144,28 +161,34 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     bool fractions = engine.getMode() & kFractionBit;
     std::string constant = term;
     if (has_only_expr_chars(constant)) {
-        std::string sum = count == "0" ? kNoTerms : constantSum(engine, numericalValue(engine, term), count);
+        std::string sum = count == "0" ? kNoTerms
+                                       : roundedOnce(engine, [&] {
+                                             return constantSum(engine, numericalValue(engine, term), count);
+                                         });
         if (expand) out << "out> " << sum << std::endl;
         return sum;
     }
     if (tooManyTerms(engine, count)) return kTooManyTerms;
     std::string name;
     bool call = function_call_name(term, name);
-    std::string sum = kNoTerms;
-    walkIndex(engine, minValue, maxValue, [&](const std::string &i, bool last) {
-        const std::string substituted = substituteName(term, variable, i);
-        if (expand) out << substituted << (last ? "" : "+");
-        std::string value = fractions ? routines::fractionValue(engine, substituted) : numericalValue(engine, substituted);
-        // A power the fraction arithmetic left written out is added by its value.
-        if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);
-        if (isMessageText(value)) {  // an error ends the sum: it is its answer
-            sum = value;
-            return false;
-        }
-        sum = fractions ? fr_addition(engine, sum, value) : addition(engine, sum, value);
-        return true;
-    });
-    sum = unsignedZero(sum);
+    if (expand) writeExpansion(engine, term, variable, minValue, maxValue, out);
+    std::string sum = unsignedZero(roundedOnce(engine, [&] {
+        std::string sum = kNoTerms;
+        walkIndex(engine, minValue, maxValue, [&](const std::string &i, bool) {
+            const std::string substituted = substituteName(term, variable, i);
+            std::string value =
+                fractions ? routines::fractionValue(engine, substituted) : numericalValue(engine, substituted);
+            // A power the fraction arithmetic left written out is added by its value.
+            if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);
+            if (isMessageText(value)) {  // an error ends the sum: it is its answer
+                sum = value;
+                return false;
+            }
+            sum = fractions ? fr_addition(engine, sum, value) : addition(engine, sum, value);
+            return true;
+        });
+        return sum;
+    }));
     if (expand) out << "\nout> " << sum << std::endl;
     return sum;
 }
