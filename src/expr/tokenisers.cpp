@@ -19,19 +19,18 @@ using expr::kRunEnd;
 
 namespace {
 
-// Every "!" gets the right operand 1 unless a digit follows it (x!1 is the factorial of x);
-// the vertical bar becomes division except on the fraction road, where it joins a fraction's
-// numerator and denominator and divides only beside a bracket (1|(3^2) is 1/(3^2), not the
-// fraction 1|... glued to the bracket).
-std::string giveFactorialsOperand(const std::string &e, bool barToSlash) {
+// Every "!" gets the right operand 1 unless a digit follows it (x!1 is the factorial of x),
+// and the vertical bar is the quotient "/" on every road: a fraction typed n|d is the quotient
+// it stands for, grouped as "/" is (2^1|2 is (2^1)/2, 12/2|12 is (12/2)/12), so that a line
+// has one value in every mode.
+std::string giveFactorialsOperand(const std::string &e) {
     std::string out;
     out.reserve(e.size() + 8);
     for (size_t i = 0; i < e.size(); i++) {
         engineStopPoint(i);
         char c = e[i];
         bool examined = i + 1 < e.size();  // the last character is never rewritten
-        const bool besideBracket = examined && (e[i + 1] == '(' || (i > 0 && e[i - 1] == ')'));
-        if (examined && (barToSlash || besideBracket) && c == '|') c = '/';
+        if (examined && c == '|') c = '/';
         out += c;
         if (examined && c == '!' && !isDigit(e[i + 1])) out += '1';
     }
@@ -326,32 +325,32 @@ bool isBracketBalanced(const std::string &text) {
 }
 
 std::string tokenizeInfix(BigNumber &bn) {
-    std::string e = giveFactorialsOperand(bn.getExpression(), true);
+    std::string e = giveFactorialsOperand(bn.getExpression());
     percentToFraction(e);
     bn.getExpression() = markUnarySigns(markNumericRunEnds(e, false));
     return bn.getExpression();
 }
 
 std::string tokenizeFractionInfix(BigNumber &bn) {
-    std::string e = giveFactorialsOperand(bn.getExpression(), false);
+    std::string e = giveFactorialsOperand(bn.getExpression());
     percentToFraction(e);
     bn.getExpression() = markUnarySigns(markNumericRunEnds(e, true));
     return bn.getExpression();
 }
 
 std::string tokenizeSymbolicInfix(BigNumber &bn) {
-    bn.getExpression() = markUnarySigns(markSymbolicRunEnds(giveFactorialsOperand(bn.getExpression(), true)));
+    bn.getExpression() = markUnarySigns(markSymbolicRunEnds(giveFactorialsOperand(bn.getExpression())));
     return bn.getExpression();
 }
 
 std::string tokenizePolynInfix(BigNumber &bn) {
-    std::string e = groupTopLevelTerms(giveFactorialsOperand(bn.getExpression(), true));
+    std::string e = groupTopLevelTerms(giveFactorialsOperand(bn.getExpression()));
     bn.getExpression() = markPolynSigns(markPolynRunEnds(std::move(e)));
     return bn.getExpression();
 }
 
 std::string tokenizeMultiPolynInfix(BigNumber &bn) {
-    std::string e = groupTopLevelTerms(giveFactorialsOperand(bn.getExpression(), true));
+    std::string e = groupTopLevelTerms(giveFactorialsOperand(bn.getExpression()));
     bn.getExpression() = markMultiPolynSigns(markMultiPolynRunEnds(std::move(e)));
     return bn.getExpression();
 }
