@@ -18,8 +18,12 @@ namespace engine {
 // with at most this many digits. Beyond, the answer is the real power or stays symbolic.
 constexpr uint64_t kMaxExactRootDegree = 4096;
 constexpr double kMaxExactPowerDigits = 20000;
-// Digits of numerator and denominator together of a fraction that a power writes out.
+// Digits of numerator and denominator together of a fraction that sums and products of written
+// powers write out.
 constexpr double kMaxExactFractionDigits = 50000;
+// Digits of a power by a whole exponent that is computed, a fraction's numerator and denominator
+// together: larger answers take seconds to compute and would fill any terminal.
+constexpr double kMaxPowerDigits = 2e6;
 
 // Decimals that any member computes at most, whatever the precision asks: beyond, the digit
 // counts alone take gigabytes. One cap, one message, for every member.

@@ -111,11 +111,12 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
         if (a == "0|1") return au == "0" ? "0^0 is undefined" : "0|1";
         if (a == "1|1" || au == "0") return "1|1";
         auto wholePower = [&](const std::string &k) -> std::string {
-            // Every later step reduces by a gcd, whose cost grows with the square of the
-            // digits: a fraction past that size stays written as a power (still exact).
+            // A fraction past the size of the powers computed stays written as a power (still
+            // exact); its numerator and denominator need no gcd, the base's being prime to each
+            // other.
             int64_t n;
             if (av != "1" && isAllDigits(k) && checkedInt64(k, 0, 999999999999999999, n) &&
-                double(n) * double(aw.size() + av.size()) > kMaxExactFractionDigits)
+                double(n) * double(aw.size() + av.size()) > kMaxPowerDigits)
                 return "(" + a + ")^" + (bNeg ? "(" + b + ")" : b);
             std::string N = evaluatePowerText(bn, aw, k), D = evaluatePowerText(bn, av, k);
             // A refused power is the answer, never half of a fraction.
@@ -184,13 +185,16 @@ std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const 
     std::string p = int_quotient(bn, au, h), q = int_quotient(bn, at, h);
     if (!isAllDigits(p) || !isAllDigits(q) || p.empty() || q.empty()) return "NaN";
     if (q.find_first_not_of('0') == std::string::npos) return kDegreeZero;
-    // Beyond the exact road's sizes the power stays written as it is: still exact.
+    // Beyond the exact road's sizes the power stays written as it is: still exact. A whole
+    // exponent is a power alone, computed as far as every power is; a root costs more.
     int64_t pv, qv;
     if (!checkedInt64(p, 0, 999999999, pv) || !checkedInt64(q, 0, int64_t(kMaxExactRootDegree), qv) ||
-        double(pv) * double(n.size() + d.size()) > kMaxExactPowerDigits) {
+        double(pv) * double(n.size() + d.size()) > (qv == 1 ? kMaxPowerDigits : kMaxExactPowerDigits)) {
         // the base in brackets when it has a sign or a bar: 2|3^(10001|1) reads as 2 over 3^10001
         std::string base = d == "1" ? n : n + "|" + d;
         if (aNeg || d != "1") base = (aNeg ? "(-" : "(") + base + ")";
+        // a whole exponent written whole, so that the answer typed back reads as itself
+        if (q == "1") return base + "^" + (bNeg ? "(-" + p + ")" : p);
         return base + "^(" + (bNeg ? "-" : "") + p + "|" + q + ")";
     }
     std::string T = int_power(bn, n, pv);

@@ -304,19 +304,24 @@ TEST(LineRoads, PowersWrittenForTheirSizeAddAndSubtractAsValues) {
     });
 }
 
-// A power of a fraction written for its size keeps its base in brackets (2|3^(10001|1) read as 2
-// over 3^10001), and sums, products and quotients take it as one factor: its value where that
-// fits the exact sizes, else the combination written, which reads back as itself.
+// A power of a fraction is computed while its numerator and denominator have two million digits
+// together, as every power is ((2|3)^100000 was written out past fifty thousand); past them it
+// stays written, its base in brackets, and sums, products and quotients take it as one factor:
+// its value where that fits the exact sizes, else the combination written, which reads back as
+// itself.
 TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
     BigNumber bn;
     const std::string sum = fr_addition(bn, "(2|3)^(10001|1)", "1|2");
     const std::string square = int_power(bn, "2", 20002);
+    const std::string numerator = int_power(bn, "2", 10001), denominator = int_power(bn, "3", 10001);
+    // 1.3 million digits, but the base's four digits times the exponent are 2.4 million: written
+    const std::string big = "(12|13)^600000";
     expectTranscriptAfter({":mode fraction"}, {
-        {"(2|3)^10001", fractionAnswer("(2|3)^(10001|1)")},
-        {"2|3^10001", fractionAnswer("(2|3)^(10001|1)")},
-        {"(0-2|3)^10001", fractionAnswer("(-2|3)^(10001|1)")},
+        {"(2|3)^10001", fractionAnswer(numerator + "|" + denominator)},
+        {"(12|13)^600000", fractionAnswer(big)},
+        {"(0-2|3)^3000001", fractionAnswer("(-2|3)^3000001")},
         {"(2|3)^(10001|2)", fractionAnswer("(2|3)^(10001|2)")},
-        {"((2|3)^10001)^2", fractionAnswer("(2|3)^(20002|1)")},
+        {"((12|13)^600000)^2", fractionAnswer("(12|13)^1200000")},
         {"(2|3)^10001+1|2", fractionAnswer(sum)},
         {"(2|3)^(10001|1)+1|2", fractionAnswer(sum)},
         {"(2|3)^10001*(3|2)^10001", fractionAnswer("1")},
@@ -324,21 +329,21 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
         {"(2|3)^10001-(2|3)^10001", fractionAnswer("0")},
         {"(2|3)^10001<(2|3)^10000", fractionAnswer("1")},
         {"2^10001*2^10001", fractionAnswer(square)},
-        {"(2|3)^100000+1|2", fractionAnswer("(2|3)^(100000|1)+1|2")},
-        {"(2|3)^(100000|1)+1|2", fractionAnswer("(2|3)^(100000|1)+1|2")},
-        {"(2|3)^100000*3", fractionAnswer("(2|3)^(100000|1)*3")},
-        {"(2|3)^(100000|1)*3", fractionAnswer("(2|3)^(100000|1)*3")},
-        {"(2|3)^100000-1|2", fractionAnswer("(2|3)^(100000|1)-(1|2)")},
-        {"(2|3)^(100000|1)-(1|2)", fractionAnswer("(2|3)^(100000|1)-(1|2)")},
-        {"((2|3)^100000+1|2)^2", fractionAnswer("((2|3)^(100000|1)+1|2)^(2|1)")},
+        {"(12|13)^600000+1|2", fractionAnswer(big + "+1|2")},
+        {big + "+1|2", fractionAnswer(big + "+1|2")},
+        {"(12|13)^600000*3", fractionAnswer(big + "*3")},
+        {big + "*3", fractionAnswer(big + "*3")},
+        {"(12|13)^600000-1|2", fractionAnswer(big + "-(1|2)")},
+        {big + "-(1|2)", fractionAnswer(big + "-(1|2)")},
+        {"((12|13)^600000+1|2)^2", fractionAnswer("(" + big + "+1|2)^(2|1)")},
         // a written difference has no sign to read: the comparisons take the values
         {"(2|3)^100000<1", fractionAnswer("1")},
-        {"(2|3)^100000>1", fractionAnswer("0")},
-        {"(3|2)^100000>1", fractionAnswer("1")},
-        {"(2|3)^100000+1|2>1|2", fractionAnswer("1")},
-        {"(2|3)^100000+1|2<1|2", fractionAnswer("0")},
-        {"(2|3)^100000~(4|9)^50000", fractionAnswer("1")},
-        {"(2|3)^1000000<1", fractionAnswer("1")},
+        {"(2|3)^3000000>1", fractionAnswer("0")},
+        {"(3|2)^3000000>1", fractionAnswer("1")},
+        {"(12|13)^600000+1|2>1|2", fractionAnswer("1")},
+        {"(12|13)^600000+1|2<1|2", fractionAnswer("0")},
+        {"(2|3)^3000000~(4|9)^1500000", fractionAnswer("1")},
+        {"(2|3)^10000000<1", fractionAnswer("1")},
         {"2^10000000<3^10000000", fractionAnswer("1")},
         // a root power is exact where the root of its base is, else ordered by its logarithm
         // (each was 0: the written difference read as not negative)
@@ -371,21 +376,20 @@ TEST(LineRoads, PowersOfFractionsWrittenForTheirSize) {
         {"(28|39)^(0-2983|6)~(784|1521)^(0-2983|12)", fractionAnswer("1")},
         {"(16|17)^(0-91135|4)>(9|8)^(8201|3)", fractionAnswer("1")},
         {"(1|2)^(0-37386|1)>(49|14)^(4045|4)", fractionAnswer("1")},
-        // a bar beside a bracket divides: the written answers read back as themselves (1|(3^...)
-        // was the fraction 1|3 raised to the power, 2|(1+1) gave 3)
-        {"(2|3)^100000/3", fractionAnswer("((2|3)^(100000|1))|3")},
-        {"((2|3)^(100000|1))|3", fractionAnswer("((2|3)^(100000|1))|3")},
-        {"3/(2|3)^100000", fractionAnswer("3|((2|3)^(100000|1))")},
-        {"3|((2|3)^(100000|1))", fractionAnswer("3|((2|3)^(100000|1))")},
-        {"1|(3^(1000000|1))", fractionAnswer("1|(3^(1000000|1))")},
+        // the bar divides: the written answers read back as themselves (1|(3^...) was the
+        // fraction 1|3 raised to the power, 2|(1+1) gave 3)
+        {"(12|13)^600000/3", fractionAnswer("(" + big + ")|3")},
+        {"(" + big + ")|3", fractionAnswer("(" + big + ")|3")},
+        {"3/(12|13)^600000", fractionAnswer("3|(" + big + ")")},
+        {"3|(" + big + ")", fractionAnswer("3|(" + big + ")")},
         {"2|(1+1)", fractionAnswer("1")},
         {"(1|2)|(1|3)", fractionAnswer("3|2")},
     });
 }
 
 // A quotient with letters keeps each side whole beside its bar, so that the answer typed back is
-// itself (an answer with letters has no line of its own after it): a typed bar binds tighter than any operator ("3|2*x" was the answer to 3/(2x), and
-// reads (3|2)*x; "x^2|3" reads x^(2|3)).
+// itself (an answer with letters has no line of its own after it): "3|2*x" was the answer to
+// 3/(2x), and reads (3|2)*x.
 TEST(LineRoads, QuotientsWithLettersReadBackAsThemselves) {
     const std::vector<std::pair<const char *, const char *>> quotients = {
         {"3/(2x)", "3|(2*x)"},          {"(1|2)/x", "1|(2*x)"},         {"2/3/x", "2|(3*x)"},

@@ -103,8 +103,9 @@ TEST(InterpreterTranscript, CalculationModes) {
     runTranscript({":mode fraction"}, {
                                           {"1/2+1/3", "\nout> 5|6\n" + texts::expressionEnd},
                                           {"2/4", "\nout> 1|2\n" + texts::expressionEnd},
-                                          // a power kept written (too long to reduce) is one side of the bar
-                                          {"1/3^1000000", "\nout> 1|(3^(1000000|1))\n" + texts::expressionEnd},
+                                          // a power kept written (past the digits of the powers computed) is
+                                          // one side of the bar
+                                          {"1/(12|13)^600000", "\nout> 1|((12|13)^600000)\n" + texts::expressionEnd},
                                       });
     runTranscript({":mode fraction", ":expand=on"}, {{"1/2+1/3", "\nout> 5|6\nans: 5|6\n\n" + texts::expressionEnd}});
     runTranscript({":mode complex"}, {{"(1+2i)*(3-i)", texts::engineAnswer("5+5i")}});
@@ -201,7 +202,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
         {"multiplicativeOrder(2)", hint("the input is wrong.")},
         {"Primes(-12)", "hint> `0-12` may contain non digit char, it is regarded as a std::string.\n"
                         "usage> Primes(num) or Primes(num,true) or Primes(num,false).\n" + closing.substr(1)},
-        {"sin()", "pos1=3, pos2=4\n" + hint("the input is wrong.")},
+        {"sin()", hint("the input is wrong.")},
     };
     runTranscript({}, commandAnswers);
     runTranscript({"setprecision(1001)"}, commandAnswers);
