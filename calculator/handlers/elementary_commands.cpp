@@ -210,15 +210,16 @@ void cmd_deg2rad(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string degrees;
     if (!wholeBracketArgument(calculator.inputLine, degrees, false) || degrees.empty()) return writeShapeHint(out);
-    if (isRealArgument(degrees) || !isInfixValid(degrees))
-        return writeAnswer(out, deg2radText(calculator.core, commandArgument(calculator, degrees)));
+    if (isRealArgument(degrees)) return writeAnswer(out, deg2radText(calculator.core, degrees));
     // An expression of numbers is its exact value (1/3 degree is 1/540pi, not the fraction of its
     // cut decimals); one that no fraction holds (sqrt(2)) is the radians' value, rounded once.
-    std::string exact;
-    EvalInfixExprNoOutput(calculator.core, degrees, exact, kFractionBit);
-    if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
-    if (!exact.empty() && (isRealArgument(exact) || isFraction(exact)))
-        return writeAnswer(out, deg2radText(calculator.core, exact));
+    if (isInfixValid(degrees)) {
+        std::string exact;
+        EvalInfixExprNoOutput(calculator.core, degrees, exact, kFractionBit);
+        if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
+        if (!exact.empty() && (isRealArgument(exact) || isFraction(exact)))
+            return writeAnswer(out, deg2radText(calculator.core, exact));
+    }
     const TypedPrint radians = runTypedPrint(calculator.core, "(" + degrees + ")*pi()/180");
     if (radians.status == 0 && isRealArgument(std::string(typedPrintValue(radians))))
         return writeAnswer(out, typedPrintValue(radians));
