@@ -206,13 +206,29 @@ class ExactRun {
     ExactRun &operator=(const ExactRun &) = delete;
     // Whether the run left the exact values: a step rounded (pi, exp, ln, a sine in radians) or
     // took decimals (a quotient by a sum of roots), or pi is still in what it made, or it failed
-    // on pi (exp(pi), which no exact text holds).
+    // on pi (exp(pi), which no exact text holds), or a function was given an exact value it has
+    // no exact text for (exp(sqrt(2)) refused, sin(sqrt(2)) written back).
     bool leftExactValues(int status) {
         const bool rounded = engine.takeFractionApproximated() || engine.guardLedger().allRoundings != roundings;
         const bool piLeft = engine.exactLine().piGiven &&
                             (status != VM_OK || vm_printed_text().find("pi") != std::string::npos);
-        return rounded || piLeft;
+        return rounded || piLeft || status != VM_OK || holdsFunctionOfValue(vm_printed_text());
     }
+
+  private:
+    // Whether an answer holds a function written out at its argument (sin(sqrt(2))): the roots
+    // are the exact texts, every other call a value not computed.
+    static bool holdsFunctionOfValue(const std::string &text) {
+        for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+            size_t name = open;
+            while (name > 0 && engine::isLetter(text[name - 1])) name--;
+            const std::string_view called(text.data() + name, open - name);
+            if (!called.empty() && called != "sqrt" && called != "sqrtn") return true;
+        }
+        return false;
+    }
+
+  public:
 
   private:
     BigNumber &engine;
@@ -250,7 +266,9 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
             return print;
         }
         NumericalMode numerical(engine);
-        return runTypedPrint(engine, text, callName);
+        TypedPrint decimals = runTypedPrint(engine, text, callName);
+        // A line the numerical mode cannot compute either keeps the exact run's failure.
+        return decimals.status == VM_OK || print.status == VM_OK ? decimals : print;
     }
     if (!guardDigitsApply(engine)) {
         print.status = run();

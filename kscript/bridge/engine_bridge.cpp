@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "bridge/bridge_texts.h"
 #include "bridge/engine_room.h"
+#include "engine/number_text.h"
 #include "expr/evaluation.h"
 
 namespace {
@@ -84,7 +85,15 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
     // A power may be far longer than its operands, but the engine refuses one of more than two
     // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
     // An exact root to a power stays exact (sqrt(2)^2 is 2).
-    if (a != nullptr && b != nullptr && exactTextStep(*engine, '^', a, b)) return engine->getResult().c_str();
+    if (a != nullptr && b != nullptr) {
+        // In fraction mode a decimal is the fraction it writes, as in the other steps: 0.3^(-3)
+        // is 1000|27, not the decimal a real power rounds.
+        std::string base = a, exponent = b;
+        if (engine->getMode() & kFractionBit)
+            for (std::string *t : {&base, &exponent})
+                if (t->find('.') != std::string::npos && isRealNumber(*t)) *t = decimal_to_fraction(*engine, *t);
+        if (exactTextStep(*engine, '^', base, exponent)) return engine->getResult().c_str();
+    }
     return call_checked(engine, &power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
 }
 
