@@ -14,6 +14,7 @@
 #include "assignments/assignment.h"
 #include "classifier/classifier.h"
 #include "call_arguments.h"
+#include "engine/number_text.h"
 #include "engine/syntax_checks.h"
 #include "entry/last_answer.h"
 #include "expressions/matrix_expressions.h"
@@ -294,7 +295,7 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         if (!call.empty() || namesPi(inputLine)) {
             if (answeredByScript(withModOperator(statementText), true)) return true;
             if (!call.empty()) {
-                writeUncomputedCall(call);
+                if (!answeredComplexWithCalls(inputLine)) writeUncomputedCall(call);
                 return false;
             }
         }
@@ -335,9 +336,10 @@ bool Calculator::answerSymbolic(int32_t mode, bool matrixExpression, const std::
         // Symbols are tried on the line as typed, its "mod" the operator: the script knows its
         // own names.
         if (answeredByScript(withModOperator(statementText), true)) return true;
-        // The evaluators below have no functions: they would write a call as a name.
+        // The evaluators below have no functions: they would write a call as a name. A line of
+        // complex numbers takes its calls' values (2i*sqrt(9)).
         if (const std::string call = uncomputedCall(inputLine); !call.empty()) {
-            writeUncomputedCall(call);
+            if (!answeredComplexWithCalls(inputLine)) writeUncomputedCall(call);
             return false;
         }
         core.setExpression(inputLine);
@@ -409,6 +411,47 @@ bool Calculator::refusedByNormalisation(const std::string &normalised) {
 
 // The first call name(...) of a registered function in the text, as typed, preferring one
 // the script does not know; "" when there is none.
+bool Calculator::answeredComplexWithCalls(const std::string &line) {
+    if (line.find('i') == std::string::npos) return false;
+    auto valueOfLine = [&]() -> std::string {
+        bool computed = true;
+        const std::string value = valueWithGuardDigits(core, [&]() -> std::string {
+            // each call of the line, outermost first, as the value the script gives it
+            std::string text;
+            size_t copied = 0;
+            for (size_t open = line.find('('); open != std::string::npos && computed; open = line.find('(', open + 1)) {
+                size_t name = open;
+                while (name > 0 && engine::isNameChar(line[name - 1])) name--;
+                const size_t close = matching_close_paren(line, open);
+                if (name == open || close == std::string::npos) continue;
+                const TypedPrint print = runTypedPrint(core, line.substr(name, close + 1 - name));
+                const std::string called(typedPrintValue(print));
+                computed = print.status == 0 && !called.empty() && !isMessageText(called);
+                text += line.substr(copied, name - copied) + "(" + called + ")";
+                copied = close + 1;
+                open = close;
+            }
+            text += line.substr(copied);
+            return computed ? complexValue(core, text) : "";
+        });
+        // a number: its letters the unit and the roots of fraction mode's exact texts (2*sqrt(3)*i)
+        std::string letters = value;
+        replace_all(letters, "sqrt", "");
+        const bool number = !value.empty() && !isMessageText(value) && (isRealNumber(letters) || isComplexInfix(letters));
+        return computed && number ? value : "";
+    };
+    std::string value = valueOfLine();
+    // in fraction mode a line no exact text holds is answered in decimals
+    if (value.empty() && (core.getMode() & kFractionBit)) {
+        NumericalMode numerical(core);
+        value = valueOfLine();
+    }
+    if (value.empty()) return false;
+    writeOutValue(output, value);
+    showValue(value);
+    return true;
+}
+
 std::string Calculator::uncomputedCall(const std::string &text) const {
     std::string known;
     for (size_t i = 0; i < text.size(); i++) {

@@ -208,6 +208,10 @@ class Calculator {
     // The first call name(...) of a registered function in the text, as typed, preferring one
     // the script does not know; "" when there is none.
     std::string uncomputedCall(const std::string &text) const;
+    // A line of complex numbers whose calls the script computes on real arguments (2i*sqrt(9),
+    // sqrt(-4)*3i): each call is its value, and the line is computed on complex numbers, rounded
+    // once; true when that answered it.
+    bool answeredComplexWithCalls(const std::string &line);
 
     // ---- linear programs (expressions/linear_program_lines.cpp) ----
     LineOutcome answerProgram(const InputStatement &statement);
