@@ -375,7 +375,11 @@ std::string quotientText(std::string dividend, std::string divisor) {
 // the digit limit from a pi too short.
 bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, bool cot, value::Decimal &out,
                     bool &tooClose) {
-    size_t s = scale;
+    // Away from the poles eight digits more are enough, at once; a divisor with leading zeros
+    // takes twice as many more. Only a divisor not yet seen at all doubles the digits: doubling
+    // every time computed each value twice and refused every tangent past half the limit
+    // (tan(1) at 60000 decimals was "too close to a pole").
+    size_t s = scale + 8;
     for (;;) {
         SinCos sc;
         if (!sinCosOf(x, s, sc)) return false;
@@ -384,7 +388,7 @@ bool quotientApprox(const elementary::RealText &x, bool negative, size_t scale, 
         size_t zeros = s - std::min(s, digits);
         size_t needed = scale + 2 * zeros + 8;
         if (digits < 8 || s < needed) {
-            s = std::max(needed, 2 * s);
+            s = digits < 8 ? std::max(needed, 2 * s) : needed;
             if (s > elementary::kMaxAnswerDigits) {
                 tooClose = true;
                 return false;
