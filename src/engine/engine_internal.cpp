@@ -22,7 +22,8 @@ std::string precisionMessage(const std::string &member) {
 size_t keptDecimals(BigNumber &engine, size_t decimals, double log10Answer) {
     if (!engine.guardLedger().open || !(log10Answer < 0)) return decimals;
     const double more = std::ceil(-log10Answer);
-    if (!(more <= double(kMaxPrecision - std::min(decimals, kMaxPrecision)))) return decimals;
+    // as far down as a number of the largest precision reaches: 1/10^100000 keeps its digits
+    if (!(more <= double(kMaxPrecision + decimals))) return decimals;
     return decimals + size_t(more);
 }
 

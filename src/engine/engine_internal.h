@@ -36,7 +36,8 @@ std::string precisionMessage(const std::string &member);
 // Decimals an answer of size 10^log10Answer keeps, `decimals` being the precision's: within a
 // guarded evaluation as many more as the answer has zeros after its point, so that an
 // intermediate keeps significant digits, not a fixed count of decimals (1/10^19 is no zero that
-// 1/(1/10^19) divides by). An answer that would need more than kMaxPrecision keeps `decimals`.
+// 1/(1/10^19) divides by), down to 10^-(kMaxPrecision + decimals): a smaller one keeps
+// `decimals`.
 size_t keptDecimals(BigNumber &engine, size_t decimals, double log10Answer);
 
 // The zeros between the point and the first other digit of a number text whose integer part
@@ -48,11 +49,14 @@ size_t leadingDecimalZeros(std::string_view text);
 // keeps significant digits (see keptDecimals).
 template <typename Compute> std::string significantAnswer(BigNumber &engine, size_t decimals, Compute compute) {
     std::string out = compute(decimals);
-    for (int rounds = 0; engine.guardLedger().open && rounds < 16; rounds++) {
+    // as far down as keptDecimals reaches: ln(10^(-99999)) takes its argument's digits
+    const size_t most = decimals + kMaxPrecision;
+    for (int rounds = 0; engine.guardLedger().open && rounds < 32 && decimals < most; rounds++) {
         const size_t zeros = leadingDecimalZeros(out);
-        if (zeros == 0 || decimals + zeros > kMaxPrecision) break;
-        decimals += zeros;  // all zeros: twice the decimals, and so on until a digit shows
-        const bool allZeros = zeros == decimals - zeros;
+        if (zeros == 0) break;
+        const size_t before = decimals;
+        decimals = std::min(decimals + zeros, most);  // all zeros: twice the decimals, until a digit shows
+        const bool allZeros = zeros == before;
         out = compute(decimals);
         if (!allZeros) break;
     }
