@@ -12,6 +12,7 @@
 #include "text_helpers.h"
 #include "tools.h"
 #include "text/answer_cut.h"
+#include "text/string_utils.h"
 
 void restartScriptMachine() {
     vm_init(); // frees what an earlier initialisation left
@@ -98,15 +99,17 @@ const std::string &scriptTextOfLine(const std::string &line, bool inCall, std::s
         // The whole argument of an angle command that is pi or degrees (30.0000001d, which the
         // script would read as a number of six decimals): the angle's text, read exactly.
         if (isAngleCommand(word) && end < line.size() && line[end] == '(') {
-            const size_t close = line.find(')', end);
+            const size_t close = matching_close_paren(line, end);
             const std::string_view angle =
                 close == std::string::npos ? std::string_view() : std::string_view(line).substr(end + 1, close - end - 1);
-            if (angle == "pi" && (inCall || ownPi)) {
-                i = close;  // the command reads it
+            if (angle == "pi" && ((inCall && i == 0) || ownPi)) {
+                i = close;  // the command of the call reads it
                 continue;
             }
-            if (angle == "pi" || isDegreeLiteral(angle)) {
-                replace(end + 1, close, "\"" + std::string(angle) + "\"");
+            // pi() is the constant pi, an angle whose trigonometry is exact (tan(pi()) is 0, not
+            // the tangent of its cut decimals): its text, unless a script holds a pi of its own
+            if (angle == "pi" || (angle == "pi()" && !ownPi) || isDegreeLiteral(angle)) {
+                replace(end + 1, close, "\"" + std::string(angle.substr(0, angle.find('('))) + "\"");
                 i = close;
                 continue;
             }

@@ -518,6 +518,8 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
     const std::string &dividend = cot ? c : s, &divisor = cot ? s : c;
     if (!isRealNumber(dividend) || !isRealNumber(divisor))
         return quotientText(dividend, divisor);
+    // A zero has no sign: tan(pi) is 0 over -1.
+    if (isZeroValue(dividend) && !isZeroValue(divisor)) return "0";
     // Decimals are no exact values: only exact texts ("0", "-1") are divided as fractions.
     const bool decimals = dividend.find('.') != std::string::npos || divisor.find('.') != std::string::npos;
     if (!(bn.getMode() & kFractionBit) || decimals) return real_division(bn, dividend, divisor);
