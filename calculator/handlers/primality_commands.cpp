@@ -74,15 +74,12 @@ void cmd_iscomposite(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string n;
     if (!digitRest(calculator, n, out)) return;
-    // 0 and 1 are neither prime nor composite.
-    const int divisor = n == "0" || n == "1" ? 0 : smallestSmallDivisor(calculator.core, n);
-    if (divisor >= 2) {
-        out << n << " is a composite number.\nIt has a divisor: " << divisor;
-        writeClosing(out);
-        return;
-    }
-    const bool composite = n != "0" && n != "1" && isComposite(calculator.core, n);
-    writeAnswer(out, composite ? "1" : "0");
+    // true or false, as its help says and ispseudoprime answers; 0 and 1 are neither prime nor
+    // composite
+    const bool composite = n != "0" && n != "1" &&
+                           (smallestSmallDivisor(calculator.core, n) >= 2 || isComposite(calculator.core, n));
+    out << (composite ? "true" : "false");
+    writeClosing(out);
 }
 
 void cmd_ispseudoprime(Calculator &calculator) {

@@ -11,7 +11,6 @@ using namespace numbers;
 
 namespace {
 
-const std::string kIsprime = "";
 const std::string kPrimesUsage = "usage> Primes(num) or Primes(num,true) or Primes(num,false).\n\n" + texts::rule +
                                  "\n\n>> ";
 
@@ -23,30 +22,31 @@ TEST(PrimalityCommands, Transcript) {
         h.calculator,
         {
             // the screen answers the primes up to 23; a larger prime gets the engine's verdict
-            {"isprime(7)", kIsprime + "7 = 7 is a prime number.\n" + closingBlock},
-            {"isprime(97)", kIsprime + "97 is a PRIME number.\n\n" + closingBlock},
-            {"isprime(91)", kIsprime + "91 = 91 is a composite number.\nIt has a divisor: 7" + closing},
-            {"isprime(0)", kIsprime + "0 = 0 is neither prime nor composite." + closing},
-            {"isprime(1)", kIsprime + "1 = 1 is neither prime nor composite." + closing},
-            {"isprime(2^7-1)", "in> 2^7-1\n\nout> 127\n" + kIsprime +
+            {"isprime(7)", "7 = 7 is a prime number.\n" + closingBlock},
+            {"isprime(97)", "97 is a PRIME number.\n\n" + closingBlock},
+            {"isprime(91)", "91 = 91 is a composite number.\nIt has a divisor: 7" + closing},
+            {"isprime(0)", "0 = 0 is neither prime nor composite." + closing},
+            {"isprime(1)", "1 = 1 is neither prime nor composite." + closing},
+            {"isprime(2^7-1)", "in> 2^7-1\n\nout> 127\n"
                                    "\n2^7-1 is a Mersenne number, we use Lucas-Lehmer test.\n2^7-1 is a Mersenne prime." +
                                    closing + "127 is a PRIME number.\n\n" + closingBlock},
-            {"isprime(2^11-1)", "in> 2^11-1\n\nout> 2047\n" + kIsprime +
+            {"isprime(2^11-1)", "in> 2^11-1\n\nout> 2047\n"
                                     "\nwe use Lucas-Lehmer test.\n2^11-1 is a Mersenne number, but\n"
                                     "2^11-1=2047 is NOT a Mersenne prime.\n\n" +
                                     texts::rule + "\n\n>> 2047 is NOT a prime number.\n\n" + closingBlock},
-            {"isprime(2^4-1)", "in> 2^4-1\n\nout> 15\n" + kIsprime +
+            {"isprime(2^4-1)", "in> 2^4-1\n\nout> 15\n"
                                    "2^4-1is NOT a Mersenne number, of course, it is NOT a Mersenne prime." + closing +
                                    "2^4-1 = 15 is a composite number.\nIt has a divisor: 3" + closing},
-            {"isprime(x)", kIsprime + hint("x contains non digit char.")},
-            {"isprime()", kIsprime + hint(" contains non digit char.")},
-            {"iscomposite(7)", answer("0")},
-            {"iscomposite(91)", "91 is a composite number.\nIt has a divisor: 7" + closing},
-            {"iscomposite(1)", answer("0")},
-            {"iscomposite(0)", answer("0")},
-            {"iscomposite(007)", answer("0")},
-            {"iscomposite(10000000019)", answer("0")},
-            {"iscomposite(10007030021)", answer("1")}, // 10007 * 1000003
+            {"isprime(x)", hint("x contains non digit char.")},
+            {"isprime()", hint(" contains non digit char.")},
+            // true or false, as the help says, whatever road decides it
+            {"iscomposite(7)", "false" + closing},
+            {"iscomposite(91)", "true" + closing},
+            {"iscomposite(1)", "false" + closing},
+            {"iscomposite(0)", "false" + closing},
+            {"iscomposite(007)", "false" + closing},
+            {"iscomposite(10000000019)", "false" + closing},
+            {"iscomposite(10007030021)", "true" + closing}, // 10007 * 1000003
             {"iscomposite()", hint(" contains non digit char.")},
             {"ispseudoprime(341)", "true" + closing},
             {"ispseudoprime(1)", "false" + closing},
@@ -69,7 +69,7 @@ TEST(PrimalityCommands, LargeMersennePrimeEndsWithTheVerdict) {
     HandlerCalculator h;
     processInputLine("isprime(2^89-1)", h.calculator);
     const std::string shown = shownText(h.calculator);
-    EXPECT_TRUE(shown.starts_with("in> 2^89-1\n\nout> 618970019642690137449562111\n" + kIsprime +
+    EXPECT_TRUE(shown.starts_with("in> 2^89-1\n\nout> 618970019642690137449562111\n"
                                   "\n2^89-1 is a Mersenne number, we use Lucas-Lehmer test.\n2^89-1 is a Mersenne prime." +
                                   closing))
         << shown;
