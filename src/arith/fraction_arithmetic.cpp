@@ -148,7 +148,8 @@ std::string &fr_division(BigNumber &bn, const std::string &a0, const std::string
         if (!readsWholeBesideBar(M, true)) M = "(" + M + ")";
         q = N + "|" + M;
     }
-    return bn.getResult() = (na != nb ? "-" : "") + q;
+    // NaN is no number, with no sign
+    return bn.getResult() = (na != nb && q != "NaN" ? "-" : "") + q;
 }
 
 std::string &fr_multiplication(BigNumber &bn, const std::string &a0, const std::string &b0) {

@@ -50,7 +50,7 @@ std::string decimalRemainder(const std::string &a, const std::string &b) {
     else y.append(da - db, '0');
     const size_t scale = std::max(da, db);
     nat::Nat A = nat::from_decimal(x), B = nat::from_decimal(y), Q, R;
-    if (nat::is_zero(B)) return "Inf";
+    if (nat::is_zero(B)) return "NaN";  // no remainder by zero
     nat::divmod(A, B, Q, R);
     if (nat::is_zero(R)) return "0";
     if (isNegative(a)) R = nat::sub(B, R);
@@ -90,7 +90,9 @@ std::string &int_remainder(BigNumber &bn, const std::string &a, const std::strin
     SignedDigits x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
-    if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty()) return bn.getResult() = "Inf";
+    // A remainder lies below its divisor: by zero there is none (not an infinity, which a
+    // quotient by zero may be).
+    if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty()) return bn.getResult() = "NaN";
     if (b == "1" || a == "0") return bn.getResult() = "0";
     if (!numeric) return bn.getResult() = "NaN";
     nat::Nat Q, R;

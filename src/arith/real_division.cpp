@@ -14,9 +14,10 @@ namespace {
 
 const char *const kInfinity = "\xE2\x88\x9E";
 
-// The special answer for a divisor written "0" or "-0".
+// The special answer for a divisor written "0" or "-0": a signed infinity, or NaN, which has
+// no sign, for a zero dividend.
 std::string signedZeroDivision(const std::string &a, bool divisorNegative) {
-    if (a == "0" || a == "-0") return "-NaN";
+    if (a == "0" || a == "-0") return "NaN";
     bool dividendNegative = isNegative(a);
     return (dividendNegative == divisorNegative ? "+" : "-") + std::string("Inf");
 }

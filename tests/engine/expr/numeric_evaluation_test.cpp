@@ -143,7 +143,7 @@ TEST(NumericEvaluation, AMessageEndsTheWalk) {
     expr::evaluateInfix(bn, "-1~-4^31^3^3", v, 0);
     EXPECT_EQ(v, "Warning> n is too big.");
     // undefined and NaN end it too: undefined+1 is no value
-    const char *const expected[2][2] = {{"undefined", "-NaN"}, {"0^0 is undefined", "NaN"}};
+    const char *const expected[2][2] = {{"undefined", "NaN"}, {"0^0 is undefined", "NaN"}};
     for (int32_t flags : {0, 1}) {
         bn.setMode(flags);
         expr::evaluateInfix(bn, "0^0+1", v, flags);

@@ -47,7 +47,7 @@ const Transcript NATIVE_CALLS[] = {
     {"var n = 12340 + 5; var i = n - 12344; println ith_char(n, i), ith_char(\"abc\", i), length(n), Shorten(n, i + 1), "
      "truncate(n, i), Shorten(\"abcdef\", n), truncate(\"2.718\", i + 1);",
      "2\nb\n5\n12\n12\nabcdef\n2.71\n"},
-    {"println avg(1, 2), avg(1, 2, 3, 4), avg(0.5, 1d), avg();", "1.5\n2.5\n0.75\n-NaN\n"},
+    {"println avg(1, 2), avg(1, 2, 3, 4), avg(0.5, 1d), avg();", "1.5\n2.5\n0.75\nNaN\n"},
     {"println setprecision(20d); println 1/3; println setprecision(); println 1/3;",
      "20\n0.33333333333333333333\n8\n0.33333333\n"},
     {"println setprecision(\"12\"); println 1/3; println setprecision(nil);", "12\n0.333333333333\n8\n"},
