@@ -67,6 +67,36 @@ std::string bareFunctionHint(const Calculator &calculator, const std::string &li
     return "hint> " + line + " is a function: type it with its arguments, as in " + form + ".";
 }
 
+// The hint for a line that writes a number in scientific notation (1e5, 2.5E-3), which no road
+// reads: the symbolic one would take it for a product with a name (1e1000000000 was e1000000000).
+// "" for any other line; a name that holds such a run of letters and digits (x1e5) is a name.
+std::string scientificNotationHint(const std::string &line) {
+    for (size_t i = 0; i < line.size(); i++) {
+        if (!engine::isDigit(line[i]) || (i > 0 && (engine::isNameChar(line[i - 1]) || line[i - 1] == '.'))) continue;
+        size_t k = i;
+        while (k < line.size() && (engine::isDigit(line[k]) || line[k] == '.')) k++;
+        const size_t mantissaEnd = k;
+        if (k >= line.size() || (line[k] != 'e' && line[k] != 'E')) {
+            i = k;
+            continue;
+        }
+        k++;
+        if (k < line.size() && (line[k] == '+' || line[k] == '-')) k++;
+        const size_t digits = k;
+        while (k < line.size() && engine::isDigit(line[k])) k++;
+        if (k == digits || (k < line.size() && engine::isNameChar(line[k]))) {
+            i = k;
+            continue;
+        }
+        const std::string number = line.substr(i, k - i), mantissa = line.substr(i, mantissaEnd - i);
+        std::string exponent = line.substr(mantissaEnd + 1, k - mantissaEnd - 1);
+        if (exponent[0] == '+') exponent.erase(0, 1);
+        return "hint> " + number + " is written in scientific notation, which a line does not read: write " +
+               mantissa + "*10^" + (exponent[0] == '-' ? "(" + exponent + ")" : exponent) + ".";
+    }
+    return "";
+}
+
 // Whether the text names the constant pi (a whole name, not a call): the polynomial and
 // complex walks know no constants and read it as unknowns.
 bool namesPi(const std::string &text) {
@@ -155,7 +185,8 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
     if (rewrites) kept = inputLine;
     const std::string &statementText = rewrites ? kept : inputLine;
     if (statementText.empty()) return LineOutcome::endBatch(kLineDone);
-    if (const std::string hint = bareFunctionHint(*this, statementText); !hint.empty()) {
+    if (std::string hint = bareFunctionHint(*this, statementText); !hint.empty() ||
+                                                                  !(hint = scientificNotationHint(statementText)).empty()) {
         output << hint << "\n" << kSeparator << "\n" << "\n" << kPrompt;
         return LineOutcome::nextLine();
     }
