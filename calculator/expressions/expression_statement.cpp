@@ -479,6 +479,7 @@ bool Calculator::answeredComplexWithCalls(const std::string &line) {
     }
     if (value.empty()) return false;
     writeOutValue(output, value);
+    output << kSeparator << "\n";
     showValue(value);
     return true;
 }
@@ -545,14 +546,17 @@ bool Calculator::isPluginCall(const std::string &line) {
 
 namespace {
 
-// 'name=value' with one "=": an assignment whose value is no number, quoted text, name or
-// matrix literal (b=a^2), which only those are.
+// 'name=value' with one "=": an assignment whose value is an expression (b=a^2), where only a
+// number, a quoted text, a name or a matrix literal is assigned.
 bool isAssignmentOfExpression(const std::string &line) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos || equals + 1 >= line.size() || line[equals + 1] == '=') return false;
-    std::string name = line.substr(0, equals);
+    std::string name = line.substr(0, equals), value = line.substr(equals + 1);
     trim(name);
-    return isValidIdentifier(name);
+    trim(value);
+    const bool assignable = isRealNumber(value) || isValidIdentifier(value) || value.starts_with('[') ||
+                            value.starts_with('"');
+    return isValidIdentifier(name) && !value.empty() && !assignable;
 }
 
 } // namespace

@@ -53,10 +53,12 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"b=a^2", assignedExpression("b", "a^2")},
                           {"B=A^2", assignedExpression("B", "A^2")},
                       });
-    // complex mode reads no function: the script computes a line of them, or it is refused
+    // complex mode reads no function: the script computes a line of them, or each call of a line
+    // of complex numbers, whose arguments are real
     expectTranscriptAfter({":mode complex"}, {
                                          {"sqrt(2)+log(3)", texts::scriptAnswer("2.51282585")},
-                                         {"sqrt(2)+i", texts::uncomputedCall("sqrt(2)")},
+                                         {"sqrt(2)+i", texts::engineAnswer("1.41421356+i")},
+                                         {"sqrt(x)+i", texts::uncomputedCall("sqrt(x)")},
                                      });
 }
 

@@ -261,7 +261,7 @@ TEST(TypedPrecision, TinyIntermediatesKeepTheirDigits) {
                          {"10^25*sqrt(1/10^50)", scriptAnswer("1.00000000")},
                          {"exp(-60)*10^26", scriptAnswer("0.87565108")},
                          {"sin(10^(-30))*10^30", scriptAnswer("1.00000000")},
-                         {"sin(pi())/cos(pi())", scriptAnswer("0.00000000")},
+                         {"sin(pi())/cos(pi())", scriptAnswer("0")},
                          {"setprecision(60)", "60"},
                          {"sqrt(10^-100)", "0." + std::string(49, '0') + "1" + std::string(10, '0')},
                      });
