@@ -307,7 +307,7 @@ std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::str
 std::string fractionRemainder(BigNumber &bn, const std::string &a, const std::string &b) {
     std::string m = isNegative(b) ? b.substr(1) : b;
     std::string q = fr_division(bn, a, m);
-    if (isSpecialWord(q) || q == "-Inf") return "Inf";
+    if (isSpecialWord(q) || q == "-Inf") return "NaN";  // no remainder by zero, as in numerical mode
     size_t bar = q.find('|');
     std::string fl = q;
     if (bar != std::string::npos) {
