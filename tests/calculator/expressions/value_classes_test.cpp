@@ -1,0 +1,179 @@
+// Lines whose values a command's argument, a mode or an operator once lost: each row is the
+// line as typed and what the terminal shows, in the modes where the line was wrong. The oracle
+// tests (tests/oracle/calculator/expressions/guard_classes_oracle_test.cpp) put the same
+// classes against PARI/GP on random arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calculator_test_support.h"
+
+namespace {
+
+const std::string kClosing = "\n\n" + texts::rule + "\n\n" + texts::prompt;
+std::string commandAnswer(const std::string &value) { return "out> " + value + kClosing; }
+std::string bare(const std::string &value) { return value + kClosing; }
+std::string fractionAnswer(const std::string &value) { return "\nout> " + value + "\n" + texts::expressionEnd; }
+
+// One value in numerical and fraction mode: the grouping of the bar, factorials of zero, mod
+// inside a command's argument.
+TEST(ValueClasses, OneValueInEveryMode) {
+    expectTranscriptAfter({}, {
+                              // the bar is "/", of its rank and from the left
+                              {"2^1|2", texts::scriptAnswer("1")},
+                              {"8^1|3", texts::scriptAnswer("2.66666667")},
+                              {"12/2|12", texts::scriptAnswer("0.5")},
+                              {"12|7|12", texts::scriptAnswer("0.14285714")},
+                              {"-1.5|3!+12", texts::scriptAnswer("11.75")},
+                              {"sin(1|2+1|3)", "0.74017685"},
+                              {"tan(1|2+1|3)", "1.10077837"},
+                              {"sin(7 mod 3)", "0.84147098"},
+                              {"sqrt(7 mod 3)", "1.00000000"},
+                              {"floor(7 mod 3)", "1"},
+                              {"(0)!*5", texts::engineAnswer("5")},
+                              {"1 mod 0", texts::scriptAnswer("NaN")},
+                              {"0/0", texts::scriptAnswer("NaN")},
+                          });
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"2^1|2", fractionAnswer("1")},
+                                                  {"8^1|3", fractionAnswer("8|3")},
+                                                  {"12/2|12", fractionAnswer("1|2")},
+                                                  {"12|7|12", fractionAnswer("1|7")},
+                                                  {"-1.5|3!+12", fractionAnswer("47|4")},
+                                                  {"floor(1|2+1|3)", commandAnswer("0")},
+                                                  {"round(-7|2)", "-4"},
+                                                  {"0!", fractionAnswer("1")},
+                                                  {"0!+1", fractionAnswer("2")},
+                                                  {"(0)!*5", fractionAnswer("5")},
+                                                  {"1!*5", fractionAnswer("5")},
+                                                  {"sqrt(10 mod 6)", "2"},
+                                                  {"lcm(-4,6)", bare("12")},
+                                                  {"EulerBrackets(3,1+1,2)", bare("17")},
+                                                  {"1 mod 0", fractionAnswer("NaN")},
+                                                  {"0/0", fractionAnswer("NaN")},
+                                              });
+}
+
+// The commands take arguments written as expressions and calls, and blanks, on both of their
+// roads: the value each shows (above precision 1000 the commands the script knows are answered
+// by their handlers too).
+TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
+    const std::pair<const char *, const char *> rows[] = {
+        {"factorise(nextprime(10^10))", "10000000019"},
+        {"factorise(2 * 6)", "2*2*3"},
+        {"gcd(19 mod 7, 3)", "1"},
+        {"lcm(19 mod 7, 3)", "15"},
+        {"binom(nextprime(5),2)", "21"},
+        {"isprime(nextprime(10^20))", "true"},
+        {"sqrtn(8*8,2)", "8"},
+        {"deg2rad(1/3)", "1/540pi"},
+        {"deg2rad(1/7)", "1/1260pi"},
+    };
+    for (const char *precision : {"8", "1001"}) {
+        Calculator calculator;
+        calculator.setOperatorChars();
+        captureStdout([&] { processInputLine(std::string("setprecision(") + precision + ")", calculator); });
+        shownText(calculator);
+        for (const auto &[typed, value] : rows) {
+            captureStdout([&] { processInputLine(typed, calculator); });
+            const std::string shown = shownText(calculator);
+            const size_t out = shown.rfind("out> ");
+            const std::string last = out == std::string::npos ? shown : shown.substr(out);
+            EXPECT_EQ(shownValue(last), value) << typed << " at " << precision << ": " << shown;
+        }
+    }
+    expectTranscriptAfter({}, {
+                              {"sqrtn(2*3,2)", commandAnswer("2.44948974")},
+                              {"sqrtn(4!,2)", commandAnswer("4.89897949")},
+                              {"deg2rad(sqrt(2))", commandAnswer("0.02468268")},
+                              {"expmod(2,-1,7)", "calculate: 2^-1(mod 7)\n" + commandAnswer("4")},
+                              {"expmod(2,-3,7)", "calculate: 2^-3(mod 7)\n" + commandAnswer("1")},
+                              {"expmod(2,-1,4)", "calculate: 2^-1(mod 4)\nError: 2 has no inverse modulo 4, so its "
+                                                 "power -1 has no value modulo 4." + kClosing},
+                              // counts past 2^31 and 2^32, on the script's road and the command's
+                              {"tau(100!)", "39001250856960000"},
+                              {"tau(2^40*3^40*5^40*7^40*11^40*13^40)", "4750104241"},
+                              {"binom(5,-2)", commandAnswer("0")},
+                              {"binom(-5,2)", commandAnswer("15")},
+                              {"binom(179,-1)", commandAnswer("0")},
+                          });
+}
+
+// A sum is one evaluation, rounded once; the expansion is written once.
+TEST(ValueClasses, SumsAreRoundedOnce) {
+    expectTranscriptAfter({}, {
+                              {"sum(1/3,n,1,3)", "1.00000000\n" + texts::rule + "\n\n" + texts::prompt},
+                              {"sum(1/n,n,1,12)", "3.10321068\n" + texts::rule + "\n\n" + texts::prompt},
+                              {"sum(1/n^2,n,1,100)", "1.63498390\n" + texts::rule + "\n\n" + texts::prompt},
+                              {"sum(1/n,n,1,3,expand)",
+                               "1/1+1/2+1/3\nout> 1.83333333\n1.83333333\n" + texts::rule + "\n\n" + texts::prompt},
+                          });
+    expectTranscriptAfter({"setprecision(30)"},
+                          {{"sum(1/n,n,1,40)", "4.278543038936375986516650729636\n" + texts::rule + "\n\n" + texts::prompt}});
+}
+
+// Fraction mode answers in decimals a line no exact text holds, and exactly one it holds;
+// complex numbers take the values of their calls.
+TEST(ValueClasses, FractionModeAndComplexLinesWithCalls) {
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"8-exp(sqrt(2))", texts::scriptAnswer("3.88674962")},
+                                                  {"8+ln(sqrt(7))", texts::scriptAnswer("8.97295507")},
+                                                  {"sqrt(sqrt(7)+9)", "3.41258719"},
+                                                  {"sin(sqrt(2))", "0.98776595"},
+                                                  {"sin(exp(sqrt(878.6)))", "0.06568734"},
+                                                  {"ln((35)^(5/7))", "2.53953433"},
+                                                  {"sqrt(4)+0.3^(-3)", texts::scriptAnswer("1054|27")},
+                                                  {"2i*sqrt(9)", texts::engineAnswer("6i")},
+                                                  {"sqrt(-4)*3i", texts::engineAnswer("-6")},
+                                                  {"sqrt(-12)*9i", texts::engineAnswer("-31.17691454")},
+                                              });
+    expectTranscriptAfter({}, {
+                                  {"2i*sqrt(9)", texts::engineAnswer("6.00000000i")},
+                                  {"sqrt(-4)*3i", texts::engineAnswer("-6.00000000")},
+                                  {"sqrt(-12)*9i", texts::engineAnswer("-31.17691454")},
+                              });
+}
+
+// Tiny intermediates, the angle pi(), and notation no road reads.
+TEST(ValueClasses, TinyValuesPiAndNotation) {
+    expectTranscriptAfter({}, {
+                              {"ln(10^-99999)", "-230256.20671431"},
+                              {"ln(1/10^100000)", "-230258.50929940"},
+                              {"ln(10^(-99990))", "-230235.48344847"},
+                              {"tan(pi())", "0"},
+                              {"tan(pi)", commandAnswer("0")},
+                              {"1e1000000000",
+                               "hint> 1e1000000000 is written in scientific notation, which a line does not read: "
+                               "write 1*10^1000000000.\n\n" + texts::rule + "\n\n\n" + texts::prompt},
+                          });
+    expectTranscriptAfter({"setprecision(50)"},
+                          {{"exp(sqrt(tan(pi())))", "1.00000000000000000000000000000000000000000000000000"}});
+}
+
+// A power of a fraction within the powers' two million digits is computed, exactly.
+TEST(ValueClasses, LongPowersOfFractions) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    captureStdout([&] { processInputLine(":mode fraction", calculator); });
+    shownText(calculator);
+    struct Row {
+        const char *typed;
+        size_t numerator, denominator;  // digits
+        const char *head;
+    } rows[] = {
+        {"(2/3)^100000", 30103, 47713, "99900209301438450794"},
+        {"(123456789/987654321)^10000", 71373, 80404, "53049011947221809078"},
+        {"3^1000000/7", 477122, 1, "17977101166757438380"},
+    };
+    for (const Row &row : rows) {
+        captureStdout([&] { processInputLine(row.typed, calculator); });
+        const std::string value = shownValue(shownText(calculator));
+        const size_t bar = value.find('|');
+        ASSERT_NE(bar, std::string::npos) << row.typed;
+        EXPECT_EQ(bar, row.numerator) << row.typed;
+        EXPECT_EQ(value.size() - bar - 1, row.denominator) << row.typed;
+        EXPECT_TRUE(value.starts_with(row.head)) << row.typed;
+    }
+}
+
+}  // namespace
