@@ -164,7 +164,7 @@ std::string &factorial_operator(BigNumber &bn, const std::string &x0, const std:
         *operand = std::move(value);
     }
     // 0! is 1, the empty product, however the 0 is written ((0)!, (1-1)!)
-    if (isEqualTo(bn, x, "0") && isEqualTo(bn, y, "1")) return bn.getResult() = "1";
+    if (!x0.empty() && isRealNumber(y0) && isEqualTo(bn, x, "0") && isEqualTo(bn, y0, "1")) return bn.getResult() = "1";
     if (startsWith(real_subtraction(bn, x, y), '-')) {
         bn.getErrorMessage() = orderMessage(x, y);
         return bn.getErrorMessage();
