@@ -92,12 +92,15 @@ bool combinesTooLong(const NumberText &a, const NumberText &b, size_t limit) {
     return !(isNumberLike(a.text) && isNumberLike(b.text));
 }
 
-// The engine answers "0" for a zero factor, then passes the other operand through unchanged
-// when one is "1"; products of integers are written in plain digits.
+// The engine answers "0" for a zero factor, then passes the other operand through when one is
+// "1" (a whole number n|1 written n); products of integers are written in plain digits.
 NumberText product(const NumberText &a, const NumberText &b) {
     if (isZeroFactor(a) || isZeroFactor(b)) return integerNumber({});
-    if (isOneFactor(a)) return b;
-    if (isOneFactor(b)) return a;
+    auto passed = [](const NumberText &n) {
+        return !n.integer && n.text.ends_with("|1") ? NumberText::of(n.text.substr(0, n.text.size() - 2)) : n;
+    };
+    if (isOneFactor(a)) return passed(b);
+    if (isOneFactor(b)) return passed(a);
     if (a.integer && b.integer) return integerNumber(a.value * b.value);
     return NumberText::of(fr_multiplication(polyn_engine(), a.written(), b.written()));
 }
