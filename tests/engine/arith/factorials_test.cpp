@@ -54,8 +54,8 @@ TEST(Factorials, Operators) {
     EXPECT_EQ(fr_factorial_operator(bn, "5", "3"), "60");
     EXPECT_EQ(fr_factorial_operator(bn, "5|2", "1|2"), "15|8");
     EXPECT_EQ(fr_factorial_operator(bn, "1|2", "5|2"), kOrder + "1|2` should be greater than `5|2`.");
-    // The walk in fractions: landing on y or not, whole numbers written n|1, negatives.
-    EXPECT_EQ(fr_falling_factorial(bn, "5|1", "5|1"), "5|1");
+    // The walk in fractions: landing on y or not, whole numbers written whole, negatives.
+    EXPECT_EQ(fr_falling_factorial(bn, "5|1", "5|1"), "5");
     EXPECT_EQ(fr_falling_factorial(bn, "5|2", "2|1"), "5|2");
     EXPECT_EQ(fr_falling_factorial(bn, "7|2", "0|1"), "105|16");
     EXPECT_EQ(fr_falling_factorial(bn, "1|2", "-5|2"), "-15|16");

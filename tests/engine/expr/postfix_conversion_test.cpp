@@ -69,11 +69,11 @@ TEST(PostfixConversion, Examples) {
         {SymbolicNumeric, "sin(30)*2", "30,sin,2,*,"},
         {SymbolicNumeric, "cos(sin(1)+2)", "1,sin,2,+,cos,"},
         {SymbolicNumeric, "2x+1", "2,x,*,1,+,"},
-        {Fraction, "1|2+1|3", "1|2,1|3,+,"},
+        {Fraction, "1|2+1|3", "1,2,/,1,3,/,+,"},
         {Fraction, "5", "5,"},
         {Fraction, "", ""},
         {Fraction, "2^3^2", "2,3,2,^,^,"},
-        {Fraction, "-1|2", "1|2,-"},  // the unary "#" follows its operand and reads "-"
+        {Fraction, "-1|2", "1,2,/,-"},  // the unary "#" follows its operand and reads "-"
         // in the character converters "[" takes everything up to ")" or the end
         {Fraction, "200+5%@7", "200,5,100,/,7,@,[,"},
         {Fraction, "(200+5%)@7", "200,5,100,/,[,7,@,"},

@@ -177,14 +177,14 @@ TEST(ComplexEvaluation, Walk) {
 }
 
 TEST(Fractions, HugePowersOfFractionsStayWritten) {
-    // A power whose numerator and denominator would run to hundreds of thousands of digits
-    // stays written: every later step would reduce it by a gcd of that size.
+    // A power whose numerator and denominator would run past the two million digits of the
+    // powers computed stays written.
     BigNumber bn;
     bn.setMode(1);
     std::string v;
-    expr::evaluateInfix(bn, "341.1!2.05^25^2", v, 1);
+    expr::evaluateInfix(bn, "341.1!2.05^25^3", v, 1);
     EXPECT_EQ(v.front(), '(');
-    EXPECT_EQ(v.substr(v.size() - 5), ")^625");
+    EXPECT_EQ(v.substr(v.size() - 7), ")^15625");
     expr::evaluateInfix(bn, "(2|3)^(5^2)", v, 1);
     EXPECT_EQ(v, "33554432|847288609443");
 }
@@ -205,12 +205,13 @@ TEST(Fractions, PowersOfFractionsWithLetters) {
 TEST(Fractions, WrittenPowersInTheFractionWalk) {
     BigNumber bn;
     bn.setMode(1);
+    // (a whole exponent is written whole; one written n|1 is read as well)
     const std::pair<const char *, const char *> powers[] = {
-        {"2|3,10001|1,^,", "(2|3)^(10001|1)"},        {"2|3,-10001|1,^,", "(2|3)^(-10001|1)"},
-        {"-2|3,10001|1,^,", "(-2|3)^(10001|1)"},      {"2|3,10001|2,^,", "(2|3)^(10001|2)"},
-        {"2|1,10001|1,^,", "2^(10001|1)"},            {"-2|1,10001|1,^,", "(-2)^(10001|1)"},
-        {"(2|3)^(10001|1),2|1,^,", "(2|3)^(20002|1)"}, {"(2|3)^(10001|1),-1|1,^,", "(2|3)^(-10001|1)"},
-        {"(2|3)^(10001|1),0|1,^,", "1|1"},
+        {"2|3,3000001|1,^,", "(2|3)^3000001"},           {"2|3,-3000001|1,^,", "(2|3)^(-3000001)"},
+        {"-2|3,3000001|1,^,", "(-2|3)^3000001"},         {"2|3,10001|2,^,", "(2|3)^(10001|2)"},
+        {"2|1,3000001|1,^,", "2^3000001"},               {"-2|1,3000001|1,^,", "(-2)^3000001"},
+        {"(2|3)^(3000001|1),2|1,^,", "(2|3)^6000002"},   {"(2|3)^3000001,-1|1,^,", "(2|3)^(-3000001)"},
+        {"(2|3)^(3000001|1),0|1,^,", "1|1"},
     };
     for (auto [postfix, want] : powers)
         EXPECT_EQ(EvalFractionPostfixExprNoOutput(bn, postfix), want) << postfix;

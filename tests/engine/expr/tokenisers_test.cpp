@@ -50,7 +50,7 @@ TEST(Tokenisers, WorkedExamples) {
         {Numeric, "7%3", "7`%3`"},
         {Numeric, "5%%3", "5`/100`/100`*3`"},
         {Numeric, "1+2.5%", "1`+2.5`/100`"},
-        {Fraction, "1|3+1|6", "1|3`+1|6`"},
+        {Fraction, "1|3+1|6", "1`/3`+1`/6`"},  // the bar is "/" on every road
         {Symbolic, "2x+3", "2`*x`+3`"},
         {Symbolic, "2(3+1)", "2`*(3`+1`)"},
         {Symbolic, "x^2-2x+1", "x`^2`-2`*x`+1`"},
@@ -94,8 +94,8 @@ TEST(Tokenisers, SignsAndMarkers) {
         {Numeric, "+5", "5`"},
         {Numeric, "1-(-2)", "1`-(#2`)"},
         {Numeric, "(1)-2", "(1`)-2`"},
-        {Fraction, "-1|2*3|4", "#1|2`*3|4`"},
-        {Fraction, "1|2|3", "1|2|3`"},
+        {Fraction, "-1|2*3|4", "#1`/2`*3`/4`"},
+        {Fraction, "1|2|3", "1`/2`/3`"},
         {Symbolic, "-x", "#x`"},
         {Symbolic, "x!", "x`!1`"},
         {Symbolic, "2x3", "2`*x3`"},
@@ -114,7 +114,7 @@ TEST(Tokenisers, PercentOnlyAfterAnOperand) {
         {Numeric, "5%+5%", "5`/100`[5`/100`"},
         {Numeric, "(2)+5%", "(2`)[5`/100`"},
         {Numeric, "0-5%", "0`]5`/100`"},
-        {Fraction, "1|2+50%", "1|2`[50`/100`"},
+        {Fraction, "1|2+50%", "1`/2`[50`/100`"},
     });
 }
 

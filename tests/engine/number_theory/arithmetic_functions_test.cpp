@@ -77,7 +77,13 @@ TEST(ModularPower, RemaindersOfPowers) {
         {"7", "5", "-10", "7"},  // the sign of the modulus is not looked at
         {"4", "3", "1", "0"},
         {"4", "3", "0", "Inf"},
-        {"2", "-3", "7", "Error: the exponent of a modular power should not be negative."},
+        // a negative power is the power of the inverse: 2^-1 is 4 modulo 7, 4^3 is 1
+        {"2", "-3", "7", "1"},
+        {"2", "-1", "7", "4"},
+        {"-2", "-1", "7", "3"},
+        {"10", "-2", "7", "4"},  // 10 leaves 3, whose inverse 5 squared leaves 4
+        {"3", "-1", "1", "0"},
+        {"2", "-1", "4", "Error: 2 has no inverse modulo 4, so its power -1 has no value modulo 4."},
         {"2", "x", "7", "NaN"},
     };
     BigNumber bn;

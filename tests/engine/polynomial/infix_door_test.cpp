@@ -269,7 +269,7 @@ TEST(EvaluationDriver, TracedEvaluation) {
         const char *text, *output, *answer;
     } cases[] = {
         {0, "-5+3", "in> 0-5+3\n\nout> -2\n", "-2"},
-        {0, "7mod4", "in> 7@4\n\nout> 3\n", "3"},
+        {0, "7mod4", "in> 7 mod 4\n\nout> 3\n", "3"},  // the echo writes mod as typed
         {0, "sin(30)", "", ""},  // filled in below
         {1, "1|2+1", "in> 1|2+1\n\nout> 1.5\n", "1.5"},
         {0, "\xe2\x88\x9e+1", "in> \xe2\x88\x9e+1\n\nout> \xe2\x88\x9e+1\n", "\xe2\x88\x9e+1"},

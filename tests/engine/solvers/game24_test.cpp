@@ -131,7 +131,7 @@ TEST(Game24, BracketedNumbersAndTargets) {
     EXPECT_EQ(play({"1", "2", "3", "4"}, "(48/2)").count, 4);
 }
 
-// The exact evaluator writes 24*1*1*1 as 24|1: it is still the target 24.
+// The exact evaluator's value of 24*1*1*1 is the target 24, however it is written.
 TEST(Game24, ANumberEqualToTheTargetIsASolutionWhateverItsValueText) {
     Game g = play({"24", "1", "1", "1"});
     EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "24*1*1/1==24"), g.lines.end());
@@ -139,5 +139,5 @@ TEST(Game24, ANumberEqualToTheTargetIsASolutionWhateverItsValueText) {
     BigNumber bn;
     std::string v;
     EvalInfixExprNoOutput(bn, "24*1*1*1", v, 1);
-    EXPECT_EQ(v, "24|1");
+    EXPECT_EQ(v, "24");
 }
