@@ -1,8 +1,11 @@
 // Typed lines of the classes that the guard digits once lost, against PARI/GP and exact values:
 // tiny intermediates, calls whose argument is an expression (above precision 1000 too), exp of
-// an exp, pi and e past their stored decimals, and zeros that must not show a sign. Every value
-// is the true one rounded half up at its last decimal, or cut where the README says so
-// (precision_cases.h).
+// an exp, pi and e past their stored decimals, and zeros that must not show a sign; and the
+// classes a line's mode or a command's argument lost: sums rounded once, the fraction bar's
+// grouping in every mode, mod inside a call, fraction mode's decimals, complex lines with calls,
+// long powers of fractions, ln of tiny values and tan at the precision cap's last decades. Every
+// value is the true one rounded half up at its last decimal, or cut where the README says so
+// (precision_cases.h), or the exact one.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,10 @@ using oracle::Rng;
 struct TypedLines {
     Calculator calculator;
     TypedLines() { calculator.setOperatorChars(); }
+    explicit TypedLines(const char *mode) : TypedLines() {
+        captureStdout([&] { processInputLine(mode, calculator); });
+        shownText(calculator);
+    }
 
     // The value a line shows without its frame: "v\n>> " from the script, "\nout> v\n..." from the
     // engine, "out> v\n..." from a command, or "v" from a call the script answered.
@@ -346,6 +353,192 @@ TEST(GuardClassesOracle, ConstantsPastTheirStoredDecimals) {
     const int p = 10200 + int(rng() % 2000);
     cases.add("sin(pi()/6)*2-1", p, lines.value("sin(pi()/6)*2-1", p), "0");
     cases.add("cos(pi()/3)*2", p, lines.value("cos(pi()/3)*2", p), "1");
+    cases.check();
+}
+
+// An exact value as the fraction mode writes it: n, or n|d in lowest terms.
+const char *const kFractionForm = "fr(q) = if(denominator(q) == 1, Str(q), Str(numerator(q), \"|\", denominator(q)));\n";
+
+// A sum in numerical mode is one evaluation: rounded once (harmonic sums were their terms rounded,
+// then added: sum(1/n,n,1,12) was 3.10321067).
+TEST(GuardClassesOracle, SumsAreRoundedOnce) {
+    Rng rng = oracle::rngFor(89);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 60; i++) {
+        const int p = randomPrecision(rng);
+        const std::string last = std::to_string(2 + rng() % 60), c = std::to_string(1 + rng() % 9),
+                          d = std::to_string(1 + rng() % 9);
+        static const char *const kTerms[] = {"1/n", "1/n^2", "1/(n*(n+1))", "1/3", "n/7"};
+        std::string term = kTerms[rng() % std::size(kTerms)];
+        if (rng() % 3 == 0) term = c + "/(n+" + d + ")";
+        const std::string line = "sum(" + term + ",n,1," + last + ")";
+        cases.add(line, p, lines.value(line, p), "sum(n=1," + last + "," + term + ")");
+    }
+    cases.check();
+}
+
+// A random chain of small numbers joined by |, /, *, ^, + and -, with factorials: the bar is "/"
+// there, of its rank and from the left, in every mode.
+std::string barChain(Rng &rng, int length) {
+    static const char *const kOperators[] = {"|", "|", "/", "*", "^", "+", "-"};
+    std::string chain = std::to_string(1 + rng() % 12);
+    if (rng() % 6 == 0) chain = std::to_string(rng() % 6) + "!";
+    for (int k = 0; k < length; k++) {
+        const std::string op = kOperators[rng() % std::size(kOperators)];
+        chain += op + std::to_string(op == "^" ? 1 + rng() % 3 : 1 + rng() % 12);
+    }
+    return rng() % 4 == 0 ? "-" + chain : chain;
+}
+
+std::string gpOfBars(std::string line) {
+    for (char &c : line)
+        if (c == '|') c = '/';
+    return line;
+}
+
+TEST(GuardClassesOracle, BarChainsHaveOneValueInEveryMode) {
+    Rng rng = oracle::rngFor(90);
+    TypedLines numerical, fraction(":mode fraction");
+    PrecisionCases cases;
+    oracle::GpCases exact;
+    exact.program = kFractionForm;
+    for (int i = 0; i < 120; i++) {
+        const std::string line = barChain(rng, 2 + int(rng() % 3));
+        const int p = randomPrecision(rng);
+        // numbers of a few factorials and powers of twelve: gp takes them exactly, the shown
+        // value a rounded decimal or the whole value
+        cases.add(line, p, numerical.value(line, p), gpOfBars(line));
+        // a whole power may be written n|1 there
+        std::string value = fraction.value(line, 8);
+        if (value.ends_with("|1")) value.resize(value.size() - 2);
+        exact.add(line, value, "fr(" + gpOfBars(line) + ")");
+        // the trigonometry of a sum of fractions (sin(1|2+1|3) was written back)
+        const std::string a = std::to_string(1 + rng() % 9), b = std::to_string(2 + rng() % 9),
+                          c = std::to_string(1 + rng() % 9), d = std::to_string(2 + rng() % 9);
+        // (a root of a sum of fractions is exact where a text holds it, as a fraction's is)
+        static const char *const kFunctions[] = {"sin", "cos", "tan", "exp", "ln"};
+        const std::string f = kFunctions[rng() % std::size(kFunctions)];
+        const std::string call = f + "(" + a + "|" + b + "+" + c + "|" + d + ")";
+        cases.add(call, p, numerical.value(call, p), (f == "ln" ? "log" : f) + "(" + a + "/" + b + "+" + c + "/" + d + ")");
+    }
+    cases.check();
+    exact.check();
+}
+
+// mod inside a call's argument is the operator it is on a line, in either mode.
+TEST(GuardClassesOracle, ModInsideCalls) {
+    Rng rng = oracle::rngFor(91);
+    TypedLines numerical, fraction(":mode fraction");
+    PrecisionCases cases;
+    for (int i = 0; i < 60; i++) {
+        const int p = randomPrecision(rng);
+        const std::string a = std::to_string(10 + rng() % 990), m = std::to_string(2 + rng() % 30),
+                          k = std::to_string(1 + rng() % 9);
+        static const char *const kFunctions[] = {"sin", "cos", "sqrt", "exp", "ln", "floor", "ceil"};
+        const std::string f = kFunctions[rng() % std::size(kFunctions)];
+        // mod below + and -: a mod m+k is a mod (m+k), which may be 0 (no logarithm)
+        const bool bracketed = f == "ln" || rng() % 2;
+        const std::string argument = bracketed ? "(" + a + (rng() % 2 ? " mod " : "mod") + m + ")+" + k
+                                               : a + (rng() % 2 ? " mod " : "mod") + m + "+" + k;
+        const std::string line = f + "(" + argument + ")",
+                          truth = (f == "ln" ? "log" : f) + "(" + (bracketed ? "(" + a + "%" + m + ")+" + k
+                                                                             : a + "%(" + m + "+" + k + ")") + ")";
+        // e and ln 2 are cut where the argument's value is 1 or 2
+        const int64_t av = std::stoll(a), mv = std::stoll(m), kv = std::stoll(k);
+        const int64_t x = bracketed ? av % mv + kv : av % (mv + kv);
+        const bool cut = (f == "exp" && x == 1) || (f == "ln" && x == 2);
+        cases.add(line, p, numerical.value(line, p), truth, cut ? LastDigit::Cut : LastDigit::Rounded);
+        // (fraction mode roots a whole number exactly)
+        if (f == "floor" || f == "ceil") cases.add(line, p, fraction.value(line, p), truth);
+    }
+    cases.check();
+}
+
+// Fraction mode answers in decimals, rounded once, a line no exact text holds (a function of a
+// root was Error, a refusal or written back); a line of complex numbers computes its calls.
+TEST(GuardClassesOracle, FractionModeDecimalsAndComplexCalls) {
+    Rng rng = oracle::rngFor(92);
+    TypedLines numerical, fraction(":mode fraction");
+    PrecisionCases cases;
+    for (int i = 0; i < 80; i++) {
+        const int p = randomPrecision(rng);
+        // a radicand that is no square: its root has no exact text
+        int root = 2 + int(rng() % 97);
+        for (int r = 1; r * r <= root; r++)
+            if (r * r == root) root++;
+        const std::string a = std::to_string(root), k = std::to_string(1 + rng() % 9),
+                          d = std::to_string(1 + rng() % 9) + "." + oracle::randomDigits(rng, 1, true);
+        std::string line, truth;
+        switch (rng() % 6) {
+        case 0:
+            line = k + "-exp(sqrt(" + a + "))", truth = k + "-exp(sqrt(" + a + "))";
+            break;
+        case 1:
+            line = k + "+ln(sqrt(" + a + "))", truth = k + "+log(sqrt(" + a + "))";
+            break;
+        case 2:
+            line = truth = "sqrt(sqrt(" + a + ")+" + k + ")";
+            break;
+        case 3:
+            line = truth = "sin(sqrt(" + a + "))";
+            break;
+        case 4:
+            line = "ln((" + a + ")^(" + k + "/7))", truth = "log(" + a + "^(" + k + "/7))";
+            break;
+        default:
+            line = truth = "sin(exp(sqrt(" + d + ")))";
+            break;
+        }
+        cases.add(line + " (fraction mode)", p, fraction.value(line, p), truth);
+        // the imaginary unit beside a call of a real argument
+        const std::string b = std::to_string(2 + rng() % 30), c = std::to_string(1 + rng() % 9);
+        const bool negative = rng() % 2;
+        const std::string complexLine = negative ? "sqrt(-" + b + ")*" + c + "i" : c + "i*sqrt(" + b + ")";
+        const std::string complexTruth = negative ? "sqrt(-" + b + ")*" + c + "*I" : c + "*I*sqrt(" + b + ")";
+        cases.add(complexLine, p, numerical.value(complexLine, p), complexTruth);
+    }
+    cases.check();
+}
+
+// Powers of fractions past fifty thousand digits (written out, not computed, once) are the exact
+// fractions, within the powers' two million digits.
+TEST(GuardClassesOracle, LongPowersOfFractionsAreExact) {
+    Rng rng = oracle::rngFor(93);
+    TypedLines fraction(":mode fraction");
+    oracle::GpCases exact;
+    exact.program = kFractionForm;
+    for (int i = 0; i < 3; i++) {
+        const std::string a = std::to_string(2 + rng() % 9998), b = std::to_string(2 + rng() % 9998);
+        const std::string k = std::to_string(8000 + rng() % 4000);
+        const std::string line = "(" + a + "/" + b + ")^" + k;
+        exact.add(line, fraction.value(line, 8), "fr((" + a + "/" + b + ")^" + k + ")");
+    }
+    exact.add("3^100000/7", fraction.value("3^100000/7", 8), "fr(3^100000/7)");
+    exact.check();
+}
+
+// Intermediates keep their significant digits down past 10^-100000 (ln of them was -∞), and
+// tan and cot answer at the precision cap's last decades (from 60000 on they were refused as
+// too close to a pole); pi() is the angle pi.
+TEST(GuardClassesOracle, TinyValuesAndTheCapsLastDecades) {
+    Rng rng = oracle::rngFor(94);
+    TypedLines lines;
+    PrecisionCases cases;
+    for (int i = 0; i < 4; i++) {
+        const int p = randomPrecision(rng);
+        const std::string c = std::to_string(1 + rng() % 999), k = std::to_string(99980 + rng() % 21);
+        cases.add("ln(" + c + "/10^" + k + ")", p, lines.value("ln(" + c + "/10^" + k + ")", p), "log(" + c + "/10^" + k + ")");
+    }
+    static const char *const kAngles[][2] = {{"tan(1)", "tan(1)"}, {"tan(0.5)", "tan(1/2)"}, {"cot(1)", "cotan(1)"}};
+    for (const auto &angle : kAngles) {
+        const int p = 99990 + int(rng() % 11);
+        cases.add(angle[0], p, lines.value(angle[0], p), angle[1]);
+    }
+    for (int i = 0; i < 3; i++) {
+        const int p = 40 + int(rng() % 100);
+        cases.add("exp(sqrt(tan(pi())))", p, lines.value("exp(sqrt(tan(pi())))", p), "1");
+    }
     cases.check();
 }
 

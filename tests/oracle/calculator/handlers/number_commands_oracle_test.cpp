@@ -57,3 +57,77 @@ TEST(NumberCommandsOracle, AnswersReadBackAgreeWithGp) {
     }
     cases.check();
 }
+
+namespace {
+
+// The number a command's answer shows: the text after "out> ", or the bare answer of a command
+// or of the script, to the end of its line.
+std::string numberShown(CommandLines &lines, const std::string &line) {
+    std::string text = lines.shown(line);
+    const size_t out = text.rfind("out> ");
+    if (out != std::string::npos) text = text.substr(out + 5);
+    return text.substr(0, text.find('\n'));
+}
+
+// n = p1^e1 ... pk^ek of small primes with exponents up to 60: counts of divisors past 2^32.
+std::string smoothNumber(oracle::Rng &rng, std::string &gp) {
+    static const int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    std::string typed;
+    for (int p : kPrimes) {
+        if (rng() % 3 == 0) continue;
+        const std::string term = std::to_string(p) + "^" + std::to_string(1 + rng() % 60);
+        typed += (typed.empty() ? "" : "*") + term;
+    }
+    if (typed.empty()) typed = "2^61";
+    gp = typed;
+    return typed;
+}
+
+}  // namespace
+
+// The commands across their domains: negative and zero arguments, arguments written with mod or
+// as calls of other commands, lists in fraction mode, counts past 2^32.
+TEST(NumberCommandsOracle, ArgumentsAcrossTheirDomains) {
+    oracle::Rng rng = oracle::rngFor(42);
+    CommandLines lines, fraction;
+    fraction.shown(":mode fraction");
+    BigNumber scratch;
+    oracle::GpCases cases;
+    for (int i = 0; i < 40; i++) {
+        // binomials of any signs: 0 for k below 0, PARI/GP's sign for a negative n
+        const std::string n = std::to_string(int(rng() % 61) - 30), k = std::to_string(int(rng() % 27) - 6);
+        cases.add("binom " + n + "," + k, numberShown(lines, "binom(" + n + "," + k + ")"),
+                  "binomial(" + n + "," + k + ")");
+        // a negative exponent is the power of the inverse
+        const std::string a = oracle::randomInteger(rng, 12, false), p = oracle::randomInteger(rng, 15, false) + "3";
+        const std::string m = std::to_string(1 + rng() % 200);
+        if (gcd(scratch, a, p) == "1")
+            cases.add("expmod " + a + ",-" + m + "," + p, numberShown(lines, "expmod(" + a + ",-" + m + "," + p + ")"),
+                      "lift(Mod(" + a + "," + p + ")^-" + m + ")");
+        // lists in fraction mode take their items' values, signs and expressions included
+        const std::string b = oracle::randomInteger(rng, 8, false), c = oracle::randomInteger(rng, 6, false);
+        cases.add("lcm fraction -" + a + "," + b + "," + c,
+                  numberShown(fraction, "lcm(-" + a + "," + b + "," + c + "+1)"),
+                  "lcm(lcm(" + a + "," + b + ")," + c + "+1)");
+        cases.add("gcd fraction -" + a + "," + b, numberShown(fraction, "gcd(-" + a + "," + b + "*2)"),
+                  "gcd(" + a + "," + b + "*2)");
+        // mod inside the argument, and a call of a command as the argument
+        const std::string q = std::to_string(2 + rng() % 97);
+        cases.add("gcd mod", numberShown(lines, "gcd(" + a + " mod " + q + ", " + b + ")"), "gcd(" + a + "%" + q + "," + b + ")");
+        cases.add("factorise nextprime " + b, numberShown(lines, "factorise(nextprime(" + b + "))"),
+                  "nextprime(" + b + "+1)");
+        cases.add("tau nextprime", numberShown(lines, "tau(nextprime(" + b + ")*" + q + ")"),
+                  "numdiv(nextprime(" + b + "+1)*" + q + ")");
+        // counts past 2^32, and the squares that make mobius 0
+        std::string gp;
+        const std::string smooth = smoothNumber(rng, gp);
+        cases.add("tau " + smooth, numberShown(lines, "tau(" + smooth + ")"), "numdiv(" + gp + ")");
+        cases.add("mobius " + smooth, numberShown(lines, "mobius(" + smooth + ")"), "moebius(" + gp + ")");
+        // degrees of a fraction: the exact fraction of pi
+        const std::string d = std::to_string(1 + rng() % 999), e = std::to_string(1 + rng() % 999);
+        cases.add("deg2rad " + d + "/" + e, numberShown(lines, "deg2rad(" + d + "/" + e + ")"),
+                  "my(q = (" + d + "/" + e + ")/180); Str(numerator(q), \"/\", denominator(q), \"pi\")");
+    }
+    cases.check();
+}
+
