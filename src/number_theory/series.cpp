@@ -77,6 +77,28 @@ template <typename Compute> std::string roundedOnce(BigNumber &bn, Compute &&com
     return valueWithGuardDigits(bn, std::forward<Compute>(compute));
 }
 
+// The sum of the term's values at the index from `from` to `to` (valueOf of each substituted
+// term), rounded once; an error ends the sum as its answer. A sum of exact terms has no sign on
+// its zero.
+template <typename ValueOf>
+std::string walkedSum(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
+                      const std::string &to, ValueOf valueOf) {
+    const bool fractions = bn.getMode() & kFractionBit;
+    return unsignedZero(roundedOnce(bn, [&] {
+        std::string sum = kNoTerms;
+        walkIndex(bn, from, to, [&](const std::string &i, bool) {
+            const std::string value = valueOf(substituteName(term, variable, i));
+            if (isMessageText(value)) {
+                sum = value;
+                return false;
+            }
+            sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
+            return true;
+        });
+        return sum;
+    }));
+}
+
 // The expansion of a sum: its terms joined by "+".
 void writeExpansion(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &from,
                     const std::string &to, std::ostream &out) {
@@ -135,20 +157,7 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
     }
     if (tooManyTerms(bn, count)) return kTooManyTerms;
     if (expand) writeExpansion(bn, term, variable, from, to, out);
-    bool fractions = bn.getMode() & kFractionBit;
-    return unsignedZero(roundedOnce(bn, [&] {
-        std::string sum = kNoTerms;
-        walkIndex(bn, from, to, [&](const std::string &i, bool) {
-            std::string value = modeValue(bn, substituteName(term, variable, i));
-            if (isMessageText(value)) {  // an error ends the sum: it is its answer
-                sum = value;
-                return false;
-            }
-            sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
-            return true;
-        });
-        return sum;
-    }));
+    return walkedSum(bn, term, variable, from, to, [&](const std::string &t) { return modeValue(bn, t); });
 }
 
 std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, const std::string &variable,
@@ -172,23 +181,12 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     std::string name;
     bool call = function_call_name(term, name);
     if (expand) writeExpansion(engine, term, variable, minValue, maxValue, out);
-    std::string sum = unsignedZero(roundedOnce(engine, [&] {
-        std::string sum = kNoTerms;
-        walkIndex(engine, minValue, maxValue, [&](const std::string &i, bool) {
-            const std::string substituted = substituteName(term, variable, i);
-            std::string value =
-                fractions ? routines::fractionValue(engine, substituted) : numericalValue(engine, substituted);
-            // A power the fraction arithmetic left written out is added by its value.
-            if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);
-            if (isMessageText(value)) {  // an error ends the sum: it is its answer
-                sum = value;
-                return false;
-            }
-            sum = fractions ? fr_addition(engine, sum, value) : addition(engine, sum, value);
-            return true;
-        });
-        return sum;
-    }));
+    const std::string sum = walkedSum(engine, term, variable, minValue, maxValue, [&](const std::string &t) {
+        std::string value = fractions ? routines::fractionValue(engine, t) : numericalValue(engine, t);
+        // A power the fraction arithmetic left written out is added by its value.
+        if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);
+        return value;
+    });
     if (expand) out << "\nout> " << sum << std::endl;
     return sum;
 }
