@@ -51,6 +51,11 @@ TEST(ValueClasses, OneValueInEveryMode) {
                                                   {"EulerBrackets(3,1+1,2)", bare("17")},
                                                   {"1 mod 0", fractionAnswer("NaN")},
                                                   {"0/0", fractionAnswer("NaN")},
+                                                  // a power keeps its exponent's sign, whatever
+                                                  // the base: (9|1) is the whole number 9 now
+                                                  {"(9|1)^(0-1275|2)<(1|17)^(0-20|5)", fractionAnswer("1")},
+                                                  {"x^(0-3|2)", texts::engineAnswer("x^(-3|2)")},
+                                                  {"(x+1)^(-2)", texts::engineAnswer("1/(x*x+x+x+1)")},
                                               });
 }
 
