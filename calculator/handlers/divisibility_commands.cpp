@@ -9,6 +9,7 @@
 #include "handlers/number_arguments.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
+#include "text/string_utils.h"
 #include "tools.h"
 
 namespace {
@@ -155,15 +156,16 @@ void cmd_expmod(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     const std::string &text = calculator.commandText;
     const size_t open = text.find('(');
-    const size_t comma1 = open == std::string::npos ? open : text.find(',', open + 1);
-    const size_t comma2 = comma1 == std::string::npos ? comma1 : text.find(',', comma1 + 1);
-    const size_t close = comma2 == std::string::npos ? comma2 : text.find(')', comma2 + 1);
+    // commas and the closing ")" outside the arguments' own brackets ((22 mod 9)*9)
+    const size_t comma1 = open == std::string::npos ? open : argumentComma(text, open);
+    const size_t comma2 = comma1 == std::string::npos ? comma1 : argumentComma(text, comma1);
+    const size_t close = comma2 == std::string::npos ? comma2 : matching_close_paren(text, open);
     auto piece = [&](size_t from, size_t to) {
         if (from == std::string::npos) return std::string();
         return text.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
     };
     std::string a = piece(open, comma1), m = piece(comma1, comma2), p = piece(comma2, close);
-    out << "calculate: " << a << "^" << m << "(mod " << p << ")\n";
+    out << "calculate: " << withTypedMod(a) << "^" << withTypedMod(m) << "(mod " << withTypedMod(p) << ")\n";
     // Arguments that are expressions (10^30, 10^9+7) are read by their values.
     for (std::string *argument : {&a, &m, &p}) *argument = argumentValue(calculator, *argument);
     const size_t firstClose = text.find(')');

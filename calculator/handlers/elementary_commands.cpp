@@ -73,7 +73,10 @@ bool refusedImplicitProduct(Calculator &calculator, std::ostream &out) {
 void answerTrigonometry(Calculator &calculator, Operation function) {
     std::ostream &out = startAnswer(calculator);
     std::string angle;
-    if (!wholeBracketArgument(calculator.inputLine, angle, true) || angle.empty()) return writeShapeHint(out);
+    if (!wholeBracketArgument(calculator.inputLine, angle, true) || angle.empty() || isArgumentList(angle))
+        return writeShapeHint(out);
+    // a complex angle is refused as exp and ln refuse one, never written back
+    if (isComplexInfix(angle)) return writeHint(out, angle, Hint::NonDigit);
     // An angle written as an expression of numbers (1/3) is its value, not a symbol.
     std::string value;
     if (functionOfExpression(

@@ -87,8 +87,17 @@ static std::string typedForm(std::string_view argument) {
     for (size_t i = 0; i < argument.size(); i++) {
         const bool opens = i == 0 || argument[i - 1] == '(' || argument[i - 1] == ',' || argument[i - 1] == '~';
         if (opens && argument.substr(i, 2) == "0-" && argument.size() > i + 2) continue;
-        if (argument[i] == '@') typed += " mod ";
-        else typed += argument[i];
+        typed += argument[i];
+    }
+    return withTypedMod(typed);
+}
+
+std::string withTypedMod(std::string_view text) {
+    std::string typed;
+    typed.reserve(text.size());
+    for (char c : text) {
+        if (c == '@') typed += " mod ";
+        else typed += c;
     }
     return typed;
 }
@@ -176,12 +185,31 @@ bool wholeBracketArgument(const std::string &line, std::string &argument, bool l
     return true;
 }
 
+size_t argumentComma(const std::string &text, size_t from) {
+    size_t depth = 0;
+    for (size_t i = from + 1; i < text.size(); i++) {
+        if (text[i] == '(') {
+            depth++;
+        } else if (text[i] == ')') {
+            if (depth == 0) return std::string::npos;
+            depth--;
+        } else if (text[i] == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+bool isArgumentList(const std::string &argument) {
+    return argumentComma("(" + argument + ")", 0) != std::string::npos;
+}
+
 bool twoArguments(const std::string &text, std::string &first, std::string &second, Close close) {
     const size_t open = text.find('(');
     if (open == std::string::npos) return false;
-    const size_t comma = text.find(',', open + 1);
+    const size_t comma = argumentComma(text, open);
     if (comma == std::string::npos) return false;
-    size_t end = close == Close::First ? text.find(')') : text.rfind(')');
+    size_t end = close == Close::First ? matching_close_paren(text, open) : text.rfind(')');
     if (end != std::string::npos && end < comma) return false;
     if (end == std::string::npos) end = text.size();
     first = text.substr(open + 1, comma - open - 1);

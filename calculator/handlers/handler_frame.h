@@ -103,9 +103,15 @@ bool firstBracketArgument(const std::string &text, std::string &argument);
 // must also be the line's final character.
 bool wholeBracketArgument(const std::string &line, std::string &argument, bool lineEnd);
 
-// "(" first "," second ")": the first "," after the "(", then the first or last ")" after
-// it; a missing ")" lets the second run to the end. Texts kept as cut.
+// "(" first "," second ")": the first "," after the "(" outside inner brackets, then the ")"
+// that closes the "(" or the last ")" after it; a missing ")" lets the second run to the end.
+// Texts kept as cut.
 bool twoArguments(const std::string &text, std::string &first, std::string &second, Close close);
+// The first "," after `from` outside brackets opened after it, npos when a ")" closes the call
+// first or there is none: arguments that hold brackets of their own ((2+3)*4) are cut whole.
+size_t argumentComma(const std::string &text, size_t from);
+// Whether an argument is a list: a "," outside its own brackets (1,2, not gcd(8,12)).
+bool isArgumentList(const std::string &argument);
 
 // The argument cut at "," and expanded by the engine (ranges such as 3,4,...,10, items that
 // are expressions evaluated); false when the engine refuses it.
@@ -120,6 +126,9 @@ bool boundParameters(Calculator &calculator, const std::string &name, std::vecto
 std::string restAfterOpen(const std::string &text);
 
 // ---- the minus the interpreter wrote as "0-" ----
+
+// The text with the operator "@" written as the "mod" that was typed.
+std::string withTypedMod(std::string_view text);
 
 // "0-x" (at least `minLength` bytes) becomes "-x"; true when it did.
 bool readBackMinus(std::string &argument, size_t minLength = 3);

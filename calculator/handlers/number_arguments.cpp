@@ -96,10 +96,10 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
     BigNumber &core = calculator.core;
     if (argument.empty() || isRealNumber(argument)) return false;
     // Calls among the argument are the script's, at any precision, as on an expression line; a
-    // list or a bare name is no argument the script reads as the command would.
+    // list or a bare name is no argument the script reads as the command would; the commas of
+    // an inner call (gcd(8,12)) make no list.
     const bool engineRoad = isInfixValid(argument);
-    if (!engineRoad && (argument.find('(') == std::string::npos || argument.find(',') != std::string::npos))
-        return false;
+    if (!engineRoad && (argument.find('(') == std::string::npos || isArgumentList(argument))) return false;
     // A fraction text n|d, and in fraction mode an expression of numbers, is a number of the
     // engine's own, which its functions answer themselves, exactly where they can.
     const bool fractionText = argument.find('|') != std::string::npos && isFraction(argument);

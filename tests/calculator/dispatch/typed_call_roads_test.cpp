@@ -206,11 +206,11 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"factorial(-3)", closed("hint> -3 must be a nonnegative integer.")},
         {"factorial()", closed("hint>  contains non digit char.")},
         {"sin()", closed("hint> the input is wrong.")},
-        {"sin(1,2)", framed("sin(1,2)")},
+        {"sin(1,2)", closed("hint> the input is wrong.")}, // a list is no angle
         {"cos(x)", framed("cos(x)")},
-        {"cos(1,2)", framed("cos(1,2)")},
+        {"cos(1,2)", closed("hint> the input is wrong.")},
         {"tan()", closed("hint> the input is wrong.")},
-        {"cot(1,2)", framed("cos(1,2)/sin(1,2)")},
+        {"cot(1,2)", closed("hint> the input is wrong.")},
         {"Primes(-12)", closed("hint> `0-12` may contain non digit char, it is regarded as a "
                                "std::string.\nusage> Primes(num) or Primes(num,true) or Primes(num,false).")},
         {"Primes(12,0)",

@@ -101,6 +101,11 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                               {"binom(5,-2)", commandAnswer("0")},
                               {"binom(-5,2)", commandAnswer("15")},
                               {"binom(179,-1)", commandAnswer("0")},
+                              // arguments with brackets and commas of their own
+                              {"expmod((22 mod 9)*9,2,7)", "calculate: (22 mod 9)*9^2(mod 7)\n" + commandAnswer("1")},
+                              {"sqrtn(gcd(8,12),2)", commandAnswer("2")},
+                              {"sin(1,2)", "hint> the input is wrong." + kClosing},
+                              {"sin(2+3i)", "hint> 2+3i contains non digit char." + kClosing},
                           });
 }
 

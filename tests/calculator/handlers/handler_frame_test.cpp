@@ -99,7 +99,10 @@ TEST(HandlerFrame, TwoArguments) {
         {"f(7,2)", Close::First, true, "7", "2"},
         {"f(7,2", Close::First, true, "7", "2"},     // a missing ")" runs to the end
         {"f(7,(2))", Close::Last, true, "7", "(2)"}, // sqrtn's last ")"
-        {"f(7,(2))", Close::First, true, "7", "(2"},
+        {"f(7,(2))", Close::First, true, "7", "(2)"},
+        {"f(g(1,2),3)x)", Close::First, true, "g(1,2)", "3"}, // commas and ")" of an inner call
+        {"f(g(1,2),3)x)", Close::Last, true, "g(1,2)", "3)x"},
+        {"f(g(1,2))", Close::First, false, "", ""},
         {"f(7)", Close::First, false, "", ""},
         {"f(7),2", Close::First, false, "", ""},
         {"f7,2)", Close::First, false, "", ""},
