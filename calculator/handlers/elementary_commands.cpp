@@ -216,13 +216,8 @@ void cmd_deg2rad(Calculator &calculator) {
     if (isRealArgument(degrees)) return writeAnswer(out, deg2radText(calculator.core, degrees));
     // An expression of numbers is its exact value (1/3 degree is 1/540pi, not the fraction of its
     // cut decimals); one that no fraction holds (sqrt(2)) is the radians' value, rounded once.
-    if (isInfixValid(degrees)) {
-        std::string exact;
-        EvalInfixExprNoOutput(calculator.core, degrees, exact, kFractionBit);
-        if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
-        if (!exact.empty() && (isRealArgument(exact) || isFraction(exact)))
-            return writeAnswer(out, deg2radText(calculator.core, exact));
-    }
+    if (std::string exact; exactArgumentValue(calculator, degrees, exact))
+        return writeAnswer(out, deg2radText(calculator.core, exact));
     const TypedPrint radians = runTypedPrint(calculator.core, "(" + degrees + ")*pi()/180");
     if (radians.status == 0 && isRealArgument(std::string(typedPrintValue(radians))))
         return writeAnswer(out, typedPrintValue(radians));

@@ -30,10 +30,25 @@ void cmd_Factorial(Calculator &calculator) {
     writeAnswer(out, n == "0" || n == "1" ? std::string("1") : factorial_decomposition(calculator.core, n));
 }
 
+// binom(x,k) of a fraction x and a whole k from 0 on: x (x-1) ... (x-k+1) / k!, as a fraction
+// in fraction mode and rounded once to the precision otherwise.
+std::string fractionBinomial(BigNumber &core, const std::string &x, const std::string &k) {
+    if (k == "0") return "1";
+    const std::string fraction = isFraction(x) && x.find('|') != std::string::npos ? x : x + "|1";
+    const std::string last = fr_subtraction(core, fraction, int_subtraction(core, k, "1") + "|1");
+    const std::string product = fr_falling_factorial(core, fraction, last);
+    if (!isFraction(product)) return product; // too many factors: the walk's own refusal
+    const std::string kFactorial = falling_factorial(core, k, "1");
+    const std::string value = fr_division(core, product, kFactorial);
+    std::string numerator, denominator;
+    if ((core.getMode() & kFractionBit) || !splitFraction(value, numerator, denominator)) return value;
+    return real_division(core, numerator, denominator);
+}
+
 void cmd_binom(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string n, k;
-    if (!twoArguments(calculator.commandText, n, k, Close::First) || n.empty() || k.empty()) {
+    if (!twoArguments(calculator.commandText, n, k, Close::First) || n.empty() || k.empty() || isArgumentList(k)) {
         writeShapeHint(out);
         return;
     }
@@ -57,6 +72,13 @@ void cmd_binom(Calculator &calculator) {
         const std::string m = int_subtraction(core, sum, "1");
         const std::string value = binom_value(core, m, kDigits);
         return writeAnswer(out, isEven(kDigits) || value == "0" ? value : "-" + value);
+    }
+    // n no integer (2.5, 3|12) and k a whole number: the k factors n (n-1) ... (n-k+1) over k!,
+    // computed exactly; a formula of factorials of n - k would show negative ones (binom(1/4,2)).
+    std::string exact;
+    if (exactArgumentValue(calculator, n, exact)) {
+        if (!integerParts(k, kDigits, kNegative)) return writeHint(out, k, Hint::NotDecimalInteger);
+        return writeAnswer(out, fractionBinomial(calculator.core, exact, kDigits));
     }
     writeAnswer(out, expand_factorial_expr(calculator.core, n, k));
 }

@@ -49,6 +49,13 @@ std::string commandArgument(Calculator &calculator, const std::string &argument)
     return argumentValue(calculator, argument);
 }
 
+bool exactArgumentValue(Calculator &calculator, const std::string &argument, std::string &exact) {
+    if (argument.empty() || !isInfixValid(argument)) return false;
+    EvalInfixExprNoOutput(calculator.core, argument, exact, kFractionBit);
+    if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
+    return !exact.empty() && (isRealArgument(exact) || isFraction(exact));
+}
+
 bool digitRest(Calculator &calculator, std::string &n, std::ostream &out) {
     if (!closedRest(calculator.commandText, n, Close::First)) {
         writeShapeHint(out);

@@ -27,6 +27,10 @@ std::string argumentValue(Calculator &calculator, const std::string &argument);
 // for the command's own reading and its own hint.
 std::string commandArgument(Calculator &calculator, const std::string &argument);
 
+// The exact value of an argument written as a number or an expression of numbers (1/3, 25.975,
+// 3|12): an integer text or a reduced fraction n|d; false for anything else (a name, a call).
+bool exactArgumentValue(Calculator &calculator, const std::string &argument, std::string &exact);
+
 // The rest after the first "(" up to its first ")", which must end it (else the shape
 // hint): digits or an expression whose value is a whole number from 0 on (else the hint that
 // says which it is not), leading zeros dropped.

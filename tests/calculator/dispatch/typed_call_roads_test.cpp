@@ -155,7 +155,7 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"gcd2(1,2,3)", closed("hint> 1 or 2,3 contains non digit char.")},
         {"binom(-12,18)", framed("34597290")},
         {"binom(5)", closed("hint> the input is wrong.")},
-        {"binom(12,18,5)", framed("(12)!/((18,5)!*((12)-(18,5))!)")},
+        {"binom(12,18,5)", closed("hint> the input is wrong.")},
         {"isprime(-12)",
          closed("in> 0-12\n\nout> -12\nhint> -12 is not a positive integer.")},
         {"isprime(5,7)", closed("hint> 5,7 contains non digit char.")},

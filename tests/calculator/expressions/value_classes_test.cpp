@@ -101,6 +101,8 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                               {"binom(5,-2)", commandAnswer("0")},
                               {"binom(-5,2)", commandAnswer("15")},
                               {"binom(179,-1)", commandAnswer("0")},
+                              {"binom(25.975,4)", commandAnswer("14888.94574351")},
+                              {"binom(1/3,3)", commandAnswer("0.06172840")},
                               // arguments with brackets and commas of their own
                               {"expmod((22 mod 9)*9,2,7)", "calculate: (22 mod 9)*9^2(mod 7)\n" + commandAnswer("1")},
                               {"sqrtn(gcd(8,12),2)", commandAnswer("2")},

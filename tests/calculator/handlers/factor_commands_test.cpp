@@ -103,6 +103,15 @@ TEST(FactorialCommands, Transcript) {
                          {"binom(-5,3)", answer("-35")},
                          {"binom(-1,0)", answer("1")},
                          {"binom(,2)", shapeHint},
+                         {"binom(12,18,5)", shapeHint},
+                         // n no integer: the k factors from n down over k!, rounded once (gp's
+                         // binomial); a k no integer is refused
+                         {"binom(25.975,4)", answer("14888.945743505859375")},
+                         {"binom(3|12,2)", answer("-0.09375")},
+                         {"binom(-2.5,3)", answer("-6.5625")},
+                         {"binom(1/3,0)", answer("1")},
+                         {"binom(2.5,1.5)", hint("1.5 is not a decimal integer.")},
+                         {"binom(1/3,20000)", "Warning> n is too big." + closing},
                          {"reverse(abc)", answer("cba")},
                          // read before the minus was rewritten
                          {"reverse(-1.5)", answer("5.1-")},
@@ -120,5 +129,16 @@ TEST(FactorialCommands, BinomialOfTextsInPolynomialMode) {
                                        {"binom(x+3,2)", answer("(x+3)!/((2)!*(x^1+1)!)")},
                                        {"binom(2x,x)", answer("(2x)!/((x)!*(x^1)!)")},
                                        {"binom(x^2,x-1)", answer("(x^2)!/((x-1)!*(x^2-1x^1+1)!)")},
+                                   });
+}
+
+// In fraction mode a binomial of a fraction is that fraction.
+TEST(FactorialCommands, BinomialOfFractionsInFractionMode) {
+    HandlerCalculator h;
+    h.calculator.core.setMode(kFractionBit);
+    expectTranscript(h.calculator, {
+                                       {"binom(1/4,2)", answer("-3|32")},
+                                       {"binom(-5/2,3)", answer("-105|16")},
+                                       {"binom(25.975,4)", answer("304925608827|20480000")},
                                    });
 }
