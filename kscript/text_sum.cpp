@@ -100,11 +100,13 @@ SumForm string_sum_form(StringObject *string) {
     if (string->sumForm == SUM_FORM_UNKNOWN) {
         Cut cut = cut_terms(string->chars, string->length);
         // A complex number is added as one, by the engine: its terms are no text to join. So is
-        // an exact value, a fraction or a root (1|2 and 1|3 are 5|6, not the text 1|2+1|3).
+        // an exact value, a fraction or a root (1|2 and 1|3 are 5|6, not the text 1|2+1|3), and a
+        // text with no finite value (Inf and Inf are Inf).
         const std::string_view text(string->chars, static_cast<size_t>(string->length));
         if (ordered(cut.form) &&
             ((text.find('i') != std::string_view::npos && isComplexNumberText(std::string(text))) ||
-             text.find('|') != std::string_view::npos || text.find("sqrt") != std::string_view::npos))
+             text.find('|') != std::string_view::npos || text.find("sqrt") != std::string_view::npos ||
+             isNonFiniteText(text)))
             cut = {SUM_FORM_MIXED, 0};
         string->sumSymbolic = cut.symbolic;
         string->sumForm = cut.form;

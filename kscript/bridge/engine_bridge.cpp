@@ -34,7 +34,12 @@ const char *call_by_mode(BigNumber *engine, char op, EngineMember decimal, Engin
     const bool decimals = !alwaysFraction && (engine->getMode() & kFractionBit) == 0;
     if (decimals) make_room(engine, decimalWork, decimalAnswer, a, b);
     else make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
-    if (a != nullptr && b != nullptr && exactTextStep(*engine, op, a, b)) return engine->getResult().c_str();
+    if (a != nullptr && b != nullptr) {
+        // 1/0+1 is Inf, as a line of the engine answers it, not the formula Inf+1
+        std::string special = nonFiniteStep(std::string(1, op), a, b);
+        if (!special.empty()) return (engine->getResult() = std::move(special)).c_str();
+        if (exactTextStep(*engine, op, a, b)) return engine->getResult().c_str();
+    }
     if (decimals) return call_member(engine, decimal, a, b);
     std::string left = decimal_to_fraction(*engine, text_or_zero(a));
     std::string right = decimal_to_fraction(*engine, text_or_zero(b));

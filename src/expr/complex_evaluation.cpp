@@ -70,8 +70,18 @@ std::string complexPower(BigNumber &bn, const std::string &a, const std::string 
 std::string complexBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     if (op == "%" || op == "@") return "Error> % and @ are not defined for complex numbers.";
+    // A side with no finite value (1/0) leaves the step none: a real infinity keeps its sign
+    // beside a real side, as in the other modes; beside an imaginary one it has no direction.
+    if ((op == "+" || op == "-" || op == "*" || op == "/") && (isNonFiniteText(a) || isNonFiniteText(b))) {
+        std::string special = a.find('i') == std::string::npos && b.find('i') == std::string::npos
+                                  ? nonFiniteStep(op, a, b)
+                                  : "";
+        return special.empty() ? "NaN" : special;
+    }
     if (op == "^") return complexPower(bn, a, b);
     const ComplexTerms A(complex_parse(a.c_str())), B(complex_parse(b.c_str()));
+    // a quotient by zero is Inf, or NaN for 0/0, as a real one is: no text of NaN parts
+    if (op == "/" && complex_to_string(B.get()) == "0") return complex_to_string(A.get()) == "0" ? "NaN" : "Inf";
     if (op == "+") return applied(complex_add, A, B);
     if (op == "-") return applied(complex_subtract, A, B);
     if (op == "*") return applied(complex_multiply, A, B);

@@ -226,16 +226,14 @@ std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const 
     return l == "1" ? m : m + "|" + divisor(l);
 }
 
-namespace {
+bool isNonFiniteText(std::string_view text) { return isSpecialWord(text); }
 
-// An arithmetic step on a side without a finite value (Inf after a division by zero, NaN) has
-// none either: it was written as a formula (1|0+1 showed Inf+1), which every later step grew.
-// An infinity keeps its sign through sums and through products and quotients by a nonzero
-// number; what has no sign or no limit is NaN. "" when both sides are finite.
-std::string specialStep(const std::string &op, const std::string &a, const std::string &b) {
+std::string nonFiniteStep(const std::string &op, const std::string &a, const std::string &b) {
     const bool aSpecial = isSpecialWord(a), bSpecial = isSpecialWord(b);
     if (!aSpecial && !bSpecial) return "";
-    auto infinite = [](const std::string &t) { return isSpecialWord(t) && t.find("Inf") != std::string::npos; };
+    auto infinite = [](const std::string &t) {
+        return isSpecialWord(t) && (t.find("Inf") != std::string::npos || t.find("\xE2\x88\x9E") != std::string::npos);
+    };
     if ((aSpecial && !infinite(a)) || (bSpecial && !infinite(b))) return "NaN";
     const bool aNeg = isNegative(a), bNeg = isNegative(b);
     auto signed_ = [](bool negative) { return std::string(negative ? "-Inf" : "Inf"); };
@@ -257,13 +255,11 @@ std::string specialStep(const std::string &op, const std::string &a, const std::
     return "NaN";
 }
 
-}  // namespace
-
 std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     static const std::string kArithmetic[] = {"+", "-", "*", "/", "^", "%", "@", "[", "]", "!"};
     if (std::find(std::begin(kArithmetic), std::end(kArithmetic), op) != std::end(kArithmetic))
-        if (std::string special = specialStep(op, a, b); !special.empty()) return special;
+        if (std::string special = nonFiniteStep(op, a, b); !special.empty()) return special;
     // Roots and their sums: exact where a text can hold the value, else decimals.
     std::string value;
     if (bool approximated; radicals::step(bn, op, a, b, value, approximated)) {

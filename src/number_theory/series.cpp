@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine_internal.h"
+#include "expr/evaluation.h"
 #include "guard_digits.h"
 #include "number_routines.h"
 #include "number_theory/number_theory.h"
@@ -92,7 +93,9 @@ std::string walkedSum(BigNumber &bn, const std::string &term, const std::string 
                 sum = value;
                 return false;
             }
-            sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
+            // a term at a pole (1/n at 0) leaves the sum no finite value, not a formula Inf+...
+            if (std::string special = nonFiniteStep("+", sum, value); !special.empty()) sum = std::move(special);
+            else sum = fractions ? fr_addition(bn, sum, value) : addition(bn, sum, value);
             return true;
         });
         return sum;

@@ -68,6 +68,14 @@ std::string numericBinaryOp(BigNumber &bn, const OperandSlots &slots);
 std::string EvalFractionPostfixExprNoOutput(BigNumber &bn, std::string postfixText);
 std::string EvalFractionPostfixExpression(BigNumber &bn, std::string postfixText);
 std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots);
+// An arithmetic step (+ - * / ^ and the integer operators) on a side without a finite value
+// (Inf or NaN after a division by zero) has none either; written as a formula (Inf+1) it grew
+// with every later step. An infinity keeps its sign through sums and through products and
+// quotients by a nonzero number; what has no sign or no limit is NaN. "" when both sides are
+// finite.
+std::string nonFiniteStep(const std::string &op, const std::string &a, const std::string &b);
+// Inf, NaN or ∞, with or without a sign, or undefined: a text with no finite value.
+bool isNonFiniteText(std::string_view text);
 // A step of real arithmetic (+ - * / ^, or a comparison ~ < > answered "1" or "0") of which
 // an operand is a fraction text (1|2) or an exact root (1|(2*sqrt(2)), the square root of a
 // fraction), or a complex number with such parts (in fraction mode any complex number): true
