@@ -163,6 +163,12 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         if (takesNumberArguments(*command)) computeCallArguments();
         command->handler(*this);
         putEngineLinesFirst(*this);
+        // an argument echoed or named in a hint shows the mod that was typed, not the engine's @
+        if (output.view().find('@') != std::string_view::npos) {
+            const std::string typed = withTypedMod(output.view());
+            output.str(typed);
+            output.seekp(0, std::ios::end);
+        }
         // A handler that could only write the call back (its argument holds calls it does not
         // compute) answers nothing: the line was refused for its length, and says so.
         if (!limit.empty() && output.str().starts_with("out> " + inputLine + "\n")) {

@@ -39,13 +39,14 @@ std::string roundingTwin(BigNumber &core, const std::string &fraction) {
 }
 
 void answerRounding(std::ostream &out, Calculator &calculator, const std::string &argument, Rewrite rewrite) {
-    // In fraction mode an expression of numbers (1|2+1|3) is rounded at its exact value.
-    if ((calculator.core.getMode() & kFractionBit) && !isRealArgument(argument) && isInfixValid(argument)) {
-        std::string exact;
-        EvalInfixExprNoOutput(calculator.core, argument, exact, kFractionBit);
-        if (isFraction(exact) && exact.find('|') != std::string::npos)
+    // In fraction mode an expression of numbers (1|2+1|3), and in every mode a fraction (33|10),
+    // is rounded at its exact value.
+    std::string exact;
+    if (((calculator.core.getMode() & kFractionBit) || argument.find('|') != std::string::npos) &&
+        !isRealArgument(argument) && exactArgumentValue(calculator, argument, exact)) {
+        if (exact.find('|') != std::string::npos)
             return writeAnswer(out, rewrite(calculator.core, roundingTwin(calculator.core, exact)));
-        if (isRealArgument(exact)) return writeAnswer(out, rewrite(calculator.core, exact));
+        return writeAnswer(out, rewrite(calculator.core, exact));
     }
     // An expression of numbers (7/2) is rounded at its value, as computed.
     std::string value;

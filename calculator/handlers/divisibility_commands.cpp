@@ -165,7 +165,7 @@ void cmd_expmod(Calculator &calculator) {
         return text.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
     };
     std::string a = piece(open, comma1), m = piece(comma1, comma2), p = piece(comma2, close);
-    out << "calculate: " << withTypedMod(a) << "^" << withTypedMod(m) << "(mod " << withTypedMod(p) << ")\n";
+    out << "calculate: " << a << "^" << m << "(mod " << p << ")\n";
     // Arguments that are expressions (10^30, 10^9+7) are read by their values.
     for (std::string *argument : {&a, &m, &p}) *argument = argumentValue(calculator, *argument);
     const size_t firstClose = text.find(')');

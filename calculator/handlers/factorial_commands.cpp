@@ -75,6 +75,9 @@ void cmd_binom(Calculator &calculator) {
     }
     // n no integer (2.5, 3|12) and k a whole number: the k factors n (n-1) ... (n-k+1) over k!,
     // computed exactly; a formula of factorials of n - k would show negative ones (binom(1/4,2)).
+    // a complex n or k has no binomial here: refused, never a formula of complex factorials
+    for (const std::string *argument : {&n, &k})
+        if (isComplexInfix(*argument)) return writeHint(out, *argument, Hint::NonDigit);
     std::string exact;
     if (exactArgumentValue(calculator, n, exact)) {
         if (!integerParts(k, kDigits, kNegative)) return writeHint(out, k, Hint::NotDecimalInteger);

@@ -86,7 +86,7 @@ void cmd_getprecision(Calculator &calculator) {
 void cmd_disp(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
+    if (!closedRest(calculator.commandText, x, Close::Last) || x.empty()) return writeShapeHint(out);
     std::string value = x;
     KV_Matrix m;
     // an expression over matrices is its matrix, its cells as the line shows them (disp(A+A)
@@ -180,7 +180,7 @@ void cmd_len(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string text;
     if (!wholeBracketArgument(calculator.inputLine, text, true)) return writeShapeHint(out);
-    writeAnswer(out, std::to_string(text.size()));
+    writeAnswer(out, std::to_string(withTypedMod(text).size())); // the text as typed: mod, not @
 }
 
 bool hasOption(const std::vector<std::string> &options, const std::string &option) {

@@ -41,14 +41,16 @@ bool inverseModulo(const nat::Nat &b, const nat::Nat &m, nat::Nat &inverse) {
 }  // namespace
 
 // base^power mod N with the remainder of the engine (non-negative, the sign of N not
-// looked at). The power 0 answers 1 whatever N is; N zero has no remainder ("Inf"). A
-// negative power is the power of the inverse (2^-1 mod 7 is 4), refused where the base has
-// none.
+// looked at). The power 0 answers 1 for every N but 1, modulo which all is 0; N zero has no
+// remainder ("Inf"). A negative power is the power of the inverse (2^-1 mod 7 is 4), refused
+// where the base has none.
 std::string &int_expmod(BigNumber &bn, const std::string &base, const std::string &power, const std::string &N) {
     nat::Nat b, e, m;
     bool bNegative, eNegative, mNegative;
     if (!readInteger(base, b, bNegative) || !readInteger(power, e, eNegative) || !readInteger(N, m, mNegative))
         return bn.getResult() = "NaN";
+    // every residue modulo 1 is 0, the power 0's 1 too
+    if (m == nat::Nat{1}) return bn.getResult() = "0";
     if (nat::is_zero(e)) return bn.getResult() = "1";
     if (nat::is_zero(m)) return bn.getResult() = "Inf";
     if (eNegative && nat::compare(m, nat::from_u64(1)) > 0) {

@@ -194,7 +194,7 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
                               "1 to 9223372036854775807 is needed here.")},
         {"sqrtn(8,1.5)",
          closed("hint> 8 or 1.5 contains non digit char.")},
-        {"floor(1|2)", closed("hint> 1|2 contains non digit char, it is regarded as a std::string.")},
+        {"floor(1|2)", framed("0")}, // a fraction is a number in every mode
         {"floor()", closed("hint>  contains non digit char, it is regarded as a std::string.")},
         {"floor(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a std::string.")},
         {"ceil(x)", closed("hint> x contains non digit char, it is regarded as a std::string.")},

@@ -59,6 +59,29 @@ TEST(ValueClasses, OneValueInEveryMode) {
                                               });
 }
 
+// A value with no finite value (after a division by zero) gives every later step none: never a
+// formula of Inf and the numbers after it, nor a complex text of NaN parts.
+TEST(ValueClasses, NoFiniteValueCarriedOn) {
+    const std::vector<TranscriptRow> everyMode = {
+        {"1/0+1", texts::scriptAnswer("Inf")},      {"-12*(1/0)", texts::scriptAnswer("-Inf")},
+        {"1/0+1/0", texts::scriptAnswer("Inf")},    {"1/0-1/0", texts::scriptAnswer("NaN")},
+        {"(1/0)*0", texts::scriptAnswer("NaN")},    {"2/(1/0)", texts::scriptAnswer("0")},
+        {"0/0+1", texts::scriptAnswer("NaN")},      {"5%0+1", texts::scriptAnswer("Inf")},
+    };
+    for (const char *mode : {":mode numerical", ":mode complex", ":mode polyn"})
+        expectTranscriptAfter({mode}, everyMode);
+    // a sum with a term at a pole
+    expectTranscriptAfter({}, {{"sum(1/n,n,0,9)", "Inf\n" + texts::rule + "\n\n" + texts::prompt},
+                               {"sum(n/(n+1),n,-1,2)", "-Inf\n" + texts::rule + "\n\n" + texts::prompt}});
+    expectTranscriptAfter({":mode complex"}, {
+                                                 {"(1/0)*2i", texts::engineAnswer("NaN")},
+                                                 {"(1/0)+i", texts::engineAnswer("NaN")},
+                                                 {"2i/0", texts::engineAnswer("Inf")},
+                                                 {"(2+3i)/0", texts::engineAnswer("Inf")},
+                                                 {"0i/0", texts::engineAnswer("NaN")},
+                                             });
+}
+
 // The commands take arguments written as expressions and calls, and blanks, on both of their
 // roads: the value each shows (above precision 1000 the commands the script knows are answered
 // by their handlers too).
@@ -108,6 +131,18 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                               {"sqrtn(gcd(8,12),2)", commandAnswer("2")},
                               {"sin(1,2)", "hint> the input is wrong." + kClosing},
                               {"sin(2+3i)", "hint> 2+3i contains non digit char." + kClosing},
+                              {"binom(8+7i,2)", "hint> 8+7i contains non digit char." + kClosing},
+                              // a fraction is a number to the rounding commands in every mode
+                              {"floor(33|10)", commandAnswer("3")},
+                              {"ceil(11|2)", commandAnswer("6")},
+                              {"round(28|11)", commandAnswer("3")},
+                              {"floor(-33|10)", commandAnswer("-4")},
+                              // the mod typed, never the engine's @
+                              {"len((30 mod 5)*5)", commandAnswer("12")},
+                              {"disp((44 mod 6)*6)", commandAnswer("12")},
+                              {"hex2decimal((17 mod 6)*6)",
+                               commandAnswer("The first two characters of (17 mod 6 should be `0x`.")},
+                              {"expmod(49 mod 9,0,1)", "calculate: 49 mod 9^0(mod 1)\n" + commandAnswer("0")},
                           });
 }
 

@@ -4,6 +4,9 @@
 // reverse_plus).
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "number_command_support.h"
 
 using namespace numbers;
@@ -121,24 +124,26 @@ TEST(FactorialCommands, Transcript) {
                      });
 }
 
-// In polynomial mode the n - k of a binomial of texts is a polynomial in the main variable.
-TEST(FactorialCommands, BinomialOfTextsInPolynomialMode) {
-    HandlerCalculator h;
-    h.calculator.core.setMode(kPolynBit);
-    expectTranscript(h.calculator, {
-                                       {"binom(x+3,2)", answer("(x+3)!/((2)!*(x^1+1)!)")},
-                                       {"binom(2x,x)", answer("(2x)!/((x)!*(x^1)!)")},
-                                       {"binom(x^2,x-1)", answer("(x^2)!/((x-1)!*(x^2-1x^1+1)!)")},
-                                   });
-}
-
-// In fraction mode a binomial of a fraction is that fraction.
-TEST(FactorialCommands, BinomialOfFractionsInFractionMode) {
-    HandlerCalculator h;
-    h.calculator.core.setMode(kFractionBit);
-    expectTranscript(h.calculator, {
-                                       {"binom(1/4,2)", answer("-3|32")},
-                                       {"binom(-5/2,3)", answer("-105|16")},
-                                       {"binom(25.975,4)", answer("304925608827|20480000")},
-                                   });
+// In polynomial mode the n - k of a binomial of texts is a polynomial in the main variable; in
+// fraction mode a binomial of a fraction is that fraction.
+TEST(FactorialCommands, BinomialsByMode) {
+    const std::pair<int32_t, std::vector<TranscriptRow>> modes[] = {
+        {kPolynBit,
+         {
+             {"binom(x+3,2)", answer("(x+3)!/((2)!*(x^1+1)!)")},
+             {"binom(2x,x)", answer("(2x)!/((x)!*(x^1)!)")},
+             {"binom(x^2,x-1)", answer("(x^2)!/((x-1)!*(x^2-1x^1+1)!)")},
+         }},
+        {kFractionBit,
+         {
+             {"binom(1/4,2)", answer("-3|32")},
+             {"binom(-5/2,3)", answer("-105|16")},
+             {"binom(25.975,4)", answer("304925608827|20480000")},
+         }},
+    };
+    for (const auto &[mode, rows] : modes) {
+        HandlerCalculator h;
+        h.calculator.core.setMode(mode);
+        expectTranscript(h.calculator, rows);
+    }
 }

@@ -70,7 +70,7 @@ TEST(ModularPower, RemaindersOfPowers) {
     } cases[] = {
         {"3", "200", "1000", "1"},
         {"5", "0", "7", "1"},
-        {"5", "0", "1", "1"},  // the power 0 answers 1 whatever the modulus
+        {"5", "0", "1", "0"},  // modulo 1 every power leaves 0, the power 0 too
         {"2", "10", "1000", "24"},
         {"-2", "3", "7", "6"},  // -8 leaves 6
         {"-2", "2", "7", "4"},

@@ -153,7 +153,7 @@ const std::vector<Row> kRows = {
     // past 5000 a factorial may be refused for its size
     {"factorial", {kCounts}, "if(real($1) > 5000, ANY(), type($1) == \"t_INT\", F($1), OPT(F($1)))"},
     {"Factorial", {kCounts}, "if(N($1) > 5000, ANY(), $1!)"},
-    {"binom", {kCounts, kCounts}, "if(Z($1) < 0 || Z($2) < 0, OPT(binomial($1, $2)), binomial($1, $2))"},
+    {"binom", {kCounts, kCounts}, "binomial(Q($1), Z($2))"},
     {"reverse", {kNumbers | kWord}, "", kEchoes},
     {"reverse_plus", {kNumbers, kNumbers}, ""},
     // sequences
@@ -390,24 +390,7 @@ TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
     Draws d(95002);
     SweepRun run;
     run.definitions = std::string(kFactorialTruth) + kTruths;
-    run.gaps = {
-        // rows of the tracker's table being mended now
-        {"binom of negatives", "", R"(^binom\()", "bad answer"},
-        {"mod inside commands", "", R"(^\w+\(.*\bmod\b)", "."},
-        {"commands' arguments: an expression computed first", "", R"(^\w+\(.*[-+*/|!^(].*\))", "refused where a value exists"},
-        {"fraction mode's 0!", "fraction", R"((^|[^0-9.])0!)", "."},
-        {"fraction mode's powers left as internal fractions ((2/3)^100000)", "fraction", ".",
-         "internal fraction power"},
-        {"fraction mode's lcm of negatives", "fraction", R"(^lcm\(.*-)", "."},
-        {"sqrtn's debugging lines (and its neighbours: isprime's first line, sin's positions)", "",
-         R"(^(sqrtn|isprime|sin)\()", "debugging text"},
-        {"tau past 32 bits", "", R"(^tau\()", "."},
-        {"sums rounded once", "", R"(^sum\()", "."},
-        {"iscomposite's three forms", "", R"(^iscomposite\()", "refused where a value exists"},
-        {"expmod of a negative power", "", R"(^expmod\(.*,-)", "."},
-        {"trigonometric functions echo or rewrite what they do not read (sin(1|2+1|3), tan as sin/cos)", "",
-         R"(^(sin|cos|tan|cot)\()", "shown back|neither a value"},
-    };
+    // no known gaps: every row of the tracker's table this sweep types is mended
     std::map<std::string, const Row *> byName;
     for (const Row &row : kRows) byName[row.name] = &row;
     const int perCommand = 6 * sweepSize();
