@@ -544,33 +544,8 @@ bool Calculator::isPluginCall(const std::string &line) {
     return match_plugin_call_pattern(line, groups);
 }
 
-namespace {
-
-// 'name=value' with one "=": an assignment whose value is an expression (b=a^2), where only a
-// number, a quoted text, a name or a matrix literal is assigned.
-bool isAssignmentOfExpression(const std::string &line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || equals + 1 >= line.size() || line[equals + 1] == '=') return false;
-    std::string name = line.substr(0, equals), value = line.substr(equals + 1);
-    trim(name);
-    trim(value);
-    const bool assignable = isRealNumber(value) || isValidIdentifier(value) || value.starts_with('[') ||
-                            value.starts_with('"');
-    return isValidIdentifier(name) && !value.empty() && !assignable;
-}
-
-} // namespace
-
 void Calculator::answerPluginCall() {
     std::vector<std::string> groups;
-    if (isAssignmentOfExpression(inputLine)) {
-        output << "hint> " << inputLine
-               << " assigns no value: a variable takes a number, a quoted text, the name of another variable or "
-                  "a matrix literal in square brackets (b=5, b=\"text\", b=a, B=[1,2;3,4]); compute the "
-                  "expression on a line of its own, and assign the variable from the answer: b=_.\n"
-               << kSeparator << "\n";
-        return;
-    }
     if (!match_plugin_call_pattern(inputLine, groups)) {
         // The syntax check's own reason where it gave one: what is wrong, and where. An
         // assignment of an expression (B=A^2) is told what an assigned value may be; one of a

@@ -119,13 +119,6 @@ inline std::string syntaxReport(const std::string &reason) {
            rule + "\n\n\n" + prompt;
 }
 inline const std::string notAnExpression = syntaxReport("[plugin] It is NOT a valid expression!");
-// A line name=expression, which assigns nothing.
-inline std::string assignedExpression(const std::string &line) {
-    return "hint> " + line +
-           " assigns no value: a variable takes a number, a quoted text, the name of another variable or a matrix "
-           "literal in square brackets (b=5, b=\"text\", b=a, B=[1,2;3,4]); compute the expression on a line of its "
-           "own, and assign the variable from the answer: b=_.\n\n" + rule + "\n\n\n" + prompt;
-}
 // A call of a command inside an expression that the script could not compute.
 inline std::string uncomputedCall(const std::string &call) {
     return "hint> " + call +
