@@ -161,7 +161,12 @@ std::string restAfterOpen(const std::string &text) {
 
 bool closedRest(const std::string &text, std::string &argument, Close close) {
     const std::string rest = restAfterOpen(text);
-    const size_t end = close == Close::First ? rest.find(')') : rest.rfind(')');
+    // the ")" that closes the call, past the brackets inside its argument (fibonacci((15 mod 6)*6))
+    size_t end = rest.rfind(')');
+    if (close == Close::First) {
+        const size_t match = matching_close_paren("(" + rest, 0);
+        end = match == std::string::npos ? match : match - 1;
+    }
     if (end == std::string::npos || end + 1 != rest.size()) return false;
     argument = rest.substr(0, end);
     return true;

@@ -91,8 +91,9 @@ bool getParenArgument(Calculator &calculator, std::string &argument, std::ostrea
 
 // Which ")" of the rest after the first "(" must be its final character.
 enum class Close { First, Last };
-// Everything after the first "(" (the whole text without one), whose first or last ")" is
-// its final character; that ")" dropped. False when the rest does not end so.
+// Everything after the first "(" (the whole text without one), whose ")" closing that "("
+// (First: the brackets inside counted) or last ")" is its final character; that ")" dropped.
+// False when the rest does not end so.
 bool closedRest(const std::string &text, std::string &argument, Close close);
 
 // The text between the first "(" and the first ")" of `text`; a missing ")" lets it run to

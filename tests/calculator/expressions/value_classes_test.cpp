@@ -144,6 +144,8 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                                commandAnswer("The first two characters of (17 mod 6 should be `0x`.")},
                               {"expmod(49 mod 9,0,1)", "calculate: 49 mod 9^0(mod 1)\n" + commandAnswer("0")},
                           });
+    // the command's own road (complex mode), its argument's brackets inside the call
+    expectTranscriptAfter({":mode complex"}, {{"fibonacci((15 mod 6)*6)", "\nF(18) = 2584\n" + kClosing.substr(1)}});
 }
 
 // A sum is one evaluation, rounded once; the expansion is written once.

@@ -35,7 +35,7 @@ TEST(ConversionCommands, Transcript) {
             {"ceil(2.01)", answer("3")},
             {"floor(7)", answer("7")},
             {"floor(ab)", hint("ab contains non digit char, it is regarded as a std::string.")},
-            {"ceil(1|2)", hint("1|2 contains non digit char, it is regarded as a std::string.")},
+            {"ceil(1|2)", answer("1")}, // a fraction is a number in every mode
             {"octal2decimal(017)", answer("15")},
             {"octal2decimal(17)", answer("The first character of 17 should be `0`.")},
             {"hex2decimal(0xff)", answer("255")},

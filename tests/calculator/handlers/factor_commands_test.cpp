@@ -19,7 +19,7 @@ TEST(FactorisationCommands, Transcript) {
             // the engine's printed forms come first; a line that repeats the answer is not shown
             {"factorise(360)", answer("2*2*2*3*3*5")},
             {"factorise(2^10-1)", "in> 2^10-1\n\nout> 1023\n" + answer("3*11*31")},
-            {"factorise((2+3)*4)", shapeHint},
+            {"factorise((2+3)*4)", "in> (2+3)*4\n\nout> 20\n" + answer("2*2*5")}, // brackets inside the call
             {"factorise(0)", hint("0 is not a positive integer.")},
             {"factorise(x)", hint("x is not a valid infix expression.")},
             {"Factorise(360)", "360 == 2*2*2*3*3*5\n2^3*3^2*5^1\n" + answer("360 == 2^3*3^2*5")},

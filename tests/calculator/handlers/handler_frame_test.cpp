@@ -51,7 +51,9 @@ TEST(HandlerFrame, ClosedRestFirstBracketAndWholeBracket) {
     };
     const Row rest[] = {
         {"f(1,2)", Close::First, true, "1,2"},
-        {"f(1,(2))", Close::First, false, ""},
+        {"f(1,(2))", Close::First, true, "1,(2)"}, // the ")" that closes the call
+        {"f((1)*2)x)", Close::First, false, ""},
+        {"f(1)(2)", Close::First, false, ""},
         {"f(1,(2))", Close::Last, true, "1,(2)"},
         {"f()", Close::First, true, ""},
         {"f(1)x", Close::Last, false, ""},

@@ -197,7 +197,7 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
         {"sqrt(27,3)", hint("27,3 is not a valid infix expression.")},
         {"sqrtn(27)", hint("the input is wrong.")},
         {"factorial(5,2)", hint("5,2 contains non digit char.")},
-        {"ceil(1|2)", hint("1|2 contains non digit char, it is regarded as a std::string.")},
+        {"ceil(1|2)", "out> 1" + closing}, // a fraction is a number in every mode
         {"tau()", hint(" contains non digit char, it is regarded as a std::string.")},
         {"multiplicativeOrder(2)", hint("the input is wrong.")},
         {"Primes(-12)", "hint> `0-12` may contain non digit char, it is regarded as a std::string.\n"
