@@ -66,8 +66,9 @@ TEST(NumberTheoryOracle, ModularPowersOnEveryRoad) {
         return c;
     };
     auto check = [&](const mpz_class &b, const mpz_class &e, const mpz_class &m) {
+        // the power 0 is 1, but modulo 1, where every residue is 0 (GMP's answer there)
         mpz_class expected = 1;
-        if (e != 0) mpz_powm(expected.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
+        if (e != 0 || abs(m) == 1) mpz_powm(expected.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
         ASSERT_EQ(int_expmod(bn, b.get_str(), e.get_str(), m.get_str()), expected.get_str())
             << b << "^" << e << " mod " << m;
         if (b >= 0 && m > 1) {
