@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine_internal.h"
+
 class BigNumber;
 
 // ---- helpers of the multiplication (arith/multiplication.cpp) ----
@@ -25,9 +27,9 @@ std::string complexReciprocal(BigNumber &bn, const std::string &z);
 std::string &principalPower(BigNumber &bn, const std::string &re, const std::string &im,
                             const std::string &numText, const std::string &denText, bool exponentNegative);
 std::string simplifyIntegerRoot(BigNumber &bn, const std::string &m, int64_t n);
-// Powers written out with more digits than this are refused like a too large exponent: two
-// million digits take seconds to compute and would fill any terminal.
-inline constexpr double kMaxPowerDigits = 2e6;
+// Powers written out with more digits than this are refused like a too large exponent: the
+// bound of every power by a whole exponent, fraction mode's too.
+using engine::kMaxPowerDigits;
 // The digits of x^n written out, for |x| = m / 10^decimals with the digits of m (leading zeros
 // allowed): those of m^n, and at least the n decimals times the power and the digit before the
 // point; from the logarithm of m's leading digits, so within a millionth of a digit or so.
