@@ -426,8 +426,12 @@ bool plainFractionStep(char op, StackEntry &a, StackEntry &b) {
             a = StackEntry(std::string("0"));
             return true;
         }
-        if (one(a)) return pass(b);
-        if (one(b)) return pass(a);
+        if (one(a) || one(b)) {
+            // one times a whole number written n|1 is n, as fr_multiplication writes it
+            StackEntry &kept = one(a) ? b : a;
+            if (kept.written && kept.text.ends_with("|1")) kept.text.resize(kept.text.size() - 2);
+            return pass(kept);
+        }
         r = a.value * b.value;
         break;
     case '/':
