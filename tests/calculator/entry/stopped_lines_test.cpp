@@ -94,13 +94,14 @@ TEST_F(StoppedLines, NothingAStopCutShortIsLeftHalfMade) {
         {"sin(2) at precision 20000", {"setprecision(20000)"}, {"setprecision(8)"}, "sin(2)", true},
         {"pi() at precision 100000", {"setprecision(100000)"}, {"setprecision(8)"}, "pi()", true},
         {"sin(10^100000)", {}, {}, "sin(10^100000)", true},
-        // trial division over the limbs of a number of a million digits
-        {"factorise", {}, {}, "factorise(" + nines(1000000) + ")", false},
-        {"Factorise", {}, {}, "Factorise(" + nines(1000000) + ")", false},
-        {"tau", {}, {}, "tau(" + nines(1000000) + ")", false},
-        {"mobius", {}, {}, "mobius(" + nines(1000000) + ")", false},
-        {"biggest_factor", {}, {}, "biggest_factor(" + nines(1000000) + ")", false},
-        {"EulerVarphi", {}, {}, "EulerVarphi(" + nines(1000000) + ")", false},
+        // trial division over the limbs of a number of a million digits (the sweep of the small
+        // primes on binary words ends it within a second: stopped, or its answer)
+        {"factorise", {}, {}, "factorise(" + nines(1000000) + ")", true},
+        {"Factorise", {}, {}, "Factorise(" + nines(1000000) + ")", true},
+        {"tau", {}, {}, "tau(" + nines(1000000) + ")", true},
+        {"mobius", {}, {}, "mobius(" + nines(1000000) + ")", true},
+        {"biggest_factor", {}, {}, "biggest_factor(" + nines(1000000) + ")", true},
+        {"EulerVarphi", {}, {}, "EulerVarphi(" + nines(1000000) + ")", true},
         // the list of 21 million primes, shown only in part
         {"Primes", {}, {}, "Primes(400000000)", false},
         {"det", {}, {}, "det(" + matrixLiteral(250, 9876543211, "123456789") + ")", false},

@@ -190,8 +190,8 @@ const std::vector<Stopped> kStopped = {
       {L"pi()", {"3.14159265358979323846264338327950288419716939937510", kPiLastDecimals}},
       {L"2*pi()", {"6.28318530717958647692528676655900576839433879875021"}},
       {L"setprecision(8)", {}}}},
-    // trial division over the limbs of a number of a million digits
-    {"a factorisation of 10^1000000-1", {}, L"factorise(10^1000000-1)", {}, 3000, {}, 5},
+    // the sieve of 400 million and the text of its 21 million primes, shown only in part
+    {"a list of the primes to 400 million", {}, L"Primes(400000000)", {}, 100, {}, 5},
     {"a script loop", {L":mode kscript", L"var i = 0;", L"while (true) { i = i + 1; }"}, L":do", {L":q", L":q"}},
     {"a script's recursion",
      {L":mode kscript", L"fun f(n) { if (n == 0) return 1; return f(n - 1) + f(n - 1); }", L"print f(60);"},
