@@ -12,7 +12,7 @@
 
 namespace {
 
-Calculator &session() {
+Calculator &fuzzedCalculator() {
     static Calculator *calculator = [] {
         auto *c = new Calculator;
         c->setOperatorChars();
@@ -35,7 +35,7 @@ std::vector<std::string> linesOf(const std::string &text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Calculator &calculator = session();
+    Calculator &calculator = fuzzedCalculator();
     std::string text(reinterpret_cast<const char *>(data), size);
     processInputLine(text, calculator);
     calculator.clearAnswerStreams();

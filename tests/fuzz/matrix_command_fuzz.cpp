@@ -15,7 +15,7 @@
 
 namespace {
 
-Calculator &session() {
+Calculator &fuzzedCalculator() {
     static Calculator *calculator = [] {
         auto *c = new Calculator;
         c->setOperatorChars();
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool quiet = (std::cout.rdbuf(nullptr), true);
     (void)quiet;
     if (size == 0 || size > 512) return 0;
-    Calculator &calculator = session();
+    Calculator &calculator = fuzzedCalculator();
     calculator.core.setMode(data[0] & 1);
     const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
     using Handler = void (*)(Calculator &);
