@@ -103,6 +103,7 @@ class GuardedRuns {
         modeSets = ledger.modeSets;
         ledger.open = true;
         ledger.unmeasured = false;
+        ledger.floorOpen = false;
         ledger.cutAnswer.clear();
         ledger.depth = 0;
         ledger.roundings = 0;
@@ -200,6 +201,10 @@ bool withoutSignOfZero(std::string &text);
 // A negative infinity as errorDigits rounds the text as it stands.
 bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits,
                  std::string &shown);
+
+// The ledger's bound of the error of every value the open run has computed so far: log10 of it
+// in units of the last working decimal. False when no bound is measured.
+bool ledgerErrorDigits(const BigNumber::GuardLedger &ledger, double &digits);
 
 // Whether a text is a number or a fraction n|d (a sign in front or not), its own exact value.
 bool isExactValueText(const std::string &text);

@@ -300,16 +300,28 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         engine.setResult(result.shown);
         return;
     }
-    const double ledgerDigits = kSafetyDigits + 1 +
-                                std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
-                                ledger.magnifiedDigits;
-    const bool ledgerMeasured = !ledger.unmeasured && ledgerDigits + 2 <= double(kMaxPrecision);
+    double ledgerDigits;
+    const bool ledgerMeasured = ledgerErrorDigits(ledger, ledgerDigits);
     // The answer of a stack walk carries its own bound, which no later operation has changed.
     const bool walkAnswer =
         ledger.answerBounded && ledger.answerRoundings == ledger.roundings && *text == ledger.boundedAnswer;
     const double errorDigits = walkAnswer ? kSafetyDigits + ledger.answerError : ledgerDigits;
-    const bool measured =
+    bool measured =
         walkAnswer ? !std::isnan(errorDigits) && errorDigits + 2 <= double(kMaxPrecision) : ledgerMeasured;
+    // A floor that the operands' errors may move (128 mod (32/9)) leaves the answer a whole divisor
+    // away from its value: no bound holds it. Its exact value decides, or else runs that agree.
+    if (ledger.floorOpen) {
+        if (exactValueOf != nullptr && exact == Exact::Untried)
+            exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
+        bool negative;
+        nat::Nat n, d;
+        if (exact == Exact::Known && isRealNumber(*text) && fractionOf(exactValue, negative, n, d)) {
+            result.shown = roundedFraction(negative, n, d, decimals);
+            engine.setResult(result.shown);
+            return;
+        }
+        measured = false;
+    }
     auto recordLast = [&](double digits) {
         // "_" is the walk's answer, or another value that only the ledger bounds
         if (walkAnswer && engine.getResult() != *text) digits = ledgerMeasured ? ledgerDigits : kAsItStands;
@@ -356,6 +368,12 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     const double wanted = measured ? std::ceil(errorDigits) : 0;
     guard = std::min(std::max(guard * 2, size_t(wanted) + kFirstGuardDigits), kMaxPrecision - decimals);
     done = false;
+}
+
+bool ledgerErrorDigits(const BigNumber::GuardLedger &ledger, double &digits) {
+    digits = kSafetyDigits + 1 + std::log10(double(std::max<uint64_t>(ledger.roundedOperations, 1))) +
+             ledger.magnifiedDigits;
+    return !ledger.unmeasured && digits + 2 <= double(kMaxPrecision);
 }
 
 bool guardDigitsApply(const BigNumber &engine) {

@@ -10,11 +10,13 @@
 //   b | a * 10^k, which shows as trailing zero decimals of the quotient at k = p + 1.
 // A divisor whose value is zero is answered like the divisor "0", whatever its text.
 #include <algorithm>
+#include <cmath>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "guard_digits.h"
 #include "nat/nat.h"
 
 using namespace engine;
@@ -42,8 +44,9 @@ bool toNat(const std::string &d, nat::Nat &out) {
 
 // The remainder of decimals, a - |b| floor(a / |b|): the remainder of the integers both
 // make at their common scale, at that scale. It is exact; its trailing zeros go ("2", not
-// "2.0").
-std::string decimalRemainder(const std::string &a, const std::string &b) {
+// "2.0"). In a guarded run whose earlier steps rounded, a quotient within the operands' bound of
+// an integer is noted: the exact operands may take the floor of its neighbour.
+std::string decimalRemainder(BigNumber &bn, const Operation &op, const std::string &a, const std::string &b) {
     size_t da, db;
     std::string x = scaledDigits(std::string(unsignedPart(a)), da), y = scaledDigits(std::string(unsignedPart(b)), db);
     if (da < db) x.append(db - da, '0');
@@ -52,10 +55,23 @@ std::string decimalRemainder(const std::string &a, const std::string &b) {
     nat::Nat A = nat::from_decimal(x), B = nat::from_decimal(y), Q, R;
     if (nat::is_zero(B)) return "NaN";  // no remainder by zero
     nat::divmod(A, B, Q, R);
+    double digits;
+    size_t work;
+    if (op.counts() && ledgerErrorDigits(bn.guardLedger(), digits) && precisionDecimals(bn.getPrecision(), work)) {
+        // Each operand is within 10^digits units of the last working decimal; the remainder moves
+        // by at most (|q| + 2) times that while the floor stays.
+        const nat::Nat rest = nat::sub(B, R);
+        const nat::Nat &gap = nat::compare(R, rest) < 0 ? R : rest;
+        nat::Nat reach = Q;
+        nat::add_small(reach, 2);
+        if (nat::compare(nat::shift_decimal(gap, work),
+                         nat::shift_decimal(reach, scale + size_t(std::max(0.0, std::ceil(digits))))) <= 0)
+            bn.guardLedger().floorOpen = true;
+    }
     if (nat::is_zero(R)) return "0";
     if (isNegative(a)) R = nat::sub(B, R);
-    std::string digits = nat::to_decimal(R, scale + 1);
-    std::string text = digits.substr(0, digits.size() - scale) + "." + digits.substr(digits.size() - scale);
+    std::string digitsText = nat::to_decimal(R, scale + 1);
+    std::string text = digitsText.substr(0, digitsText.size() - scale) + "." + digitsText.substr(digitsText.size() - scale);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text;
@@ -83,10 +99,12 @@ std::string &int_quotient(BigNumber &bn, const std::string &a, const std::string
 }
 
 std::string &int_remainder(BigNumber &bn, const std::string &a, const std::string &b) {
-    Operation op(bn, Step::AsComputed);
     // "@" of decimals: their real remainder, never the NaN of texts that are no integers.
-    if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos))
-        return bn.getResult() = decimalRemainder(a, b);
+    if (isRealNumber(a) && isRealNumber(b) && (a.find('.') != std::string::npos || b.find('.') != std::string::npos)) {
+        Operation op(bn, Step::Remainder, a, b);
+        return bn.getResult() = decimalRemainder(bn, op, a, b);
+    }
+    Operation op(bn, Step::AsComputed);
     SignedDigits x = takeSign(a), y = takeSign(b);
     nat::Nat A, B;
     bool numeric = toNat(x.digits, A) && toNat(y.digits, B);

@@ -88,6 +88,12 @@ double fallingProduct(const Measure &x, const Measure &, const Measure &answer) 
     return answer.log10 + std::log10(1 + std::pow(10.0, x.log10));
 }
 
+// d(a - |b| floor(a / |b|)) = da - floor(a / |b|) d|b| where the floor stays (where it moves,
+// the step notes it: GuardLedger::floorOpen); |floor q| <= 2 max(1, |q|)
+double remainder(const Measure &a, const Measure &b, const Measure &) {
+    return larger(a.carries ? 0 : kNone, b.carries ? a.log10 - b.log10 : kNone);
+}
+
 double none(const Measure &, const Measure &, const Measure &) { return kNone; }
 
 constexpr ErrorTerm kErrorTerms[] = {
@@ -101,6 +107,7 @@ constexpr ErrorTerm kErrorTerms[] = {
     {Step::SinCos, false, none},  // |d sin x| = |cos x dx| <= |dx|
     {Step::TanCot, true, tangent},
     {Step::FallingProduct, true, fallingProduct},
+    {Step::Remainder, false, remainder},
     {Step::AsComputed, false, none},
 };
 

@@ -21,7 +21,8 @@ enum class Step : uint8_t {
     SinCos,         // sin x, cos x
     TanCot,         // tan x, cot x
     FallingProduct, // x (x-1) ... y, x!
-    AsComputed,     // floor, ceil, round, %, @, comparisons: defined on the values as computed
+    Remainder,      // a mod b of decimals: a - |b| floor(a / |b|)
+    AsComputed,     // floor, ceil, round, %, @ of integers, comparisons: defined on the values as computed
 };
 
 // What the rows read of a number text: the size of its value and whether it may carry an

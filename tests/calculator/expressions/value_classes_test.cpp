@@ -226,3 +226,19 @@ TEST(ValueClasses, LongPowersOfFractions) {
 }
 
 }  // namespace
+
+// A remainder by a quotient takes the floor of the exact quotient: where the rounded operands
+// leave it within their error of an integer, the line's exact value decides (128 = 36 * 32/9);
+// elsewhere the divisor's error, times the quotient, is in the bound (a long dividend).
+TEST(ValueClasses, RemainderByAQuotient) {
+    expectTranscriptAfter({}, {
+                              {"128 mod (32/9)", texts::scriptAnswer("0.00000000")},
+                              {"(5!+8) mod (32/9)", texts::scriptAnswer("0.00000000")},
+                              {"128 mod (-32/9)", texts::scriptAnswer("0.00000000")},
+                              {"100 mod (32/9)", texts::scriptAnswer("0.44444444")},
+                              {"123456789012345678901234567 mod (32/9)", texts::scriptAnswer("3.44444444")},
+                          });
+    expectTranscriptAfter({"setprecision(30)"},
+                          {{"128 mod (32/9)", texts::scriptAnswer("0.000000000000000000000000000000")},
+                           {"100 mod (32/9)", texts::scriptAnswer("0.444444444444444444444444444444")}});
+}

@@ -129,9 +129,6 @@ TEST(OperatorSweepOracle, EveryOperatorAcrossItsDomainInEveryMode) {
         // decided: a root power past the sizes of the radicals' texts stays written exactly, as
         // base^(p|q), where PARI/GP answers in decimals
         {"a root power past the radicals' sizes written exactly", "fraction", R"(\^)", "internal fraction power"},
-        // classes the sweep found beyond the table, not mended yet (see the tracker)
-        {"mod by a quotient takes the floor of a rounded quotient: 128 mod (32/9) shows 32/9, a long dividend's "
-         "last digits are wrong", "", R"(mod \(.*[/|])", "wrong value"},
     };
     std::vector<SweepCase> cases;
     addOperatorCases(run, d, 300 * sweepSize());
