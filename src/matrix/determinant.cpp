@@ -410,6 +410,48 @@ bool integerInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     return true;
 }
 
+// Whether a cell's value is the same on every road: a decimal with a bar or a slash ("156.2|3")
+// is taken apart by the fraction arithmetic as text.
+bool plainNumberCell(const std::string &cell) {
+    return cell.find('.') == std::string::npos ||
+           (cell.find('|') == std::string::npos && cell.find('/') == std::string::npos);
+}
+
+// The inverse in fraction mode of a matrix of number cells that are not all integers, of order
+// 3 or more: the determinant, the adjugate and their reduced quotients computed once (the road
+// through the texts takes the determinant three times and reduces every cell twice). The cells
+// are those of fractionInverse: the reduced quotient, and the fraction product's own text for
+// a determinant 1 and for zero cofactors ("-0" in the odd places). False for a singular matrix.
+bool fractionCellInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
+    decided = false;
+    const size_t n = m.rows;
+    std::vector<Rational> values;
+    std::vector<int64_t> integers;
+    if (!matrixFractionMode() || m.rows != m.cols || n < 3 || matrix_words::readIntegers(m.cells, integers) ||
+        !std::all_of(m.cells.begin(), m.cells.end(), plainNumberCell) || !matrix_exact::parseCells(m.cells, values))
+        return true;
+    std::vector<Rational> exact;
+    Rational det;
+    if (!matrix_exact::inverse(values, n, exact, &det)) return false;
+    MatrixEngine bn;
+    const std::string k = reciprocal(bn, value::text(det), 1);
+    const bool unit = k == "1" || k == "1|1";
+    inv = KV_Matrix(n, "0");
+    for (size_t c = 0; c < inv.size; c++) {
+        engineStopPoint();
+        const bool zero = exact[c].isZero();
+        if (!unit && !zero) {
+            inv.cells[c] = value::text(exact[c]);
+            continue;
+        }
+        // the cofactor's text: the adjugate's entry (the inverse's, det being 1), "-0" in the odd places
+        const std::string cofactor = zero ? ((c / n + c % n) % 2 == 1 ? "-0" : "0") : value::text(exact[c]);
+        inv.cells[c] = fr_multiplication(bn, k, cofactor);
+    }
+    decided = true;
+    return true;
+}
+
 // The inverse of a matrix of complex cells: the determinant and the cofactors by exact value,
 // each cell their quotient written once in the mode's form (cofactors written in decimals would
 // carry their rounding into it). False for a singular matrix.
@@ -441,7 +483,9 @@ KV_Matrix KV_Matrix::inverse(std::ostream &out) {
     KV_Matrix exact;
     bool decided = false;
     const bool invertible = matrixFractionMode()
-                                ? integerInverse(*this, exact, decided) && (decided || exactInverse(*this))
+                                ? integerInverse(*this, exact, decided) &&
+                                      (decided || fractionCellInverse(*this, exact, decided)) &&
+                                      (decided || exactInverse(*this))
                                 : decimalInverse(*this, exact, decided);
     if (!invertible) {
         out << "行列式为0, 矩阵不可逆." << std::endl;

@@ -9,6 +9,7 @@
 #include "engine/matrix/matrix_test_support.h"
 #include "engine/number_text.h"
 #include "matrix.h"
+#include "matrix/exact.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 
@@ -249,13 +250,27 @@ TEST(MatrixDeterminant, InverseIsTheAdjugateTimesTheReciprocal) {
         {"1", "0", "0", "0", "1", "0", "0", "0", "1"},
         {"0", "1", "0", "1", "0", "0", "0", "0", "1"},
         {"2", "1", "0", "1", "1", "0", "0", "0", "-1"},
+        // fraction cells: determinant 1, -1 and 1|2 with zero cofactors; typed quotients and
+        // decimals; a decimal over a bar, which the fraction arithmetic takes apart as text
+        {"1|2", "0", "0", "0", "2", "0", "0", "0", "1"},
+        {"0", "1|2", "0", "-2", "0", "0", "0", "0", "1"},
+        {"0", "1|2", "0", "2", "0", "0", "0", "0", "1"},
+        {"1/2", "1/3", "0", "1/4", "1/5", "0", "0", "0", "-1"},
+        {"0.5", "1", "2", "0", "0.25", "1", "3", "0", "1"},
+        {"156.2|3", "1", "0", "2", "1", "0", "0", "0", "1"},
+        {"-0.5", "0", "0", "0", "-2", "0", "0", "0", "1|1"},
     };
     const std::vector<std::string> pool = {"0", "0", "0", "1", "-1", "2", "3|2", "-5", "0.25"};
+    const std::vector<std::string> fractionPool = {"0", "0", "1|2", "-1|3", "2", "7|4", "-5|6", "0.5", "1/3", "-2/4"};
     for (size_t n = 3; n <= 6; n++)
         for (int round = 0; round < 6; round++) matrices.push_back(randomCells(rng, n * n, pool));
+    for (size_t n = 3; n <= 6; n++)
+        for (int round = 0; round < 6; round++) matrices.push_back(randomCells(rng, n * n, fractionPool));
     for (const auto &v : matrices) {
         size_t n = size_t(std::lround(std::sqrt(double(v.size()))));
         KV_Matrix m(v, n, n), reference(v, n, n);
+        // the inverse reads typed quotients as the fractions they are before it takes the determinant
+        matrix_exact::slashesToFractions(reference.cells);
         std::string d = reference.determinant();
         if (d == "0") continue;
         BigNumber bn;
