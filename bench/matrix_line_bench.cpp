@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "Calculator.h"
 #include "entry/line_entry.h"
@@ -39,16 +40,34 @@ std::string fractionLiteral(int64_t n) {
     return literal;
 }
 
-void typeLineOn(benchmark::State &state, const std::string &literal, const std::string &line) {
+// The n x n literal of decimals of two places from -9.99 to 9.99: ((x >> 16) mod 1999 - 999) / 100
+// of the same sequence, in row order.
+std::string decimalLiteral(int64_t n) {
+    std::string literal = "[";
+    BenchSequence sequence;
+    for (int64_t k = 0; k < n * n; k++) {
+        const int64_t a = sequence.next(1999) - 999, m = a < 0 ? -a : a;
+        const std::string hundredths = std::to_string(m % 100);
+        literal += (a < 0 ? "-" : "") + std::to_string(m / 100) + "." + (m % 100 < 10 ? "0" : "") + hundredths;
+        literal += k + 1 == n * n ? "]" : (k + 1) % n == 0 ? ";" : ",";
+    }
+    return literal;
+}
+
+// `setup` lines (a mode, a precision) are typed before A is assigned.
+void typeLineOn(benchmark::State &state, const std::string &literal, const std::string &line,
+                const std::vector<std::string> &setup = {}, bool matrixAnswer = true) {
     Calculator calculator;
     calculator.setOperatorChars();
+    for (const std::string &s : setup) answerInputLine(s, calculator);
     answerInputLine("A=" + literal, calculator);
     std::string answer;
     for (auto _ : state) {
         answer = answerInputLine(line, calculator);
         benchmark::DoNotOptimize(answer.data());
     }
-    if (answer.find("out>") == std::string::npos) state.SkipWithError(("no matrix: " + answer.substr(0, 200)).c_str());
+    // a determinant answers its value alone
+    if (answer.empty() || (matrixAnswer && answer.find("out>") == std::string::npos)) state.SkipWithError(("no matrix: " + answer.substr(0, 200)).c_str());
 }
 
 void typeMatrixLine(benchmark::State &state, const std::string &line, bool fractions = false) {
@@ -65,6 +84,29 @@ BENCHMARK(BM_TypedMatrixPower)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_TypedMatrixChain)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedMatrixInverse)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedFractionMatrixInverse)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
+
+// The same fractions in fraction mode, where every answer is exact: inv(A), and det of the literal
+// (a matrix variable keeps its determinant once taken).
+const std::vector<std::string> kFractionMode = {":mode fraction"};
+void BM_TypedFractionModeInverse(benchmark::State &state) {
+    typeLineOn(state, fractionLiteral(state.range(0)), "inv(A)", kFractionMode);
+}
+void BM_TypedFractionModeDeterminant(benchmark::State &state) {
+    typeLineOn(state, "[0]", "det(" + fractionLiteral(state.range(0)) + ")", kFractionMode, false);
+}
+BENCHMARK(BM_TypedFractionModeInverse)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedFractionModeDeterminant)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
+
+// Decimal cells of two places at precision 30: inv(A) and det of the literal.
+const std::vector<std::string> kPrecision30 = {"setprecision(30)"};
+void BM_TypedDecimalInverse(benchmark::State &state) {
+    typeLineOn(state, decimalLiteral(state.range(0)), "inv(A)", kPrecision30);
+}
+void BM_TypedDecimalDeterminant(benchmark::State &state) {
+    typeLineOn(state, "[0]", "det(" + decimalLiteral(state.range(0)) + ")", kPrecision30, false);
+}
+BENCHMARK(BM_TypedDecimalInverse)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedDecimalDeterminant)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
 // A*A typed for A of n rows of d-digit cells (the long-cell matrix of operands.h, seed 80 as
 // in bench/matrix_bench.cpp).
