@@ -278,6 +278,16 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     if (matrix_words::readIntegers(cells, integers)) return value::text(matrix_words::determinant(integers, n));
     bool fractions = matrixFractionMode();
     std::vector<Rational> values;
+    // Decimal cells in decimal mode: their values read from the texts, as the evaluator would
+    // give them a cell at a time (a bar or a slash it may read otherwise, so those cells take
+    // its road).
+    if (!fractions && !matrix_exact::unreadableQuotient(cells, false) && matrix_exact::parseCells(cells, values)) {
+        const bool integers = std::all_of(values.begin(), values.end(), [](const Rational &v) { return v.isInteger(); });
+        const std::string exact = value::text(matrix_exact::determinant(values, n));
+        if (integers) return exact;
+        MatrixEngine bn;
+        return asDecimal(bn, exact);
+    }
     CellKind kind = classifyAll(cells, fractions, values);
     if (kind == CellKind::Exact) return value::text(matrix_exact::determinant(values, n));
     // Decimal and quotient cells in decimal mode: the exact value, rounded once at the end

@@ -57,12 +57,39 @@ uint32_t productPrimeAt(size_t k) {
 
 namespace {
 
+// Row i of B and its scale in words, when the row's cells, their lcm and the products fit them
+// (typed fractions and decimals): one word gcd a cell in place of a long lcm and a long quotient.
+bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std::vector<Int> &B, Nat &scale) {
+    constexpr uint64_t kCeiling = uint64_t(1) << 62;
+    uint64_t s = 1, num, den;
+    for (size_t j = 0; j < n; j++) {
+        if (!cells[i * n + j].words(num, den)) return false;
+        const unsigned __int128 l = (unsigned __int128)(s / std::gcd(s, den)) * den;
+        if (l >= kCeiling) return false;
+        s = uint64_t(l);
+    }
+    for (size_t j = 0; j < n; j++) {
+        const Rational &c = cells[i * n + j];
+        c.words(num, den);
+        const unsigned __int128 x = (unsigned __int128)num * (s / den);
+        if (x >= kCeiling) return false;
+    }
+    for (size_t j = 0; j < n; j++) {
+        const Rational &c = cells[i * n + j];
+        c.words(num, den);
+        B[i * n + j] = nat::make_int(nat::from_u64(num * (s / den)), c.isNegative());
+    }
+    scale = nat::from_u64(s);
+    return true;
+}
+
 // Integer rows B and the row scales s with A = diag(s)^-1 B.
 void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B, std::vector<Nat> &scale) {
     B.assign(n * n, Int{});
     scale.assign(n, Nat{1});
     for (size_t i = 0; i < n; i++) {
         engineStopPoint();
+        if (scaleRowInWords(cells, n, i, B, scale[i])) continue;
         Nat &s = scale[i];
         for (size_t j = 0; j < n; j++) {
             const Rational &c = cells[i * n + j];

@@ -1027,3 +1027,71 @@ TEST(MatrixOracle, ShortCellProductsFromTexts) {
         EXPECT_EQ(texts, std::vector<std::string>{"untouched"}) << d.why;
     }
 }
+
+namespace {
+
+// A decimal of two places from -9.99 to 9.99 and its value.
+std::string hundredths(oracle::Rng &rng, mpq_class &value) {
+    const long a = long(rng() % 1999) - 999, m = a < 0 ? -a : a;
+    value = mpq_class(a, 100);
+    value.canonicalize();
+    return (a < 0 ? "-" : "") + std::to_string(m / 100) + "." + (m % 100 < 10 ? "0" : "") + std::to_string(m % 100);
+}
+
+// An exact value whose denominator divides a power of ten, written with the fewest decimals.
+std::string endingDecimal(const mpq_class &q) {
+    mpz_class num = abs(q.get_num()), den = q.get_den();
+    size_t places = 0;
+    while (den != 1 && places < 100000) {
+        const mpz_class g = gcd(den, 10);
+        den /= g;
+        num *= 10 / g;
+        places++;
+    }
+    std::string digits = num.get_str();
+    if (places > 0) {
+        if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+        digits.insert(digits.size() - places, ".");
+    }
+    return (q < 0 ? "-" : "") + digits;
+}
+
+}  // namespace
+
+// Decimal cells in decimal mode: the determinant is exact, written with the decimals its value
+// needs; in fraction mode the inverse of decimals and typed quotients is the reduced exact one.
+TEST(MatrixOracle, DecimalAndQuotientCellsAreExact) {
+    oracle::Rng rng = oracle::rngFor(9731);
+    for (size_t n : {3u, 11u, 30u, 45u}) {
+        std::vector<std::string> cells(n * n);
+        Grid values(n * n);
+        for (size_t k = 0; k < n * n; k++) {
+            if (k % 3 == 2) {  // a typed quotient
+                const long a = long(rng() % 19) - 9, b = 1 + long(rng() % 9);
+                cells[k] = std::to_string(a) + "/" + std::to_string(b);
+                values[k] = mpq_class(a, b);
+                values[k].canonicalize();
+            } else {
+                cells[k] = hundredths(rng, values[k]);
+            }
+        }
+        // the determinant of the decimals alone (quotients would not end)
+        std::vector<std::string> decimals = cells;
+        Grid decimalValues = values;
+        for (size_t k = 2; k < n * n; k += 3) decimals[k] = hundredths(rng, decimalValues[k]);
+        Grid inverse;
+        {
+            ModeScope mode(0);
+            const mpq_class det = gaussJordan(decimalValues, n, inverse);
+            EXPECT_EQ(KV_Matrix(decimals, n, n).determinant(), endingDecimal(det)) << "order " << n;
+        }
+        ModeScope mode(1);
+        const mpq_class det = gaussJordan(values, n, inverse);
+        ASSERT_NE(det, 0) << "order " << n;
+        std::ostringstream why;
+        const KV_Matrix inv = KV_Matrix(cells, n, n).inverse(why);
+        ASSERT_EQ(inv.size, n * n) << "order " << n;
+        for (size_t k = 0; k < n * n; k++)
+            EXPECT_EQ(inv.cells[k], inverse[k] == 0 ? inv.cells[k] : text(inverse[k])) << "order " << n << " cell " << k;
+    }
+}
