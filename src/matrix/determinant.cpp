@@ -360,11 +360,14 @@ bool decimalInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     decided = false;
     const size_t n = m.rows;
     std::vector<Rational> values;
-    if (matrixFractionMode() || m.rows != m.cols || n == 0 || !matrix_exact::parseCells(m.cells, values)) return true;
-    const bool quotients = matrix_exact::unreadableQuotient(m.cells, false);
+    if (matrixFractionMode() || m.rows != m.cols || n == 0) return true;
     std::vector<int64_t> integers;
+    // integer cells are read once, in words
+    const bool inWords = n >= 2 && matrix_words::readIntegers(m.cells, integers);
+    if (!inWords && !matrix_exact::parseCells(m.cells, values)) return true;
+    const bool quotients = !inWords && matrix_exact::unreadableQuotient(m.cells, false);
     inv = KV_Matrix(n, "0");
-    if (n >= 2 && matrix_words::readIntegers(m.cells, integers)) {
+    if (inWords) {
         value::Integer det;
         matrix_words::IntegerMatrix adj;
         if (matrix_words::adjugate(integers, n, det, adj) == matrix_words::Inverse::Singular) return false;

@@ -268,6 +268,12 @@ nat::Nat DivisorGcd::of(const nat::Nat &x) const {
 Quotients::Quotients(const value::Integer &d, const IntegerMatrix *a) : d_(d), gcd_(d.magnitude) {
     nat::append_decimal(d.magnitude, dDigits_);
     dWithinPrecision_ = matrix_exact::endsWithinPrecision(d.magnitude);
+    if (!d.magnitude.empty()) {
+        nat::Nat rest = d.magnitude;
+        nat::remove_factor(rest, nat::Nat{2});
+        nat::remove_factor(rest, nat::Nat{5});
+        dTwosAndFives_ = value::quotientOf(d.magnitude, rest);
+    }
     if (a == nullptr || a->cells.size() < DivisorGcd::kWorthNumbers) return;
     std::vector<const nat::Nat *> numbers(a->cells.size());
     for (size_t k = 0; k < numbers.size(); k++) numbers[k] = &a->cells[k].magnitude;
@@ -340,7 +346,9 @@ std::string Quotients::numerical(const IntegerMatrix &a, size_t k) const {
     nat::Nat num, den;
     const nat::Nat &n = reduced(a, k, negative, num, den, whole);
     const nat::Nat &q = whole ? d_.magnitude : den;
-    if (nat::is_one(q) || !(whole ? dWithinPrecision_ : matrix_exact::endsWithinPrecision(den)))
+    const bool ends = whole ? dWithinPrecision_
+                            : nat::compare(den, dTwosAndFives_) <= 0 && matrix_exact::endsWithinPrecision(den);
+    if (nat::is_one(q) || !ends)
         return written(negative, n, whole ? nullptr : &den);
     return matrix_exact::decimalText(nat::make_int(nat::Nat(n), negative), q);
 }

@@ -104,6 +104,9 @@ class Quotients {
     DivisorGcd gcd_;
     std::string dDigits_;
     bool dWithinPrecision_;
+    // The part of d made of twos and fives: a reduced denominator d / g above it keeps a prime
+    // of d's other part, so its quotient does not end (no test of the factors a cell).
+    nat::Nat dTwosAndFives_;
 };
 
 // ---- shared with the matrix products (exact_products.cpp) ----

@@ -209,6 +209,12 @@ TEST(MatrixDeterminant, Inverse) {
         {0, {"100000000000", "0", "0", "1"}, 2, "[1|100000000000,0;0,1]"},
         // a reciprocal that the decimals hold: the cofactors times it, as the arithmetic writes them
         {0, {"4", "0", "0", "5"}, 2, "[0.25,-0.00;-0.00,0.20]"},
+        // a quotient by the determinant that reduces to one ending within the precision is that
+        // decimal, one that keeps another prime of the determinant stays a fraction
+        {0, {"3", "0", "0", "4"}, 2, "[1|3,0;0,0.25]"},
+        {0, {"3", "1", "0", "2"}, 2, "[1|3,-1|6;0,0.5]"},
+        {0, {"7", "0", "0", "8"}, 2, "[1|7,0;0,0.125]"},
+        {0, {"3", "1", "0", "0", "2", "0", "0", "0", "5"}, 3, "[1|3,-1|6,0;0,0.5,0;0,0,0.2]"},
         {1, {"2", "0", "0", "0", "4", "0", "0", "0", "8"}, 3, "[1|2,0,0;0,1|4,0;0,0,1|8]"},
         {1, {"5"}, 1, "[1|5]"},
         {1, {"1|2", "1|3", "1|4", "1|5"}, 2, "[12,-20;-15,30]"},
