@@ -843,6 +843,18 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
         remainder = new_term("0", 0);
         return Status::ok;
     }
+    // A leading coefficient other than 1 puts its powers into the denominators of the
+    // division's steps, whose sizes grow with the square of the quotient's degree even where
+    // the quotient has small integer coefficients: its images find those.
+    if (!isUnit(lc) && nat::is_one(a.denominator) && nat::is_one(b.denominator)) {
+        QPoly q{{}, Nat{1}}, r{{}, Nat{1}};
+        if (integerQuotient(a.terms, b.terms, q.terms, r.terms)) {
+            TermList ownedQuotient(toList(q));
+            remainder = toList(r);
+            quotient = ownedQuotient.release();
+            return Status::ok;
+        }
+    }
     if (divisionFromTop(a.terms, b.terms)) return divideFromTop(a, b, quotient, remainder);
     std::vector<Term> rest = a.terms;
     Nat lcPower{1};

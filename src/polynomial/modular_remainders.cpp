@@ -38,6 +38,11 @@ constexpr u64 kPrimeCeiling = nat::BASE;
 // Products modulo a prime that one sequence may spend on its images and their
 // reconstruction: about a second.
 constexpr double kMaxModularWork = 3e8;
+// Products modulo a prime that the primitive gcd may spend at worst, when its images must pass
+// the whole Mignotte bound: about ten seconds, reached by dense operands of degree 4000 with
+// coefficients of some digits. The usual gcd, whose coefficients are far below the bound,
+// stops after a few primes (degree 4000 in a tenth of a second).
+constexpr double kMaxGcdImageWork = 2e10;
 // Degrees beyond this are sparse lists in practice, which the integer steps take as they are.
 constexpr double kMaxDenseDegree = 100000;
 // Bits added to the bound against the rounding of its logarithms.
@@ -250,6 +255,92 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
 
 namespace {
 
+// ---- the integer quotient ----
+
+// The quotient of a by b modulo a prime that does not divide b's leading coefficient.
+Dense quotientModulo(Dense a, const Dense &b, const wordmod::Barrett &mod) {
+    const size_t db = b.size() - 1;
+    const u64 inverse = wordmod::inverse(b.back(), mod.m), is = mod.prepare(inverse);
+    Dense q(a.size() - db);
+    const RowKernel plusTimes = rowKernel();
+    for (size_t top = a.size(); top-- > db;) {
+        if (a[top] == 0) continue;
+        const u64 c = mod.times(a[top], inverse, is);
+        q[top - db] = c;
+        const u64 f = mod.m - c, fs = mod.prepare(f);
+        plusTimes(a.data() + (top - db), b.data(), db, f, fs, mod);
+    }
+    return q;
+}
+
+// Bits past the operands' largest coefficient that the primes of an integer quotient may pass
+// before the quotient is taken for no integer one: a quotient by a divisor whose roots lie
+// near the unit circle, as most do, stays about as large as the dividend.
+constexpr double kQuotientMarginBits = 64;
+
+}  // namespace
+
+bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &q,
+                     std::vector<Term> &r) {
+    q.clear();
+    r.clear();
+    const int64_t da = a.front().exponent, db = b.front().exponent;
+    if (db < 1 || da < db || b.back().exponent < 0 || a.back().exponent < 0 || double(da) > kMaxDenseDegree)
+        return false;
+    // Images cost the slots of the operands: a sparse operand takes the integer steps.
+    if (2 * double(a.size()) < double(da) + 1 || 2 * double(b.size()) < double(db) + 1) return false;
+    {  // the top coefficient of the quotient is a's over b's
+        nat::Nat top, rest;
+        nat::divmod(a.front().value.magnitude, b.front().value.magnitude, top, rest);
+        if (!nat::is_zero(rest)) return false;
+    }
+    const double limit = std::max(detail::maxLog10(a), detail::maxLog10(b)) * std::log2(10.0) + kQuotientMarginBits;
+    const double primeBits = std::log2(double(kPrimeCeiling)) - 1;
+    if ((limit / primeBits + 2) * double(da - db + 1) * double(db + 1) > kMaxGcdImageWork) return false;
+    std::vector<u64> primes;
+    std::vector<Dense> images;
+    std::vector<Int> previous;
+    std::vector<u64> residues, digits;
+    double collected = 0;
+    for (size_t k = 0; collected <= limit + std::log2(double(kPrimeCeiling)); k++) {
+        engineStopPoint();
+        const u64 prime = primeBelowLimb(k);
+        if (wordmod::residue(b.front().value, prime) == 0) continue;
+        const wordmod::Barrett mod(prime);
+        images.push_back(quotientModulo(imageOf(a, prime), imageOf(b, prime), mod));
+        primes.push_back(prime);
+        collected += std::log2(double(prime));
+        // the values joined from the primes so far; once one more prime leaves every one where
+        // it was, the candidate is proved or refuted by the exact product
+        const wordmod::MixedRadix crt(primes);
+        std::vector<Int> values(size_t(da - db) + 1);
+        residues.resize(primes.size());
+        for (size_t e = 0; e < values.size(); e++) {
+            for (size_t j = 0; j < primes.size(); j++) residues[j] = images[j][e];
+            values[e] = crt.value(residues.data(), digits);
+        }
+        const bool settled = values.size() == previous.size() &&
+                             std::equal(values.begin(), values.end(), previous.begin(), [](const Int &x, const Int &y) {
+                                 return x.negative == y.negative && x.magnitude == y.magnitude;
+                             });
+        previous = std::move(values);
+        if (!settled) continue;
+        QPoly quotient{{}, nat::Nat{1}}, product;
+        for (size_t e = previous.size(); e-- > 0;)
+            if (!previous[e].magnitude.empty()) quotient.terms.push_back({int64_t(e), previous[e]});
+        if (multiply(QPoly{b, nat::Nat{1}}, quotient, product) != Status::ok) return false;
+        QPoly rest;
+        add(QPoly{a, nat::Nat{1}}, product, true, rest);
+        if (!rest.terms.empty() && rest.terms.front().exponent >= db) return false;
+        q = std::move(quotient.terms);
+        r = std::move(rest.terms);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
 // ---- the primitive gcd ----
 
 // The operand divided by its content, its leading coefficient made positive.
@@ -383,7 +474,7 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
     // The values are at most lcg 2^n |a| |b| (Mignotte's bound of a factor, for each part).
     const double primesNeeded =
         std::ceil((2 * operandBits + double(da + db) + kBoundMarginBits) / primeBits) + 1;
-    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxModularWork) return Status::tooBig;
+    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxGcdImageWork) return Status::tooBig;
 
     std::vector<u64> primes;
     std::vector<GcdImage> images;
