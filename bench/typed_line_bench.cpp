@@ -261,10 +261,12 @@ void BM_TypedLineGcdWide(benchmark::State &state) {
 BENCHMARK(BM_TypedLineGcdWide)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // div(b q + r, b) typed, b and q of degree n, r of degree n - 1, three-digit coefficients
-// (b's leading one 203 at n = 8000): the answer is q and r.
+// (b's leading one -913 at n = 8000, or with range 1 = 1, 1): the answer is q and r.
 void BM_TypedLineDivWide(benchmark::State &state) {
     const int n = int(state.range(0));
-    const std::string b = BenchPolynomials::wide(n, 5, 2);
+    const std::string low = BenchPolynomials::wide(n - 1, 5, 2);
+    const std::string b = state.range(1) == 0 ? BenchPolynomials::wide(n, 5, 2)
+                                              : "x^" + std::to_string(n) + (low[0] == '-' ? "" : "+") + low;
     std::string r = BenchPolynomials::wide(n - 1, 1, 4);
     bool ok = false;
     TermList sum(polyn_parse(productText(b, BenchPolynomials::wide(n, 3, 1)) + (r[0] == '-' ? "" : "+") + r, ok));
@@ -279,7 +281,7 @@ void BM_TypedLineDivWide(benchmark::State &state) {
     if (answer.find("remainder> r(x) = ") == std::string::npos)
         state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
 }
-BENCHMARK(BM_TypedLineDivWide)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLineDivWide)->ArgsProduct({{2000, 8000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Numbers typed as lines, answered as the terminal shows them: the integer quotient a%b of a
 // 2d-digit a by a d-digit b; 2^n; pi() at 16,000 decimals (past the stored ones), again and

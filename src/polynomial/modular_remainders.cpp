@@ -277,6 +277,9 @@ Dense quotientModulo(Dense a, const Dense &b, const wordmod::Barrett &mod) {
 // before the quotient is taken for no integer one: a quotient by a divisor whose roots lie
 // near the unit circle, as most do, stays about as large as the dividend.
 constexpr double kQuotientMarginBits = 64;
+// The longest coefficients of operands whose quotient by a divisor of leading coefficient 1 the
+// images take.
+constexpr double kMaxUnitDivisorBits = 128;
 
 }  // namespace
 
@@ -295,46 +298,52 @@ bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std
         if (!nat::is_zero(rest)) return false;
     }
     const double limit = std::max(detail::maxLog10(a), detail::maxLog10(b)) * std::log2(10.0) + kQuotientMarginBits;
+    // By a leading coefficient of 1 the long division carries no powers of it; it then takes long
+    // coefficients in few long products, and the images only short ones.
+    if (nat::is_one(b.front().value.magnitude) && limit > kQuotientMarginBits + kMaxUnitDivisorBits) return false;
     const double primeBits = std::log2(double(kPrimeCeiling)) - 1;
     if ((limit / primeBits + 2) * double(da - db + 1) * double(db + 1) > kMaxGcdImageWork) return false;
     std::vector<u64> primes;
     std::vector<Dense> images;
-    std::vector<Int> previous;
+    std::vector<Int> candidate;  // joined from the first `joinedFrom` primes
     std::vector<u64> residues, digits;
+    size_t joinedFrom = 0;
     double collected = 0;
-    for (size_t k = 0; collected <= limit + std::log2(double(kPrimeCeiling)); k++) {
+    for (size_t k = 0; collected <= limit + primeBits; k++) {
         engineStopPoint();
         const u64 prime = primeBelowLimb(k);
         if (wordmod::residue(b.front().value, prime) == 0) continue;
         const wordmod::Barrett mod(prime);
-        images.push_back(quotientModulo(imageOf(a, prime), imageOf(b, prime), mod));
+        Dense image = quotientModulo(imageOf(a, prime), imageOf(b, prime), mod);
+        // A candidate that the next prime's image repeats is proved or refuted by the exact
+        // product; the candidate is joined anew each time the primes double, so that joining
+        // costs what the last join does.
+        bool repeated = joinedFrom > 0;
+        for (size_t e = 0; repeated && e < image.size(); e++) repeated = wordmod::residue(candidate[e], prime) == image[e];
         primes.push_back(prime);
+        images.push_back(std::move(image));
         collected += std::log2(double(prime));
-        // the values joined from the primes so far; once one more prime leaves every one where
-        // it was, the candidate is proved or refuted by the exact product
-        const wordmod::MixedRadix crt(primes);
-        std::vector<Int> values(size_t(da - db) + 1);
-        residues.resize(primes.size());
-        for (size_t e = 0; e < values.size(); e++) {
-            for (size_t j = 0; j < primes.size(); j++) residues[j] = images[j][e];
-            values[e] = crt.value(residues.data(), digits);
+        if (repeated) {
+            QPoly quotient{{}, nat::Nat{1}}, product;
+            for (size_t e = candidate.size(); e-- > 0;)
+                if (!candidate[e].magnitude.empty()) quotient.terms.push_back({int64_t(e), std::move(candidate[e])});
+            if (multiply(QPoly{b, nat::Nat{1}}, quotient, product) != Status::ok) return false;
+            QPoly rest;
+            add(QPoly{a, nat::Nat{1}}, product, true, rest);
+            if (!rest.terms.empty() && rest.terms.front().exponent >= db) return false;
+            q = std::move(quotient.terms);
+            r = std::move(rest.terms);
+            return true;
         }
-        const bool settled = values.size() == previous.size() &&
-                             std::equal(values.begin(), values.end(), previous.begin(), [](const Int &x, const Int &y) {
-                                 return x.negative == y.negative && x.magnitude == y.magnitude;
-                             });
-        previous = std::move(values);
-        if (!settled) continue;
-        QPoly quotient{{}, nat::Nat{1}}, product;
-        for (size_t e = previous.size(); e-- > 0;)
-            if (!previous[e].magnitude.empty()) quotient.terms.push_back({int64_t(e), previous[e]});
-        if (multiply(QPoly{b, nat::Nat{1}}, quotient, product) != Status::ok) return false;
-        QPoly rest;
-        add(QPoly{a, nat::Nat{1}}, product, true, rest);
-        if (!rest.terms.empty() && rest.terms.front().exponent >= db) return false;
-        q = std::move(quotient.terms);
-        r = std::move(rest.terms);
-        return true;
+        if (primes.size() < 2 * joinedFrom) continue;
+        const wordmod::MixedRadix crt(primes);
+        candidate.assign(size_t(da - db) + 1, Int{});
+        residues.resize(primes.size());
+        for (size_t e = 0; e < candidate.size(); e++) {
+            for (size_t j = 0; j < primes.size(); j++) residues[j] = images[j][e];
+            candidate[e] = crt.value(residues.data(), digits);
+        }
+        joinedFrom = primes.size();
     }
     return false;
 }

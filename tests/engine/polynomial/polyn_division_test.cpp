@@ -261,11 +261,14 @@ TEST(PolynomialDivision, QuotientsByLeadingCoefficientsOtherThanOne) {
         free_term_list(top);
     }
     // Degree 4000 by 2000 with three-digit coefficients (gp: divrem(b q + r, b) == [q, r]), which
-    // the powers of the leading coefficient -991 made too big.
-    const std::string b = wide(2000, 5, 2), q = wide(2000, 3, 1), r = wide(1999, 1, 4);
-    auto [q1, r1] = divided(normalised(sumText(productText(b, q), r)), normalised(b));
-    EXPECT_EQ(q1, engineForm(q));
-    EXPECT_EQ(r1, engineForm(r));
+    // the powers of the leading coefficient -991 made too big; and by x^2000 + ..., whose inverse
+    // series grows as the divisor's roots allow
+    const std::string q = wide(2000, 3, 1), r = wide(1999, 1, 4);
+    for (const std::string &b : {wide(2000, 5, 2), sumText("x^2000", wide(1999, 5, 2))}) {
+        auto [q1, r1] = divided(normalised(sumText(productText(b, q), r)), normalised(b));
+        EXPECT_EQ(q1, engineForm(q));
+        EXPECT_EQ(r1, engineForm(r));
+    }
 }
 
 // Gcds of large degree from their images; dense operands whose images would cost too much are
