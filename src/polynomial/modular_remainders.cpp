@@ -39,9 +39,10 @@ constexpr u64 kPrimeCeiling = nat::BASE;
 // reconstruction: about a second.
 constexpr double kMaxModularWork = 3e8;
 // Products modulo a prime that the primitive gcd may spend at worst, when its images must pass
-// the whole Mignotte bound: about ten seconds, reached by dense operands of degree 4000 with
-// coefficients of some digits. The usual gcd, whose coefficients are far below the bound,
-// stops after a few primes (degree 4000 in a tenth of a second).
+// the whole Mignotte bound: dense operands of degree 4000 with coefficients of some digits stay
+// within it, degree 6000 does not. The usual gcd, whose coefficients are far below the bound,
+// stops after a few primes (degree 4000 in a few hundredths of a second); the integer quotient
+// takes the same bound.
 constexpr double kMaxGcdImageWork = 2e10;
 // Degrees beyond this are sparse lists in practice, which the integer steps take as they are.
 constexpr double kMaxDenseDegree = 100000;
