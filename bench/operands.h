@@ -109,6 +109,18 @@ struct BenchPolynomials {
         }
         return text;
     }
+    // sum over k = 0..degree of ((k^3 + b k + c) mod 1999 - 999) x^k: coefficients of three
+    // digits, spread as random ones are (gp builds the same with the same formula).
+    static std::string wide(int degree, int b, int c, const char *times = "") {
+        std::string text;
+        for (int64_t k = degree; k >= 0; k--) {
+            int coefficient = int((k * k * k + b * k + c) % 1999 - 999);
+            if (coefficient == 0) continue;
+            if (!text.empty() && coefficient > 0) text += "+";
+            text += std::to_string(coefficient) + times + "x^" + std::to_string(k);
+        }
+        return text;
+    }
     // (x+1)*(x+1)*... with n factors.
     static std::string chain(int n) {
         std::string text = "(x+1)";

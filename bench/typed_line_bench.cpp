@@ -238,6 +238,51 @@ void BM_TypedLineGcdCommon(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLineGcdCommon)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// The normalised product of two typed polynomials, as text.
+std::string productText(const std::string &a, const std::string &b) {
+    bool ok = false;
+    TermList x(polyn_parse(a, ok)), y(polyn_parse(b, ok));
+    TermList nx(polyn_normalize(x.get())), ny(polyn_normalize(y.get()));
+    TermList p(polyn_multiply_normalized(nx.get(), ny.get()));
+    return polyn_to_string(p.get());
+}
+
+// Gcd of f g and f h typed, f, g and h of degree n/2 with three-digit coefficients
+// (BenchPolynomials::wide): the answer is f made primitive, of degree n/2.
+void BM_TypedLineGcdWide(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const std::string f = BenchPolynomials::wide(n / 2, 3, 1);
+    const std::string line = "Gcd(" + productText(f, BenchPolynomials::wide(n / 2, 5, 2)) + "," +
+                             productText(f, BenchPolynomials::wide(n / 2, 1, 4)) + ")";
+    const std::string answer = typedAnswer(state, line);
+    if (answer.find("x^" + std::to_string(n / 2)) == std::string::npos)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineGcdWide)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// div(b q + r, b) typed, b and q of degree n, r of degree n - 1, three-digit coefficients
+// (b's leading one -913 at n = 8000, or with range 1 = 1, 1): the answer is q and r.
+void BM_TypedLineDivWide(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const std::string low = BenchPolynomials::wide(n - 1, 5, 2);
+    const std::string b = state.range(1) == 0 ? BenchPolynomials::wide(n, 5, 2)
+                                              : "x^" + std::to_string(n) + (low[0] == '-' ? "" : "+") + low;
+    std::string r = BenchPolynomials::wide(n - 1, 1, 4);
+    bool ok = false;
+    TermList sum(polyn_parse(productText(b, BenchPolynomials::wide(n, 3, 1)) + (r[0] == '-' ? "" : "+") + r, ok));
+    TermList a(polyn_normalize(sum.get()));
+    const std::string line = "div(" + polyn_to_string(a.get()) + "," + b + ")";
+    {
+        Calculator warm;
+        warm.setOperatorChars();
+        answerInputLine(line, warm);
+    }
+    const std::string answer = typedAnswer(state, line);
+    if (answer.find("remainder> r(x) = ") == std::string::npos)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineDivWide)->ArgsProduct({{2000, 8000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // Numbers typed as lines, answered as the terminal shows them: the integer quotient a%b of a
 // 2d-digit a by a d-digit b; 2^n; pi() at 16,000 decimals (past the stored ones), again and
 // again (its value kept) and as the first call of a process.

@@ -137,12 +137,14 @@ poly *polyn_gcd_normalised(const poly *gcd, const std::vector<const poly *> &ope
 // What polyn_gcd_normalised makes of the Euclidean gcd of the operands, found without the
 // Euclidean remainders: the content of the operands times their primitive gcd (from images
 // modulo primes), the leading coefficient positive. Null when an operand is not a list of
-// plain numbers with exponents of at least 0, or the images would cost too much: the caller
-// then takes Euclid's road. At least one operand, none of them zero.
+// plain numbers with exponents of at least 0, or the images of sparse lists would cost too
+// much: the caller then takes Euclid's road. Dense lists whose images would cost too much
+// give the message kPolynTooBig, decided from their sizes before any image is taken. At least
+// one operand, none of them zero.
 poly *polyn_gcd_by_images(const std::vector<const poly *> &operands);
 // The same gcd of typed texts that are all plain integer polynomials in the main variable
-// (3x^2-x+7: no blanks, brackets or fractions) and none of them zero, read without term lists;
-// null for any other texts, which the reader of typed text takes.
+// (3x^2-x+7: no blanks, brackets or fractions) and none of them zero, read without term lists
+// (kPolynTooBig as above); null for any other texts, which the reader of typed text takes.
 poly *polyn_gcd_of_plain_texts(const std::vector<std::string> &texts);
 // The gcd with every step and the Bezout identity written to `out`.
 poly *polyn_gcd_steps(const poly *f, const poly *g, std::ostream &out);

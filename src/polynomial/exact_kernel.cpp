@@ -650,8 +650,12 @@ Status divideFromTop(const QPoly &a, const QPoly &b, poly *&quotient, poly *&rem
 namespace detail {
 
 bool dividesWithoutRemainder(const std::vector<Term> &a, const std::vector<Term> &b) {
+    if (!divisionFromTop(a, b) || !mayDivide(a, b)) return false;
+    // a primitive b that divides a leaves an integer quotient (Gauss), which its images find
+    std::vector<Term> q, r;
+    if (integerQuotient(a, b, q, r)) return r.empty();
     TopDivision d;
-    return divisionFromTop(a, b) && mayDivide(a, b) && divideIntegers(a, b, d) == Status::ok && d.rest.terms.empty();
+    return divideIntegers(a, b, d) == Status::ok && d.rest.terms.empty();
 }
 
 }  // namespace detail
@@ -842,6 +846,19 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
         quotient = owned.release();
         remainder = new_term("0", 0);
         return Status::ok;
+    }
+    // A leading coefficient other than 1 puts its powers into the denominators of the
+    // division's steps, whose sizes grow with the square of the quotient's degree, and a
+    // leading coefficient of 1 leaves the inverse of the divisor to grow as its roots allow,
+    // even where the quotient has small integer coefficients: its images find those.
+    if (nat::is_one(a.denominator) && nat::is_one(b.denominator)) {
+        QPoly q{{}, Nat{1}}, r{{}, Nat{1}};
+        if (integerQuotient(a.terms, b.terms, q.terms, r.terms)) {
+            TermList ownedQuotient(toList(q));
+            remainder = toList(r);
+            quotient = ownedQuotient.release();
+            return Status::ok;
+        }
     }
     if (divisionFromTop(a.terms, b.terms)) return divideFromTop(a, b, quotient, remainder);
     std::vector<Term> rest = a.terms;

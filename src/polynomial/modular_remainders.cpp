@@ -38,6 +38,12 @@ constexpr u64 kPrimeCeiling = nat::BASE;
 // Products modulo a prime that one sequence may spend on its images and their
 // reconstruction: about a second.
 constexpr double kMaxModularWork = 3e8;
+// Products modulo a prime that the primitive gcd may spend at worst, when its images must pass
+// the whole Mignotte bound: dense operands of degree 4000 with coefficients of some digits stay
+// within it, degree 6000 does not. The usual gcd, whose coefficients are far below the bound,
+// stops after a few primes (degree 4000 in a few hundredths of a second); the integer quotient
+// takes the same bound.
+constexpr double kMaxGcdImageWork = 2e10;
 // Degrees beyond this are sparse lists in practice, which the integer steps take as they are.
 constexpr double kMaxDenseDegree = 100000;
 // Bits added to the bound against the rounding of its logarithms.
@@ -250,6 +256,101 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
 
 namespace {
 
+// ---- the integer quotient ----
+
+// The quotient of a by b modulo a prime that does not divide b's leading coefficient.
+Dense quotientModulo(Dense a, const Dense &b, const wordmod::Barrett &mod) {
+    const size_t db = b.size() - 1;
+    const u64 inverse = wordmod::inverse(b.back(), mod.m), is = mod.prepare(inverse);
+    Dense q(a.size() - db);
+    const RowKernel plusTimes = rowKernel();
+    for (size_t top = a.size(); top-- > db;) {
+        if (a[top] == 0) continue;
+        const u64 c = mod.times(a[top], inverse, is);
+        q[top - db] = c;
+        const u64 f = mod.m - c, fs = mod.prepare(f);
+        plusTimes(a.data() + (top - db), b.data(), db, f, fs, mod);
+    }
+    return q;
+}
+
+// Bits past the operands' largest coefficient that the primes of an integer quotient may pass
+// before the quotient is taken for no integer one: a quotient by a divisor whose roots lie
+// near the unit circle, as most do, stays about as large as the dividend.
+constexpr double kQuotientMarginBits = 64;
+// The longest coefficients of operands whose quotient by a divisor of leading coefficient 1 the
+// images take.
+constexpr double kMaxUnitDivisorBits = 128;
+
+}  // namespace
+
+bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &q,
+                     std::vector<Term> &r) {
+    q.clear();
+    r.clear();
+    const int64_t da = a.front().exponent, db = b.front().exponent;
+    if (db < 1 || da < db || b.back().exponent < 0 || a.back().exponent < 0 || double(da) > kMaxDenseDegree)
+        return false;
+    // Images cost the slots of the operands: a sparse operand takes the integer steps.
+    if (2 * double(a.size()) < double(da) + 1 || 2 * double(b.size()) < double(db) + 1) return false;
+    {  // the top coefficient of the quotient is a's over b's
+        nat::Nat top, rest;
+        nat::divmod(a.front().value.magnitude, b.front().value.magnitude, top, rest);
+        if (!nat::is_zero(rest)) return false;
+    }
+    const double limit = std::max(detail::maxLog10(a), detail::maxLog10(b)) * std::log2(10.0) + kQuotientMarginBits;
+    // By a leading coefficient of 1 the long division carries no powers of it; it then takes long
+    // coefficients in few long products, and the images only short ones.
+    if (nat::is_one(b.front().value.magnitude) && limit > kQuotientMarginBits + kMaxUnitDivisorBits) return false;
+    const double primeBits = std::log2(double(kPrimeCeiling)) - 1;
+    if ((limit / primeBits + 2) * double(da - db + 1) * double(db + 1) > kMaxGcdImageWork) return false;
+    std::vector<u64> primes;
+    std::vector<Dense> images;
+    std::vector<Int> candidate;  // joined from the first `joinedFrom` primes
+    std::vector<u64> residues, digits;
+    size_t joinedFrom = 0;
+    double collected = 0;
+    for (size_t k = 0; collected <= limit + primeBits; k++) {
+        engineStopPoint();
+        const u64 prime = primeBelowLimb(k);
+        if (wordmod::residue(b.front().value, prime) == 0) continue;
+        const wordmod::Barrett mod(prime);
+        Dense image = quotientModulo(imageOf(a, prime), imageOf(b, prime), mod);
+        // A candidate that the next prime's image repeats is proved or refuted by the exact
+        // product; the candidate is joined anew each time the primes double, so that joining
+        // costs what the last join does.
+        bool repeated = joinedFrom > 0;
+        for (size_t e = 0; repeated && e < image.size(); e++) repeated = wordmod::residue(candidate[e], prime) == image[e];
+        primes.push_back(prime);
+        images.push_back(std::move(image));
+        collected += std::log2(double(prime));
+        if (repeated) {
+            QPoly quotient{{}, nat::Nat{1}}, product;
+            for (size_t e = candidate.size(); e-- > 0;)
+                if (!candidate[e].magnitude.empty()) quotient.terms.push_back({int64_t(e), std::move(candidate[e])});
+            if (multiply(QPoly{b, nat::Nat{1}}, quotient, product) != Status::ok) return false;
+            QPoly rest;
+            add(QPoly{a, nat::Nat{1}}, product, true, rest);
+            if (!rest.terms.empty() && rest.terms.front().exponent >= db) return false;
+            q = std::move(quotient.terms);
+            r = std::move(rest.terms);
+            return true;
+        }
+        if (primes.size() < 2 * joinedFrom) continue;
+        const wordmod::MixedRadix crt(primes);
+        candidate.assign(size_t(da - db) + 1, Int{});
+        residues.resize(primes.size());
+        for (size_t e = 0; e < candidate.size(); e++) {
+            for (size_t j = 0; j < primes.size(); j++) residues[j] = images[j][e];
+            candidate[e] = crt.value(residues.data(), digits);
+        }
+        joinedFrom = primes.size();
+    }
+    return false;
+}
+
+namespace {
+
 // ---- the primitive gcd ----
 
 // The operand divided by its content, its leading coefficient made positive.
@@ -383,7 +484,7 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
     // The values are at most lcg 2^n |a| |b| (Mignotte's bound of a factor, for each part).
     const double primesNeeded =
         std::ceil((2 * operandBits + double(da + db) + kBoundMarginBits) / primeBits) + 1;
-    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxModularWork) return Status::tooBig;
+    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxGcdImageWork) return Status::tooBig;
 
     std::vector<u64> primes;
     std::vector<GcdImage> images;

@@ -26,6 +26,15 @@ struct SubresultantSequence {
 // true also where no image is taken (an exponent below 0, a degree past the dense ones).
 bool mayDivide(const std::vector<Term> &a, const std::vector<Term> &b);
 
+// The quotient of the long division of a by b (integer polynomials, deg a >= deg b >= 1) when
+// it has integer coefficients, found from its images modulo word primes and proved by one exact
+// product: q and r with a = b q + r, deg r < deg b. false when the quotient is no integer
+// polynomial (its leading coefficient shows most), when its images do not settle within the
+// primes that the operands' sizes call for, or when an operand is not dense enough for images;
+// the caller then has another road, and q and r are left empty.
+bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &q,
+                     std::vector<Term> &r);
+
 // The sequence S(1) = a, S(2) = b, S(k+1) = prem(S(k-1), S(k)) / (g h^delta) with g and h
 // carried as Collins and Brown carry them, up to the first zero member. a and b descending,
 // no zero term, every exponent at least 0, deg a >= deg b >= 1. tooBig, before any large

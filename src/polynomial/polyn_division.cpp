@@ -126,6 +126,14 @@ poly *polyn_gcd_list(const poly *a, const poly *b) {
 
 namespace {
 
+// A list holds at least half the terms its degree allows: Euclid's remainders of such lists
+// fill in wholly, and where the images of their gcd are refused by their sizes, the integer
+// steps (quartic in the degree) would spend their whole budget before refusing too. Sparse
+// lists keep few terms in their remainders and may still fit there.
+bool isDense(const std::vector<polyn::exact::Term> &p) {
+    return 2 * double(p.size()) >= double(p.front().exponent - p.back().exponent) + 1;
+}
+
 // The gcd of polyn_gcd_by_images on the kernel's polynomials (moved from).
 poly *gcdOfPlain(std::vector<polyn::exact::QPoly> &operands) {
     using namespace polyn::exact;
@@ -140,8 +148,12 @@ poly *gcdOfPlain(std::vector<polyn::exact::QPoly> &operands) {
         if (!nat::is_one(num)) num = nat::gcd(std::move(num), polyn::exact::detail::content(o.terms));
         nat::divmod(o.denominator, nat::gcd(den, o.denominator), q, r);
         den = nat::mul(den, q);
-        if (gcd.empty()) gcd = std::move(o.terms);
-        else if (!isConstant(gcd) && primitiveGcd(gcd, o.terms, gcd) != Status::ok) return nullptr;
+        if (gcd.empty()) {
+            gcd = std::move(o.terms);
+        } else if (!isConstant(gcd)) {
+            const bool dense = isDense(gcd) && isDense(o.terms);
+            if (primitiveGcd(gcd, o.terms, gcd) != Status::ok) return dense ? polyn_message_list(kPolynTooBig) : nullptr;
+        }
     }
     if (gcd.empty()) return nullptr;
     // one operand: its own primitive part

@@ -148,6 +148,19 @@ TEST(PolynomialCommandTranscripts, GreatestCommonDivisors) {
                          {"Gcd(x)", "syntax> Gcd(poly1,poly2,poly3,...,polyK)\n" + kClosingBlock},
                          {"Gcd(x^2/3,x)", "1|3x" + kClosingBlock},  // it was "/(3|1)"
                      });
+    // Dense operands whose gcd's images would cost too much at worst are refused from their
+    // sizes, typed plain or in brackets (they took Euclid's steps for seconds before refusing).
+    auto dense = [](int degree, int shift) {
+        std::string t;
+        for (int e = degree; e >= 0; e--)
+            t += (e == degree ? "" : "+") + std::to_string(1 + (e * 7 + shift) % 9) + "x^" + std::to_string(e);
+        return t;
+    };
+    const std::string tooBig = "Error> The polynomial is too big." + kClosingBlock;
+    expectTranscript(calculator, {
+                                     {"Gcd(" + dense(6000, 1) + "," + dense(6000, 4) + ")", tooBig},
+                                     {"Gcd((" + dense(6000, 1) + "),(" + dense(6000, 4) + "))", tooBig},
+                                 });
 }
 
 TEST(PolynomialCommandTranscripts, PrimitiveAndEisenstein) {

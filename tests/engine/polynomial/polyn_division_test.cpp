@@ -9,6 +9,7 @@
 #include "polyn_test_support.h"
 
 using polyn_test::backward;
+using polyn_test::engineForm;
 using polyn_test::normalised;
 using polyn_test::Terms;
 using polyn_test::termsOf;
@@ -191,6 +192,105 @@ TEST(PolynomialGcd, ByImagesAsEuclidsRoadWroteIt) {
     for (const char *t :
          {"x^2 + 1", "2*x", "x^2+x-x^2-x", "1|2x", "(x+1)", "x^1.5", "0x", "x^+2", "--x", "x+", "x^-1", "07x"})
         EXPECT_EQ(polyn_gcd_of_plain_texts({t, "x"}), nullptr) << t;
+}
+
+namespace {
+
+// sum over k = 0..degree of ((k^3 + b k + c) mod 1999 - 999) x^k: dense, three-digit
+// coefficients; gp builds the same with the same formula.
+std::string wide(int64_t degree, int64_t b, int64_t c) {
+    std::string text;
+    for (int64_t k = degree; k >= 0; k--) {
+        const int64_t coefficient = (k * k * k + b * k + c) % 1999 - 999;
+        if (coefficient == 0) continue;
+        text += (coefficient > 0 && !text.empty() ? "+" : "") + std::to_string(coefficient) + "x^" + std::to_string(k);
+    }
+    return text;
+}
+
+std::string sumText(const std::string &a, const std::string &b) {
+    return engineForm(a + (b[0] == '-' ? "" : "+") + b);
+}
+
+}  // namespace
+
+// A divisor whose leading coefficient is not 1 and a quotient with integer coefficients: the
+// quotient comes from its images modulo primes, so it must be the one the long division gives
+// over the rationals, byte for byte; where it is no integer polynomial (a fraction below the top
+// term) the long division answers.
+TEST(PolynomialDivision, QuotientsByLeadingCoefficientsOtherThanOne) {
+    const struct {
+        const char *a, *b, *q, *r;
+    } cases[] = {
+        {"4x^2+6x+3", "2x+1", "2x^1+2", "1"},
+        {"-6x^3+2x^2+9x-3", "3x^2-x-4", "-2x^1", "x^1-3"},
+        {"2x^2+x+1", "2x+2", "x^1-1|2", "2"},  // the top divides, the next coefficient does not
+        {"2x^2+3x+1", "2x+1", "x^1+1", "0"},
+        {"6x^4-3x^2", "-3x^2", "-2x^2+1", "0"},
+        {"12x^3+1", "-4x^3+5x", "-3", "15x^1+1"},
+    };
+    for (const auto &c : cases) {
+        auto [q, r] = divided(normalised(c.a), normalised(c.b));
+        EXPECT_EQ(q, c.q) << c.a << " / " << c.b;
+        EXPECT_EQ(r, c.r) << c.a << " / " << c.b;
+    }
+    // Random b q + r and random a: b q + r is a again and r is of lower degree.
+    std::mt19937_64 rng(4099);
+    for (int iter = 0; iter < 200; iter++) {
+        const int64_t degB = 1 + int64_t(rng() % 12);
+        std::string b = std::to_string(2 + rng() % 9) + "x^" + std::to_string(degB);
+        const std::string low = randomPolynomial(rng, degB - 1, false);
+        if (!low.empty()) b += (low[0] == '-' ? "" : "+") + low;
+        const std::string q = randomPolynomial(rng, int64_t(rng() % 20), false);
+        const std::string r = degB > 1 ? randomPolynomial(rng, int64_t(rng() % uint64_t(degB)), false) : "7";
+        const std::string a = iter % 4 == 3 ? randomPolynomial(rng, degB + int64_t(rng() % 20), false)
+                                            : sumText(productText(b, q), r);
+        const std::string label = a + " / " + b;
+        PolynDivision d = polyn_divide(normalised(a).get(), normalised(b).get());
+        TermList quotient(d.quotient), remainder(d.remainder);
+        ASSERT_FALSE(polyn_message(quotient.get())) << label;
+        if (iter % 4 != 3) {
+            EXPECT_EQ(polyn_to_string(quotient.get()), engineForm(q)) << label;
+            EXPECT_EQ(polyn_to_string(remainder.get()), engineForm(r)) << label;
+        }
+        TermList product(polyn_multiply_normalized(normalised(b).get(), quotient.get()));
+        const std::string back = sumText(polyn_to_string(product.get()), polyn_to_string(remainder.get()));
+        EXPECT_EQ(back, engineForm(a)) << label;
+        poly *top = nullptr;
+        EXPECT_LT(polyn_degree(remainder.get(), top), degB) << label;
+        free_term_list(top);
+    }
+    // Degree 4000 by 2000 with three-digit coefficients (gp: divrem(b q + r, b) == [q, r]), which
+    // the powers of the leading coefficient -991 made too big; and by x^2000 + ..., whose inverse
+    // series grows as the divisor's roots allow
+    const std::string q = wide(2000, 3, 1), r = wide(1999, 1, 4);
+    for (const std::string &b : {wide(2000, 5, 2), sumText("x^2000", wide(1999, 5, 2))}) {
+        auto [q1, r1] = divided(normalised(sumText(productText(b, q), r)), normalised(b));
+        EXPECT_EQ(q1, engineForm(q));
+        EXPECT_EQ(r1, engineForm(r));
+    }
+}
+
+// Gcds of large degree from their images; dense operands whose images would cost too much are
+// refused from their sizes, before the images, with the message of a polynomial too big.
+TEST(PolynomialGcd, LargeDegreesFromImagesAndRefusalsFromSizes) {
+    // f g and f h of degree 1200, f of degree 600 primitive with leading coefficient 856:
+    // gp's gcd is f
+    const std::string f = wide(600, 3, 1);
+    const std::vector<std::string> texts = {productText(f, wide(600, 5, 2)), productText(f, wide(600, 1, 4))};
+    EXPECT_EQ(printed(polyn_gcd_of_plain_texts(texts)), printed(normalised(f).release()));
+    std::vector<TermList> lists;
+    std::vector<const poly *> operands;
+    for (const std::string &t : texts) {
+        lists.push_back(normalised(t));
+        operands.push_back(lists.back().get());
+    }
+    EXPECT_EQ(printed(polyn_gcd_by_images(operands)), printed(normalised(f).release()));
+    // dense operands of degree 30000: the images would take a thousand primes
+    const std::vector<std::string> large = {wide(30000, 5, 2), wide(30000, 1, 4) + "+x^30001"};
+    EXPECT_EQ(printed(polyn_gcd_of_plain_texts(large)), kPolynTooBig);
+    // sparse ones take Euclid's road, whose remainders stay short
+    EXPECT_EQ(polyn_gcd_of_plain_texts({"x^90000-1", "x^60000-1"}), nullptr);
 }
 
 TEST(PolynomialGcd, PrintedStepsAndBezoutIdentity) {
