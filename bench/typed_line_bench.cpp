@@ -11,6 +11,7 @@
 #include "operands.h"
 #include "polynomial.h"
 #include "realfn/real_elementary.h"
+#include "short_lines.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ void BM_TypedLineProduct(benchmark::State &state) {
     typeLines(state, "12345*6789", "83810205\n>> ");
 }
 BENCHMARK(BM_TypedLineProduct);
+
+// The short lines of every kind (short_lines.h) typed one after another into one calculator, as
+// a session types them: one iteration types the list once (bench/compare-gp times gp's eval and
+// Str of the same values beside it).
+void BM_TypedShortLines(benchmark::State &state) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    bool right = true;
+    for (auto _ : state)
+        for (const ShortLine &line : kShortLines) {
+            const std::string answer = answerInputLine(std::string(line.line), calculator);
+            right = right && answer == line.answer;
+        }
+    if (!right) state.SkipWithError("a line was not answered as listed");
+    state.counters["lines"] = benchmark::Counter(double(state.iterations() * kShortLines.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TypedShortLines)->Unit(benchmark::kMicrosecond);
 
 // A call that no script knows, answered by its command handler.
 void BM_TypedLineHandlerCall(benchmark::State &state) {

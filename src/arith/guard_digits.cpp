@@ -322,9 +322,15 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         }
         measured = false;
     }
+    // Called once result.shown is the text rounded with `digits`.
     auto recordLast = [&](double digits) {
+        // "_" is most often the answer itself, rounded as it was
+        if (engine.getResult() == *text) {
+            engine.setResult(result.shown);
+            return;
+        }
         // "_" is the walk's answer, or another value that only the ledger bounds
-        if (walkAnswer && engine.getResult() != *text) digits = ledgerMeasured ? ledgerDigits : kAsItStands;
+        if (walkAnswer) digits = ledgerMeasured ? ledgerDigits : kAsItStands;
         if (!roundedOnce(engine.getResult(), decimals, work, digits, last))
             roundedOnce(engine.getResult(), decimals, work, kAsItStands, last);
         engine.setResult(last);

@@ -13,6 +13,7 @@
 #include "realfn/real_elementary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -395,9 +396,46 @@ void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine) {
     cosine = shiftDown(cs, 4);
 }
 
+namespace {
+
+// decideText on a value and radius of a machine word each, dropping at most 19 digits, as every
+// short line's answer is: the same decision without a number allocated. False in `fits` when
+// they are longer.
+bool decideWordText(const Decimal &v, size_t drop, size_t decimals, LastDigit mode, std::string &out, bool &fits) {
+    using Wide = unsigned __int128;
+    uint64_t m = 0, r = 0;
+    fits = drop <= 19 && nat::to_u64(v.magnitude, m) && nat::to_u64(v.radius, r);
+    if (!fits) return false;
+    uint64_t unit = 1;
+    for (size_t k = 0; k < drop; k++) unit *= 10;
+    const Wide half = mode == LastDigit::Rounded && drop > 0 ? unit / 2 : 0;
+    const Wide lo = m > r ? m - r : 0, hi = Wide(m) + r;
+    const Wide q = (lo + half) / unit;
+    if (q != (hi + half) / unit) return false;
+    // a value that may lie on either side of zero is decided only when it prints as zero
+    if (m <= r && q != 0) return false;
+    if (q > UINT64_MAX) {
+        fits = false; // the long road writes it
+        return false;
+    }
+    char digits[20];
+    const auto written = std::to_chars(digits, digits + sizeof digits, uint64_t(q));
+    const size_t count = size_t(written.ptr - digits), width = std::max(count, decimals + 1);
+    out.clear();
+    if (v.negative && q != 0) out += '-';
+    out.append(width - count, '0');
+    out.append(digits, count);
+    if (decimals != 0) out.insert(out.end() - std::ptrdiff_t(decimals), '.');
+    return true;
+}
+
+}  // namespace
+
 bool decideText(const Decimal &v, size_t decimals, LastDigit mode, std::string &out) {
     if (v.scale < decimals) return false;
     size_t drop = v.scale - decimals;
+    bool fits = false;
+    if (const bool decided = decideWordText(v, drop, decimals, mode, out, fits); fits) return decided;
     Nat half = drop > 0 ? nat::shift_decimal(nat::from_u64(5), drop - 1) : Nat{};
     auto key = [&](const Nat &m) { return shiftDown(mode == LastDigit::Rounded ? nat::add(m, half) : m, drop); };
     Nat lo = nat::compare(v.magnitude, v.radius) > 0 ? nat::sub(v.magnitude, v.radius) : Nat{};

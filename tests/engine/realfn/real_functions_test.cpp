@@ -92,4 +92,47 @@ TEST(RealKernels, ADecisionNeedsTheWholeBallOnOneSide) {
     }
 }
 
+// Values of a word are decided in words: the same ball written with 30 more digits (which no word
+// holds) is decided alike, on both sides of every edge of the words' road.
+TEST(RealKernels, AWordValueIsDecidedAsTheSameValueWrittenLonger) {
+    struct Case {
+        uint64_t magnitude;
+        size_t scale;
+        uint64_t radius;
+        size_t decimals;
+        bool negative;
+        realfn::LastDigit mode;
+    };
+    const auto R = realfn::LastDigit::Rounded, C = realfn::LastDigit::Cut;
+    const Case cases[] = {
+        {125, 3, 0, 2, false, R},                        // exact, half up
+        {125, 3, 0, 2, true, R},                         // its negative
+        {125, 3, 1, 2, false, R},                        // open
+        {4, 3, 0, 2, true, R},                           // -0.004 shows 0.00 without a sign
+        {5, 3, 5, 2, false, R},                          // reaches zero, shows 0.01 or 0.00
+        {3, 3, 4, 2, true, R},                           // either side of zero, shows 0.00
+        {0, 3, 0, 2, false, R},                          // zero
+        {999, 3, 0, 0, false, R},                        // rounds up to a whole 1
+        {999, 3, 0, 0, false, C},                        // cut to 0
+        {166666666666666667ULL, 18, 12, 8, false, R},    // 1/6 with guard digits
+        {500000000000000000ULL, 18, 30, 8, false, R},    // 1/3+1/6
+        {UINT64_MAX, 19, 0, 0, false, R},                // the largest magnitude
+        {UINT64_MAX, 19, UINT64_MAX, 19, false, R},      // the largest ball
+        {UINT64_MAX - 5, 0, 5, 0, false, R},             // nothing dropped, past a word at its top
+        {UINT64_MAX, 20, 0, 0, false, R},                // 20 digits dropped: the long road
+        {123456789, 9, 0, 9, true, C},                   // all of it kept
+    };
+    const nat::Nat longer = nat::pow10(30);
+    for (const Case &c : cases) {
+        const nat::Nat m = nat::from_u64(c.magnitude), r = c.radius ? nat::from_u64(c.radius) : nat::Nat{};
+        const value::Decimal x{m, c.scale, c.negative && !m.empty(), r};
+        const value::Decimal wide{nat::mul(m, longer), c.scale + 30, c.negative && !m.empty(),
+                                  r.empty() ? nat::Nat{} : nat::mul(r, longer)};
+        std::string shown = "unset", wideShown = "unset";
+        EXPECT_EQ(realfn::decideText(x, c.decimals, c.mode, shown), realfn::decideText(wide, c.decimals, c.mode, wideShown))
+            << c.magnitude << " at " << c.scale;
+        EXPECT_EQ(shown, wideShown) << c.magnitude << " at " << c.scale;
+    }
+}
+
 }  // namespace
