@@ -2,6 +2,7 @@
 // square root by Newton's iteration at doubling precision, which needs no division: a few
 // products in all. Other roots take Newton's iteration on the root itself, from the root of
 // the upper half of the digits, so each level needs only one or two full-size steps.
+#include <algorithm>
 #include <cmath>
 
 #include "nat/nat.h"
@@ -181,8 +182,37 @@ Nat root_near(const Nat &n, uint64_t k) {
 
 namespace {
 
+// N as a number of two words, when it is below 2^128.
+bool toWide(const Nat &n, unsigned __int128 &wide) {
+    using Wide = unsigned __int128;
+    constexpr Wide kTop = ~Wide(0);
+    Wide x = 0;
+    for (size_t i = n.size(); i-- > 0;) {
+        if (x > (kTop - n[i]) / BASE) return false;
+        x = x * BASE + n[i];
+    }
+    wide = x;
+    return true;
+}
+
+// floor(sqrt(N)) for N below 2^128, as a typed line's square root at everyday precisions
+// is: the double's root (good to a few thousand units) takes one Newton step in words, which
+// leaves it within a unit, and the squares of its neighbours settle the floor.
+uint64_t wordSqrt(unsigned __int128 n) {
+    using Wide = unsigned __int128;
+    if (n < 2) return uint64_t(n);
+    const double estimate = std::sqrt(double(n));
+    uint64_t y = estimate >= 18446744073709551615.0 ? UINT64_MAX : std::max<uint64_t>(uint64_t(estimate), 1);
+    const Wide step = (Wide(y) + n / y) / 2;
+    y = step > UINT64_MAX ? UINT64_MAX : uint64_t(step);
+    while (Wide(y) * y > n) y--;
+    while (y < UINT64_MAX && Wide(y + 1) * (y + 1) <= n) y++;
+    return y;
+}
+
 Nat root_by_newton(const Nat &n, uint64_t k) {
     if (is_zero(n) || k == 1) return n;
+    if (unsigned __int128 wide; k == 2 && toWide(n, wide)) return from_u64(wordSqrt(wide));
     size_t digits = decimal_digits(n);
     // N < 10^digits < 2^(3.33 digits): from that degree on the root is 1, and a Newton start
     // of 2 or more would raise it to a power of millions of digits.

@@ -576,6 +576,29 @@ TEST(NatOracle, SquareRoots) {
         }
 }
 
+// Square roots of numbers of two words and just past them (the words' road ends at 2^128): every
+// length, squares and their neighbours, and the edges of the words.
+TEST(NatOracle, SquareRootsInWords) {
+    oracle::Rng rng = oracle::rngFor(9);
+    const mpz_class word = mpz_class(1) << 64, top = word * word;
+    std::vector<mpz_class> cases = {0, 1, 2, 3, 4, 8, 9, top - 1, top, top + 1, (word - 1) * (word - 1),
+                                    (word - 1) * (word - 1) - 1, (word - 1) * (word - 1) + 1, word * (word - 2),
+                                    mpz_class("200000000000000000000000000000000000000")};
+    for (size_t length = 1; length <= 40; length++)
+        for (int shape = 0; shape < 4; shape++) {
+            mpz_class n(oracle::randomDigits(rng, length, false)), r;
+            mpz_sqrt(r.get_mpz_t(), n.get_mpz_t());
+            const mpz_class near[] = {n, r * r, r * r - 1, r * r + 2 * r};
+            cases.push_back(near[shape]);
+        }
+    for (const mpz_class &n : cases) {
+        if (n < 0) continue;
+        mpz_class r;
+        mpz_sqrt(r.get_mpz_t(), n.get_mpz_t());
+        ASSERT_EQ(nat_text(nat::root(nat::from_decimal(n.get_str()), 2)), r.get_str()) << n.get_str();
+    }
+}
+
 // Roots of degree 3 and more: root lengths on both sides of the step to the Newton road from the
 // top digits (LIMB_ROOT_NEWTON_THRESHOLD limbs) and far past it; exact powers and their neighbours
 // test the floor's last check, and the near root stays within a few units of the floor.
