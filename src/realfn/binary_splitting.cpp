@@ -46,7 +46,7 @@ template <typename Ratio> Split sumInSequence(uint64_t lo, uint64_t hi, const Ra
         Int p;
         Nat q;
         ratio(k, p, q);
-        s.T = nat::add(Int{s.Q, false}, s.T);
+        s.T.magnitude = nat::add_signed(s.Q, false, s.T.magnitude, s.T.negative, s.T.negative); // Q + T, Q not copied
         times(s.T.magnitude, p.magnitude);
         s.T.negative = s.T.negative != p.negative && !s.T.magnitude.empty();
         times(s.Q, q);
@@ -144,12 +144,16 @@ void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine
     Nat a = a0;
     lowestTerms(a, d);
     Nat a2 = nat::sqr(a), den2 = nat::pow10(2 * d);
+    // (2k)(2k+1) 10^(2d), one limb with no product where d is 0 (a whole angle, as sin(1))
+    auto denominator = [&](uint64_t factors) {
+        return d == 0 ? nat::from_u64(factors) : nat::mul(nat::from_u64(factors), den2);
+    };
     double lx2 = 2 * (leadingLog10(a) - double(d));
     // sin x / x: ratio -x^2 / ((2k)(2k+1)); cos x: ratio -x^2 / ((2k-1)(2k))
     uint64_t ns = termsFor(scale, [&](uint64_t k) { return lx2 - std::log10(double(2 * k) * double(2 * k + 1)); });
     Split s = sumTerms(ns, [&](uint64_t k, Int &p, Nat &q) {
         p = Int{a2, true};
-        q = nat::mul(nat::from_u64((2 * k) * (2 * k + 1)), den2);
+        q = denominator((2 * k) * (2 * k + 1));
     });
     // sin x = (a / 10^d) (Q + T) / Q: divide with d more digits, then take the factor a
     Nat unitSine = onePlusRatio(s.Q, s.T, scale + d);
@@ -157,7 +161,7 @@ void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine
     uint64_t nc = termsFor(scale, [&](uint64_t k) { return lx2 - std::log10(double(2 * k - 1) * double(2 * k)); });
     Split c = sumTerms(nc, [&](uint64_t k, Int &p, Nat &q) {
         p = Int{a2, true};
-        q = nat::mul(nat::from_u64((2 * k - 1) * (2 * k)), den2);
+        q = denominator((2 * k - 1) * (2 * k));
     });
     cosine = onePlusRatio(c.Q, c.T, scale);
 }
