@@ -206,6 +206,12 @@ bool roundedOnce(const std::string &text, size_t decimals, size_t workDecimals, 
 // in units of the last working decimal. False when no bound is measured.
 bool ledgerErrorDigits(const BigNumber::GuardLedger &ledger, double &digits);
 
+// An exact value (a number or a fraction n|d) as an evaluation at the engine's precision shows it:
+// an integer as it is where `computed` (what the road answered) is one too, else rounded half up
+// to the precision's decimals. False for any other text.
+bool shownExactly(const BigNumber &engine, const std::string &exactValue, const std::string &computed,
+                  std::string &shown);
+
 // Whether a text is a number or a fraction n|d (a sign in front or not), its own exact value.
 bool isExactValueText(const std::string &text);
 // The exact value of an infix text: the text itself when it is a number or a fraction n|d, else its

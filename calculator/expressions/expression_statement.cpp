@@ -20,6 +20,7 @@
 #include "expressions/matrix_expressions.h"
 #include "expr/evaluation.h"
 #include "guard_digits.h"
+#include "handlers/handler_frame.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
 #include "matrix_lines/matrix_lines.h"
@@ -558,7 +559,7 @@ void Calculator::answerPluginCall() {
             isValidIdentifier(inputLine.substr(0, equals)))
             core.setErrorMessage("The value assigned to " + inputLine.substr(0, equals) +
                                  " is a number, a quoted text, a name or a matrix literal: " +
-                                 value + " is none.");
+                                 withTypedMod(value) + " is none.");
         if (core.getErrorMessage().empty()) core.setErrorMessage(kNotAnExpression);
         output << syntaxReportText(core.getErrorMessage()) << "\n";
         return;

@@ -41,9 +41,15 @@ std::string roundingTwin(BigNumber &core, const std::string &fraction) {
 void answerRounding(std::ostream &out, Calculator &calculator, const std::string &argument, Rewrite rewrite) {
     // In fraction mode an expression of numbers (1|2+1|3), and in every mode a fraction (33|10),
     // is rounded at its exact value.
+    // In numerical mode too an expression of numbers is rounded at its exact value where it has
+    // one: floor((1/3)*3) is 1, whatever digits the product of rounded thirds ends in.
     std::string exact;
-    if (((calculator.core.getMode() & kFractionBit) || argument.find('|') != std::string::npos) &&
-        !isRealArgument(argument) && exactArgumentValue(calculator, argument, exact)) {
+    const bool exactInAnyMode = !isRealArgument(argument) && isInfixValid(argument) &&
+                                exactFraction(calculator.core, argument, exact);
+    if (exactInAnyMode ||
+        (((calculator.core.getMode() & kFractionBit) || argument.find('|') != std::string::npos) &&
+         !isRealArgument(argument) && exactArgumentValue(calculator, argument, exact))) {
+        if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
         if (exact.find('|') != std::string::npos)
             return writeAnswer(out, rewrite(calculator.core, roundingTwin(calculator.core, exact)));
         return writeAnswer(out, rewrite(calculator.core, exact));

@@ -119,6 +119,14 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
         std::string value;
         if (engineRoad) {
             EvalInfixExprNoOutput(core, argument, value, 0);
+            // A floor the run's rounding may have moved (sin(128 mod (32/9))) is off by a whole
+            // step whatever the guard digits: the argument's exact value, where it has one, decides.
+            BigNumber::GuardLedger &ledger = core.guardLedger();
+            std::string exact;
+            if (ledger.floorOpen && exactFraction(core, argument, exact)) {
+                EvalInfixExprNoOutput(core, exact, value, 0);
+                ledger.floorOpen = false;
+            }
         } else if (runTypedPrint(core, argument).status == 0) {  // a step of this evaluation
             value = vm_printed_text();
         }

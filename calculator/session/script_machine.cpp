@@ -238,6 +238,43 @@ class ExactRun {
     uint64_t roundings;
 };
 
+// The exact value of a typed line, asked for by its guarded runs: the line as the evaluator's
+// fraction road reads it. When that road cannot read it and a floor of the run is open
+// (floor((1/3)*3), sin(128 mod (32/9))), the line is noted: the script's exact run decides it
+// once the runs have ended.
+// A call statement (floor(...), sin(...)) has no infix text: its exact run alone decides.
+class ExactOfTypedLine final : public ExactValue {
+  public:
+    ExactOfTypedLine(const std::string &text, bool infixText) : infix(text), infixText(infixText) {}
+    bool fraction(BigNumber &engine, std::string &value) const override {
+        if (infixText && infix.fraction(engine, value)) return true;
+        if (engine.guardLedger().floorOpen) floorUndecided = true;
+        return false;
+    }
+    mutable bool floorUndecided = false;
+
+  private:
+    ExactOfInfixText infix;
+    bool infixText;
+};
+
+// The engine in fraction mode while it lives.
+class FractionMode {
+  public:
+    explicit FractionMode(BigNumber &engine) : engine(engine), mode(engine.getMode()) {
+        engine.setMode(mode | kFractionBit);
+    }
+    ~FractionMode() {
+        if (engine.getMode() == (mode | kFractionBit)) engine.setMode(mode);
+    }
+    FractionMode(const FractionMode &) = delete;
+    FractionMode &operator=(const FractionMode &) = delete;
+
+  private:
+    BigNumber &engine;
+    int32_t mode;
+};
+
 } // namespace
 
 NumericalMode::NumericalMode(BigNumber &engine) : engine(engine), mode(engine.getMode()) {
@@ -278,15 +315,30 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
         print.answer.kind = GuardedAnswer::AsComputed;
         return print;
     }
-    const ExactOfInfixText exactOfText(text);
+    const ExactOfTypedLine exactOfText(text, callName == nullptr);
     answerWithGuardDigits(
         engine,
         [&]() -> const std::string * {
             print.status = run();
             return print.status == VM_OK ? &vm_printed_text() : nullptr;
         },
-        print.answer, callName == nullptr ? &exactOfText : nullptr);
+        print.answer, &exactOfText);
     if (print.answer.kind != GuardedAnswer::Failed) print.status = VM_OK; // a later run that failed
+    if (exactOfText.floorUndecided && print.status == VM_OK) {
+        // The exact run writes over the printed text: the decimals' answer is kept aside.
+        std::string computed = print.answer.kind == GuardedAnswer::Shown ? print.answer.shown : vm_printed_text();
+        std::string exact;
+        {
+            FractionMode fractions(engine);
+            ExactRun exactRun(engine);
+            const int status = run();
+            if (!exactRun.leftExactValues(status)) exact = vm_printed_text();
+        }
+        if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
+        std::string shown;
+        print.answer.kind = GuardedAnswer::Shown;
+        print.answer.shown = shownExactly(engine, exact, computed, shown) ? std::move(shown) : std::move(computed);
+    }
     return print;
 }
 

@@ -78,11 +78,33 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     return isLessThan(*engine, x, y) ? 1 : 0;
 }
 
+namespace {
+
+// '%' or '@' of exact values in fraction mode (128 mod 32|9 is 0), as the fraction walk takes
+// them; false for any other operands, which the integer members answer.
+bool fractionStep(BigNumber *engine, std::string (*step)(BigNumber &, const std::string &, const std::string &),
+                  const char *a, const char *b) {
+    if (engine == nullptr || a == nullptr || b == nullptr || (engine->getMode() & kFractionBit) == 0) return false;
+    std::string x = a, y = b;
+    if (x.find('|') == std::string::npos && y.find('|') == std::string::npos) return false;
+    for (std::string *t : {&x, &y}) {
+        if (isRealNumber(*t)) *t = decimal_to_fraction(*engine, *t);
+        else if (!isFraction(*t)) return false;
+    }
+    make_room(engine, EngineWork::FRACTION, AnswerSize::SUM, a, b);
+    engine->getResult() = step(*engine, x, y);
+    return true;
+}
+
+} // namespace
+
 const char *calc_bridge_intdiv(BigNumber *engine, const char *a, const char *b) {
+    if (fractionStep(engine, &fractionQuotient, a, b)) return engine->getResult().c_str();
     return call_checked(engine, &quotient_operator, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 
 const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b) {
+    if (fractionStep(engine, &fractionRemainder, a, b)) return engine->getResult().c_str();
     return call_checked(engine, &int_remainder, EngineWork::PRODUCT, AnswerSize::LONGER, a, b);
 }
 

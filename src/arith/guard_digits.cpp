@@ -183,6 +183,20 @@ bool exactlyRounded(const std::string &exactValue, const std::string &computed, 
     return true;
 }
 
+bool shownExactly(const BigNumber &engine, const std::string &exactValue, const std::string &computed,
+                  std::string &shown) {
+    bool negative;
+    nat::Nat n, d;
+    size_t decimals;
+    if (!fractionOf(exactValue, negative, n, d) || !precisionDecimals(engine.getPrecision(), decimals)) return false;
+    if (nat::is_one(d) && isRealNumber(computed) && computed.find('.') == std::string::npos) {
+        shown = nat::is_zero(n) ? "0" : (negative ? "-" : "") + nat::to_decimal(n, 1);
+        return true;
+    }
+    shown = roundedFraction(negative, n, d, decimals);
+    return true;
+}
+
 bool withoutGuardZeros(const std::string &text, size_t decimals, std::string &shown) {
     if (std::memchr(text.data(), '.', text.size()) == nullptr) return false;
     bool zeros = false;

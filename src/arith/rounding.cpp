@@ -1,9 +1,12 @@
 // Floor, ceiling and rounding of real-number texts, on the text alone: cut at the point
 // and at most add one to the integer digits, so any length is exact.
+#include <cmath>
+
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
+#include "guard_digits.h"
 
 using namespace engine;
 
@@ -35,6 +38,33 @@ std::string withSign(char sign, const std::string &integer) {
     return sign + integer;
 }
 
+// Where the answer steps: at an integer (floor, ceil) or at a half (round).
+enum class StepAt { Integer, Half };
+
+// In a guarded run whose earlier steps rounded, a value within its bound of the point where the
+// answer steps may have its neighbour's answer: the step notes it, and the exact value decides
+// (floor((1/3)*3) is 1, not the floor of 0.99…). `fraction` holds the digits after the point.
+void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fraction, StepAt at) {
+    double digits;
+    size_t work;
+    if (!op.counts() || !ledgerErrorDigits(bn.guardLedger(), digits) || !precisionDecimals(bn.getPrecision(), work))
+        return;
+    // Within 10^(digits - work) of the step, the first work - digits - 1 decimals are the step's
+    // own or those just under it.
+    const double sure = double(work) - std::ceil(digits) - 1;
+    const size_t k = sure < 1 ? 0 : size_t(sure);
+    auto startsWith = [&](char first, char rest) {
+        for (size_t i = 0; i < k; i++) {
+            const char c = i < fraction.size() ? fraction[i] : '0';
+            if (c != (i == 0 ? first : rest)) return false;
+        }
+        return true;
+    };
+    const bool near = at == StepAt::Integer ? startsWith('0', '0') || startsWith('9', '9')
+                                            : startsWith('5', '0') || startsWith('4', '9');
+    if (k == 0 || near) bn.guardLedger().floorOpen = true;
+}
+
 }  // namespace
 
 std::string &floor_real(BigNumber &bn, const std::string &x) {
@@ -42,6 +72,7 @@ std::string &floor_real(BigNumber &bn, const std::string &x) {
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
+    noteOpenStep(bn, op, s.fraction, StepAt::Integer);
     if (s.sign == '-') {
         std::string i = anyNonZero(s.fraction) ? int_addition(bn, s.integer, "1") : s.integer;
         return bn.getResult() = withSign('-', i);
@@ -54,6 +85,7 @@ std::string &ceil_real(BigNumber &bn, const std::string &x) {
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
+    noteOpenStep(bn, op, s.fraction, StepAt::Integer);
     if (s.sign == '-') return bn.getResult() = withSign('-', s.integer);
     std::string i = anyNonZero(s.fraction) ? int_addition(bn, s.integer, "1") : s.integer;
     return bn.getResult() = i;
@@ -64,6 +96,7 @@ std::string &round_real(BigNumber &bn, const std::string &x) {
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
+    noteOpenStep(bn, op, s.fraction, StepAt::Half);
     bool up = !s.fraction.empty() && s.fraction[0] >= '5';
     std::string i = up ? int_addition(bn, s.integer, "1") : s.integer;
     return bn.getResult() = withSign(s.sign == '-' ? '-' : 0, i);

@@ -292,32 +292,6 @@ std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots) {
 }
 
 // The integer quotient a/b truncated toward zero, as '%' gives it for integers.
-std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::string &b) {
-    std::string q = fr_division(bn, a, b);
-    if (isSpecialWord(q) || q == "-Inf") return q;
-    size_t bar = q.find('|');
-    if (bar == std::string::npos) return q;
-    std::string r = int_quotient(bn, q.substr(0, bar), q.substr(bar + 1));
-    return r == "-0" ? "0" : r;
-}
-
-// The remainder in [0, |b|), as '@' gives it for integers: a - |b| * floor(a / |b|).
-std::string fractionRemainder(BigNumber &bn, const std::string &a, const std::string &b) {
-    std::string m = isNegative(b) ? b.substr(1) : b;
-    std::string q = fr_division(bn, a, m);
-    if (isSpecialWord(q) || q == "-Inf") return "NaN";  // no remainder by zero, as in numerical mode
-    size_t bar = q.find('|');
-    std::string fl = q;
-    if (bar != std::string::npos) {
-        std::string num = q.substr(0, bar), den = q.substr(bar + 1);
-        fl = int_quotient(bn, num, den);
-        if (isNegative(num)) fl = real_subtraction(bn, fl, "1");  // floor, not truncation
-    }
-    std::string t = fr_multiplication(bn, m, fl);
-    std::string r = fr_subtraction(bn, a, t);
-    return r;
-}
-
 namespace {
 
 // A fraction as typed with a decimal (2.5|3) or a zero denominator: a quotient like any other,

@@ -10,7 +10,5 @@ std::string evaluatePowerText(BigNumber &bn, const std::string &x, const std::st
 std::string fractionPower(BigNumber &bn, const std::string &a, const std::string &b);
 std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const std::string &av,
                                     const std::string &au, const std::string &at, bool aNeg, bool bNeg);
-std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::string &b);
-std::string fractionRemainder(BigNumber &bn, const std::string &a, const std::string &b);
 std::string walkFractionPostfix(BigNumber &bn, const std::string &postfixText, bool traced);
 std::string complexPower(BigNumber &bn, const std::string &a, const std::string &b);

@@ -52,6 +52,8 @@ TEST(LineMeaning, AnExpressionOfFunctionsIsComputedWhole) {
                           {"b=sqrt(2)", assignedExpression("b", "sqrt(2)")},
                           {"b=a^2", assignedExpression("b", "a^2")},
                           {"B=A^2", assignedExpression("B", "A^2")},
+                          // the remainder is named as typed, not by the engine's operator
+                          {"x=128 mod (32/9)", assignedExpression("x", "128 mod (32/9)")},
                       });
     // complex mode reads no function: the script computes a line of them, or each call of a line
     // of complex numbers, whose arguments are real

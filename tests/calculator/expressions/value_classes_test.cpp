@@ -242,3 +242,27 @@ TEST(ValueClasses, RemainderByAQuotient) {
                           {{"128 mod (32/9)", texts::scriptAnswer("0.000000000000000000000000000000")},
                            {"100 mod (32/9)", texts::scriptAnswer("0.444444444444444444444444444444")}});
 }
+
+// A floor of rounded values (floor, ceil, round, a remainder) that lies within their error of the
+// point where it steps is decided by the exact value, also inside a call (the call's exact run
+// in fraction mode): the floor of 0.999... that (1/3)*3 computes to is not the floor of 1.
+TEST(ValueClasses, FloorsOfRoundedValues) {
+    // a line that is one call shows the call's value alone
+    expectTranscriptAfter({}, {
+                              {"floor((1/3)*3)", "1"},
+                              {"floor(3*(1/3))", "1"},
+                              {"ceil((2/3)*3)", "2"},
+                              {"round((1/6)*3)", "1"},
+                              {"floor(128 mod (32/9))", "0"},
+                              {"sin(128 mod (32/9))", "0.00000000"},
+                              {"exp(128 mod (32/9))", "1.00000000"},
+                              // no exact value: the computed floor stands
+                              {"floor(pi()*100)", "314"},
+                              {"floor(-7/2)", "-4"},
+                          });
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"sin(128 mod (32/9))", "0"},
+                                                  {"exp(128 mod (32/9))", "1"},
+                                                  {"floor((1/3)*3)", "1"},
+                                              });
+}

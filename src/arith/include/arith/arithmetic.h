@@ -61,6 +61,9 @@ std::string &fr_subtraction(BigNumber &bn, const std::string &a, const std::stri
 std::string &fr_multiplication(BigNumber &bn, const std::string &a, const std::string &b);
 std::string &fr_division(BigNumber &bn, const std::string &a, const std::string &b);
 std::string &reciprocal(BigNumber &bn, const std::string &x, int kind);
+// '%' and '@' of fractions: the quotient truncated, the remainder in [0, |b|).
+std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::string &b);
+std::string fractionRemainder(BigNumber &bn, const std::string &a, const std::string &b);
 int split_coefficient(BigNumber &bn, const std::string &term, std::string &coefficient, std::string &rest);
 
 // ---- real division and the quotient operator (arith/real_division.cpp) ----
