@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "nat/nat.h"
+#include "nat/scaled_root.h"
 #include "operands.h"
 
 static void BM_NatMul(benchmark::State &state) {
@@ -85,3 +86,19 @@ static void BM_NatFromDecimal(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(nat::from_decimal(text));
 }
 BENCHMARK(BM_NatFromDecimal)->Arg(14)->Arg(200)->Arg(10000);
+
+// The root of 2 10^z to a root of the given digits, degree 2 and 3: the root of the decimal
+// radicand (road 0) beside the radicand built in binary words (road 1), for the length where
+// the roots change roads.
+static void BM_NatScaledRoot(benchmark::State &state) {
+    const uint64_t k = uint64_t(state.range(0));
+    const size_t z = size_t(state.range(1)) * k;
+    const nat::Nat two{2};
+    for (auto _ : state) {
+        if (state.range(2) == 0) benchmark::DoNotOptimize(nat::root(nat::shift_decimal(two, z), k));
+        else benchmark::DoNotOptimize(nat::root_scaled(two, z, k));
+    }
+}
+BENCHMARK(BM_NatScaledRoot)
+    ->ArgsProduct({{2, 3}, {1000, 2000, 4000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);

@@ -342,7 +342,13 @@ BENCHMARK(BM_TypedLinePiFirstCall)->Arg(16000)->Arg(64000)->Unit(benchmark::kMil
 // 0.333...3 of the line's working digits.
 void BM_TypedLineRealFunction(benchmark::State &state) {
     static const char *const lines[][2] = {{"exp(1/3)", "1.395612425086089528628125319602586"},
-                                           {"2^(1/3)", "1.259921049894873164767210607278228"}};
+                                           {"2^(1/3)", "1.259921049894873164767210607278228"},
+                                           {"exp(2/7)", "1.330712197447349977303185336578298"},
+                                           {"exp(-1/3)", "0.716531310573789250425604096925379"},
+                                           {"exp(0.1)", "1.105170918075647624811707826490246"},
+                                           {"3^(2/5)", "1.551845573915359674273345135516699"},
+                                           {"2^(-1/3)", "0.793700525984099737375852819636154"},
+                                           {"sqrtn(5,5)", "1.379729661461214832390063464216017"}};
     const auto &[line, start] = lines[state.range(0)];
     Calculator calculator;
     calculator.setOperatorChars();
@@ -355,7 +361,7 @@ void BM_TypedLineRealFunction(benchmark::State &state) {
     if (answer.rfind(start, 0) != 0 || answer.size() < size_t(state.range(1)))
         state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
 }
-BENCHMARK(BM_TypedLineRealFunction)->ArgsProduct({{0, 1}, {1000, 10000, 100000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLineRealFunction)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {1000, 10000, 100000}})->Unit(benchmark::kMillisecond);
 
 // Commands of long arguments typed: the gcd of two 250,000-digit numbers, a 10^6-digit number in
 // hexadecimal, and sqrt(2) at 64,000 decimals (gp reads the same texts and writes its answers).

@@ -12,6 +12,7 @@
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
+#include "nat/scaled_root.h"
 #include "factoring/factor_search.h"
 #include "realfn/real_functions.h"
 #include "tools.h"
@@ -50,11 +51,16 @@ std::string digitRoot(const std::string &x, uint64_t n, size_t p, bool &exact) {
     size_t want = size_t(n) * (p + 1);
     bool cutZerosOnly = F.size() <= want || F.find_first_not_of('0', want) == std::string::npos;
     F.resize(want, '0');  // cut or pad to the digits the method brings down
-    nat::Nat N = nat::from_decimal(I + F);
-    nat::Nat R = nat::root(N, n);
+    // N = D 10^z with D the digits up to the last non-zero one: a short argument's radicand is
+    // mostly the zeros brought down
+    std::string D = I + F;
+    const size_t z = D.size() - std::min(D.size(), D.find_last_not_of('0') + 1);
+    D.resize(D.size() - z);
+    const nat::Nat d = nat::from_decimal(D);
+    nat::Nat R = nat::root_scaled(d, z, n);
     nat::Nat q;
     nat::Limb last = nat::divmod_small(R, 10, q);
-    exact = cutZerosOnly && last == 0 && nat::pow(R, n) == N;
+    exact = cutZerosOnly && last == 0 && nat::pow(R, n) == nat::shift_decimal(d, z);
     if (last >= 5) nat::add_small(q, 1);
     std::string digits = nat::to_decimal(q, p + 1);
     if (p == 0) return digits;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "nat/scaled_root.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_elementary.h"
 
@@ -107,10 +108,9 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
         if (rootRoad && nat::to_u64(shortForm.p, p) && nat::to_u64(shortForm.q, b) && b * s1 >= f * p &&
             2 * restDigits + double(intDigits) < -(double(s1) + 2)) {
             // x^(+-a/b) 10^s1 = (m^a 10^(b s1 - f a))^(1/b), or the root of 10^(b s1 + f a) / m^a
-            nat::Nat power = nat::pow(m, p), N;
-            if (inverse) N = nat::divide_near(nat::pow10(b * s1 + f * p), power);
-            else N = nat::shift_decimal(power, b * s1 - f * p);
-            nat::Nat y = nat::root_near(N, b);
+            const nat::Nat power = nat::pow(m, p);
+            nat::Nat y = inverse ? nat::root_scaled(power, b * s1 + f * p, b, true)
+                                 : nat::root_scaled(power, b * s1 - f * p, b);
             if (!shortForm.r.magnitude.empty()) {
                 // y (1 +- d ln x), d = r / (b 10^restScale): ln x at the digits that reach a unit of y
                 const size_t sl = size_t(std::max(30.0, double(s1 + intDigits) + restLog10(shortForm, restScale) + 8));

@@ -6,6 +6,7 @@
 
 #include "nat/nat.h"
 #include "nat/nat_int.h"
+#include "nat/scaled_root.h"
 #include "nat/tuning.h"
 #include "oracle/oracle_support.h"
 
@@ -626,6 +627,36 @@ TEST(NatOracle, HigherRoots) {
                 ASSERT_EQ(nat_text(nat::root(n, k)), R.get_str()) << "degree " << k << ", " << rootDigits << " " << shape;
                 mpz_class gap = abs(mpz_class(nat_text(nat::root_near(n, k))) - R);
                 ASSERT_LE(gap, 16) << "degree " << k << ", " << rootDigits << " " << shape;
+            }
+}
+
+// Roots of m 10^z and of 10^z / m: short and long m, degrees 1 to 32, the zeros z on both sides of
+// a multiple of the degree; m an exact power (with z a multiple of the degree the root is exact),
+// its neighbours, and roots from a few bits to thousands of digits.
+TEST(NatOracle, ScaledRoots) {
+    oracle::Rng rng = oracle::rngFor(9);
+    for (unsigned long k : {1ul, 2ul, 3ul, 5ul, 7ul, 32ul})
+        for (size_t zeros : {size_t(0), size_t(1), size_t(k * 7), size_t(k * 40 + 1), size_t(k * 1000),
+                             size_t(k * 3000 - 1)})
+            for (int shape = 0; shape < 6; shape++) {
+                mpz_class m;
+                if (shape == 0) m = 2;
+                if (shape == 1) m = mpz_class(oracle::randomDigits(rng, 1 + rng() % 40, false));
+                if (shape == 2) m = mpz_class(oracle::randomDigits(rng, 400, false));
+                if (shape >= 3) {  // an exact power and its neighbours
+                    mpz_class r(oracle::randomDigits(rng, 1 + rng() % 12, false));
+                    mpz_pow_ui(m.get_mpz_t(), r.get_mpz_t(), k);
+                    m += shape - 4;
+                }
+                if (m == 0) m = 1;
+                mpz_class ten, N, R;
+                mpz_ui_pow_ui(ten.get_mpz_t(), 10, zeros);
+                for (bool inverse : {false, true}) {
+                    N = inverse ? mpz_class(ten / m) : mpz_class(ten * m);
+                    mpz_root(R.get_mpz_t(), N.get_mpz_t(), k);
+                    ASSERT_EQ(nat_text(nat::root_scaled(nat::from_decimal(m.get_str()), zeros, k, inverse)), R.get_str())
+                        << "degree " << k << ", " << m.get_str().substr(0, 40) << " 10^" << (inverse ? "-" : "") << zeros;
+                }
             }
 }
 
