@@ -40,6 +40,10 @@ static DecimalFraction reduceDecimal(BigNumber &bn, const std::string &w) {
     }
     r.F = nat::is_zero(f) ? "0" : nat::to_decimal(f);
     r.D = nat::to_decimal(d);
+    if (r.I == "0") {  // no integer part to scale (an exponent 0.333...3 of a thousand digits)
+        r.N = r.F;
+        return r;
+    }
     std::string scaledInteger = multiplication(bn, r.I, r.D);
     r.N = addition(bn, scaledInteger, r.F);
     return r;

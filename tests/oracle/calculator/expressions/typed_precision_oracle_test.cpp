@@ -162,6 +162,22 @@ TEST(TypedPrecisionOracle, FractionsTypedAsArgumentsAndExponents) {
     cases.check();
 }
 
+// Roots and powers by short rational exponents of short arguments, and exp of short arguments,
+// at long precisions: on both sides of the length where a root moves from binary words to
+// decimal limbs (2,000 digits of the root), every decimal to the last.
+TEST(TypedPrecisionOracle, ShortRootsAndExponentialsAtLongPrecisions) {
+    TypedLines lines;
+    PrecisionCases cases;
+    static const char *const kLines[][2] = {
+        {"2^(1/3)", "2^(1/3)"},     {"3^(2/5)", "3^(2/5)"},       {"2^(0-1/3)", "2^(-1/3)"},
+        {"sqrtn(5,5)", "5^(1/5)"},  {"sqrt(2)", "sqrt(2)"},       {"7.5^(1/2)", "(75/10)^(1/2)"},
+        {"exp(2/7)", "exp(2/7)"},   {"exp(0-1/3)", "exp(-1/3)"}, {"exp(0.1)", "exp(1/10)"},
+    };
+    for (int p : {500, 1000, 1985, 1999, 2000, 2013, 4000})
+        for (const auto &[line, truth] : kLines) cases.add(line, p, lines.value(line, p, false), truth);
+    cases.check();
+}
+
 TEST(TypedPrecisionOracle, NegativeBasesTakeThePrincipalValue) {
     Rng rng = oracle::rngFor(73);
     TypedLines lines;
