@@ -119,11 +119,11 @@ void trimPair(Nat &Q, Int &T, size_t scale) {
     if (T.magnitude.empty()) T.negative = false;
 }
 
-// (Q + T) / Q as a natural at the scale (T > -Q).
-Nat onePlusRatio(Nat Q, Int T, size_t scale) {
+// (Q + T) / Q as a natural at the scale (T > -Q), or with `inverted` Q / (Q + T).
+Nat onePlusRatio(Nat Q, Int T, size_t scale, bool inverted = false) {
     trimPair(Q, T, scale);
     Nat numerator = T.negative ? nat::sub(Q, T.magnitude) : nat::add(Q, T.magnitude);
-    return divScaledNear(numerator, Q, scale);
+    return inverted ? divScaledNear(Q, numerator, scale) : divScaledNear(numerator, Q, scale);
 }
 
 }  // namespace
@@ -534,7 +534,7 @@ RationalExpSum rationalExpRange(uint64_t p, uint64_t q, uint64_t a, uint64_t b, 
 
 }  // namespace
 
-Nat expOfRational(const Nat &p, const Nat &q, size_t scale) {
+Nat expOfRational(const Nat &p, const Nat &q, size_t scale, bool reciprocal) {
     if (p.empty()) return nat::pow10(scale);
     double lx = leadingLog10(p) - leadingLog10(q);
     uint64_t n = termsFor(scale, [&](uint64_t k) { return lx - std::log10(double(k)); });
@@ -542,13 +542,13 @@ Nat expOfRational(const Nat &p, const Nat &q, size_t scale) {
     // One leaf step multiplies by p and by q k, each kept below a limb.
     if (nat::to_u64(p, pw) && nat::to_u64(q, qw) && pw < nat::BASE && qw * n < nat::BASE) {
         RationalExpSum s = rationalExpRange(pw, qw, 0, n, false);
-        return onePlusRatio(std::move(s.Q), Int{std::move(s.T), false}, scale);
+        return onePlusRatio(std::move(s.Q), Int{std::move(s.T), false}, scale, reciprocal);
     }
     Split s = sumTerms(n, [&](uint64_t k, Int &pk, Nat &qk) {
         pk = Int{p, false};
         qk = nat::mul(nat::from_u64(k), q);
     });
-    return onePlusRatio(s.Q, s.T, scale);
+    return onePlusRatio(s.Q, s.T, scale, reciprocal);
 }
 
 Nat eSeries(size_t scale) {

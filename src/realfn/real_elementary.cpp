@@ -296,14 +296,13 @@ bool expOfNearRational(const Decimal &x, size_t scale, Nat &out) {
     NearRational c;
     if (!rationalForExp(x, scale, c)) return false;
     size_t s = scale + 4;
-    Nat e = expOfRational(c.p, c.q, s);
-    if (!c.r.magnitude.empty()) {  // e^(p/q + d) = e^(p/q) (1 + d) at the scale
+    Nat e = expOfRational(c.p, c.q, s, x.negative);  // e^(p/q), or for a negative x e^(-p/q)
+    if (!c.r.magnitude.empty()) {  // e^(+-(p/q + d)) = e^(+-p/q) (1 +- d) at the scale
         Nat part, rest;
         nat::divmod(nat::mul(e, c.r.magnitude), c.q, part, rest);
         part = shiftDown(part, x.scale);
-        e = c.r.negative ? nat::sub(e, part) : nat::add(e, part);
+        e = c.r.negative != x.negative ? (nat::compare(e, part) > 0 ? nat::sub(e, part) : Nat{}) : nat::add(e, part);
     }
-    if (x.negative) e = divScaled(nat::pow10(s), e, s);
     out = shiftDown(e, 4);
     return true;
 }

@@ -26,9 +26,10 @@ constexpr uint64_t kKernelError = 1000;
 // ---- sums of series by binary splitting (binary_splitting.cpp) ----
 // e^(a / 10^d) for 0 <= a / 10^d <= 1, at the scale (d <= scale); e itself is one sum of 1/k!.
 nat::Nat expOfRatio(const nat::Nat &a, size_t d, size_t scale);
-// e^(p/q) for a rational p/q >= 0 (q > 0) at the scale, within a few units; the sum takes as
-// many terms as p/q asks for, so a large p/q makes a long sum.
-nat::Nat expOfRational(const nat::Nat &p, const nat::Nat &q, size_t scale);
+// e^(p/q) for a rational p/q >= 0 (q > 0) at the scale, within a few units, or e^(-p/q) with
+// `reciprocal` (the sum's quotient turned over: one division); the sum takes as many terms as
+// p/q asks for, so a large p/q makes a long sum.
+nat::Nat expOfRational(const nat::Nat &p, const nat::Nat &q, size_t scale, bool reciprocal = false);
 // e at the scale from its own sum of 1/k!, whose terms need no numerators.
 nat::Nat eSeries(size_t scale);
 // sin and cos of a / 10^d for 0 <= a / 10^d <= 1.5, at the scale (d <= scale).
