@@ -15,6 +15,18 @@ inline std::string randomDigits(size_t n, unsigned seed) {
     return s;
 }
 
+// The long lines typed into a fresh calculator, the first of their size in the process: a product
+// of two 500,000-digit numbers, 2^1600000, 40000!, 80000! and the gcd of two 250,000-digit numbers.
+inline std::string longTypedLine(int64_t which) {
+    switch (which) {
+    case 0: return randomDigits(500000, 41) + "*" + randomDigits(500000, 42);
+    case 1: return "2^1600000";
+    case 2: return "40000!";
+    case 3: return "80000!";
+    default: return "gcd(" + randomDigits(250000, 43) + "," + randomDigits(250000, 44) + ")";
+    }
+}
+
 // The sequence x = (1103515245 x + 12345) mod 2^31 from x = 1 that the matrix benchmarks draw
 // their cells from, each draw (x >> 16) mod m; bench/compare-gp builds the same cells in gp.
 struct BenchSequence {

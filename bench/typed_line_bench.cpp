@@ -393,21 +393,11 @@ void BM_TypedLineBinomial(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLineBinomial)->Arg(20000)->Arg(80000)->Arg(320000)->Unit(benchmark::kMillisecond);
 
-// Long lines typed into a fresh calculator, the first of their size in the process, and the same
-// line typed again: a product of two 500,000-digit numbers, 2^1600000, 40000!, 80000! and the gcd
-// of two 250,000-digit numbers. bench/compare-gp runs the first in a fresh process each time.
-std::string longLine(int64_t which) {
-    switch (which) {
-    case 0: return randomDigits(500000, 41) + "*" + randomDigits(500000, 42);
-    case 1: return "2^1600000";
-    case 2: return "40000!";
-    case 3: return "80000!";
-    default: return "gcd(" + randomDigits(250000, 43) + "," + randomDigits(250000, 44) + ")";
-    }
-}
-
+// Long lines typed into a fresh calculator, the first of their size in the process (longTypedLine),
+// and the same line typed again. bench/compare-gp runs the first in a fresh process each time;
+// bench_first_line counts the fresh pages of each.
 void typeLongLine(benchmark::State &state, bool again) {
-    const std::string line = longLine(state.range(0));
+    const std::string line = longTypedLine(state.range(0));
     Calculator calculator;
     calculator.setOperatorChars();
     if (again) answerInputLine(line, calculator);

@@ -118,6 +118,11 @@ void Calculator::showValue(std::string_view text) {
     shownValue = last_answer::isOneValue(text) ? std::string(text) : std::string();
 }
 
+void Calculator::showValue(std::string &&text) {
+    if (last_answer::isOneValue(text)) shownValue = std::move(text);
+    else shownValue = std::string();
+}
+
 Calculator::LineOfLastAnswer::LineOfLastAnswer(Calculator &calculator)
     : calculator(calculator), found(std::move(calculator.core.getResult())),
       exceptions(std::uncaught_exceptions()), stopTakenBefore(engineStopTaken()) {

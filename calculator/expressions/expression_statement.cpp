@@ -258,7 +258,11 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
         writeTypedPrint(output, print, std::string("\n") + kPrompt);
-        showValue(typedPrintValue(print));
+        // The engine's answer is the value the script settled, which the line's end replaces by
+        // the value shown: taken over, not copied once more beside the answer's other texts.
+        const std::string_view value = typedPrintValue(print);
+        if (!value.empty() && core.getResult() == value) showValue(std::move(core.getResult()));
+        else showValue(value);
         return true;
     }
     const std::string error = scriptFailureAnswer();

@@ -96,6 +96,8 @@ class Calculator {
     // a text that is no single value (a message, a list, a matrix) notes that it shows none.
     // A command whose answer ends with lines after its value notes the value itself.
     void showValue(std::string_view text);
+    // The same, the text taken over (a value may be millions of characters).
+    void showValue(std::string &&text);
 
     // ---- calls inside expressions (expressions/expression_statement.cpp) ----
     // The refusal of a call that no evaluator of the line's mode computes inside an expression,

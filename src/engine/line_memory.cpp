@@ -7,6 +7,8 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #elif defined(_WIN32)
 #include <malloc.h>
 #include <windows.h>
@@ -66,6 +68,64 @@ template <typename Take> size_t forFreePages(HANDLE heap, Take take) {
 }
 #endif
 
+#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVLO_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVLO_SANITIZED_HEAP 1
+#endif
+#endif
+
+// The size of the free blocks at the last release (or once the heap was settled).
+std::atomic<size_t> freeAfterRelease{0};
+
+#if !defined(KAVLO_SANITIZED_HEAP)
+// The C library's heap is settled before the first line. Left to itself it maps every block from
+// 128 KB on apart and unmaps it when freed, and gives back the heap's top past 128 KB, raising
+// both bounds only as blocks of those sizes are freed: a fresh process's first long line took
+// every temporary of a product tree and every copy of its answer text as fresh pages, where the
+// same line typed again found them in the heap. The bounds are set where the library would
+// raise them, and the heap's next 64 MB are reserved at once and asked for on huge pages: a fresh
+// 4 KB page costs a fault (tens of microseconds on a virtual machine), so that a megabyte of
+// answer text written for the first time cost more than its computation. What is reserved and
+// not written takes no memory.
+constexpr size_t kHeapReserve = size_t(64) << 20, kHugePage = size_t(2) << 20;
+
+// Grows the heap's free top by the reserve and asks for its huge pages (a hint). `alone`: no other
+// thread runs yet.
+void reserveHeapTop(bool alone) {
+    const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+    // a block past the free top makes the heap grow, by the reserve on top of the block
+    // (volatile: a block freed unused may be left out)
+    void *volatile block = malloc(kHugePage);
+    free(block);
+    const uintptr_t start = (top + kHugePage - 1) / kHugePage * kHugePage;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0)) / kHugePage * kHugePage;
+    if (end > start) {
+        void *const reserve = reinterpret_cast<void *>(start);
+        madvise(reserve, end - start, MADV_HUGEPAGE);
+        // The growth wrote a record past the block, which put a small page in the reserve's first
+        // huge one. Before any other thread can take blocks of it, the whole reserve lies past the
+        // free top's own record, unread: its pages go, and come back huge where they are written.
+        if (alone) madvise(reserve, end - start, MADV_DONTNEED);
+    }
+    freeAfterRelease.store(mallinfo2().fordblks, std::memory_order_relaxed);  // the reserve is no release due
+}
+
+[[maybe_unused]] const bool kHeapSettled = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);          // the library's own largest bound
+    mallopt(M_TRIM_THRESHOLD, 2 * kHeapReserve);  // the reserve is kept by a free at the top
+    mallopt(M_TOP_PAD, kHeapReserve);
+    reserveHeapTop(true);  // made before main runs
+    return true;
+}();
+#else
+// Under AddressSanitizer the heap is the sanitizer's.
+void reserveHeapTop(bool) {}
+#endif
+#endif
+
 #if defined(__GLIBC__) || defined(_WIN32)
 // Whether the free blocks, `freeBytes` in all, go back now; `freeAfterRelease` is their size at
 // the last release, lowered when the lines took them again (only new growth counts after a line).
@@ -81,11 +141,11 @@ bool releaseDue(size_t freeBytes, bool afterLine, std::atomic<size_t> &freeAfter
 // only once the free blocks grew past it since the last release.
 void releaseFreeHeap(bool afterLine) {
 #if defined(__GLIBC__)
-    static std::atomic<size_t> freeAfterRelease{0};
     if (releaseDue(mallinfo2().fordblks, afterLine, freeAfterRelease)) {
         malloc_trim(0);
-        // the top of the heap it gave back is no free block any more
-        freeAfterRelease.store(mallinfo2().fordblks, std::memory_order_relaxed);
+        // the top of the heap it gave back is no free block any more; a new reserve takes its
+        // place (and the free blocks' size is taken anew)
+        reserveHeapTop(false);
     }
 #elif defined(_WIN32)
     _heapmin();

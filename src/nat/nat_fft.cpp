@@ -73,19 +73,20 @@ double error_bound(size_t logN, double B, size_t pa, size_t pb, size_t additions
 // fault, and the making of a huge page may wait for the kernel to gather free memory, so that
 // a pass over tens of fresh megabytes (the vector's own copy as it grows, or the zeros that
 // weigh writes) ran for half a second without a look on a busy machine.
-// From 64 KB on the storage is whole huge pages, which the allocator maps on their own: a first
-// product of a few hundred thousand digits faulted each 4 KB page of arrays grown one length after
-// another, and the next growth within those pages moves nothing.
+// From 2 MB on the storage is whole huge pages, which the allocator maps on their own, and the next
+// growth within those pages moves nothing. Shorter arrays come from the C library's heap, which
+// keeps what the last growth freed for the next one: rounded up to a huge page of their own, the
+// half dozen arrays of a 160,000-digit product zeroed 2 MB each in a fresh process.
 template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t keep = 0) {
     if (size <= buffer.size()) return;
     if (size <= buffer.capacity()) {  // pages written when the storage was made, or huge ones
         buffer.resize(size);
         return;
     }
-    constexpr size_t kHugeFrom = size_t(64) << 10, kHuge = size_t(2) << 20;
+    constexpr size_t kHuge = size_t(2) << 20;
     const size_t bytes = size * sizeof(T);
     WorkBuffer<T> fresh;
-    fresh.reserve(bytes < kHugeFrom ? size : (bytes + kHuge - 1) / kHuge * kHuge / sizeof(T));
+    fresh.reserve(bytes < kHuge ? size : (bytes + kHuge - 1) / kHuge * kHuge / sizeof(T));
     fresh.resize(size);  // nothing written: default-initialised numbers
     constexpr size_t kPage = 4096 / sizeof(T), kStretch = (size_t(2) << 20) / sizeof(T);
     keep = std::min(keep, buffer.size());
