@@ -107,4 +107,10 @@ constinit Table inForce = kPortable;
 constinit unsigned setsInForce = 1u << unsigned(Set::Portable);
 }  // namespace detail
 
+namespace {
+// Every program that reads the table in force links the switch too, whose start-up puts the
+// setting in force: a static library gives only the objects something refers to.
+[[gnu::used]] Setting (*const kSwitch)() = setting;
+}  // namespace
+
 }  // namespace kernels
