@@ -10,9 +10,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "kernels/kernels.h"
 
 namespace engine {
 
@@ -50,42 +49,11 @@ inline std::string decimalText(uint64_t v, size_t width = 1) {
 
 }  // namespace engine
 
-#if defined(__SSE2__)
-// Whether `marks` (the bytes of the sixteen at a place that are sought, as a mask) finds one
-// in a text of at least sixteen bytes: sixty-four bytes a test while they last, then sixteen,
-// the last step ending at the text's end over bytes already looked at rather than leaving up
-// to fifteen to a loop of single bytes.
-template <typename Marks> inline bool anyMarkedByte(std::string_view text, Marks marks) {
-    const auto at = [&](size_t i) { return marks(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i))); };
-    size_t i = 0;
-    for (; i + 64 < text.size(); i += 64)
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) != 0)
-            return true;
-    for (; i + 16 < text.size(); i += 16)
-        if (_mm_movemask_epi8(at(i)) != 0) return true;
-    return _mm_movemask_epi8(at(text.size() - 16)) != 0;
-}
-#endif
-// Every character a digit; the empty text counts.
+// Every character a digit; the empty text counts. Sixteen bytes and more go to the kernels' scan.
 inline bool isAllDigits(std::string_view text) {
-#if defined(__SSE2__)
-    // less '0' + 128, a digit is one of the ten smallest signed bytes
-    if (text.size() >= 16)
-        return !anyMarkedByte(text, [](__m128i x) {
-            return _mm_cmpgt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(char('0' + 128))), _mm_set1_epi8(char(-128 + 9)));
-        });
-#endif
-    size_t i = 0;
-    // eight bytes a step: each has 3 in its high half and stays below 0x40 with 6 added (a
-    // byte that carries into the next fails the first test itself)
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t x;
-        std::memcpy(&x, text.data() + i, 8);
-        constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, three = 0x3030303030303030ull;
-        if ((x & high) != three || ((x + 0x0606060606060606ull) & high) != three) return false;
-    }
-    for (; i < text.size(); i++)
-        if (!engine::isDigit(text[i])) return false;
+    if (text.size() >= 16) return kernels::active().all_digits(text.data(), text.size());
+    for (char c : text)
+        if (!engine::isDigit(c)) return false;
     return true;
 }
 // The first place in the text of a character of `set`, or npos: one search for each character
@@ -99,12 +67,7 @@ inline size_t findAnyOf(std::string_view text, std::string_view set) {
 // Whether the text holds '|' or '/', a fraction's bar: one pass for both (every cell of a
 // matrix answer is looked at here before it is shown).
 inline bool hasFractionBar(std::string_view text) {
-#if defined(__SSE2__)
-    if (text.size() >= 16)
-        return anyMarkedByte(text, [](__m128i x) {
-            return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('|')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/')));
-        });
-#endif
+    if (text.size() >= 16) return kernels::active().has_fraction_bar(text.data(), text.size());
     for (char c : text)
         if (c == '|' || c == '/') return true;
     return false;

@@ -3,8 +3,8 @@
 // 10^15 raised by 10^15, so that every limb is positive and below 2^51 as the unsigned products
 // take them; each lane adds the low and the high halves of its limb products into columns, and
 // what the raised limbs add (a row's and a column's limbs times 10^15, and a count times 10^30)
-// is taken off as the columns settle into limbs of 10^15. Where the processor has no such
-// products, or a cell is longer, the products in limbs of 10^18 stand.
+// is taken off as the columns settle into limbs of 10^15 (the kernels' lane loops). Where those
+// are not in force, or a cell is longer, the products in limbs of 10^18 stand.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,5 @@ double laneCellNs(const MatrixShape &a, const MatrixShape &b);
 // a b for a rows x inner and b inner x cols, written as shortCellProductTexts writes it.
 void laneCellProductTexts(const std::vector<std::string> &a, const std::vector<std::string> &b, size_t rows,
                           size_t inner, size_t cols, std::vector<std::string> &texts);
-// The lanes are used where the processor has them; the tests switch them off and on. True when
-// they are in use after the call.
-bool useLaneProducts(bool lanes);
 
 }  // namespace matrix_words

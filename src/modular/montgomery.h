@@ -109,7 +109,7 @@ public:
     Res mul(const Res &a, const Res &b) const {
         Res r = blank();
         if constexpr (hasAdxProduct) {
-            if (adx::enabled) {
+            if (adx::enabled()) {
                 if constexpr (K <= 5) {
                     u64 t[K + 1];
                     adx::product<K>(a.data(), b.data(), nx.data(), t);

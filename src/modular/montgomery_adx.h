@@ -2,20 +2,19 @@
 // BMI2 and ADX extensions): compiled C++ carries the low and the high halves of the word
 // products through one flag and moves them through registers at every word; here each row of
 // word products runs on two carry flags with the running sum in registers, about three
-// instructions a word product instead of a dozen. Chosen at run time with the row kernels of
-// the binary naturals (the same processor test).
+// instructions a word product instead of a dozen. In force with the table of BMI2 and ADX's word
+// rows (kernels/kernels.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "nat/words.h"
+#include "kernels/kernels.h"
 
 namespace modular::adx {
 
-// Whether the products below run (the processor has the extensions); the tests turn it off to
-// check the portable products on the same machine.
-inline bool enabled = nat::binary::detail::extended_kernels().addmul_1 != nullptr;
+// Whether the products below run.
+inline bool enabled() { return kernels::inForce(kernels::Set::Adx); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 constexpr bool kBuilt = true;

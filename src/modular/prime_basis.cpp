@@ -4,62 +4,13 @@
 #include <cmath>
 #include <optional>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
-#include "modular/rows.h"
+#include "kernels/kernels.h"
 #include "per_thread.h"
 #include "nat/word_mod.h"
 #include "stop_request.h"
 
 namespace wordmod {
 namespace {
-
-template <int T>
-void addRowsPortable(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v, size_t from, size_t n) {
-    for (size_t j = from; j < n; j++) {
-        uint64_t s = sums[j];
-        for (int t = 0; t < T; t++) s += uint64_t(v[t]) * rows[t][j];
-        sums[j] = s;
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// Four sums at a time on AVX2 vectors, each loaded and stored once for the T rows: both factors
-// are 32-bit, one multiply of halves a row.
-template <int T>
-__attribute__((target("avx2"))) void addRowsAvx2(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v,
-                                                 size_t from, size_t n) {
-    __m256i V[T];
-    for (int t = 0; t < T; t++) V[t] = _mm256_set1_epi64x(int64_t(v[t]));
-    size_t j = from;
-    for (; j + 4 <= n; j += 4) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(sums + j));
-        for (int t = 0; t < T; t++) {
-            const __m256i y = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[t] + j)));
-            x = _mm256_add_epi64(x, _mm256_mul_epu32(V[t], y));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(sums + j), x);
-    }
-    addRowsPortable<T>(sums, rows, v, j, n);
-}
-#endif
-
-using AddRows = void (*)(uint64_t *, const uint32_t *const *, const uint32_t *, size_t, size_t);
-
-struct Kernels {
-    AddRows rows[4];
-};
-
-const Kernels &kernels() {
-    static const Kernels portable{{addRowsPortable<1>, addRowsPortable<2>, addRowsPortable<3>, addRowsPortable<4>}};
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const Kernels wide{{addRowsAvx2<1>, addRowsAvx2<2>, addRowsAvx2<3>, addRowsAvx2<4>}};
-    if (wideLoops()) return wide;
-#endif
-    return portable;
-}
 
 // Primes a residue pass takes at once (their rows of powers stay in the cache while every
 // value passes over them), values and limbs a join takes at once (the limbs of the cofactors
@@ -82,9 +33,9 @@ void carryLimbs(uint64_t *acc, size_t n) {
 }  // namespace
 
 void addProducts(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v, size_t terms, size_t n) {
-    const Kernels &k = kernels();
-    for (; terms >= 4; terms -= 4, rows += 4, v += 4) k.rows[3](sums, rows, v, 0, n);
-    if (terms > 0) k.rows[terms - 1](sums, rows, v, 0, n);
+    const auto &add = kernels::active().add_rows;
+    for (; terms >= 4; terms -= 4, rows += 4, v += 4) add[3](sums, rows, v, 0, n);
+    if (terms > 0) add[terms - 1](sums, rows, v, 0, n);
 }
 
 void addProducts(uint64_t *sums, const uint32_t *rows, size_t stride, const uint32_t *v, size_t terms, size_t n) {

@@ -17,8 +17,8 @@
 namespace wordmod {
 
 // sums[j] += v[0] rows[j] + v[1] rows[stride + j] + ... + v[terms - 1] rows[(terms - 1) stride + j]
-// for j < n: products of two 32-bit words added in 64 bits, four sums at a time on AVX2 where the
-// processor has it, each sum loaded and stored once for four rows.
+// for j < n: products of two 32-bit words added in 64 bits by the kernels' row sums (four sums at a
+// time on AVX2), each sum loaded and stored once for four rows.
 void addProducts(uint64_t *sums, const uint32_t *rows, size_t stride, const uint32_t *v, size_t terms, size_t n);
 // The same for rows anywhere: sums[j] += v[t] rows[t][j] over t < terms.
 void addProducts(uint64_t *sums, const uint32_t *const *rows, const uint32_t *v, size_t terms, size_t n);

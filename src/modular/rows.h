@@ -1,7 +1,6 @@
 // Row operations modulo a word prime p below 2^31: a row plus a multiple of another, and a row
 // times a factor, each product by the fixed factor taken by Shoup's method (two 32-bit
-// products, no division), eight at a time on AVX2 where the processor has it. The loops of the
-// eliminations modulo primes.
+// products, no division: the kernels' rows). The loops of the eliminations modulo primes.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +12,5 @@ namespace wordmod {
 void addMultipleRow(uint32_t *x, const uint32_t *y, size_t n, uint32_t g, uint32_t p);
 // x[j] = g x[j] mod p for j < n; x and g below p.
 void scaleRow(uint32_t *x, size_t n, uint32_t g, uint32_t p);
-
-// Whether the loops of the modular kernels (these and the sums of a prime basis) run on AVX2
-// vectors: where the processor has it, unless the portable loops, whose answers are the same,
-// are asked for (the tests switch between both). True when the wide loops are in use after the call.
-bool useWideLoops(bool wide);
-bool wideLoops();
 
 }  // namespace wordmod

@@ -7,13 +7,10 @@
 #include <cassert>
 #include <cstring>
 
+#include "kernels/kernels.h"
 #include "stop_request.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define KAVLO_DIGITS_X86 1
 #endif
 
 namespace nat {
@@ -216,67 +213,6 @@ static inline void write_wide_limb(char *p, uint64_t v) {
 }
 #endif
 
-#if KAVLO_DIGITS_X86
-// The steps of eight_digit_pair in both 128-bit halves: the eight digits of each 64-bit lane
-// (below 10^8), lane 0's then lane 1's in the low half, lane 2's then lane 3's in the high.
-__attribute__((target("avx2"))) static inline __m256i eight_digit_quad(__m256i r) {
-    const __m256i q = _mm256_srli_epi64(_mm256_mul_epu32(r, _mm256_set1_epi32(int32_t(0xd1b71759u))), 45);
-    const __m256i rest = _mm256_sub_epi32(r, _mm256_mul_epu32(q, _mm256_set1_epi32(10000)));
-    const __m256i fours = _mm256_shuffle_epi32(_mm256_or_si256(q, _mm256_slli_epi64(rest, 16)), _MM_SHUFFLE(3, 1, 2, 0));
-    __m256i hundred = _mm256_set1_epi16(100), ten = _mm256_set1_epi16(10);
-    __asm__("" : "+x"(hundred), "+x"(ten));
-    const __m256i hundreds = _mm256_srli_epi16(_mm256_mulhi_epu16(fours, _mm256_set1_epi16(5243)), 3);
-    const __m256i twos =
-        _mm256_unpacklo_epi16(hundreds, _mm256_sub_epi16(fours, _mm256_mullo_epi16(hundreds, hundred)));
-    const __m256i tens = _mm256_mulhi_epu16(twos, _mm256_set1_epi16(6554));
-    const __m256i ones = _mm256_sub_epi16(twos, _mm256_mullo_epi16(tens, ten));
-    return _mm256_or_si256(_mm256_or_si256(tens, _mm256_slli_epi16(ones, 8)), _mm256_set1_epi8('0'));
-}
-
-// Whole limbs from a[k - 1] down, nine digits each, from p on: four a step, p moved past them
-// and the count of limbs left (fewer than four) returned.
-__attribute__((target("avx2"))) static size_t write_limbs_avx2(char *&p, const Limb *a, size_t k) {
-    for (; k >= 4; k -= 4, p += 4 * LIMB_DIGITS) {
-        for (size_t i = 0; i < 4; i++) p[i * LIMB_DIGITS] = char('0' + a[k - 1 - i] / 100000000);
-        const __m256i d = eight_digit_quad(_mm256_set_epi64x(a[k - 4] % 100000000, a[k - 3] % 100000000,
-                                                             a[k - 2] % 100000000, a[k - 1] % 100000000));
-        const __m128i low = _mm256_castsi256_si128(d), high = _mm256_extracti128_si256(d, 1);
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 1), low);
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + LIMB_DIGITS + 1), _mm_srli_si128(low, 8));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 2 * LIMB_DIGITS + 1), high);
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 3 * LIMB_DIGITS + 1), _mm_srli_si128(high, 8));
-    }
-    return k;
-}
-
-// Wide limbs (below 10^18) from a[k - 1] down, eighteen digits each: two a step, as above.
-__attribute__((target("avx2"))) static size_t write_wide_limbs_avx2(char *&p, const uint64_t *a, size_t k) {
-    constexpr uint64_t kSixteen = 10000000000000000ull;
-    for (; k >= 2; k -= 2, p += 4 * LIMB_DIGITS) {
-        const uint32_t top1 = uint32_t(a[k - 1] / kSixteen), top2 = uint32_t(a[k - 2] / kSixteen);
-        const uint64_t rest1 = a[k - 1] % kSixteen, rest2 = a[k - 2] % kSixteen;
-        p[0] = char('0' + top1 / 10);
-        p[1] = char('0' + top1 % 10);
-        p[2 * LIMB_DIGITS] = char('0' + top2 / 10);
-        p[2 * LIMB_DIGITS + 1] = char('0' + top2 % 10);
-        const __m256i d = eight_digit_quad(_mm256_set_epi64x(int64_t(rest2 % 100000000), int64_t(rest2 / 100000000),
-                                                             int64_t(rest1 % 100000000), int64_t(rest1 / 100000000)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2), _mm256_castsi256_si128(d));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 2 * LIMB_DIGITS + 2), _mm256_extracti128_si256(d, 1));
-    }
-    return k;
-}
-#endif
-
-// Whether whole limbs are written on AVX2 vectors, where the processor has them; the tests
-// switch to the 128-bit steps beside them.
-static bool &wideDigitsInUse() {
-    static bool wide = detail::has_avx2();
-    return wide;
-}
-
-bool detail::use_wide_digits(bool wide) { return wideDigitsInUse() = wide && has_avx2(); }
-
 void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     assert(n == 0 || a[n - 1] != 0);
     size_t digits = decimal_digits(a, n);
@@ -289,9 +225,7 @@ void append_decimal(const Limb *a, size_t n, std::string &out, size_t width) {
     write_chunk(p, a[n - 1], int(topDigits));
     p += topDigits;
     size_t k = n - 1;
-#if KAVLO_DIGITS_X86
-    if (k >= 4 && wideDigitsInUse()) k = write_limbs_avx2(p, a, k);
-#endif
+    if (k >= 4) k = kernels::active().write_limbs(p, a, k);
 #if defined(__SSE2__)
     for (; k >= 2; k -= 2, p += 2 * LIMB_DIGITS) write_limb_pair(p, a[k - 1], a[k - 2]);
 #endif
@@ -327,33 +261,14 @@ static inline void write_wide_limb(char *p, uint64_t v) { write_digits<2 * LIMB_
 static inline void write_fifteen(char *p, uint64_t v) { write_digits<15>(p, v); }
 #endif
 
-#if KAVLO_DIGITS_X86
-// Limbs of 10^15 from a[k - 1] down, fifteen digits each and a byte after them as
-// write_fifteen writes: two a step.
-__attribute__((target("avx2"))) static size_t write_fifteens_avx2(char *&p, const uint64_t *a, size_t k) {
-    for (; k >= 2; k -= 2, p += 30) {
-        const uint64_t hi = a[k - 1], lo = a[k - 2];
-        const __m256i d = _mm256_srli_si256(
-            eight_digit_quad(_mm256_set_epi64x(int64_t(lo % 100000000), int64_t(lo / 100000000),
-                                               int64_t(hi % 100000000), int64_t(hi / 100000000))),
-            1);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm256_castsi256_si128(d));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 15), _mm256_extracti128_si256(d, 1));
-    }
-    return k;
-}
-#else
-static size_t write_wide_limbs_avx2(char *&, const uint64_t *, size_t k) { return k; }
-static size_t write_fifteens_avx2(char *&, const uint64_t *, size_t k) { return k; }
-#endif
-
 // Limbs of 10^D (least significant first, zero limbs at the top allowed) as digits: the top
 // limb's D digits whole into a buffer and its significant ones copied (its digits one by one
 // would be a chain of divisions for each cell of a product), then D digits a limb with no
-// store between. `One` writes a limb's D digits and at most `Spill` bytes after them; `Pairs`
-// writes two limbs a step on AVX2 vectors from a[k - 1] down and returns the count left.
-template <size_t D, size_t Spill, void (*One)(char *, uint64_t), size_t (*Pairs)(char *&, const uint64_t *, size_t)>
-static void append_whole_limbs(const uint64_t *a, size_t n, std::string &out) {
+// store between. `One` writes a limb's D digits and at most `Spill` bytes after them; `Many`
+// (the table's) writes limbs from a[k - 1] down and returns the count left.
+template <size_t D, size_t Spill, void (*One)(char *, uint64_t)>
+static void append_whole_limbs(const uint64_t *a, size_t n, std::string &out,
+                               size_t (*Many)(char *&, const uint64_t *, size_t)) {
     while (n > 0 && a[n - 1] == 0) n--;
     if (n == 0) return;
     const size_t start = out.size(), topDigits = word_digits(a[n - 1]);
@@ -364,17 +279,17 @@ static void append_whole_limbs(const uint64_t *a, size_t n, std::string &out) {
     std::memcpy(p, head + D - topDigits, topDigits);
     p += topDigits;
     size_t k = n - 1;
-    if (k >= 2 && wideDigitsInUse()) k = Pairs(p, a, k);
+    if (k >= 2) k = Many(p, a, k);
     for (; k-- > 0; p += D) One(p, a[k]);
     out.resize(out.size() - Spill);
 }
 
 void append_decimal_15(const uint64_t *a, size_t n, std::string &out) {
-    append_whole_limbs<15, 1, write_fifteen, write_fifteens_avx2>(a, n, out);
+    append_whole_limbs<15, 1, write_fifteen>(a, n, out, kernels::active().write_fifteens);
 }
 
 void append_decimal_wide(const uint64_t *a, size_t n, std::string &out) {
-    append_whole_limbs<2 * LIMB_DIGITS, 0, write_wide_limb, write_wide_limbs_avx2>(a, n, out);
+    append_whole_limbs<2 * LIMB_DIGITS, 0, write_wide_limb>(a, n, out, kernels::active().write_wide_limbs);
 }
 
 void append_decimal(const Nat &a, std::string &out, size_t width) {
@@ -649,119 +564,22 @@ void sub_small(Nat &a, Limb v) {
     normalize(a);
 }
 
-#if KAVLO_DIGITS_X86
-// r[k] = (a[k] m mod BASE) + (a[k - 1] m div BASE) for m < 2^20, four limbs a step on AVX2
-// from r[0]: t = a[k] m (below 2^50) is exact in a double, and so is t + 1/2, which lies at least
-// 1/2 from every multiple of BASE; (t + 1/2) / BASE, taken as a product by the rounded 10^-9, is
-// off by less than 2^20 2^-52 BASE < 1/2 / BASE, so its floor is t's quotient. `below` carries
-// the high part of the last limb's product in and out; `over` gathers every r[k] at or above
-// BASE (a carry to pass on). Returns the limbs done (a multiple of four).
-__attribute__((target("avx2"))) static size_t mul_small_avx2(const Limb *a, size_t n, Limb m, Limb *r, uint64_t &below,
-                                                             bool &over) {
-    const __m256d factor = _mm256_set1_pd(double(m)), inverse = _mm256_set1_pd(1e-9), half = _mm256_set1_pd(0.5);
-    const __m256d base = _mm256_set1_pd(double(BASE));
-    const __m128i top = _mm_set1_epi32(int32_t(BASE - 1));
-    __m128i previous = _mm_set_epi32(int32_t(below), 0, 0, 0), overs = _mm_setzero_si128();
-    size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m256d t = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k))), factor);
-        const __m256d q = _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(t, half), inverse));
-        const __m128i qi = _mm256_cvttpd_epi32(q);
-        const __m128i rest = _mm256_cvttpd_epi32(_mm256_sub_pd(t, _mm256_mul_pd(q, base)));
-        // the high parts one limb up: the previous step's last, then this step's first three
-        const __m128i sum = _mm_add_epi32(rest, _mm_alignr_epi8(qi, previous, 12));
-        overs = _mm_or_si128(overs, _mm_cmpgt_epi32(sum, top));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(r + k), sum);
-        previous = qi;
-        if ((k & (kStopStride - 1)) == 0) engineStopPoint();
-    }
-    below = uint32_t(_mm_extract_epi32(previous, 3));
-    over = over || _mm_movemask_epi8(overs) != 0;
-    return k;
-}
-
-// The same eight limbs a step on AVX-512; the high parts go one limb up by a rotation of the
-// eight quotients and the previous step's last in lane 0.
-__attribute__((target("avx512f,avx512dq"))) static size_t mul_small_avx512(const Limb *a, size_t n, Limb m, Limb *r,
-                                                                          uint64_t &below, bool &over) {
-    const __m512d factor = _mm512_set1_pd(double(m)), inverse = _mm512_set1_pd(1e-9), half = _mm512_set1_pd(0.5);
-    const __m512d base = _mm512_set1_pd(double(BASE));
-    const __m256i top = _mm256_set1_epi32(int32_t(BASE - 1)), up = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-    __m256i previous = _mm256_set1_epi32(int32_t(below)), overs = _mm256_setzero_si256();
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        // the zero-masked forms: GCC 12 takes the plain ones' undefined sources for uninitialised
-        const __m512d t = _mm512_mul_pd(
-            _mm512_maskz_cvtepi32_pd(0xff, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + k))), factor);
-        const __m512d q =
-            _mm512_maskz_roundscale_pd(0xff, _mm512_mul_pd(_mm512_add_pd(t, half), inverse), _MM_FROUND_TO_NEG_INF);
-        const __m256i qi = _mm512_maskz_cvttpd_epi32(0xff, q);
-        const __m256i rest = _mm512_maskz_cvttpd_epi32(0xff, _mm512_sub_pd(t, _mm512_mul_pd(q, base)));
-        const __m256i rotated = _mm256_permutevar8x32_epi32(qi, up);
-        const __m256i sum = _mm256_add_epi32(rest, _mm256_blend_epi32(rotated, previous, 1));
-        overs = _mm256_or_si256(overs, _mm256_cmpgt_epi32(sum, top));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(r + k), sum);
-        previous = rotated;
-        if ((k & (kStopStride - 1)) == 0) engineStopPoint();
-    }
-    below = uint32_t(_mm256_extract_epi32(previous, 0));
-    over = over || _mm256_movemask_epi8(overs) != 0;
-    return k;
-}
-#endif
-
-using detail::TransformLoops;
-
-// The widest loops of products by one limb up to `loops` that the processor has.
-static TransformLoops widestSmallProductLoops(TransformLoops loops) {
-    if (loops == TransformLoops::Avx512 && !detail::has_avx512()) loops = TransformLoops::Avx2;
-    if (loops == TransformLoops::Avx2 && !detail::has_avx2()) loops = TransformLoops::Portable;
-    return loops;
-}
-
-// The loops in use; the tests switch between them.
-static TransformLoops &smallProductLoops() {
-    static TransformLoops loops = widestSmallProductLoops(TransformLoops::Avx512);
-    return loops;
-}
-
-TransformLoops detail::use_small_product_loops(TransformLoops loops) {
-    return smallProductLoops() = widestSmallProductLoops(loops);
-}
-
 Limb mul_small(const Limb *a, size_t n, Limb m, Limb *r) {
     assert(m < BASE);
-#if KAVLO_DIGITS_X86
-    constexpr Limb kExactFactor = Limb(1) << 20; // see mul_small_avx2
-    const TransformLoops loops = smallProductLoops();
-    if (n >= 16 && m < kExactFactor && loops != TransformLoops::Portable) {
-        uint64_t below = 0;
-        bool over = false;
-        size_t k = loops == TransformLoops::Avx512 ? mul_small_avx512(a, n, m, r, below, over) : 0;
-        k += mul_small_avx2(a + k, n - k, m, r + k, below, over);
-        for (; k < n; k++) {
-            uint64_t t = uint64_t(a[k]) * m, q = t / BASE;
-            r[k] = Limb(t - q * BASE + below);
-            over = over || r[k] >= BASE;
-            below = q;
-        }
-        return Limb(below + (over ? detail::settle_carries(r, n) : 0));
-    }
-#endif
     if (n >= 16) {
         // Each limb's product splits on its own, its high part (below m) going to the limb
-        // above; the sums stay below 2 BASE - 1, and settle_carries passes on what is left.
+        // above; the sums stay below 2 BASE - 1, and settle_carries passes on what is left. The
+        // vector loops take factors below 2^20, whose products are exact in doubles.
+        constexpr Limb kExactFactor = Limb(1) << 20;
+        const auto times = (m < kExactFactor ? kernels::active() : kernels::table(kernels::Set::Portable)).limbs_times_small;
         uint64_t below = 0;
+        bool over = false;
         for (size_t start = 0; start < n; start += kStopStride) {
             const size_t end = std::min(n, start + kStopStride);
-            for (size_t k = start; k < end; k++) {
-                uint64_t t = uint64_t(a[k]) * m, q = t / BASE;
-                r[k] = Limb(t - q * BASE + below);
-                below = q;
-            }
+            below = times(a + start, end - start, m, r + start, below, over);
             if (end < n) engineStopPoint();
         }
-        return Limb(below + detail::settle_carries(r, n));
+        return Limb(below + (over ? detail::settle_carries(r, n) : 0));
     }
     uint64_t carry = 0;
     for (size_t k = 0; k < n; k++) {

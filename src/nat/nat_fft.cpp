@@ -24,11 +24,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <cpuid.h>
-#define KAVLO_FFT_X86 1
-#endif
 
+#include "kernels/kernels.h"
 #include "nat/nat.h"
 #include "per_thread.h"
 #include "stop_request.h"
@@ -159,114 +156,6 @@ Scratch &scratch() {
     return perThread<Scratch>();
 }
 
-// The transforms' loops for every x86-64 processor and, where the processor has them, for AVX2
-// and AVX-512 vectors (fft_kernels.h), the widest chosen once at the first transform.
-namespace portable {
-#include "nat/fft_kernels.h"
-}  // namespace portable
-
-#if KAVLO_FFT_X86
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-namespace wide {
-#include "nat/fft_kernels.h"
-}  // namespace wide
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
-// Eight doubles a vector: a transform of 100,000 digits takes a sixth less time than on four.
-// No contraction into fused products, which would round once where the others round twice.
-#if !defined(__clang__)
-#define KAVLO_FFT_512 1
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq,prefer-vector-width=512")
-#pragma GCC optimize("fp-contract=off")
-namespace widest {
-#include "nat/fft_kernels.h"
-}  // namespace widest
-#pragma GCC pop_options
-#endif
-
-// Whether the operating system keeps all of the register states `bits` of XCR0 across
-// switches (the processor's XSAVE and OSXSAVE looked at first).
-bool systemKeeps(unsigned bits) {
-    unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 27))) return false;
-    unsigned lo, hi;
-    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    return (lo & bits) == bits;
-}
-
-// AVX2 (with AVX), its registers kept (XCR0 bits 1, 2).
-bool hasAvx2() {
-    unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 28)) || !systemKeeps(0x6u)) return false;
-    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 5));
-}
-
-// AVX-512 F and DQ, and the features `more` (bits of CPUID leaf 7's EBX), beside AVX2, with the
-// mask and upper vector registers kept too (XCR0 bits 5 to 7).
-bool hasAvx512(unsigned more = 0) {
-    unsigned eax, ebx, ecx, edx;
-    if (!hasAvx2() || !systemKeeps(0xe6u) || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
-    const unsigned wanted = 1u << 16 | 1u << 17 | more;
-    return (ebx & wanted) == wanted;
-}
-#endif
-
-// The loops of one namespace in the table's order.
-#define KAVLO_TRANSFORM_KERNELS(ns)                                                                  \
-    {ns::forward,       ns::inverse,         ns::weigh,             ns::unweigh,          ns::pointwise, \
-     ns::pointwise_sum, ns::pointwise_block, ns::forward_pair_rows, ns::inverse_pair_rows}
-
-struct TransformKernels {
-    void (*forward)(double *, double *, size_t, const double *, const double *);
-    void (*inverse)(double *, double *, size_t, const double *, const double *);
-    void (*weigh)(double *, size_t, size_t, const double *, const double *);
-    void (*unweigh)(double *, size_t, const double *, const double *);
-    void (*pointwise)(double *, const double *, const double *, size_t);
-    void (*pointwise_sum)(double *, const double *, const double *, const double *, const double *, double, size_t);
-    void (*pointwise_block)(double *const *, const double *const *, const double *const *, const double *const *,
-                            const double *const *, size_t, size_t, size_t, size_t);
-    void (*forward_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
-    void (*inverse_pair_rows)(double *, double *, size_t, size_t, size_t, const double *, const double *);
-};
-
-constexpr TransformKernels kPortable = KAVLO_TRANSFORM_KERNELS(portable);
-
-// The loops of `loops` where the processor has them; null otherwise.
-const TransformKernels *kernelsOf(TransformLoops loops) {
-#if KAVLO_FFT_X86
-    static const TransformKernels wideLoops = KAVLO_TRANSFORM_KERNELS(wide);
-#if KAVLO_FFT_512
-    static const TransformKernels widestLoops = KAVLO_TRANSFORM_KERNELS(widest);
-    if (loops == TransformLoops::Avx512) return has_avx512() ? &widestLoops : nullptr;
-#endif
-    if (loops == TransformLoops::Avx2) return has_avx2() ? &wideLoops : nullptr;
-#endif
-    return loops == TransformLoops::Portable ? &kPortable : nullptr;
-}
-
-// The widest of the loops up to `loops` that the processor has.
-TransformLoops widestUpTo(TransformLoops loops) {
-    while (loops != TransformLoops::Portable && !kernelsOf(loops)) loops = TransformLoops(int(loops) - 1);
-    return loops;
-}
-
-#undef KAVLO_TRANSFORM_KERNELS
-
-TransformKernels &activeTransforms() {
-    static TransformKernels active = *kernelsOf(widestUpTo(TransformLoops::Avx512));
-    return active;
-}
-
 // A transform of millions of points runs a long while between the looks at a stop request
 // around it: from this length on its top two levels are taken here, as the kernels' recursion
 // takes them (the same passes in the same order), in spans of rows with a look between them,
@@ -276,10 +165,10 @@ constexpr size_t kLookedLength = size_t(1) << 20;
 constexpr size_t kLookedRows = size_t(1) << 16;
 // Operands from this many limbs on are cut into pieces with looks at a stop request.
 constexpr size_t kLookedLimbs = kLookedLength / 4;
-static_assert(kLookedLength / 4 >= portable::kBlock);
+static_assert(kLookedLength / 4 >= kernels::kTransformBlock);
 
 void forward(double *re, double *im, size_t n, const double *wr, const double *wi) {
-    const TransformKernels &k = activeTransforms();
+    const kernels::Table &k = kernels::active();
     if (n < kLookedLength) return k.forward(re, im, n, wr, wi);
     const size_t L = n / 4;
     for (size_t from = 0; from < L; from += kLookedRows) {
@@ -292,7 +181,7 @@ void forward(double *re, double *im, size_t n, const double *wr, const double *w
     }
 }
 void inverse(double *re, double *im, size_t n, const double *wr, const double *wi) {
-    const TransformKernels &k = activeTransforms();
+    const kernels::Table &k = kernels::active();
     if (n < kLookedLength) return k.inverse(re, im, n, wr, wi);
     const size_t L = n / 4;
     for (size_t q = 0; q < 4; q++) {
@@ -305,17 +194,17 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
     }
 }
 void weigh(double *x, size_t n, size_t count, const double *cr, const double *ci) {
-    activeTransforms().weigh(x, n, count, cr, ci);
+    kernels::active().weigh(x, n, count, cr, ci);
 }
-void unweigh(double *x, size_t n, const double *cr, const double *ci) { activeTransforms().unweigh(x, n, cr, ci); }
-void pointwise(double *z, const double *a, const double *b, size_t n) { activeTransforms().pointwise(z, a, b, n); }
+void unweigh(double *x, size_t n, const double *cr, const double *ci) { kernels::active().unweigh(x, n, cr, ci); }
+void pointwise(double *z, const double *a, const double *b, size_t n) { kernels::active().pointwise(z, a, b, n); }
 void pointwise_sum(double *z, const double *a, const double *b, const double *c, const double *d, double sign,
                    size_t n) {
-    activeTransforms().pointwise_sum(z, a, b, c, d, sign, n);
+    kernels::active().pointwise_sum(z, a, b, c, d, sign, n);
 }
 void pointwise_block(double *const *z, const double *const *a0, const double *const *a1, const double *const *b0,
                      const double *const *b1, size_t terms, size_t n, size_t from, size_t to) {
-    activeTransforms().pointwise_block(z, a0, a1, b0, b1, terms, n, from, to);
+    kernels::active().pointwise_block(z, a0, a1, b0, b1, terms, n, from, to);
 }
 
 
@@ -840,51 +729,6 @@ bool mul_fft_binary(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *ou
     size_t n, logN;
     if (!plan_binary(na, nb, bits, n, logN)) return false;
     return product(BinaryPieces{bits}, a, na, b, nb, n, out, kept);
-}
-
-namespace {
-
-// The processor's answer to `probe`, asked once for each probe.
-template <bool (*probe)()> bool processorHas() {
-    static const bool available = probe();
-    return available;
-}
-
-#if KAVLO_FFT_X86
-bool hasAvx512Alone() {
-    return hasAvx512();
-}
-bool hasAvx512Ifma() {
-    return hasAvx512(1u << 21 | 1u << 31); // IFMA and VL
-}
-#else
-bool hasAvx2() {
-    return false;
-}
-bool hasAvx512Alone() {
-    return false;
-}
-bool hasAvx512Ifma() {
-    return false;
-}
-#endif
-
-} // namespace
-
-bool has_avx2() {
-    return processorHas<hasAvx2>();
-}
-bool has_avx512() {
-    return processorHas<hasAvx512Alone>();
-}
-bool has_avx512_ifma() {
-    return processorHas<hasAvx512Ifma>();
-}
-
-TransformLoops use_transform_loops(TransformLoops loops) {
-    loops = widestUpTo(loops);
-    activeTransforms() = *kernelsOf(loops);
-    return loops;
 }
 
 bool plan_binary_sum(size_t na, size_t nb, size_t terms, BinarySumPlan &plan) {

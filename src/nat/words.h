@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernels/kernels.h"
 #include "nat/nat.h"
 
 namespace nat {
@@ -51,10 +52,8 @@ Words gcd(Words a, Words b);
 Word gcd(Word a, Word b);
 
 // Row kernels: r[0..n) += a[0..n) m, r[0..n) -= a[0..n) m, r[0..n) = a[0..n) m, each returning
-// the word carried (or borrowed) out of r[n-1]. n may be 0. On processors with the BMI2 and ADX
-// extensions they run as two interleaved carry chains of mulx, adcx and adox (chosen once, at
-// start-up, before any line runs); elsewhere as portable loops.
-// r may be a in all three.
+// the word carried (or borrowed) out of r[n-1]. n may be 0. r may be a in all three. The loops
+// of the table in force (kernels/kernels.h).
 inline Word addmul_1(Word *r, const Word *a, size_t n, Word m);
 inline Word submul_1(Word *r, const Word *a, size_t n, Word m);
 inline Word mul_1(Word *r, const Word *a, size_t n, Word m);
@@ -68,24 +67,14 @@ void mul(const Word *a, size_t na, const Word *b, size_t nb, Word *out);
 void sqr(const Word *a, size_t n, Word *out);
 
 namespace detail {
-// The portable row kernels and the extended ones (null where the processor lacks them), for the
-// tests that compare them.
-struct RowKernels {
-    Word (*addmul_1)(Word *, const Word *, size_t, Word);
-    Word (*submul_1)(Word *, const Word *, size_t, Word);
-    Word (*mul_1)(Word *, const Word *, size_t, Word);
-};
-RowKernels portable_kernels();
-RowKernels extended_kernels();
-extern RowKernels active_kernels;
 // The schoolbook and Karatsuba's road as such, for the tests at their thresholds.
 void mul_school(const Word *a, size_t na, const Word *b, size_t nb, Word *out);
 void sqr_school(const Word *a, size_t n, Word *out);
 }  // namespace detail
 
-inline Word addmul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.addmul_1(r, a, n, m); }
-inline Word submul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.submul_1(r, a, n, m); }
-inline Word mul_1(Word *r, const Word *a, size_t n, Word m) { return detail::active_kernels.mul_1(r, a, n, m); }
+inline Word addmul_1(Word *r, const Word *a, size_t n, Word m) { return kernels::active().addmul_1(r, a, n, m); }
+inline Word submul_1(Word *r, const Word *a, size_t n, Word m) { return kernels::active().submul_1(r, a, n, m); }
+inline Word mul_1(Word *r, const Word *a, size_t n, Word m) { return kernels::active().mul_1(r, a, n, m); }
 
 }  // namespace binary
 }  // namespace nat

@@ -12,11 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "BigNumber.h"
+#include "kernels/kernels.h"
 #include "nat/nat_int.h"
 #include "modular/residues.h"
 #include "nat/word_mod.h"
@@ -35,6 +33,7 @@ using Dense = std::vector<u64>;  // coefficients by exponent, ascending; the top
 
 // Primes below one limb: the mixed-radix digits of the reconstruction go into limbs directly.
 constexpr u64 kPrimeCeiling = nat::BASE;
+static_assert(kPrimeCeiling <= u64(1) << 31, "the kernels' rows take primes below 2^31");
 // Products modulo a prime that one sequence may spend on its images and their
 // reconstruction: about a second.
 constexpr double kMaxModularWork = 3e8;
@@ -96,44 +95,11 @@ void trim(Dense &d) {
     while (!d.empty() && d.back() == 0) d.pop_back();
 }
 
-// row[j] + g q[j] mod m for j < n, by Shoup's products (gs = Barrett::prepare(g)): the inner
-// loop of the gcd images.
-void rowPlusTimes(u64 *row, const u64 *q, size_t n, u64 g, u64 gs, const wordmod::Barrett &mod) {
-    for (size_t j = 0; j < n; j++) row[j] = mod.plusTimes(row[j], q[j], g, gs);
-}
+// row[j] + g q[j] mod m for j < n by Shoup's products (gs = Barrett::prepare(g), the kernels'
+// shoupFactor for m < 2^31): the inner loop of the gcd images.
+using RowKernel = void (*)(u64 *, const u64 *, size_t, uint32_t, uint32_t, uint32_t);
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same four at a time on AVX2 vectors: every value is below m < 2^30, so each product is
-// one of 32-bit halves, and g q - floor(gs q / 2^32) m lies in [0, 2m) as in the word form.
-__attribute__((target("avx2"))) void rowPlusTimesAvx2(u64 *row, const u64 *q, size_t n, u64 g, u64 gs,
-                                                      const wordmod::Barrett &mod) {
-    const __m256i G = _mm256_set1_epi64x(int64_t(g)), GS = _mm256_set1_epi64x(int64_t(gs));
-    const __m256i M = _mm256_set1_epi64x(int64_t(mod.m));
-    size_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + j));
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + j));
-        const __m256i quotient = _mm256_srli_epi64(_mm256_mul_epu32(GS, y), 32);
-        const __m256i t = _mm256_sub_epi64(_mm256_mul_epu32(G, y), _mm256_mul_epu32(quotient, M));
-        __m256i r = _mm256_add_epi64(x, t);  // below 3m
-        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
-        r = _mm256_sub_epi64(r, _mm256_andnot_si256(_mm256_cmpgt_epi64(M, r), M));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + j), r);
-    }
-    rowPlusTimes(row + j, q + j, n - j, g, gs, mod);
-}
-#endif
-
-using RowKernel = void (*)(u64 *, const u64 *, size_t, u64, u64, const wordmod::Barrett &);
-
-RowKernel rowKernel() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const RowKernel kernel = nat::detail::has_avx2() ? rowPlusTimesAvx2 : rowPlusTimes;
-    return kernel;
-#else
-    return rowPlusTimes;
-#endif
-}
+RowKernel rowKernel() { return kernels::active().add_multiple_row_64; }
 
 // Division with remainder modulo a prime by Barrett's products: p becomes p mod q, with
 // `inverse` the inverse of q's top coefficient.
@@ -143,7 +109,7 @@ void reduceByBarrett(Dense &p, const Dense &q, u64 inverse, const wordmod::Barre
     for (size_t top = p.size(); top-- > dq;) {
         if (p[top] == 0) continue;
         const u64 g = mod.m - mod.mul(p[top], inverse), gs = mod.prepare(g);  // p -= f x^shift q
-        plusTimes(p.data() + (top - dq), q.data(), dq, g, gs, mod);
+        plusTimes(p.data() + (top - dq), q.data(), dq, uint32_t(g), uint32_t(gs), uint32_t(mod.m));
         p[top] = 0;
     }
     p.resize(std::min(p.size(), dq));
@@ -269,7 +235,7 @@ Dense quotientModulo(Dense a, const Dense &b, const wordmod::Barrett &mod) {
         const u64 c = mod.times(a[top], inverse, is);
         q[top - db] = c;
         const u64 f = mod.m - c, fs = mod.prepare(f);
-        plusTimes(a.data() + (top - db), b.data(), db, f, fs, mod);
+        plusTimes(a.data() + (top - db), b.data(), db, uint32_t(f), uint32_t(fs), uint32_t(mod.m));
     }
     return q;
 }
@@ -399,7 +365,7 @@ Dense exactQuotient(Dense a, const Dense &g, const wordmod::Barrett &mod) {
         q[top - dg] = a[top];
         if (a[top] == 0) continue;
         const u64 f = mod.m - a[top], fs = mod.prepare(f);
-        plusTimes(a.data() + (top - dg), g.data(), dg, f, fs, mod);
+        plusTimes(a.data() + (top - dg), g.data(), dg, uint32_t(f), uint32_t(fs), uint32_t(mod.m));
     }
     return q;
 }

@@ -71,9 +71,8 @@ template <size_t K> void checkWidth(size_t words) {
 }  // namespace
 
 TEST(Montgomery, EveryWidthOnBothRoads) {
-    const bool extended = modular::adx::enabled;
-    for (bool adx : {false, extended}) {
-        modular::adx::enabled = adx;
+    for (kernels::Setting setting : {kernels::Setting::Portable, kernels::widest()}) {
+        const kernels::ScopedSetting loops(setting);
         checkWidth<1>(1);
         checkWidth<2>(2);
         checkWidth<3>(3);
@@ -93,7 +92,6 @@ TEST(Montgomery, EveryWidthOnBothRoads) {
         checkWidth<0>(17);
         checkWidth<0>(40);
     }
-    modular::adx::enabled = extended;
 }
 
 // A modulus of fewer words than the width: the residues keep zero words on top.

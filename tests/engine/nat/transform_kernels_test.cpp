@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "kernels/kernels.h"
 #include "nat/words.h"
 
 namespace {
@@ -20,11 +21,12 @@ Nat randomLimbs(std::mt19937_64 &rng, size_t n, nat::Limb base) {
     return a;
 }
 
-using Loops = nat::detail::TransformLoops;
+using kernels::Setting;
 
-// Every product each road gives, in order, with the loops given.
-std::vector<Nat> transformProducts(Loops loops, const Nat &a, const Nat &b, const nat::Words &x, const nat::Words &y) {
-    EXPECT_EQ(nat::detail::use_transform_loops(loops), loops);
+// Every product each road gives, in order, with the loops of the setting given.
+std::vector<Nat> transformProducts(Setting setting, const Nat &a, const Nat &b, const nat::Words &x, const nat::Words &y) {
+    const kernels::ScopedSetting loops(setting);
+    EXPECT_EQ(loops.now(), setting);
     std::vector<Nat> out;
     Nat p(a.size() + b.size());
     EXPECT_TRUE(nat::detail::mul_fft(a.data(), a.size(), b.data(), b.size(), p.data()));
@@ -57,18 +59,18 @@ std::vector<Nat> transformProducts(Loops loops, const Nat &a, const Nat &b, cons
 }
 
 TEST(TransformKernels, WideLoopsGiveThePortableProducts) {
-    const Loops widest = nat::detail::use_transform_loops(Loops::Avx512);
-    if (widest == Loops::Portable) GTEST_SKIP() << "no AVX2 on this processor";
+    const Setting widest = kernels::widest();
+    if (widest == Setting::Portable) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937_64 rng(7);
     for (size_t n : {200, 1500, 6000}) {
         const Nat a = randomLimbs(rng, n, nat::BASE), b = randomLimbs(rng, n - n / 3, nat::BASE);
         nat::Words x(n / 2), y(n / 2 - 3);
         for (auto &w : x) w = rng();
         for (auto &w : y) w = rng();
-        const std::vector<Nat> portable = transformProducts(Loops::Portable, a, b, x, y);
-        EXPECT_EQ(portable, transformProducts(Loops::Avx2, a, b, x, y)) << n;
-        if (widest == Loops::Avx512) {
-            EXPECT_EQ(portable, transformProducts(Loops::Avx512, a, b, x, y)) << n << " on AVX-512";
+        const std::vector<Nat> portable = transformProducts(Setting::Portable, a, b, x, y);
+        EXPECT_EQ(portable, transformProducts(Setting::Avx2, a, b, x, y)) << n;
+        if (widest == Setting::Avx512) {
+            EXPECT_EQ(portable, transformProducts(Setting::Avx512, a, b, x, y)) << n << " on AVX-512";
         }
         Nat school(a.size() + b.size());
         nat::detail::mul_karatsuba(a.data(), a.size(), b.data(), b.size(), school.data());
@@ -79,7 +81,6 @@ TEST(TransformKernels, WideLoopsGiveThePortableProducts) {
         EXPECT_EQ(portable[6], nat::add(nat::sqr(a), nat::sqr(b))) << n;
         EXPECT_EQ(portable[7], Nat{}) << n;  // b a - a b
     }
-    nat::detail::use_transform_loops(widest);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "kernels/kernels.h"
 #include "nat/wrapped_products.h"
 #include "nat/words.h"
 
@@ -38,15 +39,14 @@ Words reference(const Words &a, const Words &b) {
 }
 
 TEST(WordKernels, ExtendedRowsMatchThePortableOnes) {
-    const auto portable = nat::binary::detail::portable_kernels(), extended = nat::binary::detail::extended_kernels();
-    if (!extended.addmul_1) GTEST_SKIP() << "no BMI2 and ADX on this processor";
+    if (!kernels::processorHas(kernels::Set::Adx)) GTEST_SKIP() << "no BMI2 and ADX on this processor";
+    const kernels::Table &portable = kernels::table(kernels::Set::Portable), &extended = kernels::table(kernels::Set::Adx);
     std::mt19937_64 rng(1);
     for (size_t n = 0; n < 40; n++)
         for (int shape = 0; shape < 4; shape++) {
             const Words a = randomWords(rng, n, shape == 1), r = randomWords(rng, n, shape == 2);
             const Word m = shape == 3 ? ~Word(0) : rng();
-            for (auto kernel : {&nat::binary::detail::RowKernels::addmul_1, &nat::binary::detail::RowKernels::submul_1,
-                                &nat::binary::detail::RowKernels::mul_1}) {
+            for (auto kernel : {&kernels::Table::addmul_1, &kernels::Table::submul_1, &kernels::Table::mul_1}) {
                 Words p = r, e = r;
                 ASSERT_EQ((portable.*kernel)(p.data(), a.data(), n, m), (extended.*kernel)(e.data(), a.data(), n, m)) << n;
                 ASSERT_EQ(p, e) << n;

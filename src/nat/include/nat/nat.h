@@ -145,25 +145,6 @@ bool mul_fft(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out, Spec
 // The work of mul_fft in butterflies, roughly (for choosing between roads); 0 when the
 // operands are too long for it.
 double fft_cost(size_t na, size_t nb, bool square);
-// The loops of the floating-point transforms run on the widest vectors the processor has (AVX-512,
-// AVX2), with the same roundings as the portable ones; the tests switch between them. Makes the
-// widest loops up to `loops` that the processor has the ones in use, and returns them.
-enum class TransformLoops { Portable, Avx2, Avx512 };
-TransformLoops use_transform_loops(TransformLoops loops);
-// Whether the processor has AVX2 and the system keeps its registers across switches: the
-// condition of every loop on AVX2 vectors.
-bool has_avx2();
-// Whether the processor has AVX-512's 52-bit products (IFMA) and 64-bit words in doubles (DQ), on
-// vectors of any length (VL), and the system keeps the AVX-512 registers.
-bool has_avx512_ifma();
-// Whole limbs are written as digits on AVX2 vectors where the processor has them; the tests
-// switch between both. True when the wide steps are in use after the call.
-bool use_wide_digits(bool wide);
-// Whether the processor has AVX-512 (F and DQ) and the system keeps its registers.
-bool has_avx512();
-// Products by one limb below 2^20 run on the widest vectors the processor has (AVX-512, AVX2);
-// the tests switch between the widths as for the transforms.
-TransformLoops use_small_product_loops(TransformLoops loops);
 // Product through three-prime number-theoretic transforms, na + nb <= NTT_MAX_LENGTH.
 void mul_ntt(const Limb *a, size_t na, const Limb *b, size_t nb, Limb *out);
 // The same transform on limbs of base 2^32 (binary naturals, the conversion to power-of-two

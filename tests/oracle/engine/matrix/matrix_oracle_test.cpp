@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "kernels/kernels.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix.h"
 #include "value/text.h"
@@ -922,7 +923,8 @@ TEST(MatrixOracle, ShortCellProducts) {
 // largest), and sums that cancel to 0 or +-1 or borrow through every limb. Skipped where the
 // processor has no such products (the limbs of 18 digits then take these cells, above).
 TEST(MatrixOracle, ShortCellProductsOnLanes) {
-    if (!matrix_words::useLaneProducts(true)) GTEST_SKIP() << "no 52-bit vector products here";
+    if (!kernels::processorHas(kernels::Set::Avx512Ifma)) GTEST_SKIP() << "no 52-bit vector products here";
+    const kernels::ScopedSetting widest(kernels::Setting::Avx512);
     auto expectLanes = [](const std::vector<std::string> &a, const Grid &va, const std::vector<std::string> &b,
                           const Grid &vb, size_t rows, size_t inner, size_t cols, const std::string &shown) {
         ASSERT_TRUE(matrix_words::laneCellsFit(a, b)) << shown;
@@ -975,9 +977,8 @@ TEST(MatrixOracle, ShortCellProductsOnLanes) {
     const std::vector<std::string> longest{std::string(105, '9')}, longer{std::string(106, '9')};
     EXPECT_TRUE(matrix_words::laneCellsFit(longest, longest));
     EXPECT_FALSE(matrix_words::laneCellsFit(longest, longer));
-    EXPECT_FALSE(matrix_words::useLaneProducts(false));
+    const kernels::ScopedSetting narrower(kernels::Setting::Avx2);
     EXPECT_FALSE(matrix_words::laneCellsFit(longest, longest));
-    matrix_words::useLaneProducts(true);
 }
 
 // Short cells read straight from their texts into limbs: squares (whose columns are taken from
@@ -1000,7 +1001,7 @@ TEST(MatrixOracle, ShortCellProductsFromTexts) {
                                   " of " + std::to_string(c.digitsA) + "/" + std::to_string(c.digitsB);
         // in limbs of 18 digits, then on the vector lanes where there are any
         for (const bool lanes : {false, true}) {
-            matrix_words::useLaneProducts(lanes);
+            const kernels::ScopedSetting loops(lanes ? kernels::Setting::Avx512 : kernels::Setting::Avx2);
             std::vector<std::string> texts;
             ASSERT_TRUE(matrix_words::productTexts(a, c.rows, c.inner, b, c.cols, c.square, texts)) << shown;
             ASSERT_EQ(texts.size(), c.rows * c.cols) << shown;

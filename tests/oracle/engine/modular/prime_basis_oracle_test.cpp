@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernels/kernels.h"
 #include "modular/prime_basis.h"
 #include "modular/residues.h"
 #include "modular/rows.h"
@@ -36,11 +37,10 @@ mpz_class toMpz(const nat::Int &x) {
     return x.negative ? mpz_class(-v) : v;
 }
 
-// The loops the test runs on, restored after it.
+// The loops the test runs on, restored after it: the widest or the portable ones.
 struct Loops {
-    explicit Loops(bool wide) : was(wordmod::wideLoops()) { wordmod::useWideLoops(wide); }
-    ~Loops() { wordmod::useWideLoops(was); }
-    bool was;
+    explicit Loops(bool wide) : setting(wide ? kernels::widest() : kernels::Setting::Portable) {}
+    kernels::ScopedSetting setting;
 };
 
 }  // namespace

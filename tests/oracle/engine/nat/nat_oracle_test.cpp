@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "kernels/kernels.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "nat/scaled_root.h"
@@ -48,11 +49,11 @@ const size_t kSizes[] = {0, 1, 5, 9, 10, 18, 19, 50, 200, 359, 360, 361, 1000, 5
 
 // Texts read and written at every size class, in limbs of 9, 18 and 15 digits; the digits of
 // whole limbs written both on AVX2 vectors (where the processor has them) and on the 128-bit
-// steps.
+// steps after the portable table's.
 TEST(NatOracle, ConversionRoundTrip) {
-    for (bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "wide digits" : "128-bit digits");
-        nat::detail::use_wide_digits(wide);
+    for (kernels::Setting setting : {kernels::widest(), kernels::Setting::Portable}) {
+        SCOPED_TRACE(setting == kernels::Setting::Portable ? "portable digits" : "wide digits");
+        const kernels::ScopedSetting loops(setting);
         oracle::Rng rng = oracle::rngFor(1);
         for (size_t n : kSizes) {
             std::string s = oracle::randomDigits(rng, n, true);
@@ -103,7 +104,6 @@ TEST(NatOracle, ConversionRoundTrip) {
                 EXPECT_EQ(wide_text(nat::from_decimal(head), 0), "=" + head) << top; // the top alone
             }
     }
-    nat::detail::use_wide_digits(true);
 }
 
 TEST(NatOracle, AddSubCompare) {
@@ -218,8 +218,7 @@ TEST(NatOracle, SchoolbookRowBlocks) {
 // product by one limb on each width of vectors (factors below 2^20) and in words, in place and
 // not: limbs whose products are whole multiples of the base test the vectors' quotients.
 TEST(NatOracle, CarriesThroughBlocksOfProducts) {
-    using Loops = nat::detail::TransformLoops;
-    const Loops widest = nat::detail::use_small_product_loops(Loops::Avx512);
+    using kernels::Setting;
     oracle::Rng rng = oracle::rngFor(24);
     for (size_t n : {size_t(2), size_t(15), size_t(16), size_t(17), size_t(21), size_t(63), size_t(64), size_t(65), size_t(130)}) {
         mpz_class power;
@@ -235,19 +234,18 @@ TEST(NatOracle, CarriesThroughBlocksOfProducts) {
             // one limb times factors on both sides of the vectors' bound (2^20) and the largest
             for (nat::Limb m : {nat::Limb(3), nat::Limb(2), nat::Limb(4), nat::Limb(16000), nat::Limb(1048575),
                                 nat::Limb(1048576), nat::BASE - 1})
-                for (Loops loops : {Loops::Portable, Loops::Avx2, Loops::Avx512}) {
-                    nat::detail::use_small_product_loops(loops);
+                for (Setting setting : {Setting::Portable, Setting::Avx2, Setting::Avx512}) {
+                    const kernels::ScopedSetting loops(setting);
                     nat::Nat y = x;
                     nat::mul_small(y, m);
                     ASSERT_EQ(nat_text(y), mpz_class(A * m).get_str())
-                        << n << " limbs times " << m << ", loops " << int(loops);
+                        << n << " limbs times " << m << ", loops " << int(loops.now());
                     // out of place, on limbs of the caller's own
                     nat::Nat r(x.size() + 1);
                     r[x.size()] = nat::mul_small(x.data(), x.size(), m, r.data());
                     nat::normalize(r);
                     ASSERT_EQ(nat_text(r), mpz_class(A * m).get_str()) << n << " limbs times " << m << " out of place";
                 }
-            nat::detail::use_small_product_loops(widest);
             for (const char *b : {"3000000003", "999999999999999999", "3000000000000000003"}) {
                 mpz_class B(b);
                 ASSERT_EQ(nat_text(nat::mul(x, nat::from_decimal(b))), mpz_class(A * B).get_str()) << n << " limbs times " << b;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "kernels/kernels.h"
 #include "nat/wrapped_products.h"
 #include "nat/words.h"
 #include "oracle/oracle_support.h"
@@ -57,7 +58,8 @@ mpz_class power(size_t bits) {
 // or four words and the words after it can take, with carries through all of them.
 TEST(WordsOracle, RowKernels) {
     oracle::Rng rng = oracle::rngFor(40);
-    const auto portable = nat::binary::detail::portable_kernels(), extended = nat::binary::detail::extended_kernels();
+    const kernels::Table &portable = kernels::table(kernels::Set::Portable), &extended = kernels::table(kernels::Set::Adx);
+    const bool adx = kernels::processorHas(kernels::Set::Adx);
     for (size_t n = 0; n < 40; n++)
         for (int shape = 0; shape < 6; shape++) {
             Words a = n ? operand(rng, n, shape) : Words{}, r = n ? operand(rng, n, shape + 1) : Words{};
@@ -72,9 +74,8 @@ TEST(WordsOracle, RowKernels) {
             x = r;
             carry = nat::binary::mul_1(x.data(), a.data(), n, m);
             ASSERT_EQ(value(x.data(), n) + (mpz_class(std::to_string(carry)) << (64 * n)), A * M) << n;
-            if (!extended.addmul_1) continue;
-            for (auto kernel : {&nat::binary::detail::RowKernels::addmul_1, &nat::binary::detail::RowKernels::submul_1,
-                                &nat::binary::detail::RowKernels::mul_1}) {
+            if (!adx) continue;
+            for (auto kernel : {&kernels::Table::addmul_1, &kernels::Table::submul_1, &kernels::Table::mul_1}) {
                 Words p = r, e = r;
                 ASSERT_EQ((portable.*kernel)(p.data(), a.data(), n, m), (extended.*kernel)(e.data(), a.data(), n, m)) << n;
                 ASSERT_EQ(p, e) << n;

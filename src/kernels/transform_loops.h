@@ -1,16 +1,16 @@
 // The loops of the complex transform: the butterflies both ways, the weights and the pointwise
-// products. nat_fft.cpp includes this file up to three times, in three namespaces: compiled for
-// the processors of any x86-64, for those with AVX2, whose vectors take four doubles where SSE2
-// takes two, and (with GCC) for those with AVX-512, eight a vector: the same operations in the
-// same order, so the same roundings, and the error bound holds for each. Nothing here calls a function from outside the file, so that no code for
-// the wider vectors is shared with (or taken by) the rest of the program.
+// products. Included once in each of portable.cpp, avx2.cpp and avx512.cpp, in a namespace of its
+// own, compiled for any x86-64, for AVX2 (four doubles a vector where SSE2 takes two) and (with
+// GCC) for AVX-512 (eight): the same operations in the same order, so the same roundings, and
+// the error bound of the products holds for each. Nothing here calls a function from outside the
+// file, so that no code for the wider vectors is shared with (or taken by) the rest of the program.
 //
 // No include guard: each inclusion defines its own copy in the namespace around it.
 
 // Decimation in frequency: natural order in, bit-reversed order out. Halves that fit the
 // cache are finished before the next one starts; the last two levels, whose roots are 1 and
 // -i, need no multiplication.
-constexpr size_t kBlock = 1 << 11;
+constexpr size_t kBlock = kTransformBlock;
 
 // One row of butterflies: (x, y) -> (x + y, (x - y) w).
 void dif_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
