@@ -55,22 +55,8 @@ bool isPlainNumber(std::string_view text) {
 }
 
 // A text of letters, digits and points only: one operand, whose shape holds nothing to check (a
-// long answer in a base past ten, 0x1f...), looked at sixteen bytes a test.
+// long answer in a base past ten, 0x1f...).
 bool isOneOperand(std::string_view text) {
-#if defined(__SSE2__)
-    if (text.size() >= 16) {
-        const auto inRange = [](__m128i x, char lo, char hi) {  // lo <= x <= hi, as unsigned bytes
-            const __m128i shifted = _mm_add_epi8(_mm_sub_epi8(x, _mm_set1_epi8(lo)), _mm_set1_epi8(char(-128)));
-            return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(hi - lo + 1 - 128)));
-        };
-        return !anyMarkedByte(text, [&](__m128i x) {
-            const __m128i letter = inRange(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
-            const __m128i allowed = _mm_or_si128(_mm_or_si128(letter, inRange(x, '0', '9')),
-                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8('.')));
-            return _mm_andnot_si128(allowed, _mm_set1_epi8(char(0xff)));
-        });
-    }
-#endif
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return engine::isLetter(c) || engine::isDigit(c) || c == '.'; });
 }
