@@ -21,6 +21,18 @@ inline constexpr size_t kKeptLineWorkBytes = size_t(2) << 20;
 // few megabytes leaves the C library's heap as it is.
 void releaseLineMemory(std::chrono::steady_clock::duration lineTime);
 
+// A thread that answers lines as they come and has idle time between them (the window's
+// worker): from this call on, the lines it runs leave their release to
+// releaseDeferredLineMemory(), which it calls once it has waited a while for the next line.
+// Letting go of the hundreds of megabytes a long product worked in takes tens of milliseconds
+// and holds up the other threads of the process meanwhile (the system's lock on the address
+// space): the next line's answer, short as it may be, paid for it.
+void deferLineMemoryRelease();
+
+// The release the lines put off since the last call (deferLineMemoryRelease): what the last
+// line did not ask for goes, as its own end would have let it go; nothing when none was put off.
+void releaseDeferredLineMemory();
+
 // The pages the C library keeps of freed blocks go back to the system past a few megabytes:
 // for a program that let go of much at once (a console cleared). A line's end does so itself.
 void releaseFreeHeap();

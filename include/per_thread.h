@@ -112,24 +112,30 @@ inline size_t perThreadHeldBytes() {
     return bytes;
 }
 
+// Ends the calling thread's computation in progress: what is asked for from now on belongs to
+// the next one.
+inline void perThreadEndRound() {
+    ++per_thread_detail::currentRound();
+}
+
 // Lets go of what the calling thread's objects hold, the largest first, until they hold at most
 // `keptBytes`: each of those becomes a new object, its caches made again on their next use. The
 // work arrays of one long computation would otherwise stay for the thread's life. Objects asked
-// for since the last release stay all the same: the computation that just ended may come again
-// (the same long line typed twice), and each of their megabytes would be faulted in anew; the
-// next release that finds them unused lets them go. Only between computations, when no
-// reference into an object is in use.
-inline void perThreadRelease(size_t keptBytes) {
+// for in the computation that ended last (perThreadEndRound), or since, stay all the same: that
+// computation may come again (the same long line typed twice), and each of their megabytes
+// would be faulted in anew; a later release that finds them unused lets them go. Only between
+// computations, when no reference into an object is in use.
+inline void perThreadReleaseUnused(size_t keptBytes) {
     std::vector<per_thread_detail::Owned> *owned = per_thread_detail::ownedIfAny();
     if (owned == nullptr) return;
-    const uint64_t round = per_thread_detail::currentRound()++;
+    const uint64_t lastRound = per_thread_detail::currentRound() - 1;
     size_t total = 0;
     for (const per_thread_detail::Owned &o : *owned) total += o.held(o.object);
     while (total > keptBytes) {
         per_thread_detail::Owned *largest = nullptr;
         size_t most = 0;
         for (per_thread_detail::Owned &o : *owned)
-            if (const size_t held = o.held(o.object); held > most && *o.lastUse != round) {
+            if (const size_t held = o.held(o.object); held > most && *o.lastUse < lastRound) {
                 most = held;
                 largest = &o;
             }
@@ -139,6 +145,13 @@ inline void perThreadRelease(size_t keptBytes) {
         total += largest->held(largest->object); // a new object may hold a little
         if (largest->held(largest->object) >= most) return; // nothing more to let go
     }
+}
+
+// Ends the computation in progress and lets go of what the objects it did not ask for hold, past
+// `keptBytes` (perThreadReleaseUnused).
+inline void perThreadRelease(size_t keptBytes) {
+    perThreadEndRound();
+    perThreadReleaseUnused(keptBytes);
 }
 
 // Makes every object of the calling thread anew, its caches made again on their next use: after

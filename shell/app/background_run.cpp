@@ -1,15 +1,20 @@
 #include "background_run.h"
 
+#include <chrono>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
+#include "line_memory.h"
 #include "stop_request.h"
 
 namespace {
 
 constexpr DWORD kLastWait = 5000;
+// How long the worker waits for the next line before it lets go of what the last ones worked in:
+// longer than lines pasted or typed one after another leave between them.
+constexpr auto kIdleBeforeRelease = std::chrono::milliseconds(1000);
 
 // What a failure that came out of a job says to the user.
 std::string failureOf(const std::exception_ptr &failure) {
@@ -78,12 +83,21 @@ bool BackgroundRun::start(HWND window, std::function<void()> job, std::function<
 }
 
 void BackgroundRun::work() {
+    // What the lines worked in goes back once the user has paused: the answer of the line after
+    // a long product does not wait for hundreds of megabytes to be let go.
+    deferLineMemoryRelease();
     for (;;) {
         std::function<void()> job;
         HWND window = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || job_ != nullptr; });
+            const auto called = [this] { return quit_ || job_ != nullptr; };
+            if (!wake_.wait_for(lock, kIdleBeforeRelease, called)) {
+                lock.unlock();
+                releaseDeferredLineMemory();
+                lock.lock();
+                wake_.wait(lock, called);
+            }
             if (job_ == nullptr) return;
             job = std::move(job_);
             job_ = nullptr;

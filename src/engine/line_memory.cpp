@@ -2,6 +2,7 @@
 
 #include "per_thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -170,6 +171,26 @@ void releaseFreeHeap(bool afterLine) {
 #endif
 }
 
+// Whether the calling thread puts off its lines' releases (deferLineMemoryRelease), whether one
+// is due, and the longest of the lines' times it stands for.
+struct DeferredRelease {
+    bool deferring = false, due = false;
+    std::chrono::steady_clock::duration lineTime{};
+};
+
+DeferredRelease &deferredRelease() {
+    thread_local DeferredRelease release;
+    return release;
+}
+
+// What the lines before the last one asked for and the last did not, past the bound; then the
+// heap's free pages, when a line ran long enough to have left many or work arrays went.
+void releaseUnused(std::chrono::steady_clock::duration lineTime) {
+    const size_t before = perThreadHeldBytes();
+    perThreadReleaseUnused(kKeptLineWorkBytes);
+    if (lineTime >= kHeapTrimAfter || perThreadHeldBytes() < before) releaseFreeHeap(true);
+}
+
 } // namespace
 
 void releaseFreeHeap() {
@@ -177,7 +198,25 @@ void releaseFreeHeap() {
 }
 
 void releaseLineMemory(std::chrono::steady_clock::duration lineTime) {
-    const size_t before = perThreadHeldBytes();
-    perThreadRelease(kKeptLineWorkBytes);
-    if (lineTime >= kHeapTrimAfter || perThreadHeldBytes() < before) releaseFreeHeap(true);
+    perThreadEndRound();
+    DeferredRelease &deferred = deferredRelease();
+    if (!deferred.deferring) {
+        releaseUnused(lineTime);
+        return;
+    }
+    deferred.due = true;
+    deferred.lineTime = std::max(deferred.lineTime, lineTime);
+}
+
+void deferLineMemoryRelease() {
+    deferredRelease().deferring = true;
+}
+
+void releaseDeferredLineMemory() {
+    DeferredRelease &deferred = deferredRelease();
+    if (!deferred.due) return;
+    const auto lineTime = deferred.lineTime;
+    deferred.due = false;
+    deferred.lineTime = {};
+    releaseUnused(lineTime);
 }

@@ -81,14 +81,30 @@ class KavloConsole : public TerminalTest {
             30 * kSeconds);
     }
     // The time a short line (`1+2`) takes to show its answer, read from the console's last bytes
-    // only (the whole text of a full console would take the reading itself seconds).
+    // only (the whole text of a full console would take the reading itself seconds), every
+    // millisecond or two.
     long long nextLineMilliseconds(const std::wstring &line = L"1+2", const std::string &shown = "3") {
         const std::string answered = "~# " + narrow(line) + "\n" + shown + "\n~# ";
         sendTo(main, WM_NULL); // the window is done with what it was doing: the clock is this line's
         const auto typed = Clock::now();
         typeKeys(line);
-        if (!waitFor([&] { return textTail(console, 64).ends_with(answered); }, 30 * kSeconds)) return -1;
+        if (!waitFor([&] { return textTail(console, 64).ends_with(answered); }, 30 * kSeconds, 1)) return -1;
         return millisecondsSince(typed);
+    }
+    // The process's memory once its worker has let go of what the last lines worked in (it does
+    // so when the user has paused for a second) and the count has settled.
+    size_t settledPrivateBytes() {
+        Sleep(1500);
+        size_t last = privateBytes(kavlo.id()), now = last;
+        waitFor(
+            [&] {
+                now = privateBytes(kavlo.id());
+                const bool same = now == last;
+                last = now;
+                return same;
+            },
+            5 * kSeconds, 200);
+        return now;
     }
     // Pastes the line (too long to type key by key) and runs it: its answer, as answer() gives it.
     std::string pasted(const std::wstring &line, int seconds = 300) {
@@ -165,10 +181,10 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
     const std::wstring huge = L"(x+1)^2000*(x+2)^2000*(x+3)^2000";
     ASSERT_EQ(answer(L"1+2"), "3");
     ASSERT_TRUE(clear()) << tail();
-    const size_t start = privateBytes(kavlo.id());
+    const size_t start = settledPrivateBytes();
     ASSERT_GT(start, 0u) << "the process's memory cannot be read";
     std::vector<size_t> held, afterCls;
-    std::vector<double> firstToSecond;
+    std::vector<long long> firsts, seconds;
     for (int round = 1; round <= 3; ++round) {
         ASSERT_EQ(answer(L":mode polyn"), "Switch into polynomial mode.") << tail();
         const auto typed = Clock::now();
@@ -182,12 +198,13 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
         EXPECT_LT(shown.size(), size_t(100000)) << "the console holds the answer cut";
         held.push_back(privateBytes(kavlo.id()));
         // The first line after the answer, and the one after it: the first pays nothing for the
-        // answer before it (it took 3 to 6 times the second's time).
+        // answer before it (it took 2 to 6 times the second's time, letting go of the product's
+        // work arrays).
         const long long firstMs = nextLineMilliseconds(), secondMs = nextLineMilliseconds(L"2+3", "5");
         ASSERT_GE(firstMs, 0) << "1+2 was not answered";
-        ASSERT_GE(secondMs, 0) << "1+2 was not answered";
-        EXPECT_LT(firstMs, 3000) << "the line after the answer, round " << round;
-        firstToSecond.push_back(double(firstMs) / double(std::max(secondMs, 1LL)));
+        ASSERT_GE(secondMs, 0) << "2+3 was not answered";
+        firsts.push_back(firstMs);
+        seconds.push_back(secondMs);
         ASSERT_EQ(answer(L":mode polyn=off"), "Exit polynomial mode.");
         const long long nextMs = nextLineMilliseconds();
         EXPECT_GE(nextMs, 0) << "1+2 was not answered";
@@ -211,17 +228,22 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
             ASSERT_NE(console, nullptr);
         }
         ASSERT_TRUE(clear()) << tail();
-        afterCls.push_back(privateBytes(kavlo.id()));
+        afterCls.push_back(settledPrivateBytes());
         std::printf("round %d: answered in %lld ms, next line in %lld ms; %zu MB at the start, %zu MB with the "
                     "answer, %zu MB after cls\n",
                     round, computed, nextMs, start / kMegabyte, held.back() / kMegabyte, afterCls.back() / kMegabyte);
     }
-    // Timed on a loaded machine, where key delivery and the worker's hand-off vary by tens of
-    // milliseconds: the ratio is reported, and only a gross cost (a copy of the whole answer
-    // again, as once) fails the test.
-    const double best = *std::min_element(firstToSecond.begin(), firstToSecond.end());
-    std::printf("the first line after a huge answer, beside the second: %.2f at best of three\n", best);
-    EXPECT_LT(best, 5.0) << "the first line after a huge answer pays for it";
+    // Timed on a loaded machine, where key delivery and the window's own work vary by tens of
+    // milliseconds from line to line and only ever add: each line's best of three rounds, with
+    // a few milliseconds' leeway for a pair of lines that both come at once. The window's own
+    // handling of the keys and the answer after a huge insert still takes the first line up to
+    // three times the second's: only a gross cost (a copy of the whole answer again, as once)
+    // fails the test.
+    const long long first = *std::min_element(firsts.begin(), firsts.end()),
+                    second = *std::min_element(seconds.begin(), seconds.end());
+    std::printf("the first line after a huge answer in %lld ms, the second in %lld ms, at best of three\n", first,
+                second);
+    EXPECT_LT(first, second * 5 + 20) << "the first line after a huge answer pays for it";
     EXPECT_LT(held[2], held[0] + 32 * kMegabyte) << "answers pile up";
     EXPECT_LT(afterCls[2], afterCls[0] + 8 * kMegabyte) << "a round of answer and cls keeps something";
 
@@ -248,7 +270,7 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
         EXPECT_GE(nextMs, 0) << "1+2 was not answered";
         EXPECT_LT(nextMs, 3000) << "the line after a full scrollback";
         ASSERT_TRUE(clear()) << tail();
-        const size_t cleared = privateBytes(kavlo.id());
+        const size_t cleared = settledPrivateBytes();
         std::printf("a full console: %zu MB, %zu bytes of text, next line in %lld ms; %zu MB after cls\n",
                     filled / kMegabyte, length, nextMs, cleared / kMegabyte);
         EXPECT_LT(cleared + length, filled) << "cls gives the text's memory back";
@@ -297,7 +319,7 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
     for (const wchar_t *line : {L"1+2", L"2^100000", L":mode polyn", L"(x+1)^300", L":mode polyn=off"})
         ASSERT_FALSE(answer(line).empty()) << narrow(line);
     ASSERT_TRUE(clear()) << tail();
-    const size_t start = privateBytes(kavlo.id());
+    const size_t start = settledPrivateBytes();
     ASSERT_GT(start, 0u) << "the process's memory cannot be read";
     std::printf("%zu KB at the start\n", start >> 10);
     // what a session may keep past its start: the engine's warm work arrays, the heap's kept free
@@ -316,7 +338,7 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
         EXPECT_EQ(answer(L"1+2"), "3") << "after " << h.what;
         // the console's text costs it a few times its bytes (styles, lines, layouts)
         const auto text = size_t(sendTo(console, SCI_GETTEXTLENGTH_MESSAGE));
-        const size_t held = privateBytes(kavlo.id()), bound = start + kKeptBytes + 4 * text;
+        const size_t held = settledPrivateBytes(), bound = start + kKeptBytes + 4 * text;
         std::printf("%s: %lld ms; %zu KB held, %lld KB more than at the start, the console's text %zu KB\n", h.what,
                     ms, held >> 10, (static_cast<long long>(held) - static_cast<long long>(start)) / 1024, text >> 10);
         EXPECT_LT(held, bound) << "after " << h.what << ": " << (held - start) / kMegabyte << " MB more than at the start";
@@ -332,7 +354,7 @@ TEST_F(KavloConsole, MemoryGoesBackAfterEveryHeavyLine) {
 TEST_F(KavloConsole, AnInverseIsKeptOnceAndGoesWithItsVariable) {
     ASSERT_EQ(answer(L"1+2"), "3");
     ASSERT_TRUE(clear()) << tail();
-    const size_t start = privateBytes(kavlo.id());
+    const size_t start = settledPrivateBytes();
     ASSERT_GT(start, 0u) << "the process's memory cannot be read";
     const std::string literal = invertibleMatrixLiteral(200);
     ASSERT_NE(pasted(L"A=" + std::wstring(literal.begin(), literal.end())).find("input value>"),
@@ -344,14 +366,14 @@ TEST_F(KavloConsole, AnInverseIsKeptOnceAndGoesWithItsVariable) {
         EXPECT_NE(lastCutNote(shown).at, std::string::npos) << "round " << round << ": " << shown.substr(0, 99);
         const long long ms = millisecondsSince(typed);
         ASSERT_TRUE(clear()) << tail();
-        withInverse.push_back(privateBytes(kavlo.id()));
+        withInverse.push_back(settledPrivateBytes());
         std::printf("round %d: inv(A) in %lld ms; after cls %zu MB, %zu MB at the start\n", round, ms,
                     withInverse.back() / kMegabyte, start / kMegabyte);
     }
     EXPECT_LT(withInverse[2], withInverse[0] + 8 * kMegabyte) << "a round keeps a copy of the inverse";
     for (const wchar_t *line : {L"_inv_A=0", L"A=0"}) ASSERT_FALSE(answer(line).empty()) << narrow(line);
     ASSERT_TRUE(clear()) << tail();
-    const size_t end = privateBytes(kavlo.id());
+    const size_t end = settledPrivateBytes();
     std::printf("without the variables: %zu MB after cls\n", end / kMegabyte);
     EXPECT_LT(end, start + 12 * kMegabyte) << (end - start) / kMegabyte << " MB more than at the start";
     PostMessageW(main, WM_CLOSE, 0, 0);

@@ -28,12 +28,12 @@ constexpr UINT kOpenTerminal = 7001, kRunCode = 7002, kNewFile = 1001;
 // The editing component's messages this test sends (it stands apart from the shell's headers).
 constexpr UINT SCI_GOTOPOS_MESSAGE = 2025, SCI_SELECTIONSTART_MESSAGE = 2143, SCI_SELECTIONEND_MESSAGE = 2145;
 
-// Polls `found` every 20 ms until it gives true or the time is up.
-inline bool waitFor(const std::function<bool()> &found, int milliseconds) {
+// Polls `found` every `period` ms until it gives true or the time is up.
+inline bool waitFor(const std::function<bool()> &found, int milliseconds, DWORD period = 20) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (Clock::now() < end) {
         if (found()) return true;
-        Sleep(20);
+        Sleep(period);
     }
     return found();
 }

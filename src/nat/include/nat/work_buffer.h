@@ -7,16 +7,27 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace nat {
+
+namespace detail {
+
+// Work arrays of this size and more lie on whole pages of their own, of this size.
+inline constexpr size_t kHugePage = size_t(2) << 20;
+
+// Pages of a work array of `bytes` (whole huge pages) straight from the system, and back. Not
+// from the C library's heap: on Linux such a block may share a huge page's span with pages the
+// heap already wrote (its records), and that span takes its 512 small pages one fault at a time;
+// under Windows (wine) the heap gave a long product's arrays back in one call each, hundreds of
+// megabytes for tens of milliseconds, and the window's thread waited on the system for all of it
+// (unmapWorkPages gives them back a piece at a time).
+void *mapWorkPages(size_t bytes);
+void unmapWorkPages(void *pages, size_t bytes);
+
+}  // namespace detail
 
 template <class T> struct WorkAllocator {
     using value_type = T;
@@ -26,33 +37,15 @@ template <class T> struct WorkAllocator {
 
     T *allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
-#if defined(__linux__)
-        // A mapping of its own, aligned to a huge page: a block from the C library's heap may share
-        // a huge page's span with pages the heap already wrote (its records), and such a span
-        // takes its 512 small pages one fault at a time.
-        if (bytes >= kHugePage) {
-            const size_t size = rounded(bytes);
-            void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped == MAP_FAILED) throw std::bad_alloc();
-            const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-            const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-            if (aligned > start) munmap(mapped, aligned - start);  // the unaligned head and tail
-            munmap(reinterpret_cast<void *>(aligned + size), start + kHugePage - aligned);
-            madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);  // a hint: without it the pages are small
-            return reinterpret_cast<T *>(aligned);
-        }
-#endif
+        if (bytes >= detail::kHugePage) return static_cast<T *>(detail::mapWorkPages(rounded(bytes)));
         return static_cast<T *>(::operator new(bytes));
     }
     void deallocate(T *p, size_t n) {
-#if defined(__linux__)
-        if (n * sizeof(T) >= kHugePage) {
-            munmap(p, rounded(n * sizeof(T)));
+        if (n * sizeof(T) >= detail::kHugePage) {
+            detail::unmapWorkPages(p, rounded(n * sizeof(T)));
             return;
         }
-#endif
         ::operator delete(p);
-        (void)n;
     }
 
     // default-initialised, which leaves numbers unwritten
@@ -64,8 +57,7 @@ template <class T> struct WorkAllocator {
     template <class U> bool operator==(const WorkAllocator<U> &) const { return true; }
 
 private:
-    static constexpr size_t kHugePage = size_t(2) << 20;
-    static size_t rounded(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+    static size_t rounded(size_t bytes) { return (bytes + detail::kHugePage - 1) / detail::kHugePage * detail::kHugePage; }
 };
 
 template <class T> using WorkBuffer = std::vector<T, WorkAllocator<T>>;
