@@ -156,6 +156,8 @@ class GuardedRuns {
         return ledger.precisionSets != precisionSets || ledger.modeSets != modeSets;
     }
     void closeOtherwise(const std::string *answer);
+    // Whether the answer's exact value is known, asked of exactValueOf once for all the runs.
+    bool exactValueKnown();
 };
 
 // Runs `road` with guard digits: road() computes the answer and returns a pointer to its text,

@@ -38,9 +38,10 @@ std::string operatorTag(char op) {
     }
 }
 
-// An operand as an operation sees it: a matrix (the variable's value, which no operation
-// changes), the value text of a variable of another type, or the token text itself.
-struct Operand {
+// What a token of the expression names as an operation sees it: a matrix (the variable's
+// value, which no operation changes), the value text of a variable of another type, or the
+// token text itself.
+struct ResolvedToken {
     bool variable = false;
     bool matrix = false;
     const KV_Matrix *stored = nullptr;
@@ -48,8 +49,8 @@ struct Operand {
     const KV_Matrix &value() const { return *stored; }
 };
 
-Operand resolve(Calculator &calculator, const std::string &token) {
-    Operand o;
+ResolvedToken resolve(Calculator &calculator, const std::string &token) {
+    ResolvedToken o;
     o.text = token;
     VariableBase *found = nullptr;
     if (!getMatrixVariable(calculator, token, found)) return o;
@@ -118,7 +119,7 @@ bool exponentValue(Calculator &calculator, const std::string &exponent, int64_t 
 
 // A ^ n: n products on the right, from the identity pattern of A's shape (matrixPower); a
 // negative n multiplies by the inverse.
-int power(Calculator &calculator, const Operand &a, const std::string &exponent, KV_Matrix &result) {
+int power(Calculator &calculator, const ResolvedToken &a, const std::string &exponent, KV_Matrix &result) {
     int64_t n = 0;
     if (!exponentValue(calculator, exponent, n)) {
         calculator.output << integerRangeMessage(exponent, -kMaxMatrixPower, kMaxMatrixPower) << "\n";
@@ -145,7 +146,7 @@ int power(Calculator &calculator, const Operand &a, const std::string &exponent,
                : kMatrixNoValue;
 }
 
-int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Operand &r, KV_Matrix &result) {
+int sumOrDifference(Calculator &calculator, char op, const ResolvedToken &l, const ResolvedToken &r, KV_Matrix &result) {
     // -A reaches here as 0-A, the zero that normalisation writes before a leading minus.
     if (op == '-' && !l.variable && l.text == "0" && r.matrix) {
         return onValues(calculator, {&r.value()}, [](const Values &v) { return matrixTimesScalar(*v[0], "-1"); },
@@ -165,7 +166,7 @@ int sumOrDifference(Calculator &calculator, char op, const Operand &l, const Ope
     return sum ? kMatrixSum : kMatrixDifference;
 }
 
-int product(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
+int product(Calculator &calculator, const ResolvedToken &l, const ResolvedToken &r, KV_Matrix &result) {
     if (l.matrix && r.matrix && r.value().rows != l.value().cols)
         return shapeMessage(calculator,
                             "The number of columns of first matrix is NOT equal to the number of rows of the "
@@ -187,7 +188,7 @@ int product(Calculator &calculator, const Operand &l, const Operand &r, KV_Matri
 }
 
 // A / B is A times the inverse of B, c / B the inverse times c.
-int quotient(Calculator &calculator, const Operand &l, const Operand &r, KV_Matrix &result) {
+int quotient(Calculator &calculator, const ResolvedToken &l, const ResolvedToken &r, KV_Matrix &result) {
     if (l.matrix && r.matrix) {
         if (l.value().cols != r.value().rows)
             return shapeMessage(calculator,
@@ -265,8 +266,8 @@ std::string temporaryName(Calculator &calculator, const std::string &left, char 
 
 int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_Matrix &result) {
     const char op = operation[0].empty() ? ' ' : operation[0][0];
-    Operand r = resolve(calculator, operation[1]);
-    Operand l = resolve(calculator, operation[2]);
+    ResolvedToken r = resolve(calculator, operation[1]);
+    ResolvedToken l = resolve(calculator, operation[2]);
     if (l.variable && r.variable && !l.matrix && !r.matrix) return kMatrixNoResult;
     followEngineSettings(calculator.core);
     switch (op) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kHintMessages[] = {
     " contains non digit char.",
-    " contains non digit char, it is regarded as a std::string.",
+    " contains non digit char, it is regarded as a string.",
     " is not a decimal number.",
     " is not a decimal integer.",
     " is not a binary number.",

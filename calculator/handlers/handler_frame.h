@@ -53,7 +53,7 @@ void writeAnswer(std::ostream &out, std::string_view value);
 // The messages of a hint block, after "hint> " and the argument text.
 enum class Hint {
     NonDigit,           // " contains non digit char."
-    TakenAsString,      // " contains non digit char, it is regarded as a std::string."
+    TakenAsString,      // " contains non digit char, it is regarded as a string."
     NotDecimalNumber,   // " is not a decimal number."
     NotDecimalInteger,  // " is not a decimal integer."
     NotBinary,          // " is not a binary number."

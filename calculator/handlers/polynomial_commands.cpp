@@ -503,7 +503,7 @@ void cmd_PrimitivePolyn(Calculator &calculator) {
         if (!p) return writeRefusal(out, text, message, Hint::NonDigit);
         primitive = isPrimitivePolyn(p.get());
     }
-    out << "out> " << (primitive ? "true " : "false ");
+    out << "out> " << (primitive ? "true" : "false");
     writeClosing(out);
 }
 

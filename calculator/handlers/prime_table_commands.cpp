@@ -30,7 +30,7 @@ void writeBeyondTable(std::ostream &out) {
 }
 
 void writePrimesRefusal(std::ostream &out, const std::string &num) {
-    out << "hint> `" << num << "` may contain non digit char, it is regarded as a std::string.\n"
+    out << "hint> `" << num << "` may contain non digit char, it is regarded as a string.\n"
         << "usage> " << kPrimesUsage << "\n------------------------\n\n>> ";
 }
 

@@ -109,7 +109,6 @@ class Calculator {
     std::string withModOperator(const std::string &text) const;
 
     // ---- members, in construction order ----
-    FILE *inputFile = nullptr;  // no operation opens one; closed by closeSessionFiles
     FILE *outputFile = nullptr; // when set, the line entry copies answers into it
     BigNumber core;
     std::stringstream output; // every answer; the terminal reads it after each line

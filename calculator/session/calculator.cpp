@@ -45,7 +45,6 @@ Calculator::~Calculator() = default;
 
 void Calculator::initSession() {
     const SessionScope own(engineSession);
-    inputFile = nullptr;
     outputFile = nullptr;
     restartScriptMachine();
     settings.emplace("lock", "0");
@@ -67,10 +66,8 @@ std::string Calculator::scriptFailureReport() const {
 }
 
 void Calculator::closeSessionFiles() {
-    // Cleared after closing, so a second quit cannot close a handle twice.
-    if (inputFile != nullptr) std::fclose(inputFile);
+    // Cleared after closing, so a second quit cannot close the handle twice.
     if (outputFile != nullptr) std::fclose(outputFile);
-    inputFile = nullptr;
     outputFile = nullptr;
 }
 

@@ -325,11 +325,9 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     // A floor that the operands' errors may move (128 mod (32/9)) leaves the answer a whole divisor
     // away from its value: no bound holds it. Its exact value decides, or else runs that agree.
     if (ledger.floorOpen) {
-        if (exactValueOf != nullptr && exact == Exact::Untried)
-            exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
         bool negative;
         nat::Nat n, d;
-        if (exact == Exact::Known && isRealNumber(*text) && fractionOf(exactValue, negative, n, d)) {
+        if (exactValueKnown() && isRealNumber(*text) && fractionOf(exactValue, negative, n, d)) {
             result.shown = roundedFraction(negative, n, d, decimals);
             engine.setResult(result.shown);
             return;
@@ -356,9 +354,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     }
     // On a rounding boundary the bound decides nothing at any precision: a rational value is
     // decided by its exact value.
-    if (measured && exactValueOf != nullptr && exact == Exact::Untried)
-        exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
-    if (measured && exact == Exact::Known &&
+    if (measured && exactValueKnown() &&
         exactlyRounded(exactValue, *text, decimals, work, errorDigits, result.shown)) {
         engine.setResult(result.shown);
         return;
@@ -388,6 +384,12 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     const double wanted = measured ? std::ceil(errorDigits) : 0;
     guard = std::min(std::max(guard * 2, size_t(wanted) + kFirstGuardDigits), kMaxPrecision - decimals);
     done = false;
+}
+
+bool GuardedRuns::exactValueKnown() {
+    if (exactValueOf != nullptr && exact == Exact::Untried)
+        exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
+    return exact == Exact::Known;
 }
 
 bool ledgerErrorDigits(const BigNumber::GuardLedger &ledger, double &digits) {

@@ -175,14 +175,14 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"exp(x)", closed("hint> x contains non digit char.")},
         {"tau(0)", closed("hint> 0 is not a positive integer.")},
         {"tau(1|2)", closed("in> 1|2\n\nout> 0.5\nhint> 0.5 is not a positive integer.")},
-        {"tau(12,18)", closed("hint> 12,18 contains non digit char, it is regarded as a std::string.")},
-        {"tau()", closed("hint>  contains non digit char, it is regarded as a std::string.")},
+        {"tau(12,18)", closed("hint> 12,18 contains non digit char, it is regarded as a string.")},
+        {"tau()", closed("hint>  contains non digit char, it is regarded as a string.")},
         {"biggest_factor(0)", closed("hint> 0 is not a positive integer.")},
         {"biggest_factor(1,2)",
-         closed("hint> 1,2 contains non digit char, it is regarded as a std::string.")},
+         closed("hint> 1,2 contains non digit char, it is regarded as a string.")},
         {"EulerVarphi(0)", closed("hint> 0 is not a positive integer.")},
-        {"EulerVarphi(-12)", closed("hint> -12 contains non digit char, it is regarded as a std::string.")},
-        {"EulerVarphi()", closed("hint>  contains non digit char, it is regarded as a std::string.")},
+        {"EulerVarphi(-12)", closed("hint> -12 contains non digit char, it is regarded as a string.")},
+        {"EulerVarphi()", closed("hint>  contains non digit char, it is regarded as a string.")},
         {"multiplicativeOrder(2)", closed("hint> the input is wrong.")},
         {"multiplicativeOrder(12,18)", closed("hint> The number 12 and 18 should be coprime.")},
         {"multiplicativeOrder(2,-7)", closed("hint> 2 or -7 contains non digit char.")},
@@ -195,12 +195,12 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"sqrtn(8,1.5)",
          closed("hint> 8 or 1.5 contains non digit char.")},
         {"floor(1|2)", framed("0")}, // a fraction is a number in every mode
-        {"floor()", closed("hint>  contains non digit char, it is regarded as a std::string.")},
-        {"floor(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a std::string.")},
-        {"ceil(x)", closed("hint> x contains non digit char, it is regarded as a std::string.")},
-        {"ceil(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a std::string.")},
-        {"round()", closed("hint>  contains non digit char, it is regarded as a std::string.")},
-        {"round(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a std::string.")},
+        {"floor()", closed("hint>  contains non digit char, it is regarded as a string.")},
+        {"floor(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a string.")},
+        {"ceil(x)", closed("hint> x contains non digit char, it is regarded as a string.")},
+        {"ceil(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a string.")},
+        {"round()", closed("hint>  contains non digit char, it is regarded as a string.")},
+        {"round(1,2)", closed("hint> 1,2 contains non digit char, it is regarded as a string.")},
         {"factorial(5,2)", closed("hint> 5,2 contains non digit char.")},
         {"factorial(2.0)", closed("hint> 2.0 contains non digit char.")},
         {"factorial(-3)", closed("hint> -3 must be a nonnegative integer.")},
@@ -212,11 +212,11 @@ TEST(TypedCallRoads, ExactTextsOnBothRoads) {
         {"tan()", closed("hint> the input is wrong.")},
         {"cot(1,2)", closed("hint> the input is wrong.")},
         {"Primes(-12)", closed("hint> `0-12` may contain non digit char, it is regarded as a "
-                               "std::string.\nusage> Primes(num) or Primes(num,true) or Primes(num,false).")},
+                               "string.\nusage> Primes(num) or Primes(num,true) or Primes(num,false).")},
         {"Primes(12,0)",
-         closed("hint> `12` may contain non digit char, it is regarded as a std::string.\nusage> Primes(num) "
+         closed("hint> `12` may contain non digit char, it is regarded as a string.\nusage> Primes(num) "
                 "or Primes(num,true) or Primes(num,false).")},
-        {"Primes()", closed("hint> `` may contain non digit char, it is regarded as a std::string.\nusage> "
+        {"Primes()", closed("hint> `` may contain non digit char, it is regarded as a string.\nusage> "
                             "Primes(num) or Primes(num,true) or Primes(num,false).")},
         {"Primes(1,2,3)", framed("0")},
         {"Primes(2147483648)", closed("hint> The list of the primes up to 2147483648 is too long to show: "

@@ -142,7 +142,6 @@ TEST(LineEntry, MatrixLinesAreNormalisedBeforeTheInterpreter) {
 TEST(LineEntry, QuitThroughTheBalancedRoad) {
     Calculator calculator;
     calculator.outputFile = std::tmpfile();
-    calculator.inputFile = std::tmpfile();
     int code = 0;
     std::string out = captureStdout([&] { code = processInputLine(":quit", calculator); });
     EXPECT_EQ(code, -1);
@@ -150,7 +149,6 @@ TEST(LineEntry, QuitThroughTheBalancedRoad) {
     EXPECT_EQ(out, texts::farewell);
     EXPECT_EQ(shownText(calculator), texts::farewell);
     EXPECT_EQ(calculator.outputFile, nullptr);
-    EXPECT_EQ(calculator.inputFile, nullptr);
     for (const char *quit : {":q", ":exit", "  :quit  "}) {
         captureStdout([&] { code = processInputLine(quit, calculator); });
         EXPECT_EQ(code, -1) << quit;

@@ -265,7 +265,7 @@ TEST(LineMeaning, AMalformedLineIsRefusedInItsOwnText) {
                                       "operand is missing after \"+\".\n\n" +
                                           texts::rule + "\n\n" + texts::prompt},
                           // a negative argument is quoted as typed, without the zero before its minus
-                          {"EulerVarphi(-12)", "hint> -12 contains non digit char, it is regarded as a std::string." + closing},
+                          {"EulerVarphi(-12)", "hint> -12 contains non digit char, it is regarded as a string." + closing},
                           // a negative argument is evaluated: the logarithm refuses its value
                           {"ln(-1)", "Error: -1 is less than zero." + closing},
                       });

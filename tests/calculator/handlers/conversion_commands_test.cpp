@@ -28,13 +28,13 @@ TEST(ConversionCommands, Transcript) {
             // that is no number is refused: the hint is the whole answer, never followed by a count.
             {"round((2.5))", answer("3")},
             {"round(7/2)", answer("4")},
-            {"round(abc)", hint("abc contains non digit char, it is regarded as a std::string.")},
-            {"round()", hint(" contains non digit char, it is regarded as a std::string.")},
+            {"round(abc)", hint("abc contains non digit char, it is regarded as a string.")},
+            {"round()", hint(" contains non digit char, it is regarded as a string.")},
             {"ceil(-2.5)", answer("-2")},
             {"floor(-2.5)", answer("-3")},
             {"ceil(2.01)", answer("3")},
             {"floor(7)", answer("7")},
-            {"floor(ab)", hint("ab contains non digit char, it is regarded as a std::string.")},
+            {"floor(ab)", hint("ab contains non digit char, it is regarded as a string.")},
             {"ceil(1|2)", answer("1")}, // a fraction is a number in every mode
             {"octal2decimal(017)", answer("15")},
             {"octal2decimal(17)", answer("The first character of 17 should be `0`.")},

@@ -170,18 +170,18 @@ TEST(PolynomialCommandTranscripts, PrimitiveAndEisenstein) {
                             "(The prime number that satisfies the Eisenstein conditions is ";
     const std::string no = "out> False, it doesn't satisfy the conditions of Eisenstein's discriminant rule.\n";
     expectTranscript(calculator, {
-                                     {"PrimitivePolyn(2x^2+3)", out("true ")},
-                                     {"PrimitivePolyn(2x^2+4)", out("false ")},
-                                     {"PrimitivePolyn(x/2)", out("false ")},
-                                     {"PrimitivePolyn(x^2y)", out("false ")},  // x^2*y
+                                     {"PrimitivePolyn(2x^2+3)", out("true")},
+                                     {"PrimitivePolyn(2x^2+4)", out("false")},
+                                     {"PrimitivePolyn(x/2)", out("false")},
+                                     {"PrimitivePolyn(x^2y)", out("false")},  // x^2*y
                                      {"PrimitivePolyn(x^y)", hint("x^y contains non digit char.")},
                                      {"PrimitivePolyn(sin(x))", hint("sin(x) contains non digit char.")},
-                                     {"PrimitivePolyn((2x+1)^2)", out("true ")},
+                                     {"PrimitivePolyn((2x+1)^2)", out("true")},
                                      // the content of a monomial is its coefficient (x and -x were false)
-                                     {"PrimitivePolyn(x)", out("true ")},
-                                     {"PrimitivePolyn(-x)", out("true ")},
-                                     {"PrimitivePolyn(5x^3)", out("false ")},
-                                     {"PrimitivePolyn(0)", out("false ")},
+                                     {"PrimitivePolyn(x)", out("true")},
+                                     {"PrimitivePolyn(-x)", out("true")},
+                                     {"PrimitivePolyn(5x^3)", out("false")},
+                                     {"PrimitivePolyn(0)", out("false")},
                                      {"Eisenstein(x^2+2x+2)", yes + "2.)\n" + kClosingBlock},
                                      // primes past 10 are tried (it was False)
                                      {"Eisenstein(x^2+11)", yes + "11.)\n" + kClosingBlock},
@@ -224,8 +224,8 @@ TEST(PolynomialCommandTranscripts, SeveralVariables) {
             {"Gcd((x+y)^3*(x-y),(x+y)^2*(x-y)^2,x^2-y^2)", "x^2-y^2" + block},
             {"Gcd(0,x*y)", "xy" + block},
             {"Gcd(a*y,x)", hint("a*y has coefficients that are no numbers: this command computes on numbers.")},
-            {"PrimitivePolyn(2x+2y)", out("false ")},
-            {"PrimitivePolyn(2x+3y)", out("true ")},
+            {"PrimitivePolyn(2x+2y)", out("false")},
+            {"PrimitivePolyn(2x+3y)", out("true")},
             {"Gcd2(x+y,x)", hint("Gcd2 computes on polynomials in x alone: x+y or x names several variables; "
                                  "Gcd(x+y,x) gives their gcd.")},
             {"Eisenstein(x^2+2y)",

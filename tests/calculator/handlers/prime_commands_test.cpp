@@ -88,7 +88,7 @@ TEST(PrimeTableCommands, Transcript) {
             {"p(25)", answer("97")},
             {"p(26)", hint("You should call function Primes(168) first.")},
             {"p(0)", answer("The parameter n in function p(n) should be a positive integer.")},
-            {"p(x)", hint("x contains non digit char, it is regarded as a std::string.")},
+            {"p(x)", hint("x contains non digit char, it is regarded as a string.")},
             {"p(4294967297)", hint("The prime table holds only the primes below 4294967296 (the first 203280221).")},
             {"index_of_prime(2)", answer("1")},
             {"index_of_prime(97)", answer("25")},
@@ -101,9 +101,9 @@ TEST(PrimeTableCommands, Transcript) {
             {"Primes(30,YES)", "2,3,5,7,11,13,17,19,23,29,\n\nTime used:     000\n" + answer("10")},
             {"Primes(1,false)", answer("0")},
             {"p(1)", hint("You should call function Primes(100) first.")},
-            {"Primes(1.5)", "hint> `1.5` may contain non digit char, it is regarded as a std::string.\n" + kPrimesUsage},
-            {"Primes()", "hint> `` may contain non digit char, it is regarded as a std::string.\n" + kPrimesUsage},
-            {"Primes(100,0)", "hint> `100` may contain non digit char, it is regarded as a std::string.\n" + kPrimesUsage},
+            {"Primes(1.5)", "hint> `1.5` may contain non digit char, it is regarded as a string.\n" + kPrimesUsage},
+            {"Primes()", "hint> `` may contain non digit char, it is regarded as a string.\n" + kPrimesUsage},
+            {"Primes(100,0)", "hint> `100` may contain non digit char, it is regarded as a string.\n" + kPrimesUsage},
             {"Primes(5000000000,false)", hint("The bound 5000000000 is too large: primes are sieved below 4294967296.")},
             // bounds around 2^31, 2^32, 2^63 and 2^64: a list that cannot fit is refused before the sieve
             {"Primes(2147483648)", hint("The list of the primes up to 2147483648 is too long to show: "

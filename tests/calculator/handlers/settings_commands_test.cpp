@@ -168,7 +168,7 @@ TEST(SettingsCommands, ScriptRoadRefusesTheSame) {
                           "hint> 1000000000000 is out of range: an integer from 1 to " + cap + " is needed here." +
                               closing},
                          {"round(1.5,2147483648)",
-                          "hint> 1.5,2147483648 contains non digit char, it is regarded as a std::string." + closing},
+                          "hint> 1.5,2147483648 contains non digit char, it is regarded as a string." + closing},
                          {"sqrt(8,18446744073709551617)",
                           "hint> 8,18446744073709551617 is not a valid infix expression." + closing},
                          {"sqrtn(8,18446744073709551617)",

@@ -198,9 +198,9 @@ TEST(InterpreterTranscript, NumberLinesOnBothRoads) {
         {"sqrtn(27)", hint("the input is wrong.")},
         {"factorial(5,2)", hint("5,2 contains non digit char.")},
         {"ceil(1|2)", "out> 1" + closing}, // a fraction is a number in every mode
-        {"tau()", hint(" contains non digit char, it is regarded as a std::string.")},
+        {"tau()", hint(" contains non digit char, it is regarded as a string.")},
         {"multiplicativeOrder(2)", hint("the input is wrong.")},
-        {"Primes(-12)", "hint> `0-12` may contain non digit char, it is regarded as a std::string.\n"
+        {"Primes(-12)", "hint> `0-12` may contain non digit char, it is regarded as a string.\n"
                         "usage> Primes(num) or Primes(num,true) or Primes(num,false).\n" + closing.substr(1)},
         {"sin()", hint("the input is wrong.")},
     };

@@ -9,7 +9,6 @@ namespace {
 
 TEST(Session, StateAfterConstruction) {
     Calculator calculator;
-    EXPECT_EQ(calculator.inputFile, nullptr);
     EXPECT_EQ(calculator.outputFile, nullptr);
     EXPECT_EQ(calculator.core.getResult(), "0");
     EXPECT_EQ(calculator.core.getPrecision(), 8);
@@ -104,11 +103,9 @@ TEST(Session, TwoCalculatorsAnswerAsEachAlone) {
 TEST(Session, SessionFiles) {
     Calculator calculator;
     calculator.closeSessionFiles(); // none set: nothing happens
-    calculator.inputFile = std::tmpfile();
     calculator.outputFile = std::tmpfile();
-    ASSERT_NE(calculator.inputFile, nullptr);
+    ASSERT_NE(calculator.outputFile, nullptr);
     calculator.closeSessionFiles();
-    EXPECT_EQ(calculator.inputFile, nullptr);
     EXPECT_EQ(calculator.outputFile, nullptr);
     calculator.closeSessionFiles(); // a second close finds nothing to close
 }
