@@ -39,16 +39,14 @@ std::string roundingTwin(BigNumber &core, const std::string &fraction) {
 }
 
 void answerRounding(std::ostream &out, Calculator &calculator, const std::string &argument, Rewrite rewrite) {
-    // In fraction mode an expression of numbers (1|2+1|3), and in every mode a fraction (33|10),
-    // is rounded at its exact value.
-    // In numerical mode too an expression of numbers is rounded at its exact value where it has
-    // one: floor((1/3)*3) is 1, whatever digits the product of rounded thirds ends in.
+    // An expression of numbers is rounded at its exact value: in fraction mode (1|2+1|3) and for a
+    // fraction (33|10) as the fraction road gives it, and in numerical mode where it has one
+    // (floor((1/3)*3) is 1, whatever digits the product of rounded thirds ends in). One road each.
     std::string exact;
-    const bool exactInAnyMode = !isRealArgument(argument) && isInfixValid(argument) &&
-                                exactFraction(calculator.core, argument, exact);
-    if (exactInAnyMode ||
-        (((calculator.core.getMode() & kFractionBit) || argument.find('|') != std::string::npos) &&
-         !isRealArgument(argument) && exactArgumentValue(calculator, argument, exact))) {
+    const bool fractionRoad = (calculator.core.getMode() & kFractionBit) || argument.find('|') != std::string::npos;
+    if (!isRealArgument(argument) &&
+        (fractionRoad ? exactArgumentValue(calculator, argument, exact)
+                      : isInfixValid(argument) && exactFraction(calculator.core, argument, exact))) {
         if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
         if (exact.find('|') != std::string::npos)
             return writeAnswer(out, rewrite(calculator.core, roundingTwin(calculator.core, exact)));
