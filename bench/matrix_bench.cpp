@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "linear_program.h"
-#include "matrix.h"
+#include "linear_program/linear_program.h"
+#include "matrix/matrix.h"
 #include "operands.h"
 
 namespace {

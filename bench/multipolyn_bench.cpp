@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 
 static void BM_MultiPolynPower(benchmark::State &state) {
     const std::string n = std::to_string(state.range(0));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "operands.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Calculator.h"
 #include "entry/line_entry.h"
 #include "operands.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "realfn/real_elementary.h"
 #include "short_lines.h"
 

@@ -17,12 +17,14 @@ its layer ("../") is judged by where it lands. Every file is scanned whatever it
 (binary files aside), and every top folder with sources must belong to a layer or be named
 as standing outside them. The CMake link and include-folder lines are checked the same way.
 A layer reaches only the public headers of the layers below it: those under an include folder
-its CMake file makes PUBLIC or INTERFACE (the engine's include/, and the include/ of a folder of
-src/ that exports headers), and a public header includes no private one.
+its CMake file makes PUBLIC or INTERFACE (the engine's include/, and the include/ of each folder of
+src/), and a public header includes no private one.
 
 Inside the engine the folders of src/ stand in the order src/CMakeLists.txt declares
 (KAVLO_ENGINE_ORDER, lowest first; folders named together stand on one rung): a folder
-includes nothing from a folder above it, and every folder of src/ has its place.
+includes nothing from a folder above it, and every folder of src/ has its place. Each folder's
+door is its include/ folder; its other headers are found from the folder's root, by the folder
+alone: a folder includes no other folder's private header.
 
 The tests mirror the layers: every folder under tests/ names the source folder its tests are
 about (tests/engine/nat for src/nat, tests/shell/app for shell/app; the oracle tests mirror the
@@ -67,6 +69,7 @@ CMAKE_COMMAND = re.compile(r'\b(add_library|add_executable|target_link_libraries
 ENGINE_ORDER_FILE = os.path.join("src", "CMakeLists.txt")
 ENGINE_ORDER_NAME = "KAVLO_ENGINE_ORDER"
 ENGINE_SOURCES = "src"
+ENGINE_FOLDER_WORD = "${folder}"  # the engine's folders declare their include folders in a loop
 CMAKE_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "SYSTEM", "BEFORE", "AFTER", "STATIC", "SHARED",
                   "MODULE", "OBJECT", "ALIAS", "IMPORTED", "GLOBAL", "EXCLUDE_FROM_ALL", "WIN32",
                   "MACOSX_BUNDLE", "LINK_PUBLIC", "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES", "UNKNOWN"}
@@ -142,6 +145,14 @@ class Tree:
             return None
         return os.path.normpath(os.path.join(here, word))
 
+    def folder_words(self, word, here, path):
+        """The folders a word names: one for each engine folder in the loop over the order."""
+        if ENGINE_FOLDER_WORD in word and self.rel(path) == ENGINE_ORDER_FILE:
+            names = [word.replace(ENGINE_FOLDER_WORD, folder) for folder in sorted(self.rung or {})]
+        else:
+            names = [word]
+        return [d for d in (self.folder_word(w, here) for w in names) if d is not None]
+
     def read_cmake(self):
         for path in self.cmake_files():
             here = os.path.dirname(path)
@@ -166,8 +177,7 @@ class Tree:
                     for w in words[1:]:
                         if w in ("PUBLIC", "INTERFACE", "PRIVATE"):
                             public = w != "PRIVATE"
-                        d = self.folder_word(w, here)
-                        if d is not None:
+                        for d in self.folder_words(w, here, path):
                             folders.append(d)
                             self.roots.append((d, self.layer(d), public))
                     self.include_dirs.append((path, words[0], folders))
@@ -268,7 +278,15 @@ class Tree:
             return "a private header from a public one"
         if there == here == 0 and not self.below_in_engine(self.engine_folder(source), target):
             return "a folder above %s in %s" % (self.engine_folder(source), ENGINE_ORDER_NAME)
+        if there == here == 0 and self.engine_folder(target) not in (None, self.engine_folder(source)) \
+                and not self.is_public(target):
+            return "a private header of the folder %s" % self.engine_folder(target)
         return None
+
+    def own_root(self, here, path):
+        """A file of an engine folder finds the folder's own headers from the folder's root."""
+        folder = self.engine_folder(path) if here == 0 else None
+        return [os.path.join(self.root, ENGINE_SOURCES, folder)] if folder else []
 
     def check_engine_order(self):
         sources = os.path.join(self.root, ENGINE_SOURCES)
@@ -340,7 +358,7 @@ class Tree:
             for path in self.source_files(top):
                 for number, line, kind, name in self.include_lines(path):
                     beside = [os.path.dirname(path)] if kind == '"' else []
-                    target = self.find(beside + visible[here], name)
+                    target = self.find(beside + self.own_root(here, path) + visible[here], name)
                     if target is None:
                         target = self.find(fallback, name)
                     if target is None:

@@ -8,7 +8,7 @@
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 #include "object.h"
 #include "stop_request.h"
 #include "text_helpers.h"

@@ -6,7 +6,7 @@
 #include "interpreter/interpreter_state.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 namespace {
 

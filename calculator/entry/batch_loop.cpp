@@ -6,7 +6,7 @@
 #include "classifier/classifier.h"
 #include "expr/evaluation.h"
 #include "interpreter/texts.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "stop_request.h"
 #include "substitution/substitution.h"
 #include "tools.h"

@@ -9,7 +9,7 @@
 #include "expr/evaluation.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "matrix_lines/matrix_lines.h"
 #include "per_thread.h"
 #include "session/script_machine.h"

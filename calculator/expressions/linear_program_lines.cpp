@@ -9,7 +9,7 @@
 #include "classifier/classifier.h"
 #include "interpreter/texts.h"
 #include "kscript.h"
-#include "linear_program.h"
+#include "linear_program/linear_program.h"
 #include "tools.h"
 #include "variables/symbol_table.h"
 

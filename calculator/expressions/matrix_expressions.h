@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Calculator.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 // Result codes of one operation.
 constexpr int kMatrixSum = 1;

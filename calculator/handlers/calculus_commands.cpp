@@ -7,7 +7,7 @@
 
 #include "BigNumber.h"
 #include "Calculator.h"
-#include "calculus.h"
+#include "calculus/calculus.h"
 #include "expr/evaluation.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"

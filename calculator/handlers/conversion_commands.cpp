@@ -5,7 +5,7 @@
 #include "Calculator.h"
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"

@@ -9,7 +9,7 @@
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "globals.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"

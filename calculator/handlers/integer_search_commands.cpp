@@ -10,7 +10,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "tools.h"
 
 namespace {

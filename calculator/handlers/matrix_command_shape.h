@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Calculator.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 namespace matrix_commands {
 

@@ -5,7 +5,7 @@
 #include "Calculator.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "kscript.h"

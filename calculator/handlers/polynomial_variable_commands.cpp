@@ -8,7 +8,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/item_listing.h"
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "text/string_utils.h"
 #include "tools.h"
 #include "variables/symbol_table.h"

@@ -9,7 +9,7 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "kscript.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
 #include "tools.h"
 

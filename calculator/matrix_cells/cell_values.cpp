@@ -7,7 +7,7 @@
 #include "engine/number_text.h"
 #include "polynomial/infix_door.h"
 #include "working_engine.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "kscript.h"
 #include "mode_word.h"
 #include "session/script_machine.h"

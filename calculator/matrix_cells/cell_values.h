@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 namespace matrix_cells {
 

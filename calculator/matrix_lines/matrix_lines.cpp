@@ -8,7 +8,7 @@
 
 #include "Calculator.h"
 #include "interpreter/texts.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "stop_request.h"
 #include "text/string_utils.h"
 #include "tools.h"

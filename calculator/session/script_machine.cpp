@@ -7,7 +7,7 @@
 #include "BigNumber.h"
 #include "kscript.h"
 #include "mode_word.h"
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "tools.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 
 class BigNumber;
 

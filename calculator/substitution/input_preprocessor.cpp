@@ -8,7 +8,7 @@
 #include "claims/claims.h"
 #include "handlers/matrix_command_shape.h"
 #include "matrix_cells/cell_values.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "substitution/substitution.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"

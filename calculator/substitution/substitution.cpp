@@ -6,7 +6,7 @@
 #include "Calculator.h"
 #include "engine/syntax_checks.h"
 #include "expr/evaluation.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "interpreter/texts.h"
 #include "text_helpers.h"
 #include "stop_request.h"

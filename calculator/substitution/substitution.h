@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "variables/variable.h"
 
 class BigNumber;

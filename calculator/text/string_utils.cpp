@@ -5,7 +5,7 @@
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
-#include "utf8.h"
+#include "utf8/utf8.h"
 
 void replace_all(std::string &text, const std::string &pattern, const std::string &replacement) {
     replaceAll(text, pattern, replacement);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Calculator.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 // True when the table holds the name; `variable` then designates the typed variable of the
 // entry's own type code (it may be of any type, or null for a code without a variable).

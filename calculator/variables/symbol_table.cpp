@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "globals.h"
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "text_helpers.h"
 #include "tools.h"
 

@@ -9,7 +9,7 @@
 
 #include "globals.h"
 #include "interpreter/interpreter_state.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "variables/variable.h"
 
 // A letter or "_" first, then letters, digits or "_" (ASCII only).

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "vm/vm_internal.h"
 
 namespace {

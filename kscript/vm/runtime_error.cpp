@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "text_format.h"
 
 #include "vm/vm_internal.h"

@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "bridge/integer_road.h"
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "memory.h"
 #include "natives/natives.h"
-#include "pi_digits.h"
+#include "engine/pi_digits.h"
 #include "text_sum.h"
 #include "vm/vm_internal.h"
 

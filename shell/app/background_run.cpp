@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "stop_request.h"
 
 namespace {

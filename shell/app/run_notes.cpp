@@ -4,7 +4,7 @@
 // in turn, once the run has ended (also after a stop: a stop ends the run that goes). The note
 // is not part of any answer: it goes before the run's answer comes.
 #include "editor_messages.h"
-#include "run_progress.h"
+#include "engine/run_progress.h"
 #include "stop_request.h"
 #include "terminal_answer.h"
 #include "terminal_session.h"

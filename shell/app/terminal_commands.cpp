@@ -7,7 +7,7 @@
 #include "disk.h"
 #include "editor_messages.h"
 #include "entry/line_entry.h"
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "text_codec.h"
 #include "terminal_session.h"
 #include "tovrel.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "code_pages.h"
-#include "utf8.h"
+#include "utf8/utf8.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "utf8.h"
+#include "utf8/utf8.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "utf8.h"
+#include "utf8/utf8.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 
 class BigNumber;
 

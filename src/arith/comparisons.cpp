@@ -6,8 +6,8 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "tools.h"
 

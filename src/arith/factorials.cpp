@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 #include "tools.h"
 #include "value/text.h"
 

@@ -1,12 +1,12 @@
 // Exact arithmetic on fraction texts (numerator '|' denominator, the sign on the
 // numerator), and the helpers that reduce fractions and split coefficients off terms.
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "engine/syntax_checks.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 #include "text_helpers.h"
 #include "tools.h"
 #include "working_engine.h"

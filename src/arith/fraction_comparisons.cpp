@@ -1,9 +1,9 @@
 // Comparisons of fraction texts by the sign of their difference.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 
 using namespace engine;
 

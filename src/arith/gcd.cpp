@@ -2,7 +2,7 @@
 // fractions, the decimals read as fractions and the radicals share.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "nat/nat.h"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 // carries the bound of its error, and a step adds its rounding to its operands' errors times its
 // own magnification only (expr/numeric_evaluation.cpp). Two digits more cover the steps that
 // combine rounded values of their own inside one operation.
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +19,10 @@
 #include <limits>
 
 #include "BigNumber.h"
-#include "arith/complex/complex_values.h"
+#include "arith/complex_values.h"
 #include "engine/number_text.h"
 #include "realfn/real_elementary.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "nat/nat.h"
 #include "nat/nat_int.h"
 #include "tools.h"

@@ -14,9 +14,9 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "nat/nat.h"
 
 using namespace engine;

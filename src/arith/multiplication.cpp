@@ -4,13 +4,13 @@
 // their leading numeric coefficients and chains the rest with '*'. Like terms are never
 // collected.
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "engine/syntax_checks.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 #include "text_helpers.h"
 #include "tools.h"
 

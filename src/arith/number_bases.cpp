@@ -2,7 +2,7 @@
 // bases 16 and 8), binary with fraction digits, and Gray code.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "nat/nat.h"
 #include "tools.h"
 

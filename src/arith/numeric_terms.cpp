@@ -4,7 +4,7 @@
 // does a sum that ends in a bare point ("+5."); a point that closes a number inside the text
 // is read as ".0", and then nothing is rounded for the guard digits' sake, as nothing is when
 // such a text is typed.
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include <string_view>
 #include <utility>
 
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
 #include "text_helpers.h"

@@ -5,17 +5,17 @@
 #include <limits>
 
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
-#include "complex_terms.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
+#include "arith/complex_terms.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_functions.h"
-#include "guard_digits.h"
-#include "numeric_terms.h"
+#include "arith/guard_digits.h"
+#include "arith/numeric_terms.h"
 #include "tools.h"
 
 using namespace engine;

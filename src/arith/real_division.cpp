@@ -1,12 +1,12 @@
 // Real division to the engine's precision, the division of terms, and the integer
 // quotient operator '%' (in this calculator '%' is integer division; '@' is the remainder).
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 
 using namespace engine;
 

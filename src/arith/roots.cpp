@@ -6,10 +6,10 @@
 // rounding half up. That is floor(N^(1/n)) with N = trunc(x * 10^(n(p+1))), found here by
 // Newton's iteration on machine words (the same digits, far fewer steps).
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
 #include "nat/scaled_root.h"

@@ -4,9 +4,9 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 
 using namespace engine;
 

@@ -7,10 +7,10 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 
 using namespace engine;
 

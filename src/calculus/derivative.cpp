@@ -7,7 +7,7 @@
 // one argument, gets the formal derivative f'(u)*u' (f_1(...)*a_1'+f_2(...)*a_2'+...).
 #include <string_view>
 
-#include "calculus.h"
+#include "calculus/calculus.h"
 #include "globals.h"
 #include "stop_request.h"
 #include "tools.h"

@@ -9,10 +9,10 @@
 #include "expr/evaluation.h"
 #include "polynomial/infix_door.h"
 #include "working_engine.h"
-#include "calculus.h"
+#include "calculus/calculus.h"
 #include "globals.h"
-#include "guard_digits.h"
-#include "polynomial.h"
+#include "arith/guard_digits.h"
+#include "polynomial/polynomial.h"
 #include "tools.h"
 
 namespace {

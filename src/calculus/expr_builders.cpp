@@ -1,7 +1,7 @@
 // The simplifying builders: each folds the cases with a literal 0, 1 or -1 and otherwise
 // makes a fresh operator node over its operands. Operands are shared, never changed: a
 // negation or a sign moved into a product lands on a fresh copy of the operand.
-#include "calculus.h"
+#include "calculus/calculus.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "calculus.h"
+#include "calculus/calculus.h"
 #include "text_helpers.h"
 #include "tools.h"
 

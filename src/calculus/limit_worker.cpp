@@ -12,10 +12,10 @@
 #include "expr/evaluation.h"
 #include "polynomial/infix_door.h"
 #include "working_engine.h"
-#include "calculus.h"
-#include "engine/engine_internal.h"
+#include "calculus/calculus.h"
+#include "engine/engine.h"
 #include "globals.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/coefficients.h"
 #include "tools.h"
 

@@ -1,10 +1,10 @@
 // Angle texts: the pi and degree forms, degrees as a reduced fraction of pi, and the whole
 // turns of an angle in radians.
 #include "BigNumber.h"
-#include "elementary/angle_text.h"
+#include "angle_text.h"
 #include "elementary/elementary.h"
 #include "realfn/elementary_common.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "globals.h"
 #include "nat/nat.h"
 

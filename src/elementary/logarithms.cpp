@@ -10,7 +10,7 @@
 #include "elementary/elementary.h"
 #include "engine/number_text.h"
 #include "realfn/elementary_common.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "globals.h"
 
 using namespace engine;

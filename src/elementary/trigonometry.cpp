@@ -13,9 +13,9 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "elementary/angle_text.h"
+#include "angle_text.h"
 #include "elementary/trig_text.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "globals.h"
 #include "nat/nat.h"

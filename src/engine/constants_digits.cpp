@@ -1,7 +1,7 @@
 // Digits of the stored constants, generated offline with bc and checked by the tests
 // against an independent computation. Data only: 100 decimals a line.
-#include "engine/constants.h"
-#include "pi_digits.h"
+#include "constants.h"
+#include "engine/pi_digits.h"
 
 // pi, its first 15000 digits: "3" and 14999 decimals, cut, without the point
 extern const char kPiDigits[kPiDigitCount + 1] =

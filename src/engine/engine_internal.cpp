@@ -1,4 +1,4 @@
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "text_helpers.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "BigNumber.h"
-#include "engine/constants.h"
-#include "pi_digits.h"
+#include "constants.h"
+#include "engine/pi_digits.h"
 
 const std::string cst_0 = "0", cst_1 = "1", cst_2 = "2", cst_3 = "3", cst_4 = "4", cst_6 = "6",
                   cst_8 = "8", cst_16 = "16", cst_half = "0.5";

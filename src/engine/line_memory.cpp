@@ -1,4 +1,4 @@
-#include "line_memory.h"
+#include "engine/line_memory.h"
 
 #include "per_thread.h"
 

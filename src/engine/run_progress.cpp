@@ -1,4 +1,4 @@
-#include "run_progress.h"
+#include "engine/run_progress.h"
 
 #include <mutex>
 

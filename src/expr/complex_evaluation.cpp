@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "BigNumber.h"
-#include "arith/complex/complex_values.h"
-#include "complex_terms.h"
-#include "engine/engine_internal.h"
+#include "arith/complex_values.h"
+#include "arith/complex_terms.h"
+#include "engine/engine.h"
 #include "expr/evaluation.h"
 #include "expr/postfix_fields.h"
-#include "expr/walk_steps.h"
+#include "walk_steps.h"
 #include "stop_request.h"
 #include "tools.h"
 

@@ -5,7 +5,7 @@
 
 #include "BigNumber.h"
 #include "expr/infix_evaluation.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "mode_word.h"
 
 bool exactFraction(BigNumber &engine, const std::string &text, std::string &value) {

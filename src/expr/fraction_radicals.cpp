@@ -4,7 +4,7 @@
 // Q the smallest degree that writes the root, and k a whole power of pi (read only where the
 // caller asks for it: a typed line's exact road, where pi is carried as the text "pi"). Like
 // terms (the same R, Q and k) are added; each step writes its value anew in that form.
-#include "expr/fraction_radicals.h"
+#include "fraction_radicals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +18,17 @@
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
-#include "expr/walk_steps.h"
+#include "walk_steps.h"
 #include "working_engine.h"
-#include "arith/complex/complex_values.h"
+#include "arith/complex_values.h"
 #include "realfn/elementary_common.h"
 #include "realfn/real_elementary.h"
 #include "realfn/real_functions.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "nat/nat.h"
-#include "numeric_terms.h"
+#include "arith/numeric_terms.h"
 #include "factoring/factor_search.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "mode_word.h"
 #include "text_helpers.h"
 #include "tools.h"

@@ -6,7 +6,7 @@
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
-#include "expr/expression_chars.h"
+#include "expression_chars.h"
 #include "nat/nat.h"
 #include "stop_request.h"
 #include "tools.h"

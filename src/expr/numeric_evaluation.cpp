@@ -12,7 +12,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "expr/postfix_fields.h"

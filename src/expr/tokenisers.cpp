@@ -9,7 +9,7 @@
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
-#include "expr/expression_chars.h"
+#include "expression_chars.h"
 #include "stop_request.h"
 
 using expr::inSet;

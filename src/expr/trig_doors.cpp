@@ -7,10 +7,10 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "elementary/trig_text.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
-#include "expr/fraction_radicals.h"
+#include "fraction_radicals.h"
 #include "expr/infix_evaluation.h"
 #include "tools.h"
 

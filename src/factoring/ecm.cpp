@@ -7,7 +7,7 @@
 // (x = X / Z): stage one by Montgomery's ladder from a point with Z = 1, stage two on points
 // brought to Z = 1 by one inverse for many (Montgomery's trick), so that each pair costs one
 // product. Everything runs in the Montgomery arithmetic of the modulus's length in words.
-#include "factoring/ecm.h"
+#include "ecm.h"
 
 #include <algorithm>
 #include <numeric>
@@ -16,7 +16,7 @@
 
 #include "modular/montgomery.h"
 #include "factoring/prime_sieve.h"
-#include "run_progress.h"
+#include "engine/run_progress.h"
 #include "stop_request.h"
 
 namespace ntheory {

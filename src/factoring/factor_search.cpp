@@ -8,12 +8,12 @@
 
 #include "nat/word_mod.h"
 #include "modular/montgomery.h"
-#include "factoring/ecm.h"
+#include "ecm.h"
 #include "factoring/prime_kernels.h"
 #include "factoring/prime_sieve.h"
 #include "factoring/siqs.h"
 #include "factoring/word_factor.h"
-#include "run_progress.h"
+#include "engine/run_progress.h"
 #include "stop_request.h"
 
 namespace ntheory {

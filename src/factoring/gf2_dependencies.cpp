@@ -4,7 +4,7 @@
 // with B the matrix whose columns are the rows, A = B^T B is symmetric, and blocks of 64
 // vectors V_0 = A Y, V_1, ... that are A-orthogonal to each other give X with A X = A Y; the
 // 128 vectors of X - Y and of the last block then combine into vectors of the kernel of B.
-#include "factoring/gf2_dependencies.h"
+#include "gf2_dependencies.h"
 
 #include <algorithm>
 #include <array>

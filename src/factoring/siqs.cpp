@@ -21,8 +21,8 @@
 #include "nat/word_mod.h"
 #include "factoring/prime_kernels.h"
 #include "factoring/prime_sieve.h"
-#include "factoring/siqs_relations.h"
-#include "run_progress.h"
+#include "siqs_relations.h"
+#include "engine/run_progress.h"
 #include "stop_request.h"
 
 namespace ntheory {

@@ -1,8 +1,8 @@
-#include "factoring/siqs_relations.h"
+#include "siqs_relations.h"
 
 #include <algorithm>
 
-#include "factoring/gf2_dependencies.h"
+#include "gf2_dependencies.h"
 #include "modular/montgomery.h"
 #include "factoring/prime_kernels.h"
 #include "stop_request.h"

@@ -1,6 +1,6 @@
 // The development history shown by ":dev_history": one entry a version (the first gathers
 // the earliest ones), oldest first, each exactly as it is shown. Plain data.
-#include "info/info_data.h"
+#include "info_data.h"
 
 const std::array<const char *, kHistoryEntries> kDevHistory = {
     "Version: 0.441\nDate: 24/11/2018\nStart the project: addition, subtraction and multiplication of big integers.\n\n"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "info/info_data.h"
+#include "info_data.h"
 #include "info/info_texts.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The letter art of the logo and of the home banner: the product word, drawn in large
 // outlined letters and in the standard FIGlet letters. Plain data; the frames around it are
 // written by the text operations.
-#include "info/info_data.h"
+#include "info_data.h"
 
 // 21 rows of 116 characters between the logo's side bars; each letter is outlined with its
 // own character and filled with ":".

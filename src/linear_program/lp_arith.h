@@ -10,7 +10,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "working_engine.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "value/rational.h"
 #include "value/text.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "linear_program.h"
-#include "linear_program/lp_arith.h"
+#include "linear_program/linear_program.h"
+#include "lp_arith.h"
 #include "value/rational.h"
 
 // Passes the writes on to a stream while they keep within `limit` bytes, and from the first one

@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "text_helpers.h"
-#include "linear_program.h"
-#include "linear_program/lp_arith.h"
+#include "linear_program/linear_program.h"
+#include "lp_arith.h"
 #include "tools.h"
 
 namespace {

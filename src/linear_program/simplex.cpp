@@ -11,9 +11,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "linear_program.h"
-#include "linear_program/lp_arith.h"
-#include "linear_program/lp_exact.h"
+#include "linear_program/linear_program.h"
+#include "lp_arith.h"
+#include "lp_exact.h"
 #include "stop_request.h"
 #include "tools.h"
 #include "value/text.h"

@@ -1,12 +1,12 @@
-#include "matrix/complex_cells.h"
+#include "complex_cells.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "arith/complex/complex_values.h"
-#include "engine/engine_internal.h"
-#include "matrix.h"
-#include "matrix/exact.h"
+#include "arith/complex_values.h"
+#include "engine/engine.h"
+#include "matrix/matrix.h"
+#include "exact.h"
 #include "text_helpers.h"
 #include "value/text.h"
 

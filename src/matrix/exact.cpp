@@ -7,7 +7,7 @@
 // the primes exceeds twice the bound, and joined by the Chinese remainder theorem. The
 // cost is n^3 word operations a prime, against the n^3 long-number operations of an
 // elimination whose numbers grow to the size of the answer.
-#include "matrix/exact.h"
+#include "exact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "factoring/word_factor.h"
-#include "matrix/exact_words.h"
+#include "exact_words.h"
 #include "modular/prime_basis.h"
 #include "modular/rows.h"
 #include "nat/work_buffer.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-#include "matrix/exact.h"
+#include "exact.h"
 #include "stop_request.h"
 #include "value/integer.h"
 

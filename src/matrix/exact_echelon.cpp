@@ -20,7 +20,7 @@
 // (were they not, each of those primes would divide one fixed non-zero minor), and the values
 // are exact. The rows I are put first from then on, so that a prime finds them again whenever
 // it does not divide D. Each entry of R is then one quotient N / D, reduced once.
-#include "matrix/exact_echelon.h"
+#include "exact_echelon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "matrix/exact.h"
+#include "exact.h"
 #include "modular/prime_basis.h"
 #include "stop_request.h"
 #include "value/text.h"

@@ -1,5 +1,5 @@
 // Integer matrix products in words, and by residues modulo primes below 2^26 (exact_products.h).
-#include "matrix/exact_products.h"
+#include "exact_products.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "matrix/exact.h"
-#include "matrix/lane_cell_products.h"
-#include "matrix/short_cell_products.h"
-#include "matrix/transform_products.h"
+#include "exact.h"
+#include "lane_cell_products.h"
+#include "short_cell_products.h"
+#include "transform_products.h"
 #include "modular/prime_basis.h"
 #include "nat/nat.h"
 #include "stop_request.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "matrix/exact_words.h"
+#include "exact_words.h"
 
 namespace matrix_words {
 

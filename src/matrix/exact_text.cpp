@@ -5,10 +5,10 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
-#include "guard_digits.h"
-#include "matrix/exact.h"
-#include "matrix/matrix_engine.h"
+#include "engine/engine.h"
+#include "arith/guard_digits.h"
+#include "exact.h"
+#include "matrix_engine.h"
 #include "text_helpers.h"
 #include "value/text.h"
 

@@ -3,7 +3,7 @@
 // road of limbs, and joined by Garner's mixed radix (exact.h). Four primes make at most
 // 104 bits, so up to four the value is built in 128 bits, beyond in limbs (the adjugate's
 // values by the sums of word products of a prime basis).
-#include "matrix/exact_words.h"
+#include "exact_words.h"
 
 #include <array>
 #include <bit>
@@ -12,7 +12,7 @@
 #include <numeric>
 
 #include "factoring/prime_kernels.h"
-#include "matrix/exact.h"
+#include "exact.h"
 #include "modular/long_modulus.h"
 #include "modular/montgomery.h"
 #include "modular/rows.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "matrix/exact.h"
+#include "exact.h"
 #include "modular/residues.h"
 #include "value/integer.h"
 

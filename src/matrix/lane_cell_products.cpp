@@ -1,5 +1,5 @@
 // Products of short cells on 52-bit vector products (lane_cell_products.h).
-#include "matrix/lane_cell_products.h"
+#include "lane_cell_products.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "matrix/exact_words.h"
+#include "exact_words.h"
 
 namespace matrix_words {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "BigNumber.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 class MatrixEngine : public BigNumber {
   public:

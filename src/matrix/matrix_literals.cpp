@@ -7,7 +7,7 @@
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "stop_request.h"
 #include "tools.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 std::string KV_Matrix::literal() const {
     if (isEmpty()) return "[]\n";

@@ -1,6 +1,6 @@
 // The matrix value: construction, shape, cell access, comparison, the identity pattern,
 // the transpose, sorting of the cells, and the process-wide matrix mode.
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,7 +10,7 @@
 #include "globals.h"
 #include "arith/arithmetic.h"
 #include "working_engine.h"
-#include "matrix/exact.h"
+#include "exact.h"
 #include "text_helpers.h"
 #include "value/text.h"
 

@@ -3,6 +3,6 @@
 // of the mode's arithmetic. Matrices of other cells (letters, decimals) keep it.
 #pragma once
 
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 KV_Matrix plainProduct(const KV_Matrix &a, const KV_Matrix &b);

@@ -1,5 +1,5 @@
 // Products of matrices of short integer cells in limbs of 10^18 (short_cell_products.h).
-#include "matrix/short_cell_products.h"
+#include "short_cell_products.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/lane_cell_products.h"
+#include "lane_cell_products.h"
 #include "stop_request.h"
 
 namespace matrix_words {

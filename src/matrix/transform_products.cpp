@@ -1,5 +1,5 @@
 // Integer matrix products of long cells in the transform domain (transform_products.h).
-#include "matrix/transform_products.h"
+#include "transform_products.h"
 
 #include <algorithm>
 #include <limits>

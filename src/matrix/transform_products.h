@@ -6,7 +6,7 @@
 // pair of cells anew.
 #pragma once
 
-#include "matrix/exact_words.h"
+#include "exact_words.h"
 
 namespace matrix_words {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "nat/nat.h"
-#include "nat/tuning.h"
+#include "tuning.h"
 #include "stop_request.h"
 
 namespace nat {

@@ -8,7 +8,7 @@
 #include <bit>
 
 #include "nat/nat.h"
-#include "nat/tuning.h"
+#include "tuning.h"
 #include "per_thread.h"
 
 namespace nat {

@@ -8,9 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "nat/karatsuba.h"
+#include "karatsuba.h"
 #include "nat/nat.h"
-#include "nat/tuning.h"
+#include "tuning.h"
 #include "stop_request.h"
 
 namespace nat {

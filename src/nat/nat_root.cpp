@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "nat/nat.h"
-#include "nat/tuning.h"
+#include "tuning.h"
 
 namespace nat {
 namespace {

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "nat/tuning.h"
+#include "tuning.h"
 #include "nat/words.h"
 #include "stop_request.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "nat/karatsuba.h"
-#include "nat/tuning.h"
+#include "karatsuba.h"
+#include "tuning.h"
 #include "nat/words.h"
 #include "per_thread.h"
 #include "stop_request.h"

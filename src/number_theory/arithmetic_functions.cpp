@@ -7,10 +7,10 @@
 #include "arith/arithmetic.h"
 #include "factoring/factor_search.h"
 #include "nat/nat.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
-#include "number_theory/routines_internal.h"
+#include "number_theory_internal.h"
+#include "routines_internal.h"
 #include "tools.h"
 
 // How many times p divides n (0 for n = 0, and for anything but an integer). A p below 2

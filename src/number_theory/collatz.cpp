@@ -9,8 +9,8 @@
 #include "working_engine.h"
 #include "call_arguments.h"
 #include "nat/nat.h"
-#include "number_routines.h"
-#include "number_theory/routines_internal.h"
+#include "number_theory/number_routines.h"
+#include "routines_internal.h"
 #include "stop_request.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/routines_internal.h"
+#include "routines_internal.h"
 
 using namespace engine;
 using routines::integerText;

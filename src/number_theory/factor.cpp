@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "factoring/factor_search.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 
 using namespace engine;

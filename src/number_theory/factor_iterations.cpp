@@ -11,8 +11,8 @@
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
-#include "number_routines.h"
-#include "number_theory/routines_internal.h"
+#include "number_theory/number_routines.h"
+#include "routines_internal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "nat/nat.h"
-#include "number_routines.h"
-#include "number_theory/routines_internal.h"
+#include "number_theory/number_routines.h"
+#include "routines_internal.h"
 #include "stop_request.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "stop_request.h"
 
 namespace {

@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "modular/power.h"
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "factoring/prime_kernels.h"
-#include "number_theory/routines_internal.h"
+#include "routines_internal.h"
 #include "factoring/word_factor.h"
 
 using namespace engine;

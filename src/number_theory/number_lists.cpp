@@ -3,10 +3,10 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/routines_internal.h"
+#include "routines_internal.h"
 #include "tools.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "factoring/factor_search.h"
 
 namespace ntheory {

@@ -5,8 +5,8 @@
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
-#include "engine/engine_internal.h"
-#include "number_routines.h"
+#include "engine/engine.h"
+#include "number_theory/number_routines.h"
 
 using namespace engine;
 

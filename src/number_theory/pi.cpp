@@ -3,10 +3,10 @@
 #include "call_arguments.h"
 #include "number_theory/number_theory.h"
 #include "realfn/real_elementary.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "globals.h"
-#include "number_theory/number_theory_internal.h"
-#include "pi_digits.h"
+#include "number_theory_internal.h"
+#include "engine/pi_digits.h"
 
 using namespace engine;
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "modular/power.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 
 using namespace engine;

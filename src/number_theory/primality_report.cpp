@@ -3,10 +3,10 @@
 // so the report ends at once also for a large prime.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "factoring/factor_search.h"
 #include "factoring/prime_kernels.h"
 

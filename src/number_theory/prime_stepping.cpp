@@ -2,10 +2,10 @@
 // a window of odd candidates is first sieved by the small primes, so only the few that
 // survive get a strong probable-prime test.
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "factoring/prime_kernels.h"
 #include "stop_request.h"
 

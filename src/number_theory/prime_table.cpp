@@ -9,10 +9,10 @@
 #include <ostream>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory_internal.h"
 #include "factoring/prime_sieve.h"
 #include "tools.h"
 

@@ -1,10 +1,10 @@
 // The first terms of a sequence given by a recurrence a(next) = f(a(current), index).
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
-#include "number_theory/routines_internal.h"
+#include "routines_internal.h"
 #include "tools.h"
 #include "stop_request.h"
 

@@ -1,7 +1,7 @@
-#include "number_theory/routines_internal.h"
+#include "routines_internal.h"
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
 

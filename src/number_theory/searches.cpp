@@ -12,10 +12,10 @@
 #include "elementary/elementary.h"
 #include "engine/number_text.h"
 #include "working_engine.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "nat/nat.h"
-#include "number_routines.h"
-#include "number_theory/routines_internal.h"
+#include "number_theory/number_routines.h"
+#include "routines_internal.h"
 #include "tools.h"
 #include "stop_request.h"
 

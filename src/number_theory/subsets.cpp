@@ -4,8 +4,8 @@
 
 #include "BigNumber.h"
 #include "nat/word_mod.h"
-#include "number_routines.h"
-#include "number_theory/number_theory_internal.h"
+#include "number_theory/number_routines.h"
+#include "number_theory_internal.h"
 #include "factoring/prime_sieve.h"
 
 namespace {

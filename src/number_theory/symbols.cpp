@@ -14,12 +14,12 @@
 #include "engine/number_text.h"
 #include "number_theory/number_theory.h"
 #include "working_engine.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "nat/nat.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "factoring/prime_kernels.h"
-#include "number_theory/routines_internal.h"
-#include "number_theory/word_euclid.h"
+#include "routines_internal.h"
+#include "word_euclid.h"
 
 using namespace engine;
 

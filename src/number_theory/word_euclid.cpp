@@ -7,7 +7,7 @@
 //  - for coprime x, y > 0, (x|y) = -(y|x) exactly when the odd parts of both are 3 mod 4.
 // Each step therefore needs r_{i-1} mod 8, r_i mod 4 and the odd part of r_{i+1} mod 4: the
 // low words. The sequence ends at the gcd; the symbol is 0 unless it is 1.
-#include "number_theory/word_euclid.h"
+#include "word_euclid.h"
 
 #include <algorithm>
 #include <charconv>

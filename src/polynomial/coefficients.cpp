@@ -12,8 +12,8 @@
 #include "polynomial/multipolyn_value.h"
 #include "text_helpers.h"
 #include "globals.h"
-#include "multipolyn.h"
-#include "polynomial.h"
+#include "polynomial/multipolyn.h"
+#include "polynomial/polynomial.h"
 #include "nat/nat.h"
 #include "tools.h"
 

@@ -1,7 +1,7 @@
 // The exact road of one-variable polynomial arithmetic (see exact_kernel.h).
-#include "polynomial/exact_kernel.h"
+#include "exact_kernel.h"
 
-#include "polynomial/exact_internal.h"
+#include "exact_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include <tuple>
 #include <string>
 
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "polynomial/coefficients.h"
 #include "value/text.h"
-#include "polynomial/modular_remainders.h"
+#include "modular_remainders.h"
 #include "stop_request.h"
 #include "tools.h"
 

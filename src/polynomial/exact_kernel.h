@@ -15,7 +15,7 @@
 
 #include "nat/nat.h"
 #include "nat/nat_int.h"
-#include "polyn_terms.h"
+#include "polynomial/polyn_terms.h"
 
 namespace polyn::exact {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "polynomial/coefficients.h"
-#include "polynomial/exact_internal.h"
-#include "polynomial/exact_kernel.h"
+#include "exact_internal.h"
+#include "exact_kernel.h"
 #include "stop_request.h"
 #include "value/integer.h"
 

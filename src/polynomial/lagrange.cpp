@@ -5,7 +5,7 @@
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "globals.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 

@@ -8,7 +8,7 @@
 // by the Chinese remainder theorem from enough good primes that their product passes twice
 // the bound. That product also passes every leading coefficient, so a prime set that all
 // dropped the same coefficient (a product dividing it) cannot be taken for enough.
-#include "polynomial/modular_remainders.h"
+#include "modular_remainders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
 #include "per_thread.h"
-#include "polynomial/exact_internal.h"
+#include "exact_internal.h"
 #include "stop_request.h"
 
 namespace polyn::exact {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "polynomial/exact_kernel.h"
+#include "exact_kernel.h"
 
 namespace polyn::exact {
 

@@ -4,14 +4,14 @@
 // one variable fewer) split off, and the primitive parts reduced by pseudo-remainders, each
 // made primitive again so that the coefficients stay short. Every operation spends from a
 // budget of work and refuses past it, as the products do.
-#include "polynomial/multipolyn_algebra.h"
+#include "multipolyn_algebra.h"
 
 #include <algorithm>
 #include <string>
 
 #include "globals.h"
-#include "polynomial.h"
-#include "polynomial/multipolyn_internal.h"
+#include "polynomial/polynomial.h"
+#include "multipolyn_internal.h"
 #include "stop_request.h"
 #include "tools.h"
 #include "value/integer.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "value/rational.h"
 
 namespace multipolyn::algebra {

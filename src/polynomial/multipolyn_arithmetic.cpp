@@ -10,11 +10,11 @@
 
 #include "BigNumber.h"
 #include "globals.h"
-#include "multipolyn.h"
-#include "polynomial.h"
+#include "polynomial/multipolyn.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/coefficients.h"
-#include "polynomial/multipolyn_internal.h"
-#include "polynomial/multipolyn_packed.h"
+#include "multipolyn_internal.h"
+#include "multipolyn_packed.h"
 #include "stop_request.h"
 
 namespace {

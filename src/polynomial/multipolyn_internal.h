@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "multipolyn.h"
-#include "polynomial/exact_kernel.h"
+#include "polynomial/multipolyn.h"
+#include "exact_kernel.h"
 #include "value/rational.h"
 
 namespace multipolyn {

@@ -7,8 +7,8 @@
 #include "arith/arithmetic.h"
 #include "text_helpers.h"
 #include "globals.h"
-#include "polynomial.h"
-#include "polynomial/multipolyn_internal.h"
+#include "polynomial/polynomial.h"
+#include "multipolyn_internal.h"
 #include "value/text.h"
 
 namespace multipolyn {

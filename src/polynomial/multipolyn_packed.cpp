@@ -9,7 +9,7 @@
 // first factor of a left term, the last of a right one), its coefficient rules (a factor 1
 // passes the other through, keeping a '+' it was written with) and its refusals, so that the
 // answer is the same list, term for term.
-#include "polynomial/multipolyn_packed.h"
+#include "multipolyn_packed.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
-#include "polynomial.h"
-#include "polynomial/multipolyn_internal.h"
+#include "polynomial/polynomial.h"
+#include "multipolyn_internal.h"
 #include "stop_request.h"
 #include "value/text.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 
 namespace multipolyn {
 

@@ -8,9 +8,9 @@
 
 #include "text_helpers.h"
 #include "globals.h"
-#include "multipolyn.h"
-#include "polynomial.h"
-#include "polynomial/multipolyn_internal.h"
+#include "polynomial/multipolyn.h"
+#include "polynomial/polynomial.h"
+#include "multipolyn_internal.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // copying, splitting, and the message lists.
 #include <new>
 
-#include "multipolyn.h"
-#include "polynomial/multipolyn_internal.h"
+#include "polynomial/multipolyn.h"
+#include "multipolyn_internal.h"
 #include "tools.h"
 
 poly_pt *new_term_pt(std::string coefficient, std::string exponent, int32_t index, int32_t) {

@@ -8,9 +8,9 @@
 #include "working_engine.h"
 #include "text_helpers.h"
 #include "globals.h"
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "polynomial/coefficients.h"
-#include "polynomial/multipolyn_internal.h"
+#include "multipolyn_internal.h"
 #include "stop_request.h"
 #include "tools.h"
 

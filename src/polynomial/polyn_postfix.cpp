@@ -16,10 +16,10 @@
 
 #include "expr/postfix_fields.h"
 #include "globals.h"
-#include "multipolyn.h"
-#include "polynomial.h"
+#include "polynomial/multipolyn.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/coefficients.h"
-#include "polynomial/exact_kernel.h"
+#include "exact_kernel.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "tools.h"

@@ -8,7 +8,7 @@
 #include "expr/evaluation.h"
 #include "globals.h"
 #include "mode_word.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/coefficients.h"
 #include "polynomial/infix_door.h"
 #include "stop_request.h"

@@ -6,9 +6,9 @@
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "working_engine.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/coefficients.h"
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "tools.h"
 
 namespace {

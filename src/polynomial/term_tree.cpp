@@ -5,8 +5,8 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "polyn_terms.h"
-#include "polynomial.h"
+#include "polynomial/polyn_terms.h"
+#include "polynomial/polynomial.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <new>
 #include <string>
 
-#include "polyn_terms.h"
+#include "polynomial/polyn_terms.h"
 
 poly *new_term(std::string coefficient, int64_t exponent) {
     return new poly(std::move(coefficient), exponent);

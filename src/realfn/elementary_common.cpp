@@ -1,7 +1,7 @@
 // Reading arguments and writing constants for the elementary functions.
 #include "realfn/elementary_common.h"
 
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 
 namespace elementary {
 

@@ -3,9 +3,9 @@
 // reduced equation are written with the cube roots u, v and the cube root of unity w.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
-#include "solvers/solver_texts.h"
+#include "solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
 

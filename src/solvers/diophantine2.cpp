@@ -8,9 +8,9 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "working_engine.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "solvers/solvers.h"
-#include "solvers/solver_texts.h"
+#include "solver_texts.h"
 
 using namespace engine;
 

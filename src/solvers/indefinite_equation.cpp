@@ -9,7 +9,7 @@
 #include "arith/arithmetic.h"
 #include "working_engine.h"
 #include "solvers/solvers.h"
-#include "solvers/solver_texts.h"
+#include "solver_texts.h"
 
 using namespace engine;
 using solvers::turnedSign;

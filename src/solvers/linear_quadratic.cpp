@@ -3,10 +3,10 @@
 // roots, or complex texts ending in "i". Neither solver prints; the caller writes the roots.
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "polynomial/infix_door.h"
-#include "solvers/solver_texts.h"
+#include "solver_texts.h"
 #include "solvers/solvers.h"
 #include "tools.h"
 

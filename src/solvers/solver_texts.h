@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 
 namespace solvers {
 

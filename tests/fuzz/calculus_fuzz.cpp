@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "calculus.h"
+#include "calculus/calculus.h"
 #include "globals.h"
 
 namespace {

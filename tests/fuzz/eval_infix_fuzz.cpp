@@ -16,7 +16,7 @@
 #include "engine/syntax_checks.h"
 #include "fuzz_checks.h"
 #include "globals.h"
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "polynomial/infix_door.h"
 #include "polynomial/multipolyn_value.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 
 namespace {
 

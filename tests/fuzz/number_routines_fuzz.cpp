@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BigNumber.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "utf8.h"
+#include "utf8/utf8.h"
 
 namespace {
 

@@ -13,24 +13,31 @@ CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 # A tree shaped like ours: every layer with a CMake file, an include folder and sources; a
 # header name (panel.h) that exists both in the engine and in the shell; the engine's folders in
-# their declared order, two of them on one rung, one with public headers in its include/ that the
-# script language and its tests read; the calculator's public headers in a folder of their own.
+# their declared order, two of them on one rung, each with its own headers found from its root
+# and its door in its include/ (the naturals' read by the script language and its tests); the
+# calculator's public headers in a folder of their own.
 CLEAN = {
     "CMakeLists.txt": "add_subdirectory(src)\nadd_subdirectory(kscript)\n",
     "cmake/Options.cmake": "add_library(kavlo_options INTERFACE)\n",
     "src/CMakeLists.txt": "set(KAVLO_ENGINE_ORDER\n  nat  # limbs\n  \"arith expr\"\n  matrix\n)\n"
-                          "add_library(kavlo_engine STATIC a.cpp)\n"
-                          "target_include_directories(kavlo_engine PUBLIC ${PROJECT_SOURCE_DIR}/include\n"
-                          "  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})  # the engine's own folders\n"
-                          "target_link_libraries(kavlo_engine PUBLIC kavlo_options)\n"
-                          "target_include_directories(kavlo_nat_layer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/nat/include)\n",
-    "src/nat/limbs.cpp": '#include "BigNumber.h"\n#include "nat/limbs.h"\n#include <vector>\n',
+                          "foreach(folder IN LISTS KAVLO_ENGINE_ORDER)\n"
+                          "  add_library(kavlo_${folder}_layer STATIC a.cpp)\n"
+                          "  target_include_directories(kavlo_${folder}_layer PUBLIC ${PROJECT_SOURCE_DIR}/include\n"
+                          "    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})  # the folder's own headers\n"
+                          "  target_link_libraries(kavlo_${folder}_layer PUBLIC kavlo_options)\n"
+                          "endforeach()\n"
+                          "add_library(kavlo_engine INTERFACE)\n"
+                          "target_include_directories(kavlo_nat_layer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/nat/include)\n"
+                          "target_include_directories(kavlo_arith_layer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/arith/include)\n"
+                          "target_include_directories(kavlo_expr_layer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/expr/include)\n",
+    "src/nat/limbs.cpp": '#include "BigNumber.h"\n#include "limbs.h"\n#include "nat/digits.h"\n#include <vector>\n',
     "src/nat/limbs.h": "#pragma once\n",
     "src/nat/include/nat/digits.h": "#pragma once\n#include <string>\n",
-    "src/arith/sums.cpp": '#include "nat/limbs.h"\n#include "expr/eval.h"\n',
-    "src/expr/eval.h": '#pragma once\n#include "arith/sums.h"\n',
-    "src/arith/sums.h": "#pragma once\n",
-    "src/matrix/exact.h": '#pragma once\n#include "expr/eval.h"\n#include "nat/limbs.h"\n',
+    "src/arith/sums.cpp": '#include "expr/eval.h"\n#include "carry.h"\n',
+    "src/arith/carry.h": "#pragma once\n",
+    "src/expr/include/expr/eval.h": '#pragma once\n#include "arith/sums.h"\n',
+    "src/arith/include/arith/sums.h": "#pragma once\n",
+    "src/matrix/exact.h": '#pragma once\n#include "expr/eval.h"\n',
     "include/BigNumber.h": "#pragma once\n#include <string>\n",
     "include/panel.h": "#pragma once\n",
     "kscript/CMakeLists.txt": "add_library(kscript STATIC vm.cpp)\n"
@@ -141,7 +148,11 @@ PLANTS = [
      "src/nat/up.h:1"),
     ("engine folder reaches above by path", {"src/arith/up.cpp": '#include "../matrix/exact.h"\n'},
      "a folder above arith"),
-    ("engine folder without a place in the order", {"src/value/ratio.cpp": '#include "nat/limbs.h"\n',
+    ("engine folder includes a private header of another by its path",
+     {"src/arith/peek.cpp": '#include "nat/limbs.h"\n'}, "a private header of the folder nat"),
+    ("engine folder includes a private header of another by its name",
+     {"src/matrix/peek.cpp": '#include "carry.h"\n'}, "a private header of the folder arith"),
+    ("engine folder without a place in the order", {"src/value/ratio.cpp": '#include "nat/digits.h"\n',
                                                      "tests/engine/value/ratio_test.cpp": "int t;\n"},
      "src/value has no place in KAVLO_ENGINE_ORDER"),
     # private headers

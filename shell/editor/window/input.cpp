@@ -1,7 +1,7 @@
 // Keys, typed characters, the mouse, the context menu and the clipboard.
 #include "editor_window.h"
 #include "text_search.h"
-#include "utf8.h"
+#include "utf8/utf8.h"
 #include "utf8_text.h"
 
 #include <algorithm>

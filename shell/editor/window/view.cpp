@@ -1,7 +1,7 @@
 // The view: the font, line layouts (measured, wrapped and styled), scrolling, and the mapping
 // between positions and points.
 #include "editor_window.h"
-#include "utf8.h"
+#include "utf8/utf8.h"
 #include "utf8_text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Complex numbers as lists of terms in i. The four operations reduce both operands to a
 // real and an imaginary part and compute with the exact fraction arithmetic.
-#include "complex_terms.h"
+#include "arith/complex_terms.h"
 
 #include <cstdlib>
 #include <new>
@@ -9,7 +9,6 @@
 #include "arith/arithmetic.h"
 #include "engine/number_text.h"
 #include "working_engine.h"
-#include "polyn_terms.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Complex numbers inside real arithmetic: each part is computed by the real operations of
 // the engine, so the precision, the rounding and the line's guard digits apply to the parts as
 // to any real value.
-#include "arith/complex/complex_values.h"
+#include "arith/complex_values.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "text_helpers.h"
 #include "tools.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calculator_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "variables/symbol_table.h"
 
 namespace {

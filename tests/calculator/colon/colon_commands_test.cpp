@@ -14,7 +14,7 @@
 #include "calculator_test_support.h"
 #include "claims/claims.h"
 #include "kscript.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "variables/symbol_table.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "calculator_test_support.h"
 #include "handler_test_support.h"
 #include "kscript.h"
-#include "pi_digits.h"
+#include "engine/pi_digits.h"
 #include "session/script_machine.h"
 
 namespace {

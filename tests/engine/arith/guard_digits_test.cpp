@@ -7,7 +7,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "mode_word.h"
 
 namespace {

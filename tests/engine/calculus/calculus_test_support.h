@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculus.h"
+#include "calculus/calculus.h"
 #include "globals.h"
 
 namespace calculus_test {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 #include "engine/error_terms.h"
 
 namespace {

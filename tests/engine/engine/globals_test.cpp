@@ -4,7 +4,7 @@
 
 #include "BigNumber.h"
 #include "globals.h"
-#include "pi_digits.h"
+#include "engine/pi_digits.h"
 
 TEST(Globals, LongConstantsHaveTheirForm) {
     struct {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "line_memory.h"
+#include "engine/line_memory.h"
 #include "per_thread.h"
 
 namespace {

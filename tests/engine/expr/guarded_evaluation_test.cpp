@@ -8,7 +8,7 @@
 #include "arith/arithmetic.h"
 #include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "nat/nat.h"
 #include "factoring/factor_search.h"
 #include "factoring/siqs.h"
-#include "run_progress.h"
+#include "engine/run_progress.h"
 #include "stop_request.h"
 
 TEST(Factorisation, SearchGivesUpWithAClearText) {

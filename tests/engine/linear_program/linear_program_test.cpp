@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "linear_program.h"
+#include "linear_program/linear_program.h"
 #include "linear_program/lp_exact.h"
 #include "tools.h"
 

@@ -6,9 +6,9 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "engine/matrix/matrix_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "matrix/exact.h"
 #include "matrix/plain_products.h"
 

@@ -8,7 +8,7 @@
 #include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
 #include "engine/number_text.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "matrix/exact.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"

@@ -8,7 +8,7 @@
 
 #include "BigNumber.h"
 #include "engine/matrix/matrix_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 

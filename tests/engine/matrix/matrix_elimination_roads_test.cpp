@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/matrix/matrix_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "matrix/exact.h"
 #include "matrix/exact_echelon.h"
 #include "value/text.h"

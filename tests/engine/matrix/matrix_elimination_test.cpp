@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/matrix/matrix_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
 #include "engine/matrix/matrix_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 namespace {
 

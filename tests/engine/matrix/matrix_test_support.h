@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "matrix.h"
+#include "matrix/matrix.h"
 
 inline std::string literal(const KV_Matrix &m) {
     std::ostringstream os;

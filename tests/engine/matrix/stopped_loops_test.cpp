@@ -16,10 +16,10 @@
 #include "engine/matrix/matrix_test_support.h"
 #include "engine/syntax_checks.h"
 #include "expr/evaluation.h"
-#include "matrix.h"
-#include "multipolyn.h"
+#include "matrix/matrix.h"
+#include "polynomial/multipolyn.h"
 #include "number_theory/number_theory.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "stop_request.h"
 
 namespace {

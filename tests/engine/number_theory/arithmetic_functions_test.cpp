@@ -2,7 +2,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
 
 namespace {

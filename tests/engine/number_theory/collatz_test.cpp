@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 
 TEST(Fibonacci, SignedIndices) {
     struct {

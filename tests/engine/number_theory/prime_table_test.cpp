@@ -6,7 +6,7 @@
 
 #include "BigNumber.h"
 #include "number_theory/number_theory.h"
-#include "pi_digits.h"
+#include "engine/pi_digits.h"
 #include "tools.h"
 
 TEST(PrimeTable, Primes) {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
 
 TEST(SeriesSum, NumericalAndFractionMode) {

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 
 TEST(PAdic, OrderAndNorm) {
     struct {

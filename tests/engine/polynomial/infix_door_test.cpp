@@ -7,8 +7,8 @@
 #include "expr/infix_evaluation.h"
 #include "globals.h"
 #include "mode_word.h"
-#include "polynomial.h"
-#include "multipolyn.h"
+#include "polynomial/polynomial.h"
+#include "polynomial/multipolyn.h"
 #include "polynomial/infix_door.h"
 
 namespace {

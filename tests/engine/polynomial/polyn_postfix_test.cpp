@@ -9,7 +9,7 @@
 
 #include "BigNumber.h"
 #include "polyn_test_support.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 
 namespace polyn_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "tools.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "guard_digits.h"
+#include "arith/guard_digits.h"
 #include "mode_word.h"
 #include "polynomial/infix_door.h"
 

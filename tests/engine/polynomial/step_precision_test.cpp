@@ -5,7 +5,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 #include "working_engine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "BigNumber.h"
-#include "engine/engine_internal.h"
+#include "engine/engine.h"
 
 #include "engine/solvers/root_values.h"
 #include "solvers/solvers.h"

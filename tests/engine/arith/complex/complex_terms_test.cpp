@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "complex_terms.h"
+#include "arith/complex_terms.h"
 
 TEST(ComplexTerms, ArithmeticAndText) {
     auto op = [](complex_term *(*f)(const complex_term *, const complex_term *), const char *a, const char *b) {

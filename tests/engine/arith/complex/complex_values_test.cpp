@@ -6,7 +6,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "arith/complex/complex_values.h"
+#include "arith/complex_values.h"
 
 TEST(ComplexValues, TextsReadAndWritten) {
     const struct {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
-#include "pi_digits.h"
+#include "engine/pi_digits.h"
 #include "oracle/machin_pi.h"
 
 namespace {

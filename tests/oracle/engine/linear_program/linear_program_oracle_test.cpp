@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "linear_program.h"
+#include "linear_program/linear_program.h"
 #include "oracle/oracle_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "kernels/kernels.h"
 #include "engine/matrix/matrix_test_support.h"
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "value/text.h"
 #include "matrix/exact_products.h"
 #include "matrix/exact_words.h"

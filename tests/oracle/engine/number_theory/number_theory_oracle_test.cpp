@@ -11,7 +11,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
-#include "number_routines.h"
+#include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
 #include "oracle/oracle_support.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "globals.h"
-#include "multipolyn.h"
+#include "polynomial/multipolyn.h"
 #include "oracle/oracle_support.h"
 #include "polynomial/multipolyn_packed.h"
 

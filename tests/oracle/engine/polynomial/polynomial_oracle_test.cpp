@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "oracle/oracle_support.h"
-#include "polynomial.h"
+#include "polynomial/polynomial.h"
 
 namespace {
 

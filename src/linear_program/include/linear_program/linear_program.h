@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "matrix.h"
+#include "matrix/matrix.h"
 #include "mode_word.h"
 
 // A linear expression read from text: coefficients of named variables in order of first
