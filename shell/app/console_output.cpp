@@ -17,6 +17,9 @@ namespace {
 
 // The whole copies kept for the notes on the screen; an older one's file goes.
 constexpr size_t kWholeAnswersKept = 16;
+// A whole copy is written a piece at a time: one write of 12.8 MB held up the window's thread,
+// which needed memory of the system meanwhile, until the whole was written (250 ms under wine).
+constexpr size_t kWholeWriteBytes = size_t(256) << 10;
 // How much of a run's output one look of the stream reads: past the start a cut output shows,
 // nothing more is shown while it runs.
 constexpr size_t kStreamReadLimit = kConsoleHeadBytes + 4;
@@ -77,22 +80,23 @@ std::string Tovrel::ConsoleRest(std::string_view output, size_t shown, const std
     return consoleShown(output, shown, consoleCut(output) ? keepWhole() : 0);
 }
 
-unsigned Tovrel::KeepWholeAnswer(std::string_view text) {
+std::wstring Tovrel::WrittenWholeCopy(std::string_view text) {
     CaptureFile file;
     bool folderRead = false;
-    if (!file.create(folderRead)) return 0;
-    {
-        CaptureSink sink;
-        FILE *out = sink.open(file.path());
-        if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-            sink.close();
-            return 0;
-        }
-        sink.close();
+    if (!file.create(folderRead)) return L"";
+    CaptureSink sink;
+    FILE *out = sink.open(file.path());
+    bool written = out != nullptr;
+    for (size_t at = 0; written && at < text.size(); at += kWholeWriteBytes) {
+        const size_t part = std::min(kWholeWriteBytes, text.size() - at);
+        written = std::fwrite(text.data() + at, 1, part, out) == part;
     }
-    const std::wstring path = file.path();
+    written = written && std::fflush(out) == 0;
+    sink.close();
+    if (!written) return L""; // the holder removes it
+    std::wstring path = file.path();
     file.keep();
-    return KeepWholeFile(path);
+    return path;
 }
 
 unsigned Tovrel::KeepWholeFile(std::wstring path) {

@@ -40,6 +40,13 @@ void dropFinalLineFeed(std::string &source) {
 // long it was (the console would take seconds to take it in).
 constexpr size_t kLongestAnswer = size_t(32) << 20;
 
+// The answer as the console takes it, made ready on the calling thread: past what is kept of it,
+// cut; past what the console shows whole, cut again with its whole copy written.
+ReadyAnswer readyForConsole(std::string answer) {
+    const size_t length = answer.size();
+    return readyAnswer(wholeOrCut(std::move(answer), kLongestAnswer, length), Tovrel::WrittenWholeCopy);
+}
+
 } // namespace
 
 void Tovrel::ExecuteTerminalLine(std::string line, EditorTab *tab) {
@@ -101,7 +108,7 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
     std::string homeLine(homeLineRest(line));
     if (!homeLine.empty()) line = kHomeCommand;
     const bool started = StartCalculatorLine(
-        std::move(line), tab, [this, promptAtEntry, noted, home](EditorTab *terminal, std::string answer) {
+        std::move(line), tab, [this, promptAtEntry, noted, home](EditorTab *terminal, ReadyAnswer answer) {
             // The prompt goes back first: the answer closes with the prompt the next line meets.
             if (promptAtEntry != kCalculatorPrompt && !home) prompt = kShellPrompt;
             ShowCalculatorAnswer(terminal, std::move(answer), noted ? kCalculatorPromptNote : "");
@@ -116,37 +123,38 @@ void Tovrel::ProcessTerminalInput(std::string line, EditorTab *tab, const std::w
 
 // The answer closes with the prompt in force on a line of its own, also one the interpreter
 // left without its prompt, or empty. It stays the calculator's UTF-8 up to the console, whose
-// document holds UTF-8.
-void Tovrel::ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note) {
-    const size_t length = answer.size();
-    answer = wholeOrCut(std::move(answer), kLongestAnswer, length);
-    // A long answer is shown cut: the whole is kept as its note counts it, without the
-    // interpreter's closing prompt and line end.
-    if (consoleCut(answer)) {
-        const std::string_view body = withoutInterpreterPrompt(answer);
-        answer = ConsoleRest(body, 0, [&] { return KeepWholeAnswer(withoutClosingLineEnds(body)); });
-    }
+// document holds UTF-8. A long answer came cut, its whole copy in a file that its note names.
+void Tovrel::ShowCalculatorAnswer(EditorTab *tab, ReadyAnswer answer, std::string_view note) {
+    const unsigned number =
+        answer.cut && !answer.wholeCopy.empty() ? KeepWholeFile(std::move(answer.wholeCopy)) : 0;
+    std::string shown = readyAnswerText(std::move(answer), number);
     std::string notes(note);
     if (pastedDropped > 0) {
         notes = droppedPastedNote(pastedDropped) + (notes.empty() ? "" : "\n") + notes;
         pastedDropped = 0;
     }
     AppendTerminalUtf8(tab,
-                       answerClosedByPrompt(std::move(answer), run.endedByStop(), wideToUtf8(prompt), notes));
+                       answerClosedByPrompt(std::move(shown), run.endedByStop(), wideToUtf8(prompt), notes));
 }
 
 bool Tovrel::StartCalculatorLine(std::string line, EditorTab *tab,
-                                 std::function<void(EditorTab *, std::string)> show) {
+                                 std::function<void(EditorTab *, ReadyAnswer)> show) {
     HWND console = tab->consoleWindow;
-    // The worker leaves the line's answer here; the window's thread takes it once the run ended.
-    auto answer = std::make_shared<std::string>();
+    // The worker leaves the line's answer here, made ready for the console: a long answer is cut
+    // and its whole copy written there, and the answer goes there too, so that the window's
+    // thread does nothing in proportion to it (writing the copy of a 12.8 MB answer held the
+    // window 60 to 250 ms, and the next line's keys waited). The window's thread takes it once
+    // the run ended.
+    auto answer = std::make_shared<ReadyAnswer>();
     // The line moves to the worker: a long one is not copied again.
-    return StartRun([this, line = std::move(line), answer] { *answer = answerInputLine(line, calculator); },
+    return StartRun([this, line = std::move(line),
+                     answer] { *answer = readyForConsole(answerInputLine(line, calculator)); },
                     [this, console, answer, show = std::move(show)] {
                         // A failure past the line entry's own handlers: what the streams hold is no
                         // answer, the failure's word is.
-                        if (answer->empty()) *answer = calculator.takeAnswer();
-                        if (!run.failure().empty()) *answer = run.failure() + "\n";
+                        if (answer->text.empty() && !answer->cut)
+                            *answer = readyForConsole(calculator.takeAnswer());
+                        if (!run.failure().empty()) *answer = readyForConsole(run.failure() + "\n");
                         AppendKeepingTypedInput(
                             console, [&](EditorTab *terminal) { show(terminal, std::move(*answer)); });
                     });

@@ -33,6 +33,7 @@
 #include "status_texts.h"
 #include "tab_keys.h"
 #include "tab_names.h"
+#include "terminal_answer.h"
 
 
 class Tovrel;
@@ -210,13 +211,13 @@ class Tovrel {
     // The script mode, or the calculator, for a line that is no terminal command.
     void ProcessTerminalInput(std::string line, EditorTab *tab, const std::wstring &promptAtEntry);
     // Hands one UTF-8 line to the calculator off the window's thread; `show` then gets the
-    // terminal's tab (found again by its console) and the line's one answer, in UTF-8. False
-    // while another run goes.
+    // terminal's tab (found again by its console) and the line's one answer, in UTF-8, made ready
+    // there (a long one cut, its whole copy written). False while another run goes.
     bool StartCalculatorLine(std::string line, EditorTab *tab,
-                             std::function<void(EditorTab *, std::string)> show);
+                             std::function<void(EditorTab *, ReadyAnswer)> show);
     // The answer (cut past a length the console cannot take in), then "Stopped." after a stop,
     // the note when there is one, and the prompt in force in place of the interpreter's own.
-    void ShowCalculatorAnswer(EditorTab *tab, std::string answer, std::string_view note = {});
+    void ShowCalculatorAnswer(EditorTab *tab, ReadyAnswer answer, std::string_view note = {});
 
     // ---- what the console holds (console_output.cpp) ----
     // Bytes put into the console at `at` (output: before the input start), the note, the input
@@ -230,8 +231,9 @@ class Tovrel {
     // What the console shows of an output from byte `shown` on: whole, or cut with the note of
     // its whole copy, which `keepWhole` keeps (giving its number) only then.
     std::string ConsoleRest(std::string_view output, size_t shown, const std::function<unsigned()> &keepWhole);
-    unsigned KeepWholeAnswer(std::string_view text); // a file of it; 0 when none could be written
-    unsigned KeepWholeFile(std::wstring path);        // the file is the copy, removed when dropped
+    // A file of it, written by the calling thread (any): its path, empty when none could be written.
+    static std::wstring WrittenWholeCopy(std::string_view text);
+    unsigned KeepWholeFile(std::wstring path); // the file is the copy, removed when dropped
     void ForgetWholeAnswers();
     // The double-click on a cut's note: its whole copy in a read-only tab. False off a note.
     bool OpenWholeAnswerAt(EditorTab *tab, POINT client);

@@ -1,5 +1,6 @@
 #include "console_bounds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -22,6 +23,17 @@ bool wholeNumberText(std::string_view text) {
 size_t characterStart(std::string_view bytes, size_t at) {
     while (at > 0 && at < bytes.size() && utf8::isContinuation(static_cast<unsigned char>(bytes[at]))) --at;
     return at;
+}
+
+// A cut output as the console shows it: its start (on lines of its own), the note, its end.
+std::string cutShown(std::string_view head, std::string_view tail, uint64_t length, bool digits,
+                     unsigned number) {
+    std::string text(head);
+    if (!head.empty() && head.back() != '\n') text += '\n';
+    text += consoleCutNote(length, digits, number);
+    text += '\n';
+    text += tail;
+    return text;
 }
 
 } // namespace
@@ -83,12 +95,18 @@ std::optional<unsigned> consoleCutNoteNumber(std::string_view line) {
 std::string consoleShown(std::string_view output, size_t shown, unsigned number) {
     const std::optional<ConsoleCut> cut = consoleCut(output);
     if (!cut) return std::string(output.substr(std::min(shown, output.size())));
-    std::string text(cut->head.substr(std::min(shown, cut->head.size())));
-    if (!cut->head.empty() && cut->head.back() != '\n') text += '\n';
-    text += consoleCutNote(cut->length, cut->digits, number);
-    text += '\n';
-    text += cut->tail;
+    // the line break after the start goes by the whole start, also when part of it was shown
+    std::string text = cutShown(cut->head, cut->tail, cut->length, cut->digits, number);
+    text.erase(0, std::min(shown, cut->head.size()));
     return text;
+}
+
+CutAnswer keptApart(const ConsoleCut &cut) {
+    return {std::string(cut.head), std::string(cut.tail), cut.length, cut.digits};
+}
+
+std::string consoleShown(const CutAnswer &cut, unsigned number) {
+    return cutShown(cut.head, cut.tail, cut.length, cut.digits, number);
 }
 
 size_t consoleStreamEnd(std::string_view written) {

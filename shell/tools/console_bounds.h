@@ -33,6 +33,14 @@ std::optional<ConsoleCut> consoleCut(std::string_view answer);
 // The answer without the line ends that close it.
 std::string_view withoutClosingLineEnds(std::string_view answer);
 
+// A cut answer kept apart from the answer, which can then go: its start, its end and its length.
+struct CutAnswer {
+    std::string head, tail;
+    uint64_t length = 0;
+    bool digits = false;
+};
+CutAnswer keptApart(const ConsoleCut &cut);
+
 // The line between a cut answer's start and end (without a line end): its length, the number
 // that names it, and how to open it whole.
 std::string consoleCutNote(uint64_t length, bool digits, unsigned number);
@@ -45,6 +53,8 @@ std::optional<unsigned> consoleCutNoteNumber(std::string_view line);
 // output came): the rest of it when it is shown whole; else the rest of its start, the note
 // of its whole copy `number` on a line of its own, and its end.
 std::string consoleShown(std::string_view output, size_t shown, unsigned number);
+// The same of a cut kept apart, shown from its start.
+std::string consoleShown(const CutAnswer &cut, unsigned number);
 // How far the console shows an output that is still being written, of which `written` was
 // read so far: whole characters, and no further than the start that a cut output shows.
 size_t consoleStreamEnd(std::string_view written);

@@ -28,6 +28,27 @@ std::string_view withoutInterpreterPrompt(std::string_view answer) {
     return answer;
 }
 
+ReadyAnswer readyAnswer(std::string answer, const std::function<std::wstring(std::string_view)> &keepWhole) {
+    ReadyAnswer ready;
+    if (!consoleCut(answer)) {
+        ready.text = std::move(answer);
+        return ready;
+    }
+    const std::string_view body = withoutInterpreterPrompt(answer);
+    const std::optional<ConsoleCut> cut = consoleCut(body);
+    if (!cut) {
+        ready.text = std::string(body);
+        return ready;
+    }
+    ready.cut = keptApart(*cut);
+    ready.wholeCopy = keepWhole(withoutClosingLineEnds(body));
+    return ready;
+}
+
+std::string readyAnswerText(ReadyAnswer ready, unsigned number) {
+    return ready.cut ? consoleShown(*ready.cut, number) : std::move(ready.text);
+}
+
 std::string answerClosedByPrompt(std::string answer, bool stopped, std::string_view prompt,
                                  std::string_view note) {
     answer.resize(withoutInterpreterPrompt(answer).size());

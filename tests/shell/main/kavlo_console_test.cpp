@@ -80,16 +80,27 @@ class KavloConsole : public TerminalTest {
             },
             30 * kSeconds);
     }
-    // The time a short line (`1+2`) takes to show its answer, read from the console's last bytes
-    // only (the whole text of a full console would take the reading itself seconds), every
-    // millisecond or two.
+    // The time a short line (`1+2`) takes to show its answer. The console's length is asked for
+    // every millisecond, and its last bytes read only when the length changed: a reading of the
+    // text reaches into the program's memory (under wine the program's own thread does that
+    // work), which would load the window it times; the whole text of a full console would take
+    // the reading itself seconds. The last bytes are also read every 50 ms whatever the length.
     long long nextLineMilliseconds(const std::wstring &line = L"1+2", const std::string &shown = "3") {
         const std::string answered = "~# " + narrow(line) + "\n" + shown + "\n~# ";
         sendTo(main, WM_NULL); // the window is done with what it was doing: the clock is this line's
+        LRESULT seen = sendTo(console, SCI_GETTEXTLENGTH_MESSAGE);
+        int polls = 0;
         const auto typed = Clock::now();
         typeKeys(line);
-        if (!waitFor([&] { return textTail(console, 64).ends_with(answered); }, 30 * kSeconds, 1)) return -1;
-        return millisecondsSince(typed);
+        const bool shownInTime = waitFor(
+            [&] {
+                const LRESULT length = sendTo(console, SCI_GETTEXTLENGTH_MESSAGE);
+                if (length == seen && ++polls % 50 != 0) return false;
+                seen = length;
+                return textTail(console, 64).ends_with(answered);
+            },
+            30 * kSeconds, 1);
+        return shownInTime ? millisecondsSince(typed) : -1;
     }
     // The process's memory once its worker has let go of what the last lines worked in (it does
     // so when the user has paused for a second) and the count has settled.
@@ -197,14 +208,19 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
         EXPECT_TRUE(shown.starts_with("out> x^6000+12000x^5999")) << shown.substr(0, 100);
         EXPECT_LT(shown.size(), size_t(100000)) << "the console holds the answer cut";
         held.push_back(privateBytes(kavlo.id()));
-        // The first line after the answer, and the one after it: the first pays nothing for the
-        // answer before it (it took 2 to 6 times the second's time, letting go of the product's
-        // work arrays).
-        const long long firstMs = nextLineMilliseconds(), secondMs = nextLineMilliseconds(L"2+3", "5");
+        // The first line after the answer, and the ones after it: the first pays nothing for the
+        // answer before it (it took 2 to 6 times the next ones' time, letting go of the product's
+        // work arrays, and then waiting for the whole copy of the answer to be written).
+        const long long firstMs = nextLineMilliseconds();
         ASSERT_GE(firstMs, 0) << "1+2 was not answered";
-        ASSERT_GE(secondMs, 0) << "2+3 was not answered";
         firsts.push_back(firstMs);
-        seconds.push_back(secondMs);
+        long long secondMs = 0;
+        for (const auto &[line, shown] : {std::pair{L"2+3", "5"}, std::pair{L"3+4", "7"}}) {
+            const long long ms = nextLineMilliseconds(line, shown);
+            ASSERT_GE(ms, 0) << narrow(line) << " was not answered";
+            seconds.push_back(ms);
+            if (secondMs == 0) secondMs = ms;
+        }
         ASSERT_EQ(answer(L":mode polyn=off"), "Exit polynomial mode.");
         const long long nextMs = nextLineMilliseconds();
         EXPECT_GE(nextMs, 0) << "1+2 was not answered";
@@ -233,17 +249,17 @@ TEST_F(KavloConsole, HugeAnswersLeaveTheConsoleQuickAndClsGivesTheMemoryBack) {
                     "answer, %zu MB after cls\n",
                     round, computed, nextMs, start / kMegabyte, held.back() / kMegabyte, afterCls.back() / kMegabyte);
     }
-    // Timed on a loaded machine, where key delivery and the window's own work vary by tens of
-    // milliseconds from line to line and only ever add: each line's best of three rounds, with
-    // a few milliseconds' leeway for a pair of lines that both come at once. The window's own
-    // handling of the keys and the answer after a huge insert still takes the first line up to
-    // three times the second's: only a gross cost (a copy of the whole answer again, as once)
-    // fails the test.
-    const long long first = *std::min_element(firsts.begin(), firsts.end()),
-                    second = *std::min_element(seconds.begin(), seconds.end());
-    std::printf("the first line after a huge answer in %lld ms, the second in %lld ms, at best of three\n", first,
-                second);
-    EXPECT_LT(first, second * 5 + 20) << "the first line after a huge answer pays for it";
+    // Key delivery and the window's own work vary by tens of milliseconds from line to line on a
+    // loaded machine, and only ever add: the first line's best of three rounds is held to the
+    // typical line after it (the middle of six), with a 20% and a few milliseconds' leeway for a
+    // pair of lines that both come at once.
+    std::vector<long long> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const long long first = *std::min_element(firsts.begin(), firsts.end()), typical = sorted[sorted.size() / 2];
+    std::printf("the first line after a huge answer in %lld ms at best of three; the next ones in %lld ms "
+                "(middle of %zu), %lld ms at best\n",
+                first, typical, sorted.size(), sorted.front());
+    EXPECT_LE(first * 5, typical * 6 + 50) << "the first line after a huge answer pays for it";
     EXPECT_LT(held[2], held[0] + 32 * kMegabyte) << "answers pile up";
     EXPECT_LT(afterCls[2], afterCls[0] + 8 * kMegabyte) << "a round of answer and cls keeps something";
 

@@ -32,6 +32,43 @@ TEST(TerminalAnswer, ClosesWithThePromptInForce) {
 }
 
 // A request for help at the calculator's prompt says how to get back to the terminal's commands.
+// Made ready where it was computed: a long answer leaves only its cut and whether its whole copy
+// (without the closing prompt and line ends) was kept; what the console then shows is what the
+// cut of the answer itself shows.
+TEST(TerminalAnswer, ALongAnswerIsMadeReadyAsItsCutAndItsWholeCopy) {
+    const std::string digits(kConsoleWholeBytes + 10, '7');
+    const struct {
+        std::string answer;
+        const wchar_t *kept;     // where the writing of the whole copy says it is
+        const char *whole;       // what it is handed; null: it is not called
+        std::string shown;       // the text shown (before its prompt), as copy 4
+    } cases[] = {
+        {"3\n>> ", L"copy", nullptr, "3\n>> "},
+        {digits + "\n>> ", L"copy", "digits", consoleShown(digits + "\n", 0, 4)},
+        {digits + "\r\n\n>> ", L"", "digits", consoleShown(digits + "\r\n\n", 0, 4)},
+        // long only with the interpreter's prompt: shown whole, without it
+        {std::string(kConsoleWholeBytes, '5') + ">> ", L"copy", nullptr,
+         std::string(kConsoleWholeBytes, '5')},
+    };
+    for (const auto &c : cases) {
+        std::string handed;
+        bool called = false;
+        ReadyAnswer ready = readyAnswer(c.answer, [&](std::string_view whole) {
+            called = true;
+            handed = std::string(whole);
+            return std::wstring(c.kept);
+        });
+        EXPECT_EQ(called, c.whole != nullptr) << c.answer.size();
+        if (c.whole != nullptr) {
+            EXPECT_EQ(handed, digits);
+            EXPECT_EQ(ready.wholeCopy, c.kept);
+            ASSERT_TRUE(ready.cut);
+            EXPECT_TRUE(ready.text.empty()) << "the answer went with its cut";
+        }
+        EXPECT_EQ(readyAnswerText(std::move(ready), 4), c.shown) << c.answer.size();
+    }
+}
+
 TEST(TerminalAnswer, TheNoteComesBeforeThePrompt) {
     for (const char *line : {"help", ":help", ":h"}) EXPECT_TRUE(isHelpRequest(line)) << line;
     for (const char *line : {"help(len)", "pwd", "HELP", " help"}) EXPECT_FALSE(isHelpRequest(line)) << line;
