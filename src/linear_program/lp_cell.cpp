@@ -274,11 +274,23 @@ size_t Cell::textLength() const {
     return (negative_ ? 1 : 0) + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));
 }
 
-Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) {
+Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) { return RowOperation(g).apply(a, b); }
+
+Cell RowOperation::apply(const Cell &a, const Cell &b, Column &column) {
+    const Cell &g = g_;
     if (g.isZero() || b.isZero()) return a;
-    if (a.wide_ || g.wide_ || b.wide_) return Cell(value::Rational::minusProduct(a.rational(), g.rational(), b.rational()));
+    auto inLimbs = [&] { return Cell(value::Rational::minusProduct(a.rational(), g.rational(), b.rational())); };
+    if (a.wide_ || g.wide_ || b.wide_) return inLimbs();
     // -g b = pn / pd with pn = pn1 pn2, pd = pd1 pd2, reduced by the cross gcds.
-    const U128 g1 = gcd(g.num_, b.den_), g2 = gcd(b.num_, g.den_);
+    if (b.den_ != bDen_) {
+        bDen_ = b.den_;
+        g1_ = gcd(g.num_, b.den_);
+    }
+    if (column.gDen != g.den_) {
+        column.gDen = g.den_;
+        column.g2 = gcd(b.num_, g.den_);
+    }
+    const U128 g1 = g1_, g2 = column.g2;
     const U128 pn1 = quotient(g.num_, g1), pn2 = quotient(b.num_, g2), pd1 = quotient(g.den_, g2),
                pd2 = quotient(b.den_, g1);
     const bool pNegative = g.negative_ == b.negative_;
@@ -290,13 +302,22 @@ Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) {
             r.negative_ = pNegative;
             return r;
         }
-        return Cell(value::Rational::minusProduct(a.rational(), g.rational(), b.rational()));
+        return inLimbs();
     }
     // Knuth's sum: d1 = gcd(ad, pd) = h1 h2 with h1 = gcd(ad, pd1), h2 = gcd(ad / h1, pd2), as
     // ad / h1 and pd1 / h1 share no factor.
-    const U128 h1 = gcd(a.den_, pd1), h2 = gcd(quotient(a.den_, h1), pd2), d1 = h1 * h2;
-    const U128 aScale = quotient(a.den_, d1);
-    const Multi pScale = times(Multi::of(quotient(pd1, h1)), quotient(pd2, h2));
+    if (a.den_ != aDen_ || pd1 != pd1_ || pd2 != pd2_) {
+        aDen_ = a.den_;
+        pd1_ = pd1;
+        pd2_ = pd2;
+        const U128 h1 = gcd(a.den_, pd1), h2 = gcd(quotient(a.den_, h1), pd2);
+        d1_ = h1 * h2;
+        aScale_ = quotient(a.den_, d1_);
+        pScale1_ = quotient(pd1, h1);
+        pScale2_ = quotient(pd2, h2);
+    }
+    const U128 d1 = d1_, aScale = aScale_;
+    const Multi pScale = times(Multi::of(pScale1_), pScale2_);
     const Multi x = times(pScale, a.num_), y = times(pn, aScale);
     Multi t;
     bool negative;
@@ -317,7 +338,7 @@ Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) {
         r.negative_ = negative;
         return r;
     }
-    return Cell(value::Rational::minusProduct(a.rational(), g.rational(), b.rational()));
+    return inLimbs();
 }
 
 }  // namespace lp

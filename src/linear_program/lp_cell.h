@@ -27,10 +27,37 @@ class Cell {
     static Cell minusProduct(const Cell &a, const Cell &g, const Cell &b);
 
   private:
+    friend class RowOperation;
     U128 num_ = 0, den_ = 1;  // |value| = num_ / den_ in lowest terms, zero never negative
     bool negative_ = false;
     bool wide_ = false;  // the value is `big_`'s, its parts past 128 bits
     value::Rational big_;
+};
+
+// a - g b along a row, for one g: the gcds that depend on the denominators alone are kept from
+// the cell before, as the cells of a tableau row mostly share their denominator, and so do
+// those of the pivot row.
+class RowOperation {
+  public:
+    // What a column of the pivot row keeps from one row to the next: gcd(b's numerator, gDen),
+    // as the rows' multipliers mostly share their denominator too.
+    struct Column {
+        U128 gDen = 0, g2 = 1;
+    };
+    explicit RowOperation(const Cell &g) : g_(g) {}
+    Cell apply(const Cell &a, const Cell &b) {
+        Column column;
+        return apply(a, b, column);
+    }
+    // The same, b being the cell of the pivot row that `column` belongs to.
+    Cell apply(const Cell &a, const Cell &b, Column &column);
+
+  private:
+    Cell g_;
+    U128 bDen_ = 0, g1_ = 1;  // g1_ = gcd(g's numerator, bDen_)
+    // For a's denominator aDen_ and -g b's pd1_ pd2_: d1_ = gcd(aDen_, pd1_ pd2_), aScale_ =
+    // aDen_ / d1_, and pd1_ pd2_ / d1_ = pScale1_ pScale2_.
+    U128 aDen_ = 0, pd1_ = 0, pd2_ = 0, d1_ = 1, aScale_ = 1, pScale1_ = 1, pScale2_ = 1;
 };
 
 }  // namespace lp

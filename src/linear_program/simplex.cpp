@@ -281,15 +281,18 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     std::vector<uint64_t> nonZero;
     for (uint64_t j = 1; j <= last; j++)
         if (!e.at(r, j).isZero() || !fromValues) nonZero.push_back(j);
+    std::vector<lp::RowOperation::Column> columns(nonZero.size());
     for (uint64_t i = 0; i < p.tableau.rows; i++) {
         engineStopPoint(); // a row of a program of 200 constraints is 400 cells
         if (i == r) continue;
         const lp::Cell g = e.at(i, col);
         if (g.isZero()) continue;
+        lp::RowOperation step(g);
         const std::string shown = fromValues ? std::string() : p.tableau.get(i, col);
-        for (uint64_t j : nonZero) {
+        for (size_t k = 0; k < nonZero.size(); k++) {
+            const uint64_t j = nonZero[k];
             lp::Cell &cell = e.at(i, j);
-            cell = lp::Cell::minusProduct(cell, g, e.at(r, j));
+            cell = step.apply(cell, e.at(r, j), columns[k]);
             if (!fromValues)
                 p.tableau.set(i, j, arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
         }

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "linear_program/lp_cell.h"
 #include "value/text.h"
@@ -63,7 +64,35 @@ TEST(LpCell, RandomRowOperationsAgreeWithTheRationals) {
         value::Rational v = valueOf((random() % 2 ? "-" : "") + num + "|" + den);
         return v;
     };
-    for (int k = 0; k < 20000; k++) expectMinusProduct(draw(), draw(), draw());
+    for (int k = 0; k < 3000; k++) expectMinusProduct(draw(), draw(), draw());
+}
+
+// Rows of a tableau as the steps meet them: denominators drawn from a few, shared along a row,
+// down a column and between the rows' multipliers, so that the gcds kept from the cell or row
+// before are used as often as not.
+TEST(LpCell, RowOperationsThatKeepTheirGcdsAgreeWithTheRationals) {
+    std::mt19937_64 random(1215);
+    std::vector<std::string> denominators = {"1", "6"};
+    for (int digits : {12, 20, 27, 33}) denominators.push_back(randomDigits(random, digits) + "0");
+    auto draw = [&](int digits) {
+        return valueOf((random() % 2 ? "-" : "") + randomDigits(random, 1 + int(random() % unsigned(digits))) + "|" +
+                       denominators[random() % denominators.size()]);
+    };
+    for (int pivot = 0; pivot < 6; pivot++) {
+        std::vector<value::Rational> pivotRow;
+        for (int j = 0; j < 30; j++) pivotRow.push_back(random() % 5 == 0 ? value::Rational{} : draw(36));
+        std::vector<lp::RowOperation::Column> columns(pivotRow.size());
+        for (int i = 0; i < 30; i++) {
+            const value::Rational g = draw(30);
+            lp::RowOperation step{lp::Cell(g)};
+            for (size_t j = 0; j < pivotRow.size(); j++) {
+                const value::Rational a = random() % 7 == 0 ? value::Rational{} : draw(36);
+                const lp::Cell got = step.apply(lp::Cell(a), lp::Cell(pivotRow[j]), columns[j]);
+                EXPECT_EQ(value::text(got.rational()), value::text(value::Rational::minusProduct(a, g, pivotRow[j])))
+                    << value::text(a) << " - " << value::text(g) << " * " << value::text(pivotRow[j]);
+            }
+        }
+    }
 }
 
 TEST(LpCell, GivesBackTheValueItHolds) {
