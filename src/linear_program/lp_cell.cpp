@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "nat/quad.h"
+#include "nat/words.h"
 #include "value/text.h"
 
 namespace lp {
@@ -249,7 +250,8 @@ bool partOf(const value::Nat &n, U128 &v) {
 void Cell::assign(const value::Rational &v) {
     uint64_t n, d;
     wide_ = false;
-    big_ = value::Rational{};
+    wideNum_.clear();
+    wideDen_.clear();
     negative_ = v.isNegative();
     if (v.words(n, d)) {
         num_ = n;
@@ -257,21 +259,99 @@ void Cell::assign(const value::Rational &v) {
         return;
     }
     value::Nat s1, s2;
-    if (partOf(v.numeratorMagnitude(s1), num_) && partOf(v.denominatorMagnitude(s2), den_)) return;
-    wide_ = true;
-    big_ = v;
+    const value::Nat &numerator = v.numeratorMagnitude(s1), &denominator = v.denominatorMagnitude(s2);
+    if (partOf(numerator, num_) && partOf(denominator, den_)) return;
+    *this = ofWords(nat::to_words(numerator), nat::to_words(denominator), negative_);
 }
 
+Cell Cell::ofWords(nat::Words num, nat::Words den, bool negative) {
+    nat::binary::trim(num);
+    nat::binary::trim(den);
+    Cell c;
+    if (num.empty()) return c;
+    c.negative_ = negative;
+    if (num.size() <= 2 && den.size() <= 2) {
+        c.num_ = (num.size() > 1 ? U128(num[1]) << 64 : 0) | num[0];
+        c.den_ = (den.size() > 1 ? U128(den[1]) << 64 : 0) | den[0];
+        return c;
+    }
+    c.wide_ = true;
+    c.wideNum_ = std::move(num);
+    c.wideDen_ = std::move(den);
+    return c;
+}
+
+namespace {
+
+nat::Words wordsOf(U128 v) {
+    nat::Words w{uint64_t(v), uint64_t(v >> 64)};
+    nat::binary::trim(w);
+    return w;
+}
+
+bool isOne(const nat::Words &w) { return w.size() == 1 && w[0] == 1; }
+
+nat::Words quotientOf(const nat::Words &a, const nat::Words &d) {
+    if (isOne(d)) return a;
+    nat::Words q, r;
+    nat::binary::divmod(a, d, q, r);
+    return q;
+}
+
+nat::Words gcdOf(const nat::Words &a, const nat::Words &b) {
+    if (isOne(a) || isOne(b)) return nat::Words{1};
+    return nat::binary::gcd(a, b);
+}
+
+nat::Words wordsOf(const Multi &m) { return nat::Words(m.w, m.w + m.n); }
+
+}  // namespace
+
+nat::Words Cell::numWords() const { return wide_ ? wideNum_ : wordsOf(num_); }
+nat::Words Cell::denWords() const { return wide_ ? wideDen_ : wordsOf(den_); }
+
 value::Rational Cell::rational() const {
-    if (wide_) return big_;
+    if (wide_)
+        return value::Rational::coprimeFraction(nat::make_int(nat::from_words(wideNum_), negative_),
+                                                nat::from_words(wideDen_));
     if ((num_ >> 64) == 0 && (den_ >> 64) == 0) return value::Rational::coprimeWords(negative_, uint64_t(num_), uint64_t(den_));
     return value::Rational::coprimeFraction(nat::make_int(natOf(num_), negative_), natOf(den_));
 }
 
 size_t Cell::textLength() const {
-    if (wide_) return value::textLength(big_);
+    const size_t sign = negative_ ? 1 : 0;
+    if (wide_) {
+        return sign + nat::decimal_digits(nat::from_words(wideNum_)) +
+               (isOne(wideDen_) ? 0 : 1 + nat::decimal_digits(nat::from_words(wideDen_)));
+    }
     if (num_ == 0) return 1;
-    return (negative_ ? 1 : 0) + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));
+    return sign + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));
+}
+
+// Knuth's forms as in the two-part road below, on words.
+Cell Cell::minusProductInWords(const Cell &a, const Cell &g, const Cell &b) {
+    using nat::binary::mul;
+    const nat::Words gn = g.numWords(), gd = g.denWords(), bn = b.numWords(), bd = b.denWords();
+    const nat::Words g1 = gcdOf(gn, bd), g2 = gcdOf(bn, gd);
+    const nat::Words pn = mul(quotientOf(gn, g1), quotientOf(bn, g2)), pd = mul(quotientOf(gd, g2), quotientOf(bd, g1));
+    const bool pNegative = g.negative_ == b.negative_;
+    if (a.isZero()) return ofWords(pn, pd, pNegative);
+    const nat::Words an = a.numWords(), ad = a.denWords();
+    const nat::Words d1 = gcdOf(ad, pd), aScale = quotientOf(ad, d1);
+    const nat::Words x = mul(an, quotientOf(pd, d1)), y = mul(aScale, pn);
+    nat::Words t;
+    bool negative;
+    if (a.negative_ == pNegative) {
+        t = nat::binary::add(x, y);
+        negative = a.negative_;
+    } else {
+        const int c = nat::binary::compare(x, y);
+        if (c == 0) return Cell{};
+        t = c > 0 ? nat::binary::sub(x, y) : nat::binary::sub(y, x);
+        negative = c > 0 ? a.negative_ : pNegative;
+    }
+    const nat::Words d2 = gcdOf(t, d1);
+    return ofWords(quotientOf(t, d2), mul(aScale, quotientOf(pd, d2)), negative);
 }
 
 Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) { return RowOperation(g).apply(a, b); }
@@ -279,8 +359,7 @@ Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) { return Ro
 Cell RowOperation::apply(const Cell &a, const Cell &b, Column &column) {
     const Cell &g = g_;
     if (g.isZero() || b.isZero()) return a;
-    auto inLimbs = [&] { return Cell(value::Rational::minusProduct(a.rational(), g.rational(), b.rational())); };
-    if (a.wide_ || g.wide_ || b.wide_) return inLimbs();
+    if (a.wide_ || g.wide_ || b.wide_) return Cell::minusProductInWords(a, g, b);
     // -g b = pn / pd with pn = pn1 pn2, pd = pd1 pd2, reduced by the cross gcds.
     if (b.den_ != bDen_) {
         bDen_ = b.den_;
@@ -302,7 +381,7 @@ Cell RowOperation::apply(const Cell &a, const Cell &b, Column &column) {
             r.negative_ = pNegative;
             return r;
         }
-        return inLimbs();
+        return Cell::ofWords(wordsOf(pn), wordsOf(pd), pNegative);
     }
     // Knuth's sum: d1 = gcd(ad, pd) = h1 h2 with h1 = gcd(ad, pd1), h2 = gcd(ad / h1, pd2), as
     // ad / h1 and pd1 / h1 share no factor.
@@ -338,7 +417,7 @@ Cell RowOperation::apply(const Cell &a, const Cell &b, Column &column) {
         r.negative_ = negative;
         return r;
     }
-    return inLimbs();
+    return Cell::ofWords(wordsOf(num), wordsOf(den), negative);
 }
 
 }  // namespace lp

@@ -1,11 +1,12 @@
 // A value of the simplex tableau: a reduced fraction held in two 128-bit parts while both fit,
-// and as a rational in limbs beyond. The tableau of a program of 100 constraints holds parts of
+// and in binary words beyond. The tableau of a program of 100 constraints holds parts of
 // 20 to 40 digits, past the words of the rationals and below the length where limbs pay: a row
 // operation on them stays in machine words, without an allocation.
 #pragma once
 
 #include <cstddef>
 
+#include "nat/words.h"
 #include "value/rational.h"
 
 namespace lp {
@@ -28,10 +29,17 @@ class Cell {
 
   private:
     friend class RowOperation;
+    // The reduced |value| = num / den from words, in two parts where they fit.
+    static Cell ofWords(nat::Words num, nat::Words den, bool negative);
+    nat::Words numWords() const;
+    nat::Words denWords() const;
+    // a - g b in words, for parts of any length.
+    static Cell minusProductInWords(const Cell &a, const Cell &g, const Cell &b);
+
     U128 num_ = 0, den_ = 1;  // |value| = num_ / den_ in lowest terms, zero never negative
     bool negative_ = false;
-    bool wide_ = false;  // the value is `big_`'s, its parts past 128 bits
-    value::Rational big_;
+    bool wide_ = false;  // the parts are wideNum_ and wideDen_, one of them past 128 bits
+    nat::Words wideNum_, wideDen_;
 };
 
 // a - g b along a row, for one g: the gcds that depend on the denominators alone are kept from
