@@ -1,6 +1,7 @@
 // One linear program typed at a fresh calculator, as a person would type it: the calculator made,
-// fraction mode set, the benchmark's program of operands.h (of the size given, 30 variables
-// unless given) typed as one line and its answer (every tableau, 1.2 MB at 30) written to the
+// fraction mode set (left in the default decimals when "decimal" follows the size), the
+// benchmark's program of operands.h (of the size given, 30 variables unless given) typed as one
+// line and its answer (every tableau, 1.2 MB at 30) written to the
 // file named by the first argument. bench/compare-gp times this whole
 // process beside glpsol's, which reads the same program and writes its report.
 #include <cstdio>
@@ -12,13 +13,14 @@
 #include "entry/line_entry.h"
 
 int main(int argc, char **argv) {
-    const int size = argc == 3 ? std::atoi(argv[2]) : BenchProgram::kSize;
-    if ((argc != 2 && argc != 3) || size < 1 || size > BenchProgram::kLargest) {
-        std::fprintf(stderr, "usage: bench_lp_line <answer file> [variables]\n");
+    const int size = argc >= 3 ? std::atoi(argv[2]) : BenchProgram::kSize;
+    const bool decimals = argc == 4 && std::string(argv[3]) == "decimal";
+    if (argc < 2 || argc > 4 || (argc == 4 && !decimals) || size < 1 || size > BenchProgram::kLargest) {
+        std::fprintf(stderr, "usage: bench_lp_line <answer file> [variables [decimal]]\n");
         return 2;
     }
     Calculator calculator;
-    answerInputLine(":mode fraction", calculator);
+    if (!decimals) answerInputLine(":mode fraction", calculator);
     const std::string answer = answerInputLine("max z=" + BenchProgram(size).engineText(), calculator);
     FILE *out = std::fopen(argv[1], "wb");
     if (!out) return 1;

@@ -40,7 +40,9 @@ void registerProgramNames(const LpProblem &problem) {
 }
 
 // The size an answer of every tableau may reach: three blocks a pivot, about as many pivots as
-// constraints, a dozen characters a cell, and no more than its cut shows.
+// constraints, a dozen characters a cell, and no more than its cut shows; then the cut note and
+// the solution, a name and a value for each column (a step cut at the bound would otherwise
+// have the whole text copied into twice the room for its last few lines).
 size_t answerEstimate(const LpProblem &problem) {
     uint64_t names = problem.objectiveTerms.names.size(), rows = 1;
     for (const auto &c : problem.constraints) {
@@ -48,7 +50,8 @@ size_t answerEstimate(const LpProblem &problem) {
         rows += c.kind == 1;
     }
     const uint64_t cells = std::min<uint64_t>(rows * (names + rows + 2), LpProblem::kMaxTableauCells);
-    return size_t(std::min<uint64_t>((3 * rows + 2) * cells * 12, VM_PRINT_WHOLE_MAX));
+    const uint64_t steps = std::min<uint64_t>((3 * rows + 2) * cells * 12, VM_PRINT_WHOLE_MAX);
+    return size_t(steps + std::min<uint64_t>((names + rows + 2) * 128, uint64_t(4) << 20));
 }
 
 // Makes room for `bytes` more characters in `stream` at once, its text kept and the writes going

@@ -10,6 +10,7 @@
 
 #include "linear_program/linear_program.h"
 #include "lp_arith.h"
+#include "lp_cell.h"
 #include "value/rational.h"
 
 // Passes the writes on to a stream while they keep within `limit` bytes, and from the first one
@@ -51,13 +52,14 @@ class LpCutWriter : public std::streambuf {
 struct LpExactTableau {
     LpExactTableau(uint64_t rows, uint64_t cols, bool fraction)
         : rows(rows), cols(cols), cells(rows * cols), fraction(fraction) {}
-    value::Rational &at(uint64_t i, uint64_t j) { return cells[i * cols + j]; }
+    lp::Cell &at(uint64_t i, uint64_t j) { return cells[i * cols + j]; }
+    const lp::Cell &at(uint64_t i, uint64_t j) const { return cells[i * cols + j]; }
     // The printed text of a value.
     std::string shown(const value::Rational &v) { return arith.shown(v, fraction); }
-    const value::Rational &at(uint64_t i, uint64_t j) const { return cells[i * cols + j]; }
+    std::string shown(const lp::Cell &v) { return arith.shown(v.rational(), fraction); }
 
     uint64_t rows, cols;
-    std::vector<value::Rational> cells;
+    std::vector<lp::Cell> cells;
     // Whether every printed number is its value's text: always in decimals, where each is the
     // value rounded once. In fraction mode the printed tableau's own arithmetic keeps the
     // numbers the reduced fraction texts of their values at every step (its sums, products and

@@ -41,8 +41,8 @@ int64_t columnOf(const LpProblem &p, const std::string &name) {
 // Sets cell (i, j) of the exact tableau to the value of `text`, an exact number text of the
 // reader, and of the printed one to that text in fractions, to the value rounded otherwise.
 void setCell(LpProblem &p, uint64_t i, uint64_t j, const std::string &text) {
-    Value &v = p.exact->at(i, j);
-    v = lp::valueOf(text);
+    const Value v = lp::valueOf(text);
+    p.exact->at(i, j).assign(v);
     p.tableau.set(i, j, p.fractionArithmetic() ? text : p.exact->shown(v));
 }
 
@@ -53,7 +53,7 @@ bool textsFollowValues(const LpProblem &p) {
     if (!p.fractionArithmetic()) return true;
     for (uint64_t i = 0; i < p.tableau.rows; i++)
         for (uint64_t j = 1; j < p.tableau.cols; j++)
-            if (p.tableau.get(i, j) != value::text(p.exact->at(i, j))) return false;
+            if (p.tableau.get(i, j) != value::text(p.exact->at(i, j).rational())) return false;
     return true;
 }
 
@@ -77,14 +77,14 @@ void writeLine(LpProblem &p, uint64_t i) {
     if (e.cut && e.cut->isCut() && e.fraction) {
         line.clear();
         uint64_t length = p.tableau.get(i, 0).size() + 1;
-        for (uint64_t j = 1; j < p.tableau.cols; j++) length += value::textLength(e.at(i, j)) + 1;
+        for (uint64_t j = 1; j < p.tableau.cols; j++) length += e.at(i, j).textLength() + 1;
         e.lineLengths[i] = length;
         return;
     }
     line = p.tableau.get(i, 0);
     line += '\t';
     for (uint64_t j = 1; j < p.tableau.cols; j++) {
-        const Value &v = p.exact->at(i, j);
+        const Value v = p.exact->at(i, j).rational();
         if (p.exact->fraction) value::appendText(line, v);
         else line += p.exact->shown(v);
         line += '\t';
@@ -223,9 +223,9 @@ bool lp_is_optimal(LpProblem &p) {
 uint64_t lp_entering_column(LpProblem &p, uint64_t row, std::string &value) {
     uint64_t best = 0;
     for (uint64_t j = 1; j < lastColumn(p); j++) {
-        const Value &cell = p.exact->at(row, j);
+        const lp::Cell &cell = p.exact->at(row, j);
         if (!cell.isNegative()) continue;
-        if (best == 0 || cell < p.exact->at(row, best)) best = j;
+        if (best == 0 || cell.rational() < p.exact->at(row, best).rational()) best = j;
         if (p.smallestIndexRule) break;
     }
     if (best != 0) value = cellText(p, row, best);
@@ -236,9 +236,9 @@ uint64_t lp_leaving_row(LpProblem &p, uint64_t c) {
     uint64_t best = 0;
     Value bestRatio;
     for (uint64_t i = 1; i <= p.constraintCount && i < p.tableau.rows; i++) {
-        const Value &entry = p.exact->at(i, c + 1);
+        const lp::Cell &entry = p.exact->at(i, c + 1);
         if (!entry.isPositive()) continue;
-        const Value ratio = p.exact->at(i, lastColumn(p)) / entry;
+        const Value ratio = p.exact->at(i, lastColumn(p)).rational() / entry.rational();
         if (ratio.isNegative()) continue;
         bool better =
             best == 0 || ratio < bestRatio ||
@@ -266,11 +266,11 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     printTableauBlock(p, out);
     out << "r_" << r << "/" << t << " ==>\n";
     p.tableau.set(r, 0, p.columnNames[c]);
-    const Value pivot = e.at(r, col);
+    const Value pivot = e.at(r, col).rational();
     for (uint64_t j = 1; j <= last; j++) {
-        Value &cell = e.at(r, j);
+        lp::Cell &cell = e.at(r, j);
         if (cell.isZero() && fromValues) continue;
-        cell = cell / pivot;
+        cell.assign(cell.rational() / pivot);
         if (!fromValues) p.tableau.set(r, j, arith.div(p.tableau.get(r, j), t));
     }
     if (fromValues) writeLine(p, r);
@@ -281,15 +281,18 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     std::vector<uint64_t> nonZero;
     for (uint64_t j = 1; j <= last; j++)
         if (!e.at(r, j).isZero() || !fromValues) nonZero.push_back(j);
+    std::vector<lp::RowOperation::Column> columns(nonZero.size());
     for (uint64_t i = 0; i < p.tableau.rows; i++) {
         engineStopPoint(); // a row of a program of 200 constraints is 400 cells
         if (i == r) continue;
-        const Value g = e.at(i, col);
+        const lp::Cell g = e.at(i, col);
         if (g.isZero()) continue;
+        lp::RowOperation step(g);
         const std::string shown = fromValues ? std::string() : p.tableau.get(i, col);
-        for (uint64_t j : nonZero) {
-            Value &cell = e.at(i, j);
-            cell = Value::minusProduct(cell, g, e.at(r, j));
+        for (size_t k = 0; k < nonZero.size(); k++) {
+            const uint64_t j = nonZero[k];
+            lp::Cell &cell = e.at(i, j);
+            cell = step.apply(cell, e.at(r, j), columns[k]);
             if (!fromValues)
                 p.tableau.set(i, j, arith.sub(p.tableau.get(i, j), arith.mul(shown, p.tableau.get(r, j))));
         }
@@ -305,7 +308,7 @@ std::string lp_variable_value(const LpProblem &p, const std::string &name) {
 
 std::string lp_objective_value(const LpProblem &p) {
     if (p.isMax) return cellText(p, 0, lastColumn(p));
-    if (p.exact->textsFollowValues) return p.exact->shown(-p.exact->at(0, lastColumn(p)));
+    if (p.exact->textsFollowValues) return p.exact->shown(-p.exact->at(0, lastColumn(p)).rational());
     return p.exact->arith.negated(p.tableau.get(0, lastColumn(p)));
 }
 

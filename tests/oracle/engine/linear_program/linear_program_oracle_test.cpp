@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "linear_program/linear_program.h"
+#include "tools.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -381,6 +382,15 @@ TEST(LinearProgramOracle, ProgramsOfEightyConstraintsAgainstAnExactSimplexAndGlp
         const std::string answer = out.str();
         EXPECT_NE(answer.find("(输出过长, 只显示前 "), std::string::npos) << n;
         EXPECT_EQ(answer.substr(answer.size() - 19), "\n====== END ======\n") << n;
+        if (n == 50) {  // the length in the note, counted from the values, is that of the steps written
+            LpProblem again(1, "z");
+            again.setArithmeticMode(1);
+            ASSERT_TRUE(lp_parse_problem(again, "z", text, "max z="));
+            std::ostringstream whole;
+            lp_run(again, whole);
+            const size_t note = answer.find("\n(输出过长, 只显示前 ");
+            EXPECT_EQ(answer.substr(note, answer.find('\n', note + 1) + 1 - note), cutNote(note, whole.str().size()));
+        }
 
         std::vector<mpq_class> x;
         mpq_class z = 0;

@@ -1,0 +1,423 @@
+#include "lp_cell.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "nat/quad.h"
+#include "nat/words.h"
+#include "value/text.h"
+
+namespace lp {
+namespace {
+
+// A natural of up to ten words, least significant first, no zero word on top: the widest
+// intermediate of a row operation on two-part values is a sum of two products of 384 bits and
+// a denominator of 512.
+struct Multi {
+    static constexpr int kWords = 10;
+    uint64_t w[kWords] = {};
+    int n = 0;
+
+    static Multi of(U128 v) {
+        Multi m;
+        m.w[0] = uint64_t(v);
+        m.w[1] = uint64_t(v >> 64);
+        m.n = m.w[1] ? 2 : m.w[0] ? 1 : 0;
+        return m;
+    }
+    void trim() {
+        while (n > 0 && w[n - 1] == 0) n--;
+    }
+    bool fits(U128 &v) const {
+        if (n > 2) return false;
+        v = (U128(w[1]) << 64) | w[0];
+        return true;
+    }
+};
+
+// a * v for a of at most kWords - 2 words.
+Multi times(const Multi &a, U128 v) {
+    const uint64_t vw[2] = {uint64_t(v), uint64_t(v >> 64)};
+    Multi r;
+    if (a.n == 0 || v == 0) return r;
+    const int vn = vw[1] ? 2 : 1;
+    for (int j = 0; j < vn; j++) {
+        uint64_t carry = 0;
+        for (int i = 0; i < a.n; i++) {
+            const U128 p = U128(a.w[i]) * vw[j] + r.w[i + j] + carry;
+            r.w[i + j] = uint64_t(p);
+            carry = uint64_t(p >> 64);
+        }
+        r.w[a.n + j] = carry;
+    }
+    r.n = a.n + vn;
+    r.trim();
+    return r;
+}
+
+int compare(const Multi &a, const Multi &b) {
+    if (a.n != b.n) return a.n < b.n ? -1 : 1;
+    for (int i = a.n; i-- > 0;)
+        if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
+    return 0;
+}
+
+// a + b; both below 2^(64 (kWords - 1)).
+Multi plus(const Multi &a, const Multi &b) {
+    Multi r;
+    const int n = a.n > b.n ? a.n : b.n;
+    uint64_t carry = 0;
+    for (int i = 0; i < n; i++) {
+        const U128 s = U128(a.w[i]) + b.w[i] + carry;
+        r.w[i] = uint64_t(s);
+        carry = uint64_t(s >> 64);
+    }
+    r.w[n] = carry;
+    r.n = n + 1;
+    r.trim();
+    return r;
+}
+
+// a - b for a >= b.
+Multi minus(const Multi &a, const Multi &b) {
+    Multi r;
+    uint64_t borrow = 0;
+    for (int i = 0; i < a.n; i++) {
+        const U128 d = U128(a.w[i]) - b.w[i] - borrow;
+        r.w[i] = uint64_t(d);
+        borrow = uint64_t(d >> 64) != 0;
+    }
+    r.n = a.n;
+    r.trim();
+    return r;
+}
+
+// q = u / d and the remainder, d > 0: one word at a time for a one-word divisor, Knuth's long
+// division on two-word digits of the normalised divisor otherwise.
+U128 divide(const Multi &u, U128 d, Multi *q) {
+    if (q) *q = Multi{};
+    if (u.n == 0) return 0;
+    const uint64_t dHigh = uint64_t(d >> 64);
+    if (dHigh == 0) {
+        const uint64_t d0 = uint64_t(d);
+        U128 r = 0;
+        for (int i = u.n; i-- > 0;) {
+            const U128 x = (r << 64) | u.w[i];
+            if (q) q->w[i] = uint64_t(x / d0);
+            r = x % d0;
+        }
+        if (q) {
+            q->n = u.n;
+            q->trim();
+        }
+        return r;
+    }
+    if (u.n < 2) return (U128(u.w[1]) << 64 | u.w[0]);  // u < 2^64 <= d
+    const int s = std::countl_zero(dHigh);
+    const uint64_t v1 = s ? (dHigh << s) | (uint64_t(d) >> (64 - s)) : dHigh, v0 = uint64_t(d) << s;
+    uint64_t un[Multi::kWords + 1];
+    un[u.n] = s ? u.w[u.n - 1] >> (64 - s) : 0;
+    for (int i = u.n - 1; i > 0; i--) un[i] = s ? (u.w[i] << s) | (u.w[i - 1] >> (64 - s)) : u.w[i];
+    un[0] = u.w[0] << s;
+    for (int j = u.n - 2; j >= 0; j--) {
+        const U128 top = (U128(un[j + 2]) << 64) | un[j + 1];
+        U128 qhat, rhat;
+        if (un[j + 2] >= v1) {
+            qhat = ~uint64_t(0);
+            rhat = top - qhat * v1;
+        } else {
+            qhat = top / v1;
+            rhat = top % v1;
+        }
+        while ((rhat >> 64) == 0 && qhat * v0 > ((rhat << 64) | un[j])) {
+            qhat--;
+            rhat += v1;
+        }
+        // un[j..j+2] -= qhat (v1 v0)
+        const U128 p0 = qhat * v0, p1 = qhat * v1 + (p0 >> 64);
+        const U128 t0 = U128(un[j]) - uint64_t(p0);
+        const U128 t1 = U128(un[j + 1]) - uint64_t(p1) - uint64_t((t0 >> 64) != 0);
+        const U128 t2 = U128(un[j + 2]) - uint64_t(p1 >> 64) - uint64_t((t1 >> 64) != 0);
+        un[j] = uint64_t(t0);
+        un[j + 1] = uint64_t(t1);
+        un[j + 2] = uint64_t(t2);
+        if ((t2 >> 64) != 0) {  // one too many: add the divisor back
+            qhat--;
+            const U128 s0 = U128(un[j]) + v0;
+            const U128 s1 = U128(un[j + 1]) + v1 + uint64_t(s0 >> 64);
+            un[j] = uint64_t(s0);
+            un[j + 1] = uint64_t(s1);
+            un[j + 2] += uint64_t(s1 >> 64);
+        }
+        if (q) q->w[j] = uint64_t(qhat);
+    }
+    if (q) {
+        q->n = u.n - 1;
+        q->trim();
+    }
+    const U128 r = (U128(un[1]) << 64) | un[0];
+    return s ? (r >> s) | (U128(un[2]) << (128 - s)) : r;
+}
+
+// Stein's gcd with the difference's trailing zeros counted while the smaller value is taken,
+// so that neither waits for the other, and no branch on which is the larger.
+uint64_t gcd64(uint64_t a, uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int az = std::countr_zero(a);
+    const int shift = std::min(az, std::countr_zero(b));
+    b >>= std::countr_zero(b);
+    while (a != 0) {  // b odd; a's zeros counted on the last difference
+        a >>= az;
+        const uint64_t up = b - a, down = a - b;
+        az = std::countr_zero(up);  // the zeros of either difference
+        const bool smaller = a < b;
+        b = smaller ? a : b;
+        a = smaller ? up : down;
+    }
+    return b << shift;
+}
+
+int lowZeros(U128 x) {
+    const uint64_t lo = uint64_t(x);
+    return lo != 0 ? std::countr_zero(lo) : 64 + std::countr_zero(uint64_t(x >> 64));
+}
+
+// gcd(a, b): a remainder first where one part fits a word, Stein's steps on two words until
+// both do.
+U128 gcd(U128 a, U128 b) {
+    if (a < b) std::swap(a, b);
+    if (b <= 1) return b == 0 ? a : 1;
+    if ((b >> 64) == 0) {
+        if ((a >> 64) != 0) a %= uint64_t(b);
+        return gcd64(uint64_t(a), uint64_t(b));
+    }
+    // Stein's steps take off about a bit each, a remainder the whole difference in length.
+    if (std::countl_zero(uint64_t(b >> 64)) > std::countl_zero(uint64_t(a >> 64)) + 8) {
+        a %= b;
+        if (a <= 1) return a == 0 ? b : 1;
+        if ((a >> 64) == 0) return gcd64(uint64_t(b % uint64_t(a)), uint64_t(a));
+    }
+    const int shift = std::min(lowZeros(a), lowZeros(b));
+    a >>= lowZeros(a);
+    for (;;) {
+        b >>= lowZeros(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+        if (b == 0) return a << shift;
+        if ((b >> 64) == 0 && (a >> 64) == 0) return U128(gcd64(uint64_t(a), uint64_t(b))) << shift;
+    }
+}
+
+// a / d, at no cost for d = 1 and in one word where a fits one.
+U128 quotient(U128 a, U128 d) {
+    if (d == 1) return a;
+    if ((a >> 64) == 0) return uint64_t(a) / uint64_t(d);
+    return a / d;
+}
+
+// 10^k for k = 0..38.
+struct PowersOfTen {
+    U128 p[39];
+    constexpr PowersOfTen() : p() {
+        p[0] = 1;
+        for (int k = 1; k < 39; k++) p[k] = p[k - 1] * 10;
+    }
+};
+constexpr PowersOfTen kTens;
+
+// The decimal digits of v > 0: with k = floor(bits log10 2) (1233 / 4096 gives it for every
+// length to 128 bits), v < 2^bits < 10^(k + 1), so v has k + 1 digits from 10^k on, else k.
+size_t digits(U128 v) {
+    const int bits = 128 - ((v >> 64) ? std::countl_zero(uint64_t(v >> 64)) : 64 + std::countl_zero(uint64_t(v)));
+    const int k = (bits * 1233) >> 12;
+    return size_t(k + (v >= kTens.p[k] ? 1 : 0));
+}
+
+value::Nat natOf(U128 v) { return nat::from_u128(v); }
+
+bool partOf(const value::Nat &n, U128 &v) {
+    nat::Quad q;
+    if (!nat::quad::fromNat(n, q) || !nat::quad::fitsTwoWords(q)) return false;
+    v = (U128(q[1]) << 64) | q[0];
+    return true;
+}
+
+}  // namespace
+
+void Cell::assign(const value::Rational &v) {
+    uint64_t n, d;
+    wide_ = false;
+    wideNum_.clear();
+    wideDen_.clear();
+    negative_ = v.isNegative();
+    if (v.words(n, d)) {
+        num_ = n;
+        den_ = d;
+        return;
+    }
+    value::Nat s1, s2;
+    const value::Nat &numerator = v.numeratorMagnitude(s1), &denominator = v.denominatorMagnitude(s2);
+    if (partOf(numerator, num_) && partOf(denominator, den_)) return;
+    *this = ofWords(nat::to_words(numerator), nat::to_words(denominator), negative_);
+}
+
+Cell Cell::ofWords(nat::Words num, nat::Words den, bool negative) {
+    nat::binary::trim(num);
+    nat::binary::trim(den);
+    Cell c;
+    if (num.empty()) return c;
+    c.negative_ = negative;
+    if (num.size() <= 2 && den.size() <= 2) {
+        c.num_ = (num.size() > 1 ? U128(num[1]) << 64 : 0) | num[0];
+        c.den_ = (den.size() > 1 ? U128(den[1]) << 64 : 0) | den[0];
+        return c;
+    }
+    c.wide_ = true;
+    c.wideNum_ = std::move(num);
+    c.wideDen_ = std::move(den);
+    return c;
+}
+
+namespace {
+
+nat::Words wordsOf(U128 v) {
+    nat::Words w{uint64_t(v), uint64_t(v >> 64)};
+    nat::binary::trim(w);
+    return w;
+}
+
+bool isOne(const nat::Words &w) { return w.size() == 1 && w[0] == 1; }
+
+nat::Words quotientOf(const nat::Words &a, const nat::Words &d) {
+    if (isOne(d)) return a;
+    nat::Words q, r;
+    nat::binary::divmod(a, d, q, r);
+    return q;
+}
+
+nat::Words gcdOf(const nat::Words &a, const nat::Words &b) {
+    if (isOne(a) || isOne(b)) return nat::Words{1};
+    return nat::binary::gcd(a, b);
+}
+
+nat::Words wordsOf(const Multi &m) { return nat::Words(m.w, m.w + m.n); }
+
+}  // namespace
+
+nat::Words Cell::numWords() const { return wide_ ? wideNum_ : wordsOf(num_); }
+nat::Words Cell::denWords() const { return wide_ ? wideDen_ : wordsOf(den_); }
+
+value::Rational Cell::rational() const {
+    if (wide_)
+        return value::Rational::coprimeFraction(nat::make_int(nat::from_words(wideNum_), negative_),
+                                                nat::from_words(wideDen_));
+    if ((num_ >> 64) == 0 && (den_ >> 64) == 0) return value::Rational::coprimeWords(negative_, uint64_t(num_), uint64_t(den_));
+    return value::Rational::coprimeFraction(nat::make_int(natOf(num_), negative_), natOf(den_));
+}
+
+size_t Cell::textLength() const {
+    const size_t sign = negative_ ? 1 : 0;
+    if (wide_) {
+        return sign + nat::decimal_digits(nat::from_words(wideNum_)) +
+               (isOne(wideDen_) ? 0 : 1 + nat::decimal_digits(nat::from_words(wideDen_)));
+    }
+    if (num_ == 0) return 1;
+    return sign + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));
+}
+
+// Knuth's forms as in the two-part road below, on words.
+Cell Cell::minusProductInWords(const Cell &a, const Cell &g, const Cell &b) {
+    using nat::binary::mul;
+    const nat::Words gn = g.numWords(), gd = g.denWords(), bn = b.numWords(), bd = b.denWords();
+    const nat::Words g1 = gcdOf(gn, bd), g2 = gcdOf(bn, gd);
+    const nat::Words pn = mul(quotientOf(gn, g1), quotientOf(bn, g2)), pd = mul(quotientOf(gd, g2), quotientOf(bd, g1));
+    const bool pNegative = g.negative_ == b.negative_;
+    if (a.isZero()) return ofWords(pn, pd, pNegative);
+    const nat::Words an = a.numWords(), ad = a.denWords();
+    const nat::Words d1 = gcdOf(ad, pd), aScale = quotientOf(ad, d1);
+    const nat::Words x = mul(an, quotientOf(pd, d1)), y = mul(aScale, pn);
+    nat::Words t;
+    bool negative;
+    if (a.negative_ == pNegative) {
+        t = nat::binary::add(x, y);
+        negative = a.negative_;
+    } else {
+        const int c = nat::binary::compare(x, y);
+        if (c == 0) return Cell{};
+        t = c > 0 ? nat::binary::sub(x, y) : nat::binary::sub(y, x);
+        negative = c > 0 ? a.negative_ : pNegative;
+    }
+    const nat::Words d2 = gcdOf(t, d1);
+    return ofWords(quotientOf(t, d2), mul(aScale, quotientOf(pd, d2)), negative);
+}
+
+Cell Cell::minusProduct(const Cell &a, const Cell &g, const Cell &b) { return RowOperation(g).apply(a, b); }
+
+Cell RowOperation::apply(const Cell &a, const Cell &b, Column &column) {
+    const Cell &g = g_;
+    if (g.isZero() || b.isZero()) return a;
+    if (a.wide_ || g.wide_ || b.wide_) return Cell::minusProductInWords(a, g, b);
+    // -g b = pn / pd with pn = pn1 pn2, pd = pd1 pd2, reduced by the cross gcds.
+    if (b.den_ != bDen_) {
+        bDen_ = b.den_;
+        g1_ = gcd(g.num_, b.den_);
+    }
+    if (column.gDen != g.den_) {
+        column.gDen = g.den_;
+        column.g2 = gcd(b.num_, g.den_);
+    }
+    const U128 g1 = g1_, g2 = column.g2;
+    const U128 pn1 = quotient(g.num_, g1), pn2 = quotient(b.num_, g2), pd1 = quotient(g.den_, g2),
+               pd2 = quotient(b.den_, g1);
+    const bool pNegative = g.negative_ == b.negative_;
+    const Multi pn = times(Multi::of(pn1), pn2);
+    Cell r;
+    if (a.isZero()) {
+        const Multi pd = times(Multi::of(pd1), pd2);
+        if (pn.fits(r.num_) && pd.fits(r.den_)) {
+            r.negative_ = pNegative;
+            return r;
+        }
+        return Cell::ofWords(wordsOf(pn), wordsOf(pd), pNegative);
+    }
+    // Knuth's sum: d1 = gcd(ad, pd) = h1 h2 with h1 = gcd(ad, pd1), h2 = gcd(ad / h1, pd2), as
+    // ad / h1 and pd1 / h1 share no factor.
+    if (a.den_ != aDen_ || pd1 != pd1_ || pd2 != pd2_) {
+        aDen_ = a.den_;
+        pd1_ = pd1;
+        pd2_ = pd2;
+        const U128 h1 = gcd(a.den_, pd1), h2 = gcd(quotient(a.den_, h1), pd2);
+        d1_ = h1 * h2;
+        aScale_ = quotient(a.den_, d1_);
+        pScale1_ = quotient(pd1, h1);
+        pScale2_ = quotient(pd2, h2);
+    }
+    const U128 d1 = d1_, aScale = aScale_;
+    const Multi pScale = times(Multi::of(pScale1_), pScale2_);
+    const Multi x = times(pScale, a.num_), y = times(pn, aScale);
+    Multi t;
+    bool negative;
+    if (a.negative_ == pNegative) {
+        t = plus(x, y);
+        negative = a.negative_;
+    } else {
+        const int c = compare(x, y);
+        if (c == 0) return r;
+        t = c > 0 ? minus(x, y) : minus(y, x);
+        negative = c > 0 ? a.negative_ : pNegative;
+    }
+    const U128 d2 = d1 == 1 ? 1 : gcd(divide(t, d1, nullptr), d1);
+    Multi num = t;
+    if (d2 != 1) divide(t, d2, &num);
+    const Multi den = times(times(pScale, quotient(d1, d2)), aScale);
+    if (num.fits(r.num_) && den.fits(r.den_)) {
+        r.negative_ = negative;
+        return r;
+    }
+    return Cell::ofWords(wordsOf(num), wordsOf(den), negative);
+}
+
+}  // namespace lp
