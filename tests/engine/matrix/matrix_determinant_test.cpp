@@ -206,6 +206,48 @@ TEST(MatrixDeterminant, ExactRoadsBesideGaussJordan) {
             }
 }
 
+// A quotient shown in decimals is the engine's division of its two integers, on both sides of
+// the quotients taken in 128 bits (both parts and the numerator's shift within them) and those
+// taken in limbs.
+TEST(MatrixDeterminant, ShownQuotientsAreTheDivision) {
+    std::mt19937 rng(105);
+    auto digits = [&](size_t count) {
+        std::string d(1, char('1' + rng() % 9));
+        while (d.size() < count) d += char('0' + rng() % 10);
+        return d;
+    };
+    const int32_t saved = getMatrixPrecision();
+    BigNumber bn;
+    // a value that rounds to zero is shown without its sign
+    auto shownDivision = [&](const std::string &num, const std::string &den) {
+        std::string q = real_division(bn, num, den);
+        if (q[0] == '-' && q.find_first_of("123456789") == std::string::npos) q.erase(0, 1);
+        return q;
+    };
+    for (int32_t precision : {0, 3, 8, 20, 30}) {
+        setMatrixPrecision(precision);
+        bn.setPrecision(precision);
+        for (size_t a : {1, 5, 18, 25, 30, 36, 37, 45})
+            for (size_t b : {1, 2, 9, 20, 36, 37})
+                for (int round = 0; round < 3; round++) {
+                    const std::string num = (round == 1 ? "-" : "") + digits(a), den = digits(b);
+                    value::Integer n, d;
+                    ASSERT_TRUE(value::readInteger(num, n) && value::readInteger(den, d));
+                    const std::string want = shownDivision(num, den);
+                    EXPECT_EQ(matrix_exact::decimalText(n, d.magnitude), want) << num << "/" << den << " at " << precision;
+                }
+        // quotients that end within the precision, and halves rounded up
+        for (const auto &[num, den] : std::vector<std::pair<std::string, std::string>>{
+                 {"1", "8"}, {"-3", "16"}, {"5", "2"}, {"123456789012345678901234567", "1024"}, {"1", "3"}}) {
+            value::Integer n, d;
+            ASSERT_TRUE(value::readInteger(num, n) && value::readInteger(den, d));
+            const std::string want = shownDivision(num, den);
+            EXPECT_EQ(matrix_exact::decimalText(n, d.magnitude), want) << num << "/" << den << " at " << precision;
+        }
+    }
+    setMatrixPrecision(saved);
+}
+
 TEST(MatrixDeterminant, MatchesTheLiteralExpansion) {
     std::mt19937 rng(2023);
     const std::vector<std::string> integers = {"0", "0", "1", "-1", "2", "-3", "7", "-12", "40", "-0", "007", "+3"};
