@@ -66,26 +66,34 @@ bool isZeroFactor(const std::string &t) { return t == "0" || t == "0|1" || t == 
 // A level's sum in decimal mode: the fraction evaluated as a decimal. One that ends (its
 // denominator all twos and fives, as the products of decimal cells make it) is written whole,
 // the sums and products that it is; any other is the quotient to the precision.
+// The decimal that is the value itself, when its denominator is made of twos and fives.
+bool endingDecimal(const Rational &exact, std::string &out) {
+    nat::Nat rest = exact.denominator();
+    const uint64_t twos = nat::remove_factor(rest, nat::Nat{2}), fives = nat::remove_factor(rest, nat::Nat{5});
+    const size_t decimals = size_t(std::max(twos, fives));
+    if (!nat::is_one(rest)) return false;
+    const value::Integer num = exact.numerator();
+    nat::Nat scaled, remainder;
+    nat::divmod(nat::shift_decimal(num.magnitude, decimals), exact.denominator(), scaled, remainder);
+    out.clear();
+    value::appendFixed(out, scaled, decimals, num.negative);
+    return true;
+}
+
 std::string asDecimal(BigNumber &bn, std::string sum) {
     Rational exact;
-    if (value::readFraction(sum, matrix_exact::kCellBars, exact)) {
-        nat::Nat rest = exact.denominator();
-        const uint64_t twos = nat::remove_factor(rest, nat::Nat{2}), fives = nat::remove_factor(rest, nat::Nat{5});
-        const size_t decimals = size_t(std::max(twos, fives));
-        if (nat::is_one(rest)) {
-            const value::Integer num = exact.numerator();
-            nat::Nat scaled, remainder;
-            nat::divmod(nat::shift_decimal(num.magnitude, decimals), exact.denominator(), scaled, remainder);
-            std::string out;
-            value::appendFixed(out, scaled, decimals, num.negative);
-            return out;
-        }
-    }
+    std::string out;
+    if (value::readFraction(sum, matrix_exact::kCellBars, exact) && endingDecimal(exact, out)) return out;
     size_t bar = sum.find('|');
     if (bar != std::string::npos) sum[bar] = '/';
-    std::string out;
     EvalInfixExprNoOutput(bn, sum, out, 0);
     return out;
+}
+
+// The same for an exact value, read from no text where it ends.
+std::string asDecimal(BigNumber &bn, const Rational &exact) {
+    std::string out;
+    return endingDecimal(exact, out) ? out : asDecimal(bn, value::text(exact));
 }
 
 // Cells of complex numbers, one of them with i: the expansion takes them by exact value.
@@ -348,8 +356,8 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     // its road).
     if (!fractions && !matrix_exact::unreadableQuotient(cells, false) && matrix_exact::parseCells(cells, values)) {
         const bool integers = std::all_of(values.begin(), values.end(), [](const Rational &v) { return v.isInteger(); });
-        const std::string exact = value::text(matrix_exact::determinant(values, n));
-        if (integers) return exact;
+        const Rational exact = matrix_exact::determinant(values, n);
+        if (integers) return value::text(exact);
         MatrixEngine bn;
         return asDecimal(bn, exact);
     }
@@ -359,13 +367,13 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     // (the expansion would round every level whose value has more decimals).
     if (kind == CellKind::Number && matrix_exact::parseCells(cells, values)) {
         MatrixEngine bn;
-        return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
+        return asDecimal(bn, matrix_exact::determinant(values, n));
     }
     if (n <= kMaxExpansionOrder && (kind == CellKind::Number || n <= kMaxSymbolicOrder))
         return CofactorExpansion(n, cells, fractions, complexCells(cells)).run();
     if (kind == CellKind::Symbolic) return kTooBigSymbolic;
     MatrixEngine bn;
-    return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
+    return asDecimal(bn, matrix_exact::determinant(values, n));
 }
 
 std::string KV_Matrix::determinant() {

@@ -10,6 +10,7 @@
 #include "matrix/exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -245,6 +246,13 @@ void joinValues(const std::vector<uint32_t> &primes, const Residues &r, size_t c
     }
 }
 
+bool wideMagnitude(const nat::Nat &a, unsigned __int128 &v) {
+    if (a.size() > 4) return false;
+    v = 0;
+    for (size_t k = a.size(); k-- > 0;) v = v * nat::BASE + a[k];
+    return true;
+}
+
 namespace {
 
 // B's cells as words, when each fits one (typed fractions and decimals of few digits).
@@ -428,11 +436,37 @@ std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n, const Int &de
     return integerAdjugate(m.B, n, m.bound - m.shortest, detB);
 }
 
+// gcd(a, b) of 128-bit numbers by the binary algorithm: shifts and differences in place of
+// the divisions of Euclid's, which take a call each at that width.
+unsigned __int128 wideGcd(unsigned __int128 a, unsigned __int128 b) {
+    if (a == 0 || b == 0) return a | b;
+    auto zeros = [](unsigned __int128 v) {
+        const uint64_t low = uint64_t(v);
+        return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(uint64_t(v >> 64));
+    };
+    const int shift = zeros(a | b);
+    a >>= zeros(a);
+    while (b != 0) {
+        b >>= zeros(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    }
+    return a << shift;
+}
+
 // x / d in lowest terms as Rational::fraction makes it, the gcd with d from `gcd`.
 Rational quotientBy(Int x, const Int &d, const matrix_words::DivisorGcd &gcd) {
     uint64_t a, b;
     if (x.magnitude.empty() || (nat::to_u64(x.magnitude, a) && nat::to_u64(d.magnitude, b)))
         return Rational::fraction(x, d);
+    // both in 128 bits (the inverses of small matrices): their gcd there
+    if (unsigned __int128 xw, dw; wideMagnitude(x.magnitude, xw) && wideMagnitude(d.magnitude, dw)) {
+        const unsigned __int128 g = wideGcd(xw, dw);
+        Int num = nat::make_int(nat::from_u128(xw / g), x.negative != d.negative);
+        Nat den = nat::from_u128(dw / g);
+        if (nat::is_one(den)) return Rational(num);
+        return Rational::coprimeFraction(std::move(num), std::move(den));
+    }
     x.negative = x.negative != d.negative;
     const Nat g = gcd.of(x.magnitude);
     Int num = nat::is_one(g) ? std::move(x) : nat::make_int(value::quotientOf(x.magnitude, g), x.negative);

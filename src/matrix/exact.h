@@ -50,6 +50,8 @@ void slashesToFractions(std::vector<std::string> &cells);
 // side of an optional point and of a bar of `bars`, no decimals unless `decimals`) whose value
 // fits words, read without limbs; false for any other text, which the readers in limbs take.
 bool readWordCell(std::string_view text, std::string_view bars, bool decimals, Rational &out);
+// A magnitude of at most four limbs (below 10^36) in 128 bits; false for a longer one.
+bool wideMagnitude(const nat::Nat &a, unsigned __int128 &v);
 // Whether every cell reads as a number; `values` receives them.
 bool parseCells(const std::vector<std::string> &cells, std::vector<Rational> &values);
 // The value in the mode's form, exact in both: the reduced fraction text in fraction mode,

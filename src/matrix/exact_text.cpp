@@ -27,14 +27,6 @@ bool endsWithinPrecision(nat::Nat q) {
 
 namespace {
 
-// A magnitude of at most four limbs in 128 bits.
-bool wide(const nat::Nat &a, unsigned __int128 &v) {
-    if (a.size() > 4) return false;
-    v = 0;
-    for (size_t k = a.size(); k-- > 0;) v = v * nat::BASE + a[k];
-    return true;
-}
-
 // v 10^e, when it fits 128 bits.
 bool timesPowerOfTen(unsigned __int128 v, size_t e, unsigned __int128 &out) {
     constexpr unsigned __int128 kMax = ~(unsigned __int128)0;
@@ -62,7 +54,7 @@ std::string decimalText(const value::Integer &num, const nat::Nat &den) {
     std::string digits;
     bool exact;
     unsigned __int128 n128, d128, scaled;
-    if (wide(num.magnitude, n128) && wide(den, d128) && timesPowerOfTen(n128, p + 1, scaled)) {
+    if (wideMagnitude(num.magnitude, n128) && wideMagnitude(den, d128) && timesPowerOfTen(n128, p + 1, scaled)) {
         // the quotient of a shown cell in 128 bits, without limbs
         unsigned __int128 S = scaled / d128;
         const bool remainder = scaled % d128 != 0;
