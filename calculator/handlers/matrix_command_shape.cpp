@@ -146,8 +146,10 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, Ar
                          calculator.variables, substituted);
     // Checked as typed, and once more after the substitution: a variable's value may bring
     // brackets of its own.
-    for (const std::string &literal : {typed, "[" + substituted + "]"}) {
-        if (const std::string hint = matrixLiteralHint(literal, typed); !hint.empty()) {
+    const std::string afterSubstitution = "[" + substituted + "]";
+    for (const std::string *literal : {&typed, &afterSubstitution}) {
+        if (literal != &typed && afterSubstitution == typed) break;  // nothing was substituted
+        if (const std::string hint = matrixLiteralHint(*literal, typed); !hint.empty()) {
             calculator.output << hint;
             return false;
         }

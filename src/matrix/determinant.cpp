@@ -17,6 +17,8 @@
 // the expansion by exact value, written in the mode's form once.
 #include <algorithm>
 #include <bit>
+#include <numeric>
+#include <string_view>
 #include <ostream>
 #include <unordered_map>
 
@@ -64,26 +66,34 @@ bool isZeroFactor(const std::string &t) { return t == "0" || t == "0|1" || t == 
 // A level's sum in decimal mode: the fraction evaluated as a decimal. One that ends (its
 // denominator all twos and fives, as the products of decimal cells make it) is written whole,
 // the sums and products that it is; any other is the quotient to the precision.
+// The decimal that is the value itself, when its denominator is made of twos and fives.
+bool endingDecimal(const Rational &exact, std::string &out) {
+    nat::Nat rest = exact.denominator();
+    const uint64_t twos = nat::remove_factor(rest, nat::Nat{2}), fives = nat::remove_factor(rest, nat::Nat{5});
+    const size_t decimals = size_t(std::max(twos, fives));
+    if (!nat::is_one(rest)) return false;
+    const value::Integer num = exact.numerator();
+    nat::Nat scaled, remainder;
+    nat::divmod(nat::shift_decimal(num.magnitude, decimals), exact.denominator(), scaled, remainder);
+    out.clear();
+    value::appendFixed(out, scaled, decimals, num.negative);
+    return true;
+}
+
 std::string asDecimal(BigNumber &bn, std::string sum) {
     Rational exact;
-    if (value::readFraction(sum, matrix_exact::kCellBars, exact)) {
-        nat::Nat rest = exact.denominator();
-        const uint64_t twos = nat::remove_factor(rest, nat::Nat{2}), fives = nat::remove_factor(rest, nat::Nat{5});
-        const size_t decimals = size_t(std::max(twos, fives));
-        if (nat::is_one(rest)) {
-            const value::Integer num = exact.numerator();
-            nat::Nat scaled, remainder;
-            nat::divmod(nat::shift_decimal(num.magnitude, decimals), exact.denominator(), scaled, remainder);
-            std::string out;
-            value::appendFixed(out, scaled, decimals, num.negative);
-            return out;
-        }
-    }
+    std::string out;
+    if (value::readFraction(sum, matrix_exact::kCellBars, exact) && endingDecimal(exact, out)) return out;
     size_t bar = sum.find('|');
     if (bar != std::string::npos) sum[bar] = '/';
-    std::string out;
     EvalInfixExprNoOutput(bn, sum, out, 0);
     return out;
+}
+
+// The same for an exact value, read from no text where it ends.
+std::string asDecimal(BigNumber &bn, const Rational &exact) {
+    std::string out;
+    return endingDecimal(exact, out) ? out : asDecimal(bn, value::text(exact));
 }
 
 // Cells of complex numbers, one of them with i: the expansion takes them by exact value.
@@ -188,7 +198,9 @@ CellKind classifyAll(const std::vector<std::string> &cells, bool fractions, std:
     values.assign(cells.size(), Rational{});
     for (size_t k = 0; k < cells.size(); k++) {
         engineStopPoint(k);
-        bool number = value::readFraction(cells[k], fractions ? matrix_exact::kCellBars : "", values[k]);
+        const std::string_view bars = fractions ? matrix_exact::kCellBars : "";
+        bool number = matrix_exact::readWordCell(cells[k], bars, false, values[k]) ||
+                      value::readFraction(cells[k], bars, values[k]);
         CellKind kind = number ? CellKind::Exact
                                : classify(bn, toFractions ? decimal_to_fraction(bn, cells[k]) : cells[k], fractions,
                                           values[k]);
@@ -265,9 +277,70 @@ KV_Matrix fractionInverse(const KV_Matrix &m, const std::string &d, const std::s
 
 }  // namespace
 
+namespace {
+
+// The digits of a plain part: at most 18 (so that a decimal's digits all fit a word) and no
+// leading zero but a lone one; false for any other text.
+bool plainDigits(std::string_view digits, uint64_t &value) {
+    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && digits.size() > 1)) return false;
+    value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return true;
+}
+
+// The engine's fraction form of a cell typed the plain way ("-7", "2.25", "-3/6", "3|6") in
+// words, without its text arithmetic: the reduced value over its denominator, "|1" after an
+// integer as typed ("-0|1"). False for a form whose text that arithmetic writes otherwise (a
+// leading zero, a zero numerator or denominator, trailing zeros of a decimal, a sign '+') or
+// whose digits pass a word.
+bool plainFractionText(const std::string &cell, std::string &out) {
+    std::string_view body = cell;
+    const bool negative = !body.empty() && body[0] == '-';
+    if (negative) body.remove_prefix(1);
+    uint64_t num = 0, den = 1;
+    const size_t split = body.find_first_of("./|");
+    if (split == std::string_view::npos) {
+        if (!plainDigits(body, num)) return false;
+    } else if (body[split] == '.') {
+        const std::string_view whole = body.substr(0, split), decimals = body.substr(split + 1);
+        uint64_t w = 0, f = 0;
+        if (whole.size() + decimals.size() > 18 || !plainDigits(whole, w) || decimals.empty() ||
+            decimals.back() == '0' || decimals.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        for (const char c : decimals) {
+            f = f * 10 + uint64_t(c - '0');
+            den *= 10;
+        }
+        num = w * den + f;
+    } else if (!plainDigits(body.substr(0, split), num) || !plainDigits(body.substr(split + 1), den) || num == 0 ||
+               den == 0) {
+        return false;
+    }
+    const uint64_t g = std::gcd(num, den);
+    if (den != 1 && g > 1) {
+        num /= g;
+        den /= g;
+    }
+    out.clear();
+    if (negative) out += '-';
+    out += std::to_string(num);
+    out += '|';
+    out += std::to_string(den);
+    return true;
+}
+
+}  // namespace
+
 void entriesToFractions(std::vector<std::string> &cells) {
     MatrixEngine bn;
-    for (std::string &c : cells) c = decimal_to_fraction(bn, c);
+    std::string plain;
+    for (std::string &c : cells) {
+        if (plainFractionText(c, plain)) c.swap(plain);
+        else c = decimal_to_fraction(bn, c);
+    }
 }
 
 std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cells) {
@@ -283,8 +356,8 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     // its road).
     if (!fractions && !matrix_exact::unreadableQuotient(cells, false) && matrix_exact::parseCells(cells, values)) {
         const bool integers = std::all_of(values.begin(), values.end(), [](const Rational &v) { return v.isInteger(); });
-        const std::string exact = value::text(matrix_exact::determinant(values, n));
-        if (integers) return exact;
+        const Rational exact = matrix_exact::determinant(values, n);
+        if (integers) return value::text(exact);
         MatrixEngine bn;
         return asDecimal(bn, exact);
     }
@@ -294,13 +367,13 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
     // (the expansion would round every level whose value has more decimals).
     if (kind == CellKind::Number && matrix_exact::parseCells(cells, values)) {
         MatrixEngine bn;
-        return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
+        return asDecimal(bn, matrix_exact::determinant(values, n));
     }
     if (n <= kMaxExpansionOrder && (kind == CellKind::Number || n <= kMaxSymbolicOrder))
         return CofactorExpansion(n, cells, fractions, complexCells(cells)).run();
     if (kind == CellKind::Symbolic) return kTooBigSymbolic;
     MatrixEngine bn;
-    return asDecimal(bn, value::text(matrix_exact::determinant(values, n)));
+    return asDecimal(bn, matrix_exact::determinant(values, n));
 }
 
 std::string KV_Matrix::determinant() {

@@ -10,6 +10,7 @@
 #include "exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -245,8 +246,32 @@ void joinValues(const std::vector<uint32_t> &primes, const Residues &r, size_t c
     }
 }
 
+bool wideMagnitude(const nat::Nat &a, unsigned __int128 &v) {
+    if (a.size() > 4) return false;
+    v = 0;
+    for (size_t k = a.size(); k-- > 0;) v = v * nat::BASE + a[k];
+    return true;
+}
+
+namespace {
+
+// B's cells as words, when each fits one (typed fractions and decimals of few digits).
+bool inWords(const std::vector<Int> &B, std::vector<int64_t> &words) {
+    words.resize(B.size());
+    for (size_t k = 0; k < B.size(); k++) {
+        uint64_t m;
+        if (!nat::to_u64(B[k].magnitude, m) || m > uint64_t(INT64_MAX)) return false;
+        words[k] = B[k].negative ? -int64_t(m) : int64_t(m);
+    }
+    return true;
+}
+
+}  // namespace
+
 Int integerDeterminant(const std::vector<Int> &B, size_t n, double boundLog2) {
     if (bareissPays(B, n, boundLog2, false)) return bareissDeterminant(B, n);
+    // cells in words: their residues taken a word at a time, without a prime basis's tables
+    if (std::vector<int64_t> words; inWords(B, words)) return matrix_words::determinant(words, n);
     const std::vector<uint32_t> primes = productPrimes(boundLog2 + 1 + kBoundSlackBits);
     const wordmod::PrimeBasis basis(primes);
     const size_t cells = n * n, step = primesAtOnce(cells);
@@ -333,10 +358,54 @@ void slashesToFractions(std::vector<std::string> &cells) {
     }
 }
 
+namespace {
+
+// Digits, then a point and digits where `decimals` allows, as one word (at most 19 digits in
+// all, each run not empty): the number of digits after the point through `scale`.
+bool wordDigits(std::string_view text, bool decimals, uint64_t &value, size_t &scale, size_t &digits) {
+    const size_t point = decimals ? text.find('.') : std::string_view::npos;
+    const size_t whole = point == std::string_view::npos ? text.size() : point;
+    scale = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    digits = whole + scale;
+    if (whole == 0 || (point != std::string_view::npos && scale == 0) || digits > 19) return false;
+    value = 0;
+    for (size_t k = 0; k < text.size(); k++) {
+        if (k == point) continue;
+        const char c = text[k];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return true;
+}
+
+constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+                                       1000000000u, 10000000000u, 100000000000u, 1000000000000u,
+                                       10000000000000u, 100000000000000u, 1000000000000000u,
+                                       10000000000000000u, 100000000000000000u, 1000000000000000000u,
+                                       10000000000000000000u};
+
+}  // namespace
+
+bool readWordCell(std::string_view text, std::string_view bars, bool decimals, Rational &out) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t bar = bars.empty() ? std::string_view::npos : text.find_first_of(bars);
+    uint64_t a = 0, b = 1;
+    size_t s = 0, t = 0, da = 0, db = 1;
+    if (!wordDigits(text.substr(0, bar), decimals, a, s, da)) return false;
+    if (bar != std::string_view::npos && (!wordDigits(text.substr(bar + 1), decimals, b, t, db) || b == 0))
+        return false;
+    // (a / 10^s) / (b / 10^t) = a 10^t / (b 10^s), each part below 10^19
+    if (da + t > 19 || db + s > 19) return false;
+    out = Rational::ofWords(negative, a * kPowersOfTen[t], b * kPowersOfTen[s]);
+    return true;
+}
+
 bool parseCells(const std::vector<std::string> &cells, std::vector<Rational> &values) {
     values.assign(cells.size(), Rational{});
     for (size_t k = 0; k < cells.size(); k++)
-        if (!value::readQuotient(cells[k], kCellBars, values[k])) return false;
+        if (!readWordCell(cells[k], kCellBars, true, values[k]) && !value::readQuotient(cells[k], kCellBars, values[k]))
+            return false;
     return true;
 }
 
@@ -367,11 +436,37 @@ std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n, const Int &de
     return integerAdjugate(m.B, n, m.bound - m.shortest, detB);
 }
 
+// gcd(a, b) of 128-bit numbers by the binary algorithm: shifts and differences in place of
+// the divisions of Euclid's, which take a call each at that width.
+unsigned __int128 wideGcd(unsigned __int128 a, unsigned __int128 b) {
+    if (a == 0 || b == 0) return a | b;
+    auto zeros = [](unsigned __int128 v) {
+        const uint64_t low = uint64_t(v);
+        return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(uint64_t(v >> 64));
+    };
+    const int shift = zeros(a | b);
+    a >>= zeros(a);
+    while (b != 0) {
+        b >>= zeros(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    }
+    return a << shift;
+}
+
 // x / d in lowest terms as Rational::fraction makes it, the gcd with d from `gcd`.
 Rational quotientBy(Int x, const Int &d, const matrix_words::DivisorGcd &gcd) {
     uint64_t a, b;
     if (x.magnitude.empty() || (nat::to_u64(x.magnitude, a) && nat::to_u64(d.magnitude, b)))
         return Rational::fraction(x, d);
+    // both in 128 bits (the inverses of small matrices): their gcd there
+    if (unsigned __int128 xw, dw; wideMagnitude(x.magnitude, xw) && wideMagnitude(d.magnitude, dw)) {
+        const unsigned __int128 g = wideGcd(xw, dw);
+        Int num = nat::make_int(nat::from_u128(xw / g), x.negative != d.negative);
+        Nat den = nat::from_u128(dw / g);
+        if (nat::is_one(den)) return Rational(num);
+        return Rational::coprimeFraction(std::move(num), std::move(den));
+    }
     x.negative = x.negative != d.negative;
     const Nat g = gcd.of(x.magnitude);
     Int num = nat::is_one(g) ? std::move(x) : nat::make_int(value::quotientOf(x.magnitude, g), x.negative);

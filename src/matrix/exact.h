@@ -46,6 +46,12 @@ bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions);
 // Every cell typed "a/b" (a number) becomes the reduced fraction text of its value: the
 // fraction arithmetic reads "a|b" but would take "a/b" apart as text.
 void slashesToFractions(std::vector<std::string> &cells);
+// A cell of the plain forms ("-12", "2.5", "-3/4", "1.5|2": a '-' first or none, digits each
+// side of an optional point and of a bar of `bars`, no decimals unless `decimals`) whose value
+// fits words, read without limbs; false for any other text, which the readers in limbs take.
+bool readWordCell(std::string_view text, std::string_view bars, bool decimals, Rational &out);
+// A magnitude of at most four limbs (below 10^36) in 128 bits; false for a longer one.
+bool wideMagnitude(const nat::Nat &a, unsigned __int128 &v);
 // Whether every cell reads as a number; `values` receives them.
 bool parseCells(const std::vector<std::string> &cells, std::vector<Rational> &values);
 // The value in the mode's form, exact in both: the reduced fraction text in fraction mode,

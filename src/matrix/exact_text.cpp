@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "arith/guard_digits.h"
 #include "exact.h"
+#include "exact_words.h"
 #include "matrix_engine.h"
 #include "text_helpers.h"
 #include "value/text.h"
@@ -24,6 +25,20 @@ bool endsWithinPrecision(nat::Nat q) {
     return nat::is_one(q);
 }
 
+namespace {
+
+// v 10^e, when it fits 128 bits.
+bool timesPowerOfTen(unsigned __int128 v, size_t e, unsigned __int128 &out) {
+    constexpr unsigned __int128 kMax = ~(unsigned __int128)0;
+    for (out = v; e > 0; e--) {
+        if (out > kMax / 10) return false;
+        out *= 10;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string decimalText(const value::Integer &num, const nat::Nat &den) {
     // The engine's division of the two integer texts, taken on the limbs themselves rather than
     // through their texts (a shown matrix divides every cell): p + 1 decimals of the quotient,
@@ -36,13 +51,27 @@ std::string decimalText(const value::Integer &num, const nat::Nat &den) {
         withoutSignOfZero(text); // a negative value that rounds to zero is shown as zero
         return text;
     }
-    nat::Nat S, T;
-    nat::divmod(nat::shift_decimal(num.magnitude, p + 1), den, S, T);
-    const nat::Limb last = nat::divmod_small(S, 10, S);
-    const bool exact = nat::is_zero(T) && last == 0;
-    if (!exact && last >= 5) nat::add_small(S, 1);
     std::string digits;
-    nat::append_decimal(S, digits, p + 1);
+    bool exact;
+    unsigned __int128 n128, d128, scaled;
+    if (wideMagnitude(num.magnitude, n128) && wideMagnitude(den, d128) && timesPowerOfTen(n128, p + 1, scaled)) {
+        // the quotient of a shown cell in 128 bits, without limbs
+        unsigned __int128 S = scaled / d128;
+        const bool remainder = scaled % d128 != 0;
+        const unsigned last = unsigned(S % 10);
+        S /= 10;
+        exact = !remainder && last == 0;
+        if (!exact && last >= 5) S++;
+        matrix_words::appendMagnitude(S, digits);
+        if (digits.size() < p + 1) digits.insert(0, p + 1 - digits.size(), '0');
+    } else {
+        nat::Nat S, T;
+        nat::divmod(nat::shift_decimal(num.magnitude, p + 1), den, S, T);
+        const nat::Limb last = nat::divmod_small(S, 10, S);
+        exact = nat::is_zero(T) && last == 0;
+        if (!exact && last >= 5) nat::add_small(S, 1);
+        nat::append_decimal(S, digits, p + 1);
+    }
     std::string text = num.negative ? "-" : "";
     text.append(digits, 0, digits.size() - p);
     size_t decimals = p;

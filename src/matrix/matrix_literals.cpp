@@ -4,6 +4,7 @@
 // parseMatrixAssignment for the commands, which read "name=[...]" in one pass.
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "BigNumber.h"
 #include "expr/evaluation.h"
@@ -175,7 +176,7 @@ std::string matrixLiteralFault(const std::string &literal) {
     trim(tail);
     if (!tail.empty()) return "the text " + tail + " after its closing \"]\" is not read.";
     // Each cell is a number or an expression: its operators and brackets stand where they can.
-    const std::string inside = literal.substr(open + 1, close - open - 1);
+    const std::string_view inside = std::string_view(literal).substr(open + 1, close - open - 1);
     // a cell ends at the next separator: one scan that stops there reads the literal once (a
     // search for each separator would run on to the end of a column, which has no comma)
     auto separates = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; };
@@ -183,9 +184,10 @@ std::string matrixLiteralFault(const std::string &literal) {
         engineStopPoint();
         size_t end = start;
         while (end < inside.size() && !separates(inside[end])) end++;
-        const std::string cell = inside.substr(start, end - start);
+        const std::string_view cell = inside.substr(start, end - start);
         const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
-        if (!fault.empty()) return "its cell " + cell + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";
+        if (!fault.empty())
+            return "its cell " + std::string(cell) + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";
         start = end + 1;
     }
     return "";
@@ -252,8 +254,17 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
         rowCount++;
         rowHasComma = pieceHasCell = false;
     };
+    uint64_t steps = 0;
     for (size_t k = open + 1; k < end; k++) {
-        engineStopPoint(k); // a literal of megabytes is read cell by cell
+        engineStopPoint(steps++); // a literal of megabytes is read cell by cell
+        // the characters up to the next separator are the cell's, taken as one run
+        const size_t run = std::min(end, work.find_first_of(" ,;", k));
+        if (run > k) {
+            cell.append(work, k, run - k);
+            literal.append(work, k, run - k);
+            k = run - 1;
+            continue;
+        }
         char c = work[k];
         if (c == ';') {
             if (row.empty() && cell.empty() && !rowHasComma) continue;  // an empty row is skipped
@@ -267,9 +278,6 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
         } else if (c == ' ' || c == ',') {
             literal += commaFree ? ' ' : ',';
             endCell();
-        } else {
-            cell += c;
-            literal += c;
         }
     }
     endRow();

@@ -12,6 +12,7 @@
 #include "matrix/exact.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
+#include "value/text.h"
 
 namespace {
 
@@ -102,6 +103,151 @@ TEST(MatrixDeterminant, FractionModeRewritesTheCells) {
 // The fast roads give the text of the expansion itself, cell for cell, in both modes:
 // integers and fractions through the exact road, decimals and letters through the
 // shared sub-determinants.
+// The fraction form of a cell read in words, beside the engine's text arithmetic it stands in
+// for: every plain form and each one just outside it (leading and trailing zeros, zero parts,
+// a '+', digits past a word) give the same text.
+TEST(MatrixDeterminant, FractionFormOfCells) {
+    const std::vector<std::string> bodies = {
+        "0", "7", "12", "007", "00", "999999999999999999", "1234567890123456789",
+        "0.5", "2.25", "12.50", "0.0", "00.5", ".5", "5.", "1.000000000000000001", "12345678.1234567891",
+        "123456789.123456789", "0.000000000000000008", "3/6", "0/5", "5/0", "04/6", "3|6", "10/4", "1/1",
+        "999999999999999999/3", "1234567890123456789/3", "6/999999999999999999", "3/-6", "1/2/3", "1.5/2", "x"};
+    std::vector<std::string> cells;
+    for (const char *sign : {"", "-", "+"})
+        for (const std::string &body : bodies) cells.push_back(sign + body);
+    std::vector<std::string> got = cells;
+    entriesToFractions(got);
+    BigNumber bn;
+    for (size_t k = 0; k < cells.size(); k++) EXPECT_EQ(got[k], decimal_to_fraction(bn, cells[k])) << cells[k];
+}
+
+// A cell read in words takes the value the readers in limbs take, or leaves the cell to them.
+TEST(MatrixDeterminant, CellsReadInWords) {
+    const std::vector<std::string> cells = {
+        "0", "-0", "7", "-12", "007", "9999999999999999999", "18446744073709551616", "2.5", "-0.25", "0.0",
+        "5.", ".5", "1.000000000000000001", "3/6", "-3|6", "0/5", "5/0", "1.5|2", "2|0.5", "-0.5/0.25", "3/-6",
+        "+3", "1/2/3", "x", "", "-", "1/", "/2", "1234567890123456789/3", "1/1234567890123456789",
+        "123456789.123456789/1.5", "1.5/123456789.123456789", "1e5"};
+    for (const std::string &cell : cells)
+        for (const bool decimals : {false, true}) {
+            matrix_exact::Rational words, limbs;
+            const bool read = matrix_exact::readWordCell(cell, matrix_exact::kCellBars, decimals, words);
+            const bool readInLimbs = decimals ? value::readQuotient(cell, matrix_exact::kCellBars, limbs)
+                                              : value::readFraction(cell, matrix_exact::kCellBars, limbs);
+            if (read) {
+                EXPECT_TRUE(readInLimbs) << cell;
+                EXPECT_EQ(value::text(words), value::text(limbs)) << cell;
+            }
+        }
+    // the plain forms are read in words
+    matrix_exact::Rational v;
+    for (const char *cell : {"-12", "2.5", "-3/6", "1.5|2", "9999999999999999999"})
+        EXPECT_TRUE(matrix_exact::readWordCell(cell, matrix_exact::kCellBars, true, v)) << cell;
+}
+
+// The exact determinant and inverse on both sides of the rows scaled to integers that fit a
+// word (residues taken a word at a time) and those that do not (in limbs), beside Gauss-Jordan
+// elimination in exact fractions.
+TEST(MatrixDeterminant, ExactRoadsBesideGaussJordan) {
+    using matrix_exact::Rational;
+    auto gaussJordan = [](std::vector<Rational> a, size_t n, std::vector<Rational> &inv) {
+        inv.assign(n * n, Rational{});
+        for (size_t i = 0; i < n; i++) inv[i * n + i] = Rational(int64_t(1));
+        Rational det(int64_t(1));
+        for (size_t c = 0; c < n; c++) {
+            size_t p = c;
+            while (p < n && a[p * n + c].isZero()) p++;
+            if (p == n) return Rational{};
+            if (p != c) {
+                for (size_t j = 0; j < n; j++) {
+                    std::swap(a[p * n + j], a[c * n + j]);
+                    std::swap(inv[p * n + j], inv[c * n + j]);
+                }
+                det = -det;
+            }
+            const Rational pivot = a[c * n + c];
+            det = det * pivot;
+            for (size_t j = 0; j < n; j++) {
+                a[c * n + j] = a[c * n + j] / pivot;
+                inv[c * n + j] = inv[c * n + j] / pivot;
+            }
+            for (size_t r = 0; r < n; r++) {
+                if (r == c || a[r * n + c].isZero()) continue;
+                const Rational f = a[r * n + c];
+                for (size_t j = 0; j < n; j++) {
+                    a[r * n + j] = a[r * n + j] - f * a[c * n + j];
+                    inv[r * n + j] = inv[r * n + j] - f * inv[c * n + j];
+                }
+            }
+        }
+        return det;
+    };
+    std::mt19937 rng(97);
+    // the largest cell of a word, the first past it, and typed fractions and decimals
+    const std::vector<std::vector<std::string>> pools = {
+        {"-7", "3/4", "-5/6", "2.25", "9/7", "1"},
+        {"9223372036854775807", "-9223372036854775807", "3", "-1"},
+        {"9223372036854775808", "-9223372036854775809", "3", "-1"},
+        {"1/9223372036854775807", "2/3", "-5", "7/9223372036854775808"}};
+    for (const auto &pool : pools)
+        for (size_t n : {2, 3, 5, 8})
+            for (int round = 0; round < 3; round++) {
+                const std::vector<std::string> texts = randomCells(rng, n * n, pool);
+                std::vector<Rational> values, inv, want;
+                ASSERT_TRUE(matrix_exact::parseCells(texts, values));
+                const Rational det = gaussJordan(values, n, want);
+                EXPECT_EQ(value::text(matrix_exact::determinant(values, n)), value::text(det)) << n;
+                Rational detToo;
+                const bool invertible = matrix_exact::inverse(values, n, inv, &detToo);
+                EXPECT_EQ(invertible, !det.isZero());
+                EXPECT_EQ(value::text(detToo), value::text(det));
+                for (size_t k = 0; invertible && k < n * n; k++)
+                    EXPECT_EQ(value::text(inv[k]), value::text(want[k])) << n << " " << k;
+            }
+}
+
+// A quotient shown in decimals is the engine's division of its two integers, on both sides of
+// the quotients taken in 128 bits (both parts and the numerator's shift within them) and those
+// taken in limbs.
+TEST(MatrixDeterminant, ShownQuotientsAreTheDivision) {
+    std::mt19937 rng(105);
+    auto digits = [&](size_t count) {
+        std::string d(1, char('1' + rng() % 9));
+        while (d.size() < count) d += char('0' + rng() % 10);
+        return d;
+    };
+    const int32_t saved = getMatrixPrecision();
+    BigNumber bn;
+    // a value that rounds to zero is shown without its sign
+    auto shownDivision = [&](const std::string &num, const std::string &den) {
+        std::string q = real_division(bn, num, den);
+        if (q[0] == '-' && q.find_first_of("123456789") == std::string::npos) q.erase(0, 1);
+        return q;
+    };
+    for (int32_t precision : {0, 3, 8, 20, 30}) {
+        setMatrixPrecision(precision);
+        bn.setPrecision(precision);
+        for (size_t a : {1, 5, 18, 25, 30, 36, 37, 45})
+            for (size_t b : {1, 2, 9, 20, 36, 37})
+                for (int round = 0; round < 3; round++) {
+                    const std::string num = (round == 1 ? "-" : "") + digits(a), den = digits(b);
+                    value::Integer n, d;
+                    ASSERT_TRUE(value::readInteger(num, n) && value::readInteger(den, d));
+                    const std::string want = shownDivision(num, den);
+                    EXPECT_EQ(matrix_exact::decimalText(n, d.magnitude), want) << num << "/" << den << " at " << precision;
+                }
+        // quotients that end within the precision, and halves rounded up
+        for (const auto &[num, den] : std::vector<std::pair<std::string, std::string>>{
+                 {"1", "8"}, {"-3", "16"}, {"5", "2"}, {"123456789012345678901234567", "1024"}, {"1", "3"}}) {
+            value::Integer n, d;
+            ASSERT_TRUE(value::readInteger(num, n) && value::readInteger(den, d));
+            const std::string want = shownDivision(num, den);
+            EXPECT_EQ(matrix_exact::decimalText(n, d.magnitude), want) << num << "/" << den << " at " << precision;
+        }
+    }
+    setMatrixPrecision(saved);
+}
+
 TEST(MatrixDeterminant, MatchesTheLiteralExpansion) {
     std::mt19937 rng(2023);
     const std::vector<std::string> integers = {"0", "0", "1", "-1", "2", "-3", "7", "-12", "40", "-0", "007", "+3"};
