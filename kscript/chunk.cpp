@@ -74,7 +74,7 @@ constexpr const char *OPCODE_NAMES[OPCODE_COUNT] = {
     "OP_INHERIT",       "OP_METHOD",
     "OP_MODE",          "OP_SETPRECISION",
     "OP_MOD",           "OP_INTDIV",
-    "OP_END",
+    "OP_END",           "OP_CIRCUMFLEX_QUOTIENT",
 };
 } // namespace
 

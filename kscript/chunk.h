@@ -59,9 +59,10 @@ enum ScriptOpcode : uint8_t {
     OP_MOD,
     OP_INTDIV,
     OP_END,
+    OP_CIRCUMFLEX_QUOTIENT, // a typed line's x^(p/q): the exponent one constant "p|q"
 };
 
-constexpr int OPCODE_COUNT = OP_END + 1;
+constexpr int OPCODE_COUNT = OP_CIRCUMFLEX_QUOTIENT + 1;
 
 // A constant operand is one byte, so a chunk addresses at most this many constants.
 constexpr int CHUNK_CONSTANTS_MAX = 256;

@@ -1,7 +1,10 @@
 #include "bridge/engine_bridge.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
@@ -9,6 +12,7 @@
 #include "bridge/engine_room.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
+#include "tools.h"
 
 namespace {
 
@@ -122,6 +126,61 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
         if (exactTextStep(*engine, '^', base, exponent)) return engine->getResult().c_str();
     }
     return call_checked(engine, &power, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
+}
+
+namespace {
+
+// "p|q" as the compiler writes a typed exponent (p/q): false for any other text.
+bool readQuotient(const char *text, int64_t &num, int64_t &den) {
+    const char *bar = std::strchr(text, '|');
+    if (bar == nullptr) return false;
+    const std::string numText(text, bar), denText(bar + 1);
+    const bool negative = !numText.empty() && numText[0] == '-';
+    int64_t n = 0;
+    if (!checkedInt64(negative ? numText.substr(1) : numText, 1, INT64_MAX, n) ||
+        !checkedInt64(denText, 2, INT64_MAX, den))
+        return false;
+    num = negative ? -n : n;
+    return true;
+}
+
+// The decimals of the quotient's decimal where it ends (q = 2^a 5^b: the larger of a and b), or
+// -1 where it does not.
+int endingDecimals(int64_t num, int64_t den) {
+    int64_t a = num < 0 ? -num : num, b = den;
+    while (b != 0) a = std::exchange(b, a % b);
+    int64_t rest = den / a;
+    int twos = 0, fives = 0;
+    for (; rest % 2 == 0; rest /= 2) twos++;
+    for (; rest % 5 == 0; rest /= 5) fives++;
+    return rest == 1 ? std::max(twos, fives) : -1;
+}
+
+std::string &powerByQuotientText(BigNumber &engine, const std::string &base, const std::string &quotient) {
+    int64_t num = 0, den = 1;
+    readQuotient(quotient.c_str(), num, den);
+    return powerByQuotient(engine, base, num, den);
+}
+
+} // namespace
+
+const char *calc_bridge_circumflex_quotient(BigNumber *engine, const char *a, const char *b) {
+    // A positive real base in decimal mode is powered by the quotient itself: the digits its
+    // decimal would be carried to and rounded by, without that decimal; one that ends within the
+    // precision is that decimal. Anything else takes the quotient's decimal (or fraction) as the
+    // division writes it, and the power by that.
+    int64_t num = 0, den = 1;
+    if (a == nullptr || b == nullptr || !readQuotient(b, num, den)) return calc_bridge_circumflex(engine, a, b);
+    const std::string base = a;
+    const int decimals = endingDecimals(num, den);
+    if ((engine->getMode() & kFractionBit) == 0 && isRealNumber(base) && !engine::isNegative(base) &&
+        base.find_first_of("123456789") != std::string::npos && decimals <= engine->getPrecision())
+        return call_checked(engine, &powerByQuotientText, EngineWork::PRODUCT, AnswerSize::SUM, a, b);
+    const char *bar = std::strchr(b, '|');
+    const std::string numText(b, bar), denText(bar + 1);
+    const std::string exponent = calc_bridge_divide(engine, numText.c_str(), denText.c_str());
+    if (isMessageText(exponent)) return engine->getResult().c_str();
+    return calc_bridge_circumflex(engine, a, exponent.c_str());
 }
 
 const char *calc_bridge_divide_fr(BigNumber *engine, const char *a, const char *b) {

@@ -17,6 +17,9 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b);   // 1 wh
 const char *calc_bridge_intdiv(BigNumber *engine, const char *a, const char *b); // the integer quotient
 const char *calc_bridge_mod(BigNumber *engine, const char *a, const char *b);    // the non-negative remainder
 const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char *b);
+// a ^ (p/q) for the exponent "p|q" that a typed line's (p/q) compiles to, p not a multiple of q
+// and the quotient's decimal endless; the same answer as a ^ (the quotient p/q).
+const char *calc_bridge_circumflex_quotient(BigNumber *engine, const char *a, const char *b);
 const char *calc_bridge_divide_fr(BigNumber *engine, const char *a, const char *b); // fractions in every mode
 const char *calc_bridge_divide(BigNumber *engine, const char *a, const char *b);
 const char *calc_bridge_multiply(BigNumber *engine, const char *a, const char *b);

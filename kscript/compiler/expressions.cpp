@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "bridge/integer_road.h"
 #include "compiler/compiler_internal.h"
@@ -120,6 +121,32 @@ void emit_truth_as_number() {
     patch_jump(endJump);
 }
 
+// A typed exponent (p/q) of two integer literals that is no whole number (1/3, -2/7, 2/5): one
+// constant "p|q" that the power takes whole, rather than the quotient's decimal to the precision,
+// which the power would read back as a fraction of a power of ten.
+bool fold_quotient_exponent(int start) {
+    if (compile_failed()) return false;
+    Chunk *chunk = compiler_current_chunk();
+    const uint8_t *code = chunk->code + start;
+    const int length = chunk->count - start;
+    const bool negated = length == 6 && code[2] == OP_NEGATE;
+    if (length != 5 && !negated) return false;
+    const int denominatorAt = negated ? 3 : 2;
+    if (code[0] != OP_CONSTANT || code[denominatorAt] != OP_CONSTANT || code[length - 1] != OP_DIVIDE) return false;
+    const ScriptValue p = chunk->constants.values[code[1]], q = chunk->constants.values[code[denominatorAt + 1]];
+    if (!value_is_integer(p) || !value_is_integer(q)) return false;
+    const int64_t num = value_as_integer(p), den = value_as_integer(q);
+    if (num <= 0 || den < 2) return false;
+    int64_t a = num, b = den;
+    while (b != 0) a = std::exchange(b, a % b);
+    if (den / a == 1) return false;  // a whole number
+    chunk->count = start;
+    const std::string text = (negated ? "-" : "") + std::to_string(num) + "|" + std::to_string(den);
+    emit_constant(value_from_object(string_copy(text.data(), static_cast<int>(text.size()))));
+    emit_byte(OP_CIRCUMFLEX_QUOTIENT);
+    return true;
+}
+
 // In a script every binary operator groups to the left, "^" included: 2^3^2 is (2^3)^2. A typed
 // line groups "^" and the infix "!" from the right: 2^3^2 is 2^(3^2), and reads "|" and the
 // comparisons as its grammar says.
@@ -128,7 +155,9 @@ void parse_binary(bool) {
     const Precedence precedence = get_rule(operatorKind).precedence;
     const bool typed = compiler_grammar != Grammar::Script;
     const bool fromTheRight = typed && (operatorKind == TOKEN_CIRCUMFLEX || operatorKind == TOKEN_BANG_INFIX);
+    const int operandStart = code_offset();
     parse_precedence(fromTheRight ? precedence : static_cast<Precedence>(precedence + 1));
+    if (typed && operatorKind == TOKEN_CIRCUMFLEX && fold_quotient_exponent(operandStart)) return;
     for (const BinaryOperator &op : BINARY_OPERATORS) {
         if (op.kind != operatorKind) continue;
         const bool barAsSlash = op.opcode == OP_DIVIDE_FR && compiler_grammar == Grammar::TypedLine;

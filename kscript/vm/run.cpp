@@ -205,7 +205,7 @@ int vm_run() {
         dispatch[OP_EQUAL] = &&op_equal;
         dispatch[OP_GREATER] = &&op_greater;
         dispatch[OP_LESS] = &&op_less;
-        for (uint8_t op : {OP_DIVIDE, OP_DIVIDE_FR, OP_CIRCUMFLEX, OP_FACTORIAL, OP_MOD, OP_INTDIV})
+        for (uint8_t op : {OP_DIVIDE, OP_DIVIDE_FR, OP_CIRCUMFLEX, OP_CIRCUMFLEX_QUOTIENT, OP_FACTORIAL, OP_MOD, OP_INTDIV})
             dispatch[op] = &&op_arithmetic;
         dispatch[OP_ADD] = &&op_add;
         dispatch[OP_SUBTRACT] = &&op_subtract;

@@ -86,6 +86,7 @@ constexpr std::array<ArithmeticRule, OPCODE_COUNT> make_arithmetic_rules() {
     rules[OP_DIVIDE] = {calc_bridge_divide, INTEGER_NONE, false, divide, "/"};
     rules[OP_DIVIDE_FR] = {calc_bridge_divide_fr, INTEGER_NONE, false, divide, "/"};
     rules[OP_CIRCUMFLEX] = {calc_bridge_circumflex, INTEGER_NONE, false, power, "pow"};
+    rules[OP_CIRCUMFLEX_QUOTIENT] = {calc_bridge_circumflex_quotient, INTEGER_NONE, false, power, "pow"};
     rules[OP_FACTORIAL] = {calc_bridge_factorial, INTEGER_NONE, false, falling_product, "!"};
     rules[OP_MOD] = {calc_bridge_mod, INTEGER_REMAINDER, true, remainder, "@"};
     rules[OP_INTDIV] = {calc_bridge_intdiv, INTEGER_QUOTIENT, true, divide, "%"};

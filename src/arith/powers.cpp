@@ -2,6 +2,7 @@
 // general power behind '^' (decimal, fraction, negative and symbolic exponents).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "BigNumber.h"
@@ -65,6 +66,16 @@ bool isSmallPerfectPower(const std::string &magnitude, uint64_t n, uint64_t d) {
 
 bool isZeroValue(const std::string &magnitude) {
     return !magnitude.empty() && magnitude.find_first_not_of("0.") == std::string::npos;
+}
+
+std::string &realPower(BigNumber &bn, const std::string &magnitude, const nat::Nat &num, const nat::Nat &den,
+                       bool baseNegative, bool exponentNegative);
+
+// A quotient's decimal as the error terms measure an exponent (its value; a rounded one carries).
+std::string quotientText(int64_t num, int64_t den) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.20f", double(num) / double(den));
+    return text;
 }
 
 // A digit text as the schoolbook products write it: a value and a width (the value
@@ -347,6 +358,31 @@ std::string &powerByFraction(BigNumber &bn, const std::string &base, const std::
         int64_t n1 = nat::is_zero(num) ? 0 : 1, d1 = nat::to_u64(den, d) && d <= kMaxExactRootDegree ? int64_t(d) : 1;
         return rationalPower(bn, base, n1, d1, baseNegative, exponentNegative);
     }
+    return realPower(bn, magnitude, num, den, baseNegative, exponentNegative);
+}
+
+std::string &powerByQuotient(BigNumber &bn, const std::string &base, int64_t num, int64_t den) {
+    Operation op(bn, Step::Power, base, quotientText(num, den));
+    const nat::Nat n = nat::from_u64(uint64_t(num < 0 ? -num : num)), d = nat::from_u64(uint64_t(den));
+    const nat::Nat g = nat::gcd(n, d);
+    nat::Nat p, q, rest;
+    nat::divmod(n, g, p, rest);
+    nat::divmod(d, g, q, rest);
+    uint64_t tail = 0;
+    nat::to_u64(q, tail);
+    while (tail % 2 == 0) tail /= 2;
+    while (tail % 5 == 0) tail /= 5;
+    // A quotient with an ending decimal is that decimal's fraction, as the decimal exponent reads it.
+    if (tail == 1) return powerByFraction(bn, base, nat::to_decimal(p), nat::to_decimal(q), false, num < 0);
+    return realPower(bn, std::string(unsignedPart(base)), p, q, false, num < 0);
+}
+
+namespace {
+
+// magnitude^(num/den) to the precision through the logarithm and the exponential (or a root of a
+// short rational exponent), the sign of a negative base as its root gives it.
+std::string &realPower(BigNumber &bn, const std::string &magnitude, const nat::Nat &num, const nat::Nat &den,
+                       bool baseNegative, bool exponentNegative) {
     std::string r;
     size_t p;
     if (!precisionDecimals(bn.getPrecision(), p)) return bn.getResult() = precisionMessage("power");
@@ -370,6 +406,8 @@ std::string &powerByFraction(BigNumber &bn, const std::string &base, const std::
               << ")*(cos(pi/" << q << ")+i*sin(pi/" << q << "))" << std::endl << std::endl;
     return bn.getResult() = r + "*(cos(pi/" + q + ")" + (exponentNegative ? "-" : "+") + "i*sin(pi/" + q + "))";
 }
+
+}  // namespace
 
 std::string complexReciprocal(BigNumber &, const std::string &z) {
     const ComplexTerms one(complex_parse("1")), w(complex_parse(z.c_str()));

@@ -43,7 +43,8 @@ TEST(Opcodes, NamesFollowTheByteValues) {
     EXPECT_STREQ(opcode_name(OP_MOD), "OP_MOD");
     EXPECT_EQ(OP_MOD, 48);
     EXPECT_STREQ(opcode_name(50), "OP_END");
-    EXPECT_EQ(opcode_name(51), nullptr);
+    EXPECT_STREQ(opcode_name(51), "OP_CIRCUMFLEX_QUOTIENT");
+    EXPECT_EQ(opcode_name(52), nullptr);
 }
 
 } // namespace

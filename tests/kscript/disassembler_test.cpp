@@ -79,9 +79,9 @@ TEST_F(DisassemblerTest, ClosureListsItsUpvalues) {
 }
 
 TEST_F(DisassemblerTest, UnknownAndTruncatedInstructions) {
-    write({51, OP_NIL, OP_CONSTANT});
+    write({52, OP_NIL, OP_CONSTANT});
     int next = 0;
-    EXPECT_EQ(instruction(0, &next), "0000    1 Unknown opcode 51\n");
+    EXPECT_EQ(instruction(0, &next), "0000    1 Unknown opcode 52\n");
     EXPECT_EQ(next, 1);
     // The operand would lie past the code: nothing past the array is read.
     EXPECT_EQ(instruction(2, &next), "0002    | OP_CONSTANT (truncated)\n");

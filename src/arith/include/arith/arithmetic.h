@@ -78,6 +78,9 @@ std::string decimal_to_fraction2(BigNumber &bn, const std::string &x);
 std::string &int_power(BigNumber &bn, const std::string &x, int64_t n);
 std::string &fr_power(BigNumber &bn, const std::string &x, int64_t n);
 std::string &power(BigNumber &bn, const std::string &base, const std::string &exponent);
+// base^(num/den), den >= 2 not dividing num, for a positive real base: the power by the decimal
+// of the quotient, that decimal not written (one that does not end, 1/3, carried to any length).
+std::string &powerByQuotient(BigNumber &bn, const std::string &base, int64_t num, int64_t den);
 
 // ---- factorials, falling products and binomials (arith/factorials.cpp; the binomial written
 //      as a product, expand_factorial_expr, is the polynomial folder's) ----

@@ -170,11 +170,31 @@ TEST(TypedPrecisionOracle, ShortRootsAndExponentialsAtLongPrecisions) {
     PrecisionCases cases;
     static const char *const kLines[][2] = {
         {"2^(1/3)", "2^(1/3)"},     {"3^(2/5)", "3^(2/5)"},       {"2^(0-1/3)", "2^(-1/3)"},
+        {"2^(-1/3)", "2^(-1/3)"},
         {"sqrtn(5,5)", "5^(1/5)"},  {"sqrt(2)", "sqrt(2)"},       {"7.5^(1/2)", "(75/10)^(1/2)"},
         {"exp(2/7)", "exp(2/7)"},   {"exp(0-1/3)", "exp(-1/3)"}, {"exp(0.1)", "exp(1/10)"},
     };
     for (int p : {500, 1000, 1985, 1999, 2000, 2013, 4000})
         for (const auto &[line, truth] : kLines) cases.add(line, p, lines.value(line, p, false), truth);
+    cases.check();
+}
+
+// An exponent typed as a quotient of two integers: one with an endless decimal (1/3) is taken
+// whole by the power of a positive base, the others (1/4, 4/2, any of a negative or zero base, any
+// in fraction mode) as the quotient the division writes; both roads show the same digits.
+TEST(TypedPrecisionOracle, ExponentsTypedAsQuotients) {
+    TypedLines lines;
+    PrecisionCases cases;
+    static const char *const kBases[] = {"2", "8", "0.001", "3.75", "1000000", "0.00006"};
+    static const char *const kExponents[] = {"1/3", "-1/3", "2/3", "22/7", "1/6", "-5/12", "1/50", "100/3", "1/4", "4/2"};
+    for (int p : {1, 8, 30, 300})
+        for (const char *base : kBases)
+            for (const char *exponent : kExponents) {
+                const std::string line = std::string(base) + "^(" + exponent + ")";
+                addBothRoads(lines, cases, line, p, line);
+            }
+    for (const char *line : {"(0-8)^(1/3)", "(0-2)^(-2/3)"})
+        for (int p : {8, 30}) addBothRoads(lines, cases, line, p, "(-" + std::string(line).substr(3));
     cases.check();
 }
 
