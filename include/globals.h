@@ -36,10 +36,11 @@ struct PolyVarName {
 using EqualityClaimReader = const std::string *(*)(const void *tables, const std::string &name);
 
 // What a calculator's session keeps for the engine: the registry of polynomial variables, the
-// main variable, the derivative's rules, the matrix operations' mode and precision, and the
-// reader of the session's equality claims. Each Calculator owns one, so that two calculators in
-// one process answer as each does alone; the engine reaches the session whose line runs on its
-// thread (SessionScope), or the process's own where none runs (the engine used by itself).
+// main variable, the derivative's rules, the engine whose mode and precision the matrix
+// operations follow, and the reader of the session's equality claims. Each Calculator owns
+// one, so that two calculators in one process answer as each does alone; the engine reaches
+// the session whose line runs on its thread (SessionScope), or the process's own where none
+// runs (the engine used by itself).
 struct SessionState {
     std::map<std::string, int> poly_vars;
     std::vector<std::string> poly_internal_names;
@@ -47,10 +48,13 @@ struct SessionState {
     // The letter of the main variable in polynomial text ('x' at start; ":change" sets another).
     char main_var = 'x';
     std::vector<DerivativeRule> derivative_rules;
-    // Bit 0 set: the matrix operations compute in exact fractions; clear: in decimals.
-    int32_t matrix_mode = 0;
-    // The decimals of the matrix operations' decimal answers.
-    int32_t matrix_precision = 8;
+    // The calculator's engine: the matrix operations compute in its mode and at its precision.
+    // None (the engine used by itself): in decimals, to 8 decimals.
+    const BigNumber *engine = nullptr;
+    // A run's own matrix mode and precision in place of the engine's (MatrixSettingsScope);
+    // negative: none.
+    int32_t matrix_mode = -1;
+    int32_t matrix_precision = -1;
     // The claims belong to the calculator; the engine reads only the right side of the
     // equality claim made for a name. None installed, no claims.
     EqualityClaimReader claimReader = nullptr;

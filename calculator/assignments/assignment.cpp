@@ -85,7 +85,7 @@ void writeValue(std::ostream &out, const SymbolEntry &entry) {
 }
 
 // The copy of another variable under a new name; none for an entry without a value.
-std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &name, const SymbolEntry &source) {
+std::optional<Assigned> copyVariable(const std::string &name, const SymbolEntry &source) {
     switch (source.typeCode) {
     // A copy keeps the number whole, as its value text holds it (4294967297, not the 1 of the
     // int object; 0.12345678, not the double's 0.123457).
@@ -111,7 +111,6 @@ std::optional<Assigned> copyVariable(Calculator &calculator, const std::string &
         break;
     case kMatrixType:
         if (auto *v = source.slotAs<KV_Matrix>(kMatrixType)) {
-            followEngineSettings(calculator.core);
             return Assigned{make_symbol_entry(kMatrixType, name, v->getValue(), v->getText(), v->getValue().literal(),
                                               source.text),
                             std::string(kShortRule) + "\n" + "\n" + kPrompt, ""};
@@ -170,18 +169,17 @@ std::string closedLiteral(const std::string &literal) {
 }
 
 // The matrix of a literal, in the calculation mode of the moment, and its normalised text.
-KV_Matrix matrixOfLiteral(Calculator &calculator, const std::string &literal, std::string &normalised) {
+KV_Matrix matrixOfLiteral(const std::string &literal, std::string &normalised) {
     std::vector<std::vector<std::string>> rows;
     int32_t rowCount = 0, colCount = 0;
     size_t nextLine = 0;
     splitMatrixRows(rows, closedLiteral(literal), normalised, rowCount, colCount, {}, nextLine);
-    followEngineSettings(calculator.core);
     return KV_Matrix(rows, uint64_t(std::max(rowCount, 0)), uint64_t(std::max(colCount, 0)));
 }
 
-Assigned matrixVariable(Calculator &calculator, const std::string &name, const std::string &literal) {
+Assigned matrixVariable(const std::string &name, const std::string &literal) {
     std::string normalised;
-    KV_Matrix matrix = matrixOfLiteral(calculator, literal, normalised);
+    KV_Matrix matrix = matrixOfLiteral(literal, normalised);
     std::ostringstream shown;
     shown << "input value> " << normalised << "\n" << kShortRule << "\n" << "\n";
     writeMatrixCells(shown, matrix);
@@ -219,7 +217,7 @@ Assigned newVariable(Calculator &calculator, const std::string &name, const std:
     withoutSignOfZero(number);
     if (engine::isIntegerText(number)) return intVariable(name, number);
     if (is_decimal_number(number)) return doubleVariable(name, number);
-    if (startsWithBracket(value)) return matrixVariable(calculator, name, value);
+    if (startsWithBracket(value)) return matrixVariable(name, value);
     return expressionString(calculator, name, value);
 }
 
@@ -240,7 +238,7 @@ Outcome refuseFixed(Calculator &calculator, const std::string &name, const Symbo
 
 void storeMatrixLiteral(Calculator &calculator, const std::string &name, const std::string &literal) {
     std::string normalised;
-    KV_Matrix matrix = matrixOfLiteral(calculator, literal, normalised);
+    KV_Matrix matrix = matrixOfLiteral(literal, normalised);
     calculator.variables.erase(name);
     calculator.variables.emplace(name, make_symbol_entry(kMatrixType, name, matrix, normalised, normalised, ""));
 }
@@ -279,7 +277,7 @@ Calculator::LineOutcome Calculator::answerAssignment(const std::string &statemen
     }
     // The new value is made before the old variable goes: 'a=a' copies a onto itself.
     std::optional<Assigned> assigned;
-    if (source != variables.end()) assigned = copyVariable(*this, name, source->second);
+    if (source != variables.end()) assigned = copyVariable(name, source->second);
     if (!assigned) assigned = newVariable(*this, name, value);
     variables.erase(name);
     variables.emplace(name, std::move(assigned->entry));

@@ -70,7 +70,6 @@ void reportMode(std::ostream &out, int32_t word) {
 
 void setMode(Calculator &calculator, int32_t word) {
     calculator.core.setMode(word);
-    setMatrixMode(word);
 }
 
 // ":mode kscript=FILE": the file runs in a fresh script machine; the runner leaves the machine
@@ -81,7 +80,6 @@ void runScriptFileOf(Calculator &calculator, const std::string &path) {
     int status = path.find('\0') == std::string::npos ? runScriptFile(&calculator.core, path.c_str(), printed)
                                                        : int(SCRIPT_FILE_UNREADABLE);
     calculator.output << printed;
-    followEngineSettings(calculator.core); // the script may have switched the mode
     switch (status) {
     case SCRIPT_FILE_COMPILE_ERROR:
         calculator.output << "error> The script " << path << " did not compile.\n";

@@ -25,6 +25,7 @@ constexpr int kMaxRestarts = 8;
 } // namespace
 
 int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brackets brackets) {
+    const SessionScope session(engineSession); // the lines read this session, however they come in
     for (const std::string &line : lines) {
         // "_" reads the value this line shows in the next one, on every way out of it.
         const LineOfLastAnswer lastAnswer(*this);
@@ -71,8 +72,6 @@ int Calculator::dealWithInputCommand(const std::vector<std::string> &lines, Brac
             const InputStatement &statement = input_statements.back();
             clearAnswerStreams();
             engineStopPoint();
-            // Matrices are computed in the mode and at the precision of the line.
-            followEngineSettings(core);
             LineOutcome outcome = answerStatement(statement);
             if (outcome.kind == LineOutcome::EndBatch) return outcome.code;
             nextLine = outcome.kind == LineOutcome::NextLine;

@@ -269,7 +269,6 @@ int matrixBinaryOp(Calculator &calculator, const MatrixOperation &operation, KV_
     ResolvedToken r = resolve(calculator, operation[1]);
     ResolvedToken l = resolve(calculator, operation[2]);
     if (l.variable && r.variable && !l.matrix && !r.matrix) return kMatrixNoResult;
-    followEngineSettings(calculator.core);
     switch (op) {
     case '+':
     case '-': return sumOrDifference(calculator, op, l, r, result);
@@ -368,6 +367,7 @@ int walkMatrixPostfix(Calculator &calculator, const std::string &postfix, std::o
 } // namespace
 
 int Calculator::EvalMatrixPostfixExpression(const std::string &postfix, std::stringstream &out, size_t *stepsEnd) {
+    const SessionScope session(engineSession); // this session's mode and precision, however it is called
     auto markSteps = [&] {
         if (stepsEnd) *stepsEnd = size_t(out.tellp());
     };
@@ -496,6 +496,7 @@ bool holdLiterals(Calculator &calculator, const std::string &text, std::string &
 }
 
 MatrixExpressionKind matrixExpressionValue(Calculator &calculator, const std::string &text, KV_Matrix &value) {
+    const SessionScope session(calculator.engineSession);
     const bool literals = combinesLiterals(text);
     if (!literals && !namesMatrixVariable(calculator, text)) return MatrixExpressionKind::None;
     std::string expression;
@@ -527,6 +528,5 @@ MatrixExpressionKind matrixExpressionValue(Calculator &calculator, const std::st
         calculator.output.str(all.substr(0, std::min(reasonsFrom, all.size())) + reasons);
         calculator.output.seekp(0, std::ios::end);
     }
-    followEngineSettings(core);
     return m ? MatrixExpressionKind::Computed : MatrixExpressionKind::Refused;
 }

@@ -196,6 +196,7 @@ int64_t leadingInteger(const std::string &text) {
 } // namespace
 
 void cmd_E(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     calculator.output.str("");
     const ElementaryCall call = readElementaryCall(calculator.inputLine);
@@ -236,6 +237,7 @@ void cmd_E(Calculator &calculator) {
 }
 
 void cmd_DetExpansion(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);
@@ -293,6 +295,7 @@ void cmd_DetExpansion(Calculator &calculator) {
 }
 
 void cmd_CofactorMatrix(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);

@@ -160,7 +160,6 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, Ar
     std::vector<std::vector<std::string>> cells;
     parseMatrixAssignment(std::string(kLiteralName) + "=[" + substituted + "]", name, literal, rows, cols,
                           assignments, cells);
-    followEngineSettings(calculator.core);
     if (columns == Columns::FromFirstRow) {
         rows = cells.size();
         cols = cells.empty() ? 0 : cells[0].size();

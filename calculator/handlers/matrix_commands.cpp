@@ -21,7 +21,6 @@ namespace {
 bool startHandler(Calculator &calculator, const std::string &line, size_t open, size_t close,
                   std::string &argument) {
     calculator.output.str("");
-    followEngineSettings(calculator.core);
     if (!between(line, open, close, argument)) {
         writeHint(calculator.output);
         return false;
@@ -118,9 +117,9 @@ void writeFactor(std::ostream &out, char letter, const KV_Matrix &factor, bool e
 } // namespace
 
 void cmd_transpose(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     calculator.output.str("");
-    followEngineSettings(calculator.core);
     const std::string &line = calculator.inputLine;
     size_t open = line.find('(');
     if (open == std::string::npos || line.size() < open + 2 || line.back() != ')') return writeHint(out);
@@ -149,6 +148,7 @@ void cmd_transpose(Calculator &calculator) {
 }
 
 void cmd_rank(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     calculator.output.str("");
     const std::string line = commandWithoutBlanks(calculator);
@@ -204,6 +204,7 @@ void cmd_rank(Calculator &calculator) {
 }
 
 void cmd_inv(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     const std::string line = commandWithoutBlanks(calculator);
     std::string argument;
@@ -229,7 +230,6 @@ void cmd_inv(Calculator &calculator) {
         std::vector<std::string> assignments;
         std::vector<std::vector<std::string>> cells;
         parseMatrixAssignment(argument + "=" + it->second.valueText, name, literal, rows, cols, assignments, cells);
-        followEngineSettings(bn);
         KV_Matrix inverse;
         writeInverse(out, KV_Matrix(cells, rows, cols), inverse);
         storeMatrixVariable(calculator, "_inv_" + argument, std::move(inverse));
@@ -249,6 +249,7 @@ void cmd_inv(Calculator &calculator) {
 }
 
 void cmd_det(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     const std::string &line = calculator.commandText;
     // The argument runs to the last ")", which must end the line.
@@ -277,7 +278,6 @@ void cmd_det(Calculator &calculator) {
                               calculator.matrixRows);
         const auto &cells = calculator.matrixRows;
         KV_Matrix m(cells, cells.size(), cells.empty() ? 0 : cells[0].size());
-        followEngineSettings(calculator.core);
         std::string d, why;
         if (!determinantOf(m, d, why)) {
             out << why;
@@ -304,6 +304,7 @@ void cmd_det(Calculator &calculator) {
 }
 
 void cmd_QR(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     const std::string line = commandWithoutBlanks(calculator);
     std::string argument;

@@ -5,6 +5,8 @@
 // transpose, rank, inv, det and QR read `inputLine` (transpose) or `commandText` (the
 // others) and keep A_t, _inv_A, AO and AR, or "__Matrix__". The argument is a matrix
 // variable's name, a literal with or without its brackets, or a number expression.
+// Every matrix handler computes in the mode and at the precision of its Calculator, whether a
+// line calls it or a caller does directly (it puts the Calculator's session in force).
 #pragma once
 
 #include "Calculator.h"

@@ -206,7 +206,8 @@ void cmd_sort(Calculator &calculator) {
         out << list << "\n";
         return;
     }
-    if (hasOption(options, "std::string")) quickSort(items);
+    // "string" as the usage line writes it; "std::string" as the option was first spelled
+    if (hasOption(options, "string") || hasOption(options, "std::string")) quickSort(items);
     else sort_numbers_asc(calculator.core, items);
     if (hasOption(options, "desc")) std::reverse(items.begin(), items.end());
     for (size_t k = 0; k < items.size(); k++) out << (k ? "," : "") << items[k];

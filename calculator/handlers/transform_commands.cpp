@@ -314,9 +314,9 @@ bool transformed(const Transformation &t, const KV_Matrix &a, KV_Matrix &w, std:
 } // namespace
 
 void cmd_transform(Calculator &calculator) {
+    const SessionScope session(calculator.engineSession);
     std::ostream &out = calculator.output;
     calculator.output.str("");
-    followEngineSettings(calculator.core);
     const std::string &line = calculator.inputLine;
     size_t open = line.find('('), close = line.rfind(')'), comma = line.rfind(',');
     if (open == std::string::npos || close == std::string::npos || comma == std::string::npos) {

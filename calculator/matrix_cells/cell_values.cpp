@@ -67,13 +67,9 @@ class RunValues {
     std::map<std::string, std::string> values;
 };
 
-// The matrix mode and precision in force, put back however a run ends.
+// The matrix mode and precision in force when the runs start.
 struct SettingsKept {
     int32_t mode = getMatrixMode(), precision = getMatrixPrecision();
-    ~SettingsKept() {
-        setMatrixMode(mode);
-        setMatrixPrecision(precision);
-    }
 };
 
 std::vector<std::string> shownCells(const KV_Matrix &m) {
@@ -173,13 +169,13 @@ bool onCellValues(const std::vector<const KV_Matrix *> &operands, const MatrixOp
             if (!values.valued(*operands[i], valued[i], why)) return false;
             pointers.push_back(&valued[i]);
         }
-        // each run in decimals at its working precision; its exact cells stay exact
-        setMatrixMode(kept.mode & ~kFractionBit);
-        setMatrixPrecision(work);
         KV_Matrix r;
-        const bool computed = operation(pointers, r, why);
-        setMatrixMode(kept.mode);
-        setMatrixPrecision(kept.precision);
+        bool computed = false;
+        {
+            // each run in decimals at its working precision; its exact cells stay exact
+            const MatrixSettingsScope decimals(kept.mode & ~kFractionBit, work);
+            computed = operation(pointers, r, why);
+        }
         if (!computed) return false;
         std::vector<std::string> shown = shownCells(r);
         if (run > 0 && shown == previousShown && r.rows == previous.rows && r.cols == previous.cols) {

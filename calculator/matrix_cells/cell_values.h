@@ -40,7 +40,7 @@ using MatrixOperation =
 
 // The operation's result on the operands' values. Without an expression cell among them it is
 // the operation on the operands as they are; with one, it runs as this file's head says, under
-// the matrix mode and precision in force (followEngineSettings), in decimals: fraction mode
+// the matrix mode and precision in force (those of the session's engine), in decimals: fraction mode
 // keeps the exact texts that do not depend on the expressions. False with the reason when a
 // cell has no value, the operation fails, or no two runs agree.
 bool onCellValues(const std::vector<const KV_Matrix *> &operands, const MatrixOperation &operation,

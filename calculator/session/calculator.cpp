@@ -34,6 +34,7 @@ void resetPolynomialVariables() {
 } // namespace
 
 Calculator::Calculator() {
+    engineSession.engine = &core; // the matrix operations compute in its mode, at its precision
     const SessionScope own(engineSession); // start-up fills this session's tables
     read_claims_of(claims);
     initSession();

@@ -190,7 +190,6 @@ class Preprocessor {
             if (update_matrix_variable(name, calculator.variables, literalOf(matrix), stored) && stored != nullptr)
                 stored->setValue(matrix);
         } else if (methodName == "det") {
-            followEngineSettings(calculator.core);
             std::string determinant, why;
             if (matrix_commands::determinantOf(matrix, determinant, why)) answer << determinant;
             else answer << why.substr(0, why.size() - 1); // the echo closes the line

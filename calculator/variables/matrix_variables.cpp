@@ -44,15 +44,7 @@ bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Mat
     // taken of a copy (in fraction mode it rewrites the cells it reads) when it is first read.
     const int32_t mode = getMatrixMode(), precision = getMatrixPrecision();
     stored->setTextWhenRead([stored, mode, precision] {
-        struct Restore {
-            int32_t mode, precision;
-            ~Restore() {
-                setMatrixMode(mode);
-                setMatrixPrecision(precision);
-            }
-        } restore{getMatrixMode(), getMatrixPrecision()};
-        setMatrixMode(mode);
-        setMatrixPrecision(precision);
+        const MatrixSettingsScope settings(mode, precision);
         KV_Matrix value;
         std::string why;
         if (!matrix_cells::onCellValues(

@@ -239,24 +239,29 @@ std::string singleLimit(const std::string &text, const std::string &point) {
 // 1/t of the main variable x. The writers' name of the variable follows the letter.
 class LimitVariable {
   public:
-    explicit LimitVariable(const std::string &variable) : letter(session().main_var) {
+    explicit LimitVariable(const std::string &variable) : state(session()), letter(state.main_var) {
         if (variable.size() != 1 || !engine::isLetter(variable[0])) return;
-        if (!session().poly_internal_names.empty() && session().poly_internal_names[0].size() == 1) {
-            written = session().poly_internal_names[0];
-            session().poly_internal_names[0] = variable;
+        std::vector<std::string> &names = state.poly_internal_names;
+        if (!names.empty() && names[0].size() == 1) {
+            written = variable; // the one step that may throw, before anything changes
+            written.swap(names[0]);
+            swapped = true;
         }
-        session().main_var = variable[0];
+        state.main_var = variable[0];
     }
+    // Swaps back, so that nothing here can throw however the command ends.
     ~LimitVariable() {
-        session().main_var = letter;
-        if (!written.empty() && !session().poly_internal_names.empty()) session().poly_internal_names[0] = written;
+        state.main_var = letter;
+        if (swapped && !state.poly_internal_names.empty()) written.swap(state.poly_internal_names[0]);
     }
     LimitVariable(const LimitVariable &) = delete;
     LimitVariable &operator=(const LimitVariable &) = delete;
 
   private:
+    SessionState &state;
     char letter;
     std::string written;
+    bool swapped = false;
 };
 
 }  // namespace

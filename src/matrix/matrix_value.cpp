@@ -1,5 +1,5 @@
 // The matrix value: construction, shape, cell access, comparison, the identity pattern,
-// the transpose, sorting of the cells, and the process-wide matrix mode.
+// the transpose, sorting of the cells, and the session's matrix mode.
 #include "matrix/matrix.h"
 
 #include <algorithm>
@@ -15,14 +15,26 @@
 #include "value/text.h"
 
 void setMatrixMode(int32_t mode) { session().matrix_mode = mode; }
-int32_t getMatrixMode() { return session().matrix_mode; }
+int32_t getMatrixMode() {
+    const SessionState &s = session();
+    return s.matrix_mode >= 0 ? s.matrix_mode : s.engine ? s.engine->getMode() : 0;
+}
 
 void setMatrixPrecision(int32_t precision) { session().matrix_precision = precision; }
-int32_t getMatrixPrecision() { return session().matrix_precision; }
+int32_t getMatrixPrecision() {
+    const SessionState &s = session();
+    return s.matrix_precision >= 0 ? s.matrix_precision : s.engine ? s.engine->getPrecision() : 8;
+}
 
-void followEngineSettings(const BigNumber &engine) {
-    setMatrixMode(engine.getMode());
-    setMatrixPrecision(engine.getPrecision());
+MatrixSettingsScope::MatrixSettingsScope(int32_t mode, int32_t precision)
+    : savedMode(session().matrix_mode), savedPrecision(session().matrix_precision) {
+    setMatrixMode(mode);
+    setMatrixPrecision(precision);
+}
+
+MatrixSettingsScope::~MatrixSettingsScope() {
+    setMatrixMode(savedMode);
+    setMatrixPrecision(savedPrecision);
 }
 
 namespace {

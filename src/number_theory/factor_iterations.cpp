@@ -43,17 +43,14 @@ template <typename NextNumber> int factorWalk(const std::string &n, std::ostream
             break;
         }
         out << shown << "==";
-        if (N.size() > kThreshold) {
-            if (!longNoted) {
-                out << "\nIts length=" << N.size() << " > " << kThreshold << std::endl
-                    << "We use factorising by Miller-Rabin prime test, but not yafu. Yafu is much faster.\n"
-                    << std::endl;
-                longNoted = true;
-            }
-            F = factorsToStringMR(bn, N, kThreshold, false);
-        } else {
-            F = factoriseText(bn, N, kThreshold, false);
+        if (N.size() > kThreshold && !longNoted) {
+            out << "\nIts length=" << N.size() << " > " << kThreshold << std::endl
+                << "We use factorising by Miller-Rabin prime test, but not yafu. Yafu is much faster.\n"
+                << std::endl;
+            longNoted = true;
         }
+        // one factor search for every length: the note above is all a long number changes
+        F = factoriseText(bn, N, kThreshold, false);
         count++;
         out << F << std::endl;
     }

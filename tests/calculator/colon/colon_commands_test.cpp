@@ -73,10 +73,13 @@ TEST(ColonCommands, Modes) {
 
 TEST(ColonCommands, ModeReachesTheMatrices) {
     Calculator calculator;
+    const SessionScope session(calculator.engineSession);
     expectTranscript(calculator, {{":mode fraction", fractionText + end}});
-    EXPECT_EQ(calculator.engineSession.matrix_mode, 1);
+    EXPECT_TRUE(matrixFractionMode());
     expectTranscript(calculator, {{":mode numerical", numericalText + end}});
-    EXPECT_EQ(calculator.engineSession.matrix_mode, 0);
+    EXPECT_FALSE(matrixFractionMode());
+    expectTranscript(calculator, {{"setprecision(12)", "12"}});
+    EXPECT_EQ(getMatrixPrecision(), 12);
 }
 
 TEST(ColonCommands, Expand) {

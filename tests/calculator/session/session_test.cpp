@@ -67,7 +67,8 @@ TEST(Session, DerivativeRules) {
 }
 
 // Two calculators in one process answer as each does alone, lines of the two taking turns: the
-// main variable, the polynomial variables, the matrix mode and the claims are each session's own.
+// main variable (a limit's own variable too), the polynomial variables, the matrix mode and
+// precision and the claims are each session's own.
 TEST(Session, TwoCalculatorsAnswerAsEachAlone) {
     Calculator changed, plain;
     const std::vector<std::pair<Calculator *, TranscriptRow>> turns = {
@@ -85,6 +86,21 @@ TEST(Session, TwoCalculatorsAnswerAsEachAlone) {
         {&plain, {"A=[1,2;3,4]", ""}},
         {&plain, {"inv(A)", ""}},
         {&changed, {"inv(A)", ""}},
+        // the matrix operations compute in the mode and at the precision of their own session
+        {&plain, {"[1,2;4,5]/3", "0.33333333\t0.66666667\t\n1.33333333\t1.66666667"}},
+        {&changed, {"[1,2;4,5]/3", "1|3\t2|3\t\n4|3\t5|3"}},
+        {&changed, {":mode numerical", ""}},
+        {&changed, {"setprecision(12)", ""}},
+        {&plain, {"inv([1,2;4,5])", "-1.66666667\t0.66666667"}},
+        {&changed, {"inv([1,2;4,5])", "-1.666666666667\t0.666666666667"}},
+        {&plain, {"det([1,2;4,5]/7)", "out> -0.06122449\n"}},
+        {&changed, {"det([1,2;4,5]/7)", "out> -0.061224489796\n"}},
+        // a limit reads its own variable for the command alone
+        {&changed, {":mode polyn", ""}},
+        {&plain, {":mode polyn", ""}},
+        {&plain, {"lim(1/t,t,inf)", "result> 0\n"}},
+        {&changed, {"(t+1)^2", "out> t^2+2t^1+1\n"}},
+        {&plain, {"(x+1)^2", "out> x^2+2x^1+1\n"}},
     };
     // Each line's answer beside the answer a calculator of its own gives to the same lines.
     Calculator changedAlone, plainAlone;

@@ -276,15 +276,24 @@ std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m);
 void printShownTo(std::ostream &out, const KV_Matrix &m);
 
 // ---- the matrix mode (matrix/matrix_value.cpp) ----
-// Bit 0 set: the matrix operations compute in exact fractions; clear: in decimals. The
-// interpreter and the matrix commands copy the engine's mode word into the session in force
-// before matrix work.
+// Bit 0 set: the matrix operations compute in exact fractions; clear: in decimals. The mode
+// word of the session's engine, unless a run sets its own.
 void setMatrixMode(int32_t mode);
 int32_t getMatrixMode();
 inline bool matrixFractionMode() { return (getMatrixMode() & kFractionBit) != 0; }
 // The decimals of the operations' decimal answers (divisions, roots, decimal determinants):
-// the precision in force, 8 until the interpreter says otherwise.
+// the precision of the session's engine (8 without one), unless a run sets its own.
 void setMatrixPrecision(int32_t precision);
 int32_t getMatrixPrecision();
-// The mode and the precision of an engine, copied before matrix work.
-void followEngineSettings(const BigNumber &engine);
+
+// The matrix operations compute in `mode` at `precision` until the scope ends; scopes nest.
+class MatrixSettingsScope {
+  public:
+    MatrixSettingsScope(int32_t mode, int32_t precision);
+    ~MatrixSettingsScope();
+    MatrixSettingsScope(const MatrixSettingsScope &) = delete;
+    MatrixSettingsScope &operator=(const MatrixSettingsScope &) = delete;
+
+  private:
+    int32_t savedMode, savedPrecision;
+};

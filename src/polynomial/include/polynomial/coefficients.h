@@ -17,8 +17,8 @@ constexpr double kMaxResultDigits = 2e7;
 constexpr double kMaxCoefficientDigits = 2e6;
 // Terms of a quotient computed on exact coefficients.
 constexpr int64_t kMaxQuotientTerms = 100000;
-// Products of limbs (schoolbook count) that one exact division or gcd may spend: about a
-// second of arithmetic.
+// Products of limbs (schoolbook count) that one exact division or gcd may spend: about ten
+// seconds of arithmetic, as measured.
 constexpr double kMaxExactWork = 2e8;
 // Coefficient texts with letters are combined as text by the engine, whose evaluation of
 // such a text takes time that grows with the square of its length: their length is bounded
