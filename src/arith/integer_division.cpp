@@ -11,6 +11,7 @@
 // A divisor whose value is zero is answered like the divisor "0", whatever its text.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
@@ -75,6 +76,38 @@ std::string decimalRemainder(BigNumber &bn, const Operation &op, const std::stri
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text;
+}
+
+// floor(A 10^(p+1) / B) rounded half up on its last digit, written with p decimals (the digits
+// of S below, without the point), and whether the long division ended within them, on machine
+// words where A 10^(p+1) stays below 2^128 (every short line's quotient): the limbs' road
+// builds four numbers for it. False where it does not fit.
+bool wordQuotientDigits(const nat::Nat &A, const nat::Nat &B, size_t p, std::string &digits, bool &stoppedEarly) {
+    using Wide = unsigned __int128;
+    uint64_t a, b;
+    if (p + 1 > 38 || !nat::to_u64(A, a) || !nat::to_u64(B, b) || b == 0) return false;
+    Wide scale = 1;
+    for (size_t k = 0; k <= p; k++) scale *= 10;
+    if (Wide(a) > ~Wide(0) / scale) return false;
+    const Wide n = Wide(a) * scale;
+    Wide s = n / b;
+    const unsigned last = unsigned(s % 10);
+    s /= 10;
+    stoppedEarly = n % b == 0 && last == 0;
+    if (!stoppedEarly && last >= 5) s++;
+    // s below 10^38: nineteen digits below, the rest above
+    constexpr uint64_t kChunk = 10000000000000000000u;  // 10^19
+    const uint64_t high = uint64_t(s / kChunk), low = uint64_t(s % kChunk);
+    char text[40];
+    size_t n10 = 0;
+    for (uint64_t w = low; w != 0 || (high == 0 && n10 == 0); w /= 10) text[n10++] = char('0' + w % 10);
+    if (high != 0) {
+        while (n10 < 19) text[n10++] = '0';
+        for (uint64_t w = high; w != 0; w /= 10) text[n10++] = char('0' + w % 10);
+    }
+    while (n10 < p + 1) text[n10++] = '0';
+    digits.assign(std::reverse_iterator(text + n10), std::reverse_iterator(text));
+    return true;
 }
 
 }  // namespace
@@ -146,22 +179,26 @@ std::string &int_division(BigNumber &bn, const std::string &a, const std::string
     // A quotient below one keeps its significant digits within a guarded evaluation.
     if (!capped) p = keptDecimals(bn, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
     // p + 1 decimals, then half up on the last one.
-    nat::Nat S, T;
-    nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);
-    nat::Limb last = nat::divmod_small(S, 10, S);  // S: the integer part and p decimals
-    bool stoppedEarly = nat::is_zero(T) && last == 0;
-    if (capped && !stoppedEarly) return bn.getResult() = precisionMessage("division");
-    if (!stoppedEarly) {
-        bn.noteRounding();
-        if (last >= 5) nat::add_small(S, 1);
-    }
     std::string digits;
-    nat::append_decimal(S, digits, p + 1);
-    q = digits.substr(0, digits.size() - p);
-    std::string decimals = digits.substr(digits.size() - p);
+    bool stoppedEarly;
+    if (!wordQuotientDigits(A, B, p, digits, stoppedEarly)) {
+        nat::Nat S, T;
+        nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);
+        nat::Limb last = nat::divmod_small(S, 10, S);  // S: the integer part and p decimals
+        stoppedEarly = nat::is_zero(T) && last == 0;
+        if (!stoppedEarly && last >= 5) nat::add_small(S, 1);
+        nat::append_decimal(S, digits, p + 1);
+    }
+    if (capped && !stoppedEarly) return bn.getResult() = precisionMessage("division");
+    if (!stoppedEarly) bn.noteRounding();
     // Exact within p decimals (or an integer quotient): the long division ended at the
     // first digit that left no remainder, so no trailing zeros follow it.
-    if (stoppedEarly) decimals.erase(decimals.find_last_not_of('0') + 1);
-    if (!decimals.empty()) q += "." + decimals;
-    return bn.getResult() = negative ? "-" + q : q;
+    size_t end = digits.size();
+    if (stoppedEarly)
+        while (end > digits.size() - p && digits[end - 1] == '0') end--;
+    std::string &result = bn.getResult();
+    result.assign(negative ? "-" : "");
+    result.append(digits, 0, digits.size() - p);
+    if (end > digits.size() - p) result.append(1, '.').append(digits, digits.size() - p, end - (digits.size() - p));
+    return result;
 }

@@ -379,9 +379,21 @@ Decimal lnAt(const Nat &mantissa, int64_t exponent, size_t scale) {
     return Decimal{magnitude, scale, negative && !magnitude.empty()};
 }
 
-void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine) {
+void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine, bool wantCosine) {
     size_t s = scale + 4;
     Nat ts = nat::shift_decimal(t, 4);
+    // An angle of one piece (its decimals past the first piece zeros) is its piece's sine.
+    Nat firstPiece, rest;
+    if (!wantCosine && s > 9) {
+        nat::divmod(ts, nat::pow10(s - 9), firstPiece, rest);
+        if (rest.empty()) {
+            Nat ps, pc;
+            if (!firstPiece.empty()) sinCosOfRatio(firstPiece, 9, s, ps, pc, false);
+            sine = shiftDown(ps, 4);
+            cosine.clear();
+            return;
+        }
+    }
     Nat sn, cs = nat::pow10(s);
     forEachPiece(ts, s, [&](const Nat &a, size_t d) {
         Nat ps, pc;
