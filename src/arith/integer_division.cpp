@@ -77,6 +77,41 @@ std::string decimalRemainder(BigNumber &bn, const Operation &op, const std::stri
     return text;
 }
 
+// A digit text of at most 19 digits as its word (every value of that many digits fits).
+bool wordOf(const std::string &digits, uint64_t &value) {
+    if (digits.empty() || digits.size() > 19 || !isAllDigits(digits)) return false;
+    value = 0;
+    for (const char c : digits) value = value * 10 + uint64_t(c - '0');
+    return true;
+}
+
+size_t wordDigits(uint64_t v) {
+    size_t n = 0;
+    for (; v != 0; v /= 10) n++;
+    return n;
+}
+
+// floor(A 10^(p+1) / B) rounded half up on its last digit, written with p decimals (the digits
+// of S below, without the point), and whether the long division ended within them, on machine
+// words where A 10^(p+1) stays below 2^128 (every short line's quotient): the limbs' road
+// builds four numbers for it. False where it does not fit.
+bool wordQuotientDigits(uint64_t a, uint64_t b, size_t p, std::string &digits, bool &stoppedEarly) {
+    using Wide = unsigned __int128;
+    if (p + 1 > 38 || b == 0) return false;
+    Wide scale = 1;
+    for (size_t k = 0; k <= p; k++) scale *= 10;
+    if (Wide(a) > ~Wide(0) / scale) return false;
+    const Wide n = Wide(a) * scale;
+    Wide s = n / b;
+    const unsigned last = unsigned(s % 10);
+    s /= 10;
+    stoppedEarly = n % b == 0 && last == 0;
+    if (!stoppedEarly && last >= 5) s++;
+    digits.clear();
+    nat::append_decimal_u128(s, digits, p + 1);
+    return true;
+}
+
 }  // namespace
 
 std::string &int_quotient(BigNumber &bn, const std::string &a, const std::string &b) {
@@ -123,9 +158,12 @@ std::string &int_remainder(BigNumber &bn, const std::string &a, const std::strin
 
 std::string &int_division(BigNumber &bn, const std::string &a, const std::string &b) {
     SignedDigits x = takeSign(a), y = takeSign(b);
+    // Operands of a word each (every short line's) are kept as words: no number is built.
+    uint64_t wa = 0, wb = 0;
+    const bool words = wordOf(x.digits, wa) && wordOf(y.digits, wb);
     nat::Nat A, B;
-    bool numeric = toNat(x.digits, A) && toNat(y.digits, B);
-    if (b == "0" || (numeric && nat::is_zero(B)) || y.digits.empty())
+    bool numeric = words || (toNat(x.digits, A) && toNat(y.digits, B));
+    if (b == "0" || (numeric && (words ? wb == 0 : nat::is_zero(B))) || y.digits.empty())
         return bn.getResult() = isNegative(a) ? "-\xE2\x88\x9E" : "\xE2\x88\x9E";
     if (b == "1" || a == "0") return bn.getResult() = a;
     if (!numeric) return bn.getResult() = "NaN";
@@ -136,7 +174,7 @@ std::string &int_division(BigNumber &bn, const std::string &a, const std::string
     bool capped = !precisionDecimals(bn.getPrecision(), p);
     if (capped) p = kMaxPrecision;
     std::string q;
-    if (nat::is_zero(A)) {
+    if (words ? wa == 0 : nat::is_zero(A)) {
         // A dividend of zeros never leaves a remainder "0": the decimals run out in full.
         if (capped) return bn.getResult() = precisionMessage("division");
         q = "0";
@@ -144,24 +182,35 @@ std::string &int_division(BigNumber &bn, const std::string &a, const std::string
         return bn.getResult() = negative ? "-" + q : q;
     }
     // A quotient below one keeps its significant digits within a guarded evaluation.
-    if (!capped) p = keptDecimals(bn, p, double(nat::decimal_digits(A)) - double(nat::decimal_digits(B)) - 1);
-    // p + 1 decimals, then half up on the last one.
-    nat::Nat S, T;
-    nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);
-    nat::Limb last = nat::divmod_small(S, 10, S);  // S: the integer part and p decimals
-    bool stoppedEarly = nat::is_zero(T) && last == 0;
-    if (capped && !stoppedEarly) return bn.getResult() = precisionMessage("division");
-    if (!stoppedEarly) {
-        bn.noteRounding();
-        if (last >= 5) nat::add_small(S, 1);
+    if (!capped) {
+        const size_t da = words ? wordDigits(wa) : nat::decimal_digits(A), db = words ? wordDigits(wb) : nat::decimal_digits(B);
+        p = keptDecimals(bn, p, double(da) - double(db) - 1);
     }
+    // p + 1 decimals, then half up on the last one.
     std::string digits;
-    nat::append_decimal(S, digits, p + 1);
-    q = digits.substr(0, digits.size() - p);
-    std::string decimals = digits.substr(digits.size() - p);
+    bool stoppedEarly;
+    if (!words || !wordQuotientDigits(wa, wb, p, digits, stoppedEarly)) {
+        if (words) {
+            A = nat::from_u64(wa);
+            B = nat::from_u64(wb);
+        }
+        nat::Nat S, T;
+        nat::divmod(nat::shift_decimal(A, p + 1), B, S, T);
+        nat::Limb last = nat::divmod_small(S, 10, S);  // S: the integer part and p decimals
+        stoppedEarly = nat::is_zero(T) && last == 0;
+        if (!stoppedEarly && last >= 5) nat::add_small(S, 1);
+        nat::append_decimal(S, digits, p + 1);
+    }
+    if (capped && !stoppedEarly) return bn.getResult() = precisionMessage("division");
+    if (!stoppedEarly) bn.noteRounding();
     // Exact within p decimals (or an integer quotient): the long division ended at the
     // first digit that left no remainder, so no trailing zeros follow it.
-    if (stoppedEarly) decimals.erase(decimals.find_last_not_of('0') + 1);
-    if (!decimals.empty()) q += "." + decimals;
-    return bn.getResult() = negative ? "-" + q : q;
+    size_t end = digits.size();
+    if (stoppedEarly)
+        while (end > digits.size() - p && digits[end - 1] == '0') end--;
+    std::string &result = bn.getResult();
+    result.assign(negative ? "-" : "");
+    result.append(digits, 0, digits.size() - p);
+    if (end > digits.size() - p) result.append(1, '.').append(digits, digits.size() - p, end - (digits.size() - p));
+    return result;
 }

@@ -109,6 +109,20 @@ DigitText multiplyTexts(const DigitText &x, const DigitText &y) {
     return r;
 }
 
+// w^n for a digit text w of a word above one, when it stays below 2^128 (every short line's
+// power, as 2^64): the products of the digit texts build two numbers a step.
+bool wordPower(const std::string &digits, int64_t n, unsigned __int128 &power) {
+    using Wide = unsigned __int128;
+    int64_t w;
+    if (!checkedInt64(digits, 2, std::numeric_limits<int64_t>::max(), w)) return false;
+    power = 1;
+    for (int64_t k = 0; k < n; k++) {
+        if (power > ~Wide(0) / uint64_t(w)) return false;
+        power *= uint64_t(w);
+    }
+    return true;
+}
+
 // Whether x^n, whose digits powerDigits estimates, is refused for its size; `atEdge` tells that
 // the estimate cannot decide, and the digits of the power itself must.
 bool tooManyDigits(double digits, bool &atEdge) {
@@ -164,6 +178,13 @@ std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
         return bn.getResult() = r;
     }
     if (digits.empty()) return bn.getResult() = "0";  // "." or "-.": no digit, the value zero
+    // An integer with no zero in front: the schoolbook's width is the power's own digits.
+    if (unsigned __int128 power; f == 0 && digits[0] != '0' && wordPower(digits, n, power)) {
+        std::string &result = bn.getResult();
+        result.assign(negative && n % 2 == 1 ? "-" : "");
+        nat::append_decimal_u128(power, result);
+        return result;
+    }
     DigitText base{nat::from_decimal(digits), digits.size(), negative, b == "0"};
     DigitText r = base;
     int top = 62;

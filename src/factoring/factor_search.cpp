@@ -134,7 +134,14 @@ Factorisation factorise(const nat::Nat &n0, const SearchEffort &effort) {
     // The primes as they are found, then ordered and counted.
     std::vector<nat::Nat> found, work;
     if (uint64_t word; nat::to_u64(n, word)) {
-        for (uint64_t p : wordPrimeFactors(word)) found.push_back(nat::from_u64(p));
+        // in order already: counted in words, one number a distinct prime
+        uint64_t last = 0;
+        for (uint64_t p : wordPrimeFactors(word)) {
+            if (p == last) f.powers.back().exponent++;
+            else f.powers.push_back({nat::from_u64(p), 1});
+            last = p;
+        }
+        return f;
     } else {
         trialDivide(n, f.powers);
         if (!isOne(n)) work.push_back(n);

@@ -312,11 +312,12 @@ Nat from_u64(uint64_t v) {
     return Nat(d, d + n);
 }
 
-Nat from_u128(unsigned __int128 v) {
-    if (v >> 64 == 0) return from_u64(uint64_t(v));
-    // 18 digits a division of 128 bits, the last word's by words
+namespace {
+
+// The limbs of v into d[0..8), their count returned: 18 digits a division of 128 bits, the last
+// word's by words.
+size_t limbsOfWide(unsigned __int128 v, Limb *d) {
     constexpr uint64_t kTwoLimbs = uint64_t(BASE) * BASE;
-    Limb d[8];
     size_t n = 0;
     for (; v >> 64 != 0; v /= kTwoLimbs) {
         const uint64_t r = uint64_t(v % kTwoLimbs);
@@ -324,7 +325,20 @@ Nat from_u128(unsigned __int128 v) {
         d[n++] = Limb(r / BASE);
     }
     for (uint64_t w = uint64_t(v); w != 0; w /= BASE) d[n++] = Limb(w % BASE);
-    return Nat(d, d + n);
+    return n;
+}
+
+}  // namespace
+
+Nat from_u128(unsigned __int128 v) {
+    if (v >> 64 == 0) return from_u64(uint64_t(v));
+    Limb d[8];
+    return Nat(d, d + limbsOfWide(v, d));
+}
+
+void append_decimal_u128(unsigned __int128 v, std::string &out, size_t width) {
+    Limb d[8];
+    append_decimal(d, limbsOfWide(v, d), out, width);
 }
 
 bool to_u64(const Nat &a, uint64_t &v) {

@@ -99,7 +99,10 @@ std::string &divisor_count(BigNumber &bn, const std::string &n, std::string &lar
         return bn.getResult() = digits == "1" ? "1" : "0";
     }
     nat::Nat tau = nat::from_u64(1);
-    for (auto &[p, e] : primes) tau = nat::mul(tau, nat::from_u64(uint64_t(e) + 1));
+    for (auto &[p, e] : primes) {
+        if (uint64_t(e) + 1 < nat::BASE) nat::mul_small(tau, nat::Limb(uint64_t(e) + 1));
+        else tau = nat::mul(tau, nat::from_u64(uint64_t(e) + 1));
+    }
     largest = nat::to_decimal(primes.back().prime);
     return bn.getResult() = nat::to_decimal(tau);
 }

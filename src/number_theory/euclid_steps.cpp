@@ -1,5 +1,6 @@
 // Euclid's steps written out, least common multiple, and the integer logarithm.
 #include <cmath>
+#include <limits>
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
@@ -8,6 +9,7 @@
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
 #include "routines_internal.h"
+#include "tools.h"
 
 using namespace engine;
 using routines::integerText;
@@ -72,6 +74,18 @@ std::string &lcm(BigNumber &bn, const std::string &a, const std::string &b) {
     if (!isIntegerText(a) || !isIntegerText(b)) return bn.getResult() = "NaN";
     if (isZeroInteger(a) || isZeroInteger(b)) return bn.getResult() = "0";
     std::string g = gcd(bn, a, b);
+    // Integers of a word each, written without a '+' (the digit product reads none): the
+    // product and quotient in 128 bits.
+    constexpr int64_t kTop = std::numeric_limits<int64_t>::max();
+    if (int64_t x, y, d; a[0] != '+' && b[0] != '+' && checkedInt64(a, -kTop, kTop, x) &&
+                         checkedInt64(b, -kTop, kTop, y) && checkedInt64(g, -kTop, kTop, d) && d != 0) {
+        using Wide = unsigned __int128;
+        const auto magnitude = [](int64_t v) { return uint64_t(v < 0 ? -v : v); };
+        std::string &result = bn.getResult();
+        result.assign(((x < 0) != (y < 0)) != (d < 0) ? "-" : "");
+        nat::append_decimal_u128(Wide(magnitude(x)) * magnitude(y) / magnitude(d), result);
+        return result;
+    }
     std::string product = int_multiplication(bn, a, b);
     return int_division(bn, product, g);
 }

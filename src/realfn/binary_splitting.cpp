@@ -35,20 +35,45 @@ struct Split {
 // products by the short p and q only, where merging would build a tree of tiny numbers.
 constexpr uint64_t kLeafTerms = 32;
 
-// ratio(k, p, q) gives the ratio of term k to term k-1 as p/q.
+// sum = Q + T for a T of either sign, written into sum's room (not Q's nor T's); its sign in
+// `negative`.
+void addSignedInto(const Nat &Q, const Int &T, Nat &sum, bool &negative) {
+    const Nat &t = T.magnitude;
+    negative = false;
+    if (!T.negative) {
+        const Nat &x = Q.size() >= t.size() ? Q : t, &y = Q.size() >= t.size() ? t : Q;
+        sum.resize(x.size() + 1);
+        nat::add(x.data(), x.size(), y.data(), y.size(), sum.data());
+    } else if (nat::compare(Q, t) >= 0) {
+        sum.resize(Q.size());
+        nat::sub(Q.data(), Q.size(), t.data(), t.size(), sum.data());
+    } else {
+        sum.resize(t.size());
+        nat::sub(t.data(), t.size(), Q.data(), Q.size(), sum.data());
+        negative = true;
+    }
+    nat::normalize(sum);
+    negative = negative && !sum.empty();
+}
+
+// ratio(k, p, q) gives the ratio of term k to term k-1 as p/q, written over the p and q of the
+// term before: a short series builds its numbers in the same room from term to term.
 template <typename Ratio> Split sumInSequence(uint64_t lo, uint64_t hi, const Ratio &ratio, bool needP) {
-    auto times = [](Nat &x, const Nat &m) {  // in place where m is one limb
+    auto times = [](Nat &x, const Nat &m) {  // in place where m is one limb; none by one
+        if (nat::is_one(m)) return;
         if (m.size() == 1) nat::mul_small(x, m[0]);
         else x = nat::mul(x, m);
     };
     Split s{Int{Nat{1}, false}, Nat{1}, Int{}};
+    Int p;
+    Nat q, sum;
     for (uint64_t k = hi; k-- > lo;) {
-        Int p;
-        Nat q;
         ratio(k, p, q);
-        s.T.magnitude = nat::add_signed(s.Q, false, s.T.magnitude, s.T.negative, s.T.negative); // Q + T, Q not copied
+        bool negative;
+        addSignedInto(s.Q, s.T, sum, negative);  // Q + T
+        std::swap(s.T.magnitude, sum);
         times(s.T.magnitude, p.magnitude);
-        s.T.negative = s.T.negative != p.negative && !s.T.magnitude.empty();
+        s.T.negative = negative != p.negative && !s.T.magnitude.empty();
         times(s.Q, q);
         if (needP) {
             times(s.P.magnitude, p.magnitude);
@@ -135,7 +160,7 @@ Nat expOfRatio(const Nat &a0, size_t d, size_t scale) {
     return expOfRational(a, nat::pow10(d), scale);
 }
 
-void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine) {
+void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine, bool wantCosine) {
     if (a0.empty()) {
         sine.clear();
         cosine = nat::pow10(scale);
@@ -144,26 +169,32 @@ void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine
     Nat a = a0;
     lowestTerms(a, d);
     Nat a2 = nat::sqr(a), den2 = nat::pow10(2 * d);
-    // (2k)(2k+1) 10^(2d), one limb with no product where d is 0 (a whole angle, as sin(1))
-    auto denominator = [&](uint64_t factors) {
-        return d == 0 ? nat::from_u64(factors) : nat::mul(nat::from_u64(factors), den2);
+    // (2k)(2k+1) 10^(2d), in place of the term before's
+    auto denominator = [&](uint64_t factors, Nat &q) {
+        q = den2;
+        if (factors < nat::BASE) nat::mul_small(q, nat::Limb(factors));
+        else q = nat::mul(q, nat::from_u64(factors));
     };
     double lx2 = 2 * (leadingLog10(a) - double(d));
     // sin x / x: ratio -x^2 / ((2k)(2k+1)); cos x: ratio -x^2 / ((2k-1)(2k))
     uint64_t ns = termsFor(scale, [&](uint64_t k) { return lx2 - std::log10(double(2 * k) * double(2 * k + 1)); });
     Split s = sumTerms(ns, [&](uint64_t k, Int &p, Nat &q) {
-        p = Int{a2, true};
-        q = denominator((2 * k) * (2 * k + 1));
+        p.magnitude = a2;
+        p.negative = true;
+        denominator((2 * k) * (2 * k + 1), q);
     });
     // sin x = (a / 10^d) (Q + T) / Q: divide with d more digits, then take the factor a
-    Nat unitSine = onePlusRatio(s.Q, s.T, scale + d);
+    Nat unitSine = onePlusRatio(std::move(s.Q), std::move(s.T), scale + d);
     sine = shiftDown(nat::mul(unitSine, a), 2 * d);
+    cosine.clear();
+    if (!wantCosine) return;
     uint64_t nc = termsFor(scale, [&](uint64_t k) { return lx2 - std::log10(double(2 * k - 1) * double(2 * k)); });
     Split c = sumTerms(nc, [&](uint64_t k, Int &p, Nat &q) {
-        p = Int{a2, true};
-        q = denominator((2 * k - 1) * (2 * k));
+        p.magnitude = a2;
+        p.negative = true;
+        denominator((2 * k - 1) * (2 * k), q);
     });
-    cosine = onePlusRatio(c.Q, c.T, scale);
+    cosine = onePlusRatio(std::move(c.Q), std::move(c.T), scale);
 }
 
 namespace {
@@ -545,7 +576,8 @@ Nat expOfRational(const Nat &p, const Nat &q, size_t scale, bool reciprocal) {
         return onePlusRatio(std::move(s.Q), Int{std::move(s.T), false}, scale, reciprocal);
     }
     Split s = sumTerms(n, [&](uint64_t k, Int &pk, Nat &qk) {
-        pk = Int{p, false};
+        pk.magnitude = p;
+        pk.negative = false;
         qk = nat::mul(nat::from_u64(k), q);
     });
     return onePlusRatio(s.Q, s.T, scale, reciprocal);

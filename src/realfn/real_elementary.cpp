@@ -13,7 +13,6 @@
 #include "realfn/real_elementary.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -379,9 +378,21 @@ Decimal lnAt(const Nat &mantissa, int64_t exponent, size_t scale) {
     return Decimal{magnitude, scale, negative && !magnitude.empty()};
 }
 
-void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine) {
+void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine, bool wantCosine) {
     size_t s = scale + 4;
     Nat ts = nat::shift_decimal(t, 4);
+    // An angle of one piece (its decimals past the first piece zeros) is its piece's sine.
+    Nat firstPiece, rest;
+    if (!wantCosine && s > 9) {
+        nat::divmod(ts, nat::pow10(s - 9), firstPiece, rest);
+        if (rest.empty()) {
+            Nat ps, pc;
+            if (!firstPiece.empty()) sinCosOfRatio(firstPiece, 9, s, ps, pc, false);
+            sine = shiftDown(ps, 4);
+            cosine.clear();
+            return;
+        }
+    }
     Nat sn, cs = nat::pow10(s);
     forEachPiece(ts, s, [&](const Nat &a, size_t d) {
         Nat ps, pc;
@@ -397,33 +408,39 @@ void sinCosAt(const Nat &t, size_t scale, Nat &sine, Nat &cosine) {
 
 namespace {
 
-// decideText on a value and radius of a machine word each, dropping at most 19 digits, as every
-// short line's answer is: the same decision without a number allocated. False in `fits` when
-// they are longer.
+// A natural below 2^126 as a number of two words: false for larger ones.
+bool belowWideLimit(const Nat &x, unsigned __int128 &value) {
+    using Wide = unsigned __int128;
+    constexpr Wide kLimit = Wide(1) << 126;
+    if (x.size() > 5) return false;
+    value = 0;
+    for (size_t i = x.size(); i-- > 0;) {
+        if (value > (kLimit - x[i]) / nat::BASE) return false;
+        value = value * nat::BASE + x[i];
+    }
+    return true;
+}
+
+// decideText on a value and radius below 2^126 each, dropping at most 37 digits, as every short
+// line's answer is (the guards take it past a word): the same decision without a number
+// allocated. False in `fits` when they are longer. Below 2^126 the sums of the value, its radius
+// and half a unit stay below 2^128.
 bool decideWordText(const Decimal &v, size_t drop, size_t decimals, LastDigit mode, std::string &out, bool &fits) {
     using Wide = unsigned __int128;
-    uint64_t m = 0, r = 0;
-    fits = drop <= 19 && nat::to_u64(v.magnitude, m) && nat::to_u64(v.radius, r);
+    Wide m = 0, r = 0;
+    fits = drop <= 37 && belowWideLimit(v.magnitude, m) && belowWideLimit(v.radius, r);
     if (!fits) return false;
-    uint64_t unit = 1;
+    Wide unit = 1;
     for (size_t k = 0; k < drop; k++) unit *= 10;
     const Wide half = mode == LastDigit::Rounded && drop > 0 ? unit / 2 : 0;
-    const Wide lo = m > r ? m - r : 0, hi = Wide(m) + r;
+    const Wide lo = m > r ? m - r : 0, hi = m + r;
     const Wide q = (lo + half) / unit;
     if (q != (hi + half) / unit) return false;
     // a value that may lie on either side of zero is decided only when it prints as zero
     if (m <= r && q != 0) return false;
-    if (q > UINT64_MAX) {
-        fits = false; // the long road writes it
-        return false;
-    }
-    char digits[20];
-    const auto written = std::to_chars(digits, digits + sizeof digits, uint64_t(q));
-    const size_t count = size_t(written.ptr - digits), width = std::max(count, decimals + 1);
     out.clear();
     if (v.negative && q != 0) out += '-';
-    out.append(width - count, '0');
-    out.append(digits, count);
+    nat::append_decimal_u128(q, out, decimals + 1);
     if (decimals != 0) out.insert(out.end() - std::ptrdiff_t(decimals), '.');
     return true;
 }

@@ -182,13 +182,13 @@ bool foldAngle(const nat::Nat &X, size_t s, size_t integerDigits, uint64_t &eigh
 }  // namespace
 
 // Angles up to 1.5 (below pi/2) need no pi at all.
-bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out) {
+bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out, bool wantCosine) {
     size_t s = scale + 2;
     nat::Nat X = elementary::toScaled(x, s, false).magnitude, sn, cs;
     Quadrant q = kQuadrants[0];
     bool odd = false;
     if (nat::compare(X, nat::shift_decimal(nat::from_u64(15), s - 1)) <= 0) {
-        sinCosAt(X, s, sn, cs);
+        sinCosAt(X, s, sn, cs, wantCosine);
     } else {
         uint64_t eighth = 0;
         nat::Nat t;
@@ -212,7 +212,7 @@ bool sinOrCosText(const std::string &x, bool cosine, size_t decimals, std::strin
     elementary::splitReal(x, r);
     auto compute = [&](size_t guard, Decimal &a) {
         SinCos sc;
-        if (!sinCosOf(r, decimals + guard, sc)) return false;
+        if (!sinCosOf(r, decimals + guard, sc, cosine)) return false;
         a = cosine ? sc.cosine : sc.sine;
         a.radius = nat::from_u64(kKernelError);
         return true;

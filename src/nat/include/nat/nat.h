@@ -49,6 +49,8 @@ std::string to_decimal(const Nat &a, size_t width = 0);
 size_t decimal_digits(const Nat &a);  // 0 for zero
 Nat from_u64(uint64_t v);
 Nat from_u128(unsigned __int128 v);
+// Appends v as append_decimal appends a number, with no number built.
+void append_decimal_u128(unsigned __int128 v, std::string &out, size_t width = 0);
 // Value when it fits in 64 bits; returns false otherwise.
 bool to_u64(const Nat &a, uint64_t &v);
 

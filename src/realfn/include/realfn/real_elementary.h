@@ -32,8 +32,10 @@ nat::Nat expOfRatio(const nat::Nat &a, size_t d, size_t scale);
 nat::Nat expOfRational(const nat::Nat &p, const nat::Nat &q, size_t scale, bool reciprocal = false);
 // e at the scale from its own sum of 1/k!, whose terms need no numerators.
 nat::Nat eSeries(size_t scale);
-// sin and cos of a / 10^d for 0 <= a / 10^d <= 1.5, at the scale (d <= scale).
-void sinCosOfRatio(const nat::Nat &a, size_t d, size_t scale, nat::Nat &sine, nat::Nat &cosine);
+// sin and cos of a / 10^d for 0 <= a / 10^d <= 1.5, at the scale (d <= scale); without
+// `wantCosine` the cosine's series is not summed (cosine is left zero).
+void sinCosOfRatio(const nat::Nat &a, size_t d, size_t scale, nat::Nat &sine, nat::Nat &cosine,
+                   bool wantCosine = true);
 // atanh(1/q) for an integer q from 2 to 10^4, at the scale.
 nat::Nat atanhOfInverse(uint64_t q, size_t scale);
 // The sum of weight * atanh(1/q) over the terms (q from 2 to 10^4, weights below 10^4 in
@@ -94,8 +96,9 @@ nat::Nat eAt(size_t scale);
 nat::Nat expAt(const Decimal &x, size_t scale);
 // ln(m * 10^e) for a mantissa m in [1, 10) given at the scale.
 Decimal lnAt(const nat::Nat &mantissa, int64_t exponent, size_t scale);
-// sin and cos of t for 0 <= t <= 1.5 (t at the scale).
-void sinCosAt(const nat::Nat &t, size_t scale, nat::Nat &sine, nat::Nat &cosine);
+// sin and cos of t for 0 <= t <= 1.5 (t at the scale). Without `wantCosine` the cosine may be
+// left zero (where the sine needs none of it: an angle of one piece, as sin(1)).
+void sinCosAt(const nat::Nat &t, size_t scale, nat::Nat &sine, nat::Nat &cosine, bool wantCosine = true);
 
 // ---- the printed text ----
 enum class LastDigit { Rounded, Cut };

@@ -18,11 +18,12 @@ bool powRational(const std::string &x, const nat::Nat &num, const nat::Nat &den,
                  double maxDigits, std::string &out, bool inverse = false);
 
 // sin and cos of the unsigned angle x (radians) at the scale, each within a unit of its last
-// decimal; false when the stored pi is too short to reduce it.
+// decimal; false when the stored pi is too short to reduce it. Without `wantCosine` the cosine
+// may be left zero.
 struct SinCos {
     value::Decimal sine, cosine;
 };
-bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out);
+bool sinCosOf(const elementary::RealText &x, size_t scale, SinCos &out, bool wantCosine = true);
 // sin x, or cos x when `cosine`, of an unsigned real text x (radians) with `decimals` decimals
 // rounded half up (each printed digit the true one); false when the stored pi is too short to
 // reduce the angle.
