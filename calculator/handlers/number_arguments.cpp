@@ -123,7 +123,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
             // step whatever the guard digits: the argument's exact value, where it has one, decides.
             BigNumber::GuardLedger &ledger = core.guardLedger();
             std::string exact;
-            if (ledger.floorOpen && exactFraction(core, argument, exact)) {
+            if (ledger.floorOpen && (exactFraction(core, argument, exact) || withExactFloors(core, argument, exact))) {
                 EvalInfixExprNoOutput(core, exact, value, 0);
                 ledger.floorOpen = false;
             }

@@ -247,8 +247,9 @@ class ExactOfTypedLine final : public ExactValue {
   public:
     ExactOfTypedLine(const std::string &text, bool infixText) : infix(text), infixText(infixText) {}
     bool fraction(BigNumber &engine, std::string &value) const override {
+        const bool floorOpen = engine.guardLedger().floorOpen;  // the fraction road may run evaluations of its own
         if (infixText && infix.fraction(engine, value)) return true;
-        if (engine.guardLedger().floorOpen) floorUndecided = true;
+        if (floorOpen) floorUndecided = true;
         return false;
     }
     mutable bool floorUndecided = false;
@@ -334,6 +335,10 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
             const int status = run();
             if (!exactRun.leftExactValues(status)) exact = vm_printed_text();
         }
+        // A line no exact text holds (exp(1+(128 mod (32/9)))) is run again with its floors
+        // taken of their arguments' exact values, the rest in decimals.
+        std::string decided;
+        if (exact.empty() && withExactFloors(engine, text, decided)) return runTypedPrint(engine, decided, callName);
         if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
         std::string shown;
         print.answer.kind = GuardedAnswer::Shown;
