@@ -335,14 +335,14 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
             const int status = run();
             if (!exactRun.leftExactValues(status)) exact = vm_printed_text();
         }
-        // A line no exact text holds (exp(1+(128 mod (32/9)))) is run again with its floors
-        // taken of their arguments' exact values, the rest in decimals.
-        std::string decided;
-        if (exact.empty() && withExactFloors(engine, text, decided)) return runTypedPrint(engine, decided, callName);
         if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
-        std::string shown;
+        std::string shown, decided;
+        // A line no exact number holds (exp(1+(128 mod (32/9))), floor(-(1/3)*3)*sqrt(2)) is run
+        // again with its floors taken of their arguments' exact values, the rest in decimals.
+        const bool exactlyShown = shownExactly(engine, exact, computed, shown);
+        if (!exactlyShown && withExactFloors(engine, text, decided)) return runTypedPrint(engine, decided, callName);
         print.answer.kind = GuardedAnswer::Shown;
-        print.answer.shown = shownExactly(engine, exact, computed, shown) ? std::move(shown) : std::move(computed);
+        print.answer.shown = exactlyShown ? std::move(shown) : std::move(computed);
     }
     return print;
 }

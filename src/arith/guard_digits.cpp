@@ -313,10 +313,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     // away from its value: no bound holds it. Its exact value decides, or else runs that agree
     // (the answer is no cut constant then: exp(1+floor((1/3)*3)) is not e).
     if (ledger.floorOpen) {
-        bool negative;
-        nat::Nat n, d;
-        if (exactValueKnown() && isRealNumber(*text) && fractionOf(exactValue, negative, n, d)) {
-            result.shown = roundedFraction(negative, n, d, decimals);
+        if (exactValueKnown() && isRealNumber(*text) && shownExactly(engine, exactValue, *text, result.shown)) {
             engine.setResult(result.shown);
             engine.guardLedger().floorOpen = false;  // decided: what the runs leave open is read after them
             return;

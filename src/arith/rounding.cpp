@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine_internal.h"
 #include "engine/number_text.h"
@@ -38,8 +39,9 @@ std::string withSign(char sign, const std::string &integer) {
     return sign + integer;
 }
 
-// Where the answer steps: at an integer (floor, ceil) or at a half (round).
-enum class StepAt { Integer, Half };
+// Where the answer steps: at an integer (floor, ceil), at a half (round) or, for a value with
+// no integer digit, at zero (a comparison's difference).
+enum class StepAt { Integer, Half, Zero };
 
 // In a guarded run whose earlier steps rounded, a value within its bound of the point where the
 // answer steps may have its neighbour's answer: the step notes it, and the exact value decides
@@ -60,12 +62,19 @@ void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fractio
         }
         return true;
     };
-    const bool near = at == StepAt::Integer ? startsWith('0', '0') || startsWith('9', '9')
-                                            : startsWith('5', '0') || startsWith('4', '9');
+    const bool near = at == StepAt::Zero      ? startsWith('0', '0')
+                      : at == StepAt::Integer ? startsWith('0', '0') || startsWith('9', '9')
+                                              : startsWith('5', '0') || startsWith('4', '9');
     if (k == 0 || near) bn.guardLedger().floorOpen = true;
 }
 
 }  // namespace
+
+void noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &difference) {
+    if (!isRealNumber(difference)) return;
+    const Split s = split(difference.find('.') == std::string::npos ? difference + ".0" : difference);
+    if (!anyNonZero(s.integer)) noteOpenStep(bn, op, s.fraction, StepAt::Zero);
+}
 
 std::string &floor_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);

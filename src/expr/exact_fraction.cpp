@@ -32,9 +32,10 @@ using engine::isLetter;
 using engine::isNameChar;
 
 // A step that floors or rounds (a remainder, an integer quotient, a floor, a ceiling, a
-// rounding) may stand in the text: "@" is the remainder as a call's argument writes it.
+// rounding, a comparison) may stand in the text: "@" is the remainder as a call's argument
+// writes it.
 bool holdsFloor(std::string_view text) {
-    static constexpr std::string_view kFloors[] = {"mod", "@", "%", "floor", "ceil", "round"};
+    static constexpr std::string_view kFloors[] = {"mod", "@", "%", "floor", "ceil", "round", "<", ">", "=="};
     for (std::string_view floor : kFloors)
         if (text.find(floor) != std::string_view::npos) return true;
     return false;
@@ -81,8 +82,18 @@ class FloorDecider {
 
     // Appends "(value)" when the text has an exact value it does not already spell.
     bool exact(std::string_view text, std::string &out) {
-        std::string value;
-        if (isExactValueText(std::string(text)) || !exactFraction(engine, std::string(text), value)) return false;
+        std::string unit, value;
+        // the evaluator reads no blanks, and "==" as its '~'
+        for (size_t i = 0; i < text.size(); i++) {
+            if (text[i] == '=' && i + 1 < text.size() && text[i + 1] == '=') {
+                unit += '~';
+                i++;
+            } else if (!engine::isSpace(text[i])) {
+                unit += text[i];
+            }
+        }
+        if (isExactValueText(unit) || !exactFraction(engine, unit, value)) return false;
+        if (value.ends_with("|1")) value.resize(value.size() - 2);
         for (char &c : value)
             if (c == '|') c = '/';
         out += '(' + value + ')';

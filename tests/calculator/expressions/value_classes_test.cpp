@@ -266,3 +266,35 @@ TEST(ValueClasses, FloorsOfRoundedValues) {
                                                   {"floor((1/3)*3)", "1"},
                                               });
 }
+
+// A floor left open in a line that no exact text holds (a sine, an exponential beside it) is
+// taken of its argument's exact value, the rest of the line in decimals; a comparison is such a
+// step at zero.
+TEST(ValueClasses, FloorsOfRoundedValuesAmongDecimals) {
+    const std::vector<TranscriptRow> rows = {
+        {"(128 mod (32/9))+sin(1)", texts::scriptAnswer("0.84147098")},
+        {"floor((1/3)*3)+sin(1)", texts::scriptAnswer("1.84147098")},
+        {"ceil((2/3)*3)*exp(1)", texts::scriptAnswer("5.43656366")},
+        {"floor((1/7)*7*(1/3)*3)+sin(1)", texts::scriptAnswer("1.84147098")},
+        {"floor((1/3)*3)*pi()", texts::scriptAnswer("3.14159265")},
+        {"((1/3)*3 mod 1)+sin(1)", texts::scriptAnswer("0.84147098")},
+        {"((1/3)*3 < 1)+sin(1)", texts::scriptAnswer("0.84147098")},
+        {"((1/3)*3 == 1)+sin(1)", texts::scriptAnswer("1.84147098")},
+        {"exp(1+floor((1/3)*3))", "7.38905610"},
+        {"sin((128 mod (32/9))+sin(1))", "0.74562414"},
+        // the same line as exp(1), a cut constant
+        {"exp(1+(128 mod (32/9)))", "2.71828182"},
+        // no exact value: the computed floor stands
+        {"floor(pi()*100)+sin(1)", texts::scriptAnswer("314.84147098")},
+    };
+    expectTranscriptAfter({}, rows);
+    expectTranscriptAfter({":mode fraction"}, rows);
+    expectTranscriptAfter({}, {
+                              {"(1/3)*3 < 1", texts::scriptAnswer("0")},
+                              {"1 > (1/3)*3", texts::scriptAnswer("0")},
+                              {"(1/3)*3 == 1", texts::engineAnswer("1")},
+                              {"(1/3)*3 == 0.99999999999999999999", texts::engineAnswer("0")},
+                          });
+    expectTranscriptAfter({"setprecision(1010)"},
+                          {{"(128 mod (32/9))+1/4", texts::scriptAnswer("0.25" + std::string(1008, '0'))}});
+}
