@@ -76,6 +76,25 @@ void noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &d
     if (!anyNonZero(s.integer)) noteOpenStep(bn, op, s.fraction, StepAt::Zero);
 }
 
+bool openInteger(BigNumber &bn, const Operation &op, const std::string &x, std::string &integer) {
+    if (!isRealNumber(x) || x.find('.') == std::string::npos) return false;
+    const Split s = split(x);
+    if (!anyNonZero(s.fraction)) {  // 12.00 is the integer it writes
+        integer = withSign(s.sign == '-' ? '-' : 0, s.integer);
+        return true;
+    }
+    bool &floorOpen = bn.guardLedger().floorOpen;
+    const bool wasOpen = floorOpen;
+    floorOpen = false;
+    noteOpenStep(bn, op, s.fraction, StepAt::Integer);
+    const bool near = floorOpen;
+    floorOpen = wasOpen || near;
+    if (!near) return false;
+    const bool up = !s.fraction.empty() && s.fraction[0] >= '5';
+    integer = withSign(s.sign == '-' ? '-' : 0, up ? int_addition(bn, s.integer, "1") : s.integer);
+    return true;
+}
+
 std::string &floor_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";

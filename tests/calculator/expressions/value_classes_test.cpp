@@ -298,3 +298,27 @@ TEST(ValueClasses, FloorsOfRoundedValuesAmongDecimals) {
     expectTranscriptAfter({"setprecision(1010)"},
                           {{"(128 mod (32/9))+1/4", texts::scriptAnswer("0.25" + std::string(1008, '0'))}});
 }
+
+// An integer reached through rounded quotients is the integer it is exactly where a step or a
+// command takes integers only: the integer quotient, a gcd's items, a factorial, a binomial's k.
+TEST(ValueClasses, IntegersOfRoundedQuotients) {
+    expectTranscriptAfter({}, {
+                              {"((19/7)*(7/3)*3)%12", texts::scriptAnswer("1")},
+                              {"(((19/7)*(7/3)*3)%12)+sin(1)", texts::scriptAnswer("1.84147098")},
+                              {"12.00%5", texts::scriptAnswer("2")},
+                              {"factorial((1/3)*15)", commandAnswer("120")},
+                              {"nextprime((1/3)*21)", commandAnswer("11")},
+                              {"binom(5/2,(1/3)*6)", commandAnswer("1.875")},
+                              {"binom(5/2,5!-118)", commandAnswer("1.875")},
+                          });
+    expectTranscriptAfter({}, {{"gcd((1/3)*3*6, 4)", bare("2")}, {"lcm((1/3)*3*6, 4, 10)", bare("60")}});
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string prime = captureStdout([&] { processInputLine("isprime((1/3)*21)", calculator); }) +
+                              shownText(calculator);
+    EXPECT_NE(prime.find("= 7 is a prime number."), std::string::npos) << prime;
+    // no integer: refused as before
+    captureStdout([&] { processInputLine("7.5%2", calculator); });
+    const std::string refused = shownText(calculator);
+    EXPECT_NE(refused.find("the operand `7.5` of % must be integers."), std::string::npos) << refused;
+}
