@@ -119,6 +119,9 @@ std::string decimalValueOfLine(BigNumber &core, const std::string &prepared) {
     ConvertInfixToPostfix(core);
     const std::string postfix = core.getPostfix();
     std::string value = valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); });
+    std::string decided;
+    if (core.guardLedger().floorOpen && withExactFloors(core, prepared, decided))
+        EvalInfixExprNoOutput(core, decided, value, 0);
     core.setMode(mode);
     return value;
 }
@@ -306,8 +309,11 @@ bool Calculator::answerNumerical(int32_t mode) {
         ConvertInfixToPostfix(core);
         const std::string postfix = core.getPostfix();
         const ExactOfInfixText exact(inputLine);
-        const std::string value =
+        std::string value =
             valueWithGuardDigits(core, [&] { return EvalPostfixExpression(core, postfix); }, &exact);
+        std::string decided;  // a floor no bound decides, in a line no exact text holds
+        if (core.guardLedger().floorOpen && withExactFloors(core, inputLine, decided))
+            EvalInfixExprNoOutput(core, decided, value, 0);
         writeOutValue(output, value);
         showValue(value);
     }

@@ -80,7 +80,10 @@ void cmd_binom(Calculator &calculator) {
         if (isComplexInfix(*argument)) return writeHint(out, *argument, Hint::NonDigit);
     std::string exact;
     if (exactArgumentValue(calculator, n, exact)) {
+        std::string kExact;  // k written as an expression (5!+4) is its value
+        if (exactArgumentValue(calculator, k, kExact) && integerParts(kExact, kDigits, kNegative)) k = kExact;
         if (!integerParts(k, kDigits, kNegative)) return writeHint(out, k, Hint::NotDecimalInteger);
+        if (kNegative) return writeAnswer(out, "0");
         return writeAnswer(out, fractionBinomial(calculator.core, exact, kDigits));
     }
     writeAnswer(out, expand_factorial_expr(calculator.core, n, k));

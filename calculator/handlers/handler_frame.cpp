@@ -7,6 +7,7 @@
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "interpreter/texts.h"
+#include "handlers/number_arguments.h"
 #include "mode_word.h"
 #include "polynomial/infix_door.h"
 #include "number_theory/number_theory.h"
@@ -227,7 +228,13 @@ bool itemList(Calculator &calculator, const std::string &argument, std::vector<s
     if (!expandItemList(calculator.core, argument, items, ',')) return false;
     // Fraction mode keeps an item that is an expression in brackets ((0-4) for -4): its exact
     // value, a whole number written whole, is the item.
-    if (!(calculator.core.getMode() & kFractionBit)) return true;
+    if (!(calculator.core.getMode() & kFractionBit)) {
+        // an item computed in decimals that is a whole number exactly ((1/3)*3*6) is that integer
+        std::vector<std::string> typed;
+        if (splitAtChar(calculator.core, argument, typed, ',') && typed.size() == items.size())
+            for (size_t i = 0; i < items.size(); i++) wholeWhereExact(calculator.core, typed[i], items[i]);
+        return true;
+    }
     for (std::string &item : items) {
         if (!item.starts_with('(')) continue;
         std::string value;

@@ -37,10 +37,18 @@ bool takesNumberArguments(const BuiltinCommand &command) {
     return false;
 }
 
+void wholeWhereExact(BigNumber &core, const std::string &argument, std::string &value) {
+    std::string exact;
+    if (value.find('.') != std::string::npos && isRealNumber(value) && exactFraction(core, argument, exact) &&
+        isRealNumber(exact) && exact.find('.') == std::string::npos)
+        value = std::move(exact);
+}
+
 std::string argumentValue(Calculator &calculator, const std::string &argument) {
     if (argument.empty() || isRealArgument(argument) || !isInfixValid(argument)) return argument;
     std::string value;
     EvalInfixExprNoOutput(calculator.core, argument, value, 0);
+    wholeWhereExact(calculator.core, argument, value);
     return value;
 }
 
@@ -87,7 +95,10 @@ bool lastCloseRest(Calculator &calculator, std::string &argument, std::ostream &
 bool positiveIntegerValue(Calculator &calculator, const std::string &argument, std::string &value,
                           std::ostream &out) {
     value = argument;
-    if (!isAllDigits(argument)) EvalInfixExpression(calculator.core, argument, value);
+    if (!isAllDigits(argument)) {
+        EvalInfixExpression(calculator.core, argument, value);
+        wholeWhereExact(calculator.core, argument, value);
+    }
     std::string digits;
     if (positiveIntegerDigits(value, digits)) {  // the check the script's functions make too
         value = digits;
@@ -123,7 +134,7 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
             // step whatever the guard digits: the argument's exact value, where it has one, decides.
             BigNumber::GuardLedger &ledger = core.guardLedger();
             std::string exact;
-            if (ledger.floorOpen && exactFraction(core, argument, exact)) {
+            if (ledger.floorOpen && (exactFraction(core, argument, exact) || withExactFloors(core, argument, exact))) {
                 EvalInfixExprNoOutput(core, exact, value, 0);
                 ledger.floorOpen = false;
             }

@@ -10,6 +10,7 @@
 
 #include "call_arguments.h"
 
+class BigNumber;
 class Calculator;
 struct BuiltinCommand;
 
@@ -22,6 +23,9 @@ bool takesNumberArguments(const BuiltinCommand &command);
 // computed as the line computes it, or a refusal of it: a command reads the value, as it reads
 // a number typed. Any other argument comes back as it is.
 std::string argumentValue(Calculator &calculator, const std::string &argument);
+// A whole number reached through rounded quotients ((1/3)*21 is 7.00000000 in decimals) is the
+// integer it is exactly: `value`, the argument's value in decimals, becomes it. Left otherwise.
+void wholeWhereExact(BigNumber &core, const std::string &argument, std::string &value);
 // The same for a command that reads a typed number its own way: a negative number, which reaches
 // the handlers as "0-" and the number (the interpreter's rewrite of "-12"), comes back as it is,
 // for the command's own reading and its own hint.

@@ -43,7 +43,10 @@ void cmd_isprime(Calculator &calculator) {
         return;
     }
     std::string v = n;
-    if (!isAllDigits(n)) writeMersenneLines(calculator.core, n, v, out);
+    if (!isAllDigits(n)) {
+        writeMersenneLines(calculator.core, n, v, out);
+        wholeWhereExact(calculator.core, n, v);
+    }
     std::string digits;
     bool negative = false;
     if (!integerParts(v, digits, negative) || negative) {

@@ -247,8 +247,9 @@ class ExactOfTypedLine final : public ExactValue {
   public:
     ExactOfTypedLine(const std::string &text, bool infixText) : infix(text), infixText(infixText) {}
     bool fraction(BigNumber &engine, std::string &value) const override {
+        const bool floorOpen = engine.guardLedger().floorOpen;  // the fraction road may run evaluations of its own
         if (infixText && infix.fraction(engine, value)) return true;
-        if (engine.guardLedger().floorOpen) floorUndecided = true;
+        if (floorOpen) floorUndecided = true;
         return false;
     }
     mutable bool floorUndecided = false;
@@ -335,9 +336,13 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
             if (!exactRun.leftExactValues(status)) exact = vm_printed_text();
         }
         if (exact.ends_with("|1")) exact.resize(exact.size() - 2);
-        std::string shown;
+        std::string shown, decided;
+        // A line no exact number holds (exp(1+(128 mod (32/9))), floor(-(1/3)*3)*sqrt(2)) is run
+        // again with its floors taken of their arguments' exact values, the rest in decimals.
+        const bool exactlyShown = shownExactly(engine, exact, computed, shown);
+        if (!exactlyShown && withExactFloors(engine, text, decided)) return runTypedPrint(engine, decided, callName);
         print.answer.kind = GuardedAnswer::Shown;
-        print.answer.shown = shownExactly(engine, exact, computed, shown) ? std::move(shown) : std::move(computed);
+        print.answer.shown = exactlyShown ? std::move(shown) : std::move(computed);
     }
     return print;
 }

@@ -79,6 +79,11 @@ int calc_bridge_less(BigNumber *engine, const char *a, const char *b) {
     const std::string x = text_or_zero(a), y = text_or_zero(b);
     // A fraction text or an exact root (sqrt(2), pi|3) is compared as the value it is.
     if (exactTextStep(*engine, '<', x, y)) return engine->getResult() == "1" ? 1 : 0;
+    // In a guarded run whose steps rounded, the comparison is the engine's step, which notes a
+    // difference within the run's error of zero: the exact value decides ((1/3)*3 < 1 is false).
+    const BigNumber::GuardLedger &ledger = engine->guardLedger();
+    if (ledger.open && ledger.roundings > 0 && isRealNumber(x) && isRealNumber(y))
+        return lessThanText(*engine, x, y) == "1" ? 1 : 0;
     return isLessThan(*engine, x, y) ? 1 : 0;
 }
 

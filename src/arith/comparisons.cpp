@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "arith/complex_values.h"
 #include "engine/engine.h"
@@ -62,16 +63,25 @@ bool isEqualTo(BigNumber &bn, const std::string &a, const std::string &b) {
 }
 
 std::string equalToText(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::AsComputed);
     std::string x = trimZeros(a), y = trimZeros(b);
     if (startsWith(x, '.')) x = "0" + x;
     if (startsWith(y, '.')) y = "0" + y;
-    if (x == y) return "1";
-    if (isNegative(x) != isNegative(y)) return "0";
+    // rounded values that read alike, or as tiny numbers of either sign, may differ exactly
+    if (x == y) {
+        noteOpenDifference(bn, op, "0");
+        return "1";
+    }
+    if (isNegative(x) != isNegative(y)) {
+        noteOpenDifference(bn, op, real_subtraction(bn, x, y));
+        return "0";
+    }
     if (isNegative(x)) {
         x.erase(0, 1);
         y.erase(0, 1);
     }
     std::string d = real_subtraction(bn, x, y);
+    noteOpenDifference(bn, op, d);
     if (d == "0" || d == "0.0") return "1";
     std::string t = trimZeros(d);
     return t == "0" || t == "0.0" ? "1" : "0";
@@ -79,13 +89,17 @@ std::string equalToText(BigNumber &bn, const std::string &a, const std::string &
 
 // A difference with an imaginary part has no sign: complex numbers have no order.
 std::string lessThanText(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::AsComputed);
     const std::string d = real_subtraction(bn, a, b);
+    noteOpenDifference(bn, op, d);
     if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage("<");
     return startsWith(d, '-') ? "1" : "0";
 }
 
 std::string greaterThanText(BigNumber &bn, const std::string &a, const std::string &b) {
+    Operation op(bn, Step::AsComputed);
     const std::string d = real_subtraction(bn, b, a);
+    noteOpenDifference(bn, op, d);
     if (ComplexText z; readComplexText(d, z)) return complexOperatorMessage(">");
     return startsWith(d, '-') ? "1" : "0";
 }

@@ -309,8 +309,18 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
         }
         return;
     }
+    // A floor that the operands' errors may move (128 mod (32/9)) leaves the answer a whole divisor
+    // away from its value: no bound holds it. Its exact value decides, or else runs that agree
+    // (the answer is no cut constant then: exp(1+floor((1/3)*3)) is not e).
+    if (ledger.floorOpen) {
+        if (exactValueKnown() && isRealNumber(*text) && shownExactly(engine, exactValue, *text, result.shown)) {
+            engine.setResult(result.shown);
+            engine.guardLedger().floorOpen = false;  // decided: what the runs leave open is read after them
+            return;
+        }
+    }
     // A constant that is cut (pi, e, ln 2), answered alone, is shown cut as it is everywhere.
-    if (*text == ledger.cutAnswer && cutOnce(*text, decimals, result.shown)) {
+    if (!ledger.floorOpen && *text == ledger.cutAnswer && cutOnce(*text, decimals, result.shown)) {
         engine.setResult(result.shown);
         return;
     }
@@ -322,18 +332,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     const double errorDigits = walkAnswer ? kSafetyDigits + ledger.answerError : ledgerDigits;
     bool measured =
         walkAnswer ? !std::isnan(errorDigits) && errorDigits + 2 <= double(kMaxPrecision) : ledgerMeasured;
-    // A floor that the operands' errors may move (128 mod (32/9)) leaves the answer a whole divisor
-    // away from its value: no bound holds it. Its exact value decides, or else runs that agree.
-    if (ledger.floorOpen) {
-        bool negative;
-        nat::Nat n, d;
-        if (exactValueKnown() && isRealNumber(*text) && fractionOf(exactValue, negative, n, d)) {
-            result.shown = roundedFraction(negative, n, d, decimals);
-            engine.setResult(result.shown);
-            return;
-        }
-        measured = false;
-    }
+    if (ledger.floorOpen) measured = false;
     // Called once result.shown is the text rounded with `digits`.
     auto recordLast = [&](double digits) {
         // "_" is most often the answer itself, rounded as it was
@@ -387,8 +386,14 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
 }
 
 bool GuardedRuns::exactValueKnown() {
-    if (exactValueOf != nullptr && exact == Exact::Untried)
+    if (exactValueOf != nullptr && exact == Exact::Untried) {
+        // The road to the exact value may run evaluations of its own, which open the ledger anew:
+        // the run's note of an open floor is read after the runs.
+        BigNumber::GuardLedger &ledger = engine.guardLedger();
+        const bool floorOpen = ledger.floorOpen;
         exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
+        ledger.floorOpen = floorOpen;
+    }
     return exact == Exact::Known;
 }
 

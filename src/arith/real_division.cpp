@@ -138,11 +138,13 @@ std::string &quotient_operator(BigNumber &bn, const std::string &a, const std::s
         bool plus = isNegative(a) ? divisorNegative : !divisorNegative;
         return bn.getResult() = (plus ? "+" : "-") + std::string(kInfinity);
     }
-    for (const std::string *operand : {&a, &b})
-        if (operand->find('.') != std::string::npos) {
-            bn.getErrorMessage() = "\nhint> ===*=== syntax error ===*===\n    > the operand `" + *operand +
+    // a rounded run's operand within its error of an integer is that integer, the step open
+    std::string integers[2] = {a, b};
+    for (std::string &operand : integers)
+        if (operand.find('.') != std::string::npos && !openInteger(bn, op, operand, operand)) {
+            bn.getErrorMessage() = "\nhint> ===*=== syntax error ===*===\n    > the operand `" + operand +
                            "` of % must be integers.";
             return bn.getErrorMessage();
         }
-    return int_quotient(bn, a, b);
+    return int_quotient(bn, integers[0], integers[1]);
 }

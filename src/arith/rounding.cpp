@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
+#include "arith/arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine.h"
 #include "engine/number_text.h"
@@ -38,8 +39,9 @@ std::string withSign(char sign, const std::string &integer) {
     return sign + integer;
 }
 
-// Where the answer steps: at an integer (floor, ceil) or at a half (round).
-enum class StepAt { Integer, Half };
+// Where the answer steps: at an integer (floor, ceil), at a half (round) or, for a value with
+// no integer digit, at zero (a comparison's difference).
+enum class StepAt { Integer, Half, Zero };
 
 // In a guarded run whose earlier steps rounded, a value within its bound of the point where the
 // answer steps may have its neighbour's answer: the step notes it, and the exact value decides
@@ -60,12 +62,38 @@ void noteOpenStep(BigNumber &bn, const Operation &op, const std::string &fractio
         }
         return true;
     };
-    const bool near = at == StepAt::Integer ? startsWith('0', '0') || startsWith('9', '9')
-                                            : startsWith('5', '0') || startsWith('4', '9');
+    const bool near = at == StepAt::Zero      ? startsWith('0', '0')
+                      : at == StepAt::Integer ? startsWith('0', '0') || startsWith('9', '9')
+                                              : startsWith('5', '0') || startsWith('4', '9');
     if (k == 0 || near) bn.guardLedger().floorOpen = true;
 }
 
 }  // namespace
+
+void noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &difference) {
+    if (!isRealNumber(difference)) return;
+    const Split s = split(difference.find('.') == std::string::npos ? difference + ".0" : difference);
+    if (!anyNonZero(s.integer)) noteOpenStep(bn, op, s.fraction, StepAt::Zero);
+}
+
+bool openInteger(BigNumber &bn, const Operation &op, const std::string &x, std::string &integer) {
+    if (!isRealNumber(x) || x.find('.') == std::string::npos) return false;
+    const Split s = split(x);
+    if (!anyNonZero(s.fraction)) {  // 12.00 is the integer it writes
+        integer = withSign(s.sign == '-' ? '-' : 0, s.integer);
+        return true;
+    }
+    bool &floorOpen = bn.guardLedger().floorOpen;
+    const bool wasOpen = floorOpen;
+    floorOpen = false;
+    noteOpenStep(bn, op, s.fraction, StepAt::Integer);
+    const bool near = floorOpen;
+    floorOpen = wasOpen || near;
+    if (!near) return false;
+    const bool up = !s.fraction.empty() && s.fraction[0] >= '5';
+    integer = withSign(s.sign == '-' ? '-' : 0, up ? int_addition(bn, s.integer, "1") : s.integer);
+    return true;
+}
 
 std::string &floor_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);

@@ -316,6 +316,13 @@ struct Draws {
         if (a == 0) return {sign == "-" ? "-" + std::to_string(b) + "i" : std::to_string(b) + "i", "(" + sign + std::to_string(b) + "*I)"};
         return {std::to_string(a) + sign + std::to_string(b) + "i", "(" + std::to_string(a) + sign + std::to_string(b) + "*I)"};
     }
+    // a product of rounded quotients whose exact value is a whole number ((a/b)*(b/c)*c is a):
+    // its decimals may lie a unit of their last place off it, on either side
+    Typed quotients() {
+        const std::string a = std::to_string(between(-9, 40)), b = std::to_string(between(3, 13)),
+                          c = std::to_string(between(3, 13));
+        return {"(" + a + "/" + b + ")*(" + b + "/" + c + ")*" + c, "(" + a + ")"};
+    }
     // an expression with mod, a factorial, a fraction bar, a product or a power whose value is
     // a whole number or a quotient
     Typed expression() {
@@ -335,15 +342,15 @@ struct Draws {
 // The classes of argument a command's domain is drawn from.
 enum Class : unsigned {
     kZero = 1, kOne = 2, kSmall = 4, kNegative = 8, kBig = 16, kHuge = 32, kDecimal = 64, kFraction = 128,
-    kComplex = 256, kExpression = 512,
+    kComplex = 256, kExpression = 512, kQuotients = 1024,
 };
-inline constexpr unsigned kIntegers = kZero | kOne | kSmall | kNegative | kBig | kExpression;
+inline constexpr unsigned kIntegers = kZero | kOne | kSmall | kNegative | kBig | kExpression | kQuotients;
 inline constexpr unsigned kReals = kIntegers | kDecimal | kFraction;
 inline constexpr unsigned kAll = kReals | kComplex | kHuge;
 
 inline Typed drawOf(Draws &d, unsigned classes) {
     std::vector<unsigned> options;
-    for (unsigned bit = 1; bit <= kExpression; bit <<= 1)
+    for (unsigned bit = 1; bit <= kQuotients; bit <<= 1)
         if (classes & bit) options.push_back(bit);
     switch (d.pick(options)) {
     case kZero: return {"0", "0"};
@@ -355,6 +362,7 @@ inline Typed drawOf(Draws &d, unsigned classes) {
     case kDecimal: return d.decimal();
     case kFraction: return d.fraction();
     case kComplex: return d.complex();
+    case kQuotients: return d.quotients();
     default: return d.expression();
     }
 }

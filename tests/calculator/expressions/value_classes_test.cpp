@@ -266,3 +266,59 @@ TEST(ValueClasses, FloorsOfRoundedValues) {
                                                   {"floor((1/3)*3)", "1"},
                                               });
 }
+
+// A floor left open in a line that no exact text holds (a sine, an exponential beside it) is
+// taken of its argument's exact value, the rest of the line in decimals; a comparison is such a
+// step at zero.
+TEST(ValueClasses, FloorsOfRoundedValuesAmongDecimals) {
+    const std::vector<TranscriptRow> rows = {
+        {"(128 mod (32/9))+sin(1)", texts::scriptAnswer("0.84147098")},
+        {"floor((1/3)*3)+sin(1)", texts::scriptAnswer("1.84147098")},
+        {"ceil((2/3)*3)*exp(1)", texts::scriptAnswer("5.43656366")},
+        {"floor((1/7)*7*(1/3)*3)+sin(1)", texts::scriptAnswer("1.84147098")},
+        {"floor((1/3)*3)*pi()", texts::scriptAnswer("3.14159265")},
+        {"((1/3)*3 mod 1)+sin(1)", texts::scriptAnswer("0.84147098")},
+        {"((1/3)*3 < 1)+sin(1)", texts::scriptAnswer("0.84147098")},
+        {"((1/3)*3 == 1)+sin(1)", texts::scriptAnswer("1.84147098")},
+        {"exp(1+floor((1/3)*3))", "7.38905610"},
+        {"sin((128 mod (32/9))+sin(1))", "0.74562414"},
+        // the same line as exp(1), a cut constant
+        {"exp(1+(128 mod (32/9)))", "2.71828182"},
+        // no exact value: the computed floor stands
+        {"floor(pi()*100)+sin(1)", texts::scriptAnswer("314.84147098")},
+    };
+    expectTranscriptAfter({}, rows);
+    expectTranscriptAfter({":mode fraction"}, rows);
+    expectTranscriptAfter({}, {
+                              {"(1/3)*3 < 1", texts::scriptAnswer("0")},
+                              {"1 > (1/3)*3", texts::scriptAnswer("0")},
+                              {"(1/3)*3 == 1", texts::engineAnswer("1")},
+                              {"(1/3)*3 == 0.99999999999999999999", texts::engineAnswer("0")},
+                          });
+    expectTranscriptAfter({"setprecision(1010)"},
+                          {{"(128 mod (32/9))+1/4", texts::scriptAnswer("0.25" + std::string(1008, '0'))}});
+}
+
+// An integer reached through rounded quotients is the integer it is exactly where a step or a
+// command takes integers only: the integer quotient, a gcd's items, a factorial, a binomial's k.
+TEST(ValueClasses, IntegersOfRoundedQuotients) {
+    expectTranscriptAfter({}, {
+                              {"((19/7)*(7/3)*3)%12", texts::scriptAnswer("1")},
+                              {"(((19/7)*(7/3)*3)%12)+sin(1)", texts::scriptAnswer("1.84147098")},
+                              {"12.00%5", texts::scriptAnswer("2")},
+                              {"factorial((1/3)*15)", commandAnswer("120")},
+                              {"nextprime((1/3)*21)", commandAnswer("11")},
+                              {"binom(5/2,(1/3)*6)", commandAnswer("1.875")},
+                              {"binom(5/2,5!-118)", commandAnswer("1.875")},
+                          });
+    expectTranscriptAfter({}, {{"gcd((1/3)*3*6, 4)", bare("2")}, {"lcm((1/3)*3*6, 4, 10)", bare("60")}});
+    Calculator calculator;
+    calculator.setOperatorChars();
+    const std::string prime = captureStdout([&] { processInputLine("isprime((1/3)*21)", calculator); }) +
+                              shownText(calculator);
+    EXPECT_NE(prime.find("= 7 is a prime number."), std::string::npos) << prime;
+    // no integer: refused as before
+    captureStdout([&] { processInputLine("7.5%2", calculator); });
+    const std::string refused = shownText(calculator);
+    EXPECT_NE(refused.find("the operand `7.5` of % must be integers."), std::string::npos) << refused;
+}

@@ -115,6 +115,53 @@ void addOperatorCases(SweepRun &run, Draws &d, int count) {
     }
 }
 
+// A step that floors or compares, taken of a product of rounded quotients whose exact value is
+// the integer the step turns at ((a/b)*(b/c)*c is a), alone or beside a value no exact text
+// holds: the step is decided by the exact value, the rest of the line in decimals.
+struct FloorShape {
+    const char *typed, *truth;  // $x the product, $n its exact value, $m a multiple of it
+};
+
+const std::vector<FloorShape> kFloorShapes = {
+    {"floor($x)", "$n"},
+    {"floor($x)+sin(1)", "$n+sin(1)"},
+    {"sin(1)+ceil($x)", "sin(1)+$n"},
+    {"ceil($x)*exp(1)", "$n*exp(1)"},
+    {"round($x)+ln(2)", "$n+log(2)"},
+    {"floor(-$x)*sqrt(2)", "-$n*sqrt(2)"},
+    {"($m mod $x)+sin(1)", "sin(1)"},
+    {"exp(2+($m mod $x))", "exp(2)"},
+    {"sin(($m mod $x)+sin(1))", "sin(sin(1))"},
+    {"($x mod 1)+sin(1)", "sin(1)"},
+    {"($x < $n)+sin(1)", "sin(1)"},
+    {"($x == $n)+sin(1)", "1+sin(1)"},
+    {"$x < $n", "0"},
+    {"$x == $n", "1"},
+};
+
+void addFloorShapeCases(SweepRun &run, Draws &d, int count) {
+    static const Mode kModes[] = {Mode::Numerical, Mode::Fraction, Mode::Complex};
+    for (int i = 0; i < count; i++) {
+        const FloorShape &shape = kFloorShapes[d.below(kFloorShapes.size())];
+        const int64_t a = d.between(1, 40), b = d.between(3, 13), c = d.between(3, 13), k = d.between(2, 9);
+        const std::string x = "(" + std::to_string(a) + "/" + std::to_string(b) + ")*(" + std::to_string(b) + "/" +
+                              std::to_string(c) + ")*" + std::to_string(c);
+        auto substitute = [&](std::string text, const std::string &product) {
+            for (size_t at; (at = text.find("$x")) != std::string::npos;) text.replace(at, 2, product);
+            for (size_t at; (at = text.find("$n")) != std::string::npos;) text.replace(at, 2, std::to_string(a));
+            for (size_t at; (at = text.find("$m")) != std::string::npos;) text.replace(at, 2, std::to_string(a * k));
+            return text;
+        };
+        SweepCase c0;
+        c0.group = "floor of rounded quotients: " + std::string(shape.typed);
+        c0.mode = kModes[d.below(3)];
+        c0.precision = kSweepPrecisions[d.below(3)];
+        c0.typed = substitute(shape.typed, "(" + x + ")");
+        c0.truth = substitute(shape.truth, "(" + x + ")");
+        run.cases.push_back(c0);
+    }
+}
+
 }  // namespace
 
 TEST(OperatorSweepOracle, EveryOperatorAcrossItsDomainInEveryMode) {
@@ -132,6 +179,7 @@ TEST(OperatorSweepOracle, EveryOperatorAcrossItsDomainInEveryMode) {
     };
     std::vector<SweepCase> cases;
     addOperatorCases(run, d, 300 * sweepSize());
+    addFloorShapeCases(run, d, 40 * sweepSize());
     cases.swap(run.cases);
     Session session;
     for (SweepCase &c : cases) run.type(session, c);
