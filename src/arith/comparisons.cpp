@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "arith/complex_values.h"
 #include "engine/engine.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BigNumber.h"
-#include "arith/arith_helpers.h"
+#include "arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine.h"
 #include "engine/number_text.h"
