@@ -8,6 +8,7 @@
 #include "kscript.h"
 #include "mode_word.h"
 #include "engine/line_memory.h"
+#include "expr/evaluation.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "tools.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "BigNumber.h"
+#include "expr/evaluation.h"
 #include "expr/infix_evaluation.h"
 #include "arith/guard_digits.h"
 #include "mode_word.h"

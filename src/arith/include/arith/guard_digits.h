@@ -220,12 +220,6 @@ bool isExactValueText(const std::string &text);
 // fraction road's answer, when none of its steps rounded and it is a number or a fraction n|d.
 // False otherwise. The evaluator's (src/expr).
 bool exactFraction(BigNumber &engine, const std::string &text, std::string &value);
-// The infix text with each bracket or call that holds a floor (floor, ceil, round, a remainder, an
-// integer quotient or a comparison) replaced by its exact value, where it has one, or else each of its
-// arguments that has one: a floor that a run's rounding left open is taken of the exact value,
-// while the rest of a line no exact text holds stays in decimals. False when nothing is replaced.
-// The evaluator's (src/expr).
-bool withExactFloors(BigNumber &engine, const std::string &text, std::string &decided);
 // The exact value rounded half up (away from zero) to `decimals`, when it lies within
 // 10^errorDigits units of the `workDecimals`-th decimal of the number `computed`: the decision on
 // a rounding boundary. False otherwise.

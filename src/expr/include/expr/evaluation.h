@@ -21,6 +21,13 @@ void replaceInExpression(BigNumber &bn, const std::string &from, const std::stri
 void replaceAll(std::string &subject, const std::string &from, const std::string &to);
 std::string charToString(char c);
 
+// ---- exact values inside a rounded line (expr/exact_fraction.cpp) ----
+// The infix text with each bracket or call that holds a floor (floor, ceil, round, a remainder, an
+// integer quotient or a comparison) replaced by its exact value, where it has one, or else each of its
+// arguments that has one: a floor that a run's rounding left open is taken of the exact value,
+// while the rest of a line no exact text holds stays in decimals. False when nothing is replaced.
+bool withExactFloors(BigNumber &engine, const std::string &text, std::string &decided);
+
 // ---- normalisation (expr/normalisation.cpp) ----
 std::string &prepareExpression(BigNumber &bn);
 std::string &preparePolynExpression(BigNumber &bn);
