@@ -97,49 +97,72 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
     buffer.swap(fresh);
 }
 
-// roots[len + j] = e^(-i pi j / len) for every power of two len < size. No entry depends on
-// the size, so the table is kept for the largest size so far. The weights of length n are
-// the conjugates of roots[2n + j], j < n.
+// roots[len + j] = e^(-i pi j / len) for the powers of two len below top / 2, and for j < len / 2
+// at len = top / 2; weights[j] = e^(-i pi j / top) for j < top / 2. A transform of length n
+// reads the levels below n and weighs with the conjugates of level 2n's first half: the weights
+// when 2n = top, roots + 2n below. No root depends on the size, so the roots are kept for the
+// largest size so far; the weights are those of that size alone. The table so holds 2.5 n
+// numbers of each part where the whole levels up to 2n held 4n, half of them read by no one.
 //
-// A new top level is computed in extended precision: blocks of kRun roots, each started from
-// the sine and cosine of its first angle and continued by rotations, so that each stored root
-// is the correctly rounded one up to far less than an ulp. The levels below are its subsamples.
+// The weights are computed in extended precision: blocks of kRun of them, each started from
+// the sine and cosine of its first angle and continued by rotations, so that each is the
+// correctly rounded one up to far less than an ulp. The roots are their subsamples, the second
+// half of a level the first turned a quarter (an exact swap and negation).
 constexpr size_t kRun = 64;
 
 struct Tables {
-    WorkBuffer<double> re{0, 1}, im{0, 0};
-    size_t size = 2;
+    WorkBuffer<double> re, im, weightRe, weightIm;
+    size_t top = 0;
 
-    size_t heldBytes() const { return (re.capacity() + im.capacity()) * sizeof(double); }
+    size_t heldBytes() const {
+        return (re.capacity() + im.capacity() + weightRe.capacity() + weightIm.capacity()) * sizeof(double);
+    }
 
+    // The roots and weights of a transform of length n.
     void grow(size_t n) {
-        if (n <= size) return;
-        grow_work(re, n, size);
-        grow_work(im, n, size);
-        size_t top = n / 2;
+        const size_t T = 2 * n;
+        if (T <= top) return;
+        const size_t oldTop = top;
+        top = 0;  // a stop may end the work below
+        grow_work(weightRe, n);
+        grow_work(weightIm, n);
         const long double pi = 3.141592653589793238462643383279502884L;
-        long double stepC = std::cos(pi / (long double)top), stepS = std::sin(pi / (long double)top);
-        for (size_t start = 0; start < top; start += kRun) {
-            // the table of a long product is computed for a while: `size` says what is done
+        long double stepC = std::cos(pi / (long double)T), stepS = std::sin(pi / (long double)T);
+        for (size_t start = 0; start < n; start += kRun) {
+            // the table of a long product is computed for a while
             engineStopPoint(start / kRun);
-            long double angle = pi * (long double)start / (long double)top;
+            long double angle = pi * (long double)start / (long double)T;
             long double c = std::cos(angle), s = std::sin(angle);
-            for (size_t j = start; j < start + kRun && j < top; j++) {
-                re[top + j] = double(c);
-                im[top + j] = -double(s);
+            for (size_t j = start; j < start + kRun && j < n; j++) {
+                weightRe[j] = double(c);
+                weightIm[j] = -double(s);
                 long double nc = c * stepC - s * stepS;
                 s = s * stepC + c * stepS;
                 c = nc;
             }
         }
-        for (size_t len = size; len < top; len <<= 1)
-            for (size_t j = 0; j < len; j++) {
+        // level len's first half where it was the last level, and levels above whole
+        grow_work(re, n + (n + 1) / 2, re.size());
+        grow_work(im, n + (n + 1) / 2, im.size());
+        for (size_t len = std::max<size_t>(1, oldTop / 2); len <= n; len <<= 1) {
+            const size_t from = len == oldTop / 2 ? (len + 1) / 2 : 0, to = len == n ? (len + 1) / 2 : len;
+            for (size_t j = from; j < to; j++) {
                 engineStopPoint(j);  // fresh pages: a long pass at the top levels
-                re[len + j] = re[top + j * (top / len)];
-                im[len + j] = im[top + j * (top / len)];
+                if (2 * j < len) {
+                    re[len + j] = weightRe[j * (T / len)];
+                    im[len + j] = weightIm[j * (T / len)];
+                } else {  // e^(-i pi j / len) = -i e^(-i pi (j - len / 2) / len)
+                    re[len + j] = im[len + j - len / 2];
+                    im[len + j] = -re[len + j - len / 2];
+                }
             }
-        size = n;
+        }
+        top = T;
     }
+
+    // The conjugated weights of a transform of length n, after grow(n) or a larger one.
+    const double *weightsRe(size_t n) const { return 2 * n == top ? weightRe.data() : re.data() + 2 * n; }
+    const double *weightsIm(size_t n) const { return 2 * n == top ? weightIm.data() : im.data() + 2 * n; }
 };
 
 // Work arrays reused from product to product (no clearing, no fresh pages).
@@ -526,9 +549,9 @@ template <typename Pieces>
 bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Limb *out,
              Spectrum *kept = nullptr) {
     Tables &t = tables();
-    t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
+    t.grow(n);
     const double *rr = t.re.data(), *ri = t.im.data();
-    const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;  // conjugated where used
+    const double *wr = t.weightsRe(n), *wi = t.weightsIm(n);  // conjugated where used
     Scratch &s = scratch();
     auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv, size_t &count) {
         grow_work(buffer, std::max(2 * n, pieces.space(nv)));
@@ -606,9 +629,9 @@ bool plan_wrapped(size_t na, size_t nb, size_t digits, int &d, size_t &n, size_t
 template <int D>
 bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Nat &out, int64_t &carry) {
     Tables &t = tables();
-    t.grow(4 * n);
+    t.grow(n);
     const double *rr = t.re.data(), *ri = t.im.data();
-    const double *wr = t.re.data() + 2 * n, *wi = t.im.data() + 2 * n;
+    const double *wr = t.weightsRe(n), *wi = t.weightsIm(n);
     Scratch &s = scratch();
     auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv) {
         grow_work(buffer, std::max(2 * n, piece_space(nv, D)));
@@ -708,13 +731,14 @@ void inverse_of_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectru
                     const Spectrum *y1, bool minus, double *z) {
     const size_t n = plan.n;
     Tables &t = tables();
+    t.grow(n);  // a stop may have ended a larger table's making since the spectra were made
     if (x1 == nullptr) {
         pointwise(z, x0.data.data(), y0.data.data(), n);
     } else {
         pointwise_sum(z, x0.data.data(), y0.data.data(), x1->data.data(), y1->data.data(), minus ? -1.0 : 1.0, n);
     }
     inverse(z, z + n, n, t.re.data(), t.im.data());
-    unweigh(z, n, t.re.data() + 2 * n, t.im.data() + 2 * n);
+    unweigh(z, n, t.weightsRe(n), t.weightsIm(n));
 }
 
 // The pieces a product of operands with these counts spreads over (0 for a zero operand).
@@ -743,14 +767,14 @@ namespace {
 template <typename Pieces>
 void transform_kept(const Pieces &pieces, size_t n, const Limb *a, size_t na, bool negative, Spectrum &out) {
     Tables &t = tables();
-    t.grow(4 * n);  // roots below n for the transform, level 2n for the weights
+    t.grow(n);
     out.length = 0;  // nothing kept while the transform, which a stop may end, is under way
     grow_work(out.data, std::max(2 * n, pieces.space(na)));
     double *x = out.data.data();
     out.count = pieces.cut(a, na, x);
     if (negative)
         for (size_t j = 0; j < out.count; j++) x[j] = -x[j];
-    weigh(x, n, out.count, t.re.data() + 2 * n, t.im.data() + 2 * n);
+    weigh(x, n, out.count, t.weightsRe(n), t.weightsIm(n));
     forward(x, x + n, n, t.re.data(), t.im.data());
     out.length = n;
     out.pieces = pieces.tag();
@@ -829,8 +853,9 @@ void transform_decimal(const DecimalSumPlan &plan, const Limb *a, size_t na, boo
 bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &negative) {
     const size_t n = plan.n;
     Tables &t = tables();
+    t.grow(n);  // a stop may have ended a larger table's making since the spectra were made
     inverse(z, z + n, n, t.re.data(), t.im.data());
-    unweigh(z, n, t.re.data() + 2 * n, t.im.data() + 2 * n);
+    unweigh(z, n, t.weightsRe(n), t.weightsIm(n));
     // The sum V may be negative: 10^P (P = d mark digits, above |V|) is added as the coefficient
     // 1 at place `mark`, which the plan's length holds, so that the sum joined is natural; its
     // digit P then tells the sign.

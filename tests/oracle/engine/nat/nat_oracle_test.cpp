@@ -2,6 +2,7 @@
 // (schoolbook, Karatsuba, number-theoretic transform).
 #include <gmpxx.h>
 #include <algorithm>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "kernels/kernels.h"
@@ -484,6 +485,23 @@ TEST(NatOracle, BinaryTransformProducts) {
         ASSERT_TRUE(nat::detail::mul_fft_binary(x.data(), c.limbs, y.data(), c.limbs, p.data())) << c.limbs;
         ASSERT_EQ(binary_value(p), X * Y) << c.limbs;
     }
+}
+
+// The transform's roots are kept for the largest length so far and its weights made for that
+// length alone: on a thread of its own (tables from nothing), products at lengths falling from the
+// largest (the weights of half the length among the roots) and then rising past it.
+TEST(NatOracle, TransformLengthsAroundTheLargest) {
+    std::thread([] {
+        oracle::Rng rng = oracle::rngFor(31);
+        for (size_t limbs : {size_t(20000), size_t(10000), size_t(5000), size_t(2500), size_t(1200), size_t(600),
+                             size_t(20000), size_t(40000)}) {
+            nat::Nat x = nat::from_decimal(extremePieces(limbs * nat::LIMB_DIGITS, 4));
+            nat::Nat y = nat::from_decimal(oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS, false));
+            nat::Nat p(2 * limbs);
+            ASSERT_TRUE(nat::detail::mul_fft(x.data(), limbs, y.data(), limbs, p.data())) << limbs;
+            expectProduct(x, y, p, "fft " + std::to_string(limbs));
+        }
+    }).join();
 }
 
 TEST(NatOracle, Divide) {
