@@ -37,7 +37,10 @@ std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m) {
     if (m.isEmpty()) return out;
     size_t length = m.rows; // the cells, a tab after each, a line end after each row
     for (const std::string &cell : m.cells) length += cell.size() + 1;
-    reserveStreamRoom(out, length);
+    // and room for the lines an answer closes with after the cells: a buffer filled to its end
+    // would double (copying every cell) at the answer's last line
+    constexpr size_t kClosingRoom = size_t(4) << 10;
+    reserveStreamRoom(out, length + kClosingRoom);
     // Short cells go one write a row (a tableau prints thousands of cells a step); a long
     // cell is written where it stands rather than copied into the row first.
     constexpr size_t kLongCell = 256;
