@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -71,6 +72,25 @@ inline bool hasFractionBar(std::string_view text) {
     for (char c : text)
         if (c == '|' || c == '/') return true;
     return false;
+}
+// A text stream about to take `more` bytes at its end gets the room for them at once: a long
+// answer then lands in one buffer of its size rather than in a string that doubles, copying
+// what it holds (and faulting in fresh pages) at every step. Other streams are left as they are.
+inline void reserveStreamRoom(std::ostream &out, size_t more) {
+    auto *buffer = dynamic_cast<std::stringbuf *>(out.rdbuf());
+    if (buffer == nullptr || more < (size_t(64) << 10)) return; // a short text grows cheaply
+    const auto read = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    const auto write = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::out);
+    if (write < 0) return; // not written to
+    std::string text = std::move(*buffer).str(); // moved out, not copied
+    try {
+        if (more <= text.max_size() - text.size()) text.reserve(text.size() + more);
+    } catch (const std::bad_alloc &) {
+        // no room to spare: the text goes back as it was and grows (or fails) as it is written
+    }
+    buffer->str(std::move(text));
+    buffer->pubseekpos(write, std::ios_base::out);
+    if (read >= 0) buffer->pubseekpos(read, std::ios_base::in);
 }
 // At least one digit anywhere: the number tests take "", a lone sign or a lone point otherwise.
 inline bool hasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }

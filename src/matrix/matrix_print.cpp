@@ -4,6 +4,7 @@
 #include <string>
 
 #include "matrix/matrix.h"
+#include "text_helpers.h"
 
 std::string KV_Matrix::literal() const {
     if (isEmpty()) return "[]\n";
@@ -34,14 +35,32 @@ void KV_Matrix::printLiteral(std::ostream &out) const {
 
 std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m) {
     if (m.isEmpty()) return out;
-    std::string row;  // one write a row: a tableau prints thousands of cells a step
-    for (uint64_t i = 0; i < m.rows; i++) {
+    size_t length = m.rows; // the cells, a tab after each, a line end after each row
+    for (const std::string &cell : m.cells) length += cell.size() + 1;
+    // and room for the lines an answer closes with after the cells: a buffer filled to its end
+    // would double (copying every cell) at the answer's last line
+    constexpr size_t kClosingRoom = size_t(4) << 10;
+    reserveStreamRoom(out, length + kClosingRoom);
+    // Short cells go one write a row (a tableau prints thousands of cells a step); a long
+    // cell is written where it stands rather than copied into the row first.
+    constexpr size_t kLongCell = 256;
+    std::string row;
+    const auto writeRow = [&] {
+        out.write(row.data(), std::streamsize(row.size()));
         row.clear();
+    };
+    for (uint64_t i = 0; i < m.rows; i++) {
         for (uint64_t j = 0; j < m.cols; j++) {
-            row += m.cells[i * m.cols + j];
+            const std::string &cell = m.cells[i * m.cols + j];
+            if (cell.size() < kLongCell) {
+                row += cell;
+            } else {
+                writeRow();
+                out.write(cell.data(), std::streamsize(cell.size()));
+            }
             row += '\t';
         }
-        out.write(row.data(), std::streamsize(row.size()));
+        writeRow();
         out << std::endl;
     }
     return out;

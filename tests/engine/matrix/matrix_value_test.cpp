@@ -153,6 +153,17 @@ TEST(MatrixValue, PrintedForms) {
     KV_Matrix(std::vector<std::string>{"1", "2"}, 1, 2).printTo(os);
     KV_Matrix(0, "0").printTo(os);
     EXPECT_EQ(os.str(), "1\t2\t\nerror> This matrix is empty.\n");
+    // long cells beside short ones, written after what a stream holds (its room taken at once):
+    // the text the same, the stream's read place where it was
+    const std::string a(70000, '7'), b(300, '8');
+    std::stringstream answer;
+    answer << "out> \n";
+    std::string word;
+    answer >> word;
+    writeMatrixCells(answer, KV_Matrix(std::vector<std::string>{a, "1", "-2", b}, 2, 2)) << "end";
+    EXPECT_EQ(answer.str(), "out> \n" + a + "\t1\t\n-2\t" + b + "\t\nend");
+    answer >> word;
+    EXPECT_EQ(word, a);
 }
 
 TEST(MatrixValue, Mode) {
