@@ -115,7 +115,7 @@ void writeExpansion(BigNumber &bn, const std::string &term, const std::string &v
 
 void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &minValue,
                                  const std::string &maxValue, const std::string &delimiter, bool constantTerm,
-                                 std::ostream &out) {
+                                 std::ostream &out, const TermValue &termValue) {
     std::string count;
     if (!termCount(bn, minValue, maxValue, count)) {
         out << kBoundsError << std::endl;
@@ -143,7 +143,7 @@ void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string 
     }
     walkIndex(bn, minValue, maxValue, [&](const std::string &i, bool) {
         const std::string substituted = substituteName(term, variable, i);
-        out << modeValue(bn, substituted);
+        out << (termValue ? termValue(substituted) : modeValue(bn, substituted));
         writeSeparator(out, delimiter);
         return true;
     });
@@ -165,7 +165,7 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
 
 std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, const std::string &variable,
                              const std::string &minValue, const std::string &maxValue, std::ostream &out,
-                             bool expand) {
+                             bool expand, const TermValue &termValue) {
     std::string term = generalTerm;
     deleteBlanks(term);
     std::string count;
@@ -185,6 +185,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     bool call = function_call_name(term, name);
     if (expand) writeExpansion(engine, term, variable, minValue, maxValue, out);
     const std::string sum = walkedSum(engine, term, variable, minValue, maxValue, [&](const std::string &t) {
+        if (termValue) return termValue(t);
         std::string value = fractions ? routines::fractionValue(engine, t) : numericalValue(engine, t);
         // A power the fraction arithmetic left written out is added by its value.
         if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);

@@ -280,12 +280,13 @@ Term termArgument(Draws &d, const std::string &command) {
     // keep the run short
     const int64_t from = d.between(-2, 3), to = from + d.between(-1, command == "printRecursiveSeries" ? 12 : 30);
     const std::string range = std::to_string(from) + "," + std::to_string(to);
-    // the terms have no value at 0 or below where they divide by n or take its root
-    const bool undefined = from <= 0 && (t.typed.find("/n") != std::string::npos ||
-                                         t.typed.find("sqrt") != std::string::npos || t.typed == "n!");
-    const bool fallingFactorial = t.typed == "n!" && from < 0;
+    // a term has no value at 0 where it divides by n, nor below 0 where it takes a root or a
+    // factorial; an empty range has no term and the sum 0
+    const bool terms = to >= from;
+    const bool pole = from <= 0 && to >= 0 && t.typed.find("/n") != std::string::npos;
+    const bool negative = from < 0 && (t.typed.find("sqrt") != std::string::npos || t.typed == "n!");
     std::string gp = "sum(n=" + std::to_string(from) + "," + std::to_string(to) + "," + t.gp + ")";
-    if (undefined || fallingFactorial) gp = "error(\"no value\")";
+    if (terms && (pole || negative)) gp = "error(\"no value\")";
     if (command != "sum") return {command + "(" + t.typed + ",n," + range + ")", gp};
     return {"sum(" + t.typed + ",n," + range + ")", gp};
 }
