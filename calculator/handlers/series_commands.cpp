@@ -209,7 +209,9 @@ void cmd_printRecursiveSeries(Calculator &calculator) {
     if (s.delimiter.empty()) s.delimiter = ",";
     if (s.delimiter == "\\b") s.delimiter = " ";
     const bool constant = has_only_expr_chars(s.iterationExpression);
-    print_recursive_series(calculator.core, out, s, constant, plain);
+    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator, t); };
+    print_recursive_series(calculator.core, out, s, constant, plain,
+                           holdsCall(s.iterationExpression) ? termValue : nullptr);
     writeClosingBlock(out);
 }
 

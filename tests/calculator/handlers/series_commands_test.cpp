@@ -65,7 +65,10 @@ TEST(SeriesCommands, TermsWithCalls) {
         {"sum(sqrt(n),n,2,3,expand)", "sqrt(2)+sqrt(3)\nout> 3.14626437\n3.14626437" + kClosingBlock},
     };
     expectTranscriptAfter({}, bothModes);
-    expectTranscriptAfter({}, {{"printSeries(sqrt(n),n,2,4)", "1.41421356,1.73205081,2.00000000,\n" + kClosingBlock}});
+    expectTranscriptAfter({}, {{"printSeries(sqrt(n),n,2,4)", "1.41421356,1.73205081,2.00000000,\n" + kClosingBlock},
+                               {"printRecursiveSeries(sqrt(a_n)+n,a_n,4,3)", "4,3.00000000,3.73205081,\n" + kClosingBlock},
+                               {"printRecursiveSeries(ln(a_n),a_n,4,4)",
+                                "4,1.38629436,0.32663426,-1.11891420,\n" + kClosingBlock}});
     expectTranscriptAfter({":mode fraction"}, bothModes);
     expectTranscriptAfter({":mode fraction"}, {{"sum(sqrt(n^2),n,2,3)", "5" + kClosingBlock},
                                                {"sum(sqrt(n)/2,n,4,5)", "2.11803399" + kClosingBlock}});

@@ -110,7 +110,7 @@ void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string 
                       const std::string &minValue, const std::string &maxValue, const std::string &delimiter,
                       bool constantTerm, std::ostream &out, const TermValue &termValue = nullptr);
 void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings,
-                            bool constantExpression, bool plain);
+                            bool constantExpression, bool plain, const TermValue &termValue = nullptr);
 // number_lists.cpp
 bool splitAtChar(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator);
 bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator);
