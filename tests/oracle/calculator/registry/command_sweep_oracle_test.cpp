@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -349,13 +350,20 @@ void readValue(SweepCase &c, const Row &row) {
     for (const std::string &line : answerLines(c.shown))
         if (refusalHead(line)) return;
     // the last match: the lines before it may repeat the input; the pattern backtracks, so it
-    // never reads a long text
+    // never reads a long text. A value that runs past the head (F(117649) has 24,588 digits) is
+    // read on to its end.
     const std::string head = c.shown.substr(0, 2000);
     const std::regex pattern(row.reader);
     std::string value;
-    for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m)
+    size_t end = 0;
+    for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m) {
         value = (*m)[1].str();
+        end = size_t(m->position(1) + m->length(1));
+    }
     if (value.empty()) return;
+    if (end == head.size())
+        for (size_t at = end; at < c.shown.size() && !std::isspace(static_cast<unsigned char>(c.shown[at])); at++)
+            value += c.shown[at];
     c.answer.kind = AnswerKind::Value;
     c.answer.value = withoutBlanks(value);
 }
