@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine.h"
+#include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "arith/guard_digits.h"
 #include "number_theory/number_routines.h"
@@ -185,11 +186,12 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     bool call = function_call_name(term, name);
     if (expand) writeExpansion(engine, term, variable, minValue, maxValue, out);
     const std::string sum = walkedSum(engine, term, variable, minValue, maxValue, [&](const std::string &t) {
-        if (termValue) return termValue(t);
         std::string value = fractions ? routines::fractionValue(engine, t) : numericalValue(engine, t);
         // A power the fraction arithmetic left written out is added by its value.
         if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);
-        return value;
+        // a term the evaluators give no number for (sqrt(2) read as a name) is the caller's
+        const bool number = fractions ? isIntegerText(value) || isFraction(value) : isRealNumber(value);
+        return termValue && !number ? termValue(t) : value;
     });
     if (expand) out << "\nout> " << sum << std::endl;
     return sum;

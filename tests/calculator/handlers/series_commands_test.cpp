@@ -71,7 +71,8 @@ TEST(SeriesCommands, TermsWithCalls) {
                                 "4,1.38629436,0.32663426,-1.11891420,\n" + kClosingBlock}});
     expectTranscriptAfter({":mode fraction"}, bothModes);
     expectTranscriptAfter({":mode fraction"}, {{"sum(sqrt(n^2),n,2,3)", "5" + kClosingBlock},
-                                               {"sum(sqrt(n)/2,n,4,5)", "2.11803399" + kClosingBlock}});
+                                               {"sum(sqrt(n)/2,n,4,5)", "2.11803399" + kClosingBlock},
+                                               {"sum(sin(n),n,2,3)", "1.05041743" + kClosingBlock}});
 }
 
 TEST(SeriesCommands, PrintSeries) {

@@ -42,8 +42,8 @@ struct SeriesSettings {
 using TermValue = std::function<std::string(const std::string &term)>;
 
 // The sum of a term over an index range, with the engine of the calculator; with expand,
-// the substituted terms and the sum are written to out. With termValue each term is valued by
-// it, else by the evaluator of the engine's mode.
+// the substituted terms and the sum are written to out. Each term is valued by the evaluator of
+// the engine's mode, and by termValue where that gives no number.
 std::string sum_general_term(BigNumber &engine, const std::string &term, const std::string &variable,
                              const std::string &minValue, const std::string &maxValue, std::ostream &out,
                              bool expand, const TermValue &termValue = nullptr);
