@@ -40,13 +40,13 @@ bool isNumberValue(std::string_view value) {
            (isRealNumber(std::string(value)) || isFraction(std::string(value)));
 }
 
+} // namespace
+
 bool holdsCall(const std::string &text) {
     for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1))
         if (callNameStart(text, open) < open) return true;
     return false;
 }
-
-} // namespace
 
 std::string Calculator::valueOfCall(const std::string &call, const std::string &name) {
     // The nested call is answered as a line of its own would be, and the line at hand is put back.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "registry/builtin_commands.h"
@@ -21,3 +22,6 @@ const BuiltinCommand *find_keyed_command(std::span<const KeyedCommand> byKey, st
 // The built-in command of exactly that name, case and all; null for every other name (the name
 // of a plugin module among them).
 const BuiltinCommand *find_builtin_command(std::string_view name);
+
+// Whether the text holds a call name(...) (a letter first: 2nextprime(5) is a product).
+bool holdsCall(const std::string &text);

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "dispatch/command_lookup.h"
+#include "engine/engine.h"
+#include "engine/number_text.h"
 #include "handlers/bound_usage.h"
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
+#include "session/script_machine.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -59,12 +63,57 @@ bool integerBounds(Calculator &calculator, std::string &lower, std::string &uppe
     return true;
 }
 
+// A term's calls (sqrt(n), ln(n)) are valued by the script, which knows the functions the
+// engine's evaluators would read as names; "" when the script gives no value.
+std::string scriptValue(Calculator &calculator, const std::string &term) {
+    const TypedPrint print = runTypedPrint(calculator.core, term);
+    const std::string value(typedPrintValue(print));
+    if (print.status == 0 && !value.empty()) return value;
+    const std::string failure = scriptFailureAnswer();
+    return failure.empty() ? "Error: " + term + " has no value." : failure;
+}
+
+// The terms of a sum valued by the script. A sum of real numbers has no term that is none
+// (sqrt(-2)); in fraction mode a term no fraction holds (sqrt(2)) is reported through `inexact`
+// and ends the walk, for the sum to be computed in decimals as a line's would be.
+TermValue sumTermValue(Calculator &calculator, bool &inexact) {
+    return [&calculator, &inexact](const std::string &term) -> std::string {
+        const std::string value = scriptValue(calculator, term);
+        if (isMessageText(value)) return value;
+        if (calculator.core.getMode() & kFractionBit) {
+            if (engine::isIntegerText(value) || isFraction(value)) return value;
+            inexact = true;
+            return "Error: " + term + " has no exact value.";
+        }
+        if (!isRealNumber(value)) return "Error: " + term + " has no real value.";
+        return value;
+    };
+}
+
 void cmd_sum(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "sum", sumUsage, out, a)) return;
     if (!haveTermAndIndex(a[0], a[1], sumUsage, out) || !integerBounds(calculator, a[2], a[3], out)) return;
-    out << sum_general_term(calculator.core, a[0], a[1], a[2], a[3], out, a[4] == "expand");
+    const bool expand = a[4] == "expand";
+    if (!holdsCall(a[0])) {
+        out << sum_general_term(calculator.core, a[0], a[1], a[2], a[3], out, expand);
+        return writeClosingBlock(out);
+    }
+    bool inexact = false;
+    const TermValue termValue = sumTermValue(calculator, inexact);
+    std::string sum;
+    if (calculator.core.getMode() & kFractionBit) {
+        std::ostringstream unused;
+        sum = sum_general_term(calculator.core, a[0], a[1], a[2], a[3], unused, false, termValue);
+    }
+    if (inexact) {
+        NumericalMode numerical(calculator.core);
+        sum = sum_general_term(calculator.core, a[0], a[1], a[2], a[3], out, expand, termValue);
+    } else if (sum.empty() || expand) {
+        sum = sum_general_term(calculator.core, a[0], a[1], a[2], a[3], out, expand, termValue);
+    }
+    out << sum;
     writeClosingBlock(out);
 }
 
@@ -76,7 +125,9 @@ void cmd_printSeries(Calculator &calculator) {
     std::string delimiter = a[4].empty() ? "," : a[4] == "\\b" ? " " : a[4] == "\\null" ? "" : a[4];
     std::string term = a[0];
     const bool constant = has_only_expr_chars(term);
-    printSeriesTerms(calculator.core, term, a[1], a[2], a[3], delimiter, constant, out);
+    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator, t); };
+    printSeriesTerms(calculator.core, term, a[1], a[2], a[3], delimiter, constant, out,
+                     holdsCall(term) ? termValue : nullptr);
     writeClosingBlock(out);
 }
 
@@ -158,7 +209,9 @@ void cmd_printRecursiveSeries(Calculator &calculator) {
     if (s.delimiter.empty()) s.delimiter = ",";
     if (s.delimiter == "\\b") s.delimiter = " ";
     const bool constant = has_only_expr_chars(s.iterationExpression);
-    print_recursive_series(calculator.core, out, s, constant, plain);
+    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator, t); };
+    print_recursive_series(calculator.core, out, s, constant, plain,
+                           holdsCall(s.iterationExpression) ? termValue : nullptr);
     writeClosingBlock(out);
 }
 

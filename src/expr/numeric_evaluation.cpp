@@ -88,8 +88,15 @@ const BinaryRule kBinaryRules[] = {
     {'!', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
          return factorial_operator(bn, a, b);
      }},
-    {'<', [](BigNumber &bn, const std::string &a, const std::string &b) { return lessThanText(bn, a, b); }},
-    {'>', [](BigNumber &bn, const std::string &a, const std::string &b) { return greaterThanText(bn, a, b); }},
+    // complex numbers have no order, even where their difference is real: (2+6i)>(7+6i)
+    {'<', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+         if (onComplexNumbers(a, b)) return complexOperatorMessage("<");
+         return lessThanText(bn, a, b);
+     }},
+    {'>', [](BigNumber &bn, const std::string &a, const std::string &b) -> std::string {
+         if (onComplexNumbers(a, b)) return complexOperatorMessage(">");
+         return greaterThanText(bn, a, b);
+     }},
     {'~', [](BigNumber &bn, const std::string &a, const std::string &b) { return equalToText(bn, a, b); }},
     {'[', increaseStep},
     {']', decreaseStep},

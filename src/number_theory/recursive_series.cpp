@@ -86,7 +86,7 @@ bool endsWithoutValue(const Printer &printer, const std::string &number, const s
 }  // namespace
 
 void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings, bool constantExpression,
-                                       bool plain) {
+                                       bool plain, const TermValue &termValue) {
     // A count below one has no term; the countdown of the printer would never meet zero.
     int64_t c = settings.numberOfItems;
     if (c < 1) return;
@@ -145,7 +145,12 @@ void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &se
     for (c--; c > 0; c--) {
         engineStopPoint();
         std::string value;
-        if (fractions) {
+        if (termValue) {
+            // a value the caller gives in the mode's own form, whole in brackets as the next operand
+            std::string term = substituteName(E, item, "(" + P + ")");
+            if (hasIndex) term = substituteName(term, N, F);
+            value = termValue(term);
+        } else if (fractions) {
             P = fractionOperand(P);
             std::string term = substituteName(E, item, P);
             if (hasIndex) term = substituteName(term, N, F);

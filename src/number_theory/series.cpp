@@ -7,6 +7,7 @@
 #include "arith/arithmetic.h"
 #include "call_arguments.h"
 #include "engine/engine.h"
+#include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "arith/guard_digits.h"
 #include "number_theory/number_routines.h"
@@ -115,7 +116,7 @@ void writeExpansion(BigNumber &bn, const std::string &term, const std::string &v
 
 void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable, const std::string &minValue,
                                  const std::string &maxValue, const std::string &delimiter, bool constantTerm,
-                                 std::ostream &out) {
+                                 std::ostream &out, const TermValue &termValue) {
     std::string count;
     if (!termCount(bn, minValue, maxValue, count)) {
         out << kBoundsError << std::endl;
@@ -143,7 +144,7 @@ void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string 
     }
     walkIndex(bn, minValue, maxValue, [&](const std::string &i, bool) {
         const std::string substituted = substituteName(term, variable, i);
-        out << modeValue(bn, substituted);
+        out << (termValue ? termValue(substituted) : modeValue(bn, substituted));
         writeSeparator(out, delimiter);
         return true;
     });
@@ -165,7 +166,7 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
 
 std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, const std::string &variable,
                              const std::string &minValue, const std::string &maxValue, std::ostream &out,
-                             bool expand) {
+                             bool expand, const TermValue &termValue) {
     std::string term = generalTerm;
     deleteBlanks(term);
     std::string count;
@@ -188,7 +189,9 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
         std::string value = fractions ? routines::fractionValue(engine, t) : numericalValue(engine, t);
         // A power the fraction arithmetic left written out is added by its value.
         if (fractions && !call && value.find('^') != std::string::npos) value = numericalValue(engine, value);
-        return value;
+        // a term the evaluators give no number for (sqrt(2) read as a name) is the caller's
+        const bool number = fractions ? isIntegerText(value) || isFraction(value) : isRealNumber(value);
+        return termValue && !number ? termValue(t) : value;
     });
     if (expand) out << "\nout> " << sum << std::endl;
     return sum;

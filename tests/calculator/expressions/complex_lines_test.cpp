@@ -9,6 +9,7 @@
 namespace {
 
 const std::string kNoOrder = "Error> the operator < is not defined for complex numbers.";
+const std::string kNoGreater = "Error> the operator > is not defined for complex numbers.";
 
 // A line of numbers alone in fraction mode: its value is followed by a line end.
 std::string fractionAnswer(const std::string &value) {
@@ -35,6 +36,9 @@ TEST(ComplexLines, NumericalMode) {
                                   // complex numbers have no order; equal ones are equal
                                   {"sqrt(-2)<1", texts::scriptAnswer(kNoOrder)},
                                   {"(1+i)<2", texts::engineAnswer(kNoOrder)},
+                                  // even where their difference is real
+                                  {"(2+6i)<(7+6i)", texts::engineAnswer(kNoOrder)},
+                                  {"((2+6i)>(7+6i))+15.465", texts::engineAnswer(kNoGreater)},
                                   {"sqrt(-2)==sqrt(-2)", texts::scriptAnswer("1")},
                                   {"sqrt(-2)==sqrt(-3)", texts::scriptAnswer("0")},
                                   {"(1+i)==(1+i)", texts::engineAnswer("1")},
@@ -116,6 +120,8 @@ TEST(ComplexLines, ComplexNumbersInThePolynomialAndComplexModes) {
                                                  {"2^(1/2)*i", texts::engineAnswer("1.41421356i")},
                                                  {"(1+i)^10", texts::engineAnswer("0+32i")},
                                                  {"(1+i)^(-1)", texts::engineAnswer("1|2-1|2i")},
+                                                 {"((2+6i)>(7+6i))+15.465", texts::engineAnswer(kNoGreater)},
+                                                 {"(2+6i)==(2+6i)", texts::engineAnswer("1")},
                                              });
     expectTranscriptAfter({":mode complex", ":mode fraction"}, {{"2^(1/2)*i", texts::engineAnswer("sqrt(2)*i")}});
 }

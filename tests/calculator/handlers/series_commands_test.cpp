@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calculator_test_support.h"
 #include "dispatch/command_lookup.h"
@@ -49,6 +50,29 @@ TEST(SeriesCommands, Sum) {
             {"sum(n^3-n,n,-13,-2)", "-8190" + kClosingBlock},
             {"sum(1/n^2,n,-3,-1)", "49|36" + kClosingBlock},
         });
+}
+
+// Terms with calls the engine's evaluators do not know take the script's values: a term that
+// is no real number leaves the sum none, and in fraction mode a term no fraction holds has the
+// sum in decimals.
+TEST(SeriesCommands, TermsWithCalls) {
+    const std::string noRoot = "Error: sqrt((-2)) has no real value." + kClosingBlock;
+    const std::vector<TranscriptRow> bothModes = {
+        {"sum(sqrt(n),n,2,19)", "56.19384186" + kClosingBlock},
+        {"sum(sqrt(n),n,-2,24)", noRoot},
+        {"sum(sqrt(n),n,0,3)", "4.14626437" + kClosingBlock},
+        {"sum(ln(n),n,2,3)", "1.79175947" + kClosingBlock},
+        {"sum(sqrt(n),n,2,3,expand)", "sqrt(2)+sqrt(3)\nout> 3.14626437\n3.14626437" + kClosingBlock},
+    };
+    expectTranscriptAfter({}, bothModes);
+    expectTranscriptAfter({}, {{"printSeries(sqrt(n),n,2,4)", "1.41421356,1.73205081,2.00000000,\n" + kClosingBlock},
+                               {"printRecursiveSeries(sqrt(a_n)+n,a_n,4,3)", "4,3.00000000,3.73205081,\n" + kClosingBlock},
+                               {"printRecursiveSeries(ln(a_n),a_n,4,4)",
+                                "4,1.38629436,0.32663426,-1.11891420,\n" + kClosingBlock}});
+    expectTranscriptAfter({":mode fraction"}, bothModes);
+    expectTranscriptAfter({":mode fraction"}, {{"sum(sqrt(n^2),n,2,3)", "5" + kClosingBlock},
+                                               {"sum(sqrt(n)/2,n,4,5)", "2.11803399" + kClosingBlock},
+                                               {"sum(sin(n),n,2,3)", "1.05041743" + kClosingBlock}});
 }
 
 TEST(SeriesCommands, PrintSeries) {

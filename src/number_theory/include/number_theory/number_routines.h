@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -36,11 +37,16 @@ struct SeriesSettings {
     std::string startIndex = "1";
 };
 
+// The value of a substituted term whose calls the engine's evaluators do not know (sqrt(2)):
+// a number text, or a message that ends the sum as its answer.
+using TermValue = std::function<std::string(const std::string &term)>;
+
 // The sum of a term over an index range, with the engine of the calculator; with expand,
-// the substituted terms and the sum are written to out.
+// the substituted terms and the sum are written to out. Each term is valued by the evaluator of
+// the engine's mode, and by termValue where that gives no number.
 std::string sum_general_term(BigNumber &engine, const std::string &term, const std::string &variable,
                              const std::string &minValue, const std::string &maxValue, std::ostream &out,
-                             bool expand);
+                             bool expand, const TermValue &termValue = nullptr);
 
 // ---- continuants (number_theory/continued_fractions.cpp) ----
 std::string euler_brackets(const std::vector<std::string> &items);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "number_theory/number_routines.h"
+
 class BigNumber;
 struct SeriesSettings;
 
@@ -106,9 +108,9 @@ std::string &orderModulo(BigNumber &bn, const std::string &a, const std::string 
 // series.cpp (with sumSeries above), recursive_series.cpp
 void printSeriesTerms(BigNumber &bn, const std::string &term, const std::string &variable,
                       const std::string &minValue, const std::string &maxValue, const std::string &delimiter,
-                      bool constantTerm, std::ostream &out);
+                      bool constantTerm, std::ostream &out, const TermValue &termValue = nullptr);
 void print_recursive_series(BigNumber &bn, std::ostream &out, SeriesSettings &settings,
-                            bool constantExpression, bool plain);
+                            bool constantExpression, bool plain, const TermValue &termValue = nullptr);
 // number_lists.cpp
 bool splitAtChar(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator);
 bool expandItemList(BigNumber &bn, const std::string &text, std::vector<std::string> &list, char separator);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -280,12 +281,13 @@ Term termArgument(Draws &d, const std::string &command) {
     // keep the run short
     const int64_t from = d.between(-2, 3), to = from + d.between(-1, command == "printRecursiveSeries" ? 12 : 30);
     const std::string range = std::to_string(from) + "," + std::to_string(to);
-    // the terms have no value at 0 or below where they divide by n or take its root
-    const bool undefined = from <= 0 && (t.typed.find("/n") != std::string::npos ||
-                                         t.typed.find("sqrt") != std::string::npos || t.typed == "n!");
-    const bool fallingFactorial = t.typed == "n!" && from < 0;
+    // a term has no value at 0 where it divides by n, nor below 0 where it takes a root or a
+    // factorial; an empty range has no term and the sum 0
+    const bool terms = to >= from;
+    const bool pole = from <= 0 && to >= 0 && t.typed.find("/n") != std::string::npos;
+    const bool negative = from < 0 && (t.typed.find("sqrt") != std::string::npos || t.typed == "n!");
     std::string gp = "sum(n=" + std::to_string(from) + "," + std::to_string(to) + "," + t.gp + ")";
-    if (undefined || fallingFactorial) gp = "error(\"no value\")";
+    if (terms && (pole || negative)) gp = "error(\"no value\")";
     if (command != "sum") return {command + "(" + t.typed + ",n," + range + ")", gp};
     return {"sum(" + t.typed + ",n," + range + ")", gp};
 }
@@ -348,13 +350,20 @@ void readValue(SweepCase &c, const Row &row) {
     for (const std::string &line : answerLines(c.shown))
         if (refusalHead(line)) return;
     // the last match: the lines before it may repeat the input; the pattern backtracks, so it
-    // never reads a long text
+    // never reads a long text. A value that runs past the head (F(117649) has 24,588 digits) is
+    // read on to its end.
     const std::string head = c.shown.substr(0, 2000);
     const std::regex pattern(row.reader);
     std::string value;
-    for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m)
+    size_t end = 0;
+    for (auto m = std::sregex_iterator(head.begin(), head.end(), pattern); m != std::sregex_iterator(); ++m) {
         value = (*m)[1].str();
+        end = size_t(m->position(1) + m->length(1));
+    }
     if (value.empty()) return;
+    if (end == head.size())
+        for (size_t at = end; at < c.shown.size() && !std::isspace(static_cast<unsigned char>(c.shown[at])); at++)
+            value += c.shown[at];
     c.answer.kind = AnswerKind::Value;
     c.answer.value = withoutBlanks(value);
 }
