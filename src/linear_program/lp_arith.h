@@ -9,6 +9,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "engine/engine.h"
 #include "working_engine.h"
 #include "matrix/matrix.h"
 #include "value/rational.h"
@@ -40,6 +41,11 @@ class Arith {
         const std::string fraction = value::text(v);
         const size_t bar = fraction.find('|');
         return int_division(bn, fraction.substr(0, bar), fraction.substr(bar + 1));
+    }
+    // The places of rounded(): those of the running precision, where every quotient keeps them
+    // (outside a guarded evaluation, which may keep more) and they are within the cap.
+    bool roundedPlaces(size_t &places) {
+        return engine::precisionDecimals(bn.getPrecision(), places) && !bn.guardLedger().open;
     }
     // v as the mode shows it.
     std::string shown(const value::Rational &v, bool fraction) { return fraction ? value::text(v) : rounded(v); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "nat/nat.h"
 #include "nat/quad.h"
 #include "nat/words.h"
 #include "value/text.h"
@@ -247,6 +248,17 @@ bool partOf(const value::Nat &n, U128 &v) {
 
 }  // namespace
 
+U128 partsGcd(U128 a, U128 b) { return gcd(a, b); }
+
+Cell Cell::ofParts(U128 num, U128 den, bool negative) {
+    Cell c;
+    if (num == 0) return c;
+    c.num_ = num;
+    c.den_ = den;
+    c.negative_ = negative;
+    return c;
+}
+
 void Cell::assign(const value::Rational &v) {
     uint64_t n, d;
     wide_ = false;
@@ -326,6 +338,75 @@ size_t Cell::textLength() const {
     }
     if (num_ == 0) return 1;
     return sign + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));
+}
+
+namespace {
+
+// A value rounded at some places: its integer part and the digits of its places.
+struct RoundedParts {
+    U128 whole = 0, fraction = 0;
+    size_t places = 0;
+};
+
+// num / den (den > 1, in lowest terms) at `places` <= 37 decimals as the long division gives
+// it: where den | num 10^k for some k <= places it ends after the smallest such k, exact;
+// else its last place is rounded half up on the next digit, which may carry into the whole.
+RoundedParts roundedParts(U128 num, U128 den, size_t places) {
+    RoundedParts r;
+    r.whole = num / den;
+    const U128 rest = num % den;
+    const int twos = lowZeros(den);
+    U128 odd = den >> twos;
+    int fives = 0;
+    while (odd % 5 == 0 && fives <= int(places)) odd /= 5, fives++;
+    const size_t ends = size_t(std::max(twos, fives));
+    if (odd == 1 && ends <= places) {
+        Multi q;
+        divide(times(Multi::of(rest), kTens.p[ends]), den, &q);
+        q.fits(r.fraction);
+        r.places = ends;
+        return r;
+    }
+    Multi q;
+    divide(times(Multi::of(rest), kTens.p[places + 1]), den, &q);
+    U128 next = 0;
+    q.fits(next);  // below 10^(places + 1)
+    U128 s = next / 10 + (next % 10 >= 5 ? 1 : 0);
+    if (s == kTens.p[places]) {
+        r.whole++;
+        s = 0;
+    }
+    r.fraction = s;
+    r.places = places;
+    return r;
+}
+
+}  // namespace
+
+bool Cell::appendRounded(std::string &out, size_t decimals) const {
+    if (wide_ || decimals > 37) return false;
+    if (negative_) out += '-';
+    if (den_ == 1) {
+        nat::append_decimal_u128(num_, out, 1);
+        return true;
+    }
+    const RoundedParts r = roundedParts(num_, den_, decimals);
+    nat::append_decimal_u128(r.whole, out, 1);
+    if (r.places == 0) return true;
+    out += '.';
+    nat::append_decimal_u128(r.fraction, out, r.places);
+    return true;
+}
+
+bool Cell::roundedLength(size_t decimals, size_t &length) const {
+    if (wide_ || decimals > 37) return false;
+    if (den_ == 1) {
+        length = textLength();
+        return true;
+    }
+    const RoundedParts r = roundedParts(num_, den_, decimals);
+    length = (negative_ ? 1 : 0) + (r.whole == 0 ? 1 : digits(r.whole)) + (r.places == 0 ? 0 : 1 + r.places);
+    return true;
 }
 
 // Knuth's forms as in the two-part road below, on words.

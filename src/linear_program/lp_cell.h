@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "nat/words.h"
 #include "value/rational.h"
@@ -12,6 +13,9 @@
 namespace lp {
 
 using U128 = unsigned __int128;
+
+// gcd(a, b) of two-word parts.
+U128 partsGcd(U128 a, U128 b);
 
 class Cell {
   public:
@@ -24,8 +28,22 @@ class Cell {
     bool isPositive() const { return !isZero() && !negative_; }
     // The length of its fraction text (value::textLength of its value).
     size_t textLength() const;
+    // Its decimal text rounded half up at `decimals` places as the integer division writes it
+    // (fewer places where the division ends before, an integer without a point), appended to
+    // `out`, or only its length: false for parts past two words or more than 37 places, which
+    // the division's own road takes.
+    bool appendRounded(std::string &out, size_t decimals) const;
+    bool roundedLength(size_t decimals, size_t &length) const;
     // a - g b, reduced.
     static Cell minusProduct(const Cell &a, const Cell &g, const Cell &b);
+    // num / den with the sign given, num and den already in lowest terms (num 0 for 0).
+    static Cell ofParts(U128 num, U128 den, bool negative);
+    // Its parts while they fit two words: false for a wide value.
+    bool parts(U128 &num, U128 &den) const {
+        num = num_;
+        den = den_;
+        return !wide_;
+    }
 
   private:
     friend class RowOperation;

@@ -11,7 +11,9 @@
 #include "linear_program/linear_program.h"
 #include "lp_arith.h"
 #include "lp_cell.h"
+#include "lp_integer.h"
 #include "value/rational.h"
+#include "value/text.h"
 
 // Passes the writes on to a stream while they keep within `limit` bytes, and from the first one
 // that would pass it on only counts them: the tableaux of a program of 200 constraints are some
@@ -56,7 +58,24 @@ struct LpExactTableau {
     const lp::Cell &at(uint64_t i, uint64_t j) const { return cells[i * cols + j]; }
     // The printed text of a value.
     std::string shown(const value::Rational &v) { return arith.shown(v, fraction); }
-    std::string shown(const lp::Cell &v) { return arith.shown(v.rational(), fraction); }
+    std::string shown(const lp::Cell &v) {
+        std::string text;
+        appendShown(text, v);
+        return text;
+    }
+    // The printed text of a cell appended to `out`, or its length alone: a decimal from the
+    // cell's parts where they allow, as the division of texts would write it.
+    void appendShown(std::string &out, const lp::Cell &v) {
+        size_t places;
+        if (fraction) value::appendText(out, v.rational());
+        else if (!arith.roundedPlaces(places) || !v.appendRounded(out, places)) out += arith.rounded(v.rational());
+    }
+    size_t shownLength(const lp::Cell &v) {
+        size_t places, length;
+        if (fraction) return v.textLength();
+        if (arith.roundedPlaces(places) && v.roundedLength(places, length)) return length;
+        return arith.rounded(v.rational()).size();
+    }
 
     uint64_t rows, cols;
     std::vector<lp::Cell> cells;
@@ -70,6 +89,11 @@ struct LpExactTableau {
     bool textsFollowValues = false;
     bool fraction = true;  // the values are shown as fractions, else rounded to decimals
     lp::Arith arith;
+    // The steps' road while the values are integers over the common denominator within their
+    // bound (a program of integer coefficients, whose values the steps keep so), from the first
+    // pivot on; the fractions' own arithmetic from where it ends.
+    lp::IntegerTableau integers;
+    bool onIntegers = false;
     std::vector<std::string> lines;  // the rows as printed, without their line ends
     std::vector<uint64_t> lineLengths; // their lengths, also of those past the cut not written
     LpCutWriter *cut = nullptr;        // where the run's steps are written, while it runs

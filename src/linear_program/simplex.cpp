@@ -70,23 +70,21 @@ std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
 
 // Row i's printed line from its basic variable's name and its values, as the tableau's own
 // printing writes it: every cell followed by a tab. Past the answer's cut only its length is
-// kept, from the values' sizes where they are shown as fractions.
+// kept, from the values' parts.
 void writeLine(LpProblem &p, uint64_t i) {
     LpExactTableau &e = *p.exact;
     std::string &line = e.lines[i];
-    if (e.cut && e.cut->isCut() && e.fraction) {
+    if (e.cut && e.cut->isCut()) {
         line.clear();
         uint64_t length = p.tableau.get(i, 0).size() + 1;
-        for (uint64_t j = 1; j < p.tableau.cols; j++) length += e.at(i, j).textLength() + 1;
+        for (uint64_t j = 1; j < p.tableau.cols; j++) length += e.shownLength(e.at(i, j)) + 1;
         e.lineLengths[i] = length;
         return;
     }
     line = p.tableau.get(i, 0);
     line += '\t';
     for (uint64_t j = 1; j < p.tableau.cols; j++) {
-        const Value v = p.exact->at(i, j).rational();
-        if (p.exact->fraction) value::appendText(line, v);
-        else line += p.exact->shown(v);
+        e.appendShown(line, e.at(i, j));
         line += '\t';
     }
     e.lineLengths[i] = line.size();
@@ -261,11 +259,25 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
         e.lines.resize(p.tableau.rows);
         e.lineLengths.resize(p.tableau.rows);
         for (uint64_t i = 0; i < p.tableau.rows; i++) writeLine(p, i);
+        e.onIntegers = e.integers.start(e.cells, e.rows, e.cols);
     }
     out << "pivot_element = A(" << r << "," << col << ") = " << t << "\n";
     printTableauBlock(p, out);
     out << "r_" << r << "/" << t << " ==>\n";
     p.tableau.set(r, 0, p.columnNames[c]);
+    if (fromValues && e.onIntegers) e.onIntegers = e.integers.pivot(r, col);
+    if (fromValues && e.onIntegers) {
+        e.integers.writePivotRow(e.cells);
+        writeLine(p, r);
+        printTableauBlock(p, out);
+        out << "Perform elementary row transformations: r_i-A(i," << col << ")* r_" << r << "\n";
+        for (uint64_t i = 0; i < p.tableau.rows; i++) {
+            engineStopPoint(); // a row of a program of 200 constraints is 400 cells
+            if (i != r && e.integers.writeRow(i, e.cells)) writeLine(p, i);
+        }
+        printTableauBlock(p, out);
+        return;
+    }
     const Value pivot = e.at(r, col).rational();
     for (uint64_t j = 1; j <= last; j++) {
         lp::Cell &cell = e.at(r, j);
