@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "arith/arithmetic.h"
 #include "linear_program/lp_cell.h"
+#include "value/rational.h"
+#include "working_engine.h"
 #include "value/text.h"
 
 namespace {
@@ -102,6 +105,58 @@ TEST(LpCell, GivesBackTheValueItHolds) {
         EXPECT_EQ(value::text(cell.rational()), value::text(valueOf(text)));
         EXPECT_EQ(cell.textLength(), value::textLength(valueOf(text))) << text;
     }
+}
+
+// The decimal a cell writes from its parts against the division of its fraction's texts, at
+// the places where the division ends early, where rounding carries into the whole, and for a
+// negative value that rounds to zero.
+void expectRounded(const value::Rational &v, int places) {
+    WorkingEngine bn;
+    bn.setPrecision(places);
+    std::string want;
+    if (v.isInteger()) {
+        want = value::text(v);
+    } else {
+        const std::string fraction = value::text(v);
+        const size_t bar = fraction.find('|');
+        want = int_division(bn, fraction.substr(0, bar), fraction.substr(bar + 1));
+    }
+    const lp::Cell cell(v);
+    std::string got = "~";
+    size_t length = 0;
+    ASSERT_TRUE(cell.appendRounded(got, size_t(places)) && cell.roundedLength(size_t(places), length));
+    EXPECT_EQ(got, "~" + want) << value::text(v) << " at " << places;
+    EXPECT_EQ(length, want.size()) << value::text(v) << " at " << places;
+}
+
+TEST(LpCell, RoundedDecimalsAgreeWithTheDivisionOfTexts) {
+    const char *const cases[] = {"0", "-7", "1|4", "-3|8", "1|1024", "7|3125", "1|3", "2|3", "999999999|1000000000",
+                                 "-1|1000000000", "-19999999999|2000000000", "170141183460469231731687303715884105727|3",
+                                 "1|340282366920938463463374607431768211455", "123456789|78125"};
+    for (const char *text : cases)
+        for (int places : {0, 1, 8, 20, 37}) expectRounded(valueOf(text), places);
+    std::mt19937_64 random(31);
+    for (int k = 0; k < 2000; k++) {
+        const int lengths[] = {1, 5, 12, 19, 25, 38};
+        std::string den = randomDigits(random, lengths[random() % 6]);
+        if (random() % 3 == 0) den = std::to_string(1ull << (random() % 40)) ;
+        if (random() % 4 == 0) den += "00000";
+        const value::Rational v = valueOf((random() % 2 ? "-" : "") + randomDigits(random, lengths[random() % 6]) + "|" + den);
+        lp::U128 num, d;
+        if (!lp::Cell(v).parts(num, d)) continue;
+        expectRounded(v, int(random() % 38));
+    }
+}
+
+// A value past two words leaves its decimal to the division of texts.
+TEST(LpCell, WideValuesHaveNoRoundedDecimalOfTheirOwn) {
+    const lp::Cell wide(valueOf("123456789012345678901234567890123456789012|7"));
+    std::string out;
+    size_t length;
+    EXPECT_FALSE(wide.appendRounded(out, 8));
+    EXPECT_FALSE(wide.roundedLength(8, length));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(lp::Cell(valueOf("1|3")).appendRounded(out, 38));
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The integer tableau over the basis determinant against the fractions' own row operations:
+// every value, after every pivot of the simplex method on a program of 50 constraints, and
+// the refusals at its bounds.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "linear_program/lp_cell.h"
+#include "linear_program/lp_integer.h"
+#include "value/text.h"
+
+namespace {
+
+lp::Cell cellOf(int64_t v) { return lp::Cell(value::Rational(v)); }
+
+struct Tableau {
+    uint64_t rows, cols;
+    std::vector<lp::Cell> cells;
+    lp::Cell &at(uint64_t i, uint64_t j) { return cells[i * cols + j]; }
+};
+
+// The tableau of max c x, A x <= b as the steps lay it out: column 1 the objective's, then the
+// variables, the slacks and the right-hand side; row 0 the objective.
+Tableau program(std::mt19937_64 &random, int n) {
+    Tableau t{uint64_t(n) + 1, 2 * uint64_t(n) + 3, {}};
+    t.cells.assign(t.rows * t.cols, lp::Cell{});
+    t.at(0, 1) = cellOf(1);
+    for (int j = 0; j < n; j++) t.at(0, 2 + j) = cellOf(-1 - int64_t(random() % 9));
+    for (int i = 1; i <= n; i++) {
+        for (int j = 0; j < n; j++) t.at(i, 2 + j) = cellOf(i == j + 1 ? 10 + int64_t(random() % 10) : int64_t(random() % 4));
+        t.at(i, 1 + n + i) = cellOf(1);
+        t.at(i, t.cols - 1) = cellOf(50 + int64_t(random() % 50));
+    }
+    return t;
+}
+
+// The pivot on the fractions: the row divided, the others less their multiple of it.
+void pivotOnFractions(Tableau &t, uint64_t r, uint64_t c) {
+    const value::Rational pivot = t.at(r, c).rational();
+    for (uint64_t j = 0; j < t.cols; j++) t.at(r, j) = lp::Cell(t.at(r, j).rational() / pivot);
+    for (uint64_t i = 0; i < t.rows; i++) {
+        if (i == r) continue;
+        const lp::Cell g = t.at(i, c);
+        for (uint64_t j = 0; j < t.cols; j++) t.at(i, j) = lp::Cell::minusProduct(t.at(i, j), g, t.at(r, j));
+    }
+}
+
+// The entering column of the most negative objective value and the leaving row of the
+// smallest ratio; false at the optimum.
+bool simplexPivot(Tableau &t, uint64_t &r, uint64_t &c) {
+    c = 0;
+    for (uint64_t j = 1; j + 1 < t.cols; j++)
+        if (t.at(0, j).isNegative() && (c == 0 || t.at(0, j).rational() < t.at(0, c).rational())) c = j;
+    if (c == 0) return false;
+    r = 0;
+    value::Rational best;
+    for (uint64_t i = 1; i < t.rows; i++) {
+        if (!t.at(i, c).isPositive()) continue;
+        const value::Rational ratio = t.at(i, t.cols - 1).rational() / t.at(i, c).rational();
+        if (r == 0 || ratio < best) r = i, best = ratio;
+    }
+    return r != 0;
+}
+
+TEST(LpInteger, EveryValueOfEveryPivotAgreesWithTheFractions) {
+    std::mt19937_64 random(2027);
+    Tableau fractions = program(random, 50), integers = fractions;
+    lp::IntegerTableau road;
+    ASSERT_TRUE(road.start(integers.cells, integers.rows, integers.cols));
+    int pivots = 0;
+    for (uint64_t r, c; pivots < 200 && simplexPivot(fractions, r, c); pivots++) {
+        ASSERT_TRUE(road.pivot(r, c)) << "pivot " << pivots;
+        road.writePivotRow(integers.cells);
+        for (uint64_t i = 0; i < integers.rows; i++)
+            if (i != r) road.writeRow(i, integers.cells);
+        pivotOnFractions(fractions, r, c);
+        for (size_t k = 0; k < fractions.cells.size(); k++) {
+            const lp::Cell &want = fractions.cells[k], &got = integers.cells[k];
+            lp::U128 wantNum, wantDen, gotNum, gotDen;
+            const bool parts = want.parts(wantNum, wantDen) && got.parts(gotNum, gotDen);
+            const bool same = parts ? wantNum == gotNum && wantDen == gotDen && want.isNegative() == got.isNegative()
+                                    : value::text(want.rational()) == value::text(got.rational());
+            ASSERT_TRUE(same) << "pivot " << pivots << ", cell " << k << ": " << value::text(got.rational())
+                              << " for " << value::text(want.rational());
+        }
+    }
+    EXPECT_GT(pivots, 30);  // far enough for denominators of many digits
+}
+
+TEST(LpInteger, RefusesWhatPassesItsBounds) {
+    lp::IntegerTableau road;
+    // a fraction, and an integer past 125 bits
+    std::vector<lp::Cell> cells = {cellOf(1), lp::Cell(value::Rational(1) / value::Rational(2))};
+    EXPECT_FALSE(road.start(cells, 1, 2));
+    value::Rational wide(1);
+    for (int k = 0; k < 126; k++) wide = wide * value::Rational(2);
+    cells = {cellOf(1), lp::Cell(wide)};
+    EXPECT_FALSE(road.start(cells, 1, 2));
+    // a product past the bound: refused
+    value::Rational large(1);
+    for (int k = 0; k < 100; k++) large = large * value::Rational(2);
+    cells = {lp::Cell(large), lp::Cell(large + value::Rational(1)), lp::Cell(large + value::Rational(3)), cellOf(1)};
+    ASSERT_TRUE(road.start(cells, 2, 2));
+    EXPECT_FALSE(road.pivot(0, 0));
+}
+
+}  // namespace
