@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "nat/words.h"
 #include "value/rational.h"
@@ -38,6 +39,9 @@ class Cell {
     static Cell minusProduct(const Cell &a, const Cell &g, const Cell &b);
     // num / den with the sign given, num and den already in lowest terms (num 0 for 0).
     static Cell ofParts(U128 num, U128 den, bool negative);
+    static Cell ofWordParts(nat::Words num, nat::Words den, bool negative) {
+        return ofWords(std::move(num), std::move(den), negative);
+    }
     // Its parts while they fit two words: false for a wide value.
     bool parts(U128 &num, U128 &den) const {
         num = num_;

@@ -3,209 +3,421 @@
 #include <algorithm>
 #include <bit>
 
+#include "nat/words.h"
+
 namespace lp {
 namespace {
 
-using I128 = __int128;
-
-// A product of two parts, or a sum of two such, in four words: hi 2^128 + lo.
-struct Wide {
-    U128 hi = 0, lo = 0;
+// A natural of N words, least significant first.
+template <int N>
+struct Fixed {
+    uint64_t w[N] = {};
 };
 
-Wide product(U128 a, U128 b) {
-    const uint64_t a0 = uint64_t(a), a1 = uint64_t(a >> 64), b0 = uint64_t(b), b1 = uint64_t(b >> 64);
-    const U128 p00 = U128(a0) * b0, p01 = U128(a0) * b1, p10 = U128(a1) * b0, p11 = U128(a1) * b1;
-    const U128 mid = (p00 >> 64) + uint64_t(p01) + uint64_t(p10);
-    return {p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64), (mid << 64) | uint64_t(p00)};
+template <int N>
+bool isZero(const Fixed<N> &a) {
+    for (int i = 0; i < N; i++)
+        if (a.w[i]) return false;
+    return true;
 }
 
-Wide plus(const Wide &a, const Wide &b) {
-    const U128 lo = a.lo + b.lo;
-    return {a.hi + b.hi + (lo < a.lo ? 1 : 0), lo};
+template <int N>
+bool isOne(const Fixed<N> &a) {
+    for (int i = 1; i < N; i++)
+        if (a.w[i]) return false;
+    return a.w[0] == 1;
+}
+
+template <int N>
+bool equal(const Fixed<N> &a, const Fixed<N> &b) {
+    for (int i = 0; i < N; i++)
+        if (a.w[i] != b.w[i]) return false;
+    return true;
+}
+
+template <int N>
+bool less(const Fixed<N> &a, const Fixed<N> &b) {
+    for (int i = N; i-- > 0;)
+        if (a.w[i] != b.w[i]) return a.w[i] < b.w[i];
+    return false;
+}
+
+template <int N>
+int bitLength(const Fixed<N> &a) {
+    for (int i = N; i-- > 0;)
+        if (a.w[i]) return 64 * i + 64 - std::countl_zero(a.w[i]);
+    return 0;
+}
+
+// The trailing zero bits of a > 0.
+template <int N>
+int lowZeros(const Fixed<N> &a) {
+    for (int i = 0; i < N; i++)
+        if (a.w[i]) return 64 * i + std::countr_zero(a.w[i]);
+    return 64 * N;
+}
+
+// a >> s for s below 64 N, on the low M words of the result.
+template <int M, int N>
+Fixed<M> shiftedDown(const Fixed<N> &a, int s) {
+    Fixed<M> r;
+    const int words = s / 64, bits = s % 64;
+    for (int i = 0; i < M && i + words < N; i++) {
+        const uint64_t high = i + words + 1 < N ? a.w[i + words + 1] : 0;
+        r.w[i] = bits ? (a.w[i + words] >> bits) | (high << (64 - bits)) : a.w[i + words];
+    }
+    return r;
+}
+
+template <int N>
+Fixed<2 * N> product(const Fixed<N> &a, const Fixed<N> &b) {
+    Fixed<2 * N> r;
+    for (int i = 0; i < N; i++) {
+        if (a.w[i] == 0) continue;
+        uint64_t carry = 0;
+        for (int j = 0; j < N; j++) {
+            const U128 p = U128(a.w[i]) * b.w[j] + r.w[i + j] + carry;
+            r.w[i + j] = uint64_t(p);
+            carry = uint64_t(p >> 64);
+        }
+        r.w[i + N] = carry;
+    }
+    return r;
+}
+
+// a b modulo 2^(64 N).
+template <int N>
+Fixed<N> lowProduct(const Fixed<N> &a, const Fixed<N> &b) {
+    Fixed<N> r;
+    for (int i = 0; i < N; i++) {
+        if (a.w[i] == 0) continue;
+        uint64_t carry = 0;
+        for (int j = 0; i + j < N; j++) {
+            const U128 p = U128(a.w[i]) * b.w[j] + r.w[i + j] + carry;
+            r.w[i + j] = uint64_t(p);
+            carry = uint64_t(p >> 64);
+        }
+    }
+    return r;
+}
+
+template <int N>
+Fixed<N> plus(const Fixed<N> &a, const Fixed<N> &b) {
+    Fixed<N> r;
+    uint64_t carry = 0;
+    for (int i = 0; i < N; i++) {
+        const U128 s = U128(a.w[i]) + b.w[i] + carry;
+        r.w[i] = uint64_t(s);
+        carry = uint64_t(s >> 64);
+    }
+    return r;
 }
 
 // a - b for a >= b.
-Wide minus(const Wide &a, const Wide &b) { return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo}; }
-
-bool less(const Wide &a, const Wide &b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; }
-
-int bitLength(U128 v) {
-    const uint64_t hi = uint64_t(v >> 64);
-    return hi ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(uint64_t(v));
+template <int N>
+Fixed<N> minus(const Fixed<N> &a, const Fixed<N> &b) {
+    Fixed<N> r;
+    uint64_t borrow = 0;
+    for (int i = 0; i < N; i++) {
+        const U128 d = U128(a.w[i]) - b.w[i] - borrow;
+        r.w[i] = uint64_t(d);
+        borrow = uint64_t(d >> 64) != 0;
+    }
+    return r;
 }
 
-// The trailing zero bits of v > 0.
-int lowZeros(U128 v) {
-    const uint64_t low = uint64_t(v);
-    return low ? std::countr_zero(low) : 64 + std::countr_zero(uint64_t(v >> 64));
-}
-
-U128 magnitude(I128 v) { return v < 0 ? -U128(v) : U128(v); }
-
-// 1 / a modulo 2^128 for an odd a: Newton's steps double the correct low bits from the three
-// that a itself gives.
-U128 inverse(U128 a) {
-    U128 x = a;
-    for (int k = 0; k < 6; k++) x *= 2 - a * x;
+// 1 / a modulo 2^(64 N) for an odd a: Newton's steps double the correct low bits from the
+// three that a itself gives.
+template <int N>
+Fixed<N> inverse(const Fixed<N> &a) {
+    Fixed<N> x = a, two;
+    two.w[0] = 2;
+    for (int bits = 3; bits < 64 * N; bits *= 2) x = lowProduct(x, minus(two, lowProduct(a, x)));
     return x;
 }
 
-constexpr int kValueBits = 125;  // the bound of a value, which keeps every product in four words
+template <int N>
+Fixed<N> fixedOf(uint64_t v) {
+    Fixed<N> r;
+    r.w[0] = v;
+    return r;
+}
 
-// The exact quotient of a signed four-word t by d = 2^shift odd, by the odd part's inverse;
-// false where the quotient would pass the bound or the division leaves a remainder.
-struct ExactDivisor {
-    U128 d = 1, oddInverse = 1;
-    int shift = 0, bits = 1;
-    explicit ExactDivisor(U128 divisor) : d(divisor), bits(bitLength(divisor)) {
-        shift = lowZeros(divisor);
-        oddInverse = inverse(divisor >> shift);
-    }
-    bool divide(const Wide &t, bool negative, I128 &q) const {
-        if (t.hi == 0 && t.lo == 0) {
-            q = 0;
-            return true;
-        }
-        const int length = t.hi ? 128 + bitLength(t.hi) : bitLength(t.lo);
-        if (length > bits + kValueBits - 1) return false;  // |t| / d >= 2^kValueBits may be
-        const U128 low = shift ? (t.lo >> shift) | (t.hi << (128 - shift)) : t.lo;
-        const U128 u = low * oddInverse;
-        const Wide back = product(u, d);
-        if (back.hi != t.hi || back.lo != t.lo || bitLength(u) > kValueBits) return false;
-        q = negative ? -I128(u) : I128(u);
-        return true;
-    }
-};
+template <int N>
+nat::Words wordsOf(const Fixed<N> &a) {
+    nat::Words w(a.w, a.w + N);
+    nat::binary::trim(w);
+    return w;
+}
 
-constexpr unsigned char kSmallPrimes[] = {3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,
-                                          47,  53,  59,  61,  67,  71,  73,  79,  83,  89,  97,  101, 103, 107,
-                                          109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181,
-                                          191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251};
+template <int N>
+Fixed<N> fixedOf(const nat::Words &w) {
+    Fixed<N> r;
+    for (size_t i = 0; i < w.size() && i < size_t(N); i++) r.w[i] = w[i];
+    return r;
+}
+
+template <int N>
+bool fitsTwoWords(const Fixed<N> &a, U128 &v) {
+    for (int i = 2; i < N; i++)
+        if (a.w[i]) return false;
+    v = (N > 1 ? U128(a.w[1]) << 64 : 0) | a.w[0];
+    return true;
+}
+
+template <int N>
+Fixed<N> gcdOf(const Fixed<N> &a, const Fixed<N> &b) {
+    U128 x, y;
+    if (fitsTwoWords(a, x) && fitsTwoWords(b, y)) {
+        const U128 g = partsGcd(x, y);
+        Fixed<N> r;
+        r.w[0] = uint64_t(g);
+        if (N > 1) r.w[1] = uint64_t(g >> 64);
+        return r;
+    }
+    return fixedOf<N>(nat::binary::gcd(wordsOf(a), wordsOf(b)));
+}
+
+// a / d for a d that divides it.
+template <int N>
+Fixed<N> exactQuotient(const Fixed<N> &a, const Fixed<N> &d) {
+    U128 x, y;
+    if (fitsTwoWords(a, x) && fitsTwoWords(d, y)) {
+        const U128 q = x / y;
+        Fixed<N> r;
+        r.w[0] = uint64_t(q);
+        if (N > 1) r.w[1] = uint64_t(q >> 64);
+        return r;
+    }
+    nat::Words q, rest;
+    nat::binary::divmod(wordsOf(a), wordsOf(d), q, rest);
+    return fixedOf<N>(q);
+}
+
+constexpr unsigned char kOddSmallPrimes[] = {3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,
+                                             53,  59,  61,  67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109,
+                                             113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181, 191,
+                                             193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251};
 
 }  // namespace
 
+template <int K>
+class IntegerTableau::Road {
+  public:
+    static constexpr int kValueBits = 64 * K - 3;  // keeps every sum of two products in 2K words
+
+    struct Value {
+        Fixed<K> magnitude;
+        bool negative = false;
+    };
+
+    uint64_t rows = 0, cols = 0, r = 0, c = 0;
+    std::vector<Value> values, before;  // now and before the last pivot
+    Fixed<K> den = fixedOf<K>(1);
+
+    template <int J>
+    void takeFrom(const Road<J> &narrow) {
+        rows = narrow.rows;
+        cols = narrow.cols;
+        values.resize(narrow.values.size());
+        for (size_t k = 0; k < values.size(); k++) {
+            for (int i = 0; i < J; i++) values[k].magnitude.w[i] = narrow.values[k].magnitude.w[i];
+            values[k].negative = narrow.values[k].negative;
+        }
+        for (int i = 0; i < J; i++) den.w[i] = narrow.den.w[i];
+        before.assign(values.size(), Value{});
+        rowShares.assign(rows, false);
+        columnShares.assign(cols, false);
+    }
+
+    bool pivot(uint64_t pr, uint64_t pc) {
+        const Value &pv = values[pr * cols + pc];
+        if (pv.negative || isZero(pv.magnitude)) return false;
+        const Fixed<K> p = pv.magnitude;
+        // the old denominator 2^shift odd, divided by the odd part's inverse
+        const int shift = lowZeros(den), denBits = bitLength(den);
+        const Fixed<K> oddInverse = inverse(shiftedDown<K>(den, shift));
+        const Value *pivotRow = &values[pr * cols];
+        for (uint64_t i = 0; i < rows; i++) {
+            const Value *row = &values[i * cols];
+            Value *next = &before[i * cols];
+            if (i == pr) {
+                std::copy(row, row + cols, next);
+                continue;
+            }
+            const Value g = row[pc];
+            const bool gZero = isZero(g.magnitude);
+            for (uint64_t j = 0; j < cols; j++) {
+                const Value &a = row[j], &b = pivotRow[j];
+                const bool bZero = isZero(b.magnitude);
+                if (isZero(a.magnitude) && (gZero || bZero)) {
+                    next[j] = Value{};
+                    continue;
+                }
+                // t = p a - g b
+                Fixed<2 * K> t = product(p, a.magnitude);
+                bool negative = a.negative;
+                if (!gZero && !bZero) {
+                    const Fixed<2 * K> gb = product(g.magnitude, b.magnitude);
+                    if ((g.negative != b.negative) != negative) {
+                        t = plus(t, gb);
+                    } else if (less(t, gb)) {
+                        t = minus(gb, t);
+                        negative = !negative;
+                    } else {
+                        t = minus(t, gb);
+                    }
+                }
+                const int length = bitLength(t);
+                if (length == 0) {
+                    next[j] = Value{};
+                    continue;
+                }
+                if (length > denBits + kValueBits - 1) return false;  // |t| / d may pass the bound
+                const Fixed<K> u = lowProduct(shiftedDown<K>(t, shift), oddInverse);
+                if (bitLength(u) > kValueBits || !equal(product(u, den), t)) return false;
+                next[j] = Value{u, negative};
+            }
+        }
+        values.swap(before);
+        r = pr;
+        c = pc;
+        noteDenominator(p);
+        return true;
+    }
+
+    void writePivotRow(std::vector<Cell> &cells) const {
+        const Value *row = &values[r * cols];
+        for (uint64_t j = 0; j < cols; j++)
+            if (!isZero(row[j].magnitude)) cells[r * cols + j] = reduce(row[j], columnShares[j]);
+    }
+
+    bool writeRow(uint64_t i, std::vector<Cell> &cells) const {
+        if (isZero(before[i * cols + c].magnitude)) return false;
+        const Value *row = &values[i * cols], *pivotRow = &values[r * cols];
+        for (uint64_t j = 0; j < cols; j++)
+            if (!isZero(pivotRow[j].magnitude))
+                cells[i * cols + j] = reduce(row[j], largeShared || rowShares[i] || columnShares[j]);
+        return true;
+    }
+
+    // The new denominator p's factor 2^twos, its odd primes below 256 with their exponents,
+    // inverses modulo 2^(64 K) and the bound a product by the inverse keeps within exactly for
+    // a multiple; its large part, the rest; and where the large part's primes may divide a value.
+    struct SmallPrime {
+        Fixed<K> inverse, bound;
+        int exponent;
+    };
+    int twos = 0;
+    std::vector<SmallPrime> small;
+    Fixed<K> large = fixedOf<K>(1);
+    bool largeShared = false;                   // a prime of the large part divides the old denominator
+    std::vector<bool> rowShares, columnShares;  // gcd(old a_ic or a_rj, large part) > 1
+
+    // a mod q for a small q, and a / q.
+    static uint64_t remainder(const Fixed<K> &a, uint64_t q, Fixed<K> *quotient) {
+        U128 rest = 0;
+        for (int i = K; i-- > 0;) {
+            const U128 x = (rest << 64) | a.w[i];
+            if (quotient) quotient->w[i] = uint64_t(x / q);
+            rest = x % q;
+        }
+        return uint64_t(rest);
+    }
+
+    void noteDenominator(const Fixed<K> &p) {
+        const Fixed<K> oldDen = den;
+        den = p;
+        small.clear();
+        twos = lowZeros(p);
+        Fixed<K> rest = shiftedDown<K>(p, twos), allOnes;
+        for (int i = 0; i < K; i++) allOnes.w[i] = ~uint64_t(0);
+        for (const unsigned char q : kOddSmallPrimes) {
+            if (remainder(rest, q, nullptr) != 0) continue;
+            SmallPrime s{inverse(fixedOf<K>(q)), {}, 0};
+            remainder(allOnes, q, &s.bound);
+            while (remainder(rest, q, nullptr) == 0) remainder(rest, q, &rest), s.exponent++;
+            small.push_back(s);
+        }
+        large = rest;
+        const bool hasLarge = !isOne(large);
+        largeShared = hasLarge && !isOne(gcdOf(large, oldDen));
+        for (uint64_t i = 0; i < rows; i++) rowShares[i] = hasLarge && !isOne(gcdOf(before[i * cols + c].magnitude, large));
+        for (uint64_t j = 0; j < cols; j++) columnShares[j] = hasLarge && !isOne(gcdOf(values[r * cols + j].magnitude, large));
+    }
+
+    // With a' d = p a - g b (the step's own identity, d the old denominator, p the new one): a
+    // prime of p that divides a' and not d divides g b, so it divides g or b. The primes of the
+    // large part of p thus divide no new value unless they divide d, the row's g or the
+    // column's b, and the gcd with p is then found from its small primes alone, each a product
+    // and a compare.
+    Cell reduce(const Value &v, bool mayShareLarge) const {
+        if (isZero(v.magnitude)) return Cell{};
+        const int shift = std::min(lowZeros(v.magnitude), twos);
+        Fixed<K> x = shiftedDown<K>(v.magnitude, shift), taken = fixedOf<K>(1);  // inverse of what is taken off
+        for (const SmallPrime &s : small) {
+            for (int k = 0; k < s.exponent; k++) {
+                const Fixed<K> y = lowProduct(x, s.inverse);
+                if (less(s.bound, y)) break;
+                x = y;
+                taken = lowProduct(taken, s.inverse);
+            }
+        }
+        Fixed<K> d = lowProduct(shiftedDown<K>(den, shift), taken);  // exact: what is taken divides den
+        if (mayShareLarge && !isOne(large)) {
+            const Fixed<K> g = gcdOf(x, large);
+            if (!isOne(g)) {
+                x = exactQuotient(x, g);
+                d = exactQuotient(d, g);
+            }
+        }
+        U128 num, dd;
+        if (fitsTwoWords(x, num) && fitsTwoWords(d, dd)) return Cell::ofParts(num, dd, v.negative);
+        return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative);
+    }
+};
+
+IntegerTableau::IntegerTableau() = default;
+IntegerTableau::~IntegerTableau() = default;
+
 bool IntegerTableau::start(const std::vector<Cell> &cells, uint64_t rows, uint64_t cols) {
-    values_.assign(cells.size(), 0);
+    wide_.reset();
+    auto road = std::make_unique<Road<2>>();
+    road->values.resize(cells.size());
     for (size_t k = 0; k < cells.size(); k++) {
         U128 num, den;
-        if (!cells[k].parts(num, den) || den != 1 || bitLength(num) > kValueBits) return false;
-        values_[k] = cells[k].isNegative() ? -I128(num) : I128(num);
+        if (!cells[k].parts(num, den) || den != 1 || bitLength(Fixed<2>{{uint64_t(num), uint64_t(num >> 64)}}) > 125) {
+            narrow_.reset();
+            return false;
+        }
+        road->values[k] = {{{uint64_t(num), uint64_t(num >> 64)}}, cells[k].isNegative()};
     }
-    rows_ = rows;
-    cols_ = cols;
-    den_ = 1;
-    before_.assign(values_.size(), 0);
-    rowShares_.assign(rows, false);
-    columnShares_.assign(cols, false);
+    road->rows = rows;
+    road->cols = cols;
+    road->before.assign(cells.size(), {});
+    road->rowShares.assign(rows, false);
+    road->columnShares.assign(cols, false);
+    narrow_ = std::move(road);
     return true;
 }
 
 bool IntegerTableau::pivot(uint64_t r, uint64_t c) {
-    const I128 p = values_[r * cols_ + c];
-    if (p <= 0) return false;
-    const U128 pm = U128(p);
-    const ExactDivisor old(den_);
-    const I128 *pivotRow = &values_[r * cols_];
-    for (uint64_t i = 0; i < rows_; i++) {
-        const I128 *row = &values_[i * cols_];
-        I128 *next = &before_[i * cols_];
-        const I128 g = row[c];
-        if (i == r) {
-            std::copy(row, row + cols_, next);
-            continue;
-        }
-        const U128 gm = magnitude(g);
-        for (uint64_t j = 0; j < cols_; j++) {
-            const I128 a = row[j], b = pivotRow[j];
-            if (a == 0 && (g == 0 || b == 0)) {
-                next[j] = 0;
-                continue;
-            }
-            // t = p a - g b
-            Wide t = product(pm, magnitude(a));
-            bool negative = a < 0;
-            if (g != 0 && b != 0) {
-                const Wide gb = product(gm, magnitude(b));
-                const bool gbNegative = (g < 0) != (b < 0);
-                if (gbNegative != negative) {
-                    t = plus(t, gb);
-                } else if (less(t, gb)) {
-                    t = minus(gb, t);
-                    negative = !negative;
-                } else {
-                    t = minus(t, gb);
-                }
-            }
-            if (!old.divide(t, negative, next[j])) return false;
-        }
+    if (narrow_) {
+        if (narrow_->pivot(r, c)) return true;
+        wide_ = std::make_unique<Road<3>>();
+        wide_->takeFrom(*narrow_);
+        narrow_.reset();
     }
-    values_.swap(before_);
-    r_ = r;
-    c_ = c;
-    // The new denominator's small primes and large part, and where the large part's primes
-    // may divide a value: see reduce.
-    const U128 oldDen = den_;
-    den_ = pm;
-    small_.clear();
-    twos_ = lowZeros(pm);
-    U128 rest = pm >> twos_;
-    for (const unsigned char q : kSmallPrimes) {
-        if (rest % q != 0) continue;
-        SmallPrime s{q, inverse(q), ~U128(0) / q, 0};
-        while (rest % q == 0) rest /= q, s.exponent++;
-        small_.push_back(s);
-    }
-    large_ = rest;
-    const bool hasLarge = large_ != 1;
-    largeShared_ = hasLarge && partsGcd(large_, oldDen) != 1;
-    for (uint64_t i = 0; i < rows_; i++)
-        rowShares_[i] = hasLarge && partsGcd(magnitude(before_[i * cols_ + c]), large_) != 1;
-    for (uint64_t j = 0; j < cols_; j++)
-        columnShares_[j] = hasLarge && partsGcd(magnitude(values_[r * cols_ + j]), large_) != 1;
-    return true;
-}
-
-// With num' d = p num - g b (the step's own identity, d the old denominator, p the new one): a
-// prime of p that divides num' and not d divides g b, so it divides g or b. The primes of the
-// large part of p thus divide no new value unless they divide d, the row's g or the column's b,
-// and the gcd with p is then found from the small primes alone, each a product and a compare.
-Cell IntegerTableau::reduce(I128 num, bool mayShareLarge) const {
-    if (num == 0) return Cell{};
-    U128 x = magnitude(num), quotient = 1;  // the inverse of the factors taken off, mod 2^128
-    const int twos = std::min(lowZeros(x), twos_);
-    x >>= twos;
-    for (const SmallPrime &s : small_) {
-        for (int k = 0; k < s.exponent; k++) {
-            const U128 y = x * s.inverse;
-            if (y > s.bound) break;
-            x = y;
-            quotient *= s.inverse;
-        }
-    }
-    U128 den = (den_ >> twos) * quotient;  // exact: the factors taken divide den_
-    if (mayShareLarge && large_ != 1) {
-        const U128 g = partsGcd(x, large_);
-        if (g != 1) {
-            x /= g;
-            den /= g;
-        }
-    }
-    return Cell::ofParts(x, den, num < 0);
+    return wide_ && wide_->pivot(r, c);
 }
 
 void IntegerTableau::writePivotRow(std::vector<Cell> &cells) const {
-    const I128 *row = &values_[r_ * cols_];
-    for (uint64_t j = 0; j < cols_; j++)
-        if (row[j] != 0) cells[r_ * cols_ + j] = reduce(row[j], columnShares_[j]);
+    if (narrow_) narrow_->writePivotRow(cells);
+    else if (wide_) wide_->writePivotRow(cells);
 }
 
 bool IntegerTableau::writeRow(uint64_t i, std::vector<Cell> &cells) const {
-    if (before_[i * cols_ + c_] == 0) return false;
-    const I128 *row = &values_[i * cols_], *pivotRow = &values_[r_ * cols_];
-    for (uint64_t j = 0; j < cols_; j++)
-        if (pivotRow[j] != 0) cells[i * cols_ + j] = reduce(row[j], largeShared_ || rowShares_[i] || columnShares_[j]);
-    return true;
+    return narrow_ ? narrow_->writeRow(i, cells) : wide_ && wide_->writeRow(i, cells);
 }
 
 }  // namespace lp

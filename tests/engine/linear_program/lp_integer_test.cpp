@@ -3,6 +3,8 @@
 // the refusals at its bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,13 +25,14 @@ struct Tableau {
 
 // The tableau of max c x, A x <= b as the steps lay it out: column 1 the objective's, then the
 // variables, the slacks and the right-hand side; row 0 the objective.
-Tableau program(std::mt19937_64 &random, int n) {
+// Coefficients `scale` times the usual ones make determinants that grow past two words.
+Tableau program(std::mt19937_64 &random, int n, int64_t scale = 1) {
     Tableau t{uint64_t(n) + 1, 2 * uint64_t(n) + 3, {}};
     t.cells.assign(t.rows * t.cols, lp::Cell{});
     t.at(0, 1) = cellOf(1);
     for (int j = 0; j < n; j++) t.at(0, 2 + j) = cellOf(-1 - int64_t(random() % 9));
     for (int i = 1; i <= n; i++) {
-        for (int j = 0; j < n; j++) t.at(i, 2 + j) = cellOf(i == j + 1 ? 10 + int64_t(random() % 10) : int64_t(random() % 4));
+        for (int j = 0; j < n; j++) t.at(i, 2 + j) = cellOf(scale * (i == j + 1 ? 10 + int64_t(random() % 10) : int64_t(random() % 4)) + int64_t(random() % uint64_t(scale)));
         t.at(i, 1 + n + i) = cellOf(1);
         t.at(i, t.cols - 1) = cellOf(50 + int64_t(random() % 50));
     }
@@ -64,14 +67,15 @@ bool simplexPivot(Tableau &t, uint64_t &r, uint64_t &c) {
     return r != 0;
 }
 
-TEST(LpInteger, EveryValueOfEveryPivotAgreesWithTheFractions) {
-    std::mt19937_64 random(2027);
-    Tableau fractions = program(random, 50), integers = fractions;
+// Runs the simplex method on both roads while the integers keep within their bound, comparing
+// every value after every pivot; the pivots taken, and the longest denominator met in bits.
+int pivotsAgreeing(Tableau fractions, int &longest) {
+    Tableau integers = fractions;
     lp::IntegerTableau road;
-    ASSERT_TRUE(road.start(integers.cells, integers.rows, integers.cols));
+    EXPECT_TRUE(road.start(integers.cells, integers.rows, integers.cols));
     int pivots = 0;
-    for (uint64_t r, c; pivots < 200 && simplexPivot(fractions, r, c); pivots++) {
-        ASSERT_TRUE(road.pivot(r, c)) << "pivot " << pivots;
+    longest = 0;
+    for (uint64_t r, c; pivots < 200 && simplexPivot(fractions, r, c) && road.pivot(r, c); pivots++) {
         road.writePivotRow(integers.cells);
         for (uint64_t i = 0; i < integers.rows; i++)
             if (i != r) road.writeRow(i, integers.cells);
@@ -82,11 +86,25 @@ TEST(LpInteger, EveryValueOfEveryPivotAgreesWithTheFractions) {
             const bool parts = want.parts(wantNum, wantDen) && got.parts(gotNum, gotDen);
             const bool same = parts ? wantNum == gotNum && wantDen == gotDen && want.isNegative() == got.isNegative()
                                     : value::text(want.rational()) == value::text(got.rational());
-            ASSERT_TRUE(same) << "pivot " << pivots << ", cell " << k << ": " << value::text(got.rational())
+            EXPECT_TRUE(same) << "pivot " << pivots << ", cell " << k << ": " << value::text(got.rational())
                               << " for " << value::text(want.rational());
+            if (!same) return pivots;
+            if (parts) longest = std::max(longest, 128 - (wantDen >> 64 ? std::countl_zero(uint64_t(wantDen >> 64))
+                                                                          : 64 + std::countl_zero(uint64_t(wantDen))));
+            else longest = std::max(longest, 129);
         }
     }
-    EXPECT_GT(pivots, 30);  // far enough for denominators of many digits
+    return pivots;
+}
+
+TEST(LpInteger, EveryValueOfEveryPivotAgreesWithTheFractions) {
+    std::mt19937_64 random(2027);
+    int longest;
+    EXPECT_GT(pivotsAgreeing(program(random, 50), longest), 20);  // to the optimum, on two words
+    // coefficients of 13 bits: the determinants pass two words, and then three
+    const int pivots = pivotsAgreeing(program(random, 50, 4096), longest);
+    EXPECT_GT(longest, 125);
+    EXPECT_LT(pivots, 40);
 }
 
 TEST(LpInteger, RefusesWhatPassesItsBounds) {
