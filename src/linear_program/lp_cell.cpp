@@ -250,6 +250,17 @@ bool partOf(const value::Nat &n, U128 &v) {
 
 U128 partsGcd(U128 a, U128 b) { return gcd(a, b); }
 
+U128 wordsRemainder(const uint64_t *w, int n, U128 d, uint64_t *quotient) {
+    Multi u;
+    std::copy(w, w + n, u.w);
+    u.n = n;
+    u.trim();
+    Multi q;
+    const U128 r = divide(u, d, quotient ? &q : nullptr);
+    if (quotient) std::copy(q.w, q.w + n, quotient);
+    return r;
+}
+
 Cell Cell::ofParts(U128 num, U128 den, bool negative) {
     Cell c;
     if (num == 0) return c;
@@ -398,14 +409,41 @@ bool Cell::appendRounded(std::string &out, size_t decimals) const {
     return true;
 }
 
+namespace {
+
+// Whether a b >= c d, in four words.
+bool productAtLeast(U128 a, U128 b, U128 c, U128 d) {
+    const Multi x = times(Multi::of(a), b), y = times(Multi::of(c), d);
+    return compare(x, y) >= 0;
+}
+
+// Whether 5 divides v: v / 5 modulo 2^128 by the inverse of 5 stays within 2^128 / 5 exactly
+// for a multiple.
+bool isMultipleOfFive(U128 v) {
+    constexpr U128 kInverse = (U128(0xCCCCCCCCCCCCCCCCull) << 64) | 0xCCCCCCCCCCCCCCCDull;
+    return v * kInverse <= ~U128(0) / 5;
+}
+
+}  // namespace
+
 bool Cell::roundedLength(size_t decimals, size_t &length) const {
     if (wide_ || decimals > 37) return false;
     if (den_ == 1) {
         length = textLength();
         return true;
     }
-    const RoundedParts r = roundedParts(num_, den_, decimals);
-    length = (negative_ ? 1 : 0) + (r.whole == 0 ? 1 : digits(r.whole)) + (r.places == 0 ? 0 : 1 + r.places);
+    const size_t sign = negative_ ? 1 : 0;
+    const U128 odd = den_ >> lowZeros(den_);
+    if (odd == 1 || isMultipleOfFive(odd)) {  // the division may end within the places
+        const RoundedParts r = roundedParts(num_, den_, decimals);
+        length = sign + (r.whole == 0 ? 1 : digits(r.whole)) + (r.places == 0 ? 0 : 1 + r.places);
+        return true;
+    }
+    // Every place is written; the last, rounded half up on the next digit, carries into the
+    // whole where rest 10^(places + 1) / den >= 10^(places + 1) - 5.
+    const U128 whole = num_ / den_, rest = num_ - whole * den_, scale = kTens.p[decimals + 1];
+    const U128 shown = whole + (productAtLeast(rest, scale, den_, scale - 5) ? 1 : 0);
+    length = sign + (shown == 0 ? 1 : digits(shown)) + (decimals == 0 ? 0 : 1 + decimals);
     return true;
 }
 

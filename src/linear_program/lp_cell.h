@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,9 @@ using U128 = unsigned __int128;
 
 // gcd(a, b) of two-word parts.
 U128 partsGcd(U128 a, U128 b);
+// The remainder of the natural of `n` <= 8 words `w` (least significant first) by d > 0, and
+// its quotient into `quotient` (n words) where given.
+U128 wordsRemainder(const uint64_t *w, int n, U128 d, uint64_t *quotient);
 
 class Cell {
   public:

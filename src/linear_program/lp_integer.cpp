@@ -137,9 +137,10 @@ Fixed<N> inverse(const Fixed<N> &a) {
 }
 
 template <int N>
-Fixed<N> fixedOf(uint64_t v) {
+Fixed<N> fixedOf(U128 v) {
     Fixed<N> r;
-    r.w[0] = v;
+    r.w[0] = uint64_t(v);
+    if (N > 1) r.w[1] = uint64_t(v >> 64);
     return r;
 }
 
@@ -165,16 +166,14 @@ bool fitsTwoWords(const Fixed<N> &a, U128 &v) {
     return true;
 }
 
+// gcd(a, b): in two words once the one that fits takes the other's remainder.
 template <int N>
 Fixed<N> gcdOf(const Fixed<N> &a, const Fixed<N> &b) {
     U128 x, y;
-    if (fitsTwoWords(a, x) && fitsTwoWords(b, y)) {
-        const U128 g = partsGcd(x, y);
-        Fixed<N> r;
-        r.w[0] = uint64_t(g);
-        if (N > 1) r.w[1] = uint64_t(g >> 64);
-        return r;
-    }
+    const bool aFits = fitsTwoWords(a, x), bFits = fitsTwoWords(b, y);
+    if (aFits && bFits) return fixedOf<N>(partsGcd(x, y));
+    if (bFits && y != 0) return fixedOf<N>(partsGcd(wordsRemainder(a.w, N, y, nullptr), y));
+    if (aFits && x != 0) return fixedOf<N>(partsGcd(wordsRemainder(b.w, N, x, nullptr), x));
     return fixedOf<N>(nat::binary::gcd(wordsOf(a), wordsOf(b)));
 }
 
@@ -182,16 +181,15 @@ Fixed<N> gcdOf(const Fixed<N> &a, const Fixed<N> &b) {
 template <int N>
 Fixed<N> exactQuotient(const Fixed<N> &a, const Fixed<N> &d) {
     U128 x, y;
-    if (fitsTwoWords(a, x) && fitsTwoWords(d, y)) {
-        const U128 q = x / y;
-        Fixed<N> r;
-        r.w[0] = uint64_t(q);
-        if (N > 1) r.w[1] = uint64_t(q >> 64);
-        return r;
+    if (!fitsTwoWords(d, y)) {
+        nat::Words q, rest;
+        nat::binary::divmod(wordsOf(a), wordsOf(d), q, rest);
+        return fixedOf<N>(q);
     }
-    nat::Words q, rest;
-    nat::binary::divmod(wordsOf(a), wordsOf(d), q, rest);
-    return fixedOf<N>(q);
+    if (fitsTwoWords(a, x)) return fixedOf<N>(x / y);
+    Fixed<N> q;
+    wordsRemainder(a.w, N, y, q.w);
+    return q;
 }
 
 constexpr unsigned char kOddSmallPrimes[] = {3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,
