@@ -272,9 +272,7 @@ Cell Cell::ofParts(U128 num, U128 den, bool negative) {
 
 void Cell::assign(const value::Rational &v) {
     uint64_t n, d;
-    wide_ = false;
-    wideNum_.clear();
-    wideDen_.clear();
+    wide_.reset();
     negative_ = v.isNegative();
     if (v.words(n, d)) {
         num_ = n;
@@ -298,9 +296,7 @@ Cell Cell::ofWords(nat::Words num, nat::Words den, bool negative) {
         c.den_ = (den.size() > 1 ? U128(den[1]) << 64 : 0) | den[0];
         return c;
     }
-    c.wide_ = true;
-    c.wideNum_ = std::move(num);
-    c.wideDen_ = std::move(den);
+    c.wide_ = std::make_unique<WideParts>(WideParts{std::move(num), std::move(den)});
     return c;
 }
 
@@ -330,13 +326,13 @@ nat::Words wordsOf(const Multi &m) { return nat::Words(m.w, m.w + m.n); }
 
 }  // namespace
 
-nat::Words Cell::numWords() const { return wide_ ? wideNum_ : wordsOf(num_); }
-nat::Words Cell::denWords() const { return wide_ ? wideDen_ : wordsOf(den_); }
+nat::Words Cell::numWords() const { return wide_ ? wide_->num : wordsOf(num_); }
+nat::Words Cell::denWords() const { return wide_ ? wide_->den : wordsOf(den_); }
 
 value::Rational Cell::rational() const {
     if (wide_)
-        return value::Rational::coprimeFraction(nat::make_int(nat::from_words(wideNum_), negative_),
-                                                nat::from_words(wideDen_));
+        return value::Rational::coprimeFraction(nat::make_int(nat::from_words(wide_->num), negative_),
+                                                nat::from_words(wide_->den));
     if ((num_ >> 64) == 0 && (den_ >> 64) == 0) return value::Rational::coprimeWords(negative_, uint64_t(num_), uint64_t(den_));
     return value::Rational::coprimeFraction(nat::make_int(natOf(num_), negative_), natOf(den_));
 }
@@ -344,8 +340,8 @@ value::Rational Cell::rational() const {
 size_t Cell::textLength() const {
     const size_t sign = negative_ ? 1 : 0;
     if (wide_) {
-        return sign + nat::decimal_digits(nat::from_words(wideNum_)) +
-               (isOne(wideDen_) ? 0 : 1 + nat::decimal_digits(nat::from_words(wideDen_)));
+        return sign + nat::decimal_digits(nat::from_words(wide_->num)) +
+               (isOne(wide_->den) ? 0 : 1 + nat::decimal_digits(nat::from_words(wide_->den)));
     }
     if (num_ == 0) return 1;
     return sign + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,16 @@ class Cell {
   public:
     Cell() = default;
     explicit Cell(const value::Rational &v) { assign(v); }
+    Cell(const Cell &other) { *this = other; }
+    Cell(Cell &&) noexcept = default;
+    Cell &operator=(const Cell &other) {
+        num_ = other.num_;
+        den_ = other.den_;
+        negative_ = other.negative_;
+        wide_ = other.wide_ ? std::make_unique<WideParts>(*other.wide_) : nullptr;
+        return *this;
+    }
+    Cell &operator=(Cell &&) noexcept = default;
     void assign(const value::Rational &v);
     value::Rational rational() const;
     bool isZero() const { return !wide_ && num_ == 0; }  // a wide value is never 0
@@ -64,8 +75,12 @@ class Cell {
 
     U128 num_ = 0, den_ = 1;  // |value| = num_ / den_ in lowest terms, zero never negative
     bool negative_ = false;
-    bool wide_ = false;  // the parts are wideNum_ and wideDen_, one of them past 128 bits
-    nat::Words wideNum_, wideDen_;
+    // The parts where one of them passes 128 bits, apart: a tableau of some 80,000 cells is
+    // walked at every pivot, and a cell of two words keeps small.
+    struct WideParts {
+        nat::Words num, den;
+    };
+    std::unique_ptr<WideParts> wide_;
 };
 
 // a - g b along a row, for one g: the gcds that depend on the denominators alone are kept from
