@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "nat/nat.h"
@@ -407,11 +408,24 @@ bool Cell::appendRounded(std::string &out, size_t decimals) const {
 
 namespace {
 
-// Whether a b >= c d, in four words.
-bool productAtLeast(U128 a, U128 b, U128 c, U128 d) {
-    const Multi x = times(Multi::of(a), b), y = times(Multi::of(c), d);
-    return compare(x, y) >= 0;
+// a b in four words, high half first.
+std::pair<U128, U128> fullProduct(U128 a, U128 b) {
+    const uint64_t a0 = uint64_t(a), a1 = uint64_t(a >> 64), b0 = uint64_t(b), b1 = uint64_t(b >> 64);
+    const U128 p00 = U128(a0) * b0, p01 = U128(a0) * b1, p10 = U128(a1) * b0, p11 = U128(a1) * b1;
+    const U128 mid = (p00 >> 64) + uint64_t(p01) + uint64_t(p10);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64), (mid << 64) | uint64_t(p00)};
 }
+
+// Whether a b >= c d.
+bool productAtLeast(U128 a, U128 b, U128 c, U128 d) { return fullProduct(a, b) >= fullProduct(c, d); }
+
+// 1 - 10^-k for k = 0..14, as doubles: a rest below this share of its denominator cannot round
+// up into the whole at k places, the doubles' error (some 2^-51) staying far below the margin
+// 10^-k / 2 there.
+constexpr double kBelowCarry[] = {0,      0.9,        0.99,        0.999,        0.9999,
+                                  0.99999, 0.999999,  0.9999999,   0.99999999,   0.999999999,
+                                  0.9999999999, 0.99999999999, 0.999999999999, 0.9999999999999,
+                                  0.99999999999999};
 
 // Whether 5 divides v: v / 5 modulo 2^128 by the inverse of 5 stays within 2^128 / 5 exactly
 // for a multiple.
@@ -437,8 +451,9 @@ bool Cell::roundedLength(size_t decimals, size_t &length) const {
     }
     // Every place is written; the last, rounded half up on the next digit, carries into the
     // whole where rest 10^(places + 1) / den >= 10^(places + 1) - 5.
-    const U128 whole = num_ / den_, rest = num_ - whole * den_, scale = kTens.p[decimals + 1];
-    const U128 shown = whole + (productAtLeast(rest, scale, den_, scale - 5) ? 1 : 0);
+    const U128 whole = num_ < den_ ? 0 : num_ / den_, rest = num_ - whole * den_, scale = kTens.p[decimals + 1];
+    const bool farBelow = decimals < std::size(kBelowCarry) && double(rest) < double(den_) * kBelowCarry[decimals];
+    const U128 shown = whole + (!farBelow && productAtLeast(rest, scale, den_, scale - 5) ? 1 : 0);
     length = sign + (shown == 0 ? 1 : digits(shown)) + (decimals == 0 ? 0 : 1 + decimals);
     return true;
 }
