@@ -69,18 +69,27 @@ Fixed<M> shiftedDown(const Fixed<N> &a, int s) {
     return r;
 }
 
+// The words of a up to its highest that is not 0: the values of three words mostly fit two.
+template <int N>
+int usedWords(const Fixed<N> &a) {
+    int n = N;
+    while (n > 0 && a.w[n - 1] == 0) n--;
+    return n;
+}
+
 template <int N>
 Fixed<2 * N> product(const Fixed<N> &a, const Fixed<N> &b) {
     Fixed<2 * N> r;
+    const int nb = usedWords(b);
     for (int i = 0; i < N; i++) {
         if (a.w[i] == 0) continue;
         uint64_t carry = 0;
-        for (int j = 0; j < N; j++) {
+        for (int j = 0; j < nb; j++) {
             const U128 p = U128(a.w[i]) * b.w[j] + r.w[i + j] + carry;
             r.w[i + j] = uint64_t(p);
             carry = uint64_t(p >> 64);
         }
-        r.w[i + N] = carry;
+        r.w[i + nb] = carry;
     }
     return r;
 }
@@ -89,14 +98,16 @@ Fixed<2 * N> product(const Fixed<N> &a, const Fixed<N> &b) {
 template <int N>
 Fixed<N> lowProduct(const Fixed<N> &a, const Fixed<N> &b) {
     Fixed<N> r;
+    const int nb = usedWords(b);
     for (int i = 0; i < N; i++) {
         if (a.w[i] == 0) continue;
         uint64_t carry = 0;
-        for (int j = 0; i + j < N; j++) {
+        for (int j = 0; j < nb && i + j < N; j++) {
             const U128 p = U128(a.w[i]) * b.w[j] + r.w[i + j] + carry;
             r.w[i + j] = uint64_t(p);
             carry = uint64_t(p >> 64);
         }
+        if (i + nb < N) r.w[i + nb] = carry;
     }
     return r;
 }
