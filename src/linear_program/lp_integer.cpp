@@ -215,9 +215,25 @@ class IntegerTableau::Road {
   public:
     static constexpr int kValueBits = 64 * K - 3;  // keeps every sum of two products in 2K words
 
-    struct Value {
-        Fixed<K> magnitude;
-        bool negative = false;
+    // A value's magnitude with its sign in the top bit, which the bound leaves free: the
+    // tableau walked at every pivot keeps to its words.
+    class Value {
+      public:
+        Value() = default;
+        Value(const Fixed<K> &magnitude, bool negative) : packed(magnitude) {
+            if (negative) packed.w[K - 1] |= kSign;
+        }
+        Fixed<K> magnitude() const {
+            Fixed<K> m = packed;
+            m.w[K - 1] &= ~kSign;
+            return m;
+        }
+        bool negative() const { return (packed.w[K - 1] & kSign) != 0; }
+        bool isZero() const { return lp::isZero(packed); }  // a 0 is never signed
+
+      private:
+        static constexpr uint64_t kSign = uint64_t(1) << 63;
+        Fixed<K> packed;
     };
 
     uint64_t rows = 0, cols = 0, r = 0, c = 0;
@@ -230,8 +246,10 @@ class IntegerTableau::Road {
         cols = narrow.cols;
         values.resize(narrow.values.size());
         for (size_t k = 0; k < values.size(); k++) {
-            for (int i = 0; i < J; i++) values[k].magnitude.w[i] = narrow.values[k].magnitude.w[i];
-            values[k].negative = narrow.values[k].negative;
+            const Fixed<J> m = narrow.values[k].magnitude();
+            Fixed<K> wide;
+            for (int i = 0; i < J; i++) wide.w[i] = m.w[i];
+            values[k] = Value(wide, narrow.values[k].negative());
         }
         for (int i = 0; i < J; i++) den.w[i] = narrow.den.w[i];
         before.assign(values.size(), Value{});
@@ -241,8 +259,8 @@ class IntegerTableau::Road {
 
     bool pivot(uint64_t pr, uint64_t pc) {
         const Value &pv = values[pr * cols + pc];
-        if (pv.negative || isZero(pv.magnitude)) return false;
-        const Fixed<K> p = pv.magnitude;
+        if (pv.negative() || pv.isZero()) return false;
+        const Fixed<K> p = pv.magnitude();
         // the old denominator 2^shift odd, divided by the odd part's inverse
         const int shift = lowZeros(den), denBits = bitLength(den);
         const Fixed<K> oddInverse = inverse(shiftedDown<K>(den, shift));
@@ -254,21 +272,21 @@ class IntegerTableau::Road {
                 std::copy(row, row + cols, next);
                 continue;
             }
-            const Value g = row[pc];
-            const bool gZero = isZero(g.magnitude);
+            const Fixed<K> gm = row[pc].magnitude();
+            const bool gZero = row[pc].isZero(), gNegative = row[pc].negative();
             for (uint64_t j = 0; j < cols; j++) {
                 const Value &a = row[j], &b = pivotRow[j];
-                const bool bZero = isZero(b.magnitude);
-                if (isZero(a.magnitude) && (gZero || bZero)) {
+                const bool bZero = b.isZero();
+                if (a.isZero() && (gZero || bZero)) {
                     next[j] = Value{};
                     continue;
                 }
                 // t = p a - g b
-                Fixed<2 * K> t = product(p, a.magnitude);
-                bool negative = a.negative;
+                Fixed<2 * K> t = product(p, a.magnitude());
+                bool negative = a.negative();
                 if (!gZero && !bZero) {
-                    const Fixed<2 * K> gb = product(g.magnitude, b.magnitude);
-                    if ((g.negative != b.negative) != negative) {
+                    const Fixed<2 * K> gb = product(gm, b.magnitude());
+                    if ((gNegative != b.negative()) != negative) {
                         t = plus(t, gb);
                     } else if (less(t, gb)) {
                         t = minus(gb, t);
@@ -285,7 +303,7 @@ class IntegerTableau::Road {
                 if (length > denBits + kValueBits - 1) return false;  // |t| / d may pass the bound
                 const Fixed<K> u = lowProduct(shiftedDown<K>(t, shift), oddInverse);
                 if (bitLength(u) > kValueBits || !equal(product(u, den), t)) return false;
-                next[j] = Value{u, negative};
+                next[j] = Value(u, negative);
             }
         }
         values.swap(before);
@@ -298,14 +316,14 @@ class IntegerTableau::Road {
     void writePivotRow(std::vector<Cell> &cells) const {
         const Value *row = &values[r * cols];
         for (uint64_t j = 0; j < cols; j++)
-            if (!isZero(row[j].magnitude)) cells[r * cols + j] = reduce(row[j], columnShares[j]);
+            if (!row[j].isZero()) cells[r * cols + j] = reduce(row[j], columnShares[j]);
     }
 
     bool writeRow(uint64_t i, std::vector<Cell> &cells) const {
-        if (isZero(before[i * cols + c].magnitude)) return false;
+        if (before[i * cols + c].isZero()) return false;
         const Value *row = &values[i * cols], *pivotRow = &values[r * cols];
         for (uint64_t j = 0; j < cols; j++)
-            if (!isZero(pivotRow[j].magnitude))
+            if (!pivotRow[j].isZero())
                 cells[i * cols + j] = reduce(row[j], largeShared || rowShares[i] || columnShares[j]);
         return true;
     }
@@ -351,8 +369,8 @@ class IntegerTableau::Road {
         large = rest;
         const bool hasLarge = !isOne(large);
         largeShared = hasLarge && !isOne(gcdOf(large, oldDen));
-        for (uint64_t i = 0; i < rows; i++) rowShares[i] = hasLarge && !isOne(gcdOf(before[i * cols + c].magnitude, large));
-        for (uint64_t j = 0; j < cols; j++) columnShares[j] = hasLarge && !isOne(gcdOf(values[r * cols + j].magnitude, large));
+        for (uint64_t i = 0; i < rows; i++) rowShares[i] = hasLarge && !isOne(gcdOf(before[i * cols + c].magnitude(), large));
+        for (uint64_t j = 0; j < cols; j++) columnShares[j] = hasLarge && !isOne(gcdOf(values[r * cols + j].magnitude(), large));
     }
 
     // With a' d = p a - g b (the step's own identity, d the old denominator, p the new one): a
@@ -361,18 +379,23 @@ class IntegerTableau::Road {
     // column's b, and the gcd with p is then found from its small primes alone, each a product
     // and a compare.
     Cell reduce(const Value &v, bool mayShareLarge) const {
-        if (isZero(v.magnitude)) return Cell{};
-        const int shift = std::min(lowZeros(v.magnitude), twos);
-        Fixed<K> x = shiftedDown<K>(v.magnitude, shift), taken = fixedOf<K>(1);  // inverse of what is taken off
+        if (v.isZero()) return Cell{};
+        const Fixed<K> magnitude = v.magnitude();
+        const int shift = std::min(lowZeros(magnitude), twos);
+        Fixed<K> x = shiftedDown<K>(magnitude, shift), taken = fixedOf<K>(1);  // inverse of what is taken off
+        bool took = false;
         for (const SmallPrime &s : small) {
             for (int k = 0; k < s.exponent; k++) {
                 const Fixed<K> y = lowProduct(x, s.inverse);
                 if (less(s.bound, y)) break;
                 x = y;
                 taken = lowProduct(taken, s.inverse);
+                took = true;
             }
         }
-        Fixed<K> d = lowProduct(shiftedDown<K>(den, shift), taken);  // exact: what is taken divides den
+        // exact: what is taken divides den
+        Fixed<K> d = shift == 0 ? den : shiftedDown<K>(den, shift);
+        if (took) d = lowProduct(d, taken);
         if (mayShareLarge && !isOne(large)) {
             const Fixed<K> g = gcdOf(x, large);
             if (!isOne(g)) {
@@ -381,8 +404,8 @@ class IntegerTableau::Road {
             }
         }
         U128 num, dd;
-        if (fitsTwoWords(x, num) && fitsTwoWords(d, dd)) return Cell::ofParts(num, dd, v.negative);
-        return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative);
+        if (fitsTwoWords(x, num) && fitsTwoWords(d, dd)) return Cell::ofParts(num, dd, v.negative());
+        return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative());
     }
 };
 
@@ -399,7 +422,7 @@ bool IntegerTableau::start(const std::vector<Cell> &cells, uint64_t rows, uint64
             narrow_.reset();
             return false;
         }
-        road->values[k] = {{{uint64_t(num), uint64_t(num >> 64)}}, cells[k].isNegative()};
+        road->values[k] = Road<2>::Value(Fixed<2>{{uint64_t(num), uint64_t(num >> 64)}}, cells[k].isNegative());
     }
     road->rows = rows;
     road->cols = cols;
