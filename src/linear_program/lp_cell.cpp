@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 #include "nat/nat.h"
@@ -419,19 +418,16 @@ std::pair<U128, U128> fullProduct(U128 a, U128 b) {
 // Whether a b >= c d.
 bool productAtLeast(U128 a, U128 b, U128 c, U128 d) { return fullProduct(a, b) >= fullProduct(c, d); }
 
-// 1 - 10^-k for k = 0..14, as doubles: a rest below this share of its denominator cannot round
-// up into the whole at k places, the doubles' error (some 2^-51) staying far below the margin
-// 10^-k / 2 there.
-constexpr double kBelowCarry[] = {0,      0.9,        0.99,        0.999,        0.9999,
-                                  0.99999, 0.999999,  0.9999999,   0.99999999,   0.999999999,
-                                  0.9999999999, 0.99999999999, 0.999999999999, 0.9999999999999,
-                                  0.99999999999999};
-
-// Whether 5 divides v: v / 5 modulo 2^128 by the inverse of 5 stays within 2^128 / 5 exactly
-// for a multiple.
-bool isMultipleOfFive(U128 v) {
+// v without its factors 5, each taken off by the inverse of 5 modulo 2^128, whose product with
+// a multiple of 5 is its quotient and stays within 2^128 / 5 exactly then.
+U128 withoutFives(U128 v) {
     constexpr U128 kInverse = (U128(0xCCCCCCCCCCCCCCCCull) << 64) | 0xCCCCCCCCCCCCCCCDull;
-    return v * kInverse <= ~U128(0) / 5;
+    for (U128 q = v * kInverse; q <= ~U128(0) / 5; q = v * kInverse) v = q;
+    return v;
+}
+
+int bitLength(U128 v) {
+    return (v >> 64) ? 128 - std::countl_zero(uint64_t(v >> 64)) : 64 - std::countl_zero(uint64_t(v));
 }
 
 }  // namespace
@@ -443,16 +439,17 @@ bool Cell::roundedLength(size_t decimals, size_t &length) const {
         return true;
     }
     const size_t sign = negative_ ? 1 : 0;
-    const U128 odd = den_ >> lowZeros(den_);
-    if (odd == 1 || isMultipleOfFive(odd)) {  // the division may end within the places
+    if (withoutFives(den_ >> lowZeros(den_)) == 1) {  // the division may end within the places
         const RoundedParts r = roundedParts(num_, den_, decimals);
         length = sign + (r.whole == 0 ? 1 : digits(r.whole)) + (r.places == 0 ? 0 : 1 + r.places);
         return true;
     }
     // Every place is written; the last, rounded half up on the next digit, carries into the
-    // whole where rest 10^(places + 1) / den >= 10^(places + 1) - 5.
+    // whole where rest 10^(places + 1) / den >= 10^(places + 1) - 5, never where the rest stays
+    // below den (1 - 2^-m) for 2^m <= 2 10^places.
     const U128 whole = num_ < den_ ? 0 : num_ / den_, rest = num_ - whole * den_, scale = kTens.p[decimals + 1];
-    const bool farBelow = decimals < std::size(kBelowCarry) && double(rest) < double(den_) * kBelowCarry[decimals];
+    const int m = bitLength(2 * kTens.p[decimals]) - 1;
+    const bool farBelow = rest + 1 < den_ - (den_ >> m);
     const U128 shown = whole + (!farBelow && productAtLeast(rest, scale, den_, scale - 5) ? 1 : 0);
     length = sign + (shown == 0 ? 1 : digits(shown)) + (decimals == 0 ? 0 : 1 + decimals);
     return true;
