@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "nat/nat.h"
 #include "nat/quad.h"
@@ -337,12 +338,34 @@ value::Rational Cell::rational() const {
     return value::Rational::coprimeFraction(nat::make_int(natOf(num_), negative_), natOf(den_));
 }
 
+namespace {
+
+// The decimal digits of a part of words: for up to eight words from its length in bits and a
+// compare or two with a power of ten, kept from the first call, as a tableau's wide parts
+// mostly pass two words by little; the decimal text's length beyond.
+size_t wordsDigits(const nat::Words &w) {
+    constexpr size_t kWords = 8, kMostDigits = 155;  // 10^155 > 2^512
+    if (w.size() <= 2) {
+        const U128 v = (w.size() > 1 ? U128(w[1]) << 64 : 0) | (w.empty() ? 0 : w[0]);
+        return v == 0 ? 0 : digits(v);
+    }
+    if (w.size() > kWords) return nat::decimal_digits(nat::from_words(w));
+    static const std::vector<nat::Words> tens = [] {
+        std::vector<nat::Words> t{nat::Words{1}};
+        for (size_t k = 1; k <= kMostDigits + 1; k++) t.push_back(nat::binary::mul(t.back(), nat::Words{10}));
+        return t;
+    }();
+    const size_t bits = 64 * (w.size() - 1) + size_t(64 - std::countl_zero(w.back()));
+    size_t d = ((bits - 1) * 1233 >> 12) + 1;  // 10^(d - 1) <= 2^(bits - 1) <= w: d digits at least
+    while (d < tens.size() && nat::binary::compare(w, tens[d]) >= 0) d++;
+    return d;
+}
+
+}  // namespace
+
 size_t Cell::textLength() const {
     const size_t sign = negative_ ? 1 : 0;
-    if (wide_) {
-        return sign + nat::decimal_digits(nat::from_words(wide_->num)) +
-               (isOne(wide_->den) ? 0 : 1 + nat::decimal_digits(nat::from_words(wide_->den)));
-    }
+    if (wide_) return sign + wordsDigits(wide_->num) + (isOne(wide_->den) ? 0 : 1 + wordsDigits(wide_->den));
     if (num_ == 0) return 1;
     return sign + digits(num_) + (den_ == 1 ? 0 : 1 + digits(den_));
 }
