@@ -176,7 +176,8 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
             output << scriptLimitHint(limit) << "\n\n" << kRule << "\n\n" << kPrompt;
         }
         // the value the command's answer shows, unless it noted one itself
-        if (!shownValue) showValue(last_answer::commandAnswerValue(output.view()));
+        // (a value it finds is one value already, or empty where there is none)
+        if (!shownValue) shownValue = last_answer::commandAnswerValue(output.view());
     }
     return LineOutcome::nextLine();
 }

@@ -1,6 +1,7 @@
 #include "entry/last_answer.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <vector>
 
@@ -69,10 +70,14 @@ bool isOneValue(std::string_view text) {
     if (std::find(std::begin(kInfinities), std::end(kInfinities), text) != std::end(kInfinities)) return true;
     if (text.empty() || isMessageText(text)) return false;
     // (the other texts beyond ASCII are words of messages)
+    static constexpr std::array<bool, 256> kNoValue = [] {
+        std::array<bool, 256> no{};
+        for (int c = 0; c < 256; c++) no[size_t(c)] = c <= ' ' || c >= 0x80;
+        for (const char c : kNoValueChars) no[static_cast<unsigned char>(c)] = true;
+        return no;
+    }();
     for (const char c : text)
-        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80 ||
-            kNoValueChars.find(c) != std::string_view::npos)
-            return false;
+        if (kNoValue[static_cast<unsigned char>(c)]) return false;
     return infixShapeFault(text).empty();
 }
 

@@ -235,7 +235,7 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         printShownTo(output, matrix);
     } else if (code == kMatrixMethodAnswered) {
         output << "in> " << inputLine << "\n" << written << "\n";
-        showValue(last_answer::commandAnswerValue(written)); // the determinant or the rank
+        shownValue = last_answer::commandAnswerValue(written); // the determinant or the rank, checked there
     } else if (checkNumericInfixSyntax(core)) {
         if (answerNumerical(mode)) return LineOutcome::endBatch(kLineDone);
     } else if (checkSymbolicInfixSyntax(core)) {

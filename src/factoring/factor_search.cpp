@@ -106,9 +106,10 @@ uint64_t removeOddPrime(Words &w, uint32_t p, Words &q) {
 }
 
 // Removes the prime factors below kSmallPrimeBound from n: on binary words, the twos by a
-// shift, the odd primes that divide n found all in one sweep of remainders by their products,
-// each then taken out in steps of its largest power below 2^64, so that a number made of many
-// small primes many times over costs about one pass over its words for each word of it.
+// shift, the odd primes that divide n found in sweeps of remainders by their products, each
+// then taken out in steps of its largest power below 2^64, so that a number made of many
+// small primes many times over costs about one pass over its words for each word of it. Once
+// one word is left, its factors are counted in words (their primes are above those taken).
 void trialDivide(nat::Nat &n, std::vector<PrimePower> &out) {
     Words w = toWords(n), q;
     size_t zeroWords = 0;
@@ -120,7 +121,7 @@ void trialDivide(nat::Nat &n, std::vector<PrimePower> &out) {
         w = shiftRight(w, bits);
     }
     if (twos > 0) out.push_back({nat::Nat{2}, twos});
-    for (uint32_t p : oddPrimeDivisors(w, kSmallPrimeBound)) out.push_back({nat::Nat{p}, removeOddPrime(w, p, q)});
+    takeOddPrimeDivisors(w, kSmallPrimeBound, [&](uint32_t p) { out.push_back({nat::Nat{p}, removeOddPrime(w, p, q)}); });
     n = fromWords(w);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "modular/residues.h"
 #include "nat/word_mod.h"
@@ -131,15 +132,15 @@ const PrimeProducts &primeProducts() {
 
 } // namespace
 
-std::vector<uint32_t> oddPrimeDivisors(const Words &w, uint32_t bound) {
+void takeOddPrimeDivisors(Words &w, uint32_t bound, const std::function<void(uint32_t)> &take) {
     // The borrow b of the exact division by a product d of primes (firstDividing) makes
     // w = d q - b 2^(64 words): an odd prime of d divides w exactly when it divides b. Eight
-    // products a pass, their chains overlapping.
+    // products a pass, their chains overlapping; the primes found are taken out before the next
+    // pass, so that a number made of small primes only is not swept by all the larger ones.
     const auto &primes = smallPrimes();
     const PrimeProducts &t = primeProducts();
-    std::vector<uint32_t> found;
     constexpr size_t kGroup = 8;
-    for (size_t g = 0; g < t.products.size() && primes[t.first[g]] < bound; g += kGroup) {
+    for (size_t g = 0; g < t.products.size() && primes[t.first[g]] < bound && w.size() > 1; g += kGroup) {
         engineStopPoint();
         const size_t c = std::min(kGroup, t.products.size() - g);
         u64 borrow[kGroup] = {}, product[kGroup], inverse[kGroup];
@@ -154,9 +155,8 @@ std::vector<uint32_t> oddPrimeDivisors(const Words &w, uint32_t bound) {
             }
         for (size_t j = 0; j < c; j++)
             for (size_t i = t.first[g + j]; i < t.first[g + j + 1] && primes[i] < bound; i++)
-                if (borrow[j] % primes[i] == 0) found.push_back(primes[i]);
+                if (borrow[j] % primes[i] == 0) take(primes[i]);
     }
-    return found;
 }
 
 namespace {

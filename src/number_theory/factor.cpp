@@ -41,11 +41,28 @@ bool factorTexts(const std::string &n, std::vector<std::string> &factors, std::s
 }
 
 // The factors joined by "*", or the answer text when there are none; echoed with a line end.
+// Each prime is written once and repeated in place: a product of many small primes many times
+// over (n!) is a long text of short factors.
 std::string productText(const std::string &n, std::ostream &echoTo, bool echo) {
-    std::vector<std::string> factors;
-    std::string text;
-    if (!factorTexts(n, factors, text)) return text;
-    text = join(factors, "*");
+    std::string digits, text;
+    std::vector<ntheory::PrimePower> powers;
+    if (!ntheory::naturalFactors(n, digits, powers, text)) return text;
+    if (powers.empty()) {
+        text = digits;
+    } else {
+        std::vector<std::string> primes;
+        size_t length = 0;
+        for (const auto &[p, e] : powers) {
+            primes.push_back(nat::to_decimal(p));
+            length += (primes.back().size() + 1) * e;
+        }
+        text.reserve(length);
+        for (size_t k = 0; k < powers.size(); k++)
+            for (uint64_t i = 0; i < powers[k].exponent; i++) {
+                if (!text.empty()) text += '*';
+                text += primes[k];
+            }
+    }
     if (echo) echoTo << text << std::endl;
     return text;
 }

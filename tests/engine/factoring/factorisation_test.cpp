@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "nat/nat.h"
 #include "factoring/factor_search.h"
@@ -69,6 +70,35 @@ TEST(Factorisation, SmallPrimesTakenOutAsOftenAsTheyDivide) {
         EXPECT_EQ(f.powers[power].exponent, c.e) << c.p << "^" << c.e;
         EXPECT_EQ(f.powers[2].prime, big);
         EXPECT_EQ(f.powers[2].exponent, 1u);
+    }
+}
+
+// The sweep of small primes ends once one word is left; the primes still in that word are
+// found by the word search, and every list stays ascending and complete: numbers of many words
+// whose last small primes lie in sweeps not yet made, whose word is left after the twos alone,
+// and with a cofactor of several words beside them.
+TEST(Factorisation, AWordLeftAfterTheSweepKeepsTheOrder) {
+    struct Power {
+        uint64_t p, e;
+    };
+    const std::vector<std::vector<Power>> cases = {
+        {{3, 50}, {65519, 1}, {65521, 2}},
+        {{2, 70}, {7, 1}, {65497, 1}, {65521, 1}},
+        {{2, 1}, {3, 1}, {5, 1}, {7, 1}, {11, 40}, {32749, 2}, {32771, 1}},
+        {{13, 60}, {65537, 1}, {4294967291ull, 1}},
+        {{5, 45}, {101, 1}, {65521, 1}, {1000003, 3}},
+        {{3, 41}, {65519, 3}, {65521, 3}},
+    };
+    for (const auto &powers : cases) {
+        nat::Nat n{1};
+        for (const Power &q : powers) n = nat::mul(n, nat::pow(nat::from_u64(q.p), q.e));
+        const ntheory::Factorisation f = ntheory::factorise(n);
+        ASSERT_TRUE(f.complete()) << nat::to_decimal(n);
+        ASSERT_EQ(f.powers.size(), powers.size()) << nat::to_decimal(n);
+        for (size_t k = 0; k < powers.size(); k++) {
+            EXPECT_EQ(f.powers[k].prime, nat::from_u64(powers[k].p)) << nat::to_decimal(n);
+            EXPECT_EQ(f.powers[k].exponent, powers[k].e) << nat::to_decimal(n) << " at " << powers[k].p;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "nat/nat.h"
@@ -58,9 +59,10 @@ constexpr size_t kWordTrialLimbs = 1024;
 // p[j]^-1 mod 2^64) that divides the number of words w, or count.
 size_t firstDividing(const Words &w, const uint32_t *p, const u64 *inverse, size_t count);
 
-// The odd primes of the table below `bound` (at most kSmallPrimeBound) that divide the number of
-// words w (not zero), ascending.
-std::vector<uint32_t> oddPrimeDivisors(const Words &w, uint32_t bound);
+// Hands `take` the odd primes of the table below `bound` (at most kSmallPrimeBound) that divide
+// the number of words w (odd, not zero), ascending; `take` divides each out of w. The sweep ends
+// once w is one word: what is left of it then has only primes above those handed over.
+void takeOddPrimeDivisors(Words &w, uint32_t bound, const std::function<void(uint32_t)> &take);
 // w / d into q (no zero word at its top) for an odd word d (inverse = d^-1 mod 2^64), when d
 // divides w: 0 is returned. Otherwise the borrow b of the division from the low word, not 0,
 // with w = -b 2^(64 words) modulo d, and q unspecified.
