@@ -43,6 +43,38 @@ Quad shiftedLeft(const Quad &u, int bits) {
 
 }  // namespace
 
+bool timesWord(Quad &a, uint64_t m) {
+    Wide carry = 0;
+    for (uint64_t &word : a) {
+        carry += Wide(word) * m;
+        word = low(carry);
+        carry >>= 64;
+    }
+    return carry == 0;
+}
+
+// Bit pair by bit pair from the top: no division, and every step within four words (the root
+// taken so far, shifted, stays below a).
+Quad squareRoot(Quad a) {
+    if (isZero(a)) return a;
+    size_t top = 3;
+    while (a[top] == 0) top--;
+    const int bits = 64 * int(top) + 64 - std::countl_zero(a[top]);
+    const int start = (bits - 1) & ~1;  // the highest power of four not above a
+    Quad bit{}, root{};
+    bit[size_t(start / 64)] = uint64_t(1) << (start % 64);
+    for (int b = start; b >= 0; b -= 2) {
+        const Quad trial = plus(root, bit);
+        shiftRight(root, 1);
+        if (!less(a, trial)) {
+            subtractInPlace(a, trial);
+            root = plus(root, bit);
+        }
+        shiftRight(bit, 2);
+    }
+    return root;
+}
+
 bool fromNat(const Nat &a, Quad &w) {
     w = {};
     for (size_t k = a.size(); k-- > 0;) {
