@@ -1,6 +1,7 @@
 #include "nat/quad.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace nat::quad {
@@ -53,26 +54,44 @@ bool timesWord(Quad &a, uint64_t m) {
     return carry == 0;
 }
 
-// Bit pair by bit pair from the top: no division, and every step within four words (the root
-// taken so far, shifted, stays below a).
+namespace {
+
+// y^2 for y below 2^128.
+Quad squareOf(Wide y) {
+    const Wide lo = Wide(low(y)) * low(y), cross = Wide(low(y)) * high(y), hi = Wide(high(y)) * high(y);
+    // y^2 = hi 2^128 + 2 cross 2^64 + lo
+    const Quad middle = {0, low(cross), high(cross), 0};
+    return plus(plus({low(lo), high(lo), low(hi), high(hi)}, middle), middle);
+}
+
+double toDouble(const Quad &a) {
+    double r = 0;
+    for (size_t k = 4; k-- > 0;) r = r * 0x1p64 + double(a[k]);
+    return r;
+}
+
+}  // namespace
+
+// Newton's steps on doubles from the double's root: the first leaves an error of about 2^22 (the
+// root's 128 bits against the double's 53), the second one of a unit or two, which the exact
+// squares at the end take away.
 Quad squareRoot(Quad a) {
     if (isZero(a)) return a;
-    size_t top = 3;
-    while (a[top] == 0) top--;
-    const int bits = 64 * int(top) + 64 - std::countl_zero(a[top]);
-    const int start = (bits - 1) & ~1;  // the highest power of four not above a
-    Quad bit{}, root{};
-    bit[size_t(start / 64)] = uint64_t(1) << (start % 64);
-    for (int b = start; b >= 0; b -= 2) {
-        const Quad trial = plus(root, bit);
-        shiftRight(root, 1);
-        if (!less(a, trial)) {
-            subtractInPlace(a, trial);
-            root = plus(root, bit);
-        }
-        shiftRight(bit, 2);
+    constexpr double kTop = 0x1p128;
+    const double first = std::sqrt(toDouble(a));
+    Wide y = first >= kTop ? ~Wide(0) : Wide(first);
+    if (y == 0) y = 1;
+    for (int step = 0; step < 2; step++) {
+        const Quad square = squareOf(y);
+        const bool above = less(a, square);
+        const double gap = toDouble(above ? minus(square, a) : minus(a, square)) / (2 * double(y));
+        const Wide move = gap >= kTop ? ~Wide(0) : Wide(gap);
+        if (above) y = move < y ? y - move : 1;
+        else y = move > ~Wide(0) - y ? ~Wide(0) : y + move;
     }
-    return root;
+    while (less(a, squareOf(y))) y--;
+    while (y != ~Wide(0) && !less(a, squareOf(y + 1))) y++;
+    return {low(y), high(y), 0, 0};
 }
 
 bool fromNat(const Nat &a, Quad &w) {
