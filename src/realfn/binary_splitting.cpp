@@ -237,8 +237,8 @@ constexpr size_t kShortSeriesScale = 9 * ShortNat::kLimbs - 12;
 
 // sin and cos of a / 10^d term by term on the stack, for a short angle (a below 10^9, d at
 // most 9) at a short scale, as a line's sin(1) at the default precision asks: each term cut
-// to a unit of the scale, five cuts a term, so the sums lie within a few hundred units, inside
-// the kernels' bound. False where the angle or the scale is longer.
+// to a unit of the scale, at most five cuts a term, so the sums lie within a few hundred
+// units, inside the kernels' bound. False where the angle or the scale is longer.
 bool sinCosShort(const Nat &a, size_t d, size_t scale, Nat &sine, Nat &cosine, bool wantCosine) {
     if (scale > kShortSeriesScale || d > 9 || d > scale || a.size() != 1) return false;
     const uint64_t x = a[0];
@@ -247,14 +247,24 @@ bool sinCosShort(const Nat &a, size_t d, size_t scale, Nat &sine, Nat &cosine, b
     if (x * 2 > den * 3) return false;  // past the series' range its terms need not fall
     // the terms from `term`, each the last times -x^2 over the two factors of the factorial it
     // gains; the positive ones and the negative ones summed apart
+    // x^2 and 10^(2d) in one step each where they fit a short factor (sin(1): one division a term)
+    constexpr uint64_t kShort = uint64_t(1) << 32;
+    const bool shortSquares = x * x < kShort && den * den < kShort;
     auto sum = [&](ShortNat term, uint64_t firstFactor) {
         ShortNat plus = term, minus;
         for (uint64_t k = firstFactor, negative = 1; !term.zero(); k += 2, negative ^= 1) {
-            term.times(x);
-            term.over(den);
-            term.times(x);
-            term.over(den);
-            term.over(k * (k + 1));
+            uint64_t factors = k * (k + 1);
+            if (shortSquares) {
+                if (x != 1) term.times(x * x);
+                if (factors * den * den < kShort) factors *= den * den;
+                else term.over(den * den);
+            } else {
+                term.times(x);
+                term.over(den);
+                term.times(x);
+                term.over(den);
+            }
+            term.over(factors);
             if (negative) minus.add(term);
             else plus.add(term);
         }
