@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <vector>
 
 #include "Calculator.h"
 #include "stop_request.h"
@@ -82,15 +81,24 @@ bool isOneValue(std::string_view text) {
 }
 
 std::string commandAnswerValue(std::string_view answer) {
-    std::vector<std::string_view> lines;
+    // The lines up to the last that is no closing one: their count, the last, and whether one of
+    // them says something else than a value (a closing line never does).
+    std::string_view lastLine;
+    size_t lines = 0, kept = 0;
+    bool message = false;
     for (size_t from = 0; from <= answer.size();) {
         const size_t end = std::min(answer.find('\n', from), answer.size());
-        lines.push_back(answer.substr(from, end - from));
+        const std::string_view line = answer.substr(from, end - from);
+        lines++;
+        if (!isClosingLine(line)) {
+            message = message || isMessageLine(line);
+            kept = lines;
+            lastLine = line;
+        }
         from = end + 1;
     }
-    while (!lines.empty() && isClosingLine(lines.back())) lines.pop_back();
-    if (lines.empty() || std::any_of(lines.begin(), lines.end(), isMessageLine)) return "";
-    std::string_view last = withoutBlanks(lines.back());
+    if (kept == 0 || message) return "";
+    std::string_view last = withoutBlanks(lastLine);
     bool headed = false;
     for (std::string_view head : kValueHeads)
         if (last.starts_with(head)) {
@@ -99,7 +107,7 @@ std::string commandAnswerValue(std::string_view answer) {
             break;
         }
     // Lines without a head after others are the tail of a text (a count, a word), not its value.
-    if (!headed && lines.size() > 1) return "";
+    if (!headed && kept > 1) return "";
     return isOneValue(last) ? std::string(last) : "";
 }
 

@@ -208,21 +208,20 @@ Calculator::LineOutcome Calculator::answerExpression(const InputStatement &state
         return LineOutcome::restart();
     }
     // What the matrix methods write during the substitution is kept apart, so that the echo
-    // comes first and each text is shown once.
-    const std::string before = output.str();
-    output.str("");
+    // comes first and each text is shown once. A line that is not rewritten is the expression
+    // already (`inputLine`): nothing is written on its way.
     KV_Matrix matrix;
     int code = 0;
-    if (!rewrites) {
-        // `inputLine` is the expression already
-    } else if (has_only_expr_chars(text)) {
-        inputLine = std::move(text);
-    } else {
-        code = inputcmd2expr(*this, text, used_variable_names, undefined_names, inputLine, matrix);
+    std::string written;
+    if (rewrites) {
+        const std::string before = output.str();
+        output.str("");
+        if (has_only_expr_chars(text)) inputLine = std::move(text);
+        else code = inputcmd2expr(*this, text, used_variable_names, undefined_names, inputLine, matrix);
+        written = output.str();
+        output.str("");
+        output << before;
     }
-    const std::string written = output.str();
-    output.str("");
-    output << before;
     // A long line takes a while at every step: the stop request is looked at between them.
     engineStopPoint();
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "Calculator.h"
 #include "engine/number_text.h"
@@ -54,12 +55,22 @@ std::ostream &startBlankFreeAnswer(Calculator &calculator) {
     return startAnswer(calculator);
 }
 
-void writeClosing(std::ostream &out) {
-    out << "\n";
-    writeClosingBlock(out);
+namespace {
+
+// The closing block after a line break, one write to the stream (every answer of a command ends
+// so); without its first character, the block alone.
+std::string_view closingWithBreak() {
+    static const std::string text = std::string("\n\n") + kRule + "\n\n" + kPrompt;
+    return text;
 }
 
-void writeClosingBlock(std::ostream &out) { out << "\n" << kRule << "\n" << "\n" << kPrompt; }
+void writeText(std::ostream &out, std::string_view text) { out.write(text.data(), std::streamsize(text.size())); }
+
+} // namespace
+
+void writeClosing(std::ostream &out) { writeText(out, closingWithBreak()); }
+
+void writeClosingBlock(std::ostream &out) { writeText(out, closingWithBreak().substr(1)); }
 
 void writeAnswer(std::ostream &out, std::string_view value) {
     if (!isRefusalText(value)) out << "out> "; // a refusal is the whole answer, not a value

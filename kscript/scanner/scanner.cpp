@@ -1,6 +1,7 @@
 #include "scanner/scanner.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "text_helpers.h"
 
@@ -17,7 +18,7 @@ struct Scanner {
 Scanner scanner;
 
 struct Keyword {
-    const char *text;
+    std::string_view text;  // its length known: most identifiers are passed over by it alone
     int kind;
 };
 
@@ -133,10 +134,9 @@ void skip_blanks_and_comments() {
 }
 
 int keyword_kind(const char *start, int length) {
+    const std::string_view word(start, static_cast<size_t>(length));
     for (const Keyword &keyword : KEYWORDS)
-        if (static_cast<int>(std::strlen(keyword.text)) == length &&
-            std::memcmp(keyword.text, start, length) == 0)
-            return keyword.kind;
+        if (keyword.text == word) return keyword.kind;
     return TOKEN_IDENTIFIER;
 }
 

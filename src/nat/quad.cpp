@@ -1,6 +1,7 @@
 #include "nat/quad.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace nat::quad {
@@ -42,6 +43,56 @@ Quad shiftedLeft(const Quad &u, int bits) {
 }
 
 }  // namespace
+
+bool timesWord(Quad &a, uint64_t m) {
+    Wide carry = 0;
+    for (uint64_t &word : a) {
+        carry += Wide(word) * m;
+        word = low(carry);
+        carry >>= 64;
+    }
+    return carry == 0;
+}
+
+namespace {
+
+// y^2 for y below 2^128.
+Quad squareOf(Wide y) {
+    const Wide lo = Wide(low(y)) * low(y), cross = Wide(low(y)) * high(y), hi = Wide(high(y)) * high(y);
+    // y^2 = hi 2^128 + 2 cross 2^64 + lo
+    const Quad middle = {0, low(cross), high(cross), 0};
+    return plus(plus({low(lo), high(lo), low(hi), high(hi)}, middle), middle);
+}
+
+double toDouble(const Quad &a) {
+    double r = 0;
+    for (size_t k = 4; k-- > 0;) r = r * 0x1p64 + double(a[k]);
+    return r;
+}
+
+}  // namespace
+
+// Newton's steps on doubles from the double's root: the first leaves an error of about 2^22 (the
+// root's 128 bits against the double's 53), the second one of a unit or two, which the exact
+// squares at the end take away.
+Quad squareRoot(Quad a) {
+    if (isZero(a)) return a;
+    constexpr double kTop = 0x1p128;
+    const double first = std::sqrt(toDouble(a));
+    Wide y = first >= kTop ? ~Wide(0) : Wide(first);
+    if (y == 0) y = 1;
+    for (int step = 0; step < 2; step++) {
+        const Quad square = squareOf(y);
+        const bool above = less(a, square);
+        const double gap = toDouble(above ? minus(square, a) : minus(a, square)) / (2 * double(y));
+        const Wide move = gap >= kTop ? ~Wide(0) : Wide(gap);
+        if (above) y = move < y ? y - move : 1;
+        else y = move > ~Wide(0) - y ? ~Wide(0) : y + move;
+    }
+    while (less(a, squareOf(y))) y--;
+    while (y != ~Wide(0) && !less(a, squareOf(y + 1))) y++;
+    return {low(y), high(y), 0, 0};
+}
 
 bool fromNat(const Nat &a, Quad &w) {
     w = {};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "nat/quad.h"
 #include "nat/scaled_root.h"
 #include "nat/words.h"
 
@@ -183,10 +184,28 @@ bool rootByDigits(const Nat &m, size_t z, uint64_t k, bool inverse, Nat &out) {
     return rootDigits(rootFloor(radicand, k), n, q, out);
 }
 
+// floor(sqrt(m 10^z)) for a radicand below 2^256, as the square root of a short argument to a
+// line's precision asks: on four words, no number allocated until the root; false for a
+// longer radicand.
+bool squareRootOnQuad(const Nat &m, size_t z, Nat &out) {
+    Quad n;
+    if (!quad::fromNat(m, n)) return false;
+    for (size_t left = z; left > 0;) {  // times 10^z, at most 10^19 a step
+        const size_t step = std::min<size_t>(left, 19);
+        Word power = 1;
+        for (size_t i = 0; i < step; i++) power *= 10;
+        if (!quad::timesWord(n, power)) return false;
+        left -= step;
+    }
+    out = quad::toNat(quad::squareRoot(n));
+    return true;
+}
+
 }  // namespace
 
 Nat root_scaled(const Nat &m, size_t z, uint64_t k, bool inverse) {
     if (is_zero(m)) return {};
+    if (Nat r; k == 2 && !inverse && squareRootOnQuad(m, z, r)) return r;
     const double mDigits = double(decimal_digits(m)), rootDigits = (double(z) + (inverse ? -mDigits : mDigits)) / double(k);
     if (k < 2 || rootDigits > kMaxBinaryRootDigits) {  // the decimal radicand's root
         if (!inverse) return root(shift_decimal(m, z), k);

@@ -6,6 +6,8 @@
 //   merge: P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2
 // so n terms cost a few products of numbers of the answer's size instead of n divisions
 // at full precision. p(k) may be negative (sine and cosine alternate).
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <initializer_list>
@@ -160,6 +162,126 @@ Nat expOfRatio(const Nat &a0, size_t d, size_t scale) {
     return expOfRational(a, nat::pow10(d), scale);
 }
 
+namespace {
+
+// A natural of a few limbs of nat::BASE on the stack, least significant first: the terms of a
+// short series, built and cut in place.
+struct ShortNat {
+    static constexpr size_t kLimbs = 8;
+    std::array<uint64_t, kLimbs> limb{};
+    size_t size = 0;  // limbs up to the top non-zero one
+
+    // 10^k for k below 9 kLimbs
+    static ShortNat power10(size_t k) {
+        ShortNat r;
+        uint64_t v = 1;
+        for (size_t i = 0; i < k % nat::LIMB_DIGITS; i++) v *= 10;
+        r.limb[k / nat::LIMB_DIGITS] = v;
+        r.size = k / nat::LIMB_DIGITS + 1;
+        return r;
+    }
+    bool zero() const { return size == 0; }
+    // times m below 2^32; the caller keeps the product inside kLimbs
+    void times(uint64_t m) {
+        uint64_t carry = 0;
+        for (size_t i = 0; i < size; i++) {
+            const uint64_t v = limb[i] * m + carry;  // below 2^32 BASE + 2^32
+            carry = v / nat::BASE;
+            limb[i] = v % nat::BASE;
+        }
+        for (; carry; carry /= nat::BASE) limb[size++] = carry % nat::BASE;
+    }
+    // floor of the quotient by v, 1 <= v < 2^32
+    void over(uint64_t v) {
+        uint64_t rest = 0;
+        for (size_t i = size; i-- > 0;) {
+            const uint64_t cur = rest * nat::BASE + limb[i];  // below 2^32 BASE
+            limb[i] = cur / v;
+            rest = cur % v;
+        }
+        while (size > 0 && limb[size - 1] == 0) size--;
+    }
+    void add(const ShortNat &b) {
+        uint64_t carry = 0;
+        const size_t n = std::max(size, b.size);
+        for (size_t i = 0; i < n; i++) {
+            const uint64_t v = limb[i] + b.limb[i] + carry;
+            carry = v >= nat::BASE;
+            limb[i] = carry ? v - nat::BASE : v;
+        }
+        size = n;
+        if (carry) limb[size++] = 1;
+    }
+    // this - b for this >= b
+    void subtract(const ShortNat &b) {
+        uint64_t borrow = 0;
+        for (size_t i = 0; i < size; i++) {
+            const uint64_t sub = b.limb[i] + borrow;
+            borrow = limb[i] < sub;
+            limb[i] = borrow ? limb[i] + nat::BASE - sub : limb[i] - sub;
+        }
+        while (size > 0 && limb[size - 1] == 0) size--;
+    }
+    bool below(const ShortNat &b) const {
+        if (size != b.size) return size < b.size;
+        for (size_t i = size; i-- > 0;)
+            if (limb[i] != b.limb[i]) return limb[i] < b.limb[i];
+        return false;
+    }
+    Nat toNat() const { return Nat(limb.begin(), limb.begin() + std::ptrdiff_t(size)); }
+};
+
+// The largest scale the short sums take: a term times the angle's numerator (below 10^9) and
+// one limb of carry stay inside the limbs.
+constexpr size_t kShortSeriesScale = 9 * ShortNat::kLimbs - 12;
+
+// sin and cos of a / 10^d term by term on the stack, for a short angle (a below 10^9, d at
+// most 9) at a short scale, as a line's sin(1) at the default precision asks: each term cut
+// to a unit of the scale, at most five cuts a term, so the sums lie within a few hundred
+// units, inside the kernels' bound. False where the angle or the scale is longer.
+bool sinCosShort(const Nat &a, size_t d, size_t scale, Nat &sine, Nat &cosine, bool wantCosine) {
+    if (scale > kShortSeriesScale || d > 9 || d > scale || a.size() != 1) return false;
+    const uint64_t x = a[0];
+    uint64_t den = 1;
+    for (size_t k = 0; k < d; k++) den *= 10;
+    if (x * 2 > den * 3) return false;  // past the series' range its terms need not fall
+    // the terms from `term`, each the last times -x^2 over the two factors of the factorial it
+    // gains; the positive ones and the negative ones summed apart
+    // x^2 and 10^(2d) in one step each where they fit a short factor (sin(1): one division a term)
+    constexpr uint64_t kShort = uint64_t(1) << 32;
+    const bool shortSquares = x * x < kShort && den * den < kShort;
+    auto sum = [&](ShortNat term, uint64_t firstFactor) {
+        ShortNat plus = term, minus;
+        for (uint64_t k = firstFactor, negative = 1; !term.zero(); k += 2, negative ^= 1) {
+            uint64_t factors = k * (k + 1);
+            if (shortSquares) {
+                if (x != 1) term.times(x * x);
+                if (factors * den * den < kShort) factors *= den * den;
+                else term.over(den * den);
+            } else {
+                term.times(x);
+                term.over(den);
+                term.times(x);
+                term.over(den);
+            }
+            term.over(factors);
+            if (negative) minus.add(term);
+            else plus.add(term);
+        }
+        if (plus.below(minus)) return Nat{};
+        plus.subtract(minus);
+        return plus.toNat();
+    };
+    ShortNat first = ShortNat::power10(scale - d);
+    first.times(x);
+    sine = sum(first, 2);
+    if (wantCosine) cosine = sum(ShortNat::power10(scale), 1);
+    else cosine.clear();
+    return true;
+}
+
+} // namespace
+
 void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine, bool wantCosine) {
     if (a0.empty()) {
         sine.clear();
@@ -168,6 +290,7 @@ void sinCosOfRatio(const Nat &a0, size_t d, size_t scale, Nat &sine, Nat &cosine
     }
     Nat a = a0;
     lowestTerms(a, d);
+    if (sinCosShort(a, d, scale, sine, cosine, wantCosine)) return;
     Nat a2 = nat::sqr(a), den2 = nat::pow10(2 * d);
     // (2k)(2k+1) 10^(2d), in place of the term before's
     auto denominator = [&](uint64_t factors, Nat &q) {

@@ -147,6 +147,40 @@ TEST(TypedPrecision, FunctionsInsideExpressions) {
                                  });
 }
 
+// Square roots whose radicand fits four words and those past them (2^64, 2^128 and 10^38 near
+// the edge), sines and cosines of short angles at scales on both sides of the short sums (the
+// precision 28 and 29), signs and zeros: every decimal right on either road.
+TEST(TypedPrecision, ShortRootsAndSinesOnBothSidesOfTheirShortRoads) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    expectTranscript(calculator, {
+                                     {"sqrt(0)", "0.00000000"},
+                                     {"sqrt(2)", "1.41421356"},
+                                     {"sqrt(-2)", "1.41421356*i"},
+                                     {"sqrt(18446744073709551616)", "4294967296.00000000"},
+                                     {"sqrt(18446744073709551615)", "4294967296.00000000"},
+                                     {"sqrt(340282366920938463463374607431768211456)", "18446744073709551616.00000000"},
+                                     {"sqrt(340282366920938463463374607431768211455)", "18446744073709551616.00000000"},
+                                     {"sqrt(99999999999999999999999999999999999999)", "10000000000000000000.00000000"},
+                                     {"sqrt(0.000000001)", "0.00003162"},
+                                     {"sin(0)", "0"},
+                                     {"sin(1)", "0.84147098"},
+                                     {"sin(-1)", "-0.84147098"},
+                                     {"cos(1.5)", "0.07073720"},
+                                     {"cos(-0.123456789)", "0.99238889"},
+                                     {"sin(0.1234567891)", "0.12314342"},
+                                     {"setprecision(28)", "28"},
+                                     {"sin(1)", "0.8414709848078965066525023216"},
+                                     {"cos(1.5)", "0.0707372016677029100881898514"},
+                                     {"sqrt(2)", "1.4142135623730950488016887242"},
+                                     {"sqrt(18446744073709551616)", "4294967296.0000000000000000000000000000"},
+                                     {"setprecision(29)", "29"},
+                                     {"sin(1)", "0.84147098480789650665250232163"},
+                                     {"cos(1.5)", "0.07073720166770291008818985143"},
+                                     {"sqrt(2)", "1.41421356237309504880168872421"},
+                                 });
+}
+
 TEST(TypedPrecision, FractionsTypedAsArgumentsAndExponents) {
     Calculator calculator;
     calculator.setOperatorChars();

@@ -1,10 +1,13 @@
 // The four-word naturals against the limb naturals: the conversions at the 256-bit edge, the
-// gcd of values of every width and shared powers of two, and the word operations on carries.
+// gcd of values of every width and shared powers of two, the word operations on carries, and
+// the square root.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "nat/quad.h"
+#include "nat/scaled_root.h"
 
 namespace {
 
@@ -49,6 +52,47 @@ TEST(Quad, SumsAndDifferencesCarryAcrossWords) {
     const nat::Limb r = nat::divmod_small(nat::quad::toNat(p), 999999937, q);
     EXPECT_EQ(nat::quad::remainder(p, 999999937), r);
     EXPECT_EQ(nat::quad::toNat(nat::quad::quotient(p, 999999937)), q);
+}
+
+// The root on four words against the limb naturals' root, at the squares and their neighbours
+// and at the edges of the words; a radicand past 256 bits is refused by its product.
+TEST(Quad, SquareRootIsTheFloorOfTheRoot) {
+    const nat::Nat top = nat::sub(twoTo(256), nat::Nat{1});
+    std::vector<nat::Nat> cases = {{}, {1}, {2}, {3}, {4}, twoTo(64), twoTo(128), twoTo(255), top,
+                                   nat::sub(twoTo(128), nat::Nat{1}), nat::pow10(76)};
+    for (const nat::Nat &r : {nat::from_u64(~uint64_t(0)), nat::sub(twoTo(128), nat::Nat{1}), nat::pow10(30)})
+        for (const nat::Nat &x : {nat::sub(nat::sqr(r), nat::Nat{1}), nat::sqr(r), nat::add(nat::sqr(r), nat::Nat{1})})
+            cases.push_back(x);
+    std::mt19937_64 rng(11);
+    for (int round = 0; round < 300; round++) {  // every width, and squares of every width
+        nat::Nat x = nat::Nat{1};
+        for (int word = 0; word < 1 + round % 4; word++) x = nat::add(nat::mul(x, twoTo(64)), nat::from_u64(rng()));
+        x = nat::shift_decimal_down(x, rng() % 60);
+        cases.push_back(round % 3 == 0 ? nat::sqr(nat::root(x, 2)) : x);
+    }
+    for (const nat::Nat &x : cases) {
+        nat::Quad w;
+        if (!nat::quad::fromNat(x, w)) continue;  // the random ones past 256 bits
+        EXPECT_EQ(nat::quad::toNat(nat::quad::squareRoot(w)), nat::root(x, 2)) << nat::to_decimal(x);
+    }
+    nat::Quad w;
+    ASSERT_TRUE(nat::quad::fromNat(twoTo(192), w));
+    EXPECT_TRUE(nat::quad::timesWord(w, ~uint64_t(0)));
+    EXPECT_EQ(nat::quad::toNat(w), nat::mul(twoTo(192), nat::from_u64(~uint64_t(0))));
+    ASSERT_TRUE(nat::quad::fromNat(twoTo(192), w));
+    EXPECT_TRUE(nat::quad::timesWord(w, uint64_t(1) << 63));
+    EXPECT_FALSE(nat::quad::timesWord(w, 2));  // 2^256
+}
+
+// floor(sqrt(m 10^z)) where the radicand fits four words and just past them: the same as the
+// root of the decimal radicand.
+TEST(Quad, ScaledSquareRootsOnBothSidesOfTheWords) {
+    const nat::Nat ms[] = {{2}, {1}, nat::from_u64(~uint64_t(0)), nat::sub(twoTo(128), nat::Nat{1}), twoTo(128),
+                           nat::from_decimal("99999999999999999999999999999999999999")};
+    for (const nat::Nat &m : ms)
+        for (size_t z = 0; z <= 80; z += (z < 30 ? 7 : 1)) {
+            EXPECT_EQ(nat::root_scaled(m, z, 2), nat::root(nat::shift_decimal(m, z), 2)) << nat::to_decimal(m) << " 10^" << z;
+        }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "globals.h"
 #include "nat/nat.h"
@@ -132,6 +133,38 @@ TEST(RealKernels, AWordValueIsDecidedAsTheSameValueWrittenLonger) {
         EXPECT_EQ(realfn::decideText(x, c.decimals, c.mode, shown), realfn::decideText(wide, c.decimals, c.mode, wideShown))
             << c.magnitude << " at " << c.scale;
         EXPECT_EQ(shown, wideShown) << c.magnitude << " at " << c.scale;
+    }
+}
+
+// sin and cos of a / 10^d within the kernels' bound of the value at a scale far past it, for
+// angles and scales on both sides of the short sums' bounds: scales up to 60 and past, angles of
+// one limb over at most 10^9 and longer ones, the ends of the range (zero is its own case).
+TEST(RealKernels, ShortSineAndCosineSumsStayWithinTheKernelBound) {
+    struct Angle {
+        const char *a;
+        size_t d;
+    };
+    const Angle angles[] = {{"1", 0}, {"15", 1}, {"3", 1}, {"123456789", 9}, {"999999999", 9}, {"1000000001", 10},
+                            {"1499999999", 9}, {"1", 9}, {"7", 3}, {"31415926535", 11}};
+    constexpr size_t kReference = 120;
+    for (const Angle &angle : angles) {
+        const nat::Nat a = nat::from_decimal(angle.a);
+        nat::Nat refSine, refCosine;
+        realfn::sinCosOfRatio(a, angle.d, kReference, refSine, refCosine);
+        for (size_t scale : {size_t(11), size_t(24), size_t(40), size_t(59), size_t(60), size_t(61), size_t(80)}) {
+            nat::Nat sine, cosine;
+            realfn::sinCosOfRatio(a, angle.d, scale, sine, cosine);
+            for (const auto &[got, ref] : {std::pair{sine, refSine}, std::pair{cosine, refCosine}}) {
+                const nat::Nat want = realfn::shiftDown(ref, kReference - scale);
+                const nat::Nat gap = nat::compare(got, want) >= 0 ? nat::sub(got, want) : nat::sub(want, got);
+                EXPECT_LE(nat::compare(gap, nat::from_u64(realfn::kKernelError)), 0)
+                    << angle.a << "/10^" << angle.d << " at " << scale << ": " << nat::to_decimal(got);
+            }
+            nat::Nat sineAlone, unset{7};
+            realfn::sinCosOfRatio(a, angle.d, scale, sineAlone, unset, false);
+            EXPECT_EQ(sineAlone, sine);
+            EXPECT_TRUE(unset.empty());
+        }
     }
 }
 

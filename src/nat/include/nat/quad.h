@@ -76,6 +76,12 @@ inline Quad quotient(const Quad &a, uint64_t d) {
     return q;
 }
 
+// a m in place for a word m; false (a left undefined) when the product passes 256 bits.
+bool timesWord(Quad &a, uint64_t m);
+
+// floor(sqrt(a)).
+Quad squareRoot(Quad a);
+
 // Limbs <-> four words; false when the value needs more than 256 bits.
 bool fromNat(const Nat &a, Quad &w);
 Nat toNat(Quad a);
