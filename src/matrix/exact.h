@@ -68,7 +68,7 @@ std::string decimalText(const Rational &r);
 std::string decimalText(const value::Integer &num, const nat::Nat &den);
 // Whether a quotient of that reduced denominator ends within the precision's decimals: it is
 // 2^a 5^b with a and b at most that many.
-bool endsWithinPrecision(nat::Nat den);
+bool endsWithinPrecision(const nat::Nat &den);
 // The inverse of a non-singular n x n matrix, in row order (and its determinant when `det`
 // is given); false when it is singular.
 bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *det = nullptr);

@@ -15,14 +15,23 @@
 
 namespace matrix_exact {
 
-bool endsWithinPrecision(nat::Nat q) {
+bool endsWithinPrecision(const nat::Nat &q) {
     const int32_t precision = getMatrixPrecision();
     if (precision < 0) return false;
     const uint64_t decimals = uint64_t(precision);
-    if (nat::remove_factor(q, nat::Nat{2}, decimals + 1) > decimals ||
-        nat::remove_factor(q, nat::Nat{5}, decimals + 1) > decimals)
+    // 2^a 5^b with a, b <= decimals is at most 10^decimals: a longer q is no such product (the
+    // denominators of inverses are long)
+    if (q.size() > decimals / nat::LIMB_DIGITS + 1) return false;
+    // q is such a product exactly when it divides 10^decimals: one remainder in 128 bits
+    if (unsigned __int128 v, power = 1; decimals <= 38 && !q.empty() && wideMagnitude(q, v)) {
+        for (uint64_t k = 0; k < decimals; k++) power *= 10;
+        return power % v == 0;
+    }
+    nat::Nat rest = q;
+    if (nat::remove_factor(rest, nat::Nat{2}, decimals + 1) > decimals ||
+        nat::remove_factor(rest, nat::Nat{5}, decimals + 1) > decimals)
         return false;
-    return nat::is_one(q);
+    return nat::is_one(rest);
 }
 
 namespace {

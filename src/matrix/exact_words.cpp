@@ -5,6 +5,7 @@
 // values by the sums of word products of a prime basis).
 #include "exact_words.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -207,30 +208,60 @@ bool toWide(const value::Integer &x, Wide &v) {
 
 }  // namespace
 
-void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
-    if (numbers.size() < kWorthNumbers || d_.empty()) return;
-    nat::Nat c = d_, odd = d_, q;
-    smooth_ = nat::Nat{1};
-    for (uint32_t p : ntheory::smallPrimes())
-        while (!nat::is_one(c) && ntheory::modSmall(c, p) == 0) {
-            nat::divmod_small(c, nat::Limb(p), q);
-            c = std::move(q);
-            nat::mul_small(smooth_, nat::Limb(p));
-            if (p == 2) {
-                nat::divmod_small(odd, 2, q);
-                odd = std::move(q);
+namespace {
+
+// Divides the small primes small[from, to) out of c, their powers multiplied into `smooth` and
+// the twos taken out of `odd` too. The residues of sixteen primes are taken in one pass over c
+// (a pass a prime took a fifth of a 20 x 20 inverse); a prime that divides c keeps dividing it
+// once the ones before it in its group are taken out.
+void takeOutSmallPrimes(size_t from, size_t to, nat::Nat &c, nat::Nat &odd, nat::Nat &smooth) {
+    const std::vector<uint32_t> &small = ntheory::smallPrimes();
+    uint32_t rest[ntheory::kModSmallMany];
+    nat::Nat q;
+    for (size_t g = from; g < to && !nat::is_one(c); g += ntheory::kModSmallMany) {
+        const size_t count = std::min(ntheory::kModSmallMany, to - g);
+        ntheory::modSmallMany(c, &small[g], count, rest);
+        for (size_t j = 0; j < count; j++) {
+            if (rest[j] != 0) continue;
+            const uint32_t p = small[g + j];
+            while (!nat::is_one(c) && ntheory::modSmall(c, p) == 0) {
+                nat::divmod_small(c, nat::Limb(p), q);
+                c = std::move(q);
+                nat::mul_small(smooth, nat::Limb(p));
+                if (p == 2) {
+                    nat::divmod_small(odd, 2, q);
+                    odd = std::move(q);
+                }
             }
         }
-    uint64_t word = 0;
-    smoothWord_ = nat::to_u64(smooth_, word) && word < (uint64_t(1) << 32) ? word : 0;
-    if (nat::is_one(c)) {
-        cofactorPrime_ = true;
-        return;
     }
+}
+
+// The primes below 2^10 come out of d first: mostly the rest of d is then already prime to every
+// number, and the other small primes need no pass.
+constexpr size_t kFirstSmallPrimes = 172;
+
+}  // namespace
+
+void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
+    if (numbers.size() < kWorthNumbers || d_.empty()) return;
+    nat::Nat c = d_, odd = d_;
+    smooth_ = nat::Nat{1};
+    const size_t primes = ntheory::smallPrimes().size();
+    const auto settle = [&](bool prime) {
+        uint64_t word = 0;
+        smoothWord_ = nat::to_u64(smooth_, word) && word < (uint64_t(1) << 32) ? word : 0;
+        cofactorPrime_ = prime;
+    };
+    takeOutSmallPrimes(0, std::min(kFirstSmallPrimes, primes), c, odd, smooth_);
+    if (nat::is_one(c)) return settle(true);
     // the product of the numbers modulo d's odd part (a multiple of c), beyond the long
     // modulus's bound not tried
     const modular::Words n = nat::to_words(odd);
-    if (n.size() >= modular::kLongModulusWords) return;
+    if (n.size() >= modular::kLongModulusWords) {
+        takeOutSmallPrimes(kFirstSmallPrimes, primes, c, odd, smooth_);
+        return settle(nat::is_one(c));
+    }
     const nat::Nat product = modular::withMontgomery(n, [&](auto &m) {
         // each product takes a factor R^-1 along, prime to d's odd part
         auto y = m.one();
@@ -250,7 +281,11 @@ void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
         }
         return m.valueNat(y);
     });
-    cofactorPrime_ = nat::is_one(nat::gcd(product, c));
+    if (nat::is_one(nat::gcd(product, c))) return settle(true);
+    // some number shares a factor with c: the other small primes come out too, as c may be
+    // prime to every number once they are
+    takeOutSmallPrimes(kFirstSmallPrimes, primes, c, odd, smooth_);
+    settle(nat::is_one(c) || nat::is_one(nat::gcd(product, c)));
 }
 
 nat::Nat DivisorGcd::of(const nat::Nat &x) const {

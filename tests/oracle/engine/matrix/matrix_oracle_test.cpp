@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "kernels/kernels.h"
@@ -1094,5 +1095,111 @@ TEST(MatrixOracle, DecimalAndQuotientCellsAreExact) {
         ASSERT_EQ(inv.size, n * n) << "order " << n;
         for (size_t k = 0; k < n * n; k++)
             EXPECT_EQ(inv.cells[k], inverse[k] == 0 ? inv.cells[k] : text(inverse[k])) << "order " << n << " cell " << k;
+    }
+}
+
+namespace {
+
+// q rounded half up (on the magnitude) at `places` decimals, every place written; a value that
+// rounds to zero has no sign.
+std::string roundedHalfUp(const mpq_class &q, unsigned places) {
+    mpz_class scale, m;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, places);
+    const mpz_class num = abs(q.get_num()) * scale, den = q.get_den();
+    m = num / den;
+    if (2 * (num - m * den) >= den) m++;
+    std::string digits = m.get_str();
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    if (places > 0) digits.insert(digits.size() - places, ".");
+    return (q < 0 && m != 0 ? "-" : "") + digits;
+}
+
+// Whether q's decimal expansion ends within `places` decimals: its denominator divides 10^places.
+bool endsWithin(const mpq_class &q, unsigned places) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, places);
+    return mpz_divisible_p(power.get_mpz_t(), q.get_den().get_mpz_t()) != 0;
+}
+
+mpq_class decimalValue(const std::string &cell) {
+    const size_t point = cell.find('.');
+    if (point == std::string::npos) return mpq_class(mpz_class(cell, 10));
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, cell.size() - point - 1);
+    mpq_class q(mpz_class(cell.substr(0, point) + cell.substr(point + 1), 10), power);
+    q.canonicalize();
+    return q;
+}
+
+struct PrecisionScope {
+    explicit PrecisionScope(int32_t precision) : saved(getMatrixPrecision()) { setMatrixPrecision(precision); }
+    ~PrecisionScope() { setMatrixPrecision(saved); }
+    PrecisionScope(const PrecisionScope &) = delete;
+    PrecisionScope &operator=(const PrecisionScope &) = delete;
+    int32_t saved;
+};
+
+// "0.000...0d" with d at the given decimal place.
+std::string atPlace(unsigned place, const std::string &digits) {
+    return "0." + std::string(place - 1, '0') + digits;
+}
+
+}  // namespace
+
+// Inverses of decimal cells in decimal mode, each cell kept exact (a decimal where it ends
+// within the precision, else the reduced fraction) and shown rounded once, half up: cells whose
+// expansion is ...4999, ...5000 or ...5001 at the precision's place, negative ones, denominators
+// 2^a 5^b on each side of the precision, a nearly singular and a singular matrix, and random
+// hundredths (400 cells and more: the gcds that learn from all the cells).
+TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
+    oracle::Rng rng = oracle::rngFor(4417);
+    ModeScope mode(0);
+    for (const unsigned p : {1u, 8u, 30u, 100u}) {
+        const PrecisionScope precision{int32_t(p)};
+        const auto power = [](unsigned base, unsigned e) {
+            mpz_class v;
+            mpz_ui_pow_ui(v.get_mpz_t(), base, e);
+            return v.get_str();
+        };
+        std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+            // -u/2 at the place p: ...5 exactly, just under and just over it
+            {"tie", {"1", atPlace(p, "7"), "0", "0", "2", "0", "0", "0", "3"}},
+            {"under a tie", {"1", atPlace(p, "69998"), "0", "0", "2", "0", "0", "0", "3"}},
+            {"over a tie", {"1", atPlace(p, "70002"), "0", "0", "2", "0", "0", "0", "3"}},
+            {"negative tie", {"-1", "-" + atPlace(p, "3"), "0", "0", "2", "0", "0", "0", "0.3"}},
+            // 1/2^p and 1/5^p end at the precision, 1/2^(p+1) and 1/5^(p+1) one place past it
+            {"twos", {power(2, p), "0", "0", "0", power(2, p + 1), "0", "0", "0", "0.3"}},
+            {"fives", {power(5, p), "0", "0", "0", power(5, p + 1), "0", "0", "0", "-0.7"}},
+            {"nearly singular", {"3", "3", "0", "1", "1." + std::string(p + 2, '0') + "1", "0", "0", "0", "1"}},
+        };
+        for (size_t n : {5u, 12u, 20u, 21u}) {
+            std::vector<std::string> cells(n * n);
+            Grid ignored(1);
+            for (std::string &c : cells) c = hundredths(rng, ignored[0]);
+            cases.push_back({"hundredths " + std::to_string(n), cells});
+        }
+        for (const auto &[name, cells] : cases) {
+            const size_t n = cells.size() == 9 ? 3 : size_t(std::lround(std::sqrt(double(cells.size()))));
+            Grid values(cells.size()), inverse;
+            for (size_t k = 0; k < cells.size(); k++) values[k] = decimalValue(cells[k]);
+            ASSERT_NE(gaussJordan(values, n, inverse), 0) << name;
+            std::ostringstream why;
+            const KV_Matrix inv = KV_Matrix(cells, n, n).inverse(why);
+            ASSERT_EQ(inv.size, n * n) << name << " at " << p;
+            for (size_t k = 0; k < inv.size; k++) {
+                const mpq_class &exact = inverse[k];
+                const std::string &kept = inv.cells[k];
+                if (exact.get_den() == 1 || endsWithin(exact, p)) {
+                    EXPECT_EQ(kept, exact.get_den() == 1 ? exact.get_num().get_str() : endingDecimal(exact))
+                        << name << " at " << p << " cell " << k;
+                    continue;
+                }
+                EXPECT_EQ(kept, text(exact)) << name << " at " << p << " cell " << k;
+                EXPECT_EQ(shownCell(kept), roundedHalfUp(exact, p)) << name << " at " << p << " cell " << k;
+            }
+        }
+        // a singular matrix has none
+        std::ostringstream why;
+        EXPECT_EQ(KV_Matrix(std::vector<std::string>{"1.5", "3", "-0.5", "-1"}, 2, 2).inverse(why).size, 0u) << p;
     }
 }
