@@ -97,12 +97,14 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
     buffer.swap(fresh);
 }
 
-// roots[len + j] = e^(-i pi j / len) for the powers of two len below top / 2, and for j < len / 2
-// at len = top / 2; weights[j] = e^(-i pi j / top) for j < top / 2. A transform of length n
-// reads the levels below n and weighs with the conjugates of level 2n's first half: the weights
-// when 2n = top, roots + 2n below. No root depends on the size, so the roots are kept for the
-// largest size so far; the weights are those of that size alone. The table so holds 2.5 n
-// numbers of each part where the whole levels up to 2n held 4n, half of them read by no one.
+// roots[len + j] = e^(-i pi j / len) for the powers of two len below top / 2; weights[j] =
+// e^(-i pi j / top) for j < top / 2. A transform of length n reads the levels below n and weighs
+// with the conjugates of level 2n's first half: the weights when 2n = top, roots + 2n when
+// 4n < top, and between them (4n = top) every other weight, copied apart only once a transform
+// of that length comes after the table grew. No root depends on the size, so the roots are kept
+// for the largest size so far; the weights are those of that size alone. The table so holds 2n
+// numbers of each part: the first half of level n, which only the next shorter transform reads,
+// took half as many again from every first long product.
 //
 // The weights are computed in extended precision: blocks of kRun of them, each started from
 // the sine and cosine of its first angle and continued by rotations, so that each is the
@@ -111,19 +113,26 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
 constexpr size_t kRun = 64;
 
 struct Tables {
-    WorkBuffer<double> re, im, weightRe, weightIm;
+    WorkBuffer<double> re, im, weightRe, weightIm, halfRe, halfIm;
     size_t top = 0;
+    bool halfMade = false;  // halfRe and halfIm hold the weights of length top / 4
 
     size_t heldBytes() const {
-        return (re.capacity() + im.capacity() + weightRe.capacity() + weightIm.capacity()) * sizeof(double);
+        return (re.capacity() + im.capacity() + weightRe.capacity() + weightIm.capacity() + halfRe.capacity() +
+                halfIm.capacity()) *
+               sizeof(double);
     }
 
     // The roots and weights of a transform of length n.
     void grow(size_t n) {
         const size_t T = 2 * n;
-        if (T <= top) return;
+        if (T <= top) {
+            if (2 * T == top && !halfMade) makeHalf();
+            return;
+        }
         const size_t oldTop = top;
         top = 0;  // a stop may end the work below
+        halfMade = false;
         grow_work(weightRe, n);
         grow_work(weightIm, n);
         const long double pi = 3.141592653589793238462643383279502884L;
@@ -141,12 +150,11 @@ struct Tables {
                 c = nc;
             }
         }
-        // level len's first half where it was the last level, and levels above whole
-        grow_work(re, n + (n + 1) / 2, re.size());
-        grow_work(im, n + (n + 1) / 2, im.size());
-        for (size_t len = std::max<size_t>(1, oldTop / 2); len <= n; len <<= 1) {
-            const size_t from = len == oldTop / 2 ? (len + 1) / 2 : 0, to = len == n ? (len + 1) / 2 : len;
-            for (size_t j = from; j < to; j++) {
+        // the levels from the old top's half on, each whole
+        grow_work(re, n, re.size());
+        grow_work(im, n, im.size());
+        for (size_t len = std::max<size_t>(1, oldTop / 2); len < n; len <<= 1) {
+            for (size_t j = 0; j < len; j++) {
                 engineStopPoint(j);  // fresh pages: a long pass at the top levels
                 if (2 * j < len) {
                     re[len + j] = weightRe[j * (T / len)];
@@ -160,9 +168,25 @@ struct Tables {
         top = T;
     }
 
+    // The weights of length top / 4: the first half of level top / 2.
+    void makeHalf() {
+        const size_t m = top / 4;
+        grow_work(halfRe, m);
+        grow_work(halfIm, m);
+        for (size_t j = 0; j < m; j++) {
+            halfRe[j] = weightRe[2 * j];
+            halfIm[j] = weightIm[2 * j];
+        }
+        halfMade = true;
+    }
+
     // The conjugated weights of a transform of length n, after grow(n) or a larger one.
-    const double *weightsRe(size_t n) const { return 2 * n == top ? weightRe.data() : re.data() + 2 * n; }
-    const double *weightsIm(size_t n) const { return 2 * n == top ? weightIm.data() : im.data() + 2 * n; }
+    const double *weightsRe(size_t n) const {
+        return 2 * n == top ? weightRe.data() : 4 * n == top ? halfRe.data() : re.data() + 2 * n;
+    }
+    const double *weightsIm(size_t n) const {
+        return 2 * n == top ? weightIm.data() : 4 * n == top ? halfIm.data() : im.data() + 2 * n;
+    }
 };
 
 // Work arrays reused from product to product (no clearing, no fresh pages).
