@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kscript.h"
 #include "object.h"
 #include "stop_request.h"
 #include "text_buffer.h"
@@ -214,10 +215,20 @@ class BufferPrinter final : public Printer {
 };
 
 // Keeps the start of the text, at most `keep` bytes in whole characters, and counts all of it.
+// Writes from this length on keep the frame's room (shorter ones stay in the text's own room).
+constexpr size_t kFramedWrite = 4096;
+
 class TextPrinter final : public Printer {
   public:
     TextPrinter(std::string &out, size_t keep, ScriptValue root) : Printer(root), out_(out) { bound_.limit = keep; }
-    void write(const char *s, size_t n) override { out_.append(s, bound_.take(s, n)); }
+    void write(const char *s, size_t n) override {
+        const size_t fits = bound_.take(s, n);
+        // A long write (a long value printed whole is one, into an empty text) leaves room for
+        // the frame of an answer on top; the room grows as a string's would.
+        if (const size_t needed = out_.size() + fits + VM_PRINTED_FRAME; fits >= kFramedWrite && needed > out_.capacity())
+            out_.reserve(std::max(needed, 2 * out_.capacity()));
+        out_.append(s, fits);
+    }
     uint64_t printed() const override { return bound_.total; }
     bool counting() const override { return bound_.cut; }
     void count(uint64_t n) override { bound_.total += n; }

@@ -138,8 +138,8 @@ Calculator::LineOutcome Calculator::answerCall(const InputStatement &statement) 
         const TypedPrint print = runTypedPrint(core, scriptTextOfLine(inputLine, true, rewritten), &statement.name);
         clearAnswerStreams();
         if (print.status == 0) {
+            showValue(typedPrintValue(print));  // before the answer, which may take the text over
             writeTypedPrint(output, print);
-            showValue(typedPrintValue(print));
             return LineOutcome::nextLine();
         }
         if (const std::string error = scriptFailureAnswer(); !error.empty()) {

@@ -259,12 +259,13 @@ bool Calculator::answeredByScript(const std::string &text, bool clearStreams) {
     const TypedPrint print = runTypedPrint(core, scriptTextOfLine(text, false, rewritten));
     if (clearStreams) clearAnswerStreams();
     if (print.status == 0) {
-        writeTypedPrint(output, print, std::string("\n") + kPrompt);
         // The engine's answer is the value the script settled, which the line's end replaces by
         // the value shown: taken over, not copied once more beside the answer's other texts.
+        // (The answer may take the printed text over: the value is read first.)
         const std::string_view value = typedPrintValue(print);
         if (!value.empty() && core.getResult() == value) showValue(std::move(core.getResult()));
         else showValue(value);
+        writeTypedPrint(output, print, std::string("\n") + kPrompt);
         return true;
     }
     const std::string error = scriptFailureAnswer();

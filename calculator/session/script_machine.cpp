@@ -360,10 +360,27 @@ void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::strin
     // The value is the long part of the answer: written into the stream's own growth it could
     // take twice its room, so the whole answer is put together once, in exactly its room.
     const std::string &notes = vm_run_notes();
+    const std::string_view before = out.view();
+    const bool withNotes = print.answer.kind != GuardedAnswer::Shown;
     std::string cut;
     const std::string *value = &cut;
     if (print.answer.kind != GuardedAnswer::Shown) {
         const std::string &text = vm_printed_text();
+        const size_t front = before.size() + notes.size();
+        if (shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length()) &&
+            text.capacity() >= front + text.size() + tail.size()) {
+            // The printed text is taken over, its room holding what comes before it and the
+            // tail: a long answer's text is not copied once more (a fresh copy of its length in
+            // a fresh process).
+            std::string answer = vm_take_printed_text();
+            std::string head(before);
+            head += notes;  // what the natives wrote on the way comes first
+            answer.insert(0, head);
+            answer += tail;
+            out.str(std::move(answer));
+            out.seekp(0, std::ios::end);
+            return;
+        }
         if (shownWhole(text.size(), VM_PRINT_WHOLE_MAX, vm_printed_length())) value = &text;
         else cut = wholeOrCut(text, VM_PRINT_WHOLE_MAX, vm_printed_length());
     } else {
@@ -371,8 +388,6 @@ void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::strin
         const std::string &shown = print.answer.shown;
         cut = wholeOrCut(shown, VM_PRINT_WHOLE_MAX, std::max(vm_printed_length(), shown.size()));
     }
-    const std::string_view before = out.view();
-    const bool withNotes = print.answer.kind != GuardedAnswer::Shown;
     std::string answer;
     answer.reserve(before.size() + (withNotes ? notes.size() : 0) + value->size() + tail.size());
     answer += before;

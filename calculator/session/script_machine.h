@@ -80,7 +80,8 @@ class NumericalMode {
     BigNumber &engine;
     int32_t mode;
 };
-// The value is added to what `out` holds, then `tail`.
+// The value is added to what `out` holds, then `tail`. The printed text may be taken over
+// (vm_printed_text() is then empty): typedPrintValue reads it before.
 void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail = {});
 // The value a successful print statement printed, whole; empty when it was held only in part.
 std::string_view typedPrintValue(const TypedPrint &print);

@@ -102,6 +102,11 @@ void vm_print_result_clear();
 constexpr size_t VM_PRINT_WHOLE_MAX = size_t(16) << 20;
 const std::string &vm_printed_text();
 size_t vm_printed_length();
+// The printed text taken over by the caller, which leaves it empty: a long answer is built in
+// its room (it keeps VM_PRINTED_FRAME bytes more for what the answer puts around it) rather
+// than copied once more beside it.
+constexpr size_t VM_PRINTED_FRAME = 256;
+std::string vm_take_printed_text();
 // Between runs: the machine collects when the last run left more than a little garbage, and the
 // texts it keeps (the printed value, the notes, the error report) give back their room past
 // their length: one long value printed once would keep it for the process.

@@ -168,6 +168,10 @@ const std::string &vm_printed_text() {
     return vm_print_whole;
 }
 
+std::string vm_take_printed_text() {
+    return std::move(vm_print_whole);
+}
+
 size_t vm_printed_length() {
     return vm_print_whole_length;
 }

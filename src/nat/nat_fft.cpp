@@ -97,12 +97,14 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
     buffer.swap(fresh);
 }
 
-// roots[len + j] = e^(-i pi j / len) for the powers of two len below top / 2, and for j < len / 2
-// at len = top / 2; weights[j] = e^(-i pi j / top) for j < top / 2. A transform of length n
-// reads the levels below n and weighs with the conjugates of level 2n's first half: the weights
-// when 2n = top, roots + 2n below. No root depends on the size, so the roots are kept for the
-// largest size so far; the weights are those of that size alone. The table so holds 2.5 n
-// numbers of each part where the whole levels up to 2n held 4n, half of them read by no one.
+// roots[len + j] = e^(-i pi j / len) for the powers of two len below top / 2; weights[j] =
+// e^(-i pi j / top) for j < top / 2. A transform of length n reads the levels below n and weighs
+// with the conjugates of level 2n's first half: the weights when 2n = top, roots + 2n when
+// 4n < top, and between them (4n = top) every other weight, copied apart only once a transform
+// of that length comes after the table grew. No root depends on the size, so the roots are kept
+// for the largest size so far; the weights are those of that size alone. The table so holds 2n
+// numbers of each part: the first half of level n, which only the next shorter transform reads,
+// took half as many again from every first long product.
 //
 // The weights are computed in extended precision: blocks of kRun of them, each started from
 // the sine and cosine of its first angle and continued by rotations, so that each is the
@@ -111,19 +113,26 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
 constexpr size_t kRun = 64;
 
 struct Tables {
-    WorkBuffer<double> re, im, weightRe, weightIm;
+    WorkBuffer<double> re, im, weightRe, weightIm, halfRe, halfIm;
     size_t top = 0;
+    bool halfMade = false;  // halfRe and halfIm hold the weights of length top / 4
 
     size_t heldBytes() const {
-        return (re.capacity() + im.capacity() + weightRe.capacity() + weightIm.capacity()) * sizeof(double);
+        return (re.capacity() + im.capacity() + weightRe.capacity() + weightIm.capacity() + halfRe.capacity() +
+                halfIm.capacity()) *
+               sizeof(double);
     }
 
     // The roots and weights of a transform of length n.
     void grow(size_t n) {
         const size_t T = 2 * n;
-        if (T <= top) return;
+        if (T <= top) {
+            if (2 * T == top && !halfMade) makeHalf();
+            return;
+        }
         const size_t oldTop = top;
         top = 0;  // a stop may end the work below
+        halfMade = false;
         grow_work(weightRe, n);
         grow_work(weightIm, n);
         const long double pi = 3.141592653589793238462643383279502884L;
@@ -141,12 +150,11 @@ struct Tables {
                 c = nc;
             }
         }
-        // level len's first half where it was the last level, and levels above whole
-        grow_work(re, n + (n + 1) / 2, re.size());
-        grow_work(im, n + (n + 1) / 2, im.size());
-        for (size_t len = std::max<size_t>(1, oldTop / 2); len <= n; len <<= 1) {
-            const size_t from = len == oldTop / 2 ? (len + 1) / 2 : 0, to = len == n ? (len + 1) / 2 : len;
-            for (size_t j = from; j < to; j++) {
+        // the levels from the old top's half on, each whole
+        grow_work(re, n, re.size());
+        grow_work(im, n, im.size());
+        for (size_t len = std::max<size_t>(1, oldTop / 2); len < n; len <<= 1) {
+            for (size_t j = 0; j < len; j++) {
                 engineStopPoint(j);  // fresh pages: a long pass at the top levels
                 if (2 * j < len) {
                     re[len + j] = weightRe[j * (T / len)];
@@ -160,9 +168,25 @@ struct Tables {
         top = T;
     }
 
+    // The weights of length top / 4: the first half of level top / 2.
+    void makeHalf() {
+        const size_t m = top / 4;
+        grow_work(halfRe, m);
+        grow_work(halfIm, m);
+        for (size_t j = 0; j < m; j++) {
+            halfRe[j] = weightRe[2 * j];
+            halfIm[j] = weightIm[2 * j];
+        }
+        halfMade = true;
+    }
+
     // The conjugated weights of a transform of length n, after grow(n) or a larger one.
-    const double *weightsRe(size_t n) const { return 2 * n == top ? weightRe.data() : re.data() + 2 * n; }
-    const double *weightsIm(size_t n) const { return 2 * n == top ? weightIm.data() : im.data() + 2 * n; }
+    const double *weightsRe(size_t n) const {
+        return 2 * n == top ? weightRe.data() : 4 * n == top ? halfRe.data() : re.data() + 2 * n;
+    }
+    const double *weightsIm(size_t n) const {
+        return 2 * n == top ? weightIm.data() : 4 * n == top ? halfIm.data() : im.data() + 2 * n;
+    }
 };
 
 // Work arrays reused from product to product (no clearing, no fresh pages).
@@ -318,8 +342,20 @@ template <int D> size_t cut_pieces(const Limb *a, size_t na, double *out) {
     return count;
 }
 
+// The integers the join keeps in the coefficients' own storage, each where its coefficient was
+// (the bytes copied: the storage holds doubles).
+inline int64_t int_at(const double *x, size_t j) {
+    int64_t v;
+    std::memcpy(&v, x + j, sizeof v);
+    return v;
+}
+inline void set_int(double *x, size_t j, int64_t v) { std::memcpy(x + j, &v, sizeof v); }
+
 // Rounds the coefficients x[0..count) to integers, carries them in base 10^D and packs the
-// digits into out[0..nout); false when a coefficient lies too far from an integer.
+// digits into out[0..nout); false when a coefficient lies too far from an integer. The rounded
+// coefficients and then their digits take the coefficients' places in x, which holds
+// `room` >= count values: a first line of a long product took two more arrays of its length
+// (12 bytes a coefficient) as fresh pages.
 //
 // The rounding is one pass that the compiler vectorises: adding 1.5 * 2^52 leaves the nearest
 // integer in the low bits of the double. A carry then waits for a division, so one chain of
@@ -329,19 +365,15 @@ template <int D> size_t cut_pieces(const Limb *a, size_t na, double *out) {
 //
 // With `wrapped`, the digits stop at `count` and the carry out of the last one is left there
 // instead (a product modulo 10^(D count) + 1 takes it back negated).
-template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size_t nout, int64_t *wrapped = nullptr) {
+template <int D>
+bool join_pieces(double *x, size_t count, size_t room, Limb *out, size_t nout, int64_t *wrapped = nullptr) {
     constexpr int64_t P = kPow10[D];
     constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: |v| < 2^51 rounds to nearest
     constexpr int64_t kBias = P << 42;             // above any coefficient with its carry (below 2^51)
-    size_t groups = (nout + D - 1) / D, room = groups * kGroupPieces;
-    count = std::min(count, room);  // pieces past the output are zero in a product that fits
-    size_t len = (count + 3) / 4;
-    WorkBuffer<int64_t> &ints = perThread<WorkBuffer<int64_t>, struct JoinedInts>();
-    WorkBuffer<uint32_t> &digits = perThread<WorkBuffer<uint32_t>, struct JoinedDigits>();
-    grow_work(ints, 4 * len);
-    grow_work(digits, std::max(room, 4 * len));
-    int64_t *c = ints.data();
-    uint32_t *d = digits.data();
+    const size_t groups = (nout + D - 1) / D, digitsOut = groups * kGroupPieces;
+    count = std::min({count, digitsOut, room});  // pieces past the output are zero in a product that fits
+    // four stretches of len; the last may end short of 4 len, past the room
+    const size_t len = (count + 3) / 4, filled = std::min(4 * len, room);
     int64_t kRoundBits;
     std::memcpy(&kRoundBits, &kRound, sizeof kRound);
     double worst = 0;
@@ -356,7 +388,7 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
         if (looked) engineStopPoint(j);
         __m128d v = _mm_loadu_pd(x + j), r = _mm_add_pd(v, round);
         far = _mm_max_pd(far, _mm_andnot_pd(sign, _mm_sub_pd(v, _mm_sub_pd(r, round))));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(c + j), _mm_sub_epi64(_mm_castpd_si128(r), roundBits));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(x + j), _mm_sub_epi64(_mm_castpd_si128(r), roundBits));
     }
     double lanes[2];
     _mm_storeu_pd(lanes, far);
@@ -367,49 +399,77 @@ template <int D> bool join_pieces(const double *x, size_t count, Limb *out, size
         worst = std::max(worst, std::fabs(v - (r - kRound)));
         int64_t bits;
         std::memcpy(&bits, &r, sizeof r);
-        c[j] = bits - kRoundBits;
+        set_int(x, j, bits - kRoundBits);
     }
-    std::fill(c + count, c + 4 * len, int64_t(0));
+    for (j = count; j < filled; j++) set_int(x, j, 0);
+    // the digits past the room: the stretches' last places (at most three) and the carry's
+    int64_t beyond[4] = {0, 0, 0, 0};
+    auto value = [&](size_t at) { return at < room ? int_at(x, at) : beyond[at - room]; };
+    auto digitTo = [&](size_t at, int64_t digit) {
+        if (at < room) set_int(x, at, digit);
+        else beyond[at - room] = digit;
+    };
     // the coefficient with its carry, made positive by a multiple of P: an unsigned division
     // by a constant, no branch
-    auto step = [&](int64_t v, size_t j, int64_t &carry) {
+    auto step = [&](int64_t v, int64_t &carry) {
         uint64_t u = uint64_t(v + carry + kBias), q = u / P;
-        d[j] = uint32_t(u - q * P);
         carry = int64_t(q) - kBias / P;
+        return int64_t(u - q * P);
     };
     int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-    for (size_t i = 0; i < len; i++) {
+    // the rows whose four places all lie in x
+    const size_t whole = filled == 4 * len ? len : room > 3 * len ? room - 3 * len : 0;
+    for (size_t i = 0; i < whole; i++) {
         if (looked) engineStopPoint(i);
-        step(c[i], i, c0);
-        step(c[len + i], len + i, c1);
-        step(c[2 * len + i], 2 * len + i, c2);
-        step(c[3 * len + i], 3 * len + i, c3);
+        set_int(x, i, step(int_at(x, i), c0));
+        set_int(x, len + i, step(int_at(x, len + i), c1));
+        set_int(x, 2 * len + i, step(int_at(x, 2 * len + i), c2));
+        set_int(x, 3 * len + i, step(int_at(x, 3 * len + i), c3));
+    }
+    for (size_t i = whole; i < len; i++) {
+        digitTo(i, step(value(i), c0));
+        digitTo(len + i, step(value(len + i), c1));
+        digitTo(2 * len + i, step(value(2 * len + i), c2));
+        digitTo(3 * len + i, step(value(3 * len + i), c3));
     }
     int64_t carries[4] = {c0, c1, c2, c3}, rest = 0;  // rest: the carry into position `at`
     size_t at = 0;
     for (size_t k = 0; k < 4; k++) {
         size_t end = (k + 1) * len;
-        for (; rest != 0 && at < end; at++) step(int64_t(d[at]), at, rest);
+        for (; rest != 0 && at < end; at++) digitTo(at, step(value(at), rest));
         rest += carries[k];
         at = std::max(at, end);
     }
     // the stretches reach 4 len >= count; rest is the carry into 4 len
     if (wrapped) {  // the digits from count on and the carry, as one carry out of count
-        for (size_t j = 4 * len; j-- > count;) {
-            rest = rest * P + int64_t(d[j]);
-            d[j] = 0;
+        for (size_t k = 4 * len; k-- > count;) {
+            rest = rest * P + value(k);
+            digitTo(k, 0);
         }
         *wrapped = rest;
         rest = 0;
     }
-    for (at = 4 * len; at < room; at++) {  // the sum is the product: the last carry is not negative
-        d[at] = uint32_t(rest % P);
-        rest /= P;
+    // the digit at place k of the result: from x, from the stretches' tail, or the last carry's
+    const size_t carryFrom = 4 * len;
+    int64_t carryDigits[8] = {}, carryLeft = rest;  // the carry is below 10^(9+D): a few digits
+    for (int64_t &digit : carryDigits) {  // the sum is the product: the last carry is not negative
+        digit = carryLeft % P;
+        carryLeft /= P;
     }
+    auto digitAt = [&](size_t k) -> uint32_t {
+        if (k < carryFrom) return uint32_t(value(k));
+        return k - carryFrom < 8 ? uint32_t(carryDigits[k - carryFrom]) : 0;
+    };
+    const size_t direct = std::min(filled, carryFrom) / kGroupPieces;  // groups read straight from x
     for (size_t g = 0; g < groups; g++) {
         if (looked) engineStopPoint(g);
+        uint32_t d[kGroupPieces];
+        if (g < direct)
+            for (int i = 0; i < kGroupPieces; i++) d[i] = uint32_t(int_at(x, g * kGroupPieces + size_t(i)));
+        else
+            for (int i = 0; i < kGroupPieces; i++) d[i] = digitAt(g * kGroupPieces + size_t(i));
         Limb limbs[D];
-        join_group<D>(d + g * kGroupPieces, limbs, std::make_index_sequence<D>{});
+        join_group<D>(d, limbs, std::make_index_sequence<D>{});
         for (size_t i = 0; i < size_t(D) && g * D + i < nout; i++) out[g * D + i] = limbs[i];
     }
     return worst < kMaxError;
@@ -420,8 +480,8 @@ template <int D> struct DecimalPieces {
     static int tag() { return -D; }
     static size_t space(size_t limbs) { return piece_space(limbs, D); }
     static size_t cut(const Limb *a, size_t na, double *out) { return cut_pieces<D>(a, na, out); }
-    static bool join(const double *x, size_t count, Limb *out, size_t nout) {
-        return join_pieces<D>(x, count, out, nout);
+    static bool join(double *x, size_t count, size_t room, Limb *out, size_t nout) {
+        return join_pieces<D>(x, count, room, out, nout);
     }
 };
 
@@ -474,29 +534,38 @@ struct BinaryPieces {
     }
 
     // join for pieces of 16 bits: the coefficients rounded in one pass (no carry between
-    // them, so it runs on vectors), then carried two pieces, one limb, at a time. Every
-    // coefficient is below 2^45 here, so a limb's sum stays below 2^62.
-    static bool join16(const double *x, size_t count, Limb *out, size_t nout, WorkBuffer<int64_t> &rounded) {
+    // them, so it runs on vectors), each integer in its coefficient's place, then carried two
+    // pieces, one limb, at a time. Every coefficient is below 2^45 here, so a limb's sum stays
+    // below 2^62.
+    static bool join16(double *x, size_t count, Limb *out, size_t nout) {
         // v + 1.5 * 2^52 holds round(v) in its low bits (|v| < 2^51): the integer is the
         // difference of the bit patterns, a subtraction that runs on vectors like the rest
         constexpr double kRound = 6755399441055744.0;
         constexpr int64_t kRoundBits = 0x4338000000000000;
-        grow_work(rounded, count + 4);
         // four running maxima of the distance to the integer: four short chains of
         // comparisons instead of one long one
         double worst[4] = {0, 0, 0, 0};
-        for (size_t j = 0; j < count; j += 4)
+        size_t j = 0;
+        for (; j + 4 <= count; j += 4)
             for (size_t i = 0; i < 4; i++) {
-                double v = j + i < count ? x[j + i] : 0, shifted = v + kRound;
+                double v = x[j + i], shifted = v + kRound;
                 int64_t pattern;
                 std::memcpy(&pattern, &shifted, sizeof pattern);
-                rounded[j + i] = pattern - kRoundBits;
+                set_int(x, j + i, pattern - kRoundBits);
                 worst[i] = std::max(worst[i], std::fabs(v - (shifted - kRound)));
             }
+        for (; j < count; j++) {
+            double v = x[j], shifted = v + kRound;
+            int64_t pattern;
+            std::memcpy(&pattern, &shifted, sizeof pattern);
+            set_int(x, j, pattern - kRoundBits);
+            worst[0] = std::max(worst[0], std::fabs(v - (shifted - kRound)));
+        }
         int64_t carry = 0;
         size_t k = 0;
-        for (size_t j = 0; j < count && k < nout; j += 2) {
-            int64_t t = rounded[j] + rounded[j + 1] * 65536 + carry;
+        for (j = 0; j < count && k < nout; j += 2) {
+            const int64_t high = j + 1 < count ? int_at(x, j + 1) : 0;
+            int64_t t = int_at(x, j) + high * 65536 + carry;
             out[k++] = Limb(uint64_t(t));
             carry = t >> 32;  // floor: the carry may be negative until the end
         }
@@ -506,10 +575,9 @@ struct BinaryPieces {
     }
 
     // Rounds, carries in base 2^bits and packs the bits into out[0..nout).
-    bool join(const double *x, size_t count, Limb *out, size_t nout) const {
-        if (bits == 16) {
-            return join16(x, count, out, nout, perThread<WorkBuffer<int64_t>, struct Rounded16>());
-        }
+    bool join(double *x, size_t count, size_t room, Limb *out, size_t nout) const {
+        count = std::min(count, room);
+        if (bits == 16) return join16(x, count, out, nout);
         constexpr double kRound = 6755399441055744.0;  // as in join_pieces
         const int64_t mask = (int64_t(1) << bits) - 1;
         double worst = 0;
@@ -590,7 +658,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
     inverse(x, x + n, n, rr, ri);
     engineStopPoint();
     unweigh(x, n, wr, wi);
-    return pieces.join(x, ca + cb - 1, out, na + nb);
+    return pieces.join(x, ca + cb - 1, s.x.size(), out, na + nb);
 }
 
 // The largest piece that the bound allows at the length it needs; false past every length.
@@ -649,7 +717,7 @@ bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t 
     unweigh(x, n, wr, wi);
     size_t digits = 2 * n * D;
     out.assign((digits + LIMB_DIGITS - 1) / LIMB_DIGITS, 0);
-    return join_pieces<D>(x, 2 * n, out.data(), out.size(), &carry);
+    return join_pieces<D>(x, 2 * n, s.x.size(), out.data(), out.size(), &carry);
 }
 
 }  // namespace
@@ -798,13 +866,13 @@ bool inverse_binary_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spe
     if (x1) count = std::max(count, product_count(*x1, *y1));
     negative = false;
     const BinaryPieces pieces{plan.bits};
-    if (!minus || x1 == nullptr) return pieces.join(z, count, out, nout);
+    if (!minus || x1 == nullptr) return pieces.join(z, count, work.size(), out, nout);
     // A difference may be negative: 2^P, above its magnitude (below 2^(32 (na + nb))), is added
     // to it as the coefficient 1 at place q, where the plan leaves room, so that the sum joined
     // is natural; its bit P then tells the sign.
     const size_t q = (32 * (na + nb) + size_t(plan.bits) - 1) / size_t(plan.bits), P = q * size_t(plan.bits);
     z[q] += 1;
-    if (!pieces.join(z, std::max(count, q + 1), out, nout)) return false;
+    if (!pieces.join(z, std::max(count, q + 1), work.size(), out, nout)) return false;
     const size_t top = P / 32;
     const Limb mark = Limb(1) << (P % 32);
     if (out[top] & mark) {  // V = R - 2^P
@@ -863,9 +931,10 @@ bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &n
     const Limb unit = kPow10[P % LIMB_DIGITS];
     z[plan.mark] += 1;
     out.resize(top + 1);
-    const bool ok = plan.digits == 5   ? join_pieces<5>(z, 2 * n, out.data(), top + 1)
-                    : plan.digits == 4 ? join_pieces<4>(z, 2 * n, out.data(), top + 1)
-                                       : join_pieces<3>(z, 2 * n, out.data(), top + 1);
+    // z is one of the sums side by side: its own 2n places only
+    const bool ok = plan.digits == 5   ? join_pieces<5>(z, 2 * n, 2 * n, out.data(), top + 1)
+                    : plan.digits == 4 ? join_pieces<4>(z, 2 * n, 2 * n, out.data(), top + 1)
+                                       : join_pieces<3>(z, 2 * n, 2 * n, out.data(), top + 1);
     negative = out[top] < unit;
     if (!negative) {  // V = R - 10^P
         out[top] -= unit;

@@ -489,12 +489,13 @@ TEST(NatOracle, BinaryTransformProducts) {
 
 // The transform's roots are kept for the largest length so far and its weights made for that
 // length alone: on a thread of its own (tables from nothing), products at lengths falling from the
-// largest (the weights of half the length among the roots) and then rising past it.
+// largest (the weights of half the length copied from the largest's, those of shorter ones among
+// the roots), rising past it and falling again (the half made anew for the new largest).
 TEST(NatOracle, TransformLengthsAroundTheLargest) {
     std::thread([] {
         oracle::Rng rng = oracle::rngFor(31);
         for (size_t limbs : {size_t(20000), size_t(10000), size_t(5000), size_t(2500), size_t(1200), size_t(600),
-                             size_t(20000), size_t(40000)}) {
+                             size_t(20000), size_t(40000), size_t(20000), size_t(10000)}) {
             nat::Nat x = nat::from_decimal(extremePieces(limbs * nat::LIMB_DIGITS, 4));
             nat::Nat y = nat::from_decimal(oracle::randomDigits(rng, limbs * nat::LIMB_DIGITS, false));
             nat::Nat p(2 * limbs);
