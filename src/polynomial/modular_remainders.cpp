@@ -43,6 +43,8 @@ constexpr double kMaxModularWork = 3e8;
 // stops after a few primes (degree 4000 in a few hundredths of a second); the integer quotient
 // takes the same bound.
 constexpr double kMaxGcdImageWork = 2e10;
+// Primes that settle the usual gcd, of coefficients a few digits long, and its proof.
+constexpr double kSettlingPrimes = 4;
 // Degrees beyond this are sparse lists in practice, which the integer steps take as they are.
 constexpr double kMaxDenseDegree = 100000;
 // Bits added to the bound against the rounding of its logarithms.
@@ -450,13 +452,20 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
     // The values are at most lcg 2^n |a| |b| (Mignotte's bound of a factor, for each part).
     const double primesNeeded =
         std::ceil((2 * operandBits + double(da + db) + kBoundMarginBits) / primeBits) + 1;
-    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxGcdImageWork) return Status::tooBig;
+    // Sparse operands, whose remainders over the integers may stay short, pass the bound at worst
+    // from lower degrees on: their images are taken where the few primes that settle a gcd of
+    // short coefficients fit it, and the primes stop at the bound.
+    const double primeWork = double(da + 1) * double(db + 1) * 3;
+    const bool sparse = 2 * double(a.size()) < double(da) + 1 || 2 * double(b.size()) < double(db) + 1;
+    if (primesNeeded * primeWork > kMaxGcdImageWork && (!sparse || kSettlingPrimes * primeWork > kMaxGcdImageWork))
+        return Status::tooBig;
 
     std::vector<u64> primes;
     std::vector<GcdImage> images;
     int64_t degree = std::min(da, db) + 1;  // of the images kept
     double collected = 0;
     for (size_t tries = 0; double(tries) <= 4 * primesNeeded + 64; tries++) {
+        if (double(tries + 1) * primeWork > kMaxGcdImageWork) return Status::tooBig;
         engineStopPoint();
         const u64 candidate = primeBelowLimb(tries);
         if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0)
