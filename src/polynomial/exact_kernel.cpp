@@ -970,33 +970,62 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
     return result ? Status::ok : Status::tooBig;
 }
 
-std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, QPoly &n1, QPoly &d1) {
+namespace {
+
+// The list of the integer polynomial p times f: f's numerator and denominator share nothing, so
+// each coefficient's fraction is reduced by the gcd of the coefficient with f's denominator
+// alone, where the gcd of the whole products would take the square of their length.
+Status scaledList(const std::vector<Term> &p, const value::Rational &f, poly *&list) {
+    list = nullptr;
+    const Int num = f.numerator();
+    const Nat den = f.denominator();
+    // no gcd of two long parts is taken: only the digits of the terms bound them
+    if (!fitsResult(double(p.size()), maxLog10(p) + log10Of(num.magnitude) + log10Of(den), 0)) return Status::tooBig;
+    poly *last = nullptr;
+    TermsFreedOnUnwind unfinished(list);
+    for (const Term &t : p) {
+        engineStopPoint();
+        const Nat g = nat::is_one(den) ? den : gcdOf(t.value.magnitude, den);
+        const Int c = nat::is_one(g) ? t.value : make_int(quotientOf(t.value.magnitude, g), t.value.negative);
+        const value::Rational term = value::Rational::coprimeFraction(mul(c, num), nat::is_one(g) ? den : quotientOf(den, g));
+        append_term(list, last, new_term(value::text(term), t.exponent), false);
+    }
+    return Status::ok;
+}
+
+}  // namespace
+
+std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, poly *&n1, poly *&d1) {
+    n1 = d1 = nullptr;
     if (!hasNoNegativeExponent(n.terms) || !hasNoNegativeExponent(d.terms)) return std::nullopt;
     if (n.terms.front().exponent == 0 || d.terms.front().exponent == 0) return std::nullopt;
     std::vector<Term> g;
-    if (primitiveGcd(n.terms, d.terms, g) != Status::ok || g.front().exponent == 0) return std::nullopt;
+    if (primitiveGcd(n.terms, d.terms, g) != Status::ok) return std::nullopt;
     // Over the rationals the remainders of g u and g v are g times those of u and v, and
     // coprime u and v end in a number c: the last remainder of n and d is c g.
     QPoly u{{}, n.denominator}, v{{}, d.denominator};
-    if (!exactIntegerQuotient(n.terms, g, u.terms) || !exactIntegerQuotient(d.terms, g, v.terms)) return std::nullopt;
+    if (g.front().exponent == 0) {
+        u.terms = n.terms;
+        v.terms = d.terms;
+    } else if (!exactIntegerQuotient(n.terms, g, u.terms) || !exactIntegerQuotient(d.terms, g, v.terms)) {
+        return std::nullopt;
+    }
     Budget budget;
     ScaledPolynomial c;
     if (Status s = lastRemainder(u, v, c, budget); s != Status::ok) return s;
     if (c.p.size() != 1 || c.p.front().exponent != 0) return std::nullopt;
-    // n / (c g) = u / c, and d / (c g) = v / c
-    const value::Rational f = (c.scalar * value::Rational(c.p.front().value)).inverse();
-    const Int num = f.numerator();
-    const Nat den = f.denominator();
-    for (auto [from, to] : {std::pair{&u, &n1}, std::pair{&v, &d1}}) {
-        to->terms.clear();
-        to->denominator = nat::mul(from->denominator, den);
-        for (const Term &t : from->terms) {
-            if (!budget.spend(t.value.magnitude, num.magnitude)) return Status::tooBig;
-            to->terms.push_back({t.exponent, mul(t.value, num)});
-        }
-        reduceContent(*to);
-        if (!fitsResult(double(to->terms.size()), maxLog10(to->terms), log10Of(to->denominator))) return Status::tooBig;
-    }
+    // n / (c g) = u / c, and d / (c g) = v / c: the integer numerators of u and v times
+    // 1 / (c times their denominator)
+    const value::Rational cValue = c.scalar * value::Rational(c.p.front().value);
+    poly *numerator = nullptr;
+    if (Status s = scaledList(u.terms, (cValue * value::Rational(make_int(u.denominator, false))).inverse(), numerator);
+        s != Status::ok)
+        return s;
+    TermList ownedNumerator(numerator);
+    if (Status s = scaledList(v.terms, (cValue * value::Rational(make_int(v.denominator, false))).inverse(), d1);
+        s != Status::ok)
+        return s;
+    n1 = ownedNumerator.release();
     return Status::ok;
 }
 

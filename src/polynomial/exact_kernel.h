@@ -129,8 +129,8 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result);
 // n / g and d / g for g what gcd(n, d) gives, each exact: g is found as a number times the
 // primitive gcd G of n and d, the number being the last remainder of the cofactors n / G and
 // d / G, whose remainders are gcd's divided by G (G's images cost little where gcd's
-// remainders fill in). No answer where G is 1, or is not found from its images: gcd's road
-// is then the only one.
-std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, QPoly &n1, QPoly &d1);
+// remainders fill in). Both answers are normalised lists. No answer where G is not found from
+// its images: gcd's road is then the only one.
+std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, poly *&n1, poly *&d1);
 
 }  // namespace polyn::exact

@@ -127,16 +127,12 @@ poly *polyn_gcd_list(const poly *a, const poly *b) {
 bool polyn_divided_by_gcd(const poly *n, const poly *d, PolynDivision &quotients) {
     if (!n || !d) return false;
     TermList x(polyn::sortedWithMergesEvaluated(n)), y(polyn::sortedWithMergesEvaluated(d));
-    polyn::exact::QPoly qx, qy, nq, dq;
+    polyn::exact::QPoly qx, qy;
     if (!polyn::exact::fromList(x.get(), qx) || !polyn::exact::fromList(y.get(), qy)) return false;
-    const std::optional<polyn::exact::Status> s = polyn::exact::reduceByGcd(qx, qy, nq, dq);
+    const std::optional<polyn::exact::Status> s = polyn::exact::reduceByGcd(qx, qy, quotients.quotient, quotients.remainder);
     if (!s) return false;
-    if (*s != polyn::exact::Status::ok) {
+    if (*s != polyn::exact::Status::ok)
         quotients = messagePair(*s == polyn::exact::Status::tooBig ? kPolynTooBig : kPolynExponentRange);
-        return true;
-    }
-    TermList numerator(polyn::exact::toList(nq));
-    quotients = {numerator.release(), polyn::exact::toList(dq)};
     return true;
 }
 
