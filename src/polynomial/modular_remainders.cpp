@@ -476,15 +476,15 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
     // short coefficients fit it, and the primes stop at the bound.
     const double primeWork = double(da + 1) * double(db + 1) * 3;
     const bool sparse = 2 * double(a.size()) < double(da) + 1 || 2 * double(b.size()) < double(db) + 1;
-    if (primesNeeded * primeWork > kMaxGcdImageWork && (!sparse || kSettlingPrimes * primeWork > kMaxGcdImageWork))
-        return Status::tooBig;
+    const bool capped = primesNeeded * primeWork > kMaxGcdImageWork;
+    if (capped && (!sparse || kSettlingPrimes * primeWork > kMaxGcdImageWork)) return Status::tooBig;
 
     std::vector<u64> primes;
     std::vector<GcdImage> images;
     int64_t degree = std::min(da, db) + 1;  // of the images kept
     double collected = 0;
     for (size_t tries = 0; double(tries) <= 4 * primesNeeded + 64; tries++) {
-        if (double(tries + 1) * primeWork > kMaxGcdImageWork) return Status::tooBig;
+        if (capped && double(tries + 1) * primeWork > kMaxGcdImageWork) return Status::tooBig;
         engineStopPoint();
         const u64 candidate = primeBelowLimb(tries);
         if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0)
