@@ -301,6 +301,29 @@ void BM_TypedLineDivWide(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLineDivWide)->ArgsProduct({{2000, 8000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// Operands of high degree and few terms, typed: Gcd((x^n+3)(x^(3n/4)-x+1),(x^n+3)(x^(n/2-1)+2)),
+// and in polynomial mode the quotient of the same products at n = 2000 reduced (range 1),
+// whose numerator and denominator carry the number of the last Euclidean remainder.
+void BM_TypedLineSparseGcd(benchmark::State &state) {
+    const std::string n = std::to_string(state.range(0)), high = std::to_string(3 * state.range(0) / 4),
+                      low = std::to_string(state.range(0) / 2 - 1);
+    const std::string a = "(x^" + n + "+3)*(x^" + high + "-x+1)", b = "(x^" + n + "+3)*(x^" + low + "+2)";
+    const bool quotient = state.range(1) == 1;
+    Calculator calculator;
+    calculator.setOperatorChars();
+    if (quotient) answerInputLine(":mode polyn", calculator);
+    const std::string line = quotient ? "(" + a + ")/(" + b + ")" : "Gcd(" + a + "," + b + ")";
+    std::string answer;
+    for (auto _ : state) {
+        answer = answerInputLine(line, calculator);
+        benchmark::DoNotOptimize(answer.data());
+    }
+    const std::string expected = quotient ? "x^" + high : "x^" + n + "+3";
+    if (answer.find(expected) == std::string::npos || answer.find("Error") != std::string::npos)
+        state.SkipWithError(("wrong answer: " + answer.substr(0, 80)).c_str());
+}
+BENCHMARK(BM_TypedLineSparseGcd)->Args({6000, 0})->Args({12000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+
 // Numbers typed as lines, answered as the terminal shows them: the integer quotient a%b of a
 // 2d-digit a by a d-digit b; 2^n; pi() at 16,000 decimals (past the stored ones), again and
 // again (its value kept) and as the first call of a process.

@@ -376,7 +376,7 @@ constexpr double kMaxScalarLimbs = 20000;
 // the scalar of the last one is a product of such factors along every second step. No
 // answer when the images would cost too much: the integer steps may still fit, sparse
 // lists above all.
-std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynomial &y, poly *&result) {
+std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynomial &y, ScaledPolynomial &result) {
     SubresultantSequence sequence;
     if (subresultantSequence(x.p, y.p, sequence) != Status::ok) return std::nullopt;
     const size_t last = sequence.degrees.size() - 1;
@@ -416,12 +416,10 @@ std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynom
         num = quotientOf(num, common);
         factor = quotientOf(factor, common);
     }
-    ScaledPolynomial r{std::move(sequence.last),
-                       value::Rational::coprimeFraction(make_int(std::move(num), negative != startNum.negative),
-                                                        productOf(below, 0, below.size()))};
-    Budget budget;
-    result = scaledToList(r, budget);
-    return result ? Status::ok : Status::tooBig;
+    result = ScaledPolynomial{std::move(sequence.last),
+                              value::Rational::coprimeFraction(make_int(std::move(num), negative != startNum.negative),
+                                                               productOf(below, 0, below.size()))};
+    return Status::ok;
 }
 
 bool hasNoNegativeExponent(const std::vector<Term> &p) { return p.back().exponent >= 0; }
@@ -890,8 +888,11 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
     return Status::ok;
 }
 
-Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
-    result = nullptr;
+namespace {
+
+// The last non-zero Euclidean remainder of a and b (non-zero), or 1 when a remainder is 1, as
+// gcd writes it; the budget is what its steps left.
+Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budget &budget) {
     ScaledPolynomial x{a.terms, value::Rational::coprimeFraction(make_int(Nat{1}, false), a.denominator)};
     ScaledPolynomial y{b.terms, value::Rational::coprimeFraction(make_int(Nat{1}, false), b.denominator)};
     // The first division of a polynomial by one of higher degree leaves it as it is: the
@@ -900,23 +901,17 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
     // A divisor that leaves nothing is the last remainder: one division finds it, where the
     // remainders' images would take primes for every digit of the operands.
     if (detail::dividesWithoutRemainder(x.p, y.p)) {
-        Budget budget;
-        result = scaledToList(y, budget);
-        return result ? Status::ok : Status::tooBig;
+        out = std::move(y);
+        return Status::ok;
     }
     if (y.p.front().exponent > 0 && hasNoNegativeExponent(x.p) && hasNoNegativeExponent(y.p))
-        if (std::optional<Status> s = gcdByImages(x, y, result)) return *s;
+        if (std::optional<Status> s = gcdByImages(x, y, out)) return *s;
     Subresultant st;
-    Budget budget;
     ScaledPolynomial r;
     if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
     for (int64_t steps = 0;; steps++) {
-        if (r.p.empty()) {
-            result = scaledToList(y, budget);
-            return result ? Status::ok : Status::tooBig;
-        }
-        if (isOneRemainder(r)) {
-            result = new_term("1", 0);
+        if (r.p.empty() || isOneRemainder(r)) {
+            out = std::move(r.p.empty() ? y : r);
             return Status::ok;
         }
         if (steps >= kMaxGcdSteps) return Status::tooBig;
@@ -926,6 +921,112 @@ Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
         r = ScaledPolynomial{};
         if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
     }
+}
+
+// The longest dividend the exact quotient below holds one slot an exponent for.
+constexpr double kMaxDenseSlots = 200000;
+
+// a / b for integer polynomials where b divides a, by the long division whose every step
+// divides exactly (the images where both are dense); false where a step does not divide or
+// where the quotient's terms times the divisor's would pass the work of one operation.
+bool exactIntegerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &q) {
+    std::vector<Term> r;
+    if (integerQuotient(a, b, q, r)) return r.empty();
+    q.clear();
+    const int64_t da = a.front().exponent, db = b.front().exponent, low = b.back().exponent;
+    if (da < db || low < 0 || a.back().exponent < 0 || double(da) > kMaxDenseSlots) return false;
+    std::vector<Int> rest(size_t(da) + 1);
+    for (const Term &t : a) rest[size_t(t.exponent)] = t.value;
+    const Int &lc = b.front().value;
+    Budget budget;
+    for (int64_t e = da; e >= db; e--) {
+        Int &top = rest[size_t(e)];
+        if (isZero(top)) continue;
+        engineStopPoint();
+        Nat c, left;
+        nat::divmod(top.magnitude, lc.magnitude, c, left);
+        if (!nat::is_zero(left)) return false;
+        const Int f = make_int(std::move(c), top.negative != lc.negative);
+        for (const Term &t : b) {
+            if (!budget.spend(f.magnitude, t.value.magnitude)) return false;
+            Int &cell = rest[size_t(e - db + t.exponent)];
+            cell = add(cell, negated(mul(f, t.value)));
+        }
+        q.push_back({e - db, f});
+    }
+    for (const Int &c : rest)
+        if (!isZero(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+Status gcd(const QPoly &a, const QPoly &b, poly *&result) {
+    result = nullptr;
+    Budget budget;
+    ScaledPolynomial last;
+    if (Status s = lastRemainder(a, b, last, budget); s != Status::ok) return s;
+    result = scaledToList(last, budget);
+    return result ? Status::ok : Status::tooBig;
+}
+
+namespace {
+
+// The list of the integer polynomial p times f: f's numerator and denominator share nothing, so
+// each coefficient's fraction is reduced by the gcd of the coefficient with f's denominator
+// alone, where the gcd of the whole products would take the square of their length.
+Status scaledList(const std::vector<Term> &p, const value::Rational &f, poly *&list) {
+    list = nullptr;
+    const Int num = f.numerator();
+    const Nat den = f.denominator();
+    // no gcd of two long parts is taken: only the digits of the terms bound them
+    if (!fitsResult(double(p.size()), maxLog10(p) + log10Of(num.magnitude) + log10Of(den), 0)) return Status::tooBig;
+    poly *last = nullptr;
+    TermsFreedOnUnwind unfinished(list);
+    for (const Term &t : p) {
+        engineStopPoint();
+        const Nat g = nat::is_one(den) ? den : gcdOf(t.value.magnitude, den);
+        const Int c = nat::is_one(g) ? t.value : make_int(quotientOf(t.value.magnitude, g), t.value.negative);
+        const value::Rational term = value::Rational::coprimeFraction(mul(c, num), nat::is_one(g) ? den : quotientOf(den, g));
+        append_term(list, last, new_term(value::text(term), t.exponent), false);
+    }
+    return Status::ok;
+}
+
+}  // namespace
+
+std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, poly *&n1, poly *&d1) {
+    n1 = d1 = nullptr;
+    if (!hasNoNegativeExponent(n.terms) || !hasNoNegativeExponent(d.terms)) return std::nullopt;
+    if (n.terms.front().exponent == 0 || d.terms.front().exponent == 0) return std::nullopt;
+    std::vector<Term> g;
+    if (primitiveGcd(n.terms, d.terms, g) != Status::ok) return std::nullopt;
+    // Over the rationals the remainders of g u and g v are g times those of u and v, and
+    // coprime u and v end in a number c: the last remainder of n and d is c g.
+    QPoly u{{}, n.denominator}, v{{}, d.denominator};
+    if (g.front().exponent == 0) {
+        u.terms = n.terms;
+        v.terms = d.terms;
+    } else if (!exactIntegerQuotient(n.terms, g, u.terms) || !exactIntegerQuotient(d.terms, g, v.terms)) {
+        return std::nullopt;
+    }
+    Budget budget;
+    ScaledPolynomial c;
+    if (Status s = lastRemainder(u, v, c, budget); s != Status::ok) return s;
+    if (c.p.size() != 1 || c.p.front().exponent != 0) return std::nullopt;
+    // n / (c g) = u / c, and d / (c g) = v / c: the integer numerators of u and v times
+    // 1 / (c times their denominator)
+    const value::Rational cValue = c.scalar * value::Rational(c.p.front().value);
+    poly *numerator = nullptr;
+    if (Status s = scaledList(u.terms, (cValue * value::Rational(make_int(u.denominator, false))).inverse(), numerator);
+        s != Status::ok)
+        return s;
+    TermList ownedNumerator(numerator);
+    if (Status s = scaledList(v.terms, (cValue * value::Rational(make_int(v.denominator, false))).inverse(), d1);
+        s != Status::ok)
+        return s;
+    n1 = ownedNumerator.release();
+    return Status::ok;
 }
 
 }  // namespace polyn::exact

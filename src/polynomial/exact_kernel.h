@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,5 +126,11 @@ Status power(const QPoly &a, int32_t n, QPoly &result);
 Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder);
 // The last non-zero Euclidean remainder of a and b (non-zero), or 1 when a remainder is 1.
 Status gcd(const QPoly &a, const QPoly &b, poly *&result);
+// n / g and d / g for g what gcd(n, d) gives, each exact: g is found as a number times the
+// primitive gcd G of n and d, the number being the last remainder of the cofactors n / G and
+// d / G, whose remainders are gcd's divided by G (G's images cost little where gcd's
+// remainders fill in). Both answers are normalised lists. No answer where G is not found from
+// its images: gcd's road is then the only one.
+std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, poly *&n1, poly *&d1);
 
 }  // namespace polyn::exact

@@ -37,12 +37,17 @@ static_assert(kPrimeCeiling <= u64(1) << 31, "the kernels' rows take primes belo
 // Products modulo a prime that one sequence may spend on its images and their
 // reconstruction: about a second.
 constexpr double kMaxModularWork = 3e8;
+// Images of the whole bound of work at worst that one sequence may take before its first image
+// tells its work.
+constexpr double kWorstImages = 8;
 // Products modulo a prime that the primitive gcd may spend at worst, when its images must pass
 // the whole Mignotte bound: dense operands of degree 4000 with coefficients of some digits stay
 // within it, degree 6000 does not. The usual gcd, whose coefficients are far below the bound,
 // stops after a few primes (degree 4000 in a few hundredths of a second); the integer quotient
 // takes the same bound.
 constexpr double kMaxGcdImageWork = 2e10;
+// Primes that settle the usual gcd, of coefficients a few digits long, and its proof.
+constexpr double kSettlingPrimes = 4;
 // Degrees beyond this are sparse lists in practice, which the integer steps take as they are.
 constexpr double kMaxDenseDegree = 100000;
 // Bits added to the bound against the rounding of its logarithms.
@@ -154,6 +159,15 @@ Image imageSequence(const std::vector<Term> &a, const std::vector<Term> &b, u64 
     return im;
 }
 
+// Products modulo the prime of the images' steps for these degrees of the members (each step
+// divides one member by the next, and copies it), with the images' upper bound of one.
+double sequenceWork(const std::vector<int64_t> &degrees) {
+    double work = 0;
+    for (size_t k = 1; k < degrees.size(); k++)
+        work += double(degrees[k - 1] - degrees[k] + 2) * double(degrees[k] + 1);
+    return 2 * work;
+}
+
 }  // namespace
 
 bool mayDivide(const std::vector<Term> &a, const std::vector<Term> &b) {
@@ -176,7 +190,12 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
     const double primeBits = std::log2(double(kPrimeCeiling)) - 1;
     const double primesNeeded = std::ceil(bits / primeBits) + 1;
     const double values = 2 * n2 + 4;  // leading coefficients and the last member, at most
-    if (primesNeeded * (n1 + 1) * (n2 + 1) * 2 + values * primesNeeded * primesNeeded > kMaxModularWork)
+    const double joins = values * primesNeeded * primesNeeded;
+    // At worst every degree appears; where the remainders' degrees fall faster, as those of
+    // sparse operands do, the first image's degrees tell the work of every other one.
+    double imageWork = (n1 + 1) * (n2 + 1) * 2;
+    const bool dense = 2 * double(a.size()) >= n1 + 1 && 2 * double(b.size()) >= n2 + 1;
+    if (imageWork * kWorstImages > kMaxModularWork || (dense && primesNeeded * imageWork + joins > kMaxModularWork))
         return Status::tooBig;
 
     std::vector<u64> primes;
@@ -192,6 +211,8 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
         Image im = imageSequence(a, b, candidate);
         if (!images.empty() && im.degrees < best.degrees) continue;  // a leading coefficient vanished here
         if (images.empty() || best.degrees < im.degrees) {           // those before were the unlucky ones
+            if (primesNeeded * std::min(imageWork, sequenceWork(im.degrees)) + joins > kMaxModularWork)
+                return Status::tooBig;
             primes.clear();
             images.clear();
             collected = 0;
@@ -450,13 +471,20 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
     // The values are at most lcg 2^n |a| |b| (Mignotte's bound of a factor, for each part).
     const double primesNeeded =
         std::ceil((2 * operandBits + double(da + db) + kBoundMarginBits) / primeBits) + 1;
-    if (primesNeeded * double(da + 1) * double(db + 1) * 3 > kMaxGcdImageWork) return Status::tooBig;
+    // Sparse operands, whose remainders over the integers may stay short, pass the bound at worst
+    // from lower degrees on: their images are taken where the few primes that settle a gcd of
+    // short coefficients fit it, and the primes stop at the bound.
+    const double primeWork = double(da + 1) * double(db + 1) * 3;
+    const bool sparse = 2 * double(a.size()) < double(da) + 1 || 2 * double(b.size()) < double(db) + 1;
+    const bool capped = primesNeeded * primeWork > kMaxGcdImageWork;
+    if (capped && (!sparse || kSettlingPrimes * primeWork > kMaxGcdImageWork)) return Status::tooBig;
 
     std::vector<u64> primes;
     std::vector<GcdImage> images;
     int64_t degree = std::min(da, db) + 1;  // of the images kept
     double collected = 0;
     for (size_t tries = 0; double(tries) <= 4 * primesNeeded + 64; tries++) {
+        if (capped && double(tries + 1) * primeWork > kMaxGcdImageWork) return Status::tooBig;
         engineStopPoint();
         const u64 candidate = primeBelowLimb(tries);
         if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0)

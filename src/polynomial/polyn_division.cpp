@@ -124,6 +124,18 @@ poly *polyn_gcd_list(const poly *a, const poly *b) {
     }
 }
 
+bool polyn_divided_by_gcd(const poly *n, const poly *d, PolynDivision &quotients) {
+    if (!n || !d) return false;
+    TermList x(polyn::sortedWithMergesEvaluated(n)), y(polyn::sortedWithMergesEvaluated(d));
+    polyn::exact::QPoly qx, qy;
+    if (!polyn::exact::fromList(x.get(), qx) || !polyn::exact::fromList(y.get(), qy)) return false;
+    const std::optional<polyn::exact::Status> s = polyn::exact::reduceByGcd(qx, qy, quotients.quotient, quotients.remainder);
+    if (!s) return false;
+    if (*s != polyn::exact::Status::ok)
+        quotients = messagePair(*s == polyn::exact::Status::tooBig ? kPolynTooBig : kPolynExponentRange);
+    return true;
+}
+
 namespace {
 
 // A list holds at least half the terms its degree allows: Euclid's remainders of such lists

@@ -106,6 +106,12 @@ std::string reducedQuotient(const TermList &n, const TermList &d) {
     if (const std::string *m = messageOf({n.get(), d.get()})) return *m;
     if (!d) return polyn_to_string(n.get());
     if (polyn_equal(n.get(), d.get())) return "1";
+    if (PolynDivision q; polyn_divided_by_gcd(n.get(), d.get(), q)) {
+        TermList n1(q.quotient), d1(q.remainder);
+        if (const std::string *m = messageOf({n1.get(), d1.get()})) return *m;
+        if (polyn_is_one(d1.get())) return polyn_to_string(n1.get());
+        return "(" + polyn_to_string(n1.get()) + ")/(" + polyn_to_string(d1.get()) + ")";
+    }
     TermList g(polyn_gcd_list(n.get(), d.get()));
     if (const std::string *m = messageOf({g.get()})) return *m;
     // Each list is held as soon as it exists: a stop request may end any step below.

@@ -129,6 +129,11 @@ poly *term_divide(const poly *dividend, const poly *divisor);
 PolynDivision polyn_divide(const poly *a, const poly *b);
 // The gcd by Euclid's algorithm, not made monic; lists of either form.
 poly *polyn_gcd_list(const poly *a, const poly *b);
+// n and d divided by polyn_gcd_list(n, d), n's in `quotients.quotient` and d's in its
+// `remainder`, where lists of plain numbers let
+// the gcd be found from the primitive gcd's images; false leaves the work to those two roads.
+// A refusal of the sizes is a message in both.
+bool polyn_divided_by_gcd(const poly *n, const poly *d, PolynDivision &quotients);
 // A gcd of the operands (any multiple of it, as Euclid's last remainder is) written as the
 // gcd of the operands' contents times its primitive part with a positive leading
 // coefficient, so that it does not hang on the order of the operands. Null operands are

@@ -528,3 +528,64 @@ TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
         cases.check();
     }
 }
+
+// Operands of high degree and few terms: Gcd and div typed, and quotients reduced in polynomial
+// mode, whose Euclidean remainders fill in where the operands' gcd and cofactors stay short.
+// A reduced quotient is checked for its value: its numerator and denominator carry the number
+// of the last Euclidean remainder, which gp's lowest terms do not.
+TEST(SymbolicOracle, SparseOperandsOfHighDegreeAgreeWithGp) {
+    CommandLines lines;
+    oracle::GpCases cases;
+    cases.program = std::string(kBarForm) + kPolynomialForms + kSignedGcd;
+    const std::vector<std::vector<std::string>> gcds = {
+        {"x^3000-1", "x^2000-1"},
+        {"(x^6000+3)*(x^4500-x+1)", "(x^6000+3)*(x^2999+2)"},
+        {"(x^3000+3*x^7-2)*(x^4500-x+1)", "(x^3000+3*x^7-2)*(x^2999+2*x^4+3)"},
+        {"(-4*x^3000+6)*(x^2000-x+1)", "(2*x^3000-3)*(x^1999+5)"},
+        {"(x^4000+1)*(x^3+2)", "(x^4000+1)*(x^2-5)", "(x^4000+1)*(x^7-x+1)"},
+        {"0", "(x^3000-1)*(x+2)"},
+        {"6", "(x^3000-1)*(x+2)"},
+        {"6", "4*x^3000-2"},
+        {"x^12000-1", "x^8000-1"},
+    };
+    for (const std::vector<std::string> &operands : gcds) {
+        std::string typed, gp;
+        for (const std::string &o : operands) {
+            typed += (typed.empty() ? "" : ",") + o;
+            gp = gp.empty() ? o : "gcd(" + gp + "," + o + ")";
+        }
+        const std::string line = "Gcd(" + typed + ")";
+        cases.add(line, lines.value(line, ""), "df(sg(" + gp + "))");
+    }
+    const std::vector<std::pair<std::string, std::string>> divisions = {
+        {"x^16000-1", "x^8000+x+1"},
+        {"x^16000-1", "3*x^8000+x+1"},
+        {"-5*x^12000+x^7-2", "x^6000-2*x^3+1"},
+        {"x^4000-1", "x^3+x+1"},
+    };
+    for (const auto &[a, b] : divisions) {
+        const std::string line = "div(" + a + "," + b + ")";
+        cases.add(line + " quotient", lines.value(line, "q(x) = "), "df(divrem(" + a + "," + b + ")[1])");
+        cases.add(line + " remainder", lines.value(line, "r(x) = "), "df(divrem(" + a + "," + b + ")[2])");
+    }
+    lines.shown(":mode polyn");
+    const std::vector<std::string> quotients = {
+        "((x^2000+3)*(x^1500-x+1))/((x^2000+3)*(x^999+2))",
+        "(x^3000-1)/(x^2000-1)",
+        "((x^400+3*x^7-2)*(x^600-x+1))/((x^400+3*x^7-2)*(x^399+2*x^4+3))",
+        "((x^1000+3*x^7-2)*(x^1500-x+1))/((x^1000+3*x^7-2)*(x^999+2*x^4+3))",
+        "(x^1500-x+1)/(x^999+2*x^4+3)",
+        "(x^60+2*x^41-3*x^17+5)/(2*x^50-x^33+7*x^2-1)",
+        "((x^40-1/3)*(x^3+2))/((x^40-1/3)*(5*x^2-1/7))",
+        "((-3*x^3000+1)*(x^20+2))/((6*x^3000-2)*(x^15-7))",
+        "((x^3000-1)/3)/((x^2000-1)/5)",
+        "((x^2500+1)*(x^3+2))/(x^2500+1)",
+        "(x^2500+1)/((x^2500+1)*(x^3+2))",
+        "(x^3000-1)/5",
+        "6/(2*x^2000+4)",
+        "((x+1)*(x^2+2))/((x+1)*(x^2-3))",
+    };
+    for (const std::string &q : quotients)
+        cases.add(q, "1", "same(" + gpPolynomial(lines.value(q, "out> ")) + "," + q + ")");
+    cases.check();
+}
