@@ -211,7 +211,11 @@ void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
     if (numbers.size() < kWorthNumbers || d_.empty()) return;
     nat::Nat c = d_, odd = d_, q;
     smooth_ = nat::Nat{1};
-    for (uint32_t p : ntheory::smallPrimes())
+    // The primes of the table that divide d, found in one pass over its words.
+    const modular::Words words = nat::to_words(d_);
+    std::vector<uint32_t> divisors = ntheory::oddPrimeDivisors(words, ntheory::kSmallPrimeBound);
+    if (words[0] % 2 == 0) divisors.insert(divisors.begin(), 2);
+    for (const uint32_t p : divisors)
         while (!nat::is_one(c) && ntheory::modSmall(c, p) == 0) {
             nat::divmod_small(c, nat::Limb(p), q);
             c = std::move(q);

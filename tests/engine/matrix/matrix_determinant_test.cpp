@@ -10,6 +10,7 @@
 #include "engine/number_text.h"
 #include "matrix/matrix.h"
 #include "matrix/exact.h"
+#include "matrix/exact_words.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 #include "value/text.h"
@@ -433,4 +434,38 @@ TEST(MatrixDeterminant, InverseIsTheAdjugateTimesTheReciprocal) {
     std::ostringstream why;
     EXPECT_EQ(literal(KV_Matrix(std::vector<std::string>{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, 3, 3).inverse(why)),
               "[1,-0,0;-0,1,-0;0,-0,1]");
+}
+
+// The gcds learnt for many numbers at once are the plain gcds, whatever small primes d holds:
+// none, only twos, a prime of the table that is d itself, the largest one, one past the table,
+// and those beside a large factor; with numbers that share that factor and without.
+TEST(MatrixDeterminant, LearntDivisorGcdsAreThePlainOnes) {
+    const nat::Nat big = nat::from_decimal("1000000000000000000000000000057");
+    const std::vector<nat::Nat> divisors = {
+        nat::Nat{1},
+        nat::from_decimal("1024"),
+        nat::from_decimal("7"),
+        nat::from_decimal("65521"),
+        nat::from_decimal("65537"),
+        nat::mul(big, nat::from_decimal("4")),
+        nat::mul(big, nat::from_decimal("65521")),
+        nat::mul(nat::mul(big, big), nat::from_decimal("3000000")),
+    };
+    std::mt19937_64 rng(5);
+    for (const nat::Nat &d : divisors)
+        for (const bool multiples : {false, true}) {
+            std::vector<nat::Nat> numbers;
+            for (size_t k = 0; k < matrix_words::DivisorGcd::kWorthNumbers; k++) {
+                nat::Nat x = nat::from_u64(rng() % 1000000);
+                if (multiples && k % 7 == 0) x = nat::mul(x, d);
+                if (k % 11 == 0) x = nat::mul(x, nat::from_decimal("65521"));
+                numbers.push_back(x);
+            }
+            std::vector<const nat::Nat *> pointers;
+            for (const nat::Nat &x : numbers) pointers.push_back(&x);
+            matrix_words::DivisorGcd gcd(d);
+            gcd.learn(pointers);
+            for (const nat::Nat &x : numbers)
+                EXPECT_EQ(nat::to_decimal(gcd.of(x)), nat::to_decimal(nat::gcd(x, d))) << nat::to_decimal(d);
+        }
 }
