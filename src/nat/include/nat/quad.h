@@ -80,7 +80,7 @@ inline Quad quotient(const Quad &a, uint64_t d) {
 bool fromNat(const Nat &a, Quad &w);
 Nat toNat(Quad a);
 
-// gcd(a, b) of two non-zero values, by Stein's binary method (shifts and subtractions).
+// gcd(a, b) by Stein's binary method (shifts and subtractions); a zero gives the other value.
 Quad gcd(Quad u, Quad v);
 
 }  // namespace quad
