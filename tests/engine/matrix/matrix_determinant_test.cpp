@@ -469,3 +469,39 @@ TEST(MatrixDeterminant, LearntDivisorGcdsAreThePlainOnes) {
                 EXPECT_EQ(nat::to_decimal(gcd.of(x)), nat::to_decimal(nat::gcd(x, d))) << nat::to_decimal(d);
         }
 }
+
+// An adjugate's gcds with its determinant learnt from one row and one column are the plain
+// ones: with a prime past the table in the determinant that divides whole rows of the adjugate
+// (the first column a multiple of it; two columns that sum to one), and with zeros in the first
+// row (two blocks), where the whole adjugate is taken.
+TEST(MatrixDeterminant, AdjugateGcdsLearntFromOneRowAndColumn) {
+    const int64_t q = 1000003;
+    const size_t n = 20;
+    std::mt19937_64 rng(9);
+    for (int shape = 0; shape < 3; shape++) {
+        std::vector<int64_t> cells(n * n);
+        for (size_t k = 0; k < cells.size(); k++) cells[k] = int64_t(rng() % 19) - 9;
+        for (size_t i = 0; i < n; i++) {
+            if (shape == 0) cells[i * n] *= q;
+            if (shape == 1) cells[i * n + 1] = q * (int64_t(rng() % 3) - 1) - cells[i * n];
+        }
+        if (shape == 2) {
+            for (size_t i = 0; i < n; i++)
+                for (size_t j = 0; j < n; j++) {
+                    if ((i < n / 2) != (j < n / 2)) cells[i * n + j] = 0;
+                    else if (i == n / 2) cells[i * n + j] *= q;
+                }
+        }
+        value::Integer det;
+        matrix_words::IntegerMatrix adj;
+        ASSERT_NE(matrix_words::adjugate(cells, n, det, adj), matrix_words::Inverse::Singular) << shape;
+        std::vector<nat::Nat> entries;
+        for (size_t k = 0; k < n * n; k++) entries.push_back(adj.integer(k).magnitude);
+        std::vector<const nat::Nat *> pointers;
+        for (const nat::Nat &x : entries) pointers.push_back(&x);
+        matrix_words::DivisorGcd gcd(det.magnitude);
+        gcd.learn(pointers, n);
+        for (const nat::Nat &x : entries)
+            EXPECT_EQ(nat::to_decimal(gcd.of(x)), nat::to_decimal(nat::gcd(x, det.magnitude))) << shape;
+    }
+}
