@@ -1,5 +1,6 @@
 #include "handlers/matrix_command_shape.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -127,6 +128,19 @@ void ArgumentMatrix::printTo(std::ostream &out, const KV_Matrix &x) const {
 
 std::string ArgumentMatrix::cell(const std::string &c) const { return computed ? shownCell(c) : c; }
 
+namespace {
+
+// A text without a letter, an underscore or a byte past ASCII holds no variable's name: the
+// substitution would give it back as it is (a closing "=" aside, which it reads as a name's).
+bool namesNothing(const std::string &text) {
+    if (!text.empty() && text.back() == '=') return false;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return engine::isLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+}  // namespace
+
 bool literalMatrix(Calculator &calculator, std::string text, Columns columns, ArgumentMatrix &arg) {
     KV_Matrix &m = arg.m;
     // an expression over matrix variables (A+A, 2*A) is the matrix it computes, never a cell
@@ -142,8 +156,14 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, Ar
     if (!text.empty() && text.front() == '[') text.erase(0, 1);
     if (!text.empty() && text.back() == ']' && typed.front() == '[') text.pop_back();
     std::string substituted;
-    substitute_variables(text, calculator.operatorChars, calculator.used_variable_names, calculator.undefined_names,
-                         calculator.variables, substituted);
+    if (namesNothing(text)) {
+        calculator.used_variable_names.clear();
+        calculator.undefined_names.clear();
+        substituted = text;
+    } else {
+        substitute_variables(text, calculator.operatorChars, calculator.used_variable_names,
+                             calculator.undefined_names, calculator.variables, substituted);
+    }
     // Checked as typed, and once more after the substitution: a variable's value may bring
     // brackets of its own.
     const std::string afterSubstitution = "[" + substituted + "]";

@@ -25,11 +25,17 @@ std::string zeroBeforeUnaryMinus(const std::string &e) {
     std::string out;
     out.reserve(e.size() + 8);
     if (e[0] == '-') out += '0';
-    for (size_t i = 0; i < e.size(); i++) {
+    // the text between two zeros written in one piece
+    size_t copied = 0;
+    for (size_t i = 0; i + 1 < e.size(); i++) {
         engineStopPoint(i);
-        out += e[i];
-        if (i + 1 < e.size() && (e[i] == '(' || e[i] == '~') && e[i + 1] == '-') out += '0';
+        if ((e[i] == '(' || e[i] == '~') && e[i + 1] == '-') {
+            out.append(e, copied, i + 1 - copied);
+            out += '0';
+            copied = i + 1;
+        }
     }
+    out.append(e, copied, std::string::npos);
     return out;
 }
 
@@ -72,6 +78,7 @@ std::string fixedPointsAndSums(BigNumber &bn, const std::string &text) {
 }
 
 std::string fixDecimalPoints(BigNumber &, const std::string &text) {
+    if (text.find('.') == std::string::npos) return text;  // no point to fix
     const size_t n = text.size();
     std::string out;
     out.reserve(n + 8);
@@ -105,6 +112,7 @@ std::string fixDecimalPoints(BigNumber &, const std::string &text) {
 }
 
 std::string expandFactorialSums(BigNumber &bn, const std::string &text) {
+    if (text.find('!') == std::string::npos) return text;  // no sum and no misplaced "!"
     const size_t n = text.size();
     std::string out;
     out.reserve(n + 16);

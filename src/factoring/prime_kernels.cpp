@@ -106,6 +106,27 @@ u64 divideExactly(const Words &w, u64 d, u64 inverse, Words &q) {
 
 namespace {
 
+// For every prime of the table: p^-1 mod 2^64 (odd p; 0 for 2).
+const std::vector<u64> &primeInverses() {
+    static const std::vector<u64> table = [] {
+        std::vector<u64> t;
+        for (uint32_t p : smallPrimes()) t.push_back(p == 2 ? 0 : wordmod::inverseTwoPower<uint64_t>(p));
+        return t;
+    }();
+    return table;
+}
+
+// For every prime of the table: floor((2^64 - 1) / p). An odd p divides a word w exactly when
+// w p^-1 mod 2^64 is at most that (the multiples of p are the images of 0 .. floor(w / p)).
+const std::vector<u64> &primeLimits() {
+    static const std::vector<u64> table = [] {
+        std::vector<u64> t;
+        for (uint32_t p : smallPrimes()) t.push_back(UINT64_MAX / p);
+        return t;
+    }();
+    return table;
+}
+
 // Products of consecutive odd primes of the table, each below 2^64, with their inverses modulo
 // 2^64 and the primes they hold.
 struct PrimeProducts {
@@ -138,6 +159,8 @@ void takeOddPrimeDivisors(Words &w, uint32_t bound, const std::function<void(uin
     // products a pass, their chains overlapping; the primes found are taken out before the next
     // pass, so that a number made of small primes only is not swept by all the larger ones.
     const auto &primes = smallPrimes();
+    const auto &inverses = primeInverses();
+    const auto &limits = primeLimits();
     const PrimeProducts &t = primeProducts();
     constexpr size_t kGroup = 8;
     for (size_t g = 0; g < t.products.size() && primes[t.first[g]] < bound && w.size() > 1; g += kGroup) {
@@ -155,21 +178,11 @@ void takeOddPrimeDivisors(Words &w, uint32_t bound, const std::function<void(uin
             }
         for (size_t j = 0; j < c; j++)
             for (size_t i = t.first[g + j]; i < t.first[g + j + 1] && primes[i] < bound; i++)
-                if (borrow[j] % primes[i] == 0) take(primes[i]);
+                if (borrow[j] * inverses[i] <= limits[i]) take(primes[i]);
     }
 }
 
 namespace {
-
-// For every prime of the table: p^-1 mod 2^64 (odd p; 0 for 2).
-const std::vector<u64> &primeInverses() {
-    static const std::vector<u64> table = [] {
-        std::vector<u64> t;
-        for (uint32_t p : smallPrimes()) t.push_back(p == 2 ? 0 : wordmod::inverseTwoPower<uint64_t>(p));
-        return t;
-    }();
-    return table;
-}
 
 // The number of table primes below the bound.
 size_t primesBelow(uint32_t bound) {
@@ -184,11 +197,7 @@ size_t primesBelow(uint32_t bound) {
 uint32_t smallFactorOfWords(u128 v, uint32_t bound) {
     const auto &primes = smallPrimes();
     const auto &inverses = primeInverses();
-    static const std::vector<u64> limits = [] {
-        std::vector<u64> t;
-        for (uint32_t p : smallPrimes()) t.push_back(UINT64_MAX / p);
-        return t;
-    }();
+    const auto &limits = primeLimits();
     if (bound > 2 && v % 2 == 0 && v != 2) return 2;
     const u64 l = u64(v), h = u64(v >> 64);
     for (size_t i = 1; i < primes.size() && primes[i] < bound; i++) {

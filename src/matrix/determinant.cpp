@@ -301,8 +301,9 @@ bool plainFractionText(const std::string &cell, std::string &out) {
     const bool negative = !body.empty() && body[0] == '-';
     if (negative) body.remove_prefix(1);
     uint64_t num = 0, den = 1;
-    const size_t split = body.find_first_of("./|");
-    if (split == std::string_view::npos) {
+    size_t split = 0;
+    while (split < body.size() && body[split] != '.' && body[split] != '/' && body[split] != '|') split++;
+    if (split == body.size()) {
         if (!plainDigits(body, num)) return false;
     } else if (body[split] == '.') {
         const std::string_view whole = body.substr(0, split), decimals = body.substr(split + 1);

@@ -522,7 +522,7 @@ bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational>
         numbers.reserve(values.size() + n);
         for (const Int &v : values) numbers.push_back(&v.magnitude);
         for (const Nat &s : m.scale) numbers.push_back(&s);
-        gcd.learn(numbers);
+        gcd.learn(numbers, n);
     }
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {

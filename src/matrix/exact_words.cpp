@@ -237,14 +237,30 @@ void takeOutSmallPrimes(size_t from, size_t to, nat::Nat &c, nat::Nat &odd, nat:
     }
 }
 
+// The numbers whose product learn() takes. Modulo a prime q of c (a factor of d, the
+// determinant) an adjugate of order n >= 2 is zero or of rank one, u v^T: its entries are all
+// prime to q exactly when those of its first row and first column are, unless one of those is
+// zero (the product passes over zeros): the whole adjugate is taken then.
+std::vector<const nat::Nat *> standingNumbers(const std::vector<const nat::Nat *> &numbers, size_t order) {
+    if (order < 2 || order > numbers.size() / order) return numbers;
+    std::vector<const nat::Nat *> standing;
+    standing.reserve(2 * order - 1 + numbers.size() - order * order);
+    for (size_t j = 0; j < order; j++) standing.push_back(numbers[j]);
+    for (size_t i = 1; i < order; i++) standing.push_back(numbers[i * order]);
+    for (const nat::Nat *x : standing)
+        if (x->empty()) return numbers;
+    standing.insert(standing.end(), numbers.begin() + std::ptrdiff_t(order * order), numbers.end());
+    return standing;
+}
+
 // The primes below 2^10 come out of d first: mostly the rest of d is then already prime to every
 // number, and the other small primes need no pass.
 constexpr size_t kFirstSmallPrimes = 172;
 
 }  // namespace
 
-void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
-    if (numbers.size() < kWorthNumbers || d_.empty()) return;
+void DivisorGcd::learn(const std::vector<const nat::Nat *> &given, size_t adjugateOrder) {
+    if (given.size() < kWorthNumbers || d_.empty()) return;
     nat::Nat c = d_, odd = d_;
     smooth_ = nat::Nat{1};
     const size_t primes = ntheory::smallPrimes().size();
@@ -262,6 +278,7 @@ void DivisorGcd::learn(const std::vector<const nat::Nat *> &numbers) {
         takeOutSmallPrimes(kFirstSmallPrimes, primes, c, odd, smooth_);
         return settle(nat::is_one(c));
     }
+    const std::vector<const nat::Nat *> numbers = standingNumbers(given, adjugateOrder);
     const nat::Nat product = modular::withMontgomery(n, [&](auto &m) {
         // each product takes a factor R^-1 along, prime to d's odd part
         auto y = m.one();
@@ -312,7 +329,7 @@ Quotients::Quotients(const value::Integer &d, const IntegerMatrix *a) : d_(d), g
     if (a == nullptr || a->cells.size() < DivisorGcd::kWorthNumbers) return;
     std::vector<const nat::Nat *> numbers(a->cells.size());
     for (size_t k = 0; k < numbers.size(); k++) numbers[k] = &a->cells[k].magnitude;
-    gcd_.learn(numbers);
+    gcd_.learn(numbers, a->rows == a->cols && a->rows * a->cols == numbers.size() ? a->rows : 0);
 }
 
 const nat::Nat &Quotients::reduced(const IntegerMatrix &a, size_t k, bool &negative, nat::Nat &num, nat::Nat &den,

@@ -70,7 +70,9 @@ class DivisorGcd {
     // From this many numbers learn() pays: a pass of the small primes over d, then one
     // Montgomery product a number.
     static constexpr size_t kWorthNumbers = 400;
-    void learn(const std::vector<const nat::Nat *> &numbers);
+    // With an order n, the first n^2 numbers are, in row order, the adjugate of an integer
+    // matrix whose determinant is d.
+    void learn(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder = 0);
     // gcd(x, d) for x zero or a product of numbers given to learn().
     nat::Nat of(const nat::Nat &x) const;
 
@@ -87,7 +89,8 @@ class DivisorGcd {
 // the quotient does not reduce and its denominator is d: its digits are written once.
 class Quotients {
   public:
-    // With the cells `a` (the quotients to be written) the gcds learn from them (DivisorGcd).
+    // With the cells `a` (the quotients to be written: the adjugate of an integer matrix whose
+    // determinant is d) the gcds learn from them (DivisorGcd).
     explicit Quotients(const value::Integer &d, const IntegerMatrix *a = nullptr);
     std::string text(const IntegerMatrix &a, size_t k) const;
     // The same as the decimal mode keeps it (numericalText).

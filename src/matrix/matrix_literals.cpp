@@ -258,7 +258,8 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
     for (size_t k = open + 1; k < end; k++) {
         engineStopPoint(steps++); // a literal of megabytes is read cell by cell
         // the characters up to the next separator are the cell's, taken as one run
-        const size_t run = std::min(end, work.find_first_of(" ,;", k));
+        size_t run = k;
+        while (run < end && work[run] != ' ' && work[run] != ',' && work[run] != ';') run++;
         if (run > k) {
             cell.append(work, k, run - k);
             literal.append(work, k, run - k);

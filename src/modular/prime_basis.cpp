@@ -141,9 +141,27 @@ void PrimeBasis::makeCofactors() const {
     product_.swap(product);
 }
 
+namespace {
+
+// The limbs' value when it is below 2^120.
+bool below2To120(const nat::Nat &a, unsigned __int128 &v) {
+    v = 0;
+    for (size_t j = a.size(); j-- > 0;) {
+        if (v >> 90) return false;  // v BASE + limb would reach 2^120
+        v = v * nat::BASE + a[j];
+    }
+    return (v >> 120) == 0;
+}
+
+}  // namespace
+
 void PrimeBasis::values(const uint32_t *r, size_t count, nat::Int *out) const {
     makeCofactors();
     const size_t K = size(), L = cofactorLimbs_;
+    // M below 2^120 (and so fewer than 128 primes): every sum, below K M, and every step of
+    // the reduction below, fits 128 bits, and a value takes no limbs but its own.
+    unsigned __int128 wideM = 0;
+    const bool wide = below2To120(product_, wideM);
     std::vector<uint32_t> c(kValueBatch * K);
     std::vector<uint64_t> acc(kValueBatch * (L + 1));
     std::vector<double> near(kValueBatch);
@@ -169,7 +187,20 @@ void PrimeBasis::values(const uint32_t *r, size_t count, nat::Int *out) const {
             }
             for (size_t v = 0; v < batch; v++) carryLimbs(&acc[v * (L + 1) + j0], width);
         }
-        for (size_t v = 0; v < batch; v++) {
+        for (size_t v = 0; v < batch && wide; v++) {
+            const uint64_t *limbs = &acc[v * (L + 1)];
+            unsigned __int128 sum = 0;
+            for (size_t j = L + 1; j-- > 0;) sum = sum * nat::BASE + limbs[j];
+            const unsigned __int128 tm = wideM * uint64_t(std::llround(near[v]));
+            bool negative = sum < tm;
+            unsigned __int128 x = negative ? tm - sum : sum - tm;
+            if (2 * x > wideM || (2 * x == wideM && negative)) {
+                x = wideM - x;
+                negative = !negative;
+            }
+            out[v0 + v] = nat::make_int(nat::from_u128(x), negative);
+        }
+        for (size_t v = 0; v < batch && !wide; v++) {
             const uint64_t *limbs = &acc[v * (L + 1)];
             nat::Nat sum(L + 1);
             for (size_t j = 0; j <= L; j++) sum[j] = nat::Limb(limbs[j]);  // all below BASE after the carries

@@ -141,6 +141,9 @@ Wide oddGcd(Wide u, Wide v) {
 }  // namespace
 
 Quad gcd(Quad u, Quad v) {
+    // gcd(0, v) = v: Stein's steps below take an odd u and would never end on zero
+    if (isZero(u)) return v;
+    if (isZero(v)) return u;
     const int shift = std::min(lowZeroBits(u), lowZeroBits(v));
     shiftRight(u, lowZeroBits(u));
     for (;;) {

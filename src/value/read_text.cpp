@@ -69,10 +69,16 @@ bool readDecimal(std::string_view text, Decimal &out) {
 }
 
 bool isQuotientText(std::string_view text, std::string_view bars) {
-    // an integer, as most cells are, in one pass over its digits
+    // an integer, as most cells are, or a quotient of two (most others), in one pass over its digits
     std::string_view digits = text;
     takeSign(digits, Sign::MinusOrPlus);
-    if (!digits.empty() && isAllDigits(digits)) return true;
+    size_t run = 0;
+    while (run < digits.size() && digits[run] >= '0' && digits[run] <= '9') run++;
+    if (run > 0 && run == digits.size()) return true;
+    if (run > 0 && bars.find(digits[run]) != std::string_view::npos) {
+        const std::string_view den = digits.substr(run + 1);
+        if (!den.empty() && isAllDigits(den)) return hasNonZeroDigit(den);
+    }
     const size_t bar = findAnyOf(text, bars);
     bool negative;
     std::string_view whole, part;
@@ -113,9 +119,10 @@ bool readQuotient(std::string_view text, std::string_view bars, Integer &num, Na
     } else if (!readDecimal(text.substr(bar + 1), d) || d.magnitude.empty()) {
         return false;
     }
-    // (a / 10^s) / (b / 10^t) = a 10^t / (b 10^s)
-    num = nat::make_int(nat::shift_decimal(n.magnitude, d.scale), n.negative != d.negative);
-    den = nat::shift_decimal(d.magnitude, n.scale);
+    // (a / 10^s) / (b / 10^t) = a 10^t / (b 10^s); the parts of integers taken as they are
+    num = nat::make_int(d.scale == 0 ? std::move(n.magnitude) : nat::shift_decimal(n.magnitude, d.scale),
+                        n.negative != d.negative);
+    den = n.scale == 0 ? std::move(d.magnitude) : nat::shift_decimal(d.magnitude, n.scale);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/number_text.h"
 #include "matrix/matrix.h"
 #include "matrix/exact.h"
+#include "matrix/exact_words.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 #include "value/text.h"
@@ -433,4 +434,74 @@ TEST(MatrixDeterminant, InverseIsTheAdjugateTimesTheReciprocal) {
     std::ostringstream why;
     EXPECT_EQ(literal(KV_Matrix(std::vector<std::string>{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, 3, 3).inverse(why)),
               "[1,-0,0;-0,1,-0;0,-0,1]");
+}
+
+// The gcds learnt for many numbers at once are the plain gcds, whatever small primes d holds:
+// none, only twos, a prime of the table that is d itself, the largest one, one past the table,
+// and those beside a large factor; with numbers that share that factor and without.
+TEST(MatrixDeterminant, LearntDivisorGcdsAreThePlainOnes) {
+    const nat::Nat big = nat::from_decimal("1000000000000000000000000000057");
+    const std::vector<nat::Nat> divisors = {
+        nat::Nat{1},
+        nat::from_decimal("1024"),
+        nat::from_decimal("7"),
+        nat::from_decimal("65521"),
+        nat::from_decimal("65537"),
+        nat::mul(big, nat::from_decimal("4")),
+        nat::mul(big, nat::from_decimal("65521")),
+        nat::mul(nat::mul(big, big), nat::from_decimal("3000000")),
+    };
+    std::mt19937_64 rng(5);
+    for (const nat::Nat &d : divisors)
+        for (const bool multiples : {false, true}) {
+            std::vector<nat::Nat> numbers;
+            for (size_t k = 0; k < matrix_words::DivisorGcd::kWorthNumbers; k++) {
+                nat::Nat x = nat::from_u64(rng() % 1000000);
+                if (multiples && k % 7 == 0) x = nat::mul(x, d);
+                if (k % 11 == 0) x = nat::mul(x, nat::from_decimal("65521"));
+                numbers.push_back(x);
+            }
+            std::vector<const nat::Nat *> pointers;
+            for (const nat::Nat &x : numbers) pointers.push_back(&x);
+            matrix_words::DivisorGcd gcd(d);
+            gcd.learn(pointers);
+            for (const nat::Nat &x : numbers)
+                EXPECT_EQ(nat::to_decimal(gcd.of(x)), nat::to_decimal(nat::gcd(x, d))) << nat::to_decimal(d);
+        }
+}
+
+// An adjugate's gcds with its determinant learnt from one row and one column are the plain
+// ones: with a prime past the table in the determinant that divides whole rows of the adjugate
+// (the first column a multiple of it; two columns that sum to one), and with zeros in the first
+// row (two blocks), where the whole adjugate is taken.
+TEST(MatrixDeterminant, AdjugateGcdsLearntFromOneRowAndColumn) {
+    const int64_t q = 1000003;
+    const size_t n = 20;
+    std::mt19937_64 rng(9);
+    for (int shape = 0; shape < 3; shape++) {
+        std::vector<int64_t> cells(n * n);
+        for (size_t k = 0; k < cells.size(); k++) cells[k] = int64_t(rng() % 19) - 9;
+        for (size_t i = 0; i < n; i++) {
+            if (shape == 0) cells[i * n] *= q;
+            if (shape == 1) cells[i * n + 1] = q * (int64_t(rng() % 3) - 1) - cells[i * n];
+        }
+        if (shape == 2) {
+            for (size_t i = 0; i < n; i++)
+                for (size_t j = 0; j < n; j++) {
+                    if ((i < n / 2) != (j < n / 2)) cells[i * n + j] = 0;
+                    else if (i == n / 2) cells[i * n + j] *= q;
+                }
+        }
+        value::Integer det;
+        matrix_words::IntegerMatrix adj;
+        ASSERT_NE(matrix_words::adjugate(cells, n, det, adj), matrix_words::Inverse::Singular) << shape;
+        std::vector<nat::Nat> entries;
+        for (size_t k = 0; k < n * n; k++) entries.push_back(adj.integer(k).magnitude);
+        std::vector<const nat::Nat *> pointers;
+        for (const nat::Nat &x : entries) pointers.push_back(&x);
+        matrix_words::DivisorGcd gcd(det.magnitude);
+        gcd.learn(pointers, n);
+        for (const nat::Nat &x : entries)
+            EXPECT_EQ(nat::to_decimal(gcd.of(x)), nat::to_decimal(nat::gcd(x, det.magnitude))) << shape;
+    }
 }

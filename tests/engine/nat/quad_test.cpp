@@ -39,6 +39,12 @@ TEST(Quad, GcdAgreesWithTheLimbGcd) {
         if (!nat::quad::fromNat(a, u) || !nat::quad::fromNat(b, v)) continue;
         EXPECT_EQ(nat::quad::toNat(nat::quad::gcd(u, v)), nat::gcd(a, b)) << nat::to_decimal(a) << " " << nat::to_decimal(b);
     }
+    // a zero on either side gives the other (it once never ended)
+    nat::Quad zero{}, x;
+    ASSERT_TRUE(nat::quad::fromNat(nat::from_decimal("184071944058152917537156815"), x));
+    EXPECT_EQ(nat::quad::toNat(nat::quad::gcd(zero, x)), nat::quad::toNat(x));
+    EXPECT_EQ(nat::quad::toNat(nat::quad::gcd(x, zero)), nat::quad::toNat(x));
+    EXPECT_TRUE(nat::is_zero(nat::quad::toNat(nat::quad::gcd(zero, zero))));
 }
 
 TEST(Quad, SumsAndDifferencesCarryAcrossWords) {

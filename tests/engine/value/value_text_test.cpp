@@ -71,7 +71,8 @@ TEST(ValueText, FractionsAndQuotientsComeOutReduced) {
         // the shape alone says the same as the reading
         EXPECT_EQ(value::isQuotientText(c.text, "|/"), std::string(c.written) != "refused") << c.text;
     }
-    for (const char *text : {"0|0.00", "-0|-0.5", "1|+2", "+.5|.", "", "|", "1||2", "1|2/3", "a|1"}) {
+    for (const char *text : {"0|0.00", "-0|-0.5", "1|+2", "+.5|.", "", "|", "1||2", "1|2/3", "a|1", "3/0", "-007|000",
+                             "12|0012", "+4/6", "-4|6.5", "0|1", "5|", "-|5", "9/7a"}) {
         value::Rational r;
         EXPECT_EQ(value::isQuotientText(text, "|/"), value::readQuotient(text, "|/", r)) << text;
     }

@@ -86,7 +86,7 @@ Quad squareRoot(Quad a);
 bool fromNat(const Nat &a, Quad &w);
 Nat toNat(Quad a);
 
-// gcd(a, b) of two non-zero values, by Stein's binary method (shifts and subtractions).
+// gcd(a, b) by Stein's binary method (shifts and subtractions); a zero gives the other value.
 Quad gcd(Quad u, Quad v);
 
 }  // namespace quad
