@@ -14,6 +14,7 @@
 #include "matrix_lines/matrix_lines.h"
 #include "polynomial/infix_door.h"
 #include "text/string_utils.h"
+#include "text_helpers.h"
 #include "tools.h"
 #include "variables/matrix_variables.h"
 #include "variables/symbol_table.h"
@@ -403,7 +404,7 @@ namespace {
 
 // Whether a name of the text (outside a literal, which is read as such) is a matrix variable.
 bool namesMatrixVariable(Calculator &calculator, const std::string &text) {
-    if (text.find_first_of("[];,") != std::string::npos) return false;
+    if (findAnyOf(text, "[];,") != std::string::npos) return false;
     for (size_t i = 0; i < text.size(); i++) {
         if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') continue;
         size_t end = i;

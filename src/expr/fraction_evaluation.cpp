@@ -165,7 +165,7 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
     bool exact = isAllDigits(P) && !P.empty() && isAllDigits(aw) && isAllDigits(au);
     std::string one = exact ? "1|" : "1/";
     // a written power that is a sum or a product divides whole: 1/(x*x+x+x+1), not 1/x*x+...
-    if (!exact && P.find_first_of("+-*/") != std::string::npos && !enclosedInBrackets(P)) P = "(" + P + ")";
+    if (!exact && findAnyOf(P, "+-*/") != std::string::npos && !enclosedInBrackets(P)) P = "(" + P + ")";
     if (aNeg) {
         if (bNeg) return (isEven(au) ? "" : "-") + one + P;
         return isEven(au) ? P : "-" + P;

@@ -300,6 +300,8 @@ bool plainFractionText(const std::string &cell, std::string &out) {
     std::string_view body = cell;
     const bool negative = !body.empty() && body[0] == '-';
     if (negative) body.remove_prefix(1);
+    // (two runs of digits that fit words and a mark at most: a longer cell is not searched)
+    if (body.size() > 2 * 20 + 1) return false;
     uint64_t num = 0, den = 1;
     size_t split = 0;
     while (split < body.size() && body[split] != '.' && body[split] != '/' && body[split] != '|') split++;

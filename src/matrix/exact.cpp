@@ -389,6 +389,9 @@ constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 10
 bool readWordCell(std::string_view text, std::string_view bars, bool decimals, Rational &out) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
+    // two runs of at most 19 digits, each with a point, and a bar: a longer cell is no word
+    // cell, and is not searched (find_first_of asks memchr of the set at every character)
+    if (text.size() > 2 * 20 + 1) return false;
     const size_t bar = bars.empty() ? std::string_view::npos : text.find_first_of(bars);
     uint64_t a = 0, b = 1;
     size_t s = 0, t = 0, da = 0, db = 1;

@@ -257,7 +257,8 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
     uint64_t steps = 0;
     for (size_t k = open + 1; k < end; k++) {
         engineStopPoint(steps++); // a literal of megabytes is read cell by cell
-        // the characters up to the next separator are the cell's, taken as one run
+        // the characters up to the next separator are the cell's, taken as one run (a loop of
+        // compares: find_first_of asks memchr of the set at every character of a long cell)
         size_t run = k;
         while (run < end && work[run] != ' ' && work[run] != ',' && work[run] != ';') run++;
         if (run > k) {
