@@ -130,47 +130,6 @@ Words rootFloor(const Words &n, uint64_t k) {
     return binary::sub(y, Words{1});
 }
 
-// The next `digits` (at most 18) digits of the fraction f / 2^(64 n): the integer part of
-// f 10^digits, f left as the fraction part.
-Word nextDigits(Words &f, Words &spare, unsigned digits) {
-    Word scale = 1;
-    for (unsigned i = 0; i < digits; i++) scale *= 10;
-    const Word top = binary::mul_1(spare.data(), f.data(), f.size(), scale);
-    f.swap(spare);
-    return top;
-}
-
-// floor(M^(1/k) 10^q) from y = floor(M^(1/k) 2^(64 n)) for n words of fraction with
-// 2^(64 (n - 1)) >= 10^q: the integer part of y and q digits of its fraction, exactly as
-// y 10^q / 2^(64 n) has them, those of the root itself unless the rest of that product lies
-// within 10^q / 2^(64 n) of the next integer (false then: y does not decide the floor).
-bool rootDigits(const Words &y, size_t n, size_t q, Nat &out) {
-    Words f(n, 0), spare(n);
-    std::copy(y.begin(), y.begin() + std::ptrdiff_t(std::min(n, y.size())), f.begin());
-    Nat top = y.size() > n ? from_words(Words(y.begin() + std::ptrdiff_t(n), y.end())) : Nat{};
-    Nat low;  // the fraction's limbs, most significant first
-    low.reserve(q / LIMB_DIGITS + 2);
-    const unsigned lead = unsigned(q % LIMB_DIGITS);
-    if (lead > 0) {  // the digits above the fraction's first whole limb join the integer part
-        Limb scale = 1;
-        for (unsigned i = 0; i < lead; i++) scale *= 10;
-        mul_small(top, scale);
-        add_small(top, Limb(nextDigits(f, spare, lead)));
-    }
-    size_t limbs = q / LIMB_DIGITS;
-    if (limbs % 2 == 1) low.push_back(Limb(nextDigits(f, spare, LIMB_DIGITS)));
-    for (size_t i = 0; i < limbs / 2; i++) {
-        const Word d = nextDigits(f, spare, 2 * LIMB_DIGITS);
-        low.push_back(Limb(d / BASE));
-        low.push_back(Limb(d % BASE));
-    }
-    if (f.back() == ~Word(0)) return false;  // f + 10^q / 2^(64 n) may reach the next integer
-    out.assign(low.rbegin(), low.rend());
-    out.insert(out.end(), top.begin(), top.end());
-    normalize(out);
-    return true;
-}
-
 // floor((m 10^z)^(1/k)) for z = k q + r: floor((m 10^r)^(1/k) 10^q), the root of m 10^r found to
 // as many bits past its point as 10^q needs and its digits read off the fraction, with no power
 // of ten built in binary nor a long conversion back; false where those bits do not decide. The
@@ -180,7 +139,7 @@ bool rootByDigits(const Nat &m, size_t z, uint64_t k, bool inverse, Nat &out) {
     const size_t n = size_t(std::ceil(double(q) * 3.3219280948873626 + 2) / 64) + 2;
     Words radicand = shiftUp(to_words(inverse ? pow10(z % k) : shift_decimal(m, z % k)), 64 * n * k), rest;
     if (inverse) binary::divmod(Words(radicand), to_words(m), radicand, rest);
-    return rootDigits(rootFloor(radicand, k), n, q, out);
+    return fraction_digits(rootFloor(radicand, k), n, q, out);
 }
 
 }  // namespace
