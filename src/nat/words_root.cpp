@@ -96,7 +96,14 @@ Words rootNear(const Words &n, uint64_t k) {
     const size_t s = half >= 128 ? half / 64 * 64 : half;  // whole words where it can be
     const Words r = rootNear(shiftDown(n, k * s), k);
     const Words below = power(r, k - 1);
-    const Words y0k = shiftUp(binary::mul(below, r), k * s);
+    // y0^k is needed only to the bits that move the correction: for r of h bits, an error below
+    // 2^(64 j) in r^(k-1) moves N - y0^k by less than 2^(64 j + h + k s), and the correction, its
+    // quotient by k y0^(k-1) >= 2^((k-1)(h-1+s)), by less than 2^-8 while 64 j <= (k-2) h - s - k - 7.
+    // From the 5th root on, that drops a lower part of the power from the product by r.
+    const int64_t spare = int64_t(k - 2) * int64_t(bitLength(r)) - int64_t(s) - int64_t(k) - 7;
+    const size_t j = spare >= 64 ? std::min(size_t(spare / 64), below.size()) : 0;
+    const Words y0k = shiftUp(j == 0 ? binary::mul(below, r) : binary::mul(Words(below.begin() + std::ptrdiff_t(j), below.end()), r),
+                              k * s + 64 * j);
     const bool down = compare(y0k, n) > 0;
     Words dividend = shiftDown(down ? binary::sub(y0k, n) : binary::sub(n, y0k), s * (k - 1));
     Words divisor = timesWord(below, Word(k));
