@@ -108,10 +108,10 @@ Words rootNear(const Words &n, uint64_t k) {
     Words dividend = shiftDown(down ? binary::sub(y0k, n) : binary::sub(n, y0k), s * (k - 1));
     Words divisor = timesWord(below, Word(k));
     const size_t keep = s / 64 + 3;  // words of the divisor that move the correction
-    if (divisor.size() > keep) {
-        const size_t drop = 64 * (divisor.size() - keep);
-        divisor = shiftDown(divisor, drop);
-        dividend = shiftDown(dividend, drop);
+    if (divisor.size() > keep) {  // whole words off both, in place
+        const size_t drop = divisor.size() - keep;
+        divisor.erase(divisor.begin(), divisor.begin() + std::ptrdiff_t(drop));
+        dividend.erase(dividend.begin(), dividend.begin() + std::ptrdiff_t(std::min(drop, dividend.size())));
     }
     Words correction, rest;
     if (!dividend.empty()) binary::divmod(dividend, divisor, correction, rest);
@@ -143,7 +143,8 @@ Words rootFloor(const Words &n, uint64_t k) {
 // inverse root the same of 10^r / m (the floor of a root is that of the floor's root).
 bool rootByDigits(const Nat &m, size_t z, uint64_t k, bool inverse, Nat &out) {
     const size_t q = z / k;
-    const size_t n = size_t(std::ceil(double(q) * 3.3219280948873626 + 2) / 64) + 2;
+    // the fewest words with 2^(64 (n - 1)) >= 10^q (the margin covers the double's rounding)
+    const size_t n = size_t(std::ceil(double(q) * 3.3219280948873626 / 64 + 1e-9)) + 1;
     Words radicand = shiftUp(to_words(inverse ? pow10(z % k) : shift_decimal(m, z % k)), 64 * n * k), rest;
     if (inverse) binary::divmod(Words(radicand), to_words(m), radicand, rest);
     return fraction_digits(rootFloor(radicand, k), n, q, out);
