@@ -224,6 +224,48 @@ bool withoutSignOfZero(std::string &text) {
 
 namespace {
 
+// A decimal of the text rounded half up to `decimals` read off its characters, where that needs
+// no number: its bound (errorUnits) lies within the digits past the first L of those cut off,
+// and these L digits sit clear of the rounding boundary and of the ends of their range, so that
+// both ends of the bound round alike. False where the digits do not decide so, or the integer
+// part is not written as decideText writes it.
+bool roundedFromDigits(const std::string &text, const DecimalNumber &n, size_t decimals, size_t workDecimals,
+                       double errorDigits, std::string &number) {
+    const size_t drop = n.decimals() - decimals, integerDigits = n.point - n.begin;
+    if (drop < 2 || integerDigits == 0 || (integerDigits > 1 && text[n.begin] == '0')) return false;
+    double boundDigits = 0;  // the bound is 10^boundDigits units of the last decimal, or none
+    if (errorDigits > -std::numeric_limits<double>::infinity())
+        boundDigits = std::max(0.0, std::ceil(errorDigits) + double(n.decimals()) - double(workDecimals));
+    if (!(boundDigits + 2 <= double(drop))) return false;
+    const size_t L = std::min<size_t>(drop - 1 - size_t(boundDigits), 18);  // the bound lies below them
+    uint64_t lead = 0, top = 1;
+    for (size_t i = 0; i < L; i++) {
+        lead = lead * 10 + uint64_t(text[n.point + 1 + decimals + i] - '0');
+        top *= 10;
+    }
+    const uint64_t half = top / 2;
+    const bool down = lead >= 1 && lead + 2 <= half, up = lead >= half + 1 && lead + 2 <= top;
+    if (!down && !up) return false;
+    number.assign(text, n.begin, integerDigits);
+    if (decimals > 0) {
+        number += '.';
+        number.append(text, n.point + 1, decimals);
+    }
+    if (up) {
+        size_t i = number.size();
+        while (i-- > 0) {
+            if (number[i] == '.') continue;
+            if (number[i] != '9') {
+                number[i]++;
+                return true;
+            }
+            number[i] = '0';
+        }
+        number.insert(number.begin(), '1');
+    }
+    return true;
+}
+
 // roundedOnce; with `atTie`, a number whose bound holds a rounding boundary is taken to be on it
 // and rounded half up, away from zero.
 bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, double errorDigits, bool atTie,
@@ -241,6 +283,7 @@ bool roundedText(const std::string &text, size_t decimals, size_t workDecimals, 
             number = text.substr(n.begin, n.end - n.begin);
             return true;
         }
+        if (roundedFromDigits(text, n, decimals, workDecimals, errorDigits, number)) return true;
         std::string digits = text.substr(n.begin, n.point - n.begin) + text.substr(n.point + 1, n.decimals());
         value::Decimal x{nat::from_decimal(digits), n.decimals(), false,
                          errorUnits(errorDigits, n.decimals(), workDecimals)};

@@ -50,12 +50,16 @@ std::string digitRoot(const std::string &x, uint64_t n, size_t p, bool &exact) {
     std::string I = x.substr(0, point), F = point == std::string::npos ? "" : x.substr(point + 1);
     size_t want = size_t(n) * (p + 1);
     bool cutZerosOnly = F.size() <= want || F.find_first_not_of('0', want) == std::string::npos;
-    F.resize(want, '0');  // cut or pad to the digits the method brings down
+    // cut to the digits the method brings down; the zeros padding it out to them are counted,
+    // not written
+    const size_t padding = want - std::min(want, F.size());
+    F.resize(want - padding);
     // N = D 10^z with D the digits up to the last non-zero one: a short argument's radicand is
     // mostly the zeros brought down
     std::string D = I + F;
-    const size_t z = D.size() - std::min(D.size(), D.find_last_not_of('0') + 1);
-    D.resize(D.size() - z);
+    const size_t trailing = D.size() - std::min(D.size(), D.find_last_not_of('0') + 1);
+    D.resize(D.size() - trailing);
+    const size_t z = trailing + padding;
     const nat::Nat d = nat::from_decimal(D);
     nat::Nat R = nat::root_scaled(d, z, n);
     nat::Nat q;
@@ -63,8 +67,8 @@ std::string digitRoot(const std::string &x, uint64_t n, size_t p, bool &exact) {
     exact = cutZerosOnly && last == 0 && nat::pow(R, n) == nat::shift_decimal(d, z);
     if (last >= 5) nat::add_small(q, 1);
     std::string digits = nat::to_decimal(q, p + 1);
-    if (p == 0) return digits;
-    return digits.substr(0, digits.size() - p) + "." + digits.substr(digits.size() - p);
+    if (p > 0) digits.insert(digits.size() - p, 1, '.');
+    return digits;
 }
 
 std::string zeroWithDecimals(size_t p) { return p > 0 ? "0." + std::string(p, '0') : "0"; }

@@ -135,7 +135,14 @@ Nat root_near_from_top(const Nat &n, uint64_t k) {
     const size_t s = half >= LIMB_DIGITS ? half / LIMB_DIGITS * LIMB_DIGITS : half;
     const Nat r = root_near_from_top(shift_decimal_down(n, k * s), k);
     const Nat below = pow(r, k - 1);
-    const Nat power = shift_decimal(mul(below, r), k * s);  // y0^k
+    // y0^k only to the digits that move the correction: for r of h digits, an error below
+    // BASE^j in r^(k-1) moves N - y0^k by less than 10^(9j + h + ks), and the correction, its
+    // quotient by k y0^(k-1) >= 10^((k-1)(h-1+s)), by less than a thousandth while
+    // 9j <= (k-2) h - s - k - 2. From the 5th root on, that drops a lower part of the power from
+    // the product by r.
+    const int64_t spare = int64_t(k - 2) * int64_t(decimal_digits(r)) - int64_t(s) - int64_t(k) - 2;
+    const size_t j = spare >= LIMB_DIGITS ? std::min(size_t(spare / LIMB_DIGITS), below.size()) : 0;
+    const Nat power = shift_decimal(j == 0 ? mul(below, r) : shift_limbs(mul(drop_limbs(below, j), r), j), k * s);  // y0^k
     const bool down = compare(power, n) > 0;
     Nat dividend = shift_decimal_down(down ? sub(power, n) : sub(n, power), s * (k - 1));
     Nat divisor = below;

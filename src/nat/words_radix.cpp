@@ -162,7 +162,43 @@ Nat toDecimal(const Word *w, size_t m, std::vector<DecimalPower> &powers) {
     return add(mul(high, powers[j].value, powers[j].spectrum), lowValue);
 }
 
+// The next `digits` (at most 18) digits of the fraction f / 2^(64 n): the integer part of
+// f 10^digits, f left as the fraction part.
+Word nextDigits(Words &f, Words &spare, unsigned digits) {
+    Word scale = 1;
+    for (unsigned i = 0; i < digits; i++) scale *= 10;
+    const Word top = binary::mul_1(spare.data(), f.data(), f.size(), scale);
+    f.swap(spare);
+    return top;
+}
+
 }  // namespace
+
+bool fraction_digits(const Words &y, size_t n, size_t q, Nat &out) {
+    Words f(n, 0), spare(n);
+    std::copy(y.begin(), y.begin() + std::ptrdiff_t(std::min(n, y.size())), f.begin());
+    Nat top = y.size() > n ? from_words(Words(y.begin() + std::ptrdiff_t(n), y.end())) : Nat{};
+    Nat low;  // the fraction's limbs, most significant first
+    low.reserve(q / LIMB_DIGITS + 2);
+    const unsigned lead = unsigned(q % LIMB_DIGITS);
+    if (lead > 0) {  // the digits above the fraction's first whole limb join the integer part
+        Limb scale = 1;
+        for (unsigned i = 0; i < lead; i++) scale *= 10;
+        mul_small(top, scale);
+        add_small(top, Limb(nextDigits(f, spare, lead)));
+    }
+    size_t limbs = q / LIMB_DIGITS;
+    if (limbs % 2 == 1) low.push_back(Limb(nextDigits(f, spare, LIMB_DIGITS)));
+    for (size_t i = 0; i < limbs / 2; i++) {
+        const Word d = nextDigits(f, spare, 2 * LIMB_DIGITS);
+        low.push_back(Limb(d / BASE));
+        low.push_back(Limb(d % BASE));
+    }
+    out.assign(low.rbegin(), low.rend());
+    out.insert(out.end(), top.begin(), top.end());
+    normalize(out);
+    return f.back() != ~Word(0);  // f + 10^q / 2^(64 n) may reach the next integer
+}
 
 Words to_words(const Nat &a) {
     std::vector<BinaryPower> &powers = decimalPowers();

@@ -97,15 +97,22 @@ Words rootNear(const Words &n, uint64_t k) {
     const size_t s = half >= 128 ? half / 64 * 64 : half;  // whole words where it can be
     const Words r = rootNear(shiftDown(n, k * s), k);
     const Words below = power(r, k - 1);
-    const Words y0k = shiftUp(binary::mul(below, r), k * s);
+    // y0^k is needed only to the bits that move the correction: for r of h bits, an error below
+    // 2^(64 j) in r^(k-1) moves N - y0^k by less than 2^(64 j + h + k s), and the correction, its
+    // quotient by k y0^(k-1) >= 2^((k-1)(h-1+s)), by less than 2^-8 while 64 j <= (k-2) h - s - k - 7.
+    // From the 5th root on, that drops a lower part of the power from the product by r.
+    const int64_t spare = int64_t(k - 2) * int64_t(bitLength(r)) - int64_t(s) - int64_t(k) - 7;
+    const size_t j = spare >= 64 ? std::min(size_t(spare / 64), below.size()) : 0;
+    const Words y0k = shiftUp(j == 0 ? binary::mul(below, r) : binary::mul(Words(below.begin() + std::ptrdiff_t(j), below.end()), r),
+                              k * s + 64 * j);
     const bool down = compare(y0k, n) > 0;
     Words dividend = shiftDown(down ? binary::sub(y0k, n) : binary::sub(n, y0k), s * (k - 1));
     Words divisor = timesWord(below, Word(k));
     const size_t keep = s / 64 + 3;  // words of the divisor that move the correction
-    if (divisor.size() > keep) {
-        const size_t drop = 64 * (divisor.size() - keep);
-        divisor = shiftDown(divisor, drop);
-        dividend = shiftDown(dividend, drop);
+    if (divisor.size() > keep) {  // whole words off both, in place
+        const size_t drop = divisor.size() - keep;
+        divisor.erase(divisor.begin(), divisor.begin() + std::ptrdiff_t(drop));
+        dividend.erase(dividend.begin(), dividend.begin() + std::ptrdiff_t(std::min(drop, dividend.size())));
     }
     Words correction, rest;
     if (!dividend.empty()) binary::divmod(dividend, divisor, correction, rest);
@@ -131,57 +138,17 @@ Words rootFloor(const Words &n, uint64_t k) {
     return binary::sub(y, Words{1});
 }
 
-// The next `digits` (at most 18) digits of the fraction f / 2^(64 n): the integer part of
-// f 10^digits, f left as the fraction part.
-Word nextDigits(Words &f, Words &spare, unsigned digits) {
-    Word scale = 1;
-    for (unsigned i = 0; i < digits; i++) scale *= 10;
-    const Word top = binary::mul_1(spare.data(), f.data(), f.size(), scale);
-    f.swap(spare);
-    return top;
-}
-
-// floor(M^(1/k) 10^q) from y = floor(M^(1/k) 2^(64 n)) for n words of fraction with
-// 2^(64 (n - 1)) >= 10^q: the integer part of y and q digits of its fraction, exactly as
-// y 10^q / 2^(64 n) has them, those of the root itself unless the rest of that product lies
-// within 10^q / 2^(64 n) of the next integer (false then: y does not decide the floor).
-bool rootDigits(const Words &y, size_t n, size_t q, Nat &out) {
-    Words f(n, 0), spare(n);
-    std::copy(y.begin(), y.begin() + std::ptrdiff_t(std::min(n, y.size())), f.begin());
-    Nat top = y.size() > n ? from_words(Words(y.begin() + std::ptrdiff_t(n), y.end())) : Nat{};
-    Nat low;  // the fraction's limbs, most significant first
-    low.reserve(q / LIMB_DIGITS + 2);
-    const unsigned lead = unsigned(q % LIMB_DIGITS);
-    if (lead > 0) {  // the digits above the fraction's first whole limb join the integer part
-        Limb scale = 1;
-        for (unsigned i = 0; i < lead; i++) scale *= 10;
-        mul_small(top, scale);
-        add_small(top, Limb(nextDigits(f, spare, lead)));
-    }
-    size_t limbs = q / LIMB_DIGITS;
-    if (limbs % 2 == 1) low.push_back(Limb(nextDigits(f, spare, LIMB_DIGITS)));
-    for (size_t i = 0; i < limbs / 2; i++) {
-        const Word d = nextDigits(f, spare, 2 * LIMB_DIGITS);
-        low.push_back(Limb(d / BASE));
-        low.push_back(Limb(d % BASE));
-    }
-    if (f.back() == ~Word(0)) return false;  // f + 10^q / 2^(64 n) may reach the next integer
-    out.assign(low.rbegin(), low.rend());
-    out.insert(out.end(), top.begin(), top.end());
-    normalize(out);
-    return true;
-}
-
 // floor((m 10^z)^(1/k)) for z = k q + r: floor((m 10^r)^(1/k) 10^q), the root of m 10^r found to
 // as many bits past its point as 10^q needs and its digits read off the fraction, with no power
 // of ten built in binary nor a long conversion back; false where those bits do not decide. The
 // inverse root the same of 10^r / m (the floor of a root is that of the floor's root).
 bool rootByDigits(const Nat &m, size_t z, uint64_t k, bool inverse, Nat &out) {
     const size_t q = z / k;
-    const size_t n = size_t(std::ceil(double(q) * 3.3219280948873626 + 2) / 64) + 2;
+    // the fewest words with 2^(64 (n - 1)) >= 10^q (the margin covers the double's rounding)
+    const size_t n = size_t(std::ceil(double(q) * 3.3219280948873626 / 64 + 1e-9)) + 1;
     Words radicand = shiftUp(to_words(inverse ? pow10(z % k) : shift_decimal(m, z % k)), 64 * n * k), rest;
     if (inverse) binary::divmod(Words(radicand), to_words(m), radicand, rest);
-    return rootDigits(rootFloor(radicand, k), n, q, out);
+    return fraction_digits(rootFloor(radicand, k), n, q, out);
 }
 
 // floor(sqrt(m 10^z)) for a radicand below 2^256, as the square root of a short argument to a

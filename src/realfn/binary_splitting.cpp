@@ -18,6 +18,7 @@
 
 #include "realfn/real_elementary.h"
 #include "nat/nat_int.h"
+#include "nat/words.h"
 
 namespace realfn {
 namespace {
@@ -686,13 +687,110 @@ RationalExpSum rationalExpRange(uint64_t p, uint64_t q, uint64_t a, uint64_t b, 
     return s;
 }
 
+// The same sum on binary words, for the scales of everyday long precisions: a product of words
+// takes about a fifth of the multiplications of the same product on limbs, and the quotient comes
+// back as a binary fraction whose digits are read off, with no long conversion. Past this scale
+// the reading (a pass over the fraction per 18 digits) and the long division grow as squares.
+constexpr size_t kWordExpMaxScale = 3000;
+
+using nat::Word;
+using nat::Words;
+
+struct WordExpSum {
+    Words T, Q, P;
+};
+
+// T = T M + Q C and Q = Q V in place, for one or two terms of a leaf: one pass over the words,
+// each product's carry a word of its own ((2^64 - 1)^2 plus two words' carries fits 128 bits).
+void wordLeafStep(Words &T, Word M, Word C, Words &Q, Word V) {
+    using U = unsigned __int128;
+    const size_t n = std::max(T.size(), Q.size());
+    T.resize(n + 2, 0);
+    Q.resize(n + 1, 0);
+    Word ct = 0, cc = 0, cq = 0;
+    for (size_t i = 0; i < n; i++) {
+        const U x = U(T[i]) * M + ct, y = U(Q[i]) * C + Word(x) + cc, z = U(Q[i]) * V + cq;
+        ct = Word(x >> 64);
+        cc = Word(y >> 64);
+        cq = Word(z >> 64);
+        T[i] = Word(y);
+        Q[i] = Word(z);
+    }
+    T[n] = ct + cc;
+    T[n + 1] = T[n] < ct;
+    Q[n] = cq;
+    nat::binary::trim(T);
+    nat::binary::trim(Q);
+}
+
+// rationalExpRange on words, for p and q n below 2^32 (every single step's factors fit a word);
+// P is left empty where p is 1.
+WordExpSum wordExpRange(uint64_t p, uint64_t q, uint64_t a, uint64_t b, bool needP) {
+    using U = unsigned __int128;
+    if (b - a <= kELeafTerms) {
+        WordExpSum s{Words{}, Words{1}, Words{}};
+        uint64_t j = b;
+        while (j > a) {
+            const U m = U(p) * p, c = U(p) * q * j + m, v = U(q) * (j - 1) * q * j;
+            if (j >= a + 2 && c <= UINT64_MAX && v <= UINT64_MAX) {
+                wordLeafStep(s.T, Word(m), Word(c), s.Q, Word(v));
+                j -= 2;
+            } else {
+                wordLeafStep(s.T, p, p, s.Q, q * j);
+                j -= 1;
+            }
+        }
+        if (needP && p != 1) {
+            s.P = Words{1};
+            for (uint64_t k = a; k < b; k++) {
+                s.P.push_back(nat::binary::mul_1(s.P.data(), s.P.data(), s.P.size(), p));
+                nat::binary::trim(s.P);
+            }
+        }
+        return s;
+    }
+    const uint64_t mid = a + (b - a) / 2;
+    WordExpSum left = wordExpRange(p, q, a, mid, true), right = wordExpRange(p, q, mid, b, needP);
+    WordExpSum s;
+    s.T = nat::binary::add(nat::binary::mul(left.T, right.Q), p == 1 ? right.T : nat::binary::mul(left.P, right.T));
+    s.Q = nat::binary::mul(left.Q, right.Q);
+    if (needP && p != 1) s.P = nat::binary::mul(left.P, right.P);
+    return s;
+}
+
+// (Q + T) / Q at the scale, or with `inverted` Q / (Q + T), within a unit or two: the quotient
+// to n words of binary fraction (2^(64 (n - 1)) >= 10^scale), both operands first cut by whole
+// words to the divisor's n + 2, and its digits read off.
+Nat wordOnePlusRatio(Words Q, const Words &T, size_t scale, bool inverted) {
+    const size_t n = size_t(std::ceil(double(scale) * 3.3219280948873626 + 2) / 64) + 2;
+    Words sum = nat::binary::add(Q, T);
+    Words &top = inverted ? Q : sum, &bottom = inverted ? sum : Q;
+    if (bottom.size() > n + 2) {
+        const size_t drop = bottom.size() - (n + 2);
+        bottom.erase(bottom.begin(), bottom.begin() + std::ptrdiff_t(drop));
+        top.erase(top.begin(), top.begin() + std::ptrdiff_t(std::min(drop, top.size())));
+    }
+    top.insert(top.begin(), n, 0);
+    Words y, rest;
+    nat::binary::divmod(top, bottom, y, rest);
+    Nat out;
+    nat::fraction_digits(y, n, scale, out);  // a unit off at most either way: near is enough
+    return out;
+}
+
 }  // namespace
 
 Nat expOfRational(const Nat &p, const Nat &q, size_t scale, bool reciprocal) {
     if (p.empty()) return nat::pow10(scale);
     double lx = leadingLog10(p) - leadingLog10(q);
-    uint64_t n = termsFor(scale, [&](uint64_t k) { return lx - std::log10(double(k)); });
+    // log10 of term k, k lx - log10 k!
+    uint64_t n = termsForClosed(scale, [&](uint64_t k) { return double(k) * lx - std::lgamma(double(k) + 1) / std::log(10.0); });
     uint64_t pw, qw;
+    if (nat::to_u64(p, pw) && nat::to_u64(q, qw) && scale <= kWordExpMaxScale && pw < (uint64_t(1) << 32) &&
+        qw < (uint64_t(1) << 32) / n) {
+        WordExpSum s = wordExpRange(pw, qw, 0, n, false);
+        return wordOnePlusRatio(std::move(s.Q), s.T, scale, reciprocal);
+    }
     // One leaf step multiplies by p and by q k, each kept below a limb.
     if (nat::to_u64(p, pw) && nat::to_u64(q, qw) && pw < nat::BASE && qw * n < nat::BASE) {
         RationalExpSum s = rationalExpRange(pw, qw, 0, n, false);

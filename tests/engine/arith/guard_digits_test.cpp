@@ -3,6 +3,7 @@
 // boundary, with no evaluator behind it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "BigNumber.h"
@@ -81,6 +82,47 @@ TEST(GuardDigits, FractionModeHasNoGuardDigits) {
               }),
               "0.33333333");
     EXPECT_EQ(runs, 1);
+}
+
+// An answer rounded half up to the precision within its bound: decided from the digits cut off
+// where they sit clear of the boundary, otherwise from the bound's ends; undecided where the bound
+// holds the boundary. Carries through nines into the integer part, a sign lost on a zero, and each
+// number of a complex answer.
+TEST(GuardDigits, AnAnswerIsRoundedWithinItsBound) {
+    constexpr double kAsItStands = -std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *text;
+        size_t decimals, work;
+        double errorDigits;
+        const char *shown;  // nullptr: undecided
+    };
+    static const Case kCases[] = {
+        {"0.12345678901234567890", 2, 20, kAsItStands, "0.12"},
+        {"0.12545678901234567890", 2, 20, 3, "0.13"},
+        {"9.99999999999999999999", 2, 20, kAsItStands, "10.00"},
+        {"0.99951", 3, 5, kAsItStands, "1.000"},
+        {"2.50000000", 0, 8, kAsItStands, "3"},
+        {"1.2344499999", 4, 10, 0, nullptr},
+        {"1.2344500001", 4, 10, 0, "1.2345"},
+        {"1.2344499990", 4, 10, 1, nullptr},
+        {"1.2344700000", 4, 10, 0, "1.2345"},
+        {"1.2344300000", 4, 10, 0, "1.2344"},
+        {"1.2345000001", 4, 10, 0, "1.2345"},
+        {"1.2344999990", 4, 10, 1, "1.2345"},
+        {"1.23450000001", 4, 11, 0, "1.2345"},
+        {"1.2345999999999", 4, 13, 2, "1.2346"},
+        {"-0.0004999", 3, 7, kAsItStands, "0.000"},
+        {"-1.99996", 4, 5, kAsItStands, "-2.0000"},
+        {"1.23456+7.89999i", 3, 5, kAsItStands, "1.235+7.900i"},
+    };
+    for (const Case &c : kCases) {
+        std::string shown;
+        const bool decided = roundedOnce(c.text, c.decimals, c.work, c.errorDigits, shown);
+        EXPECT_EQ(decided, c.shown != nullptr) << c.text;
+        if (decided && c.shown) {
+            EXPECT_EQ(shown, c.shown) << c.text;
+        }
+    }
 }
 
 }  // namespace

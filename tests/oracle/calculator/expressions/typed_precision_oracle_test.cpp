@@ -179,6 +179,23 @@ TEST(TypedPrecisionOracle, ShortRootsAndExponentialsAtLongPrecisions) {
     cases.check();
 }
 
+// exp of short quotients and decimals, whose series is summed on binary words up to a scale of
+// 3,000 digits and on decimal limbs past it: the precisions put the working scale (the
+// precision and its guard digits) on both sides of that length; the arguments range from a
+// millionth to a sum of many terms, and a negative one takes the reciprocal.
+TEST(TypedPrecisionOracle, ExponentialsOfShortQuotientsAcrossTheWordRoad) {
+    TypedLines lines;
+    PrecisionCases cases;
+    static const char *const kLines[][2] = {
+        {"exp(1/3)", "exp(1/3)"},           {"exp(22/7)", "exp(22/7)"},   {"exp(0-5/2)", "exp(-5/2)"},
+        {"exp(1/999999)", "exp(1/999999)"}, {"exp(7.25)", "exp(29/4)"},   {"exp(0-0.0625)", "exp(-1/16)"},
+        {"exp(40/3)", "exp(40/3)"},
+    };
+    for (int p : {30, 1000, 2963, 2964, 2979, 2980, 2981, 2990})
+        for (const auto &[line, truth] : kLines) cases.add(line, p, lines.value(line, p, false), truth);
+    cases.check();
+}
+
 // An exponent typed as a quotient of two integers: one with an endless decimal (1/3) is taken
 // whole by the power of a positive base, the others (1/4, 4/2, any of a negative or zero base, any
 // in fraction mode) as the quotient the division writes; both roads show the same digits.
