@@ -306,6 +306,10 @@ TEST(ValueClasses, IntegersOfRoundedQuotients) {
                               {"((19/7)*(7/3)*3)%12", texts::scriptAnswer("1")},
                               {"(((19/7)*(7/3)*3)%12)+sin(1)", texts::scriptAnswer("1.84147098")},
                               {"12.00%5", texts::scriptAnswer("2")},
+                              // decimals the first run rounded to zeros: no integer all the same
+                              {"(120000000000000000001/10000000000000000000)%5",
+                               texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand "
+                                                   "`12.0000000000000000001` of % must be integers.")},
                               {"factorial((1/3)*15)", commandAnswer("120")},
                               {"nextprime((1/3)*21)", commandAnswer("11")},
                               {"binom(5/2,(1/3)*6)", commandAnswer("1.875")},
