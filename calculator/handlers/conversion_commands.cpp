@@ -118,7 +118,10 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
                         Argument argument = Argument::Written) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
+    // the whole argument where the call's ")" ends the line: (9/8)*(8/12)*12 holds brackets
+    if ((!closedRest(calculator.commandText, x, Close::First) && !firstBracketArgument(calculator.commandText, x)) ||
+        x.empty())
+        return writeShapeHint(out);
     if (argument == Argument::Decimal) x = commandArgument(calculator, x);
     for (const Check &check : checks)
         if (!check.passes(x)) return writeHint(out, x, check.hint);
@@ -203,9 +206,13 @@ using FractionRewrite = std::string (*)(BigNumber &, const std::string &x);
 void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
+    // the whole argument where the call's ")" ends the line: (9/8)*(8/12)*12 holds brackets
+    if ((!closedRest(calculator.commandText, x, Close::First) && !firstBracketArgument(calculator.commandText, x)) ||
+        x.empty())
+        return writeShapeHint(out);
     if (!isRealArgument(x)) {
         if (!isInfixValid(x)) return writeHint(out, x, Hint::NotDecimalNumber);
+        const std::string typed = x;
         const std::string value = valueWithGuardDigits(calculator.core, [&] {
             std::string v;
             EvalInfixExprNoOutput(calculator.core, x, v, 0);
@@ -214,6 +221,7 @@ void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
         // An expression without a value (a division by zero) answers the engine's message.
         if (!isRealArgument(value)) return writeAnswer(out, value);
         x = value;
+        wholeWhereExact(calculator.core, typed, x);
     }
     writeAnswer(out, rewrite(calculator.core, x));
 }

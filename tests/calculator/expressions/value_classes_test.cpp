@@ -141,7 +141,7 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                               {"len((30 mod 5)*5)", commandAnswer("12")},
                               {"disp((44 mod 6)*6)", commandAnswer("12")},
                               {"hex2decimal((17 mod 6)*6)",
-                               commandAnswer("The first two characters of (17 mod 6 should be `0x`.")},
+                               commandAnswer("The first two characters of (17 mod 6)*6 should be `0x`.")},
                               {"expmod(49 mod 9,0,1)", "calculate: 49 mod 9^0(mod 1)\n" + commandAnswer("0")},
                           });
     // the command's own road (complex mode), its argument's brackets inside the call
