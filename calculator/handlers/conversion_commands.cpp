@@ -104,6 +104,12 @@ void cmd_xor(Calculator &calculator) {
     writeAnswer(out, binary_xor(calculator.core, a, b));
 }
 
+// The argument of a call of one: whole where the call's ")" ends the line ((9/8)*(8/12)*12
+// holds brackets of its own), else up to the first ")"; not empty.
+bool oneArgument(const std::string &text, std::string &x) {
+    return (closedRest(text, x, Close::First) || firstBracketArgument(text, x)) && !x.empty();
+}
+
 // The commands of one first-bracket argument: the checks in order, then the rewrite.
 struct Check {
     bool (*passes)(const std::string &argument);
@@ -118,10 +124,7 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
                         Argument argument = Argument::Written) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    // the whole argument where the call's ")" ends the line: (9/8)*(8/12)*12 holds brackets
-    if ((!closedRest(calculator.commandText, x, Close::First) && !firstBracketArgument(calculator.commandText, x)) ||
-        x.empty())
-        return writeShapeHint(out);
+    if (!oneArgument(calculator.commandText, x)) return writeShapeHint(out);
     if (argument == Argument::Decimal) x = commandArgument(calculator, x);
     for (const Check &check : checks)
         if (!check.passes(x)) return writeHint(out, x, check.hint);
@@ -206,13 +209,9 @@ using FractionRewrite = std::string (*)(BigNumber &, const std::string &x);
 void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    // the whole argument where the call's ")" ends the line: (9/8)*(8/12)*12 holds brackets
-    if ((!closedRest(calculator.commandText, x, Close::First) && !firstBracketArgument(calculator.commandText, x)) ||
-        x.empty())
-        return writeShapeHint(out);
+    if (!oneArgument(calculator.commandText, x)) return writeShapeHint(out);
     if (!isRealArgument(x)) {
         if (!isInfixValid(x)) return writeHint(out, x, Hint::NotDecimalNumber);
-        const std::string typed = x;
         const std::string value = valueWithGuardDigits(calculator.core, [&] {
             std::string v;
             EvalInfixExprNoOutput(calculator.core, x, v, 0);
@@ -221,7 +220,6 @@ void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
         // An expression without a value (a division by zero) answers the engine's message.
         if (!isRealArgument(value)) return writeAnswer(out, value);
         x = value;
-        wholeWhereExact(calculator.core, typed, x);
     }
     writeAnswer(out, rewrite(calculator.core, x));
 }
