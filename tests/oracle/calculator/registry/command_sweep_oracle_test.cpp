@@ -40,7 +40,7 @@ constexpr unsigned kTreeValue = 16;
 // The answer may be a sentence saying the number is a prime or a composite number: the truth
 // 1 or 0 of "is it prime" (kSaysPrime) or of "is it composite" (kSaysComposite).
 constexpr unsigned kSaysPrime = 32, kSaysComposite = 64;
-const char *const kPrimeSentence = R"(is a (prime|composite) number)";
+const char *const kPrimeSentence = R"(is a (prime|PRIME|composite|COMPOSITE) number)";
 
 struct Row {
     const char *name;
@@ -376,7 +376,7 @@ void readValue(SweepCase &c, const Row &row) {
     c.answer.kind = AnswerKind::Value;
     c.answer.value = withoutBlanks(value);
     if (row.flags & (kSaysPrime | kSaysComposite))
-        c.answer.value = (value == "prime") == bool(row.flags & kSaysPrime) ? "1" : "0";
+        c.answer.value = (value == "prime" || value == "PRIME") == bool(row.flags & kSaysPrime) ? "1" : "0";
 }
 
 }  // namespace
