@@ -104,6 +104,12 @@ void cmd_xor(Calculator &calculator) {
     writeAnswer(out, binary_xor(calculator.core, a, b));
 }
 
+// The argument of a call of one: whole where the call's ")" ends the line ((9/8)*(8/12)*12
+// holds brackets of its own), else up to the first ")"; not empty.
+bool oneArgument(const std::string &text, std::string &x) {
+    return (closedRest(text, x, Close::First) || firstBracketArgument(text, x)) && !x.empty();
+}
+
 // The commands of one first-bracket argument: the checks in order, then the rewrite.
 struct Check {
     bool (*passes)(const std::string &argument);
@@ -118,7 +124,7 @@ void answerFirstBracket(Calculator &calculator, std::initializer_list<Check> che
                         Argument argument = Argument::Written) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
+    if (!oneArgument(calculator.commandText, x)) return writeShapeHint(out);
     if (argument == Argument::Decimal) x = commandArgument(calculator, x);
     for (const Check &check : checks)
         if (!check.passes(x)) return writeHint(out, x, check.hint);
@@ -203,7 +209,7 @@ using FractionRewrite = std::string (*)(BigNumber &, const std::string &x);
 void answerFraction(Calculator &calculator, FractionRewrite rewrite) {
     std::ostream &out = startAnswer(calculator);
     std::string x;
-    if (!firstBracketArgument(calculator.commandText, x) || x.empty()) return writeShapeHint(out);
+    if (!oneArgument(calculator.commandText, x)) return writeShapeHint(out);
     if (!isRealArgument(x)) {
         if (!isInfixValid(x)) return writeHint(out, x, Hint::NotDecimalNumber);
         const std::string value = valueWithGuardDigits(calculator.core, [&] {

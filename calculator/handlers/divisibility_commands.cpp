@@ -99,10 +99,30 @@ void cmd_gcd2(Calculator &calculator) {
     writeAnswer(out, a == "0" && b == "0" ? std::string("0") : gcd_with_steps(calculator.core, a, b));
 }
 
+// a and m of multiplicativeOrder: integers typed or computed (-1, 5^3, (1/3)*21), read in every
+// mode as the numerical mode computes them; a below 0 is its residue, m below 0 has no order.
+bool orderPair(Calculator &calculator, std::string &a, std::string &m, std::ostream &out) {
+    std::string typedA, typedM;
+    if (!twoArguments(calculator.commandText, typedA, typedM, Close::First)) {
+        writeShapeHint(out);
+        return false;
+    }
+    const std::string valueA = argumentValue(calculator, typedA), valueM = argumentValue(calculator, typedM);
+    std::string x, y;
+    bool aNegative = false, mNegative = false;
+    if (!integerParts(valueA, x, aNegative) || !integerParts(valueM, y, mNegative) || mNegative) {
+        writeHint(out, typedA, typedM, Hint::NonDigit);
+        return false;
+    }
+    a = (aNegative ? "-" : "") + x;
+    m = y;
+    return true;
+}
+
 void cmd_multiplicativeOrder(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string a, m;
-    if (!digitPair(calculator, a, m, out)) return;
+    if (!orderPair(calculator, a, m, out)) return;
     const std::string order = orderModulo(calculator.core, a, m);
     if (order.empty()) {
         // No order: a modulus of 0, or a and m not coprime; the engine said which.

@@ -57,8 +57,18 @@ void cmd_binom(Calculator &calculator) {
     // binom(+5,2) chooses from 5, not from the text "+5"
     n = withoutPlusSign(n);
     k = withoutPlusSign(k);
+    // a complex n or k has no binomial here: refused, never a formula of complex factorials
+    for (const std::string *argument : {&n, &k})
+        if (isComplexInfix(*argument)) return writeHint(out, *argument, Hint::NonDigit);
+    // An argument written as an expression (4!+9, 32 mod 8, -30) is its exact value, in every
+    // mode: the integers' road below reads whole numbers only.
+    std::string nExact, kExact;
+    const bool nValued = exactArgumentValue(calculator, n, nExact);
+    const bool kValued = exactArgumentValue(calculator, k, kExact);
     std::string nDigits, kDigits;
     bool nNegative = false, kNegative = false;
+    if (nValued && integerParts(nExact, nDigits, nNegative)) n = nExact;
+    if (kValued && integerParts(kExact, kDigits, kNegative)) k = kExact;
     // binom(n,k) = n (n-1) ... (n-k+1) / k!, which no k below 0 has: 0 then, whatever n is.
     if (integerParts(k, kDigits, kNegative) && kNegative) return writeAnswer(out, "0");
     if (integerParts(n, nDigits, nNegative) && integerParts(k, kDigits, kNegative)) {
@@ -75,16 +85,9 @@ void cmd_binom(Calculator &calculator) {
     }
     // n no integer (2.5, 3|12) and k a whole number: the k factors n (n-1) ... (n-k+1) over k!,
     // computed exactly; a formula of factorials of n - k would show negative ones (binom(1/4,2)).
-    // a complex n or k has no binomial here: refused, never a formula of complex factorials
-    for (const std::string *argument : {&n, &k})
-        if (isComplexInfix(*argument)) return writeHint(out, *argument, Hint::NonDigit);
-    std::string exact;
-    if (exactArgumentValue(calculator, n, exact)) {
-        std::string kExact;  // k written as an expression (5!+4) is its value
-        if (exactArgumentValue(calculator, k, kExact) && integerParts(kExact, kDigits, kNegative)) k = kExact;
+    if (nValued) {
         if (!integerParts(k, kDigits, kNegative)) return writeHint(out, k, Hint::NotDecimalInteger);
-        if (kNegative) return writeAnswer(out, "0");
-        return writeAnswer(out, fractionBinomial(calculator.core, exact, kDigits));
+        return writeAnswer(out, fractionBinomial(calculator.core, nExact, kDigits));
     }
     writeAnswer(out, expand_factorial_expr(calculator.core, n, k));
 }

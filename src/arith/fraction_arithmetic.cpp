@@ -266,8 +266,27 @@ std::string &reciprocal(BigNumber &bn, const std::string &x, int kind) {
     return bn.getResult();
 }
 
+namespace {
+
+// Whether an operand of the fraction walk (an integer or n|d) is a whole number; a zero
+// denominator is left to the division.
+bool isWholeOperand(BigNumber &bn, const std::string &x) {
+    std::string numerator, denominator;
+    if (!splitFraction(x, numerator, denominator)) return x.find('.') == std::string::npos;
+    if (isZeroValue(denominator)) return true;
+    const std::string rest = int_remainder(bn, numerator, denominator);
+    return isZeroValue(rest);
+}
+
+}  // namespace
+
 // The integer quotient of two fractions, truncated as '%' truncates integers.
 std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::string &b) {
+    // Outside fraction mode the exact road decides a line the numerical mode computes, whose
+    // '%' takes integers only: 12.000000000000000001 is refused however its decimals were reached.
+    if ((bn.getMode() & kFractionBit) == 0)
+        for (const std::string &operand : {a, b})
+            if (!isWholeOperand(bn, operand)) return integerQuotientRefusal(bn, operand);
     std::string q = fr_division(bn, a, b);
     if (isSpecialWord(q) || q == "-Inf") return q;
     size_t bar = q.find('|');

@@ -317,7 +317,9 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     restore();
     done = true;
     if (text == nullptr) { // a later run that failed leaves the answer of an earlier one
-        result.kind = haveFallback ? GuardedAnswer::Shown : GuardedAnswer::Failed;
+        // unless that answer stood on an open floor, which the later run's decimals decided:
+        // (120000000000000000001/10000000000000000000)%5 read 12.00… as 12 until they showed the 1
+        result.kind = haveFallback && !fallbackFloorOpen ? GuardedAnswer::Shown : GuardedAnswer::Failed;
         return;
     }
     if (plain || changed || isMessageText(*text)) { // a message is no number to round
@@ -409,6 +411,7 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     if (!haveFallback) firstShown = asItStands;
     result.shown = std::move(asItStands);
     haveFallback = true;
+    fallbackFloorOpen = ledger.floorOpen;
     recordLast(kAsItStands);
     if (agreed) return;
     if (work >= kMaxPrecision || runs >= kMaxRuns) {

@@ -128,6 +128,14 @@ std::string &divideTerms(BigNumber &bn, const std::string &a, const std::string 
     return bn.getResult() = answer;
 }
 
+std::string &integerQuotientRefusal(BigNumber &bn, const std::string &operand) {
+    std::string shown = operand;
+    for (char &c : shown)
+        if (c == '|') c = '/';
+    bn.getErrorMessage() = "\nhint> ===*=== syntax error ===*===\n    > the operand `" + shown + "` of % must be integers.";
+    return bn.getErrorMessage();
+}
+
 std::string &quotient_operator(BigNumber &bn, const std::string &a, const std::string &b) {
     Operation op(bn, Step::AsComputed);
     bn.getResult().clear();
@@ -141,10 +149,7 @@ std::string &quotient_operator(BigNumber &bn, const std::string &a, const std::s
     // a rounded run's operand within its error of an integer is that integer, the step open
     std::string integers[2] = {a, b};
     for (std::string &operand : integers)
-        if (operand.find('.') != std::string::npos && !openInteger(bn, op, operand, operand)) {
-            bn.getErrorMessage() = "\nhint> ===*=== syntax error ===*===\n    > the operand `" + operand +
-                           "` of % must be integers.";
-            return bn.getErrorMessage();
-        }
+        if (operand.find('.') != std::string::npos && !openInteger(bn, op, operand, operand))
+            return integerQuotientRefusal(bn, operand);
     return int_quotient(bn, integers[0], integers[1]);
 }

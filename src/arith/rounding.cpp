@@ -79,16 +79,18 @@ void noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &d
 bool openInteger(BigNumber &bn, const Operation &op, const std::string &x, std::string &integer) {
     if (!isRealNumber(x) || x.find('.') == std::string::npos) return false;
     const Split s = split(x);
-    if (!anyNonZero(s.fraction)) {  // 12.00 is the integer it writes
-        integer = withSign(s.sign == '-' ? '-' : 0, s.integer);
-        return true;
-    }
     bool &floorOpen = bn.guardLedger().floorOpen;
     const bool wasOpen = floorOpen;
     floorOpen = false;
+    // 12.00 is the integer it writes; reached through roundings, zeros may hide the decimals
+    // of a value that is no integer: the step is open then, and the exact value decides.
     noteOpenStep(bn, op, s.fraction, StepAt::Integer);
     const bool near = floorOpen;
     floorOpen = wasOpen || near;
+    if (!anyNonZero(s.fraction)) {
+        integer = withSign(s.sign == '-' ? '-' : 0, s.integer);
+        return true;
+    }
     if (!near) return false;
     const bool up = !s.fraction.empty() && s.fraction[0] >= '5';
     integer = withSign(s.sign == '-' ? '-' : 0, up ? int_addition(bn, s.integer, "1") : s.integer);

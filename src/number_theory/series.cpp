@@ -61,9 +61,13 @@ void writeSeparator(std::ostream &out, const std::string &delimiter) {
 }
 
 // The sum of a constant term: its value times the number of terms.
-std::string constantSum(BigNumber &bn, const std::string &value, const std::string &count) {
-    if (!(bn.getMode() & kFractionBit)) return multiplication(bn, value, count);
-    std::string fraction = decimal_to_fraction(bn, value);
+std::string constantSum(BigNumber &bn, const std::string &term, const std::string &count) {
+    if (!(bn.getMode() & kFractionBit)) return multiplication(bn, numericalValue(bn, term), count);
+    // the term's exact value where the fraction walk gives one: sum(1/3,n,2,21) is 20|3, not
+    // twenty times 0.33333333
+    std::string fraction = routines::fractionValue(bn, term);
+    if (isIntegerText(fraction)) fraction += "|1";
+    else if (!isFraction(fraction)) fraction = decimal_to_fraction(bn, numericalValue(bn, term));
     return fr_multiplication(bn, fraction, count + "|1");
 }
 
@@ -157,7 +161,7 @@ std::string sumSeries(BigNumber &bn, const std::string &term, const std::string 
     if (!termCount(bn, from, to, count)) return kBoundsError;
     if (constantTerm) {
         if (count == "0") return kNoTerms;
-        return roundedOnce(bn, [&] { return constantSum(bn, numericalValue(bn, term), count); });
+        return roundedOnce(bn, [&] { return constantSum(bn, term, count); });
     }
     if (tooManyTerms(bn, count)) return kTooManyTerms;
     if (expand) writeExpansion(bn, term, variable, from, to, out);
@@ -176,7 +180,7 @@ std::string sum_general_term(BigNumber &engine, const std::string &generalTerm, 
     if (has_only_expr_chars(constant)) {
         std::string sum = count == "0" ? kNoTerms
                                        : roundedOnce(engine, [&] {
-                                             return constantSum(engine, numericalValue(engine, term), count);
+                                             return constantSum(engine, term, count);
                                          });
         if (expand) out << "out> " << sum << std::endl;
         return sum;

@@ -138,7 +138,10 @@ void lowestTerms(Nat &a, size_t &d) {
 // Q and T both cut by whole limbs so that Q keeps about scale + 20 digits: the quotient
 // keeps its relative accuracy, and the division works on numbers of the answer's size.
 void trimPair(Nat &Q, Int &T, size_t scale) {
-    size_t keepLimbs = (scale + 20) / nat::LIMB_DIGITS + 2;
+    // the ratio's integer digits need room of their own: e^360 has 157 of them, which a cut at the
+    // scale's digits alone took from its last decimals
+    const size_t over = T.magnitude.size() > Q.size() ? T.magnitude.size() - Q.size() : 0;
+    size_t keepLimbs = (scale + 20) / nat::LIMB_DIGITS + 3 + over;
     if (Q.size() <= keepLimbs) return;
     size_t drop = Q.size() - keepLimbs;
     Q.erase(Q.begin(), Q.begin() + long(drop));

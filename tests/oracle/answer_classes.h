@@ -80,7 +80,7 @@ inline bool sentence(std::string line) {
     for (const char *head : {"out> ", "result> ", "ans: "})
         if (line.rfind(head, 0) == 0) line.erase(0, std::string(head).size());
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (line.find("sqrt") != std::string::npos && onlyOf(line, "-+0123456789.|*(), sqrtni")) return false;  // a radical
+    if (line.find("sqrt") != std::string::npos && onlyOf(line, "-+0123456789.|/*(), sqrtni")) return false;  // a radical
     return line.find(' ') != std::string::npos && wordCount(line) >= 2;
 }
 
@@ -161,7 +161,8 @@ inline bool valueText(const std::string &value, unsigned forms) {
     if (value.size() > 2 && value.front() == '(' && value.back() == ')' && realNumber(value.substr(1, value.size() - 2)))
         return true;  // a list of one
     if ((forms & kTrees) && onlyOf(value, "-+*/^|.0123456789{}xyz")) return true;
-    if ((forms & kRadicals) && value.find("sqrt") != std::string::npos && onlyOf(value, "-+0123456789.|*(),sqrtni"))
+    // a sum of radicals and a fraction is written with "/" inside its bracket: (sqrt(2)+1/2)
+    if ((forms & kRadicals) && value.find("sqrt") != std::string::npos && onlyOf(value, "-+0123456789.|/*(),sqrtni"))
         return true;
     // a polynomial: terms of numbers, names and powers, no call, factorial or bracket left
     return (forms & kPolynomials) && onlyOf(value, "-+*^|.0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_");

@@ -141,7 +141,7 @@ TEST(ValueClasses, CommandsReadTheirArgumentsAsValues) {
                               {"len((30 mod 5)*5)", commandAnswer("12")},
                               {"disp((44 mod 6)*6)", commandAnswer("12")},
                               {"hex2decimal((17 mod 6)*6)",
-                               commandAnswer("The first two characters of (17 mod 6 should be `0x`.")},
+                               commandAnswer("The first two characters of (17 mod 6)*6 should be `0x`.")},
                               {"expmod(49 mod 9,0,1)", "calculate: 49 mod 9^0(mod 1)\n" + commandAnswer("0")},
                           });
     // the command's own road (complex mode), its argument's brackets inside the call
@@ -306,6 +306,10 @@ TEST(ValueClasses, IntegersOfRoundedQuotients) {
                               {"((19/7)*(7/3)*3)%12", texts::scriptAnswer("1")},
                               {"(((19/7)*(7/3)*3)%12)+sin(1)", texts::scriptAnswer("1.84147098")},
                               {"12.00%5", texts::scriptAnswer("2")},
+                              // decimals the first run rounded to zeros: no integer all the same
+                              {"(120000000000000000001/10000000000000000000)%5",
+                               texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand "
+                                                   "`12.0000000000000000001` of % must be integers.")},
                               {"factorial((1/3)*15)", commandAnswer("120")},
                               {"nextprime((1/3)*21)", commandAnswer("11")},
                               {"binom(5/2,(1/3)*6)", commandAnswer("1.875")},

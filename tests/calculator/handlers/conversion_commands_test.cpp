@@ -73,6 +73,7 @@ TEST(ConversionCommands, Transcript) {
             {"decimalToFraction(0.75)", answer("3|4")},
             {"decimalToFraction(2)", answer("2|1")},
             {"decimalToFraction(1/4+1/2)", answer("3|4")},
+            {"decimalToFraction((9/8)*(8/12)*12)", answer("9|1")},
             {"decimalToFraction(-0.5)", answer("-1|2")},
             {"decimalToFraction(x)", hint("x is not a decimal number.")},
             {"decimal2fraction(2.5)", answer("2+1|2==5|2")},

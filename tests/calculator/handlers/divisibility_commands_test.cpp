@@ -60,5 +60,8 @@ TEST(DivisibilityCommands, Transcript) {
                          {"multiplicativeOrder(3,1)", answer("1")},
                          {"multiplicativeOrder(1,0)", hint("The modulus should not be 0.")},
                          {"multiplicativeOrder(2,4)", hint("The number 2 and 4 should be coprime.")},
+                         // a negative or computed argument is the integer it is
+                         {"multiplicativeOrder(-1,5^3)", answer("2")},
+                         {"multiplicativeOrder((-7/3)*(3/12)*12,31)", answer("30")},
                      });
 }

@@ -114,6 +114,10 @@ TEST(FactorialCommands, Transcript) {
                          {"binom(-2.5,3)", answer("-6.5625")},
                          {"binom(1/3,0)", answer("1")},
                          {"binom(2.5,1.5)", hint("1.5 is not a decimal integer.")},
+                         // an argument computed is its exact value; a complex one is refused first
+                         {"binom(-30,4!+9)", answer("-409894288378212890")},
+                         {"binom(3/2,32 mod 8)", answer("1")},
+                         {"binom(3+7i,-30)", hint("3+7i contains non digit char.")},
                          {"binom(1/3,20000)", "Warning> n is too big." + closing},
                          {"reverse(abc)", answer("cba")},
                          // read before the minus was rewritten
@@ -133,6 +137,8 @@ TEST(FactorialCommands, BinomialsByMode) {
              {"binom(x+3,2)", answer("(x+3)!/((2)!*(x^1+1)!)")},
              {"binom(2x,x)", answer("(2x)!/((x)!*(x^1)!)")},
              {"binom(x^2,x-1)", answer("(x^2)!/((x-1)!*(x^2-1x^1+1)!)")},
+             {"binom(3+7i,-30)", hint("3+7i contains non digit char.")},
+             {"binom(-30,4!+9)", answer("-409894288378212890")},
          }},
         {kFractionBit,
          {

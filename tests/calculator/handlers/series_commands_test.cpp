@@ -72,7 +72,10 @@ TEST(SeriesCommands, TermsWithCalls) {
     expectTranscriptAfter({":mode fraction"}, bothModes);
     expectTranscriptAfter({":mode fraction"}, {{"sum(sqrt(n^2),n,2,3)", "5" + kClosingBlock},
                                                {"sum(sqrt(n)/2,n,4,5)", "2.11803399" + kClosingBlock},
-                                               {"sum(sin(n),n,2,3)", "1.05041743" + kClosingBlock}});
+                                               {"sum(sin(n),n,2,3)", "1.05041743" + kClosingBlock},
+                                               // a constant term is summed exactly
+                                               {"sum(1/3,n,2,21)", "20|3" + kClosingBlock},
+                                               {"sum(0.5,n,1,3)", "3|2" + kClosingBlock}});
 }
 
 TEST(SeriesCommands, PrintSeries) {

@@ -69,6 +69,8 @@ int split_coefficient(BigNumber &bn, const std::string &term, std::string &coeff
 // ---- real division and the quotient operator (arith/real_division.cpp) ----
 std::string &real_division(BigNumber &bn, const std::string &a, const std::string &b);
 std::string &quotient_operator(BigNumber &bn, const std::string &a, const std::string &b);
+// The refusal of '%' outside fraction mode of an operand that is no integer (12.5, 25|2).
+std::string &integerQuotientRefusal(BigNumber &bn, const std::string &operand);
 
 // ---- decimal to fraction (arith/decimal_to_fraction.cpp) ----
 std::string decimal_to_fraction(BigNumber &bn, const std::string &x);

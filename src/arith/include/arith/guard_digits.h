@@ -139,6 +139,7 @@ class GuardedRuns {
     uint64_t precisionSets = 0, modeSets = 0; // the ledger's counts when the run opened
     GuardedAnswer &result; // its text holds the answer of an earlier run, rounded plainly, meanwhile
     bool haveFallback = false;
+    bool fallbackFloorOpen = false; // the earlier answer stands on a floor no run decided
     std::string firstShown; // the first run's answer rounded plainly
     const ExactValue *exactValueOf;
     enum class Exact { Untried, Known, None } exact = Exact::Untried;

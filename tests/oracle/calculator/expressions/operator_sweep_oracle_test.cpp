@@ -20,6 +20,8 @@ struct Operator {
     // the truth of (a) op (b) in gp, $a and $b standing for the operands
     const char *truth;
     unsigned left, right;  // the operands' classes
+    const char *numerical = nullptr;  // the truth in numerical mode, where it differs
+    const char *fraction = nullptr;   // and in fraction mode
 };
 
 // Operands of the operators that take everything; the exponent and the factorial stay small.
@@ -32,9 +34,14 @@ const std::vector<Operator> kOperators = {
     {"*", "$a*$b", kOperands, kOperands},
     {"/", "$a/$b", kOperands, kOperands},
     // 0^0 is left to the engine: both 1 and a refusal are sound
-    {"^", "if($a==0&&$b==0,ANY(),$a^$b)", kReals | kComplex, kExponents},
+    // fraction mode takes the real root of a negative base where the exponent's denominator is
+    // odd ((-8)^(1/3) is -2), the other modes the principal value
+    {"^", "if($a==0&&$b==0,ANY(),$a^$b)", kReals | kComplex, kExponents, nullptr,
+     "if($a==0&&$b==0,ANY(),type($b)==\"t_FRAC\"&&type($a)!=\"t_COMPLEX\"&&$a<0&&denominator($b)%2,"
+     "(-1)^numerator($b)*abs($a)^$b,$a^$b)"},
     // the integer quotient of rationals is taken in fraction mode and refused in numerical mode
-    {"%", "if(type($a)==\"t_INT\"&&type($b)==\"t_INT\"||$b==0,truncate($a/$b),Q($a)*Q($b);ANY())", kReals, kReals},
+    {"%", "if(type($a)==\"t_INT\"&&type($b)==\"t_INT\"||$b==0,truncate($a/$b),Q($a)*Q($b);ANY())", kReals, kReals,
+     "if(type($a)==\"t_INT\"&&type($b)==\"t_INT\"||$b==0,truncate($a/$b),error(\"no integers\"))"},
     // the residue lies in [0, |b|), as gp's for integers
     {" mod ", "Q($a)-abs(Q($b))*floor($a/abs($b))", kReals, kReals},
     {"|", "$a/$b", kIntegers | kDecimal, kIntegers | kDecimal},
@@ -103,7 +110,10 @@ void addOperatorCases(SweepRun &run, Draws &d, int count) {
             const Typed a = drawOf(d, op.left), b = drawOf(d, op.right);
             c.group = op.typed;
             c.typed = operand(a, op.typed[0] != '^') + op.typed + operand(b, false);
-            c.truth = substitute(op.truth, a.gp, b.gp);
+            const char *truth = c.mode == Mode::Numerical && op.numerical ? op.numerical
+                                : c.mode == Mode::Fraction && op.fraction ? op.fraction
+                                                                          : op.truth;
+            c.truth = substitute(truth, a.gp, b.gp);
             if (d.below(4) == 0) {  // the whole as an operand of another sum or product
                 const Typed e = drawOf(d, kZero | kOne | kSmall | kNegative | kDecimal);
                 const bool sum = d.below(2);

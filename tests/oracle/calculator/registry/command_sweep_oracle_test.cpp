@@ -37,6 +37,10 @@ constexpr unsigned kSymbolic = 2;
 constexpr unsigned kEchoes = 8;
 // The value may be a tree of the derivative's rules.
 constexpr unsigned kTreeValue = 16;
+// The answer may be a sentence saying the number is a prime or a composite number: the truth
+// 1 or 0 of "is it prime" (kSaysPrime) or of "is it composite" (kSaysComposite).
+constexpr unsigned kSaysPrime = 32, kSaysComposite = 64;
+const char *const kPrimeSentence = R"(is a (prime|PRIME|composite|COMPOSITE) number)";
 
 struct Row {
     const char *name;
@@ -118,8 +122,8 @@ const std::vector<Row> kRows = {
     {"multiplicativeOrder", {kNumbers, kNumbers},
      "if(P($2) == 1, OPT(1), gcd(Z($1), $2) != 1, error(\"none\"), znorder(Mod($1, $2)))"},
     // primality and prime search
-    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), isprime($1))"},
-    {"iscomposite", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), !isprime($1))"},
+    {"isprime", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), isprime($1))", kSaysPrime, kPrimeSentence},
+    {"iscomposite", {kNumbers | kHuge}, "if(Z($1) < 2, OPT(0), !isprime($1))", kSaysComposite, kPrimeSentence},
     {"ispseudoprime", {kNumbers}, "if(Z($1) < 3, OPT(0), !isprime($1) && Mod(2, $1)^($1-1) == 1)"},
     {"nextprime", {kNumbers | kHuge}, "if(Z($1) < 0, OPT(2), nextprime($1+1))"},
     {"prevprime", {kNumbers | kHuge}, "precprime(P($1)-1) + if($1 <= 2, error(\"none\"), 0)"},
@@ -147,9 +151,14 @@ const std::vector<Row> kRows = {
     // symbols
     {"Legendre", {kNumbers, kCounts}, "if(!isprime(Z($2)) || $2 == 2, error(\"no odd prime\"), kronecker(Z($1), $2))"},
     {"Jacobi", {kNumbers, kCounts}, "if(P($2) % 2 == 0, error(\"even\"), kronecker(Z($1), $2))"},
-    {"ord_p", {kCounts | kBig, kCounts}, "if(!isprime(Z($2)) || Z($1) == 0, error(\"no prime\"), valuation($1, $2))"},
+    // a fraction's order is its numerator's less its denominator's (ord_p(9|10,29) is 0); a
+    // decimal is refused
+    {"ord_p", {kCounts | kBig, kCounts},
+     "if(!isprime(Z($2)) || Q($1) == 0, error(\"no prime\"), type($1) == \"t_FRAC\", OPT(valuation($1, $2)),"
+     " valuation($1, $2))"},
     {"norm_p", {kCounts | kBig, kCounts},
-     "if(!isprime(Z($2)) || Z($1) == 0, error(\"no prime\"), $2^-valuation($1, $2))"},
+     "if(!isprime(Z($2)) || Q($1) == 0, error(\"no prime\"), type($1) == \"t_FRAC\", OPT($2^-valuation($1, $2)),"
+     " $2^-valuation($1, $2))"},
     // factorials, binomials, reversal
     // past 5000 a factorial may be refused for its size
     {"factorial", {kCounts}, "if(real($1) > 5000, ANY(), type($1) == \"t_INT\", F($1), OPT(F($1)))"},
@@ -366,6 +375,8 @@ void readValue(SweepCase &c, const Row &row) {
             value += c.shown[at];
     c.answer.kind = AnswerKind::Value;
     c.answer.value = withoutBlanks(value);
+    if (row.flags & (kSaysPrime | kSaysComposite))
+        c.answer.value = (value == "prime" || value == "PRIME") == bool(row.flags & kSaysPrime) ? "1" : "0";
 }
 
 }  // namespace
