@@ -763,13 +763,15 @@ WordExpSum wordExpRange(uint64_t p, uint64_t q, uint64_t a, uint64_t b, bool nee
 
 // (Q + T) / Q at the scale, or with `inverted` Q / (Q + T), within a unit or two: the quotient
 // to n words of binary fraction (2^(64 (n - 1)) >= 10^scale), both operands first cut by whole
-// words to the divisor's n + 2, and its digits read off.
+// words to the divisor's n + 2 and the quotient's integer words, and its digits read off.
 Nat wordOnePlusRatio(Words Q, const Words &T, size_t scale, bool inverted) {
     const size_t n = size_t(std::ceil(double(scale) * 3.3219280948873626 + 2) / 64) + 2;
     Words sum = nat::binary::add(Q, T);
     Words &top = inverted ? Q : sum, &bottom = inverted ? sum : Q;
-    if (bottom.size() > n + 2) {
-        const size_t drop = bottom.size() - (n + 2);
+    // the ratio's integer words need room of their own beside the fraction's (e^360 has 9)
+    const size_t over = top.size() > bottom.size() ? top.size() - bottom.size() : 0;
+    if (bottom.size() > n + 2 + over) {
+        const size_t drop = bottom.size() - (n + 2 + over);
         bottom.erase(bottom.begin(), bottom.begin() + std::ptrdiff_t(drop));
         top.erase(top.begin(), top.begin() + std::ptrdiff_t(std::min(drop, top.size())));
     }

@@ -182,14 +182,16 @@ TEST(TypedPrecisionOracle, ShortRootsAndExponentialsAtLongPrecisions) {
 // exp of short quotients and decimals, whose series is summed on binary words up to a scale of
 // 3,000 digits and on decimal limbs past it: the precisions put the working scale (the
 // precision and its guard digits) on both sides of that length; the arguments range from a
-// millionth to a sum of many terms, and a negative one takes the reciprocal.
+// millionth to a sum of many terms, and a negative one takes the reciprocal; the largest values
+// have hundreds of integer digits, for which the quotient needs words beside the decimals'.
 TEST(TypedPrecisionOracle, ExponentialsOfShortQuotientsAcrossTheWordRoad) {
     TypedLines lines;
     PrecisionCases cases;
     static const char *const kLines[][2] = {
         {"exp(1/3)", "exp(1/3)"},           {"exp(22/7)", "exp(22/7)"},   {"exp(0-5/2)", "exp(-5/2)"},
         {"exp(1/999999)", "exp(1/999999)"}, {"exp(7.25)", "exp(29/4)"},   {"exp(0-0.0625)", "exp(-1/16)"},
-        {"exp(40/3)", "exp(40/3)"},
+        {"exp(40/3)", "exp(40/3)"},         {"exp(360)", "exp(360)"},     {"exp(2000/3)", "exp(2000/3)"},
+        {"exp(0-360)", "exp(-360)"},
     };
     for (int p : {30, 1000, 2963, 2964, 2979, 2980, 2981, 2990})
         for (const auto &[line, truth] : kLines) cases.add(line, p, lines.value(line, p, false), truth);
