@@ -85,18 +85,6 @@ TEST(MatrixArithmetic, ShapeMismatchesAnswerTheEmptyMatrix) {
     }
 }
 
-namespace {
-
-struct PrecisionScope {
-    explicit PrecisionScope(int32_t precision) : saved(getMatrixPrecision()) { setMatrixPrecision(precision); }
-    ~PrecisionScope() { setMatrixPrecision(saved); }
-    PrecisionScope(const PrecisionScope &) = delete;
-    PrecisionScope &operator=(const PrecisionScope &) = delete;
-    int32_t saved;
-};
-
-}  // namespace
-
 // In decimal mode a value is kept as the decimal that is the value itself, where one within the
 // precision holds it, and as its exact fraction otherwise; an answer shows that fraction (and
 // a quotient typed a/b) rounded once, at the precision in force.

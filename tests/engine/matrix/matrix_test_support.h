@@ -25,6 +25,14 @@ struct ModeScope {
     int32_t saved;
 };
 
+struct PrecisionScope {
+    explicit PrecisionScope(int32_t precision) : saved(getMatrixPrecision()) { setMatrixPrecision(precision); }
+    ~PrecisionScope() { setMatrixPrecision(saved); }
+    PrecisionScope(const PrecisionScope &) = delete;
+    PrecisionScope &operator=(const PrecisionScope &) = delete;
+    int32_t saved;
+};
+
 inline std::string captureStandardOutput(const std::function<void()> &body) {
     ::testing::internal::CaptureStdout();
     body();

@@ -1131,14 +1131,6 @@ mpq_class decimalValue(const std::string &cell) {
     return q;
 }
 
-struct PrecisionScope {
-    explicit PrecisionScope(int32_t precision) : saved(getMatrixPrecision()) { setMatrixPrecision(precision); }
-    ~PrecisionScope() { setMatrixPrecision(saved); }
-    PrecisionScope(const PrecisionScope &) = delete;
-    PrecisionScope &operator=(const PrecisionScope &) = delete;
-    int32_t saved;
-};
-
 // "0.000...0d" with d at the given decimal place.
 std::string atPlace(unsigned place, const std::string &digits) {
     return "0." + std::string(place - 1, '0') + digits;
