@@ -94,6 +94,13 @@ struct LpExactTableau {
     // pivot on; the fractions' own arithmetic from where it ends.
     lp::IntegerTableau integers;
     bool onIntegers = false;
+    // Past the cut on the integers the changed values are kept only as their printed lengths,
+    // and as values where the steps read them (row 0 and the right-hand side; the entering
+    // column is taken from the integers when it enters): a pivot then touches no cell of the
+    // rest. cellLengths holds each cell's printed length, rowCellLengths their sum a row.
+    bool lengthsOnly = false;
+    std::vector<uint32_t> cellLengths;  // a cell's text is far below 4 GB
+    std::vector<uint64_t> rowCellLengths;
     std::vector<std::string> lines;  // the rows as printed, without their line ends
     std::vector<uint64_t> lineLengths; // their lengths, also of those past the cut not written
     LpCutWriter *cut = nullptr;        // where the run's steps are written, while it runs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "nat/words.h"
 
@@ -203,6 +204,57 @@ Fixed<N> exactQuotient(const Fixed<N> &a, const Fixed<N> &d) {
     return q;
 }
 
+// 10^k for k = 0..77, all below 2^256.
+struct TensInWords {
+    Fixed<4> p[78];
+    TensInWords() {
+        p[0].w[0] = 1;
+        for (int k = 1; k < 78; k++) {
+            uint64_t carry = 0;
+            for (int i = 0; i < 4; i++) {
+                const U128 x = U128(p[k - 1].w[i]) * 10 + carry;
+                p[k].w[i] = uint64_t(x);
+                carry = uint64_t(x >> 64);
+            }
+        }
+    }
+};
+const TensInWords kTensInWords;
+
+// The decimal digits of a > 0 (of at most four words): 10^(d - 1) <= 2^(bits - 1) <= a for
+// the first d, then a compare or two.
+template <int N>
+size_t decimalDigits(const Fixed<N> &a) {
+    static_assert(N <= 4);
+    Fixed<4> wide;
+    for (int i = 0; i < N; i++) wide.w[i] = a.w[i];
+    const int bits = bitLength(wide);
+    size_t d = size_t((bits - 1) * 1233 >> 12) + 1;
+    while (d < 78 && !less(wide, kTensInWords.p[d])) d++;
+    return d;
+}
+
+// a b for a of N words and b of two, in N + 2 words.
+template <int N>
+Fixed<N + 2> productByParts(const Fixed<N> &a, U128 b) {
+    const Fixed<N + 2> wideA = [&] {
+        Fixed<N + 2> r;
+        for (int i = 0; i < N; i++) r.w[i] = a.w[i];
+        return r;
+    }();
+    Fixed<N + 2> wideB;
+    wideB.w[0] = uint64_t(b);
+    wideB.w[1] = uint64_t(b >> 64);
+    return lowProduct(wideA, wideB);
+}
+
+// 10^k for k = 0..38 in two words.
+U128 tenToThe(size_t k) {
+    U128 t = 1;
+    for (size_t i = 0; i < k; i++) t *= 10;
+    return t;
+}
+
 constexpr unsigned char kOddSmallPrimes[] = {3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,
                                              53,  59,  61,  67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109,
                                              113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181, 191,
@@ -300,9 +352,13 @@ class IntegerTableau::Road {
                     next[j] = Value{};
                     continue;
                 }
+                // d divides t: every value of the tableau times the basis determinant is an
+                // integer (a minor of the first tableau, by Cramer's rule), so t = d u' for the
+                // new value u'. Within the bound, the product by d's inverse modulo 2^(64 K)
+                // is that u'.
                 if (length > denBits + kValueBits - 1) return false;  // |t| / d may pass the bound
                 const Fixed<K> u = lowProduct(shiftedDown<K>(t, shift), oddInverse);
-                if (bitLength(u) > kValueBits || !equal(product(u, den), t)) return false;
+                if (bitLength(u) > kValueBits) return false;
                 next[j] = Value(u, negative);
             }
         }
@@ -313,19 +369,170 @@ class IntegerTableau::Road {
         return true;
     }
 
-    void writePivotRow(std::vector<Cell> &cells) const {
+    void writePivotRow(CellSink &sink) const {
         const Value *row = &values[r * cols];
+        prepareDecimals(sink);
         for (uint64_t j = 0; j < cols; j++)
-            if (!row[j].isZero()) cells[r * cols + j] = reduce(row[j], columnShares[j]);
+            if (!row[j].isZero()) write(sink, r, j, columnShares[j]);
     }
 
-    bool writeRow(uint64_t i, std::vector<Cell> &cells) const {
+    bool writeRow(uint64_t i, CellSink &sink) const {
         if (before[i * cols + c].isZero()) return false;
-        const Value *row = &values[i * cols], *pivotRow = &values[r * cols];
+        const Value *pivotRow = &values[r * cols];
+        prepareDecimals(sink);
         for (uint64_t j = 0; j < cols; j++)
-            if (!pivotRow[j].isZero())
-                cells[i * cols + j] = reduce(row[j], largeShared || rowShares[i] || columnShares[j]);
+            if (!pivotRow[j].isZero()) write(sink, i, j, largeShared || rowShares[i] || columnShares[j]);
         return true;
+    }
+
+    void write(CellSink &sink, uint64_t i, uint64_t j, bool mayShareLarge) const {
+        const Value &v = values[i * cols + j];
+        if (!sink.wantsValue(i, j)) {
+            uint64_t length;
+            if (sink.fractions) {
+                Fixed<K> x, d;
+                reduceParts(v, mayShareLarge, x, d);
+                sink.putLength(i, j, textLength(v, x, d));
+                return;
+            }
+            if (sink.places <= 37 && decimals.ready && decimalLength(v, sink.places, length)) {
+                sink.putLength(i, j, length);
+                return;
+            }
+        }
+        sink.put(i, j, reduce(v, mayShareLarge));
+    }
+
+    static uint64_t textLength(const Value &v, const Fixed<K> &x, const Fixed<K> &d) {
+        if (v.isZero()) return 1;
+        return (v.negative() ? 1 : 0) + decimalDigits(x) + (isOne(d) ? 0 : 1 + decimalDigits(d));
+    }
+
+    // For the decimals of the denominator den = 2^a 5^b m, m prime to 10: a, b, and m's
+    // inverse modulo 2^(64 K) with the bound within which a product by it is exact (den and
+    // the places change from one pivot to the next).
+    struct DecimalRule {
+        Fixed<K> den, mInverse, mBound;
+        int twos = 0, fives = 0;
+        size_t places = 0;
+        U128 scale = 0, shownLess = 0;  // 10^(places + 1), and that less 5
+        int farBits = 0;                // 2^farBits <= 2 10^places
+        bool ready = false;
+    };
+    mutable DecimalRule decimals;
+
+    void prepareDecimals(const CellSink &sink) const {
+        DecimalRule &rule = decimals;
+        if (sink.fractions || sink.places > 37 || (rule.ready && equal(rule.den, den) && rule.places == sink.places))
+            return;
+        rule.den = den;
+        rule.places = sink.places;
+        rule.twos = lowZeros(den);
+        Fixed<K> m = shiftedDown<K>(den, rule.twos), allOnes;
+        rule.fives = 0;
+        while (remainder(m, 5, nullptr) == 0) remainder(m, 5, &m), rule.fives++;
+        rule.mInverse = inverse(m);
+        for (int i = 0; i < K; i++) allOnes.w[i] = ~uint64_t(0);
+        rule.mBound = quotientFloor(allOnes, m);
+        rule.scale = tenToThe(sink.places + 1);
+        rule.shownLess = rule.scale - 5;
+        rule.farBits = 0;
+        for (U128 t = 2 * tenToThe(sink.places); t > 1; t >>= 1) rule.farBits++;
+        rule.ready = true;
+    }
+
+    // floor(a / m), once a pivot.
+    static Fixed<K> quotientFloor(const Fixed<K> &a, const Fixed<K> &m) {
+        nat::Words q, rest;
+        nat::binary::divmod(wordsOf(a), wordsOf(m), q, rest);
+        return fixedOf<K>(q);
+    }
+
+    // The length of v's decimal rounded at the places as Cell::roundedLength counts it, from
+    // |v| = n / den without reducing it: the quotient and rest of n by den give the whole and
+    // the rounding (the rest's ratio to den is the reduced one's); the decimal ends within the
+    // places only where m divides n, and then after max(a', b') places, a' and b' what is
+    // left of a and b once n's factors 2 and 5 are taken off. False for a whole past 2^60.
+    bool decimalLength(const Value &v, size_t places, uint64_t &length) const {
+        const DecimalRule &rule = decimals;
+        if (v.isZero()) {
+            length = 1;
+            return true;
+        }
+        const Fixed<K> n = v.magnitude();
+        // the whole: 0 below den, else from the quotient of the leading 64 bits of each in
+        // doubles, set right by at most a few steps
+        Fixed<K + 2> wideN, wideDen;
+        for (int i = 0; i < K; i++) wideN.w[i] = n.w[i], wideDen.w[i] = den.w[i];
+        uint64_t whole = 0;
+        Fixed<K + 2> taken;
+        if (!less(n, den)) {
+            const int nBits = bitLength(n), dBits = bitLength(den);
+            if (nBits - dBits > 40) return false;
+            const int nShift = std::max(nBits - 64, 0), dShift = std::max(dBits - 64, 0);
+            const double estimate = std::ldexp(double(shiftedDown<1>(n, nShift).w[0]) / double(shiftedDown<1>(den, dShift).w[0]),
+                                               nShift - dShift);
+            whole = uint64_t(estimate);
+            taken = productByParts(den, whole);
+            for (int step = 0; less(wideN, taken); step++) {
+                if (step == 4 || whole == 0) return false;
+                whole--;
+                taken = minus(taken, wideDen);
+            }
+        }
+        Fixed<K + 2> rest = minus(wideN, taken);
+        for (int step = 0; !less(rest, wideDen); step++) {
+            if (step == 4) return false;
+            whole++;
+            rest = minus(rest, wideDen);
+        }
+        const size_t sign = v.negative() ? 1 : 0;
+        if (isZero(rest)) {
+            length = sign + digitsOfWhole(whole);
+            return true;
+        }
+        if (!less(rule.mBound, lowProduct(n, rule.mInverse))) {  // m divides n: the decimal ends
+            int twos = rule.twos - std::min(rule.twos, lowZeros(n)), fives = rule.fives;
+            Fixed<K> rest5 = n;
+            while (fives > 0 && remainder(rest5, 5, nullptr) == 0) remainder(rest5, 5, &rest5), fives--;
+            const size_t ends = size_t(std::max(twos, fives));
+            if (ends <= places) {
+                length = sign + digitsOfWhole(whole) + 1 + ends;
+                return true;
+            }
+        }
+        // the last place rounded half up: it carries into the whole where
+        // rest 10^(places + 1) >= den (10^(places + 1) - 5), never where rest < den (1 - 2^-farBits)
+        Fixed<K> restK;
+        for (int i = 0; i < K; i++) restK.w[i] = rest.w[i];
+        const Fixed<K> margin = minus(den, shiftedDown<K>(den, rule.farBits));
+        Fixed<K> restPlusOne = plus(restK, fixedOf<K>(1));
+        const bool farBelow = less(restPlusOne, margin);
+        if (!farBelow && !less(productByParts(restK, rule.scale), productByParts(den, rule.shownLess))) whole++;
+        length = sign + digitsOfWhole(whole) + (places == 0 ? 0 : 1 + places);
+        return true;
+    }
+
+    static size_t digitsOfWhole(uint64_t whole) {
+        size_t d = 1;
+        for (uint64_t t = whole; t >= 10; t /= 10) d++;
+        return d;
+    }
+
+    // By the gcd with the whole denominator: a value that the last pivot left as it was may
+    // share any prime of it.
+    Cell value(uint64_t i, uint64_t j) const {
+        const Value &v = values[i * cols + j];
+        if (v.isZero()) return Cell{};
+        Fixed<K> x = v.magnitude(), d = den;
+        const Fixed<K> g = gcdOf(x, d);
+        if (!isOne(g)) {
+            x = exactQuotient(x, g);
+            d = exactQuotient(d, g);
+        }
+        U128 num, dd;
+        if (fitsTwoWords(x, num) && fitsTwoWords(d, dd)) return Cell::ofParts(num, dd, v.negative());
+        return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative());
     }
 
     // The new denominator p's factor 2^twos, its odd primes below 256 with their exponents,
@@ -380,9 +587,24 @@ class IntegerTableau::Road {
     // and a compare.
     Cell reduce(const Value &v, bool mayShareLarge) const {
         if (v.isZero()) return Cell{};
+        Fixed<K> x, d;
+        reduceParts(v, mayShareLarge, x, d);
+        U128 num, dd;
+        if (fitsTwoWords(x, num) && fitsTwoWords(d, dd)) return Cell::ofParts(num, dd, v.negative());
+        return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative());
+    }
+
+    // |v| / den in lowest terms, x / d, for a v that is not 0.
+    void reduceParts(const Value &v, bool mayShareLarge, Fixed<K> &x, Fixed<K> &d) const {
+        if (v.isZero()) {
+            x = Fixed<K>{};
+            d = fixedOf<K>(1);
+            return;
+        }
         const Fixed<K> magnitude = v.magnitude();
         const int shift = std::min(lowZeros(magnitude), twos);
-        Fixed<K> x = shiftedDown<K>(magnitude, shift), taken = fixedOf<K>(1);  // inverse of what is taken off
+        Fixed<K> taken = fixedOf<K>(1);  // inverse of what is taken off
+        x = shiftedDown<K>(magnitude, shift);
         bool took = false;
         for (const SmallPrime &s : small) {
             for (int k = 0; k < s.exponent; k++) {
@@ -394,7 +616,7 @@ class IntegerTableau::Road {
             }
         }
         // exact: what is taken divides den
-        Fixed<K> d = shift == 0 ? den : shiftedDown<K>(den, shift);
+        d = shift == 0 ? den : shiftedDown<K>(den, shift);
         if (took) d = lowProduct(d, taken);
         if (mayShareLarge && !isOne(large)) {
             const Fixed<K> g = gcdOf(x, large);
@@ -403,9 +625,6 @@ class IntegerTableau::Road {
                 d = exactQuotient(d, g);
             }
         }
-        U128 num, dd;
-        if (fitsTwoWords(x, num) && fitsTwoWords(d, dd)) return Cell::ofParts(num, dd, v.negative());
-        return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative());
     }
 };
 
@@ -443,13 +662,53 @@ bool IntegerTableau::pivot(uint64_t r, uint64_t c) {
     return wide_ && wide_->pivot(r, c);
 }
 
+namespace {
+
+// Into the cells of a tableau of `cols` columns, row by row.
+class VectorSink final : public CellSink {
+  public:
+    VectorSink(std::vector<Cell> &cells, uint64_t cols) : cells(cells), cols(cols) {}
+    void put(uint64_t i, uint64_t j, Cell &&value) override { cells[i * cols + j] = std::move(value); }
+
+  private:
+    std::vector<Cell> &cells;
+    uint64_t cols;
+};
+
+}  // namespace
+
+void IntegerTableau::writePivotRow(CellSink &sink) const {
+    if (narrow_) narrow_->writePivotRow(sink);
+    else if (wide_) wide_->writePivotRow(sink);
+}
+
+bool IntegerTableau::writeRow(uint64_t i, CellSink &sink) const {
+    return narrow_ ? narrow_->writeRow(i, sink) : wide_ && wide_->writeRow(i, sink);
+}
+
 void IntegerTableau::writePivotRow(std::vector<Cell> &cells) const {
-    if (narrow_) narrow_->writePivotRow(cells);
-    else if (wide_) wide_->writePivotRow(cells);
+    VectorSink sink(cells, narrow_ ? narrow_->cols : wide_ ? wide_->cols : 0);
+    writePivotRow(sink);
 }
 
 bool IntegerTableau::writeRow(uint64_t i, std::vector<Cell> &cells) const {
-    return narrow_ ? narrow_->writeRow(i, cells) : wide_ && wide_->writeRow(i, cells);
+    VectorSink sink(cells, narrow_ ? narrow_->cols : wide_ ? wide_->cols : 0);
+    return writeRow(i, sink);
+}
+
+Cell IntegerTableau::value(uint64_t i, uint64_t j) const {
+    return narrow_ ? narrow_->value(i, j) : wide_ ? wide_->value(i, j) : Cell{};
+}
+
+void IntegerTableau::writeColumn(uint64_t j, std::vector<Cell> &cells) const {
+    const uint64_t rows = narrow_ ? narrow_->rows : wide_ ? wide_->rows : 0;
+    const uint64_t cols = narrow_ ? narrow_->cols : wide_ ? wide_->cols : 0;
+    for (uint64_t i = 0; i < rows; i++) cells[i * cols + j] = value(i, j);
+}
+
+void IntegerTableau::writeAll(std::vector<Cell> &cells) const {
+    const uint64_t cols = narrow_ ? narrow_->cols : wide_ ? wide_->cols : 0;
+    for (uint64_t j = 0; j < cols; j++) writeColumn(j, cells);
 }
 
 }  // namespace lp

@@ -17,6 +17,23 @@
 
 namespace lp {
 
+// Where the values that a pivot changes go, each with its row and column. Past an answer's
+// cut a sink may want only the printed length of most of them: that of the fraction text
+// (Cell::textLength) where `fractions`, else of the decimal rounded at `places`
+// (Cell::roundedLength), counted from the integers without the value in lowest terms where
+// they allow, and given to putLength.
+class CellSink {
+  public:
+    virtual void put(uint64_t i, uint64_t j, Cell &&value) = 0;
+    virtual bool wantsValue(uint64_t, uint64_t) const { return true; }
+    virtual void putLength(uint64_t, uint64_t, uint64_t) {}
+    bool fractions = true;
+    size_t places = 0;  // at most 37
+
+  protected:
+    ~CellSink() = default;
+};
+
 class IntegerTableau {
   public:
     IntegerTableau();
@@ -31,6 +48,13 @@ class IntegerTableau {
     // row; false where row i's values all stay (its cell of the pivot column was 0).
     void writePivotRow(std::vector<Cell> &cells) const;
     bool writeRow(uint64_t i, std::vector<Cell> &cells) const;
+    void writePivotRow(CellSink &sink) const;
+    bool writeRow(uint64_t i, CellSink &sink) const;
+    // The value of (i, j) in lowest terms from the integers alone, whichever pivot changed it
+    // last; into `cells`, the values of column j, or every value.
+    Cell value(uint64_t i, uint64_t j) const;
+    void writeColumn(uint64_t j, std::vector<Cell> &cells) const;
+    void writeAll(std::vector<Cell> &cells) const;
 
   private:
     template <int K>

@@ -74,6 +74,11 @@ std::string cellText(const LpProblem &p, uint64_t i, uint64_t j) {
 void writeLine(LpProblem &p, uint64_t i) {
     LpExactTableau &e = *p.exact;
     std::string &line = e.lines[i];
+    if (e.lengthsOnly) {
+        line.clear();
+        e.lineLengths[i] = p.tableau.get(i, 0).size() + 1 + e.rowCellLengths[i] + (e.cols - 1);
+        return;
+    }
     if (e.cut && e.cut->isCut()) {
         line.clear();
         uint64_t length = p.tableau.get(i, 0).size() + 1;
@@ -89,6 +94,44 @@ void writeLine(LpProblem &p, uint64_t i) {
     }
     e.lineLengths[i] = line.size();
 }
+
+// Once the answer is cut, the integer road keeps the cells' lengths from here on (the cells
+// all hold their values at this point).
+void keepLengthsPastCut(LpExactTableau &e) {
+    if (e.lengthsOnly || !e.onIntegers || !e.cut || !e.cut->isCut()) return;
+    e.lengthsOnly = true;
+    e.cellLengths.assign(e.rows * e.cols, 0);
+    e.rowCellLengths.assign(e.rows, 0);
+    for (uint64_t i = 0; i < e.rows; i++)
+        for (uint64_t j = 1; j < e.cols; j++) {
+            e.cellLengths[i * e.cols + j] = uint32_t(e.shownLength(e.at(i, j)));
+            e.rowCellLengths[i] += e.cellLengths[i * e.cols + j];
+        }
+}
+
+// The changed values of a pivot past the cut: their lengths, and the values the steps read.
+class LengthSink final : public lp::CellSink {
+  public:
+    explicit LengthSink(LpExactTableau &e) : e(e) {
+        fractions = e.fraction;
+        if (!fractions && !e.arith.roundedPlaces(places)) places = SIZE_MAX;  // counted from each value
+    }
+    bool wantsValue(uint64_t i, uint64_t j) const override { return i == 0 || j + 1 == e.cols; }
+    void put(uint64_t i, uint64_t j, lp::Cell &&value) override {
+        if (j == 0) return;
+        putLength(i, j, e.shownLength(value));
+        if (wantsValue(i, j)) e.cells[i * e.cols + j] = std::move(value);
+    }
+    void putLength(uint64_t i, uint64_t j, uint64_t length) override {
+        const uint64_t k = i * e.cols + j;
+        e.rowCellLengths[i] += length;
+        e.rowCellLengths[i] -= e.cellLengths[k];
+        e.cellLengths[k] = uint32_t(length);
+    }
+
+  private:
+    LpExactTableau &e;
+};
 
 void printTableauBlock(const LpProblem &p, std::ostream &out) {
     out << "\n------Matrix--A----\n";
@@ -231,6 +274,7 @@ uint64_t lp_entering_column(LpProblem &p, uint64_t row, std::string &value) {
 }
 
 uint64_t lp_leaving_row(LpProblem &p, uint64_t c) {
+    if (p.exact->lengthsOnly && p.exact->onIntegers) p.exact->integers.writeColumn(c + 1, p.exact->cells);
     uint64_t best = 0;
     Value bestRatio;
     for (uint64_t i = 1; i <= p.constraintCount && i < p.tableau.rows; i++) {
@@ -265,15 +309,26 @@ void lp_pivot_step(LpProblem &p, uint64_t r, uint64_t c, std::ostream &out) {
     printTableauBlock(p, out);
     out << "r_" << r << "/" << t << " ==>\n";
     p.tableau.set(r, 0, p.columnNames[c]);
-    if (fromValues && e.onIntegers) e.onIntegers = e.integers.pivot(r, col);
     if (fromValues && e.onIntegers) {
-        e.integers.writePivotRow(e.cells);
+        e.onIntegers = e.integers.pivot(r, col);
+        if (!e.onIntegers && e.lengthsOnly) {  // the fractions go on from every value
+            e.integers.writeAll(e.cells);
+            e.lengthsOnly = false;
+        }
+    }
+    if (fromValues && e.onIntegers) {
+        LengthSink lengths(e);
+        keepLengthsPastCut(e);
+        if (e.lengthsOnly) e.integers.writePivotRow(lengths);
+        else e.integers.writePivotRow(e.cells);
         writeLine(p, r);
         printTableauBlock(p, out);
         out << "Perform elementary row transformations: r_i-A(i," << col << ")* r_" << r << "\n";
+        keepLengthsPastCut(e);
         for (uint64_t i = 0; i < p.tableau.rows; i++) {
             engineStopPoint(); // a row of a program of 200 constraints is 400 cells
-            if (i != r && e.integers.writeRow(i, e.cells)) writeLine(p, i);
+            if (i == r) continue;
+            if (e.lengthsOnly ? e.integers.writeRow(i, lengths) : e.integers.writeRow(i, e.cells)) writeLine(p, i);
         }
         printTableauBlock(p, out);
         return;

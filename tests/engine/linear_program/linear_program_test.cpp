@@ -302,9 +302,30 @@ TEST(LinearProgram, RefusesTooBigTableauxAndUnfinishedText) {
     EXPECT_TRUE(unfinished.constraints.empty());
 }
 
+// max c x, A x <= b of n constraints, every row's own variable the largest: coefficients of
+// `scale` times the usual few, plus up to `scale` more.
+std::string denseProgram(int n, uint64_t scale) {
+    uint64_t x = 7;
+    auto next = [&x](uint64_t modulus) {
+        x = x * 6364136223846793005u + 1442695040888963407u;
+        return (x >> 20) % modulus;
+    };
+    std::string text;
+    for (int j = 1; j <= n; j++) text += (j > 1 ? "+" : "") + std::to_string(1 + next(9)) + "x_" + std::to_string(j);
+    for (int i = 1; i <= n; i++) {
+        text += ",";
+        for (int j = 1; j <= n; j++)
+            text += (j > 1 ? "+" : "") + std::to_string(scale * (i == j ? 10 + next(10) : next(4)) + next(scale)) +
+                    "x_" + std::to_string(j);
+        text += "<=" + std::to_string(scale * (50 + next(50)));
+    }
+    return text + ";";
+}
+
 // Steps cut at a number of bytes: the answer's start as far as the cut, the cut note with the
 // whole answer's length, then the solution (or the reason there is none) whole, in both modes,
-// also where the cut falls inside the tableaux that are only counted.
+// also where the cut falls inside the tableaux that are only counted: on the integers of one,
+// two and three words, and on the fractions from where the integers would pass their bound.
 TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
     std::string text = "3x_1+2x_2+4x_3+x_4";
     for (int k = 0; k < 12; k++)
@@ -312,7 +333,8 @@ TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
                 std::to_string(k % 4 + 1) + "x_3+" + std::to_string(k % 7 + 3) +
                 "x_4<=" + std::to_string(40 + 3 * k);
     const std::string unbounded = "x_1+x_2,x_1-x_2<=1;";
-    for (const std::string &program : {text + ";", unbounded}) {
+    const std::string threeWords = denseProgram(14, 4096), pastTheBound = denseProgram(6, uint64_t(1) << 40);
+    for (const std::string &program : {text + ";", unbounded, threeWords, pastTheBound}) {
         for (int32_t mode : {0, 1}) {
             const LpRun whole = solve("max", program, mode);
             size_t solution = whole.text.rfind("When ");
@@ -326,6 +348,7 @@ TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
                 ASSERT_TRUE(lp_parse_problem(problem, "z", program, "max z="));
                 std::ostringstream out;
                 EXPECT_EQ(lp_run(problem, out, limit), whole.outcome);
+                EXPECT_EQ(problem.exact->onIntegers, program != pastTheBound);
                 const std::string cut = out.str();
                 if (limit >= solution) {
                     EXPECT_EQ(cut, whole.text) << limit;

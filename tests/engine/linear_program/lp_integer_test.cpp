@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "linear_program/lp_arith.h"
 #include "linear_program/lp_cell.h"
 #include "linear_program/lp_integer.h"
 #include "value/text.h"
@@ -105,6 +106,69 @@ TEST(LpInteger, EveryValueOfEveryPivotAgreesWithTheFractions) {
     const int pivots = pivotsAgreeing(program(random, 50, 4096), longest);
     EXPECT_GT(longest, 125);
     EXPECT_LT(pivots, 40);
+}
+
+// Keeps only the printed lengths of the values that a pivot changes, as a tableau past an
+// answer's cut does: the lengths of all the cells.
+struct LengthsOnly final : lp::CellSink {
+    std::vector<uint64_t> lengths;
+    uint64_t cols = 0;
+    size_t (*lengthOf)(const lp::Cell &, size_t) = nullptr;  // for a value given whole
+    bool wantsValue(uint64_t, uint64_t) const override { return false; }
+    void put(uint64_t i, uint64_t j, lp::Cell &&value) override { lengths[i * cols + j] = lengthOf(value, places); }
+    void putLength(uint64_t i, uint64_t j, uint64_t length) override { lengths[i * cols + j] = length; }
+};
+
+// The length of a value's decimal at `places`: from its parts where they allow, else from the
+// text of the division where its places are the running precision's; SIZE_MAX (not compared)
+// for a wide value at other places.
+size_t decimalLength(const lp::Cell &v, size_t places) {
+    size_t length, running;
+    if (v.roundedLength(places, length)) return length;
+    lp::Arith arith;
+    return arith.roundedPlaces(running) && running == places ? arith.rounded(v.rational()).size() : SIZE_MAX;
+}
+
+size_t fractionLength(const lp::Cell &v, size_t) { return v.textLength(); }
+
+// Runs the simplex method on both roads, the integers keeping only lengths, and compares the
+// length of every value after every pivot with that of the fractions' value: in fractions
+// where `places` is SIZE_MAX, else in decimals at those places. The pivots taken.
+int lengthsAgreeing(Tableau fractions, size_t places) {
+    lp::IntegerTableau road;
+    EXPECT_TRUE(road.start(fractions.cells, fractions.rows, fractions.cols));
+    LengthsOnly sink;
+    sink.fractions = places == SIZE_MAX;
+    sink.places = sink.fractions ? 0 : places;
+    sink.lengthOf = sink.fractions ? fractionLength : decimalLength;
+    sink.cols = fractions.cols;
+    for (const lp::Cell &cell : fractions.cells) sink.lengths.push_back(sink.lengthOf(cell, sink.places));
+    int pivots = 0;
+    for (uint64_t r, c; pivots < 200 && simplexPivot(fractions, r, c) && road.pivot(r, c); pivots++) {
+        road.writePivotRow(sink);
+        for (uint64_t i = 0; i < fractions.rows; i++)
+            if (i != r) road.writeRow(i, sink);
+        pivotOnFractions(fractions, r, c);
+        for (size_t k = 0; k < fractions.cells.size(); k++) {
+            const size_t want = sink.lengthOf(fractions.cells[k], sink.places);
+            if (want == SIZE_MAX || sink.lengths[k] == SIZE_MAX) continue;
+            EXPECT_EQ(sink.lengths[k], want) << "pivot " << pivots << ", cell " << k << ": "
+                                             << value::text(fractions.cells[k].rational()) << " at " << places;
+            if (sink.lengths[k] != want) return pivots;
+        }
+    }
+    return pivots;
+}
+
+TEST(LpInteger, LengthsOfEveryPivotAgreeWithTheFractions) {
+    size_t running;
+    ASSERT_TRUE(lp::Arith().roundedPlaces(running));
+    for (const size_t places : {SIZE_MAX, running, size_t(0), size_t(1), size_t(30), size_t(37)}) {
+        std::mt19937_64 random(2029);
+        EXPECT_GT(lengthsAgreeing(program(random, 30), places), 10) << places;
+        // three words from some pivot on, to where they would pass their bound
+        EXPECT_GT(lengthsAgreeing(program(random, 30, 4096), places), 5) << places;
+    }
 }
 
 TEST(LpInteger, RefusesWhatPassesItsBounds) {
