@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,10 +62,15 @@ inline std::string longCellLiteral(size_t n, size_t digits, unsigned seed) {
 struct BenchProgram {
     static constexpr int kSize = 30;
     static constexpr int kLargest = 1000; // the tools' bound on a size given
+    // The same numbers as integers, or each divided: by 1 to 4 (by its row and column) and
+    // typed as a reduced fraction, or by 10 where row and column differ in parity and typed
+    // as a decimal.
+    enum class Kind { Integers, Fractions, Decimals };
     int n;
+    Kind kind = Kind::Integers;
     std::vector<int> c, a, b; // a row by row
-    explicit BenchProgram(int size = kSize)
-        : n(size), c(size_t(size)), a(size_t(size) * size_t(size)), b(size_t(size)) {
+    explicit BenchProgram(int size = kSize, Kind kind = Kind::Integers)
+        : n(size), kind(kind), c(size_t(size)), a(size_t(size) * size_t(size)), b(size_t(size)) {
         uint64_t x = 1;
         auto next = [&x](int modulus) {
             x = (x * 1103515245u + 12345u) % 2147483648u;
@@ -76,32 +82,59 @@ struct BenchProgram {
             b[size_t(i)] = 50 + next(50);
         }
     }
+    // Kind from its name ("integers", "fractions", "decimals"); false for another name.
+    static bool kindOf(const std::string &name, Kind &kind) {
+        const char *names[] = {"integers", "fractions", "decimals"};
+        for (int k = 0; k < 3; k++)
+            if (name == names[k]) return kind = Kind(k), true;
+        return false;
+    }
     int &at(int i, int j) { return a[size_t(i) * size_t(n) + size_t(j)]; }
     int at(int i, int j) const { return a[size_t(i) * size_t(n) + size_t(j)]; }
+    // The divisor of the number at row i, column j (row n the objective, column n the bound).
+    int divisor(int i, int j) const {
+        if (kind == Kind::Fractions) return 1 + (i + j) % 4;
+        if (kind == Kind::Decimals) return (i + j) % 2 ? 10 : 1;
+        return 1;
+    }
+    // v / divisor(i, j) as typed to the engine, or for glpsol (a decimal of 17 digits).
+    std::string number(int v, int i, int j, bool forGlpsol = false) const {
+        int q = divisor(i, j), p = v;
+        if (forGlpsol && q != 1) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", double(p) / q);
+            return text;
+        }
+        if (kind == Kind::Decimals && q == 10)
+            return p % 10 == 0 ? std::to_string(p / 10) : std::to_string(p / 10) + "." + std::to_string(p % 10);
+        for (int g = q; g > 1; g--)
+            if (p % g == 0 && q % g == 0) p /= g, q /= g;
+        return q == 1 ? std::to_string(p) : std::to_string(p) + "|" + std::to_string(q);
+    }
     // "3x_1+...+5x_30,14x_1+...<=81,...;" as typed after "max z=" (zero terms left out).
     std::string engineText() const {
         std::string t;
         for (int j = 0; j < n; j++)
-            t += (j ? "+" : "") + std::to_string(c[size_t(j)]) + "x_" + std::to_string(j + 1);
+            t += (j ? "+" : "") + number(c[size_t(j)], n, j) + "x_" + std::to_string(j + 1);
         for (int i = 0; i < n; i++) {
             std::string row;
             for (int j = 0; j < n; j++)
                 if (at(i, j))
-                    row += (row.empty() ? "" : "+") + std::to_string(at(i, j)) + "x_" + std::to_string(j + 1);
-            t += "," + row + "<=" + std::to_string(b[size_t(i)]);
+                    row += (row.empty() ? "" : "+") + number(at(i, j), i, j) + "x_" + std::to_string(j + 1);
+            t += "," + row + "<=" + number(b[size_t(i)], i, n);
         }
         return t + ";";
     }
     // The same program in the CPLEX LP format that glpsol reads.
     std::string cplexText() const {
         std::string t = "Maximize\n obj:";
-        for (int j = 0; j < n; j++) t += " + " + std::to_string(c[size_t(j)]) + " x" + std::to_string(j + 1);
+        for (int j = 0; j < n; j++) t += " + " + number(c[size_t(j)], n, j, true) + " x" + std::to_string(j + 1);
         t += "\nSubject To\n";
         for (int i = 0; i < n; i++) {
             t += " c" + std::to_string(i + 1) + ":";
             for (int j = 0; j < n; j++)
-                if (at(i, j)) t += " + " + std::to_string(at(i, j)) + " x" + std::to_string(j + 1);
-            t += " <= " + std::to_string(b[size_t(i)]) + "\n";
+                if (at(i, j)) t += " + " + number(at(i, j), i, j, true) + " x" + std::to_string(j + 1);
+            t += " <= " + number(b[size_t(i)], i, n, true) + "\n";
         }
         return t + "End\n";
     }

@@ -1,5 +1,6 @@
 // Prints the benchmark operand of a length and seed (bench/compare-bc feeds it to bc), with
-// "lp [n]" the benchmark's linear program of n variables (30 unless given) in the CPLEX LP
+// "lp [n [kind]]" the benchmark's linear program of n variables (30 unless given; kind
+// integers, fractions or decimals, see BenchProgram) in the CPLEX LP
 // format (bench/compare-gp gives it to glpsol), with "matrix" the literal of a matrix of long
 // cells (bench/compare-gp gives it to gp).
 #include <cstdio>
@@ -9,10 +10,11 @@
 #include "../operands.h"
 
 int main(int argc, char **argv) {
-    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "lp") == 0) {
-        const int size = argc == 3 ? std::atoi(argv[2]) : BenchProgram::kSize;
-        if (size < 1 || size > BenchProgram::kLargest) return 2;
-        const std::string lp = BenchProgram(size).cplexText();
+    if (argc >= 2 && argc <= 4 && std::strcmp(argv[1], "lp") == 0) {
+        const int size = argc >= 3 ? std::atoi(argv[2]) : BenchProgram::kSize;
+        BenchProgram::Kind kind = BenchProgram::Kind::Integers;
+        if (size < 1 || size > BenchProgram::kLargest || (argc == 4 && !BenchProgram::kindOf(argv[3], kind))) return 2;
+        const std::string lp = BenchProgram(size, kind).cplexText();
         std::fwrite(lp.data(), 1, lp.size(), stdout);
         return 0;
     }
@@ -23,7 +25,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_operands <digits> <seed> | bench_operands lp [n] | "
+        std::fprintf(stderr, "usage: bench_operands <digits> <seed> | bench_operands lp [n [kind]] | "
                              "bench_operands matrix <rows> <digits> <seed>\n");
         return 2;
     }

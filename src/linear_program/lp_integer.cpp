@@ -291,6 +291,12 @@ class IntegerTableau::Road {
     uint64_t rows = 0, cols = 0, r = 0, c = 0;
     std::vector<Value> values, before;  // now and before the last pivot
     Fixed<K> den = fixedOf<K>(1);
+    // Row i's values are those of the tableau times scales[i]: a row of fractions starts
+    // multiplied by the lcm of its denominators, and keeps that factor until it is a pivot
+    // row, whose division by the pivot takes it off. The integers are then those of the
+    // program of scaled rows, whose values are the same but in those rows; the basis
+    // determinant of that program divides every step's sum as for any program of integers.
+    std::vector<uint64_t> scales;
 
     template <int J>
     void takeFrom(const Road<J> &narrow) {
@@ -304,6 +310,7 @@ class IntegerTableau::Road {
             values[k] = Value(wide, narrow.values[k].negative());
         }
         for (int i = 0; i < J; i++) den.w[i] = narrow.den.w[i];
+        scales = narrow.scales;
         before.assign(values.size(), Value{});
         rowShares.assign(rows, false);
         columnShares.assign(cols, false);
@@ -365,6 +372,7 @@ class IntegerTableau::Road {
         values.swap(before);
         r = pr;
         c = pc;
+        scales[pr] = 1;
         noteDenominator(p);
         return true;
     }
@@ -387,6 +395,10 @@ class IntegerTableau::Road {
 
     void write(CellSink &sink, uint64_t i, uint64_t j, bool mayShareLarge) const {
         const Value &v = values[i * cols + j];
+        if (scales[i] != 1) {
+            sink.put(i, j, scaledReduce(v, mayShareLarge, scales[i]));
+            return;
+        }
         if (!sink.wantsValue(i, j)) {
             uint64_t length;
             if (sink.fractions) {
@@ -524,6 +536,14 @@ class IntegerTableau::Road {
     Cell value(uint64_t i, uint64_t j) const {
         const Value &v = values[i * cols + j];
         if (v.isZero()) return Cell{};
+        if (scales[i] != 1) {  // over den times the row's factor, in words
+            const nat::Words x = wordsOf(v.magnitude()), d = nat::binary::mul(wordsOf(den), nat::Words{scales[i]});
+            const nat::Words g = nat::binary::gcd(x, d);
+            nat::Words xq, dq, rest;
+            nat::binary::divmod(x, g, xq, rest);
+            nat::binary::divmod(d, g, dq, rest);
+            return Cell::ofWordParts(std::move(xq), std::move(dq), v.negative());
+        }
         Fixed<K> x = v.magnitude(), d = den;
         const Fixed<K> g = gcdOf(x, d);
         if (!isOne(g)) {
@@ -594,6 +614,21 @@ class IntegerTableau::Road {
         return Cell::ofWordParts(wordsOf(x), wordsOf(d), v.negative());
     }
 
+    // v / (den scale) in lowest terms: x / d = |v| / den in lowest terms first, by the step's
+    // own identity as for any row (it holds for the scaled program's integers), and as x is
+    // prime to d, gcd(x, d scale) = gcd(x, scale).
+    Cell scaledReduce(const Value &v, bool mayShareLarge, uint64_t scale) const {
+        if (v.isZero()) return Cell{};
+        Fixed<K> x, d;
+        reduceParts(v, mayShareLarge, x, d);
+        const uint64_t h = uint64_t(partsGcd(remainder(x, scale, nullptr), scale));
+        if (h != 1) remainder(x, h, &x);
+        const Fixed<K + 2> wideD = productByParts(d, scale / h);
+        U128 num, dd;
+        if (fitsTwoWords(x, num) && fitsTwoWords(wideD, dd)) return Cell::ofParts(num, dd, v.negative());
+        return Cell::ofWordParts(wordsOf(x), wordsOf(wideD), v.negative());
+    }
+
     // |v| / den in lowest terms, x / d, for a v that is not 0.
     void reduceParts(const Value &v, bool mayShareLarge, Fixed<K> &x, Fixed<K> &d) const {
         if (v.isZero()) {
@@ -633,15 +668,27 @@ IntegerTableau::~IntegerTableau() = default;
 
 bool IntegerTableau::start(const std::vector<Cell> &cells, uint64_t rows, uint64_t cols) {
     wide_.reset();
+    narrow_.reset();
+    if (cells.size() != rows * cols) return false;
     auto road = std::make_unique<Road<2>>();
     road->values.resize(cells.size());
-    for (size_t k = 0; k < cells.size(); k++) {
-        U128 num, den;
-        if (!cells[k].parts(num, den) || den != 1 || bitLength(Fixed<2>{{uint64_t(num), uint64_t(num >> 64)}}) > 125) {
-            narrow_.reset();
-            return false;
+    road->scales.assign(rows, 1);
+    constexpr U128 kMostScale = U128(1) << 62, kMostValue = (U128(1) << 125) - 1;
+    for (uint64_t i = 0; i < rows; i++) {
+        U128 scale = 1, num, den;
+        for (uint64_t j = 0; j < cols; j++) {
+            if (!cells[i * cols + j].parts(num, den) || den >= kMostScale) return false;
+            scale = scale / partsGcd(scale, den) * den;  // below 2^124: no overflow
+            if (scale >= kMostScale) return false;
         }
-        road->values[k] = Road<2>::Value(Fixed<2>{{uint64_t(num), uint64_t(num >> 64)}}, cells[k].isNegative());
+        road->scales[i] = uint64_t(scale);
+        for (uint64_t j = 0; j < cols; j++) {
+            cells[i * cols + j].parts(num, den);
+            const U128 factor = scale / den;
+            if (num > kMostValue / factor) return false;
+            const U128 v = num * factor;
+            road->values[i * cols + j] = Road<2>::Value(Fixed<2>{{uint64_t(v), uint64_t(v >> 64)}}, cells[i * cols + j].isNegative());
+        }
     }
     road->rows = rows;
     road->cols = cols;

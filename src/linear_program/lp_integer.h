@@ -38,8 +38,9 @@ class IntegerTableau {
   public:
     IntegerTableau();
     ~IntegerTableau();
-    // Takes the values of `cells` (rows x cols, row by row): false, and not taken, unless each
-    // is an integer of at most 125 bits.
+    // Takes the values of `cells` (rows x cols, row by row), each row multiplied by the lcm of
+    // its denominators: false, and not taken, unless each lcm is below 2^62 and each value
+    // so multiplied an integer of at most 125 bits.
     bool start(const std::vector<Cell> &cells, uint64_t rows, uint64_t cols);
     // Computes the pivot on (r, c), a positive value, into the integers: false, with nothing
     // changed, where an integer would pass 189 bits (the fractions then go on alone).

@@ -302,9 +302,17 @@ TEST(LinearProgram, RefusesTooBigTableauxAndUnfinishedText) {
     EXPECT_TRUE(unfinished.constraints.empty());
 }
 
+// v / q as a reduced fraction text.
+std::string fractionText(uint64_t v, uint64_t q) {
+    for (uint64_t g = q; g > 1; g--)
+        if (v % g == 0 && q % g == 0) v /= g, q /= g;
+    return q == 1 ? std::to_string(v) : std::to_string(v) + "|" + std::to_string(q);
+}
+
 // max c x, A x <= b of n constraints, every row's own variable the largest: coefficients of
-// `scale` times the usual few, plus up to `scale` more.
-std::string denseProgram(int n, uint64_t scale) {
+// `scale` times the usual few, plus up to `scale` more; each divided by 1 to `divisors` (by its
+// row and column).
+std::string denseProgram(int n, uint64_t scale, uint64_t divisors = 1) {
     uint64_t x = 7;
     auto next = [&x](uint64_t modulus) {
         x = x * 6364136223846793005u + 1442695040888963407u;
@@ -315,9 +323,10 @@ std::string denseProgram(int n, uint64_t scale) {
     for (int i = 1; i <= n; i++) {
         text += ",";
         for (int j = 1; j <= n; j++)
-            text += (j > 1 ? "+" : "") + std::to_string(scale * (i == j ? 10 + next(10) : next(4)) + next(scale)) +
+            text += (j > 1 ? "+" : "") +
+                    fractionText(scale * (i == j ? 10 + next(10) : next(4)) + next(scale), 1 + (i + j) % divisors) +
                     "x_" + std::to_string(j);
-        text += "<=" + std::to_string(scale * (50 + next(50)));
+        text += "<=" + fractionText(scale * (50 + next(50)), 1 + i % divisors);
     }
     return text + ";";
 }
@@ -325,7 +334,8 @@ std::string denseProgram(int n, uint64_t scale) {
 // Steps cut at a number of bytes: the answer's start as far as the cut, the cut note with the
 // whole answer's length, then the solution (or the reason there is none) whole, in both modes,
 // also where the cut falls inside the tableaux that are only counted: on the integers of one,
-// two and three words, and on the fractions from where the integers would pass their bound.
+// two and three words (of rows of integers, and of fractions), and on the fractions from
+// where the integers would pass their bound.
 TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
     std::string text = "3x_1+2x_2+4x_3+x_4";
     for (int k = 0; k < 12; k++)
@@ -334,7 +344,8 @@ TEST(LinearProgram, CutStepsKeepTheSolutionAndTheWholeLength) {
                 "x_4<=" + std::to_string(40 + 3 * k);
     const std::string unbounded = "x_1+x_2,x_1-x_2<=1;";
     const std::string threeWords = denseProgram(14, 4096), pastTheBound = denseProgram(6, uint64_t(1) << 40);
-    for (const std::string &program : {text + ";", unbounded, threeWords, pastTheBound}) {
+    const std::string fractions = denseProgram(14, 1, 5), threeWordFractions = denseProgram(12, 4096, 4);
+    for (const std::string &program : {text + ";", unbounded, threeWords, pastTheBound, fractions, threeWordFractions}) {
         for (int32_t mode : {0, 1}) {
             const LpRun whole = solve("max", program, mode);
             size_t solution = whole.text.rfind("When ");

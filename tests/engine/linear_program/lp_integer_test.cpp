@@ -40,6 +40,16 @@ Tableau program(std::mt19937_64 &random, int n, int64_t scale = 1) {
     return t;
 }
 
+// The same tableau with every number divided by 1 to 4 (by its row and column), but the 1s
+// of the objective's column and of the slacks: each row on its own denominators.
+Tableau withFractions(Tableau t) {
+    for (uint64_t i = 0; i < t.rows; i++)
+        for (uint64_t j = 2; j < t.cols; j++)
+            if (j != t.cols / 2 + i)
+                t.at(i, j) = lp::Cell(t.at(i, j).rational() / value::Rational(int64_t(1 + (i + j) % 4)));
+    return t;
+}
+
 // The pivot on the fractions: the row divided, the others less their multiple of it.
 void pivotOnFractions(Tableau &t, uint64_t r, uint64_t c) {
     const value::Rational pivot = t.at(r, c).rational();
@@ -102,6 +112,8 @@ TEST(LpInteger, EveryValueOfEveryPivotAgreesWithTheFractions) {
     std::mt19937_64 random(2027);
     int longest;
     EXPECT_GT(pivotsAgreeing(program(random, 50), longest), 20);  // to the optimum, on two words
+    // rows of fractions, each multiplied by the lcm of its denominators until it is a pivot row
+    EXPECT_GT(pivotsAgreeing(withFractions(program(random, 50)), longest), 20);
     // coefficients of 13 bits: the determinants pass two words, and then three
     const int pivots = pivotsAgreeing(program(random, 50, 4096), longest);
     EXPECT_GT(longest, 125);
@@ -166,6 +178,7 @@ TEST(LpInteger, LengthsOfEveryPivotAgreeWithTheFractions) {
     for (const size_t places : {SIZE_MAX, running, size_t(0), size_t(1), size_t(30), size_t(37)}) {
         std::mt19937_64 random(2029);
         EXPECT_GT(lengthsAgreeing(program(random, 30), places), 10) << places;
+        EXPECT_GT(lengthsAgreeing(withFractions(program(random, 30)), places), 10) << places;
         // three words from some pivot on, to where they would pass their bound
         EXPECT_GT(lengthsAgreeing(program(random, 30, 4096), places), 5) << places;
     }
@@ -173,13 +186,24 @@ TEST(LpInteger, LengthsOfEveryPivotAgreeWithTheFractions) {
 
 TEST(LpInteger, RefusesWhatPassesItsBounds) {
     lp::IntegerTableau road;
-    // a fraction, and an integer past 125 bits
-    std::vector<lp::Cell> cells = {cellOf(1), lp::Cell(value::Rational(1) / value::Rational(2))};
-    EXPECT_FALSE(road.start(cells, 1, 2));
+    // an integer past 125 bits, alone or once multiplied by its row's denominators; a row whose
+    // denominators' lcm passes 2^62
     value::Rational wide(1);
     for (int k = 0; k < 126; k++) wide = wide * value::Rational(2);
-    cells = {cellOf(1), lp::Cell(wide)};
+    std::vector<lp::Cell> cells = {cellOf(1), lp::Cell(wide)};
     EXPECT_FALSE(road.start(cells, 1, 2));
+    const value::Rational half(value::Rational(1) / value::Rational(2)), third(value::Rational(1) / value::Rational(3));
+    const value::Rational eighth = half * half * half;
+    cells = {lp::Cell(wide * eighth), lp::Cell(half)};  // 2^123 taken as 2^124 over 2
+    EXPECT_TRUE(road.start(cells, 1, 2));
+    cells = {lp::Cell(wide * half * half), lp::Cell(third)};  // 2^124 taken as 3 2^124 over 3
+    EXPECT_FALSE(road.start(cells, 1, 2));
+    value::Rational power(1);
+    for (int k = 0; k < 31; k++) power = power * value::Rational(2);
+    cells = {lp::Cell(value::Rational(1) / (power + value::Rational(1))), lp::Cell(value::Rational(1) / (power + value::Rational(3)))};
+    EXPECT_FALSE(road.start(cells, 1, 2));
+    cells.push_back(cellOf(1));
+    EXPECT_FALSE(road.start(cells, 1, 2));  // not rows x cols
     // a product past the bound: refused
     value::Rational large(1);
     for (int k = 0; k < 100; k++) large = large * value::Rational(2);
