@@ -97,12 +97,12 @@ struct BenchProgram {
         if (kind == Kind::Decimals) return (i + j) % 2 ? 10 : 1;
         return 1;
     }
-    // v / divisor(i, j) as typed to the engine, or for glpsol (a decimal of 17 digits).
+    // v / divisor(i, j) as typed to the engine, or for glpsol (a decimal of 15 digits).
     std::string number(int v, int i, int j, bool forGlpsol = false) const {
         int q = divisor(i, j), p = v;
         if (forGlpsol && q != 1) {
             char text[40];
-            std::snprintf(text, sizeof text, "%.17g", double(p) / q);
+            std::snprintf(text, sizeof text, "%.15g", double(p) / q);
             return text;
         }
         if (kind == Kind::Decimals && q == 10)

@@ -415,9 +415,10 @@ class IntegerTableau::Road {
         sink.put(i, j, reduce(v, mayShareLarge));
     }
 
-    static uint64_t textLength(const Value &v, const Fixed<K> &x, const Fixed<K> &d) {
+    uint64_t textLength(const Value &v, const Fixed<K> &x, const Fixed<K> &d) const {
         if (v.isZero()) return 1;
-        return (v.negative() ? 1 : 0) + decimalDigits(x) + (isOne(d) ? 0 : 1 + decimalDigits(d));
+        const size_t dDigits = equal(d, den) ? denDigits : decimalDigits(d);
+        return (v.negative() ? 1 : 0) + decimalDigits(x) + (isOne(d) ? 0 : 1 + dDigits);
     }
 
     // For the decimals of the denominator den = 2^a 5^b m, m prime to 10: a, b, and m's
@@ -561,7 +562,21 @@ class IntegerTableau::Road {
     struct SmallPrime {
         Fixed<K> inverse, bound;
         int exponent;
+        // 2^(64 i) mod q for each word i, and q's inverse modulo 2^64 with the bound within
+        // which a product by it is exact: a test for q | a on one word (see divides)
+        uint64_t wordRests[K], inverse64, bound64;
     };
+    size_t denDigits = 1;  // of den
+
+    // Whether q | a: the sum of a's words each times its rest is a's rest, folded into one
+    // word, then one product and a compare.
+    static bool divides(const SmallPrime &s, const Fixed<K> &a) {
+        U128 sum = 0;
+        for (int i = 0; i < K; i++) sum += U128(a.w[i]) * s.wordRests[i];  // below 2^(66 + 8)
+        U128 folded = U128(uint64_t(sum)) + U128(uint64_t(sum >> 64)) * s.wordRests[1];
+        if (folded >> 64) folded = U128(uint64_t(folded)) + s.wordRests[1];  // below 2^64 then
+        return uint64_t(folded) * s.inverse64 <= s.bound64;
+    }
     int twos = 0;
     std::vector<SmallPrime> small;
     Fixed<K> large = fixedOf<K>(1);
@@ -588,12 +603,17 @@ class IntegerTableau::Road {
         for (int i = 0; i < K; i++) allOnes.w[i] = ~uint64_t(0);
         for (const unsigned char q : kOddSmallPrimes) {
             if (remainder(rest, q, nullptr) != 0) continue;
-            SmallPrime s{inverse(fixedOf<K>(q)), {}, 0};
+            SmallPrime s{inverse(fixedOf<K>(q)), {}, 0, {}, 0, 0};
             remainder(allOnes, q, &s.bound);
+            U128 wordRest = 1;
+            for (int i = 0; i < K; i++, wordRest = (wordRest << 64) % q) s.wordRests[i] = uint64_t(wordRest);
+            s.inverse64 = inverse(fixedOf<1>(q)).w[0];
+            s.bound64 = ~uint64_t(0) / q;
             while (remainder(rest, q, nullptr) == 0) remainder(rest, q, &rest), s.exponent++;
             small.push_back(s);
         }
         large = rest;
+        denDigits = decimalDigits(den);
         const bool hasLarge = !isOne(large);
         largeShared = hasLarge && !isOne(gcdOf(large, oldDen));
         for (uint64_t i = 0; i < rows; i++) rowShares[i] = hasLarge && !isOne(gcdOf(before[i * cols + c].magnitude(), large));
@@ -642,6 +662,7 @@ class IntegerTableau::Road {
         x = shiftedDown<K>(magnitude, shift);
         bool took = false;
         for (const SmallPrime &s : small) {
+            if (!divides(s, x)) continue;
             for (int k = 0; k < s.exponent; k++) {
                 const Fixed<K> y = lowProduct(x, s.inverse);
                 if (less(s.bound, y)) break;
