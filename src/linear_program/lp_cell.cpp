@@ -372,6 +372,39 @@ size_t Cell::textLength() const {
 
 namespace {
 
+// The decimal digits of v > 0 appended: one word by a division a digit, which the tableau's
+// parts mostly fit.
+void appendDigits(U128 v, std::string &out) {
+    if (v >> 64) {
+        nat::append_decimal_u128(v, out, 1);
+        return;
+    }
+    char digits[20];
+    size_t n = 0;
+    for (uint64_t w = uint64_t(v); w != 0; w /= 10) digits[n++] = char('0' + w % 10);
+    while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
+void Cell::appendText(std::string &out) const {
+    if (wide_) {
+        value::appendText(out, rational());
+        return;
+    }
+    if (num_ == 0) {
+        out += '0';
+        return;
+    }
+    if (negative_) out += '-';
+    appendDigits(num_, out);
+    if (den_ == 1) return;
+    out += '|';
+    appendDigits(den_, out);
+}
+
+namespace {
+
 // A value rounded at some places: its integer part and the digits of its places.
 struct RoundedParts {
     U128 whole = 0, fraction = 0;

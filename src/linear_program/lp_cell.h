@@ -44,6 +44,8 @@ class Cell {
     bool isPositive() const { return !isZero() && !negative_; }
     // The length of its fraction text (value::textLength of its value).
     size_t textLength() const;
+    // Its fraction text (value::text of its value) appended to `out`.
+    void appendText(std::string &out) const;
     // Its decimal text rounded half up at `decimals` places as the integer division writes it
     // (fewer places where the division ends before, an integer without a point), appended to
     // `out`, or only its length: false for parts past two words or more than 37 places, which

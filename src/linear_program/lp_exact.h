@@ -67,7 +67,7 @@ struct LpExactTableau {
     // cell's parts where they allow, as the division of texts would write it.
     void appendShown(std::string &out, const lp::Cell &v) {
         size_t places;
-        if (fraction) value::appendText(out, v.rational());
+        if (fraction) v.appendText(out);
         else if (!arith.roundedPlaces(places) || !v.appendRounded(out, places)) out += arith.rounded(v.rational());
     }
     size_t shownLength(const lp::Cell &v) {

@@ -70,6 +70,14 @@ Fixed<M> shiftedDown(const Fixed<N> &a, int s) {
     return r;
 }
 
+// The low M words of a.
+template <int M, int N>
+Fixed<M> lowWords(const Fixed<N> &a) {
+    Fixed<M> r;
+    for (int i = 0; i < M && i < N; i++) r.w[i] = a.w[i];
+    return r;
+}
+
 // The words of a up to its highest that is not 0: the values of three words mostly fit two.
 template <int N>
 int usedWords(const Fixed<N> &a) {
@@ -364,7 +372,7 @@ class IntegerTableau::Road {
                 // new value u'. Within the bound, the product by d's inverse modulo 2^(64 K)
                 // is that u'.
                 if (length > denBits + kValueBits - 1) return false;  // |t| / d may pass the bound
-                const Fixed<K> u = lowProduct(shiftedDown<K>(t, shift), oddInverse);
+                const Fixed<K> u = lowProduct(shift == 0 ? lowWords<K>(t) : shiftedDown<K>(t, shift), oddInverse);
                 if (bitLength(u) > kValueBits) return false;
                 next[j] = Value(u, negative);
             }
@@ -659,7 +667,7 @@ class IntegerTableau::Road {
         const Fixed<K> magnitude = v.magnitude();
         const int shift = std::min(lowZeros(magnitude), twos);
         Fixed<K> taken = fixedOf<K>(1);  // inverse of what is taken off
-        x = shiftedDown<K>(magnitude, shift);
+        x = shift == 0 ? magnitude : shiftedDown<K>(magnitude, shift);
         bool took = false;
         for (const SmallPrime &s : small) {
             if (!divides(s, x)) continue;

@@ -100,10 +100,14 @@ TEST(LpCell, RowOperationsThatKeepTheirGcdsAgreeWithTheRationals) {
 
 TEST(LpCell, GivesBackTheValueItHolds) {
     for (const char *text : {"0", "-1", "12|7", "-18446744073709551616|3", "340282366920938463463374607431768211455",
-                             "340282366920938463463374607431768211456", "-100000000000000000000000000000000000000|3"}) {
+                             "340282366920938463463374607431768211456", "-100000000000000000000000000000000000000|3",
+                             "18446744073709551615|18446744073709551617", "-7|10000000000000000000"}) {
         const lp::Cell cell(valueOf(text));
         EXPECT_EQ(value::text(cell.rational()), value::text(valueOf(text)));
         EXPECT_EQ(cell.textLength(), value::textLength(valueOf(text))) << text;
+        std::string written = "~";
+        cell.appendText(written);
+        EXPECT_EQ(written, "~" + value::text(valueOf(text)));
     }
 }
 
