@@ -404,6 +404,13 @@ class IntegerTableau::Road {
     void write(CellSink &sink, uint64_t i, uint64_t j, bool mayShareLarge) const {
         const Value &v = values[i * cols + j];
         if (scales[i] != 1) {
+            uint64_t length;
+            const DecimalRule *rule;
+            if (!sink.wantsValue(i, j) && !sink.fractions && sink.places <= 37 && decimals.ready &&
+                (rule = scaledRule(scales[i])) && decimalLength(v, *rule, length)) {
+                sink.putLength(i, j, length);
+                return;
+            }
             sink.put(i, j, scaledReduce(v, mayShareLarge, scales[i]));
             return;
         }
@@ -415,7 +422,7 @@ class IntegerTableau::Road {
                 sink.putLength(i, j, textLength(v, x, d));
                 return;
             }
-            if (sink.places <= 37 && decimals.ready && decimalLength(v, sink.places, length)) {
+            if (sink.places <= 37 && decimals.ready && decimalLength(v, decimals, length)) {
                 sink.putLength(i, j, length);
                 return;
             }
@@ -441,13 +448,31 @@ class IntegerTableau::Road {
         bool ready = false;
     };
     mutable DecimalRule decimals;
+    // The same for den times a row's factor, for the few factors of the rows not yet pivot
+    // rows, while that product keeps to K words.
+    mutable std::vector<std::pair<uint64_t, DecimalRule>> scaledDecimals;
 
     void prepareDecimals(const CellSink &sink) const {
-        DecimalRule &rule = decimals;
-        if (sink.fractions || sink.places > 37 || (rule.ready && equal(rule.den, den) && rule.places == sink.places))
+        if (sink.fractions || sink.places > 37 || (decimals.ready && equal(decimals.den, den) && decimals.places == sink.places))
             return;
+        makeRule(decimals, den, sink.places);
+        scaledDecimals.clear();
+    }
+
+    // The rule of den times `scale`, or none.
+    const DecimalRule *scaledRule(uint64_t scale) const {
+        for (const auto &[factor, rule] : scaledDecimals)
+            if (factor == scale) return &rule;
+        const Fixed<K + 2> product = productByParts(den, scale);
+        if (scaledDecimals.size() >= 8 || product.w[K] != 0 || product.w[K + 1] != 0) return nullptr;
+        scaledDecimals.emplace_back(scale, DecimalRule{});
+        makeRule(scaledDecimals.back().second, lowWords<K>(product), decimals.places);
+        return &scaledDecimals.back().second;
+    }
+
+    static void makeRule(DecimalRule &rule, const Fixed<K> &den, size_t places) {
         rule.den = den;
-        rule.places = sink.places;
+        rule.places = places;
         rule.twos = lowZeros(den);
         Fixed<K> m = shiftedDown<K>(den, rule.twos), allOnes;
         rule.fives = 0;
@@ -455,10 +480,10 @@ class IntegerTableau::Road {
         rule.mInverse = inverse(m);
         for (int i = 0; i < K; i++) allOnes.w[i] = ~uint64_t(0);
         rule.mBound = quotientFloor(allOnes, m);
-        rule.scale = tenToThe(sink.places + 1);
+        rule.scale = tenToThe(places + 1);
         rule.shownLess = rule.scale - 5;
         rule.farBits = 0;
-        for (U128 t = 2 * tenToThe(sink.places); t > 1; t >>= 1) rule.farBits++;
+        for (U128 t = 2 * tenToThe(places); t > 1; t >>= 1) rule.farBits++;
         rule.ready = true;
     }
 
@@ -474,8 +499,9 @@ class IntegerTableau::Road {
     // the rounding (the rest's ratio to den is the reduced one's); the decimal ends within the
     // places only where m divides n, and then after max(a', b') places, a' and b' what is
     // left of a and b once n's factors 2 and 5 are taken off. False for a whole past 2^60.
-    bool decimalLength(const Value &v, size_t places, uint64_t &length) const {
-        const DecimalRule &rule = decimals;
+    static bool decimalLength(const Value &v, const DecimalRule &rule, uint64_t &length) {
+        const Fixed<K> &den = rule.den;
+        const size_t places = rule.places;
         if (v.isZero()) {
             length = 1;
             return true;
