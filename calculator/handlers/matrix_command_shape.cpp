@@ -82,8 +82,7 @@ bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &wh
     if (!matrix_cells::onCellValues(
             {&m},
             [](const std::vector<const KV_Matrix *> &operands, KV_Matrix &result, std::string &) {
-                // a copy: fraction mode rewrites the cells it reads
-                result = KV_Matrix(1, 1, KV_Matrix(*operands[0]).determinant());
+                result = KV_Matrix(1, 1, matrixDeterminant(*operands[0]));
                 return true;
             },
             value, why))

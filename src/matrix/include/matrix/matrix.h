@@ -144,6 +144,8 @@ KV_Matrix matrixPower(const KV_Matrix &a, uint64_t n);
 std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cells);
 // Every cell replaced by the engine's fraction form of it.
 void entriesToFractions(std::vector<std::string> &cells);
+// The determinant of the matrix as KV_Matrix::determinant gives it, the matrix left as it is.
+std::string matrixDeterminant(const KV_Matrix &m);
 // The matrix without row i and column j, 1-based; all "0" when i or j lies outside.
 KV_Matrix matrix_minor(const KV_Matrix &m, uint64_t i, uint64_t j);
 
