@@ -173,17 +173,7 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, Ar
             return false;
         }
     }
-    std::string name, literal;
-    uint64_t rows = 0, cols = 0;
-    std::vector<std::string> assignments;
-    std::vector<std::vector<std::string>> cells;
-    parseMatrixAssignment(std::string(kLiteralName) + "=[" + substituted + "]", name, literal, rows, cols,
-                          assignments, cells);
-    if (columns == Columns::FromFirstRow) {
-        rows = cells.size();
-        cols = cells.empty() ? 0 : cells[0].size();
-    }
-    m = KV_Matrix(cells, rows, cols);
+    m = matrixOfAssignment(std::string(kLiteralName) + "=[" + substituted + "]", columns == Columns::FromFirstRow);
     return true;
 }
 
