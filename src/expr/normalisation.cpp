@@ -82,13 +82,13 @@ std::string fixDecimalPoints(BigNumber &, const std::string &text) {
     const size_t n = text.size();
     std::string out;
     out.reserve(n + 8);
-    for (size_t i = 0; i < n; i++) {
-        engineStopPoint(i);
-        char c = text[i];
-        if (c != '.') {
-            out += c;
-            continue;
-        }
+    // the text between two points is copied in one piece
+    size_t copied = 0;
+    uint64_t steps = 0;
+    for (size_t i = text.find('.'); i != std::string::npos; i = text.find('.', i + 1)) {
+        engineStopPoint(steps++);
+        out.append(text, copied, i - copied);
+        copied = i + 1;
         bool nextDigit = i + 1 < n && isDigit(text[i + 1]);
         if (i == 0) {
             if (!nextDigit) return "[error 5776] `" + text + "` is wrong at position : 1";
@@ -108,6 +108,7 @@ std::string fixDecimalPoints(BigNumber &, const std::string &text) {
             out += '.';
         }
     }
+    out.append(text, copied, std::string::npos);
     return out;
 }
 

@@ -390,9 +390,13 @@ bool readWordCell(std::string_view text, std::string_view bars, bool decimals, R
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
     // two runs of at most 19 digits, each with a point, and a bar: a longer cell is no word
-    // cell, and is not searched (find_first_of asks memchr of the set at every character)
+    // cell, and is not searched (find_first_of asks memchr of the set at every character, a
+    // loop of compares costs less on a text this short)
     if (text.size() > 2 * 20 + 1) return false;
-    const size_t bar = bars.empty() ? std::string_view::npos : text.find_first_of(bars);
+    size_t bar = std::string_view::npos;
+    for (size_t k = 0; k < text.size() && bar == std::string_view::npos; k++)
+        for (const char b : bars)
+            if (text[k] == b) bar = k;
     uint64_t a = 0, b = 1;
     size_t s = 0, t = 0, da = 0, db = 1;
     if (!wordDigits(text.substr(0, bar), decimals, a, s, da)) return false;
