@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ostream>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "classifier/classifier.h"
 #include "interpreter/interpreter_state.h"
@@ -197,10 +199,11 @@ bool parse_function_call(const std::string &text, const VariableTable &variables
     for (uint64_t step = 1;; step++) {
         engineStopPoint(step); // a matrix literal of a quarter million cells is that many arguments
         size_t comma = inside.find(',', start);
-        std::string piece(inside.substr(start, comma == npos ? npos : comma - start));
-        std::string value;
+        // made in its place in the list, its value beside it
+        const std::string_view cut = inside.substr(start, comma == npos ? npos : comma - start);
+        auto &[piece, value] =
+            args.emplace_back(std::piecewise_construct, std::forward_as_tuple(cut), std::forward_as_tuple());
         if (is_identifier(piece)) variable_value(piece, variables, value);
-        args.emplace_back(std::move(piece), std::move(value));
         if (comma == npos) break;
         start = comma + 1;
     }

@@ -295,8 +295,10 @@ bool plainDigits(std::string_view digits, uint64_t &value) {
 // The value of a cell typed the plain way ("-7", "2.25", "-3/6", "3|6") in words, reduced:
 // the form whose engine fraction text plainFractionText writes without the text arithmetic.
 // False for a form that arithmetic writes otherwise (a leading zero, a zero numerator or
-// denominator, trailing zeros of a decimal, a sign '+') or whose digits pass a word.
-bool plainFractionParts(const std::string &cell, bool &negative, uint64_t &num, uint64_t &den) {
+// denominator, trailing zeros of a decimal, a sign '+') or whose digits pass a word; a zero
+// numerator passes with `zeroQuotient` (its form, "0|1" or "-0|1", reads as zero all the same).
+bool plainFractionParts(const std::string &cell, bool &negative, uint64_t &num, uint64_t &den,
+                        bool zeroQuotient = false) {
     std::string_view body = cell;
     negative = !body.empty() && body[0] == '-';
     if (negative) body.remove_prefix(1);
@@ -319,8 +321,8 @@ bool plainFractionParts(const std::string &cell, bool &negative, uint64_t &num, 
             den *= 10;
         }
         num = w * den + f;
-    } else if (!plainDigits(body.substr(0, split), num) || !plainDigits(body.substr(split + 1), den) || num == 0 ||
-               den == 0) {
+    } else if (!plainDigits(body.substr(0, split), num) || !plainDigits(body.substr(split + 1), den) ||
+               (num == 0 && !zeroQuotient) || den == 0) {
         return false;
     }
     const uint64_t g = std::gcd(num, den);
@@ -357,7 +359,7 @@ bool fractionFormValues(const std::vector<std::string> &cells, std::vector<Ratio
         engineStopPoint(k);
         bool negative = false;
         uint64_t num = 0, den = 1;
-        if (plainFractionParts(cells[k], negative, num, den)) {
+        if (plainFractionParts(cells[k], negative, num, den, true)) {
             values[k] = Rational::ofWords(negative, num, den);
             plain = true;
             continue;

@@ -4,6 +4,8 @@
 // parseMatrixAssignment for the commands, which read "name=[...]" in one pass
 // (matrixOfAssignment: the same pass, the cells straight into the matrix).
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <string_view>
@@ -18,20 +20,37 @@ namespace {
 
 bool isRowOrCellEnd(char c) { return c == ',' || c == ';'; }
 
-// A number as typed: digits and points after an optional '-', once or twice with '/' or '|'
-// between ("-12", "2.5", "-3/4", "1.5|-2"). It has the shape of an expression, which the
-// checker need not walk cell by cell.
-bool plainNumberShape(std::string_view cell) {
-    size_t k = 0;
+// The separators of a literal's cells.
+bool separatesCells(char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; }
+
+// A cell from `at` that is a number as typed: digits and points after an optional '-', once or
+// twice with '/' or '|' between ("-12", "2.5", "-3/4", "1.5|-2"), up to a separator or the end.
+// Such a cell has the shape of an expression, which the checker need not walk. `at` moves past
+// the characters read, none of them a separator.
+bool plainNumberCell(std::string_view text, size_t &at) {
     for (int part = 0; part < 2; part++) {
-        if (k < cell.size() && cell[k] == '-') k++;
-        const size_t digits = k;
-        while (k < cell.size() && ((cell[k] >= '0' && cell[k] <= '9') || cell[k] == '.')) k++;
-        if (k == digits) return false;
-        if (k == cell.size()) return true;
-        if (cell[k] != '/' && cell[k] != '|') return false;
-        k++;
+        if (at < text.size() && text[at] == '-') at++;
+        const size_t digits = at;
+        while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.')) at++;
+        if (at == digits) return false;
+        if (at == text.size() || separatesCells(text[at])) return true;
+        if (part == 1 || (text[at] != '/' && text[at] != '|')) return false;
+        at++;
     }
+    return false;
+}
+
+// Whether a text holds a byte below a blank, eight bytes at a time (a byte below 0x20 sets the
+// top bit of its lane, no other does).
+bool holdsControlByte(std::string_view text) {
+    size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        uint64_t v;
+        std::memcpy(&v, text.data() + k, 8);
+        if (((v - 0x2020202020202020u) & ~v & 0x8080808080808080u) != 0) return true;
+    }
+    for (; k < text.size(); k++)
+        if (static_cast<unsigned char>(text[k]) < ' ') return true;
     return false;
 }
 
@@ -177,7 +196,7 @@ bool splitMatrixRows(std::vector<std::vector<std::string>> &rows, const std::str
 std::string matrixLiteralFault(const std::string &literal) {
     // A control character (a NUL typed, a tab) is no part of a number, and a reader that
     // stops at a NUL would keep less than was typed. Line ends part rows.
-    for (const char c : literal)
+    for (const char c : holdsControlByte(literal) ? std::string_view(literal) : std::string_view())
         if (static_cast<unsigned char>(c) < ' ' && c != '\r' && c != '\n') {
             static const char kHex[] = "0123456789ABCDEF";
             const auto byte = static_cast<unsigned char>(c);
@@ -198,13 +217,16 @@ std::string matrixLiteralFault(const std::string &literal) {
     const std::string_view inside = std::string_view(literal).substr(open + 1, close - open - 1);
     // a cell ends at the next separator: one scan that stops there reads the literal once (a
     // search for each separator would run on to the end of a column, which has no comma)
-    auto separates = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; };
     for (size_t start = 0; start < inside.size();) {
         engineStopPoint();
         size_t end = start;
-        while (end < inside.size() && !separates(inside[end])) end++;
+        if (plainNumberCell(inside, end)) {
+            start = end + 1;
+            continue;
+        }
+        while (end < inside.size() && !separatesCells(inside[end])) end++;
         const std::string_view cell = inside.substr(start, end - start);
-        const std::string fault = cell.empty() || plainNumberShape(cell) ? "" : infixShapeFault(cell);
+        const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
         if (!fault.empty())
             return "its cell " + std::string(cell) + " is not an expression. " + fault.substr(0, fault.find('\n')) + ".";
         start = end + 1;
@@ -257,10 +279,6 @@ int literalPlace(const std::string &text, std::string &name, std::string &work, 
 void readLiteralCells(const std::string &work, size_t open, size_t end, bool commaFree, std::string *literal,
                       LiteralCells &out) {
     std::vector<std::string> &cells = out.cells;
-    // room for a cell at every separator (and one more), so that the list never moves its cells
-    size_t separators = 0;
-    for (size_t k = open + 1; k < end; k++) separators += work[k] == ' ' || work[k] == ',' || work[k] == ';';
-    cells.reserve(separators + 1);
     bool rowHasComma = false, pieceHasCell = false;
     size_t rowStart = 0;
     auto fillEmptyPiece = [&] {
