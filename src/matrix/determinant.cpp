@@ -325,8 +325,8 @@ bool plainFractionParts(const std::string &cell, bool &negative, uint64_t &num, 
                (num == 0 && !zeroQuotient) || den == 0) {
         return false;
     }
-    const uint64_t g = std::gcd(num, den);
-    if (den != 1 && g > 1) {
+    const uint64_t g = den == 1 ? 1 : std::gcd(num, den);
+    if (g > 1) {
         num /= g;
         den /= g;
     }
@@ -360,7 +360,7 @@ bool fractionFormValues(const std::vector<std::string> &cells, std::vector<Ratio
         bool negative = false;
         uint64_t num = 0, den = 1;
         if (plainFractionParts(cells[k], negative, num, den, true)) {
-            values[k] = Rational::ofWords(negative, num, den);
+            values[k] = Rational::coprimeWords(negative, num, den);  // reduced already
             plain = true;
             continue;
         }

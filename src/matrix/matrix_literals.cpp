@@ -279,6 +279,9 @@ int literalPlace(const std::string &text, std::string &name, std::string &work, 
 void readLiteralCells(const std::string &work, size_t open, size_t end, bool commaFree, std::string *literal,
                       LiteralCells &out) {
     std::vector<std::string> &cells = out.cells;
+    // room for cells of four characters with their separators, up to a bound: a list that grew
+    // from one cell would move its cells some times over
+    cells.reserve(std::min<size_t>((end - open) / 4 + 1, size_t(1) << 16));
     bool rowHasComma = false, pieceHasCell = false;
     size_t rowStart = 0;
     auto fillEmptyPiece = [&] {
@@ -301,7 +304,7 @@ void readLiteralCells(const std::string &work, size_t open, size_t end, bool com
         size_t run = k;
         while (run < end && work[run] != ' ' && work[run] != ',' && work[run] != ';') run++;
         if (run > k) {
-            cells.emplace_back(work, k, run - k);
+            cells.emplace_back(work.data() + k, run - k);
             if (literal) literal->append(work, k, run - k);
             pieceHasCell = true;
             k = run - 1;
