@@ -279,9 +279,10 @@ int literalPlace(const std::string &text, std::string &name, std::string &work, 
 void readLiteralCells(const std::string &work, size_t open, size_t end, bool commaFree, std::string *literal,
                       LiteralCells &out) {
     std::vector<std::string> &cells = out.cells;
-    // room for cells of four characters with their separators, up to a bound: a list that grew
-    // from one cell would move its cells some times over
-    cells.reserve(std::min<size_t>((end - open) / 4 + 1, size_t(1) << 16));
+    // room for cells of four characters with their separators, up to a few thousand (a literal
+    // of long cells would keep a list far too long): a list that grew from one cell would move
+    // its cells some times over
+    cells.reserve(std::min<size_t>((end - open) / 4 + 1, 4096));
     bool rowHasComma = false, pieceHasCell = false;
     size_t rowStart = 0;
     auto fillEmptyPiece = [&] {
