@@ -2,8 +2,11 @@
 // between two positions is bounded, so a line whose marks stand in an unexpected order
 // gives short or empty parts (and then a name that is no identifier), never a read out of
 // the line.
+#include <algorithm>
 #include <ostream>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "classifier/classifier.h"
 #include "interpreter/interpreter_state.h"
@@ -189,15 +192,18 @@ bool parse_function_call(const std::string &text, const VariableTable &variables
     if (accepted) name = callName;
     args.clear();
     // The closing ")" is the last character and comes after "(", so the inside is bounded.
-    const std::string inside = text.substr(open + 1, text.size() - open - 2);
+    const std::string_view inside = std::string_view(text).substr(open + 1, text.size() - open - 2);
+    // room for every piece at once: a matrix literal is as many pieces as it has commas
+    args.reserve(size_t(std::count(inside.begin(), inside.end(), ',')) + 1);
     size_t start = 0;
     for (uint64_t step = 1;; step++) {
         engineStopPoint(step); // a matrix literal of a quarter million cells is that many arguments
         size_t comma = inside.find(',', start);
-        std::string piece = inside.substr(start, comma == npos ? npos : comma - start);
-        std::string value;
+        // made in its place in the list, its value beside it
+        const std::string_view cut = inside.substr(start, comma == npos ? npos : comma - start);
+        auto &[piece, value] =
+            args.emplace_back(std::piecewise_construct, std::forward_as_tuple(cut), std::forward_as_tuple());
         if (is_identifier(piece)) variable_value(piece, variables, value);
-        args.emplace_back(std::move(piece), std::move(value));
         if (comma == npos) break;
         start = comma + 1;
     }

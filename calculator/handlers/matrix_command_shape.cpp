@@ -82,8 +82,7 @@ bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &wh
     if (!matrix_cells::onCellValues(
             {&m},
             [](const std::vector<const KV_Matrix *> &operands, KV_Matrix &result, std::string &) {
-                // a copy: fraction mode rewrites the cells it reads
-                result = KV_Matrix(1, 1, KV_Matrix(*operands[0]).determinant());
+                result = KV_Matrix(1, 1, matrixDeterminant(*operands[0]));
                 return true;
             },
             value, why))
@@ -174,17 +173,7 @@ bool literalMatrix(Calculator &calculator, std::string text, Columns columns, Ar
             return false;
         }
     }
-    std::string name, literal;
-    uint64_t rows = 0, cols = 0;
-    std::vector<std::string> assignments;
-    std::vector<std::vector<std::string>> cells;
-    parseMatrixAssignment(std::string(kLiteralName) + "=[" + substituted + "]", name, literal, rows, cols,
-                          assignments, cells);
-    if (columns == Columns::FromFirstRow) {
-        rows = cells.size();
-        cols = cells.empty() ? 0 : cells[0].size();
-    }
-    m = KV_Matrix(cells, rows, cols);
+    m = matrixOfAssignment(std::string(kLiteralName) + "=[" + substituted + "]", columns == Columns::FromFirstRow);
     return true;
 }
 

@@ -225,13 +225,8 @@ void cmd_inv(Calculator &calculator) {
             out << reciprocal(bn, it->second.text, 0) << "\n" << kPrompt;
             return;
         }
-        std::string name, literal;
-        uint64_t rows = 0, cols = 0;
-        std::vector<std::string> assignments;
-        std::vector<std::vector<std::string>> cells;
-        parseMatrixAssignment(argument + "=" + it->second.valueText, name, literal, rows, cols, assignments, cells);
         KV_Matrix inverse;
-        writeInverse(out, KV_Matrix(cells, rows, cols), inverse);
+        writeInverse(out, matrixOfAssignment(argument + "=" + it->second.valueText, false), inverse);
         storeMatrixVariable(calculator, "_inv_" + argument, std::move(inverse));
         out << "\n\n" << kRule << "\n" << std::endl << "\n" << kPrompt;
         return;

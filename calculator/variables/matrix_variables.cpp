@@ -41,7 +41,7 @@ bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Mat
     stored->setValue(std::move(m));
     stored->setSecond(stored->getValue());
     // The determinant is the variable's text, in the mode and at the precision of this moment;
-    // taken of a copy (in fraction mode it rewrites the cells it reads) when it is first read.
+    // taken when it is first read.
     const int32_t mode = getMatrixMode(), precision = getMatrixPrecision();
     stored->setTextWhenRead([stored, mode, precision] {
         const MatrixSettingsScope settings(mode, precision);
@@ -50,7 +50,7 @@ bool storeMatrixVariable(Calculator &calculator, const std::string &name, KV_Mat
         if (!matrix_cells::onCellValues(
                 {&stored->getValue()},
                 [](const std::vector<const KV_Matrix *> &operands, KV_Matrix &result, std::string &) {
-                    result = KV_Matrix(1, 1, KV_Matrix(*operands[0]).determinant());
+                    result = KV_Matrix(1, 1, matrixDeterminant(*operands[0]));
                     return true;
                 },
                 value, why))

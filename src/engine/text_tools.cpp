@@ -173,10 +173,18 @@ bool function_call_name(const std::string &text, std::string &name) {
     if (open == std::string::npos || text.back() != ')') return false;
     // The bracket after the name must be the one the last ")" closes: sqrt(2)+log(3) is a sum
     // of two calls, not sqrt of "2)+log(3".
+    // (bracket to bracket: a search for each kind passes the text between them at once)
     size_t depth = 0;
-    for (size_t at = open; at + 1 < text.size(); at++) {
-        if (text[at] == '(') depth++;
-        else if (text[at] == ')' && --depth == 0) return false;
+    for (size_t nextOpen = open, nextClose = text.find(')', open);;) {
+        const size_t at = std::min(nextOpen, nextClose);
+        if (at == std::string::npos || at + 1 >= text.size()) break;
+        if (at == nextOpen) {
+            depth++;
+            nextOpen = text.find('(', at + 1);
+        } else {
+            if (--depth == 0) return false;
+            nextClose = text.find(')', at + 1);
+        }
     }
     std::string prefix = text.substr(0, open);
     if (!isValidIdentifier(prefix)) return false;

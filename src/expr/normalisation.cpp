@@ -78,36 +78,40 @@ std::string fixedPointsAndSums(BigNumber &bn, const std::string &text) {
 }
 
 std::string fixDecimalPoints(BigNumber &, const std::string &text) {
-    if (text.find('.') == std::string::npos) return text;  // no point to fix
     const size_t n = text.size();
     std::string out;
-    out.reserve(n + 8);
-    for (size_t i = 0; i < n; i++) {
-        engineStopPoint(i);
-        char c = text[i];
-        if (c != '.') {
-            out += c;
-            continue;
-        }
+    // the text between two points it fixes is copied in one piece; a text whose points all
+    // stand as they are is given back whole
+    size_t copied = 0;
+    uint64_t steps = 0;
+    for (size_t i = text.find('.'); i != std::string::npos; i = text.find('.', i + 1)) {
+        engineStopPoint(steps++);
         bool nextDigit = i + 1 < n && isDigit(text[i + 1]);
+        const char *fixed = nullptr;
         if (i == 0) {
             if (!nextDigit) return "[error 5776] `" + text + "` is wrong at position : 1";
-            out += "0.";
+            fixed = "0.";
         } else if (i + 1 == n) {
             if (!isDigit(text[i - 1]))
                 return "[error 5822: last charactor is not a digit]\n`" + text + "` is wrong at position : " +
                        position(i);
-            out += ".0";
+            fixed = ".0";
         } else if (text[i - 1] == '.' || text[i + 1] == '.') {
-            out += '.';  // two points in a row are the syntax check's to report
+            continue;  // two points in a row are the syntax check's to report
         } else if (nextDigit && !isDigit(text[i - 1])) {
-            out += "0.";
+            fixed = "0.";
         } else if (isDigit(text[i - 1]) && !nextDigit) {
-            out += ".0";
+            fixed = ".0";
         } else {
-            out += '.';
+            continue;
         }
+        if (copied == 0) out.reserve(n + 8);
+        out.append(text, copied, i - copied);
+        out += fixed;
+        copied = i + 1;
     }
+    if (copied == 0) return text;  // no point to fix
+    out.append(text, copied, std::string::npos);
     return out;
 }
 

@@ -4,7 +4,9 @@
 // 100 (or the increase/decrease operators "[" and "]"), and the polynomial roads group the
 // top-level terms and mark their signs and powers. Every pass is one linear scan that builds
 // a new text, so long expressions cost no repeated insertions.
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BigNumber.h"
@@ -309,10 +311,17 @@ int percentToFraction(std::string &text) {
 }
 
 bool isBracketBalanced(const std::string &text) {
+    // one look at a table passes the characters that are no bracket, most of every line
+    static constexpr auto kBracket = [] {
+        std::array<bool, 256> bracket{};
+        for (const char c : std::string_view("()[]{}")) bracket[static_cast<unsigned char>(c)] = true;
+        return bracket;
+    }();
     std::string open;
     uint64_t step = 0;
     for (char c : text) {
         engineStopPoint(++step);
+        if (!kBracket[static_cast<unsigned char>(c)]) continue;
         if (c == '(' || c == '[' || c == '{') {
             open += c;
         } else if (c == ')' || c == ']' || c == '}') {

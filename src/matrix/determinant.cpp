@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <ostream>
 #include <unordered_map>
@@ -291,18 +292,20 @@ bool plainDigits(std::string_view digits, uint64_t &value) {
     return true;
 }
 
-// The engine's fraction form of a cell typed the plain way ("-7", "2.25", "-3/6", "3|6") in
-// words, without its text arithmetic: the reduced value over its denominator, "|1" after an
-// integer as typed ("-0|1"). False for a form whose text that arithmetic writes otherwise (a
-// leading zero, a zero numerator or denominator, trailing zeros of a decimal, a sign '+') or
-// whose digits pass a word.
-bool plainFractionText(const std::string &cell, std::string &out) {
+// The value of a cell typed the plain way ("-7", "2.25", "-3/6", "3|6") in words, reduced:
+// the form whose engine fraction text plainFractionText writes without the text arithmetic.
+// False for a form that arithmetic writes otherwise (a leading zero, a zero numerator or
+// denominator, trailing zeros of a decimal, a sign '+') or whose digits pass a word; a zero
+// numerator passes with `zeroQuotient` (its form, "0|1" or "-0|1", reads as zero all the same).
+bool plainFractionParts(const std::string &cell, bool &negative, uint64_t &num, uint64_t &den,
+                        bool zeroQuotient = false) {
     std::string_view body = cell;
-    const bool negative = !body.empty() && body[0] == '-';
+    negative = !body.empty() && body[0] == '-';
     if (negative) body.remove_prefix(1);
     // (two runs of digits that fit words and a mark at most: a longer cell is not searched)
     if (body.size() > 2 * 20 + 1) return false;
-    uint64_t num = 0, den = 1;
+    num = 0;
+    den = 1;
     size_t split = 0;
     while (split < body.size() && body[split] != '.' && body[split] != '/' && body[split] != '|') split++;
     if (split == body.size()) {
@@ -318,21 +321,56 @@ bool plainFractionText(const std::string &cell, std::string &out) {
             den *= 10;
         }
         num = w * den + f;
-    } else if (!plainDigits(body.substr(0, split), num) || !plainDigits(body.substr(split + 1), den) || num == 0 ||
-               den == 0) {
+    } else if (!plainDigits(body.substr(0, split), num) || !plainDigits(body.substr(split + 1), den) ||
+               (num == 0 && !zeroQuotient) || den == 0) {
         return false;
     }
-    const uint64_t g = std::gcd(num, den);
-    if (den != 1 && g > 1) {
+    const uint64_t g = den == 1 ? 1 : std::gcd(num, den);
+    if (g > 1) {
         num /= g;
         den /= g;
     }
+    return true;
+}
+
+// The engine's fraction form of such a cell: the reduced value over its denominator, "|1"
+// after an integer as typed ("-0|1").
+bool plainFractionText(const std::string &cell, std::string &out) {
+    bool negative = false;
+    uint64_t num = 0, den = 1;
+    if (!plainFractionParts(cell, negative, num, den)) return false;
     out.clear();
     if (negative) out += '-';
     out += std::to_string(num);
     out += '|';
     out += std::to_string(den);
     return true;
+}
+
+// The values the fraction mode's determinant reads from the cells' fraction forms, each form
+// read as the number it is: a cell of the plain forms without its form written first. False
+// where a form is no such number, or no cell is of the plain forms (the forms may then all be
+// integers, which the determinant reads on a road of their own), for the road through the texts.
+bool fractionFormValues(const std::vector<std::string> &cells, std::vector<Rational> &values) {
+    values.resize(cells.size());
+    std::optional<MatrixEngine> bn;
+    bool plain = false;
+    for (size_t k = 0; k < cells.size(); k++) {
+        engineStopPoint(k);
+        bool negative = false;
+        uint64_t num = 0, den = 1;
+        if (plainFractionParts(cells[k], negative, num, den, true)) {
+            values[k] = Rational::coprimeWords(negative, num, den);  // reduced already
+            plain = true;
+            continue;
+        }
+        if (!bn) bn.emplace();
+        const std::string form = decimal_to_fraction(*bn, cells[k]);
+        if (!matrix_exact::readWordCell(form, matrix_exact::kCellBars, false, values[k]) &&
+            !value::readFraction(form, matrix_exact::kCellBars, values[k]))
+            return false;
+    }
+    return plain;
 }
 
 }  // namespace
@@ -382,6 +420,16 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
 std::string KV_Matrix::determinant() {
     if (matrixFractionMode()) entriesToFractions(cells);
     return rows == cols ? determinantCofactor(rows, cells) : "NaN";
+}
+
+std::string matrixDeterminant(const KV_Matrix &m) {
+    // Fraction mode writes every cell as its fraction text and reads the texts back as values:
+    // cells of the plain forms give those values as they stand (a 1 x 1 determinant is the
+    // text itself, which the copy's road writes).
+    std::vector<Rational> values;
+    if (m.rows == m.cols && m.rows >= 2 && matrixFractionMode() && fractionFormValues(m.cells, values))
+        return value::text(matrix_exact::determinant(values, m.rows));
+    return KV_Matrix(m).determinant();
 }
 
 KV_Matrix matrix_minor(const KV_Matrix &m, uint64_t i, uint64_t j) {

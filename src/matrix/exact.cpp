@@ -346,8 +346,15 @@ bool unreadableQuotient(const std::vector<std::string> &cells, bool fractions) {
     // one search a mark: find_first_of asks memchr of the set at every character, which long
     // cells feel
     const char mark = fractions ? '.' : '|';
-    for (const std::string &c : cells)
-        if (c.find('/') != std::string::npos || c.find(mark) != std::string::npos) return true;
+    for (const std::string &c : cells) {
+        // a short cell, as most are, in one loop of compares
+        if (c.size() < 16) {
+            for (const char x : c)
+                if (x == '/' || x == mark) return true;
+        } else if (c.find('/') != std::string::npos || c.find(mark) != std::string::npos) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -361,21 +368,25 @@ void slashesToFractions(std::vector<std::string> &cells) {
 namespace {
 
 // Digits, then a point and digits where `decimals` allows, as one word (at most 19 digits in
-// all, each run not empty): the number of digits after the point through `scale`.
+// all, each run not empty): the number of digits after the point through `scale`. One pass
+// finds the point and reads the digits.
 bool wordDigits(std::string_view text, bool decimals, uint64_t &value, size_t &scale, size_t &digits) {
-    const size_t point = decimals ? text.find('.') : std::string_view::npos;
+    if (text.size() > 20) return false;  // 19 digits and a point at most
+    size_t point = std::string_view::npos;
+    value = 0;
+    for (size_t k = 0; k < text.size(); k++) {
+        const char c = text[k];
+        if (c == '.' && decimals && point == std::string_view::npos) {
+            point = k;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + uint64_t(c - '0');  // (past 19 digits it wraps, and is refused below)
+    }
     const size_t whole = point == std::string_view::npos ? text.size() : point;
     scale = point == std::string_view::npos ? 0 : text.size() - point - 1;
     digits = whole + scale;
-    if (whole == 0 || (point != std::string_view::npos && scale == 0) || digits > 19) return false;
-    value = 0;
-    for (size_t k = 0; k < text.size(); k++) {
-        if (k == point) continue;
-        const char c = text[k];
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return true;
+    return whole != 0 && (point == std::string_view::npos || scale != 0) && digits <= 19;
 }
 
 constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
@@ -390,9 +401,13 @@ bool readWordCell(std::string_view text, std::string_view bars, bool decimals, R
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
     // two runs of at most 19 digits, each with a point, and a bar: a longer cell is no word
-    // cell, and is not searched (find_first_of asks memchr of the set at every character)
+    // cell, and is not searched (find_first_of asks memchr of the set at every character, a
+    // loop of compares costs less on a text this short)
     if (text.size() > 2 * 20 + 1) return false;
-    const size_t bar = bars.empty() ? std::string_view::npos : text.find_first_of(bars);
+    size_t bar = std::string_view::npos;
+    for (size_t k = 0; k < text.size() && bar == std::string_view::npos; k++)
+        for (const char b : bars)
+            if (text[k] == b) bar = k;
     uint64_t a = 0, b = 1;
     size_t s = 0, t = 0, da = 0, db = 1;
     if (!wordDigits(text.substr(0, bar), decimals, a, s, da)) return false;

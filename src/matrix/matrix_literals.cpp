@@ -1,8 +1,12 @@
 // Matrix literals: "[1 2;3 4]", "[1,1/2;-3.2,4]", cells cut at blanks and commas, rows at
 // semicolons. Two readers: splitMatrixRows for a literal typed at the prompt (it
 // normalises the separators and may continue over further lines), and
-// parseMatrixAssignment for the commands, which read "name=[...]" in one pass.
+// parseMatrixAssignment for the commands, which read "name=[...]" in one pass
+// (matrixOfAssignment: the same pass, the cells straight into the matrix).
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -15,6 +19,40 @@
 namespace {
 
 bool isRowOrCellEnd(char c) { return c == ',' || c == ';'; }
+
+// The separators of a literal's cells.
+bool separatesCells(char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; }
+
+// A cell from `at` that is a number as typed: digits and points after an optional '-', once or
+// twice with '/' or '|' between ("-12", "2.5", "-3/4", "1.5|-2"), up to a separator or the end.
+// Such a cell has the shape of an expression, which the checker need not walk. `at` moves past
+// the characters read, none of them a separator.
+bool plainNumberCell(std::string_view text, size_t &at) {
+    for (int part = 0; part < 2; part++) {
+        if (at < text.size() && text[at] == '-') at++;
+        const size_t digits = at;
+        while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.')) at++;
+        if (at == digits) return false;
+        if (at == text.size() || separatesCells(text[at])) return true;
+        if (part == 1 || (text[at] != '/' && text[at] != '|')) return false;
+        at++;
+    }
+    return false;
+}
+
+// Whether a text holds a byte below a blank, eight bytes at a time (a byte below 0x20 sets the
+// top bit of its lane, no other does).
+bool holdsControlByte(std::string_view text) {
+    size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        uint64_t v;
+        std::memcpy(&v, text.data() + k, 8);
+        if (((v - 0x2020202020202020u) & ~v & 0x8080808080808080u) != 0) return true;
+    }
+    for (; k < text.size(); k++)
+        if (static_cast<unsigned char>(text[k]) < ' ') return true;
+    return false;
+}
 
 // One normaliser for both forms: `fillZeros` writes "0" into every empty cell beside a comma
 // (the form for literals that hold a comma): between two commas, and before a comma or after
@@ -158,7 +196,7 @@ bool splitMatrixRows(std::vector<std::vector<std::string>> &rows, const std::str
 std::string matrixLiteralFault(const std::string &literal) {
     // A control character (a NUL typed, a tab) is no part of a number, and a reader that
     // stops at a NUL would keep less than was typed. Line ends part rows.
-    for (const char c : literal)
+    for (const char c : holdsControlByte(literal) ? std::string_view(literal) : std::string_view())
         if (static_cast<unsigned char>(c) < ' ' && c != '\r' && c != '\n') {
             static const char kHex[] = "0123456789ABCDEF";
             const auto byte = static_cast<unsigned char>(c);
@@ -179,11 +217,14 @@ std::string matrixLiteralFault(const std::string &literal) {
     const std::string_view inside = std::string_view(literal).substr(open + 1, close - open - 1);
     // a cell ends at the next separator: one scan that stops there reads the literal once (a
     // search for each separator would run on to the end of a column, which has no comma)
-    auto separates = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\r' || c == '\n'; };
     for (size_t start = 0; start < inside.size();) {
         engineStopPoint();
         size_t end = start;
-        while (end < inside.size() && !separates(inside[end])) end++;
+        if (plainNumberCell(inside, end)) {
+            start = end + 1;
+            continue;
+        }
+        while (end < inside.size() && !separatesCells(inside[end])) end++;
         const std::string_view cell = inside.substr(start, end - start);
         const std::string fault = cell.empty() ? "" : infixShapeFault(cell);
         if (!fault.empty())
@@ -193,65 +234,67 @@ std::string matrixLiteralFault(const std::string &literal) {
     return "";
 }
 
-int parseMatrixAssignment(const std::string &text, std::string &name, std::string &literal, uint64_t &rowCount,
-                          uint64_t &colCount, std::vector<std::string> &assignments,
-                          std::vector<std::vector<std::string>> &rows) {
-    assignments.clear();
-    rows.clear();
+namespace {
+
+// A literal's cells in row order and where each row ends, as the one pass over "name=[...]"
+// reads them.
+struct LiteralCells {
+    std::vector<std::string> cells;
+    std::vector<size_t> rowEnds;
+    uint64_t colCount = 0;
+};
+
+// The trimmed line and the place of its literal: the text after the "[" that follows the name,
+// up to the first "]" or the end. Returns parseMatrixAssignment's code; 2 leaves the rest.
+int literalPlace(const std::string &text, std::string &name, std::string &work, size_t &open, size_t &end,
+                 bool &commaFree) {
     name.clear();
-    literal.clear();
-    rowCount = colCount = 0;
     if (text.size() <= 2) return 0;
-    std::string work = text;
+    work = text;
     trim(work);
     if (work.size() >= 2 && work.compare(work.size() - 2, 2, "\r\n") == 0) work.resize(work.size() - 2);
-    size_t bracketed = work.find("=[");
-    size_t equals = bracketed != std::string::npos ? bracketed : work.find('=');
+    const size_t bracketed = work.find("=[");
+    const size_t equals = bracketed != std::string::npos ? bracketed : work.find('=');
     std::string head = equals == std::string::npos ? "" : work.substr(0, equals);
     trim(head);
-    if (equals == std::string::npos || !isValidIdentifier(head)) {
-        literal = work;
-        assignments.push_back(work);
-        return equals == std::string::npos ? 0 : -1;
-    }
+    if (equals == std::string::npos || !isValidIdentifier(head)) return equals == std::string::npos ? 0 : -1;
     name = head;
     if (bracketed == std::string::npos) {
-        literal = work.substr(equals + 1);
-        assignments.push_back(work);
+        open = equals;
         return 1;
     }
-    bool commaFree = work.find(',') == std::string::npos;
-    replaceAll(work, "\r\n", ";");
+    commaFree = work.find(',') == std::string::npos;
+    if (work.find('\r') != std::string::npos) replaceAll(work, "\r\n", ";");
     // The name before "=[" holds no bracket, so the first "]" (if any) follows the first "[".
-    size_t open = bracketed + 1, close = work.find(']');
-    size_t end = close == std::string::npos ? work.size() : close;
-    std::vector<std::string> row;
-    std::string cell;
-    literal = "[";
-    // Blanks only part cells; a comma stands beside a cell, which is "0" when nothing was typed
-    // there ([1,,2], [1,], [,1]), as the interpreter's literals read it.
+    open = bracketed + 1;
+    const size_t close = work.find(']');
+    end = close == std::string::npos ? work.size() : close;
+    return 2;
+}
+
+// The cells between `open` and `end`, and the literal's text as the assignment writes it when
+// `literal` is given. Blanks only part cells; a comma stands beside a cell, which is "0" when
+// nothing was typed there ([1,,2], [1,], [,1]), as the interpreter's literals read it. A cell is
+// one run of characters between separators, which no blank ends or opens.
+void readLiteralCells(const std::string &work, size_t open, size_t end, bool commaFree, std::string *literal,
+                      LiteralCells &out) {
+    std::vector<std::string> &cells = out.cells;
+    // room for cells of four characters with their separators, up to a few thousand (a literal
+    // of long cells would keep a list far too long): a list that grew from one cell would move
+    // its cells some times over
+    cells.reserve(std::min<size_t>((end - open) / 4 + 1, 4096));
     bool rowHasComma = false, pieceHasCell = false;
-    auto endCell = [&] {
-        trim(cell);
-        if (!cell.empty()) {
-            row.push_back(cell);
-            pieceHasCell = true;
-        }
-        cell.clear();
-    };
+    size_t rowStart = 0;
     auto fillEmptyPiece = [&] {
-        endCell();
         if (pieceHasCell) return;
-        row.push_back("0");
-        literal += '0';
+        cells.emplace_back("0");
+        if (literal) *literal += '0';
     };
     auto endRow = [&] {
         if (rowHasComma) fillEmptyPiece();
-        endCell();
-        colCount = std::max<uint64_t>(colCount, row.size());
-        rows.push_back(std::move(row));
-        row.clear();
-        rowCount++;
+        out.colCount = std::max<uint64_t>(out.colCount, cells.size() - rowStart);
+        out.rowEnds.push_back(cells.size());
+        rowStart = cells.size();
         rowHasComma = pieceHasCell = false;
     };
     uint64_t steps = 0;
@@ -262,28 +305,78 @@ int parseMatrixAssignment(const std::string &text, std::string &name, std::strin
         size_t run = k;
         while (run < end && work[run] != ' ' && work[run] != ',' && work[run] != ';') run++;
         if (run > k) {
-            cell.append(work, k, run - k);
-            literal.append(work, k, run - k);
+            cells.emplace_back(work.data() + k, run - k);
+            if (literal) literal->append(work, k, run - k);
+            pieceHasCell = true;
             k = run - 1;
             continue;
         }
-        char c = work[k];
+        const char c = work[k];
         if (c == ';') {
-            if (row.empty() && cell.empty() && !rowHasComma) continue;  // an empty row is skipped
+            if (cells.size() == rowStart && !rowHasComma) continue;  // an empty row is skipped
             endRow();
-            literal += ';';
+            if (literal) *literal += ';';
         } else if (c == ',' && !commaFree) {
             fillEmptyPiece();
-            literal += ',';
+            if (literal) *literal += ',';
             rowHasComma = true;
             pieceHasCell = false;
-        } else if (c == ' ' || c == ',') {
-            literal += commaFree ? ' ' : ',';
-            endCell();
+        } else if (literal) {
+            *literal += commaFree ? ' ' : ',';
         }
     }
     endRow();
+}
+
+}  // namespace
+
+int parseMatrixAssignment(const std::string &text, std::string &name, std::string &literal, uint64_t &rowCount,
+                          uint64_t &colCount, std::vector<std::string> &assignments,
+                          std::vector<std::vector<std::string>> &rows) {
+    assignments.clear();
+    rows.clear();
+    literal.clear();
+    rowCount = colCount = 0;
+    std::string work;
+    size_t open = 0, end = 0;
+    bool commaFree = true;
+    const int code = literalPlace(text, name, work, open, end, commaFree);
+    if (code == 0 && text.size() <= 2) return 0;
+    if (code != 2) {
+        literal = code == 1 ? work.substr(open + 1) : work;
+        assignments.push_back(work);
+        return code;
+    }
+    LiteralCells read;
+    literal = "[";
+    readLiteralCells(work, open, end, commaFree, &literal, read);
     literal += ']';
+    rowCount = read.rowEnds.size();
+    colCount = read.colCount;
+    rows.resize(read.rowEnds.size());
+    for (size_t i = 0, first = 0; i < rows.size(); first = read.rowEnds[i++])
+        rows[i].assign(std::make_move_iterator(read.cells.begin() + std::ptrdiff_t(first)),
+                       std::make_move_iterator(read.cells.begin() + std::ptrdiff_t(read.rowEnds[i])));
     assignments.push_back(name + "=" + literal);
     return 2;
+}
+
+KV_Matrix matrixOfAssignment(const std::string &text, bool firstRowColumns) {
+    std::string name, work;
+    size_t open = 0, end = 0;
+    bool commaFree = true;
+    if (literalPlace(text, name, work, open, end, commaFree) != 2) return KV_Matrix(0, 0, "0");
+    LiteralCells read;
+    readLiteralCells(work, open, end, commaFree, nullptr, read);
+    const uint64_t cols = firstRowColumns ? read.rowEnds[0] : read.colCount;
+    // rows of one length are the cells in row order as they stand
+    bool even = true;
+    for (size_t i = 0, first = 0; i < read.rowEnds.size() && even; first = read.rowEnds[i++])
+        even = read.rowEnds[i] - first == cols;
+    if (even) return KV_Matrix(std::move(read.cells), read.rowEnds.size(), cols);
+    KV_Matrix m(read.rowEnds.size(), cols, "0");
+    for (uint64_t i = 0, first = 0; i < m.rows; first = read.rowEnds[i++])
+        for (uint64_t j = 0; j < m.cols && first + j < read.rowEnds[i]; j++)
+            m.cells[i * m.cols + j] = std::move(read.cells[first + j]);
+    return m;
 }

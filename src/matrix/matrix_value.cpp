@@ -57,6 +57,19 @@ KV_Matrix::KV_Matrix(const std::vector<std::string> &flat, uint64_t r, uint64_t 
     for (uint64_t k = 0; k < size && k < flat.size(); k++) cells[k] = flat[k];
 }
 
+KV_Matrix::KV_Matrix(std::vector<std::string> &&flat, uint64_t r, uint64_t c) {
+    size = checkedShape(r, c);
+    rows = r;
+    cols = c;
+    // a list of the shape's length is the cells themselves
+    if (flat.size() == size) {
+        cells = std::move(flat);
+        return;
+    }
+    cells.assign(size, "0");
+    for (uint64_t k = 0; k < size && k < flat.size(); k++) cells[k] = std::move(flat[k]);
+}
+
 KV_Matrix::KV_Matrix(const std::vector<std::vector<std::string>> &rowLists, uint64_t r, uint64_t c)
     : KV_Matrix(r, c, "0") {
     for (uint64_t i = 0; i < rows && i < rowLists.size(); i++)

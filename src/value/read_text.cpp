@@ -75,6 +75,12 @@ bool isQuotientText(std::string_view text, std::string_view bars) {
     size_t run = 0;
     while (run < digits.size() && digits[run] >= '0' && digits[run] <= '9') run++;
     if (run > 0 && run == digits.size()) return true;
+    // a decimal, as most others are: digits on one side of its point at least
+    if (run < digits.size() && digits[run] == '.') {
+        size_t end = run + 1;
+        while (end < digits.size() && digits[end] >= '0' && digits[end] <= '9') end++;
+        if (end == digits.size()) return end > 1;
+    }
     if (run > 0 && bars.find(digits[run]) != std::string_view::npos) {
         const std::string_view den = digits.substr(run + 1);
         if (!den.empty() && isAllDigits(den)) return hasNonZeroDigit(den);

@@ -6,6 +6,7 @@
 // report, and the road of residues must answer what the printed steps answer.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -78,7 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string name, literal;
     uint64_t r = 0, c = 0;
     std::vector<std::string> list;
-    if (parseMatrixAssignment("M=" + text, name, literal, r, c, list, rows) == 2)
-        exercise(KV_Matrix(rows, r, rows.empty() ? 0 : rows[0].size()));
+    if (parseMatrixAssignment("M=" + text, name, literal, r, c, list, rows) == 2) {
+        // the matrix of the assignment is that of the rows read, as wide as the widest or the first
+        const KV_Matrix first(rows, r, rows.empty() ? 0 : rows[0].size());
+        if (!(matrixOfAssignment("M=" + text, false) == KV_Matrix(rows, r, c)) ||
+            !(matrixOfAssignment("M=" + text, true) == first))
+            std::abort();
+        exercise(first);
+    }
     return 0;
 }

@@ -41,6 +41,7 @@ TEST(Normalisation, PrepareExpression) {
         {"a.b", "a.b"},
         {"-.5", "0-0.5"},
         {"5.", "5.0"},
+        {"1.5,.25;3.,x.y", "1.5,0.25;3.0,x.y"},
         // factorial sums
         {"!3+1", "9+1"},
         {"2+!4", "2+33"},

@@ -122,13 +122,42 @@ TEST(MatrixDeterminant, FractionFormOfCells) {
     for (size_t k = 0; k < cells.size(); k++) EXPECT_EQ(got[k], decimal_to_fraction(bn, cells[k])) << cells[k];
 }
 
+// matrixDeterminant reads the cells of the plain forms as values where the determinant of a
+// copy writes their fraction forms and reads those back: the same text, in both modes, the
+// matrix left as it was. Each cell of the forms' edges stands in a matrix of plain cells, of
+// cells the engine writes otherwise, of a letter, and of order 1.
+TEST(MatrixDeterminant, ValuesOfTheFormsBesideTheRewrittenCopy) {
+    const std::vector<std::string> bodies = {
+        "0", "7", "007", "999999999999999999", "1234567890123456789", "0.5", "12.50", "0.0", ".5", "5.",
+        "123456789.123456789", "3/6", "0/5", "5/0", "04/6", "3|6", "1/1", "3/-6", "1/2/3", "1.5/2", "x", "",
+        "sqrt(2)", "1/3+i"};
+    std::vector<std::string> cells;
+    for (const char *sign : {"", "-", "+"})
+        for (const std::string &body : bodies) cells.push_back(sign + body);
+    for (const int32_t mode : {0, 1}) {
+        ModeScope scope(mode);
+        for (const std::string &cell : cells)
+            for (const std::vector<std::string> &texts :
+                 {std::vector<std::string>{cell, "1/2", "-3", "4"}, std::vector<std::string>{cell, "0/7", "2", "0.0"},
+                  std::vector<std::string>{"1|3", "2", "5/4", cell, "-2.5", "7", "1", "x", cell},
+                  std::vector<std::string>{cell}}) {
+                const uint64_t n = texts.size() == 9 ? 3 : texts.size() == 4 ? 2 : 1;
+                const KV_Matrix m(texts, n, n);
+                const KV_Matrix kept = m;
+                EXPECT_EQ(matrixDeterminant(m), KV_Matrix(m).determinant()) << mode << " " << literal(m);
+                EXPECT_EQ(m, kept);
+            }
+    }
+}
+
 // A cell read in words takes the value the readers in limbs take, or leaves the cell to them.
 TEST(MatrixDeterminant, CellsReadInWords) {
     const std::vector<std::string> cells = {
         "0", "-0", "7", "-12", "007", "9999999999999999999", "18446744073709551616", "2.5", "-0.25", "0.0",
         "5.", ".5", "1.000000000000000001", "3/6", "-3|6", "0/5", "5/0", "1.5|2", "2|0.5", "-0.5/0.25", "3/-6",
         "+3", "1/2/3", "x", "", "-", "1/", "/2", "1234567890123456789/3", "1/1234567890123456789",
-        "123456789.123456789/1.5", "1.5/123456789.123456789", "1e5"};
+        "123456789.123456789/1.5", "1.5/123456789.123456789", "1e5", "1.2.3", "..5", "5..", "-.",
+        "1234567890123456789.1", "99999999999999999999", "9999999999999999999.9/2"};
     for (const std::string &cell : cells)
         for (const bool decimals : {false, true}) {
             matrix_exact::Rational words, limbs;

@@ -4,6 +4,7 @@
 
 #include "engine/matrix/matrix_test_support.h"
 #include "matrix/matrix.h"
+#include "tools.h"
 
 namespace {
 
@@ -96,6 +97,43 @@ TEST(MatrixLiterals, UnfinishedLiteralsEndWithTheGivenLines) {
     Split s = split("[1,", {"", "2]"});
     EXPECT_TRUE(s.closed);
     EXPECT_EQ(s.rows, (Rows{{"1", "2"}}));
+}
+
+// The matrix of an assignment is that of the rows parseMatrixAssignment reads, as wide as the
+// widest row or as the first: edges of blanks, commas, empty and ragged rows, line ends, an
+// unclosed literal and texts that are no matrix assignment.
+TEST(MatrixLiterals, MatrixOfAssignmentIsThatOfTheRows) {
+    const char *const texts[] = {
+        "A=[1,2;3,4]", "A=[1 2;3 4]", "A=[ 1 , 2 ; 3 , 4 ]", "A=[1,,2;3,4,5;6,7,8]", "A=[1,2;;3,4]", "A=[;1,2;3,4]",
+        "A=[1,2;3,4;]", "A=[1,2;3]", "A=[1;2,3]", "A=[1 2,3;4 5 6]", "A=[1  2;3   4]", "A=[,1,2;3,4,5]", "A=[1,2;3,4,]",
+        "A=[1, ,2;3]", "A=[]", "A=[ ]", "A=[;]", "A=[,]", "A=[,;,]", "A=[1]", "A=[1\r\n2 3]", "A=[1\t2;3,4]",
+        "A=[1,2;3,4", "  A=[1/2,-3|4;0.5,x]  ", "A=[sqrt(2),1;1,2]", "A = [1,2]", "x=5", "1x=[1]", "abc", "ab"};
+    for (const char *text : texts) {
+        std::string name, literal;
+        uint64_t rowCount = 0, colCount = 0;
+        std::vector<std::string> list;
+        Rows rows;
+        const bool matrix = parseMatrixAssignment(text, name, literal, rowCount, colCount, list, rows) == 2;
+        EXPECT_EQ(matrixOfAssignment(text, false), matrix ? KV_Matrix(rows, rowCount, colCount) : KV_Matrix(0, 0, "0"))
+            << text;
+        EXPECT_EQ(matrixOfAssignment(text, true), matrix ? KV_Matrix(rows, rows.size(), rows[0].size()) : KV_Matrix(0, 0, "0"))
+            << text;
+    }
+}
+
+// A literal's cell that is a number as typed passes the shape check unwalked: the check answers
+// of each cell as the walk of its shape does, at the edges of that form too.
+TEST(MatrixLiterals, CellsOfNumbersHaveTheShapeTheWalkGives) {
+    const char *const cells[] = {"7", "-7", "--7", "-", ".", "1.", ".5", "1..2", "1/2", "-1/-2", "1|2", "1.5|-2.5", "1/",
+                                 "/2", "1//2", "1/-", "1/2/3", "1|2|3", "1-2", "1+2", "+1", "1*", "-/2", "1-/2", "0/0"};
+    for (const char *cell : cells) {
+        const std::string walked = infixShapeFault(cell);
+        const std::string fault = matrixLiteralFault(std::string("[") + cell + ",1]");
+        EXPECT_EQ(fault.empty(), walked.empty()) << cell;
+        if (!walked.empty()) {
+            EXPECT_NE(fault.find(walked.substr(0, walked.find('\n'))), std::string::npos) << cell;
+        }
+    }
 }
 
 TEST(MatrixLiterals, ParseAssignment) {

@@ -72,7 +72,9 @@ TEST(ValueText, FractionsAndQuotientsComeOutReduced) {
         EXPECT_EQ(value::isQuotientText(c.text, "|/"), std::string(c.written) != "refused") << c.text;
     }
     for (const char *text : {"0|0.00", "-0|-0.5", "1|+2", "+.5|.", "", "|", "1||2", "1|2/3", "a|1", "3/0", "-007|000",
-                             "12|0012", "+4/6", "-4|6.5", "0|1", "5|", "-|5", "9/7a"}) {
+                             "12|0012", "+4/6", "-4|6.5", "0|1", "5|", "-|5", "9/7a", "5.", ".5", "-.5", "+5.", "1.5.", "..",
+                             "-.", "12.34", "1.2x", "-0.00", "1.5|2", "1|0000000000000000000", "1|0000000000000000001",
+                             "1|000000000000000000x", "7/", "7/-"}) {
         value::Rational r;
         EXPECT_EQ(value::isQuotientText(text, "|/"), value::readQuotient(text, "|/", r)) << text;
     }

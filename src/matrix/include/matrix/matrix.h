@@ -34,6 +34,8 @@ public:
     KV_Matrix(uint64_t n, const std::string &fill);  // n x n
     // Cells in row order from a flat list: surplus texts are ignored, missing cells are "0".
     KV_Matrix(const std::vector<std::string> &flat, uint64_t rows, uint64_t cols);
+    // The same, the texts moved in.
+    KV_Matrix(std::vector<std::string> &&flat, uint64_t rows, uint64_t cols);
     // Cell (i, j) from text j of row list i; short or missing rows leave "0". Row lists
     // beyond `rows` and texts beyond `cols` are dropped.
     KV_Matrix(const std::vector<std::vector<std::string>> &rowLists, uint64_t rows, uint64_t cols);
@@ -144,6 +146,8 @@ KV_Matrix matrixPower(const KV_Matrix &a, uint64_t n);
 std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cells);
 // Every cell replaced by the engine's fraction form of it.
 void entriesToFractions(std::vector<std::string> &cells);
+// The determinant of the matrix as KV_Matrix::determinant gives it, the matrix left as it is.
+std::string matrixDeterminant(const KV_Matrix &m);
 // The matrix without row i and column j, 1-based; all "0" when i or j lies outside.
 KV_Matrix matrix_minor(const KV_Matrix &m, uint64_t i, uint64_t j);
 
@@ -235,6 +239,10 @@ bool splitMatrixRows(std::vector<std::vector<std::string>> &rows, const std::str
 int parseMatrixAssignment(const std::string &text, std::string &name, std::string &literal, uint64_t &rowCount,
                           uint64_t &colCount, std::vector<std::string> &assignments,
                           std::vector<std::vector<std::string>> &rows);
+// The matrix of the cells parseMatrixAssignment reads from "name=[...]", short rows filled
+// with "0": as wide as the first row when `firstRowColumns` (longer rows cut), else as the
+// widest. The 0 x 0 matrix for a text that is no matrix assignment.
+KV_Matrix matrixOfAssignment(const std::string &text, bool firstRowColumns);
 // Why a literal cannot be read as one matrix, or the empty text when it can. The literal is
 // the text from its "[" (a text without one is read as the inside of a literal). A cell
 // holds no bracket "[" or "]", and nothing but blanks follows the "]" that closes the
