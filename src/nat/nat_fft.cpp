@@ -106,11 +106,66 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
 // numbers of each part: the first half of level n, which only the next shorter transform reads,
 // took half as many again from every first long product.
 //
-// The weights are computed in extended precision: blocks of kRun of them, each started from
-// the sine and cosine of its first angle and continued by rotations, so that each is the
-// correctly rounded one up to far less than an ulp. The roots are their subsamples, the second
-// half of a level the first turned a quarter (an exact swap and negation).
-constexpr size_t kRun = 64;
+// The roots are the weights' subsamples, the second half of a level the first turned a quarter
+// (an exact swap and negation); the weights past the eighth of the circle are those before it
+// mirrored (another swap). See makeWeights for how the first eighth is made.
+constexpr size_t kRun = 64, kFineWeights = size_t(1) << 13;
+
+// The angles of a run of kRun weights, e^(-i pi j / T) for j = a kRun + b, are the run's first
+// angle plus b steps: each weight is the run's first one, C, times 1 + f with f = e^(-i pi b / T) - 1.
+// C and f are computed in extended precision and rounded (C by rotations from a sine and a cosine
+// taken every kRun runs); each weight is then C + C f in doubles, a loop that vectorises. C is
+// within half an ulp a part, C f is below an 80th of C (the runs start at 2^13 weights; below,
+// each weight is a rotation of its own) and adds a rounding of its size only, and the sum rounds
+// once more: a weight lies within 2.2 units of 2^-53 of its value, where kRootError allows four.
+// A long double rotation for each weight and a sine and a cosine for every run of them took half
+// a millisecond of a first 2^1600000 in a process (the tables of every length on its way), a
+// fifth of what the same line typed again costs in all.
+void makeWeights(WorkBuffer<double> &weightRe, WorkBuffer<double> &weightIm, size_t n) {
+    const size_t T = 2 * n, eighth = n / 2;  // the weights up to eighth are made, those above mirrored
+    const long double pi = 3.141592653589793238462643383279502884L;
+    auto rotate = [](long double &c, long double &s, long double stepC, long double stepS) {
+        const long double nc = c * stepC - s * stepS;
+        s = s * stepC + c * stepS;
+        c = nc;
+    };
+    const size_t run = n >= kFineWeights ? kRun : 1;  // below, each weight its own rotation
+    double fr[kRun], fi[kRun];
+    {
+        const long double stepC = std::cos(pi / (long double)T), stepS = std::sin(pi / (long double)T);
+        long double c = 1, s = 0;
+        for (size_t b = 0; b < run; b++) {
+            fr[b] = double(c - 1);
+            fi[b] = -double(s);
+            rotate(c, s, stepC, stepS);
+        }
+    }
+    const long double runC = std::cos(pi * (long double)run / (long double)T),
+                      runS = std::sin(pi * (long double)run / (long double)T);
+    long double c = 1, s = 0;
+    for (size_t a = 0, start = 0; start <= eighth; a++, start += run) {
+        engineStopPoint(a);  // the table of a long product is computed for a while
+        if (a % kRun == 0) {  // a fresh start every kRun runs keeps the rotations' error small
+            const long double angle = pi * (long double)start / (long double)T;
+            c = std::cos(angle);
+            s = std::sin(angle);
+        }
+        const double cr = double(c), ci = -double(s);
+        const size_t end = std::min(start + run, eighth + 1);
+        double *__restrict wr = weightRe.data() + start, *__restrict wi = weightIm.data() + start;
+        for (size_t b = 0; b < end - start; b++) {
+            wr[b] = cr + (cr * fr[b] - ci * fi[b]);
+            wi[b] = ci + (cr * fi[b] + ci * fr[b]);
+        }
+        rotate(c, s, runC, runS);
+    }
+    // e^(-i pi (n - j) / T) = -i conj(e^(-i pi j / T)): the swapped parts, negated
+    for (size_t j = eighth + 1; j < n; j++) {
+        engineStopPoint(j);
+        weightRe[j] = -weightIm[n - j];
+        weightIm[j] = -weightRe[n - j];
+    }
+}
 
 struct Tables {
     WorkBuffer<double> re, im, weightRe, weightIm, halfRe, halfIm;
@@ -135,34 +190,21 @@ struct Tables {
         halfMade = false;
         grow_work(weightRe, n);
         grow_work(weightIm, n);
-        const long double pi = 3.141592653589793238462643383279502884L;
-        long double stepC = std::cos(pi / (long double)T), stepS = std::sin(pi / (long double)T);
-        for (size_t start = 0; start < n; start += kRun) {
-            // the table of a long product is computed for a while
-            engineStopPoint(start / kRun);
-            long double angle = pi * (long double)start / (long double)T;
-            long double c = std::cos(angle), s = std::sin(angle);
-            for (size_t j = start; j < start + kRun && j < n; j++) {
-                weightRe[j] = double(c);
-                weightIm[j] = -double(s);
-                long double nc = c * stepC - s * stepS;
-                s = s * stepC + c * stepS;
-                c = nc;
-            }
-        }
+        makeWeights(weightRe, weightIm, n);
         // the levels from the old top's half on, each whole
         grow_work(re, n, re.size());
         grow_work(im, n, im.size());
         for (size_t len = std::max<size_t>(1, oldTop / 2); len < n; len <<= 1) {
-            for (size_t j = 0; j < len; j++) {
+            const size_t half = (len + 1) / 2, stride = T / len;
+            for (size_t j = 0; j < half; j++) {
                 engineStopPoint(j);  // fresh pages: a long pass at the top levels
-                if (2 * j < len) {
-                    re[len + j] = weightRe[j * (T / len)];
-                    im[len + j] = weightIm[j * (T / len)];
-                } else {  // e^(-i pi j / len) = -i e^(-i pi (j - len / 2) / len)
-                    re[len + j] = im[len + j - len / 2];
-                    im[len + j] = -re[len + j - len / 2];
-                }
+                re[len + j] = weightRe[j * stride];
+                im[len + j] = weightIm[j * stride];
+            }
+            for (size_t j = half; j < len; j++) {  // e^(-i pi j / len) = -i e^(-i pi (j - len / 2) / len)
+                engineStopPoint(j);
+                re[len + j] = im[len + j - len / 2];
+                im[len + j] = -re[len + j - len / 2];
             }
         }
         top = T;
