@@ -93,6 +93,20 @@ std::atomic<size_t> freeAfterRelease{0};
 // not written takes no memory.
 constexpr size_t kHeapReserve = size_t(64) << 20, kHugePage = size_t(2) << 20;
 
+// The free top below the reserve's first huge page lies on small pages: the heap's records share
+// that huge page's span. Each of those pages costs a fault of its own when first written (some
+// 25 microseconds on a virtual machine, where a huge page costs its zeroing), and a fresh
+// process's first long line took them one by one: 217 faults, half of 2^1600000's first time.
+// A block that spans them from `from` (a block's start at the free top) to the reserve's start
+// is taken once and never written, so that the lines' blocks lie on huge pages from the first
+// on; it costs no memory. Its end leaves room for the free top's own record below `start`.
+void holdSmallPages(uintptr_t from, uintptr_t start) {
+    constexpr size_t kTopRecord = 64;
+    if (from == 0 || start < from + kTopRecord + 4096) return;  // a page or less: not worth a block
+    void *const hold = malloc(start - from - kTopRecord);
+    if (hold != reinterpret_cast<void *>(from)) free(hold);  // not the free top's: no hold
+}
+
 // Grows the heap's free top by the reserve and asks for its huge pages (a hint). `alone`: no other
 // thread runs yet.
 void reserveHeapTop(bool alone) {
@@ -100,12 +114,14 @@ void reserveHeapTop(bool alone) {
     // a block past the free top makes the heap grow, by the reserve on top of the block
     // (volatile: a block freed unused may be left out)
     void *volatile block = malloc(kHugePage);
+    const auto freeTop = reinterpret_cast<uintptr_t>(block);  // where the free top's blocks begin
     free(block);
     const uintptr_t start = (top + kHugePage - 1) / kHugePage * kHugePage;
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0)) / kHugePage * kHugePage;
     if (end > start) {
         void *const reserve = reinterpret_cast<void *>(start);
         madvise(reserve, end - start, MADV_HUGEPAGE);
+        if (alone) holdSmallPages(freeTop, start);
         // The growth wrote a record past the block, which put a small page in the reserve's first
         // huge one. Before any other thread can take blocks of it, the whole reserve lies past the
         // free top's own record, unread: its pages go, and come back huge where they are written.

@@ -12,22 +12,41 @@
 // -i, need no multiplication.
 constexpr size_t kBlock = kTransformBlock;
 
-// One row of butterflies: (x, y) -> (x + y, (x - y) w).
-void dif_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
-             const double *__restrict cr, const double *__restrict ci, size_t len) {
-    for (size_t j = 0; j < len; j++) {
+// The roots of a level (see kWholeLevels): its first half is stored, its second half is the first
+// turned a quarter, -i c = (ci, -cr), which the loops take as such (Turned) rather than reading a
+// copy: the same operations on the same numbers, and so the same roundings, as with the second
+// half stored. The short levels are read whole.
+
+// Rows of butterflies: (x, y) -> (x + y, (x - y) w), w = c or -i c (Turned).
+template <bool Turned>
+[[gnu::always_inline]] inline void dif_rows(double *__restrict xr, double *__restrict xi, double *__restrict yr,
+                                            double *__restrict yi, const double *__restrict cr,
+                                            const double *__restrict ci, size_t count) {
+    for (size_t j = 0; j < count; j++) {
         double ur = xr[j], ui = xi[j], vr = yr[j], vi = yi[j];
         xr[j] = ur + vr;
         xi[j] = ui + vi;
         double dr = ur - vr, di = ui - vi;
-        yr[j] = dr * cr[j] - di * ci[j];
-        yi[j] = dr * ci[j] + di * cr[j];
+        if constexpr (Turned) {
+            yr[j] = dr * ci[j] + di * cr[j];
+            yi[j] = di * ci[j] - dr * cr[j];
+        } else {
+            yr[j] = dr * cr[j] - di * ci[j];
+            yi[j] = dr * ci[j] + di * cr[j];
+        }
     }
 }
 
+// One row of level len.
+void dif_row(double *xr, double *xi, double *yr, double *yi, const double *wr, const double *wi, size_t len) {
+    if (len <= kWholeLevels) return dif_rows<false>(xr, xi, yr, yi, wr - 2 * len, wi - 2 * len, len);
+    const size_t h = len / 2;
+    dif_rows<false>(xr, xi, yr, yi, wr + h, wi + h, h);
+    dif_rows<true>(xr + h, xi + h, yr + h, yi + h, wr + h, wi + h, h);
+}
+
 void forward_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
-    for (size_t i = 0; i < n; i += 2 * len)
-        dif_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
+    for (size_t i = 0; i < n; i += 2 * len) dif_row(re + i, im + i, re + i + len, im + i + len, wr, wi, len);
 }
 
 // Levels 2 and 1 of every block of four: the roots are 1 and -i.
@@ -62,31 +81,52 @@ void forward_last(double *re, double *im, size_t n) {  // level 1 alone, for n =
 // the error bound holds as it is), but each value loaded and stored once instead of twice.
 // Rows j in [from, to) only: each row is apart from the others, so a pass cut into spans
 // computes what the whole pass does. Inlined in each pass: the passes over blocks of a few
-// rows, the most of a transform's blocks, spent a fifth more on a call apiece.
-[[gnu::always_inline]] inline void dif_pair_row(
+// rows, the most of a transform's blocks, spent a fifth more on a call apiece. Row j of level
+// 2L takes a = its root, row j + L the root turned, -i a; level L's rows from L / 2 on take
+// theirs turned (Turned).
+template <bool Turned>
+[[gnu::always_inline]] inline void dif_pair_rows(
     double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
     double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-    const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
-    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
-    const double *br = wr + 3 * L, *bi = wi + 3 * L;
-    const double *cr = wr + L, *ci = wi + L;  // level L
+    const double *__restrict ar, const double *__restrict ai, const double *__restrict cr,
+    const double *__restrict ci, size_t from, size_t to, size_t shift) {
     for (size_t j = from; j < to; j++) {
+        const double c0 = cr[j - shift], c1 = ci[j - shift];
         double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
         double s0r = x0r + x2r, s0i = x0i + x2i, d0r = x0r - x2r, d0i = x0i - x2i;
         double t0r = d0r * ar[j] - d0i * ai[j], t0i = d0r * ai[j] + d0i * ar[j];
         double s1r = x1r + x3r, s1i = x1i + x3i, d1r = x1r - x3r, d1i = x1i - x3i;
-        double t1r = d1r * br[j] - d1i * bi[j], t1i = d1r * bi[j] + d1i * br[j];
+        double t1r = d1r * ai[j] + d1i * ar[j], t1i = d1i * ai[j] - d1r * ar[j];
         r0[j] = s0r + s1r;
         i0[j] = s0i + s1i;
         double er = s0r - s1r, ei = s0i - s1i;
-        r1[j] = er * cr[j] - ei * ci[j];
-        i1[j] = er * ci[j] + ei * cr[j];
         r2[j] = t0r + t1r;
         i2[j] = t0i + t1i;
         double fr = t0r - t1r, fi = t0i - t1i;
-        r3[j] = fr * cr[j] - fi * ci[j];
-        i3[j] = fr * ci[j] + fi * cr[j];
+        if constexpr (Turned) {
+            r1[j] = er * c1 + ei * c0;
+            i1[j] = ei * c1 - er * c0;
+            r3[j] = fr * c1 + fi * c0;
+            i3[j] = fi * c1 - fr * c0;
+        } else {
+            r1[j] = er * c0 - ei * c1;
+            i1[j] = er * c1 + ei * c0;
+            r3[j] = fr * c0 - fi * c1;
+            i3[j] = fr * c1 + fi * c0;
+        }
     }
+}
+
+[[gnu::always_inline]] inline void dif_pair_row(double *r0, double *i0, double *r1, double *i1, double *r2, double *i2,
+                                                double *r3, double *i3, const double *wr, const double *wi, size_t L,
+                                                size_t from, size_t to) {
+    const double *ar = wr + L, *ai = wi + L;  // level 2L's first half
+    if (L <= kWholeLevels)
+        return dif_pair_rows<false>(r0, i0, r1, i1, r2, i2, r3, i3, ar, ai, wr - 2 * L, wi - 2 * L, from, to, 0);
+    const double *cr = wr + L / 2, *ci = wi + L / 2;  // level L's
+    const size_t h = L / 2, split = to < h ? to : from > h ? from : h;
+    dif_pair_rows<false>(r0, i0, r1, i1, r2, i2, r3, i3, ar, ai, cr, ci, from, split, 0);
+    dif_pair_rows<true>(r0, i0, r1, i1, r2, i2, r3, i3, ar, ai, cr, ci, split, to, h);
 }
 
 void forward_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
@@ -128,13 +168,20 @@ void forward(double *re, double *im, size_t n, const double *wr, const double *w
 
 // Decimation in time with the conjugate roots: bit-reversed order in, natural order out, n
 // times the inverse transform. The same passes as the forward transform, backwards.
-// One row of butterflies: (x, y) -> (x + y conj(w), x - y conj(w)).
-void dit_row(double *__restrict xr, double *__restrict xi, double *__restrict yr, double *__restrict yi,
-             const double *__restrict cr, const double *__restrict ci, size_t len) {
-    for (size_t j = 0; j < len; j++) {
-        double ur = xr[j], ui = xi[j];
-        double vr = yr[j] * cr[j] + yi[j] * ci[j];
-        double vi = yi[j] * cr[j] - yr[j] * ci[j];
+// Rows of butterflies: (x, y) -> (x + y conj(w), x - y conj(w)), w = c or -i c (Turned).
+template <bool Turned>
+[[gnu::always_inline]] inline void dit_rows(double *__restrict xr, double *__restrict xi, double *__restrict yr,
+                                            double *__restrict yi, const double *__restrict cr,
+                                            const double *__restrict ci, size_t count) {
+    for (size_t j = 0; j < count; j++) {
+        double ur = xr[j], ui = xi[j], vr, vi;
+        if constexpr (Turned) {
+            vr = yr[j] * ci[j] - yi[j] * cr[j];
+            vi = yi[j] * ci[j] + yr[j] * cr[j];
+        } else {
+            vr = yr[j] * cr[j] + yi[j] * ci[j];
+            vi = yi[j] * cr[j] - yr[j] * ci[j];
+        }
         xr[j] = ur + vr;
         xi[j] = ui + vi;
         yr[j] = ur - vr;
@@ -142,9 +189,15 @@ void dit_row(double *__restrict xr, double *__restrict xi, double *__restrict yr
     }
 }
 
+void dit_row(double *xr, double *xi, double *yr, double *yi, const double *wr, const double *wi, size_t len) {
+    if (len <= kWholeLevels) return dit_rows<false>(xr, xi, yr, yi, wr - 2 * len, wi - 2 * len, len);
+    const size_t h = len / 2;
+    dit_rows<false>(xr, xi, yr, yi, wr + h, wi + h, h);
+    dit_rows<true>(xr + h, xi + h, yr + h, yi + h, wr + h, wi + h, h);
+}
+
 void inverse_stage(double *re, double *im, size_t n, size_t len, const double *wr, const double *wi) {
-    for (size_t i = 0; i < n; i += 2 * len)
-        dit_row(re + i, im + i, re + i + len, im + i + len, wr + len, wi + len, len);
+    for (size_t i = 0; i < n; i += 2 * len) dit_row(re + i, im + i, re + i + len, im + i + len, wr, wi, len);
 }
 
 // Levels 1 and 2 of every block of four: the conjugate roots are 1 and i.
@@ -165,31 +218,53 @@ void dit_leaves(double *__restrict re, double *__restrict im, size_t n) {
 }
 
 // Levels L and 2L in one pass, as two passes of dit_row would compute them; rows j in
-// [from, to) only.
-[[gnu::always_inline]] inline void dit_pair_row(
+// [from, to) only, the roots taken as in the forward pair.
+template <bool Turned>
+[[gnu::always_inline]] inline void dit_pair_rows(
     double *__restrict r0, double *__restrict i0, double *__restrict r1, double *__restrict i1,
     double *__restrict r2, double *__restrict i2, double *__restrict r3, double *__restrict i3,
-    const double *__restrict wr, const double *__restrict wi, size_t L, size_t from, size_t to) {
-    const double *cr = wr + L, *ci = wi + L;  // level L
-    const double *ar = wr + 2 * L, *ai = wi + 2 * L;  // level 2L: rows j and j + L
-    const double *br = wr + 3 * L, *bi = wi + 3 * L;
+    const double *__restrict ar, const double *__restrict ai, const double *__restrict cr,
+    const double *__restrict ci, size_t from, size_t to, size_t shift) {
     for (size_t j = from; j < to; j++) {
+        const double c0 = cr[j - shift], c1 = ci[j - shift];
         double x0r = r0[j], x0i = i0[j], x1r = r1[j], x1i = i1[j], x2r = r2[j], x2i = i2[j], x3r = r3[j], x3i = i3[j];
-        double vr = x1r * cr[j] + x1i * ci[j], vi = x1i * cr[j] - x1r * ci[j];
+        double vr, vi, ur, ui;
+        if constexpr (Turned) {
+            vr = x1r * c1 - x1i * c0;
+            vi = x1i * c1 + x1r * c0;
+            ur = x3r * c1 - x3i * c0;
+            ui = x3i * c1 + x3r * c0;
+        } else {
+            vr = x1r * c0 + x1i * c1;
+            vi = x1i * c0 - x1r * c1;
+            ur = x3r * c0 + x3i * c1;
+            ui = x3i * c0 - x3r * c1;
+        }
         double s0r = x0r + vr, s0i = x0i + vi, s1r = x0r - vr, s1i = x0i - vi;
-        double ur = x3r * cr[j] + x3i * ci[j], ui = x3i * cr[j] - x3r * ci[j];
         double s2r = x2r + ur, s2i = x2i + ui, s3r = x2r - ur, s3i = x2i - ui;
         double pr = s2r * ar[j] + s2i * ai[j], pi = s2i * ar[j] - s2r * ai[j];
         r0[j] = s0r + pr;
         i0[j] = s0i + pi;
         r2[j] = s0r - pr;
         i2[j] = s0i - pi;
-        double qr = s3r * br[j] + s3i * bi[j], qi = s3i * br[j] - s3r * bi[j];
+        double qr = s3r * ai[j] - s3i * ar[j], qi = s3i * ai[j] + s3r * ar[j];
         r1[j] = s1r + qr;
         i1[j] = s1i + qi;
         r3[j] = s1r - qr;
         i3[j] = s1i - qi;
     }
+}
+
+[[gnu::always_inline]] inline void dit_pair_row(double *r0, double *i0, double *r1, double *i1, double *r2, double *i2,
+                                                double *r3, double *i3, const double *wr, const double *wi, size_t L,
+                                                size_t from, size_t to) {
+    const double *ar = wr + L, *ai = wi + L;  // level 2L's first half
+    if (L <= kWholeLevels)
+        return dit_pair_rows<false>(r0, i0, r1, i1, r2, i2, r3, i3, ar, ai, wr - 2 * L, wi - 2 * L, from, to, 0);
+    const double *cr = wr + L / 2, *ci = wi + L / 2;  // level L's
+    const size_t h = L / 2, split = to < h ? to : from > h ? from : h;
+    dit_pair_rows<false>(r0, i0, r1, i1, r2, i2, r3, i3, ar, ai, cr, ci, from, split, 0);
+    dit_pair_rows<true>(r0, i0, r1, i1, r2, i2, r3, i3, ar, ai, cr, ci, split, to, h);
 }
 
 void inverse_pair(double *re, double *im, size_t n, size_t L, const double *wr, const double *wi) {
@@ -226,35 +301,87 @@ void inverse(double *re, double *im, size_t n, const double *wr, const double *w
     if (len < n) inverse_stage(re, im, n, len, wr, wi);
 }
 
+// The weights' conjugates c_j are stored for j <= n / 2; above, c_j = -i conj(c_(n-j)) = (-ci, -cr)
+// of c_(n-j) (Mirrored), which the loops take as such: the same operations on the same numbers
+// as with them stored.
+
+// The weights' spans [from, to) of j: those stored, then those mirrored.
+inline size_t mirror_split(size_t from, size_t to, size_t n) {
+    const size_t m = n / 2 + 1;
+    return to < m ? to : from > m ? from : m;
+}
+
+template <bool Mirrored>
+[[gnu::always_inline]] inline void weigh_both(double *__restrict re, double *__restrict im, const double *__restrict cr,
+                                              const double *__restrict ci, size_t from, size_t to, size_t n) {
+    for (size_t j = from; j < to; j++) {
+        double a = re[j], b = im[j];
+        if constexpr (Mirrored) {
+            const double wr = cr[n - j], wi = ci[n - j];
+            re[j] = -(a * wi + b * wr);
+            im[j] = a * wr - b * wi;
+        } else {
+            re[j] = a * cr[j] + b * ci[j];
+            im[j] = b * cr[j] - a * ci[j];
+        }
+    }
+}
+
+template <bool Mirrored>
+[[gnu::always_inline]] inline void weigh_real(double *__restrict re, double *__restrict im, const double *__restrict cr,
+                                              const double *__restrict ci, size_t from, size_t to, size_t n) {
+    for (size_t j = from; j < to; j++) {
+        double a = re[j];
+        if constexpr (Mirrored) {
+            re[j] = -(a * ci[n - j]);
+            im[j] = a * cr[n - j];
+        } else {
+            re[j] = a * cr[j];
+            im[j] = -a * ci[j];
+        }
+    }
+}
+
 // (x_j + i x_(j+n)) w^j in place: the real parts in x[0..n), the imaginary ones in x[n..2n).
-// (cr, ci) holds the conjugates of w^j.
+// (cr, ci) holds the conjugates of w^j (see above).
 // Only x[0..count) is read (count <= 2n): the pieces past it are zero, and so is their part,
 // so the zeros are written here rather than by a pass of their own.
 void weigh(double *x, size_t n, size_t count, const double *__restrict cr, const double *__restrict ci) {
     double *__restrict re = x, *__restrict im = x + n;
-    size_t both = count > n ? count - n : 0, real = count < n ? count : n, j = 0;
-    for (; j < both; j++) {
-        double a = re[j], b = im[j];
-        re[j] = a * cr[j] + b * ci[j];
-        im[j] = b * cr[j] - a * ci[j];
+    size_t both = count > n ? count - n : 0, real = count < n ? count : n, j;
+    j = mirror_split(0, both, n);
+    weigh_both<false>(re, im, cr, ci, 0, j, n);
+    weigh_both<true>(re, im, cr, ci, j, both, n);
+    j = mirror_split(both, real, n);
+    weigh_real<false>(re, im, cr, ci, both, j, n);
+    weigh_real<true>(re, im, cr, ci, j, real, n);
+    for (j = real; j < n; j++) re[j] = im[j] = 0;
+}
+
+template <bool Mirrored>
+[[gnu::always_inline]] inline void unweigh_span(double *__restrict re, double *__restrict im,
+                                                const double *__restrict cr, const double *__restrict ci, size_t from,
+                                                size_t to, size_t n, double scale) {
+    for (size_t j = from; j < to; j++) {  // times w^-j: the low half real, the high half imaginary
+        double a = re[j] * scale, b = im[j] * scale;
+        if constexpr (Mirrored) {
+            const double wr = cr[n - j], wi = ci[n - j];
+            re[j] = b * wr - a * wi;
+            im[j] = -(b * wi + a * wr);
+        } else {
+            re[j] = a * cr[j] - b * ci[j];
+            im[j] = b * cr[j] + a * ci[j];
+        }
     }
-    for (; j < real; j++) {
-        double a = re[j];
-        re[j] = a * cr[j];
-        im[j] = -a * ci[j];
-    }
-    for (; j < n; j++) re[j] = im[j] = 0;
 }
 
 // Undoes the weights and the factor n in place: coefficient j then lies in x[j], j < 2n.
 void unweigh(double *x, size_t n, const double *__restrict cr, const double *__restrict ci) {
     double *__restrict re = x, *__restrict im = x + n;
     const double scale = 1.0 / double(n);
-    for (size_t j = 0; j < n; j++) {  // times w^-j: the low half real, the high half imaginary
-        double a = re[j] * scale, b = im[j] * scale;
-        re[j] = a * cr[j] - b * ci[j];
-        im[j] = b * cr[j] + a * ci[j];
-    }
+    const size_t j = mirror_split(0, n, n);
+    unweigh_span<false>(re, im, cr, ci, 0, j, n, scale);
+    unweigh_span<true>(re, im, cr, ci, j, n, n, scale);
 }
 
 // z <- a b on the complex values (real parts in [0, n), imaginary ones in [n, 2n)); z, a and b

@@ -97,24 +97,79 @@ template <class T> void grow_work(WorkBuffer<T> &buffer, size_t size, size_t kee
     buffer.swap(fresh);
 }
 
-// roots[len + j] = e^(-i pi j / len) for the powers of two len below top / 2; weights[j] =
-// e^(-i pi j / top) for j < top / 2. A transform of length n reads the levels below n and weighs
-// with the conjugates of level 2n's first half: the weights when 2n = top, roots + 2n when
-// 4n < top, and between them (4n = top) every other weight, copied apart only once a transform
-// of that length comes after the table grew. No root depends on the size, so the roots are kept
-// for the largest size so far; the weights are those of that size alone. The table so holds 2n
-// numbers of each part: the first half of level n, which only the next shorter transform reads,
-// took half as many again from every first long product.
+// roots[len / 2 + j] = e^(-i pi j / len), the first half of level len, for the powers of two len
+// from 2 to top / 4 (the short levels also whole below them, kernels::kWholeLevels); weights[j] =
+// e^(-i pi j / top) for j <= top / 4. The transforms' loops turn a level's first half a quarter
+// for its second (-i c, an exact swap and negation) and mirror the weights' first half for the
+// rest (another), so that neither is stored. A transform of length n reads the levels up to n / 2
+// and weighs with the conjugates of level 2n's first half: the weights when 2n = top, roots + n
+// when 4n < top, and between them (4n = top) every other weight, copied apart only once a
+// transform of that length comes after the table grew. No root depends on the size, so the roots
+// are kept for the largest size so far; the weights are those of that size alone. At the largest
+// length n the table holds n / 2 numbers of each part for the roots and as many for the weights:
+// the whole levels and weights, twice as many, were 2 of the 4.9 MB at the peak of a first
+// 2^1600000 in a process, whose fresh pages cost that line more than its arithmetic.
 //
-// The weights are computed in extended precision: blocks of kRun of them, each started from
-// the sine and cosine of its first angle and continued by rotations, so that each is the
-// correctly rounded one up to far less than an ulp. The roots are their subsamples, the second
-// half of a level the first turned a quarter (an exact swap and negation).
-constexpr size_t kRun = 64;
+// The roots are the weights' subsamples. See makeWeights for how the weights are made.
+constexpr size_t kRun = 64, kFineWeights = size_t(1) << 13;
+
+// The angles of a run of kRun weights, e^(-i pi j / T) for j = a kRun + b, are the run's first
+// angle plus b steps: each weight is the run's first one, C, times 1 + f with f = e^(-i pi b / T) - 1.
+// C and f are computed in extended precision and rounded (C by rotations from a sine and a cosine
+// taken every kRun runs); each weight is then C + C f in doubles, a loop that vectorises. C is
+// within half an ulp a part, C f is below an 80th of C (the runs start at 2^13 weights; below,
+// each weight is a rotation of its own) and adds a rounding of its size only, and the sum rounds
+// once more: a weight lies within 2.2 units of 2^-53 of its value, where kRootError allows four.
+// A long double rotation for each weight and a sine and a cosine for every run of them took half
+// a millisecond of a first 2^1600000 in a process (the tables of every length on its way), a
+// fifth of what the same line typed again costs in all.
+void makeWeights(WorkBuffer<double> &weightRe, WorkBuffer<double> &weightIm, size_t n) {
+    const size_t T = 2 * n, eighth = n / 2;  // the weights up to the eighth of the circle
+    const long double pi = 3.141592653589793238462643383279502884L;
+    auto rotate = [](long double &c, long double &s, long double stepC, long double stepS) {
+        const long double nc = c * stepC - s * stepS;
+        s = s * stepC + c * stepS;
+        c = nc;
+    };
+    const size_t run = n >= kFineWeights ? kRun : 1;  // below, each weight its own rotation
+    double fr[kRun], fi[kRun];
+    {
+        const long double stepC = std::cos(pi / (long double)T), stepS = std::sin(pi / (long double)T);
+        long double c = 1, s = 0;
+        for (size_t b = 0; b < run; b++) {
+            fr[b] = double(c - 1);
+            fi[b] = -double(s);
+            rotate(c, s, stepC, stepS);
+        }
+    }
+    const long double runC = std::cos(pi * (long double)run / (long double)T),
+                      runS = std::sin(pi * (long double)run / (long double)T);
+    long double c = 1, s = 0;
+    for (size_t a = 0, start = 0; start <= eighth; a++, start += run) {
+        engineStopPoint(a);  // the table of a long product is computed for a while
+        if (a % kRun == 0) {  // a fresh start every kRun runs keeps the rotations' error small
+            const long double angle = pi * (long double)start / (long double)T;
+            c = std::cos(angle);
+            s = std::sin(angle);
+        }
+        const double cr = double(c), ci = -double(s);
+        const size_t end = std::min(start + run, eighth + 1);
+        double *__restrict wr = weightRe.data() + start, *__restrict wi = weightIm.data() + start;
+        for (size_t b = 0; b < end - start; b++) {
+            wr[b] = cr + (cr * fr[b] - ci * fi[b]);
+            wi[b] = ci + (cr * fi[b] + ci * fr[b]);
+        }
+        rotate(c, s, runC, runS);
+    }
+}
 
 struct Tables {
+    static constexpr size_t kFront = kernels::kWholeFront;  // the short levels whole, below the roots
     WorkBuffer<double> re, im, weightRe, weightIm, halfRe, halfIm;
     size_t top = 0;
+
+    // Where the roots start, as the transforms read them.
+    static const double *roots(const WorkBuffer<double> &part) { return part.data() + kFront; }
     bool halfMade = false;  // halfRe and halfIm hold the weights of length top / 4
 
     size_t heldBytes() const {
@@ -133,36 +188,27 @@ struct Tables {
         const size_t oldTop = top;
         top = 0;  // a stop may end the work below
         halfMade = false;
-        grow_work(weightRe, n);
-        grow_work(weightIm, n);
-        const long double pi = 3.141592653589793238462643383279502884L;
-        long double stepC = std::cos(pi / (long double)T), stepS = std::sin(pi / (long double)T);
-        for (size_t start = 0; start < n; start += kRun) {
-            // the table of a long product is computed for a while
-            engineStopPoint(start / kRun);
-            long double angle = pi * (long double)start / (long double)T;
-            long double c = std::cos(angle), s = std::sin(angle);
-            for (size_t j = start; j < start + kRun && j < n; j++) {
-                weightRe[j] = double(c);
-                weightIm[j] = -double(s);
-                long double nc = c * stepC - s * stepS;
-                s = s * stepC + c * stepS;
-                c = nc;
-            }
-        }
-        // the levels from the old top's half on, each whole
-        grow_work(re, n, re.size());
-        grow_work(im, n, im.size());
-        for (size_t len = std::max<size_t>(1, oldTop / 2); len < n; len <<= 1) {
-            for (size_t j = 0; j < len; j++) {
+        grow_work(weightRe, n / 2 + 1);
+        grow_work(weightIm, n / 2 + 1);
+        makeWeights(weightRe, weightIm, n);
+        // the levels from the old top's half on; a weight past n / 2 is a mirrored one
+        const size_t size = kFront + std::max<size_t>(1, n / 2);
+        grow_work(re, size, re.size());
+        grow_work(im, size, im.size());
+        double *hr = re.data() + kFront, *hi = im.data() + kFront;
+        for (size_t len = std::max<size_t>(2, oldTop / 2); len <= n / 2; len <<= 1) {
+            const size_t stride = T / len;
+            for (size_t j = 0, k = 0; j < len / 2; j++, k += stride) {
                 engineStopPoint(j);  // fresh pages: a long pass at the top levels
-                if (2 * j < len) {
-                    re[len + j] = weightRe[j * (T / len)];
-                    im[len + j] = weightIm[j * (T / len)];
-                } else {  // e^(-i pi j / len) = -i e^(-i pi (j - len / 2) / len)
-                    re[len + j] = im[len + j - len / 2];
-                    im[len + j] = -re[len + j - len / 2];
-                }
+                const bool mirrored = 2 * k > n;
+                hr[len / 2 + j] = mirrored ? -weightIm[n - k] : weightRe[k];
+                hi[len / 2 + j] = mirrored ? -weightRe[n - k] : weightIm[k];
+            }
+            if (len > kernels::kWholeLevels) continue;
+            for (size_t j = 0; j < len; j++) {  // the short level whole: its second half turned
+                const size_t h = j % (len / 2);
+                hr[j - 2 * len] = j < len / 2 ? hr[len / 2 + h] : hi[len / 2 + h];
+                hi[j - 2 * len] = j < len / 2 ? hi[len / 2 + h] : -hr[len / 2 + h];
             }
         }
         top = T;
@@ -171,9 +217,9 @@ struct Tables {
     // The weights of length top / 4: the first half of level top / 2.
     void makeHalf() {
         const size_t m = top / 4;
-        grow_work(halfRe, m);
-        grow_work(halfIm, m);
-        for (size_t j = 0; j < m; j++) {
+        grow_work(halfRe, m / 2 + 1);
+        grow_work(halfIm, m / 2 + 1);
+        for (size_t j = 0; j <= m / 2; j++) {
             halfRe[j] = weightRe[2 * j];
             halfIm[j] = weightIm[2 * j];
         }
@@ -182,10 +228,10 @@ struct Tables {
 
     // The conjugated weights of a transform of length n, after grow(n) or a larger one.
     const double *weightsRe(size_t n) const {
-        return 2 * n == top ? weightRe.data() : 4 * n == top ? halfRe.data() : re.data() + 2 * n;
+        return 2 * n == top ? weightRe.data() : 4 * n == top ? halfRe.data() : roots(re) + n;
     }
     const double *weightsIm(size_t n) const {
-        return 2 * n == top ? weightIm.data() : 4 * n == top ? halfIm.data() : im.data() + 2 * n;
+        return 2 * n == top ? weightIm.data() : 4 * n == top ? halfIm.data() : roots(im) + n;
     }
 };
 
@@ -618,7 +664,7 @@ bool product(const Pieces &pieces, const Limb *a, size_t na, const Limb *b, size
              Spectrum *kept = nullptr) {
     Tables &t = tables();
     t.grow(n);
-    const double *rr = t.re.data(), *ri = t.im.data();
+    const double *rr = Tables::roots(t.re), *ri = Tables::roots(t.im);
     const double *wr = t.weightsRe(n), *wi = t.weightsIm(n);  // conjugated where used
     Scratch &s = scratch();
     auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv, size_t &count) {
@@ -698,7 +744,7 @@ template <int D>
 bool product_wrapped(const Limb *a, size_t na, const Limb *b, size_t nb, size_t n, Nat &out, int64_t &carry) {
     Tables &t = tables();
     t.grow(n);
-    const double *rr = t.re.data(), *ri = t.im.data();
+    const double *rr = Tables::roots(t.re), *ri = Tables::roots(t.im);
     const double *wr = t.weightsRe(n), *wi = t.weightsIm(n);
     Scratch &s = scratch();
     auto transformed = [&](WorkBuffer<double> &buffer, const Limb *v, size_t nv) {
@@ -805,7 +851,7 @@ void inverse_of_sum(const BinarySumPlan &plan, const Spectrum &x0, const Spectru
     } else {
         pointwise_sum(z, x0.data.data(), y0.data.data(), x1->data.data(), y1->data.data(), minus ? -1.0 : 1.0, n);
     }
-    inverse(z, z + n, n, t.re.data(), t.im.data());
+    inverse(z, z + n, n, Tables::roots(t.re), Tables::roots(t.im));
     unweigh(z, n, t.weightsRe(n), t.weightsIm(n));
 }
 
@@ -843,7 +889,7 @@ void transform_kept(const Pieces &pieces, size_t n, const Limb *a, size_t na, bo
     if (negative)
         for (size_t j = 0; j < out.count; j++) x[j] = -x[j];
     weigh(x, n, out.count, t.weightsRe(n), t.weightsIm(n));
-    forward(x, x + n, n, t.re.data(), t.im.data());
+    forward(x, x + n, n, Tables::roots(t.re), Tables::roots(t.im));
     out.length = n;
     out.pieces = pieces.tag();
     engineStopPoint();
@@ -922,7 +968,7 @@ bool finish_decimal_sum(const DecimalSumPlan &plan, double *z, Nat &out, bool &n
     const size_t n = plan.n;
     Tables &t = tables();
     t.grow(n);  // a stop may have ended a larger table's making since the spectra were made
-    inverse(z, z + n, n, t.re.data(), t.im.data());
+    inverse(z, z + n, n, Tables::roots(t.re), Tables::roots(t.im));
     unweigh(z, n, t.weightsRe(n), t.weightsIm(n));
     // The sum V may be negative: 10^P (P = d mark digits, above |V|) is added as the coefficient
     // 1 at place `mark`, which the plan's length holds, so that the sum joined is natural; its

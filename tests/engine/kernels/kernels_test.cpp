@@ -126,12 +126,15 @@ TEST(Kernels, TransformsRoundAsThePortableOnes) {
         if (t.forward == nullptr) continue;
         SCOPED_TRACE(nameOf(s));
         for (size_t n = 2; n <= 4 * kernels::kTransformBlock; n *= 2) {
-            const std::vector<double> wr = randomDoubles(2 * n), wi = randomDoubles(2 * n);
+            // the roots' table, with the short levels' whole copies below its start
+            const std::vector<double> wr = randomDoubles(kernels::kWholeFront + 2 * n),
+                                      wi = randomDoubles(kernels::kWholeFront + 2 * n);
+            const double *rr = wr.data() + kernels::kWholeFront, *ri = wi.data() + kernels::kWholeFront;
             const std::vector<double> re = randomDoubles(n), im = randomDoubles(n);
             for (auto transform : {&Table::forward, &Table::inverse}) {
                 std::vector<double> r0 = re, i0 = im, r1 = re, i1 = im;
-                (p.*transform)(r0.data(), i0.data(), n, wr.data(), wi.data());
-                (t.*transform)(r1.data(), i1.data(), n, wr.data(), wi.data());
+                (p.*transform)(r0.data(), i0.data(), n, rr, ri);
+                (t.*transform)(r1.data(), i1.data(), n, rr, ri);
                 ASSERT_EQ(r0, r1) << n;
                 ASSERT_EQ(i0, i1) << n;
             }
@@ -139,9 +142,9 @@ TEST(Kernels, TransformsRoundAsThePortableOnes) {
                 const size_t L = n / 4;
                 for (auto rows : {&Table::forward_pair_rows, &Table::inverse_pair_rows}) {
                     std::vector<double> r0 = re, i0 = im, r1 = re, i1 = im;
-                    (p.*rows)(r0.data(), i0.data(), L, 0, L, wr.data(), wi.data());
-                    (t.*rows)(r1.data(), i1.data(), L, 0, L / 2, wr.data(), wi.data());
-                    (t.*rows)(r1.data(), i1.data(), L, L / 2, L, wr.data(), wi.data());
+                    (p.*rows)(r0.data(), i0.data(), L, 0, L, rr, ri);
+                    (t.*rows)(r1.data(), i1.data(), L, 0, L / 2, rr, ri);
+                    (t.*rows)(r1.data(), i1.data(), L, L / 2, L, rr, ri);
                     ASSERT_EQ(r0, r1) << n;
                     ASSERT_EQ(i0, i1) << n;
                 }

@@ -24,6 +24,12 @@ inline constexpr size_t kSets = 5;
 // A transform longer than this takes its top two levels by a pass of their own (forward_pair_rows).
 inline constexpr size_t kTransformBlock = size_t(1) << 11;
 
+// The roots the transforms read from w (wr, wi): the first half of level len at w + len / 2, for
+// the powers of two len from 2 on; the second half is the first turned a quarter, which the loops
+// take as such. The levels up to kWholeLevels are also whole at w - 2 len, below the table's start
+// (kWholeFront numbers): a loop over a few rows split in two halves no longer fills a vector.
+inline constexpr size_t kWholeLevels = 32, kWholeFront = 2 * kWholeLevels;
+
 struct Table {
     // The complex transforms of the floating-point products: both ways, the weights, the
     // pointwise products, the top two levels of a long transform by spans of rows. Every table

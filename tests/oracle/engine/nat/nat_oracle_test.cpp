@@ -258,14 +258,16 @@ TEST(NatOracle, CarriesThroughBlocksOfProducts) {
 // Each road of the product on its own. The floating-point transform takes pieces of 5, 4 or 3
 // digits, the largest that its error bound allows at the length: 2527 limbs are the longest
 // balanced operands of 5-digit pieces and 140572 those of 4-digit ones; both limits are met
-// with the pieces that make the largest coefficients, and just passed.
+// with the pieces that make the largest coefficients, and just passed. The weights of lengths
+// from 8192 on (2527 limbs) are made from runs of steps, those below (2200 limbs, length 4096)
+// each by a rotation of its own.
 TEST(NatOracle, ProductRoads) {
     oracle::Rng rng = oracle::rngFor(6);
     struct Case {
         size_t limbs;
         int piece;
     };
-    const Case cases[] = {{180, 5}, {1136, 5}, {2527, 5}, {2528, 4}, {5000, 4}, {140572, 4}, {140573, 3}};
+    const Case cases[] = {{180, 5}, {1136, 5}, {2200, 5}, {2527, 5}, {2528, 4}, {5000, 4}, {140572, 4}, {140573, 3}};
     for (const Case &c : cases) {
         std::string text = extremePieces(c.limbs * nat::LIMB_DIGITS, c.piece);
         nat::Nat x = nat::from_decimal(text), y = nat::from_decimal(oracle::randomDigits(rng, c.limbs * nat::LIMB_DIGITS, false));
