@@ -562,6 +562,12 @@ TEST(SymbolicOracle, SparseOperandsOfHighDegreeAgreeWithGp) {
         {"x^16000-1", "3*x^8000+x+1"},
         {"-5*x^12000+x^7-2", "x^6000-2*x^3+1"},
         {"x^4000-1", "x^3+x+1"},
+        // divisors of few terms whose leading coefficient is not 1: quotients of fractions
+        {"x^4000-1", "2*x^3+x+1"},
+        {"-18*x^2500-15*x^1465+7", "-2*x^7-9*x^5+1"},
+        {"3*x^3000+x-7", "6*x^5-x^2+1"},
+        {"x^2000/3-5/7", "2*x^3+x/5+1"},
+        {"x^1500-x^700+2", "2018*x^15+26*x^12-5*x-24"},
     };
     for (const auto &[a, b] : divisions) {
         const std::string line = "div(" + a + "," + b + ")";
