@@ -296,16 +296,12 @@ poly *scaledToList(const ScaledPolynomial &s, Budget &budget) {
     return handle;
 }
 
-// The subresultant remainder sequence: remainder k+1 is prem(A, B) / (g h^delta), exact,
-// with g and h carried from step to step; the scalars keep each one equal to the
-// Euclidean remainder over the rationals.
-struct Subresultant {
-    Int g = make_int(Nat{1}, false);
-    Int h = make_int(Nat{1}, false);
-};
-
-Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, Subresultant &st, ScaledPolynomial &r,
-                 Budget &budget) {
+// The primitive remainder sequence: remainder k+1 is prem(A, B) divided by its content, the
+// scalars keeping each one equal to the Euclidean remainder over the rationals. Its members are
+// the primitive parts of the subresultants, never longer than those, and the steps need no
+// powers of the subresultants' scalars: a step whose degrees fall by many (as sparse operands'
+// do) took the power of its scalar to that many over the integers, and divided it away.
+Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, ScaledPolynomial &r, Budget &budget) {
     const int64_t degA = a.p.front().exponent, degB = b.p.front().exponent;
     if (degB == 0) {  // a constant divisor leaves nothing
         r.p.clear();
@@ -331,32 +327,18 @@ Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, Subresult
         r.p.clear();
         return Status::ok;
     }
-    // prem multiplies by lc^(delta+1) in all; sparse steps skipped some of them.
-    if (delta + 1 > steps) {
-        Int f = powerOf(lc, delta + 1 - steps);
-        for (Term &t : rest) {
-            if (!budget.spend(f.magnitude, t.value.magnitude)) return Status::tooBig;
-            t.value = mul(t.value, f);
-        }
-    }
-    Int beta = delta == 0 ? st.g : mul(st.g, powerOf(st.h, delta));
-    for (Term &t : rest) {
-        if (isUnit(beta)) {
-            if (beta.negative) t.value = negated(std::move(t.value));
-            continue;
-        }
-        if (!budget.spend(beta.magnitude, t.value.magnitude)) return Status::tooBig;
-        t.value = divideExactly(t.value, beta);
-    }
-    Int lcPower = powerOf(lc, delta + 1);
+    // The steps left lc^steps a - Q b, of degree below b's: the remainder over the rationals is
+    // that over lc^steps, however many places the sparse steps skipped.
+    Nat content = detail::content(rest);
+    for (const Term &t : rest) budget.spend(t.value.magnitude, content);
+    if (budget.left < 0) return Status::tooBig;
+    if (!nat::is_one(content))
+        for (Term &t : rest) t.value = make_int(quotientOf(t.value.magnitude, content), t.value.negative);
+    Int lcPower = powerOf(lc, steps);
     r.p.swap(rest);
     r.scalar = a.scalar;
-    if (lcPower.negative) beta = negated(beta);
-    scaleBy(r, beta, lcPower.magnitude, budget);
+    scaleBy(r, make_int(std::move(content), lcPower.negative), lcPower.magnitude, budget);
     if (budget.left < 0) return Status::tooBig;
-    st.g = lc;
-    if (delta == 1) st.h = lc;
-    else if (delta > 1) st.h = divideExactly(powerOf(lc, delta), powerOf(st.h, delta - 1));
     return Status::ok;
 }
 
@@ -1102,9 +1084,8 @@ Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budg
     }
     if (y.p.front().exponent > 0 && hasNoNegativeExponent(x.p) && hasNoNegativeExponent(y.p))
         if (std::optional<Status> s = gcdByImages(x, y, out)) return *s;
-    Subresultant st;
     ScaledPolynomial r;
-    if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
+    if (Status s = remainder(x, y, r, budget); s != Status::ok) return s;
     for (int64_t steps = 0;; steps++) {
         if (r.p.empty() || isOneRemainder(r)) {
             out = std::move(r.p.empty() ? y : r);
@@ -1115,7 +1096,7 @@ Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budg
         x = std::move(y);
         y = std::move(r);
         r = ScaledPolynomial{};
-        if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
+        if (Status s = remainder(x, y, r, budget); s != Status::ok) return s;
     }
 }
 
