@@ -525,6 +525,16 @@ TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
             else
                 cases.add(other, "1", "same(" + gpPolynomial(shown) + "," + other + ")");
         }
+        // operands of high degree, coprime in the variable the gcd is taken in but for a common
+        // factor in the others
+        const std::vector<std::pair<std::string, std::string>> high = {
+            {"(y^2+1)*(x^300+y+1)", "(y^2+1)*(x^299*y+2)"},
+            {"(z-y)*(x^200*z+y^150-1)", "(y-z)*(x^199*y+z^120+3)"},
+        };
+        for (const auto &[a, b] : high) {
+            const std::string gcd = "Gcd(" + a + "," + b + ")";
+            cases.add(gcd, "1", "same(" + gpPolynomial(lines.value(gcd, "")) + ",sg(gcd(" + a + "," + b + ")))");
+        }
         cases.check();
     }
 }
