@@ -391,8 +391,10 @@ void cmd_div(Calculator &calculator) {
     // a long dividend's terms go before the answer's texts are written, which reuse its memory
     dividend.reset();
     TermList quotient(division.quotient), remainder(division.remainder);
-    quotient.reset(polyn_drop_zero_terms(quotient.release()));
-    remainder.reset(polyn_drop_zero_terms(remainder.release()));
+    if (!division.normalised) {
+        quotient.reset(polyn_drop_zero_terms(quotient.release()));
+        remainder.reset(polyn_drop_zero_terms(remainder.release()));
+    }
     if (const std::string *message = polyn_message(quotient.get())) {
         out << *message << "\n";
         return writeClosingBlock(out);

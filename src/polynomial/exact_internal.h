@@ -33,6 +33,8 @@ Status productBelow(const QPoly &a, const QPoly &b, int64_t below, QPoly &out);
 // false also where that division does not take them (b of degree 0, a of a lower degree, a
 // quotient far sparser than its slots) or refuses their sizes.
 bool dividesWithoutRemainder(const std::vector<Term> &a, const std::vector<Term> &b);
+// Adds to what exactWorkDone tells.
+void countWork(double work);
 // The gcd of the coefficients' magnitudes (0 for no terms): in words while they are single
 // limbs, and done as soon as it is 1.
 nat::Nat content(const std::vector<Term> &terms);

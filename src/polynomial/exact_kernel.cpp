@@ -14,6 +14,7 @@
 #include "polynomial/coefficients.h"
 #include "value/text.h"
 #include "modular_remainders.h"
+#include "number_theory/number_theory.h"
 #include "stop_request.h"
 #include "tools.h"
 
@@ -22,6 +23,12 @@ namespace polyn::exact {
 using nat::Nat;
 
 namespace detail {
+
+namespace {
+thread_local double workDone = 0;
+}  // namespace
+
+void countWork(double work) { workDone += work; }
 
 double log10Of(const Nat &n) {
     if (n.empty()) return 0;
@@ -125,7 +132,9 @@ std::string fractionText(const Int &num, const Nat &den) { return value::text(va
 struct Budget {
     double left = kMaxExactWork;
     bool spend(const Nat &a, const Nat &b) {
-        left -= double(std::max<size_t>(a.size(), 1)) * double(std::max<size_t>(b.size(), 1));
+        const double work = double(std::max<size_t>(a.size(), 1)) * double(std::max<size_t>(b.size(), 1));
+        countWork(work);
+        left -= work;
         return left >= 0;
     }
 };
@@ -287,16 +296,12 @@ poly *scaledToList(const ScaledPolynomial &s, Budget &budget) {
     return handle;
 }
 
-// The subresultant remainder sequence: remainder k+1 is prem(A, B) / (g h^delta), exact,
-// with g and h carried from step to step; the scalars keep each one equal to the
-// Euclidean remainder over the rationals.
-struct Subresultant {
-    Int g = make_int(Nat{1}, false);
-    Int h = make_int(Nat{1}, false);
-};
-
-Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, Subresultant &st, ScaledPolynomial &r,
-                 Budget &budget) {
+// The primitive remainder sequence: remainder k+1 is prem(A, B) divided by its content, the
+// scalars keeping each one equal to the Euclidean remainder over the rationals. Its members are
+// the primitive parts of the subresultants, never longer than those, and the steps need no
+// powers of the subresultants' scalars: a step whose degrees fall by many (as sparse operands'
+// do) took the power of its scalar to that many over the integers, and divided it away.
+Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, ScaledPolynomial &r, Budget &budget) {
     const int64_t degA = a.p.front().exponent, degB = b.p.front().exponent;
     if (degB == 0) {  // a constant divisor leaves nothing
         r.p.clear();
@@ -322,32 +327,18 @@ Status remainder(const ScaledPolynomial &a, const ScaledPolynomial &b, Subresult
         r.p.clear();
         return Status::ok;
     }
-    // prem multiplies by lc^(delta+1) in all; sparse steps skipped some of them.
-    if (delta + 1 > steps) {
-        Int f = powerOf(lc, delta + 1 - steps);
-        for (Term &t : rest) {
-            if (!budget.spend(f.magnitude, t.value.magnitude)) return Status::tooBig;
-            t.value = mul(t.value, f);
-        }
-    }
-    Int beta = delta == 0 ? st.g : mul(st.g, powerOf(st.h, delta));
-    for (Term &t : rest) {
-        if (isUnit(beta)) {
-            if (beta.negative) t.value = negated(std::move(t.value));
-            continue;
-        }
-        if (!budget.spend(beta.magnitude, t.value.magnitude)) return Status::tooBig;
-        t.value = divideExactly(t.value, beta);
-    }
-    Int lcPower = powerOf(lc, delta + 1);
+    // The steps left lc^steps a - Q b, of degree below b's: the remainder over the rationals is
+    // that over lc^steps, however many places the sparse steps skipped.
+    Nat content = detail::content(rest);
+    for (const Term &t : rest) budget.spend(t.value.magnitude, content);
+    if (budget.left < 0) return Status::tooBig;
+    if (!nat::is_one(content))
+        for (Term &t : rest) t.value = make_int(quotientOf(t.value.magnitude, content), t.value.negative);
+    Int lcPower = powerOf(lc, steps);
     r.p.swap(rest);
     r.scalar = a.scalar;
-    if (lcPower.negative) beta = negated(beta);
-    scaleBy(r, beta, lcPower.magnitude, budget);
+    scaleBy(r, make_int(std::move(content), lcPower.negative), lcPower.magnitude, budget);
     if (budget.left < 0) return Status::tooBig;
-    st.g = lc;
-    if (delta == 1) st.h = lc;
-    else if (delta > 1) st.h = divideExactly(powerOf(lc, delta), powerOf(st.h, delta - 1));
     return Status::ok;
 }
 
@@ -391,6 +382,7 @@ std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynom
             Int beta = delta == 0 ? g : mul(g, powerOf(h, delta));
             Int lcPower = powerOf(lc, delta + 1);
             negative = negative != (beta.negative != lcPower.negative);
+            countWork(double(beta.magnitude.size()) * double(lcPower.magnitude.size()));
             limbsAbove += double(beta.magnitude.size());
             limbsBelow += double(lcPower.magnitude.size());
             if (std::max(limbsAbove, limbsBelow) > kMaxScalarLimbs) return Status::tooBig;
@@ -410,6 +402,7 @@ std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynom
     // two long products would cost the square of their length. Once a factor shares nothing
     // with the numerator, the later divisions of the numerator keep it so.
     Nat num = productOf(above, 0, above.size());
+    countWork(limbsAbove * limbsBelow);
     for (Nat &factor : below) {
         const Nat common = gcdOf(num, factor);
         if (nat::is_one(common)) continue;
@@ -643,6 +636,187 @@ Status divideFromTop(const QPoly &a, const QPoly &b, poly *&quotient, poly *&rem
     return Status::ok;
 }
 
+// ---- division by a short divisor whose leading coefficient has small primes only ----
+//
+// The quotient's coefficient k places below its top is q_k = (A'_k - sum_i B'_i q_(k-i)) / L.
+// Where L has small primes only, each q_k is an integer over a product of those primes, kept in
+// lowest terms as it is made (its numerator, its denominator and the exponent of each prime in
+// it): a sum takes products by short powers of the primes and lowest terms a division by a
+// prime or two, where the long division carries L^k through every step and reduces each
+// fraction by a gcd of long numbers. The texts' length is counted as the terms are made, so the
+// bounds of one result refuse an answer as soon as it passes them, before it is written.
+
+// Divisors of this many terms or fewer take the road.
+constexpr size_t kMaxShortDivisorTerms = 16;
+// The quotient's slots that the road walks, zero ones included.
+constexpr int64_t kMaxShortDivisionSlots = 1000000;
+// The primes of L are looked for below this; the part of L left over is taken where it is a
+// prime of one limb.
+constexpr nat::Limb kShortDivisionPrimesBelow = 1000;
+
+struct PrimeFraction {
+    Int num;  // zero: the coefficient is 0
+    Nat den{1};
+    std::vector<int64_t> exponent;  // of each prime of L in den
+};
+
+class PrimeFractions {
+  public:
+    // false where L has a prime at or past the bound of the search.
+    bool factor(const Int &lead) {
+        leadNegative_ = lead.negative;
+        Nat rest = lead.magnitude, q;
+        for (nat::Limb p = 2; p < kShortDivisionPrimesBelow && !nat::is_one(rest); p++) {
+            if (nat::divmod_small(rest, p, q) != 0) continue;
+            int64_t v = 0;
+            while (nat::divmod_small(rest, p, q) == 0) rest = std::move(q), v++;
+            primes_.push_back({p, v});
+        }
+        if (rest.size() == 1 && rest[0] > 1 && is_prime_64(rest[0])) {
+            primes_.push_back({rest[0], 1});
+            return true;
+        }
+        return nat::is_one(rest);
+    }
+    size_t count() const { return primes_.size(); }
+    PrimeFraction whole(const Int &c) const { return {c, Nat{1}, std::vector<int64_t>(primes_.size(), 0)}; }
+
+    // sum of c_j f_j over the pairs, over L when `overLead`, in lowest terms.
+    PrimeFraction sum(const std::vector<std::pair<const Int *, const PrimeFraction *>> &terms, bool overLead) const {
+        PrimeFraction out = whole(Int{});
+        if (terms.empty()) return out;
+        std::vector<int64_t> top(primes_.size(), 0);
+        const PrimeFraction *widest = terms.front().second;
+        for (const auto &[c, f] : terms) {
+            for (size_t j = 0; j < primes_.size(); j++) top[j] = std::max(top[j], f->exponent[j]);
+            if (f->den.size() > widest->den.size()) widest = f;
+        }
+        Nat den = nat::mul(widest->den, raise(top, widest->exponent));
+        for (const auto &[c, f] : terms) {
+            countWork(double(std::max(f->num.magnitude.size(), den.size()) * std::max<size_t>(c->magnitude.size(), 1)));
+            Int t = mul(*c, f->num);
+            if (f->den.size() == 1 && f->den[0] == 1) t = mul(t, den);
+            else t = mul(t, raise(top, f->exponent));
+            out.num = add(out.num, t);
+        }
+        out.exponent = std::move(top);
+        if (overLead && leadNegative_) out.num = negated(std::move(out.num));
+        if (overLead)
+            for (size_t j = 0; j < primes_.size(); j++) {
+                out.exponent[j] += primes_[j].second;
+                den = nat::mul(den, nat::pow(Nat{primes_[j].first}, uint64_t(primes_[j].second)));
+            }
+        if (isZero(out.num)) return whole(Int{});
+        Nat q;
+        for (size_t j = 0; j < primes_.size(); j++)
+            while (out.exponent[j] > 0 && nat::divmod_small(out.num.magnitude, primes_[j].first, q) == 0) {
+                out.num.magnitude = std::move(q);
+                nat::divmod_small(den, primes_[j].first, q);
+                den = std::move(q);
+                out.exponent[j]--;
+            }
+        out.den = std::move(den);
+        return out;
+    }
+
+  private:
+    // The product of the primes to top - from.
+    Nat raise(const std::vector<int64_t> &top, const std::vector<int64_t> &from) const {
+        Nat f{1};
+        for (size_t j = 0; j < primes_.size(); j++)
+            if (top[j] > from[j]) f = nat::mul(f, nat::pow(Nat{primes_[j].first}, uint64_t(top[j] - from[j])));
+        return f;
+    }
+
+    std::vector<std::pair<nat::Limb, int64_t>> primes_;  // with their exponents in L
+    bool leadNegative_ = false;
+};
+
+// The fraction times `scale` (1 where it is null), in lowest terms: the product of two fractions
+// in lowest terms takes the gcds of the cross pairs only, each with a short part of the scale.
+value::Rational scaled(const PrimeFraction &f, const value::Rational *scale) {
+    value::Rational r = value::Rational::coprimeFraction(f.num, f.den);
+    return scale ? r * *scale : r;
+}
+
+// No answer where the road does not take the operands (b of few terms, a leading coefficient
+// other than 1 that has small primes only, a quotient of few slots). The quotient of the
+// numerators A / B is the one of a / b times db / da, and the remainder of a by b that of A by B
+// over da.
+std::optional<Status> divideByShortDivisor(const QPoly &qa, const QPoly &qb, poly *&quotient, poly *&remainder) {
+    const std::vector<Term> &a = qa.terms, &b = qb.terms;
+    const int64_t degA = a.front().exponent, degB = b.front().exponent;
+    if (b.size() > kMaxShortDivisorTerms || degB < 1 || degA < degB || degA - degB >= kMaxShortDivisionSlots ||
+        isUnit(b.front().value) || a.back().exponent < 0 || b.back().exponent < 0)
+        return std::nullopt;
+    PrimeFractions fractions;
+    if (!fractions.factor(b.front().value)) return std::nullopt;
+    const bool whole = nat::is_one(qa.denominator) && nat::is_one(qb.denominator);
+    const value::Rational quotientScale =
+        value::Rational::fraction(make_int(qb.denominator, false), qa.denominator);
+    const value::Rational remainderScale = value::Rational::coprimeFraction(make_int(Nat{1}, false), qa.denominator);
+    const size_t m = size_t(degA - degB);
+    std::vector<PrimeFraction> q(m + 1, fractions.whole(Int{}));
+    const Int one = make_int(Nat{1}, false);
+    std::vector<Int> lower;  // -B'_j
+    for (size_t j = 1; j < b.size(); j++) lower.push_back(negated(b[j].value));
+    size_t next = 0;  // a's next term
+    double digits = 0;
+    std::vector<std::pair<const Int *, const PrimeFraction *>> parts;
+    std::vector<PrimeFraction> own;
+    own.reserve(1);
+    std::vector<std::pair<int64_t, value::Rational>> qTerms, rTerms;
+    for (size_t k = 0; k <= m; k++) {
+        engineStopPoint();
+        parts.clear();
+        own.clear();
+        if (next < a.size() && a[next].exponent == degA - int64_t(k)) own.push_back(fractions.whole(a[next++].value));
+        if (!own.empty()) parts.push_back({&one, &own.back()});
+        for (size_t j = 1; j < b.size(); j++) {
+            const uint64_t i = uint64_t(degB - b[j].exponent);
+            if (i <= k && !isZero(q[k - i].num)) parts.push_back({&lower[j - 1], &q[k - i]});
+        }
+        q[k] = fractions.sum(parts, true);
+        if (isZero(q[k].num)) continue;
+        qTerms.push_back({int64_t(m - k), scaled(q[k], whole ? nullptr : &quotientScale)});
+        digits += double(value::textLength(qTerms.back().second));
+        if (qTerms.size() > size_t(kMaxQuotientTerms) || digits > kMaxResultDigits) return Status::tooBig;
+    }
+    // the remainder A - B Q below x^deg b: A's terms there less B'_j times the quotient's lowest
+    digits = 0;
+    for (int64_t e = degB - 1; e >= 0; e--) {
+        engineStopPoint();
+        parts.clear();
+        own.clear();
+        while (next < a.size() && a[next].exponent > e) next++;
+        if (next < a.size() && a[next].exponent == e) own.push_back(fractions.whole(a[next].value));
+        if (!own.empty()) parts.push_back({&one, &own.back()});
+        for (size_t j = 1; j < b.size(); j++) {
+            const int64_t l = e - b[j].exponent;  // the quotient's exponent, m - k
+            if (l >= 0 && l <= int64_t(m) && !isZero(q[m - size_t(l)].num)) parts.push_back({&lower[j - 1], &q[m - size_t(l)]});
+        }
+        if (parts.empty()) continue;
+        const PrimeFraction t = fractions.sum(parts, false);
+        if (isZero(t.num)) continue;
+        rTerms.push_back({e, scaled(t, whole ? nullptr : &remainderScale)});
+        digits += double(value::textLength(rTerms.back().second));
+        if (digits > kMaxResultDigits) return Status::tooBig;
+    }
+    auto listOf = [](const std::vector<std::pair<int64_t, value::Rational>> &terms) {
+        poly *head = nullptr, *last = nullptr;
+        TermsFreedOnUnwind unfinished(head);
+        for (const auto &[e, c] : terms) {
+            engineStopPoint();
+            append_term(head, last, new_term(value::text(c), e), false);
+        }
+        return head;
+    };
+    TermList ownedQuotient(listOf(qTerms));
+    remainder = rTerms.empty() ? new_term("0", 0) : listOf(rTerms);
+    quotient = ownedQuotient.release();
+    return Status::ok;
+}
+
 }  // namespace
 
 namespace detail {
@@ -859,6 +1033,10 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
         }
     }
     if (divisionFromTop(a.terms, b.terms)) return divideFromTop(a, b, quotient, remainder);
+    // The steps below refuse a quotient whose text passes the bounds only once they have written
+    // it; its denominators and its count of terms are known from below before them.
+    if (quotientPastBounds(a.terms, b.terms, b.denominator)) return Status::tooBig;
+    if (std::optional<Status> s = divideByShortDivisor(a, b, quotient, remainder)) return *s;
     std::vector<Term> rest = a.terms;
     Nat lcPower{1};
     bool negativePower = false;
@@ -906,9 +1084,8 @@ Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budg
     }
     if (y.p.front().exponent > 0 && hasNoNegativeExponent(x.p) && hasNoNegativeExponent(y.p))
         if (std::optional<Status> s = gcdByImages(x, y, out)) return *s;
-    Subresultant st;
     ScaledPolynomial r;
-    if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
+    if (Status s = remainder(x, y, r, budget); s != Status::ok) return s;
     for (int64_t steps = 0;; steps++) {
         if (r.p.empty() || isOneRemainder(r)) {
             out = std::move(r.p.empty() ? y : r);
@@ -919,7 +1096,7 @@ Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budg
         x = std::move(y);
         y = std::move(r);
         r = ScaledPolynomial{};
-        if (Status s = remainder(x, y, st, r, budget); s != Status::ok) return s;
+        if (Status s = remainder(x, y, r, budget); s != Status::ok) return s;
     }
 }
 
@@ -1030,3 +1207,5 @@ std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, poly *&n1, pol
 }
 
 }  // namespace polyn::exact
+
+double polyn::exactWorkDone() { return polyn::exact::detail::workDone; }

@@ -21,6 +21,7 @@
 #include "nat/nat.h"
 #include "number_theory/number_theory.h"
 #include "per_thread.h"
+#include "polynomial/coefficients.h"
 #include "exact_internal.h"
 #include "stop_request.h"
 
@@ -209,6 +210,7 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
         const u64 candidate = primeBelowLimb(tries);
         if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0) continue;
         Image im = imageSequence(a, b, candidate);
+        detail::countWork(sequenceWork(im.degrees));
         if (!images.empty() && im.degrees < best.degrees) continue;  // a leading coefficient vanished here
         if (images.empty() || best.degrees < im.degrees) {           // those before were the unlucky ones
             if (primesNeeded * std::min(imageWork, sequenceWork(im.degrees)) + joins > kMaxModularWork)
@@ -223,6 +225,7 @@ Status subresultantSequence(const std::vector<Term> &a, const std::vector<Term> 
         images.push_back(std::move(im));
     }
 
+    detail::countWork(joins);
     const wordmod::MixedRadix crt(primes);
     std::vector<u64> residues(primes.size()), digits;
     auto valueAt = [&](auto &&pick) {
@@ -302,6 +305,7 @@ bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std
         const u64 prime = primeBelowLimb(k);
         if (wordmod::residue(b.front().value, prime) == 0) continue;
         const wordmod::Barrett mod(prime);
+        detail::countWork(double(da - db + 1) * double(db + 1));
         Dense image = quotientModulo(imageOf(a, prime), imageOf(b, prime), mod);
         // A candidate that the next prime's image repeats is proved or refuted by the exact
         // product; the candidate is joined anew each time the primes double, so that joining
@@ -332,6 +336,149 @@ bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std
             candidate[e] = crt.value(residues.data(), digits);
         }
         joinedFrom = primes.size();
+    }
+    return false;
+}
+
+namespace {
+
+// ---- the size of a quotient over the rationals ----
+
+// Terms of the quotient that one prime may take: some milliseconds. A bound taken from the first
+// terms only is a bound still.
+constexpr double kMaxSizeSteps = 1e6;
+// The primes of a leading coefficient are looked for below this, and the part left over is
+// taken when it is a prime of one word.
+constexpr nat::Limb kSizePrimesBelow = 1000;
+// Exponents of the exact values (those read from the operands, and zero).
+constexpr int64_t kExact = INT64_MAX / 4;
+
+// A p-adic number known to a precision: p^e u modulo p^n, u below p^(n-e) and prime to p, or
+// u = 0 and e = n where the value is 0 to that precision; n - e stays at most J, p^J below 2^32.
+// The sums and products below keep what is known of the exact values they stand for.
+struct PAdic {
+    int64_t e, n;
+    u64 u;
+};
+
+class PAdicField {
+  public:
+    explicit PAdicField(u64 p) : p_(p), power_{1} {
+        while (power_.back() <= (u64(1) << 32) / p) power_.push_back(power_.back() * p);
+    }
+    u64 prime() const { return p_; }
+    int64_t valuation(nat::Nat n) const {
+        int64_t v = 0;
+        for (nat::Nat q; nat::divmod_small(n, nat::Limb(p_), q) == 0;) n = std::move(q), v++;
+        return v;
+    }
+    PAdic exact(const Int &c) const {
+        if (c.magnitude.empty()) return {kExact, kExact, 0};
+        const int64_t v = valuation(c.magnitude);
+        const int64_t j = int64_t(power_.size()) - 1;
+        return normalised(v, v + j, exactUnit(c, v, j), c.negative);
+    }
+    PAdic sum(const PAdic &x, const PAdic &y) const {
+        const int64_t n = std::min(x.n, y.n);
+        if (n >= kExact) return {kExact, kExact, 0};
+        const int64_t e = std::min(x.e, y.e);
+        if (e >= n) return {n, n, 0};
+        const int64_t r = n - e;
+        const u64 m = power_[size_t(r)];
+        u64 s = 0;
+        for (const PAdic *t : {&x, &y})
+            if (t->u && t->e - e < r) s = (s + t->u % power_[size_t(r - (t->e - e))] * power_[size_t(t->e - e)]) % m;
+        return normalised(e, n, s, false);
+    }
+    PAdic product(const PAdic &x, const PAdic &y) const {
+        if (x.n >= kExact && !x.u) return x;
+        if (y.n >= kExact && !y.u) return y;
+        const int64_t e = x.e + y.e, n = std::min(x.n + y.e, y.n + x.e);
+        if (!x.u || !y.u) return {n, n, 0};
+        return {e, n, x.u * y.u % power_[size_t(n - e)]};
+    }
+    PAdic negated(const PAdic &x) const {
+        if (!x.u) return x;
+        return {x.e, x.n, power_[size_t(x.n - x.e)] - x.u};
+    }
+    // x / d for an exact d other than 0.
+    PAdic quotient(const PAdic &x, const PAdic &d) const {
+        if (x.n >= kExact && !x.u) return x;
+        const int64_t e = x.e - d.e, n = x.n - d.e;
+        if (!x.u) return {n, n, 0};
+        const u64 m = power_[size_t(n - e)];
+        return {e, n, x.u * wordmod::inverse(d.u % m, m) % m};
+    }
+
+  private:
+    // c / p^v modulo p^j.
+    u64 exactUnit(const Int &c, int64_t v, int64_t j) const {
+        nat::Nat n = c.magnitude, q;
+        for (int64_t k = 0; k < v; k++) nat::divmod_small(n, nat::Limb(p_), q), n = std::move(q);
+        return wordmod::residue(n, power_[size_t(j)]);
+    }
+    // p^e s modulo p^n, s below p^(n-e), its factors p moved into e; -that with `negative`.
+    PAdic normalised(int64_t e, int64_t n, u64 s, bool negative) const {
+        if (s == 0) return {n, n, 0};
+        while (s % p_ == 0) s /= p_, e++;
+        const u64 m = power_[size_t(n - e)];
+        s %= m;
+        return {e, n, negative ? m - s : s};
+    }
+
+    u64 p_;
+    std::vector<u64> power_;
+};
+
+// The primes of the leading coefficient with their exponents; the largest prime below 2^32 where
+// it has none, for the count of terms.
+std::vector<u64> sizePrimes(const nat::Nat &lead) {
+    std::vector<u64> out;
+    nat::Nat rest = lead, q;
+    for (nat::Limb p = 2; p < kSizePrimesBelow && !nat::is_one(rest); p++) {
+        if (!is_prime_64(p) || nat::divmod_small(rest, p, q) != 0) continue;
+        out.push_back(p);
+        while (nat::divmod_small(rest, p, q) == 0) rest = std::move(q);
+    }
+    if (rest.size() == 1 && !nat::is_one(rest) && is_prime_64(rest[0])) out.push_back(rest[0]);
+    if (out.empty()) out.push_back(4294967291u);
+    return out;
+}
+
+}  // namespace
+
+bool quotientPastBounds(const std::vector<Term> &a, const std::vector<Term> &b, const nat::Nat &scale) {
+    const int64_t da = a.front().exponent, db = b.front().exponent;
+    if (db < 1 || da < db || a.back().exponent < 0 || b.back().exponent < 0) return false;
+    const uint64_t m = uint64_t(da - db);
+    std::vector<std::pair<uint64_t, const Int *>> below;  // B'_i at the places the quotient reaches
+    for (size_t j = 1; j < b.size() && uint64_t(db - b[j].exponent) <= m; j++)
+        below.push_back({uint64_t(db - b[j].exponent), &b[j].value});
+    const uint64_t steps = std::min<uint64_t>(m + 1, uint64_t(kMaxSizeSteps / double(below.size() + 1)) + 1);
+    for (const u64 prime : sizePrimes(b.front().value.magnitude)) {
+        const PAdicField field(prime);
+        const PAdic lead = field.exact(b.front().value);
+        const int64_t scaleValuation = field.valuation(scale);
+        std::vector<std::pair<uint64_t, PAdic>> f;
+        for (const auto &[i, c] : below) f.push_back({i, field.exact(*c)});
+        // q_k = (A'_k - sum B'_i q_(k-i)) / L, the long division's coefficient k places below the top
+        std::vector<PAdic> q(steps, PAdic{kExact, kExact, 0});
+        for (const Term &t : a)
+            if (uint64_t(da - t.exponent) < steps) q[size_t(da - t.exponent)] = field.exact(t.value);
+        const double digitsOfPrime = std::log10(double(prime));
+        double digits = 0, terms = 0;
+        detail::countWork(double(steps) * double(f.size() + 1));
+        for (uint64_t k = 0; k < steps; k++) {
+            if ((k & 0xffff) == 0) engineStopPoint();
+            PAdic top = q[k];
+            for (const auto &[i, c] : f)
+                if (i <= k) top = field.sum(top, field.negated(field.product(c, q[k - i])));
+            q[k] = field.quotient(top, lead);
+            if (!q[k].u) continue;  // not known to be other than 0
+            terms++;
+            if (-q[k].e - scaleValuation > 0) digits += double(-q[k].e - scaleValuation) * digitsOfPrime;
+            if (digits > kMaxResultDigits || terms > double(kMaxQuotientTerms)) return true;
+        }
     }
     return false;
 }
@@ -489,6 +636,7 @@ Status primitiveGcdOf(const std::vector<Term> &a0, const std::vector<Term> &b0, 
         const u64 candidate = primeBelowLimb(tries);
         if (wordmod::residue(a.front().value, candidate) == 0 || wordmod::residue(b.front().value, candidate) == 0)
             continue;
+        detail::countWork(primeWork);
         const wordmod::Barrett mod(candidate);
         Dense imageA = imageOf(a, candidate), imageB = imageOf(b, candidate);
         Dense g = gcdModulo(imageA, imageB, mod);

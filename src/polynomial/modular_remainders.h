@@ -35,6 +35,17 @@ bool mayDivide(const std::vector<Term> &a, const std::vector<Term> &b);
 bool integerQuotient(const std::vector<Term> &a, const std::vector<Term> &b, std::vector<Term> &q,
                      std::vector<Term> &r);
 
+// Whether the quotient of the long division of a by b (integer polynomials, deg a >= deg b >= 1,
+// exponents at least 0) times `scale` (a positive integer: the divisor's own denominator) would
+// pass the bounds of one result, found from lower bounds of its size taken modulo word-sized
+// powers of the primes of b's leading coefficient L before any step of the division: each
+// coefficient k places below the top is P_k / L^(k+1) for an integer P_k, so its denominator in
+// lowest terms holds p^((k+1) v_p(L) - v_p(P_k) - v_p(scale)), and P_k modulo p^J tells v_p(P_k)
+// where it is below J; a P_k that is not zero there is a term the division writes. true only
+// where the digits of those denominators pass the result's digits or those terms pass the
+// quotient's: the steps of the division would be refused there too, after their work.
+bool quotientPastBounds(const std::vector<Term> &a, const std::vector<Term> &b, const nat::Nat &scale);
+
 // The sequence S(1) = a, S(2) = b, S(k+1) = prem(S(k-1), S(k)) / (g h^delta) with g and h
 // carried as Collins and Brown carry them, up to the first zero member. a and b descending,
 // no zero term, every exponent at least 0, deg a >= deg b >= 1. tooBig, before any large

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "globals.h"
+#include "modular/residues.h"
+#include "nat/word_mod.h"
 #include "polynomial/polynomial.h"
 #include "multipolyn_internal.h"
 #include "stop_request.h"
@@ -349,10 +351,81 @@ bool heuristicGcd(const Poly &a, const Poly &b, size_t variables, Work &work, Po
     return found;
 }
 
+// The prime and the points of the test below; products of its images' degrees past the bound
+// leave the gcd to the roads that follow.
+constexpr uint64_t kImagePrime = 4294967291u;
+constexpr double kMaxImageProducts = 4e7;
+
+// The image of p in v: the other variables set to the point, the coefficients modulo the prime,
+// as coefficients by degree; false where a denominator vanishes there.
+bool imageIn(const Poly &p, size_t v, const std::vector<uint64_t> &point, std::vector<uint64_t> &image) {
+    const wordmod::Wide mod{kImagePrime};
+    image.assign(size_t(degreeIn(p, v)) + 1, 0);
+    nat::Nat s1, s2;
+    for (const auto &[e, c] : p.terms) {
+        const uint64_t den = wordmod::residue(c.denominatorMagnitude(s2), kImagePrime);
+        if (den == 0) return false;
+        uint64_t value = mod.mul(wordmod::residue(c.numeratorMagnitude(s1), kImagePrime), wordmod::inverse(den, kImagePrime));
+        if (c.isNegative() && value) value = kImagePrime - value;
+        for (size_t k = 0; k < e.size(); k++)
+            if (k != v && e[k] > 0) value = mod.mul(value, wordmod::pow(mod, point[k], uint64_t(e[k])));
+        uint64_t &cell = image[size_t(e[v])];
+        cell = (cell + value) % kImagePrime;
+    }
+    return true;
+}
+
+// The degree of the gcd of two images whose top coefficients are not zero, by Euclid's steps
+// modulo the prime.
+int64_t imageGcdDegree(std::vector<uint64_t> a, std::vector<uint64_t> b) {
+    const wordmod::Wide mod{kImagePrime};
+    auto trim = [](std::vector<uint64_t> &p) {
+        while (!p.empty() && p.back() == 0) p.pop_back();
+    };
+    if (a.size() < b.size()) a.swap(b);
+    while (b.size() > 1) {
+        const uint64_t inverse = wordmod::inverse(b.back(), kImagePrime);
+        for (size_t top = a.size(); top-- >= b.size();) {
+            if (a[top] == 0) continue;
+            const uint64_t f = mod.mul(a[top], inverse);
+            const size_t shift = top - (b.size() - 1);
+            for (size_t j = 0; j < b.size(); j++)
+                a[shift + j] = (a[shift + j] + kImagePrime - mod.mul(f, b[j])) % kImagePrime;
+        }
+        trim(a);
+        if (a.empty()) return int64_t(b.size()) - 1;
+        a.swap(b);
+    }
+    return 0;
+}
+
+// Whether a and b, both of positive degree in v, share no factor of positive degree in v,
+// proved from one image: a factor G of both keeps its degree in v at a point where a's leading
+// coefficient in v does not vanish (G's divides it) and divides both images there; images whose
+// gcd is a number leave G without v. false proves nothing. Coprime operands of high degree took
+// the heuristic's long evaluations and the pseudo-remainders' swelling coefficients before.
+bool coprimeIn(const Poly &a, const Poly &b, size_t v, size_t variables, Work &work) {
+    const int64_t da = degreeIn(a, v), db = degreeIn(b, v);
+    if ((double(da) + 1) * (double(db) + 1) > kMaxImageProducts) return false;
+    for (uint64_t attempt = 1; attempt <= 2; attempt++) {
+        work.spend(double(a.terms.size() + b.terms.size()) * double(variables) + double(da) * double(db) / 64);
+        std::vector<uint64_t> point(variables);
+        for (size_t k = 0; k < variables; k++) point[k] = (2654435761u * (k + 1) * attempt + 12345 * attempt) % kImagePrime;
+        std::vector<uint64_t> ia, ib;
+        if (!imageIn(a, v, point, ia) || !imageIn(b, v, point, ib)) return false;
+        if (ia.back() == 0 || ib.back() == 0) continue;  // a leading coefficient vanishes here
+        return imageGcdDegree(std::move(ia), std::move(ib)) == 0;
+    }
+    return false;
+}
+
 // The gcd of two polynomials with integer coefficients, up to its sign.
 Poly integerGcd(const Poly &a, const Poly &b, size_t variables, Work &work) {
     if (a.isZero()) return b;
     if (b.isZero()) return a;
+    if (const size_t v = gcdVariable(a, b, variables);
+        v < variables && degreeIn(a, v) > 0 && degreeIn(b, v) > 0 && coprimeIn(a, b, v, variables, work))
+        return integerGcd(contentIn(a, v, variables, work), contentIn(b, v, variables, work), variables, work);
     if (Poly g; heuristicGcd(a, b, variables, work, g)) return g;  // two integers among them
     work.spend(double(a.terms.size() + b.terms.size()) * double(variables));
     const size_t v = gcdVariable(a, b, variables);

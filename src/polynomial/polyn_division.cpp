@@ -84,6 +84,7 @@ PolynDivision polyn_divide(const poly *a, const poly *b) {
     if (polyn::exact::fromList(a, x) && polyn::exact::fromList(b, y)) {
         PolynDivision d;
         polyn::exact::Status s = polyn::exact::divide(x, y, d.quotient, d.remainder);
+        d.normalised = true;
         if (s == polyn::exact::Status::ok) return d;
         return messagePair(s == polyn::exact::Status::tooBig ? kPolynTooBig : kPolynExponentRange);
     }

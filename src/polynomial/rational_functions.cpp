@@ -188,6 +188,6 @@ std::string polyn_rational_op(const std::array<std::string, 3> &slots) {
     TermList q(d.quotient), r(d.remainder);
     TermList &part = op == "%" ? q : r;
     if (const std::string *m = messageOf({part.get()})) return *m;
-    part.reset(polyn_drop_zero_terms(part.release()));
+    if (!d.normalised) part.reset(polyn_drop_zero_terms(part.release()));
     return polyn_to_string(part.get());
 }

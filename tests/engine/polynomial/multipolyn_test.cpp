@@ -332,6 +332,12 @@ TEST_F(MultiPolynArithmetic, GcdsAndQuotients) {
         {"x_1^9223372036854775807", "x_1^2", "x_1^2"},
         // one step in x_2, the variable of least degree (x_1 would take a million)
         {"x_1^1000000-x_2", "x_1-x_2", "1"},
+        // coprime in x, as one image of each at a point shows, where the heuristic's numbers
+        // and the remainders' coefficients passed the bound of the work (gp: 1 after 33 s)
+        {"x^400+x_1^300+1", "x^399x_1+x_1^170+2", "1"},
+        // coprime in x but for the common content in x_1, (x_1^2+1)(x^300+x_1+1) and
+        // (x_1^2+1)(x^299x_1+2)
+        {"x^300x_1^2+x^300+x_1^3+x_1^2+x_1+1", "x^299x_1^3+x^299x_1+2x_1^2+2", "x_1^2+1"},
     };
     for (const auto &c : gcds) {
         MultiPolyn a = normalised(c.a), b = normalised(c.b);
@@ -348,10 +354,16 @@ TEST_F(MultiPolynArithmetic, GcdsAndQuotients) {
     MultiPolyn a(multipolyn_multiply(p4.get(), q.get())), b(multipolyn_multiply(p3.get(), r2.get()));
     EXPECT_EQ(internalText(MultiPolyn(multipolyn_gcd({a.get(), b.get()}))),
               internalText(MultiPolyn(multipolyn_normal_form(p3.get()))));
-    // what a gcd may spend is bounded: remainders of coefficients of a hundred thousand digits
+    // what a gcd may spend is bounded: remainders of coefficients of a hundred thousand digits,
+    // where a common factor leaves them to the remainders (the pair alone is coprime in x, as its
+    // images show at once)
     const std::string n(100000, '9');
     MultiPolyn wide = normalised(n + "x+x_1"), wider = normalised(n + "8x+1");
-    EXPECT_EQ(internalText(MultiPolyn(multipolyn_gcd({wide.get(), wider.get()}))), kPolynTooBig);
+    EXPECT_EQ(internalText(MultiPolyn(multipolyn_gcd({wide.get(), wider.get()}))), "1");
+    MultiPolyn common = normalised("x-x_1+2");
+    MultiPolyn wideCommon(multipolyn_multiply(wide.get(), common.get())),
+        widerCommon(multipolyn_multiply(wider.get(), common.get()));
+    EXPECT_EQ(internalText(MultiPolyn(multipolyn_gcd({wideCommon.get(), widerCommon.get()}))), kPolynTooBig);
 
     const struct {
         const char *a, *b, *quotient, *remainder;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "polyn_test_support.h"
+#include "polynomial/coefficients.h"
 
 using polyn_test::backward;
 using polyn_test::engineForm;
@@ -268,6 +269,57 @@ TEST(PolynomialDivision, QuotientsByLeadingCoefficientsOtherThanOne) {
         auto [q1, r1] = divided(normalised(sumText(productText(b, q), r)), normalised(b));
         EXPECT_EQ(q1, engineForm(q));
         EXPECT_EQ(r1, engineForm(r));
+    }
+}
+
+// Sparse dividends of high degree by divisors of few terms whose leading coefficient is not 1:
+// each quotient coefficient is a fraction over the primes of that coefficient, made in lowest
+// terms as the division goes. b q + r is a again, r of lower degree, with integers and fractions,
+// and with a leading coefficient whose primes are large.
+TEST(PolynomialDivision, ShortDivisorsOfLeadingCoefficientOtherThanOne) {
+    std::mt19937_64 rng(8191);
+    const char *const leads[] = {"2", "-3", "6", "-12", "2018", "99991", "7/3", "-1/10"};
+    for (int iter = 0; iter < 40; iter++) {
+        const int64_t degB = 1 + int64_t(rng() % 9);
+        std::string b = std::string(leads[iter % 8]) + "x^" + std::to_string(degB);
+        for (int64_t e = degB - 1; e >= 0; e--)
+            if (rng() % 3 == 0) b += (rng() % 2 ? "+" : "-") + std::to_string(1 + rng() % 9) + (iter % 3 == 1 ? "/5" : "") + "x^" + std::to_string(e);
+        std::string a = std::to_string(1 + rng() % 9) + "x^" + std::to_string(200 + rng() % 300);
+        for (int k = 0; k < 4; k++) a += (rng() % 2 ? "+" : "-") + std::to_string(1 + rng() % 9) + (iter % 4 == 2 ? "/7" : "") + "x^" + std::to_string(rng() % 200);
+        const std::string label = a + " / " + b;
+        PolynDivision d = polyn_divide(normalised(a).get(), normalised(b).get());
+        TermList quotient(d.quotient), remainder(d.remainder);
+        ASSERT_FALSE(polyn_message(quotient.get())) << label;
+        TermList product(polyn_multiply_normalized(normalised(b).get(), quotient.get()));
+        EXPECT_EQ(sumText(polyn_to_string(product.get()), polyn_to_string(remainder.get())), engineForm(a)) << label;
+        poly *top = nullptr;
+        EXPECT_LT(polyn_degree(remainder.get(), top), degB) << label;
+        free_term_list(top);
+    }
+}
+
+// A quotient whose text would pass the bounds of one result is refused from sizes found before it
+// is written, at a small part of the work one division may take: the digits of its fractions in
+// lowest terms made on the road of short divisors, or the least digits of their denominators and
+// the least count of their terms, found from the primes of the leading coefficient (a divisor with
+// fractions, a quotient of more terms than one may hold). The long division wrote up to the bound
+// and refused then, after the whole budget of its work.
+TEST(PolynomialDivision, RefusedFromTheAnswersSizes) {
+    const struct {
+        const char *a, *b;
+    } cases[] = {
+        {"x^16000-1", "2x^3+x+1"},         // fractions over 2^k: some forty million digits
+        {"x^16000-1", "99991x^3+x+1"},     // a prime past the small ones
+        {"1/3x^16000-1", "2x^3+x+1"},      // a dividend of fractions
+        {"x^16000-1", "2x^3+1/5x+1"},      // a divisor of fractions: the denominators alone pass
+        {"x^200000-1", "x^3+x+1"},         // two hundred thousand terms
+        {"x^300000-1", "3x^2+x+1"},        // past the slots the short road walks
+    };
+    for (const auto &c : cases) {
+        const double before = polyn::exactWorkDone();
+        auto [q, r] = divided(normalised(c.a), normalised(c.b));
+        EXPECT_EQ(q, kPolynTooBig) << c.a << " / " << c.b;
+        EXPECT_LT(polyn::exactWorkDone() - before, polyn::kMaxExactWork / 20) << c.a << " / " << c.b;
     }
 }
 

@@ -20,6 +20,9 @@ constexpr int64_t kMaxQuotientTerms = 100000;
 // Products of limbs (schoolbook count) that one exact division or gcd may spend: about ten
 // seconds of arithmetic, as measured.
 constexpr double kMaxExactWork = 2e8;
+// The work the exact roads of one-variable polynomials have done on this thread, all told: limb
+// products, and products modulo word primes. A test reads what a refusal cost.
+double exactWorkDone();
 // Coefficient texts with letters are combined as text by the engine, whose evaluation of
 // such a text takes time that grows with the square of its length: their length is bounded
 // for each coefficient and for all that one product makes, and a power on that road is

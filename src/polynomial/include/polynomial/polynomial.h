@@ -122,6 +122,9 @@ poly *polyn_eval_at(const poly *list, const std::string &x, std::string &out);
 struct PolynDivision {
     poly *quotient = nullptr;
     poly *remainder = nullptr;
+    // Both lists as the exact road writes them: coefficients in lowest terms and no zero term
+    // (the zero polynomial a lone 0), so that nothing is left to normalise.
+    bool normalised = false;
 };
 poly *term_divide(const poly *dividend, const poly *divisor);
 // Quotient and remainder of two descending backward lists; the caller owns both lists.

@@ -525,6 +525,16 @@ TEST(SymbolicOracle, SeveralVariablesAgreeWithGp) {
             else
                 cases.add(other, "1", "same(" + gpPolynomial(shown) + "," + other + ")");
         }
+        // operands of high degree, coprime in the variable the gcd is taken in but for a common
+        // factor in the others
+        const std::vector<std::pair<std::string, std::string>> high = {
+            {"(y^2+1)*(x^300+y+1)", "(y^2+1)*(x^299*y+2)"},
+            {"(z-y)*(x^200*z+y^150-1)", "(y-z)*(x^199*y+z^120+3)"},
+        };
+        for (const auto &[a, b] : high) {
+            const std::string gcd = "Gcd(" + a + "," + b + ")";
+            cases.add(gcd, "1", "same(" + gpPolynomial(lines.value(gcd, "")) + ",sg(gcd(" + a + "," + b + ")))");
+        }
         cases.check();
     }
 }
@@ -562,6 +572,12 @@ TEST(SymbolicOracle, SparseOperandsOfHighDegreeAgreeWithGp) {
         {"x^16000-1", "3*x^8000+x+1"},
         {"-5*x^12000+x^7-2", "x^6000-2*x^3+1"},
         {"x^4000-1", "x^3+x+1"},
+        // divisors of few terms whose leading coefficient is not 1: quotients of fractions
+        {"x^4000-1", "2*x^3+x+1"},
+        {"-18*x^2500-15*x^1465+7", "-2*x^7-9*x^5+1"},
+        {"3*x^3000+x-7", "6*x^5-x^2+1"},
+        {"x^2000/3-5/7", "2*x^3+x/5+1"},
+        {"x^1500-x^700+2", "2018*x^15+26*x^12-5*x-24"},
     };
     for (const auto &[a, b] : divisions) {
         const std::string line = "div(" + a + "," + b + ")";
@@ -575,6 +591,10 @@ TEST(SymbolicOracle, SparseOperandsOfHighDegreeAgreeWithGp) {
         "((x^400+3*x^7-2)*(x^600-x+1))/((x^400+3*x^7-2)*(x^399+2*x^4+3))",
         "((x^1000+3*x^7-2)*(x^1500-x+1))/((x^1000+3*x^7-2)*(x^999+2*x^4+3))",
         "(x^1500-x+1)/(x^999+2*x^4+3)",
+        "(x^1800-x+1)/(x^1199+2*x^4+3)",
+        "(x^3000-x+1)/(x^1999+2*x^4+3)",
+        "((x^3000+3*x^7-2)*(x^4500-x+1))/((x^3000+3*x^7-2)*(x^2999+2*x^4+3))",
+        "(x^1800-x+1)*(1/(x^1199+2*x^4+3))",
         "(x^60+2*x^41-3*x^17+5)/(2*x^50-x^33+7*x^2-1)",
         "((x^40-1/3)*(x^3+2))/((x^40-1/3)*(5*x^2-1/7))",
         "((-3*x^3000+1)*(x^20+2))/((6*x^3000-2)*(x^15-7))",
