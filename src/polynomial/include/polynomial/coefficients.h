@@ -17,8 +17,8 @@ constexpr double kMaxResultDigits = 2e7;
 constexpr double kMaxCoefficientDigits = 2e6;
 // Terms of a quotient computed on exact coefficients.
 constexpr int64_t kMaxQuotientTerms = 100000;
-// Products of limbs (schoolbook count) that one exact division or gcd may spend: about ten
-// seconds of arithmetic, as measured.
+// Products of limbs (schoolbook count) that one exact division or gcd may spend: some tenths
+// of a second of arithmetic, as measured.
 constexpr double kMaxExactWork = 2e8;
 // The work the exact roads of one-variable polynomials have done on this thread, all told: limb
 // products, and products modulo word primes. A test reads what a refusal cost.
