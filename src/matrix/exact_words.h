@@ -52,6 +52,17 @@ struct MatrixShape {
     size_t longestDigits = 0;  // measured on the texts only (0 otherwise)
 };
 
+// log2 of Hadamard's bound for the n x n matrix (the product of its row lengths) and, through
+// `adjugateLog2`, for its adjugate's entries (that product but the shortest row); -infinity
+// for a zero row.
+double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugateLog2);
+
+// The determinant (and with `adjugate` the adjugate) of the n x n matrix (n >= 2) from its
+// residues modulo two or three primes below 2^62, for a Hadamard bound that Garner::holds:
+// NotInReach otherwise.
+enum class WideRoad { NotInReach, Singular, Found };
+WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate);
+
 // The determinant of the n x n matrix in row order.
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n);
 
@@ -75,8 +86,15 @@ class DivisorGcd {
     void learn(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder = 0);
     // gcd(x, d) for x zero or a product of numbers given to learn().
     nat::Nat of(const nat::Nat &x) const;
+    // The same for the entries of an adjugate of that order (an order of 2 or more) held in
+    // 128 bits, each times one of `scales` (none: times 1), from any count of them on; and
+    // gcd(x, d) in 128 bits for x such a product (d in 128 bits too).
+    void learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales = {});
+    unsigned __int128 ofWide(unsigned __int128 x) const;
 
   private:
+    void learnFrom(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder);
+
     nat::Nat d_;
     // cofactorPrime_: c is prime to every number learnt; smoothWord_ is s when it fits 32
     // bits, else 0.
@@ -123,12 +141,16 @@ class Garner {
     bool wide() const;
     // Whether the values of this many primes are joined in 128 bits.
     static bool wide(size_t primes);
+    // Whether values below 2^boundLog2 are, whatever the primes: Horner's rule on the mixed
+    // radix, wrapping at 2^128, ends on the magnitude itself.
+    static bool holds(double boundLog2);
     // `r` holds the residues (it is left changed); `t` is scratch. wideValue only where wide().
     Wide wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
     value::Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
 
   private:
     wordmod::MixedRadix radix_;
+    unsigned __int128 productWrapped_ = 1;  // the product of the primes modulo 2^128
 };
 
 }  // namespace matrix_words
