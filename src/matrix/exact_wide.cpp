@@ -23,6 +23,11 @@ using Unsigned = unsigned __int128;
 // a prime that divides the determinant (which tells nothing of the adjugate).
 constexpr size_t kTriedPrimes = 6, kJoinedPrimes = 3;
 
+// Up to this order the eliminations modulo the primes near 2^62 cost less than those of the
+// five or more primes below 2^26, whose rows the vector kernels take eight or sixteen cells
+// at a time (measured: 10 rows take half the time, 25 rows a fifth more).
+constexpr size_t kMaxWideOrder = 16;
+
 u64 widePrimeAt(size_t k) {
     static const std::array<u64, kTriedPrimes> primes = [] {
         std::array<u64, kTriedPrimes> found{};
@@ -81,7 +86,13 @@ u64 eliminate(u64 *m, size_t n, const wordmod::Montgomery64 &mod, bool inverse, 
         const u64 value = row[c];
         det = mod.mul(det, value);
         // the pivot's inverse in Montgomery form
-        const u64 pivotInverse = mod.from(wordmod::inverse(mod.mul(value, 1), p));
+        // the pivot's inverse in Montgomery form, value^(p - 2): products in place of the
+        // divisions of Euclid's algorithm
+        u64 pivotInverse = mod.one();
+        for (int bit = 61; bit >= 0; bit--) {
+            pivotInverse = times(pivotInverse, pivotInverse);
+            if (((p - 2) >> bit) & 1) pivotInverse = times(pivotInverse, value);
+        }
         if (inverse) {
             row[c] = mod.one();
             for (size_t j = 0; j < n; j++) row[j] = times(row[j], pivotInverse);
@@ -161,7 +172,7 @@ class WideJoin {
 }  // namespace
 
 WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate) {
-    if (n < 2 || cells.size() != n * n) return WideRoad::NotInReach;
+    if (n < 2 || n > kMaxWideOrder || cells.size() != n * n) return WideRoad::NotInReach;
     double adjugateBits = 0;
     const double bits = hadamardLog2(cells, n, adjugateBits);
     if (std::isinf(bits)) {  // a zero row

@@ -113,8 +113,9 @@ void appendMagnitude(unsigned __int128 m, std::string &out) {
     uint64_t chunks[3];
     size_t count = 0;
     while (m >= kChunk) {
-        chunks[count++] = uint64_t(m % kChunk);
-        m /= kChunk;
+        const unsigned __int128 q = m / kChunk;
+        chunks[count++] = uint64_t(m - q * kChunk);
+        m = q;
     }
     appendWord(uint64_t(m), out);
     while (count > 0) appendWord(chunks[--count], out, 19);
@@ -167,7 +168,6 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
 }
 
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
-    if (Wide d = 0; wideAdjugate(cells, n, d, nullptr) != WideRoad::NotInReach) return value::integerOfWide(d);
     const double bound = boundLog2(rowLengthsLog2(cells, n));
     if (std::isinf(bound)) return value::Integer{};  // a zero row
     const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, value::Integer{});
@@ -213,7 +213,9 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &de
         wordmod::scaleRow(inv, cells2, d, p);  // adj = det * inverse
     }
     adj = IntegerMatrix{n, n, {}, {}, {}};
-    if (!Garner::wide(primes.size()) && !Garner::holds(bound)) {
+    // (more primes are joined in limbs, by the tables of a prime basis: a mixed radix a value
+    // in 128 bits costs more than they do)
+    if (!Garner::wide(primes.size())) {
         matrix_exact::joinValues(std::vector<uint32_t>(primes.begin(), primes.end()), byPrime, cells2, adj.cells);
         return Inverse::Found;
     }

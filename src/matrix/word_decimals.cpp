@@ -223,6 +223,7 @@ std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g) {
         b /= g;
     }
     std::string text;
+    text.reserve(2 + 2 * 39);  // (two parts of 128 bits at the most: one allocation)
     if (negative) text += '-';
     if (b == 1) {
         matrix_words::appendMagnitude(a, text);

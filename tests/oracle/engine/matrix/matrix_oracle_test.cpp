@@ -1246,9 +1246,10 @@ TEST(MatrixOracle, QuotientCellsShownOnWordsAndLimbs) {
 }
 
 // Integer matrices in decimal mode: each cell of the inverse is kept as the integer, the ending
-// decimal or the reduced fraction, joined from its residues in 128 bits up to the bound 2^125
-// whatever the count of primes (cells of -9..9: up to 25 rows), in limbs beyond; the shown
-// cells are the exact values rounded once. A singular matrix has none.
+// decimal or the reduced fraction, and shown as the exact value rounded once. Up to 16 rows
+// and Hadamard's bound 2^125 the adjugate comes from two or three primes near 2^62 (10 rows of
+// +-1000: 2^116; 11 rows: 2^129, past it), beyond from the primes below 2^26, joined in 128
+// bits or in limbs. A singular matrix has none.
 TEST(MatrixOracle, DecimalModeIntegerInversesOnBothSidesOf128Bits) {
     oracle::Rng rng = oracle::rngFor(7719);
     ModeScope mode(0);
@@ -1257,9 +1258,9 @@ TEST(MatrixOracle, DecimalModeIntegerInversesOnBothSidesOf128Bits) {
         long magnitude;
         Shape shape;
     } cases[] = {
-        {4, 9, Shape::Random},   {24, 9, Shape::Random}, {25, 9, Shape::Random},    {26, 9, Shape::Random},
-        {27, 9, Shape::Signs},   {12, 100, Shape::Signs}, {13, 100, Shape::Signs},  {8, 1000, Shape::Unimodular},
-        {25, 9, Shape::Blocks},  {25, 9, Shape::Singular},
+        {2, 9, Shape::Random},     {4, 9, Shape::Random},     {16, 9, Shape::Random},  {17, 9, Shape::Random},
+        {25, 9, Shape::Random},    {10, 1000, Shape::Signs},  {11, 1000, Shape::Signs}, {12, 100, Shape::Signs},
+        {8, 1000, Shape::Unimodular}, {16, 9, Shape::Blocks}, {16, 9, Shape::Singular}, {25, 9, Shape::Singular},
     };
     for (const unsigned p : {8u, 30u}) {
         const PrecisionScope precision{int32_t(p)};
