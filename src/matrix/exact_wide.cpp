@@ -86,13 +86,9 @@ u64 eliminate(u64 *m, size_t n, const wordmod::Montgomery64 &mod, bool inverse, 
         const u64 value = row[c];
         det = mod.mul(det, value);
         // the pivot's inverse in Montgomery form
-        // the pivot's inverse in Montgomery form, value^(p - 2): products in place of the
-        // divisions of Euclid's algorithm
-        u64 pivotInverse = mod.one();
-        for (int bit = 61; bit >= 0; bit--) {
-            pivotInverse = times(pivotInverse, pivotInverse);
-            if (((p - 2) >> bit) & 1) pivotInverse = times(pivotInverse, value);
-        }
+        // the pivot's inverse in Montgomery form (Euclid's divisions take fewer cycles than the
+        // sixty dependent products of value^(p - 2))
+        const u64 pivotInverse = mod.from(wordmod::inverse(times(value, 1), p));
         if (inverse) {
             row[c] = mod.one();
             for (size_t j = 0; j < n; j++) row[j] = times(row[j], pivotInverse);

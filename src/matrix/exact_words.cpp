@@ -81,10 +81,7 @@ double boundLog2(const std::vector<double> &rows) {
 }
 
 
-// The pairs of digits 00..99, two characters each: a word is written two digits a division.
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+using matrix_exact::kDigitPairs;
 
 void appendWord(uint64_t v, std::string &out, size_t width = 0) {
     char digits[24];

@@ -41,13 +41,24 @@ bool lessThan(const uint64_t *a, const uint64_t *b, size_t n) {
     return false;
 }
 
+// (high 2^64 + low) / d for high below d: one division instruction where there is one (a
+// 128-bit quotient would call the library's general division).
+uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint64_t q, r;
+    __asm__("divq %[d]" : "=a"(q), "=d"(r) : "d"(high), "a"(low), [d] "rm"(d));
+    return q;
+#else
+    return uint64_t(((Unsigned(high) << 64) | low) / d);
+#endif
+}
+
 // q = floor(u / v) for u of n + 1 words below v 2^64 and v of n words with its top bit set; u
 // keeps the remainder in its n low words. The estimate from the top words passes q by at most
 // two (v normalized), each excess added back.
 uint64_t divideStep(uint64_t *u, const uint64_t *v, size_t n) {
-    const Unsigned top = (Unsigned(u[n]) << 64) | u[n - 1];
-    const Unsigned estimate = top / v[n - 1];
-    uint64_t q = estimate >> 64 ? ~uint64_t(0) : uint64_t(estimate);
+    // u[n] <= v[n - 1]: at equality the estimate is 2^64 or more, taken as 2^64 - 1
+    uint64_t q = u[n] >= v[n - 1] ? ~uint64_t(0) : divideWide(u[n], u[n - 1], v[n - 1]);
     uint64_t carry = 0, borrow = 0;
     for (size_t k = 0; k < n; k++) {
         const Unsigned product = Unsigned(q) * v[k] + carry;
@@ -150,10 +161,15 @@ bool decimalTextOnWords(bool negative, const uint64_t *num, size_t numWords, con
         }
         u[n] = carry;
         uint64_t q = divideStep(u, v, n);
-        for (size_t k = c; k-- > 0;) {
-            digits[written + k] = char('0' + q % 10);
-            q /= 10;
+        // two digits a division by a constant
+        size_t k = c;
+        for (; k >= 2; k -= 2) {
+            const size_t pair = size_t(q % 100) * 2;
+            q /= 100;
+            digits[written + k - 1] = kDigitPairs[pair + 1];
+            digits[written + k - 2] = kDigitPairs[pair];
         }
+        if (k == 1) digits[written] = char('0' + q % 10);
         written += c;
         remaining -= c;
     }

@@ -15,6 +15,11 @@ namespace matrix_exact {
 // The most words a numerator or a denominator of these roads has (512 bits, 154 digits).
 constexpr size_t kDecimalWords = 8;
 
+// The pairs of digits 00..99, two characters each: a word is written two digits a division.
+inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899";
+
 // decimalText of (-1)^negative num / den for num and den in binary words, least significant
 // first (sizes without zero words at the top), both not zero and den not 1: the same text, or
 // false where either passes kDecimalWords words, the integer part passes a word or the
