@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "arith/guard_digits.h"
 #include "engine/engine.h"
@@ -86,6 +87,26 @@ uint64_t divideStep(uint64_t *u, const uint64_t *v, size_t n) {
     return q;
 }
 
+// Eight characters that are all digits, as their value (read as one little-endian word, the
+// pairs, quads and the eight combined by three multiplications); false for another character.
+bool eightDigits(const char *text, uint64_t &value) {
+    uint64_t x;
+    std::memcpy(&x, text, 8);
+    // each byte 0x30..0x39: its high half 3, and still 3 with 6 added
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+    if ((x & kHigh) != kThrees || ((x + 0x0606060606060606u) & kHigh) != kThrees) return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        value = 0;
+        for (size_t k = 0; k < 8; k++) value = value * 10 + uint64_t(text[k] - '0');
+        return true;
+    }
+    x -= kThrees;
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;
+    value = (x * 10000 + (x >> 32)) & 0xFFFFFFFFu;
+    return true;
+}
+
 // Digits (a run of decimal digits, leading zeros allowed) into words; false for another
 // character or past kDecimalWords words.
 bool digitsToWords(std::string_view digits, uint64_t *out, size_t &size) {
@@ -96,7 +117,13 @@ bool digitsToWords(std::string_view digits, uint64_t *out, size_t &size) {
     for (size_t at = 0; at < digits.size();) {
         const size_t length = at == 0 ? first : 19;
         uint64_t chunk = 0;
-        for (size_t k = at; k < at + length; k++) {
+        size_t k = at;
+        for (; k + 8 <= at + length; k += 8) {
+            uint64_t eight;
+            if (!eightDigits(digits.data() + k, eight)) return false;
+            chunk = chunk * 100000000u + eight;
+        }
+        for (; k < at + length; k++) {
             const char c = digits[k];
             if (c < '0' || c > '9') return false;
             chunk = chunk * 10 + uint64_t(c - '0');
