@@ -59,8 +59,7 @@ double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugat
 
 // The determinant (and with `adjugate` the adjugate) of the n x n matrix (n >= 2) from its
 // residues modulo two or three primes below 2^62, for a Hadamard bound that Garner::holds and
-// a few rows: NotInReach otherwise. (A determinant alone costs less on the primes below 2^26,
-// whose pivots' inverses take short divisions, and the vector kernels' rows.)
+// a few rows: NotInReach otherwise.
 enum class WideRoad { NotInReach, Singular, Found };
 WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate);
 
