@@ -9,6 +9,8 @@
 #include "exact.h"
 #include "exact_words.h"
 #include "factoring/word_factor.h"
+#include "nat/nat.h"
+#include "nat/nat_int.h"
 #include "nat/word_mod.h"
 #include "stop_request.h"
 
@@ -27,6 +29,7 @@ constexpr size_t kTriedPrimes = 6, kJoinedPrimes = 3;
 // five or more primes below 2^26, whose rows the vector kernels take eight or sixteen cells
 // at a time (measured: 10 rows take half the time, 25 rows a fifth more).
 constexpr size_t kMaxWideOrder = 16;
+constexpr size_t kMaxWideDeterminantOrder = 32;
 
 u64 widePrimeAt(size_t k) {
     static const std::array<u64, kTriedPrimes> primes = [] {
@@ -165,7 +168,65 @@ class WideJoin {
     Unsigned product_ = 1;
 };
 
+// The value in (-M/2, M/2] of residues modulo any of the tried primes (M their product), in
+// limbs: Garner's digits in Montgomery form, then Horner's rule on them.
+value::Integer joinedInLimbs(const std::vector<u64> &primes, const std::vector<u64> &residues) {
+    const size_t count = primes.size();
+    std::vector<u64> t(count);
+    for (size_t k = 0; k < count; k++) {
+        const wordmod::Montgomery64 mod(primes[k]);
+        const u64 p = primes[k];
+        // x = t_0 + t_1 p_0 + ... + t_(k-1) p_0 ... p_(k-2) modulo p_k, plain, beside the product
+        // p_0 ... p_(j-1) in Montgomery form (whose product with a plain value is plain)
+        u64 x = 0, product = mod.one();
+        for (size_t j = 0; j < k; j++) {
+            const u64 term = mod.mul(product, t[j] % p);
+            x = x + term >= p ? x + term - p : x + term;
+            product = mod.mul(product, mod.from(primes[j] % p));
+        }
+        // t_k = (r_k - x) / (p_0 ... p_(k-1)) modulo p_k
+        const u64 inverse = mod.from(wordmod::inverse(mod.mul(product, 1), p));
+        t[k] = mod.mul(inverse, minus(residues[k] % p, x, p));
+    }
+    bool past = false;
+    for (size_t k = count; k-- > 0;)
+        if (t[k] != (primes[k] - 1) / 2) {
+            past = t[k] > (primes[k] - 1) / 2;
+            break;
+        }
+    nat::Nat value, total{1};
+    for (size_t k = count; k-- > 0;) value = nat::add(nat::mul(value, nat::from_u64(primes[k])), nat::from_u64(t[k]));
+    if (!past) return nat::make_int(std::move(value), false);
+    for (u64 p : primes) total = nat::mul(total, nat::from_u64(p));
+    return nat::make_int(nat::sub(total, value), true);
+}
+
 }  // namespace
+
+bool wideDeterminant(const std::vector<int64_t> &cells, size_t n, value::Integer &det) {
+    if (n < 2 || n > kMaxWideDeterminantOrder || cells.size() != n * n) return false;
+    double adjugateBits = 0;
+    const double bits = hadamardLog2(cells, n, adjugateBits);
+    if (std::isinf(bits)) {  // a zero row
+        det = value::Integer{};
+        return true;
+    }
+    const double need = bits + 1 + matrix_exact::kBoundSlackBits;
+    std::vector<u64> primes, residuesOf, m(n * n);
+    std::vector<size_t> swapped;
+    double have = 0;
+    for (size_t k = 0; have < need; k++) {
+        if (k == kTriedPrimes) return false;
+        const u64 p = widePrimeAt(k);
+        const wordmod::Montgomery64 mod(p);
+        residues(cells, mod, mod.from(mod.one()), m.data());
+        primes.push_back(p);
+        residuesOf.push_back(eliminate(m.data(), n, mod, false, swapped));
+        have += std::log2(double(p));
+    }
+    det = joinedInLimbs(primes, residuesOf);
+    return true;
+}
 
 WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate) {
     if (n < 2 || n > kMaxWideOrder || cells.size() != n * n) return WideRoad::NotInReach;

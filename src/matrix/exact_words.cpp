@@ -165,7 +165,7 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
 }
 
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
-    if (Wide d = 0; wideAdjugate(cells, n, d, nullptr) != WideRoad::NotInReach) return value::integerOfWide(d);
+    if (value::Integer d; wideDeterminant(cells, n, d)) return d;
     const double bound = boundLog2(rowLengthsLog2(cells, n));
     if (std::isinf(bound)) return value::Integer{};  // a zero row
     const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, value::Integer{});

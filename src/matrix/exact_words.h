@@ -63,6 +63,10 @@ double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugat
 enum class WideRoad { NotInReach, Singular, Found };
 WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate);
 
+// The determinant alone the same way, from up to six primes (Hadamard's bound below about
+// 2^360), joined in limbs; false past them or past the rows of that road.
+bool wideDeterminant(const std::vector<int64_t> &cells, size_t n, value::Integer &det);
+
 // The determinant of the n x n matrix in row order.
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n);
 

@@ -97,15 +97,25 @@ TEST(MatrixOracle, FractionModeDeterminantAndInverse) {
 }
 
 // Integer matrices in decimal mode have integer determinants, also beyond the orders the
-// expansion could reach.
+// expansion could reach: up to 32 rows and Hadamard's bound near 2^360 from six primes near
+// 2^62 at the most (30 rows of -99..99: 2^249; 32 rows of +-10^5: 2^549, past it), beyond from
+// the primes below 2^26; rows that repeat one another give 0.
 TEST(MatrixOracle, DecimalModeIntegerDeterminant) {
     oracle::Rng rng = oracle::rngFor(5);
     ModeScope mode(0);
-    for (size_t n : {2u, 5u, 12u, 30u, 50u}) {
+    const struct {
+        size_t n;
+        long magnitude;
+        bool repeated;
+    } cases[] = {{2, 99, false},     {5, 99, false},     {12, 99, false},   {30, 99, false}, {32, 99, false},
+                 {33, 99, false},    {50, 99, false},    {32, 100000, false}, {16, 99, true}};
+    for (const auto &c : cases) {
+        const size_t n = c.n;
         std::vector<std::string> cells(n * n);
         Grid values(n * n);
         for (size_t k = 0; k < n * n; k++) {
-            long v = long(rng() % 199) - 99;
+            long v = c.repeated && k >= n * (n - 1) ? values[k % n].get_num().get_si()
+                                                     : long(rng() % uint64_t(2 * c.magnitude + 1)) - c.magnitude;
             cells[k] = std::to_string(v);
             values[k] = v;
         }
