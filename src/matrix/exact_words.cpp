@@ -372,11 +372,20 @@ void DivisorGcd::learnFrom(const std::vector<const nat::Nat *> &given, size_t ad
         }
         return m.valueNat(y);
     });
-    if (nat::is_one(nat::gcd(product, c))) return settle(true);
-    // some number shares a factor with c: the other small primes come out too, as c may be
-    // prime to every number once they are
-    takeOutSmallPrimes(kFirstSmallPrimes, primes, c, odd, smooth_);
-    settle(nat::is_one(c) || nat::is_one(nat::gcd(product, c)));
+    nat::Nat shared = nat::gcd(product, c);
+    if (nat::is_one(shared)) return settle(true);
+    // Some number shares a factor with c: the primes of that gcd come out of c into s, whole
+    // powers of them (each step divides c, so there are fewer steps than c has bits), and what
+    // is left of c is prime to every number. (A pass of all the primes below 2^16 over c cost
+    // a tenth of a 25 x 25 inverse.)
+    for (size_t step = 0; !nat::is_one(shared) && step < 32 * c.size() + 32; step++) {
+        nat::Nat rest, remainder;
+        nat::divmod(c, shared, rest, remainder);
+        c = std::move(rest);
+        smooth_ = nat::mul(smooth_, shared);
+        shared = nat::gcd(c, shared);
+    }
+    settle(nat::is_one(shared));
 }
 
 nat::Nat DivisorGcd::of(const nat::Nat &x) const {

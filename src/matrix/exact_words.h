@@ -75,10 +75,11 @@ enum class Inverse { Singular, Found };
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj);
 
 // gcd(x, d) for the many x of a matrix's quotients by one d (not zero). d = s c with s made
-// of the primes below 2^16 and c of the others; learn() finds whether c is prime to every
+// of small primes (below 2^10; below 2^16 for a long d) and c of the others; learn() finds whether c is prime to every
 // number given (mostly it is: a prime p of c divides a cell of an adjugate of n rows with a
-// chance near 2n/p), and the gcd of a product of them with d is then its gcd with s, mostly
-// one remainder by a word, in place of a long gcd.
+// chance near 2n/p), or moves the primes c shares with them into s until it is, and the gcd
+// of a product of them with d is then its gcd with s, mostly one remainder by a word, in place
+// of a long gcd.
 class DivisorGcd {
   public:
     explicit DivisorGcd(const nat::Nat &d) : d_(d) {}
