@@ -60,7 +60,7 @@ namespace {
 
 // Row i of B and its scale in words, when the row's cells, their lcm and the products fit them
 // (typed fractions and decimals): one word gcd a cell in place of a long lcm and a long quotient.
-bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std::vector<Int> &B, Nat &scale) {
+bool rowInWords(const std::vector<Rational> &cells, size_t n, size_t i, int64_t *row, uint64_t &scale) {
     constexpr uint64_t kCeiling = uint64_t(1) << 62;
     uint64_t s = 1, num, den;
     for (size_t j = 0; j < n; j++) {
@@ -74,12 +74,19 @@ bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std
         c.words(num, den);
         const unsigned __int128 x = (unsigned __int128)num * (s / den);
         if (x >= kCeiling) return false;
+        row[j] = c.isNegative() ? -int64_t(x) : int64_t(x);
     }
-    for (size_t j = 0; j < n; j++) {
-        const Rational &c = cells[i * n + j];
-        c.words(num, den);
-        B[i * n + j] = nat::make_int(nat::from_u64(num * (s / den)), c.isNegative());
-    }
+    scale = s;
+    return true;
+}
+
+bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std::vector<Int> &B, Nat &scale) {
+    std::vector<int64_t> row(n);
+    uint64_t s = 1;
+    if (!rowInWords(cells, n, i, row.data(), s)) return false;
+    for (size_t j = 0; j < n; j++)
+        B[i * n + j] = nat::make_int(nat::from_u64(row[j] < 0 ? uint64_t(0) - uint64_t(row[j]) : uint64_t(row[j])),
+                                     row[j] < 0);
     scale = nat::from_u64(s);
     return true;
 }
@@ -87,26 +94,10 @@ bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std
 }  // namespace
 
 bool scaleRowsToWords(const std::vector<Rational> &cells, size_t n, std::vector<int64_t> &B, std::vector<uint64_t> &scale) {
-    constexpr uint64_t kCeiling = uint64_t(1) << 62;
     B.resize(n * n);
     scale.resize(n);
-    for (size_t i = 0; i < n; i++) {
-        uint64_t s = 1, num, den;
-        for (size_t j = 0; j < n; j++) {
-            if (!cells[i * n + j].words(num, den)) return false;
-            const unsigned __int128 l = (unsigned __int128)(s / std::gcd(s, den)) * den;
-            if (l >= kCeiling) return false;
-            s = uint64_t(l);
-        }
-        for (size_t j = 0; j < n; j++) {
-            const Rational &c = cells[i * n + j];
-            c.words(num, den);
-            const unsigned __int128 x = (unsigned __int128)num * (s / den);
-            if (x >= kCeiling) return false;
-            B[i * n + j] = c.isNegative() ? -int64_t(x) : int64_t(x);
-        }
-        scale[i] = s;
-    }
+    for (size_t i = 0; i < n; i++)
+        if (!rowInWords(cells, n, i, B.data() + i * n, scale[i])) return false;
     return true;
 }
 
