@@ -440,9 +440,9 @@ WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quot
     std::vector<uint64_t> scale;
     if (!matrix_exact::scaleRowsToWords(values, n, B, scale)) return WordInverse::NotInWords;
     double adjugateBits = 0;
-    const double bits = matrix_words::hadamardLog2(B, n, adjugateBits);
+    matrix_words::hadamardLog2(B, n, adjugateBits);
     const uint64_t largest = *std::max_element(scale.begin(), scale.end());
-    if (!matrix_words::Garner::holds(bits) ||
+    if (!matrix_words::adjugateInWides(B, n) ||
         !matrix_words::Garner::holds(adjugateBits + std::log2(double(largest)) + 1))
         return WordInverse::NotInWords;
     value::Integer detB;

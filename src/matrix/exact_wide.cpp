@@ -25,10 +25,6 @@ using Unsigned = unsigned __int128;
 // a prime that divides the determinant (which tells nothing of the adjugate).
 constexpr size_t kTriedPrimes = 6, kJoinedPrimes = 3;
 
-// Up to this order the eliminations modulo the primes near 2^62 cost less than those of the
-// five or more primes below 2^26, whose rows the vector kernels take eight or sixteen cells
-// at a time (measured: 10 rows take half the time, 25 rows a fifth more).
-constexpr size_t kMaxWideOrder = 16;
 constexpr size_t kMaxWideDeterminantOrder = 32;
 
 u64 widePrimeAt(size_t k) {

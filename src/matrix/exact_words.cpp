@@ -128,6 +128,16 @@ bool Garner::wide(size_t primes) { return primes <= kWidePrimes; }
 
 bool Garner::holds(double boundLog2) { return boundLog2 < 125; }
 
+bool adjugateInWides(const std::vector<int64_t> &cells, size_t n) {
+    double adjugateBits = 0;
+    const double bits = hadamardLog2(cells, n, adjugateBits);
+    if (!Garner::holds(bits)) return false;
+    // the primes near 2^62 up to their order; beyond, at most four primes below 2^26 (each
+    // counted at a little less than its bits)
+    return n <= kMaxWideOrder ||
+           adjugateBits + 1 + matrix_exact::kBoundSlackBits <= double(kWidePrimes) * matrix_exact::kBasisPrimeBits;
+}
+
 double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugateLog2) {
     const std::vector<double> rows = rowLengthsLog2(cells, n);
     double shortest = std::numeric_limits<double>::infinity();

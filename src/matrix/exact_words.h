@@ -61,6 +61,12 @@ double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugat
 // residues modulo two or three primes below 2^62, for a Hadamard bound that Garner::holds and
 // a few rows: NotInReach otherwise.
 enum class WideRoad { NotInReach, Singular, Found };
+// Up to this order the eliminations modulo the primes near 2^62 cost less than those of the
+// five or more primes below 2^26, whose rows the vector kernels take eight or sixteen cells
+// at a time (measured: 10 rows take half the time, 25 rows a fifth more).
+constexpr size_t kMaxWideOrder = 16;
+// Whether adjugate() gives the adjugate in 128 bits (`wides`), by the same bounds it takes.
+bool adjugateInWides(const std::vector<int64_t> &cells, size_t n);
 WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate);
 
 // The determinant alone the same way, from up to six primes (Hadamard's bound below about
