@@ -17,6 +17,7 @@
 // the expansion by exact value, written in the mode's form once.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "matrix_engine.h"
 #include "exact.h"
 #include "exact_words.h"
+#include "word_decimals.h"
 #include "nat/nat.h"
 #include "polynomial/infix_door.h"
 #include "stop_request.h"
@@ -475,6 +477,46 @@ bool decimalReciprocal(const Rational &d) {
     return reciprocal.find('|') == std::string::npos && matrix_exact::numericalText(d).find('|') == std::string::npos;
 }
 
+enum class WordInverse { NotInWords, Singular, Undecided, Found };
+
+// decimalInverse of number cells whose rows scale to integers in words, A = diag(s)^-1 B, and
+// whose adjugate, determinant and quotients fit 128 bits: cell (i, j) is adj(B)_ij s_j / det B,
+// reduced and written in words. Undecided where the cofactors times the reciprocal keep the
+// decimal road (see decimalInverse).
+WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quotients, KV_Matrix &inv) {
+    std::vector<int64_t> B;
+    std::vector<uint64_t> scale;
+    if (!matrix_exact::scaleRowsToWords(values, n, B, scale)) return WordInverse::NotInWords;
+    double adjugateBits = 0;
+    matrix_words::hadamardLog2(B, n, adjugateBits);
+    const uint64_t largest = *std::max_element(scale.begin(), scale.end());
+    if (!matrix_words::adjugateInWides(B, n) ||
+        !matrix_words::Garner::holds(adjugateBits + std::log2(double(largest)) + 1))
+        return WordInverse::NotInWords;
+    value::Integer detB;
+    matrix_words::IntegerMatrix adj;
+    if (matrix_words::adjugate(B, n, detB, adj) == matrix_words::Inverse::Singular) return WordInverse::Singular;
+    if (!adj.cells.empty()) return WordInverse::NotInWords;  // (the bound keeps it in 128 bits)
+    nat::Nat product{1};
+    for (uint64_t s : scale) product = nat::mul(product, nat::from_u64(s));
+    if (!quotients && decimalReciprocal(Rational::fraction(detB, product))) return WordInverse::Undecided;
+    __int128 d = 0;
+    for (size_t k = detB.magnitude.size(); k-- > 0;) d = d * nat::BASE + detB.magnitude[k];
+    if (detB.negative) d = -d;
+    if (adj.inWords()) adj.wides.assign(adj.words.begin(), adj.words.end());
+    // the gcds of the quotients learn from the adjugate and the scales
+    matrix_words::DivisorGcd gcd(detB.magnitude);
+    gcd.learnWide(adj.wides, n, scale);
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            engineStopPoint();
+            const size_t c = i * n + j;
+            const __int128 x = adj.wides[c] * __int128(scale[j]);
+            inv.cells[c] = matrix_exact::numericalQuotient(x, d, gcd.ofWide(x < 0 ? -(unsigned __int128)x : x));
+        }
+    return WordInverse::Found;
+}
+
 // The inverse in decimal mode of a matrix of number cells, from its exact values; false for a
 // singular one. Where 1/det and det are decimals of the precision and no cell is a quotient,
 // the cofactors times the reciprocal are exact as the decimal arithmetic writes them ("-2.0"),
@@ -503,6 +545,14 @@ bool decimalInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
         }
         decided = true;
         return true;
+    }
+    if (n >= 2) {
+        switch (wordInverse(values, n, quotients, inv)) {
+        case WordInverse::Singular: return false;
+        case WordInverse::Undecided: return true;
+        case WordInverse::Found: decided = true; return true;
+        case WordInverse::NotInWords: break;
+        }
     }
     std::vector<Rational> exact;
     Rational det;

@@ -60,7 +60,7 @@ namespace {
 
 // Row i of B and its scale in words, when the row's cells, their lcm and the products fit them
 // (typed fractions and decimals): one word gcd a cell in place of a long lcm and a long quotient.
-bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std::vector<Int> &B, Nat &scale) {
+bool rowInWords(const std::vector<Rational> &cells, size_t n, size_t i, int64_t *row, uint64_t &scale) {
     constexpr uint64_t kCeiling = uint64_t(1) << 62;
     uint64_t s = 1, num, den;
     for (size_t j = 0; j < n; j++) {
@@ -74,15 +74,34 @@ bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std
         c.words(num, den);
         const unsigned __int128 x = (unsigned __int128)num * (s / den);
         if (x >= kCeiling) return false;
+        row[j] = c.isNegative() ? -int64_t(x) : int64_t(x);
     }
-    for (size_t j = 0; j < n; j++) {
-        const Rational &c = cells[i * n + j];
-        c.words(num, den);
-        B[i * n + j] = nat::make_int(nat::from_u64(num * (s / den)), c.isNegative());
-    }
+    scale = s;
+    return true;
+}
+
+bool scaleRowInWords(const std::vector<Rational> &cells, size_t n, size_t i, std::vector<Int> &B, Nat &scale) {
+    std::vector<int64_t> row(n);
+    uint64_t s = 1;
+    if (!rowInWords(cells, n, i, row.data(), s)) return false;
+    for (size_t j = 0; j < n; j++)
+        B[i * n + j] = nat::make_int(nat::from_u64(row[j] < 0 ? uint64_t(0) - uint64_t(row[j]) : uint64_t(row[j])),
+                                     row[j] < 0);
     scale = nat::from_u64(s);
     return true;
 }
+
+}  // namespace
+
+bool scaleRowsToWords(const std::vector<Rational> &cells, size_t n, std::vector<int64_t> &B, std::vector<uint64_t> &scale) {
+    B.resize(n * n);
+    scale.resize(n);
+    for (size_t i = 0; i < n; i++)
+        if (!rowInWords(cells, n, i, B.data() + i * n, scale[i])) return false;
+    return true;
+}
+
+namespace {
 
 // Integer rows B and the row scales s with A = diag(s)^-1 B.
 void scaleRows(const std::vector<Rational> &cells, size_t n, std::vector<Int> &B, std::vector<Nat> &scale) {
@@ -454,8 +473,8 @@ std::vector<Int> adjugateOfIntegers(const ScaledRows &m, size_t n, const Int &de
     return integerAdjugate(m.B, n, m.bound - m.shortest, detB);
 }
 
-// gcd(a, b) of 128-bit numbers by the binary algorithm: shifts and differences in place of
-// the divisions of Euclid's, which take a call each at that width.
+}  // namespace
+
 unsigned __int128 wideGcd(unsigned __int128 a, unsigned __int128 b) {
     if (a == 0 || b == 0) return a | b;
     auto zeros = [](unsigned __int128 v) {
@@ -471,6 +490,8 @@ unsigned __int128 wideGcd(unsigned __int128 a, unsigned __int128 b) {
     }
     return a << shift;
 }
+
+namespace {
 
 // x / d in lowest terms as Rational::fraction makes it, the gcd with d from `gcd`.
 Rational quotientBy(Int x, const Int &d, const matrix_words::DivisorGcd &gcd) {
@@ -497,6 +518,14 @@ Rational quotientBy(Int x, const Int &d, const matrix_words::DivisorGcd &gcd) {
 
 Rational determinant(const std::vector<Rational> &cells, size_t n) {
     if (n == 0) return Rational{};
+    // rows that scale to words (typed decimals and short fractions): B read in words
+    std::vector<int64_t> words;
+    std::vector<uint64_t> scale;
+    if (n >= 2 && scaleRowsToWords(cells, n, words, scale)) {
+        Nat total{1};
+        for (uint64_t s : scale) total = nat::mul(total, nat::from_u64(s));
+        return Rational::fraction(matrix_words::determinant(words, n), total);
+    }
     const ScaledRows m = scaledRows(cells, n);
     if (std::isinf(m.bound)) return Rational{};
     return Rational::fraction(integerDeterminant(m.B, n, m.bound), product(m.scale));

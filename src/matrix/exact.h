@@ -69,6 +69,14 @@ std::string decimalText(const value::Integer &num, const nat::Nat &den);
 // Whether a quotient of that reduced denominator ends within the precision's decimals: it is
 // 2^a 5^b with a and b at most that many.
 bool endsWithinPrecision(const nat::Nat &den);
+// gcd(a, b) of 128-bit numbers by the binary algorithm: shifts and differences in place of
+// the divisions of Euclid's, which take a call each at that width.
+unsigned __int128 wideGcd(unsigned __int128 a, unsigned __int128 b);
+// The rows of an n x n matrix of rationals scaled to integers in words, A = diag(s)^-1 B: each
+// scale s_i the lcm of its row's denominators; false where a cell, a scale or a cell of B
+// passes 2^62.
+bool scaleRowsToWords(const std::vector<Rational> &cells, size_t n, std::vector<int64_t> &B,
+                      std::vector<uint64_t> &scale);
 // The inverse of a non-singular n x n matrix, in row order (and its determinant when `det`
 // is given); false when it is singular.
 bool inverse(const std::vector<Rational> &cells, size_t n, std::vector<Rational> &inv, Rational *det = nullptr);

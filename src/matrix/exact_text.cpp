@@ -11,6 +11,7 @@
 #include "exact_words.h"
 #include "matrix_engine.h"
 #include "text_helpers.h"
+#include "word_decimals.h"
 #include "value/text.h"
 
 namespace matrix_exact {
@@ -61,6 +62,12 @@ std::string decimalText(const value::Integer &num, const nat::Nat &den) {
         return text;
     }
     std::string digits;
+    // on binary words while both fit them
+    uint64_t nw[kDecimalWords], dw[kDecimalWords];
+    size_t nn = 0, dn = 0;
+    if (limbsToWords(num.magnitude, nw, nn) && limbsToWords(den, dw, dn) &&
+        decimalTextOnWords(num.negative, nw, nn, dw, dn, digits))
+        return digits;
     bool exact;
     unsigned __int128 n128, d128, scaled;
     if (wideMagnitude(num.magnitude, n128) && wideMagnitude(den, d128) && timesPowerOfTen(n128, p + 1, scaled)) {
@@ -160,11 +167,18 @@ std::string exactNumberStep(char op, const std::string &a, const std::string &b)
 }
 
 std::string shownCell(const std::string &cell) {
+    if (matrixFractionMode() || !hasFractionBar(cell)) return cell;
+    // a quotient "p|q" of parts in words is rounded on them, without limbs
+    bool negative = false;
+    uint64_t nw[matrix_exact::kDecimalWords], dw[matrix_exact::kDecimalWords];
+    size_t nn = 0, dn = 0;
+    std::string shown;
+    if (matrix_exact::readWordQuotient(cell, negative, nw, nn, dw, dn) &&
+        matrix_exact::decimalTextOnWords(negative, nw, nn, dw, dn, shown))
+        return shown;
     value::Integer num;
     nat::Nat den;
-    if (matrixFractionMode() || !hasFractionBar(cell) ||
-        !value::readQuotient(cell, matrix_exact::kCellBars, num, den))
-        return cell;
+    if (!value::readQuotient(cell, matrix_exact::kCellBars, num, den)) return cell;
     return matrix_exact::decimalText(num, den);
 }
 

@@ -20,6 +20,7 @@
 #include "nat/quad.h"
 #include "stop_request.h"
 #include "text_helpers.h"
+#include "word_decimals.h"
 
 namespace matrix_words {
 namespace {
@@ -27,6 +28,10 @@ namespace {
 using Unsigned = unsigned __int128;
 
 constexpr size_t kWidePrimes = 4;
+
+// From this order on the gcds of an inverse's quotients in 128 bits learn from its adjugate
+// (a binary gcd of 128 bits takes a few thousand cycles a cell).
+constexpr size_t kWideLearningOrder = 4;
 
 // log2 of each row's length; -infinity for a zero row.
 std::vector<double> rowLengthsLog2(const std::vector<int64_t> &cells, size_t n) {
@@ -67,14 +72,6 @@ matrix_exact::Residues residues(const std::vector<int64_t> &cells, uint64_t p) {
 Unsigned magnitudeOf(Wide v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
 
-Unsigned gcd(Unsigned a, Unsigned b) {
-    while (b != 0) {
-        Unsigned t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
 
 
 double boundLog2(const std::vector<double> &rows) {
@@ -84,13 +81,23 @@ double boundLog2(const std::vector<double> &rows) {
 }
 
 
+using matrix_exact::kDigitPairs;
+
 void appendWord(uint64_t v, std::string &out, size_t width = 0) {
     char digits[24];
     size_t k = sizeof digits;
-    do {
-        digits[--k] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+    while (v >= 100) {
+        const size_t pair = size_t(v % 100) * 2;
+        v /= 100;
+        digits[--k] = kDigitPairs[pair + 1];
+        digits[--k] = kDigitPairs[pair];
+    }
+    if (v >= 10) {
+        digits[--k] = kDigitPairs[v * 2 + 1];
+        digits[--k] = kDigitPairs[v * 2];
+    } else {
+        digits[--k] = char('0' + v);
+    }
     while (sizeof digits - k < width) digits[--k] = '0';
     out.append(digits + k, sizeof digits - k);
 }
@@ -98,34 +105,55 @@ void appendWord(uint64_t v, std::string &out, size_t width = 0) {
 }  // namespace
 
 void appendMagnitude(unsigned __int128 m, std::string &out) {
+    if (m >> 64 == 0) return appendWord(uint64_t(m), out);
     constexpr uint64_t kChunk = 10000000000000000000u; // 10^19
     uint64_t chunks[3];
     size_t count = 0;
     while (m >= kChunk) {
-        chunks[count++] = uint64_t(m % kChunk);
-        m /= kChunk;
+        const unsigned __int128 q = m / kChunk;
+        chunks[count++] = uint64_t(m - q * kChunk);
+        m = q;
     }
     appendWord(uint64_t(m), out);
     while (count > 0) appendWord(chunks[--count], out, 19);
 }
 
-Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {}
+Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {
+    for (uint64_t p : primes) productWrapped_ *= p;
+}
 
 bool Garner::wide() const { return wide(radix_.primes().size()); }
 
 bool Garner::wide(size_t primes) { return primes <= kWidePrimes; }
 
+bool Garner::holds(double boundLog2) { return boundLog2 < 125; }
+
+bool adjugateInWides(const std::vector<int64_t> &cells, size_t n) {
+    double adjugateBits = 0;
+    const double bits = hadamardLog2(cells, n, adjugateBits);
+    if (!Garner::holds(bits)) return false;
+    // the primes near 2^62 up to their order; beyond, at most four primes below 2^26 (each
+    // counted at a little less than its bits)
+    return n <= kMaxWideOrder ||
+           adjugateBits + 1 + matrix_exact::kBoundSlackBits <= double(kWidePrimes) * matrix_exact::kBasisPrimeBits;
+}
+
+double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugateLog2) {
+    const std::vector<double> rows = rowLengthsLog2(cells, n);
+    double shortest = std::numeric_limits<double>::infinity();
+    for (double row : rows) shortest = std::min(shortest, row);
+    const double bound = boundLog2(rows);
+    adjugateLog2 = n < 2 ? 0 : bound - shortest;
+    return bound;
+}
+
 Wide Garner::wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
     const std::vector<uint64_t> &primes = radix_.primes();
     radix_.digits(r.data(), t);
-    const bool negative = radix_.pastHalf(t);
-    if (negative) {
-        for (size_t k = 0; k < r.size(); k++) r[k] = r[k] ? primes[k] - r[k] : 0;
-        radix_.digits(r.data(), t);
-    }
+    // x or x - M, both taken modulo 2^128: the value fits there
     Unsigned m = 0;
     for (size_t k = t.size(); k-- > 0;) m = m * primes[k] + t[k];
-    return negative ? -Wide(m) : Wide(m);
+    return Wide(radix_.pastHalf(t) ? m - productWrapped_ : m);
 }
 
 value::Integer Garner::value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const {
@@ -147,6 +175,7 @@ bool readIntegers(const std::vector<std::string> &cells, std::vector<int64_t> &v
 }
 
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
+    if (value::Integer d; wideDeterminant(cells, n, d)) return d;
     const double bound = boundLog2(rowLengthsLog2(cells, n));
     if (std::isinf(bound)) return value::Integer{};  // a zero row
     const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, value::Integer{});
@@ -155,10 +184,22 @@ value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
         matrix_exact::Residues m = residues(cells, p);
         r.push_back(matrix_exact::determinantModulo(m.data(), n, uint32_t(p)));
     }
-    return Garner(primes).value(r, t);
+    const Garner join(primes);
+    return Garner::holds(bound) ? value::integerOfWide(join.wideValue(r, t)) : join.value(r, t);
 }
 
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj) {
+    // values in 128 bits: two or three primes near 2^62
+    if (Wide d = 0; n >= 2) {
+        std::vector<Wide> wides;
+        const WideRoad road = wideAdjugate(cells, n, d, &wides);
+        if (road != WideRoad::NotInReach) {
+            det = value::integerOfWide(d);
+            if (road == WideRoad::Singular) return Inverse::Singular;
+            adj = IntegerMatrix{n, n, {}, std::move(wides), {}};
+            return Inverse::Found;
+        }
+    }
     det = determinant(cells, n);
     if (value::isZero(det)) return Inverse::Singular;
     // The entries of the adjugate are minors of order n - 1: bounded by the product of all
@@ -167,7 +208,8 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &de
     const std::vector<double> rows = rowLengthsLog2(cells, n);
     double shortest = std::numeric_limits<double>::infinity();
     for (double row : rows) shortest = std::min(shortest, row);
-    const std::vector<uint64_t> primes = primesFor(boundLog2(rows) - shortest + 1 + matrix_exact::kBoundSlackBits, det);
+    const double bound = boundLog2(rows) - shortest;
+    const std::vector<uint64_t> primes = primesFor(bound + 1 + matrix_exact::kBoundSlackBits, det);
     const size_t cells2 = n * n;
     matrix_exact::Residues byPrime(primes.size() * cells2);
     for (size_t k = 0; k < primes.size(); k++) {
@@ -179,6 +221,8 @@ Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &de
         wordmod::scaleRow(inv, cells2, d, p);  // adj = det * inverse
     }
     adj = IntegerMatrix{n, n, {}, {}, {}};
+    // (more primes are joined in limbs, by the tables of a prime basis: a mixed radix a value
+    // in 128 bits costs more than they do)
     if (!Garner::wide(primes.size())) {
         matrix_exact::joinValues(std::vector<uint32_t>(primes.begin(), primes.end()), byPrime, cells2, adj.cells);
         return Inverse::Found;
@@ -261,6 +305,46 @@ constexpr size_t kFirstSmallPrimes = 172;
 
 void DivisorGcd::learn(const std::vector<const nat::Nat *> &given, size_t adjugateOrder) {
     if (given.size() < kWorthNumbers || d_.empty()) return;
+    learnFrom(given, adjugateOrder);
+}
+
+void DivisorGcd::learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales) {
+    if (d_.empty() || order < 2 || adjugate.size() != order * order) return;
+    // the first row and column stand for the whole adjugate unless one of them is zero
+    bool zero = false;
+    for (size_t k = 0; k < order; k++) zero = zero || adjugate[k] == 0 || adjugate[k * order] == 0;
+    std::vector<nat::Nat> held;
+    held.reserve(adjugate.size() + scales.size());
+    for (size_t k = 0; k < adjugate.size(); k++)
+        if (zero || k < order || k % order == 0) held.push_back(nat::from_u128(magnitudeOf(adjugate[k])));
+    for (uint64_t s : scales) held.push_back(nat::from_u64(s));
+    std::vector<const nat::Nat *> numbers(held.size());
+    for (size_t k = 0; k < held.size(); k++) numbers[k] = &held[k];
+    learnFrom(numbers, 0);
+}
+
+unsigned __int128 DivisorGcd::ofWide(unsigned __int128 x) const {
+    unsigned __int128 d = 0, smooth = 0;
+    if (cofactorPrime_ && x != 0) {
+        if (smoothWord_ == 1) return 1;
+        if (smoothWord_ != 0) {
+            // x mod s from its two words (s below 2^32)
+            const uint64_t m = smoothWord_, high = uint64_t(x >> 64) % m, low = uint64_t(x) % m;
+            const uint64_t wrap = (uint64_t(0) - m) % m;  // 2^64 mod m
+            return std::gcd((high * wrap % m + low) % m, m);
+        }
+        // a longer s (the powers of ten of scaled decimals): one remainder, then the gcd of words
+        if (matrix_exact::wideMagnitude(smooth_, smooth) && smooth != 0) {
+            const unsigned __int128 r = x % smooth;
+            if (smooth >> 64 == 0) return std::gcd(uint64_t(r), uint64_t(smooth));
+            return matrix_exact::wideGcd(r, smooth);
+        }
+    }
+    matrix_exact::wideMagnitude(d_, d);
+    return matrix_exact::wideGcd(x, d);
+}
+
+void DivisorGcd::learnFrom(const std::vector<const nat::Nat *> &given, size_t adjugateOrder) {
     nat::Nat c = d_, odd = d_;
     smooth_ = nat::Nat{1};
     const size_t primes = ntheory::smallPrimes().size();
@@ -298,11 +382,20 @@ void DivisorGcd::learn(const std::vector<const nat::Nat *> &given, size_t adjuga
         }
         return m.valueNat(y);
     });
-    if (nat::is_one(nat::gcd(product, c))) return settle(true);
-    // some number shares a factor with c: the other small primes come out too, as c may be
-    // prime to every number once they are
-    takeOutSmallPrimes(kFirstSmallPrimes, primes, c, odd, smooth_);
-    settle(nat::is_one(c) || nat::is_one(nat::gcd(product, c)));
+    nat::Nat shared = nat::gcd(product, c);
+    if (nat::is_one(shared)) return settle(true);
+    // Some number shares a factor with c: the primes of that gcd come out of c into s, whole
+    // powers of them (each step divides c, so there are fewer steps than c has bits), and what
+    // is left of c is prime to every number. (A pass of all the primes below 2^16 over c cost
+    // a tenth of a 25 x 25 inverse.)
+    for (size_t step = 0; !nat::is_one(shared) && step < 32 * c.size() + 32; step++) {
+        nat::Nat rest, remainder;
+        nat::divmod(c, shared, rest, remainder);
+        c = std::move(rest);
+        smooth_ = nat::mul(smooth_, shared);
+        shared = nat::gcd(c, shared);
+    }
+    settle(nat::is_one(shared));
 }
 
 nat::Nat DivisorGcd::of(const nat::Nat &x) const {
@@ -326,6 +419,9 @@ Quotients::Quotients(const value::Integer &d, const IntegerMatrix *a) : d_(d), g
         nat::remove_factor(rest, nat::Nat{5});
         dTwosAndFives_ = value::quotientOf(d.magnitude, rest);
     }
+    // the gcds of quotients in 128 bits learn from a few rows on
+    if (a != nullptr && !a->wides.empty() && a->rows == a->cols && a->rows >= kWideLearningOrder)
+        gcd_.learnWide(a->wides, a->rows);
     if (a == nullptr || a->cells.size() < DivisorGcd::kWorthNumbers) return;
     std::vector<const nat::Nat *> numbers(a->cells.size());
     for (size_t k = 0; k < numbers.size(); k++) numbers[k] = &a->cells[k].magnitude;
@@ -377,7 +473,7 @@ std::string Quotients::text(const IntegerMatrix &a, size_t k) const {
     if ((a.inWords() || !a.wides.empty()) && toWide(d_, wd)) {
         wa = a.inWords() ? Wide(a.words[k]) : a.wides[k];
         if (wa == 0) return "0";
-        const Unsigned x = magnitudeOf(wa), y = magnitudeOf(wd), g = gcd(x, y);
+        const Unsigned x = magnitudeOf(wa), y = magnitudeOf(wd), g = gcd_.ofWide(x);
         std::string text = (wa < 0) != (wd < 0) ? "-" : "";
         appendMagnitude(x / g, text);
         if (y / g != 1) {
@@ -394,6 +490,11 @@ std::string Quotients::text(const IntegerMatrix &a, size_t k) const {
 
 std::string Quotients::numerical(const IntegerMatrix &a, size_t k) const {
     if (a.isZero(k)) return "0";
+    // both in 128 bits: the reduction and the decimals on words
+    if (Wide wd; (a.inWords() || !a.wides.empty()) && toWide(d_, wd)) {
+        const Wide x = a.inWords() ? Wide(a.words[k]) : a.wides[k];
+        return matrix_exact::numericalQuotient(x, wd, gcd_.ofWide(magnitudeOf(x)));
+    }
     bool negative, whole;
     nat::Nat num, den;
     const nat::Nat &n = reduced(a, k, negative, num, den, whole);

@@ -52,6 +52,27 @@ struct MatrixShape {
     size_t longestDigits = 0;  // measured on the texts only (0 otherwise)
 };
 
+// log2 of Hadamard's bound for the n x n matrix (the product of its row lengths) and, through
+// `adjugateLog2`, for its adjugate's entries (that product but the shortest row); -infinity
+// for a zero row.
+double hadamardLog2(const std::vector<int64_t> &cells, size_t n, double &adjugateLog2);
+
+// The determinant (and with `adjugate` the adjugate) of the n x n matrix (n >= 2) from its
+// residues modulo two or three primes below 2^62, for a Hadamard bound that Garner::holds and
+// a few rows: NotInReach otherwise.
+enum class WideRoad { NotInReach, Singular, Found };
+// Up to this order the eliminations modulo the primes near 2^62 cost less than those of the
+// five or more primes below 2^26, whose rows the vector kernels take eight or sixteen cells
+// at a time (measured: 10 rows take half the time, 25 rows a fifth more).
+constexpr size_t kMaxWideOrder = 16;
+// Whether adjugate() gives the adjugate in 128 bits (`wides`), by the same bounds it takes.
+bool adjugateInWides(const std::vector<int64_t> &cells, size_t n);
+WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, std::vector<Wide> *adjugate);
+
+// The determinant alone the same way, from up to six primes (Hadamard's bound below about
+// 2^360), joined in limbs; false past them or past the rows of that road.
+bool wideDeterminant(const std::vector<int64_t> &cells, size_t n, value::Integer &det);
+
 // The determinant of the n x n matrix in row order.
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n);
 
@@ -60,10 +81,11 @@ enum class Inverse { Singular, Found };
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj);
 
 // gcd(x, d) for the many x of a matrix's quotients by one d (not zero). d = s c with s made
-// of the primes below 2^16 and c of the others; learn() finds whether c is prime to every
+// of small primes (below 2^10; below 2^16 for a long d) and c of the others; learn() finds whether c is prime to every
 // number given (mostly it is: a prime p of c divides a cell of an adjugate of n rows with a
-// chance near 2n/p), and the gcd of a product of them with d is then its gcd with s, mostly
-// one remainder by a word, in place of a long gcd.
+// chance near 2n/p), or moves the primes c shares with them into s until it is, and the gcd
+// of a product of them with d is then its gcd with s, mostly one remainder by a word, in place
+// of a long gcd.
 class DivisorGcd {
   public:
     explicit DivisorGcd(const nat::Nat &d) : d_(d) {}
@@ -75,8 +97,15 @@ class DivisorGcd {
     void learn(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder = 0);
     // gcd(x, d) for x zero or a product of numbers given to learn().
     nat::Nat of(const nat::Nat &x) const;
+    // The same for the entries of an adjugate of that order (an order of 2 or more) held in
+    // 128 bits, each times one of `scales` (none: times 1), from any count of them on; and
+    // gcd(x, d) in 128 bits for x such a product (d in 128 bits too).
+    void learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales = {});
+    unsigned __int128 ofWide(unsigned __int128 x) const;
 
   private:
+    void learnFrom(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder);
+
     nat::Nat d_;
     // cofactorPrime_: c is prime to every number learnt; smoothWord_ is s when it fits 32
     // bits, else 0.
@@ -123,12 +152,16 @@ class Garner {
     bool wide() const;
     // Whether the values of this many primes are joined in 128 bits.
     static bool wide(size_t primes);
+    // Whether values below 2^boundLog2 are, whatever the primes: Horner's rule on the mixed
+    // radix, wrapping at 2^128, ends on the magnitude itself.
+    static bool holds(double boundLog2);
     // `r` holds the residues (it is left changed); `t` is scratch. wideValue only where wide().
     Wide wideValue(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
     value::Integer value(std::vector<uint64_t> &r, std::vector<uint64_t> &t) const;
 
   private:
     wordmod::MixedRadix radix_;
+    unsigned __int128 productWrapped_ = 1;  // the product of the primes modulo 2^128
 };
 
 }  // namespace matrix_words

@@ -16,6 +16,7 @@
 #include "matrix/lane_cell_products.h"
 #include "matrix/short_cell_products.h"
 #include "matrix/transform_products.h"
+#include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
 
 namespace {
@@ -96,15 +97,25 @@ TEST(MatrixOracle, FractionModeDeterminantAndInverse) {
 }
 
 // Integer matrices in decimal mode have integer determinants, also beyond the orders the
-// expansion could reach.
+// expansion could reach: up to 32 rows and Hadamard's bound near 2^360 from six primes near
+// 2^62 at the most (30 rows of -99..99: 2^249; 32 rows of +-10^5: 2^549, past it), beyond from
+// the primes below 2^26; rows that repeat one another give 0.
 TEST(MatrixOracle, DecimalModeIntegerDeterminant) {
     oracle::Rng rng = oracle::rngFor(5);
     ModeScope mode(0);
-    for (size_t n : {2u, 5u, 12u, 30u, 50u}) {
+    const struct {
+        size_t n;
+        long magnitude;
+        bool repeated;
+    } cases[] = {{2, 99, false},     {5, 99, false},     {12, 99, false},   {30, 99, false}, {32, 99, false},
+                 {33, 99, false},    {50, 99, false},    {32, 100000, false}, {16, 99, true}};
+    for (const auto &c : cases) {
+        const size_t n = c.n;
         std::vector<std::string> cells(n * n);
         Grid values(n * n);
         for (size_t k = 0; k < n * n; k++) {
-            long v = long(rng() % 199) - 99;
+            long v = c.repeated && k >= n * (n - 1) ? values[k % n].get_num().get_si()
+                                                     : long(rng() % uint64_t(2 * c.magnitude + 1)) - c.magnitude;
             cells[k] = std::to_string(v);
             values[k] = v;
         }
@@ -1164,12 +1175,16 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
             {"fives", {power(5, p), "0", "0", "0", power(5, p + 1), "0", "0", "0", "-0.7"}},
             {"nearly singular", {"3", "3", "0", "1", "1." + std::string(p + 2, '0') + "1", "0", "0", "0", "1"}},
         };
-        for (size_t n : {5u, 12u, 20u, 21u}) {
+        // hundredths of 10 and 11 rows are inverted in 128 bits, of 12 and more in limbs
+        for (size_t n : {5u, 10u, 11u, 12u, 20u, 21u}) {
             std::vector<std::string> cells(n * n);
             Grid ignored(1);
             for (std::string &c : cells) c = hundredths(rng, ignored[0]);
             cases.push_back({"hundredths " + std::to_string(n), cells});
         }
+        // cells of the inverse whose integer parts pass a word (10^22 and more)
+        cases.push_back({"integer parts past a word",
+                         {"0.0000000000000000000003", "1", "0", "0", "0.0000000000000000000007", "0", "0", "2.5", "9"}});
         for (const auto &[name, cells] : cases) {
             const size_t n = cells.size() == 9 ? 3 : size_t(std::lround(std::sqrt(double(cells.size()))));
             Grid values(cells.size()), inverse;
@@ -1193,5 +1208,96 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
         // a singular matrix has none
         std::ostringstream why;
         EXPECT_EQ(KV_Matrix(std::vector<std::string>{"1.5", "3", "-0.5", "-1"}, 2, 2).inverse(why).size, 0u) << p;
+    }
+}
+
+// Quotient cells "p|q" shown at the precision, rounded on binary words while both parts fit
+// eight words (154 digits) and the integer part one, on limbs beyond: ties at the precision's
+// place and one unit either side, values that end within it or just past it, integer parts
+// on both sides of 2^64, parts on both sides of eight words, and negative values that round
+// to zero.
+TEST(MatrixOracle, QuotientCellsShownOnWordsAndLimbs) {
+    oracle::Rng rng = oracle::rngFor(6203);
+    ModeScope mode(0);
+    const auto power = [](unsigned base, unsigned e) {
+        mpz_class v;
+        mpz_ui_pow_ui(v.get_mpz_t(), base, e);
+        return v;
+    };
+    const auto digits = [&rng](size_t count) {
+        std::string d(1, char('1' + rng() % 9));
+        while (d.size() < count) d += char('0' + rng() % 10);
+        return d;
+    };
+    for (const unsigned p : {0u, 5u, 19u, 30u, 38u, 60u, 100u}) {
+        const PrecisionScope precision{int32_t(p)};
+        const mpz_class ten = power(10, p);
+        std::vector<std::pair<mpz_class, mpz_class>> cases = {
+            {2 * 12345 + 1, 2 * ten},      // a tie: ...5 at place p + 1
+            {2 * 12345 * 1000 + 999, 2000 * ten}, {2 * 12345 * 1000 + 1001, 2000 * ten},
+            {-(2 * 7 + 1), 2 * ten},       // a negative tie
+            {-1, 3 * ten},                 // a negative value that rounds to zero
+            {7, power(2, p)},              {7, power(2, p + 1)},  // ends at the precision, one place past it
+            {3, power(5, p + 1)},          {-99999, 8 * ten},
+            {power(2, 64) * 3 + 1, 3},     {power(2, 64) * 3 - 1, 3},  // integer parts on both sides of 2^64
+            {mpz_class(digits(154)), mpz_class(digits(150))}, {mpz_class(digits(155)), mpz_class(digits(154))},
+            {mpz_class(digits(40)), mpz_class(digits(153))},  {mpz_class(digits(160)), mpz_class(digits(159))},
+        };
+        for (size_t k = 0; k < 30; k++)
+            cases.push_back({mpz_class(digits(1 + rng() % 60)) * (rng() % 2 ? 1 : -1), mpz_class(digits(2 + rng() % 60))});
+        for (auto &[num, den] : cases) {
+            mpq_class q(num, den);
+            q.canonicalize();
+            if (q.get_den() == 1) continue;  // an integer is no quotient cell
+            const std::string cell = text(q);
+            EXPECT_EQ(shownCell(cell), oracle::shownQuotient(q, int(p))) << cell << " at " << p;
+        }
+    }
+}
+
+// Integer matrices in decimal mode: each cell of the inverse is kept as the integer, the ending
+// decimal or the reduced fraction, and shown as the exact value rounded once. Up to 16 rows
+// and Hadamard's bound 2^125 the adjugate comes from two or three primes near 2^62 (10 rows of
+// +-1000: 2^116; 11 rows: 2^129, past it), beyond from the primes below 2^26, joined in 128
+// bits or in limbs. A singular matrix has none.
+TEST(MatrixOracle, DecimalModeIntegerInversesOnBothSidesOf128Bits) {
+    oracle::Rng rng = oracle::rngFor(7719);
+    ModeScope mode(0);
+    const struct {
+        size_t n;
+        long magnitude;
+        Shape shape;
+    } cases[] = {
+        {2, 9, Shape::Random},     {4, 9, Shape::Random},     {16, 9, Shape::Random},  {17, 9, Shape::Random},
+        {25, 9, Shape::Random},    {10, 1000, Shape::Signs},  {11, 1000, Shape::Signs}, {12, 100, Shape::Signs},
+        {8, 1000, Shape::Unimodular}, {16, 9, Shape::Blocks}, {16, 9, Shape::Singular}, {25, 9, Shape::Singular},
+    };
+    for (const unsigned p : {8u, 30u}) {
+        const PrecisionScope precision{int32_t(p)};
+        for (const auto &c : cases) {
+            const Grid values = integerMatrix(rng, c.n, c.magnitude, c.shape);
+            std::vector<std::string> cells(values.size());
+            for (size_t k = 0; k < values.size(); k++) cells[k] = values[k].get_str();
+            SCOPED_TRACE(literal(KV_Matrix(cells, c.n, c.n)));
+            Grid inverse;
+            const mpq_class det = gaussJordan(values, c.n, inverse);
+            std::ostringstream why;
+            const KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse(why);
+            if (det == 0) {
+                EXPECT_EQ(inv.size, 0u);
+                continue;
+            }
+            ASSERT_EQ(inv.size, c.n * c.n);
+            // a determinant whose reciprocal ends keeps the cofactors' decimal road
+            if (endsWithin(mpq_class(1 / det), p)) continue;
+            for (size_t k = 0; k < inv.size; k++) {
+                const mpq_class &exact = inverse[k];
+                const std::string kept = exact.get_den() == 1 ? exact.get_num().get_str()
+                                         : endsWithin(exact, p) ? endingDecimal(exact)
+                                                                : text(exact);
+                EXPECT_EQ(inv.cells[k], kept) << "cell " << k;
+                EXPECT_EQ(shownCell(inv.cells[k]), oracle::shownQuotient(exact, int(p))) << "cell " << k;
+            }
+        }
     }
 }

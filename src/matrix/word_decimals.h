@@ -1,0 +1,44 @@
+// Quotients of integers held in binary words written as the decimal mode writes them: rounded
+// at the precision in force, or kept exact (numericalText), without limbs or text arithmetic.
+// The cells of a small inverse are quotients of a few words each, and an answer shows every
+// one of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace matrix_exact {
+
+// The most words a numerator or a denominator of these roads has (512 bits, 154 digits).
+constexpr size_t kDecimalWords = 8;
+
+// The pairs of digits 00..99, two characters each: a word is written two digits a division.
+inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899";
+
+// decimalText of (-1)^negative num / den for num and den in binary words, least significant
+// first (sizes without zero words at the top), both not zero and den not 1: the same text, or
+// false where either passes kDecimalWords words, the integer part passes a word or the
+// precision is not one of decimals (the caller's road then).
+bool decimalTextOnWords(bool negative, const uint64_t *num, size_t numWords, const uint64_t *den, size_t denWords,
+                        std::string &out);
+
+// A cell "p|q" or "-p|q" (digits only, p not zero, q not 0 or 1) read into words: false for any
+// other text or for parts past kDecimalWords words.
+bool readWordQuotient(std::string_view cell, bool &negative, uint64_t *num, size_t &numWords, uint64_t *den,
+                      size_t &denWords);
+
+// A magnitude in limbs as binary words (the size without zero words at the top); false past
+// kDecimalWords words.
+bool limbsToWords(const std::vector<uint32_t> &limbs, uint64_t *out, size_t &size);
+
+// numericalText of x / d for d not zero, both in 127 bits, g being gcd(|x|, |d|): an
+// integer, the decimal that is the value where it ends within the precision, else the reduced
+// fraction.
+std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g);
+
+}  // namespace matrix_exact
