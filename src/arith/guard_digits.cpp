@@ -406,8 +406,9 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     std::string asItStands;
     roundedOnce(*text, decimals, work, kAsItStands, asItStands);
     // Without a measured bound, two runs with different guard digits that show the same text
-    // decide it.
-    const bool agreed = !measured && haveFallback && asItStands == result.shown;
+    // decide it; not across an open floor, whose zeros more digits may end:
+    // ((10^45+1)/10^45)%5 reads 1.00… as 1 until a run reaches the 45th decimal.
+    const bool agreed = !measured && !ledger.floorOpen && haveFallback && asItStands == result.shown;
     if (!haveFallback) firstShown = asItStands;
     result.shown = std::move(asItStands);
     haveFallback = true;
