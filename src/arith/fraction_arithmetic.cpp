@@ -287,7 +287,7 @@ std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::str
     if ((bn.getMode() & kFractionBit) == 0 || bn.exactLine().numerical)
         for (const std::string &operand : {a, b})
             if (!isWholeOperand(bn, operand)) {
-                bn.exactLine().refused = bn.exactLine().numerical;
+                bn.exactLine().refused = true;
                 return integerQuotientRefusal(bn, operand);
             }
     std::string q = fr_division(bn, a, b);

@@ -330,6 +330,9 @@ TEST(ValueClasses, IntegersOfRoundedQuotients) {
                                texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand `1" +
                                                    std::string(699, '0') + "1/1" + std::string(700, '0') +
                                                    "` of % must be integers.")},
+                              {"nextprime(((10^700+1)/10^700)%5)",
+                               bare("\nhint> ===*=== syntax error ===*===\n    > the operand `1" + std::string(699, '0') +
+                                    "1/1" + std::string(700, '0') + "` of % must be integers.")},
                               {"(((10^700+1)/10^700)%5)+sin(1)",
                                texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand `1" +
                                                    std::string(699, '0') + "1/1" + std::string(700, '0') +
