@@ -121,6 +121,8 @@ public:
     struct ExactLine {
         bool piAsText = false;
         bool piGiven = false;
+        bool numerical = false;  // the run decides a line of the numerical mode, whose '%' takes integers only
+        bool refused = false;    // an exact road found an operand of '%' that is no integer: no value
     };
     ExactLine &exactLine() { return exactLineState; }
     char textBuffer[1001] = {};  // formatting buffer of the double-angle texts

@@ -10,7 +10,6 @@
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
 #include "mode_word.h"
-#include "nat/nat.h"
 #include "polynomial/infix_door.h"
 #include "tools.h"
 
@@ -22,21 +21,6 @@ using Rewrite = std::string (*)(BigNumber &core, const std::string &argument);
 constexpr int64_t kLowestBase = 2;
 constexpr int64_t kHighestBase = 36;
 
-// A value that rounds as the exact fraction n|d does: its integer part q = floor(n/d) and one
-// decimal that tells where the rest r = n - qd lies: 0 (none), 1 (below a half), 5 (a half), 9
-// (above). Floor, ceiling and rounding half away from zero of it are those of n|d.
-std::string roundingTwin(BigNumber &core, const std::string &fraction) {
-    std::string n, d;
-    if (!splitFraction(fraction, n, d)) return fraction;
-    const bool negative = engine::isNegative(n);
-    nat::Nat N = nat::from_decimal(negative ? n.substr(1) : n), D = nat::from_decimal(d), q, r;
-    if (nat::is_zero(D)) return fraction;
-    nat::divmod(N, D, q, r);
-    if (negative && !nat::is_zero(r)) q = nat::add(q, nat::from_u64(1)), r = nat::sub(D, r);  // the floor
-    const int order = nat::compare(nat::add(r, r), D);
-    const char *rest = nat::is_zero(r) ? "0.0" : order < 0 ? "0.1" : order == 0 ? "0.5" : "0.9";
-    return addition(core, (negative && !nat::is_zero(q) ? "-" : "") + nat::to_decimal(q, 1), rest);
-}
 
 void answerRounding(std::ostream &out, Calculator &calculator, const std::string &argument, Rewrite rewrite) {
     // An expression of numbers is rounded at its exact value: in fraction mode (1|2+1|3) and for a

@@ -201,11 +201,15 @@ namespace {
 // ends the run, the constant is a number again afterwards.
 class ExactRun {
   public:
-    explicit ExactRun(BigNumber &engine) : engine(engine), roundings(engine.guardLedger().allRoundings) {
+    explicit ExactRun(BigNumber &engine, bool numericalLine = false)
+        : engine(engine), roundings(engine.guardLedger().allRoundings) {
         engine.takeFractionApproximated();
-        engine.exactLine() = {true, false};
+        engine.exactLine() = {true, false, numericalLine, false};
     }
-    ~ExactRun() { engine.exactLine().piAsText = false; }
+    ~ExactRun() {
+        engine.exactLine().piAsText = false;
+        engine.exactLine().numerical = false;
+    }
     ExactRun(const ExactRun &) = delete;
     ExactRun &operator=(const ExactRun &) = delete;
     // Whether the run left the exact values: a step rounded (pi, exp, ln, a sine in radians) or
@@ -332,8 +336,14 @@ TypedPrint runTypedPrint(BigNumber &engine, const std::string &text, const std::
         std::string exact;
         {
             FractionMode fractions(engine);
-            ExactRun exactRun(engine);
+            ExactRun exactRun(engine, true);
             const int status = run();
+            // an integer quotient of a value that only looked whole in decimals has no value
+            if (engine.exactLine().refused) {
+                print.status = status;
+                print.answer.kind = GuardedAnswer::Failed;
+                return print;
+            }
             if (!exactRun.leftExactValues(status)) exact = vm_printed_text();
         }
         if (exact.ends_with("|1")) exact.resize(exact.size() - 2);

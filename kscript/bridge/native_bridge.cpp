@@ -51,6 +51,17 @@ bool calc_bridge_fraction_quotient(BigNumber *engine, const std::string &x, std:
     return true;
 }
 
+bool calc_bridge_rounding_twin(BigNumber *engine, const std::string &x, std::string &twin) {
+    // Only the exact run that decides a numerical line's open floor takes the twin: elsewhere
+    // the quotient's rounding sends the line to the command, which rounds the exact value.
+    if (engine == nullptr || !(engine->getMode() & kFractionBit) || !engine->exactLine().numerical ||
+        x.find('|') == std::string::npos || !isFraction(x))
+        return calc_bridge_fraction_quotient(engine, x, twin);
+    make_room(engine, x.c_str());
+    twin = roundingTwin(*engine, x);
+    return true;
+}
+
 const char *calc_bridge_pi(BigNumber *engine, const char *x) {
     // A typed line's exact run carries the constant as its text (BigNumber::ExactLine).
     if ((x == nullptr || *x == '\0') && engine->exactLine().piAsText) {

@@ -138,15 +138,18 @@ ScriptValue native_sqrtn(int argCount, ScriptValue *args) {
 // The commands of rounding take one number (ceil and floor read the minus as typed, round
 // reads it back).
 ScriptValue native_floor(int argCount, ScriptValue *args) {
-    return native_unary("floor", argCount, args, calc_bridge_floor, "Usage: floor(x)", isRealArgument);
+    return native_unary("floor", argCount, args, calc_bridge_floor, "Usage: floor(x)", isRealArgument,
+                        calc_bridge_rounding_twin);
 }
 
 ScriptValue native_ceil(int argCount, ScriptValue *args) {
-    return native_unary("ceil", argCount, args, calc_bridge_ceil, "Usage: ceil(x)", isRealArgument);
+    return native_unary("ceil", argCount, args, calc_bridge_ceil, "Usage: ceil(x)", isRealArgument,
+                        calc_bridge_rounding_twin);
 }
 
 ScriptValue native_round(int argCount, ScriptValue *args) {
-    return native_unary("round", argCount, args, calc_bridge_round, "Usage: round(x)", isRealArgument);
+    return native_unary("round", argCount, args, calc_bridge_round, "Usage: round(x)", isRealArgument,
+                        calc_bridge_rounding_twin);
 }
 
 // The command computes the binomial of two digit texts and writes any other pair as a

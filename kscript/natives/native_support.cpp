@@ -199,14 +199,14 @@ ScriptValue native_refusal(std::string_view message) {
 }
 
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,
-                         const char *fallback, TextCheck takes) {
+                         const char *fallback, TextCheck takes, FractionReading reading) {
     if (!native_as_command(native, argCount == 1)) return VALUE_NIL;
     if (argCount != 1) return native_string(fallback);
     std::string x;
     if (!native_text(native, args, 0, x)) return VALUE_NIL;
     // A fraction of fraction mode is the number it is, for a native of real numbers.
-    if (std::string quotient; !takes(x) && calc_bridge_fraction_quotient(vm_engine, x, quotient) && takes(quotient))
-        x = std::move(quotient);
+    if (reading == nullptr) reading = calc_bridge_fraction_quotient;
+    if (std::string number; !takes(x) && reading(vm_engine, x, number) && takes(number)) x = std::move(number);
     if (!native_as_command(native, takes(x))) return VALUE_NIL;
     return native_command_answer(native, bridge(vm_engine, x.c_str()), x.size());
 }

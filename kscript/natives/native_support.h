@@ -101,9 +101,13 @@ using UnaryTextBridge = const char *(*)(BigNumber *, const char *);
 using BinaryTextBridge = const char *(*)(BigNumber *, const char *, const char *);
 // The check a command makes of one argument text (call_arguments.h).
 using TextCheck = bool (*)(const std::string &text);
+// How a native of real numbers reads a fraction of fraction mode (native_bridge.h): false for
+// another text or in another mode.
+using FractionReading = bool (*)(BigNumber *, const std::string &fraction, std::string &number);
 // A native of one (two) texts answered by a bridge, named as a command that takes one (two)
-// arguments, each passing `takes`; any other argument count answers fallback.
+// arguments, each passing `takes`; any other argument count answers fallback. A fraction of
+// fraction mode that `takes` refuses is read as `reading` reads it (its quotient by default).
 ScriptValue native_unary(const char *native, int argCount, const ScriptValue *args, UnaryTextBridge bridge,
-                         const char *fallback, TextCheck takes);
+                         const char *fallback, TextCheck takes, FractionReading reading = nullptr);
 ScriptValue native_binary(const char *native, int argCount, const ScriptValue *args, BinaryTextBridge bridge,
                           const char *fallback, TextCheck takes);

@@ -284,9 +284,12 @@ bool isWholeOperand(BigNumber &bn, const std::string &x) {
 std::string fractionQuotient(BigNumber &bn, const std::string &a, const std::string &b) {
     // Outside fraction mode the exact road decides a line the numerical mode computes, whose
     // '%' takes integers only: 12.000000000000000001 is refused however its decimals were reached.
-    if ((bn.getMode() & kFractionBit) == 0)
+    if ((bn.getMode() & kFractionBit) == 0 || bn.exactLine().numerical)
         for (const std::string &operand : {a, b})
-            if (!isWholeOperand(bn, operand)) return integerQuotientRefusal(bn, operand);
+            if (!isWholeOperand(bn, operand)) {
+                bn.exactLine().refused = true;
+                return integerQuotientRefusal(bn, operand);
+            }
     std::string q = fr_division(bn, a, b);
     if (isSpecialWord(q) || q == "-Inf") return q;
     size_t bar = q.find('|');

@@ -406,8 +406,9 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     std::string asItStands;
     roundedOnce(*text, decimals, work, kAsItStands, asItStands);
     // Without a measured bound, two runs with different guard digits that show the same text
-    // decide it.
-    const bool agreed = !measured && haveFallback && asItStands == result.shown;
+    // decide it; not across an open floor, whose zeros more digits may end:
+    // ((10^45+1)/10^45)%5 reads 1.00… as 1 until a run reaches the 45th decimal.
+    const bool agreed = !measured && !ledger.floorOpen && haveFallback && asItStands == result.shown;
     if (!haveFallback) firstShown = asItStands;
     result.shown = std::move(asItStands);
     haveFallback = true;
@@ -415,6 +416,14 @@ void GuardedRuns::closeOtherwise(const std::string *text) {
     recordLast(kAsItStands);
     if (agreed) return;
     if (work >= kMaxPrecision || runs >= kMaxRuns) {
+        // Past every run's decimals the exact road decides an open floor it refused:
+        // ((10^700+1)/10^700)%5 has no value, and its refusal is the answer.
+        if (ledger.floorOpen && exact == Exact::Refused && isMessageText(exactValue)) {
+            result.shown = exactValue;
+            engine.setResult(result.shown);
+            engine.guardLedger().floorOpen = false;
+            return;
+        }
         // Runs that never agreed wrote digits of their guard into the text (a symbolic product
         // keeps its coefficient as a fraction): the first run's text is the shortest of them.
         if (!measured) result.shown = std::move(firstShown);
@@ -437,7 +446,11 @@ bool GuardedRuns::exactValueKnown() {
         // the run's note of an open floor is read after the runs.
         BigNumber::GuardLedger &ledger = engine.guardLedger();
         const bool floorOpen = ledger.floorOpen;
-        exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : Exact::None;
+        bool &refused = engine.exactLine().refused;
+        const bool refusedBefore = refused;
+        refused = false;
+        exact = exactValueOf->fraction(engine, exactValue) ? Exact::Known : refused ? Exact::Refused : Exact::None;
+        refused = refused || refusedBefore;
         ledger.floorOpen = floorOpen;
     }
     return exact == Exact::Known;

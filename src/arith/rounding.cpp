@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/number_text.h"
 #include "arith/guard_digits.h"
+#include "nat/nat.h"
 
 using namespace engine;
 
@@ -130,4 +131,20 @@ std::string &round_real(BigNumber &bn, const std::string &x) {
     bool up = !s.fraction.empty() && s.fraction[0] >= '5';
     std::string i = up ? int_addition(bn, s.integer, "1") : s.integer;
     return bn.getResult() = withSign(s.sign == '-' ? '-' : 0, i);
+}
+
+// A value that rounds as the exact fraction n|d does: its integer part q = floor(n/d) and one
+// decimal that tells where the rest r = n - qd lies: 0 (none), 1 (below a half), 5 (a half), 9
+// (above). Floor, ceiling and rounding half away from zero of it are those of n|d.
+std::string roundingTwin(BigNumber &bn, const std::string &fraction) {
+    std::string n, d;
+    if (!isFraction(fraction) || !splitFraction(fraction, n, d)) return fraction;
+    const bool negative = engine::isNegative(n);
+    nat::Nat N = nat::from_decimal(negative ? n.substr(1) : n), D = nat::from_decimal(d), q, r;
+    if (nat::is_zero(D)) return fraction;
+    nat::divmod(N, D, q, r);
+    if (negative && !nat::is_zero(r)) q = nat::add(q, nat::from_u64(1)), r = nat::sub(D, r);  // the floor
+    const int order = nat::compare(nat::add(r, r), D);
+    const char *rest = nat::is_zero(r) ? "0.0" : order < 0 ? "0.1" : order == 0 ? "0.5" : "0.9";
+    return addition(bn, (negative && !nat::is_zero(q) ? "-" : "") + nat::to_decimal(q, 1), rest);
 }

@@ -260,6 +260,17 @@ TEST(ValueClasses, FloorsOfRoundedValues) {
                               {"floor(pi()*100)", "314"},
                               {"floor(-7/2)", "-4"},
                           });
+    // a value past every run's decimals beside the integer it is not: the exact value decides
+    const std::vector<TranscriptRow> beyondTheRuns = {
+        {"ceil((10^45+1)/10^45)", "2"},
+        {"ceil((7*10^700+1)/10^700)", "8"},
+        {"floor((7*10^700-1)/10^700)", "6"},
+        {"floor(-(7*10^700+1)/10^700)", "-8"},
+        {"round((7*10^700+5*10^699)/10^700)", "8"},
+        {"round((7*10^700+5*10^699-1)/10^700)", "7"},
+    };
+    expectTranscriptAfter({}, beyondTheRuns);
+    expectTranscriptAfter({":mode fraction"}, beyondTheRuns);
     expectTranscriptAfter({":mode fraction"}, {
                                                   {"sin(128 mod (32/9))", "0"},
                                                   {"exp(128 mod (32/9))", "1"},
@@ -310,6 +321,22 @@ TEST(ValueClasses, IntegersOfRoundedQuotients) {
                               {"(120000000000000000001/10000000000000000000)%5",
                                texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand "
                                                    "`12.0000000000000000001` of % must be integers.")},
+                              // zeros that two runs agree on are no integer either
+                              {"((10^45+1)/10^45)%5",
+                               texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand `1." +
+                                                   std::string(44, '0') + "1` of % must be integers.")},
+                              // and past every run's decimals the exact value refuses it
+                              {"((10^700+1)/10^700)%5",
+                               texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand `1" +
+                                                   std::string(699, '0') + "1/1" + std::string(700, '0') +
+                                                   "` of % must be integers.")},
+                              {"nextprime(((10^700+1)/10^700)%5)",
+                               bare("\nhint> ===*=== syntax error ===*===\n    > the operand `1" + std::string(699, '0') +
+                                    "1/1" + std::string(700, '0') + "` of % must be integers.")},
+                              {"(((10^700+1)/10^700)%5)+sin(1)",
+                               texts::scriptAnswer("\nhint> ===*=== syntax error ===*===\n    > the operand `1" +
+                                                   std::string(699, '0') + "1/1" + std::string(700, '0') +
+                                                   "` of % must be integers.")},
                               {"factorial((1/3)*15)", commandAnswer("120")},
                               {"nextprime((1/3)*21)", commandAnswer("11")},
                               {"binom(5/2,(1/3)*6)", commandAnswer("1.875")},

@@ -29,6 +29,12 @@ TEST(TerminalAnswer, ClosesWithThePromptInForce) {
     for (const auto &c : cases)
         EXPECT_EQ(answerClosedByPrompt(c.answer, c.stopped, c.prompt), c.shown)
             << c.answer << " / " << c.prompt;
+    // a call's value is left without the interpreter's prompt however long its one line is
+    // (e^360 at a thousand decimals: 1,158 characters), and the console wraps it: the prompt
+    // still closes it, on a line of its own
+    const std::string value = std::string(157, '2') + "." + std::string(1000, '8');
+    EXPECT_EQ(answerClosedByPrompt(value, false, ">> "), value + "\n>> ");
+    EXPECT_EQ(answerClosedByPrompt(value + "\n", false, "~# "), value + "\n~# ");
 }
 
 // A request for help at the calculator's prompt says how to get back to the terminal's commands.

@@ -96,6 +96,9 @@ std::string &binom_value(BigNumber &bn, const std::string &n, const std::string 
 std::string &floor_real(BigNumber &bn, const std::string &x);
 std::string &ceil_real(BigNumber &bn, const std::string &x);
 std::string &round_real(BigNumber &bn, const std::string &x);
+// A decimal whose floor, ceiling and rounding are those of the fraction n|d (n|d itself when
+// it is no fraction).
+std::string roundingTwin(BigNumber &bn, const std::string &fraction);
 
 // ---- number bases and Gray code (arith/number_bases.cpp) ----
 std::string &decimal_to_base(BigNumber &bn, const std::string &x, const std::string &p);

@@ -142,7 +142,8 @@ class GuardedRuns {
     bool fallbackFloorOpen = false; // the earlier answer stands on a floor no run decided
     std::string firstShown; // the first run's answer rounded plainly
     const ExactValue *exactValueOf;
-    enum class Exact { Untried, Known, None } exact = Exact::Untried;
+    // Refused: the exact road found no value (an integer quotient of a value that is no integer)
+    enum class Exact { Untried, Known, None, Refused } exact = Exact::Untried;
     std::string exactValue; // the exact value as a fraction, once asked for
     void restore() {
         if (!running) return;

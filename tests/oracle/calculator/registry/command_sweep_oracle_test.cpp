@@ -40,6 +40,9 @@ constexpr unsigned kTreeValue = 16;
 // The answer may be a sentence saying the number is a prime or a composite number: the truth
 // 1 or 0 of "is it prime" (kSaysPrime) or of "is it composite" (kSaysComposite).
 constexpr unsigned kSaysPrime = 32, kSaysComposite = 64;
+// A fraction written with the bar has its exact root in every mode: sqrt(22|7) is
+// sqrt(22)|sqrt(7), whose value gp checks.
+constexpr unsigned kExactRootOfFraction = 128;
 const char *const kPrimeSentence = R"(is a (prime|PRIME|composite|COMPOSITE) number)";
 
 struct Row {
@@ -87,9 +90,10 @@ const std::vector<Row> kRows = {
     // past the prime table's reach a count may be refused
     {"pi", {kCounts | kBig}, "if(R($1) > 10^7, ANY(), primepi(floor(N(floor($1)))))"},
     {"sin", {kNumbers}, "W($1, sin($1))"},
-    {"sqrt", {kNumbers | kHuge}, "W($1, sqrt($1))"},
+    {"sqrt", {kNumbers | kHuge}, "W($1, sqrt($1))", kExactRootOfFraction},
     // an even root of a negative number is written in its polar form: r*(cos(pi/k)+i*sin(pi/k))
-    {"sqrtn", {kNumbers, kZero | kOne | kSmall | kNegative | kDecimal}, "if(R($1) < 0, ANY(), sqrtn($1, P($2)))", 0,
+    {"sqrtn", {kNumbers, kZero | kOne | kSmall | kNegative | kDecimal}, "if(R($1) < 0, ANY(), sqrtn($1, P($2)))",
+     kExactRootOfFraction,
      R"(([0-9.]+\*\(cos\(pi/\d+\)\+i\*sin\(pi/\d+\)\)))"},
     {"tan", {kNumbers}, "W($1, tan($1))"},
     // settings, variables, listings
@@ -156,14 +160,16 @@ const std::vector<Row> kRows = {
     {"ord_p", {kCounts | kBig, kCounts},
      "if(!isprime(Z($2)) || Q($1) == 0, error(\"no prime\"), type($1) == \"t_FRAC\", OPT(valuation($1, $2)),"
      " valuation($1, $2))"},
+    // the norm of 0 is 0
     {"norm_p", {kCounts | kBig, kCounts},
-     "if(!isprime(Z($2)) || Q($1) == 0, error(\"no prime\"), type($1) == \"t_FRAC\", OPT($2^-valuation($1, $2)),"
+     "if(!isprime(Z($2)), error(\"no prime\"), Q($1) == 0, 0, type($1) == \"t_FRAC\", OPT($2^-valuation($1, $2)),"
      " $2^-valuation($1, $2))"},
     // factorials, binomials, reversal
     // past 5000 a factorial may be refused for its size
     {"factorial", {kCounts}, "if(real($1) > 5000, ANY(), type($1) == \"t_INT\", F($1), OPT(F($1)))"},
     {"Factorial", {kCounts}, "if(N($1) > 5000, ANY(), $1!)"},
-    {"binom", {kCounts, kCounts}, "binomial(Q($1), Z($2))"},
+    // past 10,000 factors the walk of a decimal's or a fraction's binomial may be refused
+    {"binom", {kCounts, kCounts}, "if(type($1) != \"t_INT\" && Z($2) > 10000, ANY(), binomial(Q($1), Z($2)))"},
     {"reverse", {kNumbers | kWord}, "", kEchoes},
     {"reverse_plus", {kNumbers, kNumbers}, ""},
     // sequences
@@ -342,6 +348,8 @@ SweepCase commandCase(Draws &d, const Row &row) {
         c.arguments.push_back(arguments[k].typed);
     }
     c.typed += ")";
+    if ((row.flags & kExactRootOfFraction) && arguments[0].typed.find('|') != std::string::npos)
+        c.forms |= kRadicals;
     std::string truth = row.truth;
     if (truth.empty()) truth = "ANY()";
     else if (truth == "PRECISION") truth = std::to_string(c.precision);
