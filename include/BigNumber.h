@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mode_word.h"
@@ -133,9 +134,27 @@ public:
     static constexpr int64_t kRefusedBound = -2;
 
     std::vector<uint64_t> primeTable;  // refilled by the prime sieve
+    // Empties the prime table for the one a line is about to make; the table the line found is
+    // kept aside (once a line), so that a line that does not end leaves it as it was.
+    void setAsidePrimeTable() {
+        if (!primeTableSetAside) {
+            primeTableOfLine = std::move(primeTable);
+            primeTableSetAside = true;
+        }
+        primeTable = std::vector<uint64_t>();
+    }
+    // At a line's end: a line that ended keeps the table it made; one that did not gets back
+    // the table it found.
+    void endPrimeTableOfLine(bool ended) noexcept {
+        if (primeTableSetAside && !ended) primeTable = std::move(primeTableOfLine);
+        primeTableOfLine = std::vector<uint64_t>();
+        primeTableSetAside = false;
+    }
     std::stringstream outStream;       // printed output of operations that print as they compute
 
 private:
+    std::vector<uint64_t> primeTableOfLine;
+    bool primeTableSetAside = false;
     bool fractionApproximated = false;
     ExactLine exactLineState;
     GuardLedger ledger;

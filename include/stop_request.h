@@ -15,6 +15,15 @@ void requestEngineStop();
 // Clears the request and the note that one was taken.
 void clearEngineStop();
 
+// For the tests: a request that lets the first `look - 1` looks pass and is acted on at the
+// `look`-th, so that a line can be stopped at each of its moments in turn (look >= 1).
+void requestEngineStopAtLook(uint64_t look);
+// The looks that let a request pass since it was made (all of a line that ended before it).
+uint64_t engineStopLooksPassed();
+
+// The slow side of a look that saw the request: whether it is acted on now.
+bool engineStopActsNow();
+
 // Whether a stop request ended a computation: noted where a look acts on the request, so that
 // a request made after the computation had ended (no look saw it) is told apart.
 bool engineStopTaken();
@@ -33,7 +42,7 @@ struct EngineStopped {};
 
 // A look at the request in a long loop; the throw stays out of line, the look is one load.
 inline void engineStopPoint() {
-    if (engineStopRequested()) throwEngineStopped();
+    if (engineStopRequested() && engineStopActsNow()) throwEngineStopped();
 }
 
 // For loops whose steps are too short to pay even that each: a look every 4096 steps.

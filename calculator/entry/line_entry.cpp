@@ -42,12 +42,13 @@ void writeTo(FILE *file, std::string_view text) {
 struct LineStart {
     int32_t precision, mode, expand, fixVariables;
     int32_t transformKind, tmpMatrixCounter, elementaryMatrixCounter;
+    uint64_t randomState; // the random bases a line drew
 
     explicit LineStart(Calculator &calculator)
         : precision(calculator.core.getPrecision()), mode(calculator.core.getMode()),
           expand(calculator.core.getExpand()), fixVariables(calculator.core.getFixVariables()),
           transformKind(calculator.transformKind), tmpMatrixCounter(calculator.tmpMatrixCounter),
-          elementaryMatrixCounter(calculator.elementary_matrix_counter) {}
+          elementaryMatrixCounter(calculator.elementary_matrix_counter), randomState(calculator.core.randomState) {}
 
     void restore(Calculator &calculator) const {
         BigNumber &engine = calculator.core;
@@ -58,6 +59,7 @@ struct LineStart {
         calculator.transformKind = transformKind;
         calculator.tmpMatrixCounter = tmpMatrixCounter;
         calculator.elementary_matrix_counter = elementaryMatrixCounter;
+        engine.randomState = randomState;
     }
 };
 
@@ -188,6 +190,7 @@ LineEnd enterGuarded(std::string &&line, Calculator &calculator) {
     // made anew on their next use: each is raised only together with its value, and this leaves
     // none half-made should one of them not be. A line that ends as it should keeps them warm.
     if (unfinished) perThreadRenew();
+    calculator.core.endPrimeTableOfLine(!unfinished);
     releaseLineRoom(calculator);
     if ((end.copy == Copy::FileAndConsole || end.copy == Copy::FileElseConsole) && calculator.outputFile != nullptr)
         writeTo(calculator.outputFile, calculator.answerStream().view());
@@ -239,13 +242,16 @@ int kscriptInterpret(Calculator &calculator, std::string_view source, FILE *out)
     const std::string lastAnswer = calculator.core.getResult();
     const bool stopTakenBefore = engineStopTaken();
     const int status = vm_interpret_stream(&calculator.core, source, out);
-    // A run that ran out of memory lets go of what it built, the last step's value included.
+    // A run that ran out of memory, or was stopped, lets go of what it built: the last step's
+    // value, a step of a computation cut short, is no answer.
     const bool outOfMemory = status != VM_OK && *vm_memory_error_text() != '\0';
-    if (outOfMemory) {
+    const bool unfinished = outOfMemory || (!stopTakenBefore && engineStopTaken());
+    if (unfinished) {
         calculator.core.setResult(lastAnswer);
         releaseTextSlack(calculator.core.getResult());
+        perThreadRenew(); // as after a line
     }
-    if (outOfMemory || (!stopTakenBefore && engineStopTaken())) perThreadRenew(); // as after a line
+    calculator.core.endPrimeTableOfLine(!unfinished);
     // What the script printed past the bound was counted, not written: the note says how long
     // it was, as under a long answer.
     const VmStreamPrinted printed = vm_stream_printed();

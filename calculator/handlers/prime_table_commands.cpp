@@ -75,7 +75,7 @@ void cmd_Primes(Calculator &calculator) {
         writeClosing(out);
         return;
     }
-    calculator.core.primeTable.clear();
+    calculator.core.setAsidePrimeTable();
     // A list is written no longer than a typed line's print shows it.
     const int64_t count = listing ? Primes(calculator.core, n, out, VM_PRINT_WHOLE_MAX) : Primes(calculator.core, n);
     if (count == BigNumber::kRefusedBound) {

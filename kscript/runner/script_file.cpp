@@ -68,7 +68,7 @@ void waitStoppably(const std::function<void(const std::atomic<bool> &abandoned)>
     }
     std::unique_lock<std::mutex> lock(waited->mutex);
     while (!waited->done) {
-        if (engineStopRequested()) {
+        if (engineStopRequested() && engineStopActsNow()) {
             waited->abandoned = true;
             throwEngineStopped();
         }

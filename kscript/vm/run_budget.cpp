@@ -8,7 +8,7 @@ void vm_set_run_budget(uint64_t units) {
 }
 
 bool vm_spend_slow(uint64_t units) {
-    if (engineStopRequested()) {
+    if (engineStopRequested() && engineStopActsNow()) {
         noteEngineStopTaken();
         vm_script_error("%s", kStoppedText);
         return false;

@@ -39,7 +39,7 @@ int64_t goldbach_decompose(BigNumber &bn, int64_t n, std::ostream &out) {
         out << ntheory::refusedBoundText(std::to_string(n)) << std::endl;
         return BigNumber::kRefusedBound;
     }
-    bn.primeTable.clear();
+    bn.setAsidePrimeTable();
     Primes(bn, n);
     const std::vector<uint64_t> &table = bn.primeTable;
     auto isTablePrime = [&](int64_t v) { return binarySearchPrime(table, v) > 0; };

@@ -90,6 +90,7 @@ int64_t Primes(BigNumber &bn, int64_t n) {
         bn.setErrorMessage(kNoMemory);
         return -1;
     }
+    bn.setAsidePrimeTable();
     bn.primeTable.swap(table);
     return int64_t(bn.primeTable.size());
 }

@@ -1,0 +1,324 @@
+// Lines stopped at each of their moments: a counted request lets a line pass its first k - 1
+// looks and stops it at the k-th, for every k of a short line and a spread of them on a long
+// one. Each run is a process of its own, forked from the test's, so that none inherits what
+// another run made or left (run alone, the test finds every cache, table and static of the
+// engine cold where the stop lands). After the stop the row's probes must answer, byte for byte, what they answer on a fresh calculator
+// that was given the row's setup alone (or the setup and the line, where the line ended before
+// its k-th look).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calculator_test_support.h"
+#include "kscript.h"
+#include "stop_request.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifndef _WIN32
+
+constexpr char kStopped[] = "Stopped.\n>> ";
+
+struct Row {
+    const char *what;
+    std::vector<std::string> setup;  // typed first, whole
+    std::string typed;               // the line stopped
+    std::vector<std::string> probes; // typed after it
+};
+
+// What a forked run sends back: the line's answer, its looks passed, the probes' answers.
+struct Run {
+    std::string answer;
+    uint64_t looks = 0;
+    std::vector<std::string> probes;
+    bool crashed = false;
+};
+
+constexpr char kScriptLine[] = "script> ";
+
+// A typed line, or a script run as the terminal's script mode runs what it collected (a line
+// that begins with "script> "): the run's status, what it printed and its failure report.
+std::string typeLine(const std::string &typed, Calculator &calculator) {
+    if (typed.rfind(kScriptLine, 0) != 0) return answerInputLine(typed, calculator);
+    FILE *out = std::tmpfile();
+    if (out == nullptr) _exit(4);
+    const int status = kscriptInterpret(calculator, std::string_view(typed).substr(sizeof kScriptLine - 1), out);
+    std::string shown = "status " + std::to_string(status) + "\n" + fileText(out) + calculator.scriptFailureReport();
+    std::fclose(out);
+    return shown;
+}
+
+void writeAll(int fd, const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) _exit(3);
+        done += static_cast<size_t>(n);
+    }
+}
+
+void sendText(int fd, const std::string &text) {
+    writeAll(fd, std::to_string(text.size()) + "\n");
+    writeAll(fd, text);
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+bool takeText(const std::string &all, size_t &at, std::string &text) {
+    const size_t end = all.find('\n', at);
+    if (end == std::string::npos) return false;
+    const size_t length = std::strtoull(all.substr(at, end - at).c_str(), nullptr, 10);
+    if (end + 1 + length > all.size()) return false;
+    text = all.substr(end + 1, length);
+    at = end + 1 + length;
+    return true;
+}
+
+// The texts that `body` sends from a child process of its own; none when it crashed.
+std::vector<std::string> forked(const std::function<void(int)> &body) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        body(pipeEnds[1]);
+        ::close(pipeEnds[1]);
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    ::close(pipeEnds[1]);
+    const std::string all = readAll(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::vector<std::string> texts;
+    size_t at = 0;
+    for (std::string text; takeText(all, at, text);) texts.push_back(text);
+    return texts;
+}
+
+// In a child process: the setup, the line under a request acted on at its `look`-th look (none
+// when `look` is 0, the line then typed as it is), the probes.
+Run forkedRun(const Row &row, uint64_t look, bool withLine) {
+    const std::vector<std::string> texts = forked([&](int fd) {
+        Calculator calculator;
+        for (const std::string &typed : row.setup) typeLine(typed, calculator);
+        std::string answer;
+        uint64_t looks = 0;
+        if (withLine) {
+            if (look > 0) requestEngineStopAtLook(look);
+            answer = typeLine(row.typed, calculator);
+            looks = engineStopLooksPassed();
+            clearEngineStop();
+        }
+        sendText(fd, answer);
+        sendText(fd, std::to_string(looks));
+        for (const std::string &typed : row.probes) sendText(fd, typeLine(typed, calculator));
+    });
+    Run run;
+    run.crashed = texts.size() != row.probes.size() + 2;
+    if (run.crashed) return run;
+    run.answer = texts[0];
+    run.looks = std::strtoull(texts[1].c_str(), nullptr, 10);
+    run.probes.assign(texts.begin() + 2, texts.end());
+    return run;
+}
+
+// The looks to stop a line of `n` looks at: each of a short line's, a spread over a long one's
+// (the first ones, then steps growing to its end). KAVLO_STOP_LOOKS widens the spread.
+std::vector<uint64_t> looksToStopAt(uint64_t n) {
+    const char *wide = std::getenv("KAVLO_STOP_LOOKS");
+    const uint64_t each = wide != nullptr ? std::strtoull(wide, nullptr, 10) : 6;
+    std::vector<uint64_t> looks;
+    if (n <= each) {
+        for (uint64_t k = 1; k <= n; k++) looks.push_back(k);
+        return looks;
+    }
+    for (uint64_t k = 1; k <= each / 2; k++) looks.push_back(k);
+    const uint64_t rest = each - each / 2;
+    for (uint64_t i = 1; i <= rest; i++) {
+        const uint64_t k = each / 2 + (n - each / 2) * i / rest;
+        if (k > looks.back()) looks.push_back(k);
+    }
+    return looks;
+}
+
+std::string shortText(const std::string &text) {
+    return text.size() <= 600 ? text : text.substr(0, 300) + " ... " + text.substr(text.size() - 300);
+}
+
+// The last answer, "_", is read first after the line: a stopped line leaves the one before it.
+void expectEachStopLeavesNothing(Row row) {
+    row.probes.insert(row.probes.begin(), "_");
+    const Run fresh = forkedRun(row, 0, false);
+    const Run whole = forkedRun(row, UINT64_MAX, true);
+    ASSERT_FALSE(fresh.crashed || whole.crashed) << row.what;
+    ASSERT_NE(whole.answer, kStopped) << row.what;
+    ASSERT_GT(whole.looks, 0u) << row.what << ": the line looks at no stop";
+    for (uint64_t look : looksToStopAt(whole.looks)) {
+        const Run run = forkedRun(row, look, true);
+        ASSERT_FALSE(run.crashed) << row.what << " stopped at look " << look << " of " << whole.looks;
+        const bool stopped = run.answer == kStopped || run.answer.find(kStoppedText) != std::string::npos;
+        EXPECT_TRUE(stopped || run.answer == whole.answer)
+            << row.what << " stopped at look " << look << " of " << whole.looks << ": " << shortText(run.answer);
+        const Run &expected = stopped ? fresh : whole;
+        for (size_t i = 0; i < row.probes.size(); i++)
+            EXPECT_TRUE(run.probes[i] == expected.probes[i])
+                << row.what << " stopped at look " << look << " of " << whole.looks << ", then " << row.probes[i]
+                << "\nwas: " << shortText(run.probes[i]) << "\nfresh: " << shortText(expected.probes[i]);
+    }
+}
+
+// Lines that raise a cache, a table or a value on first use, with probes that read it after.
+const std::vector<Row> &rows() {
+    static const std::vector<Row> table = {
+        {"pi past its stored digits", {"setprecision(12000)"}, "pi()", {"pi()", "sin(2)", "setprecision(30)", "pi()"}},
+        {"e past its stored digits", {"setprecision(12000)"}, "exp(1)", {"exp(1)", "setprecision(30)", "exp(1)"}},
+        {"ln2 past its stored digits", {"setprecision(12000)"}, "ln(2)", {"ln(2)", "ln(10)", "ln(3)"}},
+        {"ln10 past its stored digits", {"setprecision(12000)"}, "ln(10)", {"ln(10)", "ln(2)", "log(7)"}},
+        {"sine reduced by pi", {"setprecision(6000)"}, "sin(10^40)", {"pi()", "sin(10^40)", "cos(3)"}},
+        {"a long product's transforms", {}, "3^300000-3^299999", {"7^50000 mod 1000003", "2^100"}},
+        {"decimal conversion's powers of ten", {}, "2^400000", {"3^150000", "2^100"}},
+        {"factorial", {}, "factorial(20000)", {"factorial(30)", "binom(60,30)", "factorial(3000)"}},
+        {"binomial", {}, "binom(40000,20000)", {"binom(60,30)", "factorial(25)"}},
+        {"prime table", {}, "Primes(3000000)", {"p(1000)", "index_of_prime(7919)", "goldbach(1000)", "Primes(30)", "p(5)"}},
+        {"prime table grown", {"Primes(1000)"}, "Primes(3000000)", {"p(100)", "p(1000)", "index_of_prime(7919)"}},
+        {"the table of a goldbach search", {"Primes(1000)"}, "goldbach(3000000)", {"p(100)", "p(1000)", "index_of_prime(997)"}},
+        {"the table of a factorial", {"Primes(1000)"}, "factorial(30000)", {"p(100)", "p(1000)"}},
+        {"prime count", {"Primes(100)"}, "list_pi_x(1,300000)", {"p(10)", "list_pi_x(1,30)"}},
+        {"next prime", {}, "nextprime(10^200)", {"nextprime(100)", "isprime(2^61-1)", "prevprime(1000)"}},
+        {"goldbach", {}, "goldbach(200000)", {"goldbach(100)", "p(20)"}},
+        {"factorisation", {}, "factorise(2^128+1)", {"factorise(1001)", "tau(360)", "EulerVarphi(360)"}},
+        {"an inverse's answer variable", {"A=[1,2,3;4,5,6;7,8,10]"}, "inv(A)", {"_inv_A", "inv(A)", "det(A)"}},
+        {"an inverse of a new matrix", {"A=[1,2,3;4,5,6;7,8,10]", "inv(A)"}, "inv([2,1,0;1,3,1;0,1,4])", {"_inv_A", "A"}},
+        {"a matrix assigned", {}, "B=[1,2,3;4,5,6;7,8,10]", {"B", "det(B)"}},
+        {"a matrix power", {"B=[1,2;3,4]"}, "B^40", {"B", "B^2"}},
+        {"a matrix product", {"B=[1,2;3,4]", "C=[5;6]"}, "B*C", {"C", "B*C"}},
+        {"determinant", {}, "det([1,2,3,4;5,6,7,8;9,10,11,13;1,3,5,9])", {"det([2,1;1,3])", "rank([1,2;2,4])"}},
+        {"QR", {}, "QR([1,2;3,4])", {"QR([2,0;0,2])", "transpose([1,2;3,4])"}},
+        {"polynomial power", {":mode polyn"}, "(x+1)^60", {"(x+1)^3", ":mode polyn=off", "1+2"}},
+        {"polynomial gcd", {}, "Gcd((x^3-1)*(x^20+x+1),(x^3-1)*(x^17+2))", {"Gcd(x^2-1,x-1)", "diff(x^3+2x)"}},
+        {"polynomial division", {}, "div(x^40-1,x^3+2x+1)", {"div(x^3-1,x-1)", "deg(x^7+x)"}},
+        {"polynomials of several variables", {":mode polyn"}, "(x+y+z+1)^8", {"(x+y)^2", "(a+b)^2", ":mode polyn=off", "multipolyn_items()"}},
+        {"linear program",
+         {},
+         "max z=3x_1+2x_2+x_3,x_1+x_2+x_3<=4,x_1+3x_2<=6,2x_1+x_3<=5;",
+         {"max z=3x_1+2x_2,x_1+x_2<=4,x_1+3x_2<=6;", ":mode polyn", "(x+1)^2", ":mode polyn=off"}},
+        {"linear program's names",
+         {},
+         "max z=3x_1+2x_2+x_3,x_1+x_2+x_3<=4,x_1+3x_2<=6,2x_1+x_3<=5;",
+         {":mode polyn", "(x+1)^2", "(x+y)^2", ":mode polyn=off"}},
+        {"script function",
+         {"script> fun fact(n) { if (n < 2) return 1; return n * fact(n - 1); }"},
+         "script> print fact(300);",
+         {"script> print fact(5);", "script> print 1+2;"}},
+        {"script class", {}, "script> class P { init(n) { this.n = n; } big() { return this.n * 3; } } var q = P(7); print q.big();",
+         {"script> print 1+2;"}},
+        {"script power", {"script> var g = 3;"}, "script> print g^20000 - g^19999;", {"script> print g;", "script> print g^5;"}},
+        {"symbol variables", {}, "symbol(a:2,b:3)", {"a+b", "multipolyn_items()"}},
+        {"series", {}, "sum(1/n^2,n,1,200)", {"sum(n,n,1,10)"}},
+        {"continued fraction", {}, "continued_fraction(314159/100000)", {"continued_fraction(3/7)"}},
+        {"sort", {}, "sort(5,3,9,1,7,2,8,6,4)", {"sort(3,1,2)"}},
+        {"24 game", {}, "eq24(1,2,3,4)", {"eq24(4,4,4,4)"}},
+        {"settings", {"setprecision(50)"}, "setprecision(3000)", {"getprecision()", "1/7"}},
+        {"fraction mode", {":mode fraction"}, "1/3+1/6+2^300/3^200", {"1/3+1/6", ":mode numerical", "1/3"}},
+    };
+    return table;
+}
+
+#endif
+
+// A long session of the corpus's lines in a random order, a share of them stopped at a random
+// look: every line that ended answers what it answers in a session of the lines that ended
+// alone, typed without stops on a fresh calculator. KAVLO_STOP_SESSION sets the session's length.
+TEST(StoppedAtEachLook, ALongSessionOfStopsAnswersAsTheLinesThatEnded) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a run of its own per session needs fork";
+#else
+    std::vector<std::string> lines;
+    for (const Row &row : rows()) {
+        if (row.typed.rfind(kScriptLine, 0) == 0) continue; // a stopped script keeps what it assigned
+        for (const std::string &typed : row.setup) lines.push_back(typed);
+        lines.push_back(row.typed);
+        for (const std::string &typed : row.probes) lines.push_back(typed);
+    }
+    const char *length = std::getenv("KAVLO_STOP_SESSION");
+    const size_t count = length != nullptr ? std::strtoull(length, nullptr, 10) : 100;
+    const char *seedText = std::getenv("KAVLO_STOP_SEED");
+    std::mt19937_64 random(seedText != nullptr ? std::strtoull(seedText, nullptr, 10) : 20261216);
+    struct Typed {
+        std::string line;
+        uint64_t look; // 0: not stopped
+    };
+    std::vector<Typed> session;
+    for (size_t i = 0; i < count; i++) {
+        const std::string &line = lines[random() % lines.size()];
+        const bool stop = random() % 3 == 0;
+        session.push_back({line, stop ? 1 + random() % 300 : 0});
+    }
+    // the session: each line's answer (stopped or not)
+    const std::vector<std::string> answers = forked([&](int fd) {
+        Calculator calculator;
+        for (const Typed &t : session) {
+            if (t.look > 0) requestEngineStopAtLook(t.look);
+            sendText(fd, typeLine(t.line, calculator));
+            clearEngineStop();
+        }
+    });
+    ASSERT_EQ(answers.size(), session.size()) << "the session crashed";
+    std::vector<std::string> ended;
+    std::vector<size_t> at;
+    for (size_t i = 0; i < session.size(); i++)
+        if (answers[i] != kStopped) {
+            ended.push_back(session[i].line);
+            at.push_back(i);
+        }
+    const std::vector<std::string> fresh = forked([&](int fd) {
+        Calculator calculator;
+        for (const std::string &line : ended) sendText(fd, typeLine(line, calculator));
+    });
+    ASSERT_EQ(fresh.size(), ended.size()) << "the session of the lines that ended crashed";
+    for (size_t j = 0; j < ended.size(); j++) {
+        std::string before;
+        for (size_t i = at[j] >= 3 ? at[j] - 3 : 0; i < at[j]; i++)
+            before += "  " + session[i].line + (answers[i] == kStopped ? "  (stopped)\n" : "\n");
+        ASSERT_TRUE(answers[at[j]] == fresh[j]) << "line " << at[j] << ": " << ended[j] << "\nafter:\n" << before
+                                               << "was: " << shortText(answers[at[j]]) << "\nfresh: " << shortText(fresh[j]);
+    }
+#endif
+}
+
+TEST(StoppedAtEachLook, NothingHalfMadeWhereverTheStopLands) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a run of its own per stop needs fork";
+#else
+    const char *only = std::getenv("KAVLO_STOP_ROW");
+    for (const Row &row : rows()) {
+        if (only != nullptr && std::string(row.what).find(only) == std::string::npos) continue;
+        expectEachStopLeavesNothing(row);
+    }
+#endif
+}
+
+} // namespace
