@@ -70,7 +70,41 @@ bool isZeroFactor(const std::string &t) { return t == "0" || t == "0|1" || t == 
 // denominator all twos and fives, as the products of decimal cells make it) is written whole,
 // the sums and products that it is; any other is the quotient to the precision.
 // The decimal that is the value itself, when its denominator is made of twos and fives.
+// A denominator of a few limbs (the product of a few rows' powers of ten) is searched in a
+// double word: its twos and fives counted there, and the numerator scaled by the one factor
+// 10^decimals / denominator in place of a long division.
+bool endingDecimalInWords(const Rational &exact, std::string &out) {
+    const nat::Nat &den = exact.denominator();
+    if (den.size() > 4) return false;  // below 10^36 < 2^120
+    unsigned __int128 d = 0;
+    for (size_t k = den.size(); k-- > 0;) d = d * nat::BASE + den[k];
+    if (d == 0) return false;
+    uint64_t twos = 0, fives = 0;
+    while ((d & 1) == 0) {
+        d >>= 1;
+        twos++;
+    }
+    while (d % 5 == 0) {
+        d /= 5;
+        fives++;
+    }
+    if (d != 1) {
+        out.clear();
+        return true;  // not a decimal that ends: `out` empty says so
+    }
+    const uint64_t decimals = std::max(twos, fives);
+    unsigned __int128 factor = 1;  // 2^(decimals - twos) 5^(decimals - fives) < 10^36
+    for (uint64_t k = twos; k < decimals; k++) factor *= 2;
+    for (uint64_t k = fives; k < decimals; k++) factor *= 5;
+    const value::Integer num = exact.numerator();
+    out.clear();
+    value::appendFixed(out, factor == 1 ? num.magnitude : nat::mul(num.magnitude, nat::from_u128(factor)),
+                       size_t(decimals), num.negative);
+    return true;
+}
+
 bool endingDecimal(const Rational &exact, std::string &out) {
+    if (endingDecimalInWords(exact, out)) return !out.empty();
     nat::Nat rest = exact.denominator();
     const uint64_t twos = nat::remove_factor(rest, nat::Nat{2}), fives = nat::remove_factor(rest, nat::Nat{5});
     const size_t decimals = size_t(std::max(twos, fives));

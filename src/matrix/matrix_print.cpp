@@ -60,10 +60,11 @@ std::ostream &writeMatrixCells(std::ostream &out, const KV_Matrix &m) {
             }
             row += '\t';
         }
+        row += '\n';
         writeRow();
-        out << std::endl;
     }
-    return out;
+    // flushed once: a flush a row costs more than the row
+    return out << std::flush;
 }
 
 void KV_Matrix::printTo(std::ostream &out) const {

@@ -180,6 +180,13 @@ TEST(MatrixCommandTranscripts, CellsTypedAsQuotients) {
         // singular: decided on the exact cells, not on a determinant rounded near 0
         {"inv(S)", "行列式为0, 矩阵不可逆.\n\n\n------------------------\n\n\n>> "},
         {"det(S)", "out> 0\n\n------------------------\n\n>> "},
+        // a determinant of decimal cells is written whole where it ends (short and long
+        // denominators of twos and fives), else rounded to the precision
+        {"det([0.5,0;0,0.25])", "0.5\t0\t\n0\t0.25\t\nout> 0.125\n\n------------------------\n\n>> "},
+        {"det([2.5,1;0.75,0.04])", "2.5\t1\t\n0.75\t0.04\t\nout> -0.65\n\n------------------------\n\n>> "},
+        {"det([0.0000000000000000001,0;0,-0.000000000000000000002])",
+         "0.0000000000000000001\t0\t\n0\t-0.000000000000000000002\t\nout> -0.0000000000000000000000000000000000000002\n\n------------------------\n\n>> "},
+        {"det([1|3,0;0,0.2])", "1|3\t0\t\n0\t0.2\t\nout> 0.06666667\n\n------------------------\n\n>> "},
         {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> "},
         {"P=[1/3,1/3]", "input value> [1/3,1/3]\n--------------------\n\n1/3\t1/3\t\n\n--------------------\n>> "},
         {"Q=[1;1]", "input value> [1;1]\n--------------------\n\n1\t\n1\t\n\n--------------------\n>> "},
