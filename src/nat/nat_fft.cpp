@@ -205,10 +205,12 @@ struct Tables {
                 hi[len / 2 + j] = mirrored ? -weightRe[n - k] : weightIm[k];
             }
             if (len > kernels::kWholeLevels) continue;
-            for (size_t j = 0; j < len; j++) {  // the short level whole: its second half turned
+            // the short level whole, below the table's start: its second half turned
+            double *const wr = hr - 2 * len, *const wi = hi - 2 * len;
+            for (size_t j = 0; j < len; j++) {
                 const size_t h = j % (len / 2);
-                hr[j - 2 * len] = j < len / 2 ? hr[len / 2 + h] : hi[len / 2 + h];
-                hi[j - 2 * len] = j < len / 2 ? hi[len / 2 + h] : -hr[len / 2 + h];
+                wr[j] = j < len / 2 ? hr[len / 2 + h] : hi[len / 2 + h];
+                wi[j] = j < len / 2 ? hi[len / 2 + h] : -hr[len / 2 + h];
             }
         }
         top = T;
