@@ -33,7 +33,13 @@ Tableau program(std::mt19937_64 &random, int n, int64_t scale = 1) {
     t.at(0, 1) = cellOf(1);
     for (int j = 0; j < n; j++) t.at(0, 2 + j) = cellOf(-1 - int64_t(random() % 9));
     for (int i = 1; i <= n; i++) {
-        for (int j = 0; j < n; j++) t.at(i, 2 + j) = cellOf(scale * (i == j + 1 ? 10 + int64_t(random() % 10) : int64_t(random() % 4)) + int64_t(random() % uint64_t(scale)));
+        for (int j = 0; j < n; j++) {
+            // one draw after the other: the order of two draws within one expression is the
+            // compiler's, and the programs must be the same under every build
+            const int64_t low = int64_t(random() % uint64_t(scale));
+            const int64_t high = i == j + 1 ? 10 + int64_t(random() % 10) : int64_t(random() % 4);
+            t.at(i, 2 + j) = cellOf(scale * high + low);
+        }
         t.at(i, 1 + n + i) = cellOf(1);
         t.at(i, t.cols - 1) = cellOf(50 + int64_t(random() % 50));
     }
