@@ -107,6 +107,21 @@ bool eightDigits(const char *text, uint64_t &value) {
     return true;
 }
 
+// out = out * m + add on `size` words, growing by a word as the product carries; false past
+// kDecimalWords words.
+bool multiplyAddWords(uint64_t *out, size_t &size, uint64_t m, uint64_t add) {
+    uint64_t carry = add;
+    for (size_t k = 0; k < size; k++) {
+        const Unsigned t = Unsigned(out[k]) * m + carry;
+        out[k] = uint64_t(t);
+        carry = uint64_t(t >> 64);
+    }
+    if (carry == 0) return true;
+    if (size == kDecimalWords) return false;
+    out[size++] = carry;
+    return true;
+}
+
 // Digits (a run of decimal digits, leading zeros allowed) into words; false for another
 // character or past kDecimalWords words.
 bool digitsToWords(std::string_view digits, uint64_t *out, size_t &size) {
@@ -129,17 +144,7 @@ bool digitsToWords(std::string_view digits, uint64_t *out, size_t &size) {
             chunk = chunk * 10 + uint64_t(c - '0');
         }
         at += length;
-        // out = out 10^length + chunk
-        uint64_t carry = chunk;
-        for (size_t k = 0; k < size; k++) {
-            const Unsigned t = Unsigned(out[k]) * kPowersOfTen[length] + carry;
-            out[k] = uint64_t(t);
-            carry = uint64_t(t >> 64);
-        }
-        if (carry != 0) {
-            if (size == kDecimalWords) return false;
-            out[size++] = carry;
-        }
+        if (!multiplyAddWords(out, size, kPowersOfTen[length], chunk)) return false;
     }
     return true;
 }
@@ -242,18 +247,8 @@ bool limbsToWords(const std::vector<uint32_t> &limbs, uint64_t *out, size_t &siz
     size = 0;
     // 17 limbs pass 2^512 at the most
     if (limbs.size() > 18) return false;
-    for (size_t i = limbs.size(); i-- > 0;) {
-        uint64_t carry = limbs[i];
-        for (size_t k = 0; k < size; k++) {
-            const Unsigned t = Unsigned(out[k]) * 1000000000u + carry;
-            out[k] = uint64_t(t);
-            carry = uint64_t(t >> 64);
-        }
-        if (carry != 0) {
-            if (size == kDecimalWords) return false;
-            out[size++] = carry;
-        }
-    }
+    for (size_t i = limbs.size(); i-- > 0;)
+        if (!multiplyAddWords(out, size, 1000000000u, limbs[i])) return false;
     return true;
 }
 
