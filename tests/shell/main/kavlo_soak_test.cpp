@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,19 @@ class Session {
         pressCtrl('C');
         std::string shown = gained(before, line, 60);
         seconds = double(GetTickCount64() - pressed) / 1000;
+        return shown;
+    }
+
+    // Types the line and presses Ctrl+C after `milliseconds`, whether or not the line still runs
+    // by then (a stop that comes as the answer does); what the console gained up to the prompt.
+    // `kept` tells whether the console's text before the line stayed as it was.
+    std::string stoppedAt(const std::wstring &line, int milliseconds, bool &kept) {
+        const std::wstring before = textOf(console_);
+        typeKeys(line);
+        Sleep(DWORD(milliseconds));
+        pressCtrl('C');
+        std::string shown = gained(before.size(), line, 60);
+        kept = textOf(console_).compare(0, before.size(), before) == 0;
         return shown;
     }
 
@@ -248,6 +263,58 @@ TEST(KavloSoak, ALongSessionOfBigNumbersAndStopsKeepsTheWindow) {
         EXPECT_TRUE(readme_tour::matches(row, shown)) << row.typed << "\nshown:  " << readme_tour::asCell(shown);
     }
 
+    EXPECT_TRUE(session.alive());
+    PostMessageW(session.main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(session.program().exitCode(30 * kSeconds), 0);
+}
+
+// Lines stopped at random moments, some while they compute and some as they end, mixed with
+// lines that end: after each stop the prompt returns, the console's earlier text stays as it
+// was, and every line that ends gives its whole answer. KAVLO_STOP_SESSION sets the number of
+// lines (a few dozen by default), KAVLO_STOP_SEED the order.
+TEST(KavloSoak, StopsAtRandomMomentsLeaveTheWindowAndLaterAnswers) {
+    struct Line {
+        std::wstring typed;
+        std::string holds; // in the whole answer
+    };
+    const std::vector<Line> lines = {
+        {L"2^100", "1267650600228229401496703205376"},
+        {L"1+2", "3"},
+        {L"factorial(30)", "265252859812191058636308480000000"},
+        {L"factorise(2^128+1)", "59649589127497217*5704689200685129054721"},
+        {L"nextprime(10^30)", "1000000000000000000000000000057"},
+        {L"isprime(2^127-1)", "true"},
+        {L"2^20000-2^19999", "9934785337617446160831703154688"}, // its last digits (PARI/GP)
+        {L"sqrt(2)", "1.41421356"},
+        {L"det([1,2,3;4,5,6;7,8,10])", "out> -3"},
+        {L"factorise(2^256+1)", "1238926361552897*93461639715357977769163558199606896584051237541638188580280321"},
+        {L"isprime(3^20000+2)", ""},
+        {L"3^400000-3^399999", "974725333334"}, // its last digits (PARI/GP)
+        {L"pi()", "3.14159265"},
+    };
+    const char *length = std::getenv("KAVLO_STOP_SESSION");
+    const int count = length != nullptr ? std::atoi(length) : 40;
+    const char *seed = std::getenv("KAVLO_STOP_SEED");
+    std::mt19937 random(seed != nullptr ? unsigned(std::atoi(seed)) : 20261216u);
+
+    Session session;
+    ASSERT_TRUE(session.ready());
+    for (int i = 0; i < count; i++) {
+        const Line &line = lines[random() % lines.size()];
+        const std::string what = narrow(line.typed) + " (line " + std::to_string(i) + ")";
+        if (random() % 2 == 0) {
+            bool kept = false;
+            const std::string shown = session.stoppedAt(line.typed, int(random() % 600), kept);
+            ASSERT_TRUE(session.alive()) << "the window died stopping " << what;
+            ASSERT_FALSE(shown.empty()) << "no prompt after stopping " << what;
+            EXPECT_TRUE(kept) << "the console's text changed stopping " << what;
+            EXPECT_TRUE(has(shown, "Stopped.") || has(shown, line.holds)) << what << "\nshown: " << shown.substr(0, 400);
+        } else {
+            const std::string shown = session.answer(line.typed);
+            ASSERT_TRUE(session.alive()) << "the window died on " << what;
+            EXPECT_TRUE(has(shown, line.holds) && !has(shown, "Stopped.")) << what << "\nshown: " << shown.substr(0, 400);
+        }
+    }
     EXPECT_TRUE(session.alive());
     PostMessageW(session.main(), WM_CLOSE, 0, 0);
     EXPECT_EQ(session.program().exitCode(30 * kSeconds), 0);
