@@ -78,6 +78,8 @@ bool determinantOf(const KV_Matrix &m, std::string &determinant, std::string &wh
         why = "The matrix is not square: it has no determinant.\n";
         return false;
     }
+    // cells typed as plain decimals hold no expression: their value is read from them at once
+    if (plainDecimalDeterminant(m, determinant)) return true;
     KV_Matrix value;
     if (!matrix_cells::onCellValues(
             {&m},

@@ -458,11 +458,100 @@ std::string KV_Matrix::determinant() {
     return rows == cols ? determinantCofactor(rows, cells) : "NaN";
 }
 
+namespace {
+
+constexpr uint64_t kWordPowersOfTen[19] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+                                           1000000000u, 10000000000u, 100000000000u, 1000000000000u,
+                                           10000000000000u, 100000000000000u, 1000000000000000u,
+                                           10000000000000000u, 100000000000000000u, 1000000000000000000u};
+
+// The scaled rows B = diag(10^s) A of cells typed as plain decimals ("-1.53", "7", "0.250": an
+// optional '-', digits, and a point with digits after it), each row scaled by ten to the most
+// places among its cells, with the sum of those places. False for any other cell, or where a
+// scaled cell would pass 18 digits.
+bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::vector<int64_t> &B, size_t &places) {
+    B.resize(n * n);
+    std::vector<uint8_t> scales(n);
+    places = 0;
+    for (size_t i = 0; i < n; i++) {
+        uint8_t most = 0;
+        for (size_t j = 0; j < n; j++) {
+            const std::string &cell = cells[i * n + j];
+            const size_t size = cell.size();
+            size_t k = size != 0 && cell[0] == '-' ? 1 : 0;
+            const size_t first = k;
+            uint64_t v = 0;
+            size_t point = 0;
+            for (; k < size; k++) {
+                const char c = cell[k];
+                if (c >= '0' && c <= '9') v = v * 10 + uint64_t(c - '0');
+                else if (c == '.' && point == 0 && k > first) point = k;
+                else return false;
+                if (k - first >= 19) return false;  // more than 18 digits (with the point, 19 characters)
+            }
+            const size_t digits = size - first - (point != 0);
+            if (digits == 0 || digits > 18 || point + 1 == size) return false;
+            scales[j] = uint8_t(point == 0 ? 0 : size - point - 1);
+            most = std::max(most, scales[j]);
+            B[i * n + j] = cell[0] == '-' ? -int64_t(v) : int64_t(v);
+        }
+        for (size_t j = 0; j < n; j++) {
+            const uint64_t factor = kWordPowersOfTen[most - scales[j]];
+            int64_t &b = B[i * n + j];
+            const uint64_t magnitude = b < 0 ? uint64_t(0) - uint64_t(b) : uint64_t(b);
+            if (magnitude > (kWordPowersOfTen[18] - 1) / factor) return false;
+            b *= int64_t(factor);
+        }
+        places += most;
+    }
+    return true;
+}
+
+// d / 10^places written with the fewest places that hold it, as the exact decimal is written.
+std::string placedDecimal(const value::Integer &d, size_t places) {
+    if (d.magnitude.empty()) return "0";
+    std::string digits;
+    nat::append_decimal(d.magnitude, digits);
+    size_t zeros = 0;
+    while (zeros < places && zeros < digits.size() && digits[digits.size() - 1 - zeros] == '0') zeros++;
+    digits.resize(digits.size() - zeros);
+    places -= zeros;
+    std::string out;
+    out.reserve(digits.size() + places + 3);
+    if (d.negative) out += '-';
+    if (digits.size() <= places) {
+        out += "0.";
+        out.append(places - digits.size(), '0');
+        out += digits;
+        return out;
+    }
+    out.append(digits, 0, digits.size() - places);
+    if (places != 0) {
+        out += '.';
+        out.append(digits, digits.size() - places, places);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool plainDecimalDeterminant(const KV_Matrix &m, std::string &determinant) {
+    if (m.rows != m.cols || m.rows < 2 || m.rows > KV_Matrix::kMaxCells || m.cells.size() != m.rows * m.cols ||
+        matrixFractionMode())
+        return false;
+    std::vector<int64_t> B;
+    size_t places = 0;
+    if (!decimalRowsInWords(m.cells, m.rows, B, places)) return false;
+    determinant = placedDecimal(matrix_words::determinant(B, m.rows), places);
+    return true;
+}
+
 std::string matrixDeterminant(const KV_Matrix &m) {
     // Fraction mode writes every cell as its fraction text and reads the texts back as values:
     // cells of the plain forms give those values as they stand (a 1 x 1 determinant is the
     // text itself, which the copy's road writes).
     std::vector<Rational> values;
+    if (std::string d; plainDecimalDeterminant(m, d)) return d;
     if (m.rows == m.cols && m.rows >= 2 && matrixFractionMode() && fractionFormValues(m.cells, values))
         return value::text(matrix_exact::determinant(values, m.rows));
     return KV_Matrix(m).determinant();

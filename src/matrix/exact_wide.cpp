@@ -116,6 +116,46 @@ u64 eliminate(u64 *m, size_t n, const wordmod::Montgomery64 &mod, bool inverse, 
     return negative && plain != 0 ? p - plain : plain;
 }
 
+// The determinant modulo p (plain) of the n x n residues m (Montgomery form), m left in pieces.
+// A column is cleared without dividing by its pivot: each row below becomes itself times the
+// pivot less the pivot row times its cell, which multiplies the determinant by the pivot; those
+// factors are divided out once at the end (Euclid's inverse a column took most of the time of a
+// small matrix).
+u64 determinantModulo(u64 *m, size_t n, const wordmod::Montgomery64 &mod) {
+    const u64 p = mod.modulus(), ninv = ~wordmod::inverseTwoPower<u64>(p) + 1;
+    const auto times = [p, ninv](u64 a, u64 b) {
+        const Unsigned t = Unsigned(a) * b;
+        const u64 low = u64(t), q = low * ninv;
+        const u64 v = u64(t >> 64) + u64((Unsigned(q) * p) >> 64) + (low != 0);
+        return v >= p ? v - p : v;
+    };
+    u64 diagonal = mod.one(), scaled = mod.one();
+    bool negative = false;
+    for (size_t c = 0; c < n; c++) {
+        engineStopPoint();
+        size_t pivot = c;
+        while (pivot < n && m[pivot * n + c] == 0) pivot++;
+        if (pivot == n) return 0;
+        if (pivot != c) {
+            for (size_t j = c; j < n; j++) std::swap(m[c * n + j], m[pivot * n + j]);
+            negative = !negative;
+        }
+        const u64 *const row = m + c * n;
+        const u64 a = row[c];
+        diagonal = times(diagonal, a);
+        for (size_t r = c + 1; r < n; r++) {
+            u64 *const other = m + r * n;
+            const u64 f = other[c];
+            if (f == 0) continue;
+            scaled = times(scaled, a);
+            for (size_t j = c + 1; j < n; j++) other[j] = minus(times(a, other[j]), times(f, row[j]), p);
+        }
+    }
+    // det * scaled = diagonal, scaled a product of pivots (none zero)
+    const u64 det = times(diagonal, wordmod::inverse(times(scaled, 1), p));
+    return negative && det != 0 ? p - det : det;
+}
+
 // Values in (-M/2, M/2] from their residues modulo the primes (at most three; M their
 // product), by Garner's digits t_0 + t_1 p_0 + t_2 p_0 p_1, summed modulo 2^128: the values fit.
 class WideJoin {
@@ -209,7 +249,6 @@ bool wideDeterminant(const std::vector<int64_t> &cells, size_t n, value::Integer
     }
     const double need = bits + 1 + matrix_exact::kBoundSlackBits;
     std::vector<u64> primes, residuesOf, m(n * n);
-    std::vector<size_t> swapped;
     double have = 0;
     for (size_t k = 0; have < need; k++) {
         if (k == kTriedPrimes) return false;
@@ -217,7 +256,7 @@ bool wideDeterminant(const std::vector<int64_t> &cells, size_t n, value::Integer
         const wordmod::Montgomery64 mod(p);
         residues(cells, mod, mod.from(mod.one()), m.data());
         primes.push_back(p);
-        residuesOf.push_back(eliminate(m.data(), n, mod, false, swapped));
+        residuesOf.push_back(determinantModulo(m.data(), n, mod));
         have += std::log2(double(p));
     }
     det = joinedInLimbs(primes, residuesOf);

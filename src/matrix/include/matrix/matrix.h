@@ -148,6 +148,10 @@ std::string determinantCofactor(uint64_t n, const std::vector<std::string> &cell
 void entriesToFractions(std::vector<std::string> &cells);
 // The determinant of the matrix as KV_Matrix::determinant gives it, the matrix left as it is.
 std::string matrixDeterminant(const KV_Matrix &m);
+// The same for a square matrix of two rows or more whose cells are all plain decimals
+// ("-1.53", "7"), in decimal mode: their exact value, read from the cells in words. False,
+// with nothing computed, for any other.
+bool plainDecimalDeterminant(const KV_Matrix &m, std::string &determinant);
 // The matrix without row i and column j, 1-based; all "0" when i or j lies outside.
 KV_Matrix matrix_minor(const KV_Matrix &m, uint64_t i, uint64_t j);
 
