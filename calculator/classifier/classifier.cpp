@@ -198,7 +198,11 @@ bool parse_function_call(const std::string &text, const VariableTable &variables
     size_t start = 0;
     for (uint64_t step = 1;; step++) {
         engineStopPoint(step); // a matrix literal of a quarter million cells is that many arguments
-        size_t comma = inside.find(',', start);
+        // the next comma by a loop of compares: a literal's cells are a few characters each,
+        // shorter than a search's start
+        size_t comma = start;
+        while (comma < inside.size() && inside[comma] != ',') comma++;
+        if (comma == inside.size()) comma = npos;
         // made in its place in the list, its value beside it
         const std::string_view cut = inside.substr(start, comma == npos ? npos : comma - start);
         auto &[piece, value] =

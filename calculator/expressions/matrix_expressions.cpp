@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "assignments/assignment.h"
@@ -427,6 +428,12 @@ constexpr char kLiteralOperators[] = "+-*/^";
 
 // One past the "]" that closes the "[" at `open`, or npos when the text never closes it.
 size_t pastLiteral(const std::string &text, size_t open) {
+    // A literal with no bracket inside, as most are, ends at the first "]" after it: two
+    // searches in place of a loop over its characters.
+    const std::string_view view(text);
+    const size_t close = view.find(']', open + 1);
+    if (close != std::string::npos && view.substr(open + 1, close - open - 1).find('[') == std::string::npos)
+        return close + 1;
     size_t depth = 0;
     for (size_t i = open; i < text.size(); i++) {
         if (text[i] == '[') depth++;

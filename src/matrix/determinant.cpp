@@ -477,30 +477,30 @@ bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::ve
         uint8_t most = 0;
         for (size_t j = 0; j < n; j++) {
             const std::string &cell = cells[i * n + j];
-            const size_t size = cell.size();
-            size_t k = size != 0 && cell[0] == '-' ? 1 : 0;
-            const size_t first = k;
+            const char *at = cell.data(), *const end = at + cell.size();
+            const bool negative = at != end && *at == '-';
+            at += negative;
+            // 18 digits and a point at most: the digits read below stay below 10^19
+            if (end - at > 19) return false;
             uint64_t v = 0;
-            size_t point = 0;
-            for (; k < size; k++) {
-                const char c = cell[k];
-                if (c >= '0' && c <= '9') v = v * 10 + uint64_t(c - '0');
-                else if (c == '.' && point == 0 && k > first) point = k;
-                else return false;
-                if (k - first >= 19) return false;  // more than 18 digits (with the point, 19 characters)
-            }
-            const size_t digits = size - first - (point != 0);
-            if (digits == 0 || digits > 18 || point + 1 == size) return false;
-            scales[j] = uint8_t(point == 0 ? 0 : size - point - 1);
+            const char *const whole = at;
+            while (at != end && uint8_t(*at - '0') < 10) v = v * 10 + uint64_t(*at++ - '0');
+            const char *const point = at;
+            if (at == whole || (at != end && (*at++ != '.' || at == end))) return false;
+            const char *const decimals = at;
+            while (at != end && uint8_t(*at - '0') < 10) v = v * 10 + uint64_t(*at++ - '0');
+            if (at != end || (point - whole) + (end - decimals) > 18) return false;
+            scales[j] = uint8_t(end - decimals);
             most = std::max(most, scales[j]);
-            B[i * n + j] = cell[0] == '-' ? -int64_t(v) : int64_t(v);
+            B[i * n + j] = negative ? -int64_t(v) : int64_t(v);
         }
         for (size_t j = 0; j < n; j++) {
-            const uint64_t factor = kWordPowersOfTen[most - scales[j]];
+            const size_t shift = most - scales[j];
             int64_t &b = B[i * n + j];
             const uint64_t magnitude = b < 0 ? uint64_t(0) - uint64_t(b) : uint64_t(b);
-            if (magnitude > (kWordPowersOfTen[18] - 1) / factor) return false;
-            b *= int64_t(factor);
+            // (at most 18 digits once scaled: below 10^(18 - shift) before)
+            if (magnitude >= kWordPowersOfTen[18 - shift]) return false;
+            b *= int64_t(kWordPowersOfTen[shift]);
         }
         places += most;
     }
