@@ -129,6 +129,14 @@ u64 determinantModulo(u64 *m, size_t n, const wordmod::Montgomery64 &mod) {
         const u64 v = u64(t >> 64) + u64((Unsigned(q) * p) >> 64) + (low != 0);
         return v >= p ? v - p : v;
     };
+    // a x - f y by one reduction of a x + (p - f) y: the sum stays below 2 p^2 < p 2^64, so the
+    // reduction ends below 3p/2
+    const auto difference = [p, ninv](u64 a, u64 x, u64 minusF, u64 y) {
+        const Unsigned t = Unsigned(a) * x + Unsigned(minusF) * y;
+        const u64 low = u64(t), q = low * ninv;
+        const u64 v = u64(t >> 64) + u64((Unsigned(q) * p) >> 64) + (low != 0);
+        return v >= p ? v - p : v;
+    };
     u64 diagonal = mod.one(), scaled = mod.one();
     bool negative = false;
     for (size_t c = 0; c < n; c++) {
@@ -148,7 +156,8 @@ u64 determinantModulo(u64 *m, size_t n, const wordmod::Montgomery64 &mod) {
             const u64 f = other[c];
             if (f == 0) continue;
             scaled = times(scaled, a);
-            for (size_t j = c + 1; j < n; j++) other[j] = minus(times(a, other[j]), times(f, row[j]), p);
+            const u64 minusF = p - f;
+            for (size_t j = c + 1; j < n; j++) other[j] = difference(a, other[j], minusF, row[j]);
         }
     }
     // det * scaled = diagonal, scaled a product of pivots (none zero)
