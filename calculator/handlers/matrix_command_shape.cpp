@@ -1,6 +1,7 @@
 #include "handlers/matrix_command_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <vector>
 
@@ -135,9 +136,13 @@ namespace {
 // substitution would give it back as it is (a closing "=" aside, which it reads as a name's).
 bool namesNothing(const std::string &text) {
     if (!text.empty() && text.back() == '=') return false;
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return engine::isLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-    });
+    static constexpr auto kNameBytes = [] {
+        std::array<bool, 256> bytes{};
+        for (size_t c = 0; c < bytes.size(); c++)
+            bytes[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+        return bytes;
+    }();
+    return std::none_of(text.begin(), text.end(), [](char c) { return kNameBytes[static_cast<unsigned char>(c)]; });
 }
 
 }  // namespace

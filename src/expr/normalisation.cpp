@@ -84,7 +84,10 @@ std::string fixDecimalPoints(BigNumber &, const std::string &text) {
     // stand as they are is given back whole
     size_t copied = 0;
     uint64_t steps = 0;
-    for (size_t i = text.find('.'); i != std::string::npos; i = text.find('.', i + 1)) {
+    // (the points by a loop of compares: a search a point costs more than the few characters
+    // between the points of a literal's decimal cells)
+    for (size_t i = 0; i < n; i++) {
+        if (text[i] != '.') continue;
         engineStopPoint(steps++);
         bool nextDigit = i + 1 < n && isDigit(text[i + 1]);
         const char *fixed = nullptr;
