@@ -307,3 +307,35 @@ TEST(MatrixCommandTranscripts, LiteralsKeepTheCellsTyped) {
                                    "no part of a cell.\n\n------------------------\n\n>> "},
                               });
 }
+
+// det of a literal of decimal cells typed in every form: the cells read at once as words where
+// they are plain, any other form answered as the literal reader and the cells' values make it.
+TEST(MatrixCommandTranscripts, DeterminantsOfDecimalLiterals) {
+    expectTranscriptAfter({}, {
+        // blanks part cells as commas do, around them too
+        {"det([1.5 2; -0.25 4])", "1.5\t2\t\n-0.25\t4\t\nout> 6.5\n\n------------------------\n\n>> "},
+        {"det([ 1.50 , -2.25 ; 3 , 4.0 ])", "1.50\t-2.25\t\n3\t4.0\t\nout> 12.75\n\n------------------------\n\n>> "},
+        // a sign, a bare point, an exponent: forms the words do not read, which take the road of the texts
+        {"det([+3,1.5;2,1])", "+3\t1.5\t\n2\t1\t\nout> 0\n\n------------------------\n\n>> "},
+        {"det([.5,1;2,3])", "0.5\t1\t\n2\t3\t\nout> -0.5\n\n------------------------\n\n>> "},
+        {"det([1.,1;2,3])", "1.0\t1\t\n2\t3\t\nout> 1\n\n------------------------\n\n>> "},
+        {"det([1e2,1;2,3])", "1e2\t1\t\n2\t3\t\nout> 3*e2-2\n\n------------------------\n\n>> "},
+        // an empty cell is 0, a short row is filled, a long one cut to the first row's columns
+        {"det([1.5,,2;0.5,1,1;1,1,1])", "1.5\t0\t2\t\n0.5\t1\t1\t\n1\t1\t1\t\nout> -1\n\n------------------------\n\n>> "},
+        {"det([1.5,2;3])", "1.5\t2\t\n3\t0\t\nout> -6\n\n------------------------\n\n>> "},
+        {"det([1.5,2;3,4,5])", "1.5\t2\t\n3\t4\t\nout> 0\n\n------------------------\n\n>> "},
+        // refused literals say why, as before
+        {"det([1.5,2;3,4]x)", "hint> [1.5,2;3,4]x is not a matrix literal: the text x after its closing \"]\" is not read.\n\n------------------------\n\n>> "},
+        {"det([1.5,[2];3,4])", "hint> [1.5,[2];3,4] is not a matrix literal: a bracket inside it is not a cell. Write the rows in one pair of brackets, such as [1,2;3,4].\n\n------------------------\n\n>> "},
+        // leading zeros, a negative zero, a cell that is no number, a name
+        {"det([007.5,1;2,3])", "007.5\t1\t\n2\t3\t\nout> 20.5\n\n------------------------\n\n>> "},
+        {"det([-0,1.5;2,3])", "-0\t1.5\t\n2\t3\t\nout> -3\n\n------------------------\n\n>> "},
+        {"det([1.2.3,1;2,3])", "1.2.3\t1\t\n2\t3\t\nThe cell 1.2.3 has no real number as its value: a matrix computes on numbers.\n\n------------------------\n\n>> "},
+        {"det([1.5,a;2,3])", "1.5\ta\t\n2\t3\t\nout> -4*a/2+4.5\n\n------------------------\n\n>> "},
+        // 18 digits that the row's tenths would carry past a word
+        {"det([123456789012345678,0.5;1,1])", "123456789012345678\t0.5\t\n1\t1\t\nout> 123456789012345677.5\n\n------------------------\n\n>> "},
+        // the value is exact whatever the precision
+        {"setprecision(5)", "5"},
+        {"det([0.001,0.002;0.3,0.0004])", "0.001\t0.002\t\n0.3\t0.0004\t\nout> -0.0005996\n\n------------------------\n\n>> "},
+                              });
+}

@@ -303,6 +303,56 @@ TEST(MatrixDeterminant, MatchesTheLiteralExpansion) {
     }
 }
 
+// Cells typed as plain decimals are read at once into scaled words; a cell of any other form, or
+// a row whose scaled cells would pass 18 digits, leaves the matrix to the road through the
+// texts. The text is the same on both.
+TEST(MatrixDeterminant, PlainDecimalsBesideTheTextRoad) {
+    ModeScope scope(0);
+    std::mt19937 rng(1997);
+    const struct {
+        std::vector<std::string> cells;
+        size_t maxOrder;
+    } pools[] = {
+        {{"0", "-0", "0.00", "1.50", "-9.99", "007", "0.001", "-12", "3.25", "0"}, 17},
+        // past the primes near 2^62 that two or three of them hold: the road of limbs
+        {{"123456789012345678", "-0.5", "1", "99999999999999999.9", "-1.000000000000001"}, 17},
+        // zero pivots, rows exchanged, singular matrices
+        {{"2.5", "-1", "0", "0", "0", "4.75"}, 10},
+        {{"1.5", "2", "+3", ".5", "1.", "1e2", "3/4", "-2|3", "1234567890123456789"}, 4}};
+    for (const auto &pool : pools)
+        for (size_t n : {2, 3, 4, 10, 17}) {
+            if (n > pool.maxOrder) continue;
+            for (int round = 0; round < 4; round++) {
+                const std::vector<std::string> texts = randomCells(rng, n * n, pool.cells);
+                const KV_Matrix m(texts, n, n);
+                const std::string want = determinantCofactor(n, texts);
+                std::string d;
+                if (plainDecimalDeterminant(m, d)) EXPECT_EQ(d, want) << literal(m);
+                EXPECT_EQ(matrixDeterminant(m), want) << literal(m);
+            }
+        }
+    // which cells are read at once: the cell in the corner of [c,1;1,2]
+    const struct {
+        const char *cell;
+        bool read;
+    } corners[] = {{"1.50", true}, {"-0", true}, {"007", true}, {"-0.001", true},
+                   {"123456789012345678", true}, {"12345678901234567.8", true}, {"1234567890123456789", false},
+                   {"+3", false}, {".5", false}, {"1.", false}, {"-.5", false}, {"1e2", false}, {"", false},
+                   {"-", false}, {"1.2.3", false}, {"3/4", false}, {"2|3", false}, {"1,5", false}};
+    for (const auto &corner : corners) {
+        const KV_Matrix m({corner.cell, "1", "1", "2"}, 2, 2);
+        std::string d;
+        EXPECT_EQ(plainDecimalDeterminant(m, d), corner.read) << corner.cell;
+        if (corner.read) EXPECT_EQ(d, determinantCofactor(2, m.cells)) << corner.cell;
+    }
+    std::string d;
+    // 18 digits with the row's tenths would be 19
+    EXPECT_FALSE(plainDecimalDeterminant(KV_Matrix({"123456789012345678", "0.5", "1", "1"}, 2, 2), d));
+    EXPECT_FALSE(plainDecimalDeterminant(KV_Matrix({"1.5"}, 1, 1), d));  // a 1 x 1 answers its text
+    ModeScope fractions(kFractionBit);
+    EXPECT_FALSE(plainDecimalDeterminant(KV_Matrix({"1.5", "1", "1", "2"}, 2, 2), d));
+}
+
 TEST(MatrixDeterminant, LargeOrdersAnswerAtOnce) {
     std::mt19937 rng(7);
     ModeScope mode(0);
