@@ -28,7 +28,12 @@ std::string cutNote(uint64_t shown, uint64_t total) {
     return "\n(输出过长, 只显示前 " + std::to_string(shown) + " 字节; 共 " + std::to_string(total) + " 字节)\n";
 }
 
-void deleteBlanks(std::string &text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }
+void deleteBlanks(std::string &text) {
+    // a text without blanks, as most lines are, is only searched: no character is written again
+    const size_t first = text.find(' ');
+    if (first == std::string::npos) return;
+    text.erase(std::remove(text.begin() + std::ptrdiff_t(first), text.end(), ' '), text.end());
+}
 
 bool stripQuotes(std::string &text) {
     if (text.size() < 2) return false;
