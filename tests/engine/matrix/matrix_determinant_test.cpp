@@ -327,7 +327,9 @@ TEST(MatrixDeterminant, PlainDecimalsBesideTheTextRoad) {
                 const KV_Matrix m(texts, n, n);
                 const std::string want = determinantCofactor(n, texts);
                 std::string d;
-                if (plainDecimalDeterminant(m, d)) EXPECT_EQ(d, want) << literal(m);
+                if (plainDecimalDeterminant(m, d)) {
+                    EXPECT_EQ(d, want) << literal(m);
+                }
                 EXPECT_EQ(matrixDeterminant(m), want) << literal(m);
             }
         }
@@ -343,7 +345,9 @@ TEST(MatrixDeterminant, PlainDecimalsBesideTheTextRoad) {
         const KV_Matrix m({corner.cell, "1", "1", "2"}, 2, 2);
         std::string d;
         EXPECT_EQ(plainDecimalDeterminant(m, d), corner.read) << corner.cell;
-        if (corner.read) EXPECT_EQ(d, determinantCofactor(2, m.cells)) << corner.cell;
+        if (corner.read) {
+            EXPECT_EQ(d, determinantCofactor(2, m.cells)) << corner.cell;
+        }
     }
     std::string d;
     // 18 digits with the row's tenths would be 19
