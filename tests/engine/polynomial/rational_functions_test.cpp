@@ -34,6 +34,10 @@ TEST(RationalOperation, AnswerTable) {
         {"x", "/", "x", "1"},
         {"2x", "/", "4x", "1|2"},
         {"x+1", "/", "x", "(x^1+1)/(x^1)"},
+        // x^4001 (x^7999+2x^4+3) + 1 over x^7999+2x^4+3: the remainders end at 1 at once, where
+        // those of operands of such degrees mostly fill in and grow past any bound: their sizes
+        // alone decide nothing
+        {"x^12000+2x^4005+3x^4001+1", "/", "x^7999+2x^4+3", "(x^12000+2x^4005+3x^4001+1)/(x^7999+2x^4+3)"},
         {"(x)/(x+1)", "*", "(x+1)/(x^2)", "(1)/(x^1)"},
         {"(x+1)/(2)", "/", "(x+1)/(4)", "2"},
         {"x^3+1", "%", "x", "x^2"},
