@@ -324,6 +324,17 @@ void BM_TypedLineSparseGcd(benchmark::State &state) {
 }
 BENCHMARK(BM_TypedLineSparseGcd)->Args({6000, 0})->Args({12000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
+// The quotient of two dense coprime polynomials of degree n typed in polynomial mode (the
+// patterned ones of the Gcd rows): reduced by the number its Euclidean remainders end in, of
+// thousands of digits at degree 100; from degree 250 on the answer would pass the bounds of
+// one result and is refused.
+void BM_TypedLineCoprimeQuotient(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const std::string line = "(" + BenchPolynomials::patterned(n, 3, 1) + ")/(" + BenchPolynomials::patterned(n, 5, 2) + ")";
+    typePolynomialLines(state, line, n < 250 ? "\nout> (" : "\nout> Error> The polynomial is too big.");
+}
+BENCHMARK(BM_TypedLineCoprimeQuotient)->Arg(100)->Arg(250)->Arg(400)->Unit(benchmark::kMillisecond);
+
 // Numbers typed as lines, answered as the terminal shows them: the integer quotient a%b of a
 // 2d-digit a by a d-digit b; 2^n; pi() at 16,000 decimals (past the stored ones), again and
 // again (its value kept) and as the first call of a process.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -357,17 +358,40 @@ Nat productOf(const std::vector<Nat> &factors, size_t from, size_t to) {
     return nat::mul(productOf(factors, from, middle), productOf(factors, middle, to));
 }
 
-// Limbs of the scalar of the last remainder, above and below, whose reduction (quadratic in
-// the length) may be taken: about half a second.
+// n modulo each of factors[from, to), into the same places of `out`: modulo the products of
+// the two halves first, each remainder then shorter than the half it goes down to.
+void remaindersOf(const Nat &n, const std::vector<Nat> &factors, size_t from, size_t to, std::vector<Nat> &out) {
+    engineStopPoint();
+    Nat q;
+    if (to - from == 1) {
+        nat::divmod(n, factors[from], q, out[from]);
+        return;
+    }
+    const size_t middle = from + (to - from) / 2;
+    for (auto [lo, hi] : {std::pair{from, middle}, std::pair{middle, to}}) {
+        Nat r;
+        nat::divmod(n, productOf(factors, lo, hi), q, r);
+        remaindersOf(r, factors, lo, hi, out);
+    }
+}
+
+// Limbs of the scalar of the last remainder, above and below, whose reduction may be taken:
+// about half a second.
 constexpr double kMaxScalarLimbs = 20000;
+
+// Whether an answer is refused from lower bounds of the digits of the numerator and the
+// denominator, in lowest terms, of the last remainder's scalar times any of its coefficients.
+using ScalarBound = std::function<bool(double numeratorDigits, double denominatorDigits)>;
 
 // The last Euclidean remainder from the subresultant sequence of x's and y's integer
 // polynomials, taken from its images (modular_remainders.h). Remainder k+1 is remainder
 // k-1's scalar times g h^delta / lc^(delta+1) times member k+1, as in `remainder` above, so
 // the scalar of the last one is a product of such factors along every second step. No
 // answer when the images would cost too much: the integer steps may still fit, sparse
-// lists above all.
-std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynomial &y, ScaledPolynomial &result) {
+// lists above all. With `refusedBySize`, tooBig where it refuses the scalar, before the scalar is
+// brought to lowest terms.
+std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynomial &y, ScaledPolynomial &result,
+                                  const ScalarBound *refusedBySize) {
     SubresultantSequence sequence;
     if (subresultantSequence(x.p, y.p, sequence) != Status::ok) return std::nullopt;
     const size_t last = sequence.degrees.size() - 1;
@@ -397,17 +421,33 @@ std::optional<Status> gcdByImages(const ScaledPolynomial &x, const ScaledPolynom
     const Int startNum = start.scalar.numerator();
     above.push_back(startNum.magnitude);
     below.push_back(start.scalar.denominator());
-    // Lowest terms factor by factor: the whole numerator against each short factor below
-    // costs the product of the two lengths and a gcd of short numbers, where one gcd of the
-    // two long products would cost the square of their length. Once a factor shares nothing
-    // with the numerator, the later divisions of the numerator keep it so.
+    // Lowest terms: the numerator shares with each factor below what it shares with that
+    // factor's gcd with the numerator as it was, found from the numerator's remainder modulo the
+    // factor, a gcd of short numbers. Those remainders come from a tree of the factors'
+    // products, so that the long numerator meets long divisors only: taken one factor at a
+    // time, each cost the product of the two lengths, and a gcd of the two long products the
+    // square of their length. The numerator is then divided by the short common parts alone.
     Nat num = productOf(above, 0, above.size());
-    countWork(limbsAbove * limbsBelow);
-    for (Nat &factor : below) {
-        const Nat common = gcdOf(num, factor);
+    countWork(limbsAbove * std::log2(double(below.size()) + 1));
+    std::vector<Nat> shared(below.size());
+    remaindersOf(num, below, 0, below.size(), shared);
+    double sharedDigits = 0, belowDigits = 0;
+    for (size_t k = 0; k < below.size(); k++) {
+        shared[k] = gcdOf(shared[k], below[k]);
+        sharedDigits += log10Of(shared[k]);
+        belowDigits += log10Of(below[k]);
+    }
+    // The whole common part divides the product of those parts; a coefficient of the last
+    // member may cancel no more than its own digits.
+    const double lastDigits = maxLog10(sequence.last) + 1;
+    if (refusedBySize && (*refusedBySize)(log10Of(num) - sharedDigits - lastDigits, belowDigits - sharedDigits - lastDigits))
+        return Status::tooBig;
+    for (size_t k = 0; k < below.size(); k++) {
+        if (nat::is_one(shared[k])) continue;
+        const Nat common = gcdOf(num, shared[k]);
         if (nat::is_one(common)) continue;
         num = quotientOf(num, common);
-        factor = quotientOf(factor, common);
+        below[k] = quotientOf(below[k], common);
     }
     result = ScaledPolynomial{std::move(sequence.last),
                               value::Rational::coprimeFraction(make_int(std::move(num), negative != startNum.negative),
@@ -1069,8 +1109,9 @@ Status divide(const QPoly &a, const QPoly &b, poly *&quotient, poly *&remainder)
 namespace {
 
 // The last non-zero Euclidean remainder of a and b (non-zero), or 1 when a remainder is 1, as
-// gcd writes it; the budget is what its steps left.
-Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budget &budget) {
+// gcd writes it; the budget is what its steps left. `refusedBySize` as for gcdByImages.
+Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budget &budget,
+                     const ScalarBound *refusedBySize = nullptr) {
     ScaledPolynomial x{a.terms, value::Rational::coprimeFraction(make_int(Nat{1}, false), a.denominator)};
     ScaledPolynomial y{b.terms, value::Rational::coprimeFraction(make_int(Nat{1}, false), b.denominator)};
     // The first division of a polynomial by one of higher degree leaves it as it is: the
@@ -1083,7 +1124,7 @@ Status lastRemainder(const QPoly &a, const QPoly &b, ScaledPolynomial &out, Budg
         return Status::ok;
     }
     if (y.p.front().exponent > 0 && hasNoNegativeExponent(x.p) && hasNoNegativeExponent(y.p))
-        if (std::optional<Status> s = gcdByImages(x, y, out)) return *s;
+        if (std::optional<Status> s = gcdByImages(x, y, out, refusedBySize)) return *s;
     ScaledPolynomial r;
     if (Status s = remainder(x, y, r, budget); s != Status::ok) return s;
     for (int64_t steps = 0;; steps++) {
@@ -1187,9 +1228,27 @@ std::optional<Status> reduceByGcd(const QPoly &n, const QPoly &d, poly *&n1, pol
     } else if (!exactIntegerQuotient(n.terms, g, u.terms) || !exactIntegerQuotient(d.terms, g, v.terms)) {
         return std::nullopt;
     }
+    // The answers' coefficients are u's and v's over c times their denominators: c's numerator
+    // and denominator in lowest terms, less what the coefficient, the denominator and the
+    // number that the scalar multiplies may cancel, bound their digits from below. Answers
+    // that such bounds put past those of one result are refused before c is reduced.
+    const ScalarBound tooLong = [&](double numeratorDigits, double denominatorDigits) {
+        const double scalarDigits = numeratorDigits + denominatorDigits - 1;
+        for (const QPoly *p : {&u, &v}) {
+            const double denominator = log10Of(p->denominator);
+            double total = 0;
+            for (const Term &t : p->terms) {
+                const double digits = scalarDigits - 3 * (log10Of(t.value.magnitude) + 1) - 2 * (denominator + 1);
+                if (digits > kMaxCoefficientDigits) return true;
+                total += std::max(digits, 0.0);
+            }
+            if (total > kMaxResultDigits) return true;
+        }
+        return false;
+    };
     Budget budget;
     ScaledPolynomial c;
-    if (Status s = lastRemainder(u, v, c, budget); s != Status::ok) return s;
+    if (Status s = lastRemainder(u, v, c, budget, &tooLong); s != Status::ok) return s;
     if (c.p.size() != 1 || c.p.front().exponent != 0) return std::nullopt;
     // n / (c g) = u / c, and d / (c g) = v / c: the integer numerators of u and v times
     // 1 / (c times their denominator)

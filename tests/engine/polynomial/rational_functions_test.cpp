@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BigNumber.h"
+#include "polynomial/coefficients.h"
 #include "polynomial/polynomial.h"
 #include "tools.h"
 
@@ -33,6 +34,10 @@ TEST(RationalOperation, AnswerTable) {
         {"x", "/", "x", "1"},
         {"2x", "/", "4x", "1|2"},
         {"x+1", "/", "x", "(x^1+1)/(x^1)"},
+        // x^4001 (x^7999+2x^4+3) + 1 over x^7999+2x^4+3: the remainders end at 1 at once, where
+        // those of operands of such degrees mostly fill in and grow past any bound: their sizes
+        // alone decide nothing
+        {"x^12000+2x^4005+3x^4001+1", "/", "x^7999+2x^4+3", "(x^12000+2x^4005+3x^4001+1)/(x^7999+2x^4+3)"},
         {"(x)/(x+1)", "*", "(x+1)/(x^2)", "(1)/(x^1)"},
         {"(x+1)/(2)", "/", "(x+1)/(4)", "2"},
         {"x^3+1", "%", "x", "x^2"},
@@ -91,4 +96,56 @@ TEST(RationalOperation, CoefficientSumsAndLimits) {
     EXPECT_EQ(apply("x^9223372036854775807", "*", "x"), kPolynExponentRange);
     EXPECT_EQ(apply("x^200000", "%", "x+1"), kPolynTooBig);
     EXPECT_EQ(apply("x^2", "%", "0x+1"), kPolynDivisionStalls);  // the divisor's zero leading term
+}
+
+namespace {
+
+// sum over k = 0..degree of ((k^3 + b k + c) mod 97 mod 7 - 3) x^k: dense, one-digit
+// coefficients; gp builds the same with the same formula.
+std::string patterned(int64_t degree, int64_t b, int64_t c) {
+    std::string text;
+    for (int64_t k = degree; k >= 0; k--) {
+        const int64_t coefficient = (k * k * k + b * k + c) % 97 % 7 - 3;
+        if (coefficient == 0) continue;
+        text += (coefficient > 0 && !text.empty() ? "+" : "") + std::to_string(coefficient) + "x^" + std::to_string(k);
+    }
+    return text;
+}
+
+uint64_t residue(const std::string &digits, uint64_t m) {
+    uint64_t r = 0;
+    for (char d : digits) r = (r * 10 + uint64_t(d - '0')) % m;
+    return r;
+}
+
+}  // namespace
+
+// A quotient of dense coprime polynomials is reduced by the number c that its Euclidean
+// remainders end in, which has thousands of digits above and below the bar at degree 100 (gp:
+// c = the last a % b, pollead(a) / c = 1/c of 9302 digits over 9296 at degree 100, each leading
+// coefficient of the answer). At degree 250 and past, the answer would pass the bounds of one
+// result; it is refused from lower bounds of c's digits in lowest terms, found before c is
+// brought to them, at a small part of the work (it was reduced first, and refused after).
+TEST(RationalOperation, DenseCoprimeQuotientsCarryTheLastRemainder) {
+    const std::string a = patterned(100, 3, 1), b = patterned(100, 5, 2);
+    const std::string answer = apply(a.c_str(), "/", b.c_str());
+    ASSERT_EQ(answer.substr(0, 1), "(") << answer.substr(0, 80);
+    const size_t between = answer.find(")/(");
+    ASSERT_NE(between, std::string::npos);
+    for (size_t at : {size_t(1), between + 3}) {
+        const size_t bar = answer.find('|', at), end = answer.find("x^100", at);
+        ASSERT_LT(bar, end);
+        const std::string num = answer.substr(at, bar - at), den = answer.substr(bar + 1, end - bar - 1);
+        EXPECT_EQ(num.size(), 9302u);
+        EXPECT_EQ(den.size(), 9296u);
+        EXPECT_EQ(residue(num, 1000000007), 529226067u);
+        EXPECT_EQ(residue(den, 1000000007), 563332546u);
+    }
+    // the work is mostly the images of the remainders, which grow with the square of the degree
+    for (auto [degree, part] : {std::pair{250, 8.0}, std::pair{400, 2.0}}) {
+        const std::string p = patterned(degree, 3, 1), q = patterned(degree, 5, 2);
+        const double before = polyn::exactWorkDone();
+        EXPECT_EQ(apply(p.c_str(), "/", q.c_str()), kPolynTooBig) << degree;
+        EXPECT_LT(polyn::exactWorkDone() - before, polyn::kMaxExactWork / part) << degree;
+    }
 }
