@@ -355,7 +355,10 @@ void vm_settle_last_answer() {
     if (vm_noted_answer.form == NOTED_TEXT) {
         std::string scratch;
         const std::string_view text = string_text_view(vm_noted_text, scratch);
-        vm_engine->setResult(scratch.empty() ? std::string(text) : std::move(scratch));
+        // taken over where it was written for this: a long answer's text copied would stand
+        // twice beside the printed one
+        if (scratch.empty()) vm_engine->setResult(std::string(text));
+        else vm_engine->getResult() = std::move(scratch);
         vm_noted_text = nullptr;
     } else if (vm_noted_answer.form == INTEGER_FORM_SHORT) {
         char digits[24];

@@ -195,13 +195,16 @@ std::string &int_power(BigNumber &bn, const std::string &x, int64_t n) {
     }
     if (atEdge && double(std::max(nat::decimal_digits(r.value), f * size_t(n) + 1)) > kMaxPowerDigits)
         return bn.getResult() = kTooBig;
-    std::string text = r.negative ? "-" : "";
+    // written where the answer stays: a copy of a long power's text beside it was one more
+    // stretch of fresh pages in a new process
+    std::string &text = bn.getResult();
+    text.assign(r.negative ? "-" : "");
     nat::append_decimal(r.value, text, r.width);
     if (f > 0) {
         size_t decimals = size_t(uint64_t(f) * uint64_t(n));
         if (text.size() > decimals) text.insert(text.size() - decimals, 1, '.');
     }
-    return bn.getResult() = text;
+    return text;
 }
 
 std::string &fr_power(BigNumber &bn, const std::string &x, int64_t n) {

@@ -50,6 +50,27 @@ TEST(LastAnswer, TheValueEveryKindOfLineShows) {
         EXPECT_EQ(lastAnswerAfter(row.lines), texts::lastAnswer(row.value)) << row.lines.back();
 }
 
+// Long answers whose text is written where the engine keeps it (a power past two words, signed
+// and with decimals) or from the value's words once asked for (a product of long integers): "_"
+// and the next line read the value shown.
+TEST(LastAnswer, LongAnswersWrittenInPlace) {
+    const struct {
+        const char *line, *value;
+    } rows[] = {
+        {"2^201", "3213876088517980551083924184682325205044405987565585670602752"},
+        {"(-2)^201", "-3213876088517980551083924184682325205044405987565585670602752"},
+        {"1.5^41", "16585998.48141001821340978494845330715179443359375"},
+        {"123456789012345678901234567890123456789*987654321098765432109876543210987654321",
+         "121932631137021795226185032733866788594487120865336229233322374638011112635269"},
+    };
+    for (const auto &row : rows) EXPECT_EQ(lastAnswerAfter({row.line}), texts::lastAnswer(row.value)) << row.line;
+    expectTranscriptAfter({"2^201"},
+                          {{"_-1", texts::scriptAnswer("3213876088517980551083924184682325205044405987565585670602751")}});
+    expectTranscriptAfter(
+        {"123456789012345678901234567890123456789*987654321098765432109876543210987654321"},
+        {{"_+1", texts::scriptAnswer("121932631137021795226185032733866788594487120865336229233322374638011112635270")}});
+}
+
 // A line that shows no single value leaves the last answer as it was: neither its messages nor
 // the engine's steps on the way (a cell's quotient, a norm) become it.
 TEST(LastAnswer, LinesThatShowNoValueLeaveIt) {
