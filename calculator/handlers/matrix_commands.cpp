@@ -269,8 +269,9 @@ void cmd_det(Calculator &calculator) {
         }
         std::string name, literal;
         uint64_t rows = 0, cols = 0;
-        parseMatrixAssignment(argument + "=" + text, name, literal, rows, cols, calculator.pendingLines,
-                              calculator.matrixRows);
+        // its own list: the batch this line came in with is still being walked
+        std::vector<std::string> lines;
+        parseMatrixAssignment(argument + "=" + text, name, literal, rows, cols, lines, calculator.matrixRows);
         const auto &cells = calculator.matrixRows;
         KV_Matrix m(cells, cells.size(), cells.empty() ? 0 : cells[0].size());
         std::string d, why;
