@@ -16,6 +16,7 @@
 // are complex numbers ("1/3+i", which the fraction arithmetic would read as 1 over 3+i) take
 // the expansion by exact value, written in the mode's form once.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -541,12 +542,44 @@ WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quot
     // the gcds of the quotients learn from the adjugate and the scales
     matrix_words::DivisorGcd gcd(detB.magnitude);
     gcd.learnWide(adj.wides, n, scale);
+    // mostly a cell does not reduce and its denominator is |d|: its digits written once
+    const unsigned __int128 dMagnitude = d < 0 ? -(unsigned __int128)d : d;
+    // The cells' gcds with d take few values (the scales' factors mostly): the digits of the
+    // reduced denominator |d| / g written once for each of the last few.
+    struct Denominator {
+        unsigned __int128 g = 0;
+        size_t length = 0;
+        char digits[40];
+    };
+    std::array<Denominator, 4> denominators;
+    size_t nextDenominator = 0;
+    const auto denominatorDigits = [&](unsigned __int128 g) {
+        for (const Denominator &known : denominators)
+            if (known.g == g) return std::string_view(known.digits, known.length);
+        Denominator &slot = denominators[nextDenominator++ % denominators.size()];
+        slot.g = g;
+        slot.length = matrix_exact::wideDigits(dMagnitude / g, slot.digits);
+        return std::string_view(slot.digits, slot.length);
+    };
+    // the text an answer shows for each quotient, from the words at hand (x / d has the value
+    // of the reduced cell)
+    matrix_exact::ShownQuotients &shown = matrix_exact::ShownQuotients::last();
+    shown.start(n * n);
+    const uint64_t dWords[2] = {uint64_t(dMagnitude), uint64_t(dMagnitude >> 64)};
+    std::string shownText;
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
             const size_t c = i * n + j;
             const __int128 x = adj.wides[c] * __int128(scale[j]);
-            inv.cells[c] = matrix_exact::numericalQuotient(x, d, gcd.ofWide(x < 0 ? -(unsigned __int128)x : x));
+            const unsigned __int128 xMagnitude = x < 0 ? -(unsigned __int128)x : x;
+            const unsigned __int128 g = gcd.ofWide(xMagnitude);
+            inv.cells[c] = matrix_exact::numericalQuotient(x, d, g, x == 0 ? std::string_view() : denominatorDigits(g));
+            if (inv.cells[c].find('|') == std::string::npos) continue;
+            const uint64_t xWords[2] = {uint64_t(xMagnitude), uint64_t(xMagnitude >> 64)};
+            if (matrix_exact::decimalTextOnWords((x < 0) != (d < 0), xWords, xWords[1] != 0 ? 2 : 1, dWords,
+                                                 dWords[1] != 0 ? 2 : 1, shownText))
+                shown.keep(c, inv.cells[c], shownText);
         }
     return WordInverse::Found;
 }

@@ -80,42 +80,11 @@ double boundLog2(const std::vector<double> &rows) {
     return bound;
 }
 
-
-using matrix_exact::kDigitPairs;
-
-void appendWord(uint64_t v, std::string &out, size_t width = 0) {
-    char digits[24];
-    size_t k = sizeof digits;
-    while (v >= 100) {
-        const size_t pair = size_t(v % 100) * 2;
-        v /= 100;
-        digits[--k] = kDigitPairs[pair + 1];
-        digits[--k] = kDigitPairs[pair];
-    }
-    if (v >= 10) {
-        digits[--k] = kDigitPairs[v * 2 + 1];
-        digits[--k] = kDigitPairs[v * 2];
-    } else {
-        digits[--k] = char('0' + v);
-    }
-    while (sizeof digits - k < width) digits[--k] = '0';
-    out.append(digits + k, sizeof digits - k);
-}
-
 }  // namespace
 
 void appendMagnitude(unsigned __int128 m, std::string &out) {
-    if (m >> 64 == 0) return appendWord(uint64_t(m), out);
-    constexpr uint64_t kChunk = 10000000000000000000u; // 10^19
-    uint64_t chunks[3];
-    size_t count = 0;
-    while (m >= kChunk) {
-        const unsigned __int128 q = m / kChunk;
-        chunks[count++] = uint64_t(m - q * kChunk);
-        m = q;
-    }
-    appendWord(uint64_t(m), out);
-    while (count > 0) appendWord(chunks[--count], out, 19);
+    char digits[40];
+    out.append(digits, matrix_exact::wideDigits(m, digits));
 }
 
 Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {
