@@ -1204,10 +1204,60 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
                 EXPECT_EQ(kept, text(exact)) << name << " at " << p << " cell " << k;
                 EXPECT_EQ(shownCell(kept), roundedHalfUp(exact, p)) << name << " at " << p << " cell " << k;
             }
+            // the answer shows the same texts: at the precision of the inverse (the shown texts
+            // made with its cells), and at another one (each quotient read back), where the
+            // texts made with the cells no longer hold
+            for (const unsigned shownAt : {p, p + 7}) {
+                const PrecisionScope shownPrecision{int32_t(shownAt)};
+                std::string expected;
+                for (size_t k = 0; k < inv.size; k++) {
+                    const mpq_class &exact = inverse[k];
+                    const bool quotient = exact.get_den() != 1 && !endsWithin(exact, p);
+                    expected += quotient ? oracle::shownQuotient(exact, int(shownAt)) : inv.cells[k];
+                    expected += (k + 1) % n == 0 ? "\t\n" : "\t";
+                }
+                std::ostringstream shown;
+                writeShownCells(shown, inv);
+                EXPECT_EQ(shown.str(), expected) << name << " at " << p << " shown at " << shownAt;
+            }
         }
         // a singular matrix has none
         std::ostringstream why;
         EXPECT_EQ(KV_Matrix(std::vector<std::string>{"1.5", "3", "-0.5", "-1"}, 2, 2).inverse(why).size, 0u) << p;
+    }
+}
+
+// The digits of magnitudes of up to 128 bits, as every exact cell in words is written: each
+// side of the powers of ten (where a word's count of digits changes), of 2^64 (a word of
+// twenty digits, the split into parts of nineteen) and the largest, and random lengths.
+TEST(MatrixOracle, WideMagnitudesWrittenInDigits) {
+    oracle::Rng rng = oracle::rngFor(5129);
+    const auto wide = [](const mpz_class &v) {
+        unsigned __int128 w = 0;
+        for (const char c : v.get_str()) w = w * 10 + unsigned(c - '0');
+        return w;
+    };
+    std::vector<mpz_class> values = {0, 1, 9};
+    for (unsigned e = 1; e <= 38; e++) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, e);
+        for (long d : {-1L, 0L, 1L}) values.push_back(power + d);
+    }
+    for (unsigned e : {63u, 64u, 127u, 128u})
+        for (long d : {-1L, 0L, 1L}) {
+            const mpz_class v = (mpz_class(1) << e) + d;
+            if (v < (mpz_class(1) << 128)) values.push_back(v);
+        }
+    for (size_t k = 0; k < 200; k++) {
+        mpz_class v = 0;
+        for (int half = 0; half < 4; half++) v = (v << 32) + mpz_class(static_cast<unsigned long>(rng() >> 32));
+        values.push_back(v >> (rng() % 128));
+    }
+    for (const mpz_class &v : values) {
+        ASSERT_LT(mpz_sizeinbase(v.get_mpz_t(), 2), 129u);
+        std::string digits = "x";
+        matrix_words::appendMagnitude(wide(v), digits);
+        EXPECT_EQ(digits, "x" + v.get_str()) << v.get_str();
     }
 }
 
