@@ -127,13 +127,13 @@ void appendMagnitude(const uint64_t *words, size_t size, std::string &out) {
     // normalized word) in place of a division instruction
     constexpr uint64_t kChunk = 10000000000000000000u;
     constexpr uint64_t kReciprocal = uint64_t(~Unsigned(0) / kChunk);  // floor((2^128 - 1) / d) - 2^64
-    // on the stack up to sixteen words (a chunk holds more than 63 bits)
+    // on the stack up to sixteen words (seventeen chunks at most: a chunk holds 63 bits)
     constexpr size_t kLocalWords = 16;
     uint64_t localWords[kLocalWords], localChunks[kLocalWords + 2];
     std::vector<uint64_t> heapWords, heapChunks;
     if (size > kLocalWords) {
         heapWords.assign(words, words + size);
-        heapChunks.resize(size + 2);
+        heapChunks.resize(2 * size);
     } else {
         std::copy(words, words + size, localWords);
     }

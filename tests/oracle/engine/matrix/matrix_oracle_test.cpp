@@ -1431,3 +1431,35 @@ TEST(MatrixOracle, DecimalInversesPast128Bits) {
         }
     }
 }
+
+// The digits of magnitudes in binary words, written nineteen at a time by products with the
+// reciprocal of 10^19: one word to forty (on the stack up to sixteen), zero words at the top,
+// words of all ones and of zeros below, and powers of ten at the edges of a chunk.
+TEST(MatrixOracle, DigitsOfBinaryWords) {
+    oracle::Rng rng = oracle::rngFor(2207);
+    std::vector<std::vector<uint64_t>> cases = {{0}, {0, 0}, {1}, {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)},
+                                                {0, 0, 1}, {10000000000000000000u, 0, 0, 0}};
+    for (unsigned e : {19u, 38u, 57u, 190u}) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, e);
+        for (const mpz_class &v : {mpz_class(power - 1), power}) {
+            std::vector<uint64_t> words((mpz_sizeinbase(v.get_mpz_t(), 2) + 63) / 64);
+            mpz_export(words.data(), nullptr, -1, sizeof(uint64_t), 0, 0, v.get_mpz_t());
+            cases.push_back(words);
+        }
+    }
+    for (size_t size = 1; size <= 40; size++) {
+        std::vector<uint64_t> words(size);
+        for (uint64_t &w : words) w = (uint64_t(rng()) << 32) ^ uint64_t(rng());
+        cases.push_back(words);
+        words.push_back(0);  // a zero word at the top
+        cases.push_back(words);
+    }
+    for (const std::vector<uint64_t> &words : cases) {
+        mpz_class expected;
+        mpz_import(expected.get_mpz_t(), words.size(), -1, sizeof(uint64_t), 0, 0, words.data());
+        std::string text = "x";
+        matrix_words::appendMagnitude(words.data(), words.size(), text);
+        EXPECT_EQ(text, "x" + expected.get_str()) << words.size() << " words";
+    }
+}
