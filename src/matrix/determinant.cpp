@@ -36,6 +36,7 @@
 #include "exact_words.h"
 #include "word_decimals.h"
 #include "nat/nat.h"
+#include "nat/words.h"
 #include "polynomial/infix_door.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -514,6 +515,60 @@ bool decimalReciprocal(const Rational &d) {
 
 enum class WordInverse { NotInWords, Singular, Undecided, Found };
 
+// wordInverse past 128 bits (the hundredths of some twelve to thirty rows): the determinant and
+// the adjugate in binary words, each cell adj(B)_ij s_j / det B reduced by a gcd of words and
+// written from them.
+WordInverse wordsInverse(const std::vector<int64_t> &B, const std::vector<uint64_t> &scale, size_t n, bool quotients,
+                         KV_Matrix &inv) {
+    matrix_words::WordsAdjugate a;
+    switch (matrix_words::wordsAdjugate(B, n, a)) {
+    case matrix_words::WideRoad::NotInReach: return WordInverse::NotInWords;
+    case matrix_words::WideRoad::Singular: return WordInverse::Singular;
+    case matrix_words::WideRoad::Found: break;
+    }
+    const size_t width = a.width;
+    nat::Words detWords = a.det;
+    nat::binary::trim(detWords);
+    const value::Integer detB = nat::make_int(nat::from_words(detWords), a.detNegative);
+    nat::Nat product{1};
+    for (uint64_t s : scale) product = nat::mul(product, nat::from_u64(s));
+    if (!quotients && decimalReciprocal(Rational::fraction(detB, product))) return WordInverse::Undecided;
+    matrix_words::DivisorGcd gcd(detB.magnitude);
+    gcd.learnWords(a.magnitudes.data(), width, n, scale);
+    const matrix_exact::WordQuotients written(detWords.data(), detWords.size());
+    std::vector<uint64_t> x(width + 1);
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            engineStopPoint();
+            const size_t c = i * n + j;
+            // x = |adj(B)_ij| s_j
+            uint64_t carry = 0;
+            for (size_t k = 0; k < width; k++) {
+                const unsigned __int128 v = (unsigned __int128)a.magnitudes[c * width + k] * scale[j] + carry;
+                x[k] = uint64_t(v);
+                carry = uint64_t(v >> 64);
+            }
+            x[width] = carry;
+            size_t xs = width + 1;
+            while (xs > 0 && x[xs - 1] == 0) xs--;
+            if (xs == 0) {
+                inv.cells[c] = "0";
+                continue;
+            }
+            const bool negative = (a.negative[c] != 0) != a.detNegative;
+            uint64_t g = 0;
+            if (gcd.ofWords(x.data(), xs, g)) {
+                inv.cells[c] = written.text(negative, x.data(), xs, g);
+                continue;
+            }
+            // a gcd past a word: in limbs
+            nat::Words w(x.begin(), x.begin() + std::ptrdiff_t(xs));
+            const value::Integer num = nat::make_int(nat::from_words(w), negative);
+            inv.cells[c] = matrix_exact::numericalText(Rational::fraction(num, detB.magnitude));
+        }
+    return WordInverse::Found;
+}
+
 // decimalInverse of number cells whose rows scale to integers in words, A = diag(s)^-1 B, and
 // whose adjugate, determinant and quotients fit 128 bits: cell (i, j) is adj(B)_ij s_j / det B,
 // reduced and written in words. Undecided where the cofactors times the reciprocal keep the
@@ -527,7 +582,7 @@ WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quot
     const uint64_t largest = *std::max_element(scale.begin(), scale.end());
     if (!matrix_words::adjugateInWides(B, n) ||
         !matrix_words::Garner::holds(adjugateBits + std::log2(double(largest)) + 1))
-        return WordInverse::NotInWords;
+        return wordsInverse(B, scale, n, quotients, inv);
     value::Integer detB;
     matrix_words::IntegerMatrix adj;
     if (matrix_words::adjugate(B, n, detB, adj) == matrix_words::Inverse::Singular) return WordInverse::Singular;

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "arith/guard_digits.h"
 #include "engine/engine.h"
 #include "exact.h"
 #include "exact_words.h"
 #include "matrix_engine.h"
+#include "nat/words.h"
 #include "value/integer.h"
 
 namespace matrix_exact {
@@ -378,6 +380,104 @@ void ShownQuotients::keep(size_t k, const std::string &cell, const std::string &
 const std::string *ShownQuotients::shownFor(size_t k, const std::string &cell) const {
     if (k >= kept_.size() || kept_[k] == 0 || precision_ != getMatrixPrecision() || cells_[k] != cell) return nullptr;
     return &shown_[k];
+}
+
+namespace {
+
+// Whether d (trimmed, not zero) is 2^i 5^j with i and j at most the precision.
+bool endsWithinPrecision(const uint64_t *d, size_t size) {
+    const int32_t precision = getMatrixPrecision();
+    if (size == 1 && d[0] == 1) return precision >= 0;
+    if (precision < 0 || (d[0] % 2 != 0 && d[0] % 5 != 0)) return false;
+    std::vector<uint64_t> rest(d, d + size);
+    size_t twos = 0;
+    while (rest[0] == 0) {  // (not every word is zero)
+        rest.erase(rest.begin());
+        twos += 64;
+    }
+    const int shift = std::countr_zero(rest[0]);
+    twos += size_t(shift);
+    for (size_t k = 0; shift != 0 && k < rest.size(); k++)
+        rest[k] = (rest[k] >> shift) | (k + 1 < rest.size() ? rest[k + 1] << (64 - shift) : 0);
+    if (twos > size_t(precision)) return false;
+    while (!rest.empty() && rest.back() == 0) rest.pop_back();
+    // the fives, each division exact while it lasts; at most precision + 1 of them
+    for (size_t fives = 0; !(rest.size() == 1 && rest[0] == 1); fives++) {
+        if (fives == size_t(precision)) return false;
+        uint64_t r = 0;
+        std::vector<uint64_t> q(rest.size());
+        for (size_t k = rest.size(); k-- > 0;) {
+            const Unsigned v = (Unsigned(r) << 64) | rest[k];
+            q[k] = uint64_t(v / 5);
+            r = uint64_t(v % 5);
+        }
+        if (r != 0) return false;
+        rest = std::move(q);
+        while (!rest.empty() && rest.back() == 0) rest.pop_back();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string numericalQuotient(bool negative, const uint64_t *x, size_t xWords, const uint64_t *d, size_t dWords) {
+    std::string text;
+    text.reserve(2 + 20 * (xWords + dWords));
+    if (negative) text += '-';
+    if (dWords == 1 && d[0] == 1) {
+        matrix_words::appendMagnitude(x, xWords, text);
+        return text;
+    }
+    if (endsWithinPrecision(d, dWords)) {
+        if (decimalTextOnWords(negative, x, xWords, d, dWords, text)) return text;
+        nat::Words num(x, x + xWords), den(d, d + dWords);
+        return decimalText(nat::make_int(nat::from_words(num), negative), nat::from_words(den));
+    }
+    matrix_words::appendMagnitude(x, xWords, text);
+    text += '|';
+    matrix_words::appendMagnitude(d, dWords, text);
+    return text;
+}
+
+namespace {
+
+// x / g in place for a word g that divides x, the size left without zero words at the top.
+void divideExactly(uint64_t *x, size_t &size, uint64_t g) {
+    uint64_t r = 0;
+    for (size_t k = size; k-- > 0;) {
+        const Unsigned v = (Unsigned(r) << 64) | x[k];
+        x[k] = uint64_t(v / g);
+        r = uint64_t(v % g);
+    }
+    while (size > 0 && x[size - 1] == 0) size--;
+}
+
+}  // namespace
+
+WordQuotients::WordQuotients(const uint64_t *d, size_t dWords) : d_(d, d + dWords) {
+    while (!d_.empty() && d_.back() == 0) d_.pop_back();
+    plain_ = !d_.empty() && !(d_.size() == 1 && d_[0] == 1) && !endsWithinPrecision(d_.data(), d_.size());
+    if (plain_) matrix_words::appendMagnitude(d_.data(), d_.size(), digits_);
+}
+
+std::string WordQuotients::text(bool negative, uint64_t *x, size_t xWords, uint64_t g) const {
+    if (g == 1 && plain_) {
+        // mostly: x / d does not reduce, and d's digits are those written once
+        std::string text;
+        text.reserve(2 + 20 * xWords + digits_.size());
+        if (negative) text += '-';
+        matrix_words::appendMagnitude(x, xWords, text);
+        text += '|';
+        text += digits_;
+        return text;
+    }
+    std::vector<uint64_t> d = d_;
+    size_t dWords = d.size();
+    if (g != 1) {
+        divideExactly(x, xWords, g);
+        divideExactly(d.data(), dWords, g);
+    }
+    return numericalQuotient(negative, x, xWords, d.data(), dWords);
 }
 
 }  // namespace matrix_exact

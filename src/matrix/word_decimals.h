@@ -49,6 +49,9 @@ bool limbsToWords(const std::vector<uint32_t> &limbs, uint64_t *out, size_t &siz
 // fraction. `bDigits`, when not empty, are the digits of |d| / g (written once for the many
 // quotients of a matrix by one d).
 std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g, std::string_view bDigits = {});
+// The same for (-1)^negative x / d in lowest terms, x and d magnitudes of binary words (sizes
+// without zero words at the top, neither zero).
+std::string numericalQuotient(bool negative, const uint64_t *x, size_t xWords, const uint64_t *d, size_t dWords);
 
 // The quotient cells a small inverse wrote last, each with the text an answer shows for it (at
 // the precision of that moment): the answer that shows them next takes those texts in place of
@@ -70,6 +73,21 @@ class ShownQuotients {
     // (their room kept from one inverse to the next)
     std::vector<std::string> cells_, shown_;
     std::vector<char> kept_;
+};
+
+// numericalQuotient for many x over one d (binary words, not zero): d's digits, and whether it ends
+// within the precision, found once.
+class WordQuotients {
+  public:
+    WordQuotients(const uint64_t *d, size_t dWords);
+    // (-1)^negative x / d for x not zero (`xWords` without zero words at the top), g = gcd(x, d);
+    // x is left divided by g.
+    std::string text(bool negative, uint64_t *x, size_t xWords, uint64_t g) const;
+
+  private:
+    std::vector<uint64_t> d_;
+    std::string digits_;
+    bool plain_ = false;  // d is not 1 and does not end within the precision
 };
 
 }  // namespace matrix_exact
