@@ -486,19 +486,111 @@ void DivisorGcd::learn(const std::vector<const nat::Nat *> &given, size_t adjuga
     learnFrom(given, adjugateOrder);
 }
 
+namespace {
+
+// x mod p for p below 2^32, by words of 32 bits from the top (no division of 128 bits).
+uint64_t modSmallWide(unsigned __int128 x, uint64_t p) {
+    uint64_t r = uint64_t(x >> 64) % p;
+    r = ((r << 32) | (uint64_t(x) >> 32)) % p;
+    return ((r << 32) | (uint64_t(x) & 0xffffffffu)) % p;
+}
+
+// A magnitude of up to 128 bits in 128 bits (wideMagnitude stops at four limbs, below 10^36).
+bool fitsWide(const nat::Nat &a, unsigned __int128 &v) {
+    uint64_t words[matrix_exact::kDecimalWords];
+    size_t size = 0;
+    if (!matrix_exact::limbsToWords(a, words, size) || size > 2) return false;
+    v = size == 0 ? 0 : size == 1 ? words[0] : (static_cast<unsigned __int128>(words[1]) << 64) | words[0];
+    return true;
+}
+
+// x mod m for m of one word, by two division instructions.
+uint64_t modWord(unsigned __int128 x, uint64_t m) {
+    uint64_t r = 0;
+    matrix_exact::divideWide(0, uint64_t(x >> 64), m, r);
+    matrix_exact::divideWide(r, uint64_t(x), m, r);
+    return r;
+}
+
+}  // namespace
+
 void DivisorGcd::learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales) {
     if (d_.empty() || order < 2 || adjugate.size() != order * order) return;
     // the first row and column stand for the whole adjugate unless one of them is zero
     bool zero = false;
     for (size_t k = 0; k < order; k++) zero = zero || adjugate[k] == 0 || adjugate[k * order] == 0;
+    const auto standing = [&](size_t k) { return zero || k < order || k % order == 0; };
+    unsigned __int128 d = 0;
+    if (fitsWide(d_, d) && d != 0) {
+        std::vector<unsigned __int128> numbers;
+        numbers.reserve(2 * order + scales.size());
+        for (size_t k = 0; k < adjugate.size(); k++)
+            if (standing(k)) numbers.push_back(magnitudeOf(adjugate[k]));
+        numbers.insert(numbers.end(), scales.begin(), scales.end());
+        return learnFromWide(d, numbers);
+    }
     std::vector<nat::Nat> held;
     held.reserve(adjugate.size() + scales.size());
     for (size_t k = 0; k < adjugate.size(); k++)
-        if (zero || k < order || k % order == 0) held.push_back(nat::from_u128(magnitudeOf(adjugate[k])));
+        if (standing(k)) held.push_back(nat::from_u128(magnitudeOf(adjugate[k])));
     for (uint64_t s : scales) held.push_back(nat::from_u64(s));
     std::vector<const nat::Nat *> numbers(held.size());
     for (size_t k = 0; k < held.size(); k++) numbers[k] = &held[k];
     learnFrom(numbers, 0);
+}
+
+// learnFrom for d (not zero) in 128 bits: the same steps on words, without limbs.
+void DivisorGcd::learnFromWide(unsigned __int128 d, const std::vector<unsigned __int128> &numbers) {
+    unsigned __int128 c = d, smooth = 1;
+    const auto settle = [&](bool prime) {
+        smooth_ = nat::from_u128(smooth);
+        smoothWord_ = smooth >> 32 == 0 ? uint64_t(smooth) : 0;
+        smoothWide_ = smooth;
+        dWide_ = d;
+        wideLearnt_ = true;
+        cofactorPrime_ = prime;
+    };
+    const int twos = uint64_t(c) != 0 ? std::countr_zero(uint64_t(c)) : 64 + std::countr_zero(uint64_t(c >> 64));
+    c >>= twos;
+    smooth <<= twos;
+    const unsigned __int128 odd = c;
+    const std::vector<uint32_t> &small = ntheory::smallPrimes();
+    for (size_t k = 0; k < std::min(kFirstSmallPrimes, small.size()) && c != 1; k++) {
+        const uint64_t p = small[k];
+        if (p == 2) continue;
+        while (c != 1 && modSmallWide(c, p) == 0) {
+            c /= p;
+            smooth *= p;
+        }
+    }
+    if (c == 1) return settle(true);
+    // the product of the numbers modulo d's odd part (a multiple of c)
+    modular::Words n{uint64_t(odd)};
+    if (odd >> 64 != 0) n.push_back(uint64_t(odd >> 64));
+    const unsigned __int128 product = modular::withMontgomery(n, [&](auto &m) {
+        // each product takes a factor R^-1 along, prime to d's odd part
+        auto y = m.one();
+        for (unsigned __int128 x : numbers) {
+            if (x == 0) continue;
+            if (odd >> 64 == 0 && x >> 64 != 0) x %= odd;
+            const uint64_t words[2] = {uint64_t(x), uint64_t(x >> 64)};
+            auto v = m.zero();
+            for (size_t i = 0; i < m.size() && i < 2; i++) v[i] = words[i];
+            y = m.mul(y, v);
+        }
+        const modular::Words w = m.value(y);
+        unsigned __int128 value = 0;
+        for (size_t k = w.size(); k-- > 0;) value = value << 64 | w[k];
+        return value;
+    });
+    unsigned __int128 shared = matrix_exact::wideGcd(product, c);
+    // the primes c shares with a number come out of c into s, whole powers of them
+    for (size_t step = 0; shared != 1 && step < 130; step++) {
+        c /= shared;
+        smooth *= shared;
+        shared = matrix_exact::wideGcd(c, shared);
+    }
+    settle(shared == 1);
 }
 
 void DivisorGcd::learnWords(const uint64_t *adjugate, size_t width, size_t order, const std::vector<uint64_t> &scales) {
@@ -550,13 +642,13 @@ unsigned __int128 DivisorGcd::ofWide(unsigned __int128 x) const {
             return std::gcd((high * wrap % m + low) % m, m);
         }
         // a longer s (the powers of ten of scaled decimals): one remainder, then the gcd of words
-        if (matrix_exact::wideMagnitude(smooth_, smooth) && smooth != 0) {
-            const unsigned __int128 r = x % smooth;
-            if (smooth >> 64 == 0) return std::gcd(uint64_t(r), uint64_t(smooth));
-            return matrix_exact::wideGcd(r, smooth);
-        }
+        if (wideLearnt_) smooth = smoothWide_;
+        else if (!fitsWide(smooth_, smooth)) smooth = 0;
+        if (smooth >> 64 == 0 && smooth != 0) return std::gcd(modWord(x, uint64_t(smooth)), uint64_t(smooth));
+        if (smooth != 0) return matrix_exact::wideGcd(x % smooth, smooth);
     }
-    matrix_exact::wideMagnitude(d_, d);
+    if (wideLearnt_) d = dWide_;
+    else fitsWide(d_, d);
     return matrix_exact::wideGcd(x, d);
 }
 

@@ -120,7 +120,8 @@ class DivisorGcd {
     nat::Nat of(const nat::Nat &x) const;
     // The same for the entries of an adjugate of that order (an order of 2 or more) held in
     // 128 bits, each times one of `scales` (none: times 1), from any count of them on; and
-    // gcd(x, d) in 128 bits for x such a product (d in 128 bits too).
+    // gcd(x, d) in 128 bits for x such a product (d in 128 bits too). A d of 128 bits is learnt
+    // on words, without limbs (a tenth of a 10 x 10 inverse took the limbs).
     void learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales = {});
     unsigned __int128 ofWide(unsigned __int128 x) const;
     // The same for an adjugate whose entries are magnitudes of `width` binary words (zero words
@@ -131,6 +132,7 @@ class DivisorGcd {
 
   private:
     void learnFrom(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder);
+    void learnFromWide(unsigned __int128 d, const std::vector<unsigned __int128> &numbers);
 
     nat::Nat d_;
     // cofactorPrime_: c is prime to every number learnt; smoothWord_ is s when it fits 32
@@ -138,6 +140,9 @@ class DivisorGcd {
     bool cofactorPrime_ = false;
     nat::Nat smooth_;
     uint64_t smoothWord_ = 0;
+    // learnWide of a d in 128 bits keeps d and s there too (wideLearnt_), where ofWide takes them.
+    bool wideLearnt_ = false;
+    unsigned __int128 dWide_ = 0, smoothWide_ = 0;
 };
 
 // The cells of a over one d (not zero) in lowest terms: an integer, or "p|q" / "-p|q". Mostly

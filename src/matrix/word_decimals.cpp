@@ -44,20 +44,6 @@ bool lessThan(const uint64_t *a, const uint64_t *b, size_t n) {
     return false;
 }
 
-// (high 2^64 + low) / d for high below d, and the remainder: one division instruction where
-// there is one (a 128-bit quotient would call the library's general division).
-uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    uint64_t q;
-    __asm__("divq %[d]" : "=a"(q), "=d"(rest) : "d"(high), "a"(low), [d] "rm"(d));
-    return q;
-#else
-    const Unsigned n = (Unsigned(high) << 64) | low;
-    const uint64_t q = uint64_t(n / d);
-    rest = uint64_t(n - Unsigned(q) * d);
-    return q;
-#endif
-}
 
 // q = floor(u / v) for u of n + 1 words below v 2^64 and v of n words with its top bit set; u
 // keeps the remainder in its n low words. The estimate from the top words passes q by at most
@@ -185,6 +171,19 @@ size_t wideWords(Unsigned a, uint64_t *out) {
 Unsigned magnitudeOf(__int128 v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
 }  // namespace
+
+uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint64_t q;
+    __asm__("divq %[d]" : "=a"(q), "=d"(rest) : "d"(high), "a"(low), [d] "rm"(d));
+    return q;
+#else
+    const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
+    const uint64_t q = uint64_t(n / d);
+    rest = uint64_t(n - static_cast<unsigned __int128>(q) * d);
+    return q;
+#endif
+}
 
 size_t digitCount(uint64_t v) {
     // log10(2) is near 1233 / 4096: the count of the bits gives the digits or one less

@@ -20,6 +20,10 @@ inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192
                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                       "8081828384858687888990919293949596979899";
 
+// (high 2^64 + low) / d for high below d, and the remainder: one division instruction where
+// there is one (a 128-bit quotient would call the library's general division).
+uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest);
+
 // The number of decimal digits of v (1 for 0).
 size_t digitCount(uint64_t v);
 // The `count` decimal digits (at most 20) of v below 10^count, leading zeros written, at out.

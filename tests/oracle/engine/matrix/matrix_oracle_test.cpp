@@ -237,6 +237,86 @@ TEST(MatrixOracle, DeterminantThatIsOneOfThePrimes) {
 
 namespace {
 
+// |v| for |v| below 2^128.
+unsigned __int128 wideOf(const mpz_class &v) {
+    const mpz_class m = abs(v);
+    const mpz_class high = m >> 64, low = m - (high << 64);
+    return (static_cast<unsigned __int128>(high.get_ui()) << 64) | low.get_ui();
+}
+
+mpz_class mpzOf(unsigned __int128 v) {
+    return (mpz_class(static_cast<unsigned long>(uint64_t(v >> 64))) << 64) + static_cast<unsigned long>(uint64_t(v));
+}
+
+}  // namespace
+
+// The gcds of an adjugate's entries times the scales with a determinant of up to 128 bits, learnt
+// on words, are GMP's: a determinant made of many small primes, of powers of 2 and 5 only, near
+// 2^127, negative, with a large prime that divides whole rows of the adjugate (its square in the
+// determinant) below and above 2^64 once taken out, and with zeros in the first row (the whole
+// adjugate learnt). The matrices are L D U with unit triangular L and U, so D sets the
+// determinant.
+TEST(MatrixOracle, WideDivisorGcdsAreGmps) {
+    oracle::Rng rng = oracle::rngFor(12807);
+    const mpz_class q = 1000003, bigQ = mpz_class("1099511627791");
+    const struct {
+        std::vector<mpz_class> diagonal;
+        std::vector<uint64_t> scales;
+        bool mixed;  // L and U not the identity
+    } cases[] = {
+        {{30030, 17 * 19 * 23 * 29, 31 * 37 * 41 * 43 * 47, mpz_class(53 * 59 * 61) * 67 * 71 * 73}, {100, 100, 100, 100}, true},
+        {{mpz_class(1) << 40, mpz_class("95367431640625"), 1000000}, {1, 10, 100}, true},
+        {{mpz_class(1) << 40, mpz_class("95367431640625"), 1000000}, {1, 10, 100}, false},
+        {{(mpz_class(1) << 63) - 25, (mpz_class(1) << 63) + 29}, {1, 1}, false},
+        {{(mpz_class(1) << 63) - 25, (mpz_class(1) << 62) + 135}, {1, 1}, true},
+        {{-((mpz_class(1) << 50) * 3), 7, mpz_class(1) << 60}, {1, 4, 25}, true},
+        {{-5, 3 * 125, 1000003, 1}, {1000, 1000003, 7, 1}, true},
+        {{q, q, 7 << 20}, {100, 1, 100}, false},
+        {{q, q, 7 << 20}, {100, 1, 100}, true},
+        {{bigQ, bigQ, 3}, {1, 2, 5}, false},
+        {{bigQ, bigQ, 3 * 1024}, {1, 2, 5}, true},
+        {{mpz_class("18446744073709551557"), 2, 2}, {1, 1, 1}, true},
+    };
+    for (const auto &c : cases) {
+        const size_t n = c.diagonal.size();
+        Grid l(n * n, 0), u(n * n, 0), a(n * n, 0);
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++) {
+                const long small = c.mixed ? long(rng() % 5) - 2 : 0;
+                l[i * n + j] = i == j ? 1 : i > j ? small : 0;
+                u[i * n + j] = i == j ? c.diagonal[i] : i < j ? mpz_class(c.diagonal[i] * small) : mpz_class(0);
+            }
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++)
+                for (size_t k = 0; k < n; k++) a[i * n + j] += l[i * n + k] * u[k * n + j];
+        Grid inverse;
+        const mpq_class det = gaussJordan(a, n, inverse);
+        ASSERT_NE(det, 0);
+        const mpz_class d = det.get_num();
+        std::vector<matrix_words::Wide> adjugate(n * n);
+        for (size_t k = 0; k < n * n; k++) {
+            const mpq_class entry = inverse[k] * det;
+            ASSERT_EQ(entry.get_den(), 1);
+            ASSERT_LT(abs(entry.get_num()) * *std::max_element(c.scales.begin(), c.scales.end()), mpz_class(1) << 127);
+            const matrix_words::Wide w = matrix_words::Wide(wideOf(entry.get_num()));
+            adjugate[k] = entry < 0 ? -w : w;
+        }
+        SCOPED_TRACE(d.get_str());
+        ASSERT_LT(abs(d), mpz_class(1) << 127);
+        matrix_words::DivisorGcd gcd(nat::from_u128(wideOf(d)));
+        gcd.learnWide(adjugate, n, c.scales);
+        for (size_t k = 0; k < n * n; k++) {
+            const unsigned __int128 x = wideOf(mpzOf(wideOf(mpz_class(inverse[k] * det))) * c.scales[k % n]);
+            mpz_class expected;
+            mpz_gcd(expected.get_mpz_t(), mpzOf(x).get_mpz_t(), d.get_mpz_t());
+            EXPECT_EQ(mpzOf(gcd.ofWide(x)), expected) << "cell " << k;
+            EXPECT_EQ(nat::to_decimal(gcd.of(nat::from_u128(x))), expected.get_str()) << "cell " << k;
+        }
+    }
+}
+
+namespace {
+
 // A random cell as it may be typed (an integer, a/b, a|b or a decimal) and its value.
 std::string randomCell(oracle::Rng &rng, mpq_class &value) {
     const long num = long(rng() % 19) - 9, den = 1 + long(rng() % 6);
