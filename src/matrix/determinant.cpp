@@ -16,6 +16,7 @@
 // are complex numbers ("1/3+i", which the fraction arithmetic would read as 1 over 3+i) take
 // the expansion by exact value, written in the mode's form once.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -35,6 +36,7 @@
 #include "exact_words.h"
 #include "word_decimals.h"
 #include "nat/nat.h"
+#include "nat/words.h"
 #include "polynomial/infix_door.h"
 #include "stop_request.h"
 #include "tools.h"
@@ -602,6 +604,60 @@ bool decimalReciprocal(const Rational &d) {
 
 enum class WordInverse { NotInWords, Singular, Undecided, Found };
 
+// wordInverse past 128 bits (the hundredths of some twelve to thirty rows): the determinant and
+// the adjugate in binary words, each cell adj(B)_ij s_j / det B reduced by a gcd of words and
+// written from them.
+WordInverse wordsInverse(const std::vector<int64_t> &B, const std::vector<uint64_t> &scale, size_t n, bool quotients,
+                         KV_Matrix &inv) {
+    matrix_words::WordsAdjugate a;
+    switch (matrix_words::wordsAdjugate(B, n, a)) {
+    case matrix_words::WideRoad::NotInReach: return WordInverse::NotInWords;
+    case matrix_words::WideRoad::Singular: return WordInverse::Singular;
+    case matrix_words::WideRoad::Found: break;
+    }
+    const size_t width = a.width;
+    nat::Words detWords = a.det;
+    nat::binary::trim(detWords);
+    const value::Integer detB = nat::make_int(nat::from_words(detWords), a.detNegative);
+    nat::Nat product{1};
+    for (uint64_t s : scale) product = nat::mul(product, nat::from_u64(s));
+    if (!quotients && decimalReciprocal(Rational::fraction(detB, product))) return WordInverse::Undecided;
+    matrix_words::DivisorGcd gcd(detB.magnitude);
+    gcd.learnWords(a.magnitudes.data(), width, n, scale);
+    const matrix_exact::WordQuotients written(detWords.data(), detWords.size());
+    std::vector<uint64_t> x(width + 1);
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = 0; j < n; j++) {
+            engineStopPoint();
+            const size_t c = i * n + j;
+            // x = |adj(B)_ij| s_j
+            uint64_t carry = 0;
+            for (size_t k = 0; k < width; k++) {
+                const unsigned __int128 v = (unsigned __int128)a.magnitudes[c * width + k] * scale[j] + carry;
+                x[k] = uint64_t(v);
+                carry = uint64_t(v >> 64);
+            }
+            x[width] = carry;
+            size_t xs = width + 1;
+            while (xs > 0 && x[xs - 1] == 0) xs--;
+            if (xs == 0) {
+                inv.cells[c] = "0";
+                continue;
+            }
+            const bool negative = (a.negative[c] != 0) != a.detNegative;
+            uint64_t g = 0;
+            if (gcd.ofWords(x.data(), xs, g)) {
+                inv.cells[c] = written.text(negative, x.data(), xs, g);
+                continue;
+            }
+            // a gcd past a word: in limbs
+            nat::Words w(x.begin(), x.begin() + std::ptrdiff_t(xs));
+            const value::Integer num = nat::make_int(nat::from_words(w), negative);
+            inv.cells[c] = matrix_exact::numericalText(Rational::fraction(num, detB.magnitude));
+        }
+    return WordInverse::Found;
+}
+
 // decimalInverse of number cells whose rows scale to integers in words, A = diag(s)^-1 B, and
 // whose adjugate, determinant and quotients fit 128 bits: cell (i, j) is adj(B)_ij s_j / det B,
 // reduced and written in words. Undecided where the cofactors times the reciprocal keep the
@@ -615,7 +671,7 @@ WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quot
     const uint64_t largest = *std::max_element(scale.begin(), scale.end());
     if (!matrix_words::adjugateInWides(B, n) ||
         !matrix_words::Garner::holds(adjugateBits + std::log2(double(largest)) + 1))
-        return WordInverse::NotInWords;
+        return wordsInverse(B, scale, n, quotients, inv);
     value::Integer detB;
     matrix_words::IntegerMatrix adj;
     if (matrix_words::adjugate(B, n, detB, adj) == matrix_words::Inverse::Singular) return WordInverse::Singular;
@@ -630,12 +686,44 @@ WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quot
     // the gcds of the quotients learn from the adjugate and the scales
     matrix_words::DivisorGcd gcd(detB.magnitude);
     gcd.learnWide(adj.wides, n, scale);
+    // mostly a cell does not reduce and its denominator is |d|: its digits written once
+    const unsigned __int128 dMagnitude = d < 0 ? -(unsigned __int128)d : d;
+    // The cells' gcds with d take few values (the scales' factors mostly): the digits of the
+    // reduced denominator |d| / g written once for each of the last few.
+    struct Denominator {
+        unsigned __int128 g = 0;
+        size_t length = 0;
+        char digits[40];
+    };
+    std::array<Denominator, 4> denominators;
+    size_t nextDenominator = 0;
+    const auto denominatorDigits = [&](unsigned __int128 g) {
+        for (const Denominator &known : denominators)
+            if (known.g == g) return std::string_view(known.digits, known.length);
+        Denominator &slot = denominators[nextDenominator++ % denominators.size()];
+        slot.g = g;
+        slot.length = matrix_exact::wideDigits(dMagnitude / g, slot.digits);
+        return std::string_view(slot.digits, slot.length);
+    };
+    // the text an answer shows for each quotient, from the words at hand (x / d has the value
+    // of the reduced cell)
+    matrix_exact::ShownQuotients &shown = matrix_exact::ShownQuotients::last();
+    shown.start(n * n);
+    const uint64_t dWords[2] = {uint64_t(dMagnitude), uint64_t(dMagnitude >> 64)};
+    std::string shownText;
     for (size_t i = 0; i < n; i++)
         for (size_t j = 0; j < n; j++) {
             engineStopPoint();
             const size_t c = i * n + j;
             const __int128 x = adj.wides[c] * __int128(scale[j]);
-            inv.cells[c] = matrix_exact::numericalQuotient(x, d, gcd.ofWide(x < 0 ? -(unsigned __int128)x : x));
+            const unsigned __int128 xMagnitude = x < 0 ? -(unsigned __int128)x : x;
+            const unsigned __int128 g = gcd.ofWide(xMagnitude);
+            inv.cells[c] = matrix_exact::numericalQuotient(x, d, g, x == 0 ? std::string_view() : denominatorDigits(g));
+            if (inv.cells[c].find('|') == std::string::npos) continue;
+            const uint64_t xWords[2] = {uint64_t(xMagnitude), uint64_t(xMagnitude >> 64)};
+            if (matrix_exact::decimalTextOnWords((x < 0) != (d < 0), xWords, xWords[1] != 0 ? 2 : 1, dWords,
+                                                 dWords[1] != 0 ? 2 : 1, shownText))
+                shown.keep(c, inv.cells[c], shownText);
         }
     return WordInverse::Found;
 }

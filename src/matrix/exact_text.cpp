@@ -166,32 +166,50 @@ std::string exactNumberStep(char op, const std::string &a, const std::string &b)
     return modeText(r, matrixFractionMode());
 }
 
-std::string shownCell(const std::string &cell) {
-    if (matrixFractionMode() || !hasFractionBar(cell)) return cell;
+namespace {
+
+// shownCell of a cell with a fraction bar in decimal mode, into `shown`.
+void quotientShown(const std::string &cell, std::string &shown) {
     // a quotient "p|q" of parts in words is rounded on them, without limbs
     bool negative = false;
     uint64_t nw[matrix_exact::kDecimalWords], dw[matrix_exact::kDecimalWords];
     size_t nn = 0, dn = 0;
-    std::string shown;
     if (matrix_exact::readWordQuotient(cell, negative, nw, nn, dw, dn) &&
         matrix_exact::decimalTextOnWords(negative, nw, nn, dw, dn, shown))
-        return shown;
+        return;
     value::Integer num;
     nat::Nat den;
-    if (!value::readQuotient(cell, matrix_exact::kCellBars, num, den)) return cell;
-    return matrix_exact::decimalText(num, den);
+    shown = value::readQuotient(cell, matrix_exact::kCellBars, num, den) ? matrix_exact::decimalText(num, den) : cell;
+}
+
+}  // namespace
+
+std::string shownCell(const std::string &cell) {
+    if (matrixFractionMode() || !hasFractionBar(cell)) return cell;
+    std::string shown;
+    quotientShown(cell, shown);
+    return shown;
 }
 
 std::ostream &writeShownCells(std::ostream &out, const KV_Matrix &m) {
     if (matrixFractionMode()) return writeMatrixCells(out, m);
     // a write a row, the stream flushed once at the end: a flush a row costs more than the row
-    std::string row;
+    // (one text for the shown quotients, its room kept from cell to cell)
+    std::string row, shown;
+    // the shown texts of a small inverse, written with its cells
+    const matrix_exact::ShownQuotients &shownQuotients = matrix_exact::ShownQuotients::last();
     for (uint64_t i = 0; i < m.rows; i++) {
         row.clear();
         for (uint64_t j = 0; j < m.cols; j++) {
             const std::string &cell = m.cells[i * m.cols + j];
-            if (!hasFractionBar(cell)) row += cell; // as it is, not copied first
-            else row += shownCell(cell);
+            if (!hasFractionBar(cell)) {
+                row += cell; // as it is, not copied first
+            } else if (const std::string *kept = shownQuotients.shownFor(i * m.cols + j, cell)) {
+                row += *kept;
+            } else {
+                quotientShown(cell, shown);
+                row += shown;
+            }
             row += '\t';
         }
         row += '\n';

@@ -18,6 +18,7 @@
 #include "modular/montgomery.h"
 #include "modular/rows.h"
 #include "nat/quad.h"
+#include "nat/words.h"
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "word_decimals.h"
@@ -80,42 +81,62 @@ double boundLog2(const std::vector<double> &rows) {
     return bound;
 }
 
-
-using matrix_exact::kDigitPairs;
-
-void appendWord(uint64_t v, std::string &out, size_t width = 0) {
-    char digits[24];
-    size_t k = sizeof digits;
-    while (v >= 100) {
-        const size_t pair = size_t(v % 100) * 2;
-        v /= 100;
-        digits[--k] = kDigitPairs[pair + 1];
-        digits[--k] = kDigitPairs[pair];
-    }
-    if (v >= 10) {
-        digits[--k] = kDigitPairs[v * 2 + 1];
-        digits[--k] = kDigitPairs[v * 2];
-    } else {
-        digits[--k] = char('0' + v);
-    }
-    while (sizeof digits - k < width) digits[--k] = '0';
-    out.append(digits + k, sizeof digits - k);
-}
-
 }  // namespace
 
 void appendMagnitude(unsigned __int128 m, std::string &out) {
-    if (m >> 64 == 0) return appendWord(uint64_t(m), out);
-    constexpr uint64_t kChunk = 10000000000000000000u; // 10^19
-    uint64_t chunks[3];
-    size_t count = 0;
-    while (m >= kChunk) {
-        const unsigned __int128 q = m / kChunk;
-        chunks[count++] = uint64_t(m - q * kChunk);
-        m = q;
+    char digits[40];
+    out.append(digits, matrix_exact::wideDigits(m, digits));
+}
+
+void appendMagnitude(const uint64_t *words, size_t size, std::string &out) {
+    while (size > 0 && words[size - 1] == 0) size--;
+    if (size <= 2) return appendMagnitude(size == 0 ? 0 : size == 1 ? words[0] : (Unsigned(words[1]) << 64) | words[0], out);
+    // chunks of 10^19 from the bottom: 10^19 has its top bit set, so each step of the long
+    // division is one product by its reciprocal (Moller and Granlund's division by a
+    // normalized word) in place of a division instruction
+    constexpr uint64_t kChunk = 10000000000000000000u;
+    constexpr uint64_t kReciprocal = uint64_t(~Unsigned(0) / kChunk);  // floor((2^128 - 1) / d) - 2^64
+    // on the stack up to sixteen words (seventeen chunks at most: a chunk holds 63 bits)
+    constexpr size_t kLocalWords = 16;
+    uint64_t localWords[kLocalWords], localChunks[kLocalWords + 2];
+    std::vector<uint64_t> heapWords, heapChunks;
+    if (size > kLocalWords) {
+        heapWords.assign(words, words + size);
+        heapChunks.resize(2 * size);
+    } else {
+        std::copy(words, words + size, localWords);
     }
-    appendWord(uint64_t(m), out);
-    while (count > 0) appendWord(chunks[--count], out, 19);
+    uint64_t *const w = size > kLocalWords ? heapWords.data() : localWords;
+    uint64_t *const chunks = size > kLocalWords ? heapChunks.data() : localChunks;
+    size_t count = 0;
+    while (size > 0) {
+        uint64_t r = 0;
+        for (size_t i = size; i-- > 0;) {
+            // (r, w[i]) / d with r < d
+            const Unsigned q = Unsigned(kReciprocal) * r + ((Unsigned(r) << 64) | w[i]);
+            uint64_t q1 = uint64_t(q >> 64) + 1, rest = w[i] - q1 * kChunk;
+            if (rest > uint64_t(q)) {
+                q1--;
+                rest += kChunk;
+            }
+            if (rest >= kChunk) {
+                q1++;
+                rest -= kChunk;
+            }
+            w[i] = q1;
+            r = rest;
+        }
+        chunks[count++] = r;
+        while (size > 0 && w[size - 1] == 0) size--;
+    }
+    char digits[20];
+    const size_t top = matrix_exact::digitCount(chunks[count - 1]);
+    matrix_exact::writeDigits(chunks[count - 1], top, digits);
+    out.append(digits, top);
+    for (size_t k = count - 1; k-- > 0;) {
+        matrix_exact::writeDigits(chunks[k], 19, digits);
+        out.append(digits, 19);
+    }
 }
 
 Garner::Garner(const std::vector<uint64_t> &primes) : radix_(primes) {
@@ -186,6 +207,163 @@ value::Integer determinant(const std::vector<int64_t> &cells, size_t n) {
     }
     const Garner join(primes);
     return Garner::holds(bound) ? value::integerOfWide(join.wideValue(r, t)) : join.value(r, t);
+}
+
+namespace {
+
+// Values in (-M/2, M/2] from their residues modulo primes below 2^26 (M their product) as
+// magnitudes of binary words and signs, by the sum of r_k (M / p_k) ((M / p_k)^-1 mod p_k) less
+// the multiple of M that a sum of doubles tells: the values lie far inside (-M/2, M/2) (the
+// bounds keep slack bits), so that sum / M rounds to that multiple without doubt.
+class WordsJoin {
+  public:
+    explicit WordsJoin(const std::vector<uint64_t> &primes) : primes_(primes) {
+        product_.assign(1, 1);
+        for (uint64_t p : primes_) multiplyAdd(product_, p);
+        width_ = product_.size();
+        cofactors_.assign(primes_.size() * width_, 0);
+        for (size_t k = 0; k < primes_.size(); k++) {
+            std::vector<uint64_t> c(1, 1);
+            uint64_t residue = 1;
+            for (size_t j = 0; j < primes_.size(); j++) {
+                if (j == k) continue;
+                multiplyAdd(c, primes_[j]);
+                residue = residue * (primes_[j] % primes_[k]) % primes_[k];
+            }
+            std::copy(c.begin(), c.end(), cofactors_.begin() + std::ptrdiff_t(k * width_));
+            inverses_.push_back(wordmod::inverse(residue, primes_[k]));
+        }
+    }
+    size_t width() const { return width_; }
+
+    // The magnitude of the value of the residues r[k stride] into out[0..width()); true when
+    // negative.
+    bool value(const uint32_t *r, size_t stride, uint64_t *out) const {
+        uint64_t sum[kMaxWidth + 2] = {};
+        double turns = 0;
+        for (size_t k = 0; k < primes_.size(); k++) {
+            const uint64_t p = primes_[k], y = uint64_t(r[k * stride]) * inverses_[k] % p;
+            turns += double(y) / double(p);
+            const uint64_t *c = &cofactors_[k * width_];
+            uint64_t carry = 0;
+            for (size_t i = 0; i < width_; i++) {
+                const Unsigned v = Unsigned(c[i]) * y + sum[i] + carry;
+                sum[i] = uint64_t(v);
+                carry = uint64_t(v >> 64);
+            }
+            for (size_t i = width_; carry != 0; i++) {
+                const Unsigned v = Unsigned(sum[i]) + carry;
+                sum[i] = uint64_t(v);
+                carry = uint64_t(v >> 64);
+            }
+        }
+        // q M, beside the sum
+        const uint64_t q = uint64_t(std::llround(turns));
+        uint64_t multiple[kMaxWidth + 2] = {};
+        uint64_t carry = 0;
+        for (size_t i = 0; i < width_; i++) {
+            const Unsigned v = Unsigned(product_[i]) * q + carry;
+            multiple[i] = uint64_t(v);
+            carry = uint64_t(v >> 64);
+        }
+        multiple[width_] = carry;
+        bool negative = false;
+        for (size_t i = width_ + 2; i-- > 0;)
+            if (sum[i] != multiple[i]) {
+                negative = sum[i] < multiple[i];
+                break;
+            }
+        const uint64_t *a = negative ? multiple : sum, *b = negative ? sum : multiple;
+        uint64_t borrow = 0;
+        for (size_t i = 0; i < width_; i++) {
+            const Unsigned d = Unsigned(a[i]) - b[i] - borrow;
+            out[i] = uint64_t(d);
+            borrow = uint64_t(d >> 64) != 0 ? 1 : 0;
+        }
+        return negative;
+    }
+
+    // The most words of M: the bound of the road with a prime's bits to spare.
+    static constexpr size_t kMaxWidth = size_t(kMaxWordsBits + 26) / 64 + 1;
+
+  private:
+    static void multiplyAdd(std::vector<uint64_t> &a, uint64_t m) {
+        uint64_t carry = 0;
+        for (uint64_t &word : a) {
+            const Unsigned v = Unsigned(word) * m + carry;
+            word = uint64_t(v);
+            carry = uint64_t(v >> 64);
+        }
+        if (carry != 0) a.push_back(carry);
+    }
+
+    std::vector<uint64_t> primes_, product_, cofactors_, inverses_;
+    size_t width_ = 0;
+};
+
+// Primes of the road of words tried at most: the bound takes some twenty, and fewer than twenty
+// of them divide a determinant below its bound.
+constexpr size_t kMaxWordsPrimes = 48;
+
+bool allZero(const std::vector<uint64_t> &words) {
+    return std::all_of(words.begin(), words.end(), [](uint64_t w) { return w == 0; });
+}
+
+}  // namespace
+
+WideRoad wordsAdjugate(const std::vector<int64_t> &cells, size_t n, WordsAdjugate &out) {
+    if (n < 2 || n > kMaxWordsOrder || cells.size() != n * n) return WideRoad::NotInReach;
+    double adjugateBits = 0;
+    const double bits = hadamardLog2(cells, n, adjugateBits);
+    if (std::isinf(bits)) return WideRoad::Singular;  // a zero row
+    const double needDet = bits + 1 + matrix_exact::kBoundSlackBits,
+                 needAdjugate = adjugateBits + 1 + matrix_exact::kBoundSlackBits;
+    if (std::max(needDet, needAdjugate) > kMaxWordsBits) return WideRoad::NotInReach;
+    const size_t cells2 = n * n;
+    std::vector<uint64_t> detPrimes, adjugatePrimes;
+    matrix_exact::Residues detResidues, adjugateResidues;
+    adjugateResidues.reserve((size_t(needAdjugate / matrix_exact::kBasisPrimeBits) + 2) * cells2);
+    double haveDet = 0, haveAdjugate = 0;
+    for (size_t k = 0; haveDet < needDet || haveAdjugate < needAdjugate; k++) {
+        if (k == kMaxWordsPrimes) return WideRoad::NotInReach;
+        const uint32_t p = matrix_exact::productPrimeAt(k);
+        matrix_exact::Residues m = residues(cells, p);
+        const bool inverse = haveAdjugate < needAdjugate;
+        const uint32_t d =
+            inverse ? matrix_exact::inverseModulo(m.data(), n, p) : matrix_exact::determinantModulo(m.data(), n, p);
+        if (haveDet < needDet) {
+            detPrimes.push_back(p);
+            detResidues.push_back(d);
+            haveDet += std::log2(double(p));
+            if (haveDet >= needDet) {
+                const WordsJoin join(detPrimes);
+                if (join.width() > WordsJoin::kMaxWidth) return WideRoad::NotInReach;
+                out.width = join.width();
+                out.det.assign(out.width, 0);
+                out.detNegative = join.value(detResidues.data(), 1, out.det.data());
+                if (allZero(out.det)) return WideRoad::Singular;
+            }
+        }
+        // a prime that divides the determinant tells nothing of the adjugate through the inverse
+        if (!inverse || d == 0) continue;
+        wordmod::scaleRow(m.data(), cells2, d, p);  // adj = det * inverse
+        adjugateResidues.insert(adjugateResidues.end(), m.begin(), m.end());
+        adjugatePrimes.push_back(p);
+        haveAdjugate += std::log2(double(p));
+    }
+    const WordsJoin join(adjugatePrimes);
+    if (join.width() > WordsJoin::kMaxWidth || out.width > WordsJoin::kMaxWidth) return WideRoad::NotInReach;
+    // one width for the determinant and the adjugate's entries
+    const size_t width = std::max(out.width, join.width());
+    out.det.resize(width, 0);
+    out.width = width;
+    out.magnitudes.assign(cells2 * width, 0);
+    out.negative.assign(cells2, 0);
+    for (size_t c = 0; c < cells2; c++) {
+        if (c % 1024 == 0) engineStopPoint();
+        out.negative[c] = join.value(&adjugateResidues[c], cells2, &out.magnitudes[c * width]) ? 1 : 0;
+    }
+    return WideRoad::Found;
 }
 
 Inverse adjugate(const std::vector<int64_t> &cells, size_t n, value::Integer &det, IntegerMatrix &adj) {
@@ -308,19 +486,149 @@ void DivisorGcd::learn(const std::vector<const nat::Nat *> &given, size_t adjuga
     learnFrom(given, adjugateOrder);
 }
 
+namespace {
+
+// x mod p for p below 2^32, by words of 32 bits from the top (no division of 128 bits).
+uint64_t modSmallWide(unsigned __int128 x, uint64_t p) {
+    uint64_t r = uint64_t(x >> 64) % p;
+    r = ((r << 32) | (uint64_t(x) >> 32)) % p;
+    return ((r << 32) | (uint64_t(x) & 0xffffffffu)) % p;
+}
+
+// A magnitude of up to 128 bits in 128 bits (wideMagnitude stops at four limbs, below 10^36).
+bool fitsWide(const nat::Nat &a, unsigned __int128 &v) {
+    uint64_t words[matrix_exact::kDecimalWords];
+    size_t size = 0;
+    if (!matrix_exact::limbsToWords(a, words, size) || size > 2) return false;
+    v = size == 0 ? 0 : size == 1 ? words[0] : (static_cast<unsigned __int128>(words[1]) << 64) | words[0];
+    return true;
+}
+
+// x mod m for m of one word, by two division instructions.
+uint64_t modWord(unsigned __int128 x, uint64_t m) {
+    uint64_t r = 0;
+    matrix_exact::divideWide(0, uint64_t(x >> 64), m, r);
+    matrix_exact::divideWide(r, uint64_t(x), m, r);
+    return r;
+}
+
+}  // namespace
+
 void DivisorGcd::learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales) {
     if (d_.empty() || order < 2 || adjugate.size() != order * order) return;
     // the first row and column stand for the whole adjugate unless one of them is zero
     bool zero = false;
     for (size_t k = 0; k < order; k++) zero = zero || adjugate[k] == 0 || adjugate[k * order] == 0;
+    const auto standing = [&](size_t k) { return zero || k < order || k % order == 0; };
+    unsigned __int128 d = 0;
+    if (fitsWide(d_, d) && d != 0) {
+        std::vector<unsigned __int128> numbers;
+        numbers.reserve(2 * order + scales.size());
+        for (size_t k = 0; k < adjugate.size(); k++)
+            if (standing(k)) numbers.push_back(magnitudeOf(adjugate[k]));
+        numbers.insert(numbers.end(), scales.begin(), scales.end());
+        return learnFromWide(d, numbers);
+    }
     std::vector<nat::Nat> held;
     held.reserve(adjugate.size() + scales.size());
     for (size_t k = 0; k < adjugate.size(); k++)
-        if (zero || k < order || k % order == 0) held.push_back(nat::from_u128(magnitudeOf(adjugate[k])));
+        if (standing(k)) held.push_back(nat::from_u128(magnitudeOf(adjugate[k])));
     for (uint64_t s : scales) held.push_back(nat::from_u64(s));
     std::vector<const nat::Nat *> numbers(held.size());
     for (size_t k = 0; k < held.size(); k++) numbers[k] = &held[k];
     learnFrom(numbers, 0);
+}
+
+// learnFrom for d (not zero) in 128 bits: the same steps on words, without limbs.
+void DivisorGcd::learnFromWide(unsigned __int128 d, const std::vector<unsigned __int128> &numbers) {
+    unsigned __int128 c = d, smooth = 1;
+    const auto settle = [&](bool prime) {
+        smooth_ = nat::from_u128(smooth);
+        smoothWord_ = smooth >> 32 == 0 ? uint64_t(smooth) : 0;
+        smoothWide_ = smooth;
+        dWide_ = d;
+        wideLearnt_ = true;
+        cofactorPrime_ = prime;
+    };
+    const int twos = uint64_t(c) != 0 ? std::countr_zero(uint64_t(c)) : 64 + std::countr_zero(uint64_t(c >> 64));
+    c >>= twos;
+    smooth <<= twos;
+    const unsigned __int128 odd = c;
+    const std::vector<uint32_t> &small = ntheory::smallPrimes();
+    for (size_t k = 0; k < std::min(kFirstSmallPrimes, small.size()) && c != 1; k++) {
+        const uint64_t p = small[k];
+        if (p == 2) continue;
+        while (c != 1 && modSmallWide(c, p) == 0) {
+            c /= p;
+            smooth *= p;
+        }
+    }
+    if (c == 1) return settle(true);
+    // the product of the numbers modulo d's odd part (a multiple of c)
+    modular::Words n{uint64_t(odd)};
+    if (odd >> 64 != 0) n.push_back(uint64_t(odd >> 64));
+    const unsigned __int128 product = modular::withMontgomery(n, [&](auto &m) {
+        // each product takes a factor R^-1 along, prime to d's odd part
+        auto y = m.one();
+        for (unsigned __int128 x : numbers) {
+            if (x == 0) continue;
+            if (odd >> 64 == 0 && x >> 64 != 0) x %= odd;
+            const uint64_t words[2] = {uint64_t(x), uint64_t(x >> 64)};
+            auto v = m.zero();
+            for (size_t i = 0; i < m.size() && i < 2; i++) v[i] = words[i];
+            y = m.mul(y, v);
+        }
+        const modular::Words w = m.value(y);
+        unsigned __int128 value = 0;
+        for (size_t k = w.size(); k-- > 0;) value = value << 64 | w[k];
+        return value;
+    });
+    unsigned __int128 shared = matrix_exact::wideGcd(product, c);
+    // the primes c shares with a number come out of c into s, whole powers of them
+    for (size_t step = 0; shared != 1 && step < 130; step++) {
+        c /= shared;
+        smooth *= shared;
+        shared = matrix_exact::wideGcd(c, shared);
+    }
+    settle(shared == 1);
+}
+
+void DivisorGcd::learnWords(const uint64_t *adjugate, size_t width, size_t order, const std::vector<uint64_t> &scales) {
+    if (d_.empty() || order < 2 || width == 0) return;
+    const auto zero = [&](size_t k) {
+        return std::all_of(adjugate + k * width, adjugate + (k + 1) * width, [](uint64_t w) { return w == 0; });
+    };
+    // the first row and column stand for the whole adjugate unless one of them is zero
+    bool anyZero = false;
+    for (size_t k = 0; k < order; k++) anyZero = anyZero || zero(k) || zero(k * order);
+    std::vector<nat::Nat> held;
+    held.reserve(order * order + scales.size());
+    for (size_t k = 0; k < order * order; k++) {
+        if (!anyZero && k >= order && k % order != 0) continue;
+        nat::Words w(adjugate + k * width, adjugate + (k + 1) * width);
+        nat::binary::trim(w);
+        held.push_back(nat::from_words(w));
+    }
+    for (uint64_t s : scales) held.push_back(nat::from_u64(s));
+    std::vector<const nat::Nat *> numbers(held.size());
+    for (size_t k = 0; k < held.size(); k++) numbers[k] = &held[k];
+    learnFrom(numbers, 0);
+}
+
+bool DivisorGcd::ofWords(const uint64_t *x, size_t size, uint64_t &g) const {
+    uint64_t s = 0;
+    if (!cofactorPrime_ || !nat::to_u64(smooth_, s) || s == 0 ||
+        std::all_of(x, x + size, [](uint64_t w) { return w == 0; }))
+        return false;
+    if (s == 1) {
+        g = 1;
+        return true;
+    }
+    // x mod s word by word from the top
+    uint64_t r = 0;
+    for (size_t i = size; i-- > 0;) r = uint64_t(((Unsigned(r) << 64) | x[i]) % s);
+    g = std::gcd(r, s);
+    return true;
 }
 
 unsigned __int128 DivisorGcd::ofWide(unsigned __int128 x) const {
@@ -334,13 +642,13 @@ unsigned __int128 DivisorGcd::ofWide(unsigned __int128 x) const {
             return std::gcd((high * wrap % m + low) % m, m);
         }
         // a longer s (the powers of ten of scaled decimals): one remainder, then the gcd of words
-        if (matrix_exact::wideMagnitude(smooth_, smooth) && smooth != 0) {
-            const unsigned __int128 r = x % smooth;
-            if (smooth >> 64 == 0) return std::gcd(uint64_t(r), uint64_t(smooth));
-            return matrix_exact::wideGcd(r, smooth);
-        }
+        if (wideLearnt_) smooth = smoothWide_;
+        else if (!fitsWide(smooth_, smooth)) smooth = 0;
+        if (smooth >> 64 == 0 && smooth != 0) return std::gcd(modWord(x, uint64_t(smooth)), uint64_t(smooth));
+        if (smooth != 0) return matrix_exact::wideGcd(x % smooth, smooth);
     }
-    matrix_exact::wideMagnitude(d_, d);
+    if (wideLearnt_) d = dWide_;
+    else fitsWide(d_, d);
     return matrix_exact::wideGcd(x, d);
 }
 

@@ -73,6 +73,27 @@ WideRoad wideAdjugate(const std::vector<int64_t> &cells, size_t n, Wide &det, st
 // 2^360), joined in limbs; false past them or past the rows of that road.
 bool wideDeterminant(const std::vector<int64_t> &cells, size_t n, value::Integer &det);
 
+// The determinant and the adjugate of an n x n matrix whose values pass 128 bits, each value
+// a magnitude of `width` binary words (least significant first) and a sign.
+struct WordsAdjugate {
+    size_t width = 0;
+    std::vector<uint64_t> det;  // `width` words
+    bool detNegative = false;
+    std::vector<uint64_t> magnitudes;  // n^2 values of `width` words, in row order
+    std::vector<uint8_t> negative;
+};
+// The rows and the bound in bits of that road: values from residues modulo the primes below
+// 2^26 (whose inverses the vector kernels take) joined in binary words, where the road of limbs
+// joins them by the tables of a prime basis and reduces and writes them in limbs (measured on
+// typed hundredths: 12 to 32 rows take half to three quarters of the time, 33 to 40 rows some
+// five sixths).
+constexpr size_t kMaxWordsOrder = 40;
+constexpr double kMaxWordsBits = 500;
+// From residues modulo the primes below 2^26 (those that divide the determinant passed over for
+// the adjugate), for n >= 2 and bounds of at most kMaxWordsBits: NotInReach otherwise. Singular
+// leaves `out` unset.
+WideRoad wordsAdjugate(const std::vector<int64_t> &cells, size_t n, WordsAdjugate &out);
+
 // The determinant of the n x n matrix in row order.
 value::Integer determinant(const std::vector<int64_t> &cells, size_t n);
 
@@ -99,12 +120,19 @@ class DivisorGcd {
     nat::Nat of(const nat::Nat &x) const;
     // The same for the entries of an adjugate of that order (an order of 2 or more) held in
     // 128 bits, each times one of `scales` (none: times 1), from any count of them on; and
-    // gcd(x, d) in 128 bits for x such a product (d in 128 bits too).
+    // gcd(x, d) in 128 bits for x such a product (d in 128 bits too). A d of 128 bits is learnt
+    // on words, without limbs (a tenth of a 10 x 10 inverse took the limbs).
     void learnWide(const std::vector<Wide> &adjugate, size_t order, const std::vector<uint64_t> &scales = {});
     unsigned __int128 ofWide(unsigned __int128 x) const;
+    // The same for an adjugate whose entries are magnitudes of `width` binary words (zero words
+    // at the top allowed); and gcd(x, d) for x such a product in binary words when the learnt
+    // part of d fits a word: false otherwise (of() then tells it).
+    void learnWords(const uint64_t *adjugate, size_t width, size_t order, const std::vector<uint64_t> &scales);
+    bool ofWords(const uint64_t *x, size_t size, uint64_t &g) const;
 
   private:
     void learnFrom(const std::vector<const nat::Nat *> &numbers, size_t adjugateOrder);
+    void learnFromWide(unsigned __int128 d, const std::vector<unsigned __int128> &numbers);
 
     nat::Nat d_;
     // cofactorPrime_: c is prime to every number learnt; smoothWord_ is s when it fits 32
@@ -112,6 +140,9 @@ class DivisorGcd {
     bool cofactorPrime_ = false;
     nat::Nat smooth_;
     uint64_t smoothWord_ = 0;
+    // learnWide of a d in 128 bits keeps d and s there too (wideLearnt_), where ofWide takes them.
+    bool wideLearnt_ = false;
+    unsigned __int128 dWide_ = 0, smoothWide_ = 0;
 };
 
 // The cells of a over one d (not zero) in lowest terms: an integer, or "p|q" / "-p|q". Mostly
@@ -144,6 +175,9 @@ class Quotients {
 // ---- shared with the matrix products (exact_products.cpp) ----
 // The digits of a magnitude of up to 128 bits, nineteen at a time.
 void appendMagnitude(unsigned __int128 m, std::string &out);
+// The digits of a magnitude of `size` binary words (least significant first; zero words at the
+// top allowed), nineteen at a time.
+void appendMagnitude(const uint64_t *words, size_t size, std::string &out);
 // Values in (-M/2, M/2] from their residues modulo the primes (M their product): in 128 bits
 // up to four primes, in limbs beyond.
 class Garner {

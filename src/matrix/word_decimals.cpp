@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "arith/guard_digits.h"
 #include "engine/engine.h"
 #include "exact.h"
 #include "exact_words.h"
 #include "matrix_engine.h"
+#include "nat/words.h"
 #include "value/integer.h"
 
 namespace matrix_exact {
@@ -42,24 +44,14 @@ bool lessThan(const uint64_t *a, const uint64_t *b, size_t n) {
     return false;
 }
 
-// (high 2^64 + low) / d for high below d: one division instruction where there is one (a
-// 128-bit quotient would call the library's general division).
-uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    uint64_t q, r;
-    __asm__("divq %[d]" : "=a"(q), "=d"(r) : "d"(high), "a"(low), [d] "rm"(d));
-    return q;
-#else
-    return uint64_t(((Unsigned(high) << 64) | low) / d);
-#endif
-}
 
 // q = floor(u / v) for u of n + 1 words below v 2^64 and v of n words with its top bit set; u
 // keeps the remainder in its n low words. The estimate from the top words passes q by at most
 // two (v normalized), each excess added back.
 uint64_t divideStep(uint64_t *u, const uint64_t *v, size_t n) {
     // u[n] <= v[n - 1]: at equality the estimate is 2^64 or more, taken as 2^64 - 1
-    uint64_t q = u[n] >= v[n - 1] ? ~uint64_t(0) : divideWide(u[n], u[n - 1], v[n - 1]);
+    uint64_t rest = 0;
+    uint64_t q = u[n] >= v[n - 1] ? ~uint64_t(0) : divideWide(u[n], u[n - 1], v[n - 1], rest);
     uint64_t carry = 0, borrow = 0;
     for (size_t k = 0; k < n; k++) {
         const Unsigned product = Unsigned(q) * v[k] + carry;
@@ -149,6 +141,26 @@ bool digitsToWords(std::string_view digits, uint64_t *out, size_t &size) {
     return true;
 }
 
+// The eight digits of v below 10^8 at out: the two halves of four digits, their hundreds and
+// then their tens taken in lanes of one word (a multiplication by a fixed-point reciprocal
+// each), in place of eight dependent divisions.
+void eightDigitsAt(uint32_t v, char *out) {
+    if constexpr (std::endian::native != std::endian::little) {
+        for (size_t k = 8; k-- > 0; v /= 10) out[k] = char('0' + v % 10);
+        return;
+    }
+    // lanes of 32 bits: the first four digits in the low one, written first
+    uint64_t x = uint64_t(v / 10000) | (uint64_t(v % 10000) << 32);
+    // each lane below 10^4: x 10486 / 2^20 is its hundreds
+    const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
+    x = hundreds | ((x - hundreds * 100) << 16);
+    // lanes of 16 bits below 100: x 103 / 2^10 is their tens
+    const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Fu;
+    x = tens | ((x - tens * 10) << 8);
+    x += 0x3030303030303030u;
+    std::memcpy(out, &x, 8);
+}
+
 // a 128-bit magnitude as words; the size without zero words at the top.
 size_t wideWords(Unsigned a, uint64_t *out) {
     out[0] = uint64_t(a);
@@ -159,6 +171,63 @@ size_t wideWords(Unsigned a, uint64_t *out) {
 Unsigned magnitudeOf(__int128 v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
 }  // namespace
+
+uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint64_t q;
+    __asm__("divq %[d]" : "=a"(q), "=d"(rest) : "d"(high), "a"(low), [d] "rm"(d));
+    return q;
+#else
+    const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
+    const uint64_t q = uint64_t(n / d);
+    rest = uint64_t(n - static_cast<unsigned __int128>(q) * d);
+    return q;
+#endif
+}
+
+size_t digitCount(uint64_t v) {
+    // log10(2) is near 1233 / 4096: the count of the bits gives the digits or one less
+    if (v < 10) return 1;
+    const size_t guess = size_t(64 - std::countl_zero(v)) * 1233 >> 12;
+    return guess + (guess < 20 && v >= kPowersOfTen[guess] ? 1 : 0);
+}
+
+void writeDigits(uint64_t v, size_t count, char *out) {
+    size_t k = count;
+    if (k == 20) {
+        // 2^64 is below 2 10^19
+        const bool top = v >= kPowersOfTen[19];
+        out[0] = top ? '1' : '0';
+        if (top) v -= kPowersOfTen[19];
+        out++;
+        k--;
+    }
+    for (; k >= 8; k -= 8, v /= 100000000u) eightDigitsAt(uint32_t(v % 100000000u), out + k - 8);
+    for (; k >= 2; k -= 2, v /= 100) std::memcpy(out + k - 2, kDigitPairs + (v % 100) * 2, 2);
+    if (k == 1) out[0] = char('0' + v);
+}
+
+size_t wideDigits(unsigned __int128 m, char *out) {
+    constexpr uint64_t kChunk = kPowersOfTen[19];
+    // nineteen digits a remainder, from the last (at most two: 2^128 is below 10^39)
+    uint64_t chunks[2], high = uint64_t(m >> 64), low = uint64_t(m);
+    size_t count = 0;
+    while (high != 0 && count < 2) {
+        uint64_t rest;
+        const uint64_t upper = high / kChunk;
+        low = divideWide(high % kChunk, low, kChunk, rest);
+        high = upper;
+        chunks[count++] = rest;
+    }
+    const size_t first = digitCount(low);
+    writeDigits(low, first, out);
+    size_t at = first;
+    while (count > 0) {
+        writeDigits(chunks[--count], 19, out + at);
+        at += 19;
+    }
+    return at;
+}
 
 bool decimalTextOnWords(bool negative, const uint64_t *num, size_t numWords, const uint64_t *den, size_t denWords,
                         std::string &out) {
@@ -192,16 +261,7 @@ bool decimalTextOnWords(bool negative, const uint64_t *num, size_t numWords, con
             carry = uint64_t(t >> 64);
         }
         u[n] = carry;
-        uint64_t q = divideStep(u, v, n);
-        // two digits a division by a constant
-        size_t k = c;
-        for (; k >= 2; k -= 2) {
-            const size_t pair = size_t(q % 100) * 2;
-            q /= 100;
-            digits[written + k - 1] = kDigitPairs[pair + 1];
-            digits[written + k - 2] = kDigitPairs[pair];
-        }
-        if (k == 1) digits[written] = char('0' + q % 10);
+        writeDigits(divideStep(u, v, n), c, digits + written);
         written += c;
         remaining -= c;
     }
@@ -252,7 +312,7 @@ bool limbsToWords(const std::vector<uint32_t> &limbs, uint64_t *out, size_t &siz
     return true;
 }
 
-std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g) {
+std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g, std::string_view bDigits) {
     if (x == 0) return "0";
     const bool negative = (x < 0) != (d < 0);
     Unsigned a = magnitudeOf(x), b = magnitudeOf(d);
@@ -290,8 +350,133 @@ std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g) {
     }
     matrix_words::appendMagnitude(a, text);
     text += '|';
-    matrix_words::appendMagnitude(b, text);
+    if (!bDigits.empty()) text += bDigits;
+    else matrix_words::appendMagnitude(b, text);
     return text;
+}
+
+ShownQuotients &ShownQuotients::last() {
+    thread_local ShownQuotients record;
+    return record;
+}
+
+void ShownQuotients::start(size_t cells) {
+    precision_ = getMatrixPrecision();
+    if (cells_.size() < cells) {
+        cells_.resize(cells);
+        shown_.resize(cells);
+    }
+    kept_.assign(cells, 0);
+}
+
+void ShownQuotients::keep(size_t k, const std::string &cell, const std::string &shown) {
+    if (k >= kept_.size()) return;
+    cells_[k] = cell;
+    shown_[k] = shown;
+    kept_[k] = 1;
+}
+
+const std::string *ShownQuotients::shownFor(size_t k, const std::string &cell) const {
+    if (k >= kept_.size() || kept_[k] == 0 || precision_ != getMatrixPrecision() || cells_[k] != cell) return nullptr;
+    return &shown_[k];
+}
+
+namespace {
+
+// Whether d (trimmed, not zero) is 2^i 5^j with i and j at most the precision.
+bool endsWithinPrecision(const uint64_t *d, size_t size) {
+    const int32_t precision = getMatrixPrecision();
+    if (size == 1 && d[0] == 1) return precision >= 0;
+    if (precision < 0 || (d[0] % 2 != 0 && d[0] % 5 != 0)) return false;
+    std::vector<uint64_t> rest(d, d + size);
+    size_t twos = 0;
+    while (rest[0] == 0) {  // (not every word is zero)
+        rest.erase(rest.begin());
+        twos += 64;
+    }
+    const int shift = std::countr_zero(rest[0]);
+    twos += size_t(shift);
+    for (size_t k = 0; shift != 0 && k < rest.size(); k++)
+        rest[k] = (rest[k] >> shift) | (k + 1 < rest.size() ? rest[k + 1] << (64 - shift) : 0);
+    if (twos > size_t(precision)) return false;
+    while (!rest.empty() && rest.back() == 0) rest.pop_back();
+    // the fives, each division exact while it lasts; at most precision + 1 of them
+    for (size_t fives = 0; !(rest.size() == 1 && rest[0] == 1); fives++) {
+        if (fives == size_t(precision)) return false;
+        uint64_t r = 0;
+        std::vector<uint64_t> q(rest.size());
+        for (size_t k = rest.size(); k-- > 0;) {
+            const Unsigned v = (Unsigned(r) << 64) | rest[k];
+            q[k] = uint64_t(v / 5);
+            r = uint64_t(v % 5);
+        }
+        if (r != 0) return false;
+        rest = std::move(q);
+        while (!rest.empty() && rest.back() == 0) rest.pop_back();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string numericalQuotient(bool negative, const uint64_t *x, size_t xWords, const uint64_t *d, size_t dWords) {
+    std::string text;
+    text.reserve(2 + 20 * (xWords + dWords));
+    if (negative) text += '-';
+    if (dWords == 1 && d[0] == 1) {
+        matrix_words::appendMagnitude(x, xWords, text);
+        return text;
+    }
+    if (endsWithinPrecision(d, dWords)) {
+        if (decimalTextOnWords(negative, x, xWords, d, dWords, text)) return text;
+        nat::Words num(x, x + xWords), den(d, d + dWords);
+        return decimalText(nat::make_int(nat::from_words(num), negative), nat::from_words(den));
+    }
+    matrix_words::appendMagnitude(x, xWords, text);
+    text += '|';
+    matrix_words::appendMagnitude(d, dWords, text);
+    return text;
+}
+
+namespace {
+
+// x / g in place for a word g that divides x, the size left without zero words at the top.
+void divideExactly(uint64_t *x, size_t &size, uint64_t g) {
+    uint64_t r = 0;
+    for (size_t k = size; k-- > 0;) {
+        const Unsigned v = (Unsigned(r) << 64) | x[k];
+        x[k] = uint64_t(v / g);
+        r = uint64_t(v % g);
+    }
+    while (size > 0 && x[size - 1] == 0) size--;
+}
+
+}  // namespace
+
+WordQuotients::WordQuotients(const uint64_t *d, size_t dWords) : d_(d, d + dWords) {
+    while (!d_.empty() && d_.back() == 0) d_.pop_back();
+    plain_ = !d_.empty() && !(d_.size() == 1 && d_[0] == 1) && !endsWithinPrecision(d_.data(), d_.size());
+    if (plain_) matrix_words::appendMagnitude(d_.data(), d_.size(), digits_);
+}
+
+std::string WordQuotients::text(bool negative, uint64_t *x, size_t xWords, uint64_t g) const {
+    if (g == 1 && plain_) {
+        // mostly: x / d does not reduce, and d's digits are those written once
+        std::string text;
+        text.reserve(2 + 20 * xWords + digits_.size());
+        if (negative) text += '-';
+        matrix_words::appendMagnitude(x, xWords, text);
+        text += '|';
+        text += digits_;
+        return text;
+    }
+    std::vector<uint64_t> d = d_;
+    size_t dWords = d.size();
+    if (g != 1) {
+        divideExactly(x, xWords, g);
+        divideExactly(d.data(), dWords, g);
+    }
+    return numericalQuotient(negative, x, xWords, d.data(), dWords);
 }
 
 }  // namespace matrix_exact

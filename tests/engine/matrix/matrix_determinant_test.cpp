@@ -588,3 +588,53 @@ TEST(MatrixDeterminant, AdjugateGcdsLearntFromOneRowAndColumn) {
             EXPECT_EQ(nat::to_decimal(gcd.of(x)), nat::to_decimal(nat::gcd(x, det.magnitude))) << shape;
     }
 }
+
+// Inverses in decimal mode of decimal cells whose values pass 128 bits, joined in binary words
+// up to 40 rows and a bound of 500 bits: each cell the exact quotient that the road of limbs
+// finds, written as the decimal mode keeps it (rows of hundredths, of quarters and of tenths, so
+// that the scales differ), beside the rows and the bound past that road; a singular matrix has
+// none.
+TEST(MatrixDeterminant, DecimalInversesInWordsAreThoseOfLimbs) {
+    std::mt19937_64 rng(4099);
+    const auto decimal = [&rng](int64_t magnitude, int places) {
+        const int64_t a = int64_t(rng() % uint64_t(2 * magnitude + 1)) - magnitude, m = a < 0 ? -a : a;
+        std::string fraction = std::to_string(m % (places == 2 ? 100 : 10));
+        if (places == 2 && fraction.size() < 2) fraction.insert(0, "0");
+        return (a < 0 ? "-" : "") + std::to_string(m / (places == 2 ? 100 : 10)) + "." + fraction;
+    };
+    const struct {
+        size_t n;
+        int64_t magnitude;
+        bool words, singular;
+    } cases[] = {{12, 999, true, false},  {17, 999, true, false},   {20, 999, true, false}, {20, 999, true, true},
+                 {33, 999, true, false},  {40, 99, true, false},    {41, 99, false, false},
+                 {32, 999999, false, false}};
+    ModeScope mode(0);
+    for (const int32_t precision : {5, 30}) {
+        const PrecisionScope scope(precision);
+        for (const auto &c : cases) {
+            const size_t n = c.n;
+            std::vector<std::string> texts(n * n);
+            for (size_t i = 0; i < n; i++)
+                for (size_t j = 0; j < n; j++)
+                    texts[i * n + j] = i % 3 == 1 ? decimal(c.magnitude / 10, 1) + (j % 2 ? "5" : "0")
+                                                  : decimal(c.magnitude / (i % 3 == 2 ? 10 : 1), i % 3 == 2 ? 1 : 2);
+            if (c.singular)
+                for (size_t j = 0; j < n; j++) texts[(n - 1) * n + j] = texts[j];
+            std::vector<matrix_exact::Rational> values, exact;
+            ASSERT_TRUE(matrix_exact::parseCells(texts, values));
+            std::vector<int64_t> scaled;
+            std::vector<uint64_t> scales;
+            ASSERT_TRUE(matrix_exact::scaleRowsToWords(values, n, scaled, scales));
+            matrix_words::WordsAdjugate words;
+            EXPECT_EQ(matrix_words::wordsAdjugate(scaled, n, words) != matrix_words::WideRoad::NotInReach, c.words) << n;
+            const bool invertible = matrix_exact::inverse(values, n, exact);
+            EXPECT_EQ(invertible, !c.singular) << n;
+            std::ostringstream why;
+            const KV_Matrix inv = KV_Matrix(texts, n, n).inverse(why);
+            ASSERT_EQ(inv.size, invertible ? n * n : 0) << n;
+            for (size_t k = 0; k < inv.size; k++)
+                EXPECT_EQ(inv.cells[k], matrix_exact::numericalText(exact[k])) << n << " cell " << k << " at " << precision;
+        }
+    }
+}

@@ -237,6 +237,86 @@ TEST(MatrixOracle, DeterminantThatIsOneOfThePrimes) {
 
 namespace {
 
+// |v| for |v| below 2^128.
+unsigned __int128 wideOf(const mpz_class &v) {
+    const mpz_class m = abs(v);
+    const mpz_class high = m >> 64, low = m - (high << 64);
+    return (static_cast<unsigned __int128>(high.get_ui()) << 64) | low.get_ui();
+}
+
+mpz_class mpzOf(unsigned __int128 v) {
+    return (mpz_class(static_cast<unsigned long>(uint64_t(v >> 64))) << 64) + static_cast<unsigned long>(uint64_t(v));
+}
+
+}  // namespace
+
+// The gcds of an adjugate's entries times the scales with a determinant of up to 128 bits, learnt
+// on words, are GMP's: a determinant made of many small primes, of powers of 2 and 5 only, near
+// 2^127, negative, with a large prime that divides whole rows of the adjugate (its square in the
+// determinant) below and above 2^64 once taken out, and with zeros in the first row (the whole
+// adjugate learnt). The matrices are L D U with unit triangular L and U, so D sets the
+// determinant.
+TEST(MatrixOracle, WideDivisorGcdsAreGmps) {
+    oracle::Rng rng = oracle::rngFor(12807);
+    const mpz_class q = 1000003, bigQ = mpz_class("1099511627791");
+    const struct {
+        std::vector<mpz_class> diagonal;
+        std::vector<uint64_t> scales;
+        bool mixed;  // L and U not the identity
+    } cases[] = {
+        {{30030, 17 * 19 * 23 * 29, 31 * 37 * 41 * 43 * 47, mpz_class(53 * 59 * 61) * 67 * 71 * 73}, {100, 100, 100, 100}, true},
+        {{mpz_class(1) << 40, mpz_class("95367431640625"), 1000000}, {1, 10, 100}, true},
+        {{mpz_class(1) << 40, mpz_class("95367431640625"), 1000000}, {1, 10, 100}, false},
+        {{(mpz_class(1) << 63) - 25, (mpz_class(1) << 63) + 29}, {1, 1}, false},
+        {{(mpz_class(1) << 63) - 25, (mpz_class(1) << 62) + 135}, {1, 1}, true},
+        {{-((mpz_class(1) << 50) * 3), 7, mpz_class(1) << 60}, {1, 4, 25}, true},
+        {{-5, 3 * 125, 1000003, 1}, {1000, 1000003, 7, 1}, true},
+        {{q, q, 7 << 20}, {100, 1, 100}, false},
+        {{q, q, 7 << 20}, {100, 1, 100}, true},
+        {{bigQ, bigQ, 3}, {1, 2, 5}, false},
+        {{bigQ, bigQ, 3 * 1024}, {1, 2, 5}, true},
+        {{mpz_class("18446744073709551557"), 2, 2}, {1, 1, 1}, true},
+    };
+    for (const auto &c : cases) {
+        const size_t n = c.diagonal.size();
+        Grid l(n * n, 0), u(n * n, 0), a(n * n, 0);
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++) {
+                const long small = c.mixed ? long(rng() % 5) - 2 : 0;
+                l[i * n + j] = i == j ? 1 : i > j ? small : 0;
+                u[i * n + j] = i == j ? c.diagonal[i] : i < j ? mpz_class(c.diagonal[i] * small) : mpz_class(0);
+            }
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++)
+                for (size_t k = 0; k < n; k++) a[i * n + j] += l[i * n + k] * u[k * n + j];
+        Grid inverse;
+        const mpq_class det = gaussJordan(a, n, inverse);
+        ASSERT_NE(det, 0);
+        const mpz_class d = det.get_num();
+        std::vector<matrix_words::Wide> adjugate(n * n);
+        for (size_t k = 0; k < n * n; k++) {
+            const mpq_class entry = inverse[k] * det;
+            ASSERT_EQ(entry.get_den(), 1);
+            ASSERT_LT(abs(entry.get_num()) * *std::max_element(c.scales.begin(), c.scales.end()), mpz_class(1) << 127);
+            const matrix_words::Wide w = matrix_words::Wide(wideOf(entry.get_num()));
+            adjugate[k] = entry < 0 ? -w : w;
+        }
+        SCOPED_TRACE(d.get_str());
+        ASSERT_LT(abs(d), mpz_class(1) << 127);
+        matrix_words::DivisorGcd gcd(nat::from_u128(wideOf(d)));
+        gcd.learnWide(adjugate, n, c.scales);
+        for (size_t k = 0; k < n * n; k++) {
+            const unsigned __int128 x = wideOf(mpzOf(wideOf(mpz_class(inverse[k] * det))) * c.scales[k % n]);
+            mpz_class expected;
+            mpz_gcd(expected.get_mpz_t(), mpzOf(x).get_mpz_t(), d.get_mpz_t());
+            EXPECT_EQ(mpzOf(gcd.ofWide(x)), expected) << "cell " << k;
+            EXPECT_EQ(nat::to_decimal(gcd.of(nat::from_u128(x))), expected.get_str()) << "cell " << k;
+        }
+    }
+}
+
+namespace {
+
 // A random cell as it may be typed (an integer, a/b, a|b or a decimal) and its value.
 std::string randomCell(oracle::Rng &rng, mpq_class &value) {
     const long num = long(rng() % 19) - 9, den = 1 + long(rng() % 6);
@@ -1175,7 +1255,7 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
             {"fives", {power(5, p), "0", "0", "0", power(5, p + 1), "0", "0", "0", "-0.7"}},
             {"nearly singular", {"3", "3", "0", "1", "1." + std::string(p + 2, '0') + "1", "0", "0", "0", "1"}},
         };
-        // hundredths of 10 and 11 rows are inverted in 128 bits, of 12 and more in limbs
+        // hundredths of 10 and 11 rows are inverted in 128 bits, of 12 and more in binary words
         for (size_t n : {5u, 10u, 11u, 12u, 20u, 21u}) {
             std::vector<std::string> cells(n * n);
             Grid ignored(1);
@@ -1204,10 +1284,60 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
                 EXPECT_EQ(kept, text(exact)) << name << " at " << p << " cell " << k;
                 EXPECT_EQ(shownCell(kept), roundedHalfUp(exact, p)) << name << " at " << p << " cell " << k;
             }
+            // the answer shows the same texts: at the precision of the inverse (the shown texts
+            // made with its cells), and at another one (each quotient read back), where the
+            // texts made with the cells no longer hold
+            for (const unsigned shownAt : {p, p + 7}) {
+                const PrecisionScope shownPrecision{int32_t(shownAt)};
+                std::string expected;
+                for (size_t k = 0; k < inv.size; k++) {
+                    const mpq_class &exact = inverse[k];
+                    const bool quotient = exact.get_den() != 1 && !endsWithin(exact, p);
+                    expected += quotient ? oracle::shownQuotient(exact, int(shownAt)) : inv.cells[k];
+                    expected += (k + 1) % n == 0 ? "\t\n" : "\t";
+                }
+                std::ostringstream shown;
+                writeShownCells(shown, inv);
+                EXPECT_EQ(shown.str(), expected) << name << " at " << p << " shown at " << shownAt;
+            }
         }
         // a singular matrix has none
         std::ostringstream why;
         EXPECT_EQ(KV_Matrix(std::vector<std::string>{"1.5", "3", "-0.5", "-1"}, 2, 2).inverse(why).size, 0u) << p;
+    }
+}
+
+// The digits of magnitudes of up to 128 bits, as every exact cell in words is written: each
+// side of the powers of ten (where a word's count of digits changes), of 2^64 (a word of
+// twenty digits, the split into parts of nineteen) and the largest, and random lengths.
+TEST(MatrixOracle, WideMagnitudesWrittenInDigits) {
+    oracle::Rng rng = oracle::rngFor(5129);
+    const auto wide = [](const mpz_class &v) {
+        unsigned __int128 w = 0;
+        for (const char c : v.get_str()) w = w * 10 + unsigned(c - '0');
+        return w;
+    };
+    std::vector<mpz_class> values = {0, 1, 9};
+    for (unsigned e = 1; e <= 38; e++) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, e);
+        for (long d : {-1L, 0L, 1L}) values.push_back(power + d);
+    }
+    for (unsigned e : {63u, 64u, 127u, 128u})
+        for (long d : {-1L, 0L, 1L}) {
+            const mpz_class v = (mpz_class(1) << e) + d;
+            if (v < (mpz_class(1) << 128)) values.push_back(v);
+        }
+    for (size_t k = 0; k < 200; k++) {
+        mpz_class v = 0;
+        for (int half = 0; half < 4; half++) v = (v << 32) + mpz_class(static_cast<unsigned long>(rng() >> 32));
+        values.push_back(v >> (rng() % 128));
+    }
+    for (const mpz_class &v : values) {
+        ASSERT_LT(mpz_sizeinbase(v.get_mpz_t(), 2), 129u);
+        std::string digits = "x";
+        matrix_words::appendMagnitude(wide(v), digits);
+        EXPECT_EQ(digits, "x" + v.get_str()) << v.get_str();
     }
 }
 
@@ -1299,5 +1429,167 @@ TEST(MatrixOracle, DecimalModeIntegerInversesOnBothSidesOf128Bits) {
                 EXPECT_EQ(shownCell(inv.cells[k]), oracle::shownQuotient(exact, int(p))) << "cell " << k;
             }
         }
+    }
+}
+
+namespace {
+
+// The first primes below 2^26, counting down: those whose residues the inverses of decimal cells
+// take first.
+std::vector<mpz_class> primesBelow26(size_t count) {
+    std::vector<mpz_class> primes;
+    mpz_class p = (mpz_class(1) << 26) - 1;
+    while (primes.size() < count) {
+        if (mpz_probab_prime_p(p.get_mpz_t(), 30) != 0) primes.push_back(p);
+        p -= 2;
+    }
+    return primes;
+}
+
+// A decimal of `places` places from the integer a (its value a / 10^places).
+std::string decimalOf(const mpz_class &a, unsigned places) {
+    std::string digits = mpz_class(abs(a)).get_str();
+    if (places > 0) {
+        if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+        digits.insert(digits.size() - places, ".");
+    }
+    return (a < 0 ? "-" : "") + digits;
+}
+
+// Decimal cells of two places, of n rows, whose inverse's values pass 128 bits: joined in binary
+// words up to 40 rows and a bound near 500 bits, in limbs beyond (41 rows, larger cells). With
+// `dividing` the matrix is that many diagonal blocks, the k-th block's first cell moved so that
+// the k-th prime of the residues divides its determinant (such a prime tells nothing of the
+// adjugate).
+struct DecimalCase {
+    std::string name;
+    size_t n;
+    long magnitude;  // cells a / 100 with |a| up to it
+    bool words;      // joined in binary words
+    size_t dividing = 0;
+    bool singular = false;
+};
+
+std::vector<std::string> decimalCells(oracle::Rng &rng, const DecimalCase &c, Grid &values) {
+    const size_t n = c.n, blocks = std::max<size_t>(c.dividing, 1);
+    const auto block = [&](size_t i) { return std::min(blocks - 1, i / (n / blocks)); };
+    std::vector<mpz_class> a(n * n);
+    for (size_t k = 0; k < n * n; k++)
+        if (block(k / n) == block(k % n)) a[k] = long(rng() % uint64_t(2 * c.magnitude + 1)) - c.magnitude;
+    if (c.singular)  // the last row twice the first
+        for (size_t j = 0; j < n; j++) a[(n - 1) * n + j] = 2 * a[j];
+    const std::vector<mpz_class> primes = primesBelow26(c.dividing);
+    for (size_t b = 0; b < c.dividing; b++) {
+        // the block's determinant is d + t m with m the cofactor of its first cell, moved by t
+        std::vector<size_t> rows;
+        for (size_t i = 0; i < n; i++)
+            if (block(i) == b) rows.push_back(i);
+        const size_t r = rows.size();
+        Grid cellsOf(r * r), minor((r - 1) * (r - 1)), ignored;
+        for (size_t i = 0; i < r; i++)
+            for (size_t j = 0; j < r; j++) {
+                cellsOf[i * r + j] = a[rows[i] * n + rows[j]];
+                if (i > 0 && j > 0) minor[(i - 1) * (r - 1) + j - 1] = a[rows[i] * n + rows[j]];
+            }
+        const mpz_class d = mpq_class(gaussJordan(cellsOf, r, ignored)).get_num(),
+                        m = mpq_class(gaussJordan(minor, r - 1, ignored)).get_num();
+        const mpz_class &p = primes[b];
+        mpz_class inverse;
+        if (mpz_invert(inverse.get_mpz_t(), m.get_mpz_t(), p.get_mpz_t()) == 0) continue;
+        mpz_class t = (-d * inverse) % p;
+        if (t > p / 2) t -= p;
+        if (t < -p / 2) t += p;
+        a[rows[0] * n + rows[0]] += t;
+    }
+    std::vector<std::string> cells(n * n);
+    values.assign(n * n, 0);
+    for (size_t k = 0; k < n * n; k++) {
+        cells[k] = decimalOf(a[k], 2);
+        values[k] = mpq_class(a[k], 100);
+        values[k].canonicalize();
+    }
+    return cells;
+}
+
+}  // namespace
+
+// Inverses of decimal cells in decimal mode whose values pass 128 bits, on both sides of the
+// rows and the bound of the road of binary words: each cell kept exact and shown rounded once, a
+// singular matrix without one, and determinants that one to four primes of the residues divide.
+TEST(MatrixOracle, DecimalInversesPast128Bits) {
+    oracle::Rng rng = oracle::rngFor(5113);
+    ModeScope mode(0);
+    const DecimalCase cases[] = {
+        {"12 rows", 12, 999, true},          {"16 rows", 16, 999, true},     {"17 rows", 17, 999, true},
+        {"20 rows", 20, 999, true},          {"24 rows", 24, 999, true},     {"32 rows", 32, 999, true},
+        {"33 rows", 33, 999, true},          {"40 rows", 40, 99, true},      {"41 rows", 41, 99, false},
+        {"32 rows near the bound", 32, 9999, true}, {"32 rows past the bound", 32, 19999, false},
+        {"20 rows, singular", 20, 999, true, 0, true},
+        {"12 rows, one prime divides", 12, 999, true, 1}, {"20 rows, one prime divides", 20, 999, true, 1},
+        {"20 rows, two primes divide", 20, 999, true, 2}, {"24 rows, three primes divide", 24, 999, true, 3},
+        {"24 rows, four primes divide", 24, 999, true, 4},
+    };
+    for (const unsigned p : {0u, 30u, 100u}) {
+        const PrecisionScope precision{int32_t(p)};
+        for (const DecimalCase &c : cases) {
+            Grid values, inverse;
+            const std::vector<std::string> cells = decimalCells(rng, c, values);
+            std::vector<int64_t> scaled(values.size());
+            for (size_t k = 0; k < values.size(); k++) scaled[k] = mpz_class(values[k] * 100).get_si();
+            matrix_words::WordsAdjugate words;
+            EXPECT_EQ(matrix_words::wordsAdjugate(scaled, c.n, words) != matrix_words::WideRoad::NotInReach, c.words)
+                << c.name;
+            const mpq_class det = gaussJordan(values, c.n, inverse);
+            std::ostringstream why;
+            const KV_Matrix inv = KV_Matrix(cells, c.n, c.n).inverse(why);
+            if (det == 0) {
+                EXPECT_EQ(inv.size, 0u) << c.name;
+                EXPECT_EQ(why.str(), "行列式为0, 矩阵不可逆.\n") << c.name;
+                continue;
+            }
+            EXPECT_FALSE(c.singular) << c.name;
+            ASSERT_EQ(inv.size, c.n * c.n) << c.name << " at " << p;
+            for (size_t k = 0; k < inv.size; k++) {
+                const mpq_class &exact = inverse[k];
+                const std::string kept = exact.get_den() == 1 ? exact.get_num().get_str()
+                                         : endsWithin(exact, p) ? endingDecimal(exact)
+                                                                : text(exact);
+                EXPECT_EQ(inv.cells[k], kept) << c.name << " at " << p << " cell " << k;
+                EXPECT_EQ(shownCell(inv.cells[k]), oracle::shownQuotient(exact, int(p)))
+                    << c.name << " at " << p << " cell " << k;
+            }
+        }
+    }
+}
+
+// The digits of magnitudes in binary words, written nineteen at a time by products with the
+// reciprocal of 10^19: one word to forty (on the stack up to sixteen), zero words at the top,
+// words of all ones and of zeros below, and powers of ten at the edges of a chunk.
+TEST(MatrixOracle, DigitsOfBinaryWords) {
+    oracle::Rng rng = oracle::rngFor(2207);
+    std::vector<std::vector<uint64_t>> cases = {{0}, {0, 0}, {1}, {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)},
+                                                {0, 0, 1}, {10000000000000000000u, 0, 0, 0}};
+    for (unsigned e : {19u, 38u, 57u, 190u}) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, e);
+        for (const mpz_class &v : {mpz_class(power - 1), power}) {
+            std::vector<uint64_t> words((mpz_sizeinbase(v.get_mpz_t(), 2) + 63) / 64);
+            mpz_export(words.data(), nullptr, -1, sizeof(uint64_t), 0, 0, v.get_mpz_t());
+            cases.push_back(words);
+        }
+    }
+    for (size_t size = 1; size <= 40; size++) {
+        std::vector<uint64_t> words(size);
+        for (uint64_t &w : words) w = (uint64_t(rng()) << 32) ^ uint64_t(rng());
+        cases.push_back(words);
+        words.push_back(0);  // a zero word at the top
+        cases.push_back(words);
+    }
+    for (const std::vector<uint64_t> &words : cases) {
+        mpz_class expected;
+        mpz_import(expected.get_mpz_t(), words.size(), -1, sizeof(uint64_t), 0, 0, words.data());
+        std::string text = "x";
+        matrix_words::appendMagnitude(words.data(), words.size(), text);
+        EXPECT_EQ(text, "x" + expected.get_str()) << words.size() << " words";
     }
 }
