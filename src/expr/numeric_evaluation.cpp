@@ -43,10 +43,12 @@ bool isNumberOrNonFinite(const std::string &t) {
            isFraction(t) || isComplexNumberText(t);
 }
 
-// The step on a side with no finite value beside a number, as every road computes it; "" for
-// any other pair.
+thread_local bool nonFiniteAsValues = false;
+
+// The step on a side with no finite value beside a number, as every road of a typed line
+// computes it; "" for any other pair, and outside such a road.
 std::string nonFiniteOfNumbers(char op, const std::string &a, const std::string &b) {
-    if (!isNumberOrNonFinite(a) || !isNumberOrNonFinite(b)) return "";
+    if (!nonFiniteAsValues || !isNumberOrNonFinite(a) || !isNumberOrNonFinite(b)) return "";
     return nonFiniteStep(std::string(1, op), a, b);
 }
 
@@ -371,6 +373,10 @@ bool singleNumber(const std::string &postfix, size_t length, std::string &number
 }
 
 }  // namespace
+
+NonFiniteAsValues::NonFiniteAsValues() : saved(nonFiniteAsValues) { nonFiniteAsValues = true; }
+
+NonFiniteAsValues::~NonFiniteAsValues() { nonFiniteAsValues = saved; }
 
 std::string numericBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &a = slots[2], &b = slots[1];

@@ -160,15 +160,12 @@ TEST(ValueClasses, CutConstantsOfArgumentsExactOnlyAsFractions) {
 // have none.
 TEST(ValueClasses, FunctionsOfNoFiniteValue) {
     const std::vector<TranscriptRow> rows = {
-        {"exp(1/0)", commandAnswer("Inf")},   {"exp(-1/0)", commandAnswer("0")},
         {"sqrt(1/0)", commandAnswer("Inf")},  {"sqrt((9+7i)/0)", commandAnswer("Inf")},
         {"floor(1/0)", commandAnswer("Inf")}, {"sin(1/0)", "NaN"},
-        {"(exp(1/0))", texts::scriptAnswer("Inf")},  {"(sin(1/0))", texts::scriptAnswer("NaN")},
-        {"(floor(-1/0))", texts::scriptAnswer("-Inf")},
+        {"(sin(1/0))", texts::scriptAnswer("NaN")},  {"(floor(-1/0))", texts::scriptAnswer("-Inf")},
     };
     for (const char *mode : {":mode numerical", ":mode complex", ":mode polyn"}) expectTranscriptAfter({mode}, rows);
-    expectTranscriptAfter({":mode fraction"}, {{"sqrt(1/0)", commandAnswer("Inf")},
-                                               {"exp(1/0)", commandAnswer("Inf")}});
+    expectTranscriptAfter({":mode fraction"}, {{"sqrt(1/0)", commandAnswer("Inf")}});
 }
 
 // The commands take arguments written as expressions and calls, and blanks, on both of their

@@ -83,6 +83,20 @@ std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots);
 // as a complex quotient by zero is; a finite value over an infinity and an infinity to a
 // negative power are 0; what has no sign or no limit is NaN. "" when both sides are finite.
 std::string nonFiniteStep(const std::string &op, const std::string &a, const std::string &b);
+// While one lives on its thread, the numerical walk computes a step on a side without a finite
+// value beside a number as nonFiniteStep does: the lines of complex numbers, which the script
+// does not compute, are answered as every other typed line is. The walk alone keeps such a word
+// as a term of the digit arithmetic (Inf+1).
+class NonFiniteAsValues {
+  public:
+    NonFiniteAsValues();
+    ~NonFiniteAsValues();
+    NonFiniteAsValues(const NonFiniteAsValues &) = delete;
+    NonFiniteAsValues &operator=(const NonFiniteAsValues &) = delete;
+
+  private:
+    bool saved;
+};
 // A comparison (< > ~, answered "1" or "0") with a side without a finite value: -Inf is below
 // every number and Inf above it, NaN compares with nothing. "" when both sides are finite or a
 // side is a complex number (which has no order).

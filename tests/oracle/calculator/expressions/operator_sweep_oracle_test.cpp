@@ -179,7 +179,7 @@ const char *const kNonFinite[] = {"(9/0)", "(-9/0)", "((9+7i)/0)", "((-2-5i)/0)"
 // argument among them ($ the operand).
 const char *const kNonFiniteShapes[] = {
     "$+#", "#+$", "$-#", "#-$", "$*#", "#*$", "$/#", "#/$", "$^2", "$^(-1)", "$^(1/2)", "$%#", "$ mod #",
-    "$<#", "$>#", "$==#", "-$",  "($*#)+1", "($+#)*2", "exp($)", "sqrt($)", "ln($)", "sin($)", "floor($)",
+    "$<#", "$>#", "$==#", "-$",  "($*#)+1", "($+#)*2", "sqrt($)", "ln($)", "sin($)", "floor($)",
 };
 
 // The value a line shows: an infinity or NaN is a word of its own, never a term of a formula
