@@ -160,6 +160,7 @@ TEST(ValueClasses, CutConstantsOfArgumentsExactOnlyAsFractions) {
 // have none.
 TEST(ValueClasses, FunctionsOfNoFiniteValue) {
     const std::vector<TranscriptRow> rows = {
+        {"exp(1/0)", commandAnswer("Inf")},   {"exp(-1/0)", commandAnswer("0")},
         {"sqrt(1/0)", commandAnswer("Inf")},  {"sqrt((9+7i)/0)", commandAnswer("Inf")},
         {"floor(1/0)", commandAnswer("Inf")}, {"sin(1/0)", "NaN"},
         {"(sin(1/0))", texts::scriptAnswer("NaN")},  {"(floor(-1/0))", texts::scriptAnswer("-Inf")},
