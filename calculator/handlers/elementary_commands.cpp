@@ -6,6 +6,7 @@
 #include "Calculator.h"
 #include "arith/arithmetic.h"
 #include "elementary/elementary.h"
+#include "engine/engine.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "globals.h"
@@ -114,9 +115,12 @@ void cmd_exp(Calculator &calculator) {
     if (x.empty()) return writeAnswer(out, "1"); // e to the power of nothing: e^0
     readBackMinus(x);
     std::string value;
-    if (functionOfExpression(
-            calculator, x, [&](const std::string &v) { return exponential(calculator.core, v); }, value, true))
-        return writeAnswer(out, value);
+    // an argument of no finite value (1/0) has the exponential's limit
+    auto exp = [&](const std::string &v) {
+        std::string limit;
+        return engine::valueAtNonFinite(v, "Inf", "0", limit) ? limit : std::string(exponential(calculator.core, v));
+    };
+    if (functionOfExpression(calculator, x, exp, value, true)) return writeAnswer(out, value);
     if (!isRealArgument(x)) return writeHint(out, x, Hint::NonDigit);
     writeAnswer(out, exponential(calculator.core, x));
 }

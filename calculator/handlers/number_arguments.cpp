@@ -141,8 +141,20 @@ bool functionOfExpression(Calculator &calculator, const std::string &argument,
         } else if (runTypedPrint(core, argument).status == 0) {  // a step of this evaluation
             value = vm_printed_text();
         }
-        valued = !value.empty() && isRealNumber(value);  // the engine reads "" as 0
-        return valued ? function(value) : value;
+        // the engine reads "" as 0; an argument of no finite value (1/0) has the function's limit
+        valued = !value.empty() && (isRealNumber(value) || isNonFiniteText(value));
+        if (!valued) return value;
+        std::string answer = function(value);
+        // A function that answers at a point otherwise than beside it (e cut at 1) was handed a
+        // value within its error of that point: the argument's exact value, where it has one,
+        // decides (exp((1/3)*3) is exp(1)).
+        BigNumber::GuardLedger &ledger = core.guardLedger();
+        if (std::string exact; engineRoad && ledger.floorOpen && exactFraction(core, argument, exact)) {
+            EvalInfixExprNoOutput(core, exact, value, 0);
+            answer = function(value);
+            ledger.floorOpen = false;
+        }
+        return answer;
     });
     return valued;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "BigNumber.h"
@@ -122,6 +123,10 @@ const char *calc_bridge_circumflex(BigNumber *engine, const char *a, const char 
     // million digits ("n is too big"): its work stays some tens of megabytes within the estimate.
     // An exact root to a power stays exact (sqrt(2)^2 is 2).
     if (a != nullptr && b != nullptr) {
+        // (1/0)^2 is Inf, as a line of the engine answers it, not the formula Inf*Inf; 1 to any
+        // power is 1
+        if (std::string special = std::string_view(a) == "1" ? "" : nonFiniteStep("^", a, b); !special.empty())
+            return (engine->getResult() = std::move(special)).c_str();
         // In fraction mode a decimal is the fraction it writes, as in the other steps: 0.3^(-3)
         // is 1000|27, not the decimal a real power rounds.
         std::string base = a, exponent = b;

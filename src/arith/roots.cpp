@@ -171,6 +171,11 @@ std::string &simplifySqrt(BigNumber &bn, const std::string &x) {
 }
 
 std::string &sqrt_signed(BigNumber &bn, const std::string &x, bool exact) {
+    // the root of -Inf is an infinity of no direction, as its power 1/2 is
+    if (std::string limit; valueAtNonFinite(x, "Inf", "Inf", limit)) return bn.getResult() = limit;
+    // so is the root of a fraction over zero, the quotient's value (the root of 1|0 is no 1|0)
+    if (std::string n, d; x.find_first_of("/|") != std::string::npos && splitFraction(x, n, d) && isZeroValue(d))
+        return bn.getResult() = isZeroValue(n) ? "NaN" : "Inf";
     // A complex number's principal root: the value of its power 1/2.
     if (ComplexText z; !isRealNumber(x) && readComplexText(x, z)) return power(bn, x, "1|2");
     Operation op(bn, Step::Root, x, "2");

@@ -77,6 +77,17 @@ void noteOpenDifference(BigNumber &bn, const Operation &op, const std::string &d
     if (!anyNonZero(s.integer)) noteOpenStep(bn, op, s.fraction, StepAt::Zero);
 }
 
+bool noteOpenPoint(BigNumber &bn, const Operation &op, const std::string &x, const char *point) {
+    if (!op.counts() || !isRealNumber(x)) return false;  // an argument no earlier step rounded is its value
+    bool &floorOpen = bn.guardLedger().floorOpen;
+    const bool wasOpen = floorOpen;
+    floorOpen = false;
+    noteOpenDifference(bn, op, real_subtraction(bn, x, point));
+    const bool near = floorOpen;
+    floorOpen = wasOpen || near;
+    return near;
+}
+
 bool openInteger(BigNumber &bn, const Operation &op, const std::string &x, std::string &integer) {
     if (!isRealNumber(x) || x.find('.') == std::string::npos) return false;
     const Split s = split(x);
@@ -100,6 +111,7 @@ bool openInteger(BigNumber &bn, const Operation &op, const std::string &x, std::
 
 std::string &floor_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
+    if (std::string limit; valueAtNonFinite(x, "Inf", "-Inf", limit)) return bn.getResult() = limit;
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
@@ -113,6 +125,7 @@ std::string &floor_real(BigNumber &bn, const std::string &x) {
 
 std::string &ceil_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
+    if (std::string limit; valueAtNonFinite(x, "Inf", "-Inf", limit)) return bn.getResult() = limit;
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);
@@ -124,6 +137,7 @@ std::string &ceil_real(BigNumber &bn, const std::string &x) {
 
 std::string &round_real(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::AsComputed);
+    if (std::string limit; valueAtNonFinite(x, "Inf", "-Inf", limit)) return bn.getResult() = limit;
     if (!isRealNumber(x)) return bn.getResult() = x + " should be a valid real number.";
     if (x.find('.') == std::string::npos) return bn.getResult() = x;
     Split s = split(x);

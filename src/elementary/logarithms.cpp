@@ -89,11 +89,13 @@ std::string &ln10(BigNumber &bn) {
 // large.
 std::string &naturalLog(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::Ln, x);
+    const bool nearZero = noteOpenPoint(bn, op, x, "0");  // -∞ there
+    noteOpenPoint(bn, op, x, "2");                         // ln 2 cut, not rounded
     if (x == "1" || x == "+1") return bn.getResult() = "0";
     if (x == "0") return bn.getResult() = kMinusInfinity;
     if (const char *special = specialLog(x)) return bn.getResult() = special;
-    if (isNegative(x)) {  // a zero with a sign is no less than zero
-        if (isRealNumber(x) && isZeroValue(x)) return bn.getResult() = kMinusInfinity;
+    if (isNegative(x)) {  // a zero with a sign is no less than zero, nor is a value within its error of zero
+        if ((isRealNumber(x) && isZeroValue(x)) || nearZero) return bn.getResult() = kMinusInfinity;
         return bn.getResult() = "Error: " + x + " is less than zero.";
     }
     RealText r;

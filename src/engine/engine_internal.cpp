@@ -65,6 +65,14 @@ bool isSpecialWord(std::string_view t) {
     return u == "Inf" || u == "NaN" || u == "\xE2\x88\x9E" || t == "undefined";
 }
 
+bool valueAtNonFinite(std::string_view x, const char *atInfinity, const char *atMinusInfinity, std::string &value) {
+    if (!isSpecialWord(x)) return false;
+    const std::string_view u = unsignedPart(x);
+    if (u == "NaN" || x == "undefined") value = "NaN";
+    else value = isNegative(x) ? atMinusInfinity : atInfinity;
+    return true;
+}
+
 int compareMagnitude(std::string_view a, std::string_view b) {
     size_t pa = std::min(a.find('.'), a.size()), pb = std::min(b.find('.'), b.size());
     std::string_view ia = a.substr(0, pa), ib = b.substr(0, pb);

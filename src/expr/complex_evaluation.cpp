@@ -70,13 +70,14 @@ std::string complexPower(BigNumber &bn, const std::string &a, const std::string 
 std::string complexBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     if (op == "%" || op == "@") return "Error> % and @ are not defined for complex numbers.";
-    // A side with no finite value (1/0) leaves the step none: a real infinity keeps its sign
-    // beside a real side, as in the other modes; beside an imaginary one it has no direction.
-    if ((op == "+" || op == "-" || op == "*" || op == "/") && (isNonFiniteText(a) || isNonFiniteText(b))) {
-        std::string special = a.find('i') == std::string::npos && b.find('i') == std::string::npos
-                                  ? nonFiniteStep(op, a, b)
-                                  : "";
-        return special.empty() ? "NaN" : special;
+    // A side with no finite value (1/0) leaves the step none, as in the other modes: (9+7i)/0 is
+    // Inf, and so is that quotient times 21 or times 2+3i.
+    if (isNonFiniteText(a) || isNonFiniteText(b)) {
+        if (op == "+" || op == "-" || op == "*" || op == "/" || op == "^") return nonFiniteStep(op, a, b);
+        if (op == "~") {  // beside a complex number an infinity equals nothing
+            std::string equal = nonFiniteComparison(op, a, b);
+            return equal.empty() ? "0" : equal;
+        }
     }
     if (op == "^") return complexPower(bn, a, b);
     const ComplexTerms A(complex_parse(a.c_str())), B(complex_parse(b.c_str()));

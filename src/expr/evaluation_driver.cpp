@@ -143,6 +143,7 @@ void expr::evaluateInfix(BigNumber &bn, const std::string &e, std::string &v, in
 }
 
 std::string complexValue(BigNumber &bn, const std::string &text) {
+    const NonFiniteAsValues words;  // ((9+7i)/0)*21 is Inf, as (9/0)*21 is
     std::string value;
     if (bn.getMode() & kFractionBit) {
         bn.takeFractionApproximated();

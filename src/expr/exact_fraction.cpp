@@ -33,10 +33,12 @@ using engine::isLetter;
 using engine::isNameChar;
 
 // A step that floors or rounds (a remainder, an integer quotient, a floor, a ceiling, a
-// rounding, a comparison) may stand in the text: "@" is the remainder as a call's argument
+// rounding, a comparison), or a function that answers at a point otherwise than beside it (e
+// cut at 1, ln 2 cut at 2), may stand in the text: "@" is the remainder as a call's argument
 // writes it.
 bool holdsFloor(std::string_view text) {
-    static constexpr std::string_view kFloors[] = {"mod", "@", "%", "floor", "ceil", "round", "<", ">", "=="};
+    static constexpr std::string_view kFloors[] = {"mod", "@", "%", "floor", "ceil", "round", "<", ">", "==",
+                                                   "exp", "ln", "log"};
     for (std::string_view floor : kFloors)
         if (text.find(floor) != std::string_view::npos) return true;
     return false;

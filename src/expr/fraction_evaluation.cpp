@@ -226,35 +226,6 @@ std::string fractionToFractionPower(BigNumber &bn, const std::string &aw, const 
     return l == "1" ? m : m + "|" + divisor(l);
 }
 
-bool isNonFiniteText(std::string_view text) { return isSpecialWord(text); }
-
-std::string nonFiniteStep(const std::string &op, const std::string &a, const std::string &b) {
-    const bool aSpecial = isSpecialWord(a), bSpecial = isSpecialWord(b);
-    if (!aSpecial && !bSpecial) return "";
-    auto infinite = [](const std::string &t) {
-        return isSpecialWord(t) && (t.find("Inf") != std::string::npos || t.find("\xE2\x88\x9E") != std::string::npos);
-    };
-    if ((aSpecial && !infinite(a)) || (bSpecial && !infinite(b))) return "NaN";
-    const bool aNeg = isNegative(a), bNeg = isNegative(b);
-    auto signed_ = [](bool negative) { return std::string(negative ? "-Inf" : "Inf"); };
-    if (op == "+" || op == "-") {
-        const bool bSign = op == "-" ? !bNeg : bNeg;
-        if (aSpecial && bSpecial) return aNeg == bSign ? signed_(aNeg) : "NaN";
-        return aSpecial ? signed_(aNeg) : signed_(bSign);
-    }
-    if (op == "*") {
-        if ((!aSpecial && isZeroValue(a)) || (!bSpecial && isZeroValue(b))) return "NaN";
-        return signed_(aNeg != bNeg);
-    }
-    if (op == "/") {
-        if (aSpecial && bSpecial) return "NaN";
-        return aSpecial ? signed_(aNeg != bNeg) : "0";
-    }
-    // a power to 1|0 is a root of degree 0
-    if (op == "^" && !aSpecial) return kDegreeZero;
-    return "NaN";
-}
-
 std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &b = slots[1], &a = slots[2];
     static const std::string kArithmetic[] = {"+", "-", "*", "/", "^", "%", "@", "[", "]", "!"};
@@ -272,6 +243,8 @@ std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     if (op == "/") return fr_division(bn, a, b);
     if (op == "!") return fr_factorial_operator(bn, a, b);
     if (op == "^") return fractionPower(bn, a, b);
+    if (op == "<" || op == ">" || op == "~")
+        if (std::string special = nonFiniteComparison(op, a, b); !special.empty()) return special;
     if (op == "<") return isFractionLess(bn, a, b) ? "1" : "0";
     if (op == ">") return isFractionGreater(bn, a, b) ? "1" : "0";
     if (op == "~") return isFractionEqual(bn, a, b) ? "1" : "0";

@@ -36,9 +36,26 @@ bool isOperatorField(std::string_view field) {
 
 using Apply = std::string (*)(BigNumber &, const std::string &, const std::string &);
 
+// A number of any kind or a text with no finite value: a side the steps on infinities read. A
+// name or a term beside an infinity keeps the term arithmetic (x*Inf: the sign of x is unknown).
+bool isNumberOrNonFinite(const std::string &t) {
+    return isNonFiniteText(t) || (isRealNumber(t) && t.find_first_of("0123456789") != std::string::npos) ||
+           isFraction(t) || isComplexNumberText(t);
+}
+
+thread_local bool nonFiniteAsValues = false;
+
+// The step on a side with no finite value beside a number, as every road of a typed line
+// computes it; "" for any other pair, and outside such a road.
+std::string nonFiniteOfNumbers(char op, const std::string &a, const std::string &b) {
+    if (!nonFiniteAsValues || !isNumberOrNonFinite(a) || !isNumberOrNonFinite(b)) return "";
+    return nonFiniteStep(std::string(1, op), a, b);
+}
+
 std::string powerStep(BigNumber &bn, const std::string &a, const std::string &b) {
     if (a == "0" && b == "0") return "undefined";
     if (b == "0" || a == "1") return "1";
+    if (std::string special = nonFiniteOfNumbers('^', a, b); !special.empty()) return special;
     return power(bn, a, b);
 }
 
@@ -357,9 +374,15 @@ bool singleNumber(const std::string &postfix, size_t length, std::string &number
 
 }  // namespace
 
+NonFiniteAsValues::NonFiniteAsValues() : saved(nonFiniteAsValues) { nonFiniteAsValues = true; }
+
+NonFiniteAsValues::~NonFiniteAsValues() { nonFiniteAsValues = saved; }
+
 std::string numericBinaryOp(BigNumber &bn, const OperandSlots &slots) {
     const std::string &op = slots[0], &a = slots[2], &b = slots[1];
     if (op.size() != 1) return "";
+    if (engine::inSet("+-*/", op[0]))
+        if (std::string special = nonFiniteOfNumbers(op[0], a, b); !special.empty()) return special;
     for (const BinaryRule &rule : kBinaryRules)
         if (rule.op == op[0]) return rule.apply(bn, a, b);
     return "";

@@ -89,24 +89,28 @@ const char *sinDoubleAngleText(BigNumber &bn, const char *angle) {
 
 std::string &cosine(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::SinCos, x);
+    if (std::string limit; valueAtNonFinite(x, "NaN", "NaN", limit)) return bn.getResult() = limit;  // no limit
     std::string answer = elementary::sinCosText(bn, angleOf(bn, x), Trig::Cos, doubleAngle);
     return bn.getResult() = answer;
 }
 
 std::string &sine(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::SinCos, x);
+    if (std::string limit; valueAtNonFinite(x, "NaN", "NaN", limit)) return bn.getResult() = limit;  // no limit
     std::string answer = elementary::sinCosText(bn, angleOf(bn, x), Trig::Sin, doubleAngle);
     return bn.getResult() = answer;
 }
 
 std::string &tangent(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::TanCot, x);
+    if (std::string limit; valueAtNonFinite(x, "NaN", "NaN", limit)) return bn.getResult() = limit;  // no limit
     std::string answer = elementary::tanCotText(bn, angleOf(bn, x), false, doubleAngle);
     return bn.getResult() = answer;
 }
 
 std::string &cotangent(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::TanCot, x);
+    if (std::string limit; valueAtNonFinite(x, "NaN", "NaN", limit)) return bn.getResult() = limit;  // no limit
     std::string answer = elementary::tanCotText(bn, angleOf(bn, x), true, doubleAngle);
     return bn.getResult() = answer;
 }

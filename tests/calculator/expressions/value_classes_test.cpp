@@ -73,13 +73,100 @@ TEST(ValueClasses, NoFiniteValueCarriedOn) {
     // a sum with a term at a pole
     expectTranscriptAfter({}, {{"sum(1/n,n,0,9)", "Inf\n" + texts::rule + "\n\n" + texts::prompt},
                                {"sum(n/(n+1),n,-1,2)", "-Inf\n" + texts::rule + "\n\n" + texts::prompt}});
+    // a complex quotient by zero is Inf, the infinity of no direction that a real infinity is
+    // beside a complex factor: (1/0)*2i is 2i/0
     expectTranscriptAfter({":mode complex"}, {
-                                                 {"(1/0)*2i", texts::engineAnswer("NaN")},
-                                                 {"(1/0)+i", texts::engineAnswer("NaN")},
+                                                 {"(1/0)*2i", texts::engineAnswer("Inf")},
+                                                 {"(1/0)+i", texts::engineAnswer("Inf")},
                                                  {"2i/0", texts::engineAnswer("Inf")},
                                                  {"(2+3i)/0", texts::engineAnswer("Inf")},
                                                  {"0i/0", texts::engineAnswer("NaN")},
                                              });
+    // Such an infinity is carried as the word through every later step, in every mode, beside
+    // real, fraction and complex operands alike.
+    const std::vector<TranscriptRow> complexQuotient = {
+        {"((9+7i)/0)*21", texts::engineAnswer("Inf")},
+        {"((9+7i)/0)+1", texts::engineAnswer("Inf")},
+        {"1-((9+7i)/0)", texts::engineAnswer("-Inf")},
+        {"-((9+7i)/0)", texts::engineAnswer("-Inf")},
+        {"((9+7i)/0)*(2+3i)", texts::engineAnswer("Inf")},
+        {"((9+7i)/0)/(2+3i)", texts::engineAnswer("Inf")},
+        {"(2+3i)/((9+7i)/0)", texts::engineAnswer("0")},
+        {"((9+7i)/0)^2", texts::engineAnswer("Inf")},
+        {"((9+7i)/0)^(-1)", texts::engineAnswer("0")},
+        {"((9+7i)/0)*0", texts::engineAnswer("NaN")},
+        {"((9+7i)/0)-((9+7i)/0)", texts::engineAnswer("NaN")},
+        {"((9+7i)/0)*(1/2)", texts::engineAnswer("Inf")},
+        {"((9+7i)/0)%2", texts::engineAnswer("NaN")},
+        {"(1/0)*2i", texts::engineAnswer("Inf")},
+        {"(1/0)+i", texts::engineAnswer("Inf")},
+    };
+    for (const char *mode : {":mode numerical", ":mode fraction", ":mode complex", ":mode polyn"})
+        expectTranscriptAfter({mode}, complexQuotient);
+    // powers of an infinity: an odd power keeps a negative sign, a negative power is 0; a power
+    // to an infinity is a root of degree 0, as in fraction mode
+    const std::vector<TranscriptRow> powers = {
+        {"(1/0)^2", texts::scriptAnswer("Inf")},  {"(-1/0)^3", texts::scriptAnswer("-Inf")},
+        {"(-1/0)^2", texts::scriptAnswer("Inf")}, {"(1/0)^(-2)", texts::scriptAnswer("0")},
+        {"(1/0)>1", texts::scriptAnswer("1")},    {"2^(1/0)", texts::scriptAnswer("Error> a root of degree 0 is not defined.")},
+    };
+    for (const char *mode : {":mode numerical", ":mode complex", ":mode polyn"}) expectTranscriptAfter({mode}, powers);
+    expectTranscriptAfter({":mode fraction"}, {
+                                                  {"(1/0)^2", texts::engineAnswer("Inf\n")},
+                                                  {"(-1/0)^3", texts::engineAnswer("-Inf\n")},
+                                                  {"(1/0)^(-2)", texts::engineAnswer("0\n")},
+                                                  {"(1/0)>1", texts::engineAnswer("1\n")},
+                                                  {"(-1/0)<1", texts::engineAnswer("1\n")},
+                                              });
+}
+
+// e and ln 2 are cut to the precision however their argument is written: an argument whose
+// value is exactly 1 (or 2) only as a fraction arrives rounded, within its error of that value,
+// and gives the constant as exp(1) and ln(2) do, not the rounded value beside it; an argument
+// exactly 0 gives ln's -∞, not the message for a value below zero.
+TEST(ValueClasses, CutConstantsOfArgumentsExactOnlyAsFractions) {
+    const std::vector<TranscriptRow> rows = {
+        {"exp((1/3)*3)", "2.71828182"},
+        {"exp((1/7)*7)", "2.71828182"},
+        {"exp((2/6)*(6/4)*2)", "2.71828182"},
+        {"(exp((1/3)*3))", texts::scriptAnswer("2.71828182")},
+        {"exp(-(1/3)*3)", "0.36787944"},
+        {"exp((1/3)*6)", "7.38905610"},
+        {"ln((1/3)*3-1)", commandAnswer("-\xE2\x88\x9E")},
+        {"(ln((1/3)*3-1))", texts::scriptAnswer("-\xE2\x88\x9E")},
+        {"setprecision(30)", "30"},
+        {"exp((1/7)*(7/12)*12)", "2.718281828459045235360287471352"},
+        {"(exp((1/7)*(7/12)*12))", texts::scriptAnswer("2.718281828459045235360287471352")},
+        {"setprecision(8)", "8"},
+    };
+    expectTranscriptAfter({}, rows);
+    // ln 2 differs from its rounding at the 1000th decimal
+    for (const char *mode : {":mode numerical", ":mode fraction"}) {
+        Calculator calculator;
+        expectTranscriptAfter(calculator, {mode, "setprecision(1000)"}, {});
+        auto shown = [&](const std::string &line) {
+            captureStdout([&] { processInputLine(line, calculator); });
+            return shownText(calculator);
+        };
+        const std::string ln2 = shown("ln(2)");
+        ASSERT_NE(ln2.find("2344535347"), std::string::npos) << ln2.substr(0, 40);  // ...347|648, cut
+        for (const char *line : {"ln((2/10)*(10/12)*12)", "log((2/10)*(10/12)*12)", "ln((1/3)*6)"})
+            EXPECT_EQ(shown(line), ln2) << line;
+        EXPECT_EQ(shown("(ln((2/10)*(10/12)*12))"), shown("(ln(2))"));
+    }
+}
+
+// The functions of one argument at an argument of no finite value: their limits, NaN where they
+// have none.
+TEST(ValueClasses, FunctionsOfNoFiniteValue) {
+    const std::vector<TranscriptRow> rows = {
+        {"exp(1/0)", commandAnswer("Inf")},   {"exp(-1/0)", commandAnswer("0")},
+        {"sqrt(1/0)", commandAnswer("Inf")},  {"sqrt((9+7i)/0)", commandAnswer("Inf")},
+        {"floor(1/0)", commandAnswer("Inf")}, {"sin(1/0)", "NaN"},
+        {"(sin(1/0))", texts::scriptAnswer("NaN")},  {"(floor(-1/0))", texts::scriptAnswer("-Inf")},
+    };
+    for (const char *mode : {":mode numerical", ":mode complex", ":mode polyn"}) expectTranscriptAfter({mode}, rows);
+    expectTranscriptAfter({":mode fraction"}, {{"sqrt(1/0)", commandAnswer("Inf")}});
 }
 
 // The commands take arguments written as expressions and calls, and blanks, on both of their

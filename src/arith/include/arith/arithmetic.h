@@ -9,6 +9,9 @@
 #include <vector>
 
 class BigNumber;
+namespace engine {
+class Operation;
+}
 
 // ---- digit arithmetic on unsigned digit texts (arith/digit_arithmetic.cpp) ----
 std::string &int_addition(BigNumber &bn, const std::string &a, const std::string &b);
@@ -96,6 +99,11 @@ std::string &binom_value(BigNumber &bn, const std::string &n, const std::string 
 std::string &floor_real(BigNumber &bn, const std::string &x);
 std::string &ceil_real(BigNumber &bn, const std::string &x);
 std::string &round_real(BigNumber &bn, const std::string &x);
+// A function's argument within a guarded run's bound of `point`, where the function answers
+// otherwise than just beside it (e cut at 1, ln 2 cut at 2): the function's step `op`
+// notes it open, so that the argument's exact value decides (exp((1/3)*3) is e as exp(1) is).
+// True when it noted it.
+bool noteOpenPoint(BigNumber &bn, const engine::Operation &op, const std::string &x, const char *point);
 // A decimal whose floor, ceiling and rounding are those of the fraction n|d (n|d itself when
 // it is no fraction).
 std::string roundingTwin(BigNumber &bn, const std::string &fraction);

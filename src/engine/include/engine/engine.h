@@ -73,6 +73,10 @@ bool isZeroValue(std::string_view t);
 bool isSpecialWord(std::string_view t);
 // Inf, NaN or the infinity sign, with or without a sign.
 bool isInfinityOrNaN(std::string_view t);
+// The value of a function of one argument at a special word: `atInfinity` at Inf or the
+// infinity sign (with "+" or no sign), `atMinusInfinity` at those with "-", NaN at NaN and at
+// undefined. False, writing nothing, for any other argument.
+bool valueAtNonFinite(std::string_view x, const char *atInfinity, const char *atMinusInfinity, std::string &value);
 
 // Compares two unsigned real-number texts (digits with at most one point) by value.
 int compareMagnitude(std::string_view a, std::string_view b);

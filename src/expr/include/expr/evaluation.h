@@ -78,9 +78,29 @@ std::string fractionBinaryOp(BigNumber &bn, const OperandSlots &slots);
 // An arithmetic step (+ - * / ^ and the integer operators) on a side without a finite value
 // (Inf or NaN after a division by zero) has none either; written as a formula (Inf+1) it grew
 // with every later step. An infinity keeps its sign through sums and through products and
-// quotients by a nonzero number; what has no sign or no limit is NaN. "" when both sides are
-// finite.
+// quotients by a nonzero real number, and a power by a positive exponent (an odd integer keeps
+// a negative sign); beside a complex factor or divisor it is Inf, an infinity of no direction,
+// as a complex quotient by zero is; a finite value over an infinity and an infinity to a
+// negative power are 0; what has no sign or no limit is NaN. "" when both sides are finite.
 std::string nonFiniteStep(const std::string &op, const std::string &a, const std::string &b);
+// While one lives on its thread, the numerical walk computes a step on a side without a finite
+// value beside a number as nonFiniteStep does: the lines of complex numbers, which the script
+// does not compute, are answered as every other typed line is. The walk alone keeps such a word
+// as a term of the digit arithmetic (Inf+1).
+class NonFiniteAsValues {
+  public:
+    NonFiniteAsValues();
+    ~NonFiniteAsValues();
+    NonFiniteAsValues(const NonFiniteAsValues &) = delete;
+    NonFiniteAsValues &operator=(const NonFiniteAsValues &) = delete;
+
+  private:
+    bool saved;
+};
+// A comparison (< > ~, answered "1" or "0") with a side without a finite value: -Inf is below
+// every number and Inf above it, NaN compares with nothing. "" when both sides are finite or a
+// side is a complex number (which has no order).
+std::string nonFiniteComparison(const std::string &op, const std::string &a, const std::string &b);
 // Inf, NaN or ∞, with or without a sign, or undefined: a text with no finite value.
 bool isNonFiniteText(std::string_view text);
 // A step of real arithmetic (+ - * / ^, or a comparison ~ < > answered "1" or "0") of which

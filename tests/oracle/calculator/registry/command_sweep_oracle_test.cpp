@@ -413,6 +413,60 @@ struct ScratchFolder {
     }
 };
 
+// e and ln 2 are cut to the precision, never rounded, however their argument is written: a
+// product of quotients whose exact value is 1 (or 2) reaches the function as a rounded decimal
+// within its error of that value, and must give the constant cut as exp(1) and ln(2) do; so must
+// an argument within its error of 0 give ln's -∞.
+TEST(CommandSweepOracle, CutConstantsOfArgumentsExactOnlyAsFractions) {
+    Draws d(95004);
+    SweepRun run;
+    struct Function {
+        const char *name;
+        int64_t value;
+        const char *truth, *cut;
+    };
+    static const Function kFunctions[] = {
+        {"exp", 1, "exp(1)", "1"}, {"ln", 2, "log(2)", "1"}, {"log", 2, "log(2)", "1"}, {"exp", 2, "exp(2)", "0"},
+    };
+    // $v the value, $b and $c small divisors
+    static const char *const kShapes[] = {"(1/$b)*$b*$v", "($v/$b)*$b", "($v/$b)*($b/$c)*$c", "(2/10)*(10/12)*12*$v/2",
+                                          "$v*(1/$b)*(1/$c)*$b*$c"};
+    static const Mode kModes[] = {Mode::Numerical, Mode::Fraction, Mode::Complex, Mode::Polyn};
+    for (const Function &f : kFunctions)
+        for (const char *shape : kShapes)
+            for (const char *form : {"%s(%a)", "(%s(%a))"}) {
+                std::string argument = shape;
+                auto put = [&](const char *key, const std::string &text) {
+                    for (size_t at; (at = argument.find(key)) != std::string::npos;) argument.replace(at, 2, text);
+                };
+                put("$v", std::to_string(f.value));
+                put("$b", std::to_string(d.between(3, 13)));
+                put("$c", std::to_string(d.between(3, 13)));
+                std::string line = form;
+                line.replace(line.find("%s"), 2, f.name);
+                line.replace(line.find("%a"), 2, argument);
+                SweepCase c;
+                c.group = std::string(f.name) + " of a product of quotients";
+                c.mode = kModes[d.below(4)];
+                c.precision = kSweepPrecisions[d.below(3)];
+                c.typed = line;
+                c.truth = f.truth;
+                c.cut = f.cut;
+                Session session;
+                run.type(session, c);
+            }
+    for (const char *line : {"ln((1/3)*3-1)", "(ln((1/3)*3-1))", "ln((2/7)*(7/12)*6-1)"}) {
+        SweepCase c;
+        c.group = "ln of a value exactly 0";
+        c.typed = line;
+        c.truth = "ANY()";  // -∞ is a refusal to the sweep; a message that it is less than zero is not
+        Session session;
+        run.type(session, c);
+        EXPECT_NE(run.cases.back().shown.find("\xE2\x88\x9E"), std::string::npos) << line << " shows " << run.cases.back().shown;
+    }
+    run.check();
+}
+
 TEST(CommandSweepOracle, EveryCommandAcrossItsDomainInEveryMode) {
     ScratchFolder scratch;
     Draws d(95002);
