@@ -4,6 +4,7 @@
 // set it in the line before.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,21 @@ inline std::string expectHandlerTranscript(Calculator &calculator, const std::ve
     }
     return printed;
 }
+
+// The Collatz commands append their orbits to files in the working folder: a folder of the
+// test's own, so that no run leaves them in the tree it was started from.
+class InScratchFolder {
+  public:
+    InScratchFolder() : saved_(std::filesystem::current_path()) {
+        folder_ = std::filesystem::temp_directory_path() / ("kavlo-collatz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~InScratchFolder() {
+        std::filesystem::current_path(saved_);
+        std::filesystem::remove_all(folder_);
+    }
+
+  private:
+    std::filesystem::path saved_, folder_;
+};

@@ -97,6 +97,7 @@ TEST(ConversionCommands, OneAnswerOnePrompt) {
 // An argument written as an expression is computed before the command reads it, on every family
 // of commands; a typed negative number is still read by the command's own rules.
 TEST(CommandArguments, ExpressionsAreComputedFirst) {
+    InScratchFolder scratch; // print3x1Maps writes its file
     Calculator calculator;
     calculator.setOperatorChars();
     const std::string block = "\n" + texts::rule + "\n\n" + texts::prompt;

@@ -13,24 +13,6 @@ namespace {
 
 std::string result(const std::string &value) { return "result> " + value + closing; }
 
-// The Collatz commands append their orbits to files in the working folder: a folder of the
-// test's own.
-class InScratchFolder {
-  public:
-    InScratchFolder() : saved_(std::filesystem::current_path()) {
-        folder_ = std::filesystem::temp_directory_path() / ("kavlo-collatz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~InScratchFolder() {
-        std::filesystem::current_path(saved_);
-        std::filesystem::remove_all(folder_);
-    }
-
-  private:
-    std::filesystem::path saved_, folder_;
-};
-
 } // namespace
 
 TEST(SymbolCommands, Transcript) {
