@@ -14,6 +14,7 @@
 #include "exact_words.h"
 #include "matrix_engine.h"
 #include "nat/words.h"
+#include "per_thread.h"
 #include "value/integer.h"
 
 namespace matrix_exact {
@@ -356,8 +357,15 @@ std::string numericalQuotient(__int128 x, __int128 d, unsigned __int128 g, std::
 }
 
 ShownQuotients &ShownQuotients::last() {
-    thread_local ShownQuotients record;
-    return record;
+    // not a thread_local object: under mingw-w64 its destructor may run after its storage went
+    return perThread<ShownQuotients>();
+}
+
+size_t ShownQuotients::heldBytes() const {
+    size_t bytes = (cells_.capacity() + shown_.capacity()) * sizeof(std::string) + kept_.capacity();
+    for (const std::vector<std::string> *texts : {&cells_, &shown_})
+        for (const std::string &text : *texts) bytes += text.capacity();
+    return bytes;
 }
 
 void ShownQuotients::start(size_t cells) {

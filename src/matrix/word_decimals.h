@@ -71,6 +71,8 @@ class ShownQuotients {
     void keep(size_t k, const std::string &cell, const std::string &shown);
     // The shown text of cell k when the record holds that cell at the precision in force.
     const std::string *shownFor(size_t k, const std::string &cell) const;
+    // What its texts hold, for the release of a thread's caches between lines.
+    size_t heldBytes() const;
 
   private:
     int32_t precision_ = 0;
