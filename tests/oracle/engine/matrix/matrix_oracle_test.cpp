@@ -1232,8 +1232,9 @@ std::string atPlace(unsigned place, const std::string &digits) {
 // Inverses of decimal cells in decimal mode, each cell kept exact (a decimal where it ends
 // within the precision, else the reduced fraction) and shown rounded once, half up: cells whose
 // expansion is ...4999, ...5000 or ...5001 at the precision's place, negative ones, denominators
-// 2^a 5^b on each side of the precision, a nearly singular and a singular matrix, and random
-// hundredths (400 cells and more: the gcds that learn from all the cells).
+// 2^a 5^b on each side of the precision, a nearly singular and a singular matrix, rows of plain
+// decimals on each side of what is read at once, and random hundredths (400 cells and more: the
+// gcds that learn from all the cells).
 TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
     oracle::Rng rng = oracle::rngFor(4417);
     ModeScope mode(0);
@@ -1262,6 +1263,14 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
             for (std::string &c : cells) c = hundredths(rng, ignored[0]);
             cases.push_back({"hundredths " + std::to_string(n), cells});
         }
+        // plain decimals are read straight into rows scaled by ten to their most places: scales
+        // past the lcm of the denominators, leading zeros, a negative zero and integer cells
+        // among them; a row whose scaled cells would pass 18 digits, and rows of 18 digits
+        // whose adjugate passes the words, take the road of the exact values
+        cases.push_back({"scales past the denominators", {"1.50", "2.5", "0.250", "-0.00", "007.50", "3", "1", "0.5", "-2"}});
+        cases.push_back({"a scaled cell past 18 digits", {"12345678901234567.8", "0.01", "1", "2", "-3.5", "0", "1", "1", "1"}});
+        cases.push_back({"rows of 18 digits",
+                         {"123456789012345678", "987654321098765432", "1", "-555555555555555555", "7", "1", "0.25", "3", "1.5"}});
         // cells of the inverse whose integer parts pass a word (10^22 and more)
         cases.push_back({"integer parts past a word",
                          {"0.0000000000000000000003", "1", "0", "0", "0.0000000000000000000007", "0", "0", "2.5", "9"}});
