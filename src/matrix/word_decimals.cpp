@@ -170,6 +170,26 @@ size_t wideWords(Unsigned a, uint64_t *out) {
 
 Unsigned magnitudeOf(__int128 v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
+// (high 2^64 + low) / 10^19 for high below 10^19, and the remainder. 10^19 has its top bit
+// set: the quotient comes from its reciprocal v = floor((2^128 - 1) / 10^19) - 2^64 in two
+// multiplications and at most two corrections (Moller and Granlund's division by an invariant
+// word), where a division instruction costs several times as much.
+uint64_t divideByChunk(uint64_t high, uint64_t low, uint64_t &rest) {
+    constexpr uint64_t d = kPowersOfTen[19], v = 15581492618384294730u;
+    const Unsigned estimate = Unsigned(v) * high + ((Unsigned(high + 1) << 64) | low);
+    uint64_t q = uint64_t(estimate >> 64), r = low - q * d;
+    if (r > uint64_t(estimate)) {
+        q--;
+        r += d;
+    }
+    if (r >= d) {
+        q++;
+        r -= d;
+    }
+    rest = r;
+    return q;
+}
+
 }  // namespace
 
 uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest) {
@@ -215,7 +235,7 @@ size_t wideDigits(unsigned __int128 m, char *out) {
     while (high != 0 && count < 2) {
         uint64_t rest;
         const uint64_t upper = high / kChunk;
-        low = divideWide(high % kChunk, low, kChunk, rest);
+        low = divideByChunk(high % kChunk, low, rest);
         high = upper;
         chunks[count++] = rest;
     }

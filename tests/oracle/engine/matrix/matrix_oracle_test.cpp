@@ -1337,6 +1337,13 @@ TEST(MatrixOracle, WideMagnitudesWrittenInDigits) {
             const mpz_class v = (mpz_class(1) << e) + d;
             if (v < (mpz_class(1) << 128)) values.push_back(v);
         }
+    // nineteen digits a chunk, split off by a reciprocal: chunks at their ends beside the
+    // largest and smallest quotients
+    for (const char *q : {"1", "9999999999999999999", "18446744073709551615", "34028236692093846346"})
+        for (const char *r : {"0", "1", "5000000000000000000", "9999999999999999999"}) {
+            const mpz_class v = mpz_class(q, 10) * mpz_class("10000000000000000000", 10) + mpz_class(r, 10);
+            if (v < (mpz_class(1) << 128)) values.push_back(v);
+        }
     for (size_t k = 0; k < 200; k++) {
         mpz_class v = 0;
         for (int half = 0; half < 4; half++) v = (v << 32) + mpz_class(static_cast<unsigned long>(rng() >> 32));
