@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "matrix/lane_cell_products.h"
 #include "matrix/short_cell_products.h"
 #include "matrix/transform_products.h"
+#include "matrix/word_decimals.h"
 #include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
 
@@ -1607,5 +1609,31 @@ TEST(MatrixOracle, DigitsOfBinaryWords) {
         std::string text = "x";
         matrix_words::appendMagnitude(words.data(), words.size(), text);
         EXPECT_EQ(text, "x" + expected.get_str()) << words.size() << " words";
+    }
+}
+
+// Remainders by one word taken with its reciprocal, as the gcds of many quotients by one
+// determinant are: moduli of every count of leading zero bits and at the ends of a word, and
+// numbers at the ends of 128 bits and next to multiples of the modulus, beside GMP's.
+TEST(MatrixOracle, RemaindersByAReciprocal) {
+    oracle::Rng rng = oracle::rngFor(6151);
+    const auto random64 = [&] { return (uint64_t(rng()) << 32) ^ uint64_t(rng()); };
+    const auto mpzOf128 = [](unsigned __int128 x) -> mpz_class {
+        return (mpz_class(static_cast<unsigned long>(uint64_t(x >> 64))) << 64) + mpz_class(static_cast<unsigned long>(uint64_t(x)));
+    };
+    std::vector<uint64_t> moduli = {1, 3, (uint64_t(1) << 32) + 1, (uint64_t(1) << 63) - 1, uint64_t(1) << 63,
+                                    ~uint64_t(0), 10000000000000000000u};
+    for (int bits = 1; bits <= 64; bits++) moduli.push_back((random64() >> (64 - bits)) | (uint64_t(1) << (bits - 1)));
+    for (const uint64_t m : moduli) {
+        const int shift = std::countl_zero(m);
+        const uint64_t reciprocal = matrix_exact::reciprocalOf(m << shift);
+        std::vector<unsigned __int128> numbers = {0, 1, m - 1, m, ~(unsigned __int128)0,
+                                                  (unsigned __int128)m * ~uint64_t(0), (unsigned __int128)m * random64() - 1};
+        for (int k = 0; k < 20; k++) numbers.push_back(((unsigned __int128)random64() << 64 | random64()) >> (rng() % 128));
+        for (const unsigned __int128 x : numbers) {
+            const mpz_class expected = mpzOf128(x) % mpz_class(static_cast<unsigned long>(m));
+            EXPECT_EQ(mpz_class(static_cast<unsigned long>(matrix_exact::remainderByReciprocal(x, m, shift, reciprocal))), expected)
+                << mpzOf128(x).get_str() << " mod " << m;
+        }
     }
 }
