@@ -469,10 +469,12 @@ constexpr uint64_t kWordPowersOfTen[19] = {1u, 10u, 100u, 1000u, 10000u, 100000u
 
 // The scaled rows B = diag(10^s) A of cells typed as plain decimals ("-1.53", "7", "0.250": an
 // optional '-', digits, and a point with digits after it), each row scaled by ten to the most
-// places among its cells, with the sum of those places. False for any other cell, or where a
-// scaled cell would pass 18 digits.
-bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::vector<int64_t> &B, size_t &places) {
+// places among its cells, with the sum of those places (and each row's scale, where `rowScales`
+// asks for them). False for any other cell, or where a scaled cell would pass 18 digits.
+bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::vector<int64_t> &B, size_t &places,
+                        std::vector<uint64_t> *rowScales = nullptr) {
     B.resize(n * n);
+    if (rowScales != nullptr) rowScales->resize(n);
     std::vector<uint8_t> scales(n);
     places = 0;
     for (size_t i = 0; i < n; i++) {
@@ -504,6 +506,7 @@ bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::ve
             if (magnitude >= kWordPowersOfTen[18 - shift]) return false;
             b *= int64_t(kWordPowersOfTen[shift]);
         }
+        if (rowScales != nullptr) (*rowScales)[i] = kWordPowersOfTen[most];
         places += most;
     }
     return true;
@@ -662,10 +665,8 @@ WordInverse wordsInverse(const std::vector<int64_t> &B, const std::vector<uint64
 // whose adjugate, determinant and quotients fit 128 bits: cell (i, j) is adj(B)_ij s_j / det B,
 // reduced and written in words. Undecided where the cofactors times the reciprocal keep the
 // decimal road (see decimalInverse).
-WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quotients, KV_Matrix &inv) {
-    std::vector<int64_t> B;
-    std::vector<uint64_t> scale;
-    if (!matrix_exact::scaleRowsToWords(values, n, B, scale)) return WordInverse::NotInWords;
+WordInverse scaledInverse(const std::vector<int64_t> &B, const std::vector<uint64_t> &scale, size_t n, bool quotients,
+                          KV_Matrix &inv) {
     double adjugateBits = 0;
     matrix_words::hadamardLog2(B, n, adjugateBits);
     const uint64_t largest = *std::max_element(scale.begin(), scale.end());
@@ -728,6 +729,13 @@ WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quot
     return WordInverse::Found;
 }
 
+WordInverse wordInverse(const std::vector<Rational> &values, size_t n, bool quotients, KV_Matrix &inv) {
+    std::vector<int64_t> B;
+    std::vector<uint64_t> scale;
+    if (!matrix_exact::scaleRowsToWords(values, n, B, scale)) return WordInverse::NotInWords;
+    return scaledInverse(B, scale, n, quotients, inv);
+}
+
 // The inverse in decimal mode of a matrix of number cells, from its exact values; false for a
 // singular one. Where 1/det and det are decimals of the precision and no cell is a quotient,
 // the cofactors times the reciprocal are exact as the decimal arithmetic writes them ("-2.0"),
@@ -741,6 +749,21 @@ bool decimalInverse(const KV_Matrix &m, KV_Matrix &inv, bool &decided) {
     std::vector<int64_t> integers;
     // integer cells are read once, in words
     const bool inWords = n >= 2 && matrix_words::readIntegers(m.cells, integers);
+    // plain decimal cells ("-1.53") are read once, straight into rows scaled by powers of ten;
+    // a matrix past the words' reach takes the road of the values below
+    if (!inWords && n >= 2 && m.cells.size() == n * n) {
+        std::vector<uint64_t> scale;
+        size_t places = 0;
+        if (decimalRowsInWords(m.cells, n, integers, places, &scale)) {
+            inv = KV_Matrix(n, "0");
+            switch (scaledInverse(integers, scale, n, false, inv)) {
+            case WordInverse::Singular: return false;
+            case WordInverse::Undecided: return true;
+            case WordInverse::Found: decided = true; return true;
+            case WordInverse::NotInWords: break;
+            }
+        }
+    }
     if (!inWords && !matrix_exact::parseCells(m.cells, values)) return true;
     const bool quotients = !inWords && matrix_exact::unreadableQuotient(m.cells, false);
     inv = KV_Matrix(n, "0");

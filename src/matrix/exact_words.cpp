@@ -546,6 +546,10 @@ void DivisorGcd::learnFromWide(unsigned __int128 d, const std::vector<unsigned _
         smooth_ = nat::from_u128(smooth);
         smoothWord_ = smooth >> 32 == 0 ? uint64_t(smooth) : 0;
         smoothWide_ = smooth;
+        smoothShift_ = smooth >> 64 == 0 && smooth >> 32 != 0 ? std::countl_zero(uint64_t(smooth)) : 0;
+        smoothReciprocal_ = smooth >> 64 == 0 && smooth >> 32 != 0
+                                ? matrix_exact::reciprocalOf(uint64_t(smooth) << smoothShift_)
+                                : 0;
         dWide_ = d;
         wideLearnt_ = true;
         cofactorPrime_ = prime;
@@ -642,6 +646,10 @@ unsigned __int128 DivisorGcd::ofWide(unsigned __int128 x) const {
             return std::gcd((high * wrap % m + low) % m, m);
         }
         // a longer s (the powers of ten of scaled decimals): one remainder, then the gcd of words
+        if (smoothReciprocal_ != 0 && wideLearnt_) {
+            const uint64_t s = uint64_t(smoothWide_);
+            return std::gcd(matrix_exact::remainderByReciprocal(x, s, smoothShift_, smoothReciprocal_), s);
+        }
         if (wideLearnt_) smooth = smoothWide_;
         else if (!fitsWide(smooth_, smooth)) smooth = 0;
         if (smooth >> 64 == 0 && smooth != 0) return std::gcd(modWord(x, uint64_t(smooth)), uint64_t(smooth));

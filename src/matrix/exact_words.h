@@ -143,6 +143,9 @@ class DivisorGcd {
     // learnWide of a d in 128 bits keeps d and s there too (wideLearnt_), where ofWide takes them.
     bool wideLearnt_ = false;
     unsigned __int128 dWide_ = 0, smoothWide_ = 0;
+    // an s of one word past 32 bits, shifted to its top bit, and its reciprocal (0: none)
+    int smoothShift_ = 0;
+    uint64_t smoothReciprocal_ = 0;
 };
 
 // The cells of a over one d (not zero) in lowest terms: an integer, or "p|q" / "-p|q". Mostly

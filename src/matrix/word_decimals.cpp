@@ -171,6 +171,7 @@ size_t wideWords(Unsigned a, uint64_t *out) {
 
 Unsigned magnitudeOf(__int128 v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
 
+
 }  // namespace
 
 uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest) {
@@ -184,6 +185,38 @@ uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest) {
     rest = uint64_t(n - static_cast<unsigned __int128>(q) * d);
     return q;
 #endif
+}
+
+uint64_t reciprocalOf(uint64_t d) {
+    // (2^128 - 1) - 2^64 d = (2^64 - 1 - d) 2^64 + 2^64 - 1, whose high word is below d
+    uint64_t rest;
+    return divideWide(~d, ~uint64_t(0), d, rest);
+}
+
+uint64_t divideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint64_t reciprocal, uint64_t &rest) {
+    const Unsigned estimate = Unsigned(reciprocal) * high + ((Unsigned(high + 1) << 64) | low);
+    uint64_t q = uint64_t(estimate >> 64), r = low - q * d;
+    if (r > uint64_t(estimate)) {
+        q--;
+        r += d;
+    }
+    if (r >= d) {
+        q++;
+        r -= d;
+    }
+    rest = r;
+    return q;
+}
+
+uint64_t remainderByReciprocal(unsigned __int128 x, uint64_t m, int shift, uint64_t reciprocal) {
+    // x 2^shift in three words, the top one below 2^shift and so below m 2^shift
+    const uint64_t high = uint64_t(x >> 64), low = uint64_t(x), d = m << shift;
+    const uint64_t top = shift == 0 ? 0 : high >> (64 - shift);
+    const uint64_t middle = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+    uint64_t r = 0;
+    divideByReciprocal(top, middle, d, reciprocal, r);
+    divideByReciprocal(r, low << shift, d, reciprocal, r);
+    return r >> shift;
 }
 
 size_t digitCount(uint64_t v) {
@@ -209,14 +242,15 @@ void writeDigits(uint64_t v, size_t count, char *out) {
 }
 
 size_t wideDigits(unsigned __int128 m, char *out) {
-    constexpr uint64_t kChunk = kPowersOfTen[19];
+    // 10^19 has its top bit set: floor((2^128 - 1) / 10^19) - 2^64 is its reciprocal
+    constexpr uint64_t kChunk = kPowersOfTen[19], kChunkReciprocal = 15581492618384294730u;
     // nineteen digits a remainder, from the last (at most two: 2^128 is below 10^39)
     uint64_t chunks[2], high = uint64_t(m >> 64), low = uint64_t(m);
     size_t count = 0;
     while (high != 0 && count < 2) {
         uint64_t rest;
         const uint64_t upper = high / kChunk;
-        low = divideWide(high % kChunk, low, kChunk, rest);
+        low = divideByReciprocal(high % kChunk, low, kChunk, kChunkReciprocal, rest);
         high = upper;
         chunks[count++] = rest;
     }

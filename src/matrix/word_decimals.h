@@ -24,6 +24,16 @@ inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192
 // there is one (a 128-bit quotient would call the library's general division).
 uint64_t divideWide(uint64_t high, uint64_t low, uint64_t d, uint64_t &rest);
 
+// The reciprocal floor((2^128 - 1) / d) - 2^64 of d with its top bit set, with which
+// divideByReciprocal takes (high 2^64 + low) / d for high below d, and the remainder, in two
+// multiplications and at most two corrections (Moller and Granlund's division by an invariant
+// word), where a division instruction costs several times as much.
+uint64_t reciprocalOf(uint64_t d);
+uint64_t divideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint64_t reciprocal, uint64_t &rest);
+// x mod m for m not zero, shift the count of m's leading zero bits and `reciprocal` that of
+// m 2^shift.
+uint64_t remainderByReciprocal(unsigned __int128 x, uint64_t m, int shift, uint64_t reciprocal);
+
 // The number of decimal digits of v (1 for 0).
 size_t digitCount(uint64_t v);
 // The `count` decimal digits (at most 20) of v below 10^count, leading zeros written, at out.

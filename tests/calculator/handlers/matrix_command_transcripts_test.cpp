@@ -187,6 +187,10 @@ TEST(MatrixCommandTranscripts, CellsTypedAsQuotients) {
         {"det([0.0000000000000000001,0;0,-0.000000000000000000002])",
          "0.0000000000000000001\t0\t\n0\t-0.000000000000000000002\t\nout> -0.0000000000000000000000000000000000000002\n\n------------------------\n\n>> "},
         {"det([1|3,0;0,0.2])", "1|3\t0\t\n0\t0.2\t\nout> 0.06666667\n\n------------------------\n\n>> "},
+        // plain decimal cells read at once: rows scaled past their denominators, leading zeros,
+        // a negative zero
+        {"inv([1.50,2.5;0.250,1])", "1.50\t2.5\t\n0.250\t1\t\nout> \n1.14285714\t-2.85714286\t\n-0.28571429\t1.71428571\t\n\n\n------------------------\n\n"},
+        {"inv([007.50,-0.00;1,0.2])", "007.50\t-0.00\t\n1\t0.2\t\nout> \n0.13333333\t0\t\n-0.66666667\t5\t\n\n\n------------------------\n\n"},
         {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n>> "},
         {"P=[1/3,1/3]", "input value> [1/3,1/3]\n--------------------\n\n1/3\t1/3\t\n\n--------------------\n>> "},
         {"Q=[1;1]", "input value> [1;1]\n--------------------\n\n1\t\n1\t\n\n--------------------\n>> "},

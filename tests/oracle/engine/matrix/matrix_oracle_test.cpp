@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "matrix/lane_cell_products.h"
 #include "matrix/short_cell_products.h"
 #include "matrix/transform_products.h"
+#include "matrix/word_decimals.h"
 #include "oracle/exact_rounding.h"
 #include "oracle/oracle_support.h"
 
@@ -1232,8 +1234,9 @@ std::string atPlace(unsigned place, const std::string &digits) {
 // Inverses of decimal cells in decimal mode, each cell kept exact (a decimal where it ends
 // within the precision, else the reduced fraction) and shown rounded once, half up: cells whose
 // expansion is ...4999, ...5000 or ...5001 at the precision's place, negative ones, denominators
-// 2^a 5^b on each side of the precision, a nearly singular and a singular matrix, and random
-// hundredths (400 cells and more: the gcds that learn from all the cells).
+// 2^a 5^b on each side of the precision, a nearly singular and a singular matrix, rows of plain
+// decimals on each side of what is read at once, and random hundredths (400 cells and more: the
+// gcds that learn from all the cells).
 TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
     oracle::Rng rng = oracle::rngFor(4417);
     ModeScope mode(0);
@@ -1262,6 +1265,14 @@ TEST(MatrixOracle, DecimalInversesShownAtThePrecision) {
             for (std::string &c : cells) c = hundredths(rng, ignored[0]);
             cases.push_back({"hundredths " + std::to_string(n), cells});
         }
+        // plain decimals are read straight into rows scaled by ten to their most places: scales
+        // past the lcm of the denominators, leading zeros, a negative zero and integer cells
+        // among them; a row whose scaled cells would pass 18 digits, and rows of 18 digits
+        // whose adjugate passes the words, take the road of the exact values
+        cases.push_back({"scales past the denominators", {"1.50", "2.5", "0.250", "-0.00", "007.50", "3", "1", "0.5", "-2"}});
+        cases.push_back({"a scaled cell past 18 digits", {"12345678901234567.8", "0.01", "1", "2", "-3.5", "0", "1", "1", "1"}});
+        cases.push_back({"rows of 18 digits",
+                         {"123456789012345678", "987654321098765432", "1", "-555555555555555555", "7", "1", "0.25", "3", "1.5"}});
         // cells of the inverse whose integer parts pass a word (10^22 and more)
         cases.push_back({"integer parts past a word",
                          {"0.0000000000000000000003", "1", "0", "0", "0.0000000000000000000007", "0", "0", "2.5", "9"}});
@@ -1326,6 +1337,13 @@ TEST(MatrixOracle, WideMagnitudesWrittenInDigits) {
     for (unsigned e : {63u, 64u, 127u, 128u})
         for (long d : {-1L, 0L, 1L}) {
             const mpz_class v = (mpz_class(1) << e) + d;
+            if (v < (mpz_class(1) << 128)) values.push_back(v);
+        }
+    // nineteen digits a chunk, split off by a reciprocal: chunks at their ends beside the
+    // largest and smallest quotients
+    for (const char *q : {"1", "9999999999999999999", "18446744073709551615", "34028236692093846346"})
+        for (const char *r : {"0", "1", "5000000000000000000", "9999999999999999999"}) {
+            const mpz_class v = mpz_class(q, 10) * mpz_class("10000000000000000000", 10) + mpz_class(r, 10);
             if (v < (mpz_class(1) << 128)) values.push_back(v);
         }
     for (size_t k = 0; k < 200; k++) {
@@ -1591,5 +1609,31 @@ TEST(MatrixOracle, DigitsOfBinaryWords) {
         std::string text = "x";
         matrix_words::appendMagnitude(words.data(), words.size(), text);
         EXPECT_EQ(text, "x" + expected.get_str()) << words.size() << " words";
+    }
+}
+
+// Remainders by one word taken with its reciprocal, as the gcds of many quotients by one
+// determinant are: moduli of every count of leading zero bits and at the ends of a word, and
+// numbers at the ends of 128 bits and next to multiples of the modulus, beside GMP's.
+TEST(MatrixOracle, RemaindersByAReciprocal) {
+    oracle::Rng rng = oracle::rngFor(6151);
+    const auto random64 = [&] { return (uint64_t(rng()) << 32) ^ uint64_t(rng()); };
+    const auto mpzOf128 = [](unsigned __int128 x) -> mpz_class {
+        return (mpz_class(static_cast<unsigned long>(uint64_t(x >> 64))) << 64) + mpz_class(static_cast<unsigned long>(uint64_t(x)));
+    };
+    std::vector<uint64_t> moduli = {1, 3, (uint64_t(1) << 32) + 1, (uint64_t(1) << 63) - 1, uint64_t(1) << 63,
+                                    ~uint64_t(0), 10000000000000000000u};
+    for (int bits = 1; bits <= 64; bits++) moduli.push_back((random64() >> (64 - bits)) | (uint64_t(1) << (bits - 1)));
+    for (const uint64_t m : moduli) {
+        const int shift = std::countl_zero(m);
+        const uint64_t reciprocal = matrix_exact::reciprocalOf(m << shift);
+        std::vector<unsigned __int128> numbers = {0, 1, m - 1, m, ~(unsigned __int128)0,
+                                                  (unsigned __int128)m * ~uint64_t(0), (unsigned __int128)m * random64() - 1};
+        for (int k = 0; k < 20; k++) numbers.push_back(((unsigned __int128)random64() << 64 | random64()) >> (rng() % 128));
+        for (const unsigned __int128 x : numbers) {
+            const mpz_class expected = mpzOf128(x) % mpz_class(static_cast<unsigned long>(m));
+            EXPECT_EQ(mpz_class(static_cast<unsigned long>(matrix_exact::remainderByReciprocal(x, m, shift, reciprocal))), expected)
+                << mpzOf128(x).get_str() << " mod " << m;
+        }
     }
 }
