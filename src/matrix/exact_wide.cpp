@@ -43,6 +43,19 @@ u64 widePrimeAt(size_t k) {
 
 u64 minus(u64 a, u64 b, u64 p) { return a >= b ? a - b : a + (p - b); }
 
+// a b / 2^64 mod p (ninv = -1/p mod 2^64): for p below 2^62 the sum of the high words stays
+// below 2^63, so no 128-bit sum is needed (the low words cancel, carrying one unless both are
+// zero)
+struct Times {
+    u64 p, ninv;
+    u64 operator()(u64 a, u64 b) const {
+        const Unsigned t = Unsigned(a) * b;
+        const u64 low = u64(t), q = low * ninv;
+        const u64 v = u64(t >> 64) + u64((Unsigned(q) * p) >> 64) + (low != 0);
+        return v >= p ? v - p : v;
+    }
+};
+
 // The cells modulo p in Montgomery form (r2 = R^2 mod p).
 void residues(const std::vector<int64_t> &cells, const wordmod::Montgomery64 &mod, u64 r2, u64 *out) {
     const u64 p = mod.modulus();
@@ -59,15 +72,8 @@ void residues(const std::vector<int64_t> &cells, const wordmod::Montgomery64 &mo
 // the inverse takes the place of the column each step clears), else m is left in pieces.
 u64 eliminate(u64 *m, size_t n, const wordmod::Montgomery64 &mod, bool inverse, std::vector<size_t> &swapped) {
     // the modulus in locals: the rows' stores could otherwise alias the modulus's fields
-    const u64 p = mod.modulus(), ninv = ~wordmod::inverseTwoPower<u64>(p) + 1;
-    // a b / 2^64 mod p: for p below 2^62 the sum of the high words stays below 2^63, so no
-    // 128-bit sum is needed (the low words cancel, carrying one unless both are zero)
-    const auto times = [p, ninv](u64 a, u64 b) {
-        const Unsigned t = Unsigned(a) * b;
-        const u64 low = u64(t), q = low * ninv;
-        const u64 v = u64(t >> 64) + u64((Unsigned(q) * p) >> 64) + (low != 0);
-        return v >= p ? v - p : v;
-    };
+    const u64 p = mod.modulus();
+    const Times times{p, ~wordmod::inverseTwoPower<u64>(p) + 1};
     u64 det = mod.one();
     bool negative = false;
     swapped.assign(n, 0);
@@ -123,12 +129,7 @@ u64 eliminate(u64 *m, size_t n, const wordmod::Montgomery64 &mod, bool inverse, 
 // small matrix).
 u64 determinantModulo(u64 *m, size_t n, const wordmod::Montgomery64 &mod) {
     const u64 p = mod.modulus(), ninv = ~wordmod::inverseTwoPower<u64>(p) + 1;
-    const auto times = [p, ninv](u64 a, u64 b) {
-        const Unsigned t = Unsigned(a) * b;
-        const u64 low = u64(t), q = low * ninv;
-        const u64 v = u64(t >> 64) + u64((Unsigned(q) * p) >> 64) + (low != 0);
-        return v >= p ? v - p : v;
-    };
+    const Times times{p, ninv};
     // a x - f y by one reduction of a x + (p - f) y: the sum stays below 2 p^2 < p 2^64, so the
     // reduction ends below 3p/2
     const auto difference = [p, ninv](u64 a, u64 x, u64 minusF, u64 y) {
