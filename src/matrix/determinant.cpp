@@ -462,11 +462,6 @@ std::string KV_Matrix::determinant() {
 
 namespace {
 
-constexpr uint64_t kWordPowersOfTen[19] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                                           1000000000u, 10000000000u, 100000000000u, 1000000000000u,
-                                           10000000000000u, 100000000000000u, 1000000000000000u,
-                                           10000000000000000u, 100000000000000000u, 1000000000000000000u};
-
 // The scaled rows B = diag(10^s) A of cells typed as plain decimals ("-1.53", "7", "0.250": an
 // optional '-', digits, and a point with digits after it), each row scaled by ten to the most
 // places among its cells, with the sum of those places (and each row's scale, where `rowScales`
@@ -503,10 +498,10 @@ bool decimalRowsInWords(const std::vector<std::string> &cells, size_t n, std::ve
             int64_t &b = B[i * n + j];
             const uint64_t magnitude = b < 0 ? uint64_t(0) - uint64_t(b) : uint64_t(b);
             // (at most 18 digits once scaled: below 10^(18 - shift) before)
-            if (magnitude >= kWordPowersOfTen[18 - shift]) return false;
-            b *= int64_t(kWordPowersOfTen[shift]);
+            if (magnitude >= matrix_exact::kPowersOfTen[18 - shift]) return false;
+            b *= int64_t(matrix_exact::kPowersOfTen[shift]);
         }
-        if (rowScales != nullptr) (*rowScales)[i] = kWordPowersOfTen[most];
+        if (rowScales != nullptr) (*rowScales)[i] = matrix_exact::kPowersOfTen[most];
         places += most;
     }
     return true;
@@ -634,13 +629,7 @@ WordInverse wordsInverse(const std::vector<int64_t> &B, const std::vector<uint64
             engineStopPoint();
             const size_t c = i * n + j;
             // x = |adj(B)_ij| s_j
-            uint64_t carry = 0;
-            for (size_t k = 0; k < width; k++) {
-                const unsigned __int128 v = (unsigned __int128)a.magnitudes[c * width + k] * scale[j] + carry;
-                x[k] = uint64_t(v);
-                carry = uint64_t(v >> 64);
-            }
-            x[width] = carry;
+            x[width] = nat::binary::mul_1(x.data(), &a.magnitudes[c * width], width, scale[j]);
             size_t xs = width + 1;
             while (xs > 0 && x[xs - 1] == 0) xs--;
             if (xs == 0) {

@@ -25,6 +25,7 @@
 #include "stop_request.h"
 #include "text_helpers.h"
 #include "value/text.h"
+#include "word_decimals.h"
 
 namespace matrix_exact {
 
@@ -407,12 +408,6 @@ bool wordDigits(std::string_view text, bool decimals, uint64_t &value, size_t &s
     digits = whole + scale;
     return whole != 0 && (point == std::string_view::npos || scale != 0) && digits <= 19;
 }
-
-constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                                       1000000000u, 10000000000u, 100000000000u, 1000000000000u,
-                                       10000000000000u, 100000000000000u, 1000000000000000u,
-                                       10000000000000000u, 100000000000000000u, 1000000000000000000u,
-                                       10000000000000000000u};
 
 }  // namespace
 

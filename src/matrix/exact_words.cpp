@@ -219,7 +219,7 @@ class WordsJoin {
   public:
     explicit WordsJoin(const std::vector<uint64_t> &primes) : primes_(primes) {
         product_.assign(1, 1);
-        for (uint64_t p : primes_) multiplyAdd(product_, p);
+        for (uint64_t p : primes_) multiplyBy(product_, p);
         width_ = product_.size();
         cofactors_.assign(primes_.size() * width_, 0);
         for (size_t k = 0; k < primes_.size(); k++) {
@@ -227,7 +227,7 @@ class WordsJoin {
             uint64_t residue = 1;
             for (size_t j = 0; j < primes_.size(); j++) {
                 if (j == k) continue;
-                multiplyAdd(c, primes_[j]);
+                multiplyBy(c, primes_[j]);
                 residue = residue * (primes_[j] % primes_[k]) % primes_[k];
             }
             std::copy(c.begin(), c.end(), cofactors_.begin() + std::ptrdiff_t(k * width_));
@@ -244,13 +244,7 @@ class WordsJoin {
         for (size_t k = 0; k < primes_.size(); k++) {
             const uint64_t p = primes_[k], y = uint64_t(r[k * stride]) * inverses_[k] % p;
             turns += double(y) / double(p);
-            const uint64_t *c = &cofactors_[k * width_];
-            uint64_t carry = 0;
-            for (size_t i = 0; i < width_; i++) {
-                const Unsigned v = Unsigned(c[i]) * y + sum[i] + carry;
-                sum[i] = uint64_t(v);
-                carry = uint64_t(v >> 64);
-            }
+            uint64_t carry = nat::binary::addmul_1(sum, &cofactors_[k * width_], width_, y);
             for (size_t i = width_; carry != 0; i++) {
                 const Unsigned v = Unsigned(sum[i]) + carry;
                 sum[i] = uint64_t(v);
@@ -260,26 +254,14 @@ class WordsJoin {
         // q M, beside the sum
         const uint64_t q = uint64_t(std::llround(turns));
         uint64_t multiple[kMaxWidth + 2] = {};
-        uint64_t carry = 0;
-        for (size_t i = 0; i < width_; i++) {
-            const Unsigned v = Unsigned(product_[i]) * q + carry;
-            multiple[i] = uint64_t(v);
-            carry = uint64_t(v >> 64);
-        }
-        multiple[width_] = carry;
+        multiple[width_] = nat::binary::mul_1(multiple, product_.data(), width_, q);
         bool negative = false;
         for (size_t i = width_ + 2; i-- > 0;)
             if (sum[i] != multiple[i]) {
                 negative = sum[i] < multiple[i];
                 break;
             }
-        const uint64_t *a = negative ? multiple : sum, *b = negative ? sum : multiple;
-        uint64_t borrow = 0;
-        for (size_t i = 0; i < width_; i++) {
-            const Unsigned d = Unsigned(a[i]) - b[i] - borrow;
-            out[i] = uint64_t(d);
-            borrow = uint64_t(d >> 64) != 0 ? 1 : 0;
-        }
+        nat::binary::sub_n(out, negative ? multiple : sum, negative ? sum : multiple, width_);
         return negative;
     }
 
@@ -287,14 +269,8 @@ class WordsJoin {
     static constexpr size_t kMaxWidth = size_t(kMaxWordsBits + 26) / 64 + 1;
 
   private:
-    static void multiplyAdd(std::vector<uint64_t> &a, uint64_t m) {
-        uint64_t carry = 0;
-        for (uint64_t &word : a) {
-            const Unsigned v = Unsigned(word) * m + carry;
-            word = uint64_t(v);
-            carry = uint64_t(v >> 64);
-        }
-        if (carry != 0) a.push_back(carry);
+    static void multiplyBy(std::vector<uint64_t> &a, uint64_t m) {
+        if (const uint64_t carry = nat::binary::mul_1(a.data(), a.data(), a.size(), m); carry != 0) a.push_back(carry);
     }
 
     std::vector<uint64_t> primes_, product_, cofactors_, inverses_;

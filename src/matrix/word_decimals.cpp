@@ -23,12 +23,6 @@ namespace {
 
 using Unsigned = unsigned __int128;
 
-constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                                       1000000000u, 10000000000u, 100000000000u, 1000000000000u,
-                                       10000000000000u, 100000000000000u, 1000000000000000u,
-                                       10000000000000000u, 100000000000000000u, 1000000000000000000u,
-                                       10000000000000000000u};
-
 // a[0..n) << s into out[0..n], for s below 64.
 void shiftedLeft(const uint64_t *a, size_t n, int s, uint64_t *out) {
     uint64_t carry = 0;
@@ -44,7 +38,6 @@ bool lessThan(const uint64_t *a, const uint64_t *b, size_t n) {
         if (a[k] != b[k]) return a[k] < b[k];
     return false;
 }
-
 
 // q = floor(u / v) for u of n + 1 words below v 2^64 and v of n words with its top bit set; u
 // keeps the remainder in its n low words. The estimate from the top words passes q by at most
@@ -170,7 +163,6 @@ size_t wideWords(Unsigned a, uint64_t *out) {
 }
 
 Unsigned magnitudeOf(__int128 v) { return v < 0 ? Unsigned(0) - Unsigned(v) : Unsigned(v); }
-
 
 }  // namespace
 
@@ -425,38 +417,9 @@ const std::string *ShownQuotients::shownFor(size_t k, const std::string &cell) c
 
 namespace {
 
-// Whether d (trimmed, not zero) is 2^i 5^j with i and j at most the precision.
+// endsWithinPrecision of d in binary words (trimmed, not zero).
 bool endsWithinPrecision(const uint64_t *d, size_t size) {
-    const int32_t precision = getMatrixPrecision();
-    if (size == 1 && d[0] == 1) return precision >= 0;
-    if (precision < 0 || (d[0] % 2 != 0 && d[0] % 5 != 0)) return false;
-    std::vector<uint64_t> rest(d, d + size);
-    size_t twos = 0;
-    while (rest[0] == 0) {  // (not every word is zero)
-        rest.erase(rest.begin());
-        twos += 64;
-    }
-    const int shift = std::countr_zero(rest[0]);
-    twos += size_t(shift);
-    for (size_t k = 0; shift != 0 && k < rest.size(); k++)
-        rest[k] = (rest[k] >> shift) | (k + 1 < rest.size() ? rest[k + 1] << (64 - shift) : 0);
-    if (twos > size_t(precision)) return false;
-    while (!rest.empty() && rest.back() == 0) rest.pop_back();
-    // the fives, each division exact while it lasts; at most precision + 1 of them
-    for (size_t fives = 0; !(rest.size() == 1 && rest[0] == 1); fives++) {
-        if (fives == size_t(precision)) return false;
-        uint64_t r = 0;
-        std::vector<uint64_t> q(rest.size());
-        for (size_t k = rest.size(); k-- > 0;) {
-            const Unsigned v = (Unsigned(r) << 64) | rest[k];
-            q[k] = uint64_t(v / 5);
-            r = uint64_t(v % 5);
-        }
-        if (r != 0) return false;
-        rest = std::move(q);
-        while (!rest.empty() && rest.back() == 0) rest.pop_back();
-    }
-    return true;
+    return matrix_exact::endsWithinPrecision(nat::from_words(nat::Words(d, d + size)));
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ namespace matrix_exact {
 // The most words a numerator or a denominator of these roads has (512 bits, 154 digits).
 constexpr size_t kDecimalWords = 8;
 
+// 10^k for k below 20, every power of ten a word holds.
+inline constexpr uint64_t kPowersOfTen[20] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+                                              1000000000u, 10000000000u, 100000000000u, 1000000000000u,
+                                              10000000000000u, 100000000000000u, 1000000000000000u,
+                                              10000000000000000u, 100000000000000000u, 1000000000000000000u,
+                                              10000000000000000000u};
+
 // The pairs of digits 00..99, two characters each: a word is written two digits a division.
 inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
