@@ -118,6 +118,18 @@ void restoreMinus(std::string &argument) {
     if (argument.size() > 2 && argument.compare(0, 2, "0-") == 0) argument.erase(0, 1);
 }
 
+void readNumberVariable(const Calculator &calculator, std::string &argument) {
+    if (kindOf(argument) != ArgumentKind::Name) return;
+    const auto it = calculator.variables.find(argument);
+    if (it == calculator.variables.end()) return;
+    const SymbolEntry &entry = it->second;
+    if (entry.typeCode != kIntType && entry.typeCode != kDoubleType) return;
+    // a negative number is kept in brackets, as it is put into an expression
+    std::string number = entry.valueText;
+    if (number.size() > 2 && number.front() == '(' && number.back() == ')') number = number.substr(1, number.size() - 2);
+    if (!number.empty() && kindOf(number) == ArgumentKind::Scalar) argument = std::move(number);
+}
+
 void ArgumentMatrix::writeCells(std::ostream &out, const KV_Matrix &x) const {
     if (computed) writeShownCells(out, x);
     else writeMatrixCells(out, x);

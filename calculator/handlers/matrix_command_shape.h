@@ -42,6 +42,12 @@ size_t argumentClose(const std::string &line);
 // The interpreter writes a leading minus as "0-": it reads "-" again.
 void restoreMinus(std::string &argument);
 
+// The name of an int or double variable stands for the number it holds, for the commands whose
+// answer is a value of it (det, inv): the argument becomes that number, answered as the number
+// typed. The entry keeps no determinant or reciprocal of its own to read instead (det(a) after
+// a=5 was the 0 of an empty literal, inv(a) the reciprocal of nothing, infinity).
+void readNumberVariable(const Calculator &calculator, std::string &argument);
+
 // A number expression answered as itself: its text without blanks and the prompt; the
 // shape hint when there is no text.
 void writeScalar(std::ostream &out, const std::string &argument);

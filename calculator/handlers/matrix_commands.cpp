@@ -209,6 +209,7 @@ void cmd_inv(Calculator &calculator) {
     const std::string line = commandWithoutBlanks(calculator);
     std::string argument;
     if (!startHandler(calculator, line, line.find('('), argumentClose(line), argument)) return;
+    readNumberVariable(calculator, argument);
     BigNumber &bn = calculator.core;
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar:
@@ -252,6 +253,7 @@ void cmd_det(Calculator &calculator) {
     if (close + 1 != line.size()) close = std::string::npos;
     std::string argument;
     if (!startHandler(calculator, line, line.find('('), close, argument)) return;
+    readNumberVariable(calculator, argument);
     switch (kindOf(argument)) {
     case ArgumentKind::Scalar: return writeScalar(out, argument);
     case ArgumentKind::Name: {

@@ -20,6 +20,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/item_listing.h"
+#include "handlers/several_variables.h"
 #include "interpreter/texts.h"
 #include "polynomial/multipolyn.h"
 #include "polynomial/polynomial.h"
@@ -64,28 +65,6 @@ const char *const kDividesNothing = "which divides nothing.";
 // them: these commands compute on it as such (the one-variable reader would take the other
 // names for coefficients, and refuse the very text the polynomial mode writes, 2xy).
 bool namesSeveralVariables(const std::string &text) { return multipolyn_names_declared(text); }
-
-// Its value, like terms merged and zero terms gone; null, with the message or an empty one,
-// for a text that is no polynomial in them.
-MultiPolyn readSeveralVariables(const std::string &text, std::string &message) {
-    WorkingEngine bn;
-    bn.setExpression(text);
-    const std::string postfix = multiPolynPostfix(bn);
-    if (isMessageText(postfix)) {
-        message = postfix;
-        return nullptr;
-    }
-    bool formed = false;
-    MultiPolyn value(multipolyn_eval_postfix(postfix, 0, &formed));
-    if (!formed || !value) return nullptr;
-    if (!multipolyn_message(value.get()))
-        value.reset(multipolyn_without_zero_terms(multipolyn_normalize(value.release(), 0)));
-    if (const std::string *m = multipolyn_message(value.get())) {
-        message = *m;
-        return nullptr;
-    }
-    return value;
-}
 
 // "hint> " + text + why + the closing, for a polynomial whose coefficients are not all numbers.
 void writeNotNumbers(std::ostream &out, const std::string &text) {

@@ -8,6 +8,7 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/item_listing.h"
+#include "handlers/several_variables.h"
 #include "polynomial/multipolyn.h"
 #include "text/string_utils.h"
 #include "tools.h"
@@ -66,24 +67,21 @@ void cmd_symbol(Calculator &calculator) {
     writeClosingBlock(out);
 }
 
-// The user's names of declared variables become their internal names before reading: the
-// reader knows only those and would take any other name into a coefficient. A typed x_k is
-// a name of the user's first, as on the expression road: it would otherwise read as the
-// variable whose internal name it is.
+// The text is read as the polynomial mode reads a line: a typed x_k is a name of the user's
+// first, and brackets, products and powers are expanded (the reader of plain sums took each
+// bracket into a coefficient: (x+y)^2 was the two items "(x" and ")^2x_1", and sin(x) an item).
+// Terms that cancel go.
 void cmd_multipolyn_items(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     const std::string typed = uncheckedWholeBracket(calculator.commandText);
     if (!session().poly_vars.empty()) multipolyn_add_var(typed, out);
-    std::string text = typed;
-    multipolyn_substitute(typed, text);
-    uint8_t ok = 0;
-    MultiPolyn p(multipolyn_parse(text, ok));
-    if (!ok || !p) {
-        out << "The input is NOT a polynomial.\n";
+    std::string message;
+    MultiPolyn p = readSeveralVariables(typed, message);
+    if (!p) {
+        // the reason of one that is too big or divides by zero, else that it is none
+        out << (message.empty() ? "The input is NOT a polynomial." : message) << "\n";
         return writeClosingBlock(out);
     }
-    // Terms that cancel in the normal form go as well as those typed as zero.
-    p.reset(multipolyn_drop_zero_terms(multipolyn_normalize(multipolyn_drop_zero_terms(p.release()), 0)));
     writeItemListing(out, std::move(p), multipolyn_split_items, multipolyn_to_internal_string);
 }
 

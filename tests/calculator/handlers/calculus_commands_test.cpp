@@ -105,6 +105,15 @@ TEST(PolynomialVariableCommands, SymbolAndItems) {
             // a term that cancels is no item
             {"multipolyn_items(x+y-x)", "split> x_1\ninto items> \n\nx_1\n" + texts::rule + "\nTotal: 1 items.\n\n>> "},
             {"multipolyn_items()", "The input is NOT a polynomial.\n" + kClosingBlock},
+            // brackets, products and powers are expanded as the polynomial mode expands them
+            // ((x+y)^2 was the items "(x" and ")^2x_1"; sin(x) was the item "sin(*)x")
+            {"multipolyn_items((x+y)^2)", "split> x^2+2xx_1+x_1^2\ninto items> \n\nx^2\n2xx_1\nx_1^2\n" + texts::rule +
+                                              "\nTotal: 3 items.\n\n>> "},
+            {"multipolyn_items(-(x+1)*(z-1))", "split> -xx_2+x-x_2+1\ninto items> \n\n-xx_2\nx\n-x_2\n1\n" +
+                                                   texts::rule + "\nTotal: 4 items.\n\n>> "},
+            {"multipolyn_items(x*y-y*x)", "split> 0\ninto items> \n\n0\n" + texts::rule + "\nTotal: 1 items.\n\n>> "},
+            {"multipolyn_items(sin(x))", "The input is NOT a polynomial.\n" + kClosingBlock},
+            {"multipolyn_items(y/0)", "Error> / divides by the zero polynomial.\n" + kClosingBlock},
             {"symbol(a:5,b:-7)", "out> a has been defined.\nout> b has been defined.\n" + kClosingBlock},
             {"b*2", texts::scriptAnswer("-14")},
             // the value is a 32-bit integer (it was read unchecked: -5 became -25)

@@ -67,6 +67,24 @@ TEST(MatrixCommandTranscripts, TypedLines) {
     EXPECT_EQ(valueTextOf(calculator, "PR"), "[5.00000000,4.0;0,3.00000000]");
 }
 
+// The name of a number variable is the number it holds for det and inv, as the number typed is
+// answered (det(a) after a=5 was 0, inv(a) was infinity).
+TEST(MatrixCommandTranscripts, DeterminantAndInverseOfNumberVariables) {
+    Calculator calculator;
+    calculator.setOperatorChars();
+    for (const char *typed : {"a=5", "n=-4", "b=-2.5", "z=0"})
+        captureStdout([&] { calculator.dealWithInputCommand({typed}); });
+    shownText(calculator);
+    const Line lines[] = {
+        {"det(a)", "5\n>> "},    {"inv(a)", "0.2\n>> "},  {"det(n)", "-4\n>> "},   {"inv(n)", "-0.25\n>> "},
+        {"det(b)", "-2.5\n>> "}, {"inv(b)", "-0.4\n>> "}, {"det(z)", "0\n>> "},    {"inv(z)", "+Inf\n>> "},
+    };
+    for (const Line &line : lines) {
+        captureStdout([&] { processInputLine(line.typed, calculator); });
+        EXPECT_EQ(shownText(calculator), line.shown) << line.typed;
+    }
+}
+
 // A command's argument that is an expression over matrices is the matrix the line would compute
 // (rank(A+A) was 1, det(2*A) echoed 2*A, inv(A^2) wrote 1/A^2, QR(A+A) had NaN cells): the
 // answer shows that matrix first, as for a literal, and keeps none of its steps. A typed
