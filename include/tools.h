@@ -51,6 +51,9 @@ bool isInfixValid(const std::string &text);  // plain numerical infix expression
 // operator has its operands (a sign may open one; "!" and "%" may follow one alone) and every
 // bracket is closed, else the reason with the index and the text.
 std::string infixShapeFault(std::string_view text);
+// The first two operators that stand side by side, such as "^-" in 2^-1, which the evaluators
+// do not read: the reason with their indices, "" when there are none.
+std::string consecutiveOperatorsFault(std::string_view text);
 // Removes every blank, then true when only digits and + - * / | % ^ @ ! ( ) . < > ~ = remain.
 bool has_only_expr_chars(std::string &text);
 // The answer of an operator that has no meaning for complex numbers (an order: "<", ">").

@@ -15,9 +15,11 @@
 #include "handlers/families.h"
 #include "handlers/handler_frame.h"
 #include "handlers/number_arguments.h"
+#include "interpreter/texts.h"
 #include "number_theory/number_routines.h"
 #include "number_theory/number_theory.h"
 #include "session/script_machine.h"
+#include "substitution/substitution.h"
 #include "text_helpers.h"
 #include "tools.h"
 
@@ -50,6 +52,16 @@ bool haveTermAndIndex(const std::string &term, const std::string &index, UsageWr
     return false;
 }
 
+// A term (or an iteration) the line would refuse for two operators side by side (n^-1) is
+// refused as the line refuses it: its values would not be numbers, and their sum was a text of
+// pieces (1^+2^+3^-3).
+bool termIsRead(const std::string &term, std::ostream &out) {
+    const std::string fault = consecutiveOperatorsFault(term);
+    if (fault.empty()) return true;
+    out << syntaxReportText(fault) << "\n" << kPrompt;
+    return false;
+}
+
 // The index steps by one from the lower bound, so both bounds are integers (an expression
 // stands for its value); the engine caps the number of terms.
 bool integerBounds(Calculator &calculator, std::string &lower, std::string &upper, std::ostream &out) {
@@ -63,22 +75,12 @@ bool integerBounds(Calculator &calculator, std::string &lower, std::string &uppe
     return true;
 }
 
-// A term's calls (sqrt(n), ln(n)) are valued by the script, which knows the functions the
-// engine's evaluators would read as names; "" when the script gives no value.
-std::string scriptValue(Calculator &calculator, const std::string &term) {
-    const TypedPrint print = runTypedPrint(calculator.core, term);
-    const std::string value(typedPrintValue(print));
-    if (print.status == 0 && !value.empty()) return value;
-    const std::string failure = scriptFailureAnswer();
-    return failure.empty() ? "Error: " + term + " has no value." : failure;
-}
-
 // The terms of a sum valued by the script. A sum of real numbers has no term that is none
 // (sqrt(-2)); in fraction mode a term no fraction holds (sqrt(2)) is reported through `inexact`
 // and ends the walk, for the sum to be computed in decimals as a line's would be.
 TermValue sumTermValue(Calculator &calculator, bool &inexact) {
     return [&calculator, &inexact](const std::string &term) -> std::string {
-        const std::string value = scriptValue(calculator, term);
+        const std::string value = scriptValue(calculator.core, term);
         if (isMessageText(value)) return value;
         if (calculator.core.getMode() & kFractionBit) {
             if (engine::isIntegerText(value) || isFraction(value)) return value;
@@ -94,7 +96,9 @@ void cmd_sum(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "sum", sumUsage, out, a)) return;
-    if (!haveTermAndIndex(a[0], a[1], sumUsage, out) || !integerBounds(calculator, a[2], a[3], out)) return;
+    if (!haveTermAndIndex(a[0], a[1], sumUsage, out) || !termIsRead(a[0], out) ||
+        !integerBounds(calculator, a[2], a[3], out))
+        return;
     const bool expand = a[4] == "expand";
     if (!holdsCall(a[0])) {
         out << sum_general_term(calculator.core, a[0], a[1], a[2], a[3], out, expand);
@@ -121,11 +125,13 @@ void cmd_printSeries(Calculator &calculator) {
     std::ostream &out = startBlankFreeAnswer(calculator);
     std::vector<std::string> a;
     if (!bindWithUsage(calculator, "printSeries", printSeriesUsage, out, a)) return;
-    if (!haveTermAndIndex(a[0], a[1], printSeriesUsage, out) || !integerBounds(calculator, a[2], a[3], out)) return;
+    if (!haveTermAndIndex(a[0], a[1], printSeriesUsage, out) || !termIsRead(a[0], out) ||
+        !integerBounds(calculator, a[2], a[3], out))
+        return;
     std::string delimiter = a[4].empty() ? "," : a[4] == "\\b" ? " " : a[4] == "\\null" ? "" : a[4];
     std::string term = a[0];
     const bool constant = has_only_expr_chars(term);
-    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator, t); };
+    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator.core, t); };
     printSeriesTerms(calculator.core, term, a[1], a[2], a[3], delimiter, constant, out,
                      holdsCall(term) ? termValue : nullptr);
     writeClosingBlock(out);
@@ -191,6 +197,9 @@ void cmd_printRecursiveSeries(Calculator &calculator) {
     if (a[0].empty() || (!recurrence && (a[1].empty() || a[2].empty()))) {
         return writeShapeHintAndUsage(out, recursiveSeriesUsage);
     }
+    // the terms of a plain series are texts, not computed
+    const bool plain = a[4 + shift] == "plain" || a[5 + shift] == "plain";
+    if (!plain && !termIsRead(recurrence ? a[0].substr(mark + 1) : a[0], out)) return;
     int64_t count = 0;
     if (!boundedInteger(out, a[2 + shift], 1, INT32_MAX, count)) return;
     SeriesSettings s;
@@ -204,12 +213,11 @@ void cmd_printRecursiveSeries(Calculator &calculator) {
     }
     s.delimiter = a[3 + shift];
     s.lineNumber = isLineNumberWord(a[4 + shift]);
-    const bool plain = a[4 + shift] == "plain" || a[5 + shift] == "plain";
     s.plain = plain;
     if (s.delimiter.empty()) s.delimiter = ",";
     if (s.delimiter == "\\b") s.delimiter = " ";
     const bool constant = has_only_expr_chars(s.iterationExpression);
-    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator, t); };
+    const TermValue termValue = [&calculator](const std::string &t) { return scriptValue(calculator.core, t); };
     print_recursive_series(calculator.core, out, s, constant, plain,
                            holdsCall(s.iterationExpression) ? termValue : nullptr);
     writeClosingBlock(out);

@@ -172,6 +172,14 @@ std::string scriptFailureAnswer() {
     return answer.empty() ? vm_refusal_text() : answer;
 }
 
+std::string scriptValue(BigNumber &engine, const std::string &text) {
+    const TypedPrint print = runTypedPrint(engine, text);
+    const std::string value(typedPrintValue(print));
+    if (print.status == 0 && !value.empty()) return value;
+    const std::string failure = scriptFailureAnswer();
+    return failure.empty() ? "Error: " + text + " has no value." : failure;
+}
+
 std::string scriptLimitReached() {
     static const char *const kLimits[] = {
         "Too many constants in one chunk.", "Too much nesting.", "Can't have more than 255 arguments.",

@@ -85,6 +85,10 @@ class NumericalMode {
 void writeTypedPrint(std::stringstream &out, const TypedPrint &print, std::string_view tail = {});
 // The value a successful print statement printed, whole; empty when it was held only in part.
 std::string_view typedPrintValue(const TypedPrint &print);
+// The value of a text with calls (sqrt(n), ln(n)) as the script computes it, which knows the
+// functions the engine's evaluators would read as names; the script's message, or "Error: " +
+// text + " has no value.", when it gives none.
+std::string scriptValue(BigNumber &engine, const std::string &text);
 // The error of the last print statement when what it made did not fit in the machine's memory
 // ("" otherwise): the line is answered with it rather than computed again another way.
 std::string scriptMemoryError();

@@ -61,11 +61,10 @@ bool checkWith(const std::string &t, const Family &f, std::string &error) {
         charsOk = charsOk && counted;
         if (f.blanks && c == ' ') continue;
         if (c == '.') points.push_back(i);
-        if (i + 1 < t.size() && has(c, kPairStarts) && has(t[i + 1], kPairEnds)) {
-            error = "Two operators occur consecutively\n    > at index: " + std::to_string(i) + ", " +
-                    std::to_string(i + 1);
-            return false;
-        }
+    }
+    if (std::string pair = consecutiveOperatorsFault(t); !pair.empty()) {
+        error = std::move(pair);
+        return false;
     }
     char last = t.back();
     bool lastOk = isDigit(last) || last == '!' || last == ')' || last == '%' || (f.letters && isLetter(last));
@@ -152,6 +151,16 @@ std::string infixShapeFault(std::string_view text) {
     }
     if (!opens.empty()) return "The bracket \"(\" is not closed" + at(text, opens.back());
     if (needOperand && previous != 0) return missing("after", previous, text, lastOperator);
+    return "";
+}
+
+std::string consecutiveOperatorsFault(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); i++) {
+        engineStopPoint(i);
+        if (has(text[i], kPairStarts) && has(text[i + 1], kPairEnds))
+            return "Two operators occur consecutively\n    > at index: " + std::to_string(i) + ", " +
+                   std::to_string(i + 1);
+    }
     return "";
 }
 

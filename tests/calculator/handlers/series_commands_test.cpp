@@ -15,6 +15,12 @@ const std::string kWrongShape = "hint> the input is wrong.\n" + kClosingBlock;
 
 std::string usage(const std::string &form) { return "syntax> " + form + "\n" + kClosingBlock; }
 
+// The line's refusal of a term with two operators side by side at the indices given.
+std::string pairRefused(const std::string &at) {
+    return "hint> ===*=== syntax error ===*===\n\t > Two operators occur consecutively\n    > at index: " + at +
+           "\n\t > type `:help` to view some rules.\n" + kClosingBlock;
+}
+
 const std::string kSumUsage = usage("sum(general_term,n,minValue,maxValue)");
 const std::string kPrintUsage = usage("printSeries(general_term,n,minValue,maxValue,delimiter)");
 const std::string kRecursiveUsage =
@@ -45,6 +51,12 @@ TEST(SeriesCommands, Sum) {
             {"sum(2*n+1,n,-8,9)", "36" + kClosingBlock},
             {"sum(n^2,n,-2,1,expand)", "(-2)^2+(-1)^2+0^2+1^2\nout> 6\n6" + kClosingBlock},
             {"sum(2n+sin(n),n,0,0)", "0" + kClosingBlock},
+            // two operators side by side are refused as the line refuses them (the sum of
+            // n^-1 was the text 1^+2^+3^-3, of n--1 the terms written out)
+            {"sum(n^-1,n,1,3)", pairRefused("1, 2")},
+            {"sum(1/n^-2,n,1,3,expand)", pairRefused("3, 4")},
+            {"sum(n--1,n,1,3)", pairRefused("1, 2")},
+            {"sum(n^(-1),n,1,3)", "1.83333333" + kClosingBlock},
             {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n" +
                                    texts::prompt},
             {"sum(n^3-n,n,-13,-2)", "-8190" + kClosingBlock},
@@ -93,6 +105,7 @@ TEST(SeriesCommands, PrintSeries) {
                                          {"printSeries(n,n,1,3,;,x)", kPrintUsage},
                                          {"printSeries(1-n^2,n,-3,3)", "-8,-3,0,1,0,-3,-8,\n" + kClosingBlock},
                                          {"printSeries(2n,n,1,3)", "2,4,6,\n" + kClosingBlock},
+                                         {"printSeries(n^-1,n,1,3)", pairRefused("1, 2")},
                                      });
 }
 
@@ -128,6 +141,11 @@ TEST(SeriesCommands, PrintRecursiveSeries) {
             // nor is a refused step computed on as a text ((Warning> n is too big.)^2000000...)
             {"printRecursiveSeries(x^2000000,x,10,3)",
              "10,\nError: the term 2 is not computed: Warning> n is too big.\n" + kClosingBlock},
+            // an iteration with two operators side by side is refused as the line refuses it (its
+            // terms were the texts ((2))^-1, ...); a plain series writes the texts it asks for
+            {"printRecursiveSeries(x^-1,x,2,3)", pairRefused("1, 2")},
+            {"printRecursiveSeries(a_{n+1}==a_n*-2,a_1=1,3)", pairRefused("3, 4")},
+            {"printRecursiveSeries(x*-1,x,2,2,;,plain)", "(2);(2)*-1;\n" + kClosingBlock},
             {":mode fraction", "Switch into fraction calculating mode.\ne.g., 1/2+1/3 will return 5/6\n\n" +
                                    texts::prompt},
             {"printRecursiveSeries(x^2,x,2/3,3)", "2|3,4|9,16|81,\n" + kClosingBlock},
