@@ -10,6 +10,7 @@
 
 #include "Calculator.h"
 #include "arith/arithmetic.h"
+#include "dispatch/command_lookup.h"
 #include "engine/number_text.h"
 #include "expr/evaluation.h"
 #include "globals.h"
@@ -20,6 +21,7 @@
 #include "matrix_cells/cell_values.h"
 #include "polynomial/polynomial.h"
 #include "polynomial/infix_door.h"
+#include "session/script_machine.h"
 #include "solvers/solvers.h"
 #include "text/string_utils.h"
 #include "text_helpers.h"
@@ -174,7 +176,9 @@ bool readSide(Calculator &calculator, std::string &side, TermList &list) {
                 side = value;
                 break;
             }
-            if (flags == mode) side = value;
+            // a side the evaluators give no value for (sqrt(x): they read sqrt as a name) stays as
+            // typed: the search put the evaluator's message in its place, which no value satisfied
+            if (flags == mode && !isMessageText(value)) side = value;
         }
     }
     if (!ok || !parsed) return false;
@@ -308,12 +312,35 @@ bool solvePolynomialEquation(Calculator &calculator, std::string &left, std::str
 
 // ---- the search path ----
 
+// What the trials of a search met: the first reason a trial had no value, and whether any had
+// one. A search whose every trial had none (a call nothing knows, abs(x)) says why, not that no
+// value satisfies the equation.
+struct TrialRecord {
+    std::string firstFailure;
+    bool valued = false;
+    const std::string &note(const std::string &value) {
+        if (!isMessageText(value)) valued = true;
+        else if (firstFailure.empty()) firstFailure = value;
+        return value;
+    }
+};
+
+void writeNothingFound(std::ostream &out, const std::string &from, const std::string &to, const TrialRecord &record) {
+    if (!record.valued && !record.firstFailure.empty()) {
+        out << record.firstFailure << (record.firstFailure.back() == '\n' ? "" : "\n");
+        return;
+    }
+    // an answer of nothing would read as no answer at all
+    out << "hint> No value tried satisfies the equation: the search tries " << from << ", " << from << "+1, ... below "
+        << to << ".\n";
+}
+
 // Runs `trial` for the values from minValue on while they stay below maxValue (maxValue
 // itself is not tried), writing each value that satisfies it. A range that is no pair of
 // numbers, or an empty name, gets a hint instead.
 template <typename Trial>
 void searchRange(Calculator &calculator, const std::string &name, const std::string &minValue,
-                 const std::string &maxValue, std::ostream &out, Trial trial) {
+                 const std::string &maxValue, std::ostream &out, const TrialRecord &record, Trial trial) {
     BigNumber &core = calculator.core;
     if (name.empty() || !isRealNumber(minValue) || !isRealNumber(maxValue)) {
         out << "hint> The search needs a variable name and two numbers: "
@@ -337,10 +364,7 @@ void searchRange(Calculator &calculator, const std::string &name, const std::str
         out << "ans>> " << name << "=" << value << "\n";
         found = true;
     }
-    // an answer of nothing would read as no answer at all
-    if (!found)
-        out << "hint> No value tried satisfies the equation: the search tries " << minValue << ", " << minValue
-            << "+1, ... below " << maxValue << ".\n";
+    if (!found) writeNothingFound(out, minValue, maxValue, record);
 }
 
 // The search's integer road: a working text of integers, the name, "+", "-", "*", "^", "@" and
@@ -529,7 +553,7 @@ bool canonicalWord(const std::string &text, int64_t &v) {
 // alone answers given to `evaluated`; its answers as searchRange writes them.
 template <typename Evaluated>
 void searchIntegers(const std::string &name, int64_t low, int64_t high, std::ostream &out, const IntegerTrial &trial,
-                    Evaluated evaluated) {
+                    const TrialRecord &record, Evaluated evaluated) {
     if (low >= high) {
         out << "hint> The range from " << low << " to " << high << " is empty: minValue must be less than maxValue.\n";
         return;
@@ -552,9 +576,24 @@ void searchIntegers(const std::string &name, int64_t low, int64_t high, std::ost
         out << "ans>> " << name << "=" << x << "\n";
         found = true;
     }
-    if (!found)
-        out << "hint> No value tried satisfies the equation: the search tries " << low << ", " << low << "+1, ... below "
-            << high << ".\n";
+    // the tree valued the values it answered itself
+    if (!found) writeNothingFound(out, std::to_string(low), std::to_string(high), byEvaluator < tried ? TrialRecord{"", true} : record);
+}
+
+// Whether a trial's value is the one sought: the same text, or the same number written with
+// other digits (the script writes sqrt(4) 2.00000000).
+bool isValueSought(BigNumber &core, const std::string &value, const std::string &sought) {
+    return value == sought || (isRealNumber(value) && isRealNumber(sought) && isEqualTo(core, value, sought));
+}
+
+// A trial's value. The engine's evaluators read sqrt, ln, exp and the other calls the script
+// knows as names (sqrt(4) left two values on their stack, and the search said no value
+// satisfied sqrt(x)==2): a trial they give no value for that holds a call is valued by the script.
+std::string trialValue(BigNumber &core, const std::string &trial, int32_t mode) {
+    std::string v;
+    EvalInfixExprNoOutput(core, trial, v, mode);
+    if (isMessageText(v) && holdsCall(trial)) v = scriptValue(core, trial);
+    return v;
 }
 
 void searchEquation(Calculator &calculator, const std::string &left, std::string right,
@@ -563,26 +602,24 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
     BigNumber &core = calculator.core;
     const int32_t mode = core.getMode();
     std::string callName;
+    TrialRecord record;
     if (!function_call_name(left, callName)) {
         const std::string work = "(" + left + ")-(" + right + ")";
         const auto evaluated = [&](const std::string &value) {
-            std::string trial = substituteName(work, name, "(" + value + ")"), v;
-            EvalInfixExprNoOutput(core, trial, v, mode);
-            return v == "0";
+            return isValueSought(core, record.note(trialValue(core, substituteName(work, name, "(" + value + ")"), mode)),
+                                 "0");
         };
         int64_t low = 0, high = 0;
         std::optional<IntegerTrial> integers;
         if ((mode & kFractionBit) == 0 && canonicalWord(minValue, low) && canonicalWord(maxValue, high) &&
             (integers = IntegerTrial::of(work, name))) {
-            searchIntegers(name, low, high, out, *integers, evaluated);
+            searchIntegers(name, low, high, out, *integers, record, evaluated);
             return;
         }
-        searchRange(calculator, name, minValue, maxValue, out, evaluated);
+        searchRange(calculator, name, minValue, maxValue, out, record, evaluated);
     } else if (has_only_expr_chars(right)) {
-        searchRange(calculator, name, minValue, maxValue, out, [&](const std::string &value) {
-            std::string trial = substituteName(left, name, value), v;
-            EvalInfixExprNoOutput(core, trial, v, mode);
-            return v == right;
+        searchRange(calculator, name, minValue, maxValue, out, record, [&](const std::string &value) {
+            return isValueSought(core, record.note(trialValue(core, substituteName(left, name, value), mode)), right);
         });
     } else {
         out << "The value is invalid." << std::endl;

@@ -137,6 +137,16 @@ TEST(SolveCommand, SearchesARange) {
                                      {"solve(sin(x)==0,x,3,4)",
                                       "hint> No value tried satisfies the equation: the search tries 3, 3+1, ... "
                                       "below 4.\n" + kClosing},
+                                     // calls the script knows and the engine's evaluators do not are
+                                     // valued by the script, and a value is compared by its number (the
+                                     // side became the evaluators' message, which no value satisfied)
+                                     {"solve(sqrt(x)==2,x,0,10)", "ans>> x=4\n" + kClosing},
+                                     {"solve(sqrt(x)-2==0,x,-3,10)", "ans>> x=4\n" + kClosing},
+                                     {"solve(ln(x)==0,x,1,3)", "ans>> x=1\n" + kClosing},
+                                     {"solve(factorial(x)==6,x,0,5)", "ans>> x=3\n" + kClosing},
+                                     {"solve(sqrt(x)==2.0,x,0,10)", "ans>> x=4\n" + kClosing},
+                                     // a search none of whose trials has a value says why
+                                     {"solve(abs(x)==2,x,-3,3)", "Error: abs((-3)) has no value.\n" + kClosing},
                                  });
 }
 
