@@ -126,7 +126,8 @@ void readNumberVariable(const Calculator &calculator, std::string &argument) {
     if (entry.typeCode != kIntType && entry.typeCode != kDoubleType) return;
     // a negative number is kept in brackets, as it is put into an expression
     std::string number = entry.valueText;
-    if (number.size() > 2 && number.front() == '(' && number.back() == ')') number = number.substr(1, number.size() - 2);
+    if (number.size() > 2 && number.front() == '(' && number.back() == ')')
+        number = number.substr(1, number.size() - 2);
     if (!number.empty() && kindOf(number) == ArgumentKind::Scalar) argument = std::move(number);
 }
 

@@ -325,14 +325,15 @@ struct TrialRecord {
     }
 };
 
-void writeNothingFound(std::ostream &out, const std::string &from, const std::string &to, const TrialRecord &record) {
+void writeNothingFound(std::ostream &out, const std::string &from, const std::string &to,
+                       const TrialRecord &record) {
     if (!record.valued && !record.firstFailure.empty()) {
         out << record.firstFailure << (record.firstFailure.back() == '\n' ? "" : "\n");
         return;
     }
     // an answer of nothing would read as no answer at all
-    out << "hint> No value tried satisfies the equation: the search tries " << from << ", " << from << "+1, ... below "
-        << to << ".\n";
+    out << "hint> No value tried satisfies the equation: the search tries " << from << ", " << from
+        << "+1, ... below " << to << ".\n";
 }
 
 // Runs `trial` for the values from minValue on while they stay below maxValue (maxValue
@@ -577,7 +578,9 @@ void searchIntegers(const std::string &name, int64_t low, int64_t high, std::ost
         found = true;
     }
     // the tree valued the values it answered itself
-    if (!found) writeNothingFound(out, std::to_string(low), std::to_string(high), byEvaluator < tried ? TrialRecord{"", true} : record);
+    const TrialRecord valued{"", true};
+    if (!found)
+        writeNothingFound(out, std::to_string(low), std::to_string(high), byEvaluator < tried ? valued : record);
 }
 
 // Whether a trial's value is the one sought: the same text, or the same number written with
@@ -606,8 +609,8 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
     if (!function_call_name(left, callName)) {
         const std::string work = "(" + left + ")-(" + right + ")";
         const auto evaluated = [&](const std::string &value) {
-            return isValueSought(core, record.note(trialValue(core, substituteName(work, name, "(" + value + ")"), mode)),
-                                 "0");
+            const std::string trial = substituteName(work, name, "(" + value + ")");
+            return isValueSought(core, record.note(trialValue(core, trial, mode)), "0");
         };
         int64_t low = 0, high = 0;
         std::optional<IntegerTrial> integers;
@@ -619,7 +622,8 @@ void searchEquation(Calculator &calculator, const std::string &left, std::string
         searchRange(calculator, name, minValue, maxValue, out, record, evaluated);
     } else if (has_only_expr_chars(right)) {
         searchRange(calculator, name, minValue, maxValue, out, record, [&](const std::string &value) {
-            return isValueSought(core, record.note(trialValue(core, substituteName(left, name, value), mode)), right);
+            const std::string trial = substituteName(left, name, value);
+            return isValueSought(core, record.note(trialValue(core, trial, mode)), right);
         });
     } else {
         out << "The value is invalid." << std::endl;

@@ -107,8 +107,8 @@ TEST(PolynomialVariableCommands, SymbolAndItems) {
             {"multipolyn_items()", "The input is NOT a polynomial.\n" + kClosingBlock},
             // brackets, products and powers are expanded as the polynomial mode expands them
             // ((x+y)^2 was the items "(x" and ")^2x_1"; sin(x) was the item "sin(*)x")
-            {"multipolyn_items((x+y)^2)", "split> x^2+2xx_1+x_1^2\ninto items> \n\nx^2\n2xx_1\nx_1^2\n" + texts::rule +
-                                              "\nTotal: 3 items.\n\n>> "},
+            {"multipolyn_items((x+y)^2)",
+             "split> x^2+2xx_1+x_1^2\ninto items> \n\nx^2\n2xx_1\nx_1^2\n" + texts::rule + "\nTotal: 3 items.\n\n>> "},
             {"multipolyn_items(-(x+1)*(z-1))", "split> -xx_2+x-x_2+1\ninto items> \n\n-xx_2\nx\n-x_2\n1\n" +
                                                    texts::rule + "\nTotal: 4 items.\n\n>> "},
             {"multipolyn_items(x*y-y*x)", "split> 0\ninto items> \n\n0\n" + texts::rule + "\nTotal: 1 items.\n\n>> "},
