@@ -137,6 +137,26 @@ bool exponentValue(const std::string &digits, int64_t &n) {
     return digits.empty() || checkedInt64(digits, 0, kMaxExponent, n);
 }
 
+// x^n of x 0, 1 or -1 and n a digit text (neither empty nor 0): "0", "1" or "-1"; null for
+// any other x.
+const char *unitPower(const std::string &x, const std::string &n) {
+    if (!isRealNumber(x) || x.empty()) return nullptr;
+    if (isZeroValue(x)) return "0";
+    const std::string_view u = unsignedPart(x);
+    const bool one = u.substr(0, 1) == "1" &&
+                     (u.size() == 1 || (u[1] == '.' && u.find_first_not_of('0', 2) == std::string_view::npos));
+    if (!one) return nullptr;
+    return isNegative(x) && (n.back() - '0') % 2 == 1 ? "-1" : "1";
+}
+
+// The base of a power that stays written: bare where it is one name or one unsigned number,
+// else in brackets, so that the power reads as itself ((1+i)^i was written 1+i^i).
+std::string writtenBase(const std::string &base) {
+    const bool operand = isValidIdentifier(base) || enclosedInBrackets(base) ||
+                         (isRealNumber(base) && !isNegative(base) && !startsWith(base, '+'));
+    return operand ? base : "(" + base + ")";
+}
+
 }  // namespace
 
 double powerDigits(const std::string &digits, size_t decimals, int64_t n) {
@@ -290,7 +310,12 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
     }
     if (isAllDigits(exponent)) {
         int64_t n;
-        if (!exponentValue(exponent, n)) return bn.getResult() = kTooBig;
+        if (!exponentValue(exponent, n)) {
+            // 0, 1 and -1 as typed have every power, -1 by the exponent's parity; a value an
+            // earlier step rounded may lie beside them, where the power is past every bound
+            const char *unit = unitPower(base, exponent);
+            return bn.getResult() = unit && !op.counts() ? unit : kTooBig;
+        }
         if (isRealNumber(base)) return int_power(bn, base, n);
         if (isValidIdentifier(base)) return bn.getResult() = base + "^" + exponent;
         // The expression and its power are one evaluation: the power of a rounded value would
@@ -338,12 +363,12 @@ std::string &power(BigNumber &bn, const std::string &base, const std::string &ex
     }
     if (isInfixValid(exponent)) {
         std::string v = arith::valueOfExpression(bn, exponent);
-        if (v == exponent) return bn.getResult() = base + "^(" + exponent + ")";
+        if (v == exponent) return bn.getResult() = writtenBase(base) + "^(" + exponent + ")";
         op.measure(base, v);
         return power(bn, base, v);
     }
-    if (isValidIdentifier(exponent)) return bn.getResult() = base + "^" + exponent;
-    return bn.getResult() = base + "^(" + exponent + ")";
+    if (isValidIdentifier(exponent)) return bn.getResult() = writtenBase(base) + "^" + exponent;
+    return bn.getResult() = writtenBase(base) + "^(" + exponent + ")";
 }
 
 // base^(num/den) for a real base: the exact path through the integer power and its root

@@ -461,6 +461,29 @@ bool atPole(const elementary::RealText &x, size_t decimals, bool cot) {
     return nat::compare(distance, nat::mul(nat::pow10(s - d), window)) < 0;
 }
 
+// Whether a number that earlier steps rounded (pi/2 as a line computes it) lies within its
+// error of the pole of tan (cot) nearest to it: then no digit it carries tells it from the pole,
+// however many decimals the rounding wrote (the cut pi halved ends in one decimal more).
+bool withinErrorOfPole(BigNumber &bn, const engine::Operation *op, const elementary::RealText &x,
+                       bool negative, size_t decimals, bool cot) {
+    if (op == nullptr || !op->counts()) return false;
+    const size_t s = std::max(x.fraction.size(), decimals) + x.integer.size() + 5;
+    Nat pi, m, rest, half;
+    if (!realfn::piAt(s, pi)) return false;
+    const Nat y = elementary::toScaled(x, s, false).magnitude;
+    nat::divmod_small(pi, 2, half);
+    // the nearest multiple m of pi to x, or to x + pi/2 for tan, whose poles lie at (m - 1/2) pi
+    const Nat shifted = cot ? y : nat::add(y, half);
+    nat::divmod(nat::add(nat::add(shifted, shifted), pi), nat::add(pi, pi), m, rest);
+    Nat pole = nat::mul(m, pi);
+    if (!cot) pole = nat::sub(pole, half);  // m is at least 1 for x >= 0
+    const std::string sign = negative ? "-" : "", digits = nat::to_decimal(pole, s + 1);
+    const std::string text = sign + digits.substr(0, digits.size() - s) + "." + digits.substr(digits.size() - s);
+    const std::string number =
+        sign + (x.integer.empty() ? "0" : x.integer) + (x.fraction.empty() ? "" : "." + x.fraction);
+    return noteOpenPoint(bn, *op, number, text.c_str());
+}
+
 // The sign of tan (cot) just off the pole does not exist: the pole is answered as the division
 // of the value beside it by zero, +Inf or -Inf as the exact angles give it (cot(pi) is -Inf).
 std::string poleAnswer(BigNumber &bn, const elementary::RealText &x, size_t decimals, bool negative, bool cot) {
@@ -469,7 +492,8 @@ std::string poleAnswer(BigNumber &bn, const elementary::RealText &x, size_t deci
     return real_division(bn, dividendNegative != negative ? "-1" : "1", "0");
 }
 
-std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle) {
+std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle,
+                     const engine::Operation *op) {
     bool negative = isNegative(x);
     std::string magnitude = negative ? x.substr(1) : x;
     elementary::RealText r;
@@ -478,7 +502,8 @@ std::string quotient(BigNumber &bn, const std::string &x, bool cot, DoubleAngleT
     if (elementary::splitReal(magnitude, r) && !(negative && startsWith(magnitude, '+')) && !elementary::isZero(r)) {
         size_t decimals;
         if (!precisionDecimals(bn.getPrecision(), decimals)) return precisionMessage(cot ? "cot" : "tan");
-        if (atPole(r, decimals, cot)) return poleAnswer(bn, r, decimals, negative, cot);
+        if (atPole(r, decimals, cot) || withinErrorOfPole(bn, op, r, negative, decimals, cot))
+            return poleAnswer(bn, r, decimals, negative, cot);
         bool tooClose = false;
         bool failed = false;
         // a small value keeps its significant digits within a guarded evaluation
@@ -534,6 +559,7 @@ std::string elementary::sinCosText(BigNumber &bn, const std::string &x, Trig f, 
     return trig(bn, x, f, doubleAngle);
 }
 
-std::string elementary::tanCotText(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle) {
-    return quotient(bn, x, cot, doubleAngle);
+std::string elementary::tanCotText(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle,
+                                   const engine::Operation *op) {
+    return quotient(bn, x, cot, doubleAngle, op);
 }

@@ -150,13 +150,16 @@ std::string fractionPower(BigNumber &bn, const std::string &a, const std::string
         if (!checkedInt64(at, 0, INT64_MAX, degree)) return integerRangeMessage(at, 0, INT64_MAX);
         std::string P = evaluatePowerText(bn, aw, au);
         if (isMessageText(P)) return P;
-        if (isEven(au)) return simplifySqrtn(bn, P, degree);
+        // a negative exponent roots the reciprocal: (-8)^(-2|3) is the cube root of 1|64
+        const std::string radicand = bNeg ? "1|" + P : P;
+        if (isEven(au)) return simplifySqrtn(bn, radicand, degree);
         // An odd root of a negative number is the negative root (the text S^1|at read as S/at).
-        if (!isEven(at)) return "-" + simplifySqrtn(bn, P, degree);
+        if (!isEven(at)) return "-" + simplifySqrtn(bn, radicand, degree);
         std::string S;
         expr::evaluateInfix(bn, a + "^" + au, S, 0);
         if (isMessageText(S)) return S;
-        return isNegative(S) ? "(" + S + ")^(1|" + at + ")" : S + "^(1|" + at + ")";
+        const std::string root = std::string("^(") + (bNeg ? "-" : "") + "1|" + at + ")";
+        return isNegative(S) ? "(" + S + ")" + root : S + root;
     }
     std::string P = evaluatePowerText(bn, aw, au);
     if (isMessageText(P)) return P;

@@ -104,13 +104,13 @@ std::string &sine(BigNumber &bn, const std::string &x) {
 std::string &tangent(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::TanCot, x);
     if (std::string limit; valueAtNonFinite(x, "NaN", "NaN", limit)) return bn.getResult() = limit;  // no limit
-    std::string answer = elementary::tanCotText(bn, angleOf(bn, x), false, doubleAngle);
+    std::string answer = elementary::tanCotText(bn, angleOf(bn, x), false, doubleAngle, &op);
     return bn.getResult() = answer;
 }
 
 std::string &cotangent(BigNumber &bn, const std::string &x) {
     Operation op(bn, Step::TanCot, x);
     if (std::string limit; valueAtNonFinite(x, "NaN", "NaN", limit)) return bn.getResult() = limit;  // no limit
-    std::string answer = elementary::tanCotText(bn, angleOf(bn, x), true, doubleAngle);
+    std::string answer = elementary::tanCotText(bn, angleOf(bn, x), true, doubleAngle, &op);
     return bn.getResult() = answer;
 }

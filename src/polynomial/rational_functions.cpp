@@ -1,6 +1,7 @@
 // One operator on two operand texts, each a polynomial in the main variable or a quotient
 // (p)/(q) of two: the single step of the polynomial mode's postfix evaluation.
 #include <algorithm>
+#include <cctype>
 
 #include "BigNumber.h"
 #include "engine/number_text.h"
@@ -136,12 +137,20 @@ std::string quotientOperandMessage(const std::string &op) {
     return "Error> " + op + " takes polynomials, not quotients of polynomials.";
 }
 
+// A side of a power written as it stands where it is one number or one name, else in brackets:
+// a sum, a product (2x), a quotient or a power beside "^" would read as another value ((x+1)^y
+// was written x+1^y, x^(1/2) x^1/2).
+std::string powerSide(const std::string &text) {
+    const std::string t = text.find('/') == std::string::npos ? removeParentheses(text) : text;
+    const bool number = !t.empty() && t.find_first_not_of("0123456789.") == std::string::npos;
+    auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const bool name = !t.empty() && std::isalpha(static_cast<unsigned char>(t[0])) &&
+                      std::all_of(t.begin(), t.end(), nameChar);
+    return number || name ? t : "(" + t + ")";
+}
+
 std::string raised(const RationalOperand &A, const std::string &a, const std::string &b) {
-    if (!isAllDigits(b)) {
-        std::string base = a.find('/') == std::string::npos ? removeParentheses(a) : a;
-        std::string exponent = b.find('/') == std::string::npos ? removeParentheses(b) : b;
-        return base + (hasSignChar(exponent) ? "^(" + exponent + ")" : "^" + exponent);
-    }
+    if (!isAllDigits(b)) return powerSide(a) + "^" + powerSide(b);
     int64_t n = 0;
     if (!b.empty() && !checkedInt64(b, 0, INT32_MAX, n)) return integerRangeMessage(b, 0, INT32_MAX);
     // A quotient is raised in numerator and denominator alike.

@@ -31,6 +31,10 @@ TEST(ComplexLines, NumericalMode) {
                                   {"sqrt(-10)+sqrt(-10)", texts::scriptAnswer("6.32455532i")},
                                   {"sqrt(-9)+sqrt(-16)", texts::scriptAnswer("7.00000000i")},
                                   {"sqrt(-8)^(1/3)", texts::scriptAnswer("1.22474487+0.70710678i")},
+                                  // a power of complex exponent stays written, its sides in
+                                  // brackets: 1+i^i read as 1 plus i^i
+                                  {"(1+i)^i", texts::engineAnswer("(1+i)^i")},
+                                  {"(1+2i)^(1+i)", texts::engineAnswer("(1+2i)^(1+i)")},
                                   // a call the script answers shows its value alone
                                   {"sqrt(sqrt(-4))", "1.00000000+1.00000000i"},
                                   // complex numbers have no order; equal ones are equal

@@ -53,6 +53,26 @@ TEST(LineRoads, TangentsInCmdMode) {
     expectTranscriptAfter({":mode fraction"}, {{"tan(1)", callAnswer("1.55740772")}});
 }
 
+// A pole the line computes is the pole at every precision, a number beside it is not: pi cut at
+// the working decimals and halved ends one decimal further, and was read as a number beside the
+// pole (tan(pi/2) was 21450375127371.656 at precision 3, tan(pi*1.5) a number of a hundred
+// digits at precision 30).
+TEST(LineRoads, TangentsAtComputedPolesAtEveryPrecision) {
+    for (const char *precision : {"setprecision(2)", "setprecision(3)", "setprecision(8)", "setprecision(30)"})
+        expectTranscriptAfter({precision}, {
+                                               {"tan(pi/2)", callAnswer("+Inf")},
+                                               {"tan(-pi/2)", callAnswer("-Inf")},
+                                               {"tan(3*pi/2)", callAnswer("-Inf")},
+                                               {"tan(pi*1.5)", callAnswer("-Inf")},
+                                               {"cot(pi/2*2)", callAnswer("-Inf")},
+                                               {"cot(pi/4*4)", callAnswer("-Inf")},
+                                           });
+    expectTranscriptAfter({"setprecision(3)"}, {
+                                                   {"tan(pi/2-1/10^5)", callAnswer("100000.000")},
+                                                   {"tan(355/226)", callAnswer("-7497258.185")},
+                                               });
+}
+
 // A large argument is no pole: 10^40/3 was read as lying within 10^31 units of one.
 TEST(LineRoads, TangentsOfLargeArguments) {
     const std::vector<TranscriptRow> rows = {

@@ -62,8 +62,13 @@ TEST(Powers, GeneralPower) {
     } cases[] = {
         {"x", "3", "x^3"},          {"2", "x", "2^x"},       {"x+y", "0.5", "(x+y)^(0.5)"},
         {"x+y", "-0.5", "(x+y)^(-0.5)"}, {"4", "0.5", "2"}, {"4", "-0.5", "0.5"},
+        // a base written beside "^" stays one operand: 1+i^i read as 1 plus i^i
+        {"1+i", "i", "(1+i)^i"},    {"1+2i", "1+i", "(1+2i)^(1+i)"}, {"x+y", "z", "(x+y)^z"}, {"y", "x", "y^x"},
         {"4", "-3|2", "0.125"},     {"-8", "1|3", "1.00000000+1.73205081i"},     {"2", "10000000000000000000", "Warning> n is too big."},
         {"2", "4611686018427387904", "Warning> n is too big."}, {"3", "2", "9"}, {"2", "1|0", "Error> a root of degree 0 is not defined."},
+        // 0, 1 and -1 have every power, however large the exponent
+        {"1", "10000000000000000000", "1"}, {"-1", "10000000000000000001", "-1"}, {"-1.0", "10000000000000000000", "1"},
+        {"0", "10000000000000000000", "0"}, {"1.5", "10000000000000000000", "Warning> n is too big."},
     };
     for (auto &c : cases) EXPECT_EQ(power(bn, c.base, c.exponent), c.want) << c.base << "^" << c.exponent;
 }

@@ -87,6 +87,11 @@ TEST(FractionEvaluation, Radicals) {
         {"(2^(1/2))^(1/2)", "sqrtn(2, 4)", false},
         {"(0-8)^(1/3)", "-2", false},
         {"(0-2)^(1/3)", "-sqrtn(2, 3)", false},
+        // a negative exponent roots the reciprocal
+        {"(0-8)^(-1/3)", "-1|2", false},
+        {"(0-8)^(-2/3)", "1|4", false},
+        {"(0-2)^(-1/3)", "-1|sqrtn(2, 3)", false},
+        {"(0-32)^(-3/5)*2", "-1|4", false},
         // the square root of a negative number is imaginary, as sqrt(-2) is (once the text (-2)^(1|2))
         {"(0-2)^(1/2)", "sqrt(2)*i", false},
         {"(0-4)^(3/2)", "-8i", false},

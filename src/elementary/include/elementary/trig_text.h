@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BigNumber.h"
+#include "engine/engine.h"
 
 namespace elementary {
 
@@ -17,6 +18,9 @@ using DoubleAngleText = std::string (*)(BigNumber &bn, const std::string &angle,
 
 // Without a double-angle text a symbolic angle stays written, claim or none: cos(angle).
 std::string sinCosText(BigNumber &bn, const std::string &x, Trig f, DoubleAngleText doubleAngle);
-std::string tanCotText(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle);
+// `op`, the door's step where there is one: a number it was handed within its error of a pole
+// is that pole.
+std::string tanCotText(BigNumber &bn, const std::string &x, bool cot, DoubleAngleText doubleAngle,
+                       const engine::Operation *op = nullptr);
 
 }  // namespace elementary
