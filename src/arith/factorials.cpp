@@ -307,7 +307,7 @@ namespace {
 std::string fractionBinomial(BigNumber &bn, const std::string &fraction, const std::string &k) {
     const std::string last = fr_subtraction(bn, fraction, int_subtraction(bn, k, "1") + "|1");
     const std::string product = fr_falling_factorial(bn, fraction, last);
-    if (!isFraction(product)) return product;  // too many factors: the walk's own refusal
+    if (isMessageText(product)) return product;  // too many factors: the walk's own refusal
     const std::string kFactorial = falling_factorial(bn, k, "1");
     const std::string value = fr_division(bn, product, kFactorial);
     std::string numerator, denominator;
@@ -326,7 +326,12 @@ bool binomial_of_numbers(BigNumber &bn, const std::string &n, const std::string 
         value = "0";
         return true;
     }
-    if (integerParts(n, nDigits, nNegative)) {
+    std::string whole = n, fraction, numerator, denominator;
+    if (isFraction(n) && n.find('|') != std::string::npos) fraction = n;
+    else if (!integerParts(n, nDigits, nNegative) && isRealArgument(n)) fraction = decimal_to_fraction(bn, n);
+    // a decimal that is a whole number (5.0) takes the integers' road
+    if (!fraction.empty() && splitFraction(fraction, numerator, denominator) && denominator == "1") whole = numerator;
+    if (integerParts(whole, nDigits, nNegative)) {
         // No way to choose more items than there are.
         if (!nNegative) {
             value = isLessThan(bn, nDigits, kDigits) ? std::string("0") : binom_value(bn, nDigits, kDigits);
@@ -340,9 +345,6 @@ bool binomial_of_numbers(BigNumber &bn, const std::string &n, const std::string 
         if (!isEven(kDigits) && value != "0" && !isMessageText(value)) value = "-" + value;
         return true;
     }
-    std::string fraction;
-    if (isFraction(n) && n.find('|') != std::string::npos) fraction = n;
-    else if (isRealArgument(n)) fraction = decimal_to_fraction(bn, n);
     if (!isFraction(fraction)) return false;
     value = kDigits == "0" ? std::string("1") : fractionBinomial(bn, fraction, kDigits);
     return true;

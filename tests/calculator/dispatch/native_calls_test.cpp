@@ -49,6 +49,7 @@ TEST(NativeCalls, Transcript) {
                                   {"binom(-5,2)*1", texts::scriptAnswer("15")},
                                   {"binom(5,-2)+1", texts::scriptAnswer("1")},
                                   {"binom(2.5,2)*1", texts::scriptAnswer("1.875")},
+                                  {"binom(5.0,3)*1", texts::scriptAnswer("10")},
                                   {"gcd(1.5,3)*1", texts::uncomputedCall("gcd(1.5,3)")},
                                   {"multiplicativeOrder(2.5,7)*1", texts::uncomputedCall("multiplicativeOrder(2.5,7)")},
                                   {"multiplicativeOrder(-2,7)*1", texts::scriptAnswer("6")},
