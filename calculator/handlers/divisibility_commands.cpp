@@ -197,9 +197,9 @@ void cmd_expmod(Calculator &calculator) {
     std::string base, power, modulus;
     bool negative = false, powerNegative = false, modulusNegative = false;
     // The power may be 0 (a^0 = 1), or negative (a power of the inverse); the modulus must be
-    // positive.
-    if (!integerParts(a, base, negative) || !integerParts(m, power, powerNegative) || !isDigitsArgument(p) ||
-        !integerParts(p, modulus, modulusNegative) || modulus == "0") {
+    // positive (+1000 is).
+    if (!integerParts(a, base, negative) || !integerParts(m, power, powerNegative) ||
+        !integerParts(p, modulus, modulusNegative) || modulusNegative || modulus == "0") {
         writeExpmodRefusal(out, a, m, p);
         return;
     }

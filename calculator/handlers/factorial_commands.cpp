@@ -30,21 +30,6 @@ void cmd_Factorial(Calculator &calculator) {
     writeAnswer(out, n == "0" || n == "1" ? std::string("1") : factorial_decomposition(calculator.core, n));
 }
 
-// binom(x,k) of a fraction x and a whole k from 0 on: x (x-1) ... (x-k+1) / k!, as a fraction
-// in fraction mode and rounded once to the precision otherwise.
-std::string fractionBinomial(BigNumber &core, const std::string &x, const std::string &k) {
-    if (k == "0") return "1";
-    const std::string fraction = isFraction(x) && x.find('|') != std::string::npos ? x : x + "|1";
-    const std::string last = fr_subtraction(core, fraction, int_subtraction(core, k, "1") + "|1");
-    const std::string product = fr_falling_factorial(core, fraction, last);
-    if (!isFraction(product)) return product; // too many factors: the walk's own refusal
-    const std::string kFactorial = falling_factorial(core, k, "1");
-    const std::string value = fr_division(core, product, kFactorial);
-    std::string numerator, denominator;
-    if ((core.getMode() & kFractionBit) || !splitFraction(value, numerator, denominator)) return value;
-    return real_division(core, numerator, denominator);
-}
-
 void cmd_binom(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
     std::string n, k;
@@ -71,23 +56,13 @@ void cmd_binom(Calculator &calculator) {
     if (kValued && integerParts(kExact, kDigits, kNegative)) k = kExact;
     // binom(n,k) = n (n-1) ... (n-k+1) / k!, which no k below 0 has: 0 then, whatever n is.
     if (integerParts(k, kDigits, kNegative) && kNegative) return writeAnswer(out, "0");
-    if (integerParts(n, nDigits, nNegative) && integerParts(k, kDigits, kNegative)) {
-        BigNumber &core = calculator.core;
-        // No way to choose more items than there are.
-        if (!nNegative)
-            return writeAnswer(out, isLessThan(core, nDigits, kDigits) ? std::string("0")
-                                                                       : binom_value(core, nDigits, kDigits));
-        // The product of k factors from -m down is (-1)^k times the one from m + k - 1 down to m.
-        const std::string sum = int_addition(core, nDigits, kDigits);
-        const std::string m = int_subtraction(core, sum, "1");
-        const std::string value = binom_value(core, m, kDigits);
-        return writeAnswer(out, isEven(kDigits) || value == "0" ? value : "-" + value);
-    }
-    // n no integer (2.5, 3|12) and k a whole number: the k factors n (n-1) ... (n-k+1) over k!,
-    // computed exactly; a formula of factorials of n - k would show negative ones (binom(1/4,2)).
+    // A number n (2.5 and 3|12 as their exact values: a formula of factorials of n - k would
+    // show negative ones, binom(1/4,2)) needs a whole k.
     if (nValued) {
-        if (!integerParts(k, kDigits, kNegative)) return writeHint(out, k, Hint::NotDecimalInteger);
-        return writeAnswer(out, fractionBinomial(calculator.core, nExact, kDigits));
+        std::string value;
+        if (!binomial_of_numbers(calculator.core, integerParts(n, nDigits, nNegative) ? n : nExact, k, value))
+            return writeHint(out, k, Hint::NotDecimalInteger);
+        return writeAnswer(out, value);
     }
     writeAnswer(out, expand_factorial_expr(calculator.core, n, k));
 }

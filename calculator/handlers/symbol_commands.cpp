@@ -86,8 +86,8 @@ void cmd_Jacobi(Calculator &calculator) {
 }
 
 // num and p of ord_p and norm_p: num an integer or a fraction a/b (a|b) with b not 0, in its
-// plain form; p a prime that fits the engine's 32-bit order routines.
-bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &zero, std::ostream &out) {
+// plain form; p a prime of any size, as its digits.
+bool padicArguments(Calculator &calculator, std::string &num, std::string &p, bool &zero, std::ostream &out) {
     std::string pText;
     if (!twoArguments(calculator.commandText, num, pText, Close::First)) {
         writeShapeHint(out);
@@ -107,12 +107,11 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
         writeHint(out, num, Hint::NonDigit);
         return false;
     }
-    int64_t prime = 0;
-    if (!checkedInt64(pText, 2, INT32_MAX, prime) || !isPrime(calculator.core, std::to_string(prime))) {
+    bool pNegative = false;
+    if (!integerParts(pText, p, pNegative) || pNegative || !isPrime(calculator.core, p)) {
         writeHint(out, pText, Hint::NotPrime);
         return false;
     }
-    p = int32_t(prime);
     zero = top == "0";
     num = (negative ? "-" : "") + top + (fraction ? "/" + bottom : "");
     return true;
@@ -120,8 +119,7 @@ bool padicArguments(Calculator &calculator, std::string &num, int32_t &p, bool &
 
 void cmd_ord_p(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
-    std::string num;
-    int32_t p = 0;
+    std::string num, p;
     bool zero = false;
     if (!padicArguments(calculator, num, p, zero, out)) return;
     if (zero) {
@@ -136,8 +134,7 @@ void cmd_ord_p(Calculator &calculator) {
 
 void cmd_norm_p(Calculator &calculator) {
     std::ostream &out = startAnswer(calculator);
-    std::string num;
-    int32_t p = 0;
+    std::string num, p;
     bool zero = false;
     if (!padicArguments(calculator, num, p, zero, out)) return;
     writeAnswer(out, norm_p_rational(num, p));

@@ -102,7 +102,14 @@ const char *calc_bridge_sin(BigNumber *engine, const char *x) {
 }
 
 const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k) {
-    return call_binary(engine, &binom_value, n, k);
+    make_room(engine, n, k);
+    const std::string top = text_or_zero(n), bottom = text_or_zero(k);
+    std::string value;
+    // texts with no binomial here are refused, never shown as a value
+    if (!binomial_of_numbers(*engine, top, bottom, value))
+        value = "Error: binom(" + top + "," + bottom + ") needs a number and a whole number.";
+    engine->setResult(value);
+    return engine->getResult().c_str();
 }
 
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x) {

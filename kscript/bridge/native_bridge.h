@@ -27,6 +27,8 @@ const char *calc_bridge_cot(BigNumber *engine, const char *x);
 const char *calc_bridge_tan(BigNumber *engine, const char *x);
 const char *calc_bridge_cos(BigNumber *engine, const char *x);
 const char *calc_bridge_sin(BigNumber *engine, const char *x);
+// binom(n, k) of a number n and a whole k (a negative n, a decimal and a fraction too); an
+// error text for other texts.
 const char *calc_bridge_binom(BigNumber *engine, const char *n, const char *k);
 int calc_bridge_ispseudoprime(BigNumber *engine, const char *x); // 1 or 0
 // The long primality report, written into `out`: 1 prime, 0 not, -1 empty text.

@@ -152,8 +152,8 @@ ScriptValue native_round(int argCount, ScriptValue *args) {
                         calc_bridge_rounding_twin);
 }
 
-// The command computes the binomial of two digit texts and writes any other pair as a
-// quotient of factorials.
+// The command computes the binomial of two digit texts and answers any other pair itself; in
+// an expression a number and a whole number have their binomial, other texts none.
 ScriptValue native_binom(int argCount, ScriptValue *args) {
     return native_binary("binom", argCount, args, calc_bridge_binom, "0", isDigitsArgument);
 }

@@ -64,6 +64,16 @@ bool all_taken(const std::vector<std::string> &texts, TextCheck takes) {
     return true;
 }
 
+// Whether the native goes on with these texts: its command takes them (`takes`), or, outside a
+// typed call, they are integers. Other texts are an error of the call: the engine has no value
+// for them (a gcd or an order of 1.5 is none).
+bool integer_arguments(const char *native, const std::vector<std::string> &texts, TextCheck takes) {
+    if (!native_as_command(native, all_taken(texts, takes))) return false;
+    if (all_taken(texts, isInteger)) return true;
+    vm_runtime_error("%s: the arguments are not all integers.", native);
+    return false;
+}
+
 // The gcd of all arguments, folded from the first; it stops at a gcd of "1", which no further
 // argument can change. The gcd of zeros is 0.
 ScriptValue gcd_fold(const GcdRule &rule, int argCount, const ScriptValue *args) {
@@ -72,7 +82,7 @@ ScriptValue gcd_fold(const GcdRule &rule, int argCount, const ScriptValue *args)
         return VALUE_NIL;
     if (argCount < 2) return native_string("1");
     std::vector<std::string> texts;
-    if (!native_texts(native, argCount, args, texts) || !native_as_command(native, all_taken(texts, rule.takes)))
+    if (!native_texts(native, argCount, args, texts) || !integer_arguments(native, texts, rule.takes))
         return VALUE_NIL;
     for (std::string &text : texts) text = magnitude(text);
     std::string gcd = texts[0];
@@ -220,7 +230,7 @@ ScriptValue native_multiplicativeOrder(int argCount, ScriptValue *args) {
     if (argCount != 2) return native_string("1");
     std::vector<std::string> texts;
     if (!native_texts("multiplicativeOrder", argCount, args, texts) ||
-        !native_as_command("multiplicativeOrder", all_taken(texts, isDigitsArgument)))
+        !integer_arguments("multiplicativeOrder", texts, isDigitsArgument))
         return VALUE_NIL;
     const char *order = calc_bridge_multiplicativeOrder(vm_engine, texts[0].c_str(), texts[1].c_str());
     if (*order == '\0') {

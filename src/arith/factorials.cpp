@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "BigNumber.h"
+#include "call_arguments.h"
+#include "mode_word.h"
 #include "arith_helpers.h"
 #include "arith/arithmetic.h"
 #include "engine/engine.h"
@@ -109,7 +111,12 @@ std::string &decimalFallingProduct(BigNumber &bn, const std::string &x, const st
     const value::Decimal X = decimalOf(x), Y = decimalOf(y);
     const nat::Int xValue = nat::make_int(X.magnitude, X.negative);
     size_t f = X.scale;
-    if (f == 0) return bn.getResult() = multiplication(bn, "1", x);  // "5." or a signed integer: one walk step
+    // A whole x walks as a decimal without decimals down to a real y (5 down to -3 meets 0, 4
+    // down to 2.5 is 12); "5." and texts that are no numbers take one walk step.
+    std::string xDigits;
+    bool xNegative = false;
+    const bool wholeWalk = x.find('.') == std::string::npos && integerParts(x, xDigits, xNegative) && isRealNumber(y);
+    if (f == 0 && !wholeWalk) return bn.getResult() = multiplication(bn, "1", x);
     value::Decimal difference = value::difference(X, Y);
     nat::Nat &d = difference.magnitude;
     const size_t S = difference.scale;
@@ -143,7 +150,8 @@ std::string &decimalFallingProduct(BigNumber &bn, const std::string &x, const st
         t += Y.scale;
     }
     nat::Nat P = productTree(factors, 0, factors.size());
-    return bn.getResult() = decimalText(negative, P, t, true);
+    // a zero with decimals keeps its factors' sign; a whole zero has none
+    return bn.getResult() = decimalText(negative, P, t, t != 0);
 }
 
 std::string &factorial_operator(BigNumber &bn, const std::string &x0, const std::string &y0) {
@@ -291,4 +299,53 @@ std::string &binom_value(BigNumber &bn, const std::string &n, const std::string 
     bn.getResult().clear();
     nat::append_decimal(q, bn.getResult(), 1);
     return bn.getResult();
+}
+
+namespace {
+
+// The k factors n (n-1) ... (n-k+1) of the fraction n over k!, k a whole number from 1 on.
+std::string fractionBinomial(BigNumber &bn, const std::string &fraction, const std::string &k) {
+    const std::string last = fr_subtraction(bn, fraction, int_subtraction(bn, k, "1") + "|1");
+    const std::string product = fr_falling_factorial(bn, fraction, last);
+    if (isMessageText(product)) return product;  // too many factors: the walk's own refusal
+    const std::string kFactorial = falling_factorial(bn, k, "1");
+    const std::string value = fr_division(bn, product, kFactorial);
+    std::string numerator, denominator;
+    if ((bn.getMode() & kFractionBit) || !splitFraction(value, numerator, denominator)) return value;
+    return real_division(bn, numerator, denominator);
+}
+
+}  // namespace
+
+bool binomial_of_numbers(BigNumber &bn, const std::string &n, const std::string &k, std::string &value) {
+    std::string nDigits, kDigits;
+    bool nNegative = false, kNegative = false;
+    if (!integerParts(k, kDigits, kNegative)) return false;
+    // n (n-1) ... (n-k+1) / k!, which no k below 0 has
+    if (kNegative) {
+        value = "0";
+        return true;
+    }
+    std::string whole = n, fraction, numerator, denominator;
+    if (isFraction(n) && n.find('|') != std::string::npos) fraction = n;
+    else if (!integerParts(n, nDigits, nNegative) && isRealArgument(n)) fraction = decimal_to_fraction(bn, n);
+    // a decimal that is a whole number (5.0) takes the integers' road
+    if (!fraction.empty() && splitFraction(fraction, numerator, denominator) && denominator == "1") whole = numerator;
+    if (integerParts(whole, nDigits, nNegative)) {
+        // No way to choose more items than there are.
+        if (!nNegative) {
+            value = isLessThan(bn, nDigits, kDigits) ? std::string("0") : binom_value(bn, nDigits, kDigits);
+            return true;
+        }
+        // The product of k factors from -m down is (-1)^k times the one from m + k - 1 down to m.
+        const std::string sum = int_addition(bn, nDigits, kDigits);
+        const std::string m = int_subtraction(bn, sum, "1");
+        value = binom_value(bn, m, kDigits);
+        // a refusal (too many digits) keeps its text: no sign before a message
+        if (!isEven(kDigits) && value != "0" && !isMessageText(value)) value = "-" + value;
+        return true;
+    }
+    if (!isFraction(fraction)) return false;
+    value = kDigits == "0" ? std::string("1") : fractionBinomial(bn, fraction, kDigits);
+    return true;
 }

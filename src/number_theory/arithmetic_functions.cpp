@@ -20,10 +20,14 @@ int count_exact_divisions(BigNumber &bn, const std::string &n, int64_t p) {
         bn.outStream << padic_prime_error(p) << std::endl;
         return 0;
     }
+    return ntheory::exactDivisions(n, nat::from_u64(uint64_t(p)));
+}
+
+int ntheory::exactDivisions(const std::string &n, const nat::Nat &p) {
     nat::Nat m;
     bool negative;
     if (!routines::readInteger(n, m, negative) || nat::is_zero(m)) return 0;
-    return int(nat::remove_factor(m, nat::from_u64(uint64_t(p)), uint64_t(INT32_MAX)));
+    return int(nat::remove_factor(m, p, uint64_t(INT32_MAX)));
 }
 
 // phi(n) = n times (1 - 1/p) over the distinct primes p; phi(1) = 1, the empty product (1 is

@@ -20,6 +20,9 @@ constexpr uint64_t kSieveLimit = uint64_t(1) << 32;
 bool naturalDigits(const std::string &text, std::string &digits);
 // The value of a digit text when it is below 2^64.
 bool toU64(const std::string &digits, uint64_t &value);
+// How many times p (at least 2) divides the integer text n: 0 for 0 and for a text that is
+// no integer.
+int exactDivisions(const std::string &n, const nat::Nat &p);
 
 // The answer when a number cannot be split by the factor search.
 std::string gaveUpText(const nat::Nat &composite);

@@ -7,6 +7,9 @@
 #include "working_engine.h"
 #include "engine/engine.h"
 #include "number_theory/number_routines.h"
+#include "nat/nat.h"
+#include "number_theory_internal.h"
+#include "routines_internal.h"
 
 using namespace engine;
 
@@ -15,10 +18,19 @@ std::string padic_prime_error(int64_t p) {
     return "Error: p should be at least 2, not " + std::to_string(p) + ".";
 }
 
+namespace {
+
+// p as a natural of at least 2; false for any other text.
+bool readBase(const std::string &p, nat::Nat &base) {
+    bool negative = false;
+    return routines::readInteger(p, base, negative) && !negative && nat::compare(base, nat::Nat{1}) > 0;
+}
+
+}  // namespace
+
 int ord_p_integer(const std::string &x, int32_t p) {
     if (p < 2) return 0;
-    WorkingEngine bn;
-    return count_exact_divisions(bn, x, p);
+    return ntheory::exactDivisions(x, nat::from_u64(uint64_t(p)));
 }
 
 namespace {
@@ -34,13 +46,25 @@ void splitRational(const std::string &x, std::string &numerator, std::string &de
 }  // namespace
 
 int ord_p_rational(const std::string &x, int32_t p) {
-    std::string numerator, denominator;
-    splitRational(x, numerator, denominator);
-    return ord_p_integer(numerator, p) - ord_p_integer(denominator, p);
+    return p < 2 ? 0 : ord_p_rational(x, std::to_string(p));
 }
 
 std::string norm_p_rational(const std::string &x, int32_t p) {
     if (p < 2) return padic_prime_error(p);
+    return norm_p_rational(x, std::to_string(p));
+}
+
+int ord_p_rational(const std::string &x, const std::string &p) {
+    nat::Nat base;
+    if (!readBase(p, base)) return 0;
+    std::string numerator, denominator;
+    splitRational(x, numerator, denominator);
+    return ntheory::exactDivisions(numerator, base) - ntheory::exactDivisions(denominator, base);
+}
+
+std::string norm_p_rational(const std::string &x, const std::string &p) {
+    nat::Nat base;
+    if (!readBase(p, base)) return padic_prime_error(0);
     std::string numerator, denominator;
     splitRational(x, numerator, denominator);
     if (!isIntegerText(numerator) || !isIntegerText(denominator) || isZeroInteger(denominator))
@@ -49,6 +73,6 @@ std::string norm_p_rational(const std::string &x, int32_t p) {
     int k = ord_p_rational(x, p);
     if (k == 0) return "1";
     WorkingEngine bn;
-    std::string power = int_power(bn, ull2string(uint64_t(p)), k < 0 ? -int64_t(k) : k);
+    std::string power = int_power(bn, nat::to_decimal(base), k < 0 ? -int64_t(k) : k);
     return k < 0 ? power : "1|" + power;
 }

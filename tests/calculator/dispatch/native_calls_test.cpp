@@ -44,6 +44,18 @@ TEST(NativeCalls, Transcript) {
                                   {"exp(0.5*2)", "2.71828182"},
                                   {"exp(1.5)", "4.48168907"},
                                   {"factorial(5)", "120"},
+                                  // inside an expression a call has the command's value or none:
+                                  // binomials of a negative or a fraction, and no gcd of a decimal
+                                  {"binom(-5,2)*1", texts::scriptAnswer("15")},
+                                  {"binom(5,-2)+1", texts::scriptAnswer("1")},
+                                  {"binom(2.5,2)*1", texts::scriptAnswer("1.875")},
+                                  {"binom(5.0,3)*1", texts::scriptAnswer("10")},
+                                  {"gcd(1.5,3)*1", texts::uncomputedCall("gcd(1.5,3)")},
+                                  {"multiplicativeOrder(2.5,7)*1", texts::uncomputedCall("multiplicativeOrder(2.5,7)")},
+                                  {"multiplicativeOrder(-2,7)*1", texts::scriptAnswer("6")},
+                                  // the falling product 5 (5-1) ... (-3) meets 0
+                                  {"factorial(5,-3)*1", texts::scriptAnswer("0")},
+                                  {"factorial(-1,-3)*1", texts::scriptAnswer("-6")},
                                   {"setprecision(20)", "20"},
                                   {"1/3", texts::scriptAnswer("0.33333333333333333333")},
                                   {"setprecision(9)", "9"},

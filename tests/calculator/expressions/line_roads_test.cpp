@@ -100,6 +100,9 @@ TEST(LineRoads, OperatorsGroupAsTheEngineGroupsThem) {
         {"-2^0.5", "-1.41421356", "-sqrt(2)"},
         {"7+1 mod 3", "2", "2"},
         {"5!2!1", "120", "120"},
+        // a whole number walks down to a decimal bound as a decimal does: 4*3, 4*3*2*1
+        {"4!2.5", "12", "12"},
+        {"4!0.5", "24", "24"},
         {"(-2)^2", "4", "4"},
     };
     std::vector<TranscriptRow> numerical, cmd, fraction;

@@ -37,6 +37,8 @@ TEST(DivisibilityCommands, Transcript) {
                           "    > EulerBrackets(3,4,5,6,7,8,9,10).\n" + closing},
                          {"expmod(3,4,7)", "calculate: 3^4(mod 7)\n" + answer("4")},
                          {"expmod(3,0,7)", "calculate: 3^0(mod 7)\n" + answer("1")},
+                         // a "+" before the power or the modulus is the number's own
+                         {"expmod(2,+10,+1000)", "calculate: 2^+10(mod +1000)\n" + answer("24")},
                          {"expmod(2,100,1000000007)", "calculate: 2^100(mod 1000000007)\n" + answer("976371285")},
                          // arguments that are expressions are read by their values
                          {"expmod(-3,4,7)", "calculate: 0-3^4(mod 7)\nout> 4\n\n" + texts::rule + "\n\n>> "},

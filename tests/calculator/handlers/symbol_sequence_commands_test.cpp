@@ -43,6 +43,12 @@ TEST(SymbolCommands, Transcript) {
                          {"ord_p(8,1)", hint("1 is not a prime.")},
                          {"ord_p(8,0)", hint("0 is not a prime.")},
                          {"ord_p(8,4294967298)", hint("4294967298 is not a prime.")},
+                         // a prime past the machine words is a prime like any other
+                         {"ord_p(72,2147483659)", answer("0")},
+                         {"ord_p(2147483659^2*3,2147483659)", answer("2")},
+                         {"norm_p(1000000000000000000000000000057*3,1000000000000000000000000000057)",
+                          answer("1|1000000000000000000000000000057")},
+                         {"ord_p(8,4294967297)", hint("4294967297 is not a prime.")},
                          {"ord_p(49,a)", hint("a is not a prime.")},
                          {"ord_p(1a,2)", hint("1a contains non digit char.")},
                          {"ord_p(3/0,2)", hint("3/0 contains non digit char.")},

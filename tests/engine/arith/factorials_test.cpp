@@ -2,6 +2,7 @@
 
 #include "BigNumber.h"
 #include "arith/arithmetic.h"
+#include "mode_word.h"
 
 namespace {
 const std::string kOrder = "\nhint> ===*=== error ===*===\n    > `";
@@ -12,7 +13,9 @@ TEST(Factorials, FallingProducts) {
         const char *x, *y, *want;
     } cases[] = {{"5", "1", "120"}, {"5", "3", "60"}, {"5", "5", "5"},   {"5", "0", "0"},
                  {"1", "1", "1"},   {"3", "5", "3 is less than 5"}, {"2.5", "1", "3.75"},
-                 {"20", "1", "2432902008176640000"}, {"05", "5", "1"}, {"-1.5", "-3.5", "-13.125"}};
+                 {"20", "1", "2432902008176640000"}, {"05", "5", "1"}, {"-1.5", "-3.5", "-13.125"},
+                 // signed whole numbers walk all their factors: through 0, or below it
+                 {"5", "-3", "0"}, {"-1", "-3", "-6"}, {"-1", "-1", "-1"}};
     BigNumber bn;
     for (auto &c : cases) EXPECT_EQ(falling_factorial(bn, c.x, c.y), c.want) << c.x << "!" << c.y;
     EXPECT_EQ(falling_factorial(bn, "1000", "1").size(), 2568u);
@@ -32,8 +35,8 @@ TEST(Factorials, DecimalProductsMatchTheWalk) {
         if (r == y) p = multiplication(walker, p, r);
         return p;
     };
-    const char *xs[] = {"2.5", "5.0", "0.5", "-0.5", "3.25", "007.5", "-2.50", "10.001", "1.0", "0.0", "4.5"};
-    const char *ys[] = {"1", "0.5", "-0.5", "1.0", "-3.5", "0", "0.0", "2.25", "-1", "4.5", "-0.50"};
+    const char *xs[] = {"2.5", "5.0", "0.5", "-0.5", "3.25", "007.5", "-2.50", "10.001", "1.0", "0.0", "4.5", "5", "-1"};
+    const char *ys[] = {"1", "0.5", "-0.5", "1.0", "-3.5", "0", "0.0", "2.25", "-1", "4.5", "-0.50", "-3"};
     for (const char *x : xs)
         for (const char *y : ys) {
             if (isLessThan(bn, x, y)) continue;
@@ -99,4 +102,28 @@ TEST(Factorials, Binomials) {
     EXPECT_EQ(binom_value(bn, "100000000000000000000", "3"),
               "166666666666666666661666666666666666666700000000000000000000");
     EXPECT_EQ(binom_value(bn, "100000000000000000000", "1000000"), "Warning> n is too big.");
+}
+
+// The binomials of numbers: a negative n, a decimal or a fraction n, a k below 0; a refusal of
+// size keeps its text, with no sign before it; a k that is no whole number has none.
+TEST(Factorials, BinomialsOfNumbers) {
+    struct {
+        const char *n, *k, *want;
+    } cases[] = {{"5", "2", "10"},         {"2", "5", "0"},      {"-5", "2", "15"},   {"-5", "3", "-35"},
+                 {"-1", "3", "-1"},        {"5", "-2", "0"},     {"x", "-1", "0"},    {"1|2", "2", "-0.125"},
+                 {"2.5", "2", "1.875"},    {"-2.5", "0", "1"},   {"1|3", "2", "-0.11111111"},
+                 {"5.0", "3", "10"},       {"-5.00", "3", "-35"},
+                 {"-1000000", "999999", "Warning> n is too big."}};
+    BigNumber bn;
+    for (auto &c : cases) {
+        std::string value;
+        EXPECT_TRUE(binomial_of_numbers(bn, c.n, c.k, value)) << c.n << " " << c.k;
+        EXPECT_EQ(value, c.want) << c.n << " " << c.k;
+    }
+    bn.setMode(kFractionBit);  // the exact quotient
+    std::string value;
+    EXPECT_TRUE(binomial_of_numbers(bn, "1|3", "2", value));
+    EXPECT_EQ(value, "-1|9");
+    for (const char *k : {"1.5", "x", ""}) EXPECT_FALSE(binomial_of_numbers(bn, "5", k, value)) << k;
+    EXPECT_FALSE(binomial_of_numbers(bn, "x", "2", value));
 }

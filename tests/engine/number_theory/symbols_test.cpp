@@ -23,6 +23,13 @@ TEST(PAdic, OrderAndNorm) {
     }
     EXPECT_EQ(ord_p_integer("1000000000000000000000000000000", 10), 30);
     EXPECT_EQ(ord_p_integer("x", 3), 0);
+    // a p of any size, in digits
+    const std::string p = "1000000000000000000000000000057";
+    EXPECT_EQ(ord_p_rational("3/" + p, p), -1);
+    EXPECT_EQ(norm_p_rational("3/" + p, p), p);
+    EXPECT_EQ(norm_p_rational(p, p), "1|" + p);
+    EXPECT_EQ(norm_p_rational("72", "2"), "1|8");
+    EXPECT_EQ(norm_p_rational("72", "1"), padic_prime_error(0));
 }
 
 TEST(PAdic, PrimesBelowTwoAreRefused) {

@@ -269,10 +269,10 @@ TEST_F(NativesTest, TypedCallsKeepOnlyWhatTheCommandsAnswerAlike) {
         const char *script; // what the native answers a script, or the refusal that ends it
     };
     const Call leftToTheCommand[] = {
-        {"gcd(1.5, 2)", "NaN"},
+        {"gcd(1.5, 2)", ""}, // no gcd: the script's run ends with an error, nothing printed
         {"gcd(12)", "1"},
         {"gcd2(-12, 18)", "6"},
-        {"binom(-12, 18)", "NaN"},
+        {"binom(-12, 18)", "34597290"}, // the command's binomial of a negative n
         {"binom(12, 18, 5)", "0"},
         {"isprime(-12)", "false"},
         {"isprime(5, 7)", "2"},

@@ -94,6 +94,11 @@ std::string &factorial_operator(BigNumber &bn, const std::string &x, const std::
 std::string &fr_factorial_operator(BigNumber &bn, const std::string &x, const std::string &y);
 std::string &fr_falling_factorial(BigNumber &bn, const std::string &x, const std::string &y);
 std::string &binom_value(BigNumber &bn, const std::string &n, const std::string &k);
+// binom(n, k) of two number texts: 0 for a whole k below 0; of a whole n (a negative one too)
+// the integer; of a decimal or a fraction a|b and a whole k from 0 the quotient
+// n (n-1) ... (n-k+1) / k!, exact in fraction mode and rounded once to the precision otherwise.
+// False, and no value, for a k that is no whole number or an n that is no number.
+bool binomial_of_numbers(BigNumber &bn, const std::string &n, const std::string &k, std::string &value);
 
 // ---- floor, ceiling and rounding (arith/rounding.cpp) ----
 std::string &floor_real(BigNumber &bn, const std::string &x);

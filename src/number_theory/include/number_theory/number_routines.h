@@ -57,6 +57,10 @@ int legendre_symbol(std::string a, std::string p, bool show, std::ostream &out);
 int ord_p_integer(const std::string &x, int32_t p);
 int ord_p_rational(const std::string &x, int32_t p);
 std::string norm_p_rational(const std::string &x, int32_t p);
+// The order and the norm for a p of any size written in digits (a p below 2, or no digits,
+// as for the int p above).
+int ord_p_rational(const std::string &x, const std::string &p);
+std::string norm_p_rational(const std::string &x, const std::string &p);
 // The refusal of a prime below 2 by the order and the norm (empty for a valid one).
 std::string padic_prime_error(int64_t p);
 

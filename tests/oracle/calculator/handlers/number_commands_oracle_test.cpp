@@ -93,11 +93,18 @@ TEST(NumberCommandsOracle, ArgumentsAcrossTheirDomains) {
     fraction.shown(":mode fraction");
     BigNumber scratch;
     oracle::GpCases cases;
+    // a fraction as fraction mode writes it
+    cases.program = "fb(x) = if(denominator(x) == 1, Str(x), Str(numerator(x), \"|\", denominator(x)));\n";
     for (int i = 0; i < 40; i++) {
         // binomials of any signs: 0 for k below 0, PARI/GP's sign for a negative n
         const std::string n = std::to_string(int(rng() % 61) - 30), k = std::to_string(int(rng() % 27) - 6);
         cases.add("binom " + n + "," + k, numberShown(lines, "binom(" + n + "," + k + ")"),
                   "binomial(" + n + "," + k + ")");
+        // the same binomials inside an expression, and of a fraction n exactly in fraction mode
+        cases.add("binom in an expression " + n + "," + k, numberShown(lines, "binom(" + n + "," + k + ")*1"),
+                  "binomial(" + n + "," + k + ")");
+        cases.add("binom of a fraction in an expression " + n + "/7," + k,
+                  numberShown(fraction, "binom(" + n + "/7," + k + ")*1"), "fb(binomial(" + n + "/7," + k + "))");
         // a negative exponent is the power of the inverse
         const std::string a = oracle::randomInteger(rng, 12, false), p = oracle::randomInteger(rng, 15, false) + "3";
         const std::string m = std::to_string(1 + rng() % 200);
